@@ -2,35 +2,16 @@
 
 #include "Comweave.h"
 #include "MessageBytes.h"
+#include "RequestTables.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 using namespace comweave;
 using namespace msgtest;
 
 namespace {
-
-struct RequestCase {
-    const char* name;
-    std::function<int(bool bigEndian, Payload& out)> build;
-    Bytes hostOrder;  // endian flag 0
-    Bytes bigEndian;  // endian flag 1
-};
-
-void CheckRequests(const std::vector<RequestCase>& cases)
-{
-    for (const RequestCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Payload host, big;
-        ASSERT_EQ(c.build(false, host), TS_COMM_OK);
-        EXPECT_EQ(Of(host), c.hostOrder);
-        ASSERT_EQ(c.build(true, big), TS_COMM_OK);
-        EXPECT_EQ(Of(big), c.bigEndian);
-    }
-}
 
 const std::string k30 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters
 const std::string k24 = "ABCDEFGHIJKLMNOPQRSTUVWX";
