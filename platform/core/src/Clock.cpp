@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 
 namespace plat {
 namespace {
@@ -22,6 +23,13 @@ Clock& clock()
 {
     Clock* c = g_clock.load(std::memory_order_acquire);
     return c ? *c : systemClock();
+}
+
+int Clock::pollTimeoutMs(std::int64_t deadlineMs) const
+{
+    if (deadlineMs < 0)
+        return -1;
+    return static_cast<int>(std::clamp<std::int64_t>(deadlineMs - nowMs(), 0, INT_MAX));
 }
 
 std::int64_t SystemClock::nowMs() const
@@ -65,6 +73,13 @@ void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::m
     if (deadlineMs >= 0 && nowMs() >= deadlineMs)
         return;
     cv.wait(lock);
+}
+
+int ManualClock::pollTimeoutMs(std::int64_t deadlineMs) const
+{
+    if (deadlineMs >= 0 && nowMs() >= deadlineMs)
+        return 0;
+    return -1;
 }
 
 void ManualClock::addListener(ClockListener* l)

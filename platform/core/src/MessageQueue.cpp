@@ -1,7 +1,12 @@
 #include "plat/MessageQueue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_map>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -45,6 +50,8 @@ MessageQueue::~MessageQueue()
     }
     m_clock.removeListener(this);
     close();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 bool MessageQueue::post(Message&& m)
@@ -54,6 +61,7 @@ bool MessageQueue::post(Message&& m)
         if (m_closed)
             return false;  // m frees its record when the caller's copy dies
         m_messages.push_back(std::move(m));
+        wakeLocked();
     }
     m_cv.notify_all();
     return true;
@@ -99,18 +107,105 @@ bool MessageQueue::get(Message& out, std::int64_t timeoutMs)
     const std::int64_t start = m_clock.nowMs();
     const std::int64_t limit = timeoutMs < 0 ? -1 : start + timeoutMs;
     for (;;) {
+        if (m_wakeFd >= 0) {
+            // Cleared before looking, so that anything arriving after the
+            // look makes the next poll return at once.
+            std::uint64_t count;
+            [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
+        }
         const std::int64_t now = m_clock.nowMs();
         if (takeLocked(out, now))
             return true;
         if (m_closed)
             return false;
-        if (limit >= 0 && now >= limit)
-            return false;
         std::int64_t deadline = nextDueLocked();
         if (limit >= 0 && (deadline < 0 || limit < deadline))
             deadline = limit;
-        m_clock.waitUntil(m_cv, lock, deadline);
+        if (!m_watches.empty()) {
+            if (pollWatches(out, lock, deadline))
+                return true;
+        } else if (limit < 0 || now < limit) {
+            m_clock.waitUntil(m_cv, lock, deadline);
+            continue;
+        }
+        if (limit >= 0 && m_clock.nowMs() >= limit)
+            return false;
     }
+}
+
+bool MessageQueue::pollWatches(Message& out, std::unique_lock<std::mutex>& lock, std::int64_t deadline)
+{
+    std::vector<pollfd> fds;
+    fds.reserve(m_watches.size() + 1);
+    fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
+    for (const FdWatch& w : m_watches)
+        fds.push_back(pollfd{w.fd, w.events, 0});
+    const int timeout = m_clock.pollTimeoutMs(deadline);
+
+    lock.unlock();
+    const int ready = ::poll(fds.data(), fds.size(), timeout);
+    lock.lock();
+
+    // A wake-up means a message, a timer or a watch changed: look at those first.
+    if (ready <= 0 || fds[0].revents)
+        return false;
+    const std::size_t n = fds.size() - 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (m_nextWatch + k) % n;
+        const pollfd& p = fds[i + 1];
+        // The watch may have changed while the lock was free.
+        auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const FdWatch& w) { return w.fd == p.fd; });
+        if (it == m_watches.end())
+            continue;
+        const short revents = p.revents & (it->events | POLLERR | POLLHUP | POLLNVAL);
+        if (!revents)
+            continue;
+        m_nextWatch = i + 1;
+        out = Message(0, it->message, static_cast<WPARAM>(p.fd), revents);
+        return true;
+    }
+    return false;
+}
+
+void MessageQueue::wakeLocked()
+{
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+    }
+}
+
+bool MessageQueue::watchFd(int fd, short events, std::uint32_t message)
+{
+    {
+        std::lock_guard g(m_mutex);
+        if (m_wakeFd < 0) {
+            m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+            if (m_wakeFd < 0)
+                return false;
+        }
+        auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const FdWatch& w) { return w.fd == fd; });
+        if (it != m_watches.end()) {
+            it->events = events;
+            it->message = message;
+        } else {
+            m_watches.push_back(FdWatch{fd, events, message});
+        }
+        wakeLocked();
+    }
+    m_cv.notify_all();  // a get() waiting on the condition must start polling
+    return true;
+}
+
+bool MessageQueue::unwatchFd(int fd)
+{
+    std::lock_guard g(m_mutex);
+    auto it = std::find_if(m_watches.begin(), m_watches.end(), [&](const FdWatch& w) { return w.fd == fd; });
+    if (it == m_watches.end())
+        return false;
+    m_watches.erase(it);
+    wakeLocked();
+    return true;
 }
 
 void MessageQueue::setTimer(std::uintptr_t id, std::uint32_t periodMs)
@@ -119,6 +214,7 @@ void MessageQueue::setTimer(std::uintptr_t id, std::uint32_t periodMs)
         std::lock_guard g(m_mutex);
         const std::uint32_t period = periodMs ? periodMs : 1;
         m_timers[id] = Timer{period, m_clock.nowMs() + period};
+        wakeLocked();
     }
     m_cv.notify_all();
 }
@@ -137,6 +233,8 @@ void MessageQueue::close()
         m_closed = true;
         dropped.swap(m_messages);
         m_timers.clear();
+        m_watches.clear();
+        wakeLocked();
     }
     m_cv.notify_all();
     // dropped frees the records here, outside the lock
@@ -150,7 +248,10 @@ std::size_t MessageQueue::size() const
 
 void MessageQueue::clockAdvanced()
 {
-    { std::lock_guard g(m_mutex); }
+    {
+        std::lock_guard g(m_mutex);
+        wakeLocked();
+    }
     m_cv.notify_all();
 }
 

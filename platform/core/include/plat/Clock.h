@@ -38,6 +38,12 @@ public:
     virtual void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                            std::int64_t deadlineMs) = 0;
 
+    // How long poll() may block, in real milliseconds, for this clock to reach
+    // deadlineMs (< 0: no deadline, answers -1). A clock that does not follow
+    // real time answers -1 until the deadline has passed and wakes the poll
+    // through its listeners when it moves.
+    virtual int pollTimeoutMs(std::int64_t deadlineMs) const;
+
     virtual void addListener(ClockListener*) {}
     virtual void removeListener(ClockListener*) {}
 };
@@ -63,6 +69,7 @@ public:
     std::chrono::system_clock::time_point wallNow() const override;
     void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                    std::int64_t deadlineMs) override;
+    int pollTimeoutMs(std::int64_t deadlineMs) const override;
     void addListener(ClockListener* l) override;
     void removeListener(ClockListener* l) override;
 

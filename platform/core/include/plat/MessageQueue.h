@@ -3,6 +3,8 @@
 // thread queue: posted messages come first; when none is waiting, a due timer
 // yields one WM_TIMER (wParam: timer id), never a burst for missed periods.
 // Every queue has a thread id under which PostThreadMessage reaches it.
+// A queue may also watch file descriptors (watchFd), so that one thread waits
+// on its messages, its timers and its sockets at once without spinning.
 
 #include "plat/Clock.h"
 #include "plat/Message.h"
@@ -12,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace plat {
 
@@ -35,6 +38,16 @@ public:
     void setTimer(std::uintptr_t id, std::uint32_t periodMs);
     bool killTimer(std::uintptr_t id);
 
+    // Watches fd in the manner of WSAAsyncSelect: while fd is ready for events
+    // (POLLIN, POLLOUT; errors and hang-ups always count) and no posted
+    // message or due timer is waiting, get() yields a thread message
+    // `message` with wParam = fd and lParam = the poll revents. The watch is
+    // level-triggered: the handler reads or writes until fd is no longer ready,
+    // or changes the watch. Watching fd again replaces its events and message.
+    // Unwatch fd before closing it. False when no wake-up could be made.
+    bool watchFd(int fd, short events, std::uint32_t message);
+    bool unwatchFd(int fd);
+
     // Refuses further posts and frees what is queued.
     void close();
 
@@ -44,6 +57,8 @@ private:
     void clockAdvanced() override;
     bool takeLocked(Message& out, std::int64_t now);
     std::int64_t nextDueLocked() const;
+    void wakeLocked();
+    bool pollWatches(Message& out, std::unique_lock<std::mutex>& lock, std::int64_t deadline);
 
     struct Timer {
         std::uint32_t period;
@@ -57,6 +72,15 @@ private:
     std::deque<Message> m_messages;
     std::map<std::uintptr_t, Timer> m_timers;
     bool m_closed = false;
+
+    struct FdWatch {
+        int fd;
+        short events;
+        std::uint32_t message;
+    };
+    std::vector<FdWatch> m_watches;
+    std::size_t m_nextWatch = 0;  // where the next search starts, so one busy fd starves no other
+    int m_wakeFd = -1;            // eventfd made readable by every post, timer change and clock move
 };
 
 // PostThreadMessage: false when no queue has that id (the record is freed).
