@@ -8,11 +8,10 @@
 
 namespace comweave {
 
-// Codes whose payload carries names or passwords (either direction).
-bool IsSecretMessage(std::uint16_t code);
-
-// A copy of a stuffed frame (DLE STX ... DLE ETX) with every byte after the
-// message word and sequence number, up to the trailer, shown as '*'.
-std::vector<std::uint8_t> MaskFramePayload(const std::uint8_t* frame, std::size_t length);
+// The frame (DLE STX ... DLE ETX, stuffed) as the log may show it: when its
+// payload carries a secret, every byte after the message word and sequence
+// number up to the trailer is shown as '*' (the CRC too, since a CRC over a
+// short password gives it away). Other frames come back unchanged.
+std::vector<std::uint8_t> FrameForLog(const std::uint8_t* frame, std::size_t length, bool bigEndian);
 
 }  // namespace comweave
