@@ -2,7 +2,7 @@
 #include "RegistryKey.h"
 #include "ShellTestFolders.h"
 
-#include <QFile>
+#include <cstdio>
 
 namespace fs = std::filesystem;
 
