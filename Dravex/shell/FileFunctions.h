@@ -1,0 +1,48 @@
+#pragma once
+// Settings-file records, logger file names and the temporary folders.
+// Local paths use '/'; the temporary folder is GetTempFolder().
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Reads a checksummed record of size bytes (the private-profile struct form)
+// from key in section of file into data. On failure data is untouched and
+// " <key> in section <section> \n" is added to errorText, which the caller
+// shows once for all keys.
+bool ReadIniStruct(std::string& errorText, void* data, const char* key, std::uint32_t size, const char* section,
+                   const char* file);
+
+// The temporary folder followed by "NetCache/"; empty when there is no
+// temporary folder.
+std::string GetNetCachePath();
+
+// A name from outside (a logger, a web server, a file) as a safe file name:
+// its last component after any '/' or '\', without control characters;
+// empty when nothing is left or it is "." or "..".
+std::string MakeSafeBaseName(std::string_view name);
+
+// The name under which path is stored on the logger: its file name and
+// extension, without drive and folders ('/' and '\' both separate), made
+// safe as MakeSafeBaseName does. A name longer than maxLength - 1
+// characters has its base name cut so that the whole fits (a notice is
+// posted when notify is set). Answers 0, -2 when the name was cut, -1 when
+// there is no base name or no room for one (result is then unchanged).
+int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength, bool notify);
+
+// Removes a folder strictly inside the temporary folder with everything in
+// it. Refused (false, nothing deleted): an empty or relative path, a path
+// with a ".." component, a path that does not resolve to a folder inside
+// the temporary folder, a symbolic link. Symbolic links inside are removed
+// as links, never followed. True when the folder itself was removed.
+bool DeleteTempFolder(const std::string& path);
+
+// Makes sure <temp>/BKW exists; with a name, makes the empty folder
+// <temp>/BKW/<base name of name without extension>, emptying one that exists.
+bool CreateTempSubfolder(const char* name = nullptr);
+
+// Creates one folder; false when it cannot, or it exists already (errno EEXIST).
+bool CreateInheritableDirectory(const std::string& path);
+
+// The folder part of path with its trailing '/'; empty when path has none.
+std::string GetFolderOfPath(std::string_view path);

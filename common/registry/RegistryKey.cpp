@@ -1,0 +1,108 @@
+#include "RegistryKey.h"
+
+#include "RegistryStore.h"
+
+namespace {
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Longer names and data are not loaded.
+constexpr std::size_t kMaxNameLength = 259;
+constexpr std::size_t kMaxDataSize = 2048;
+
+}  // namespace
+
+CRegistryKey::CRegistryKey(std::uint32_t flags) : m_flags(flags) {}
+
+CRegistryKey::~CRegistryKey()
+{
+    Close();
+}
+
+bool CRegistryKey::Open(std::string_view subkey, RegistryRoot root, std::uint32_t access)
+{
+    if (m_path && !equalsNoCase(*m_path, subkey)) {
+        m_values.clear();
+        m_path.reset();
+    }
+    if (!m_path)
+        m_path = std::string(subkey);
+    m_root = root;
+    Close();
+
+    const bool create = (m_flags & kCreate) != 0;
+    if (create)
+        access |= KEY_CREATE_SUB_KEY;
+    m_store = RegistryStore::open(m_root, *m_path, create);
+    if (!m_store)
+        return false;
+    m_access = access;
+    return LoadValues();
+}
+
+bool CRegistryKey::LoadValues()
+{
+    if (!m_store || !(m_access & KEY_QUERY_VALUE))
+        return false;
+    std::vector<RegistryStore::Value> stored;
+    if (!m_store->values(stored))
+        return false;
+
+    m_flags |= kLoading;
+    for (const RegistryStore::Value& v : stored) {
+        const std::size_t size = v.data.size() + (v.type == REG_SZ ? 1 : 0);  // a text counts its zero
+        if (v.name.size() > kMaxNameLength || size > kMaxDataSize)
+            continue;
+        CRegistryValue& value = (*this)[v.name];
+        switch (v.type) {
+        case REG_SZ:
+            value.SetString(v.data);
+            break;
+        case REG_DWORD: {
+            std::uint32_t dword = 0;
+            for (std::size_t i = 0; i < 4; ++i)
+                dword |= static_cast<std::uint32_t>(static_cast<unsigned char>(v.data[i])) << (8 * i);
+            value.SetDword(dword);
+            break;
+        }
+        case REG_BINARY:
+            value.SetBinary(v.data.data(), v.data.size());
+            break;
+        case REG_MULTI_SZ:
+            value.SetMultiString(v.data.data(), v.data.size());
+            break;
+        default:
+            break;
+        }
+    }
+    m_flags &= ~kLoading;
+    return true;
+}
+
+CRegistryValue& CRegistryKey::operator[](std::string_view name)
+{
+    for (auto it = m_values.rbegin(); it != m_values.rend(); ++it)
+        if (equalsNoCase((*it)->m_name, name))
+            return **it;
+    m_values.push_back(std::unique_ptr<CRegistryValue>(new CRegistryValue(*this, std::string(name))));
+    return *m_values.back();
+}
+
+void CRegistryKey::Close()
+{
+    m_store.reset();
+}

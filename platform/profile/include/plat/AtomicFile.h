@@ -1,0 +1,19 @@
+#pragma once
+// Writing a whole file so that a failure never costs the old one: the bytes
+// go to a temporary file in the same folder, which is flushed to the disk and
+// then renamed over the old file.
+
+#include <cstddef>
+#include <string>
+
+namespace plat {
+
+// Replaces path with size bytes of data. A file that exists keeps its
+// permissions; a new file gets newFileMode. A symbolic link at path is
+// written through (its target is replaced). On failure the old file is as it
+// was, no temporary file is left, false is answered and, when error is
+// given, it receives a one-line description.
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         unsigned newFileMode = 0644, std::string* error = nullptr);
+
+}  // namespace plat

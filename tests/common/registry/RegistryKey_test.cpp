@@ -1,0 +1,272 @@
+#include "RegistryKey.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kDravexKey = "Software\\Brackwen\\Dravex";
+constexpr std::uint32_t kReadWrite = KEY_QUERY_VALUE | KEY_SET_VALUE;
+
+// Every test gets its own settings folder in place of ~/.config.
+class RegistryKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    QString file(const char* relative) const { return m_dir.path() + "/" + relative; }
+
+    QByteArray fileText(const char* relative) const
+    {
+        QFile f(file(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void writeFile(const char* relative, const QByteArray& text) const
+    {
+        QDir().mkpath(QFileInfo(file(relative)).absolutePath());
+        QFile f(file(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    // A fresh key object on the program's own settings key.
+    static std::unique_ptr<CRegistryKey> openDravex(std::uint32_t access = kReadWrite)
+    {
+        auto key = std::make_unique<CRegistryKey>(CRegistryKey::kCreate);
+        EXPECT_TRUE(key->Open(kDravexKey, HKEY_CURRENT_USER, access));
+        return key;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(RegistryKeyTest, TheCreateFlagMakesAMissingKey)
+{
+    CRegistryKey reader(0);
+    EXPECT_FALSE(reader.Open(kDravexKey, HKEY_CURRENT_USER, kReadWrite));
+    EXPECT_FALSE(reader.IsOpen());
+
+    CRegistryKey creator(CRegistryKey::kCreate);
+    EXPECT_TRUE(creator.Open(kDravexKey, HKEY_CURRENT_USER, kReadWrite));
+    EXPECT_TRUE(QFile::exists(file("Brackwen/Dravex.conf")));
+
+    EXPECT_TRUE(reader.Open(kDravexKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+}
+
+TEST_F(RegistryKeyTest, KeysOutsideTheUsersSoftwareTreeDoNotOpen)
+{
+    CRegistryKey key(CRegistryKey::kCreate);
+    EXPECT_FALSE(key.Open("DravNet.Document\\shell\\open\\ddeexec", HKEY_CLASSES_ROOT, kReadWrite));
+    EXPECT_FALSE(key.Open("SYSTEM\\CurrentControlSet\\Services\\FTDIBUS\\Enum", HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE));
+    EXPECT_FALSE(key.Open("Software\\Brackwen", HKEY_CURRENT_USER, kReadWrite));
+    EXPECT_FALSE(key.Open("Hardware\\Brackwen\\Dravex", HKEY_CURRENT_USER, kReadWrite));
+}
+
+TEST_F(RegistryKeyTest, SetIntStoresDecimalText)
+{
+    openDravex()->operator[]("SocketTimeout").SetInt(2000);
+    EXPECT_THAT(fileText("Brackwen/Dravex.conf").toStdString(), ::testing::HasSubstr("SocketTimeout=2000"));
+
+    auto key = openDravex();
+    CRegistryValue& v = (*key)["SocketTimeout"];
+    EXPECT_TRUE(v.Exists());
+    EXPECT_EQ(v.GetType(), REG_SZ);
+    EXPECT_STREQ(v.GetString(), "2000");
+    EXPECT_EQ(v.AsInt(), 2000);
+    EXPECT_EQ(v.GetDword(), 2000u);
+}
+
+TEST_F(RegistryKeyTest, ADwordKeepsItsTypeInTheStore)
+{
+    openDravex()->operator[]("Flag").SetDword(1);
+    auto key = openDravex();
+    CRegistryValue& v = (*key)["Flag"];
+    EXPECT_TRUE(v.IsDword());
+    EXPECT_EQ(v.GetDword(), 1u);
+    EXPECT_EQ(v.AsInt(), 1);
+    EXPECT_STREQ(v.GetString(), "1");
+
+    (*key)["Big"].SetDword(0xFFFFFFFEu);
+    EXPECT_STREQ((*key)["Big"].GetString(), "4294967294") << "unsigned decimal";
+    EXPECT_EQ((*key)["Big"].AsInt(), -2);
+}
+
+TEST_F(RegistryKeyTest, TextConvertsToNumbers)
+{
+    struct Case {
+        const char* text;
+        std::uint32_t dword;  // automatic base, unsigned
+        int integer;          // signed decimal
+    };
+    const Case cases[] = {
+        {"0x1F", 31, 0},          {"  017", 15, 17},         {"-1", 0xFFFFFFFFu, -1}, {"12abc", 12, 12},
+        {"abc", 0, 0},            {"", 0, 0},                {"0x", 0, 0},           {"  +42", 42, 42},
+        {"99999999999", 0xFFFFFFFFu, INT_MAX}, {"-99999999999", 0xFFFFFFFFu, INT_MIN}, {"0X10", 16, 0},
+        {"08", 0, 8},
+    };
+    auto key = openDravex();
+    for (const Case& c : cases) {
+        CRegistryValue& v = (*key)["Number"];
+        v.SetString(c.text);
+        EXPECT_EQ(v.GetDword(), c.dword) << '"' << c.text << '"';
+        EXPECT_EQ(v.AsInt(), c.integer) << '"' << c.text << '"';
+    }
+    EXPECT_EQ((*key)["NeverSet"].GetDword(), 0u);
+    EXPECT_EQ((*key)["NeverSet"].AsInt(), 0);
+    EXPECT_STREQ((*key)["NeverSet"].GetString(), "");
+    EXPECT_FALSE((*key)["NeverSet"].Exists());
+}
+
+TEST_F(RegistryKeyTest, NamesAreFoundWithoutRegardToCase)
+{
+    auto key = openDravex();
+    CRegistryValue& v = (*key)["WindowPosX"];
+    EXPECT_EQ(&v, &(*key)["WINDOWPOSX"]);
+    v.SetInt(10);
+
+    // A write under another spelling updates the stored value, not a second one.
+    (*key)["windowposx"].SetInt(20);
+    auto reread = std::make_unique<CRegistryKey>(0);
+    ASSERT_TRUE(reread->Open("software\\brackwen\\dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+    EXPECT_EQ((*reread)["windowPosX"].AsInt(), 20);
+    EXPECT_EQ(fileText("Brackwen/Dravex.conf").count("indowPosX="), 1);
+}
+
+TEST_F(RegistryKeyTest, ALongTextIsCutInTheCacheButStoredWhole)
+{
+    const std::string longText(3000, 'p');
+    auto key = openDravex();
+    (*key)["Long"].SetString(longText);
+    EXPECT_EQ(std::strlen((*key)["Long"].GetString()), 2047u);
+
+    QSettings direct(QSettings::NativeFormat, QSettings::UserScope, "Brackwen", "Dravex");
+    EXPECT_EQ(direct.value("Long").toString().size(), 3000);
+
+    // Data over 2048 bytes is not loaded.
+    EXPECT_FALSE((*openDravex())["Long"].Exists());
+}
+
+TEST_F(RegistryKeyTest, BinaryValuesReadAsText)
+{
+    std::vector<unsigned char> bytes(2048, 'b');
+    auto key = openDravex();
+    (*key)["Blob"].SetBinary(bytes.data(), bytes.size());
+    EXPECT_EQ(std::strlen((*key)["Blob"].GetString()), 2047u);
+
+    const char number[] = "123\0junk";
+    (*key)["BinNumber"].SetBinary(number, sizeof number);
+    (*key)["Empty"].SetBinary(number, 0);
+    EXPECT_FALSE((*key)["Empty"].Exists()) << "a count of 0 does nothing";
+
+    auto reread = openDravex();
+    CRegistryValue& v = (*reread)["BinNumber"];
+    EXPECT_EQ(v.GetType(), REG_BINARY);
+    EXPECT_STREQ(v.GetString(), "123");
+    EXPECT_EQ(v.GetDword(), 123u);
+    EXPECT_EQ(v.AsInt(), 123);
+    EXPECT_EQ((*reread)["Blob"].GetType(), REG_BINARY) << "2048 bytes of data still load";
+}
+
+TEST_F(RegistryKeyTest, MultiStringsKeepTheirBlock)
+{
+    const char block[] = "COM1\0COM12\0";  // with the literal's zero: two strings and a final zero
+    openDravex()->operator[]("Ports").SetMultiString(block, sizeof block);
+
+    auto key = openDravex();
+    CRegistryValue& v = (*key)["Ports"];
+    EXPECT_EQ(v.GetType(), REG_MULTI_SZ);
+    EXPECT_EQ(std::memcmp(v.GetString(), "COM1\0COM12\0\0", 12), 0);
+    EXPECT_EQ(v.GetDword(), 0u);
+}
+
+TEST_F(RegistryKeyTest, OpeningAnotherPathDropsTheCache)
+{
+    CRegistryKey key(CRegistryKey::kCreate);
+    ASSERT_TRUE(key.Open(kDravexKey, HKEY_CURRENT_USER, kReadWrite));
+    CRegistryValue& pending = key["OnlyInCache"];
+    EXPECT_FALSE(pending.Exists());
+
+    // The same path in another case keeps the cached values.
+    ASSERT_TRUE(key.Open("SOFTWARE\\BRACKWEN\\DRAVEX", HKEY_CURRENT_USER, kReadWrite));
+    EXPECT_EQ(&key["onlyincache"], &pending);
+
+    key["Kept"].SetString("x");
+    ASSERT_TRUE(key.Open("Software\\BKW\\Dravex  Application\\Settings", HKEY_CURRENT_USER, kReadWrite));
+    EXPECT_FALSE(key["Kept"].Exists());
+}
+
+TEST_F(RegistryKeyTest, TheFrameworkProfileIsItsOwnFile)
+{
+    {
+        CRegistryKey key(CRegistryKey::kCreate);
+        ASSERT_TRUE(key.Open("Software\\BKW\\Dravex  Application\\Settings", HKEY_CURRENT_USER, kReadWrite));
+        key["LastDownloadFile"].SetString("/home/u/data/session.csv");
+    }
+    EXPECT_THAT(fileText("BKW/Dravex  Application.conf").toStdString(),
+                ::testing::HasSubstr("[Settings]\nLastDownloadFile=/home/u/data/session.csv"));
+
+    CRegistryKey key(0);
+    ASSERT_TRUE(key.Open("Software\\BKW\\Dravex  Application\\SETTINGS", HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+    EXPECT_STREQ(key["lastdownloadfile"].GetString(), "/home/u/data/session.csv");
+    EXPECT_FALSE(key.Open("Software\\BKW\\Dravex  Application\\MRUnet", HKEY_CURRENT_USER, KEY_QUERY_VALUE))
+        << "a group that was never written is a missing key";
+}
+
+TEST_F(RegistryKeyTest, WritesNeedAnOpenKeyWithSetAccessAndAName)
+{
+    {
+        auto key = openDravex(KEY_QUERY_VALUE);
+        (*key)["ReadOnly"].SetString("x");
+        EXPECT_TRUE((*key)["ReadOnly"].Exists()) << "the exists flag is set all the same";
+
+        auto closed = openDravex();
+        closed->Close();
+        (*closed)["Closed"].SetString("y");
+        EXPECT_TRUE((*closed)["Closed"].Exists());
+
+        auto named = openDravex();
+        (*named)[""].SetString("nameless");
+        (*named)["a/b"].SetString("separator");
+    }
+    auto reread = openDravex();
+    for (const char* name : {"ReadOnly", "Closed", "", "a/b"})
+        EXPECT_FALSE((*reread)[name].Exists()) << name;
+}
+
+TEST_F(RegistryKeyTest, OpeningWithoutQueryAccessFails)
+{
+    openDravex();
+    CRegistryKey key(0);
+    EXPECT_FALSE(key.Open(kDravexKey, HKEY_CURRENT_USER, KEY_SET_VALUE));
+}
+
+TEST_F(RegistryKeyTest, HandEditedFilesRead)
+{
+    writeFile("Brackwen/Dravex.conf",
+              "[General]\n"
+              "NetFileFolder=/data/nets, old/plant.nt2\n"
+              "Quoted=\"a;b\"\n"
+              "Flags=@ByteArray(dword:0000001f)\n"
+              "Broken=@ByteArray(dword:zz)\n"
+              "Other=@ByteArray(something)\n");
+    auto key = openDravex();
+    EXPECT_STREQ((*key)["NetFileFolder"].GetString(), "/data/nets, old/plant.nt2");
+    EXPECT_STREQ((*key)["Quoted"].GetString(), "a;b");
+    EXPECT_TRUE((*key)["Flags"].IsDword());
+    EXPECT_EQ((*key)["Flags"].GetDword(), 31u);
+    EXPECT_FALSE((*key)["Broken"].Exists());
+    EXPECT_FALSE((*key)["Other"].Exists());
+}
