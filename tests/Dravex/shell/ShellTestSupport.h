@@ -20,8 +20,10 @@ inline QApplication& shellTestApp()
     static char* argv[] = {name, nullptr};
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         return *app;
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own globals may be gone by the time static
+    // objects die at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Registered as the main window for its lifetime.

@@ -1,5 +1,5 @@
 #pragma once
-// The one QApplication of a test program, made on first use.
+// The one QApplication of a test program, made on first use and kept to the end.
 
 #include <QApplication>
 
@@ -10,6 +10,8 @@ inline QApplication& qtTestApp()
     static char* argv[] = {name, nullptr};
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         return *app;
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own globals may be gone by the time static
+    // objects die at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
