@@ -119,13 +119,15 @@ TEST(GifBlocks, BrokenDataEndsTheWalk)
     // Header or colour table cut short.
     EXPECT_FALSE(gif.Open(span(data.left(12))));
     EXPECT_FALSE(gif.Open(span(data.left(24))));
-    ASSERT_TRUE(gif.Open(span(data.left(25))));
+    const QByteArray headerOnly = data.left(25);
+    ASSERT_TRUE(gif.Open(span(headerOnly)));
     EXPECT_EQ(gif.CountFrames(), 0);
 
     // A frame counts only when all its blocks are there.
     const qsizetype secondFrame = data.lastIndexOf("\x21\xF9\x04");
     for (qsizetype cut = 25; cut < data.size(); ++cut) {
-        ASSERT_TRUE(gif.Open(span(data.left(cut))));
+        const QByteArray part = data.left(cut);  // the walk reads it in place
+        ASSERT_TRUE(gif.Open(span(part)));
         const int count = gif.CountFrames();
         EXPECT_LE(count, cut > secondFrame ? 2 : 1) << cut;
         int cutOut = 0;

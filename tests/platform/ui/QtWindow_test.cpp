@@ -5,7 +5,6 @@
 
 #include "QtTestApp.h"
 
-#include <QLineEdit>
 #include <QThread>
 #include <QWidget>
 
@@ -148,7 +147,7 @@ TEST_F(QtWindowTest, ControlsAreFoundByTheirIds)
 {
     QWidget dialog;
     auto* inner = new QWidget(&dialog);
-    auto* edit = new QLineEdit(inner);
+    auto* edit = new QWidget(inner);
     plat::ui::setControlId(edit, 1431);
     EXPECT_EQ(plat::ui::controlId(edit), 1431);
     EXPECT_EQ(plat::ui::controlId(inner), 0);
