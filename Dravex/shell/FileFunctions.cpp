@@ -1,7 +1,7 @@
 #include "FileFunctions.h"
 
 #include "AppFolders.h"
-#include "Notice.h"
+#include "MainWindowHandle.h"
 #include "plat/PrivateProfile.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "AppFolders.h"
 #include "FileFunctions.h"
-#include "Notice.h"
+#include "MainWindowHandle.h"
 #include "ShellTestFolders.h"
 #include "plat/MessageQueue.h"
 #include "plat/PrivateProfile.h"
@@ -58,7 +58,7 @@ TEST(MakeLoggerFileName, PostsTheTruncationNoticeWhenAsked)
 {
     auto queue = std::make_shared<plat::MessageQueue>();
     plat::QueueWindow mainWindow(queue, nullptr);
-    SetNoticeWindow(mainWindow.handle());
+    SetMainWindowHandle(mainWindow.handle());
 
     std::string result;
     const std::string longName = std::string(30, 'q') + ".nt2";
@@ -69,12 +69,10 @@ TEST(MakeLoggerFileName, PostsTheTruncationNoticeWhenAsked)
     plat::Message m;
     ASSERT_TRUE(queue->get(m, 0));
     EXPECT_EQ(m.message, WM_SHOW_NOTICE);
-    EXPECT_EQ(m.wParam, static_cast<plat::WPARAM>(-1));
-    EXPECT_STREQ(reinterpret_cast<const char*>(m.lParam),
-                 ("The file name (" + std::string(30, 'q')
-                  + ") will be truncated to 21 characters max when saved to Tallisor memory..\n")
-                     .c_str());
-    SetNoticeWindow(0);
+    EXPECT_EQ(m.wParam, kNoticeWarning);
+    EXPECT_EQ(TakeNoticeText(m), "The file name (" + std::string(30, 'q')
+                                     + ") will be truncated to 21 characters max when saved to Tallisor memory..\n");
+    SetMainWindowHandle(0);
 }
 
 TEST(MakeSafeBaseName, ReducesOutsideNamesToAFileName)

@@ -1,0 +1,142 @@
+#include "LoggerSession.h"
+
+#include "LoggerRights.h"
+#include "MainWindowHandle.h"
+
+#include "plat/Window.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+constexpr std::uint32_t kDefaultRetryTime = 2000;
+}
+
+CLoggerSession::CLoggerSession() = default;
+CLoggerSession::~CLoggerSession() = default;
+
+void CLoggerSession::SetConnected(bool connected)
+{
+    m_Connected = connected;
+    if (!connected) {
+        m_NoPasswordCapability = false;
+        m_InterfaceVersion = 0;
+        m_Password.clear();
+        m_LoggedIn = false;
+    }
+}
+
+void CLoggerSession::SetHardwareWord(const std::uint8_t* data, int length)
+{
+    m_HardwareWord = 0;
+    if (data && length == 104)
+        std::memcpy(&m_HardwareWord, data + 100, sizeof m_HardwareWord);
+}
+
+void CLoggerSession::SetLoggerEnabled(bool enabled)
+{
+    m_LoggerEnabled.store(enabled, std::memory_order_release);
+    plat::postMessage(GetMainWindowHandle(), WM_LOGGER_RUN_STATE, enabled ? 1 : 0, 0);
+}
+
+int CLoggerSession::LoadRetryTime()
+{
+    if (m_Environment && m_Environment->OpenSettingsKey()) {
+        if (const auto stored = m_Environment->ReadRetryTime()) {
+            m_RetryTime = *stored;
+        } else {
+            m_RetryTime = kDefaultRetryTime;
+            m_Environment->WriteRetryTime(kDefaultRetryTime);
+        }
+        m_Environment->CloseSettingsKey();
+    }
+    m_RetryTimeLoaded = true;
+    return 0;
+}
+
+std::uint32_t CLoggerSession::GetRetryTime()
+{
+    if (!m_RetryTimeLoaded)
+        LoadRetryTime();
+    return m_RetryTime;
+}
+
+void CLoggerSession::SetRetryTime(std::uint32_t ms)
+{
+    m_RetryTime = ms;
+    if (m_Environment && m_Environment->OpenSettingsKey()) {
+        m_Environment->WriteRetryTime(ms);
+        m_Environment->CloseSettingsKey();
+    }
+}
+
+std::string CLoggerSession::GetProgramVersionText() const
+{
+    return m_Environment ? m_Environment->GetFileVersionText() : std::string{};
+}
+
+std::uint32_t CLoggerSession::GetProgramVersion() const
+{
+    return PackVersionText(GetProgramVersionText());
+}
+
+std::uint32_t CLoggerSession::PackVersionText(std::string_view text)
+{
+    // "a, b, c, d": each number modulo 256 into one byte, a the highest; the
+    // numbers after a missing comma stay 0.
+    std::uint32_t packed = 0;
+    std::size_t pos = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (shift != 24) {
+            pos = text.find(',', pos);
+            if (pos == std::string_view::npos)
+                break;
+            ++pos;
+        }
+        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        std::uint32_t n = 0;
+        for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos)
+            n = (n * 10 + static_cast<std::uint32_t>(text[pos] - '0')) % 256;
+        packed |= n << shift;
+    }
+    return packed;
+}
+
+void CLoggerSession::SetLoggedIn(bool loggedIn)
+{
+    m_LoggedIn = loggedIn;
+    if (!loggedIn) {
+        m_Password.clear();
+        m_RightsA = 0;
+        m_RightsB = 0;
+    }
+}
+
+CLoggerSession::Masks CLoggerSession::EffectiveMasks() const
+{
+    if (m_PasswordsEnabled)
+        return m_LoggedIn ? Masks{m_RightsA, m_RightsB} : Masks{0, 0};
+    if (m_OpenAccess)
+        return {0xFFFFFFFFu, 0xFFFFFFFFu};
+    return {~kRightPasswordManagement, 0xFFFFFFFFu};
+}
+
+bool CLoggerSession::IsOperationAllowed(std::uint16_t code) const
+{
+    if (m_NoPasswordCapability && code == 5)  // TSM_PASSMAN
+        return false;
+    const RequiredRights need = RequiredRightsFor(code);
+    if (!need.any())
+        return true;
+    const Masks have = EffectiveMasks();
+    return (have.a & need.maskA) != 0 || (have.b & need.maskB) != 0;
+}
+
+bool CLoggerSession::HasRights(std::uint32_t maskA, std::uint32_t maskB) const
+{
+    if (m_NoPasswordCapability && maskA == kRightPasswordManagement)
+        return false;
+    const Masks have = EffectiveMasks();
+    return (have.a & maskA) != 0 || (have.b & maskB) != 0;
+}

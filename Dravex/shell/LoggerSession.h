@@ -1,0 +1,142 @@
+#pragma once
+// The state of Dravex's connection to a logger and of the user logged in on
+// it, and the rights rules every logger operation is checked against. One
+// instance, owned by the application; used on the GUI thread, except the
+// logger-enabled flag, which the comms thread also writes.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the session reads from outside: the program's settings key
+// (Software\Brackwen\Dravex) and the program's version record. The
+// application binds it to the registry and version readers.
+class ISessionEnvironment {
+public:
+    virtual ~ISessionEnvironment() = default;
+    // Opens the settings key for query and set; false when it cannot.
+    virtual bool OpenSettingsKey() = 0;
+    // "LoggerRetryTime" of the open key, when the value exists.
+    virtual std::optional<std::uint32_t> ReadRetryTime() = 0;
+    virtual void WriteRetryTime(std::uint32_t ms) = 0;
+    virtual void CloseSettingsKey() = 0;
+    // The "FileVersion" text of the program, "a, b, c, d".
+    virtual std::string GetFileVersionText() = 0;
+};
+
+class CLoggerSession {
+public:
+    CLoggerSession();
+    virtual ~CLoggerSession();
+    CLoggerSession(const CLoggerSession&) = delete;
+    CLoggerSession& operator=(const CLoggerSession&) = delete;
+
+    // Not owned; without one the settings key never opens and the version is empty.
+    void SetEnvironment(ISessionEnvironment* environment) { m_Environment = environment; }
+
+    bool IsConnected() const { return m_Connected; }
+    // Disconnecting also ends the login: clears the no-password-capability
+    // flag, the interface version, the password and logged-in (the masks and
+    // the user name stay).
+    void SetConnected(bool connected);
+
+    std::uint32_t GetInterfaceVersion() const { return m_InterfaceVersion; }
+    void SetInterfaceVersion(std::uint32_t version) { m_InterfaceVersion = version; }
+
+    void SetHardwareOption(std::uint16_t option) { m_HardwareOption = option; }
+    std::uint16_t GetHardwareOption() const { return m_HardwareOption; }
+    // Keeps the two bytes at offset 100 of a 104-byte configuration reply, as
+    // they are; any other length sets the word to 0.
+    void SetHardwareWord(const std::uint8_t* data, int length);
+    std::uint16_t GetHardwareWord() const { return m_HardwareWord; }
+
+    void SetSuppressLinkLost(bool suppress) { m_LinkLostSuppressed = suppress; }
+    bool IsLinkLostSuppressed() const { return m_LinkLostSuppressed; }
+
+    // Any thread: stores the flag and posts WM_LOGGER_RUN_STATE (wParam the
+    // flag) to the main window, also when the flag did not change.
+    void SetLoggerEnabled(bool enabled);
+    bool IsLoggerEnabled() const { return m_LoggerEnabled.load(std::memory_order_acquire); }
+
+    // Reads "LoggerRetryTime", writing the default 2000 where it is missing; answers 0.
+    int LoadRetryTime();
+    // Milliseconds; loaded on first use.
+    std::uint32_t GetRetryTime();
+    // Stores the time and writes it to the settings key.
+    void SetRetryTime(std::uint32_t ms);
+
+    std::string GetProgramVersionText() const;
+    // The version text packed as a<<24 | b<<16 | c<<8 | d.
+    std::uint32_t GetProgramVersion() const;
+    static std::uint32_t PackVersionText(std::string_view text);
+
+    std::string GetPassword() const { return m_Password; }
+    void SetPassword(const std::string& password) { m_Password = password; }
+
+    bool IsLoggedIn() const { return m_LoggedIn; }
+    // Logging out also empties the password and zeroes both rights masks.
+    void SetLoggedIn(bool loggedIn);
+
+    bool ArePasswordsEnabled() const { return m_PasswordsEnabled; }
+    void SetPasswordsEnabled(bool enabled) { m_PasswordsEnabled = enabled; }
+
+    void SetPermissionMaskA(std::uint32_t mask) { m_RightsA = mask; }
+    std::uint32_t GetPermissionMaskA() const { return m_RightsA; }
+    void SetPermissionMaskB(std::uint32_t mask) { m_RightsB = mask; }
+    std::uint32_t GetPermissionMaskB() const { return m_RightsB; }
+
+    // Whether the current user may send the logger message code.
+    bool IsOperationAllowed(std::uint16_t code) const;
+    // Whether the current user holds any of the given bits (none asked: false).
+    bool HasRights(std::uint32_t maskA, std::uint32_t maskB) const;
+
+    bool HasPasswordCapability() const { return !m_NoPasswordCapability; }
+    void SetNoPasswordCapability(bool none) { m_NoPasswordCapability = none; }
+
+    void SetUserName(const std::string& name) { m_UserName = name; }
+    std::string GetUserName() const { return m_UserName; }
+
+    void SetOpenAccess(bool open) { m_OpenAccess = open; }
+    bool IsOpenAccess() const { return m_OpenAccess; }
+
+    void SetLoggerName(const std::string& name) { m_LoggerName = name; }
+    std::string GetLoggerName() const { return m_LoggerName; }
+
+    void SetControlLibraryVersion(const std::string& version) { m_ControlLibraryVersion = version; }
+    std::string GetControlLibraryVersion() const { return m_ControlLibraryVersion; }
+
+    std::uint8_t GetLoggerType() const { return m_LoggerType; }
+    void SetLoggerType(std::uint8_t type) { m_LoggerType = type; }
+
+private:
+    struct Masks {
+        std::uint32_t a;
+        std::uint32_t b;
+    };
+    Masks EffectiveMasks() const;
+
+    ISessionEnvironment* m_Environment = nullptr;
+
+    bool m_OpenAccess = false;
+    std::string m_UserName;
+    bool m_NoPasswordCapability = false;
+    std::uint32_t m_RightsA = 0;
+    std::uint32_t m_RightsB = 0;
+    bool m_PasswordsEnabled = true;
+    bool m_LoggedIn = false;
+    std::string m_Password;  // kept to log in again after a reconnection; never logged
+    bool m_Connected = false;
+    std::uint32_t m_InterfaceVersion = 0;
+    std::uint16_t m_HardwareOption = 0;
+    std::uint16_t m_HardwareWord = 0;
+    bool m_RetryTimeLoaded = false;
+    std::uint32_t m_RetryTime = 2000;
+    // Written by the comms thread and read by the GUI thread.
+    std::atomic<bool> m_LoggerEnabled{false};
+    bool m_LinkLostSuppressed = false;
+    std::string m_LoggerName;
+    std::string m_ControlLibraryVersion;
+    std::uint8_t m_LoggerType = 0;
+};

@@ -1,0 +1,97 @@
+#include "Waiting.h"
+
+#include "plat/Clock.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+// Wakes a thread blocked in its event dispatcher when the clock moves, so a
+// manual clock advanced by another thread ends the wait too.
+class DispatcherWaker final : public plat::ClockListener {
+public:
+    explicit DispatcherWaker(QAbstractEventDispatcher* d) : m_dispatcher(d) {}
+    void clockAdvanced() override { m_dispatcher->wakeUp(); }
+
+private:
+    QAbstractEventDispatcher* m_dispatcher;
+};
+
+class ConditionWaker final : public plat::ClockListener {
+public:
+    ConditionWaker(std::mutex& m, std::condition_variable& cv) : m_mutex(m), m_cv(cv) {}
+    void clockAdvanced() override
+    {
+        { std::lock_guard g(m_mutex); }
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex& m_mutex;
+    std::condition_variable& m_cv;
+};
+
+void blockUntil(plat::Clock& clock, std::int64_t deadline)
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    ConditionWaker waker(mutex, cv);
+    clock.addListener(&waker);
+    {
+        std::unique_lock lock(mutex);
+        while (clock.nowMs() < deadline)
+            clock.waitUntil(cv, lock, deadline);
+    }
+    clock.removeListener(&waker);
+}
+
+void pumpUntil(plat::Clock& clock, std::int64_t deadline, QAbstractEventDispatcher* dispatcher)
+{
+    DispatcherWaker waker(dispatcher);
+    clock.addListener(&waker);
+    // Wakes the dispatcher at the deadline when the clock is the system's.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (std::int64_t now = clock.nowMs(); now < deadline; now = clock.nowMs()) {
+        if (!wake.isActive())
+            wake.start(static_cast<int>(std::min<std::int64_t>(deadline - now, std::numeric_limits<int>::max())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    clock.removeListener(&waker);
+}
+
+void waitFor(std::int64_t ms, bool noPump)
+{
+    if (ms <= 0)
+        return;
+    plat::Clock& clock = plat::clock();
+    const std::int64_t deadline = clock.nowMs() + ms;
+    QAbstractEventDispatcher* dispatcher =
+        QCoreApplication::instance() ? QAbstractEventDispatcher::instance(QThread::currentThread()) : nullptr;
+    if (noPump || !dispatcher)
+        blockUntil(clock, deadline);
+    else
+        pumpUntil(clock, deadline, dispatcher);
+}
+
+}  // namespace
+
+void WaitSeconds(int seconds, bool noPump)
+{
+    waitFor(std::int64_t{seconds} * 1000, noPump);
+}
+
+void WaitMilliseconds(int milliseconds, bool noPump)
+{
+    waitFor(milliseconds, noPump);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Waits that keep the program alive: while they wait, the GUI thread's events
+// (posted messages, timers, user input) are processed unless noPump is set.
+// Time is measured on plat::clock(), so a test's ManualClock ends them.
+
+// Returns at once for seconds <= 0.
+void WaitSeconds(int seconds, bool noPump = false);
+// Returns at once for milliseconds <= 0.
+void WaitMilliseconds(int milliseconds, bool noPump = false);

@@ -1,0 +1,51 @@
+#pragma once
+// A timer of the GUI thread that runs on plat::clock() rather than on Qt's
+// own time, so that a test driving a ManualClock fires it exactly and without
+// sleeping. Like a Windows timer it fires once for a stall, never a burst.
+//
+// With the system clock a Qt timer wakes the thread at the due time; with a
+// manual clock every advance posts a check to the timer's thread, which runs
+// when that thread next processes its events.
+
+#include "plat/Clock.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace plat::ui {
+
+class ClockTimer final : public QObject, private ClockListener {
+    Q_OBJECT
+public:
+    // Captures plat::clock() as it is now.
+    explicit ClockTimer(QObject* parent = nullptr);
+    ~ClockTimer() override;
+
+    void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
+    bool isSingleShot() const { return m_singleShot; }
+
+    // (Re)starts the timer: first timeout intervalMs from now on the clock.
+    void start(std::uint32_t intervalMs);
+    void stop();
+    bool isActive() const { return m_active; }
+    std::uint32_t interval() const { return m_interval; }
+
+signals:
+    void timeout();
+
+private:
+    void clockAdvanced() override;
+    void check();
+    void arm();
+
+    Clock& m_clock;
+    QTimer m_wake;
+    std::int64_t m_due = 0;
+    std::uint32_t m_interval = 0;
+    bool m_singleShot = false;
+    bool m_active = false;
+};
+
+}  // namespace plat::ui

@@ -1,0 +1,18 @@
+#pragma once
+// Numeric control ids: every control of a dialog carries its id in the Qt
+// dynamic property "ctrlId", so code and tests address controls by number.
+
+class QObject;
+class QWidget;
+
+namespace plat::ui {
+
+inline constexpr char kControlIdProperty[] = "ctrlId";
+
+void setControlId(QWidget* control, int id);
+// 0 when the object carries no id.
+int controlId(const QObject* control);
+// The first descendant of parent with that id (GetDlgItem); null when none.
+QWidget* findControl(const QWidget* parent, int id);
+
+}  // namespace plat::ui

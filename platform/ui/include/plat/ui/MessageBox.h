@@ -1,0 +1,65 @@
+#pragma once
+// The one message-box service. Programs show a QMessageBox; a test installs a
+// MessageBoxRecorder, which captures every box and answers from a script, so
+// no test ever blocks on a modal box.
+
+#include <QString>
+
+#include <deque>
+#include <mutex>
+#include <vector>
+
+class QWidget;
+
+namespace plat::ui {
+
+// Button sets, in the order of the Windows MB_ values they stand for.
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+
+enum class Icon { None, Error, Question, Warning, Information };
+
+// The numbers are those of the Windows IDOK... answers, which callers compare with.
+enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The answer of pressing Enter on a box of these buttons.
+Answer defaultAnswer(Buttons buttons);
+
+// Shows a modal box over parent (or the active window) and answers the button
+// pressed. Without a QApplication and a recorder nothing can be shown: the
+// text goes to standard error and the default answer is given.
+Answer messageBox(const QString& text, const QString& title, Buttons buttons = Buttons::Ok,
+                  Icon icon = Icon::None, QWidget* parent = nullptr);
+
+class MessageBoxRecorder {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        Buttons buttons;
+        Icon icon;
+    };
+
+    // Installs itself for its lifetime; the previous handler comes back after.
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    // Answers for the next boxes, in order; once spent, each box gets its
+    // default answer.
+    void scriptAnswer(Answer a);
+
+    std::vector<Box> boxes() const;
+    void clear();
+
+private:
+    friend Answer messageBox(const QString&, const QString&, Buttons, Icon, QWidget*);
+    Answer record(Box box);
+
+    mutable std::mutex m_mutex;
+    std::vector<Box> m_boxes;
+    std::deque<Answer> m_script;
+    MessageBoxRecorder* m_previous;
+};
+
+}  // namespace plat::ui

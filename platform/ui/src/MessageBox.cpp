@@ -1,0 +1,136 @@
+#include "plat/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <atomic>
+#include <cstdio>
+
+namespace plat::ui {
+namespace {
+
+std::atomic<MessageBoxRecorder*> g_recorder{nullptr};
+
+QMessageBox::StandardButtons standardButtons(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultButton(Buttons b)
+{
+    switch (defaultAnswer(b)) {
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Yes: return QMessageBox::Yes;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon boxIcon(Icon i)
+{
+    switch (i) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Answer answerOf(int button, Buttons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default:
+        // Closed without a button: Cancel where there is one, as Windows does.
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        if (buttons == Buttons::YesNo || buttons == Buttons::AbortRetryIgnore)
+            return defaultAnswer(buttons);
+        return Answer::Cancel;
+    }
+}
+
+}  // namespace
+
+Answer defaultAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    case Buttons::YesNoCancel:
+    case Buttons::YesNo: return Answer::Yes;
+    case Buttons::RetryCancel: return Answer::Retry;
+    default: return Answer::Ok;
+    }
+}
+
+Answer messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent)
+{
+    if (MessageBoxRecorder* r = g_recorder.load(std::memory_order_acquire))
+        return r->record({title, text, buttons, icon});
+
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return defaultAnswer(buttons);
+    }
+
+    QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons),
+                    parent ? parent : QApplication::activeWindow());
+    box.setDefaultButton(defaultButton(buttons));
+    return answerOf(box.exec(), buttons);
+}
+
+MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_recorder.exchange(this, std::memory_order_acq_rel)) {}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    g_recorder.store(m_previous, std::memory_order_release);
+}
+
+void MessageBoxRecorder::scriptAnswer(Answer a)
+{
+    std::lock_guard g(m_mutex);
+    m_script.push_back(a);
+}
+
+std::vector<MessageBoxRecorder::Box> MessageBoxRecorder::boxes() const
+{
+    std::lock_guard g(m_mutex);
+    return m_boxes;
+}
+
+void MessageBoxRecorder::clear()
+{
+    std::lock_guard g(m_mutex);
+    m_boxes.clear();
+    m_script.clear();
+}
+
+Answer MessageBoxRecorder::record(Box box)
+{
+    std::lock_guard g(m_mutex);
+    const Buttons buttons = box.buttons;
+    m_boxes.push_back(std::move(box));
+    if (m_script.empty())
+        return defaultAnswer(buttons);
+    const Answer a = m_script.front();
+    m_script.pop_front();
+    return a;
+}
+
+}  // namespace plat::ui

@@ -1,0 +1,99 @@
+#include "DialogHelpers.h"
+
+#include "CallerHooks.h"
+#include "IconGeometry.h"
+#include "NamedValue.h"
+#include "ProbePointInfo.h"
+#include "ShellTestSupport.h"
+
+#include "plat/ui/ControlId.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList items(const QComboBox& c)
+{
+    QStringList l;
+    for (int i = 0; i < c.count(); ++i)
+        l << c.itemText(i);
+    return l;
+}
+
+TEST(FillComboBox, StringsFromFirstToLastStoppingAtTheFirstEmpty)
+{
+    shellTestApp();
+    QComboBox combo;
+    combo.addItem("old");
+    const char* const strings[] = {"A:", "B:", "C:", "", "E:"};
+    FillComboBox(&combo, strings, 1, 4);
+    EXPECT_EQ(items(combo), (QStringList{"B:", "C:"}));
+
+    FillComboBox(&combo, strings, 0, 1);
+    EXPECT_EQ(items(combo), (QStringList{"A:", "B:"}));
+
+    // A last index past the array ends at its end.
+    const char* const three[] = {"x", "y", "z"};
+    FillComboBox(&combo, three, 1, 10);
+    EXPECT_EQ(items(combo), (QStringList{"y", "z"}));
+}
+
+TEST(FillComboBox, NumbersAsDecimalText)
+{
+    shellTestApp();
+    QComboBox combo;
+    FillComboBox(&combo, 8, 11);
+    EXPECT_EQ(items(combo), (QStringList{"8", "9", "10", "11"}));
+    FillComboBox(&combo, 3, 2);
+    EXPECT_EQ(combo.count(), 0);
+}
+
+TEST(PropertySheet, SheetCoversThePlaceholderControl)
+{
+    shellTestApp();
+    QWidget dialog;
+    dialog.resize(400, 300);
+    auto* group = new QWidget(&dialog);
+    group->setGeometry(10, 20, 300, 200);
+    auto* placeholder = new QWidget(group);
+    placeholder->setGeometry(5, 6, 250, 150);
+    plat::ui::setControlId(placeholder, 1200);
+
+    auto* sheet = new QTabWidget;
+    ASSERT_TRUE(CreateChildSheet(&dialog, sheet));
+    EXPECT_EQ(sheet->parentWidget(), &dialog);
+    ASSERT_TRUE(PlaceSheetAtControl(&dialog, sheet, 1200));
+    EXPECT_EQ(sheet->geometry(), QRect(15, 26, 250, 150));
+
+    EXPECT_FALSE(PlaceSheetAtControl(&dialog, sheet, 1201));
+    EXPECT_FALSE(CreateChildSheet(nullptr, sheet));
+}
+
+TEST(SharedRecords, ConstructedValues)
+{
+    const CProbePointInfo p;
+    EXPECT_EQ(p.m_Number, 0u);
+    EXPECT_TRUE(p.m_Name.empty());
+    EXPECT_TRUE(p.m_Units.empty());
+    EXPECT_EQ(p.m_DataType, 0);
+    EXPECT_EQ(p.m_Flag, 1u);
+
+    const CNamedValue v;
+    EXPECT_TRUE(v.m_Name.empty());
+    EXPECT_EQ(v.m_Date, 0.0);
+    EXPECT_EQ(v.m_Status, 0);
+
+    static_assert(kEnableInputPos.x == 3 && kEnableInputPos.y == -9);
+    static_assert(kTriggerInputPos.x == 14 && kSelectInputPos.x == 24);
+    static_assert(kTriggerOutputPos.x == 11 && kTriggerOutputPos.y == 33);
+    static_assert(kConnectorSize.cx == 9 && kConnectorSize.cy == 13);
+    static_assert(kIconBodySize.cx == 32 && kIconBodySize.cy == 32);
+
+    CheckReplySize(11, 100, 98);  // no effect, callers call it all the same
+    WizardStepHook(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "Waiting.h"
+
+#include "ShellTestSupport.h"
+
+#include "plat/Clock.h"
+#include "plat/ui/QtWindow.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TEST(Waiting, AMinuteOrMoreEndsOnTheClock)
+{
+    shellTestApp();
+    for (int seconds : {1, 2, 59, 60, 61, 3600}) {
+        plat::ManualClock clk;
+        plat::ScopedClock use(clk);
+        // Each processed event moves the clock a quarter of a minute.
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { clk.advance(15000); });
+        ticker.start(0);
+        WaitSeconds(seconds);
+        ticker.stop();
+        EXPECT_GE(clk.nowMs(), std::int64_t{seconds} * 1000) << seconds;
+        EXPECT_LT(clk.nowMs(), std::int64_t{seconds} * 1000 + 15000) << seconds;
+    }
+}
+
+TEST(Waiting, MessagesAreHandledWhileWaiting)
+{
+    shellTestApp();
+    plat::ManualClock clk;
+    plat::ScopedClock use(clk);
+    int handled = 0;
+    plat::ui::QtWindow win([&](plat::Message&) {
+        ++handled;
+        clk.advance(250);  // the reply comes, and time moves on
+    });
+    plat::postMessage(win.handle(), 0x5F5, 0, 0);
+    plat::postMessage(win.handle(), 0x5F5, 0, 0);
+    plat::postMessage(win.handle(), 0x5F5, 0, 0);
+    plat::postMessage(win.handle(), 0x5F5, 0, 0);
+    WaitMilliseconds(1000);
+    EXPECT_EQ(handled, 4);
+    EXPECT_EQ(clk.nowMs(), 1000);
+}
+
+TEST(Waiting, ZeroOrLessReturnsAtOnce)
+{
+    shellTestApp();
+    plat::ManualClock clk;
+    plat::ScopedClock use(clk);
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    WaitSeconds(0);
+    WaitSeconds(-5);
+    WaitMilliseconds(0);
+    WaitMilliseconds(-1);
+    EXPECT_FALSE(ran);  // nothing was pumped
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+}
+
+TEST(Waiting, NoPumpWaitsForTheClockWithoutHandlingEvents)
+{
+    shellTestApp();
+    plat::ManualClock clk;
+    plat::ScopedClock use(clk);
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+
+    std::atomic<bool> done{false};
+    std::thread mover([&] {
+        while (!done)
+            clk.advance(100);
+    });
+    WaitSeconds(2, true);
+    done = true;
+    mover.join();
+    EXPECT_GE(clk.nowMs(), 2000);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+}
+
+TEST(Waiting, AClockMovedByAnotherThreadEndsAPumpingWait)
+{
+    shellTestApp();
+    plat::ManualClock clk;
+    plat::ScopedClock use(clk);
+    std::atomic<bool> done{false};
+    std::thread mover([&] {
+        while (!done)
+            clk.advance(50);
+    });
+    WaitMilliseconds(500);
+    done = true;
+    mover.join();
+    EXPECT_GE(clk.nowMs(), 500);
+}
+
+}  // namespace

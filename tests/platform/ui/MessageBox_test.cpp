@@ -1,0 +1,81 @@
+#include "plat/ui/MessageBox.h"
+
+#include "QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::ui::Answer;
+using plat::ui::Buttons;
+using plat::ui::Icon;
+
+TEST(MessageBox, RecorderCapturesEveryBoxExactly)
+{
+    qtTestApp();
+    plat::ui::MessageBoxRecorder rec;
+    const QString text = QStringLiteral("Error (0102) while processing request.\n\nBad block");
+    EXPECT_EQ(plat::ui::messageBox(text, "Communication Error", Buttons::Ok, Icon::Error), Answer::Ok);
+    EXPECT_EQ(plat::ui::messageBox(QStringLiteral("  trailing blanks  "), "", Buttons::YesNo, Icon::Question),
+              Answer::Yes);
+
+    const auto boxes = rec.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Communication Error"));
+    EXPECT_EQ(boxes[0].icon, Icon::Error);
+    EXPECT_EQ(boxes[0].buttons, Buttons::Ok);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("  trailing blanks  "));
+    EXPECT_TRUE(boxes[1].title.isEmpty());
+    EXPECT_EQ(boxes[1].icon, Icon::Question);
+
+    rec.clear();
+    EXPECT_TRUE(rec.boxes().empty());
+}
+
+TEST(MessageBox, ScriptedAnswersComeInOrderThenDefaults)
+{
+    plat::ui::MessageBoxRecorder rec;
+    rec.scriptAnswer(Answer::No);
+    rec.scriptAnswer(Answer::Cancel);
+    EXPECT_EQ(plat::ui::messageBox("a", "t", Buttons::YesNo), Answer::No);
+    EXPECT_EQ(plat::ui::messageBox("b", "t", Buttons::RetryCancel), Answer::Cancel);
+
+    // Script spent: the default button of each set answers.
+    struct Case {
+        Buttons buttons;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {Buttons::Ok, Answer::Ok},         {Buttons::OkCancel, Answer::Ok},
+        {Buttons::AbortRetryIgnore, Answer::Abort}, {Buttons::YesNoCancel, Answer::Yes},
+        {Buttons::YesNo, Answer::Yes},     {Buttons::RetryCancel, Answer::Retry},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::ui::messageBox("c", "t", c.buttons), c.answer);
+    EXPECT_EQ(rec.boxes().size(), 2u + std::size(cases));
+}
+
+TEST(MessageBox, AnswersKeepTheWindowsNumbers)
+{
+    EXPECT_EQ(static_cast<int>(Answer::Ok), 1);
+    EXPECT_EQ(static_cast<int>(Answer::Cancel), 2);
+    EXPECT_EQ(static_cast<int>(Answer::Retry), 4);
+    EXPECT_EQ(static_cast<int>(Answer::Yes), 6);
+    EXPECT_EQ(static_cast<int>(Answer::No), 7);
+}
+
+TEST(MessageBox, NestedRecorderRestoresTheOuterOne)
+{
+    plat::ui::MessageBoxRecorder outer;
+    {
+        plat::ui::MessageBoxRecorder inner;
+        plat::ui::messageBox("inner", "t");
+        EXPECT_EQ(inner.boxes().size(), 1u);
+    }
+    plat::ui::messageBox("outer", "t");
+    ASSERT_EQ(outer.boxes().size(), 1u);
+    EXPECT_EQ(outer.boxes()[0].text, QStringLiteral("outer"));
+}
+
+}  // namespace
