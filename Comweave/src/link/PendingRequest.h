@@ -9,11 +9,15 @@ namespace comweave {
 
 // One sent request awaiting its reply; lives on the control thread's list.
 struct CPendingRequest {
-    CPendingRequest(std::uint16_t code, const std::uint8_t* payload, std::uint32_t paddedLength,
-                    plat::WindowHandle window, std::uint16_t sequence, std::int32_t retriesLeft)
-        : m_PayloadLength(paddedLength), m_Payload(payload, payload + paddedLength), m_MessageCode(code),
+    // Keeps a copy of the payload as sent: length bytes, then zero up to the
+    // padded length.
+    CPendingRequest(std::uint16_t code, const std::uint8_t* payload, std::uint32_t length,
+                    std::uint32_t paddedLength, plat::WindowHandle window, std::uint16_t sequence,
+                    std::int32_t retriesLeft)
+        : m_PayloadLength(paddedLength), m_Payload(payload, payload + length), m_MessageCode(code),
           m_Window(window), m_SequenceNumber(sequence), m_RetriesLeft(retriesLeft)
     {
+        m_Payload.resize(paddedLength, 0);
     }
 
     std::uint32_t m_PayloadLength;       // the padded length that was sent

@@ -109,7 +109,7 @@ protected:
     void addRequest(std::uint16_t code, std::uint16_t sequence, plat::WindowHandle window, int maxRetries = 4)
     {
         const std::uint8_t payload[2] = {1, 2};
-        auto* req = new CPendingRequest(code, payload, 2, window, sequence, maxRetries + 1);
+        auto* req = new CPendingRequest(code, payload, 2, 2, window, sequence, maxRetries + 1);
         thread->postThreadMessage(WM_LINK_ADDREQUEST, 0, reinterpret_cast<plat::LPARAM>(req),
                                   &plat::deleteObject<CPendingRequest>);
         thread->pumpPending();
@@ -200,7 +200,7 @@ TEST_F(ControlThreadTest, ReplyGoesToTheRequesterMatchedBySequenceOnly)
     auto reply = posted[0].take<CReplyMessage>();
     EXPECT_EQ(reply->m_MessageCode, 0x33);
     EXPECT_EQ(reply->m_SequenceNumber, 5);
-    EXPECT_EQ(reply->m_DataSize, 4u);  // the pad byte counts
+    EXPECT_EQ(std::uint32_t{reply->m_DataSize}, 4u);  // the pad byte counts; packed: read by value
     EXPECT_STREQ(reinterpret_cast<const char*>(reply->m_pData), "ok!");
     EXPECT_EQ(thread->GetPendingCount(), 0u);
 
