@@ -110,12 +110,17 @@ ComPortMap::ComPortMap(std::vector<ComPortEntry> entries, std::vector<SerialDevi
         else
             rest.push_back(i);
     }
+    // UARTs whose number was taken, then devices by serial number, then the
+    // others; each group keeps the device order.
+    const auto rank = [&](std::size_t i) {
+        if (devices[i].name.compare(0, 4, "ttyS") == 0)
+            return 0;
+        return devices[i].usbSerial.empty() ? 2 : 1;
+    };
     std::stable_sort(rest.begin(), rest.end(), [&](std::size_t a, std::size_t b) {
-        const bool sa = !devices[a].usbSerial.empty();
-        const bool sb = !devices[b].usbSerial.empty();
-        if (sa != sb)
-            return sa;
-        return sa && devices[a].usbSerial < devices[b].usbSerial;
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return rank(a) == 1 && devices[a].usbSerial < devices[b].usbSerial;
     });
     unsigned next = 1;
     for (std::size_t i : rest) {

@@ -10,10 +10,11 @@
 //     COM7=usb:FT1234Z           the USB device with this serial number
 //
 // Every device found and not named by an entry gets a number by default:
-// ttyS<k> is COM<k+1> (as COM1 is the first UART), the USB devices take the
-// lowest free numbers in turn, those with a serial number first in the order
-// of their serial numbers (so a logger keeps its number whichever socket it
-// was plugged into first), then the others in name order.
+// ttyS<k> is COM<k+1> (as COM1 is the first UART); the rest take the lowest
+// free numbers in turn: a UART whose number an entry took, then the USB
+// devices with a serial number in the order of their serial numbers (so a
+// logger keeps its number whichever socket it was plugged into first), then
+// the others in name order.
 
 #include "plat/serial/SerialDevices.h"
 
