@@ -22,12 +22,9 @@ public:
         uart("ttyS0", "4");
         uart("ttyS1", "0");  // a slot without a UART
         uart("ttyS10", "4");
-        usbDevice("usb1/1-1", "0403", "cd20", "FT1234Z");
-        tty("ttyUSB0", "usb1/1-1/1-1:1.0/ttyUSB0");
-        usbDevice("usb1/1-3", "0403", "6001", "");
-        tty("ttyUSB1", "usb1/1-3/1-3:1.0/ttyUSB1");
-        usbDevice("usb2/2-1", "2341", "0043", "ACM55");
-        tty("ttyACM0", "usb2/2-1/2-1:1.0");
+        serialtest::addUsbTty(tmp, "ttyUSB0", "pci0000:00/usb1/1-1", "0403", "cd20", "FT1234Z", false);
+        serialtest::addUsbTty(tmp, "ttyUSB1", "pci0000:00/usb1/1-3", "0403", "6001", "", false);
+        serialtest::addUsbTty(tmp, "ttyACM0", "pci0000:00/usb2/2-1", "2341", "0043", "ACM55", false);
         tmp.file("elsewhere/usbdev/idVendor", "0403\n");
         tmp.file("elsewhere/usbdev/idProduct", "cd20\n");
         tmp.dir("elsewhere/usbdev/1-9:1.0/ttyUSB7");
@@ -46,21 +43,6 @@ private:
         tmp.file("sys/class/tty/" + name + "/type", type + "\n");
         tmp.dir("sys/devices/pnp0/" + name);
         tmp.link((tmp.path() / "sys/devices/pnp0" / name).string(), "sys/class/tty/" + name + "/device");
-    }
-    void usbDevice(const std::string& where, const std::string& vendor, const std::string& product,
-                   const std::string& serial)
-    {
-        const std::string d = "sys/devices/pci0000:00/" + where + "/";
-        tmp.file(d + "idVendor", vendor + "\n");
-        tmp.file(d + "idProduct", product + "\n");
-        if (!serial.empty())
-            tmp.file(d + "serial", serial + "\n");
-    }
-    void tty(const std::string& name, const std::string& deviceDir)
-    {
-        const auto target = tmp.path() / "sys/devices/pci0000:00" / deviceDir;
-        std::filesystem::create_directories(target);
-        tmp.link(target.string(), "sys/class/tty/" + name + "/device");
     }
 };
 

@@ -115,6 +115,28 @@ private:
     ScopedEnv m_sys;
 };
 
+// Adds a USB serial tty to a fake machine under tmp ("sys" and "dev"): the
+// USB device (idVendor, idProduct, serial when not empty) at
+// sys/devices/<usbDevice>, the tty below its first interface (usb-serial:
+// interface/<name>; CDC-ACM: the interface itself), the class link
+// sys/class/tty/<name>/device, and the node dev/<name> when asked.
+inline void addUsbTty(const TempDir& tmp, const std::string& name, const std::string& usbDevice,
+                      const std::string& vendor, const std::string& product, const std::string& serial,
+                      bool withNode = true)
+{
+    const std::string dev = "sys/devices/" + usbDevice;
+    tmp.file(dev + "/idVendor", vendor + "\n");
+    tmp.file(dev + "/idProduct", product + "\n");
+    if (!serial.empty())
+        tmp.file(dev + "/serial", serial + "\n");
+    const std::string interface = dev + "/" + std::filesystem::path(usbDevice).filename().string() + ":1.0";
+    const std::string ttyDevice = name.rfind("ttyACM", 0) == 0 ? interface : interface + "/" + name;
+    tmp.dir(ttyDevice);
+    tmp.link((tmp.path() / ttyDevice).string(), "sys/class/tty/" + name + "/device");
+    if (withNode)
+        tmp.file("dev/" + name);
+}
+
 // A pseudo-terminal: the code under test opens the slave path as its serial
 // device; the test plays the peer on the master side.
 class PseudoTerminal {
