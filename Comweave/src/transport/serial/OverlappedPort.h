@@ -29,8 +29,9 @@ using PortLogHook = std::function<void(const char* text, int direction, int cate
 
 class COverlappedPort {
 public:
-    // The longest frame the link builds: a 1024-byte payload with every byte
-    // stuffed, its header, CRC and ends. The transmit buffer always holds one.
+    // The longest frame the link builds: DLE STX, then word, sequence, a
+    // 1024-byte payload and CRC with every byte stuffed, then the trailer.
+    // The transmit buffer always holds one.
     static constexpr std::size_t kLargestFrame = 2064;
 
     // Comm event bits of the event mask.

@@ -106,7 +106,7 @@ TEST_F(OverlappedPortTest, ReceivedBytesReachTheOwnerThreadInOrder)
     pty.write(all);
     EXPECT_EQ(received(all.size()), all);
 
-    // The largest frame, in one piece from the peer.
+    // The largest frame, written by the peer at once.
     const Bytes frame = pattern(COverlappedPort::kLargestFrame, 3);
     pty.write(frame);
     EXPECT_EQ(received(frame.size()), frame);
