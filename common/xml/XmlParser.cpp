@@ -521,6 +521,13 @@ bool CXmlParser::AddElement(const char* name, const char* data, bool insertBefor
         reference = m_iPos;
     }
 
+    // What is written must parse again.
+    int depth = 1;
+    for (std::int32_t i = enclosing; i != 0; i = m_aPos[i].iParent)
+        ++depth;
+    if (depth > kMaxDepth)
+        return false;
+
     const std::string_view nameText = name;
     const std::string escaped = escapeData(data ? data : "");
     std::string element = "<";
@@ -549,8 +556,11 @@ bool CXmlParser::AddElement(const char* name, const char* data, bool insertBefor
         point = insertBefore ? 0 : m_strDoc.size();
     } else if (enclosingEmpty) {
         // "<p/>" becomes "<p>", a line break, the element and "</p>": the "/"
-        // is replaced and the old ">" closes the new end tag.
+        // is replaced and the old ">" closes the new end tag. A start tag
+        // ending in "//>" would still read as empty afterwards.
         point = static_cast<std::size_t>(m_aPos[enclosing].nEndStart);
+        if (m_strDoc[point - 1] == '/')
+            return false;
         removed = 1;
         elementOffset = 3;
         inserted = ">\r\n" + element + "</" + std::string(tagName(enclosing));

@@ -27,6 +27,10 @@ public:
     explicit CXmlParser(const char* text);
     explicit CXmlParser(std::string text);
     virtual ~CXmlParser();
+    CXmlParser(const CXmlParser&) = default;
+    CXmlParser& operator=(const CXmlParser&) = default;
+    CXmlParser(CXmlParser&&) = default;
+    CXmlParser& operator=(CXmlParser&&) = default;
 
     // Takes the text (null is an empty text) and indexes its elements; true
     // when a top element was parsed.
@@ -71,7 +75,8 @@ public:
     // As child: after the current child (before it), or as the last (first)
     // child; refused without a current element. Data is written with <, &
     // and > escaped. Refused, too, for a name that would not read back as one
-    // tag name. Moves to the new element.
+    // tag name, or where it would lie deeper than kMaxDepth. Moves to the new
+    // element.
     bool AddElement(const char* name, const char* data = nullptr, bool insertBefore = false, bool asChild = false);
     bool AddChildElement(const char* name, const char* data = nullptr)
     {

@@ -263,6 +263,9 @@ TEST(XmlParser, NestingDepthIsBounded)
         deepest.IntoElement();
     }
     EXPECT_EQ(levels, CXmlParser::kMaxDepth);
+    EXPECT_FALSE(deepest.AddChildElement("deeper"));  // would not parse again
+    EXPECT_TRUE(deepest.AddElement("beside"));
+    expectIndexMatchesText(deepest);
 
     CXmlParser tooDeep(nested(CXmlParser::kMaxDepth + 1));
     EXPECT_FALSE(tooDeep.IsWellFormed());
@@ -303,6 +306,12 @@ TEST(XmlParser, ChildAddedToEmptyElementOpensIt)
     EXPECT_EQ(spaced.GetDocument(), "<p a='1' >\r\n<c>1 &lt; 2</c>\r\n</p>");
     EXPECT_EQ(spaced.GetChildData(), "1 < 2");
     expectIndexMatchesText(spaced);
+
+    // "<p//>" would still end in "/>" with its last "/" replaced.
+    CXmlParser doubled("<p//>");
+    ASSERT_TRUE(doubled.FindElement());
+    EXPECT_FALSE(doubled.AddChildElement("c"));
+    EXPECT_EQ(doubled.GetDocument(), "<p//>");
 }
 
 TEST(XmlParser, AdditionsLandWhereAsked)
