@@ -11,10 +11,13 @@
 namespace plat {
 namespace {
 
-bool fail(std::string* error, const std::string& what, int err)
+bool fail(std::string* error, AtomicWriteFailure* failure, AtomicWriteFailure::Stage stage, const std::string& what,
+          int err)
 {
     if (error)
         *error = what + ": " + std::strerror(err);
+    if (failure)
+        *failure = AtomicWriteFailure{stage, err};
     errno = err;
     return false;
 }
@@ -49,30 +52,31 @@ std::string targetOf(const std::string& path)
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, unsigned newFileMode,
-                         std::string* error)
+                         std::string* error, AtomicWriteFailure* failure)
 {
     const std::string target = targetOf(path);
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty())
-        return fail(error, "No file name in " + path, EINVAL);
+        return fail(error, failure, AtomicWriteFailure::Create, "No file name in " + path, EINVAL);
 
     mode_t mode = static_cast<mode_t>(newFileMode);
     struct stat old {};
     if (stat(target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode))
-            return fail(error, target + " is not a regular file", EISDIR);
+            return fail(error, failure, AtomicWriteFailure::Create, target + " is not a regular file", EISDIR);
         mode = old.st_mode & 07777;
     }
 
     std::string temp = folder + "/." + base + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(error, "Cannot create a temporary file in " + folder, errno);
+        return fail(error, failure, AtomicWriteFailure::Create, "Cannot create a temporary file in " + folder, errno);
 
     int err = 0;
     std::string what;
+    AtomicWriteFailure::Stage stage = AtomicWriteFailure::Write;
     if (!writeAll(fd, static_cast<const char*>(data), size)) {
         err = errno;
         what = "Cannot write " + temp;
@@ -90,10 +94,11 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) {
         err = errno;
         what = "Cannot replace " + target;
+        stage = AtomicWriteFailure::Replace;
     }
     if (err != 0) {
         unlink(temp.c_str());
-        return fail(error, what, err);
+        return fail(error, failure, stage, what, err);
     }
 
     // The rename itself must reach the disk too.
