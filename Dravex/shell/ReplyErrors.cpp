@@ -1,5 +1,7 @@
 #include "ReplyErrors.h"
 
+#include "Comweave.h"
+
 #include "plat/ui/MessageBox.h"
 
 #include <algorithm>
@@ -27,4 +29,9 @@ void ShowRequestError(QWidget* window, std::uint16_t code, const QString& text)
     plat::ui::messageBox(QString::asprintf("Error (%04X) while processing request.\n\n", unsigned{code}) + text,
                          QStringLiteral("Communication Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Error,
                          window);
+}
+
+void ShowReplyError(QWidget* window, const CReplyMessage& reply)
+{
+    ShowReplyError(window, reply.m_MessageWord, std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
 }

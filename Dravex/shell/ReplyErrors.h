@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+class CReplyMessage;
 class QWidget;
 
 // Bit of a reply's message word that marks an error reply.
@@ -17,6 +18,7 @@ constexpr std::uint16_t kReplyErrorFlag = 0x1000;
 // zero-terminated text. Any other reply shows nothing. The reply record's
 // own overload calls this with its message word and payload.
 void ShowReplyError(QWidget* window, std::uint16_t messageWord, std::span<const std::uint8_t> payload);
+void ShowReplyError(QWidget* window, const CReplyMessage& reply);
 
 // The same box for a code (host order, as Comweave delivers it) and text the
 // caller already holds.

@@ -1,5 +1,7 @@
 #include "ReplyErrors.h"
 
+#include "Comweave.h"
+
 #include "ShellTestSupport.h"
 
 #include "plat/ui/MessageBox.h"
@@ -36,6 +38,18 @@ TEST(ReplyErrors, ErrorReplyShowsTheCodeAsTheLoggerSentIt)
     EXPECT_EQ(boxes[0].text, QStringLiteral("Error (0102) while processing request.\n\nBad block"));
     EXPECT_EQ(boxes[0].title, QStringLiteral("Communication Error"));
     EXPECT_EQ(boxes[0].icon, plat::ui::Icon::Error);
+}
+
+TEST(ReplyErrors, TheReplyRecordShowsTheSameBox)
+{
+    shellTestApp();
+    plat::ui::MessageBoxRecorder rec;
+    const auto payload = errorPayload(0xBEEF, "No room");
+    const CReplyMessage reply(0x1000 | 33, 7, payload.data(), static_cast<std::uint32_t>(payload.size()));
+    ShowReplyError(nullptr, reply);
+    const auto boxes = rec.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Error (BEEF) while processing request.\n\nNo room"));
 }
 
 TEST(ReplyErrors, ReplyWithoutTheErrorBitShowsNothing)
