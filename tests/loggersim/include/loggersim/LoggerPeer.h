@@ -143,7 +143,9 @@ public:
     std::optional<std::string> WaitForModemLine(std::size_t index, Duration timeout = kDefaultWait);
 
     // --- faults
-    void DropIncomingFrames(int count);   // heard (recorded as dropped), never answered
+    // The next frames received are recorded as dropped and never answered;
+    // they do not count as attempts.
+    void DropIncomingFrames(int count);
     void DropOutgoingFrames(int count);   // the next frames the peer would send are lost
     void CorruptNextCrc();                // the next frame goes with a wrong CRC (and trailer 0x13)
     // The next frame goes with the byte at `offset` of its wire bytes XORed with `mask`.
