@@ -59,6 +59,8 @@ struct SentFrame {
     Channel channel = Channel::Tcp;
 };
 
+class PeerService;
+
 class LoggerPeer {
 public:
     using Duration = std::chrono::milliseconds;
@@ -158,8 +160,7 @@ public:
     void AcceptConnections();             // ends a refusal now
 
 private:
-    class Impl;
-    std::unique_ptr<Impl> m_Impl;
+    std::unique_ptr<PeerService> m_Service;
 };
 
 }  // namespace loggersim
