@@ -1,0 +1,247 @@
+// The simulated logger's own answers, handler by handler.
+
+#include "loggersim/DefaultReplies.h"
+#include "loggersim/LoggerModel.h"
+
+#include "messages/MessageCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace loggersim {
+namespace {
+
+using namespace comweave;  // TSM_ codes
+
+class DefaultReplies : public ::testing::Test {
+protected:
+    Reply Ask(std::uint16_t code, const Bytes& payload = {}, bool bigEndian = true)
+    {
+        ReceivedRequest request;
+        request.word = request.code = code;
+        request.payload = payload;
+        ReplyContext context{model, bigEndian};
+        return table.at(code)(request, context);
+    }
+
+    Bytes Answer(std::uint16_t code, const Bytes& payload = {}, bool bigEndian = true)
+    {
+        const Reply reply = Ask(code, payload, bigEndian);
+        EXPECT_EQ(reply.kind, Reply::Kind::Data) << "code " << code;
+        return reply.payload;
+    }
+
+    static Bytes Cat(std::initializer_list<Bytes> parts)
+    {
+        Bytes out;
+        for (const Bytes& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    }
+
+    const std::map<std::uint16_t, ReplyHandler> table = DefaultReplyTable();
+    LoggerModel model;
+};
+
+TEST_F(DefaultReplies, StateRecordCarriesVersionRunStateAndClock)
+{
+    model.state.version = 0x01020304;
+    model.state.bytes[0] = 0xAB;
+    ASSERT_TRUE(Answer(TSM_RUN, {0, 1}).empty());
+    ASSERT_TRUE(Answer(TSM_TIMESET, {0x5A, 0, 0, 1}).empty());
+
+    const Bytes be = Answer(TSM_STATEGET);
+    ASSERT_EQ(be.size(), 120u);
+    EXPECT_EQ(be[0], 0xAB) << "bytes not modelled go as set";
+    EXPECT_EQ(Bytes(be.begin() + 44, be.begin() + 60),
+              (Bytes{1, 2, 3, 4, 0x80, 0, 0, 0, 0x5A, 0, 0, 1, 0, 0, 0, 0}));
+
+    const Bytes le = Answer(TSM_STATEGET, {}, false);
+    EXPECT_EQ(Bytes(le.begin() + 44, le.begin() + 48), (Bytes{4, 3, 2, 1}));
+
+    ASSERT_TRUE(Answer(TSM_RUN, {0, 0}).empty());
+    EXPECT_EQ(model.state.status, 0u);
+}
+
+TEST_F(DefaultReplies, SmallMessagesAnswerAsTheLoggerDoes)
+{
+    struct Case {
+        std::uint16_t code;
+        Bytes request;
+        Bytes reply;
+    };
+    const std::vector<Case> cases = {
+        {TSM_PING, {'C', 'o', 'n', 0}, {'C', 'o', 'n', 0}},
+        {TSM_PWSTATUS, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {TSM_PASSWD, Bytes(72, 'u'), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {TSM_OOBS, {0, 1}, {0, 1}},
+        {TSM_RTSTREAMREQ, {0, 1}, {0, 1}},  // not empty: the connect sequence passes over empty replies
+        {TSM_BRATE, {0x96, 0x00}, {0x96, 0x00}},
+        {TSM_HTTPASS, {0, 2, 0, 0, 0x12, 0x34}, {0, 2, 0, 0, 0x12, 0x34}},
+        {TSM_NETINIT, {}, {}},
+        {TSM_ERASEALL, {}, {}},
+        {TSM_FLASHINIT, {0, 0, 0, 1, 0, 0, 0, 2}, {0, 0}},  // not empty: the reflash passes over empty replies
+        {TSM_FLASHEXEC, {0, 0, 0, 1, 0, 0, 0, 2}, {0, 0}},
+        {TSM_FLASHVERIFY, {}, {0, 0}},
+        {TSM_BASECFG, {}, {0, 0}},
+        {TSM_TBENUM, {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Answer(c.code, c.request), c.reply) << "code " << c.code;
+    EXPECT_TRUE(model.streaming);
+    EXPECT_EQ(model.lastLogin, Bytes(72, 'u'));
+    EXPECT_EQ(model.flashInitWords, (std::array<std::uint32_t, 2>{1, 2}));
+    EXPECT_EQ(model.flashExecCount, 1);
+}
+
+TEST_F(DefaultReplies, ConfigurationItemsGoInWireOrderAfterTheirNumber)
+{
+    model.SetConfigU16(7, 0x1234);  // HTTP port field; the TCP port stays 4660
+    EXPECT_EQ(Answer(TSM_CFGET, {0, 7}), (Bytes{0, 7, 0x12, 0x34, 0x12, 0x34}));
+    EXPECT_EQ(Answer(TSM_CFGET, {7, 0}, false), (Bytes{7, 0, 0x34, 0x12, 0x34, 0x12}));
+    EXPECT_EQ(Answer(TSM_CFGET, {0, 4}), (Bytes{0, 4})) << "an item without a value";
+    EXPECT_EQ(Answer(TSM_CFGET, {0, 13}).size(), 2u + 46u);
+
+    const Bytes modbus = Answer(TSM_CFGET, {0, 42});
+    ASSERT_EQ(modbus.size(), 104u);
+    EXPECT_EQ(Bytes(modbus.begin(), modbus.begin() + 6), (Bytes{0, 42, 0, 1, 0x01, 0xF6}));
+    EXPECT_EQ(Bytes(modbus.begin() + 102, modbus.end()), (Bytes{0, 4}));
+
+    // Written in wire order, kept in host order, read back as written.
+    EXPECT_EQ(Answer(TSM_CFSET, {0, 7, 0x1F, 0x90, 0x00, 0x16}), (Bytes{0, 7}));
+    EXPECT_EQ(model.ConfigU16(7, 0), 8080);
+    EXPECT_EQ(model.ConfigU16(7, 2), 22);
+    EXPECT_EQ(Answer(TSM_CFGET, {0, 7}), (Bytes{0, 7, 0x1F, 0x90, 0x00, 0x16}));
+
+    model.SetConfigText(17, "Tank farm");
+    EXPECT_EQ(Answer(TSM_CFGET, {0, 17}).size(), 48u) << "the text keeps its field";
+
+    const Bytes listed = Answer(TSM_CFENUM);
+    ASSERT_EQ(listed.size(), 43u);
+    EXPECT_EQ(listed.front(), 0);
+    EXPECT_EQ(listed.back(), 42);
+}
+
+TEST_F(DefaultReplies, NetImageGoesUpAndComesBackInBlocks)
+{
+    const Bytes first(1014, 0x11);
+    const Bytes second(500, 0x22);
+    EXPECT_EQ(Answer(TSM_NETSET, Cat({{0, 0, 0, 0}, first})), (Bytes{0, 0, 0x03, 0xF6}));
+    EXPECT_EQ(Answer(TSM_NETSET, Cat({{0, 0, 0x03, 0xF6}, second})), (Bytes{0, 0, 0x05, 0xEA}));
+    EXPECT_EQ(Answer(TSM_NETSET, {0, 0, 0x05, 0xEA}), (Bytes{0, 0, 0x05, 0xEA})) << "the closing empty block";
+    EXPECT_EQ(model.netImage, Cat({first, second}));
+
+    EXPECT_EQ(Answer(TSM_NETPARM), (Bytes{0, 4, 0, 0, 0x05, 0xEA}));
+    const Bytes block1 = Answer(TSM_NETGET, {0, 0, 0, 0});
+    ASSERT_EQ(block1.size(), 4u + 1000u);
+    EXPECT_EQ(Bytes(block1.begin(), block1.begin() + 4), (Bytes{0, 0, 0x03, 0xE8}));
+    const Bytes block2 = Answer(TSM_NETGET, {0, 0, 0x03, 0xE8});
+    ASSERT_EQ(block2.size(), 4u + 514u);
+    EXPECT_EQ(Bytes(block2.begin(), block2.begin() + 4), (Bytes{0, 0, 0, 0})) << "the last block";
+    EXPECT_EQ(block2.back(), 0x22);
+
+    model.netImage.clear();
+    EXPECT_EQ(Answer(TSM_NETPARM), (Bytes{0, 0, 0, 0, 0, 0})) << "no net";
+}
+
+TEST_F(DefaultReplies, SessionsAreListedPageByPage)
+{
+    model.sessions.push_back({"S0000001", 100, 200, 0, 0x0001, {{"HEADER", 100, Bytes(10), ""}}, {}});
+    model.sessions.push_back({"S0000002", 300, 0, 0, 0x0000, {}, {}});
+    model.listRecordsPerReply = 1;
+
+    model.state.version = 0x01030000;  // firmware 3: 26-byte records
+    const Bytes page1 = Answer(TSM_LISTSESSIONS, Bytes(8, 0));
+    ASSERT_EQ(page1.size(), 8u + 26u);
+    const Bytes key(page1.begin(), page1.begin() + 8);
+    EXPECT_EQ(key, (Bytes{1, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(Bytes(page1.begin() + 8, page1.end()),
+              (Bytes{'S', '0', '0', '0', '0', '0', '0', '1', 0, 0, 0, 100, 0, 0, 0, 200, 0, 0, 0, 10, 0, 0, 0, 0, 0, 1}));
+    const Bytes page2 = Answer(TSM_LISTSESSIONS, key);
+    ASSERT_EQ(page2.size(), 8u + 26u);
+    EXPECT_EQ(Bytes(page2.begin(), page2.begin() + 8), Bytes(8, 0)) << "no more sessions";
+    EXPECT_EQ(page2[8 + 7], '2');
+
+    model.state.version = 0x01020000;  // firmware 2: 18-byte records
+    model.listRecordsPerReply = 0;
+    EXPECT_EQ(Answer(TSM_LISTSESSIONS, Bytes(8, 0)).size(), 8u + 2 * 18u);
+}
+
+TEST_F(DefaultReplies, FilesOfASessionAreListedAndFetched)
+{
+    LoggedSession s{"ABCDEFGH", 1, 0, 0, 0, {}, {}};
+    s.files = {{"HEADER", 1, Bytes(3, 'h'), ""}, {"0000ABCD.TSD", 2, {1, 2, 3, 4, 5, 6}, ""}};
+    s.specialFiles = {{"0000ABCE.TSD", 3, Bytes(2), "Histogram 1"}};
+    model.sessions.push_back(s);
+
+    const Bytes listed = Answer(TSM_LISTSEQUENTIAL, Cat({Bytes(8, 0), {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}}));
+    ASSERT_EQ(listed.size(), 8u + 2 * 20u);
+    EXPECT_EQ(Bytes(listed.begin() + 28, listed.end()),
+              (Bytes{'0', '0', '0', '0', 'A', 'B', 'C', 'D', '.', 'T', 'S', 'D', 0, 0, 0, 2, 0, 0, 0, 6}));
+    const Bytes special = Answer(TSM_LISTSPECIALICON, Cat({Bytes(8, 0), {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}}));
+    ASSERT_EQ(special.size(), 8u + 42u);
+    EXPECT_EQ(WireReader(special, true).Text(28, 22), "Histogram 1");
+
+    const Reply unknown = Ask(TSM_LISTSEQUENTIAL, Cat({Bytes(8, 0), Bytes(8, 'Z')}));
+    EXPECT_EQ(unknown.kind, Reply::Kind::Error);
+    EXPECT_EQ(unknown.errorCode, kErrorNotFound);
+
+    // Offset, session name, file name (matched without regard to case).
+    model.fileBlockLength = 4;
+    const Bytes names = Cat({{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, WireWriter(true).Text("0000abcd.tsd", 12).Take()});
+    EXPECT_EQ(Answer(TSM_FILEGET, Cat({{0, 0, 0, 0}, names})), (Bytes{0, 0, 0, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(Answer(TSM_FILEGET, Cat({{0, 0, 0, 4}, names})), (Bytes{0, 0, 0, 0, 5, 6}));
+
+    EXPECT_EQ(Answer(TSM_ERASESESSION, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}), Bytes{});
+    EXPECT_TRUE(model.sessions.empty());
+}
+
+TEST_F(DefaultReplies, FilesByPathAreFoundWithoutRegardToCase)
+{
+    model.files["/custom/page.xml"] = Bytes{'<', 'x', '/', '>'};
+    EXPECT_EQ(Answer(TSM_FULLPATHFILEGET, Cat({{0, 0, 0, 0}, WireWriter(true).Text("/CUSTOM/Page.xml", 17).Take()})),
+              (Bytes{0, 0, 0, 0, '<', 'x', '/', '>'}));
+    EXPECT_EQ(Answer(TSM_FILESIZEGET, WireWriter(true).Raw("/custom/page.xml").Take()), (Bytes{0, 0, 0, 4}));
+    EXPECT_EQ(Ask(TSM_FILESIZEGET, WireWriter(true).Raw("/custom/none.xml").Take()).errorCode, kErrorNotFound);
+    model.currentDataFile = "0000ABCD.TSD";
+    EXPECT_EQ(Answer(TSM_LOGCURRENTDATA), WireWriter(true).Raw("0000ABCD.TSD").Take());
+}
+
+TEST_F(DefaultReplies, TheWebBundleIsVerifiedByLengthAndCrc32)
+{
+    const Bytes image = {1, 2, 3, 4, 5};
+    EXPECT_EQ(Answer(TSM_VFSINIT, Cat({{0, 1}, WireWriter(true).Raw("ACCESS!!").Take()})), Bytes{});
+    EXPECT_EQ(Answer(TSM_VFSDATA, {0, 1, 0, 0, 0, 0, 1, 2, 3, 4}), Bytes{});
+    EXPECT_EQ(Answer(TSM_VFSDATA, {0, 1, 0, 0, 0, 4, 5, 0}), Bytes{}) << "the odd last block with its pad byte";
+    const Bytes verify = WireWriter(true).U16(1).U32(5).U32(Crc32(image)).Take();
+    EXPECT_EQ(Ask(TSM_VFSVERIFY, verify).kind, Reply::Kind::Data);
+    EXPECT_EQ(model.vfsImage, image);
+    EXPECT_EQ(model.vfsVerified, true);
+    EXPECT_EQ(model.vfsAccess, WireWriter(true).Raw("ACCESS!!").Take());
+
+    const Reply bad = Ask(TSM_VFSVERIFY, WireWriter(true).U16(1).U32(5).U32(Crc32(image) ^ 1).Take());
+    EXPECT_EQ(bad.kind, Reply::Kind::Error);
+    EXPECT_EQ(bad.errorCode, kErrorVerifyFailed);
+    EXPECT_EQ(model.vfsVerified, false);
+}
+
+TEST_F(DefaultReplies, FirmwareBlocksLandAtTheirAddresses)
+{
+    Answer(TSM_FLASHINIT, Bytes(8));
+    EXPECT_EQ(Answer(TSM_FLASHDATA, {0, 0, 0, 2, 0xC, 0xD}), (Bytes{0, 0}));
+    EXPECT_EQ(Answer(TSM_FLASHDATA, {0, 0, 0, 0, 0xA, 0xB}), (Bytes{0, 0}));
+    EXPECT_EQ(model.flashImage, (Bytes{0xA, 0xB, 0xC, 0xD}));
+    EXPECT_EQ(Ask(TSM_FLASHDATA, {0, 0}).kind, Reply::Kind::Error) << "no address";
+}
+
+TEST_F(DefaultReplies, ModuleStatusComesMostSignificantByteFirst)
+{
+    model.moduleStatus[3] = 0x0102;
+    EXPECT_EQ(Answer(TSM_TBTRAN, {3, 17, 0, 0}, false), (Bytes{3, 17, 0x01, 0x02}));
+    std::array<std::uint8_t, 42> record{};
+    record[1] = 3;
+    model.modules.push_back(record);
+    EXPECT_EQ(Answer(TSM_TBENUM).size(), 42u);
+}
+
+}  // namespace
+}  // namespace loggersim

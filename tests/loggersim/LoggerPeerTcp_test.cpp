@@ -1,0 +1,256 @@
+// The peer over loopback TCP: what it hears, what it answers, and its
+// connections one after another.
+
+#include "loggersim/LoggerPeer.h"
+
+#include "PeerTestSupport.h"
+
+#include "messages/MessageCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace loggersim {
+namespace {
+
+using namespace comweave;  // TSM_ codes
+using test::Decode;
+using test::Decoded;
+using test::RawEnd;
+using test::Request;
+
+class PeerTcp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.ListenTcp());
+        ASSERT_NE(peer.TcpPort(), 0);
+        client = RawEnd::ConnectTcp(peer.TcpPort());
+        ASSERT_TRUE(client.IsOpen());
+        ASSERT_TRUE(peer.WaitForConnection(1));
+    }
+
+    LoggerPeer peer;
+    RawEnd client;
+};
+
+TEST_F(PeerTcp, EchoesAHandBuiltPingByteForByte)
+{
+    // Ping (4064), sequence 1, "abc" padded, big-endian, no CRC.
+    const Bytes ping = {0x10, 0x02, 0x0F, 0xE0, 0x00, 0x01, 0x61, 0x62, 0x63, 0x00, 0x10, 0x03};
+    ASSERT_TRUE(client.Send(ping));
+    EXPECT_EQ(client.Read(ping.size()), ping);
+
+    const auto request = peer.WaitForRequest(0);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->word, TSM_PING);
+    EXPECT_EQ(request->code, TSM_PING);
+    EXPECT_EQ(request->sequence, 1);
+    EXPECT_EQ(request->payload, (Bytes{0x61, 0x62, 0x63, 0x00}));
+    EXPECT_EQ(request->frame, ping);
+    EXPECT_FALSE(request->crcTrailer);
+    EXPECT_EQ(request->channel, Channel::Tcp);
+    EXPECT_EQ(request->link, 1);
+    EXPECT_EQ(request->attempt, 1);
+}
+
+TEST_F(PeerTcp, KeepsTheStuffedBytesOfAFrameAsTheyCame)
+{
+    // Sequence 0x0010 and a payload byte 0x10: both stuffed on the wire.
+    const Bytes frame = Request(TSM_PING, 0x0010, Bytes{0x10, 0x20});
+    ASSERT_EQ(frame, (Bytes{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x10, 0x14, 0x10, 0x14, 0x20, 0x10, 0x03}));
+    ASSERT_TRUE(client.Send(frame));
+    const auto request = peer.WaitForRequest(0);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->frame, frame);
+    EXPECT_EQ(request->payload, (Bytes{0x10, 0x20}));
+    EXPECT_EQ(client.ReadFrame(), frame) << "the echo is stuffed the same way";
+}
+
+TEST_F(PeerTcp, AnswersInTheByteOrderAndCrcModeItIsGiven)
+{
+    struct Mode {
+        bool bigEndian;
+        bool withCrc;
+    };
+    std::uint16_t sequence = 0x0101;
+    for (const Mode mode : {Mode{true, false}, Mode{true, true}, Mode{false, false}, Mode{false, true}}) {
+        peer.SetBigEndian(mode.bigEndian);
+        peer.SetCrc(mode.withCrc);
+        ASSERT_TRUE(client.Send(Request(TSM_PWSTATUS, sequence, {}, mode.bigEndian, mode.withCrc)));
+        const auto reply = client.ReadFrame();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->back(), mode.withCrc ? 0x13 : 0x03);
+        const auto decoded = Decode(*reply, mode.bigEndian);
+        ASSERT_TRUE(decoded.good);
+        EXPECT_EQ(decoded.word, TSM_PWSTATUS);
+        EXPECT_EQ(decoded.sequence, sequence);
+        // Words A and B zero, open access 1.
+        const Bytes open = mode.bigEndian ? Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 1} : Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+        EXPECT_EQ(decoded.payload, open);
+        ++sequence;
+    }
+}
+
+TEST_F(PeerTcp, TakesRequestsWithEitherTrailerWhateverItsOwnMode)
+{
+    peer.SetCrc(false);
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 5, Bytes{'x', 'y'}, true, true)));
+    const auto reply = client.ReadFrame();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, Request(TSM_PING, 5, Bytes{'x', 'y'}, true, false));
+    const auto request = peer.WaitForRequest(0);
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->crcTrailer);
+}
+
+TEST_F(PeerTcp, ARequestWithABadCrcIsCountedNotAnswered)
+{
+    Bytes bad = Request(TSM_PING, 1, Bytes{'a', 'b'}, true, true);
+    bad[bad.size() - 3] ^= 0x01;  // a CRC byte
+    ASSERT_TRUE(client.Send(bad));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, Bytes{'c', 'd'})));
+    const auto reply = client.ReadFrame();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Decode(*reply, true).sequence, 2);
+    EXPECT_EQ(peer.RequestCount(), 1u);
+    EXPECT_EQ(peer.ReceiveErrorCount(), 1);
+}
+
+TEST_F(PeerTcp, SendsAnErrorReplyWithCodeAndText)
+{
+    peer.SetReply(TSM_PWSTATUS, Reply::Error(0x0100, "No"));
+    ASSERT_TRUE(client.Send(Request(TSM_PWSTATUS, 2, {})));
+    // Word 0x1011 (its 0x10 stuffed), sequence 2, code 0x0100, "No", terminator, pad.
+    EXPECT_EQ(client.ReadFrame(),
+              (Bytes{0x10, 0x02, 0x10, 0x14, 0x11, 0x00, 0x02, 0x01, 0x00, 'N', 'o', 0x00, 0x00, 0x10, 0x03}));
+}
+
+TEST_F(PeerTcp, QueuedRepliesGoFirstThenTheStandingAnswer)
+{
+    peer.QueueReply(TSM_PING, Reply::Data({1, 2}));
+    peer.QueueReply(TSM_PING, Reply::Error(7));
+    for (std::uint16_t seq = 1; seq <= 3; ++seq)
+        ASSERT_TRUE(client.Send(Request(TSM_PING, seq, Bytes{9, 9})));
+    const Decoded first = Decode(*client.ReadFrame(), true);
+    const Decoded second = Decode(*client.ReadFrame(), true);
+    const Decoded third = Decode(*client.ReadFrame(), true);
+    EXPECT_EQ(first.payload, (Bytes{1, 2}));
+    EXPECT_EQ(second.word, TSM_PING | TSM_ERRORFLAG);
+    EXPECT_EQ(second.payload, (Bytes{0, 7}));
+    EXPECT_EQ(third.payload, (Bytes{9, 9})) << "the default echo again";
+}
+
+TEST_F(PeerTcp, AHandlerSeesTheRequestAndTheModel)
+{
+    peer.SetHandler(TSM_TIMESET, [](const ReceivedRequest& r, ReplyContext& c) {
+        c.model.state.clock = c.Read(r).U32(0) + 1;
+        return Reply::Data(c.Write().U16(0xBEEF).Take()).WithCode(TSM_GENERROR).WithSequence(0x4444);
+    });
+    ASSERT_TRUE(client.Send(Request(TSM_TIMESET, 3, Bytes{0, 0, 1, 0})));
+    const Decoded reply = Decode(*client.ReadFrame(), true);
+    EXPECT_EQ(reply.word, TSM_GENERROR);
+    EXPECT_EQ(reply.sequence, 0x4444);
+    EXPECT_EQ(reply.payload, (Bytes{0xBE, 0xEF}));
+    EXPECT_EQ(peer.Model().state.clock, 257u);
+
+    peer.ResetReply(TSM_TIMESET);
+    ASSERT_TRUE(client.Send(Request(TSM_TIMESET, 4, Bytes{0, 0, 2, 0})));
+    EXPECT_TRUE(Decode(*client.ReadFrame(), true).payload.empty()) << "the default acknowledges";
+    EXPECT_EQ(peer.Model().state.clock, 512u);
+}
+
+TEST_F(PeerTcp, ACodeWithoutAnAnswerGetsTheUnknownReply)
+{
+    constexpr std::uint16_t kUnknown = 0x0ABC;
+    ASSERT_TRUE(client.Send(Request(kUnknown, 1, {})));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, {})));
+    EXPECT_EQ(Decode(*client.ReadFrame(), true).sequence, 2) << "nothing for the unknown code";
+
+    peer.SetUnknownReply(Reply::Error(0x0F0F));
+    ASSERT_TRUE(client.Send(Request(kUnknown, 3, {})));
+    const Decoded reply = Decode(*client.ReadFrame(), true);
+    EXPECT_EQ(reply.word, kUnknown | TSM_ERRORFLAG);
+    EXPECT_EQ(reply.payload, (Bytes{0x0F, 0x0F}));
+}
+
+TEST_F(PeerTcp, SendsWhatALoggerSendsUnasked)
+{
+    peer.SetCrc(true);
+    const StreamEntry entries[] = {{0x0065, 0x3F800000}};
+    ASSERT_TRUE(peer.SendStreamBlock(0x11223344, 0x5A000000, 7, entries));
+    Decoded block = Decode(*client.ReadFrame(), true);
+    ASSERT_TRUE(block.good);
+    EXPECT_EQ(block.word, TSM_RTSTREAMDATA);
+    EXPECT_EQ(block.payload, (Bytes{0x11, 0x22, 0x33, 0x44, 0x5A, 0, 0, 0, 0, 7, 0x00, 0x65, 0x3F, 0x80, 0, 0}));
+
+    const ExceptionRecord warning{1, 777, 3, 0x01020304, "Logger enabled"};
+    ASSERT_TRUE(peer.SendExceptions(TSM_WARNINGEXCEPTION, std::span(&warning, 1)));
+    Decoded exception = Decode(*client.ReadFrame(), true);
+    EXPECT_EQ(exception.word, TSM_WARNINGEXCEPTION);
+    ASSERT_EQ(exception.payload.size(), 32u);
+    EXPECT_EQ(Bytes(exception.payload.begin(), exception.payload.begin() + 10),
+              (Bytes{0, 1, 0x03, 0x09, 0, 3, 1, 2, 3, 4}));
+    EXPECT_EQ(WireReader(exception.payload, true).Text(10, 22), "Logger enabled");
+
+    ASSERT_TRUE(peer.SendNotifyValue(0xCAFEF00D));
+    EXPECT_EQ(Decode(*client.ReadFrame(), true).payload, (Bytes{0xCA, 0xFE, 0xF0, 0x0D}));
+
+    ASSERT_TRUE(peer.SendTraceText("trace"));
+    const Decoded trace = Decode(*client.ReadFrame(), true);
+    EXPECT_EQ(trace.word, TSM_TRACETEXT);
+    EXPECT_EQ(trace.payload, (Bytes{'t', 'r', 'a', 'c', 'e', 0}));
+
+    // Logger-initiated messages are numbered by the peer's own counter.
+    EXPECT_EQ(block.sequence, 0);
+    EXPECT_EQ(exception.sequence, 1);
+    EXPECT_EQ(trace.sequence, 3);
+
+    ASSERT_TRUE(peer.SendRaw(Bytes{0x55, 0xAA}));
+    EXPECT_EQ(client.Read(2), (Bytes{0x55, 0xAA}));
+}
+
+TEST(PeerTcpLinks, ServesConnectionsOneAfterAnother)
+{
+    LoggerPeer peer;
+    ASSERT_TRUE(peer.ListenTcp());
+    for (int n = 1; n <= 2; ++n) {
+        RawEnd client = RawEnd::ConnectTcp(peer.TcpPort());
+        ASSERT_TRUE(client.IsOpen());
+        ASSERT_TRUE(peer.WaitForConnection(n));
+        ASSERT_TRUE(client.Send(Request(TSM_PING, static_cast<std::uint16_t>(n), {})));
+        ASSERT_TRUE(client.ReadFrame());
+        client.Close();
+        ASSERT_TRUE(peer.WaitForClosedConnection(n));
+    }
+    const auto requests = peer.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].link, 1);
+    EXPECT_EQ(requests[1].link, 2);
+    EXPECT_FALSE(peer.IsConnected());
+    EXPECT_FALSE(peer.SendNotifyValue(1)) << "no link to send on";
+}
+
+TEST(PeerTcpLinks, ASecondConnectionIsServedOnceTheFirstCloses)
+{
+    LoggerPeer peer;
+    ASSERT_TRUE(peer.ListenTcp());
+    RawEnd first = RawEnd::ConnectTcp(peer.TcpPort());
+    ASSERT_TRUE(peer.WaitForConnection(1));
+    RawEnd second = RawEnd::ConnectTcp(peer.TcpPort());  // waits in the backlog
+    ASSERT_TRUE(second.IsOpen());
+    ASSERT_TRUE(second.Send(Request(TSM_PING, 2, {})));
+    ASSERT_TRUE(first.Send(Request(TSM_PING, 1, {})));
+    ASSERT_TRUE(first.ReadFrame());
+    first.Close();
+
+    const auto reply = second.ReadFrame();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Decode(*reply, true).sequence, 2);
+    const auto requests = peer.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].link, 1);
+    EXPECT_EQ(requests[1].link, 2);
+}
+
+}  // namespace
+}  // namespace loggersim

@@ -1,0 +1,182 @@
+// The faults the peer injects on command.
+
+#include "loggersim/LoggerPeer.h"
+
+#include "PeerTestSupport.h"
+
+#include "messages/MessageCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace loggersim {
+namespace {
+
+using namespace comweave;  // TSM_ codes
+using namespace std::chrono_literals;
+using test::Decode;
+using test::RawEnd;
+using test::Request;
+
+class PeerFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.ListenTcp());
+        client = RawEnd::ConnectTcp(peer.TcpPort());
+        ASSERT_TRUE(client.IsOpen());
+        ASSERT_TRUE(peer.WaitForConnection(1));
+    }
+
+    std::uint16_t NextReplySequence()
+    {
+        const auto frame = client.ReadFrame();
+        return frame ? Decode(*frame, true).sequence : 0xFFFF;
+    }
+
+    LoggerPeer peer;
+    RawEnd client;
+};
+
+TEST_F(PeerFaults, DroppedRequestsAreRecordedButNeverAnswered)
+{
+    peer.DropIncomingFrames(2);
+    const Bytes ping = Request(TSM_PING, 9, {});
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(client.Send(ping));
+    EXPECT_EQ(NextReplySequence(), 9);
+    ASSERT_TRUE(peer.WaitForRequest(2));
+    const auto requests = peer.Requests();
+    EXPECT_TRUE(requests[0].dropped);
+    EXPECT_TRUE(requests[1].dropped);
+    EXPECT_FALSE(requests[2].dropped);
+    EXPECT_EQ(requests[2].attempt, 1) << "lost transmissions were never heard";
+    EXPECT_EQ(peer.SentFrames().size(), 1u);
+}
+
+TEST_F(PeerFaults, AnswersOnlyTheKthTransmissionOfARequest)
+{
+    peer.AnswerOnAttempt(TSM_STATEGET, 3);
+    const Bytes first = Request(TSM_STATEGET, 40, {});
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(client.Send(first));
+    // A new request starts counting again.
+    ASSERT_TRUE(client.Send(Request(TSM_STATEGET, 41, {})));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 42, {})));
+    EXPECT_EQ(NextReplySequence(), 40);
+    EXPECT_EQ(NextReplySequence(), 42) << "attempt 1 of request 41 is not answered";
+    const auto requests = peer.Requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[2].attempt, 3);
+    EXPECT_EQ(requests[3].attempt, 1);
+}
+
+TEST_F(PeerFaults, DroppedRepliesAreNeverSent)
+{
+    peer.DropOutgoingFrames(1);
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, {})));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, {})));
+    EXPECT_EQ(NextReplySequence(), 2);
+    EXPECT_EQ(peer.SentFrames().size(), 1u);
+}
+
+TEST_F(PeerFaults, CorruptsTheCrcOfTheNextFrameOnly)
+{
+    peer.SetCrc(true);
+    peer.CorruptNextCrc();
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, Bytes{1, 2}, true, true)));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, Bytes{1, 2}, true, true)));
+    const auto bad = client.ReadFrame();
+    const auto good = client.ReadFrame();
+    ASSERT_TRUE(bad && good);
+    EXPECT_FALSE(Decode(*bad, true).good);
+    EXPECT_TRUE(Decode(*good, true).good);
+}
+
+TEST_F(PeerFaults, AWrongCrcGoesOutEvenWithoutCrcMode)
+{
+    peer.CorruptNextCrc();
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, {})));
+    const auto frame = client.ReadFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->back(), 0x13);
+    EXPECT_FALSE(Decode(*frame, true).good);
+}
+
+TEST_F(PeerFaults, FlipsOneByteOfTheNextFrame)
+{
+    peer.CorruptNextFrame(6, 0x20);  // the first payload byte
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, Bytes{'a', 'b'})));
+    EXPECT_EQ(client.ReadFrame(), (Bytes{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x01, 'A', 'b', 0x10, 0x03}));
+    EXPECT_EQ(peer.SentFrames().at(0).payload, (Bytes{'a', 'b'})) << "the payload meant";
+}
+
+TEST_F(PeerFaults, ALateReplyFollowsOnesSentMeanwhile)
+{
+    peer.QueueReply(TSM_PING, Reply::Empty().After(400ms));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, {})));
+    ASSERT_TRUE(peer.WaitForRequest(0));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, {})));
+    EXPECT_EQ(NextReplySequence(), 2);
+    EXPECT_EQ(NextReplySequence(), 1);
+}
+
+TEST_F(PeerFaults, AReplyDueOnACutConnectionIsDropped)
+{
+    peer.SetReplyDelay(60s);
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, {})));
+    ASSERT_TRUE(peer.WaitForRequest(0));
+    peer.CutConnection();
+    EXPECT_TRUE(client.WaitForEnd());
+    EXPECT_EQ(peer.ClosedConnectionCount(), 1);
+
+    peer.SetReplyDelay(0ms);
+    RawEnd next = RawEnd::ConnectTcp(peer.TcpPort());
+    ASSERT_TRUE(next.Send(Request(TSM_PING, 2, {})));
+    const auto frame = next.ReadFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(Decode(*frame, true).sequence, 2);
+}
+
+TEST_F(PeerFaults, AReplyCanCutTheLinkInstead)
+{
+    peer.SetReply(TSM_NETGET, Reply::Cut());
+    ASSERT_TRUE(client.Send(Request(TSM_NETGET, 1, Bytes{0, 0, 0, 0})));
+    EXPECT_TRUE(client.WaitForEnd());
+    EXPECT_TRUE(peer.WaitForClosedConnection(1));
+}
+
+TEST_F(PeerFaults, RefusesConnectionsUntilToldOtherwise)
+{
+    const std::uint16_t port = peer.TcpPort();
+    peer.RefuseConnections(60s);
+    EXPECT_FALSE(RawEnd::ConnectTcp(port).IsOpen());
+    EXPECT_TRUE(client.Send(Request(TSM_PING, 1, {}))) << "the open connection stays";
+    EXPECT_EQ(NextReplySequence(), 1);
+    client.Close();
+
+    peer.AcceptConnections();
+    EXPECT_EQ(peer.TcpPort(), port);
+    RawEnd again = RawEnd::ConnectTcp(port);
+    ASSERT_TRUE(again.IsOpen());
+    ASSERT_TRUE(again.Send(Request(TSM_PING, 2, {})));
+    EXPECT_TRUE(again.ReadFrame());
+}
+
+TEST_F(PeerFaults, ARefusalEndsByItself)
+{
+    const std::uint16_t port = peer.TcpPort();
+    peer.RefuseConnections(5ms);
+    // The peer listens again before it sends anything due later than the
+    // refusal's end, so this reply marks the moment.
+    peer.QueueReply(TSM_PING, Reply::Empty().After(50ms));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, {})));
+    EXPECT_EQ(NextReplySequence(), 1);
+    client.Close();
+    EXPECT_EQ(peer.TcpPort(), port);
+    EXPECT_TRUE(RawEnd::ConnectTcp(port).IsOpen());
+}
+
+}  // namespace
+}  // namespace loggersim

@@ -1,0 +1,149 @@
+#pragma once
+// The contents of the simulated logger that the default replies read and
+// change: its state record, passwords, configuration items, program net,
+// logged sessions and files, firmware and web file system uploads, and the
+// modules on its bus. A plain record: tests set what they need before a
+// request arrives (through LoggerPeer::WithModel while the peer runs).
+
+#include "loggersim/WireBytes.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace loggersim {
+
+// The fields of the 120-byte state record the programs read; every other
+// byte goes out as it stands in `bytes`.
+struct LoggerStateRecord {
+    static constexpr std::size_t kLength = 120;
+    static constexpr std::uint32_t kEnabledBit = 0x80000000u;  // in `status`
+
+    // Family 1 (bits 24-31), firmware 0.0.0: the firmware's first number
+    // matches the programs' minor version 0, so no version warning.
+    std::uint32_t version = 0x01000000u;  // offset 44
+    std::uint32_t status = 0;             // offset 48; bit 31 set while the logger is enabled
+    std::uint32_t clock = 0;              // offset 52: the logger's clock, seconds since 1970 of its wall time
+    std::uint32_t time56 = 0;             // offset 56: a second time, same unit
+    std::uint32_t word104 = 0;
+    std::uint32_t word108 = 0;
+    std::uint32_t word112 = 0;
+    std::array<std::uint8_t, kLength> bytes{};
+
+    Bytes Encode(bool bigEndian) const;
+};
+
+// The 10-byte password status: a non-zero word or open access means the
+// programs connect without a login.
+struct PasswordStatus {
+    std::uint32_t wordA = 0;
+    std::uint32_t wordB = 0;
+    std::uint16_t openAccess = 1;
+};
+
+struct LoggedFile {
+    std::string name;       // 12 characters on the wire
+    std::uint32_t time = 0; // start of the file, seconds since 1970
+    Bytes data;
+    std::string iconName;   // special-icon files: 22 characters on the wire
+};
+
+struct LoggedSession {
+    std::string name;              // 8 characters on the wire
+    std::uint32_t startTime = 0;
+    std::uint32_t stopTime = 0;    // 0 while still logging
+    std::uint32_t specialSize = 0;
+    std::uint16_t flags = 0;       // bit 0 rotary, bit 1 histogram
+    std::vector<LoggedFile> files;         // HEADER first, then the data files
+    std::vector<LoggedFile> specialFiles;  // listed by the special-icon list
+
+    std::uint32_t Size() const;    // bytes of all files
+};
+
+struct LoggerModel {
+    LoggerModel();
+
+    // --- state, clock, run control
+    LoggerStateRecord state;
+    int resetCount = 0;
+
+    // --- passwords: the status, and the rights masks a login answers with
+    PasswordStatus passwordStatus;
+    std::uint32_t rightsMaskA = 0xFFFFFFFFu;
+    std::uint32_t rightsMaskB = 0xFFFFFFFFu;
+    Bytes lastLogin;  // the 72-byte payload of the last login request
+
+    // --- configuration items, values with their integer fields in host
+    // order (as the programs keep them); an item without a value answers
+    // with its number alone. `listedItems` is what the item list reports.
+    std::map<unsigned, Bytes> configItems;
+    Bytes listedItems;
+
+    void SetConfigBytes(unsigned item, Bytes value) { configItems[item] = std::move(value); }
+    void SetConfigU16(unsigned item, std::uint16_t value);
+    void SetConfigU32(unsigned item, std::uint32_t value);
+    // A text item: the text, zero-filled to the item's width (kept when the
+    // item already has a value, else the text's length plus one).
+    void SetConfigText(unsigned item, std::string_view text);
+    std::optional<std::uint16_t> ConfigU16(unsigned item, std::size_t offset = 0) const;
+    std::optional<std::uint32_t> ConfigU32(unsigned item, std::size_t offset = 0) const;
+    // The integer fields of an item as offsets and widths (2 or 4 bytes).
+    static std::vector<std::pair<std::size_t, std::size_t>> ConfigFields(unsigned item);
+    // An item value turned between host and wire order (the same swap both ways).
+    static Bytes ConfigValueSwapped(unsigned item, Bytes value, bool bigEndian);
+
+    // --- value stream
+    bool streaming = false;
+
+    // --- program net: the image the logger holds, written by net uploads at
+    // the offsets they give (a pad byte the library adds to an odd last block
+    // is written as data), read by net downloads in blocks of netBlockLength.
+    Bytes netImage;
+    std::size_t netBlockLength = 1000;
+    int netInitCount = 0;
+
+    // --- logged data
+    std::vector<LoggedSession> sessions;
+    std::string currentDataFile;  // answer to the log-current-data request
+    // Files served by path ("/custom/page.xml"), matched without regard to case.
+    std::map<std::string, Bytes> files;
+    std::size_t fileBlockLength = 1000;
+    // Records per list reply; 0 fills each reply as far as 1024 bytes allow.
+    std::size_t listRecordsPerReply = 0;
+
+    LoggedSession* FindSession(std::string_view name);
+    const Bytes* FindFile(std::string_view path) const;
+
+    // --- firmware: the guard words, the image written by address, the
+    // number of reprogramming requests and the verify answer
+    std::array<std::uint32_t, 2> flashInitWords{};
+    std::array<std::uint32_t, 2> flashExecWords{};
+    Bytes flashImage;
+    int flashInitCount = 0;
+    int flashExecCount = 0;
+    std::uint16_t flashVerifyResult = 0;
+
+    // --- web file system: the access value, the image written by offset and
+    // whether the last verify matched it
+    std::uint16_t vfsSelector = 0;
+    Bytes vfsAccess;
+    Bytes vfsImage;
+    std::optional<bool> vfsVerified;
+
+    // --- module bus: the model word of the base configuration and the
+    // 42-byte module records as they go on the wire; a status word per slot
+    std::uint16_t baseConfigWord = 0;
+    std::vector<std::array<std::uint8_t, 42>> modules;
+    std::array<std::uint16_t, 16> moduleStatus{};
+
+    // Session list records are 26 bytes when the first firmware number
+    // (bits 16-23 of the version) is above 2, else 18.
+    std::size_t SessionRecordLength() const;
+};
+
+}  // namespace loggersim

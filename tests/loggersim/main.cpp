@@ -1,0 +1,104 @@
+// Runs the logger peer with its default answers, for trying the programs by
+// hand:  loggersim --tcp 4660 [--pty] [--little-endian] [--crc] [--modem]
+// Prints the port and the pty's path, then every request; ends on Ctrl-C.
+
+#include "loggersim/LoggerPeer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: loggersim [--tcp PORT] [--pty] [--little-endian] [--crc] [--modem] [--quiet]\n"
+                 "  --tcp PORT        listen on 127.0.0.1:PORT (0: any free port)\n"
+                 "  --pty             open a pseudo-terminal and print its path (the serial port to open)\n"
+                 "  --little-endian   answer little-endian (default big-endian)\n"
+                 "  --crc             answer with CRC-16\n"
+                 "  --modem           play a dial-up modem first (AT commands, CONNECT)\n"
+                 "  --quiet           do not print the requests\n");
+}
+
+void Print(const loggersim::ReceivedRequest& r)
+{
+    std::printf("%s%d <- word 0x%04X seq %u, %zu bytes:", r.channel == loggersim::Channel::Tcp ? "tcp" : "pty", r.link,
+                r.word, r.sequence, r.payload.size());
+    for (std::size_t i = 0; i < r.payload.size() && i < 32; ++i)
+        std::printf(" %02X", r.payload[i]);
+    std::printf("%s\n", r.payload.size() > 32 ? " ..." : "");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    loggersim::PeerOptions options;
+    int port = -1;
+    bool pty = false, modem = false, quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--tcp" && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 0 || value > 65535) {
+                Usage();
+                return 2;
+            }
+            port = static_cast<int>(value);
+        } else if (arg == "--pty") {
+            pty = true;
+        } else if (arg == "--little-endian") {
+            options.bigEndian = false;
+        } else if (arg == "--crc") {
+            options.withCrc = true;
+        } else if (arg == "--modem") {
+            modem = true;
+        } else if (arg == "--quiet") {
+            quiet = true;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (port < 0 && !pty) {
+        Usage();
+        return 2;
+    }
+
+    // Blocked before the peer's thread starts, so that only sigwait sees them.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    loggersim::LoggerPeer peer(options);
+    if (!quiet)
+        peer.SetRequestObserver(Print);
+    if (modem)
+        peer.SetModemMode(true);
+    if (port >= 0) {
+        if (!peer.ListenTcp(static_cast<std::uint16_t>(port))) {
+            std::fprintf(stderr, "loggersim: cannot listen on port %d\n", port);
+            return 1;
+        }
+        std::printf("TCP port %u\n", peer.TcpPort());
+    }
+    if (pty) {
+        if (!peer.OpenPty()) {
+            std::fprintf(stderr, "loggersim: cannot open a pseudo-terminal\n");
+            return 1;
+        }
+        std::printf("pty %s\n", peer.PtyPath().c_str());
+    }
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stop, &signal);
+    return 0;
+}

@@ -1,0 +1,518 @@
+#include "loggersim/DefaultReplies.h"
+
+#include "loggersim/LoggerModel.h"
+
+#include "messages/MessageCodes.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace loggersim {
+namespace {
+
+using namespace comweave;  // the TSM_ message codes
+
+constexpr std::size_t kMaxPayload = 1024;
+constexpr std::size_t kListHeaderLength = 8;   // the continuation key
+constexpr std::size_t kSessionNameLength = 8;
+constexpr std::size_t kFileNameLength = 12;
+constexpr std::size_t kIconNameLength = 22;
+
+Reply TooShort()
+{
+    return Reply::Error(kErrorBadRequest, "Request too short");
+}
+
+Reply NotFound()
+{
+    return Reply::Error(kErrorNotFound, "Not found");
+}
+
+Reply Acknowledge(const ReceivedRequest&, ReplyContext&)
+{
+    return Reply::Empty();
+}
+
+Reply EchoPayload(const ReceivedRequest& request, ReplyContext&)
+{
+    return Reply::Data(request.payload);
+}
+
+Reply EchoU16(const ReceivedRequest& request, ReplyContext& c)
+{
+    return Reply::Data(c.Write().U16(c.Read(request).U16(0)).Take());
+}
+
+// Copies `data` into `image` at `offset`, growing it as needed.
+void WriteAt(Bytes& image, std::size_t offset, std::span<const std::uint8_t> data)
+{
+    if (image.size() < offset + data.size())
+        image.resize(offset + data.size());
+    std::copy(data.begin(), data.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// A block of `data` from `offset`: the next offset (0 after the last block),
+// then the bytes.
+Reply Block(const Bytes& data, std::uint32_t offset, std::size_t blockLength, ReplyContext& c)
+{
+    if (offset > data.size())
+        return Reply::Error(kErrorNotFound, "Offset past the end");
+    const std::size_t length = std::min({blockLength, data.size() - offset, kMaxPayload - 4});
+    const std::size_t end = offset + length;
+    WireWriter w = c.Write();
+    w.U32(end < data.size() ? static_cast<std::uint32_t>(end) : 0);
+    w.Raw(std::span(data).subspan(offset, length));
+    return Reply::Data(w.Take());
+}
+
+// List replies carry an 8-byte continuation key: all zero when the list is
+// complete, else 1 and the index of the next record. The programs send it
+// back unchanged.
+std::size_t KeyIndex(const WireReader& in)
+{
+    if (in.U8(0) == 0)
+        return 0;
+    return WireReader(in.From(4), true).U32(0);
+}
+
+void PutKey(WireWriter& w, std::size_t next, std::size_t total)
+{
+    if (next >= total) {
+        w.Zeros(kListHeaderLength);
+        return;
+    }
+    WireWriter key(true);
+    key.U8(1).Zeros(3).U32(static_cast<std::uint32_t>(next));
+    w.Raw(key.bytes());
+}
+
+std::size_t RecordsPerReply(const LoggerModel& model, std::size_t recordLength)
+{
+    const std::size_t fit = (kMaxPayload - kListHeaderLength) / recordLength;
+    return model.listRecordsPerReply ? std::min(model.listRecordsPerReply, fit) : fit;
+}
+
+// --- state, clock, run control, passwords
+
+Reply StateGet(const ReceivedRequest&, ReplyContext& c)
+{
+    return Reply::Data(c.model.state.Encode(c.bigEndian));
+}
+
+Reply TimeSet(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 4))
+        return TooShort();
+    c.model.state.clock = in.U32(0);
+    return Reply::Empty();
+}
+
+Reply Run(const ReceivedRequest& request, ReplyContext& c)
+{
+    if (c.Read(request).U16(0) != 0)
+        c.model.state.status |= LoggerStateRecord::kEnabledBit;
+    else
+        c.model.state.status &= ~LoggerStateRecord::kEnabledBit;
+    return Reply::Empty();
+}
+
+Reply Reset(const ReceivedRequest&, ReplyContext& c)
+{
+    ++c.model.resetCount;
+    return Reply::Empty();
+}
+
+Reply PassWd(const ReceivedRequest& request, ReplyContext& c)
+{
+    c.model.lastLogin = request.payload;
+    return Reply::Data(c.Write().U32(c.model.rightsMaskA).U32(c.model.rightsMaskB).Take());
+}
+
+Reply PwStatus(const ReceivedRequest&, ReplyContext& c)
+{
+    const PasswordStatus& s = c.model.passwordStatus;
+    return Reply::Data(c.Write().U32(s.wordA).U32(s.wordB).U16(s.openAccess).Take());
+}
+
+Reply HttPass(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    return Reply::Data(c.Write().U16(in.U16(0)).U32(in.U32(2)).Take());
+}
+
+// --- configuration items
+
+Reply CfEnum(const ReceivedRequest&, ReplyContext& c)
+{
+    return Reply::Data(c.model.listedItems);
+}
+
+Reply CfGet(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 2))
+        return TooShort();
+    const std::uint16_t item = in.U16(0);
+    WireWriter w = c.Write();
+    w.U16(item);
+    const auto it = c.model.configItems.find(item);
+    if (it != c.model.configItems.end())
+        w.Raw(LoggerModel::ConfigValueSwapped(item, it->second, c.bigEndian));
+    return Reply::Data(w.Take());
+}
+
+// Flag byte, item byte, value. The value is kept with the frame's pad byte
+// when it had one, as the logger cannot tell it from data.
+Reply CfSet(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 2))
+        return TooShort();
+    const unsigned item = in.U8(1);
+    const std::span<const std::uint8_t> value = in.From(2);
+    c.model.configItems[item] = LoggerModel::ConfigValueSwapped(item, Bytes(value.begin(), value.end()), c.bigEndian);
+    return Reply::Data(c.Write().U16(static_cast<std::uint16_t>(item)).Take());
+}
+
+// --- value stream
+
+Reply RtStreamReq(const ReceivedRequest& request, ReplyContext& c)
+{
+    c.model.streaming = c.Read(request).U16(0) != 0;
+    return EchoU16(request, c);
+}
+
+// --- program net
+
+Reply NetParm(const ReceivedRequest&, ReplyContext& c)
+{
+    constexpr std::uint16_t kNetPresent = 4;
+    const Bytes& net = c.model.netImage;
+    return Reply::Data(c.Write().U16(net.empty() ? 0 : kNetPresent).U32(static_cast<std::uint32_t>(net.size())).Take());
+}
+
+Reply NetGet(const ReceivedRequest& request, ReplyContext& c)
+{
+    return Block(c.model.netImage, c.Read(request).U32(0), c.model.netBlockLength, c);
+}
+
+// Offset, then a block; a block at offset 0 starts a new image. The answer
+// is the offset the next block goes to.
+Reply NetSet(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 4))
+        return TooShort();
+    const std::uint32_t offset = in.U32(0);
+    const std::span<const std::uint8_t> data = in.From(4);
+    if (offset == 0)
+        c.model.netImage.clear();
+    WriteAt(c.model.netImage, offset, data);
+    return Reply::Data(c.Write().U32(static_cast<std::uint32_t>(offset + data.size())).Take());
+}
+
+Reply NetInit(const ReceivedRequest&, ReplyContext& c)
+{
+    ++c.model.netInitCount;
+    return Reply::Empty();
+}
+
+// --- sessions and files
+
+Reply ListSessions(const ReceivedRequest& request, ReplyContext& c)
+{
+    const std::vector<LoggedSession>& sessions = c.model.sessions;
+    const std::size_t recordLength = c.model.SessionRecordLength();
+    const std::size_t first = std::min(KeyIndex(c.Read(request)), sessions.size());
+    const std::size_t end = std::min(sessions.size(), first + RecordsPerReply(c.model, recordLength));
+
+    WireWriter w = c.Write();
+    PutKey(w, end, sessions.size());
+    for (std::size_t i = first; i < end; ++i) {
+        const LoggedSession& s = sessions[i];
+        w.Text(s.name, kSessionNameLength).U32(s.startTime).U32(s.stopTime);
+        if (recordLength == 26)
+            w.U32(s.Size()).U32(s.specialSize);
+        w.U16(s.flags);
+    }
+    return Reply::Data(w.Take());
+}
+
+// Key, session name: 20-byte file records (42 with the icon name).
+Reply ListSessionFiles(const ReceivedRequest& request, ReplyContext& c, bool special)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, kListHeaderLength + kSessionNameLength))
+        return TooShort();
+    const LoggedSession* session = c.model.FindSession(in.Text(kListHeaderLength, kSessionNameLength));
+    if (!session)
+        return NotFound();
+    const std::vector<LoggedFile>& files = special ? session->specialFiles : session->files;
+    const std::size_t recordLength = special ? 42 : 20;
+    const std::size_t first = std::min(KeyIndex(in), files.size());
+    const std::size_t end = std::min(files.size(), first + RecordsPerReply(c.model, recordLength));
+
+    WireWriter w = c.Write();
+    PutKey(w, end, files.size());
+    for (std::size_t i = first; i < end; ++i) {
+        const LoggedFile& f = files[i];
+        w.Text(f.name, kFileNameLength).U32(f.time).U32(static_cast<std::uint32_t>(f.data.size()));
+        if (special)
+            w.Text(f.iconName, kIconNameLength);
+    }
+    return Reply::Data(w.Take());
+}
+
+Reply ListSequential(const ReceivedRequest& request, ReplyContext& c)
+{
+    return ListSessionFiles(request, c, false);
+}
+
+Reply ListSpecialIcon(const ReceivedRequest& request, ReplyContext& c)
+{
+    return ListSessionFiles(request, c, true);
+}
+
+Reply LogCurrentData(const ReceivedRequest&, ReplyContext& c)
+{
+    return Reply::Data(FixedName(c.model.currentDataFile, kFileNameLength));
+}
+
+const LoggedFile* FindLoggedFile(const LoggedSession& session, const std::string& name)
+{
+    for (const auto* list : {&session.files, &session.specialFiles}) {
+        for (const LoggedFile& f : *list) {
+            if (strcasecmp(f.name.c_str(), name.c_str()) == 0)
+                return &f;
+        }
+    }
+    return nullptr;
+}
+
+// Offset, 8-byte session name, 12-byte file name.
+Reply FileGet(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 4 + kSessionNameLength + kFileNameLength))
+        return TooShort();
+    const LoggedSession* session = c.model.FindSession(in.Text(4, kSessionNameLength));
+    const LoggedFile* file = session ? FindLoggedFile(*session, in.Text(12, kFileNameLength)) : nullptr;
+    if (!file)
+        return NotFound();
+    return Block(file->data, in.U32(0), c.model.fileBlockLength, c);
+}
+
+Reply EraseAll(const ReceivedRequest&, ReplyContext& c)
+{
+    c.model.sessions.clear();
+    return Reply::Empty();
+}
+
+Reply EraseSession(const ReceivedRequest& request, ReplyContext& c)
+{
+    const std::string name = c.Read(request).Text(0, kSessionNameLength);
+    auto& sessions = c.model.sessions;
+    const auto it = std::find_if(sessions.begin(), sessions.end(),
+                                 [&](const LoggedSession& s) { return strcasecmp(s.name.c_str(), name.c_str()) == 0; });
+    if (it == sessions.end())
+        return NotFound();
+    sessions.erase(it);
+    return Reply::Empty();
+}
+
+Reply EraseFile(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    LoggedSession* session = c.model.FindSession(in.Text(0, kSessionNameLength));
+    if (!session)
+        return NotFound();
+    const std::string name = in.Text(kSessionNameLength, kFileNameLength);
+    for (auto* list : {&session->files, &session->specialFiles}) {
+        const auto it = std::find_if(list->begin(), list->end(),
+                                     [&](const LoggedFile& f) { return strcasecmp(f.name.c_str(), name.c_str()) == 0; });
+        if (it != list->end()) {
+            list->erase(it);
+            return Reply::Empty();
+        }
+    }
+    return NotFound();
+}
+
+// Offset, then the path with its terminator.
+Reply FullPathFileGet(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 4))
+        return TooShort();
+    const Bytes* data = c.model.FindFile(in.Text(4, in.size()));
+    if (!data)
+        return NotFound();
+    return Block(*data, in.U32(0), c.model.fileBlockLength, c);
+}
+
+// The path without a terminator (a pad byte reads as one).
+Reply FileSizeGet(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    const Bytes* data = c.model.FindFile(in.Text(0, in.size()));
+    if (!data)
+        return NotFound();
+    return Reply::Data(c.Write().U32(static_cast<std::uint32_t>(data->size())).Take());
+}
+
+// --- firmware. These replies carry a status word: the reflash sequence
+// passes over replies without payload.
+
+Reply FlashStatus(ReplyContext& c)
+{
+    return Reply::Data(c.Write().U16(0).Take());
+}
+
+Reply FlashInit(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    c.model.flashInitWords = {in.U32(0), in.U32(4)};
+    c.model.flashImage.clear();
+    ++c.model.flashInitCount;
+    return FlashStatus(c);
+}
+
+// Address, then the block (with the frame's pad byte when it had one).
+Reply FlashData(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 4))
+        return TooShort();
+    WriteAt(c.model.flashImage, in.U32(0), in.From(4));
+    return FlashStatus(c);
+}
+
+Reply FlashExec(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    c.model.flashExecWords = {in.U32(0), in.U32(4)};
+    ++c.model.flashExecCount;
+    return FlashStatus(c);
+}
+
+Reply FlashVerify(const ReceivedRequest&, ReplyContext& c)
+{
+    return Reply::Data(c.Write().U16(c.model.flashVerifyResult).Take());
+}
+
+// --- web file system
+
+Reply VfsInit(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    c.model.vfsSelector = in.U16(0);
+    const std::span<const std::uint8_t> access = in.From(2);
+    c.model.vfsAccess.assign(access.begin(), access.end());
+    c.model.vfsImage.clear();
+    c.model.vfsVerified.reset();
+    return Reply::Empty();
+}
+
+Reply VfsData(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 6))
+        return TooShort();
+    WriteAt(c.model.vfsImage, in.U32(2), in.From(6));
+    return Reply::Empty();
+}
+
+// Selector, length, CRC-32 of the whole image. A pad byte behind an odd last
+// block is dropped here, where the real length becomes known.
+Reply VfsVerify(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 10))
+        return TooShort();
+    const std::uint32_t length = in.U32(2);
+    Bytes& image = c.model.vfsImage;
+    if (image.size() == std::size_t{length} + 1 && image.back() == 0)
+        image.pop_back();
+    const bool good = image.size() == length && Crc32(image) == in.U32(6);
+    c.model.vfsVerified = good;
+    return good ? Reply::Empty() : Reply::Error(kErrorVerifyFailed, "Verify failed");
+}
+
+// --- module bus
+
+Reply BaseCfg(const ReceivedRequest&, ReplyContext& c)
+{
+    return Reply::Data(c.Write().U16(c.model.baseConfigWord).Take());
+}
+
+Reply TBEnum(const ReceivedRequest&, ReplyContext& c)
+{
+    WireWriter w = c.Write();
+    for (const auto& record : c.model.modules)
+        w.Raw(record);
+    return Reply::Data(w.Take());
+}
+
+// Module, operation, data: answers module, operation and the slot's status
+// word, most significant byte first.
+Reply TbTran(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    const std::uint8_t module = in.U8(0);
+    const std::uint16_t status = module < c.model.moduleStatus.size() ? c.model.moduleStatus[module] : 0;
+    WireWriter w = c.Write();
+    w.U8(module).U8(in.U8(1)).Raw(WireWriter(true).U16(status).bytes());
+    return Reply::Data(w.Take());
+}
+
+}  // namespace
+
+std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
+{
+    return {
+        {TSM_STATEGET, StateGet},
+        {TSM_TIMESET, TimeSet},
+        {TSM_SFLAGCLR, Acknowledge},
+        {TSM_PASSWD, PassWd},
+        {TSM_RUN, Run},
+        {TSM_BASECFG, BaseCfg},
+        {TSM_TBENUM, TBEnum},
+        {TSM_CFGET, CfGet},
+        {TSM_CFSET, CfSet},
+        {TSM_CFENUM, CfEnum},
+        {TSM_PWSTATUS, PwStatus},
+        {TSM_HTTPASS, HttPass},
+        {TSM_RESET, Reset},
+        {TSM_OOBS, EchoU16},
+        {TSM_BRATE, EchoU16},
+        {TSM_DISCO, Acknowledge},
+        {TSM_PING, EchoPayload},
+        {TSM_NETGET, NetGet},
+        {TSM_NETSET, NetSet},
+        {TSM_NETPARM, NetParm},
+        {TSM_NETINIT, NetInit},
+        {TSM_RTSTREAMREQ, RtStreamReq},
+        {TSM_LISTSESSIONS, ListSessions},
+        {TSM_LISTFILES, ListSequential},
+        {TSM_LISTSEQUENTIAL, ListSequential},
+        {TSM_LISTSPECIALICON, ListSpecialIcon},
+        {TSM_LOGCURRENTDATA, LogCurrentData},
+        {TSM_FILEGET, FileGet},
+        {TSM_ERASEALL, EraseAll},
+        {TSM_ERASESESSION, EraseSession},
+        {TSM_ERASEFILE, EraseFile},
+        {TSM_FULLPATHFILEGET, FullPathFileGet},
+        {TSM_FILESIZEGET, FileSizeGet},
+        {TSM_FLASHINIT, FlashInit},
+        {TSM_FLASHDATA, FlashData},
+        {TSM_FLASHEXEC, FlashExec},
+        {TSM_FLASHVERIFY, FlashVerify},
+        {TSM_VFSINIT, VfsInit},
+        {TSM_VFSDATA, VfsData},
+        {TSM_VFSVERIFY, VfsVerify},
+        {TSM_TBTRAN, TbTran},
+    };
+}
+
+}  // namespace loggersim

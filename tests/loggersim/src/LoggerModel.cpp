@@ -1,0 +1,218 @@
+#include "loggersim/LoggerModel.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <strings.h>
+
+namespace loggersim {
+namespace {
+
+using Fields = std::vector<std::pair<std::size_t, std::size_t>>;
+
+Bytes HostU16(std::uint16_t v)
+{
+    Bytes b(2);
+    std::memcpy(b.data(), &v, 2);
+    return b;
+}
+
+Bytes HostU32(std::uint32_t v)
+{
+    Bytes b(4);
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+Bytes HostU16s(std::initializer_list<std::uint16_t> values)
+{
+    Bytes b;
+    for (std::uint16_t v : values) {
+        const Bytes one = HostU16(v);
+        b.insert(b.end(), one.begin(), one.end());
+    }
+    return b;
+}
+
+void PutHostU16(Bytes& value, std::size_t offset, std::uint16_t v)
+{
+    std::memcpy(value.data() + offset, &v, 2);
+}
+
+}  // namespace
+
+Bytes LoggerStateRecord::Encode(bool bigEndian) const
+{
+    Bytes out(bytes.begin(), bytes.end());
+    auto put32 = [&](std::size_t offset, std::uint32_t v) {
+        const Bytes field = WireWriter(bigEndian).U32(v).Take();
+        std::copy(field.begin(), field.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
+    };
+    put32(44, version);
+    put32(48, status);
+    put32(52, clock);
+    put32(56, time56);
+    put32(104, word104);
+    put32(108, word108);
+    put32(112, word112);
+    return out;
+}
+
+std::uint32_t LoggedSession::Size() const
+{
+    std::uint32_t size = 0;
+    for (const LoggedFile& f : files)
+        size += static_cast<std::uint32_t>(f.data.size());
+    return size;
+}
+
+LoggerModel::LoggerModel()
+{
+    // The logger's factory settings: widths and defaults of the items the
+    // configuration pages edit. Items without a field have no value.
+    configItems[0] = HostU32(0);                 // serial number
+    configItems[1] = Bytes(6, 0);                // MAC address
+    configItems[2] = HostU16(0x0100);            // model word: VE-10
+    configItems[3] = Bytes(32, 0);               // hardware bits
+    configItems[6] = Bytes(82, 0);               // SMTP authentication
+    configItems[7] = HostU16s({80, 4660});       // HTTP port, link TCP port
+    for (unsigned item = 8; item <= 12; ++item)  // address, mask, gateway, DNS servers
+        configItems[item] = HostU32(0xFFFFFFFFu);
+    configItems[13] = Bytes(46, 0);              // domain name
+    configItems[14] = HostU16(0);                // link flags
+    configItems[16] = Bytes(46, 0);              // unit id
+    configItems[17] = Bytes(46, 0);              // unit name
+    configItems[20] = Bytes(46, 0);              // reset password
+    configItems[22] = Bytes(30, 0);              // calibration times and comments
+    configItems[23] = Bytes(46, 0);              // SMTP server
+    configItems[24] = HostU16(25);               // SMTP port
+    configItems[25] = Bytes(257, 0);             // originate script
+    configItems[26] = Bytes(257, 0);             // answer script
+    configItems[27] = Bytes(47, 0);              // ISP phone
+    configItems[28] = Bytes(46, 0);              // ISP user name
+    configItems[29] = Bytes(46, 0);              // ISP password
+    configItems[30] = HostU16(1);                // answer after rings
+    configItems[31] = HostU16(1);                // dial-out timeout
+    configItems[32] = HostU16(2);                // e-mail retries
+    configItems[33] = HostU16(2);                // time between e-mail retries
+    configItems[34] = HostU16(5);                // FTP retries
+    configItems[35] = HostU16(5);                // time between FTP retries
+    configItems[36] = Bytes(257, 0);             // pager script
+    configItems[39] = Bytes(200, 0);             // modem init string
+    configItems[41] = HostU16(0);                // bit field
+    Bytes modbus(102, 0);                        // Modbus block
+    PutHostU16(modbus, 0, 1);
+    PutHostU16(modbus, 2, 502);
+    PutHostU16(modbus, 100, 4);
+    configItems[42] = modbus;
+
+    for (std::uint8_t item = 0; item <= 42; ++item)
+        listedItems.push_back(item);
+}
+
+void LoggerModel::SetConfigU16(unsigned item, std::uint16_t value)
+{
+    Bytes& v = configItems[item];
+    if (v.size() < 2)
+        v.resize(2);
+    PutHostU16(v, 0, value);
+}
+
+void LoggerModel::SetConfigU32(unsigned item, std::uint32_t value)
+{
+    Bytes& v = configItems[item];
+    if (v.size() < 4)
+        v.resize(4);
+    std::memcpy(v.data(), &value, 4);
+}
+
+void LoggerModel::SetConfigText(unsigned item, std::string_view text)
+{
+    Bytes& v = configItems[item];
+    const std::size_t width = v.empty() ? text.size() + 1 : v.size();
+    v = FixedName(text, width);
+}
+
+std::optional<std::uint16_t> LoggerModel::ConfigU16(unsigned item, std::size_t offset) const
+{
+    const auto it = configItems.find(item);
+    if (it == configItems.end() || it->second.size() < offset + 2)
+        return std::nullopt;
+    std::uint16_t v;
+    std::memcpy(&v, it->second.data() + offset, 2);
+    return v;
+}
+
+std::optional<std::uint32_t> LoggerModel::ConfigU32(unsigned item, std::size_t offset) const
+{
+    const auto it = configItems.find(item);
+    if (it == configItems.end() || it->second.size() < offset + 4)
+        return std::nullopt;
+    std::uint32_t v;
+    std::memcpy(&v, it->second.data() + offset, 4);
+    return v;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> LoggerModel::ConfigFields(unsigned item)
+{
+    switch (item) {
+    case 0: case 8: case 9: case 10: case 11: case 12:
+        return {{0, 4}};
+    case 2: case 14: case 15: case 24: case 30: case 31: case 32: case 33: case 34: case 35: case 38: case 41:
+        return {{0, 2}};
+    case 7: case 21:
+        return {{0, 2}, {2, 2}};
+    case 18:
+        return {{0, 2}, {2, 2}, {4, 2}};
+    case 19: case 22:
+        return {{0, 4}, {4, 4}};
+    case 37: {
+        Fields f;
+        for (std::size_t i = 0; i < 32; ++i)
+            f.emplace_back(2 * i, 2);
+        return f;
+    }
+    case 42:
+        return {{0, 2}, {2, 2}, {100, 2}};
+    default:
+        return {};
+    }
+}
+
+Bytes LoggerModel::ConfigValueSwapped(unsigned item, Bytes value, bool bigEndian)
+{
+    const bool hostLittle = std::endian::native == std::endian::little;
+    if (bigEndian != hostLittle)
+        return value;  // wire order is host order
+    for (const auto& [offset, width] : ConfigFields(item)) {
+        if (offset + width <= value.size())
+            std::reverse(value.begin() + static_cast<std::ptrdiff_t>(offset),
+                         value.begin() + static_cast<std::ptrdiff_t>(offset + width));
+    }
+    return value;
+}
+
+LoggedSession* LoggerModel::FindSession(std::string_view name)
+{
+    for (LoggedSession& s : sessions) {
+        if (s.name.size() == name.size() && strncasecmp(s.name.data(), name.data(), name.size()) == 0)
+            return &s;
+    }
+    return nullptr;
+}
+
+const Bytes* LoggerModel::FindFile(std::string_view path) const
+{
+    for (const auto& [name, data] : files) {
+        if (name.size() == path.size() && strncasecmp(name.data(), path.data(), path.size()) == 0)
+            return &data;
+    }
+    return nullptr;
+}
+
+std::size_t LoggerModel::SessionRecordLength() const
+{
+    return ((state.version >> 16) & 0xFF) > 2 ? 26 : 18;
+}
+
+}  // namespace loggersim
