@@ -1,0 +1,209 @@
+// The link manager against the logger peer over a real loopback TCP
+// connection and a real pseudo-terminal: what a program sees of a logger.
+
+#include "link/LinkManager.h"
+#include "log/CommLog.h"
+#include "messages/MessageCodes.h"
+
+#include "loggersim/LoggerPeer.h"
+
+#include "plat/MessageQueue.h"
+#include "plat/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace comweave;
+using loggersim::LoggerPeer;
+using loggersim::Reply;
+
+namespace {
+
+enum class Link { Tcp, Serial };
+
+std::string linkName(const ::testing::TestParamInfo<Link>& info)
+{
+    return info.param == Link::Tcp ? "Tcp" : "Serial";
+}
+
+class LinkEndToEnd : public ::testing::TestWithParam<Link> {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "e2eXXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(tmpl.data()));
+        dir = tmpl;
+        setenv("BRACKWEN_DEV_ROOT", (dir / "dev").c_str(), 1);
+        setenv("BRACKWEN_SYSFS_ROOT", (dir / "sys").c_str(), 1);
+        setenv("BRACKWEN_SERIAL_PORT_MAP", (dir / "ports.conf").c_str(), 1);
+        if (GetParam() == Link::Serial) {
+            ASSERT_TRUE(peer.OpenPty());
+            std::ofstream(dir / "ports.conf") << "COM7=" << peer.PtyPath() << "\n";
+        } else {
+            ASSERT_TRUE(peer.ListenTcp());
+        }
+
+        log.SetPrefix((dir / "Serial").string());
+        link = std::make_unique<CLinkManager>(log);
+        link->SetEndian(1);
+        link->SetRetryTime(100);
+        ASSERT_EQ(link->StartLink(false), 0);
+        if (GetParam() == Link::Serial) {
+            link->SetComPort(7);
+        } else {
+            link->SetCommType(1);
+            link->SetNetworkServer("127.0.0.1", peer.TcpPort());
+        }
+        ASSERT_EQ(link->StartLink(true), 0);
+        if (GetParam() == Link::Tcp)
+            ASSERT_TRUE(peer.WaitForConnection(1));
+    }
+    void TearDown() override
+    {
+        link.reset();
+        fs::remove_all(dir);
+    }
+
+    // The next outcome posted to the test's window.
+    plat::Message next(int timeoutMs = 10000)
+    {
+        plat::Message m;
+        EXPECT_TRUE(queue->get(m, timeoutMs)) << "no outcome";
+        return m;
+    }
+
+    fs::path dir;
+    LoggerPeer peer;
+    CCommLog log;
+    std::unique_ptr<CLinkManager> link;
+    std::shared_ptr<plat::MessageQueue> queue = std::make_shared<plat::MessageQueue>();
+    plat::QueueWindow window{queue, nullptr};
+};
+
+TEST_P(LinkEndToEnd, RequestArrivesByteExactAndItsReplyReachesTheWindow)
+{
+    const std::uint8_t payload[4] = {'P', 'P', 0x10, 0x02};
+    ASSERT_EQ(link->SendRequest(TSM_PING, payload, sizeof payload, window.handle(), false, 0), 0);
+    auto request = peer.WaitForRequestWithCode(TSM_PING);
+    ASSERT_TRUE(request);
+    // Big-endian word 0x0FE0, sequence 0, the 0x10 stuffed, no CRC.
+    const loggersim::Bytes wire = {0x10, 0x02, 0x0F, 0xE0, 0x00, 0x00, 'P', 'P', 0x10, 0x14, 0x02, 0x10, 0x03};
+    EXPECT_EQ(request->frame, wire);
+
+    plat::Message m = next();
+    ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
+    auto reply = m.take<CReplyMessage>();
+    EXPECT_EQ(reply->m_MessageCode, TSM_PING);
+    EXPECT_EQ(reply->m_SequenceNumber, 0);
+}
+
+TEST_P(LinkEndToEnd, UnansweredRequestIsSentFourTimesThenTimesOut)
+{
+    peer.SetReply(TSM_PING, Reply::Silent());
+    ASSERT_EQ(link->SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
+    plat::Message m = next();
+    ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_TIMEOUT));
+    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_EQ(m.lParam, TSM_PING);
+
+    auto fourth = peer.WaitForRequestWithCode(TSM_PING, 3);
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(fourth->attempt, 4);
+    EXPECT_FALSE(peer.WaitForRequestWithCode(TSM_PING, 4, std::chrono::milliseconds(300)));
+
+    std::uint32_t received, sent, timeouts, errors, resent;
+    link->GetStatistics(received, sent, timeouts, errors, resent);
+    EXPECT_EQ(timeouts, 1u);
+    EXPECT_EQ(resent, 3u);
+}
+
+TEST_P(LinkEndToEnd, CorruptRepliesAreCountedAndTheRetryIsAnswered)
+{
+    peer.CorruptNextCrc();
+    ASSERT_EQ(link->SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
+    plat::Message m = next();
+    ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
+    m.take<CReplyMessage>();
+
+    // Noise on the line between frames is survived too.
+    const std::uint8_t noise[] = {0x55, 0x10, 0x07, 0xAA};
+    ASSERT_TRUE(peer.SendRaw(noise));
+    ASSERT_EQ(link->SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
+    m = next();
+    EXPECT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
+    m.take<CReplyMessage>();
+
+    std::uint32_t received, sent, timeouts, errors, resent;
+    link->GetStatistics(received, sent, timeouts, errors, resent);
+    EXPECT_GE(errors, 2u);
+    EXPECT_GE(resent, 1u);
+    EXPECT_EQ(timeouts, 0u);
+}
+
+TEST_P(LinkEndToEnd, LoggerInitiatedMessagesReachTheCommsThread)
+{
+    plat::MessageQueue comms;
+    link->SetCommsThreadId(comms.id());
+    ASSERT_TRUE(peer.SendTraceText("net started"));
+    plat::Message m;
+    ASSERT_TRUE(comms.get(m, 10000));
+    EXPECT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_UNSOLICITED));
+    auto trace = m.take<CReplyMessage>();
+    EXPECT_EQ(trace->m_MessageCode, 0xE021);
+    EXPECT_STREQ(reinterpret_cast<const char*>(trace->m_pData), "net started");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLinks, LinkEndToEnd, ::testing::Values(Link::Tcp, Link::Serial), linkName);
+
+TEST(LinkEndToEndTcp, PeerThatGoesAwayAndComesBackIsReconnected)
+{
+    std::string tmpl = (fs::temp_directory_path() / "e2eXXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(tmpl.data()));
+    const fs::path dir = tmpl;
+    LoggerPeer peer;
+    ASSERT_TRUE(peer.ListenTcp());
+    {
+        CCommLog log;
+        log.SetPrefix((dir / "Serial").string());
+        CLinkManager link(log);
+        link.SetEndian(1);
+        link.SetRetryTime(100);
+        link.SetCommType(1);
+        link.SetNetworkServer("127.0.0.1", peer.TcpPort());
+        link.StartLink(false);
+        link.StartLink(true);
+        ASSERT_TRUE(peer.WaitForConnection(1));
+
+        // The logger drops the connection and refuses for a moment.
+        peer.RefuseConnections(std::chrono::milliseconds(300));
+        peer.CutConnection();
+        ASSERT_TRUE(peer.WaitForClosedConnection(1));
+        ASSERT_TRUE(peer.WaitForConnection(2, std::chrono::milliseconds(10000)));
+
+        auto queue = std::make_shared<plat::MessageQueue>();
+        plat::QueueWindow window(queue, nullptr);
+        ASSERT_EQ(link.SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
+        plat::Message m;
+        ASSERT_TRUE(queue->get(m, 10000));
+        EXPECT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
+        m.take<CReplyMessage>();
+
+        auto request = peer.WaitForRequestWithCode(TSM_PING);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->link, 2);
+    }
+    std::ifstream in(dir / "SerialA001.log");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Network connection lost"), std::string::npos);
+    EXPECT_NE(text.find("Reconnected to server"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+}  // namespace
