@@ -9,6 +9,7 @@
 #include "../../platform/serial/SerialTestSupport.h"
 
 #include "Comweave.h"
+#include "plat/MessageQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace cxtest {
@@ -148,6 +150,19 @@ private:
     int m_conn = -1;
     std::uint16_t m_port = 0;
 };
+
+// Waits for the next message on a queue that other threads post to. The
+// queue's own waits run on the test's manual clock, so the real-time limit
+// (which only keeps a failing test from hanging) is kept here.
+inline bool WaitMessage(plat::MessageQueue& queue, plat::Message& out)
+{
+    for (int i = 0; i < 10000; ++i) {
+        if (queue.get(out, 0))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 inline Bytes Cat(std::initializer_list<Bytes> parts)
 {
