@@ -206,6 +206,30 @@ TEST_F(RequestExports, AnErrorReplysCodeArrivesInHostOrder)
     EXPECT_STREQ(reinterpret_cast<const char*>(CxReplyData(reply.get()) + 2), "no");
 }
 
+TEST_F(RequestExports, NoRetriesMeansOneTransmissionAndThenTheTimeOut)
+{
+    ASSERT_EQ(CxSetMaxRetries(0), TS_COMM_OK);
+    ASSERT_EQ(CxRtfGet(window()), TS_COMM_OK);
+    const Bytes frame = BigEndianFrame(TSM_RTFGET, 0, {});
+    ASSERT_EQ(m_peer.read(frame.size()), frame);
+
+    // Tick by tick until the time-out is posted; the peer never answers.
+    plat::Message m;
+    for (int i = 0; i < 10000 && !m_queue->get(m, 0); ++i) {
+        m_clock.advance(1200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_TIMEOUT));
+    EXPECT_EQ(m.wParam, 0u);                                   // sequence number
+    EXPECT_EQ(m.lParam, static_cast<plat::LPARAM>(TSM_RTFGET));  // message code
+    EXPECT_EQ(m_peer.readAvailable(), Bytes{});                // never resent
+
+    std::uint32_t c[5];
+    ASSERT_EQ(CxGetStatistics(&c[0], &c[1], &c[2], &c[3], &c[4]), TS_COMM_OK);
+    EXPECT_EQ(c[2], 1u);  // time-outs
+    EXPECT_EQ(c[4], 0u);  // retransmissions
+}
+
 TEST_F(RequestExports, ReplyAccessorsAcceptNoRecord)
 {
     EXPECT_EQ(CxReplyWord(nullptr), 0);
