@@ -10,7 +10,7 @@ extern "C" {
 int CxShowDebugDialog(uintptr_t parent) noexcept
 {
     return Guarded([parent] {
-        ShowCommLogDialog(parent);
+        ShowCommLogDialog(parent, App().GetLog());
         return TS_COMM_OK;
     });
 }
@@ -18,7 +18,7 @@ int CxShowDebugDialog(uintptr_t parent) noexcept
 int CxShowCommunicationOptionsDialog(uintptr_t parent, int /*unused*/) noexcept
 {
     return Guarded([parent] {
-        ShowCommSettingsDialog(parent);
+        ShowCommSettingsDialog(parent, Link());
         return TS_COMM_OK;
     });
 }
