@@ -16,3 +16,19 @@ constexpr plat::WPARAM kNoticeSaveFile = 0;   // "Save File"
 constexpr plat::WPARAM kNoticeOpenFile = 1;   // "Open File"
 constexpr plat::WPARAM kNoticeUploading = 2;  // "Uploading"
 constexpr plat::WPARAM kNoticeWarning = static_cast<plat::WPARAM>(-1);  // "Warning", as any other value
+// Show one workspace: lParam the kind (kWorkspace...), wParam 0.
+constexpr std::uint32_t WM_SHOW_WORKSPACE = 0x8193;
+// The connection dialog closed (also: the progress animation ended): the
+// progress bar goes.
+constexpr std::uint32_t WM_CONNECTION_DIALOG_CLOSED = 0x8194;
+// Streamed probe values: wParam the entry count, lParam a 1024-byte heap
+// block (the stream message's 10-byte header, then 6-byte entries of u16
+// probe id and u32 value) that the main frame hands to the probe data store
+// and frees.
+constexpr std::uint32_t WM_PROBE_VALUES = 0x8196;
+
+// lParam of WM_SHOW_WORKSPACE.
+constexpr plat::LPARAM kWorkspaceCommunications = 0;
+constexpr plat::LPARAM kWorkspaceNet = 1;
+constexpr plat::LPARAM kWorkspaceTrending = 2;
+constexpr plat::LPARAM kWorkspaceWebDesign = 4;

@@ -5,7 +5,7 @@
 
 namespace plat::ui {
 
-void setControlId(QWidget* control, int id)
+void setControlId(QObject* control, int id)
 {
     if (control)
         control->setProperty(kControlIdProperty, id);

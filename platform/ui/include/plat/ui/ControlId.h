@@ -9,7 +9,8 @@ namespace plat::ui {
 
 inline constexpr char kControlIdProperty[] = "ctrlId";
 
-void setControlId(QWidget* control, int id);
+// Also for actions: a menu or tool-bar command carries its command id.
+void setControlId(QObject* control, int id);
 // 0 when the object carries no id.
 int controlId(const QObject* control);
 // The first descendant of parent with that id (GetDlgItem); null when none.

@@ -1,0 +1,7 @@
+#pragma once
+// The program-net document (workspace 1). The net model and the .nt2 file
+// are not built yet; the document holds only the path of the file opened.
+
+#include "plat/ui/Document.h"
+
+class CNetDoc : public plat::ui::Document {};

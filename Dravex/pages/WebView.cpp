@@ -1,0 +1,3 @@
+#include "WebView.h"
+
+CWebView::CWebView(QWidget* parent) : CPlaceholderView(QStringLiteral("The web page designer"), parent) {}

@@ -1,0 +1,62 @@
+#include "AppSettings.h"
+
+#include "RegistryKey.h"
+#include "plat/PrivateProfile.h"
+
+#include <cstdio>
+
+namespace {
+constexpr const char* kSettingsKey = "Software\\Brackwen\\Dravex";
+constexpr const char* kIniFile = "BKW.ini";
+}  // namespace
+
+WindowPlacement ReadWindowPlacement()
+{
+    WindowPlacement placement;
+    CRegistryKey key;
+    if (!key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
+        return placement;
+    int* numbers[] = {&placement.x, &placement.y, &placement.width, &placement.height};
+    const char* names[] = {"WindowPosX", "WindowPosY", "WindowPosWidth", "WindowPosHeight"};
+    int found = 0;
+    for (int i = 0; i < 4; ++i) {
+        CRegistryValue& value = key[names[i]];
+        if (value.Exists()) {
+            *numbers[i] = value.AsInt();
+            ++found;
+        }
+    }
+    CRegistryValue& maximized = key["WindowPosMaximized"];
+    const bool marked = maximized.Exists() && std::string(maximized.GetString()) == "1";
+    placement.restore = found == 4 && !marked;
+    return placement;
+}
+
+void WriteWindowPlacement(int x, int y, int width, int height, bool maximized)
+{
+    CRegistryKey key(CRegistryKey::kCreate);
+    if (!key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
+        return;
+    key["WindowPosX"].SetString(std::to_string(x));
+    key["WindowPosY"].SetString(std::to_string(y));
+    key["WindowPosWidth"].SetString(std::to_string(width));
+    key["WindowPosHeight"].SetString(std::to_string(height));
+    key["WindowPosMaximized"].SetString(maximized ? "1" : "0");
+}
+
+std::uint16_t CommLoggingFlagsFromText(const std::string& text)
+{
+    return text == "0" ? 0 : 0xFFFF;
+}
+
+std::uint16_t ReadCommLoggingFlags()
+{
+    char text[20] = {};
+    plat::GetPrivateProfileString("CommFlags", "Bitmask", "0", text, sizeof text, kIniFile);
+    return CommLoggingFlagsFromText(text);
+}
+
+bool ReadKeepAlivePing()
+{
+    return plat::GetPrivateProfileInt("Hidden", "SendKeepAlivePing ", 1, kIniFile) != 0;
+}

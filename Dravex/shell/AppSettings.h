@@ -1,0 +1,33 @@
+#pragma once
+// The start-up settings of the application and its main frame: the main
+// window's placement (HKEY_CURRENT_USER\Software\Brackwen\Dravex), the
+// communication logging switch ([CommFlags] "Bitmask" of "BKW.ini") and the
+// keep-alive switch ([Hidden] "SendKeepAlivePing ").
+
+#include <cstdint>
+#include <string>
+
+struct WindowPlacement {
+    bool restore = false;  // false: show the window maximised
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The four decimal texts "WindowPosX", "WindowPosY", "WindowPosWidth" and
+// "WindowPosHeight"; restore is set only when all four exist and
+// "WindowPosMaximized" is not exactly "1".
+WindowPlacement ReadWindowPlacement();
+// maximized: the window was maximised or minimised ("1", else "0"). A key
+// that cannot be opened writes nothing.
+void WriteWindowPlacement(int x, int y, int width, int height, bool maximized);
+
+// "0" switches every log category off, any other text all of them on.
+std::uint16_t CommLoggingFlagsFromText(const std::string& text);
+// [CommFlags] "Bitmask" of "BKW.ini" (default "0", at most 19 characters).
+std::uint16_t ReadCommLoggingFlags();
+
+// [Hidden] "SendKeepAlivePing " of "BKW.ini" as a number (default 1); not 0
+// sends the keep-alive.
+bool ReadKeepAlivePing();

@@ -1,0 +1,42 @@
+#pragma once
+// One of the application's three recent-file lists (program nets, web pages,
+// data files): ten entries of at most 520 bytes, the most recent first.
+// Entries 0 to 8 are kept in the framework profile (the key
+// Software\BKW\Dravex  Application of HKEY_CURRENT_USER, sections "MRUnet",
+// "MRUweb" and "MRUdata", keys "file0" to "file8"); entry 9 is the overflow
+// place of the shift.
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+class CRecentFileArray {
+public:
+    static constexpr int kEntries = 10;
+    static constexpr int kStored = 9;
+    static constexpr std::size_t kMaxPath = 520;
+
+    enum class AddResult { Added, AlreadyListed, Refused };
+
+    // A path already listed (compared exactly) changes nothing. Otherwise
+    // every entry moves down one place (entry 9 drops off) and path becomes
+    // entry 0. An empty path, or one longer than kMaxPath, is refused and
+    // the list stays as it was.
+    AddResult Add(const std::string& path);
+
+    // Empty for an unused entry or an index out of range.
+    const std::string& Entry(int index) const;
+    void Clear();
+
+    // Entries 0 to 8 from / to the section of the framework profile. A
+    // stored path longer than kMaxPath is not taken (the entry stays
+    // empty); empty entries are not written.
+    void Load(const char* section);
+    void Save(const char* section) const;
+
+private:
+    std::array<std::string, kEntries> m_Entries;
+};
+
+// The framework profile's key for a section ("Software\BKW\Dravex  Application\<section>").
+std::string FrameworkProfileKey(const char* section);

@@ -1,0 +1,42 @@
+#include "SessionEnvironment.h"
+
+#include "VersionInfo.h"
+
+#include <limits>
+
+namespace {
+constexpr const char* kSettingsKey = "Software\\Brackwen\\Dravex";
+constexpr const char* kRetryTime = "LoggerRetryTime";
+}  // namespace
+
+bool CSessionEnvironment::OpenSettingsKey()
+{
+    return m_Key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE);
+}
+
+std::optional<std::uint32_t> CSessionEnvironment::ReadRetryTime()
+{
+    CRegistryValue& value = m_Key[kRetryTime];
+    if (!value.Exists())
+        return std::nullopt;
+    const int ms = value.AsInt();
+    if (ms < 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(ms);
+}
+
+void CSessionEnvironment::WriteRetryTime(std::uint32_t ms)
+{
+    const std::uint32_t limit = std::numeric_limits<int>::max();
+    m_Key[kRetryTime].SetInt(static_cast<int>(ms > limit ? limit : ms));
+}
+
+void CSessionEnvironment::CloseSettingsKey()
+{
+    m_Key.Close();
+}
+
+std::string CSessionEnvironment::GetFileVersionText()
+{
+    return CProgramVersionInfo().GetValue("FileVersion");
+}

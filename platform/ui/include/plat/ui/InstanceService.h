@@ -1,0 +1,83 @@
+#pragma once
+// The single-instance service of a program, in place of a DDE service with
+// its "System" topic: the first instance registers the service (a lock file
+// and a local socket, both private to the user); a later start connects to
+// it, sends its commands as execute texts and ends.
+//
+// A lock file or socket left behind by an instance that crashed never
+// blocks a start: a lock whose process is gone is taken over, and a stale
+// socket is removed before listening.
+//
+// On the socket each side sends frames of a 32-bit big-endian length and
+// that many bytes; the first byte of a client frame says what it is ('C'
+// connect with a topic, 'X' execute with a command). The server answers each
+// frame with one byte: '1' accepted, '0' refused (and closes after a refused
+// connect).
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+namespace plat::ui {
+
+class InstanceService : public QObject {
+    Q_OBJECT
+public:
+    // Names per user: <folder>/<service>-<uid> for the socket, and ".lock"
+    // after it for the lock file. Without a folder: $XDG_RUNTIME_DIR when it
+    // is a folder, else the system's temporary folder.
+    explicit InstanceService(const QString& service, const QString& folder = {}, QObject* parent = nullptr);
+    ~InstanceService() override;
+
+    QString socketPath() const { return m_socketPath; }
+    QString lockPath() const { return m_lockPath; }
+
+    enum class Role { Second, First, Failed };
+    // Connects to a running instance with topic (Second), or registers the
+    // service (First). Another instance that is still starting (it holds the
+    // lock but does not listen yet) is waited for up to timeoutMs.
+    Role start(const QString& topic, int timeoutMs);
+
+    // Client side. A refused connection answers false and is closed.
+    bool connectToRunning(const QString& topic, int timeoutMs);
+    // Sends one command and waits up to timeoutMs for its answer; true when
+    // the server took it.
+    bool execute(const QByteArray& command, int timeoutMs);
+    void disconnectFromRunning();
+
+    // Server side: false when another live process holds the lock, or the
+    // socket cannot be made.
+    bool registerService();
+    void unregisterService();
+    bool isRegistered() const;
+
+    // A connecting client's topic: true accepts the conversation.
+    using ConnectHandler = std::function<bool(const QString& topic)>;
+    // An execute text of an accepted conversation.
+    using ExecuteHandler = std::function<void(const QByteArray& command)>;
+    void setConnectHandler(ConnectHandler handler) { m_onConnect = std::move(handler); }
+    void setExecuteHandler(ExecuteHandler handler) { m_onExecute = std::move(handler); }
+
+private:
+    struct Conversation;
+    void acceptConnections();
+    void readFrames(Conversation* conversation);
+    bool sendFrame(char kind, const QByteArray& data, int timeoutMs);
+
+    QString m_socketPath;
+    QString m_lockPath;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    QLocalSocket* m_client = nullptr;
+    ConnectHandler m_onConnect;
+    ExecuteHandler m_onExecute;
+};
+
+}  // namespace plat::ui
