@@ -1,0 +1,177 @@
+// The single-instance service: both ends in this process under a private
+// folder. The running instance answers on this (GUI) thread; a later start
+// talks to it from a thread of its own, as another process would.
+
+#include "plat/ui/InstanceService.h"
+
+#include "QtTestApp.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using plat::ui::InstanceService;
+
+class InstanceServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qtTestApp();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    // Runs work on its own thread while this thread serves; bounded.
+    void runClient(const std::function<void()>& work)
+    {
+        std::atomic<bool> done{false};
+        std::thread client([&] {
+            work();
+            done = true;
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        client.join();
+        // Let the server read whatever arrived last.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(InstanceServiceTest, NamesArePerServiceAndUser)
+{
+    InstanceService service("Dravex", m_dir.path());
+    const QString expected = m_dir.filePath(QStringLiteral("Dravex-%1").arg(::getuid()));
+    EXPECT_EQ(service.socketPath(), expected);
+    EXPECT_EQ(service.lockPath(), expected + ".lock");
+}
+
+TEST_F(InstanceServiceTest, ASecondStartHandsItsCommandsToTheFirst)
+{
+    InstanceService first("Dravex", m_dir.path());
+    QStringList topics;
+    QList<QByteArray> commands;
+    first.setConnectHandler([&](const QString& topic) {
+        topics << topic;
+        return true;
+    });
+    first.setExecuteHandler([&](const QByteArray& command) { commands << command; });
+    ASSERT_EQ(first.start("System", 1000), InstanceService::Role::First);
+    EXPECT_TRUE(first.isRegistered());
+
+    InstanceService::Role role = InstanceService::Role::Failed;
+    bool sent1 = false, sent2 = false;
+    runClient([&] {
+        InstanceService second("Dravex", m_dir.path());
+        role = second.start("System", 5000);
+        sent1 = second.execute("[open(\"/home/u/plant.nt2\")]", 5000);
+        sent2 = second.execute(QByteArray("[open(\"/home/u/\xC3\xA9t\xC3\xA9.nt2\")]"), 5000);
+        second.disconnectFromRunning();
+        EXPECT_FALSE(second.isRegistered());
+    });
+    EXPECT_EQ(role, InstanceService::Role::Second);
+    EXPECT_TRUE(sent1);
+    EXPECT_TRUE(sent2);
+    EXPECT_EQ(topics, QStringList{"System"});
+    ASSERT_EQ(commands.size(), 2);
+    EXPECT_EQ(commands[0], "[open(\"/home/u/plant.nt2\")]");
+    EXPECT_EQ(commands[1], QByteArray("[open(\"/home/u/\xC3\xA9t\xC3\xA9.nt2\")]"));
+}
+
+TEST_F(InstanceServiceTest, ARefusedTopicGetsNoConversation)
+{
+    InstanceService first("Dravex", m_dir.path());
+    bool executed = false;
+    first.setConnectHandler([](const QString& topic) { return topic == "System"; });
+    first.setExecuteHandler([&](const QByteArray&) { executed = true; });
+    ASSERT_TRUE(first.registerService());
+
+    bool connected = true, sent = true;
+    runClient([&] {
+        InstanceService other("Dravex", m_dir.path());
+        connected = other.connectToRunning("Other", 2000);
+        sent = other.execute("[open(\"x.nt2\")]", 1000);
+    });
+    EXPECT_FALSE(connected);
+    EXPECT_FALSE(sent);
+    EXPECT_FALSE(executed);
+}
+
+TEST_F(InstanceServiceTest, OnlyOneInstanceRegisters)
+{
+    InstanceService first("Dravex", m_dir.path());
+    ASSERT_TRUE(first.registerService());
+    InstanceService second("Dravex", m_dir.path());
+    EXPECT_FALSE(second.registerService());
+    first.unregisterService();
+    EXPECT_FALSE(QFile::exists(first.lockPath()));
+    EXPECT_TRUE(second.registerService());
+}
+
+TEST_F(InstanceServiceTest, AnInstanceThatHoldsTheLockButNeverListensIsWaitedForThenGivenUp)
+{
+    QLockFile held(m_dir.filePath(QStringLiteral("Dravex-%1.lock").arg(::getuid())));
+    ASSERT_TRUE(held.tryLock(0));
+    InstanceService late("Dravex", m_dir.path());
+    EXPECT_EQ(late.start("System", 200), InstanceService::Role::Failed);
+    EXPECT_FALSE(late.isRegistered());
+}
+
+TEST_F(InstanceServiceTest, ACrashedInstancesLockAndSocketNeverBlockAStart)
+{
+    InstanceService service("Dravex", m_dir.path());
+
+    // The lock file of a process that has ended.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    {
+        QFile lock(service.lockPath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(child) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    // The socket file of a server that is gone.
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(service.socketPath());
+        ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
+        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::listen(fd, 1);
+        ::close(fd);
+        ASSERT_TRUE(QFile::exists(service.socketPath()));
+    }
+
+    EXPECT_EQ(service.start("System", 1000), InstanceService::Role::First);
+
+    bool connected = false;
+    runClient([&] {
+        InstanceService second("Dravex", m_dir.path());
+        connected = second.connectToRunning("System", 2000);
+    });
+    EXPECT_TRUE(connected);
+}
