@@ -243,6 +243,9 @@ void CMainFrame::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        disconnect(dispatcher, nullptr, this, nullptr);
+    disconnect(mdiArea(), nullptr, this, nullptr);
     for (std::uintptr_t id : {kKeepAliveTimer, kProgressTimer, kUsbTimer})
         killWindowTimer(id);
 

@@ -139,8 +139,8 @@ int GetStatusPaneRect(COwnerDrawStatusBar* statusBar, int commandId, QRect& rect
     statusBar->SetPaneText(index, QString());
     if (!rect.isEmpty())
         return 1;
-    const QRect bar = statusBar->rect();
-    rect = QRect(QPoint(bar.right() + 1, bar.top()), QPoint(bar.right() + 1, bar.bottom()));
+    // One pixel wide, a pixel clear of the bar's right edge.
+    rect = QRect(statusBar->width() + 1, 0, 1, statusBar->height());
     return 0;
 }
 

@@ -25,6 +25,9 @@ MdiFrame::MdiFrame(QWidget* parent)
 
 MdiFrame::~MdiFrame()
 {
+    // Child frames go with the area; their activation must not reach a
+    // frame that is being destroyed.
+    disconnect(m_area, nullptr, this, nullptr);
     m_window->destroyWindow();
 }
 

@@ -1,0 +1,129 @@
+#pragma once
+// Fixtures of the application tests: one QApplication for the program, and
+// for each test its own folders (start, temporary, settings, registry,
+// run-time), a fresh Comweave, a message-box recorder, a manual clock for
+// the frame's timers, and an application object whose comms thread is a
+// plain message thread.
+
+#include "DravexApp.h"
+#include "MainFrame.h"
+
+#include "app/ComweaveApp.h"
+#include "plat/Clock.h"
+#include "plat/MessageThread.h"
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSettings>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+inline QApplication& appTestQt()
+{
+    static int argc = 1;
+    static char name[] = "dravex_app_tests";
+    static char* argv[] = {name, nullptr};
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *app;
+    static QApplication* app = new QApplication(argc, argv);  // kept to the end, as Qt needs
+    return *app;
+}
+
+inline void pumpEvents()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        appTestQt();
+        char cwd[PATH_MAX];
+        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+        m_cwd = cwd;
+        char pattern[] = "/tmp/dravex-app-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        for (const char* sub : {"start", "tmp", "config", "registry", "run", "dev", "sys"})
+            std::filesystem::create_directories(m_root + "/" + sub);
+        ::chmod((m_root + "/run").c_str(), 0700);
+        setenv("DRAVEX_START_DIR", (m_root + "/start").c_str(), 1);
+        setenv("DRAVEX_TEMP_DIR", (m_root + "/tmp").c_str(), 1);
+        setenv("BRACKWEN_PROFILE_DIR", (m_root + "/config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_root + "/run").c_str(), 1);
+        setenv("BRACKWEN_SERIAL_PORT_MAP", (m_root + "/ports.conf").c_str(), 1);
+        setenv("BRACKWEN_DEV_ROOT", (m_root + "/dev").c_str(), 1);
+        setenv("BRACKWEN_SYSFS_ROOT", (m_root + "/sys").c_str(), 1);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(m_root + "/registry"));
+        m_comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+        m_scopedClock.emplace(m_clock);
+    }
+
+    void TearDown() override
+    {
+        if (m_app && m_started)
+            m_app->ExitInstance();
+        m_app.reset();
+        m_scopedClock.reset();
+        m_comweave.reset();
+        ::chdir(m_cwd.c_str());
+        for (const char* v : {"DRAVEX_START_DIR", "DRAVEX_TEMP_DIR", "BRACKWEN_PROFILE_DIR", "XDG_RUNTIME_DIR",
+                              "BRACKWEN_SERIAL_PORT_MAP", "BRACKWEN_DEV_ROOT", "BRACKWEN_SYSFS_ROOT"})
+            unsetenv(v);
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+
+    CDravexApp& makeApp()
+    {
+        m_app = std::make_unique<CDravexApp>([] { return std::make_unique<plat::MessageThread>(); });
+        return *m_app;
+    }
+
+    // A started application (the splash switched off unless asked for).
+    CDravexApp& start(QStringList arguments = {"-nosplash"})
+    {
+        makeApp();
+        m_started = m_app->InitInstance(arguments);
+        EXPECT_TRUE(m_started);
+        pumpEvents();
+        return *m_app;
+    }
+
+    void advance(std::int64_t ms)
+    {
+        m_clock.advance(ms);
+        pumpEvents();
+    }
+
+    void writeIni(const std::string& text) { std::ofstream(m_root + "/config/BKW.ini") << text; }
+    std::string file(const std::string& name, const std::string& text = "x")
+    {
+        const std::string path = m_root + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::string m_cwd;
+    std::string m_root;
+    plat::ManualClock m_clock;
+    std::optional<plat::ScopedClock> m_scopedClock;
+    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> m_comweave;
+    plat::ui::MessageBoxRecorder m_boxes;
+    std::unique_ptr<CDravexApp> m_app;
+    bool m_started = false;
+};

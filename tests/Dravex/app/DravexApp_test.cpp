@@ -1,0 +1,236 @@
+// The application object: start-up, opening files by extension and through
+// the single-instance service, window placement and shut-down.
+
+#include "AppTestSupport.h"
+
+#include "AppSettings.h"
+#include "LaunchDoc.h"
+#include "NetDoc.h"
+#include "ProbeDataStore.h"
+#include "TrackDoc.h"
+#include "WebDoc.h"
+
+#include "Comweave.h"
+#include "RegistryKey.h"
+#include "plat/ui/View.h"
+
+#include <QToolBar>
+
+namespace {
+
+std::string registryText(const char* key, const char* name)
+{
+    CRegistryKey k;
+    if (!k.Open(key, HKEY_CURRENT_USER, KEY_QUERY_VALUE))
+        return "<no key>";
+    CRegistryValue& v = k[name];
+    return v.Exists() ? v.GetString() : "<missing>";
+}
+
+}  // namespace
+
+TEST_F(AppTest, StartUpMakesTheFourDocumentsAndPreparesComweave)
+{
+    CDravexApp& app = start();
+    EXPECT_EQ(GetDravexApp(), &app);
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    ASSERT_NE(app.GetLaunchDoc(), nullptr);
+    ASSERT_NE(app.GetNetDoc(), nullptr);
+    ASSERT_NE(app.GetTrackDoc(), nullptr);
+    ASSERT_NE(app.GetWebDoc(), nullptr);
+    ASSERT_NE(app.GetProbeDataStore(), nullptr);
+    EXPECT_EQ(app.GetNetDoc()->title(), "DravNet1");
+    EXPECT_EQ(app.GetLaunchDoc()->title(), "Dravex1");
+    // The communications window is made last and is the one shown.
+    EXPECT_EQ(app.GetMainFrame()->activeDocument(), app.GetLaunchDoc());
+    EXPECT_TRUE(app.GetMainFrame()->GetToolBar(IDR_COMMS_BAR)->isVisibleTo(app.GetMainFrame()));
+    EXPECT_FALSE(app.GetMainFrame()->GetToolBar(IDR_NET_BAR)->isVisibleTo(app.GetMainFrame()));
+    EXPECT_EQ(app.GetStartFolder(), m_root + "/start");
+    EXPECT_EQ(std::filesystem::current_path(), m_root + "/start");
+
+    ASSERT_NE(app.GetCommsThread(), nullptr);
+    EXPECT_TRUE(app.GetCommsThread()->isRunning());
+    EXPECT_EQ(m_comweave->app().GetLinkManager().GetCommsThreadId(), app.GetCommsThread()->threadId());
+    int endian = 0, crc = 1;
+    std::uint16_t flags = 1;
+    EXPECT_EQ(CxGetEndian(&endian), 0);
+    EXPECT_EQ(CxGetCrcFlag(&crc), 0);
+    EXPECT_EQ(CxGetLoggingFlags(&flags), 0);
+    EXPECT_EQ(endian, 1);
+    EXPECT_EQ(crc, 0);
+    EXPECT_EQ(flags, 0);  // no [CommFlags] Bitmask
+    EXPECT_TRUE(m_boxes.boxes().empty());
+    // Without a stored placement the window opens maximised.
+    EXPECT_TRUE(app.GetMainFrame()->isMaximized());
+
+    plat::MessageThread* thread = app.GetCommsThread();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    m_started = false;
+    EXPECT_EQ(app.GetCommsThread(), nullptr);
+    (void)thread;
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex", "WindowPosMaximized"), "1");
+}
+
+TEST_F(AppTest, CommunicationLoggingIsAllOrNothing)
+{
+    writeIni("[CommFlags]\r\nBitmask=1\r\n");
+    start();
+    std::uint16_t flags = 0;
+    CxGetLoggingFlags(&flags);
+    EXPECT_EQ(flags, 0xFFFF);
+}
+
+TEST_F(AppTest, AMissingCommsThreadIsReportedAndStartUpGoesOn)
+{
+    m_app = std::make_unique<CDravexApp>([] { return std::unique_ptr<plat::MessageThread>(); });
+    m_started = m_app->InitInstance({"-nosplash"});
+    EXPECT_TRUE(m_started);
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].text, "CxSetCommsThreadID Failed");
+    EXPECT_EQ(m_boxes.boxes()[0].title, "Dravex  Application");
+    int endian = 0;
+    CxGetEndian(&endian);
+    EXPECT_EQ(endian, 1);
+}
+
+TEST_F(AppTest, WindowPlacementIsRestoredOnlyWhenWhollyStoredAndNotMaximised)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> values;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"all four", {{"WindowPosX", "40"}, {"WindowPosY", "30"}, {"WindowPosWidth", "700"}, {"WindowPosHeight", "500"}}, true},
+        {"marked not maximised",
+         {{"WindowPosX", "40"}, {"WindowPosY", "30"}, {"WindowPosWidth", "700"}, {"WindowPosHeight", "500"},
+          {"WindowPosMaximized", "0"}},
+         true},
+        {"three of four", {{"WindowPosX", "40"}, {"WindowPosY", "30"}, {"WindowPosWidth", "700"}}, false},
+        {"marked maximised",
+         {{"WindowPosX", "40"}, {"WindowPosY", "30"}, {"WindowPosWidth", "700"}, {"WindowPosHeight", "500"},
+          {"WindowPosMaximized", "1"}},
+         false},
+        {"none", {}, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(m_root + "/registry");
+        {
+            CRegistryKey key(CRegistryKey::kCreate);
+            ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
+            for (const auto& [name, value] : c.values)
+                key[name].SetString(value);
+        }
+        const WindowPlacement placement = ReadWindowPlacement();
+        EXPECT_EQ(placement.restore, c.restored) << c.what;
+        if (c.restored) {
+            EXPECT_EQ(placement.x, 40) << c.what;
+            EXPECT_EQ(placement.height, 500) << c.what;
+        }
+    }
+}
+
+TEST_F(AppTest, TheStoredPlacementPlacesTheWindowAndIsWrittenBack)
+{
+    WriteWindowPlacement(40, 30, 1000, 800, false);
+    CDravexApp& app = start();
+    CMainFrame* frame = app.GetMainFrame();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->size(), QSize(1000, 800));
+    frame->resize(900, 700);
+    app.ExitInstance();
+    m_started = false;
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex", "WindowPosWidth"), "900");
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex", "WindowPosHeight"), "700");
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex", "WindowPosMaximized"), "0");
+}
+
+TEST_F(AppTest, FilesOpenByExtensionInTheExistingDocuments)
+{
+    CDravexApp& app = start();
+    struct Case {
+        std::string name;
+        plat::ui::Document* expected;
+    };
+    const Case cases[] = {
+        {"plant.nt2", app.GetNetDoc()},
+        {"PLANT.NT2", app.GetNetDoc()},
+        {"page.xml", app.GetTrackDoc()},  // every .xml goes to live trending
+        {"session.dxc", app.GetLaunchDoc()},
+    };
+    for (const Case& c : cases) {
+        const std::string path = file(c.name);
+        EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(path)), c.expected) << c.name;
+        EXPECT_EQ(c.expected->pathName().toStdString(), path) << c.name;
+    }
+    EXPECT_TRUE(m_boxes.boxes().empty());
+
+    EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(file("notes.txt"))), nullptr);
+    EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(m_root + "/missing.nt2")), nullptr);
+    ASSERT_EQ(m_boxes.boxes().size(), 2u);
+    EXPECT_TRUE(m_boxes.boxes()[0].text.contains("notes.txt"));
+    EXPECT_TRUE(m_boxes.boxes()[1].text.contains("missing.nt2"));
+    // The net document kept the file it had.
+    EXPECT_TRUE(app.GetNetDoc()->pathName().endsWith("PLANT.NT2"));
+}
+
+TEST_F(AppTest, AFileOnTheCommandLineIsOpenedAfterTheDocumentsAreMade)
+{
+    const std::string net = file("plant.nt2");
+    CDravexApp& app = start({"-nosplash", QString::fromStdString(net), "-script"});
+    ASSERT_NE(app.GetTrackDoc(), nullptr);
+    EXPECT_EQ(app.GetNetDoc()->pathName().toStdString(), net);
+    EXPECT_TRUE(app.GetCommandLine().m_bScript);
+}
+
+TEST_F(AppTest, AnOpenCommandOpensTheNetAndShowsItsWorkspace)
+{
+    CDravexApp& app = start();
+    const std::string net = file("plant.nt2");
+    app.OnDdeExecute(QByteArray("[OPEN(\"") + net.c_str() + "\")]");
+    EXPECT_EQ(app.GetNetDoc()->pathName().toStdString(), net);
+    pumpEvents();
+    EXPECT_EQ(app.GetMainFrame()->GetWorkspace(), 1);
+    EXPECT_EQ(app.GetMainFrame()->activeDocument(), app.GetNetDoc());
+
+    app.GetMainFrame()->ShowWorkspace(0);
+    app.OnDdeExecute("[print(\"/x.nt2\")]");
+    pumpEvents();
+    EXPECT_EQ(app.GetMainFrame()->GetWorkspace(), 0);
+    EXPECT_EQ(app.GetNetDoc()->pathName().toStdString(), net);
+}
+
+TEST_F(AppTest, OnlyTheSystemTopicIsAccepted)
+{
+    CDravexApp& app = start();
+    app.GetMainFrame()->showMinimized();
+    EXPECT_FALSE(app.OnDdeConnect("Other"));
+    EXPECT_TRUE(app.GetMainFrame()->isMinimized());
+    EXPECT_TRUE(app.OnDdeConnect("System"));
+    EXPECT_FALSE(app.GetMainFrame()->isMinimized());
+}
+
+TEST_F(AppTest, ShutDownSavesTheRecentFileListsAndStopsTheCommsThread)
+{
+    CDravexApp& app = start();
+    const std::string a = file("a.nt2"), b = file("b.nt2"), page = file("page.xml");
+    app.AddRecentFile(app.GetRecentNets(), a);
+    app.AddRecentFile(app.GetRecentNets(), b);
+    app.AddRecentFile(app.GetRecentWebs(), page);
+    app.ExitInstance();
+    m_started = false;
+    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\MRUnet", "file0"), b);
+    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\MRUnet", "file1"), a);
+    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\MRUnet", "file2"), "<missing>");
+    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\MRUweb", "file0"), page);
+    // The framework's list holds the list shown last.
+    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\Recent File List", "File1"), page);
+
+    // The next start reads them back.
+    m_app.reset();
+    CDravexApp& again = start();
+    EXPECT_EQ(again.GetRecentNets().Entry(0), b);
+    EXPECT_EQ(again.GetRecentNets().Entry(1), a);
+    EXPECT_EQ(again.GetRecentFileList().entry(0).toStdString(), page);
+}

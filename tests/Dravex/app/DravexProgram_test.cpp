@@ -1,0 +1,121 @@
+// The program itself on the offscreen platform, in folders of its own: its
+// start-up reaches Comweave in order, and a second start hands its file to
+// the running instance and ends.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+class DravexProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* sub : {"home", "config", "data", "cache", "run", "profile", "start", "tmp"})
+            ASSERT_TRUE(QDir().mkpath(m_dir.filePath(sub)));
+        QFile::setPermissions(m_dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile ini(m_dir.filePath("profile/BKW.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[CommFlags]\r\nBitmask=1\r\n");
+    }
+
+    QProcessEnvironment environment(const QString& trace) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_dir.filePath("home"));
+        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_dir.filePath("data"));
+        env.insert("XDG_CACHE_HOME", m_dir.filePath("cache"));
+        env.insert("XDG_RUNTIME_DIR", m_dir.filePath("run"));
+        env.insert("BRACKWEN_PROFILE_DIR", m_dir.filePath("profile"));
+        env.insert("DRAVEX_START_DIR", m_dir.filePath("start"));
+        env.insert("DRAVEX_TEMP_DIR", m_dir.filePath("tmp"));
+        env.insert("DRAVEX_TRACE", m_dir.filePath(trace));
+        return env;
+    }
+
+    QStringList lines(const QString& name) const
+    {
+        QFile f(m_dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // Waits (bounded) until the trace holds line.
+    bool waitForLine(const QString& trace, const QString& line, int timeoutMs = 20000) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            if (lines(trace).contains(line))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
+{
+    QProcess first;
+    first.setProcessEnvironment(environment("first.log"));
+    first.start(DRAVEX_PROGRAM, {"-nosplash"});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitForLine("first.log", "started")) << first.readAllStandardError().toStdString();
+
+    // Logging is switched on from the settings file before Comweave is set
+    // up; then the comms thread, the library, big-endian, no CRC.
+    const QStringList order = {"service registered",        "main frame created", "CxSetLoggingFlags 65535 0",
+                               "comms thread started",      "CxSetCommsThreadID 0", "CxInitComweave 0",
+                               "CxSetEndian 1 0",           "CxSetCrcFlag 0 0",   "started"};
+    EXPECT_EQ(lines("first.log"), order);
+    // Comweave's own log, written to the start folder, saw the byte order set.
+    QFile log(m_dir.filePath("start/SerialA001.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Big endian format selected"));
+
+    const QString net = m_dir.filePath("plant.nt2");
+    {
+        QFile f(net);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("net");
+    }
+    QProcess second;
+    second.setProcessEnvironment(environment("second.log"));
+    second.start(DRAVEX_PROGRAM, {net});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(lines("second.log"),
+              (QStringList{"second instance", QStringLiteral("sent [open(\"%1\")] 1").arg(net), "ended"}));
+
+    EXPECT_TRUE(waitForLine("first.log", QStringLiteral("open %1 1").arg(net)));
+    EXPECT_TRUE(lines("first.log").contains("connect System"));
+    EXPECT_TRUE(lines("first.log").contains(QStringLiteral("execute [open(\"%1\")]").arg(net)));
+
+    first.terminate();  // SIGTERM closes the main window as the user would
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    const QStringList end = lines("first.log");
+    ASSERT_GE(end.size(), 2);
+    EXPECT_EQ(end[end.size() - 2], "comms thread ended");
+    EXPECT_EQ(end.last(), "ended");
+    // The placement was saved, and the service is gone with the lock.
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("config/Brackwen/Dravex.conf")));
+    EXPECT_TRUE(QDir(m_dir.filePath("run")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+}

@@ -1,0 +1,396 @@
+// The main frame: workspaces, notices, status panes and progress animation
+// on the manual clock, time-outs, the USB presence check, probe values, and
+// the keep-alive against the logger peer.
+
+#include "AppTestSupport.h"
+
+#include "LaunchDoc.h"
+#include "LaunchView.h"
+#include "MainWindowHandle.h"
+#include "NetDoc.h"
+#include "OwnerDrawStatusBar.h"
+#include "ProbeDataStore.h"
+#include "ShellMessages.h"
+#include "StatusBar.h"
+#include "TrackDoc.h"
+#include "WebDoc.h"
+
+#include "Comweave.h"
+#include "loggersim/LoggerPeer.h"
+#include "messages/MessageCodes.h"
+#include "plat/Window.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MdiChildFrame.h"
+#include "plat/ui/View.h"
+
+#include <QToolBar>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <pty.h>
+
+namespace {
+
+class FrameTest : public AppTest {
+protected:
+    CMainFrame& frame() { return *m_app->GetMainFrame(); }
+    CLaunchView& launchView() { return *dynamic_cast<CLaunchView*>(m_app->GetLaunchDoc()->firstView()); }
+    QString pane(int index) { return frame().GetStatusBar()->GetPaneText(index); }
+    bool post(std::uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam,
+              plat::PayloadDeleter deleter = nullptr)
+    {
+        const bool ok = plat::postMessage(GetMainWindowHandle(), message, wParam, lParam, deleter);
+        pumpEvents();
+        return ok;
+    }
+    std::vector<QString> boxTexts()
+    {
+        std::vector<QString> texts;
+        for (const auto& b : m_boxes.boxes())
+            texts.push_back(b.text);
+        return texts;
+    }
+};
+
+int g_freedBlocks = 0;
+void freeBlock(void* p)
+{
+    ++g_freedBlocks;
+    delete[] static_cast<std::uint8_t*>(p);
+}
+
+const QString kLinkLost = QStringLiteral(
+    "** Communication with the Tallisor has been lost. Please check that the logger is still connected and retry "
+    "communication**");
+const QString kUsbLost = QStringLiteral(
+    "** USB Communication with the Tallisor has been lost. Please check that the logger is still connected and "
+    "retry communication**");
+
+}  // namespace
+
+TEST_F(FrameTest, TheFrameIsTheMainWindowAndTheStatusFrame)
+{
+    start();
+    EXPECT_EQ(GetMainWindowHandle(), frame().handle());
+    EXPECT_EQ(GetStatusFrame(), &frame());
+    m_app->ExitInstance();
+    m_started = false;
+    EXPECT_EQ(GetMainWindowHandle(), 0u);
+    EXPECT_EQ(GetStatusFrame(), nullptr);
+}
+
+TEST_F(FrameTest, WorkspacesShowTheirDocumentAndToolBar)
+{
+    start();
+    struct Case {
+        plat::LPARAM kind;
+        plat::ui::Document* document;
+        int toolBar;
+    };
+    const Case cases[] = {
+        {kWorkspaceNet, m_app->GetNetDoc(), IDR_NET_BAR},
+        {kWorkspaceTrending, m_app->GetTrackDoc(), IDR_TRACK_BAR},
+        {kWorkspaceWebDesign, m_app->GetWebDoc(), IDR_WEB_BAR},
+        {kWorkspaceCommunications, m_app->GetLaunchDoc(), IDR_COMMS_BAR},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(post(WM_SHOW_WORKSPACE, 0, c.kind));
+        EXPECT_EQ(frame().GetWorkspace(), c.kind);
+        EXPECT_EQ(frame().activeDocument(), c.document) << c.kind;
+        for (int bar : {IDR_COMMS_BAR, IDR_NET_BAR, IDR_TRACK_BAR, IDR_SPARE_BAR, IDR_WEB_BAR})
+            EXPECT_EQ(frame().GetToolBar(bar)->isVisibleTo(&frame()), bar == c.toolBar) << c.kind << " " << bar;
+    }
+    // An unknown kind hides the tool bars and changes nothing else.
+    post(WM_SHOW_WORKSPACE, 0, 3);
+    EXPECT_EQ(frame().activeDocument(), m_app->GetLaunchDoc());
+    for (int bar : {IDR_COMMS_BAR, IDR_NET_BAR, IDR_TRACK_BAR, IDR_WEB_BAR})
+        EXPECT_FALSE(frame().GetToolBar(bar)->isVisibleTo(&frame()));
+
+    // The tool-bar and menu commands switch too; blanks stay disabled.
+    frame().OnIdleUpdate();
+    frame().findCommand(ID_VIEW_NET)->trigger();
+    EXPECT_EQ(frame().activeDocument(), m_app->GetNetDoc());
+    for (QAction* a : frame().GetToolBar(IDR_NET_BAR)->actions()) {
+        if (a->text().trimmed().isEmpty() && !a->isSeparator())
+            EXPECT_FALSE(a->isEnabled());
+    }
+}
+
+TEST_F(FrameTest, DocumentWindowsCannotBeClosed)
+{
+    start();
+    for (plat::ui::Document* doc : {static_cast<plat::ui::Document*>(m_app->GetNetDoc()),
+                                    static_cast<plat::ui::Document*>(m_app->GetLaunchDoc())}) {
+        plat::ui::MdiChildFrame* child = doc->firstView()->parentFrame();
+        EXPECT_FALSE(child->isCloseable());
+        EXPECT_FALSE(child->close());
+    }
+}
+
+TEST_F(FrameTest, NoticesAreShownWithTheirTitleAndFreed)
+{
+    start();
+    const std::pair<plat::WPARAM, const char*> titles[] = {
+        {kNoticeSaveFile, "Save File"}, {kNoticeOpenFile, "Open File"}, {kNoticeUploading, "Uploading"},
+        {kNoticeWarning, "Warning"},    {7, "Warning"},
+    };
+    for (const auto& [wParam, title] : titles)
+        ASSERT_TRUE(PostNotice("Notice text", wParam));
+    pumpEvents();
+    const auto boxes = m_boxes.boxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].title, titles[i].second);
+        EXPECT_EQ(boxes[i].text, "Notice text");
+        EXPECT_EQ(boxes[i].icon, plat::ui::Icon::Warning);
+    }
+}
+
+TEST_F(FrameTest, StatusPanesShowMessagesStatusAndConnection)
+{
+    start();
+    SetStatusMessage("Drop an icon");
+    SetStatusText("Uploading");
+    EXPECT_EQ(pane(0), "Drop an icon");
+    EXPECT_EQ(pane(1), "Uploading");
+    EXPECT_EQ(pane(3), "Disconnected");
+    m_app->GetSession().SetConnected(true);
+    m_app->GetSession().SetLoggerName("Plant 7");
+    frame().OnIdleUpdate();
+    EXPECT_EQ(pane(3), "Connected: Plant 7");
+
+    COwnerDrawStatusBar* bar = frame().GetStatusBar();
+    EXPECT_EQ(bar->GetCount(), 4);
+    EXPECT_EQ(bar->CommandToIndex(ID_INDICATOR_STATUS), 1);
+    EXPECT_EQ(bar->CommandToIndex(ID_INDICATOR_PROGRESS), 2);
+    EXPECT_EQ(bar->CommandToIndex(ID_INDICATOR_CONNECTION), 3);
+    EXPECT_EQ(bar->GetConnectionImage(), IDB_NOT_CONNECTED);
+
+    post(WM_LOGGER_RUN_STATE, 1, 0);
+    EXPECT_EQ(pane(1), "Logger Enabled");
+    EXPECT_EQ(launchView().GetRunState(), CLaunchView::kRunStateEnabled);
+    post(WM_LOGGER_RUN_STATE, 0, 0);
+    EXPECT_EQ(pane(1), "Logger Stopped");
+    EXPECT_EQ(launchView().GetRunState(), CLaunchView::kRunStateStopped);
+}
+
+TEST_F(FrameTest, AProgressBarOverAPaneThatCannotBeSeenIsPutBesideTheBar)
+{
+    COwnerDrawStatusBar bar;
+    bar.SetIndicators({0, ID_INDICATOR_STATUS, ID_INDICATOR_PROGRESS, ID_INDICATOR_CONNECTION});
+    bar.SetPaneWidth(2, 250);
+    bar.resize(900, 24);
+    bar.show();
+    pumpEvents();
+    bar.SetPaneText(2, "old");
+    QRect rect;
+    EXPECT_EQ(GetStatusPaneRect(&bar, ID_INDICATOR_PROGRESS, rect), 1);
+    EXPECT_EQ(rect.width(), 250);
+    EXPECT_EQ(bar.GetPaneText(2), "");
+
+    // Narrower than its panes: the last pane ends up outside the bar.
+    bar.setMinimumSize(0, 0);
+    bar.resize(60, 24);
+    pumpEvents();
+    ASSERT_TRUE(bar.GetItemRect(3).isEmpty());
+    EXPECT_EQ(GetStatusPaneRect(&bar, ID_INDICATOR_CONNECTION, rect), 0);
+    EXPECT_EQ(rect, QRect(bar.width() + 1, 0, 1, bar.height()));
+    CPaneProgressCtrl progress;
+    ASSERT_TRUE(progress.CreateInPane(&bar, ID_INDICATOR_CONNECTION));
+    EXPECT_FALSE(bar.rect().intersects(progress.geometry()));
+    EXPECT_EQ(plat::ui::controlId(&progress), ID_INDICATOR_CONNECTION);
+    EXPECT_EQ(GetStatusPaneRect(&bar, 999, rect), 0);
+}
+
+TEST_F(FrameTest, TheProgressAnimationRisesToTenVanishesForOneTickAndStartsAgain)
+{
+    start();
+    frame().AnimateProgress(true);
+    EXPECT_EQ(frame().GetProgressCtrl(), nullptr);
+    for (int expected = 1; expected <= 10; ++expected) {
+        advance(CMainFrame::kProgressMs);
+        ASSERT_NE(frame().GetProgressCtrl(), nullptr) << expected;
+        EXPECT_EQ(frame().GetProgressCtrl()->value(), expected);
+        EXPECT_EQ(frame().GetProgressCtrl()->maximum(), 10);
+    }
+    advance(CMainFrame::kProgressMs);  // 2750 ms: gone for one tick
+    EXPECT_EQ(frame().GetProgressCtrl(), nullptr);
+    advance(CMainFrame::kProgressMs);
+    ASSERT_NE(frame().GetProgressCtrl(), nullptr);
+    EXPECT_EQ(frame().GetProgressCtrl()->value(), 1);
+
+    // Stopping removes the bar through the frame's own message.
+    frame().AnimateProgress(false);
+    EXPECT_NE(frame().GetProgressCtrl(), nullptr);
+    pumpEvents();
+    EXPECT_EQ(frame().GetProgressCtrl(), nullptr);
+    advance(CMainFrame::kProgressMs * 4);
+    EXPECT_EQ(frame().GetProgressCtrl(), nullptr);
+}
+
+TEST_F(FrameTest, SetStatusStartsAndEndsAnOperation)
+{
+    start();
+    SetStatus("Reading", 1);
+    ASSERT_NE(frame().GetProgressCtrl(), nullptr);
+    EXPECT_EQ(frame().GetProgressCtrl()->maximum(), 100);
+    EXPECT_EQ(frame().GetProgressCtrl()->value(), 0);
+    EXPECT_EQ(pane(1), "Reading");
+    advance(CMainFrame::kProgressMs);
+    EXPECT_EQ(frame().GetProgressCtrl()->value(), 2);  // the counter started at 1
+    SetStatus("Done", 0);
+    pumpEvents();
+    EXPECT_EQ(frame().GetProgressCtrl(), nullptr);
+    EXPECT_EQ(pane(1), "Done");
+}
+
+TEST_F(FrameTest, TimeOutsOfOtherRequestsShowTimeout)
+{
+    start();
+    frame().ShowWorkspace(1);
+    post(WM_COMMS_TIMEOUT, 3, TSM_STATEGET);
+    pumpEvents();
+    EXPECT_EQ(boxTexts(), std::vector<QString>{"** TIMEOUT **"});
+    EXPECT_EQ(m_boxes.boxes()[0].title, "Communication Timeout");
+    EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Error);
+    EXPECT_EQ(pane(1), "Timeout");
+    EXPECT_EQ(frame().GetWorkspace(), 0);
+}
+
+TEST_F(FrameTest, AKeepAliveTimeOutMarksTheLinkLostOnce)
+{
+    start();
+    CLoggerSession& session = m_app->GetSession();
+    session.SetConnected(true);
+    session.SetLoggerName("Plant 7");
+    post(WM_COMMS_TIMEOUT, 1, TSM_PING);
+    post(WM_COMMS_TIMEOUT, 2, TSM_OOBS);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{kLinkLost});
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_EQ(session.GetLoggerName(), "");
+    EXPECT_EQ(pane(3), "Disconnected");
+
+    // Suppressed, or not connected: nothing is shown.
+    m_boxes.clear();
+    session.SetConnected(true);
+    session.SetSuppressLinkLost(true);
+    post(WM_COMMS_TIMEOUT, 3, TSM_PING);
+    EXPECT_TRUE(session.IsConnected());
+    EXPECT_TRUE(m_boxes.boxes().empty());
+}
+
+TEST_F(FrameTest, AVanishedUsbPortIsReportedOnceAndDisconnects)
+{
+    std::ofstream(m_root + "/ports.conf") << "COM5=" << m_root << "/dev/ttyUSB9\n";
+    start();
+    CLoggerSession& session = m_app->GetSession();
+    session.SetConnected(true);
+    launchView().SetConnectionType(CLaunchView::kConnectionUsb);
+    frame().GetUsbPortFinder().SetConnectedPort(5);
+
+    advance(CMainFrame::kUsbCheckMs);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{kUsbLost});
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_EQ(frame().GetStatusBar()->GetConnectionImage(), IDB_NOT_CONNECTED);
+    advance(CMainFrame::kUsbCheckMs);
+    EXPECT_EQ(m_boxes.boxes().size(), 1u);
+}
+
+TEST_F(FrameTest, APresentUsbPortKeepsTheConnection)
+{
+    int master = -1, slave = -1;
+    char name[256];
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    std::ofstream(m_root + "/ports.conf") << "COM5=" << name << "\n";
+    start();
+    m_app->GetSession().SetConnected(true);
+    launchView().SetConnectionType(CLaunchView::kConnectionUsb);
+    frame().GetUsbPortFinder().SetConnectedPort(5);
+    EXPECT_TRUE(frame().IsComPortPresent());
+    advance(CMainFrame::kUsbCheckMs);
+    EXPECT_TRUE(m_boxes.boxes().empty());
+    EXPECT_TRUE(m_app->GetSession().IsConnected());
+    EXPECT_EQ(frame().GetStatusBar()->GetConnectionImage(), IDB_CONNECTED);
+    ::close(slave);
+    ::close(master);
+}
+
+TEST_F(FrameTest, ProbeValuesGoToTheStoreAndTheBlockIsFreed)
+{
+    start();
+    auto* block = new std::uint8_t[CProbeDataStore::kBlockSize]();
+    const std::uint16_t probes[] = {12, 40};
+    const std::uint32_t values[] = {0x01020304, 77};
+    for (int i = 0; i < 2; ++i) {
+        std::memcpy(block + 10 + i * 6, &probes[i], 2);
+        std::memcpy(block + 12 + i * 6, &values[i], 4);
+    }
+    g_freedBlocks = 0;
+    ASSERT_TRUE(post(WM_PROBE_VALUES, 2, reinterpret_cast<plat::LPARAM>(block), &freeBlock));
+    EXPECT_EQ(g_freedBlocks, 1);
+    CProbeDataStore* store = m_app->GetProbeDataStore();
+    EXPECT_EQ(store->GetLatestValue(12), 0x01020304u);
+    EXPECT_EQ(store->GetLatestValue(40), 77u);
+    EXPECT_EQ(store->GetScanCount(), 1u);
+
+    post(WM_PROBE_VALUES, 0, 0);  // no block: nothing happens
+    EXPECT_EQ(store->GetScanCount(), 1u);
+
+    // The link lost resets the store.
+    m_app->GetSession().SetConnected(true);
+    EXPECT_EQ(frame().MarkDisconnected(), 0);
+    EXPECT_TRUE(store->IsIdle());
+}
+
+TEST_F(FrameTest, WhileConnectedTheKeepAliveReachesTheLogger)
+{
+    start();
+    // The link runs on real time, as the logger outside does; the frame's
+    // timer stays on the manual clock it was made with.
+    m_scopedClock.reset();
+    m_comweave.reset();
+    m_comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+    loggersim::LoggerPeer peer;
+    ASSERT_TRUE(peer.ListenTcp());
+    ASSERT_EQ(CxSetEndian(1), 0);
+    ASSERT_EQ(CxInitComweave(), 0);
+    ASSERT_EQ(CxSetCommunicationType(1), 0);
+    ASSERT_EQ(CxSetNetworkServer("127.0.0.1", peer.TcpPort()), 0);
+    ASSERT_EQ(CxStartupComms(), 0);
+    ASSERT_TRUE(peer.WaitForConnection(1));
+    // The talker reports the connection to the library a moment later.
+    for (int i = 0; i < 1000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+
+    m_clock.advance(CMainFrame::kKeepAliveMs);  // not connected: nothing is sent
+    pumpEvents();
+    EXPECT_EQ(frame().GetStatusBar()->GetConnectionImage(), IDB_NOT_CONNECTED);
+
+    m_app->GetSession().SetConnected(true);
+    m_clock.advance(CMainFrame::kKeepAliveMs);
+    pumpEvents();
+    auto ping = peer.WaitForRequestWithCode(comweave::TSM_PING);
+    auto oobs = peer.WaitForRequestWithCode(comweave::TSM_OOBS);
+    ASSERT_TRUE(ping);
+    ASSERT_TRUE(oobs);
+    ASSERT_GE(ping->payload.size(), 2u);
+    EXPECT_EQ(ping->payload[0], 'P');
+    EXPECT_EQ(ping->payload[1], 'P');
+    EXPECT_EQ(oobs->payload, (loggersim::Bytes{0x00, 0x01}));  // 1, big-endian
+    EXPECT_EQ(frame().GetStatusBar()->GetConnectionImage(), IDB_CONNECTED);
+    EXPECT_EQ(peer.RequestCount(), 2u);
+    m_app->ExitInstance();
+    m_started = false;
+}
+
+TEST_F(FrameTest, WithoutTheKeepAliveSettingNothingIsSent)
+{
+    writeIni("[Hidden]\r\nSendKeepAlivePing =0\r\n");
+    start();
+    m_app->GetSession().SetConnected(true);
+    advance(CMainFrame::kKeepAliveMs);
+    // Timer 1 never ran: the image was never set to "connected".
+    EXPECT_EQ(frame().GetStatusBar()->GetConnectionImage(), IDB_NOT_CONNECTED);
+}
