@@ -1,0 +1,131 @@
+// Time from starting a program to its main window shown, on the offscreen
+// platform: Dravex (--measure-startup -nosplash, in folders of its own) and
+// a bare Qt program with one empty main window, measured the same way. Each
+// iteration spawns the program and stops the clock when it prints its line;
+// its shut-down is not counted. Goal: Dravex within 1.5 times the bare one.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string makeRoot()
+{
+    char pattern[] = "/tmp/dravex-startup-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return {};
+    const std::string root = pattern;
+    for (const char* sub : {"home", "config", "data", "cache", "run", "profile", "start", "tmp"})
+        std::filesystem::create_directories(root + "/" + sub);
+    ::chmod((root + "/run").c_str(), 0700);
+    return root;
+}
+
+// Spawns program, waits for its first line, then for its end. Answers the
+// seconds to the line, or a negative number on failure.
+double timeToFirstLine(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return -1;
+    }
+    double seconds = -1;
+    char c;
+    while (::read(out[0], &c, 1) == 1)
+        if (c == '\n') {
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            break;
+        }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+std::vector<std::string> environmentFor(const std::string& root)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    const std::pair<const char*, std::string> set[] = {
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"HOME", root + "/home"},
+        {"XDG_CONFIG_HOME", root + "/config"},
+        {"XDG_DATA_HOME", root + "/data"},
+        {"XDG_CACHE_HOME", root + "/cache"},
+        {"XDG_RUNTIME_DIR", root + "/run"},
+        {"BRACKWEN_PROFILE_DIR", root + "/profile"},
+        {"DRAVEX_START_DIR", root + "/start"},
+        {"DRAVEX_TEMP_DIR", root + "/tmp"},
+    };
+    for (const auto& [name, value] : set)
+        env.push_back(std::string(name) + "=" + value);
+    return env;
+}
+
+void run(benchmark::State& state, const std::string& program, const std::vector<std::string>& args)
+{
+    const std::string root = makeRoot();
+    const auto env = environmentFor(root);
+    for (auto _ : state) {
+        const double seconds = timeToFirstLine(program, args, env);
+        if (seconds < 0) {
+            state.SkipWithError("the program did not show its window");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+void BM_BareQtMainWindow(benchmark::State& state)
+{
+    run(state, BARE_PROGRAM, {});
+}
+
+void BM_DravexStartup(benchmark::State& state)
+{
+    run(state, DRAVEX_PROGRAM, {"--measure-startup", "-nosplash"});
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareQtMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DravexStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
