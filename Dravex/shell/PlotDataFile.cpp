@@ -150,8 +150,12 @@ void PlotTextParser::EndLine()
             m_Data.channels.resize(m_ValueIndex);
         } else if (m_Line == kUnitsLine) {
             m_Values.assign(m_Data.channels.size(), std::numeric_limits<double>::quiet_NaN());
+            m_KeptValues = m_Values;
         } else if (m_Column > 0 && m_DateValid) {
             m_Data.rows.push_back({m_Time, m_Values});
+            m_KeptValues = m_Values;
+        } else {
+            m_Values = m_KeptValues;  // a row left out passes no value on
         }
     }
     m_Column = 0;

@@ -54,6 +54,7 @@ private:
     std::size_t m_ValueIndex = 0;
     std::string m_Field;
     std::vector<double> m_Values;  // the current row; a blank field keeps the row before's value (NaN: none yet)
+    std::vector<double> m_KeptValues;  // those of the last row kept
     double m_Date = 0;             // the current row's date, carried while a row gives none
     double m_Time = 0;             // its date and time
     bool m_DateValid = true;       // false after a date that does not exist; such rows are left out
