@@ -188,13 +188,24 @@ TEST_F(PlotterDialogTest, ShowsTheFileAsAPlotFillingTheWindow)
     dialog.resize(700, 500);
     EXPECT_EQ(dialog.GetPlot()->geometry(), QRect(1, 1, 698, 498));
 
-    // The channels are drawn: the plot holds more than its frame and labels.
-    const QImage image = dialog.GetPlot()->grab().toImage();
-    int blue = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            blue += QColor(image.pixel(x, y)).blue() > 150 && QColor(image.pixel(x, y)).red() < 100;
-    EXPECT_GT(blue, 50);
+    // The channels are drawn: with its rows the plot holds more of the
+    // first channel's colour than its legend alone.
+    const auto bluePixels = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                n += c.blue() > c.red() + 60 && c.blue() > c.green() + 60;  // antialiased blue too
+            }
+        return n;
+    };
+    const int withRows = bluePixels(dialog.GetPlot()->grab().toImage());
+    PlotData legendOnly = dialog.GetPlot()->Data();
+    legendOnly.rows.clear();
+    DataPlotWidget bare;
+    bare.resize(dialog.GetPlot()->size());
+    bare.SetData(legendOnly);
+    EXPECT_GT(withRows, bluePixels(bare.grab().toImage()) + 100);
     EXPECT_TRUE(boxes.boxes().empty());
 
     // Closing hides it; it lives until its owner deletes it.
