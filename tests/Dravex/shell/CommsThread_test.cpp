@@ -223,7 +223,8 @@ TEST_F(CommsThreadTest, TraceTextGoesToTheRegisteredWindowWhichOwnsIt)
         ASSERT_EQ(m.message, WM_TRACE_TEXT);
         EXPECT_EQ(m.wParam, 0u);
         auto reply = m.take<CReplyMessage>();
-        texts.emplace_back(reinterpret_cast<const char*>(reply->m_pData), reply->m_DataSize);
+        const std::size_t size = reply->m_DataSize;  // a packed field: read by value
+        texts.emplace_back(reinterpret_cast<const char*>(reply->m_pData), size);
         const int before = g_repliesDeleted;
         reply.reset();
         deletedInHandler += g_repliesDeleted - before;
