@@ -62,8 +62,9 @@ protected:
             link->SetNetworkServer("127.0.0.1", peer.TcpPort());
         }
         ASSERT_EQ(link->StartLink(true), 0);
-        if (GetParam() == Link::Tcp)
+        if (GetParam() == Link::Tcp) {
             ASSERT_TRUE(peer.WaitForConnection(1));
+        }
     }
     void TearDown() override
     {

@@ -35,11 +35,9 @@ TEST_F(SharedLibrary, ExportsEveryFunctionOfTheInterface)
 #define CX_EXPECT_EXPORTED(name) EXPECT_NE(symbol(#name), nullptr) << #name;
     CX_CORE_EXPORTS(CX_EXPECT_EXPORTED)
     CX_REPLY_ACCESSORS(CX_EXPECT_EXPORTED)
+    CX_DIALOG_EXPORTS(CX_EXPECT_EXPORTED)
 #undef CX_EXPECT_EXPORTED
-    // The dialog exports are built together with the dialogs they run.
-#define CX_EXPECT_DIALOG(name) EXPECT_EQ(symbol(#name) != nullptr, COMWEAVE_DIALOG_EXPORTS != 0) << #name;
-    CX_DIALOG_EXPORTS(CX_EXPECT_DIALOG)
-#undef CX_EXPECT_DIALOG
+    // The platform's flat interface comes along with the library it needs.
     for (const char* name : {"plat_create_message_window", "plat_destroy_message_window", "plat_wait_window_message",
                              "plat_register_thread", "plat_unregister_thread", "plat_wait_thread_message",
                              "plat_release_message", "plat_post_message", "plat_post_thread_message"})
@@ -48,9 +46,8 @@ TEST_F(SharedLibrary, ExportsEveryFunctionOfTheInterface)
 
 TEST_F(SharedLibrary, ExportsNothingElse)
 {
-    // The library's internals and the static platform code inside it stay hidden.
+    // The library's internals stay hidden.
     EXPECT_EQ(symbol("_ZNK8comweave12CLinkManager17GetConnectTimeoutEv"), nullptr);
-    EXPECT_EQ(symbol("_ZN4plat5clockEv"), nullptr);
 
     FILE* nm = ::popen("nm -D --defined-only '" COMWEAVE_LIBRARY_PATH "' 2>/dev/null", "r");
     ASSERT_NE(nm, nullptr);
@@ -72,9 +69,9 @@ TEST_F(SharedLibrary, ExportsNothingElse)
         if (name.rfind("Cx", 0) == 0)
             ++cx;
         else
-            EXPECT_TRUE(name.rfind("plat_", 0) == 0 || name.find("13CReplyMessage") != std::string::npos) << name;
+            EXPECT_NE(name.find("13CReplyMessage"), std::string::npos) << name;
     }
-    EXPECT_EQ(cx, 104u + (COMWEAVE_DIALOG_EXPORTS ? 2u : 0u) + 6u);
+    EXPECT_EQ(cx, 106u + 6u);
 }
 
 TEST_F(SharedLibrary, AnswersAsAJustLoadedLibrary)

@@ -1,0 +1,234 @@
+#include "SettingsDialog.h"
+
+#include "Comweave.h"
+#include "RegistryKey.h"
+
+#include "plat/PrivateProfile.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kSettingsFile = "BKW.ini";
+constexpr const char* kSettingsKey = "Software\\Brackwen\\Dravex";
+constexpr const char* kRetryTimeValue = "LoggerRetryTime";
+constexpr const char* kSocketTimeoutValue = "SocketTimeout";
+constexpr int kDefaultTimeoutMs = 2000;
+
+const QString kTitle = QStringLiteral("Dravex Settings");
+
+template <class T>
+T* withId(T* control, int id)
+{
+    plat::ui::setControlId(control, id);
+    return control;
+}
+
+// A decimal whole number, blanks around it allowed.
+bool parseInt(const QString& text, int& value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok, 10);
+    return ok;
+}
+
+std::string profileText(const char* section, const char* key, const char* defaultValue, std::uint32_t size)
+{
+    std::string buffer(size, '\0');
+    const std::uint32_t n = plat::GetPrivateProfileString(section, key, defaultValue, buffer.data(), size,
+                                                          kSettingsFile);
+    buffer.resize(n);
+    return buffer;
+}
+
+}  // namespace
+
+CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(kTitle);
+
+    auto* card = new QGroupBox(QStringLiteral("Compact Flash Card"), this);
+    m_DriveLetter = withId(new QComboBox(card), IDC_DRIVE_LETTER);
+    m_LimitFileSize = withId(new QCheckBox(QStringLiteral("Limit Output File Size"), card), IDC_LIMIT_FILE_SIZE);
+    m_LimitLabel = withId(new QLabel(QStringLiteral("Limit:"), card), IDC_LIMIT_LABEL);
+    m_FileSizeLimit = withId(new QLineEdit(card), IDC_FILE_SIZE_LIMIT);
+    // Typing takes digits only; a pasted text is checked at OK.
+    m_FileSizeLimit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_FileSizeLimit));
+    m_KbLabel = withId(new QLabel(QStringLiteral("KB"), card), IDC_KB_LABEL);
+    auto* cardGrid = new QGridLayout(card);
+    cardGrid->addWidget(new QLabel(QStringLiteral("Card Reader Drive Letter:"), card), 0, 0);
+    cardGrid->addWidget(m_DriveLetter, 0, 1);
+    cardGrid->addWidget(m_LimitFileSize, 1, 0, 1, 3);
+    cardGrid->addWidget(m_LimitLabel, 2, 0);
+    cardGrid->addWidget(m_FileSizeLimit, 2, 1);
+    cardGrid->addWidget(m_KbLabel, 2, 2);
+
+    auto* diagnostic = new QGroupBox(QStringLiteral("Diagnostic Log"), this);
+    m_CommsTrace = withId(new QCheckBox(QStringLiteral("Record Communications Trace"), diagnostic), IDC_COMMS_TRACE);
+    (new QVBoxLayout(diagnostic))->addWidget(m_CommsTrace);
+
+    auto* comms = new QGroupBox(QStringLiteral("Communications"), this);
+    m_MessageTimeout = withId(new QLineEdit(comms), IDC_MESSAGE_TIMEOUT);
+    m_SocketTimeout = withId(new QLineEdit(comms), IDC_SOCKET_TIMEOUT);
+    auto* commsGrid = new QGridLayout(comms);
+    commsGrid->addWidget(new QLabel(QStringLiteral("Message Timeout:"), comms), 0, 0);
+    commsGrid->addWidget(m_MessageTimeout, 0, 1);
+    commsGrid->addWidget(new QLabel(QStringLiteral("Seconds (Default = 2)"), comms), 0, 2);
+    commsGrid->addWidget(new QLabel(QStringLiteral("Socket Connection Timeout:"), comms), 1, 0);
+    commsGrid->addWidget(m_SocketTimeout, 1, 1);
+    commsGrid->addWidget(new QLabel(QStringLiteral("Seconds (Default = 2)"), comms), 1, 2);
+
+    auto* ok = withId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CSettingsDialog::accept);
+    auto* cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* help = withId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(card);
+    layout->addWidget(diagnostic);
+    layout->addWidget(comms);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    OnInitDialog();
+    connect(m_LimitFileSize, &QCheckBox::toggled, this, [this] { OnLimitFileSize(); });
+}
+
+void CSettingsDialog::OnInitDialog()
+{
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        m_DriveLetter->addItem(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)));
+    const QString drive = QString::fromLocal8Bit(profileText("CFCard", "DriveLetter", "F:", 4));
+    m_DriveLetter->setCurrentIndex(drive.isEmpty() ? -1 : m_DriveLetter->findText(drive, Qt::MatchStartsWith));
+
+    m_LimitFileSize->setChecked(std::atoi(profileText("CFCard", "LimitOutputFileSize", "0", 4).c_str()) != 0);
+    m_Limit = std::atoi(profileText("CFCard", "OutputFileSizeLimit", "0", 16).c_str());
+    m_TraceFlag = profileText("CommFlags", "Bitmask", "0", 50) != "0" ? 1 : 0;
+
+    CRegistryKey key(CRegistryKey::kCreate);
+    if (key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
+        for (const char* name : {kRetryTimeValue, kSocketTimeoutValue})
+            if (!key[name].Exists())
+                key[name].SetInt(kDefaultTimeoutMs);
+        m_MessageTimeout->setText(QString::number(key[kRetryTimeValue].AsInt() / 1000));
+        m_SocketTimeout->setText(QString::number(key[kSocketTimeoutValue].AsInt() / 1000));
+        key.Close();
+    }
+
+    m_FileSizeLimit->setText(QString::number(m_Limit));
+    m_CommsTrace->setChecked(m_TraceFlag != 0);
+    OnLimitFileSize();
+}
+
+void CSettingsDialog::OnLimitFileSize()
+{
+    const bool on = m_LimitFileSize->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(m_FileSizeLimit), static_cast<QWidget*>(m_LimitLabel),
+                       static_cast<QWidget*>(m_KbLabel)})
+        w->setEnabled(on);
+}
+
+bool CSettingsDialog::ReadTimeout(QLineEdit* edit, int& seconds)
+{
+    if (parseInt(edit->text(), seconds) && seconds >= kMinTimeout && seconds <= kMaxTimeout)
+        return true;
+    plat::ui::messageBox(QStringLiteral("Please enter an integer between %1 and %2.").arg(kMinTimeout).arg(kMaxTimeout),
+                         kTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+void CSettingsDialog::accept()
+{
+    int limit = 0;
+    if (!parseInt(m_FileSizeLimit->text(), limit)) {
+        plat::ui::messageBox(QStringLiteral("Please enter an integer."), kTitle, plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, this);
+        m_FileSizeLimit->setFocus();
+        m_FileSizeLimit->selectAll();
+        return;
+    }
+    int messageTimeout = 0;
+    int socketTimeout = 0;
+    if (!ReadTimeout(m_MessageTimeout, messageTimeout) || !ReadTimeout(m_SocketTimeout, socketTimeout))
+        return;
+
+    m_Limit = limit;
+    m_TraceFlag = m_CommsTrace->isChecked() ? 1 : 0;
+    StoreSettings(messageTimeout, socketTimeout);
+    QDialog::accept();
+}
+
+void CSettingsDialog::StoreSettings(int messageTimeout, int socketTimeout)
+{
+    bool written = true;
+    // With no entry selected (a stored letter that is none of the list's),
+    // the stored value stays as it is.
+    if (m_DriveLetter->currentIndex() >= 0)
+        written &= plat::WritePrivateProfileString("CFCard", "DriveLetter",
+                                                   m_DriveLetter->currentText().toLocal8Bit().constData(),
+                                                   kSettingsFile);
+    written &= plat::WritePrivateProfileString("CFCard", "LimitOutputFileSize",
+                                               std::to_string(m_LimitFileSize->isChecked() ? 1 : 0).c_str(),
+                                               kSettingsFile);
+    written &= plat::WritePrivateProfileString("CFCard", "OutputFileSizeLimit", std::to_string(m_Limit).c_str(),
+                                               kSettingsFile);
+
+    const int mask = m_TraceFlag ? -1 : 0;
+    written &= plat::WritePrivateProfileString("CommFlags", "Bitmask", std::to_string(mask).c_str(), kSettingsFile);
+    CxSetLoggingFlags(static_cast<std::uint16_t>(mask));
+
+    const std::pair<const char*, int> timeouts[] = {{kRetryTimeValue, messageTimeout},
+                                                    {kSocketTimeoutValue, socketTimeout}};
+    for (const auto& [name, seconds] : timeouts) {
+        CRegistryKey key(CRegistryKey::kCreate);
+        if (key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
+            key[name].SetInt(seconds * 1000);
+            key.Close();
+        }
+    }
+
+    if (!written)
+        plat::ui::messageBox(QStringLiteral("The settings could not all be saved to %1.")
+                                 .arg(QString::fromStdString(plat::resolveProfilePath(kSettingsFile))),
+                             kTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+}
+
+void CSettingsDialog::OnHelp()
+{
+    // The program's help file is named like the program, with ".chm".
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString help = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".chm");
+    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(help), kTitle,
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+}

@@ -1,0 +1,284 @@
+// "Dravex Settings" on real settings files: what it shows of "BKW.ini" and
+// the registry, what OK stores, and the entries it refuses.
+
+#include "SettingsDialog.h"
+
+#include "CommsThreadTestSupport.h"
+#include "RegistryKey.h"
+#include "ShellTestFolders.h"
+#include "ShellTestSupport.h"
+
+#include "plat/PrivateProfile.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <optional>
+
+using plat::ui::findControl;
+using Dlg = CSettingsDialog;
+
+namespace {
+
+constexpr const char* kIni = "BKW.ini";
+constexpr const char* kKey = "Software\\Brackwen\\Dravex";
+
+class SettingsDialogTest : public ShellTestFolders {
+protected:
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        shellTestApp();
+    }
+
+    std::unique_ptr<Dlg> open()
+    {
+        auto dialog = std::make_unique<Dlg>();
+        dialog->show();
+        return dialog;
+    }
+    template <class T>
+    static T* control(Dlg& dialog, int id)
+    {
+        auto* c = qobject_cast<T*>(findControl(&dialog, id));
+        EXPECT_NE(nullptr, c) << "control " << id;
+        return c;
+    }
+    static void press(Dlg& dialog, int id) { control<QPushButton>(dialog, id)->click(); }
+
+    static std::string ini(const char* section, const char* key)
+    {
+        return plat::getProfileText(section, key, "<missing>", kIni);
+    }
+    static void setIni(const char* section, const char* key, const char* value)
+    {
+        ASSERT_TRUE(plat::WritePrivateProfileString(section, key, value, kIni));
+    }
+    static std::optional<int> registry(const char* name)
+    {
+        CRegistryKey key;
+        if (!key.Open(kKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE) || !key[name].Exists())
+            return std::nullopt;
+        return key[name].AsInt();
+    }
+    static void setRegistry(const char* name, int value)
+    {
+        CRegistryKey key(CRegistryKey::kCreate);
+        ASSERT_TRUE(key.Open(kKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
+        key[name].SetInt(value);
+    }
+    bool iniExists() const { return std::filesystem::exists(m_root + "/config/BKW.ini"); }
+
+    commstest::ComweaveInstance comweave;
+    plat::ui::MessageBoxRecorder boxes;
+};
+
+TEST_F(SettingsDialogTest, ControlsTextsAndGroups)
+{
+    auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), "Dravex Settings");
+    EXPECT_EQ(control<QCheckBox>(*dialog, 1430)->text(), "Limit Output File Size");
+    EXPECT_EQ(control<QLabel>(*dialog, 1432)->text(), "Limit:");
+    EXPECT_EQ(control<QLabel>(*dialog, 1433)->text(), "KB");
+    EXPECT_EQ(control<QCheckBox>(*dialog, 1441)->text(), "Record Communications Trace");
+    EXPECT_EQ(control<QPushButton>(*dialog, 1)->text(), "OK");
+    EXPECT_EQ(control<QPushButton>(*dialog, 2)->text(), "Cancel");
+    EXPECT_EQ(control<QPushButton>(*dialog, 57670)->text(), "Help");
+    control<QLineEdit>(*dialog, 1189);
+    control<QLineEdit>(*dialog, 1190);
+
+    QStringList groups;
+    for (const QGroupBox* g : dialog->findChildren<QGroupBox*>())
+        groups << g->title();
+    EXPECT_EQ(groups, (QStringList{"Compact Flash Card", "Diagnostic Log", "Communications"}));
+    QStringList labels;
+    for (const QLabel* l : dialog->findChildren<QLabel*>())
+        labels << l->text();
+    for (const char* text : {"Card Reader Drive Letter:", "Message Timeout:", "Socket Connection Timeout:",
+                             "Seconds (Default = 2)"})
+        EXPECT_TRUE(labels.contains(text)) << text;
+
+    auto* drives = control<QComboBox>(*dialog, 1428);
+    ASSERT_EQ(drives->count(), 26);
+    EXPECT_EQ(drives->itemText(0), "A:");
+    EXPECT_EQ(drives->itemText(25), "Z:");
+}
+
+TEST_F(SettingsDialogTest, FreshSettingsShowTheDefaultsAndOpeningStoresTheTimeouts)
+{
+    auto dialog = open();
+    EXPECT_EQ(control<QComboBox>(*dialog, 1428)->currentText(), "F:");
+    EXPECT_FALSE(control<QCheckBox>(*dialog, 1430)->isChecked());
+    EXPECT_EQ(control<QLineEdit>(*dialog, 1431)->text(), "0");
+    for (int id : {1431, 1432, 1433})
+        EXPECT_FALSE(findControl(dialog.get(), id)->isEnabled()) << id;
+    EXPECT_FALSE(control<QCheckBox>(*dialog, 1441)->isChecked());
+    EXPECT_EQ(control<QLineEdit>(*dialog, 1189)->text(), "2");
+    EXPECT_EQ(control<QLineEdit>(*dialog, 1190)->text(), "2");
+
+    press(*dialog, 2);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    // Cancelled, yet the missing time-outs were written when it opened.
+    EXPECT_EQ(registry("LoggerRetryTime"), 2000);
+    EXPECT_EQ(registry("SocketTimeout"), 2000);
+    EXPECT_FALSE(iniExists());
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(SettingsDialogTest, StoredSettingsAreShown)
+{
+    setIni("CFCard", "DriveLetter", "g:");  // the list search ignores case
+    setIni("CFCard", "LimitOutputFileSize", "1");
+    setIni("CFCard", "OutputFileSizeLimit", "4096");
+    setIni("CommFlags", "Bitmask", "15");  // anything but "0" is on
+    setRegistry("LoggerRetryTime", 5999);
+    setRegistry("SocketTimeout", 3000);
+
+    auto dialog = open();
+    EXPECT_EQ(control<QComboBox>(*dialog, 1428)->currentText(), "G:");
+    EXPECT_TRUE(control<QCheckBox>(*dialog, 1430)->isChecked());
+    EXPECT_EQ(control<QLineEdit>(*dialog, 1431)->text(), "4096");
+    for (int id : {1431, 1432, 1433})
+        EXPECT_TRUE(findControl(dialog.get(), id)->isEnabled()) << id;
+    EXPECT_TRUE(control<QCheckBox>(*dialog, 1441)->isChecked());
+    EXPECT_EQ(control<QLineEdit>(*dialog, 1189)->text(), "5");  // whole seconds
+    EXPECT_EQ(control<QLineEdit>(*dialog, 1190)->text(), "3");
+
+    // The limit check box switches the limit edit and its labels.
+    control<QCheckBox>(*dialog, 1430)->click();
+    for (int id : {1431, 1432, 1433})
+        EXPECT_FALSE(findControl(dialog.get(), id)->isEnabled()) << id;
+    control<QCheckBox>(*dialog, 1430)->click();
+    for (int id : {1431, 1432, 1433})
+        EXPECT_TRUE(findControl(dialog.get(), id)->isEnabled()) << id;
+}
+
+TEST_F(SettingsDialogTest, OkStoresEverythingAndSwitchesTheTraceAtOnce)
+{
+    auto dialog = open();
+    control<QComboBox>(*dialog, 1428)->setCurrentIndex(7);  // H:
+    control<QCheckBox>(*dialog, 1430)->setChecked(true);
+    control<QLineEdit>(*dialog, 1431)->setText("2048");
+    control<QCheckBox>(*dialog, 1441)->setChecked(true);
+    control<QLineEdit>(*dialog, 1189)->setText("7");
+    control<QLineEdit>(*dialog, 1190)->setText(" 10 ");
+    ASSERT_EQ(CxSetLoggingFlags(0), TS_COMM_OK);
+    press(*dialog, 1);
+
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(ini("CFCard", "DriveLetter"), "H:");
+    EXPECT_EQ(ini("CFCard", "LimitOutputFileSize"), "1");
+    EXPECT_EQ(ini("CFCard", "OutputFileSizeLimit"), "2048");
+    EXPECT_EQ(ini("CommFlags", "Bitmask"), "-1");
+    std::uint16_t flags = 0;
+    ASSERT_EQ(CxGetLoggingFlags(&flags), TS_COMM_OK);
+    EXPECT_EQ(flags, 0xFFFF);
+    EXPECT_EQ(registry("LoggerRetryTime"), 7000);
+    EXPECT_EQ(registry("SocketTimeout"), 10000);
+
+    // Off again: "0" and every category off.
+    dialog = open();
+    control<QCheckBox>(*dialog, 1430)->setChecked(false);
+    control<QCheckBox>(*dialog, 1441)->setChecked(false);
+    press(*dialog, 1);
+    EXPECT_EQ(ini("CFCard", "LimitOutputFileSize"), "0");
+    EXPECT_EQ(ini("CFCard", "OutputFileSizeLimit"), "2048");
+    EXPECT_EQ(ini("CommFlags", "Bitmask"), "0");
+    ASSERT_EQ(CxGetLoggingFlags(&flags), TS_COMM_OK);
+    EXPECT_EQ(flags, 0);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(SettingsDialogTest, TimeoutsOutsideOneToSixtySecondsAreRefused)
+{
+    const char* refused[] = {"0", "", "   ", "abc", "2s", "2.5", "-1", "61", "99999999999"};
+    for (int id : {1189, 1190}) {
+        for (const char* text : refused) {
+            SCOPED_TRACE(testing::Message() << id << " '" << text << "'");
+            boxes.clear();
+            auto dialog = open();
+            control<QCheckBox>(*dialog, 1441)->setChecked(true);
+            control<QLineEdit>(*dialog, id)->setText(text);
+            press(*dialog, 1);
+
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_NE(dialog->result(), QDialog::Accepted);
+            const auto shown = boxes.boxes();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].title, "Dravex Settings");
+            EXPECT_EQ(shown[0].text, "Please enter an integer between 1 and 60.");
+            EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
+            // Nothing stored: the time-outs keep what opening wrote.
+            EXPECT_EQ(registry("LoggerRetryTime"), 2000);
+            EXPECT_EQ(registry("SocketTimeout"), 2000);
+            EXPECT_FALSE(iniExists());
+        }
+    }
+    // The limits themselves pass.
+    auto dialog = open();
+    control<QLineEdit>(*dialog, 1189)->setText("1");
+    control<QLineEdit>(*dialog, 1190)->setText("60");
+    boxes.clear();
+    press(*dialog, 1);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(registry("LoggerRetryTime"), 1000);
+    EXPECT_EQ(registry("SocketTimeout"), 60000);
+}
+
+TEST_F(SettingsDialogTest, LimitThatIsNotANumberIsRefused)
+{
+    auto dialog = open();
+    control<QLineEdit>(*dialog, 1431)->setText("12x");  // pasted past the digit filter
+    press(*dialog, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Please enter an integer.");
+    EXPECT_FALSE(iniExists());
+}
+
+TEST_F(SettingsDialogTest, UnknownDriveLetterIsKept)
+{
+    setIni("CFCard", "DriveLetter", "/media/cf");
+    auto dialog = open();
+    EXPECT_EQ(control<QComboBox>(*dialog, 1428)->currentIndex(), -1);
+    press(*dialog, 1);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    // Read into 4 characters, shown as no selection, stored unchanged.
+    EXPECT_EQ(ini("CFCard", "DriveLetter"), "/media/cf");
+}
+
+TEST_F(SettingsDialogTest, UnwritableSettingsFileIsReported)
+{
+    std::filesystem::create_directories(m_root + "/config/BKW.ini");  // a folder where the file should be
+    auto dialog = open();
+    press(*dialog, 1);
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("The settings could not all be saved to ")) << shown[0].text.toStdString();
+    // What does not go to the file is still applied.
+    EXPECT_EQ(registry("LoggerRetryTime"), 2000);
+}
+
+TEST_F(SettingsDialogTest, HelpWithoutAHelpFileSaysSo)
+{
+    auto dialog = open();
+    press(*dialog, 57670);
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("Unable to open the help file ")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith("dravex_shell_tests.chm.")) << shown[0].text.toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
