@@ -1,20 +1,15 @@
 #include "ProbeDataStore.h"
 
 #include <algorithm>
-#include <cstring>
 
 void CProbeDataStore::AddValues(const void* block, int count)
 {
     if (!block || count < 0)
         return;
-    const auto* entries = static_cast<const unsigned char*>(block) + kHeaderSize;
     const int n = std::min(count, kMaxEntries);
     for (int i = 0; i < n; ++i) {
-        std::uint16_t probe;
-        std::uint32_t value;
-        std::memcpy(&probe, entries + i * kEntrySize, sizeof probe);
-        std::memcpy(&value, entries + i * kEntrySize + 2, sizeof value);
-        m_Latest[probe] = value;
+        const ProbeEntry entry = ReadProbeEntry(static_cast<const std::uint8_t*>(block), static_cast<std::size_t>(i));
+        m_Latest[entry.probe] = entry.value;
     }
     ++m_Scans;
 }

@@ -4,6 +4,8 @@
 // hand-over to the display controls comes with the display-control binding;
 // until then the store keeps the latest value of each probe.
 
+#include "ProbeValues.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -11,14 +13,12 @@
 
 class CProbeDataStore {
 public:
-    static constexpr std::size_t kBlockSize = 1024;
-    static constexpr std::size_t kHeaderSize = 10;
-    static constexpr std::size_t kEntrySize = 6;
-    static constexpr int kMaxEntries = static_cast<int>((kBlockSize - kHeaderSize) / kEntrySize);  // 169
+    static constexpr std::size_t kBlockSize = kProbeBlockSize;
+    static constexpr int kMaxEntries = static_cast<int>(kMaxProbeEntries);
 
-    // block: the stream message's 10-byte header, then count entries of
-    // u16 probe id and u32 raw value, in host order. The store does not take
-    // the block. A count beyond what a block holds is cut to 169 entries.
+    // block: as posted with WM_PROBE_VALUES (ProbeValues.h). The store does
+    // not take the block. A count beyond what a block holds is cut to 169
+    // entries.
     void AddValues(const void* block, int count);
     // Drops every value and marks the store idle.
     void Reset();

@@ -65,7 +65,7 @@ CDravexApp* GetDravexApp()
     return g_app;
 }
 
-CDravexApp::CDravexApp() : CDravexApp(&CreateCommsThread) {}
+CDravexApp::CDravexApp() : CDravexApp([this] { return CreateCommsThread(&m_Session); }) {}
 
 CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory) : m_MakeCommsThread(std::move(commsThreadFactory))
 {
@@ -204,7 +204,7 @@ void CDravexApp::ApplyCommLoggingFlags()
 void CDravexApp::StartCommsThread()
 {
     m_pCommsThread = m_MakeCommsThread ? m_MakeCommsThread() : nullptr;
-    if (m_pCommsThread && !m_pCommsThread->start())
+    if (m_pCommsThread && !m_pCommsThread->isRunning() && !m_pCommsThread->start())
         m_pCommsThread.reset();
     TraceStep(m_pCommsThread ? "comms thread started" : "comms thread not started");
 }

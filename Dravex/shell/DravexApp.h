@@ -57,9 +57,9 @@ public:
     static constexpr int kRecentFileCount = 9;
     static constexpr int kCommsThreadStopMs = 3000;
 
-    // The comms thread comes from CreateCommsThread().
+    // The comms thread comes from CreateCommsThread() with the session.
     CDravexApp();
-    // Tests give their own comms thread.
+    // Tests give their own comms thread (started here when it is not yet).
     explicit CDravexApp(CommsThreadFactory commsThreadFactory);
     ~CDravexApp();
     CDravexApp(const CDravexApp&) = delete;

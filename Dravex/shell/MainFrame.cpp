@@ -9,6 +9,7 @@
 #include "NetDoc.h"
 #include "OwnerDrawStatusBar.h"
 #include "ProbeDataStore.h"
+#include "ProbeValues.h"
 #include "ShellMessages.h"
 #include "SplashWindow.h"
 #include "TrackDoc.h"

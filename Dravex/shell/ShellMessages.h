@@ -21,11 +21,7 @@ constexpr std::uint32_t WM_SHOW_WORKSPACE = 0x8193;
 // The connection dialog closed (also: the progress animation ended): the
 // progress bar goes.
 constexpr std::uint32_t WM_CONNECTION_DIALOG_CLOSED = 0x8194;
-// Streamed probe values: wParam the entry count, lParam a 1024-byte heap
-// block (the stream message's 10-byte header, then 6-byte entries of u16
-// probe id and u32 value) that the main frame hands to the probe data store
-// and frees.
-constexpr std::uint32_t WM_PROBE_VALUES = 0x8196;
+// WM_PROBE_VALUES (0x8196) and its block: ProbeValues.h.
 
 // lParam of WM_SHOW_WORKSPACE.
 constexpr plat::LPARAM kWorkspaceCommunications = 0;

@@ -112,8 +112,9 @@ TEST_F(FrameTest, WorkspacesShowTheirDocumentAndToolBar)
     frame().findCommand(ID_VIEW_NET)->trigger();
     EXPECT_EQ(frame().activeDocument(), m_app->GetNetDoc());
     for (QAction* a : frame().GetToolBar(IDR_NET_BAR)->actions()) {
-        if (a->text().trimmed().isEmpty() && !a->isSeparator())
+        if (a->text().trimmed().isEmpty() && !a->isSeparator()) {
             EXPECT_FALSE(a->isEnabled());
+        }
     }
 }
 
