@@ -47,7 +47,7 @@ constexpr int IDR_DRAVNETTYPE = 132; // program net
 constexpr int IDR_DRAVTRACKTYPE = 131;
 constexpr int IDR_DRAVWEBTYPE = 276;
 
-class CDravexApp : public plat::ui::CommandTarget {
+class CDravexApp final : public plat::ui::CommandTarget {
 public:
     using CommsThreadFactory = std::function<std::unique_ptr<plat::MessageThread>()>;
 

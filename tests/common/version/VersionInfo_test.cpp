@@ -7,6 +7,7 @@
 
 #include <elf.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -128,8 +129,9 @@ TEST_F(VersionFile, RefusesFilesWithoutARecord)
     truncated.resize(truncated.size() - 10);  // section headers cut short
     std::string badOffset = makeElf("brackwen_version", kRecord);
     // The section's offset points far past the end of the file.
-    auto* headers = reinterpret_cast<Elf64_Shdr*>(badOffset.data() + badOffset.size() - 3 * sizeof(Elf64_Shdr));
-    headers[1].sh_offset = 1u << 30;
+    const std::size_t at = badOffset.size() - 2 * sizeof(Elf64_Shdr) + offsetof(Elf64_Shdr, sh_offset);
+    const Elf64_Off far = Elf64_Off{1} << 30;
+    std::memcpy(badOffset.data() + at, &far, sizeof far);
     const Case cases[] = {
         {"another section", makeElf("other_section", kRecord)},
         {"no translation", makeElf("brackwen_version", std::string("FileVersion=1\0\0", 15))},
