@@ -2,6 +2,7 @@
 // on the manual clock, time-outs, the USB presence check, probe values, and
 // the keep-alive against the logger peer.
 
+#include "ActiveView.h"
 #include "AppTestSupport.h"
 
 #include "LaunchDoc.h"
@@ -98,6 +99,9 @@ TEST_F(FrameTest, WorkspacesShowTheirDocumentAndToolBar)
         ASSERT_TRUE(post(WM_SHOW_WORKSPACE, 0, c.kind));
         EXPECT_EQ(frame().GetWorkspace(), c.kind);
         EXPECT_EQ(frame().activeDocument(), c.document) << c.kind;
+        EXPECT_EQ(GetActiveChildDocument(), c.document) << c.kind;
+        ASSERT_NE(GetActiveChildView(), nullptr);
+        EXPECT_EQ(GetActiveChildView()->document(), c.document);
         for (int bar : {IDR_COMMS_BAR, IDR_NET_BAR, IDR_TRACK_BAR, IDR_SPARE_BAR, IDR_WEB_BAR})
             EXPECT_EQ(frame().GetToolBar(bar)->isVisibleTo(&frame()), bar == c.toolBar) << c.kind << " " << bar;
     }
