@@ -2,6 +2,8 @@
 // Shared by the dialog tests: a private temporary folder, a fixed time zone
 // for the log's time stamps and a COM port map of plain files.
 
+#include "TimeZone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,29 +42,7 @@ private:
     fs::path m_path;
 };
 
-class TimeZone {
-public:
-    explicit TimeZone(const char* tz)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_saved = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_saved)
-            setenv("TZ", m_saved->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-private:
-    std::optional<std::string> m_saved;
-};
+using TimeZone = testsupport::TimeZone;
 
 // Points the COM port map at dir: each listed COMn is present as a plain
 // file, and no real device is looked at. Answers the files by number order.

@@ -2,17 +2,13 @@
 #include "link/LinkMessages.h"
 #include "log/CommLog.h"
 
+#include "LoopbackPeer.h"
+
 #include "plat/MessageQueue.h"
 #include "plat/Window.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,61 +24,7 @@ using namespace comweave;
 
 namespace {
 
-// A loopback listener standing in for a logger that the test drives by hand.
-class RawPeer {
-public:
-    RawPeer()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        socklen_t len = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        ::listen(m_listen, 1);
-    }
-    ~RawPeer()
-    {
-        if (m_conn >= 0)
-            ::close(m_conn);
-        ::close(m_listen);
-    }
-    int port() const { return m_port; }
-
-    bool accept(int timeoutMs = 10000)
-    {
-        pollfd p{m_listen, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) != 1)
-            return false;
-        m_conn = ::accept(m_listen, nullptr, nullptr);
-        return m_conn >= 0;
-    }
-    // Reads until `count` bytes arrived or the time is up.
-    std::vector<std::uint8_t> read(std::size_t count, int timeoutMs = 10000)
-    {
-        std::vector<std::uint8_t> got;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (got.size() < count && std::chrono::steady_clock::now() < end) {
-            pollfd p{m_conn, POLLIN, 0};
-            if (::poll(&p, 1, 50) != 1)
-                continue;
-            std::uint8_t buf[4096];
-            const ssize_t n = ::recv(m_conn, buf, sizeof buf, 0);
-            if (n <= 0)
-                break;
-            got.insert(got.end(), buf, buf + n);
-        }
-        return got;
-    }
-    void write(const std::vector<std::uint8_t>& bytes) { ASSERT_EQ(::send(m_conn, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size())); }
-
-private:
-    int m_listen = -1;
-    int m_conn = -1;
-    int m_port = 0;
-};
+using cxtest::LoopbackPeer;
 
 class LinkManagerTest : public ::testing::Test {
 protected:
@@ -189,7 +131,7 @@ TEST_F(LinkManagerTest, ModemModeBitSurvivesStatusChanges)
 
 TEST_F(LinkManagerTest, RequestsGoOutOverTcpAndTheReplyComesBack)
 {
-    RawPeer peer;
+    LoopbackPeer peer;
     link->SetCommType(1);
     link->SetNetworkServer("127.0.0.1", static_cast<std::uint32_t>(peer.port()));
     link->SetEndian(1);

@@ -1,5 +1,7 @@
 #include "log/CommLog.h"
 
+#include "TimeZone.h"
+
 #include "plat/Clock.h"
 
 #include <gtest/gtest.h>
@@ -66,27 +68,7 @@ std::string fileName(const std::string& prefix, char letter, int number)
     return prefix + tail;
 }
 
-class TimeZone {
-public:
-    explicit TimeZone(const char* tz)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_saved = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_saved)
-            setenv("TZ", m_saved->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_saved;
-};
+using testsupport::TimeZone;
 
 class CommLogTest : public ::testing::Test {
 protected:
