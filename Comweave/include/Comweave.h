@@ -10,10 +10,9 @@
  * CxSetCommsThreadID as WM_COMMS_UNSOLICITED.
  *
  * Window handles and thread ids are those of the platform message layer
- * (plat/Window.h, plat/plat_c.h). libComweave.so also exports the flat
- * message interface of plat/plat_c.h, so that a C host links this library
- * alone and its message windows live in the same registry the library
- * posts to.
+ * (plat/Window.h, plat/plat_c.h), in libBrackwenPlatform.so, which this
+ * library needs: a C host links both, and its message windows live in the
+ * one registry the library posts to.
  *
  * Every export returns a 32-bit int result code (CxGetCommsStatus: the link
  * status word) and never lets an exception out. Texts are zero-terminated

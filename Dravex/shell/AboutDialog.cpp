@@ -93,10 +93,10 @@ CAboutDialog::CAboutDialog(QWidget* parent)
 
 void CAboutDialog::OnInitDialog()
 {
-    CProgramVersionInfo program;
-    CVersionInfo info;
-    if (info.Load(program.GetProgramFile())) {
-        m_strVersion = FormatAboutVersionText(info.GetFileVersion());
+    const CProgramVersionInfo program;
+    const CVersionInfo& info = program.GetInfo();
+    if (const std::string version = info.GetFileVersion(); !version.empty()) {
+        m_strVersion = FormatAboutVersionText(version);
         if (const std::string legal = info.GetLegalCopyright(); !legal.empty())
             m_strCopyright = QString::fromStdString(legal);
     }

@@ -5,16 +5,11 @@
 
 #include <cstdio>
 
-namespace {
-constexpr const char* kSettingsKey = "Software\\Brackwen\\Dravex";
-constexpr const char* kIniFile = "BKW.ini";
-}  // namespace
-
 WindowPlacement ReadWindowPlacement()
 {
     WindowPlacement placement;
     CRegistryKey key;
-    if (!key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
+    if (!key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
         return placement;
     int* numbers[] = {&placement.x, &placement.y, &placement.width, &placement.height};
     const char* names[] = {"WindowPosX", "WindowPosY", "WindowPosWidth", "WindowPosHeight"};
@@ -35,7 +30,7 @@ WindowPlacement ReadWindowPlacement()
 void WriteWindowPlacement(int x, int y, int width, int height, bool maximized)
 {
     CRegistryKey key(CRegistryKey::kCreate);
-    if (!key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
+    if (!key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
         return;
     key["WindowPosX"].SetString(std::to_string(x));
     key["WindowPosY"].SetString(std::to_string(y));
@@ -52,11 +47,11 @@ std::uint16_t CommLoggingFlagsFromText(const std::string& text)
 std::uint16_t ReadCommLoggingFlags()
 {
     char text[20] = {};
-    plat::GetPrivateProfileString("CommFlags", "Bitmask", "0", text, sizeof text, kIniFile);
+    plat::GetPrivateProfileString("CommFlags", "Bitmask", "0", text, sizeof text, kDravexSettingsFile);
     return CommLoggingFlagsFromText(text);
 }
 
 bool ReadKeepAlivePing()
 {
-    return plat::GetPrivateProfileInt("Hidden", "SendKeepAlivePing ", 1, kIniFile) != 0;
+    return plat::GetPrivateProfileInt("Hidden", "SendKeepAlivePing ", 1, kDravexSettingsFile) != 0;
 }

@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <string>
 
+// Where Dravex keeps its settings: the registry key of window placement,
+// retry time, time-outs and working folders, and the settings file.
+inline constexpr const char* kDravexSettingsKey = "Software\\Brackwen\\Dravex";
+inline constexpr const char* kDravexSettingsFile = "BKW.ini";
+inline constexpr const char* kLoggerRetryTimeValue = "LoggerRetryTime";
+
 struct WindowPlacement {
     bool restore = false;  // false: show the window maximised
     int x = 0;

@@ -76,9 +76,7 @@ CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory) : m_MakeCommsThrea
 CDravexApp::~CDravexApp()
 {
     DestroyMainFrame();
-    if (m_pCommsThread && !m_pCommsThread->stop(kCommsThreadStopMs))
-        (void)m_pCommsThread.release();  // see ExitInstance
-    m_pCommsThread.reset();
+    StopCommsThread();
     m_Templates.clear();
     if (g_app == this)
         g_app = nullptr;
@@ -146,6 +144,20 @@ void CDravexApp::SendToRunningInstance()
         TraceStep(std::string("sent ") + command.toStdString() + (taken ? " 1" : " 0"));
     }
     m_pInstance->disconnectFromRunning();
+}
+
+void CDravexApp::StopCommsThread()
+{
+    if (!m_pCommsThread)
+        return;
+    if (m_pCommsThread->stop(kCommsThreadStopMs)) {
+        TraceStep("comms thread ended");
+    } else {
+        // A thread cannot be killed safely; the process ends it when it exits.
+        TraceStep("comms thread abandoned");
+        (void)m_pCommsThread.release();
+    }
+    m_pCommsThread.reset();
 }
 
 void CDravexApp::ReadStartFolder()
@@ -423,13 +435,11 @@ bool CDravexApp::OnDdeConnect(const QString& topic)
 void CDravexApp::OnDdeExecute(const QByteArray& command)
 {
     TraceStep("execute " + command.toStdString());
-    if (!m_pNetDoc) {
+    // Windows changed to the installation folder here and read the start
+    // folder again; the start folder here is the per-user data folder
+    // whatever the current folder, so there is nothing to re-read.
+    if (!m_pNetDoc)
         OnFileNew();
-        if (!m_FolderSettings.GetInstallationFolder().empty()) {
-            ReadStartFolder();
-            m_FolderSettings.Load(m_StartFolder);
-        }
-    }
     const QString text = QString::fromUtf8(command);
     if (text.left(7).compare(QLatin1String("[open(\""), Qt::CaseInsensitive) != 0)
         return;
@@ -461,16 +471,7 @@ int CDravexApp::ExitInstance()
     if (m_bProfileLoaded)
         SaveRecentFiles();
     m_pProbeDataStore.reset();
-    if (m_pCommsThread) {
-        if (m_pCommsThread->stop(kCommsThreadStopMs)) {
-            TraceStep("comms thread ended");
-        } else {
-            // A thread cannot be killed safely; the process ends it when it exits.
-            TraceStep("comms thread abandoned");
-            (void)m_pCommsThread.release();
-        }
-        m_pCommsThread.reset();
-    }
+    StopCommsThread();
     if (m_bProfileLoaded)
         SaveFrameworkRecentFiles();
     if (m_pMessageFilter) {

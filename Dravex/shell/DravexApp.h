@@ -123,6 +123,7 @@ public:
 
 private:
     void ReadStartFolder();
+    void StopCommsThread();
     void AddDocTemplates();
     bool ProcessShellCommand();
     void StartCommsThread();

@@ -1,4 +1,5 @@
 #include "FolderSettings.h"
+#include "AppSettings.h"
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kSettingsKey = "Software\\Brackwen\\Dravex";
 constexpr const char* kNoTempFolder = "Unable to locate the Windows temporary folder\n\nApplication cannot continue...";
 
 void defaultFatal(const char* message)
@@ -46,7 +46,7 @@ void CFolderSettings::Load(const std::string& startFolder)
         *member = pattern;
 
     CRegistryKey key(CRegistryKey::kCreate);
-    if (key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
+    if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
         const std::pair<const char*, std::string*> values[] = {
             {"ReflashFileFolder", &m_reflashPath},         {"NetFileFolder", &m_netPath},
             {"WebViewFileFolder", &m_webViewPath},         {"DownloadFileFolder", &m_downloadPath},
@@ -111,7 +111,7 @@ void CFolderSettings::SetFolder(std::string& member, const char* valueName, cons
 {
     member = path;
     CRegistryKey key(CRegistryKey::kCreate);
-    if (key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
+    if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
         key[valueName].SetString(path);
         key.Close();
     }

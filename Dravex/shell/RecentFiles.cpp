@@ -20,6 +20,8 @@ CRecentFileArray::AddResult CRecentFileArray::Add(const std::string& path)
 {
     if (path.empty() || path.size() > kMaxPath)
         return AddResult::Refused;
+    // Compared exactly, not without regard to case as on Windows: two names
+    // that differ in case are two files here.
     if (std::find(m_Entries.begin(), m_Entries.end(), path) != m_Entries.end())
         return AddResult::AlreadyListed;
     std::move_backward(m_Entries.begin(), m_Entries.end() - 1, m_Entries.end());

@@ -1,22 +1,18 @@
 #include "SessionEnvironment.h"
+#include "AppSettings.h"
 
 #include "VersionInfo.h"
 
 #include <limits>
 
-namespace {
-constexpr const char* kSettingsKey = "Software\\Brackwen\\Dravex";
-constexpr const char* kRetryTime = "LoggerRetryTime";
-}  // namespace
-
 bool CSessionEnvironment::OpenSettingsKey()
 {
-    return m_Key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    return m_Key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE);
 }
 
 std::optional<std::uint32_t> CSessionEnvironment::ReadRetryTime()
 {
-    CRegistryValue& value = m_Key[kRetryTime];
+    CRegistryValue& value = m_Key[kLoggerRetryTimeValue];
     if (!value.Exists())
         return std::nullopt;
     const int ms = value.AsInt();
@@ -28,7 +24,7 @@ std::optional<std::uint32_t> CSessionEnvironment::ReadRetryTime()
 void CSessionEnvironment::WriteRetryTime(std::uint32_t ms)
 {
     const std::uint32_t limit = std::numeric_limits<int>::max();
-    m_Key[kRetryTime].SetInt(static_cast<int>(ms > limit ? limit : ms));
+    m_Key[kLoggerRetryTimeValue].SetInt(static_cast<int>(ms > limit ? limit : ms));
 }
 
 void CSessionEnvironment::CloseSettingsKey()

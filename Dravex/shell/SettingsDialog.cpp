@@ -1,4 +1,5 @@
 #include "SettingsDialog.h"
+#include "AppSettings.h"
 
 #include "Comweave.h"
 #include "RegistryKey.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr const char* kSettingsFile = "BKW.ini";
-constexpr const char* kSettingsKey = "Software\\Brackwen\\Dravex";
-constexpr const char* kRetryTimeValue = "LoggerRetryTime";
 constexpr const char* kSocketTimeoutValue = "SocketTimeout";
 constexpr int kDefaultTimeoutMs = 2000;
 
@@ -54,7 +52,7 @@ std::string profileText(const char* section, const char* key, const char* defaul
 {
     std::string buffer(size, '\0');
     const std::uint32_t n = plat::GetPrivateProfileString(section, key, defaultValue, buffer.data(), size,
-                                                          kSettingsFile);
+                                                          kDravexSettingsFile);
     buffer.resize(n);
     return buffer;
 }
@@ -134,11 +132,11 @@ void CSettingsDialog::OnInitDialog()
     m_TraceFlag = profileText("CommFlags", "Bitmask", "0", 50) != "0" ? 1 : 0;
 
     CRegistryKey key(CRegistryKey::kCreate);
-    if (key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
-        for (const char* name : {kRetryTimeValue, kSocketTimeoutValue})
+    if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
+        for (const char* name : {kLoggerRetryTimeValue, kSocketTimeoutValue})
             if (!key[name].Exists())
                 key[name].SetInt(kDefaultTimeoutMs);
-        m_MessageTimeout->setText(QString::number(key[kRetryTimeValue].AsInt() / 1000));
+        m_MessageTimeout->setText(QString::number(key[kLoggerRetryTimeValue].AsInt() / 1000));
         m_SocketTimeout->setText(QString::number(key[kSocketTimeoutValue].AsInt() / 1000));
         key.Close();
     }
@@ -196,22 +194,22 @@ void CSettingsDialog::StoreSettings(int messageTimeout, int socketTimeout)
     if (m_DriveLetter->currentIndex() >= 0)
         written &= plat::WritePrivateProfileString("CFCard", "DriveLetter",
                                                    m_DriveLetter->currentText().toLocal8Bit().constData(),
-                                                   kSettingsFile);
+                                                   kDravexSettingsFile);
     written &= plat::WritePrivateProfileString("CFCard", "LimitOutputFileSize",
                                                std::to_string(m_LimitFileSize->isChecked() ? 1 : 0).c_str(),
-                                               kSettingsFile);
+                                               kDravexSettingsFile);
     written &= plat::WritePrivateProfileString("CFCard", "OutputFileSizeLimit", std::to_string(m_Limit).c_str(),
-                                               kSettingsFile);
+                                               kDravexSettingsFile);
 
     const int mask = m_TraceFlag ? -1 : 0;
-    written &= plat::WritePrivateProfileString("CommFlags", "Bitmask", std::to_string(mask).c_str(), kSettingsFile);
+    written &= plat::WritePrivateProfileString("CommFlags", "Bitmask", std::to_string(mask).c_str(), kDravexSettingsFile);
     CxSetLoggingFlags(static_cast<std::uint16_t>(mask));
 
-    const std::pair<const char*, int> timeouts[] = {{kRetryTimeValue, messageTimeout},
+    const std::pair<const char*, int> timeouts[] = {{kLoggerRetryTimeValue, messageTimeout},
                                                     {kSocketTimeoutValue, socketTimeout}};
     for (const auto& [name, seconds] : timeouts) {
         CRegistryKey key(CRegistryKey::kCreate);
-        if (key.Open(kSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
+        if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
             key[name].SetInt(seconds * 1000);
             key.Close();
         }
@@ -219,7 +217,7 @@ void CSettingsDialog::StoreSettings(int messageTimeout, int socketTimeout)
 
     if (!written)
         plat::ui::messageBox(QStringLiteral("The settings could not all be saved to %1.")
-                                 .arg(QString::fromStdString(plat::resolveProfilePath(kSettingsFile))),
+                                 .arg(QString::fromStdString(plat::resolveProfilePath(kDravexSettingsFile))),
                              kTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }
 

@@ -44,6 +44,8 @@ public:
     // The value of name; empty when missing.
     std::string GetValue(const std::string& name) const;
     const std::string& GetProgramFile() const { return m_programFile; }
+    // The whole record as read at construction (empty when it could not be).
+    const CVersionInfo& GetInfo() const { return m_info; }
 
 private:
     std::string m_programFile;

@@ -3,6 +3,7 @@
 #include "link/LinkMessages.h"
 #include "link/LogMasking.h"
 #include "messages/ReplyConversion.h"
+#include "messages/WireOrder.h"
 #include "log/CommLog.h"
 
 #include "plat/Window.h"
@@ -132,17 +133,17 @@ void CCommControlThread::OnRxChar(std::uint8_t byte)
 
 std::uint16_t CCommControlThread::ConvertOrder16(std::uint16_t v) const
 {
-    return m_Receiver.GetEndian() == 1 ? static_cast<std::uint16_t>((v >> 8) | (v << 8)) : v;
+    return WireOrder16(v, m_Receiver.GetEndian() == 1);
 }
 
 std::uint32_t CCommControlThread::ConvertOrder32(std::uint32_t v) const
 {
-    return m_Receiver.GetEndian() == 1 ? __builtin_bswap32(v) : v;
+    return WireOrder32(v, m_Receiver.GetEndian() == 1);
 }
 
 void CCommControlThread::DumpFrame(const std::uint8_t* frame, std::size_t length)
 {
-    const std::vector<std::uint8_t> shown = FrameForLog(frame, length, m_Receiver.GetEndian() == 1);
+    const std::vector<std::uint8_t> shown = FrameForLog(frame, length, m_Receiver.GetEndian() == 1, false);
     m_Log.AddHexDump(shown.data(), shown.size(), LOG_DIRECTION_RX, LOG_CATEGORY_COMMS);
 }
 
@@ -163,8 +164,13 @@ void CCommControlThread::OnReceiveError(RxError error, const std::uint8_t* held,
     bool dump = true;
     switch (error) {
     case RxError::BufferOverrun:
-    case RxError::ModemOverrun:
         text = "...Buffer overrun";
+        break;
+    case RxError::ModemOverrun:
+        // Modem text, not a frame: dumped as it is.
+        m_Log.AddHexDump(held, length, LOG_DIRECTION_RX, LOG_CATEGORY_COMMS);
+        text = "...Buffer overrun";
+        dump = false;
         break;
     case RxError::BadStartingDle:
         text = "...Bad starting DLE";
@@ -229,12 +235,8 @@ void CCommControlThread::RouteMessage(CReplyMessage* replyPtr, std::uint16_t mes
 {
     std::unique_ptr<CReplyMessage> reply(replyPtr);
     if (messageWord & TS_ERROR_REPLY_BIT) {
-        if (reply->m_DataSize >= 2) {
-            std::uint16_t code;
-            std::memcpy(&code, reply->m_pData, 2);
-            code = ConvertOrder16(code);
-            std::memcpy(reply->m_pData, &code, 2);
-        }
+        if (reply->m_DataSize >= 2)
+            ReorderU16(reply->m_pData, m_Receiver.GetEndian() == 1);
     } else {
         std::uint32_t version = m_Host.GetConnectedLoggerVersion();
         ConvertReplyToHost(*reply, m_Receiver.GetEndian() == 1, version);

@@ -3,6 +3,7 @@
 #include "link/LinkMessages.h"
 #include "link/LogMasking.h"
 #include "log/CommLog.h"
+#include "messages/WireOrder.h"
 #include "protocol/FrameBuilder.h"
 #include "transport/tcp/TalkerThread.h"
 
@@ -52,8 +53,18 @@ int CLinkManager::StartLink(bool open)
             m_ControlThread->postThreadMessage(WM_LINK_SETMODEMMODE, m_ModemTarget, 1);
         }
         m_ControlThread->postThreadMessage(WM_LINK_SETMODEMEOL, 0, m_ModemEol);
-        m_ControlThread->start();
     }
+    // The talker exists before the control thread runs: its retry tick asks
+    // for the talker and resends through it.
+    const bool newTalker = !m_TalkerThread;
+    if (newTalker) {
+        m_TalkerThread = std::make_unique<CTalkerThread>(
+            m_ControlThread->threadId(), m_ConnectTimeout.load(),
+            [this](const char* text) { m_Log.AddEvent(text, LOG_DIRECTION_EVENT, LOG_CATEGORY_COMMS); });
+        m_TalkerThread->start();
+    }
+    if (!m_ControlThread->isRunning())
+        m_ControlThread->start();
 
     m_Port.ClosePort();
     m_Port.SetOwnerThread(m_ControlThread->threadId());
@@ -69,14 +80,8 @@ int CLinkManager::StartLink(bool open)
         }
     }
 
-    if (!m_TalkerThread) {
-        m_TalkerThread = std::make_unique<CTalkerThread>(
-            m_ControlThread->threadId(), m_ConnectTimeout.load(),
-            [this](const char* text) { m_Log.AddEvent(text, LOG_DIRECTION_EVENT, LOG_CATEGORY_COMMS); });
-        m_TalkerThread->start();
-    } else {
+    if (!newTalker)
         m_TalkerThread->postThreadMessage(WM_TALKER_DISCONNECT);
-    }
 
     if (m_CommType == 1 && open) {
         std::string name;
@@ -114,15 +119,16 @@ bool CLinkManager::OpenSerialPort()
 void CLinkManager::StopLink()
 {
     m_Port.ClosePort();
-    if (m_TalkerThread) {
-        // A talker that does not end in time is still joined by its
-        // destructor: a thread cannot be killed safely here.
-        m_TalkerThread->stop(kTalkerStopWaitMs);
-        m_TalkerThread.reset();
-    }
+    // The control thread goes first: its tick uses the talker. A thread that
+    // does not end in time is still joined by its destructor; a thread
+    // cannot be killed safely here.
     if (m_ControlThread) {
         m_ControlThread->stop(kControlStopWaitMs);
         m_ControlThread.reset();
+    }
+    if (m_TalkerThread) {
+        m_TalkerThread->stop(kTalkerStopWaitMs);
+        m_TalkerThread.reset();
     }
 }
 
@@ -141,7 +147,7 @@ int CLinkManager::SendRequest(std::uint16_t code, const std::uint8_t* payload, s
     if (!resend)
         ++m_SequenceCounter;
 
-    const std::vector<std::uint8_t> shown = FrameForLog(m_SendBuffer.data(), built->frameLength, bigEndian);
+    const std::vector<std::uint8_t> shown = FrameForLog(m_SendBuffer.data(), built->frameLength, bigEndian, true);
     m_Log.AddHexDump(shown.data(), shown.size(), LOG_DIRECTION_TX, LOG_CATEGORY_COMMS);
 
     if (!resend) {
@@ -190,19 +196,17 @@ int CLinkManager::WriteText(const char* text)
 
 int CLinkManager::SendDummyRx(const std::uint8_t* bytes, std::size_t length)
 {
-    if (!m_ControlThread || (length && !bytes))
+    if (length && !bytes)
         return 0;
-    for (std::size_t i = 0; i < length; ++i)
-        m_ControlThread->postThreadMessage(WM_SERIAL_RXCHAR, bytes[i], static_cast<plat::LPARAM>(m_ComPortNumber));
+    m_Port.PostDummyRx(bytes, length);  // the port's owner is the control thread
     return 0;
 }
 
 int CLinkManager::SendDummyTx(const std::uint8_t* bytes, std::size_t length)
 {
-    if (!m_ControlThread || (length && !bytes))
+    if (length && !bytes)
         return 0;
-    for (std::size_t i = 0; i < length; ++i)
-        m_ControlThread->postThreadMessage(WM_SERIAL_TXECHO, bytes[i], static_cast<plat::LPARAM>(m_ComPortNumber));
+    m_Port.PostDummyTx(bytes, length);
     return 0;
 }
 
@@ -471,12 +475,12 @@ plat::ThreadId CLinkManager::GetControlThreadId() const
 
 std::uint16_t CLinkManager::ConvertOrder16(std::uint16_t v) const
 {
-    return m_Endian == 1 ? static_cast<std::uint16_t>((v >> 8) | (v << 8)) : v;
+    return WireOrder16(v, m_Endian == 1);
 }
 
 std::uint32_t CLinkManager::ConvertOrder32(std::uint32_t v) const
 {
-    return m_Endian == 1 ? __builtin_bswap32(v) : v;
+    return WireOrder32(v, m_Endian == 1);
 }
 
 }  // namespace comweave

@@ -7,6 +7,7 @@
 #include "plat/Clock.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 
 namespace comweave {
@@ -55,8 +56,11 @@ void MendLoggerTime(std::uint8_t* at)
 {
     if (static_cast<std::int32_t>(LoadU32(at)) >= 0)
         return;
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(plat::clock().wallNow().time_since_epoch());
-    StoreU32(at, static_cast<std::uint32_t>(now.count()));
+    // Logger times are local wall time counted as UTC.
+    const std::time_t now = std::chrono::system_clock::to_time_t(plat::clock().wallNow());
+    std::tm local{};
+    localtime_r(&now, &local);
+    StoreU32(at, static_cast<std::uint32_t>(now + local.tm_gmtoff));
 }
 
 void ConvertLoggerState(const ReplyFields& f, std::uint32_t& connectedLoggerVersion)

@@ -240,6 +240,12 @@ void MessageQueue::close()
     // dropped frees the records here, outside the lock
 }
 
+bool MessageQueue::isClosed() const
+{
+    std::lock_guard g(m_mutex);
+    return m_closed;
+}
+
 std::size_t MessageQueue::size() const
 {
     std::lock_guard g(m_mutex);

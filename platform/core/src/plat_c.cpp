@@ -35,7 +35,7 @@ int waitOn(plat::MessageQueue& q, PlatMsg* out, int timeoutMs)
 {
     plat::Message m;
     if (!q.get(m, timeoutMs))
-        return 0;
+        return q.isClosed() ? -1 : 0;  // closed: its window was destroyed meanwhile
     out->hwnd = m.hwnd;
     out->message = m.message;
     out->wParam = m.wParam;

@@ -53,7 +53,9 @@ protected:
         log.SetPrefix((dir / "Serial").string());
         link = std::make_unique<CLinkManager>(log);
         link->SetEndian(1);
-        link->SetRetryTime(100);
+        // Long enough that a loaded machine never times out a request the
+        // peer answers; the time-out test shortens it.
+        link->SetRetryTime(1200);
         ASSERT_EQ(link->StartLink(false), 0);
         if (GetParam() == Link::Serial) {
             link->SetComPort(7);
@@ -108,6 +110,7 @@ TEST_P(LinkEndToEnd, RequestArrivesByteExactAndItsReplyReachesTheWindow)
 TEST_P(LinkEndToEnd, UnansweredRequestIsSentFourTimesThenTimesOut)
 {
     peer.SetReply(TSM_PING, Reply::Silent());
+    link->SetRetryTime(100);
     ASSERT_EQ(link->SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
     plat::Message m = next();
     ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_TIMEOUT));

@@ -26,13 +26,18 @@ protected:
         ASSERT_EQ(CxSetNetworkServer("127.0.0.1", m_peer.port()), TS_COMM_OK);
         ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
         ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
+        // The talker's connect time-out runs on the manual clock too: the
+        // small steps below must not run it out before the talker has seen
+        // its connection complete, however busy the machine.
+        ASSERT_EQ(CxSetSocketConnectTimeout(65535), TS_COMM_OK);
+        ASSERT_EQ(CxSetRetryTime(100), TS_COMM_OK);
         ASSERT_EQ(CxStateGet(window()), TS_COMM_UNINITIALIZED);
         ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
         ASSERT_TRUE(m_peer.accept());
         // The status follows the talker's state on the retry tick.
-        for (int i = 0; i < 10000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
-            m_clock.advance(1200);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 600 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
+            m_clock.advance(100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
     }

@@ -387,6 +387,15 @@ TEST_F(ControlThreadTest, PasswordFramesAreMaskedInTheLog)
     EXPECT_EQ(text.find("admin"), std::string::npos);
     EXPECT_NE(text.find("2A 2A 2A"), std::string::npos);
 
+    // A password item read back (little-endian: item 20 is 14 00) after a
+    // sequence number that ends in a DLE: the 10 14 pair is data, not stuffing.
+    send(WM_LINK_SETENDIAN, 0, 0);
+    addRequest(TSM_CFGET, 0x1000, win.hwnd());
+    receive(frame(TSM_CFGET, 0x1000, {0x14, 0x00, 'p', 'w', '1', '2', 0, 0}, false, true));
+    EXPECT_EQ(win.drain().size(), 1u);
+    EXPECT_EQ(logText().find("pw12"), std::string::npos);
+    EXPECT_EQ(logText().find("70 77 31 32"), std::string::npos);
+
     // Other frames are shown as they are.
     addRequest(0x20, 61, win.hwnd());
     receive(frame(0x20, 61, {'p', 'l', 'a', 'i', 'n', 0}));

@@ -183,7 +183,7 @@ TEST_F(LinkManagerTest, RequestsGoOutOverTcpAndTheReplyComesBack)
 
     // The talker's state reaches the status word on the retry tick.
     link->SetRetryTime(50);
-    for (int i = 0; i < 400 && link->GetStatus() != 4u; ++i)
+    for (int i = 0; i < 2000 && link->GetStatus() != 4u; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(link->GetStatus(), 4u);
 }

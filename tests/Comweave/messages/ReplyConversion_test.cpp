@@ -1,3 +1,4 @@
+#include "TimeZone.h"
 #include "messages/ReplyConversion.h"
 
 #include "messages/MessageCodes.h"
@@ -219,6 +220,7 @@ TEST(ReplyConversion, LoggerStateReportsTheConnectedLoggerVersion)
 
 TEST(ReplyConversion, RefusedLoggerTimesBecomeTheCurrentTime)
 {
+    testsupport::TimeZone utc("UTC0");
     plat::ManualClock clock{std::chrono::system_clock::time_point{std::chrono::seconds{1'800'000'000}}};
     plat::ScopedClock installed(clock);
     clock.advance(1500);  // half seconds do not count
@@ -240,6 +242,13 @@ TEST(ReplyConversion, RefusedLoggerTimesBecomeTheCurrentTime)
     host = Converted(TSM_STATEGET, state, false, version);
     EXPECT_EQ(Bytes(host.begin() + 52, host.begin() + 56), Zeros(4));
     EXPECT_EQ(Bytes(host.begin() + 56, host.begin() + 60), now);
+
+    // Logger times are local wall time counted as UTC: an hour east, an hour on.
+    testsupport::TimeZone east("CET-1");
+    state = Zeros(120);
+    std::copy(negative.begin(), negative.end(), state.begin() + 52);
+    host = Converted(TSM_STATEGET, state, true, version);
+    EXPECT_EQ(Bytes(host.begin() + 52, host.begin() + 56), (Bytes{0x11, 0xE0, 0x49, 0x6B}));  // 1800003601
 }
 
 TEST(ReplyConversion, ErrorRepliesAreLeftToTheLinkEngine)

@@ -30,10 +30,19 @@ public:
     ~Recorder() override { stop(); }
     std::vector<std::uint32_t> messages;
     std::vector<std::uintptr_t> ticks;
+    std::vector<std::uint32_t> order;  // message numbers, WM_TIMER for ticks
 
 protected:
-    void onMessage(plat::Message& m) override { messages.push_back(m.message); }
-    void onTimer(std::uintptr_t id) override { ticks.push_back(id); }
+    void onMessage(plat::Message& m) override
+    {
+        messages.push_back(m.message);
+        order.push_back(m.message);
+    }
+    void onTimer(std::uintptr_t id) override
+    {
+        ticks.push_back(id);
+        order.push_back(plat::WM_TIMER);
+    }
 };
 
 TEST(MessageLayer, RecordsAreFreedWhereverAMessageEnds)
@@ -124,12 +133,11 @@ TEST(MessageLayer, ManualClockFiresThreadTimersInOrder)
     EXPECT_EQ(t.ticks.size(), 2u);
 
     // Posted messages go before due timers.
-    t.ticks.clear();
+    t.order.clear();
     clk.advance(1200);
     t.postThreadMessage(0x591);
     t.pumpPending();
-    ASSERT_EQ(t.messages.size(), 1u);
-    EXPECT_EQ(t.ticks.size(), 2u);
+    EXPECT_EQ(t.order, (std::vector<std::uint32_t>{0x591, plat::WM_TIMER, plat::WM_TIMER}));
 
     EXPECT_TRUE(t.killTimer(7));
     EXPECT_FALSE(t.killTimer(7));

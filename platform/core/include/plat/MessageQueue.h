@@ -52,6 +52,7 @@ public:
     void close();
 
     std::size_t size() const;
+    bool isClosed() const;
 
 private:
     void clockAdvanced() override;
