@@ -243,5 +243,51 @@ TEST_F(DefaultReplies, ModuleStatusComesMostSignificantByteFirst)
     EXPECT_EQ(Answer(TSM_TBENUM).size(), 42u);
 }
 
+TEST_F(DefaultReplies, ModulesAreAddedWithTheirRecordAndTheBusSwitchedOn)
+{
+    model.AddModule(5, 0, {1, 2, 3}, 0x11223344, "Tank inputs", 0x00A0);
+    ASSERT_EQ(model.modules.size(), 1u);
+    const ModuleRecord& r = model.modules[0];
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 14), (Bytes{0, 5, 0, 1, 2, 3, 0x11, 0x22, 0x33, 0x44, 'T', 'a', 'n', 'k'}));
+    EXPECT_EQ(model.moduleStatus[5], 0x00A0);
+    EXPECT_EQ(model.ConfigU16(2), 257) << "the programs poll the bus only for model word 257 to 259";
+}
+
+// A login field: the Base64 text, zero-filled to 24 bytes.
+Bytes LoginField(const std::string& base64)
+{
+    Bytes field(24, 0);
+    std::copy(base64.begin(), base64.end(), field.begin());
+    return field;
+}
+
+TEST_F(DefaultReplies, LoginsAreCheckedAgainstTheUsersAndChangePasswords)
+{
+    model.users = {{"admin", "secret", 0x80010000u, 7}};
+    const Bytes admin = LoginField("YWRtaW4=");       // "admin"
+    const Bytes secret = LoginField("c2VjcmV0");      // "secret"
+    const Bytes wrong = LoginField("d3Jvbmc=");       // "wrong"
+    const Bytes none(24, 0);
+
+    EXPECT_EQ(Answer(TSM_PASSWD, Cat({admin, secret, none})), (Bytes{0x80, 1, 0, 0, 0, 0, 0, 7}));
+    const Reply refused = Ask(TSM_PASSWD, Cat({admin, wrong, none}));
+    EXPECT_EQ(refused.kind, Reply::Kind::Error);
+    EXPECT_EQ(refused.errorCode, kErrorNotAuthenticated);
+
+    // A change names the current password, then the new one.
+    EXPECT_EQ(Ask(TSM_PASSWD, Cat({admin, secret, wrong})).kind, Reply::Kind::Data);
+    EXPECT_EQ(model.users[0].password, "wrong");
+    EXPECT_EQ(Ask(TSM_PASSWD, Cat({admin, secret, none})).kind, Reply::Kind::Error);
+    EXPECT_EQ(model.loginCount, 4);
+}
+
+TEST_F(DefaultReplies, ALoggerWithoutPasswordsRefusesThePasswordStatus)
+{
+    model.passwordCapability = false;
+    const Reply reply = Ask(TSM_PWSTATUS);
+    EXPECT_EQ(reply.kind, Reply::Kind::Error);
+    EXPECT_EQ(reply.errorCode, kErrorNoPasswords);
+}
+
 }  // namespace
 }  // namespace loggersim

@@ -1,5 +1,6 @@
 // Runs the logger peer with its default answers, for trying the programs by
 // hand:  loggersim --tcp 4660 [--pty] [--little-endian] [--crc] [--modem]
+//                  [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...
 // Prints the port and the pty's path, then every request; ends on Ctrl-C.
 
 #include "loggersim/LoggerPeer.h"
@@ -15,11 +16,15 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: loggersim [--tcp PORT] [--pty] [--little-endian] [--crc] [--modem] [--quiet]\n"
+                 "                 [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...\n"
                  "  --tcp PORT        listen on 127.0.0.1:PORT (0: any free port)\n"
                  "  --pty             open a pseudo-terminal and print its path (the serial port to open)\n"
                  "  --little-endian   answer little-endian (default big-endian)\n"
                  "  --crc             answer with CRC-16\n"
                  "  --modem           play a dial-up modem first (AT commands, CONNECT)\n"
+                 "  --user N:P        passwords on, with this user (all rights); repeatable\n"
+                 "  --module S:T:N    a module in bus slot S (0-15) of type T (0 isolated inputs,\n"
+                 "                    1 digital I/O, 2 wireless) named N; repeatable\n"
                  "  --quiet           do not print the requests\n");
 }
 
@@ -33,6 +38,25 @@ void Print(const loggersim::ReceivedRequest& r)
     std::fflush(stdout);
 }
 
+// "SLOT:TYPE:NAME" with a slot of 0-15 and a type of 0-2.
+bool AddModule(loggersim::LoggerModel& model, const std::string& text)
+{
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos)
+        return false;
+    char* end = nullptr;
+    const long slot = std::strtol(text.substr(0, first).c_str(), &end, 10);
+    if (*end != '\0' || slot < 0 || slot > 15)
+        return false;
+    const long type = std::strtol(text.substr(first + 1, second - first - 1).c_str(), &end, 10);
+    if (*end != '\0' || type < 0 || type > 2)
+        return false;
+    model.AddModule(static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(type), {1, 0, 0},
+                    static_cast<std::uint32_t>(10000 + slot), text.substr(second + 1));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -40,6 +64,7 @@ int main(int argc, char** argv)
     loggersim::PeerOptions options;
     int port = -1;
     bool pty = false, modem = false, quiet = false;
+    loggersim::LoggerModel model;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tcp" && i + 1 < argc) {
@@ -60,6 +85,20 @@ int main(int argc, char** argv)
             modem = true;
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--user" && i + 1 < argc) {
+            const std::string user = argv[++i];
+            const std::size_t colon = user.find(':');
+            if (colon == 0 || colon == std::string::npos) {
+                Usage();
+                return 2;
+            }
+            model.users.push_back({user.substr(0, colon), user.substr(colon + 1)});
+            model.passwordStatus = {0, 0, 0};
+        } else if (arg == "--module" && i + 1 < argc) {
+            if (!AddModule(model, argv[++i])) {
+                Usage();
+                return 2;
+            }
         } else {
             Usage();
             return 2;
@@ -78,6 +117,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
     loggersim::LoggerPeer peer(options);
+    peer.WithModel([&](loggersim::LoggerModel& m) { m = model; });
     if (!quiet)
         peer.SetRequestObserver(Print);
     if (modem)

@@ -5,6 +5,7 @@
 #include "messages/MessageCodes.h"
 
 #include <algorithm>
+#include <string>
 #include <strings.h>
 
 namespace loggersim {
@@ -123,14 +124,54 @@ Reply Reset(const ReceivedRequest&, ReplyContext& c)
     return Reply::Empty();
 }
 
+// The text of a 24-byte Base64 field of the login request, decoded; the
+// field ends at its first zero byte.
+std::string DecodeLoginField(const Bytes& payload, std::size_t offset)
+{
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (std::size_t i = offset; i < offset + 24 && i < payload.size() && payload[i] != 0; ++i) {
+        const std::size_t value = alphabet.find(static_cast<char>(payload[i]));
+        if (value == std::string::npos)
+            break;  // '=' or anything else ends the text
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            text.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    return text;
+}
+
+// Fields: user name, password, and a new password for a change (empty for a login).
 Reply PassWd(const ReceivedRequest& request, ReplyContext& c)
 {
     c.model.lastLogin = request.payload;
-    return Reply::Data(c.Write().U32(c.model.rightsMaskA).U32(c.model.rightsMaskB).Take());
+    ++c.model.loginCount;
+    std::uint32_t rightsA = c.model.rightsMaskA;
+    std::uint32_t rightsB = c.model.rightsMaskB;
+    if (!c.model.users.empty()) {
+        const std::string name = DecodeLoginField(request.payload, 0);
+        const std::string password = DecodeLoginField(request.payload, 24);
+        const auto user = std::find_if(c.model.users.begin(), c.model.users.end(),
+                                       [&](const LoggerUser& u) { return u.name == name && u.password == password; });
+        if (user == c.model.users.end())
+            return Reply::Error(kErrorNotAuthenticated, "Invalid user name or password");
+        if (const std::string newPassword = DecodeLoginField(request.payload, 48); !newPassword.empty())
+            user->password = newPassword;
+        rightsA = user->rightsA;
+        rightsB = user->rightsB;
+    }
+    return Reply::Data(c.Write().U32(rightsA).U32(rightsB).Take());
 }
 
 Reply PwStatus(const ReceivedRequest&, ReplyContext& c)
 {
+    if (!c.model.passwordCapability)
+        return Reply::Error(kErrorNoPasswords, "Passwords not supported");
     const PasswordStatus& s = c.model.passwordStatus;
     return Reply::Data(c.Write().U32(s.wordA).U32(s.wordB).U16(s.openAccess).Take());
 }

@@ -192,6 +192,28 @@ Bytes LoggerModel::ConfigValueSwapped(unsigned item, Bytes value, bool bigEndian
     return value;
 }
 
+ModuleRecord MakeModuleRecord(std::uint8_t slot, std::uint8_t type, std::array<std::uint8_t, 3> firmware,
+                              std::uint32_t serial, std::string_view name)
+{
+    ModuleRecord r{};
+    r[1] = slot;
+    r[2] = type;
+    std::copy(firmware.begin(), firmware.end(), r.begin() + 3);
+    const Bytes serialBytes = WireWriter(true).U32(serial).Take();
+    std::copy(serialBytes.begin(), serialBytes.end(), r.begin() + 6);
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 32), r.begin() + 10);
+    return r;
+}
+
+void LoggerModel::AddModule(std::uint8_t slot, std::uint8_t type, std::array<std::uint8_t, 3> firmware,
+                            std::uint32_t serial, std::string_view name, std::uint16_t status)
+{
+    modules.push_back(MakeModuleRecord(slot, type, firmware, serial, name));
+    if (slot < moduleStatus.size())
+        moduleStatus[slot] = status;
+    configItems[2] = HostU16(257);
+}
+
 LoggedSession* LoggerModel::FindSession(std::string_view name)
 {
     for (LoggedSession& s : sessions) {

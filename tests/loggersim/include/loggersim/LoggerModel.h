@@ -46,6 +46,22 @@ struct PasswordStatus {
     std::uint16_t openAccess = 1;
 };
 
+// A user account: the login request carries name and password as Base64
+// text in 24-byte fields; a login answers with the two rights masks.
+struct LoggerUser {
+    std::string name;
+    std::string password;
+    std::uint32_t rightsA = 0xFFFFFFFFu;
+    std::uint32_t rightsB = 0;
+};
+
+// A 42-byte module record of the module-bus list, as the logger sends it.
+using ModuleRecord = std::array<std::uint8_t, 42>;
+// type 0 isolated inputs, 1 digital I/O, 2 wireless; firmware {0xFF, 0xFF,
+// 0xFF} means none; the name fills at most 32 bytes.
+ModuleRecord MakeModuleRecord(std::uint8_t slot, std::uint8_t type, std::array<std::uint8_t, 3> firmware,
+                              std::uint32_t serial, std::string_view name);
+
 struct LoggedFile {
     std::string name;       // 12 characters on the wire
     std::uint32_t time = 0; // start of the file, seconds since 1970
@@ -74,9 +90,17 @@ struct LoggerModel {
 
     // --- passwords: the status, and the rights masks a login answers with
     PasswordStatus passwordStatus;
+    // False: a logger without password support, which refuses the status
+    // request with kErrorNoPasswords.
+    bool passwordCapability = true;
+    // Without users any login succeeds with the two masks below; with users
+    // a login must name one of them with its password (else
+    // kErrorNotAuthenticated), and a third field changes that password.
+    std::vector<LoggerUser> users;
     std::uint32_t rightsMaskA = 0xFFFFFFFFu;
     std::uint32_t rightsMaskB = 0xFFFFFFFFu;
     Bytes lastLogin;  // the 72-byte payload of the last login request
+    int loginCount = 0;
 
     // --- configuration items, values with their integer fields in host
     // order (as the programs keep them); an item without a value answers
@@ -136,10 +160,15 @@ struct LoggerModel {
     std::optional<bool> vfsVerified;
 
     // --- module bus: the model word of the base configuration and the
-    // 42-byte module records as they go on the wire; a status word per slot
+    // 42-byte module records as they go on the wire; a status word per slot.
+    // The programs ask for the list only when configuration item 2 (the
+    // model word) is 257, 258 or 259.
     std::uint16_t baseConfigWord = 0;
-    std::vector<std::array<std::uint8_t, 42>> modules;
+    std::vector<ModuleRecord> modules;
     std::array<std::uint16_t, 16> moduleStatus{};
+    // A module in its slot, and item 2 set to 257 so that the bus is polled.
+    void AddModule(std::uint8_t slot, std::uint8_t type, std::array<std::uint8_t, 3> firmware,
+                   std::uint32_t serial, std::string_view name, std::uint16_t status = 0);
 
     // Session list records are 26 bytes when the first firmware number
     // (bits 16-23 of the version) is above 2, else 18.

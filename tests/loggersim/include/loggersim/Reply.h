@@ -76,6 +76,9 @@ using ReplyHandler = std::function<Reply(const ReceivedRequest&, ReplyContext&)>
 constexpr std::uint16_t kErrorNotFound = 0x0001;     // no such session, file, path or item
 constexpr std::uint16_t kErrorBadRequest = 0x0002;   // a request too short for its fields
 constexpr std::uint16_t kErrorVerifyFailed = 0x0003; // a web bundle whose length or CRC-32 does not match
+// The logger's own codes, as the programs compare them.
+constexpr std::uint16_t kErrorNoPasswords = 0x0001;       // password status of a logger without passwords
+constexpr std::uint16_t kErrorNotAuthenticated = 0x010A;  // login with an unknown name or a wrong password
 
 // One entry of a value stream block: probe id and raw 32-bit value.
 struct StreamEntry {
