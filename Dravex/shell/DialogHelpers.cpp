@@ -1,8 +1,13 @@
 #include "DialogHelpers.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstddef>
@@ -49,4 +54,13 @@ bool PlaceSheetAtControl(QWidget* parent, QWidget* sheet, int controlId)
                           : sheetParent->mapFromGlobal(control->mapToGlobal(QPoint(0, 0)));
     sheet->setGeometry(QRect(at, control->size()));
     return true;
+}
+
+void OpenHelpFile(QWidget* window, int /*topic*/, const QString& title)
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString help = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".chm");
+    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(help), title,
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, window);
 }

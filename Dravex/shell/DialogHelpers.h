@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers of Dravex's dialogs.
 
+#include <QString>
+
 #include <span>
 
 class QComboBox;
@@ -19,3 +21,12 @@ bool CreateChildSheet(QWidget* parent, QWidget* sheet);
 // Moves sheet over the rectangle of parent's control controlId (a placeholder
 // in the dialog's layout). False when parent has no such control.
 bool PlaceSheetAtControl(QWidget* parent, QWidget* sheet, int controlId);
+
+// Opens the program's help file (named like the program, with ".chm", in its
+// folder) for a dialog's help topic. Linux has no viewer that opens a .chm
+// at a context number, so the file opens at its start; the topic stays with
+// the call sites. A file that is missing or does not open shows "Unable to
+// open the help file <path>." titled title.
+void OpenHelpFile(QWidget* window, int topic, const QString& title);
+// A dialog without a topic of its own has the context 0x20000 plus its template id.
+constexpr int kDialogHelpContextBase = 0x20000;

@@ -179,7 +179,7 @@ void CDravexApp::AddDocTemplates()
     };
     add(IDR_DRAVEXTYPE,
         "\nDravex\nDravex Document\nDravex Files (*.dxc)\n.dxc\nDravex.Document\nDravex Document\nDXCF\nDravex Files",
-        [] { return std::make_unique<CLaunchDoc>(); }, [] { return new CLaunchView; });
+        [this] { return std::make_unique<CLaunchDoc>(m_Session); }, [] { return new CLaunchView; });
     add(IDR_DRAVNETTYPE,
         "\nDravNet\nDravNet Document\nDravNet Files (*.nt2)\n.nt2\nDravNet.Document\nDravNet Document\nDNET\n"
         "DravNet Files",

@@ -182,6 +182,10 @@ void CMainFrame::CreateMenus()
     file->addSeparator();
     file->addAction(commandAction(plat::ui::ID_APP_EXIT, QStringLiteral("E&xit")));
 
+    // The communications window's commands; it handles them while it is the active view.
+    QMenu* logger = menuBar()->addMenu(QStringLiteral("&Logger"));
+    logger->addAction(commandAction(ID_LOGGER_CONNECTION, QStringLiteral("Logger &Connection...")));
+
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->addAction(commandAction(ID_VIEW_COMMS, QStringLiteral("&Communications")));
     window->addAction(commandAction(ID_VIEW_NET, QStringLiteral("&Net Programming")));
@@ -523,6 +527,12 @@ void CMainFrame::SetProgressRange(int upper)
 {
     if (m_pProgress)
         m_pProgress->setRange(0, static_cast<std::uint16_t>(upper));
+}
+
+void CMainFrame::SetConnectionPaneText(const QString& text)
+{
+    m_pStatusBar->SetPaneText(3, text);
+    m_pStatusBar->repaint();
 }
 
 void CMainFrame::UpdateRecentFileMenu(const plat::ui::RecentFileList& list)

@@ -87,6 +87,7 @@ public:
     void AnimateProgress(bool on) override;
     void SetProgressPos(int pos) override;
     void SetProgressRange(int upper) override;
+    void SetConnectionPaneText(const QString& text) override;
 
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;

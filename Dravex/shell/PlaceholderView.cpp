@@ -27,5 +27,13 @@ void CPlaceholderView::onUpdate(plat::ui::View*)
     QString text = m_What + QStringLiteral(" is not built yet.");
     if (plat::ui::Document* doc = document(); doc && !doc->pathName().isEmpty())
         text += QStringLiteral("\n\nFile: ") + QDir::toNativeSeparators(doc->pathName());
+    if (!m_Detail.isEmpty())
+        text += QStringLiteral("\n\n") + m_Detail;
     m_Label->setText(text);
+}
+
+void CPlaceholderView::SetDetail(const QString& detail)
+{
+    m_Detail = detail;
+    onUpdate(nullptr);
 }

@@ -14,8 +14,11 @@ public:
 
     QString Text() const;
     void onUpdate(plat::ui::View* sender) override;
+    // Shown below the notice; empty for none.
+    void SetDetail(const QString& detail);
 
 private:
     QString m_What;
+    QString m_Detail;
     QLabel* m_Label;
 };

@@ -1,5 +1,6 @@
 #include "SettingsDialog.h"
 #include "AppSettings.h"
+#include "DialogHelpers.h"
 
 #include "Comweave.h"
 #include "RegistryKey.h"
@@ -10,9 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -223,10 +220,6 @@ void CSettingsDialog::StoreSettings(int messageTimeout, int socketTimeout)
 
 void CSettingsDialog::OnHelp()
 {
-    // The program's help file is named like the program, with ".chm".
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString help = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".chm");
-    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(help), kTitle,
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    // No topic of its own: the dialog's context, as for any dialog.
+    OpenHelpFile(this, kDialogHelpContextBase + IDD, kTitle);
 }

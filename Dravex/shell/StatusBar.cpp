@@ -27,6 +27,12 @@ void SetStatusText(const QString& text)
         g_frame->SetStatusPaneText(text);
 }
 
+void SetConnectionStatusText(const QString& text)
+{
+    if (g_frame)
+        g_frame->SetConnectionPaneText(text);
+}
+
 void SetStatusProgressPos(int on)
 {
     if (g_frame)

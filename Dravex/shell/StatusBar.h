@@ -1,8 +1,9 @@
 #pragma once
 // The status bar of the main frame as every part of Dravex drives it: pane 0
-// message text, pane 1 status text, and the progress bar over pane 2 with
-// its 250 ms animation. The main frame implements IStatusFrame and registers
-// itself; without a registered frame the functions do nothing.
+// message text, pane 1 status text, the progress bar over pane 2 with its
+// 250 ms animation, and pane 3, the connection. The main frame implements
+// IStatusFrame and registers itself; without a registered frame the functions
+// do nothing.
 
 #include <QString>
 
@@ -17,6 +18,8 @@ public:
     virtual void SetProgressPos(int pos) = 0;
     // Range 0..upper (16-bit) when the bar exists.
     virtual void SetProgressRange(int upper) = 0;
+    // Pane 3, drawn at once (the frame otherwise refreshes it when idle).
+    virtual void SetConnectionPaneText(const QString& text) { (void)text; }
 
 protected:
     ~IStatusFrame() = default;
@@ -27,6 +30,7 @@ IStatusFrame* GetStatusFrame();
 
 void SetStatusMessage(const QString& text);
 void SetStatusText(const QString& text);
+void SetConnectionStatusText(const QString& text);
 // Low byte of on not 0: the progress animation runs; 0: it stops and the bar goes.
 void SetStatusProgressPos(int on);
 void ShowStatusProgress(int pos);

@@ -1,0 +1,89 @@
+#include "ChangeModuleName.h"
+
+#include "DialogHelpers.h"
+
+#include "plat/ui/ControlId.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Change Module Name");
+
+template <class T>
+T* withId(T* control, int id)
+{
+    plat::ui::setControlId(control, id);
+    return control;
+}
+
+}  // namespace
+
+CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(kTitle);
+
+    auto* prompt = withId(new QLabel(QStringLiteral("Enter the new\nmodule name:"), this), IDC_PROMPT);
+    m_NameBox = withId(new QLineEdit(this), IDC_MODULE_NAME);
+    m_NameBox->setMaxLength(kMaxNameLength);
+    m_NameBox->setMinimumWidth(m_NameBox->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
+    prompt->setBuddy(m_NameBox);
+    auto* fields = new QVBoxLayout;
+    fields->addWidget(prompt);
+    fields->addWidget(m_NameBox);
+    fields->addStretch();
+
+    auto* ok = withId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CChangeModuleName::accept);
+    auto* cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* help = withId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+
+    m_NameBox->setFocus();
+}
+
+void CChangeModuleName::SetModuleName(const QString& name)
+{
+    m_ModuleName = name;
+    m_NameBox->setText(name);
+    m_NameBox->selectAll();
+}
+
+void CChangeModuleName::accept()
+{
+    m_ModuleName = m_NameBox->text();
+    QDialog::accept();
+}
+
+void CChangeModuleName::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CChangeModuleName::OnHelp()
+{
+    OpenHelpFile(this, kHelpTopic, kTitle);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// "Change Module Name": one box for a module's name, at most 32 characters.
+// The caller sets the name, runs the dialog and, when it ends with OK, takes
+// the edited name; Cancel leaves the name as it was. Help (button or F1)
+// opens the help topic of the dialog.
+
+#include <QDialog>
+#include <QString>
+
+class QKeyEvent;
+class QLineEdit;
+
+class CChangeModuleName final : public QDialog {
+public:
+    enum ControlId {
+        IDC_OK = 1,
+        IDC_CANCEL = 2,
+        IDC_PROMPT = 1021,
+        IDC_MODULE_NAME = 1022,
+        IDC_HELP = 57670,
+    };
+    static constexpr int kHelpTopic = 2161;
+    static constexpr int kMaxNameLength = 32;
+
+    explicit CChangeModuleName(QWidget* parent = nullptr);
+
+    // Also fills the box; a longer name is cut to 32 characters there.
+    void SetModuleName(const QString& name);
+    QString GetModuleName() const { return m_ModuleName; }
+
+    void accept() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnHelp();
+
+    QString m_ModuleName;
+    QLineEdit* m_NameBox;
+};

@@ -1,0 +1,60 @@
+#include "LoginDialogSupport.h"
+
+#include "UserRecordField.h"
+
+#include "Comweave.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+#include <cstring>
+
+void SetUpUserTextBox(QLineEdit* box, bool password)
+{
+    box->setMaxLength(static_cast<int>(kUserTextMaxLength));
+    // Printable Latin-1: one byte each in the logger's text. A pasted text
+    // with anything else is refused as a whole.
+    static const QRegularExpression kLoggerText(QStringLiteral("[\\x{20}-\\x{7E}\\x{A0}-\\x{FF}]*"));
+    box->setValidator(new QRegularExpressionValidator(kLoggerText, box));
+    if (password) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+}
+
+void ReadUserText(const QLineEdit* box, std::string& out)
+{
+    QByteArray bytes = box->text().toLatin1();
+    WipeSecret(out);
+    out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // This copy is the function's own; the box's text goes when the box is
+    // emptied.
+    if (!bytes.isEmpty())
+        WipeBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
+
+void ClearSecretBox(QLineEdit* box)
+{
+    box->clear();
+}
+
+QString FromLoggerText(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+PasswordReplyError ReadPasswordReplyError(const CReplyMessage& reply)
+{
+    PasswordReplyError error;
+    if (reply.m_DataSize < sizeof error.code)
+        return error;
+    std::memcpy(&error.code, reply.m_pData, sizeof error.code);
+    // The text ends at its NUL or at the end of the payload.
+    const std::uint8_t* begin = reply.m_pData + sizeof error.code;
+    const std::uint8_t* end = reply.m_pData + reply.m_DataSize;
+    const std::uint8_t* nul = std::find(begin, end, std::uint8_t{0});
+    error.text = QString::fromLatin1(reinterpret_cast<const char*>(begin), nul - begin);
+    return error;
+}

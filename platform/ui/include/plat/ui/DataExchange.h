@@ -1,0 +1,89 @@
+#pragma once
+// Dialog data exchange: moves a dialog's values into its controls, or takes
+// them back out with their checks, control by control. A refused value shows
+// its message, puts the focus on its control (its text selected) and fails
+// the pass: every exchange after it does nothing and answers false, so the
+// caller keeps the dialog open and stores nothing.
+//
+//     plat::ui::DataExchange dx(this, saving);
+//     plat::ui::ddxText(dx, IDC_NAME, m_Name);
+//     plat::ui::ddvMaxChars(dx, m_Name, 31);
+//     plat::ui::ddxTextUnsigned(dx, IDC_PORT, m_Port);
+//     if (!dx.succeeded()) return;
+//
+// A check (ddv...) applies to the control of the exchange just before it.
+// Controls are found by their control ids. Standard messages are titled with
+// the application's display name and carry the warning icon.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+class QWidget;
+
+namespace plat::ui {
+
+class DataExchange {
+public:
+    // saveAndValidate: false moves values into the controls, true takes them out.
+    DataExchange(QWidget* dialog, bool saveAndValidate);
+
+    QWidget* dialog() const { return m_dialog; }
+    bool saving() const { return m_saving; }
+    bool succeeded() const { return !m_failed; }
+
+    // Finds the control of the next exchange; null, and the pass failed, when
+    // the dialog has no such control (a fault of the dialog, reported to the log).
+    QWidget* prepareControl(int id);
+    QWidget* lastControl() const { return m_last; }
+
+    // Refuses the value of the last control: focus on it, its text selected,
+    // and the pass fails. The caller has shown the message.
+    void fail();
+
+private:
+    QWidget* m_dialog;
+    bool m_saving;
+    bool m_failed = false;
+    QWidget* m_last = nullptr;
+};
+
+// Shows a refusal's message; the default is the standard one of each check.
+using RefusalMessage = std::function<void()>;
+
+// Text of a line edit or of a combo box's edit (a drop-down list: loading
+// selects the item of that text, saving takes the selected item's text).
+bool ddxText(DataExchange& dx, int id, QString& value);
+
+// An unsigned number as decimal text: "%u" into the control; out of it, a
+// decimal whole number 0..4294967295 with blanks around it allowed. Any
+// other text is refused with refusal, or else "Please enter a positive
+// integer.", and value keeps what it held.
+bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const RefusalMessage& refusal = {});
+
+// How a text's length is counted against its limit: in the edit's own
+// characters (UTF-16 units, as a line edit limits them), or in the bytes of
+// its UTF-8 form, for texts bound for a fixed-size field. The edit's limit
+// is maxChars characters either way; a UTF-8 text can still be too long for
+// its field and is then refused on saving.
+enum class TextLength { Characters, Utf8Bytes };
+
+// Loading limits the last control (a line edit) to maxChars characters;
+// saving refuses a longer value with "Enter no more than %d characters.".
+bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars, TextLength count = TextLength::Characters);
+
+// Index of the selected item of a combo box; -1 when none.
+bool ddxCBIndex(DataExchange& dx, int id, int& index);
+
+// A group of radio buttons, ids in their order: the index of the checked
+// one; -1 when none. Loading an index outside the group clears them all.
+bool ddxRadio(DataExchange& dx, std::span<const int> ids, int& value);
+
+// "Please enter a positive integer."
+QString notUnsignedMessage();
+// "Enter no more than %d characters."
+QString tooLongMessage(int maxChars);
+
+}  // namespace plat::ui

@@ -1,0 +1,205 @@
+#include "plat/ui/DataExchange.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QtDebug>
+
+#include <limits>
+#include <vector>
+
+namespace plat::ui {
+namespace {
+
+void standardRefusal(DataExchange& dx, const QString& text)
+{
+    messageBox(text, QGuiApplication::applicationDisplayName(), Buttons::Ok, Icon::Warning, dx.dialog());
+}
+
+// A decimal whole number that fits 32 bits unsigned, blanks around it allowed.
+bool parseUnsigned(const QString& text, std::uint32_t& value)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return false;
+    std::uint64_t v = 0;
+    for (const QChar c : digits) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return false;
+        v = v * 10 + static_cast<std::uint64_t>(u - u'0');
+        if (v > std::numeric_limits<std::uint32_t>::max())
+            return false;
+    }
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+DataExchange::DataExchange(QWidget* dialog, bool saveAndValidate) : m_dialog(dialog), m_saving(saveAndValidate) {}
+
+QWidget* DataExchange::prepareControl(int id)
+{
+    if (m_failed)
+        return nullptr;
+    m_last = findControl(m_dialog, id);
+    if (!m_last) {
+        qWarning("data exchange: the dialog has no control %d", id);
+        m_failed = true;
+    }
+    return m_last;
+}
+
+void DataExchange::fail()
+{
+    m_failed = true;
+    if (!m_last)
+        return;
+    m_last->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(m_last))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(m_last); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
+QString notUnsignedMessage()
+{
+    return QStringLiteral("Please enter a positive integer.");
+}
+
+QString tooLongMessage(int maxChars)
+{
+    return QStringLiteral("Enter no more than %1 characters.").arg(maxChars);
+}
+
+bool ddxText(DataExchange& dx, int id, QString& value)
+{
+    QWidget* control = dx.prepareControl(id);
+    if (!control)
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (dx.saving())
+            value = edit->text();
+        else
+            edit->setText(value);
+        return true;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (dx.saving())
+            value = combo->currentText();
+        else if (combo->isEditable())
+            combo->setEditText(value);
+        else
+            combo->setCurrentIndex(combo->findText(value, Qt::MatchFixedString));
+        return true;
+    }
+    qWarning("data exchange: control %d holds no text", id);
+    dx.fail();
+    return false;
+}
+
+bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const RefusalMessage& refusal)
+{
+    if (!dx.saving()) {
+        QString text = QString::number(value);
+        return ddxText(dx, id, text);
+    }
+    QString text;
+    if (!ddxText(dx, id, text))
+        return false;
+    std::uint32_t parsed = 0;
+    if (!parseUnsigned(text, parsed)) {
+        if (refusal)
+            refusal();
+        else
+            standardRefusal(dx, notUnsignedMessage());
+        dx.fail();
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars, TextLength count)
+{
+    if (!dx.succeeded())
+        return false;
+    QWidget* control = dx.lastControl();
+    if (!dx.saving()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->setMaxLength(maxChars);
+        else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+            combo->lineEdit()->setMaxLength(maxChars);
+        return true;
+    }
+    const qsizetype length = count == TextLength::Utf8Bytes ? value.toUtf8().size() : value.size();
+    if (length <= maxChars)
+        return true;
+    standardRefusal(dx, tooLongMessage(maxChars));
+    dx.fail();
+    return false;
+}
+
+bool ddxCBIndex(DataExchange& dx, int id, int& index)
+{
+    auto* combo = qobject_cast<QComboBox*>(dx.prepareControl(id));
+    if (!combo) {
+        if (dx.succeeded()) {
+            qWarning("data exchange: control %d is no combo box", id);
+            dx.fail();
+        }
+        return false;
+    }
+    if (dx.saving())
+        index = combo->currentIndex();
+    else
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    return true;
+}
+
+bool ddxRadio(DataExchange& dx, std::span<const int> ids, int& value)
+{
+    std::vector<QAbstractButton*> buttons;
+    for (const int id : ids) {
+        auto* button = qobject_cast<QAbstractButton*>(dx.prepareControl(id));
+        if (!button) {
+            if (dx.succeeded()) {
+                qWarning("data exchange: control %d is no button", id);
+                dx.fail();
+            }
+            return false;
+        }
+        buttons.push_back(button);
+    }
+    if (dx.saving()) {
+        value = -1;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked())
+                value = static_cast<int>(i);
+        return true;
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        QAbstractButton* b = buttons[i];
+        const bool check = static_cast<int>(i) == value;
+        // The checked button of an exclusive group refuses to be unchecked.
+        QButtonGroup* group = b->group();
+        const bool groupExclusive = group && group->exclusive();
+        const bool autoExclusive = b->autoExclusive();
+        if (groupExclusive)
+            group->setExclusive(false);
+        b->setAutoExclusive(false);
+        b->setChecked(check);
+        b->setAutoExclusive(autoExclusive);
+        if (groupExclusive)
+            group->setExclusive(true);
+    }
+    return true;
+}
+
+}  // namespace plat::ui

@@ -1,0 +1,229 @@
+// Connecting over serial lines: an RS-232 logger and a USB logger on a
+// pseudo-terminal, and a logger behind a dial-up modem that the peer plays,
+// with the dialling, the login text after CONNECT and the hang-up.
+
+#include "ConnectTestSupport.h"
+
+#include "DialingDialog.h"
+
+#include "../../platform/serial/SerialTestSupport.h"
+
+#include <termios.h>
+
+namespace connecttest {
+namespace {
+
+// The serial settings of the pty as the library left them.
+termios PortSettings(const std::string& path)
+{
+    termios t{};
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(fd, 0) << path;
+    if (fd >= 0) {
+        EXPECT_EQ(::tcgetattr(fd, &t), 0);
+        ::close(fd);
+    }
+    return t;
+}
+
+class SerialConnect : public ConnectTest {
+protected:
+    void SetUp() override
+    {
+        ConnectTest::SetUp();
+        ASSERT_TRUE(peer.OpenPty());
+    }
+
+    // COM5 is the peer's pty; no other port of the machine is seen.
+    void MapCom5() { m_Map = std::make_unique<serialtest::ScopedPortMap>("COM5=" + peer.PtyPath() + "\n"); }
+
+    std::unique_ptr<serialtest::ScopedPortMap> m_Map;
+};
+
+TEST_F(SerialConnect, AnRs232LoggerIsConnectedAt38400WithoutHandshake)
+{
+    MapCom5();
+    LoggerDirectoryEntry entry = Entry("Bench", kConnectionRs232);
+    entry.ComPortIndex = 4;
+    WriteEntries({entry});
+    Open();
+    Select("Bench");
+    Press(CConnectionDialog::IDC_CONNECT);
+    // The port settles 1500 ms before the first request.
+    Advance(1499);
+    RunUntil([] { return false; }, 30);
+    EXPECT_EQ(peer.RequestCount(), 0u);
+    ASSERT_TRUE(Drive([&] { return DialogEnded(); }));
+
+    EXPECT_EQ(RequestCodes().front(), TSM_PING);
+    EXPECT_EQ(RequestCodes()[6], TSM_STATEGET);
+    EXPECT_EQ(peer.Requests().front().channel, loggersim::Channel::Pty);
+    EXPECT_EQ(view->types, std::vector<int>{kConnectionRs232});
+    EXPECT_TRUE(session.IsConnected());
+    EXPECT_EQ(usbFinder->GetConnectedPort(), 0);
+
+    const termios t = PortSettings(peer.PtyPath());
+    EXPECT_EQ(t.c_cflag & CRTSCTS, 0u) << "no RTS/CTS flow control";
+    EXPECT_EQ(::cfgetospeed(&t), B38400);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), 0u);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(SerialConnect, ANonExistentPortFailsWithItsMessage)
+{
+    MapCom5();
+    LoggerDirectoryEntry entry = Entry("Bench", kConnectionRs232);
+    entry.ComPortIndex = 8;  // COM9: not there
+    WriteEntries({entry});
+    Open();
+    Select("Bench");
+    Press(CConnectionDialog::IDC_CONNECT);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Communications Error"));
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Error Opening Port"));
+    EXPECT_EQ(view->disconnected, 1);
+    EXPECT_EQ(Sequence().GetState(), State::Idle);
+    EXPECT_TRUE(Button(CConnectionDialog::IDC_CONNECT)->isEnabled());
+    EXPECT_TRUE(Button(CConnectionDialog::IDC_CLOSE)->isEnabled());
+}
+
+class UsbConnect : public SerialConnect {
+protected:
+    // A logger's USB converter whose device node is the peer's pty, as COM7.
+    void PlugIn(bool present)
+    {
+        serialtest::addUsbTty(m_Machine, "ttyUSB0", "usb1/1-1", "0403", "cd20", present ? "FT1234Z" : "FT0000A",
+                              false);
+        m_Machine.link(peer.PtyPath(), "dev/ttyUSB0");
+        m_Env.push_back(std::make_unique<serialtest::ScopedEnv>(
+            "BRACKWEN_SERIAL_PORT_MAP", m_Machine.file("ports.conf", "COM7=usb:FT1234Z\nCOM8=usb:FT0000A\n")));
+        m_Env.push_back(
+            std::make_unique<serialtest::ScopedEnv>("BRACKWEN_DEV_ROOT", (m_Machine.path() / "dev").string()));
+        m_Env.push_back(
+            std::make_unique<serialtest::ScopedEnv>("BRACKWEN_SYSFS_ROOT", (m_Machine.path() / "sys").string()));
+        usbFinder = std::make_unique<CUsbPortFinder>();
+        LoggerDirectoryEntry entry = Entry("Field", kConnectionUsb);
+        std::strcpy(entry.UsbSerial, "FT1234Z");
+        WriteEntries({entry});
+        Open();
+        Select("Field");
+    }
+
+    serialtest::TempDir m_Machine;
+    std::vector<std::unique_ptr<serialtest::ScopedEnv>> m_Env;
+};
+
+TEST_F(UsbConnect, AUsbLoggerIsFoundByItsSerialNumber)
+{
+    PlugIn(true);
+    Press(CConnectionDialog::IDC_CONNECT);
+    EXPECT_EQ(Sequence().GetUsbComPort(), 7);
+    ASSERT_TRUE(Drive([&] { return DialogEnded(); }));
+    EXPECT_EQ(view->types, std::vector<int>{kConnectionUsb});
+    EXPECT_EQ(usbFinder->GetConnectedPort(), 7) << "the main frame watches this port";
+    EXPECT_EQ(peer.Requests().front().channel, loggersim::Channel::Pty);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(UsbConnect, AnAbsentUsbLoggerStopsAtOnce)
+{
+    PlugIn(false);
+    Press(CConnectionDialog::IDC_CONNECT);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Communications Error"));
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("The selected logger does not appear to be connected"));
+    EXPECT_EQ(view->disconnected, 1);
+    EXPECT_TRUE(Button(CConnectionDialog::IDC_CONNECT)->isEnabled());
+}
+
+class ModemConnect : public SerialConnect {
+protected:
+    void Dial(loggersim::ModemSettings settings)
+    {
+        MapCom5();
+        peer.SetModemMode(true, std::move(settings));
+        LoggerDirectoryEntry entry = Entry("Remote", kConnectionModem);
+        entry.ComPortIndex = 4;
+        entry.BaudRateIndex = 2;
+        std::strcpy(entry.ModemInit, "ATZ");
+        std::strcpy(entry.PhoneNumber, "5551234");
+        WriteEntries({entry});
+        Open();
+        Select("Remote");
+        Press(CConnectionDialog::IDC_CONNECT);
+    }
+
+    CDialingDialog* Dialing() const { return dialog->findChild<CDialingDialog*>(); }
+
+    bool HeardLine(const std::string& text) const
+    {
+        for (const std::string& line : peer.ModemLines())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ModemConnect, TheModemDialsConnectsAndHangsUp)
+{
+    Dial({});
+    ASSERT_TRUE(Drive([&] { return Dialing() != nullptr; }));
+    ASSERT_TRUE(Drive([&] { return DialogEnded(); }, 1200));
+
+    EXPECT_TRUE(HeardLine("ATZ"));
+    EXPECT_TRUE(HeardLine("ATDT5551234"));
+    // After CONNECT the logger is greeted, then the frames begin.
+    const loggersim::Bytes received = peer.ReceivedBytes();
+    const std::string text(received.begin(), received.end());
+    const std::size_t greeting = text.find("Dravex\r\n");
+    ASSERT_NE(greeting, std::string::npos);
+    EXPECT_LT(greeting, text.find("Connect Ping"));
+    const termios t = PortSettings(peer.PtyPath());
+    EXPECT_EQ(::cfgetospeed(&t), B57600);
+    EXPECT_TRUE(session.IsConnected());
+    EXPECT_TRUE(boxes.boxes().empty());
+    std::uint16_t retry = 0;
+    ASSERT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
+    EXPECT_EQ(retry, 8000) << "four times the retry time over the telephone line";
+
+    // Disconnect: "+++", two quiet seconds, "ATH0".
+    Open(true);
+    Press(CConnectionDialog::IDC_DISCONNECT);
+    EXPECT_FALSE(Button(CConnectionDialog::IDC_CONNECT)->isEnabled()) << "nothing to press while hanging up";
+    ASSERT_TRUE(RunUntil([&] { return !peer.InModemDataMode(); }));
+    Advance(1999);
+    RunUntil([] { return false; }, 30);
+    EXPECT_FALSE(HeardLine("ATH0"));
+    Advance(1);
+    ASSERT_TRUE(RunUntil([&] { return HeardLine("ATH0"); }));
+    EXPECT_EQ(view->disconnected, 1);
+    EXPECT_TRUE(Button(CConnectionDialog::IDC_CONNECT)->isEnabled());
+
+    dialog.reset();
+    ASSERT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
+    EXPECT_EQ(retry, 2000) << "the plain retry time comes back with the dialog's end";
+}
+
+TEST_F(ModemConnect, ABusyLineIsGivenUpAndHungUp)
+{
+    loggersim::ModemSettings busy;
+    busy.responses["D"] = "BUSY";
+    Dial(busy);
+    ASSERT_TRUE(Drive([&] { return Dialing() != nullptr; }));
+    ASSERT_TRUE(Drive([&] { return HeardLine("ATDT"); }));
+    // The dialling dialog takes the answer at its next tick.
+    ASSERT_TRUE(Drive([&] { return !panes.status.empty() && panes.status.back() == "Connection Error"; }));
+    Dialing()->reject();
+    ASSERT_TRUE(RunUntil([&] { return Sequence().IsHangingUp(); }));
+    Advance(2000);
+    ASSERT_TRUE(RunUntil([&] { return HeardLine("ATH0"); }));
+    ASSERT_TRUE(RunUntil([&] { return view->disconnected == 1; }));
+    EXPECT_EQ(view->connected, 0);
+    EXPECT_EQ(peer.RequestCount(), 0u);
+    EXPECT_TRUE(Button(CConnectionDialog::IDC_CONNECT)->isEnabled());
+    EXPECT_FALSE(Button(CConnectionDialog::IDC_DISCONNECT)->isEnabled());
+}
+
+}  // namespace
+}  // namespace connecttest

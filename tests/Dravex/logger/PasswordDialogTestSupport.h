@@ -1,0 +1,237 @@
+#pragma once
+// Fixture of the login and change-password dialog tests: the logger peer
+// with two user accounts on loopback TCP, a fresh Comweave linked to it with
+// its retry tick on a manual clock and its log in a folder of the test's
+// own, a stand-in main window and status bar, and the message box recorder.
+// After every test, no password typed in it (as typed or in Base64) may be
+// found in Comweave's log files, in a message box or in Qt's debug output.
+
+#include "Base64.h"
+#include "CommsThreadTestSupport.h"
+#include "LoggerSession.h"
+#include "ShellTestSupport.h"
+#include "StatusBar.h"
+
+#include "loggersim/LoggerPeer.h"
+
+#include "plat/Clock.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace logintest {
+
+constexpr std::uint32_t kDravexAccess = 0x00010000u;
+constexpr std::uint32_t kGetStatus = 0x00002000u;
+
+// Remembers what the dialogs put in pane 1.
+class StatusFrameStandIn final : public IStatusFrame {
+public:
+    QString status;
+    void SetMessagePaneText(const QString&) override {}
+    void SetStatusPaneText(const QString& text) override { status = text; }
+    void AnimateProgress(bool) override {}
+    void SetProgressPos(int) override {}
+    void SetProgressRange(int) override {}
+};
+
+// Everything Qt's debug, warning and error output carried during a test.
+inline std::mutex g_debugMutex;
+inline std::string g_debugOutput;
+inline void KeepDebugOutput(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    const std::lock_guard lock(g_debugMutex);
+    g_debugOutput += text.toStdString() + '\n';
+}
+
+inline std::string Base64Of(const std::string& text)
+{
+    std::string out(64, '\0');
+    const int n = CBase64().Encode(text.data(), static_cast<int>(text.size()), out.data(), 64);
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+}
+
+class PasswordDialogTest : public ::testing::Test {
+protected:
+    // alice may connect from Dravex; bob may not.
+    static constexpr const char* kAlicePassword = "Secret-1";
+    static constexpr const char* kBobPassword = "Hidden7x";
+
+    void SetUp() override
+    {
+        shellTestApp();
+        m_previousHandler = qInstallMessageHandler(&KeepDebugOutput);
+        {
+            const std::lock_guard lock(g_debugMutex);
+            g_debugOutput.clear();
+        }
+        SetStatusFrame(&statusFrame);
+
+        char pattern[] = "/tmp/login-log-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_logDir = pattern;
+        ASSERT_EQ(CxSetLogPrefixString((m_logDir / "Serial").c_str()), TS_COMM_OK);
+
+        ASSERT_TRUE(peer.ListenTcp());
+        peer.WithModel([](loggersim::LoggerModel& m) {
+            m.users = {{"alice", kAlicePassword, kDravexAccess | kGetStatus, 0x5},
+                       {"bob", kBobPassword, kGetStatus, 0}};
+        });
+        Secret(kAlicePassword);
+        Secret(kBobPassword);
+    }
+
+    void TearDown() override
+    {
+        const std::string logs = LogFiles();
+        const std::vector<plat::ui::MessageBoxRecorder::Box> shown = boxes.boxes();
+        const std::string frames = LoggedFrameBytes();
+        std::string debug;
+        {
+            const std::lock_guard lock(g_debugMutex);
+            debug = g_debugOutput;
+        }
+        for (const std::string& secret : m_secrets) {
+            for (const std::string& form : {secret, Base64Of(secret)}) {
+                EXPECT_EQ(logs.find(form), std::string::npos) << "in Comweave's log: " << form;
+                EXPECT_EQ(frames.find(form), std::string::npos) << "in a frame in Comweave's log: " << form;
+                EXPECT_EQ(debug.find(form), std::string::npos) << "in debug output: " << form;
+                for (const auto& box : shown)
+                    EXPECT_FALSE(box.text.contains(QString::fromStdString(form))) << "in a box: " << form;
+            }
+        }
+        qInstallMessageHandler(m_previousHandler);
+        SetStatusFrame(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_logDir, ec);
+    }
+
+    // A password the test types: it must never show up anywhere.
+    void Secret(const std::string& password) { m_secrets.push_back(password); }
+
+    // Starts the link to the peer, as the connection dialog would.
+    void Connect()
+    {
+        ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
+        ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
+        ASSERT_EQ(CxSetCommunicationType(1), TS_COMM_OK);
+        ASSERT_EQ(CxSetNetworkServer("127.0.0.1", peer.TcpPort()), TS_COMM_OK);
+        // The connect time-out runs on the manual clock too: the steps below
+        // must not run it out.
+        ASSERT_EQ(CxSetSocketConnectTimeout(65535), TS_COMM_OK);
+        ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
+        ASSERT_TRUE(peer.WaitForConnection(1));
+        // The status follows the talker's state on the retry tick.
+        for (int i = 0; i < 5000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
+            clock.advance(100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+        // From here on the clock stands still unless a test moves it.
+        session.SetConnected(true);
+    }
+
+    // Processes the GUI thread's events until done() holds (real time,
+    // bounded: the peer answers in its own time).
+    template <class Done>
+    static bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        QCoreApplication::processEvents();
+        return done();
+    }
+    bool WaitForBoxes(std::size_t count) { return PumpUntil([&] { return boxes.boxes().size() >= count; }); }
+
+    template <class T = QWidget>
+    static T* Control(QDialog& dialog, int id)
+    {
+        auto* c = qobject_cast<T*>(plat::ui::findControl(&dialog, id));
+        EXPECT_NE(c, nullptr) << "control " << id;
+        return c;
+    }
+    static void Type(QDialog& dialog, int id, const QString& text) { Control<QLineEdit>(dialog, id)->setText(text); }
+    static void Press(QDialog& dialog, int id) { Control<QPushButton>(dialog, id)->click(); }
+    static QString Text(QDialog& dialog, int id) { return Control<QLineEdit>(dialog, id)->text(); }
+
+    int PasswordRequests() const
+    {
+        int n = 0;
+        for (const auto& r : peer.Requests())
+            n += r.code == TSM_PASSWD ? 1 : 0;
+        return n;
+    }
+
+    // Every byte of every file Comweave's log wrote.
+    std::string LogFiles() const
+    {
+        std::string all;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(m_logDir, ec)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
+
+    // The bytes of the frames the log shows in hexadecimal (TX and RX
+    // lines), one after the other, so that a text cut across lines is found.
+    std::string LoggedFrameBytes() const
+    {
+        static const std::regex kHexColumn("((?:[0-9A-F]{2} )*[0-9A-F]{2}) {8}");
+        std::string bytes;
+        std::istringstream in(LogFiles());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("TX", 0) != 0 && line.rfind("RX", 0) != 0)
+                continue;
+            std::smatch m;
+            if (!std::regex_search(line, m, kHexColumn))
+                continue;
+            std::istringstream hex(m[1].str());
+            std::string pair;
+            while (hex >> pair)
+                bytes.push_back(static_cast<char>(std::stoi(pair, nullptr, 16)));
+        }
+        return bytes;
+    }
+
+    plat::ManualClock clock;
+    plat::ScopedClock clockScope{clock};
+    loggersim::LoggerPeer peer;
+    commstest::ComweaveInstance comweave;
+    FakeMainWindow mainWindow;
+    StatusFrameStandIn statusFrame;
+    plat::ui::MessageBoxRecorder boxes;
+    CLoggerSession session;
+
+private:
+    std::filesystem::path m_logDir;
+    std::vector<std::string> m_secrets;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+}  // namespace logintest

@@ -1,0 +1,17 @@
+#pragma once
+// Saves a window as it is drawn on the offscreen platform, so that a reader
+// can look at it: <build>/screenshots/<name>.png. Answers the file's path,
+// empty when it could not be written.
+
+#include <QDir>
+#include <QString>
+#include <QWidget>
+
+inline QString SaveScreenshot(QWidget& window, const QString& name)
+{
+    const QString folder = QStringLiteral(BRACKWEN_SCREENSHOT_DIR);
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return window.grab().save(path) ? path : QString();
+}

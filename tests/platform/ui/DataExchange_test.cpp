@@ -1,0 +1,259 @@
+// Dialog data exchange on real widgets: values into and out of the controls,
+// the refusals with their messages and focus, and a failed pass that takes
+// nothing more.
+
+#include "plat/ui/DataExchange.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include "QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+using plat::ui::DataExchange;
+
+enum { IDC_NAME = 1001, IDC_PORT = 1002, IDC_OTHER = 1003, IDC_COMBO = 1288, IDC_R0 = 1285, IDC_R1, IDC_R2 };
+constexpr std::array<int, 3> kRadios{IDC_R0, IDC_R1, IDC_R2};
+
+class DataExchangeTest : public ::testing::Test {
+protected:
+    DataExchangeTest()
+    {
+        auto* layout = new QVBoxLayout(&dialog);
+        for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(port), static_cast<QWidget*>(other),
+                           static_cast<QWidget*>(combo)})
+            layout->addWidget(w);
+        plat::ui::setControlId(name, IDC_NAME);
+        plat::ui::setControlId(port, IDC_PORT);
+        plat::ui::setControlId(other, IDC_OTHER);
+        plat::ui::setControlId(combo, IDC_COMBO);
+        combo->addItems({"COM1", "COM2", "COM3"});
+        for (std::size_t i = 0; i < kRadios.size(); ++i) {
+            radios[i] = new QRadioButton(QStringLiteral("R%1").arg(i), &dialog);
+            plat::ui::setControlId(radios[i], kRadios[i]);
+            layout->addWidget(radios[i]);
+        }
+        dialog.show();
+        dialog.activateWindow();
+    }
+
+    bool save(const std::function<void(DataExchange&)>& exchange)
+    {
+        DataExchange dx(&dialog, true);
+        exchange(dx);
+        return dx.succeeded();
+    }
+    void load(const std::function<void(DataExchange&)>& exchange)
+    {
+        DataExchange dx(&dialog, false);
+        exchange(dx);
+        ASSERT_TRUE(dx.succeeded());
+    }
+
+    QApplication& app = qtTestApp();
+    QDialog dialog;
+    QLineEdit* name = new QLineEdit(&dialog);
+    QLineEdit* port = new QLineEdit(&dialog);
+    QLineEdit* other = new QLineEdit(&dialog);
+    QComboBox* combo = new QComboBox(&dialog);
+    std::array<QRadioButton*, 3> radios{};
+    plat::ui::MessageBoxRecorder boxes;
+};
+
+TEST_F(DataExchangeTest, UnsignedGoesToTheControlAsDecimalText)
+{
+    for (const std::uint32_t value : {0u, 4660u, 4294967295u}) {
+        std::uint32_t v = value;
+        load([&](DataExchange& dx) { plat::ui::ddxTextUnsigned(dx, IDC_PORT, v); });
+        EXPECT_EQ(port->text(), QString::number(value));
+    }
+}
+
+struct UnsignedCase {
+    const char* text;
+    bool accepted;
+    std::uint32_t value;
+};
+
+class UnsignedFromControl : public DataExchangeTest, public ::testing::WithParamInterface<UnsignedCase> {};
+
+TEST_P(UnsignedFromControl, TakesDecimalNumbersAndRefusesAnythingElse)
+{
+    const UnsignedCase& c = GetParam();
+    port->setText(QString::fromUtf8(c.text));
+    std::uint32_t value = 77;
+    const bool ok = save([&](DataExchange& dx) { plat::ui::ddxTextUnsigned(dx, IDC_PORT, value); });
+    EXPECT_EQ(ok, c.accepted);
+    if (c.accepted) {
+        EXPECT_EQ(value, c.value);
+        EXPECT_TRUE(boxes.boxes().empty());
+    } else {
+        // Never a silent 0: the value stays and the user is told.
+        EXPECT_EQ(value, 77u);
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Please enter a positive integer."));
+        EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
+        EXPECT_EQ(shown[0].title, QGuiApplication::applicationDisplayName());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UnsignedFromControl,
+                         ::testing::Values(UnsignedCase{"0", true, 0}, UnsignedCase{"65535", true, 65535},
+                                           UnsignedCase{"  4660 ", true, 4660}, UnsignedCase{"007", true, 7},
+                                           UnsignedCase{"4294967295", true, 4294967295u},
+                                           UnsignedCase{"4294967296", false, 0}, UnsignedCase{"", false, 0},
+                                           UnsignedCase{"   ", false, 0}, UnsignedCase{"-1", false, 0},
+                                           UnsignedCase{"12a", false, 0}, UnsignedCase{"1 2", false, 0},
+                                           UnsignedCase{"0x10", false, 0}, UnsignedCase{"4.5", false, 0},
+                                           UnsignedCase{"\xd9\xa3", false, 0}));  // an Arabic-Indic three
+
+TEST_F(DataExchangeTest, ARefusalFocusesItsControlAndEndsThePass)
+{
+    name->setText("before");
+    port->setText("abc");
+    other->setText("after");
+    QString nameValue, otherValue = "untouched";
+    std::uint32_t portValue = 1;
+    int calls = 0;
+    const bool ok = save([&](DataExchange& dx) {
+        EXPECT_TRUE(plat::ui::ddxText(dx, IDC_NAME, nameValue));
+        EXPECT_FALSE(plat::ui::ddxTextUnsigned(dx, IDC_PORT, portValue, [&] { ++calls; }));
+        EXPECT_FALSE(plat::ui::ddxText(dx, IDC_OTHER, otherValue));
+        EXPECT_FALSE(plat::ui::ddvMaxChars(dx, otherValue, 1));
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(nameValue, "before");
+    EXPECT_EQ(otherValue, "untouched");
+    EXPECT_EQ(portValue, 1u);
+    // The caller's message stood in for the standard one.
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(dialog.focusWidget(), port);
+    EXPECT_EQ(port->selectedText(), "abc");
+}
+
+TEST_F(DataExchangeTest, MaxCharsLimitsTheEditAndRefusesLongerText)
+{
+    QString value = QStringLiteral("short");
+    load([&](DataExchange& dx) {
+        plat::ui::ddxText(dx, IDC_NAME, value);
+        plat::ui::ddvMaxChars(dx, value, 31);
+    });
+    EXPECT_EQ(name->text(), "short");
+    EXPECT_EQ(name->maxLength(), 31);
+
+    // Text that reached the edit some other way than typing.
+    name->setMaxLength(100);
+    const auto saveName = [&](const QString& text) {
+        name->setText(text);
+        return save([&](DataExchange& dx) {
+            plat::ui::ddxText(dx, IDC_NAME, value);
+            plat::ui::ddvMaxChars(dx, value, 31);
+        });
+    };
+    EXPECT_TRUE(saveName(QString(31, QLatin1Char('x'))));
+    EXPECT_EQ(value, QString(31, QLatin1Char('x')));
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    EXPECT_FALSE(saveName(QString(32, QLatin1Char('y'))));
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Enter no more than 31 characters."));
+    EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
+    EXPECT_EQ(dialog.focusWidget(), name);
+    EXPECT_EQ(name->selectedText(), QString(32, QLatin1Char('y')));
+}
+
+TEST_F(DataExchangeTest, Utf8LimitsCountTheBytesOfTheField)
+{
+    // 16 characters of two bytes each: 32 bytes do not fit a 32-byte field
+    // with its terminator; 15 of them do.
+    const QString wide(16, QChar(0x00E9));
+    QString value;
+    const auto saveAs = [&](const QString& text, plat::ui::TextLength count) {
+        name->setText(text);
+        return save([&](DataExchange& dx) {
+            plat::ui::ddxText(dx, IDC_NAME, value);
+            plat::ui::ddvMaxChars(dx, value, 31, count);
+        });
+    };
+    EXPECT_TRUE(saveAs(wide, plat::ui::TextLength::Characters));
+    EXPECT_TRUE(saveAs(wide.left(15) + QLatin1Char('x'), plat::ui::TextLength::Utf8Bytes));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_FALSE(saveAs(wide, plat::ui::TextLength::Utf8Bytes));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Enter no more than 31 characters."));
+}
+
+TEST_F(DataExchangeTest, ComboIndexAndText)
+{
+    int index = 2;
+    load([&](DataExchange& dx) { plat::ui::ddxCBIndex(dx, IDC_COMBO, index); });
+    EXPECT_EQ(combo->currentIndex(), 2);
+    index = 3;  // past the end: nothing selected
+    load([&](DataExchange& dx) { plat::ui::ddxCBIndex(dx, IDC_COMBO, index); });
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(save([&](DataExchange& dx) { plat::ui::ddxCBIndex(dx, IDC_COMBO, index); }));
+    EXPECT_EQ(index, -1);
+
+    QString text = QStringLiteral("com2");
+    load([&](DataExchange& dx) { plat::ui::ddxText(dx, IDC_COMBO, text); });
+    EXPECT_EQ(combo->currentIndex(), 1);
+    text.clear();
+    EXPECT_TRUE(save([&](DataExchange& dx) { plat::ui::ddxText(dx, IDC_COMBO, text); }));
+    EXPECT_EQ(text, "COM2");
+}
+
+TEST_F(DataExchangeTest, RadioGroupByIndex)
+{
+    for (const bool inButtonGroup : {false, true}) {
+        SCOPED_TRACE(inButtonGroup ? "button group" : "auto-exclusive");
+        QButtonGroup group;
+        if (inButtonGroup)
+            for (QRadioButton* r : radios)
+                group.addButton(r);
+        int value = 2;
+        load([&](DataExchange& dx) { plat::ui::ddxRadio(dx, kRadios, value); });
+        EXPECT_TRUE(radios[2]->isChecked());
+        radios[1]->click();
+        EXPECT_TRUE(save([&](DataExchange& dx) { plat::ui::ddxRadio(dx, kRadios, value); }));
+        EXPECT_EQ(value, 1);
+
+        // A value outside the group clears every button, even an exclusive one.
+        value = 7;
+        load([&](DataExchange& dx) { plat::ui::ddxRadio(dx, kRadios, value); });
+        for (QRadioButton* r : radios)
+            EXPECT_FALSE(r->isChecked());
+        EXPECT_TRUE(save([&](DataExchange& dx) { plat::ui::ddxRadio(dx, kRadios, value); }));
+        EXPECT_EQ(value, -1);
+        // Still exclusive afterwards.
+        radios[0]->click();
+        radios[2]->click();
+        EXPECT_FALSE(radios[0]->isChecked());
+        for (QRadioButton* r : radios)
+            group.removeButton(r);
+    }
+}
+
+TEST_F(DataExchangeTest, AMissingControlFailsThePassWithoutABox)
+{
+    QString value = QStringLiteral("kept");
+    EXPECT_FALSE(save([&](DataExchange& dx) { plat::ui::ddxText(dx, 4242, value); }));
+    EXPECT_EQ(value, "kept");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+}  // namespace
