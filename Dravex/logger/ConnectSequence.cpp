@@ -102,19 +102,22 @@ bool CConnectSequence::IsAwaitingReply() const
 
 bool CConnectSequence::IsBusy() const
 {
-    return m_State == State::SettingUp || m_HangingUp || m_PendingStep || IsAwaitingReply() ||
-           m_State == State::LoginShowing;
+    switch (m_State) {
+    case State::SettingUp:
+    case State::LoginShowing:
+    case State::Failing:  // the disconnect is a tick or two away
+    case State::Failed:
+        return true;
+    default:
+        return m_HangingUp || m_PendingStep || IsAwaitingReply();
+    }
 }
 
 void CConnectSequence::After(int milliseconds, Step step)
 {
+    if (milliseconds <= 0)
+        return (this->*step)();
     m_PendingStep = step;
-    if (milliseconds <= 0) {
-        m_Host.CommsWindow().killTimer(kStepTimer);
-        m_PendingStep = nullptr;
-        (this->*step)();
-        return;
-    }
     m_Host.CommsWindow().setTimer(kStepTimer, static_cast<std::uint32_t>(milliseconds));
 }
 

@@ -2,6 +2,7 @@
 
 #include "LoggerRights.h"
 #include "MainWindowHandle.h"
+#include "UserRecordField.h"
 
 #include "plat/Window.h"
 
@@ -13,7 +14,10 @@ constexpr std::uint32_t kDefaultRetryTime = 2000;
 }
 
 CLoggerSession::CLoggerSession() = default;
-CLoggerSession::~CLoggerSession() = default;
+CLoggerSession::~CLoggerSession()
+{
+    WipeSecret(m_Password);
+}
 
 void CLoggerSession::SetConnected(bool connected)
 {
@@ -21,7 +25,7 @@ void CLoggerSession::SetConnected(bool connected)
     if (!connected) {
         m_NoPasswordCapability = false;
         m_InterfaceVersion = 0;
-        m_Password.clear();
+        WipeSecret(m_Password);
         m_LoggedIn = false;
     }
 }
@@ -107,7 +111,7 @@ void CLoggerSession::SetLoggedIn(bool loggedIn)
 {
     m_LoggedIn = loggedIn;
     if (!loggedIn) {
-        m_Password.clear();
+        WipeSecret(m_Password);
         m_RightsA = 0;
         m_RightsB = 0;
     }

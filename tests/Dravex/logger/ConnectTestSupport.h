@@ -6,7 +6,7 @@
 // the dialog).
 
 #include "ConnectionDialog.h"
-#include "ConnectionView.h"
+#include "ConnectionViewStandIn.h"
 #include "LoggerSession.h"
 #include "TbusEnumerator.h"
 #include "UsbPortFinder.h"
@@ -71,57 +71,6 @@ public:
     std::vector<QString> status;
     QString connection;
     bool animating = false;
-};
-
-// Does what the communications window does when the sequence tells it.
-class ConnectionViewStandIn final : public IConnectionView, public IModulePollView {
-public:
-    explicit ConnectionViewStandIn(CLoggerSession& session) : poll(session), m_Session(session) { poll.Create(); }
-
-    void SetConnectionType(int type) override { types.push_back(type); }
-    int GetConnectionType() const override { return types.empty() ? 0 : types.back(); }
-    void OnLoggerConnected(const LoggerState& s) override
-    {
-        state = s;
-        ++connected;
-        m_Session.SetConnected(true);
-        poll.Start(this);
-    }
-    // The link goes down later, as the window takes it down a moment later:
-    // what the sequence wrote last (a modem's "ATH0") is on the line first.
-    void OnLoggerDisconnected() override
-    {
-        ++disconnected;
-        m_Session.SetLoggedIn(false);
-        m_TeardownDue = true;
-    }
-    void FinishLinkTeardown() override
-    {
-        ++teardownsFinished;
-        if (std::exchange(m_TeardownDue, false)) {
-            CxSetCommunicationType(1);
-            CxInitComweave();
-        }
-    }
-    void OnModulePollDone() override
-    {
-        ++pollsDone;
-        if (dialog)
-            dialog->accept();
-    }
-
-    CTbusEnumerator poll;
-    CConnectionDialog* dialog = nullptr;
-    std::vector<int> types;
-    std::optional<LoggerState> state;
-    int connected = 0;
-    int disconnected = 0;
-    int teardownsFinished = 0;
-    int pollsDone = 0;
-
-private:
-    CLoggerSession& m_Session;
-    bool m_TeardownDue = false;
 };
 
 class ConnectTest : public ShellTestFolders {
