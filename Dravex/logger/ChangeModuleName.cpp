@@ -15,21 +15,14 @@ namespace {
 
 const QString kTitle = QStringLiteral("Change Module Name");
 
-template <class T>
-T* withId(T* control, int id)
-{
-    plat::ui::setControlId(control, id);
-    return control;
-}
-
 }  // namespace
 
 CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(kTitle);
 
-    auto* prompt = withId(new QLabel(QStringLiteral("Enter the new\nmodule name:"), this), IDC_PROMPT);
-    m_NameBox = withId(new QLineEdit(this), IDC_MODULE_NAME);
+    auto* prompt = plat::ui::withControlId(new QLabel(QStringLiteral("Enter the new\nmodule name:"), this), IDC_PROMPT);
+    m_NameBox = plat::ui::withControlId(new QLineEdit(this), IDC_MODULE_NAME);
     m_NameBox->setMaxLength(kMaxNameLength);
     m_NameBox->setMinimumWidth(m_NameBox->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
     prompt->setBuddy(m_NameBox);
@@ -38,12 +31,12 @@ CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
     fields->addWidget(m_NameBox);
     fields->addStretch();
 
-    auto* ok = withId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CChangeModuleName::accept);
-    auto* cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = withId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
     auto* buttons = new QVBoxLayout;

@@ -10,23 +10,14 @@
 #include "plat/ui/MessageBox.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Change Password");
-
-template <class T>
-T* withId(T* control, int id)
-{
-    plat::ui::setControlId(control, id);
-    return control;
-}
 
 void warn(QWidget* parent, const QString& text, const QString& title = kTitle)
 {
@@ -40,9 +31,9 @@ CChangePasswordDialog::CChangePasswordDialog(CLoggerSession& session, QWidget* p
 {
     setWindowTitle(kTitle);
 
-    m_CurrentBox = withId(new QLineEdit(this), IDC_CURRENT_PASSWORD);
-    m_NewBox = withId(new QLineEdit(this), IDC_NEW_PASSWORD);
-    m_ConfirmBox = withId(new QLineEdit(this), IDC_CONFIRM_PASSWORD);
+    m_CurrentBox = plat::ui::withControlId(new QLineEdit(this), IDC_CURRENT_PASSWORD);
+    m_NewBox = plat::ui::withControlId(new QLineEdit(this), IDC_NEW_PASSWORD);
+    m_ConfirmBox = plat::ui::withControlId(new QLineEdit(this), IDC_CONFIRM_PASSWORD);
     const std::pair<QLineEdit*, QString> rows[] = {{m_CurrentBox, QStringLiteral("&Current Password:")},
                                                    {m_NewBox, QStringLiteral("&New Password:")},
                                                    {m_ConfirmBox, QStringLiteral("C&onfirm New Password:")}};
@@ -58,21 +49,7 @@ CChangePasswordDialog::CChangePasswordDialog(CLoggerSession& session, QWidget* p
         ++row;
     }
 
-    m_OkButton = withId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    m_OkButton->setDefault(true);
-    connect(m_OkButton, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_OkButton);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint());
+    m_OkButton = LayOutWithOkCancel(this, fields, IDC_OK, IDC_CANCEL, [this] { OnOK(); });
 
     m_CurrentBox->setFocus();
 }

@@ -49,13 +49,6 @@ constexpr int kSerialRole = Qt::UserRole + 1;
 
 constexpr int kBannerWidth = 96;
 
-template <class T>
-T* withId(T* control, int id)
-{
-    plat::ui::setControlId(control, id);
-    return control;
-}
-
 QString FieldText(const char* field, std::size_t size)
 {
     return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, size)));
@@ -92,10 +85,10 @@ CConnectionSettingsDialog::CConnectionSettingsDialog(LoggerDirectoryEntry* entry
 {
     setWindowTitle(QStringLiteral("Connection Settings"));
 
-    m_Picture = withId(new CAnimatedPicture(this), IDC_PICTURE);
+    m_Picture = plat::ui::withControlId(new CAnimatedPicture(this), IDC_PICTURE);
     m_Picture->setFixedWidth(kBannerWidth);
 
-    m_NameEdit = withId(new QLineEdit(this), IDC_CONNECTION_NAME);
+    m_NameEdit = plat::ui::withControlId(new QLineEdit(this), IDC_CONNECTION_NAME);
     auto* nameLabel = new QLabel(QStringLiteral("Connection Name:"), this);
     nameLabel->setBuddy(m_NameEdit);
     auto* nameRow = new QHBoxLayout;
@@ -103,10 +96,10 @@ CConnectionSettingsDialog::CConnectionSettingsDialog(LoggerDirectoryEntry* entry
     nameRow->addWidget(m_NameEdit, 1);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Connection Type"), this);
-    m_Rs232 = withId(new QRadioButton(QStringLiteral("RS-232"), typeGroup), IDC_RS232);
-    m_Network = withId(new QRadioButton(QStringLiteral("Network"), typeGroup), IDC_NETWORK);
-    m_Usb = withId(new QRadioButton(QStringLiteral("USB"), typeGroup), IDC_USB);
-    m_Modem = withId(new QRadioButton(QStringLiteral("Telephone Modem"), typeGroup), IDC_MODEM);
+    m_Rs232 = plat::ui::withControlId(new QRadioButton(QStringLiteral("RS-232"), typeGroup), IDC_RS232);
+    m_Network = plat::ui::withControlId(new QRadioButton(QStringLiteral("Network"), typeGroup), IDC_NETWORK);
+    m_Usb = plat::ui::withControlId(new QRadioButton(QStringLiteral("USB"), typeGroup), IDC_USB);
+    m_Modem = plat::ui::withControlId(new QRadioButton(QStringLiteral("Telephone Modem"), typeGroup), IDC_MODEM);
     auto* typeGrid = new QGridLayout(typeGroup);
     typeGrid->addWidget(m_Rs232, 0, 0);
     typeGrid->addWidget(m_Network, 1, 0);
@@ -122,20 +115,20 @@ CConnectionSettingsDialog::CConnectionSettingsDialog(LoggerDirectoryEntry* entry
     m_SerialFields = new QWidget(area);
     m_NetworkFields = new QWidget(area);
     m_ModemFields = new QWidget(area);
-    m_ComPortLabel = withId(new QLabel(QStringLiteral("Com Port"), m_SerialFields), IDC_COM_PORT_LABEL);
-    m_ComPort = withId(new QComboBox(m_SerialFields), IDC_COM_PORT);
-    m_BaudRateLabel = withId(new QLabel(QStringLiteral("Baud Rate"), m_SerialFields), IDC_BAUD_RATE_LABEL);
-    m_BaudRate = withId(new QComboBox(m_SerialFields), IDC_BAUD_RATE);
-    m_IpAddressLabel = withId(new QLabel(QStringLiteral("IP Address"), m_NetworkFields), IDC_IP_ADDRESS_LABEL);
-    m_IpAddress = withId(new QLineEdit(m_NetworkFields), IDC_IP_ADDRESS);
-    m_IpPortLabel = withId(new QLabel(QStringLiteral("IP Port"), m_NetworkFields), IDC_IP_PORT_LABEL);
-    m_IpPort = withId(new QLineEdit(m_NetworkFields), IDC_IP_PORT);
+    m_ComPortLabel = plat::ui::withControlId(new QLabel(QStringLiteral("Com Port"), m_SerialFields), IDC_COM_PORT_LABEL);
+    m_ComPort = plat::ui::withControlId(new QComboBox(m_SerialFields), IDC_COM_PORT);
+    m_BaudRateLabel = plat::ui::withControlId(new QLabel(QStringLiteral("Baud Rate"), m_SerialFields), IDC_BAUD_RATE_LABEL);
+    m_BaudRate = plat::ui::withControlId(new QComboBox(m_SerialFields), IDC_BAUD_RATE);
+    m_IpAddressLabel = plat::ui::withControlId(new QLabel(QStringLiteral("IP Address"), m_NetworkFields), IDC_IP_ADDRESS_LABEL);
+    m_IpAddress = plat::ui::withControlId(new QLineEdit(m_NetworkFields), IDC_IP_ADDRESS);
+    m_IpPortLabel = plat::ui::withControlId(new QLabel(QStringLiteral("IP Port"), m_NetworkFields), IDC_IP_PORT_LABEL);
+    m_IpPort = plat::ui::withControlId(new QLineEdit(m_NetworkFields), IDC_IP_PORT);
     m_ModemInitLabel =
-        withId(new QLabel(QStringLiteral("Modem Initialization String"), m_ModemFields), IDC_MODEM_INIT_LABEL);
-    m_ModemInit = withId(new QLineEdit(m_ModemFields), IDC_MODEM_INIT);
-    m_PhoneNumberLabel = withId(new QLabel(QStringLiteral("Telephone Number"), m_ModemFields), IDC_PHONE_NUMBER_LABEL);
-    m_PhoneNumber = withId(new QLineEdit(m_ModemFields), IDC_PHONE_NUMBER);
-    m_UsbDevices = withId(new QTreeWidget(area), IDC_USB_DEVICES);
+        plat::ui::withControlId(new QLabel(QStringLiteral("Modem Initialization String"), m_ModemFields), IDC_MODEM_INIT_LABEL);
+    m_ModemInit = plat::ui::withControlId(new QLineEdit(m_ModemFields), IDC_MODEM_INIT);
+    m_PhoneNumberLabel = plat::ui::withControlId(new QLabel(QStringLiteral("Telephone Number"), m_ModemFields), IDC_PHONE_NUMBER_LABEL);
+    m_PhoneNumber = plat::ui::withControlId(new QLineEdit(m_ModemFields), IDC_PHONE_NUMBER);
+    m_UsbDevices = plat::ui::withControlId(new QTreeWidget(area), IDC_USB_DEVICES);
     m_ComPortLabel->setBuddy(m_ComPort);
     m_BaudRateLabel->setBuddy(m_BaudRate);
     m_IpAddressLabel->setBuddy(m_IpAddress);
@@ -173,9 +166,9 @@ CConnectionSettingsDialog::CConnectionSettingsDialog(LoggerDirectoryEntry* entry
     fields->addWidget(m_UsbDevices, 1);
     fields->addStretch();
 
-    auto* ok = withId(new QPushButton(QStringLiteral("OK"), this), IDC_OK_BUTTON);
-    auto* cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    auto* help = withId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK_BUTTON);
+    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
     connect(ok, &QPushButton::clicked, this, [this] { OnOkButton(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // The help button has no action of its own in this dialog.

@@ -19,13 +19,6 @@
 
 namespace {
 
-template <class T>
-T* withId(T* control, int id)
-{
-    plat::ui::setControlId(control, id);
-    return control;
-}
-
 // A text field of the entry up to its terminator, never past the field.
 template <std::size_t N>
 std::string fieldText(const char (&field)[N])
@@ -48,10 +41,10 @@ CDialingDialog::CDialingDialog(const LoggerDirectoryEntry& entry, QWidget* paren
 {
     setWindowTitle(QString::fromLatin1(kTitle));
 
-    m_PhoneNumber = withId(new QLabel(this), IDC_PHONE_NUMBER);
-    m_Countdown = withId(new QLabel(this), IDC_COUNTDOWN);
-    m_CallStatus = withId(new QLabel(this), IDC_CALL_STATUS);
-    m_ModemResponse = withId(new QLabel(this), IDC_MODEM_RESPONSE);
+    m_PhoneNumber = plat::ui::withControlId(new QLabel(this), IDC_PHONE_NUMBER);
+    m_Countdown = plat::ui::withControlId(new QLabel(this), IDC_COUNTDOWN);
+    m_CallStatus = plat::ui::withControlId(new QLabel(this), IDC_CALL_STATUS);
+    m_ModemResponse = plat::ui::withControlId(new QLabel(this), IDC_MODEM_RESPONSE);
     for (QLabel* value : {m_PhoneNumber, m_Countdown, m_CallStatus, m_ModemResponse})
         value->setTextFormat(Qt::PlainText);
 
@@ -73,7 +66,7 @@ CDialingDialog::CDialingDialog(const LoggerDirectoryEntry& entry, QWidget* paren
     }
 
     // The only button, and the default one: Enter cancels, never connects.
-    m_Cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    m_Cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
     m_Cancel->setDefault(true);
     connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -13,8 +13,13 @@
 #include <cstdint>
 #include <string>
 
+#include <functional>
+
 class CReplyMessage;
+class QDialog;
+class QGridLayout;
 class QLineEdit;
+class QPushButton;
 
 // Logger error code of a password request: the name or the password is wrong.
 constexpr std::uint16_t kErrorNotAuthenticated = 0x010A;
@@ -26,6 +31,12 @@ void SetUpUserTextBox(QLineEdit* box, bool password);
 // The box's text as the logger's 8-bit text, into out (not a returned copy,
 // so no stray copy of a password is left behind).
 void ReadUserText(const QLineEdit* box, std::string& out);
+
+// Lays the dialog out: the labelled fields, then a column of OK (the default
+// button, which runs onOk) and Cancel; the dialog keeps that size. Answers
+// the OK button.
+QPushButton* LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId, int cancelId,
+                                std::function<void()> onOk);
 
 // Empties a box that held a password.
 void ClearSecretBox(QLineEdit* box);

@@ -10,11 +10,9 @@
 #include "plat/ui/MessageBox.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cstring>
 
@@ -24,13 +22,6 @@ const QString kTitle = QStringLiteral("User Login");
 
 // "Dravex Access": the right to connect to the logger from Dravex (mask A).
 constexpr std::uint32_t kDravexAccessRight = 0x00010000u;
-
-template <class T>
-T* withId(T* control, int id)
-{
-    plat::ui::setControlId(control, id);
-    return control;
-}
 
 void warn(QWidget* parent, const QString& text, const QString& title = kTitle)
 {
@@ -44,9 +35,9 @@ CUserLoginDialog::CUserLoginDialog(CLoggerSession& session, QWidget* parent)
 {
     setWindowTitle(kTitle);
 
-    m_UserNameBox = withId(new QLineEdit(this), IDC_USER_NAME);
+    m_UserNameBox = plat::ui::withControlId(new QLineEdit(this), IDC_USER_NAME);
     SetUpUserTextBox(m_UserNameBox, false);
-    m_PasswordBox = withId(new QLineEdit(this), IDC_PASSWORD);
+    m_PasswordBox = plat::ui::withControlId(new QLineEdit(this), IDC_PASSWORD);
     SetUpUserTextBox(m_PasswordBox, true);
     for (QLineEdit* box : {m_UserNameBox, m_PasswordBox})
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 12);
@@ -61,21 +52,7 @@ CUserLoginDialog::CUserLoginDialog(CLoggerSession& session, QWidget* parent)
     fields->addWidget(passwordLabel, 1, 0);
     fields->addWidget(m_PasswordBox, 1, 1);
 
-    m_OkButton = withId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    m_OkButton->setDefault(true);
-    connect(m_OkButton, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_OkButton);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint());
+    m_OkButton = LayOutWithOkCancel(this, fields, IDC_OK, IDC_CANCEL, [this] { OnOK(); });
 
     m_UserNameBox->setFocus();
 }

@@ -30,13 +30,6 @@ constexpr int kDefaultTimeoutMs = 2000;
 
 const QString kTitle = QStringLiteral("Dravex Settings");
 
-template <class T>
-T* withId(T* control, int id)
-{
-    plat::ui::setControlId(control, id);
-    return control;
-}
-
 // A decimal whole number, blanks around it allowed.
 bool parseInt(const QString& text, int& value)
 {
@@ -61,14 +54,14 @@ CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(kTitle);
 
     auto* card = new QGroupBox(QStringLiteral("Compact Flash Card"), this);
-    m_DriveLetter = withId(new QComboBox(card), IDC_DRIVE_LETTER);
-    m_LimitFileSize = withId(new QCheckBox(QStringLiteral("Limit Output File Size"), card), IDC_LIMIT_FILE_SIZE);
-    m_LimitLabel = withId(new QLabel(QStringLiteral("Limit:"), card), IDC_LIMIT_LABEL);
-    m_FileSizeLimit = withId(new QLineEdit(card), IDC_FILE_SIZE_LIMIT);
+    m_DriveLetter = plat::ui::withControlId(new QComboBox(card), IDC_DRIVE_LETTER);
+    m_LimitFileSize = plat::ui::withControlId(new QCheckBox(QStringLiteral("Limit Output File Size"), card), IDC_LIMIT_FILE_SIZE);
+    m_LimitLabel = plat::ui::withControlId(new QLabel(QStringLiteral("Limit:"), card), IDC_LIMIT_LABEL);
+    m_FileSizeLimit = plat::ui::withControlId(new QLineEdit(card), IDC_FILE_SIZE_LIMIT);
     // Typing takes digits only; a pasted text is checked at OK.
     m_FileSizeLimit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_FileSizeLimit));
-    m_KbLabel = withId(new QLabel(QStringLiteral("KB"), card), IDC_KB_LABEL);
+    m_KbLabel = plat::ui::withControlId(new QLabel(QStringLiteral("KB"), card), IDC_KB_LABEL);
     auto* cardGrid = new QGridLayout(card);
     cardGrid->addWidget(new QLabel(QStringLiteral("Card Reader Drive Letter:"), card), 0, 0);
     cardGrid->addWidget(m_DriveLetter, 0, 1);
@@ -78,12 +71,12 @@ CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
     cardGrid->addWidget(m_KbLabel, 2, 2);
 
     auto* diagnostic = new QGroupBox(QStringLiteral("Diagnostic Log"), this);
-    m_CommsTrace = withId(new QCheckBox(QStringLiteral("Record Communications Trace"), diagnostic), IDC_COMMS_TRACE);
+    m_CommsTrace = plat::ui::withControlId(new QCheckBox(QStringLiteral("Record Communications Trace"), diagnostic), IDC_COMMS_TRACE);
     (new QVBoxLayout(diagnostic))->addWidget(m_CommsTrace);
 
     auto* comms = new QGroupBox(QStringLiteral("Communications"), this);
-    m_MessageTimeout = withId(new QLineEdit(comms), IDC_MESSAGE_TIMEOUT);
-    m_SocketTimeout = withId(new QLineEdit(comms), IDC_SOCKET_TIMEOUT);
+    m_MessageTimeout = plat::ui::withControlId(new QLineEdit(comms), IDC_MESSAGE_TIMEOUT);
+    m_SocketTimeout = plat::ui::withControlId(new QLineEdit(comms), IDC_SOCKET_TIMEOUT);
     auto* commsGrid = new QGridLayout(comms);
     commsGrid->addWidget(new QLabel(QStringLiteral("Message Timeout:"), comms), 0, 0);
     commsGrid->addWidget(m_MessageTimeout, 0, 1);
@@ -92,12 +85,12 @@ CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
     commsGrid->addWidget(m_SocketTimeout, 1, 1);
     commsGrid->addWidget(new QLabel(QStringLiteral("Seconds (Default = 2)"), comms), 1, 2);
 
-    auto* ok = withId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CSettingsDialog::accept);
-    auto* cancel = withId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = withId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
     auto* buttons = new QHBoxLayout;

@@ -16,4 +16,12 @@ int controlId(const QObject* control);
 // The first descendant of parent with that id (GetDlgItem); null when none.
 QWidget* findControl(const QWidget* parent, int id);
 
+// The control, given its id: for building a dialog in one expression.
+template <class T>
+T* withControlId(T* control, int id)
+{
+    setControlId(control, id);
+    return control;
+}
+
 }  // namespace plat::ui
