@@ -268,12 +268,7 @@ TEST_F(ChangePasswordDialogTest, TimeOutShowsTheWorkspaceAndKeepsTheDialogOpen)
            QString::fromLatin1(kNewPassword));
     ASSERT_TRUE(peer.WaitForRequestWithCode(TSM_PASSWD));
 
-    bool timedOut = false;
-    for (int i = 0; i < 2000 && !timedOut; ++i) {
-        clock.advance(1200);
-        timedOut = PumpUntil([&] { return !boxes.boxes().empty(); }, std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(timedOut);
+    ASSERT_TRUE(AdvanceUntilBox());
     const auto shown = boxes.boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text,

@@ -166,6 +166,17 @@ protected:
     }
     bool WaitForBoxes(std::size_t count) { return PumpUntil([&] { return boxes.boxes().size() >= count; }); }
 
+    // Retry tick by retry tick until a box comes: the request's time-out.
+    bool AdvanceUntilBox()
+    {
+        for (int i = 0; i < 2000; ++i) {
+            clock.advance(1200);
+            if (PumpUntil([&] { return !boxes.boxes().empty(); }, std::chrono::milliseconds(5)))
+                return true;
+        }
+        return false;
+    }
+
     template <class T = QWidget>
     static T* Control(QDialog& dialog, int id)
     {

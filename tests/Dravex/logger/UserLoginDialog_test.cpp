@@ -230,13 +230,7 @@ TEST_F(UserLoginDialogTest, TimeOutShowsTheWorkspaceAndKeepsTheDialogOpen)
     Login(*dialog, QStringLiteral("alice"), QString::fromLatin1(kAlicePassword));
     ASSERT_TRUE(peer.WaitForRequestWithCode(TSM_PASSWD));
 
-    // Retry tick by retry tick until the time-out comes.
-    bool timedOut = false;
-    for (int i = 0; i < 2000 && !timedOut; ++i) {
-        clock.advance(1200);
-        timedOut = PumpUntil([&] { return !boxes.boxes().empty(); }, std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(timedOut);
+    ASSERT_TRUE(AdvanceUntilBox());
     const auto shown = boxes.boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "There was a communication timeout while\nrequesting the user login.\n\nPlease try again.");
