@@ -1,5 +1,6 @@
 #include "TbusEnumerator.h"
 
+#include "CommsDialog.h"
 #include "LoggerSession.h"
 #include "MainWindowHandle.h"
 #include "ReplyErrors.h"
@@ -139,20 +140,9 @@ std::uint16_t CTbusEnumerator::GetSlotStatus(int slot) const
 
 void CTbusEnumerator::WindowProc(plat::Message& m)
 {
-    switch (m.message) {
-    case WM_COMMS_REPLY: {
-        // Deleted when handled, whatever the handler did.
-        const std::unique_ptr<CReplyMessage> reply = m.take<CReplyMessage>();
-        if (reply)
-            OnCommsReply(*reply);
-        break;
-    }
-    case WM_COMMS_TIMEOUT:
-        OnCommsTimeout(static_cast<std::uint16_t>(m.lParam));
-        break;
-    default:
-        break;
-    }
+    DispatchCommsMessage(
+        m, [this](const CReplyMessage& reply) { OnCommsReply(reply); },
+        [this](std::uint16_t, std::uint16_t code) { OnCommsTimeout(code); });
 }
 
 // Each stage waits for the answer to one request; anything else comes from a

@@ -15,7 +15,8 @@ CCommsDialog::~CCommsDialog()
 
 void CCommsDialog::OnWindowMessage(plat::Message&) {}
 
-void CCommsDialog::WindowProc(plat::Message& m)
+bool DispatchCommsMessage(plat::Message& m, const std::function<void(const CReplyMessage&)>& onReply,
+                          const std::function<void(std::uint16_t, std::uint16_t)>& onTimeout)
 {
     switch (m.message) {
     case WM_COMMS_REPLY: {
@@ -23,14 +24,22 @@ void CCommsDialog::WindowProc(plat::Message& m)
         // handler throws.
         const std::unique_ptr<CReplyMessage> reply = m.take<CReplyMessage>();
         if (reply)
-            OnCommsReply(*reply);
-        break;
+            onReply(*reply);
+        return true;
     }
     case WM_COMMS_TIMEOUT:
-        OnCommsTimeout(static_cast<std::uint16_t>(m.wParam), static_cast<std::uint16_t>(m.lParam));
-        break;
+        onTimeout(static_cast<std::uint16_t>(m.wParam), static_cast<std::uint16_t>(m.lParam));
+        return true;
     default:
-        OnWindowMessage(m);
-        break;
+        return false;
     }
+}
+
+void CCommsDialog::WindowProc(plat::Message& m)
+{
+    const bool handled = DispatchCommsMessage(
+        m, [this](const CReplyMessage& reply) { OnCommsReply(reply); },
+        [this](std::uint16_t sequence, std::uint16_t code) { OnCommsTimeout(sequence, code); });
+    if (!handled)
+        OnWindowMessage(m);
 }

@@ -18,6 +18,14 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
+
+// Hands a message of a window that sends logger requests to its handlers:
+// WM_COMMS_REPLY to onReply (the reply is deleted afterwards, whatever the
+// handler did), WM_COMMS_TIMEOUT to onTimeout (sequence, code). False for
+// any other message, which is left as it is.
+bool DispatchCommsMessage(plat::Message& m, const std::function<void(const CReplyMessage&)>& onReply,
+                          const std::function<void(std::uint16_t, std::uint16_t)>& onTimeout);
 
 class CCommsDialog : public QDialog {
 public:

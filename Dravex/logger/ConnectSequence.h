@@ -121,8 +121,6 @@ public:
     int GetConnectionType() const { return m_ConnectionType; }
     // The COM port found for a USB entry; 0 for other types.
     int GetUsbComPort() const { return m_UsbComPort; }
-    // The 10 bytes of the last password status reply.
-    const std::array<std::uint8_t, 10>& GetPasswordStatus() const { return m_PasswordStatus; }
 
 private:
     using Step = void (CConnectSequence::*)();

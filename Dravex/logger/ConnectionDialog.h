@@ -60,7 +60,6 @@ public:
     void OnConnect();
     void OnDisconnect();
 
-    const LoggerDirectory& GetDirectory() const { return m_Directory; }
     CConnectSequence& GetSequence() { return m_Sequence; }
     // The name of the selected list item; empty when none is selected.
     std::string SelectedName() const;

@@ -29,7 +29,6 @@ class CLaunchView : public CPlaceholderView, public IConnectionView, public IMod
 public:
     static constexpr int kRunStateEnabled = 1;
     static constexpr int kRunStateStopped = 2;
-    static constexpr int kConnectionUsb = 2;
     // Between the disconnect request and the link's new set-up, and between
     // that and Comweave's re-initialisation: a serial port's last frame goes out first.
     static constexpr int kDisconnectSettleMs = 200;

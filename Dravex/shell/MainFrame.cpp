@@ -5,6 +5,7 @@
 #include "FrameMessages.h"
 #include "LaunchDoc.h"
 #include "LaunchView.h"
+#include "LoggerDirectory.h"
 #include "MainWindowHandle.h"
 #include "NetDoc.h"
 #include "OwnerDrawStatusBar.h"
@@ -368,7 +369,7 @@ void CMainFrame::OnTimer(std::uintptr_t id)
     case kUsbTimer:
         if (!session.IsConnected()) {
             m_pStatusBar->SetConnectionImage(IDB_NOT_CONNECTED);
-        } else if (CLaunchView* view = GetLaunchView(); view && view->GetConnectionType() == CLaunchView::kConnectionUsb) {
+        } else if (CLaunchView* view = GetLaunchView(); view && view->GetConnectionType() == kConnectionUsb) {
             if (IsComPortPresent()) {
                 m_pStatusBar->SetConnectionImage(IDB_CONNECTED);
             } else {

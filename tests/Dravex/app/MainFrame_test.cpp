@@ -7,6 +7,7 @@
 
 #include "LaunchDoc.h"
 #include "LaunchView.h"
+#include "LoggerDirectory.h"
 #include "MainWindowHandle.h"
 #include "NetDoc.h"
 #include "OwnerDrawStatusBar.h"
@@ -291,7 +292,7 @@ TEST_F(FrameTest, AVanishedUsbPortIsReportedOnceAndDisconnects)
     start();
     CLoggerSession& session = m_app->GetSession();
     session.SetConnected(true);
-    launchView().SetConnectionType(CLaunchView::kConnectionUsb);
+    launchView().SetConnectionType(kConnectionUsb);
     frame().GetUsbPortFinder().SetConnectedPort(5);
 
     advance(CMainFrame::kUsbCheckMs);
@@ -310,7 +311,7 @@ TEST_F(FrameTest, APresentUsbPortKeepsTheConnection)
     std::ofstream(m_root + "/ports.conf") << "COM5=" << name << "\n";
     start();
     m_app->GetSession().SetConnected(true);
-    launchView().SetConnectionType(CLaunchView::kConnectionUsb);
+    launchView().SetConnectionType(kConnectionUsb);
     frame().GetUsbPortFinder().SetConnectedPort(5);
     EXPECT_TRUE(frame().IsComPortPresent());
     advance(CMainFrame::kUsbCheckMs);

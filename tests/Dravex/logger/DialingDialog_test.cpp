@@ -86,6 +86,16 @@ protected:
         ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
     }
 
+    // The link up, with a modem that answers the command beginning with
+    // prefix (after "AT") with nothing at all.
+    void StartLinkWithSilentModem(const char* prefix)
+    {
+        loggersim::ModemSettings settings;
+        settings.responses[prefix] = "";
+        peer.SetModemMode(true, settings);
+        StartLink();
+    }
+
     void Open(CDialingDialog& dialog)
     {
         QObject::connect(&dialog, &QDialog::finished, [this](int r) { result = r; });
@@ -288,10 +298,7 @@ INSTANTIATE_TEST_SUITE_P(ModemAnswers, DialingDialogFailure,
 
 TEST_F(DialingDialogTest, ModemThatNeverAnswersTimesOutAfter120Seconds)
 {
-    loggersim::ModemSettings settings;
-    settings.responses["Z"] = "";  // not even OK
-    peer.SetModemMode(true, settings);
-    StartLink();
+    StartLinkWithSilentModem("Z");  // not even OK
 
     CDialingDialog dialog(ModemEntry());
     Open(dialog);
@@ -327,10 +334,7 @@ TEST_F(DialingDialogTest, ModemThatNeverAnswersTimesOutAfter120Seconds)
 
 TEST_F(DialingDialogTest, ConnectWhileWaitingForOkShowsButDoesNotEnd)
 {
-    loggersim::ModemSettings settings;
-    settings.responses["Z"] = "";
-    peer.SetModemMode(true, settings);
-    StartLink();
+    StartLinkWithSilentModem("Z");
 
     CDialingDialog dialog(ModemEntry());
     Open(dialog);
@@ -348,10 +352,7 @@ TEST_F(DialingDialogTest, ConnectWhileWaitingForOkShowsButDoesNotEnd)
 
 TEST_F(DialingDialogTest, BlankLineChangesNothing)
 {
-    loggersim::ModemSettings settings;
-    settings.responses["D"] = "";  // the call stays pending
-    peer.SetModemMode(true, settings);
-    StartLink();
+    StartLinkWithSilentModem("D");  // the call stays pending
 
     CDialingDialog dialog(ModemEntry());
     DialUntilCallPending(dialog);
@@ -376,10 +377,7 @@ TEST_F(DialingDialogTest, BlankLineChangesNothing)
 
 TEST_F(DialingDialogTest, UnknownLineIsReportedAsSuch)
 {
-    loggersim::ModemSettings settings;
-    settings.responses["Z"] = "";
-    peer.SetModemMode(true, settings);
-    StartLink();
+    StartLinkWithSilentModem("Z");
 
     CDialingDialog dialog(ModemEntry());
     Open(dialog);
@@ -393,10 +391,7 @@ TEST_F(DialingDialogTest, UnknownLineIsReportedAsSuch)
 
 TEST_F(DialingDialogTest, RepliesAreDeletedUnreadAndLinesFreed)
 {
-    loggersim::ModemSettings settings;
-    settings.responses["Z"] = "";
-    peer.SetModemMode(true, settings);
-    StartLink();
+    StartLinkWithSilentModem("Z");
 
     CDialingDialog dialog(ModemEntry());
     Open(dialog);
