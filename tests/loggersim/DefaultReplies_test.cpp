@@ -46,8 +46,8 @@ TEST_F(DefaultReplies, StateRecordCarriesVersionRunStateAndClock)
 {
     model.state.version = 0x01020304;
     model.state.bytes[0] = 0xAB;
-    ASSERT_TRUE(Answer(TSM_RUN, {0, 1}).empty());
     ASSERT_TRUE(Answer(TSM_TIMESET, {0x5A, 0, 0, 1}).empty());
+    ASSERT_TRUE(Answer(TSM_RUN, {0, 1}).empty());
 
     const Bytes be = Answer(TSM_STATEGET);
     ASSERT_EQ(be.size(), 120u);
@@ -59,6 +59,30 @@ TEST_F(DefaultReplies, StateRecordCarriesVersionRunStateAndClock)
     EXPECT_EQ(Bytes(le.begin() + 44, le.begin() + 48), (Bytes{4, 3, 2, 1}));
 
     ASSERT_TRUE(Answer(TSM_RUN, {0, 0}).empty());
+    EXPECT_EQ(model.state.status, 0u);
+}
+
+TEST_F(DefaultReplies, RunControlAsksAgainRefusesAndKeepsTheClockWhileRunning)
+{
+    model.runBusyReplies = 2;
+    model.runAnswersWord = true;
+    EXPECT_EQ(Answer(TSM_RUN, {0, 1}), (Bytes{0, 1}));
+    EXPECT_EQ(Answer(TSM_RUN, {0, 1}), (Bytes{0, 1}));
+    EXPECT_EQ(model.state.status, 0u) << "an 'ask again' answer changes nothing";
+    EXPECT_EQ(Answer(TSM_RUN, {0, 1}), (Bytes{0, 2}));
+    EXPECT_EQ(model.state.status, LoggerStateRecord::kEnabledBit);
+    EXPECT_EQ(model.runRequests, (std::vector<std::uint16_t>{1, 1, 1}));
+
+    const Reply clock = Ask(TSM_TIMESET, {0, 0, 0, 9});
+    EXPECT_EQ(clock.kind, Reply::Kind::Error);
+    EXPECT_EQ(clock.errorCode, kErrorClockWhileRunning);
+    EXPECT_EQ(model.state.clock, 0u);
+
+    EXPECT_EQ(Answer(TSM_RUN, {0, 0}), (Bytes{0, 2}));
+    model.logMemoryFull = true;
+    const Reply full = Ask(TSM_RUN, {0, 1});
+    EXPECT_EQ(full.kind, Reply::Kind::Error);
+    EXPECT_EQ(full.errorCode, kErrorLogMemoryFull);
     EXPECT_EQ(model.state.status, 0u);
 }
 

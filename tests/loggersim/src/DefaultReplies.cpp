@@ -105,17 +105,27 @@ Reply TimeSet(const ReceivedRequest& request, ReplyContext& c)
     const WireReader in = c.Read(request);
     if (!in.Has(0, 4))
         return TooShort();
+    if (c.model.refuseClockWhileRunning && (c.model.state.status & LoggerStateRecord::kEnabledBit))
+        return Reply::Error(kErrorClockWhileRunning, "Clock cannot be set while running");
     c.model.state.clock = in.U32(0);
     return Reply::Empty();
 }
 
 Reply Run(const ReceivedRequest& request, ReplyContext& c)
 {
-    if (c.Read(request).U16(0) != 0)
+    const std::uint16_t run = c.Read(request).U16(0);
+    c.model.runRequests.push_back(run);
+    if (c.model.runBusyReplies > 0) {
+        --c.model.runBusyReplies;
+        return Reply::Data(c.Write().U16(1).Take());
+    }
+    if (run != 0 && c.model.logMemoryFull)
+        return Reply::Error(kErrorLogMemoryFull, "Log memory full");
+    if (run != 0)
         c.model.state.status |= LoggerStateRecord::kEnabledBit;
     else
         c.model.state.status &= ~LoggerStateRecord::kEnabledBit;
-    return Reply::Empty();
+    return c.model.runAnswersWord ? Reply::Data(c.Write().U16(2).Take()) : Reply::Empty();
 }
 
 Reply Reset(const ReceivedRequest&, ReplyContext& c)

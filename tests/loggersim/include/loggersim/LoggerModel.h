@@ -87,6 +87,17 @@ struct LoggerModel {
     // --- state, clock, run control
     LoggerStateRecord state;
     int resetCount = 0;
+    // The argument of every run request received (1 run, 0 stop), in order.
+    std::vector<std::uint16_t> runRequests;
+    // Run requests answered with the word 1 ("ask again") and no effect
+    // before the next one takes effect; a run request that takes effect
+    // answers the word 2 when `runAnswersWord` is set, else nothing.
+    int runBusyReplies = 0;
+    bool runAnswersWord = false;
+    // No room for a new session: a request to run is refused.
+    bool logMemoryFull = false;
+    // The logger's clock cannot be set while it is enabled.
+    bool refuseClockWhileRunning = true;
 
     // --- passwords: the status, and the rights masks a login answers with
     PasswordStatus passwordStatus;

@@ -79,6 +79,8 @@ constexpr std::uint16_t kErrorVerifyFailed = 0x0003; // a web bundle whose lengt
 // The logger's own codes, as the programs compare them.
 constexpr std::uint16_t kErrorNoPasswords = 0x0001;       // password status of a logger without passwords
 constexpr std::uint16_t kErrorNotAuthenticated = 0x010A;  // login with an unknown name or a wrong password
+constexpr std::uint16_t kErrorClockWhileRunning = 0x020A; // clock set while the logger is enabled
+constexpr std::uint16_t kErrorLogMemoryFull = 0x0208;     // run request with no room for a new session
 
 // One entry of a value stream block: probe id and raw 32-bit value.
 struct StreamEntry {
