@@ -2,6 +2,7 @@
 
 #include "LoggerSession.h"
 #include "LoginDialogSupport.h"
+#include "ReplyErrors.h"
 #include "MainWindowHandle.h"
 #include "StatusBar.h"
 #include "UserRecordField.h"
@@ -172,7 +173,7 @@ void CChangePasswordDialog::OnChangeReply(const CReplyMessage& reply)
     if (reply.IsErrorReply()) {
         SetChangeSent(false);
         WipeSecret(m_NewPassword);
-        const PasswordReplyError error = ReadPasswordReplyError(reply);
+        const ReplyError error = ReadReplyError(reply);
         if (error.code == kErrorNotAuthenticated)
             warn(this, QStringLiteral("Unable to validate user\n\nReenter Current Password and try again.\n\n"
                                       "Password Change Unsuccessful"));

@@ -1,11 +1,22 @@
 #include "LaunchDoc.h"
 
+#include "DravexCtrl.h"
+
 CLaunchDoc::CLaunchDoc(CLoggerSession& session) : m_Session(session)
 {
     setTitle(QStringLiteral("Communication"));
 }
 
 CLaunchDoc::~CLaunchDoc() = default;
+
+bool CLaunchDoc::onNewDocument()
+{
+    if (!CDravexDoc::onNewDocument())
+        return false;
+    setTitle(QStringLiteral("Communication"));
+    GetBusEnumerator();
+    return true;
+}
 
 CTbusEnumerator& CLaunchDoc::GetBusEnumerator()
 {
@@ -14,4 +25,33 @@ CTbusEnumerator& CLaunchDoc::GetBusEnumerator()
         m_BusEnumerator->Create();
     }
     return *m_BusEnumerator;
+}
+
+CDravexObj* CLaunchDoc::HitTestPicture(CPoint point) const
+{
+    const CRect probe = CRect::FromPointSize(point, {1, 1});
+    const auto& objects = GetObjects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if ((*it)->Intersects(probe))
+            return it->get();
+    return nullptr;
+}
+
+CDravexObj* CLaunchDoc::HitTestActivePicture(CPoint point) const
+{
+    const CRect probe = CRect::FromPointSize(point, {1, 1});
+    for (const auto& object : GetObjects()) {
+        const auto* element = dynamic_cast<const CDravexCtrl*>(object.get());
+        if (element && element->GetStyle() != 0 && object->Intersects(probe))
+            return object.get();
+    }
+    return nullptr;
+}
+
+void CLaunchDoc::RemoveAllObjects()
+{
+    while (!GetObjects().empty()) {
+        std::unique_ptr<CDravexObj> owned = RemoveObject(GetObjects().front().get());
+        owned->Remove();
+    }
 }

@@ -1,22 +1,32 @@
 #pragma once
-// The logger communications document (workspace 0). It holds no data of its
-// own; it owns the module-bus poll that its view runs after a connect.
+// The logger communications document (workspace 0). Its objects are the
+// picture of logger and PC that its view builds; it never asks to be saved.
+// It owns the module-bus poll that its view runs after a connect.
 
+#include "DravexDoc.h"
 #include "TbusEnumerator.h"
-
-#include "plat/ui/Document.h"
 
 #include <memory>
 
 class CLoggerSession;
 
-class CLaunchDoc : public plat::ui::Document {
+class CLaunchDoc : public CDravexDoc {
 public:
     explicit CLaunchDoc(CLoggerSession& session);
     ~CLaunchDoc() override;
 
+    bool onNewDocument() override;
+    bool saveModified() override { return true; }
+
     // The poll's window, made on first use.
     CTbusEnumerator& GetBusEnumerator();
+
+    // The topmost element under point (document coordinates), or null.
+    CDravexObj* HitTestPicture(CPoint point) const;
+    // The first drop target under point from the bottom of the picture, or null.
+    CDravexObj* HitTestActivePicture(CPoint point) const;
+    // Empties the picture.
+    void RemoveAllObjects();
 
 private:
     CLoggerSession& m_Session;

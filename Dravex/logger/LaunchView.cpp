@@ -1,32 +1,116 @@
 #include "LaunchView.h"
 
+#include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
-#include "ConnectionTexts.h"
+#include "DataListingTransfer.h"
 #include "DravexApp.h"
 #include "LaunchDoc.h"
+#include "LoggerRights.h"
 #include "LoggerSession.h"
 #include "MainFrame.h"
+#include "PictureTool.h"
 #include "ProbeDataStore.h"
+#include "SetLoggerTimeDialog.h"
 
 #include "AppFolders.h"
 #include "AppSettings.h"
+#include "BalloonTip.h"
+#include "DialogHelpers.h"
+#include "LoggerClock.h"
 #include "MainWindowHandle.h"
+#include "PictureBitmaps.h"
+#include "RecentFiles.h"
+#include "SettingsDialog.h"
 #include "StatusBar.h"
 
 #include "Comweave.h"
+#include "RegistryKey.h"
+#include "plat/Clock.h"
 #include "plat/PrivateProfile.h"
 #include "plat/Window.h"
 #include "plat/ui/ClockTimer.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MdiChildFrame.h"
 #include "plat/ui/MessageBox.h"
 
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include <algorithm>
+#include <ctime>
+
+using plat::ui::Answer;
 using plat::ui::Buttons;
 using plat::ui::Icon;
 
+namespace {
+
+// Posted to the view itself: wParam is a command of its table.
+constexpr std::uint32_t WM_VIEW_COMMAND = plat::WM_USER + 202;
+
+QString Text(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Every command of the table but these needs a connected logger.
+bool AlwaysEnabled(int id)
+{
+    switch (id) {
+    case ID_LOGGER_CONNECTION:
+    case ID_PLOT_XID_FILE:
+    case ID_CONVERT_XID_FILE:
+    case ID_VERIFY_DATA_FILE:
+    case ID_SCAN_CARD:
+    case ID_DRAVEX_SETTINGS:
+    case CLaunchView::ID_PRODUCTION_UTILITIES: return true;
+    default: return false;
+    }
+}
+
+bool IsViewCommand(int id)
+{
+    switch (id) {
+    case ID_LOGGER_CONNECTION:
+    case ID_VIEW_LOGGER_STATUS:
+    case ID_VIEW_PROBE_VALUES:
+    case ID_SET_LOGGER_TIME:
+    case ID_DOWNLOAD_DATA:
+    case ID_DOWNLOAD_NET:
+    case ID_UPLOAD_NET:
+    case ID_ENABLE_LOGGING:
+    case ID_STOP_LOGGING:
+    case ID_CLEAR_MEMORY:
+    case ID_LOGGER_CONFIGURATION:
+    case ID_REFLASH_FIRMWARE:
+    case ID_RESET_LOGGER:
+    case ID_PLOT_XID_FILE:
+    case ID_CONVERT_XID_FILE:
+    case ID_VERIFY_DATA_FILE:
+    case ID_SCAN_CARD:
+    case ID_CARD_DOWNLOAD_DATA:
+    case ID_DRAVEX_SETTINGS:
+    case CLaunchView::ID_PASSWORD_MANAGEMENT:
+    case CLaunchView::ID_PRODUCTION_UTILITIES: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 CLaunchView::CLaunchView(QWidget* parent)
-    : CPlaceholderView(QStringLiteral("The logger picture"), parent), m_TeardownTimer(new plat::ui::ClockTimer(this))
+    : CDravexView(parent), m_BalloonTip(new CBalloonTip), m_ModuleSlots(ModuleSlotLayouts()),
+      m_TeardownTimer(new plat::ui::ClockTimer(this)), m_TipTimer(new plat::ui::ClockTimer(this)),
+      m_RunRepeatTimer(new plat::ui::ClockTimer(this))
 {
     const int type = static_cast<int>(plat::GetPrivateProfileInt("Dravex2", "LastCommType", 0, kDravexSettingsFile));
     m_CommType = type >= 0 && type <= 3 ? type : 0;
+    m_BalloonTip->Create(this);
+    m_BalloonTip->SetIcon(TipIcon());
     m_TeardownTimer->setSingleShot(true);
     connect(m_TeardownTimer, &plat::ui::ClockTimer::timeout, this, [this] {
         if (m_TeardownStep == 1)
@@ -34,15 +118,91 @@ CLaunchView::CLaunchView(QWidget* parent)
         else if (m_TeardownStep == 2)
             EndLinkTeardown();
     });
-    ShowConnectionSummary();
+    m_TipTimer->setSingleShot(true);
+    connect(m_TipTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnTipTimer(); });
+    m_RunRepeatTimer->setSingleShot(true);
+    connect(m_RunRepeatTimer, &plat::ui::ClockTimer::timeout, this, [this] { SendRunRequest(); });
+    setMinimumSize(800, 600);
+    // The picture's tool exists once the first communications view does.
+    CPictureTool::Instance();
 }
 
-CLaunchView::~CLaunchView() = default;
+CLaunchView::~CLaunchView()
+{
+    delete m_BalloonTip;
+}
+
+CLaunchDoc* CLaunchView::GetDocument() const
+{
+    return dynamic_cast<CLaunchDoc*>(document());
+}
+
+CLoggerSession* CLaunchView::Session() const
+{
+    CDravexApp* app = GetDravexApp();
+    return app ? &app->GetSession() : nullptr;
+}
+
+void CLaunchView::onInitialUpdate()
+{
+    CDravexView::onInitialUpdate();
+    AddMenuItems();
+    if (m_RetryTime == 2000)
+        if (CLoggerSession* session = Session())
+            m_RetryTime = static_cast<int>(session->GetRetryTime());
+    UsePictureTool();
+    BuildLoggerPicture();
+    CxSetLoggingFlags(ReadCommLoggingFlags());
+
+    // The view is active while its frame is the active child of the main window.
+    plat::ui::MdiChildFrame* frame = parentFrame();
+    if (!m_ActivationWatched && frame && frame->mdiArea()) {
+        m_ActivationWatched = true;
+        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active && active == parentFrame())
+                OnActivateView();
+        });
+    }
+}
+
+void CLaunchView::OnActivateView()
+{
+    UsePictureTool();
+    if (CDravexApp* app = GetDravexApp())
+        app->ShowRecentFiles(app->GetRecentData());
+}
+
+void CLaunchView::AddMenuItems()
+{
+    m_MenusAdded = true;
+    CDravexApp* app = GetDravexApp();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (!frame)
+        return;
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    QMenu* logger = menus.size() > 1 ? menus[1]->menu() : nullptr;
+    if (!logger)
+        return;
+    const auto has = [logger](int id) {
+        const QList<QAction*> actions = logger->actions();
+        return std::any_of(actions.begin(), actions.end(),
+                           [id](QAction* a) { return !a->isSeparator() && plat::ui::controlId(a) == id; });
+    };
+    if (!has(ID_PASSWORD_MANAGEMENT)) {
+        logger->addSeparator();
+        logger->addAction(frame->commandAction(ID_PASSWORD_MANAGEMENT, QStringLiteral("&Password Management")));
+    }
+    if (!has(ID_PRODUCTION_UTILITIES)) {
+        logger->addSeparator();
+        logger->addAction(frame->commandAction(ID_PRODUCTION_UTILITIES, QStringLiteral("&Production Utilities")));
+    }
+}
 
 void CLaunchView::SetRunState(bool enabled)
 {
     m_RunState = enabled ? kRunStateEnabled : kRunStateStopped;
     SetStatusText(enabled ? QStringLiteral("Logger Enabled") : QStringLiteral("Logger Stopped"));
+    UpdateRunButtons();
 }
 
 void CLaunchView::SetConnectionType(int type)
@@ -50,12 +210,14 @@ void CLaunchView::SetConnectionType(int type)
     m_CommType = type;
 }
 
+// --- connection
+
 void CLaunchView::ShowConnectionDialog()
 {
     CDravexApp* app = GetDravexApp();
     if (!app || !app->GetMainFrame() || m_pConnectionDialog)
         return;
-    m_RunState = 0;
+    m_RunState = kRunStateUnknown;
     ConnectionContext context{app->GetSession(), app->GetMainFrame()->GetUsbPortFinder(), this,
                               GetStartFolder() + "/" + kLoggerDirectoryFileName};
     m_pConnectionDialog = new CConnectionDialog(m_Connected, std::move(context));
@@ -71,13 +233,12 @@ void CLaunchView::ShowConnectionDialog()
 
 void CLaunchView::OnLoggerConnected(const LoggerState& state)
 {
-    CDravexApp* app = GetDravexApp();
-    if (!app)
+    CLoggerSession* session = Session();
+    if (!session)
         return;
-    CLoggerSession& session = app->GetSession();
     m_Connected = true;
-    session.SetConnected(true);
-    session.SetInterfaceVersion(state.Version());
+    session->SetConnected(true);
+    session->SetInterfaceVersion(state.Version());
 
     std::uint32_t library = 0x102;
     CxGetCommLibVersion(&library);
@@ -86,17 +247,16 @@ void CLaunchView::OnLoggerConnected(const LoggerState& state)
         plat::ui::messageBox(QString::asprintf("Comweave.dll needs to be updated to at least %u.%u", required >> 24,
                                                (required >> 16) & 0xFF),
                              QStringLiteral("Interface Version"), Buttons::Ok, Icon::Error, this);
-    session.SetLoggerEnabled(state.IsEnabled());
+    session->SetLoggerEnabled(state.IsEnabled());
 
     SetStatusText(QStringLiteral("Reading Hardware Configuration..."));
-    if (auto* doc = dynamic_cast<CLaunchDoc*>(document())) {
+    if (CLaunchDoc* doc = GetDocument())
         doc->GetBusEnumerator().Start(this);
-    }
 }
 
 void CLaunchView::OnModulePollDone()
 {
-    ShowConnectionSummary();
+    BuildLoggerPicture();
     if (plat::ui::Document* doc = document())
         doc->updateAllViews(nullptr);
     ShowStatusProgress(0);
@@ -109,7 +269,7 @@ void CLaunchView::OnModulePollDone()
 void CLaunchView::OnLoggerDisconnected()
 {
     m_Connected = false;
-    ShowConnectionSummary();
+    BuildLoggerPicture();
     if (CDravexApp* app = GetDravexApp()) {
         if (CProbeDataStore* store = app->GetProbeDataStore())
             store->Reset();
@@ -148,56 +308,333 @@ void CLaunchView::FinishLinkTeardown()
         EndLinkTeardown();
 }
 
+// --- messages and commands
+
 void CLaunchView::windowProc(plat::Message& m)
 {
+    if (DispatchCommsMessage(
+            m, [this](const CReplyMessage& reply) { OnLoggerReply(reply); },
+            [this](std::uint16_t, std::uint16_t code) { OnLoggerTimeout(code); }))
+        return;
+    if (m.message == WM_VIEW_COMMAND) {
+        onCommand(static_cast<int>(m.wParam));
+        return;
+    }
     if (m.message != WM_LOGGER_DISCONNECT)
         return;
     // The link is going: the session must not go on counting it as connected.
-    if (CDravexApp* app = GetDravexApp())
-        app->GetSession().SetConnected(false);
+    if (CLoggerSession* session = Session())
+        session->SetConnected(false);
     OnLoggerDisconnected();
 }
 
-bool CLaunchView::onCommand(int id)
+void CLaunchView::PostCommand(int id)
 {
-    if (id != ID_LOGGER_CONNECTION)
-        return false;
-    ShowConnectionDialog();
-    return true;
+    plat::postMessage(handle(), WM_VIEW_COMMAND, static_cast<plat::WPARAM>(id), 0);
 }
 
 bool CLaunchView::handlesCommand(int id) const
 {
-    return id == ID_LOGGER_CONNECTION;
+    if (!IsViewCommand(id))
+        return false;
+    if (AlwaysEnabled(id))
+        return true;
+    const CLoggerSession* session = Session();
+    const bool connected = session && session->IsConnected();
+    if (id == ID_CARD_DOWNLOAD_DATA)
+        return m_CardInstalled && m_CardHasLoggerFolders;
+    if (id == ID_PASSWORD_MANAGEMENT)
+        return connected && (!session->ArePasswordsEnabled() || session->IsLoggedIn());
+    return connected;
 }
 
-void CLaunchView::ShowConnectionSummary()
+bool CLaunchView::onCommand(int id)
 {
-    CDravexApp* app = GetDravexApp();
-    auto* doc = dynamic_cast<CLaunchDoc*>(document());
-    if (!m_Connected || !app || !doc) {
-        SetDetail(QStringLiteral("Not connected. \"Logger Connection...\" in the Logger menu connects to a logger."));
+    if (!IsViewCommand(id))
+        return false;
+    // The menu shows a command disabled when it cannot run; one that arrives
+    // anyway (a posted command, a stale menu) does nothing.
+    if (!handlesCommand(id))
+        return true;
+    switch (id) {
+    case ID_LOGGER_CONNECTION: ShowConnectionDialog(); break;
+    case ID_VIEW_LOGGER_STATUS: OnViewLoggerStatus(); break;
+    case ID_VIEW_PROBE_VALUES: OnViewProbeValues(); break;
+    case ID_SET_LOGGER_TIME: OnSetLoggerTime(); break;
+    case ID_DOWNLOAD_DATA: OnDownloadData(); break;
+    case ID_DOWNLOAD_NET: OnDownloadNet(); break;
+    case ID_UPLOAD_NET: OnUploadNet(); break;
+    case ID_ENABLE_LOGGING: OnEnableLogging(); break;
+    case ID_STOP_LOGGING: OnStopLogging(); break;
+    case ID_CLEAR_MEMORY: OnClearMemory(); break;
+    case ID_LOGGER_CONFIGURATION: OnLoggerConfiguration(); break;
+    case ID_REFLASH_FIRMWARE: OnReflashFirmware(); break;
+    case ID_RESET_LOGGER: OnResetLogger(); break;
+    case ID_PLOT_XID_FILE: ShowNotBuiltYet(QStringLiteral("Plotting a raw data (XID) file"), this); break;
+    case ID_CONVERT_XID_FILE: ShowNotBuiltYet(QStringLiteral("Converting an XID file"), this); break;
+    case ID_VERIFY_DATA_FILE: ShowNotBuiltYet(QStringLiteral("Verifying a data file"), this); break;
+    case ID_SCAN_CARD: OnScanCard(); break;
+    case ID_CARD_DOWNLOAD_DATA: OnCardDownloadData(); break;
+    case ID_DRAVEX_SETTINGS: {
+        auto* dialog = new CSettingsDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        break;
+    }
+    case ID_PASSWORD_MANAGEMENT: OnPasswordManagement(); break;
+    case ID_PRODUCTION_UTILITIES: OnProductionUtilities(); break;
+    default: break;
+    }
+    return true;
+}
+
+bool CLaunchView::CheckRight(bool allowed, const char* title)
+{
+    if (!allowed)
+        plat::ui::messageBox(Text(kNoRightsText), Text(title), Buttons::Ok, Icon::Warning, this);
+    return allowed;
+}
+
+bool CLaunchView::Ask(const char* text, const char* title)
+{
+    return plat::ui::messageBox(Text(text), Text(title), Buttons::YesNo, Icon::Question, this) == Answer::Yes;
+}
+
+void CLaunchView::OnViewLoggerStatus()
+{
+    if (CheckRight(Session()->HasRights(0x2000, 0), "View Logger Status"))
+        ShowNotBuiltYet(QStringLiteral("The logger status dialog"), this);
+}
+
+void CLaunchView::OnViewProbeValues()
+{
+    if (CheckRight(Session()->IsOperationAllowed(TSM_RTTID), "View Probe Point Values"))
+        ShowNotBuiltYet(QStringLiteral("The probe point values dialog"), this);
+}
+
+void CLaunchView::OnSetLoggerTime()
+{
+    auto* dialog = new CSetLoggerTimeDialog(*Session(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void CLaunchView::SetLoggerTimeToPc()
+{
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_TIMESET), "Set Time"))
+        return;
+    if (!Ask("Set Logger Real-Time Clock to your PC's time?", "Set Logger Time"))
+        return;
+    const std::optional<std::uint32_t> value = LocalTimeToLoggerClock(static_cast<std::int64_t>(std::time(nullptr)));
+    if (!value) {
+        plat::ui::messageBox(QStringLiteral("The PC's time cannot be held by the logger's clock."),
+                             QStringLiteral("Set Logger Time"), Buttons::Ok, Icon::Warning, this);
         return;
     }
-    static const char* const kModuleKinds[] = {"TSIM-7 isolated inputs", "TSIM-2 digital I/O", "TSIM-3 wireless"};
-    QString text = QStringLiteral("Connected to %1 (%2).")
-                       .arg(QString::fromStdString(app->GetSession().GetLoggerName()),
-                            QString::fromStdString(GetConnectionTypeText(m_CommType)));
-    const CTbusEnumerator& poll = doc->GetBusEnumerator();
-    if (!poll.DidNotTimeOut())
-        text += QStringLiteral("\nThe modules on the bus could not be read.");
-    for (int slot = 0; slot < CTbusEnumerator::kSlotCount; ++slot) {
-        if (!poll.IsSlotPresent(slot))
-            continue;
-        const TbusModuleRecord& module = poll.GetSlotRecord(slot);
-        const auto fw = module.Firmware();
-        text += QStringLiteral("\nSlot %1: %2 \"%3\", serial %4, ")
-                    .arg(slot)
-                    .arg(QString::fromLatin1(module.Type() < 3 ? kModuleKinds[module.Type()] : "unknown module"),
-                         QString::fromStdString(module.Name()))
-                    .arg(module.SerialNumber());
-        text += poll.IsSlotFirmwareValid(slot) ? QStringLiteral("firmware %1.%2.%3").arg(fw[0]).arg(fw[1]).arg(fw[2])
-                                               : QStringLiteral("no valid firmware");
+    if (CxTimeSet(handle(), *value) != TS_COMM_OK)
+        plat::ui::messageBox(QStringLiteral("Unable to Set Time"), QStringLiteral("Communication Error"), Buttons::Ok,
+                             Icon::Warning, this);
+}
+
+void CLaunchView::OnDownloadData()
+{
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_LISTSESSIONS), "Download Data"))
+        return;
+    if (m_pDataListingDialog || m_WebTransferBusy) {
+        plat::ui::messageBox(QStringLiteral("Prior transfer not finished"), QStringLiteral("Download Data"),
+                             Buttons::Ok, Icon::Warning, this);
+        return;
     }
-    SetDetail(text);
+    ShowNotBuiltYet(QStringLiteral("The data listing dialog"), this);
+}
+
+void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
+{
+    if (m_RetryTime == 2000)
+        m_RetryTime = static_cast<int>(Session()->GetRetryTime());
+    // Comweave keeps the retry time in 16 bits: a longer one stays at the most it holds.
+    const int raised = std::min(m_RetryTime + kDataListingRetryExtraMs, 0xFFFF);
+    if (CxSetRetryTime(static_cast<std::uint16_t>(raised)) != TS_COMM_OK) {
+        plat::ui::messageBox(QStringLiteral("Unable to begin Data Download due to communication problem"),
+                             QStringLiteral("Data Download"), Buttons::Ok, Icon::Warning, this);
+        return;
+    }
+    m_pDataListingDialog = dialog;
+    m_DataDialogMode = kDataSessionList;
+}
+
+void CLaunchView::DetachDataListing()
+{
+    if (!m_pDataListingDialog)
+        return;
+    m_pDataListingDialog = nullptr;
+    CxSetRetryTime(static_cast<std::uint16_t>(std::min(m_RetryTime, 0xFFFF)));
+}
+
+void CLaunchView::OnDownloadNet()
+{
+    if (CheckRight(Session()->IsOperationAllowed(TSM_NETGET), "Download Net"))
+        ShowNotBuiltYet(QStringLiteral("The net download dialog"), this);
+}
+
+void CLaunchView::OnUploadNet()
+{
+    if (!Session()->IsConnected()) {
+        plat::ui::messageBox(QStringLiteral("Please connect to the logger before\nuploading the net"),
+                             QStringLiteral("Upload Net"), Buttons::Ok, Icon::Warning, this);
+        return;
+    }
+    if (CheckRight(Session()->IsOperationAllowed(TSM_NETSET), "Upload Net"))
+        ShowNotBuiltYet(QStringLiteral("The net upload dialog"), this);
+}
+
+void CLaunchView::OnEnableLogging()
+{
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_RUN), "Enable Logger"))
+        return;
+    if (!Ask("Enable Logger?", "Enable Logger"))
+        return;
+    m_EnableStep = kEnableCheckState;
+    RunEnableSequence();
+}
+
+void CLaunchView::OnStopLogging()
+{
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_RUN), "Stop Logger"))
+        return;
+    if (!Ask("Stop Logger?", "Stop Logger"))
+        return;
+    m_RunRequest = 2;
+    if (CxRun(handle(), 0) != TS_COMM_OK)
+        plat::ui::messageBox(QStringLiteral("Unable to stop Logger"), QStringLiteral("Communication Error"),
+                             Buttons::Ok, Icon::Warning, this);
+}
+
+void CLaunchView::OnClearMemory()
+{
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_ERASEALL), "Clear Memory"))
+        return;
+    if (!Ask("Clear all logged data?", "Clear Memory"))
+        return;
+    if (CxEraseAll(handle()) != TS_COMM_OK)
+        plat::ui::messageBox(QStringLiteral("Unable to erase data"), QStringLiteral("Communication Error"),
+                             Buttons::Ok, Icon::Warning, this);
+    else
+        SetStatus(QStringLiteral("Memory Cleared"), 0);
+}
+
+void CLaunchView::DoLoggerConfiguration()
+{
+    OnLoggerConfiguration();
+}
+
+void CLaunchView::OnLoggerConfiguration()
+{
+    if (CheckRight(Session()->HasRights(0x10000000, 0), "Logger Configuration"))
+        ShowNotBuiltYet(QStringLiteral("The logger configuration sheet"), this);
+}
+
+void CLaunchView::OnReflashFirmware()
+{
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_FLASHINIT), "Reflash Firmware"))
+        return;
+    if (Session()->IsLoggerEnabled()) {
+        plat::ui::messageBox(QStringLiteral("The firmware cannot be reflashed while the Logger is enabled.\n\n"
+                                            "Please stop the Logger before performing this operation."),
+                             QStringLiteral("Reflash Firmware"), Buttons::Ok, Icon::Warning, this);
+        return;
+    }
+    ShowNotBuiltYet(QStringLiteral("The firmware reflash dialog"), this);
+}
+
+void CLaunchView::OnResetLogger()
+{
+    ShowNotBuiltYet(QStringLiteral("The reset logger dialog"), this);
+}
+
+void CLaunchView::OnPasswordManagement()
+{
+    if (m_PasswordEnablePending)
+        return;
+    CLoggerSession& session = *Session();
+    if (!session.HasPasswordCapability()) {
+        plat::ui::messageBox(QStringLiteral("The connected logger does not have password capabilities"),
+                             QStringLiteral("Function Not Available"), Buttons::Ok, Icon::Warning, this);
+        return;
+    }
+    if (session.IsConnected() && !session.ArePasswordsEnabled() && !session.IsOpenAccess()) {
+        if (plat::ui::messageBox(QStringLiteral("Passwords are currently disabled.\n\nWould you like to enable them?\n\n"
+                                                "You will be forced to log in once enabled."),
+                                 QStringLiteral("Enable Passwords"), Buttons::YesNoCancel, Icon::Question,
+                                 this) != Answer::Yes)
+            return;
+        if (session.IsLoggerEnabled()) {
+            plat::ui::messageBox(QStringLiteral("Passwords cannot be enabled while the Logger is enabled.\n\n"
+                                                "Please stop the Logger before enabling passwords."),
+                                 QStringLiteral("Unable to Enable Passwords"), Buttons::Ok, Icon::Warning, this);
+            return;
+        }
+        // Configuration item 19 switches passwords on.
+        if (CxCfSet(handle(), 1, 19, nullptr, 0) != TS_COMM_OK)
+            plat::ui::messageBox(QStringLiteral("A problem was encountered while enabling passwords"),
+                                 QStringLiteral("Enable Passwords"), Buttons::Ok, Icon::Warning, this);
+        else
+            m_PasswordEnablePending = true;
+        return;
+    }
+    if (!session.IsOperationAllowed(TSM_PASSMAN)) {
+        OnChangePassword();
+        return;
+    }
+    if (session.IsLoggerEnabled()) {
+        plat::ui::messageBox(QStringLiteral("Passwords cannot be modified while the Logger is enabled.\n\n"
+                                            "Please stop the Logger before modifying passwords."),
+                             QStringLiteral("Unable to Modify Passwords"), Buttons::Ok, Icon::Warning, this);
+        return;
+    }
+    ShowNotBuiltYet(QStringLiteral("The user management dialog"), this);
+}
+
+void CLaunchView::OnChangePassword()
+{
+    CLoggerSession& session = *Session();
+    if (!session.ArePasswordsEnabled())
+        return;
+    if (session.IsLoggerEnabled()) {
+        plat::ui::messageBox(QStringLiteral("Passwords cannot be changed while the Logger is enabled.\n\n"
+                                            "Please stop the Logger before changing passwords."),
+                             QStringLiteral("Unable to Change Password"), Buttons::Ok, Icon::Warning, this);
+        return;
+    }
+    auto* dialog = new CChangePasswordDialog(session, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void CLaunchView::OnProductionUtilities()
+{
+    ShowNotBuiltYet(QStringLiteral("The production utilities"), this);
+}
+
+void CLaunchView::OnScanCard()
+{
+    ShowNotBuiltYet(QStringLiteral("The Compact Flash card reader"), this);
+}
+
+void CLaunchView::OnCardDownloadData()
+{
+    ShowNotBuiltYet(QStringLiteral("The Compact Flash card download"), this);
+}
+
+void CLaunchView::OpenLastDownloadedFile()
+{
+    CRegistryKey key;
+    if (!key.Open(FrameworkProfileKey("Settings"), HKEY_CURRENT_USER, KEY_QUERY_VALUE))
+        return;
+    CRegistryValue& value = key["LastDownloadFile"];
+    if (!value.Exists())
+        return;
+    const std::string path = value.GetString();
+    if (!path.empty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }

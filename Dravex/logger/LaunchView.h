@@ -1,46 +1,103 @@
 #pragma once
-// The logger communications view (workspace 0). It opens the Logger
-// Connection dialog, keeps the connection and run-state display, records a
-// connection in the session and starts the module-bus poll, and takes the
-// link down again. The logger picture is not built yet: until it is, the
-// view describes the connection and the modules found in words.
+// The logger communications view (workspace 0): a picture of the connected
+// (or last connected) logger and the PC, the commands of the Logger, Data
+// Processing and Compact Flash Card menus with their rights checks, the
+// connection and run-state display, and the window to which the replies of
+// its own requests and of the data-listing transfer are addressed.
 
 #include "ConnectionView.h"
-#include "PlaceholderView.h"
+#include "DravexView.h"
+#include "LoggerPictureLayout.h"
 #include "TbusEnumerator.h"
 
 #include "plat/Message.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 
+class CBalloonTip;
 class CConnectionDialog;
+class CDravexCtrl;
+class CLaunchDoc;
+class CLoggerSession;
+class CReplyMessage;
+class IDataListingTransfer;
 
 namespace plat::ui {
 class ClockTimer;
-}
+class QtWindow;
+}  // namespace plat::ui
 
 // Posted to the view when the link must be rebuilt: it disconnects.
 constexpr std::uint32_t WM_LOGGER_DISCONNECT = plat::WM_USER + 201;
 
 // Commands of the view.
-constexpr int ID_LOGGER_CONNECTION = 40016;  // "Logger Connection..."
+constexpr int ID_LOGGER_CONNECTION = 40016;     // "Logger Connection..."
+constexpr int ID_VIEW_LOGGER_STATUS = 32817;    // "View Logger Status"
+constexpr int ID_VIEW_PROBE_VALUES = 32797;     // "View Probe Point Values"
+constexpr int ID_SET_LOGGER_TIME = 32812;       // "Set Logger Time"
+constexpr int ID_DOWNLOAD_DATA = 32796;         // "Download Data from Logger"
+constexpr int ID_DOWNLOAD_NET = 32798;          // "Download Net from Logger"
+constexpr int ID_UPLOAD_NET = 32799;            // "Upload Net to Logger"
+constexpr int ID_ENABLE_LOGGING = 32809;        // "Enable Logging"
+constexpr int ID_STOP_LOGGING = 32810;          // "Stop Logging"
+constexpr int ID_CLEAR_MEMORY = 32811;          // "Clear Memory"
+constexpr int ID_LOGGER_CONFIGURATION = 32839;  // "Logger Configuration"
+constexpr int ID_REFLASH_FIRMWARE = 32880;      // "Reflash Firmware"
+constexpr int ID_RESET_LOGGER = 40037;          // "Reset Logger"
+constexpr int ID_PLOT_XID_FILE = 32874;         // "Plot Raw Data (XID) File"
+constexpr int ID_CONVERT_XID_FILE = 32875;      // "Convert XID File"
+constexpr int ID_VERIFY_DATA_FILE = 32876;      // "Verify Data File Integrity"
+constexpr int ID_SCAN_CARD = 32887;             // "Scan Card"
+constexpr int ID_CARD_DOWNLOAD_DATA = 32888;    // "Download Data" of the card menu
+constexpr int ID_DRAVEX_SETTINGS = 32895;       // "Dravex Settings"
 
-class CLaunchView : public CPlaceholderView, public IConnectionView, public IModulePollView {
+class CLaunchView : public CDravexView, public IConnectionView, public IModulePollView {
 public:
+    static constexpr int kRunStateUnknown = 0;
     static constexpr int kRunStateEnabled = 1;
     static constexpr int kRunStateStopped = 2;
+    // Enable-sequence steps.
+    static constexpr int kEnableCheckState = 0;
+    static constexpr int kEnablePrepareNet = 1;
+    static constexpr int kEnableRun = 2;
+    static constexpr int kEnableDone = 3;
+    static constexpr int kEnableFailed = 4;
+    // Data-listing transfer modes.
+    static constexpr int kDataIdle = 0;
+    static constexpr int kDataSessionList = 1;
+    static constexpr int kDataFileLists = 2;
+    static constexpr int kDataFilteredFile = 3;
+    static constexpr int kDataSelectedFile = 4;
+    // Commands appended to the Logger menu at run time.
+    static constexpr int ID_PASSWORD_MANAGEMENT = 32893;
+    static constexpr int ID_PRODUCTION_UTILITIES = 40007;
+    // Picture ids of the drop targets.
+    static constexpr int kLoggerImageId = 1;
+    static constexpr int kPcImageId = 9;
+    static constexpr int kTipTimer = 101;
+    static constexpr int kTipDelayMs = 500;
     // Between the disconnect request and the link's new set-up, and between
     // that and Comweave's re-initialisation: a serial port's last frame goes out first.
     static constexpr int kDisconnectSettleMs = 200;
     static constexpr int kReinitialiseMs = 150;
+    // The logger asked for a run request again: it is repeated this much later.
+    static constexpr int kRunRepeatMs = 1000;
+    // Added to the retry time while the data-listing dialog runs.
+    static constexpr int kDataListingRetryExtraMs = 50000;
 
     explicit CLaunchView(QWidget* parent = nullptr);
     ~CLaunchView() override;
+
+    CLaunchDoc* GetDocument() const;
 
     // Run state 1 with "Logger Enabled" in pane 1 of the status bar, or
     // run state 2 with "Logger Stopped".
     void SetRunState(bool enabled);
     int GetRunState() const { return m_RunState; }
+    int GetEnableStep() const { return m_EnableStep; }
+    std::uint8_t GetLoggerType() const { return m_LoggerType; }
 
     // The connection kind of the picture: 0 RS-232, 1 network, 2 USB, 3
     // telephone modem; from [Dravex2] "LastCommType" until a connect sets it.
@@ -58,21 +115,110 @@ public:
     void FinishLinkTeardown() override;
     void OnModulePollDone() override;
 
+    // The picture: rebuilt from the connection, the module poll, the card
+    // flags and the session; the run buttons follow the logger's run state.
+    void BuildLoggerPicture();
+    void UpdateRunButtons();
+
+    // The view's operations, also run from the picture.
+    void OnViewLoggerStatus();
+    void OnViewProbeValues();
+    void OnSetLoggerTime();
+    void SetLoggerTimeToPc();
+    void OnDownloadData();
+    void OnDownloadNet();
+    void OnUploadNet();
+    void OnEnableLogging();
+    void OnStopLogging();
+    void OnClearMemory();
+    void DoLoggerConfiguration();
+    void OnLoggerConfiguration();
+    void OnReflashFirmware();
+    void OnResetLogger();
+    void OnPasswordManagement();
+    void OnChangePassword();
+    void OnProductionUtilities();
+    void OnScanCard();
+    void OnCardDownloadData();
+    void OpenLastDownloadedFile();
+    // Runs command id through the view's command table a moment later.
+    void PostCommand(int id);
+
+    // The enable-logger sequence: performs the current step.
+    void RunEnableSequence();
+
+    // The data-listing transfer. Attach makes dialog the receiver of the
+    // transfer's replies for as long as it runs (mode: session list).
+    void AttachDataListing(IDataListingTransfer* dialog);
+    void DetachDataListing();
+    int GetDataDialogMode() const { return m_DataDialogMode; }
+    // Asks the logger for a file of session into the dialog's output file
+    // in the temporary folder; false when the request did not go out.
+    bool RequestLoggerFile(bool singleFile, const char* session, const char* fileName);
+    // Ends the current step; completed false for a file that did not come
+    // whole, which is then not reported as downloaded.
+    void EndTransfer(bool completed = true);
+    void SetWebTransferBusy(bool busy) { m_WebTransferBusy = busy ? 1 : 0; }
+    bool IsWebTransferBusy() const { return m_WebTransferBusy != 0; }
+
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;
+    void onInitialUpdate() override;
 
 protected:
     void windowProc(plat::Message& m) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void ShowConnectionSummary();
+    void AddMenuItems();
+    // The frame became the active child: the picture's tool and the data-file
+    // recent list take over.
+    void OnActivateView();
     void ReinitialiseLink();
     void EndLinkTeardown();
+    bool CheckRight(bool allowed, const char* title);
+    bool Ask(const char* text, const char* title);
+    void OnTipTimer();
 
-    int m_RunState = 0;
-    int m_CommType = 0;
+    // Replies and time-outs of the view's requests and the transfer's.
+    void OnLoggerReply(const CReplyMessage& reply);
+    void OnLoggerTimeout(std::uint16_t code);
+    void OnStateReply(const CReplyMessage& reply);
+    void OnRunReply(const CReplyMessage& reply);
+    void OnSessionListReply(const CReplyMessage& reply);
+    void OnFileReply(const CReplyMessage& reply);
+    void OnFileErrorReply(std::uint16_t code, const QString& text);
+    void SendRunRequest();
+
+    // The picture's pieces.
+    void AddElement(const PictureElement& element);
+    void AddModuleNodes(std::uint16_t mask);
+
+    CLoggerSession* Session() const;
+
+    int m_WebTransferBusy = 0;
+    int m_EnableStep = kEnableDone;
+    int m_RunState = kRunStateUnknown;
+    int m_RunRequest = 0;
+    IDataListingTransfer* m_pDataListingDialog = nullptr;
+    bool m_PasswordEnablePending = false;
+    QPoint m_LastCursorPos;
+    CBalloonTip* m_BalloonTip;
+    std::uint8_t m_LoggerType = 0;
+    int m_DataDialogMode = kDataIdle;
+    bool m_MenusAdded = false;
+    bool m_ActivationWatched = false;
+    std::array<ModuleSlotLayout, kModuleSlotLayoutCount> m_ModuleSlots;
     bool m_Connected = false;
+    int m_CommType = 0;
     CConnectionDialog* m_pConnectionDialog = nullptr;
+    int m_RetryTime = 2000;
+    bool m_CardInstalled = false;
+    bool m_CardBusy = false;
+    bool m_CardHasLoggerFolders = false;
+
     plat::ui::ClockTimer* m_TeardownTimer;
     int m_TeardownStep = 0;  // 0 none, 1 set-up to reset, 2 Comweave to re-initialise
+    plat::ui::ClockTimer* m_TipTimer;
+    plat::ui::ClockTimer* m_RunRepeatTimer;
 };

@@ -15,3 +15,9 @@ struct RequiredRights {
 RequiredRights RequiredRightsFor(std::uint16_t code);
 
 constexpr std::uint32_t kRightPasswordManagement = 1u << 31;  // bit 31 of mask A
+
+// The refusal shown when the session lacks the rights of a command, with the
+// command's title and a warning icon.
+inline constexpr const char* kNoRightsText =
+    "You do not have the necessary password\nrights to perform the selected operation.\n\n"
+    "Please see your password administrator\nfor more details.";

@@ -40,4 +40,6 @@ struct LoggerState {
     std::uint8_t Family() const { return static_cast<std::uint8_t>(Version() >> 24); }
     std::uint32_t Status() const { return U32(48); }
     bool IsEnabled() const { return (Status() & kEnabledBit) != 0; }
+    // The logger's clock: seconds since 1970 of its local wall time.
+    std::uint32_t Clock() const { return U32(52); }
 };

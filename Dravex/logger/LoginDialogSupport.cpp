@@ -2,8 +2,6 @@
 
 #include "UserRecordField.h"
 
-#include "Comweave.h"
-
 #include "plat/ui/ControlId.h"
 
 #include <QDialog>
@@ -15,8 +13,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cstring>
 
 QPushButton* LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId, int cancelId,
                                 std::function<void()> onOk)
@@ -73,16 +69,3 @@ QString FromLoggerText(const std::string& text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-PasswordReplyError ReadPasswordReplyError(const CReplyMessage& reply)
-{
-    PasswordReplyError error;
-    if (reply.m_DataSize < sizeof error.code)
-        return error;
-    std::memcpy(&error.code, reply.m_pData, sizeof error.code);
-    // The text ends at its NUL or at the end of the payload.
-    const std::uint8_t* begin = reply.m_pData + sizeof error.code;
-    const std::uint8_t* end = reply.m_pData + reply.m_DataSize;
-    const std::uint8_t* nul = std::find(begin, end, std::uint8_t{0});
-    error.text = QString::fromLatin1(reinterpret_cast<const char*>(begin), nul - begin);
-    return error;
-}

@@ -15,7 +15,6 @@
 
 #include <functional>
 
-class CReplyMessage;
 class QDialog;
 class QGridLayout;
 class QLineEdit;
@@ -44,10 +43,3 @@ void ClearSecretBox(QLineEdit* box);
 // Bytes of the logger's text for a message box or a label.
 QString FromLoggerText(const std::string& text);
 
-// The code (host order, as Comweave delivers it) and the logger's text of an
-// error reply; a payload too short for its code reads as code 0 and no text.
-struct PasswordReplyError {
-    std::uint16_t code = 0;
-    QString text;
-};
-PasswordReplyError ReadPasswordReplyError(const CReplyMessage& reply);

@@ -6,22 +6,34 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
+
+ReplyError ReadReplyError(std::span<const std::uint8_t> payload, bool skipSourcePrefix)
+{
+    ReplyError error;
+    if (payload.size() < sizeof error.code)
+        return error;
+    std::memcpy(&error.code, payload.data(), sizeof error.code);
+    auto rest = payload.subspan(sizeof error.code);
+    if (skipSourcePrefix && rest.size() >= 4 && strncasecmp(reinterpret_cast<const char*>(rest.data()), "%s: ", 4) == 0)
+        rest = rest.subspan(4);
+    const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
+    error.text = QString::fromLatin1(reinterpret_cast<const char*>(rest.data()), end - rest.begin());
+    return error;
+}
+
+ReplyError ReadReplyError(const CReplyMessage& reply, bool skipSourcePrefix)
+{
+    return ReadReplyError(std::span<const std::uint8_t>(reply.m_pData, reply.m_pData ? reply.m_DataSize : 0),
+                          skipSourcePrefix);
+}
 
 void ShowReplyError(QWidget* window, std::uint16_t messageWord, std::span<const std::uint8_t> payload)
 {
     if (!(messageWord & kReplyErrorFlag))
         return;
-    // A payload too short for its code shows code 0; the text never runs
-    // past the payload, terminated or not.
-    std::uint16_t code = 0;
-    QString text;
-    if (payload.size() >= sizeof code) {
-        std::memcpy(&code, payload.data(), sizeof code);
-        const auto rest = payload.subspan(sizeof code);
-        const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
-        text = QString::fromLatin1(reinterpret_cast<const char*>(rest.data()), end - rest.begin());
-    }
-    ShowRequestError(window, code, text);
+    const ReplyError error = ReadReplyError(payload);
+    ShowRequestError(window, error.code, error.text);
 }
 
 void ShowRequestError(QWidget* window, std::uint16_t code, const QString& text)

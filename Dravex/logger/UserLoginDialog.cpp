@@ -2,6 +2,7 @@
 
 #include "LoggerSession.h"
 #include "LoginDialogSupport.h"
+#include "ReplyErrors.h"
 #include "MainWindowHandle.h"
 #include "StatusBar.h"
 #include "UserRecordField.h"
@@ -130,7 +131,7 @@ void CUserLoginDialog::OnLoginReply(const CReplyMessage& reply)
     if (reply.IsErrorReply()) {
         SetLoginSent(false);
         ForgetPassword();
-        const PasswordReplyError error = ReadPasswordReplyError(reply);
+        const ReplyError error = ReadReplyError(reply);
         if (error.code == kErrorNotAuthenticated)
             warn(this, QStringLiteral("Unable to authenticate user\n\nLogin Unsuccessful"));
         else

@@ -2,6 +2,6 @@
 // The program-net document (workspace 1). The net model and the .nt2 file
 // are not built yet; the document holds only the path of the file opened.
 
-#include "plat/ui/Document.h"
+#include "DravexDoc.h"
 
-class CNetDoc : public plat::ui::Document {};
+class CNetDoc : public CDravexDoc {};

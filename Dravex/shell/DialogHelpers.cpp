@@ -64,3 +64,9 @@ void OpenHelpFile(QWidget* window, int /*topic*/, const QString& title)
         plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(help), title,
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, window);
 }
+
+void ShowNotBuiltYet(const QString& what, QWidget* parent)
+{
+    plat::ui::messageBox(QStringLiteral("%1 is not built yet.").arg(what), what, plat::ui::Buttons::Ok,
+                         plat::ui::Icon::Information, parent);
+}

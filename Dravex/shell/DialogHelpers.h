@@ -30,3 +30,7 @@ bool PlaceSheetAtControl(QWidget* parent, QWidget* sheet, int controlId);
 void OpenHelpFile(QWidget* window, int topic, const QString& title);
 // A dialog without a topic of its own has the context 0x20000 plus its template id.
 constexpr int kDialogHelpContextBase = 0x20000;
+
+// Tells the user plainly that a window of the program is not built yet:
+// "<what> is not built yet." with what as the title.
+void ShowNotBuiltYet(const QString& what, QWidget* parent);

@@ -181,11 +181,39 @@ void CMainFrame::CreateMenus()
         m_RecentFileActions.push_back(action);
     }
     file->addSeparator();
+    file->addAction(commandAction(ID_DRAVEX_SETTINGS, QStringLiteral("Dravex Settings")));
+    file->addSeparator();
     file->addAction(commandAction(plat::ui::ID_APP_EXIT, QStringLiteral("E&xit")));
 
-    // The communications window's commands; it handles them while it is the active view.
+    // The communications window's commands; it handles them while it is the
+    // active view, and adds two of its own to the Logger menu.
     QMenu* logger = menuBar()->addMenu(QStringLiteral("&Logger"));
     logger->addAction(commandAction(ID_LOGGER_CONNECTION, QStringLiteral("Logger &Connection...")));
+    logger->addSeparator();
+    logger->addAction(commandAction(ID_VIEW_LOGGER_STATUS, QStringLiteral("View Logger Status")));
+    logger->addAction(commandAction(ID_VIEW_PROBE_VALUES, QStringLiteral("View Probe Point Values")));
+    logger->addAction(commandAction(ID_SET_LOGGER_TIME, QStringLiteral("Set Logger Time")));
+    logger->addSeparator();
+    logger->addAction(commandAction(ID_DOWNLOAD_DATA, QStringLiteral("Download Data from Logger")));
+    logger->addAction(commandAction(ID_DOWNLOAD_NET, QStringLiteral("Download Net from Logger")));
+    logger->addAction(commandAction(ID_UPLOAD_NET, QStringLiteral("Upload Net to Logger")));
+    logger->addSeparator();
+    logger->addAction(commandAction(ID_ENABLE_LOGGING, QStringLiteral("Enable Logging")));
+    logger->addAction(commandAction(ID_STOP_LOGGING, QStringLiteral("Stop Logging")));
+    logger->addAction(commandAction(ID_CLEAR_MEMORY, QStringLiteral("Clear Memory")));
+    logger->addSeparator();
+    logger->addAction(commandAction(ID_LOGGER_CONFIGURATION, QStringLiteral("Logger Configuration")));
+    logger->addAction(commandAction(ID_REFLASH_FIRMWARE, QStringLiteral("Reflash Firmware")));
+    logger->addAction(commandAction(ID_RESET_LOGGER, QStringLiteral("Reset Logger")));
+
+    QMenu* processing = menuBar()->addMenu(QStringLiteral("&Data Processing"));
+    processing->addAction(commandAction(ID_PLOT_XID_FILE, QStringLiteral("Plot Raw Data (XID) File")));
+    processing->addAction(commandAction(ID_CONVERT_XID_FILE, QStringLiteral("Convert XID File")));
+    processing->addAction(commandAction(ID_VERIFY_DATA_FILE, QStringLiteral("Verify Data File Integrity")));
+
+    QMenu* card = menuBar()->addMenu(QStringLiteral("Compact &Flash Card"));
+    card->addAction(commandAction(ID_SCAN_CARD, QStringLiteral("Scan Card")));
+    card->addAction(commandAction(ID_CARD_DOWNLOAD_DATA, QStringLiteral("Download Data")));
 
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->addAction(commandAction(ID_VIEW_COMMS, QStringLiteral("&Communications")));

@@ -214,7 +214,8 @@ TEST_F(AppTest, OnlyTheSystemTopicIsAccepted)
 TEST_F(AppTest, ShutDownSavesTheRecentFileListsAndStopsTheCommsThread)
 {
     CDravexApp& app = start();
-    const std::string a = file("a.nt2"), b = file("b.nt2"), page = file("page.xml");
+    const std::string a = file("a.nt2"), b = file("b.nt2"), page = file("page.xml"), data = file("run.csv");
+    app.AddRecentFile(app.GetRecentData(), data);
     app.AddRecentFile(app.GetRecentNets(), a);
     app.AddRecentFile(app.GetRecentNets(), b);
     app.AddRecentFile(app.GetRecentWebs(), page);
@@ -232,5 +233,7 @@ TEST_F(AppTest, ShutDownSavesTheRecentFileListsAndStopsTheCommsThread)
     CDravexApp& again = start();
     EXPECT_EQ(again.GetRecentNets().Entry(0), b);
     EXPECT_EQ(again.GetRecentNets().Entry(1), a);
-    EXPECT_EQ(again.GetRecentFileList().entry(0).toStdString(), page);
+    // The communications window, active at start, shows the data files' list.
+    EXPECT_EQ(again.GetRecentData().Entry(0), data);
+    EXPECT_EQ(again.GetRecentFileList().entries(), QStringList{QString::fromStdString(data)});
 }

@@ -3,73 +3,41 @@
 // communications document ending the dialog, the view and the status bar
 // showing the connection, and the link taken down again.
 
-#include "AppTestSupport.h"
+#include "ConnectedAppTest.h"
 
-#include "ConnectionDialog.h"
-#include "LaunchDoc.h"
-#include "LaunchView.h"
-#include "LoggerDirectory.h"
 #include "OwnerDrawStatusBar.h"
-#include "RegistryKey.h"
 #include "Screenshot.h"
+#include "TbusNode.h"
 
-#include "Comweave.h"
-#include "loggersim/LoggerPeer.h"
-#include "messages/MessageCodes.h"
 #include "plat/Window.h"
-#include "plat/ui/ControlId.h"
 
-#include <QAction>
-#include <QPushButton>
 #include <QTreeWidget>
-
-#include <chrono>
-#include <cstring>
-#include <functional>
-#include <thread>
 
 namespace {
 
-class LoggerConnectionTest : public AppTest {
+class LoggerConnectionTest : public ConnectedAppTest {
 protected:
-    CLaunchView& view() { return *dynamic_cast<CLaunchView*>(m_app->GetLaunchDoc()->firstView()); }
-
-    // Clock ticks with a moment of real time after each, for the peer.
-    bool runUntil(const std::function<bool()>& done, int steps = 2000)
+    std::vector<const CTbusNode*> moduleNodes()
     {
-        for (int i = 0; i < steps && !done(); ++i) {
-            advance(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            pumpEvents();
-        }
-        return done();
+        std::vector<const CTbusNode*> nodes;
+        for (const auto& object : doc().GetObjects())
+            if (const auto* node = dynamic_cast<const CTbusNode*>(object.get()))
+                nodes.push_back(node);
+        return nodes;
+    }
+    int elementBitmap(int commandId)
+    {
+        const CDravexCtrl* e = element(commandId);
+        return e ? e->GetBitmapId() : 0;
     }
 };
 
 TEST_F(LoggerConnectionTest, TheUserConnectsFromTheLoggerMenuAndDisconnects)
 {
-    loggersim::LoggerPeer peer;
-    ASSERT_TRUE(peer.ListenTcp());
-    peer.WithModel([](loggersim::LoggerModel& m) {
-        m.passwordStatus = {0, 0, 1};  // open access: no login
+    prepare([](loggersim::LoggerModel& m) {
         m.AddModule(2, 0, {1, 4, 0}, 5001, "Inputs");
         m.AddModule(5, 1, {2, 0, 1}, 5002, "Pumps");
     });
-    LoggerDirectory directory;
-    LoggerDirectoryEntry entry = MakeNewLoggerDirectoryEntry();
-    std::strcpy(entry.Name, "Plant");
-    std::strcpy(entry.Address, "127.0.0.1");
-    entry.TcpPort = peer.TcpPort();
-    directory.Entries.push_back(entry);
-    std::strcpy(directory.Header.LastConnection, "Plant");
-    ASSERT_TRUE(WriteLoggerDirectory(m_root + "/start/dir.bin", directory).Succeeded());
-    {
-        // The socket has all the time it needs on the manual clock.
-        CRegistryKey key(CRegistryKey::kCreate);
-        ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key["SocketTimeout"].SetInt(30000);
-    }
-
     start();
     m_app->GetMainFrame()->ShowWorkspace(0);
     m_app->GetMainFrame()->OnIdleUpdate();
@@ -93,11 +61,15 @@ TEST_F(LoggerConnectionTest, TheUserConnectsFromTheLoggerMenuAndDisconnects)
     EXPECT_EQ(view().GetConnectionType(), kConnectionNetwork);
     CTbusEnumerator& poll = m_app->GetLaunchDoc()->GetBusEnumerator();
     EXPECT_EQ(poll.GetPresentMask(), (1u << 2) | (1u << 5));
-    const QString text = view().Text();
-    EXPECT_TRUE(text.contains(QStringLiteral("Connected to Plant (Network)."))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Slot 2: TSIM-7 isolated inputs \"Inputs\", serial 5001, firmware 1.4.0")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Slot 5: TSIM-2 digital I/O \"Pumps\"")));
+    // The picture shows the network connection and the two modules, in
+    // the order of their slots.
+    const std::vector<const CTbusNode*> nodes = moduleNodes();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->GetModule().Address(), 2);
+    EXPECT_EQ(nodes[0]->GetPosition(), (CRect{20, 250, 85, 483}));
+    EXPECT_EQ(nodes[1]->GetModule().Address(), 5);
+    EXPECT_EQ(nodes[1]->GetBitmapId(), 438) << "the last module ends the bus";
+    EXPECT_EQ(elementBitmap(kPictureConnection), 393) << "the network's connected device";
     m_app->GetMainFrame()->OnIdleUpdate();
     EXPECT_EQ(m_app->GetMainFrame()->GetStatusBar()->GetPaneText(3), QStringLiteral("Connected: Plant"));
     m_app->GetMainFrame()->resize(900, 600);
@@ -117,7 +89,8 @@ TEST_F(LoggerConnectionTest, TheUserConnectsFromTheLoggerMenuAndDisconnects)
     EXPECT_FALSE(session.IsConnected());
     EXPECT_FALSE(session.IsLoggedIn());
     EXPECT_EQ(session.GetLoggerName(), "");
-    EXPECT_TRUE(view().Text().contains(QStringLiteral("Not connected.")));
+    EXPECT_TRUE(moduleNodes().empty());
+    EXPECT_EQ(elementBitmap(kPictureConnection), 397) << "the network's disconnected device";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "TimeUnits.h"
 
+#include "ScopedTimeZone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -87,22 +89,15 @@ class TimeUnitsInZone : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        if (const char* tz = std::getenv("TZ"))
-            m_savedTz = tz;
-        ::setenv("TZ", GetParam(), 1);
-        ::tzset();
+        m_Zone.emplace(GetParam());
     }
     void TearDown() override
     {
-        if (m_savedTz)
-            ::setenv("TZ", m_savedTz->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
+        m_Zone.reset();
     }
 
 private:
-    std::optional<std::string> m_savedTz;
+    std::optional<ScopedTimeZone> m_Zone;
 };
 
 // Durations do not depend on the zone the program runs in.

@@ -1,0 +1,22 @@
+#pragma once
+// A module on the logger's module bus, as a node of the logger picture. It
+// stays where the picture puts it; a double click opens the module's
+// properties.
+
+#include "DravexCtrl.h"
+#include "TbusModuleRecord.h"
+
+class CTbusNode : public CDravexCtrl {
+public:
+    static constexpr int kCommandId = 18;
+
+    CTbusNode(int bitmapId, int commandId, const CRect& home, const TbusModuleRecord& module);
+
+    void OnOpen(CDravexView* view) override;
+    void RestorePosition(CDravexView*) override {}
+
+    const TbusModuleRecord& GetModule() const { return m_Module; }
+
+private:
+    TbusModuleRecord m_Module;
+};

@@ -1,0 +1,147 @@
+#include "PictureTool.h"
+
+#include "DravexCtrl.h"
+#include "LaunchDoc.h"
+#include "LaunchView.h"
+#include "TbusNode.h"
+
+namespace {
+
+CLaunchDoc* PictureDocument(const CDravexView& view)
+{
+    return dynamic_cast<CLaunchDoc*>(view.document());
+}
+
+CDravexCtrl* ElementAt(const CDravexView& view, QPoint point)
+{
+    const CLaunchDoc* doc = PictureDocument(view);
+    return doc ? dynamic_cast<CDravexCtrl*>(doc->HitTestPicture(view.ClientToDoc(point))) : nullptr;
+}
+
+bool IsModuleNode(const CDravexCtrl* element)
+{
+    return dynamic_cast<const CTbusNode*>(element) != nullptr;
+}
+
+}  // namespace
+
+CPictureTool& CPictureTool::Instance()
+{
+    static CPictureTool tool;
+    return tool;
+}
+
+CPictureTool::CPictureTool() : CEditTool(kPictureTool) {}
+
+void CPictureTool::OnLButtonDown(CDravexView& view, unsigned flags, QPoint point)
+{
+    CEditTool::OnLButtonDown(view, flags, point);
+    CLaunchDoc* doc = PictureDocument(view);
+    CDravexCtrl* element = ElementAt(view, point);
+    if (doc && element && element->IsMovable()) {
+        // A pressed element comes to the front, so that it is drawn over what it is dragged across.
+        doc->AddObject(doc->RemoveObject(element));
+        if (!view.IsSelected(element))
+            view.Select(element, (flags & kMkShift) != 0);
+    }
+    m_LastDocPoint = view.ClientToDoc(point);
+}
+
+void CPictureTool::OnMouseMove(CDravexView& view, unsigned flags, QPoint point)
+{
+    if (!view.HasCapture()) {
+        CDravexCtrl* element = ElementAt(view, point);
+        if (!element) {
+            CEditTool::OnMouseMove(view, flags, point);
+            return;
+        }
+        m_Mode = 2;
+        int handle = element->HitTest(view.ClientToDoc(point), &view);
+        if (handle > 1 && !(element->IsOnlySelected(view) && element->IsResizable()))
+            handle = 1;
+        view.ShowCursor(element->GetHandleCursor(handle));
+        return;
+    }
+    if (m_Mode == 2) {
+        const CPoint docPoint = view.ClientToDoc(point);
+        const CPoint offset = docPoint - m_LastDocPoint;
+        const std::vector<CDravexObj*> selection = view.GetSelection();
+        for (CDravexObj* object : selection)
+            if (object->IsMovable())
+                object->MoveTo(object->GetPosition().Offset(offset.x, offset.y), &view);
+        m_LastDocPoint = docPoint;
+    }
+    s_LastPoint = point;
+}
+
+void CPictureTool::OnLButtonUp(CDravexView& view, unsigned flags, QPoint point)
+{
+    if (view.HasCapture()) {
+        CLaunchDoc* doc = PictureDocument(view);
+        CDravexCtrl* dragged = ElementAt(view, point);
+        auto* target = doc ? dynamic_cast<CDravexCtrl*>(doc->HitTestActivePicture(view.ClientToDoc(point))) : nullptr;
+        if (dragged && m_Mode == 2 && target && !IsModuleNode(dragged)) {
+            m_Mode = 0;
+            dragged->RestorePosition(&view);
+            view.ShowCursor(dragged->GetHandleCursor(0));
+            const int targetId = target->GetCommandId();
+            // The command may rebuild the picture: take the ids before it runs.
+            CEditTool::OnLButtonUp(view, flags, point);
+            RunPictureCommand(view, dragged->GetCommandId(), targetId, dragged);
+            if (doc)
+                doc->updateAllViews(&view);
+            view.update();
+            return;
+        }
+        if (dragged && !IsModuleNode(dragged))
+            dragged->RestorePosition(&view);
+        if (doc)
+            doc->updateAllViews(&view);
+    }
+    CEditTool::OnLButtonUp(view, flags, point);
+    view.update();
+}
+
+void CPictureTool::OnLButtonDblClk(CDravexView& view, unsigned, QPoint point)
+{
+    CDravexCtrl* element = ElementAt(view, point);
+    if (!element)
+        return;
+    view.ShowCursor(element->GetHandleCursor(0));
+    RunPictureCommand(view, element->GetCommandId(), 0, element);
+}
+
+void CPictureTool::RunPictureCommand(CDravexView& view, int firstId, int secondId, CDravexCtrl* element)
+{
+    view.ReleaseCapture();
+    auto* launch = dynamic_cast<CLaunchView*>(&view);
+    if (!launch)
+        return;
+    const bool clickOrPc = secondId == 0 || secondId == CLaunchView::kPcImageId;
+    const bool click = secondId == 0;
+    const bool onLogger = secondId == CLaunchView::kLoggerImageId;
+    switch (firstId) {
+    case 2: if (secondId == CLaunchView::kPcImageId) launch->OnDownloadNet(); break;
+    case 3: if (clickOrPc) launch->OnDownloadData(); break;
+    case 4: if (clickOrPc) launch->DoLoggerConfiguration(); break;
+    case 5: if (clickOrPc) launch->OnViewProbeValues(); break;
+    case 6: if (clickOrPc) launch->OnSetLoggerTime(); break;
+    case 7: if (clickOrPc) launch->OnViewLoggerStatus(); break;
+    case 8: if (click) launch->OnViewLoggerStatus(); break;
+    case 10: if (onLogger) launch->OnUploadNet(); break;
+    case 12: if (onLogger) launch->SetLoggerTimeToPc(); break;
+    case 13: if (click) launch->OpenLastDownloadedFile(); break;
+    case 14: if (click) launch->OnEnableLogging(); break;
+    case 15: if (click) launch->OnStopLogging(); break;
+    case 16: if (click) launch->OnClearMemory(); break;
+    case 17: if (click) launch->ShowConnectionDialog(); break;
+    case 18:
+        if (auto* node = dynamic_cast<CTbusNode*>(element))
+            node->OnOpen(&view);
+        break;
+    case 19: if (click) launch->OnScanCard(); break;
+    case 20: if (clickOrPc) launch->OnCardDownloadData(); break;
+    case 22: launch->PostCommand(CLaunchView::ID_PASSWORD_MANAGEMENT); break;
+    default: break;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The base document of the communications window and the program net: the
+// drawn objects of its window in drawing order (first drawn first), which it
+// owns, and the paper colour its views fill the page with.
+
+#include "DravexObj.h"
+
+#include "plat/ui/Document.h"
+
+#include <memory>
+#include <vector>
+
+class CDravexView;
+
+class CDravexDoc : public plat::ui::Document {
+public:
+    CDravexDoc();
+    ~CDravexDoc() override;
+
+    // Appends object (drawn last, on top) and makes this its document.
+    void AddObject(std::unique_ptr<CDravexObj> object);
+    // Takes object out of the list and out of every view's selection, and
+    // hands it back; null when it is not listed.
+    std::unique_ptr<CDravexObj> RemoveObject(CDravexObj* object);
+    const std::vector<std::unique_ptr<CDravexObj>>& GetObjects() const { return m_Objects; }
+    int GetObjectCount() const { return static_cast<int>(m_Objects.size()); }
+    // The topmost object under point, or null.
+    CDravexObj* ObjectAt(CPoint point) const;
+    // Draws every object, and the trackers of those view has selected when
+    // it is the active view and not printing.
+    void Draw(QPainter& painter, const CDravexView* view, bool printing = false);
+    // Removes and deletes the deletable objects, or every object with all.
+    void DeleteObjects(bool all);
+
+    std::uint32_t GetPaperColor() const { return m_PaperColor; }
+
+private:
+    std::vector<std::unique_ptr<CDravexObj>> m_Objects;
+    std::uint32_t m_PaperColor = 0xFFFFFF;  // 0x00BBGGRR
+};

@@ -1,0 +1,148 @@
+#include "PictureBitmaps.h"
+
+#include "PictureArt.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+
+#include <algorithm>
+
+namespace {
+
+using namespace picture_art;
+
+using DrawFn = void (*)(QPainter&);
+
+struct BitmapResource {
+    int id;
+    int width;
+    int height;
+    DrawFn draw;
+};
+
+const BitmapResource kBitmaps[] = {
+    // Loggers.
+    {186, 259, 344, drawLoggerVe},
+    {580, 417, 406, [](QPainter& p) { drawLoggerVaze(p, false); }},
+    {581, 417, 406, [](QPainter& p) { drawLoggerVaze(p, true); }},
+    // PCs.
+    {389, 349, 309, [](QPainter& p) { drawPc(p, kPcSerial); }},
+    {390, 258, 246, [](QPainter& p) { drawPc(p, kPcNetwork); }},
+    {584, 349, 309, [](QPainter& p) { drawPc(p, kPcUsb); }},
+    {585, 349, 309, [](QPainter& p) { drawPc(p, kPcVazeUsb); }},
+    {391, 242, 221, [](QPainter& p) { drawPc(p, kPcModem); }},
+    // Ports on the PC's side.
+    {424, 55, 60, drawSerialPort},
+    {422, 40, 64, drawNetworkSocket},
+    {392, 59, 34, drawUsbSocket},
+    {423, 49, 78, drawPhoneSocket},
+    // Connection devices, connected and unplugged.
+    {395, 63, 52, drawSerialPlug},
+    {393, 199, 293, drawSwitch},
+    {396, 72, 34, drawUsbPlug},
+    {394, 85, 62, [](QPainter& p) { drawModem(p, QPointF(364, 277), true); }},
+    {399, 42, 45, drawSerialUnplugged},
+    {397, 87, 84, drawNetworkUnplugged},
+    {417, 68, 46, drawUsbUnplugged},
+    {398, 80, 49, [](QPainter& p) { drawModem(p, QPointF(367, 284), false); }},
+    {582, 95, 46, drawVazeUsbCable},
+    // Cables.
+    {421, 73, 295, drawSerialCable},
+    {418, 782, 121, drawNetworkCable},
+    {429, 69, 250, drawUsbCable},
+    {420, 92, 202, drawPhoneLine},
+    {425, 301, 94, drawPhoneLineToLogger},
+    {426, 352, 109, [](QPainter& p) { drawLoggerCable<serialLink, true>(p, {17, 385}); }},
+    {459, 220, 106, [](QPainter& p) { drawLoggerCable<serialLink, false>(p, {88, 384}); }},
+    {428, 367, 90, [](QPainter& p) { drawLoggerCable<networkLink, true>(p, {16, 390}); }},
+    {454, 329, 72, [](QPainter& p) { drawLoggerCable<networkLink, false>(p, {57, 386}); }},
+    {427, 367, 76, [](QPainter& p) { drawLoggerCable<usbLink, true>(p, {18, 393}); }},
+    {456, 260, 78, [](QPainter& p) { drawLoggerCable<usbLink, false>(p, {72, 380}); }},
+    // Card reader.
+    {469, 116, 105, [](QPainter& p) { drawCardReader(p, QPointF(5, 42), true); }},
+    {470, 118, 107, [](QPainter& p) { drawCardReader(p, QPointF(6, 44), false); }},
+    // Buttons.
+    {368, 32, 32, drawNetButton},
+    {10002, 32, 32, drawDataFileButton},
+    {356, 32, 32, drawConfigButton},
+    {260, 32, 32, drawProbeButton},
+    {376, 32, 32, drawStatusButton},
+    {372, 32, 32, drawClockButton},
+    {481, 37, 37, drawPasswordButton},
+    {375, 93, 19,
+     [](QPainter& p) { drawRunButton(p, {93, 19}, QStringLiteral("Enable"), RunGlyph::Play, pal::green, false); }},
+    {463, 93, 19,
+     [](QPainter& p) { drawRunButton(p, {93, 19}, QStringLiteral("Enable"), RunGlyph::Play, pal::green, true); }},
+    {370, 93, 18,
+     [](QPainter& p) { drawRunButton(p, {93, 18}, QStringLiteral("Stop"), RunGlyph::Stop, pal::red, false); }},
+    {464, 93, 18,
+     [](QPainter& p) { drawRunButton(p, {93, 18}, QStringLiteral("Stop"), RunGlyph::Stop, pal::red, true); }},
+    {371, 93, 24,
+     [](QPainter& p) { drawRunButton(p, {93, 24}, QStringLiteral("Erase"), RunGlyph::Erase, pal::amber, false); }},
+    // Module-bus nodes.
+    {435, 64, 56, drawSlot0Module},
+    {434, 65, 233, [](QPainter& p) { drawFirstModule(p, false); }},
+    {439, 65, 233, [](QPainter& p) { drawFirstModule(p, true); }},
+    {432, 76, 62, [](QPainter& p) { drawSideModule(p, false); }},
+    {438, 76, 62, [](QPainter& p) { drawSideModule(p, true); }},
+    {437, 49, 60, [](QPainter& p) { drawCornerModule(p, false); }},
+    {442, 49, 60, [](QPainter& p) { drawCornerModule(p, true); }},
+    {367, 52, 82, [](QPainter& p) { drawTopModule(p, false, false); }},
+    {431, 52, 82, [](QPainter& p) { drawTopModule(p, false, true); }},
+    {441, 52, 82, [](QPainter& p) { drawTopModule(p, true, false); }},
+    {440, 52, 82, [](QPainter& p) { drawTopModule(p, true, true); }},
+    // The balloon's icon.
+    {475, 32, 32, drawInfoIcon},
+};
+
+const BitmapResource* FindBitmap(int id)
+{
+    for (const BitmapResource& b : kBitmaps)
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+QSize PictureBitmapSize(int resourceId)
+{
+    const BitmapResource* b = FindBitmap(resourceId);
+    return b ? QSize(b->width, b->height) : QSize();
+}
+
+void DrawPictureBitmap(QPainter& painter, int resourceId, const QRect& target)
+{
+    const BitmapResource* b = FindBitmap(resourceId);
+    if (!b)
+        return;
+    const QRect shown(target.topLeft(),
+                      QSize(std::min(target.width(), b->width), std::min(target.height(), b->height)));
+    if (shown.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(shown, Qt::IntersectClip);
+    painter.translate(shown.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    b->draw(painter);
+    painter.restore();
+}
+
+QIcon TipIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 32, 64}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.scale(side / 32.0, side / 32.0);
+        DrawPictureBitmap(painter, 475, QRect(0, 0, 32, 32));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The program's bitmap resources, drawn as vector pictures: the pieces of
+// the logger picture of the communications window (logger, PC, ports,
+// connection devices, cables, card reader, module-bus nodes) and the
+// buttons laid on it. Each resource keeps the pixel size the picture's
+// layout was made for; pieces that meet in the picture (a plug and its port,
+// a cable and the next stretch of it) are drawn so that they join at the
+// positions the picture places them.
+
+#include <QSize>
+
+class QIcon;
+class QPainter;
+class QRect;
+
+// The natural size of a resource; QSize() for an unknown id.
+QSize PictureBitmapSize(int resourceId);
+
+// Draws the resource with its top-left corner at target.topLeft(), at its
+// natural size, clipped to target (a smaller target shows the top-left part).
+// Outside the drawn shapes nothing is painted. An unknown id draws nothing.
+// The painter's state is as it was afterwards.
+void DrawPictureBitmap(QPainter& painter, int resourceId, const QRect& target);
+
+// Resource 475: the small information icon of the balloon tooltip (32 x 32).
+QIcon TipIcon();

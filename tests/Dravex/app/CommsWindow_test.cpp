@@ -1,0 +1,466 @@
+// The communications window against the logger peer: enabling, stopping and
+// erasing the logger, its clock, the rights checks and refusals, time-outs,
+// password management, and the picture's buttons driven with the mouse. The
+// peer keeps the logger's state, so each test sees the effect on the logger.
+
+#include "ConnectedAppTest.h"
+
+#include "BalloonTip.h"
+#include "ChangePasswordDialog.h"
+#include "LoggerClock.h"
+#include "OwnerDrawStatusBar.h"
+#include "Screenshot.h"
+#include "SetLoggerTimeDialog.h"
+#include "TbusNode.h"
+
+#include "plat/Window.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDateEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+#include <ctime>
+
+using plat::ui::Answer;
+
+namespace {
+
+class CommsWindowTest : public ConnectedAppTest {
+protected:
+    QString statusPane() { return m_app->GetMainFrame()->GetStatusBar()->GetPaneText(1); }
+
+    QPoint centre(int commandId)
+    {
+        const CDravexCtrl* e = element(commandId);
+        EXPECT_NE(e, nullptr) << "element " << commandId;
+        if (!e)
+            return {};
+        const CRect& r = e->GetPosition();
+        return {r.left + r.Width() / 2, r.top + r.Height() / 2};
+    }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QWidget& w = view();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(w.mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &event);
+        pumpEvents();
+    }
+
+    void doubleClick(int commandId)
+    {
+        const QPoint at = centre(commandId);
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+
+    // Drags one element onto a point, as the user does.
+    void drag(int commandId, QPoint to)
+    {
+        const QPoint from = centre(commandId);
+        mouse(QEvent::MouseMove, from, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+
+    // Whether a request with code reached the peer, given a moment to arrive.
+    bool sentAfterAMoment(std::uint16_t code)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pumpEvents();
+        for (const auto& request : peer.Requests())
+            if (request.code == code)
+                return true;
+        return false;
+    }
+
+    bool enabledOnLogger() { return (model().state.status & loggersim::LoggerStateRecord::kEnabledBit) != 0; }
+
+    // A user logged in with no rights at all.
+    void LogInWithoutRights()
+    {
+        session().SetOpenAccess(false);
+        session().SetPasswordsEnabled(true);
+        session().SetLoggedIn(true);
+        session().SetPermissionMaskA(0);
+        session().SetPermissionMaskB(0);
+    }
+};
+
+TEST_F(CommsWindowTest, EnableLoggingChecksTheStateThenRunsTheLogger)
+{
+    connect();
+    EXPECT_EQ(view().GetEnableStep(), CLaunchView::kEnableDone);
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_ENABLE_LOGGING));
+    ASSERT_TRUE(waitUntil([&] { return view().GetEnableStep() == CLaunchView::kEnableDone; }));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Enable Logger: Enable Logger?")});
+    EXPECT_TRUE(enabledOnLogger());
+    EXPECT_EQ(model().runRequests, std::vector<std::uint16_t>{1});
+    EXPECT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_STATEGET)) << "the state is checked first";
+    EXPECT_TRUE(session().IsLoggerEnabled());
+    EXPECT_EQ(statusPane(), QStringLiteral("Logger Enabled"));
+    EXPECT_EQ(element(kPictureEnable)->GetShownBitmap(), 463) << "the enable button lights";
+    EXPECT_EQ(element(kPictureStop)->GetShownBitmap(), 370);
+}
+
+TEST_F(CommsWindowTest, EnablingARunningLoggerEndsWithoutARunRequest)
+{
+    connect([](loggersim::LoggerModel& m) { m.state.status = loggersim::LoggerStateRecord::kEnabledBit; });
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_ENABLE_LOGGING));
+    ASSERT_TRUE(waitUntil([&] { return view().GetEnableStep() == CLaunchView::kEnableFailed; }));
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Enable Logger: Logger is already enabled")));
+    EXPECT_TRUE(model().runRequests.empty());
+    EXPECT_EQ(view().GetRunState(), CLaunchView::kRunStateEnabled);
+
+    // Starting again starts from the state check, not from the failed step.
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_ENABLE_LOGGING));
+    EXPECT_EQ(view().GetEnableStep(), CLaunchView::kEnableCheckState);
+}
+
+TEST_F(CommsWindowTest, ARunRequestTheLoggerAsksForAgainIsRepeatedASecondLater)
+{
+    connect([](loggersim::LoggerModel& m) {
+        m.runBusyReplies = 2;
+        m.runAnswersWord = true;
+    });
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_ENABLE_LOGGING));
+    ASSERT_TRUE(waitUntil([&] { return model().runRequests.size() == 1; }));
+    pumpEvents();
+    advance(CLaunchView::kRunRepeatMs - 1);
+    EXPECT_EQ(model().runRequests.size(), 1u) << "not before the second is up";
+    ASSERT_TRUE(runUntil([&] { return view().GetEnableStep() == CLaunchView::kEnableDone; }, 50));
+    EXPECT_EQ(model().runRequests, (std::vector<std::uint16_t>{1, 1, 1}));
+    EXPECT_TRUE(enabledOnLogger());
+}
+
+TEST_F(CommsWindowTest, AStopTheLoggerAsksForAgainIsRepeatedAsAStop)
+{
+    connect([](loggersim::LoggerModel& m) {
+        m.state.status = loggersim::LoggerStateRecord::kEnabledBit;
+        m.runBusyReplies = 1;
+        m.runAnswersWord = true;
+    });
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_STOP_LOGGING));
+    ASSERT_TRUE(runUntil([&] { return !session().IsLoggerEnabled(); }, 50));
+    EXPECT_EQ(model().runRequests, (std::vector<std::uint16_t>{0, 0})) << "never a run request while stopping";
+    EXPECT_FALSE(enabledOnLogger());
+    EXPECT_EQ(view().GetRunState(), CLaunchView::kRunStateStopped);
+    EXPECT_EQ(statusPane(), QStringLiteral("Logger Stopped"));
+    EXPECT_EQ(element(kPictureStop)->GetShownBitmap(), 464);
+}
+
+TEST_F(CommsWindowTest, ARunRefusedForAFullMemoryIsReported)
+{
+    connect([](loggersim::LoggerModel& m) { m.logMemoryFull = true; });
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_ENABLE_LOGGING));
+    ASSERT_TRUE(waitUntil([&] { return boxTexts().size() == 2; }));
+    EXPECT_EQ(boxTexts().back(),
+              QStringLiteral("Error while processing run request.: Log Memory Full, Unable to Start Logging Session"));
+    EXPECT_FALSE(enabledOnLogger());
+    EXPECT_FALSE(session().IsLoggerEnabled());
+}
+
+TEST_F(CommsWindowTest, ClearMemoryErasesTheLoggedDataOnlyWhenConfirmed)
+{
+    connect([](loggersim::LoggerModel& m) { m.sessions.resize(3); });
+    m_boxes.scriptAnswer(Answer::No);
+    ASSERT_TRUE(command(ID_CLEAR_MEMORY));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Clear Memory: Clear all logged data?")});
+    EXPECT_FALSE(sentAfterAMoment(comweave::TSM_ERASEALL));
+
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_CLEAR_MEMORY));
+    ASSERT_TRUE(waitUntil([&] { return model().sessions.empty(); }));
+    EXPECT_EQ(statusPane(), QStringLiteral("Memory Cleared"));
+}
+
+TEST_F(CommsWindowTest, DroppingThePcClockOnTheLoggerSetsItsClockToThePcsWallTime)
+{
+    connect();
+    m_boxes.scriptAnswer(Answer::Yes);
+    const std::int64_t before = std::time(nullptr);
+    drag(kPicturePcClock, centre(kPictureLogger));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Set Logger Time: Set Logger Real-Time Clock to your PC's time?")});
+    ASSERT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_TIMESET));
+    ASSERT_TRUE(waitUntil([&] { return model().state.clock != 0; }));
+    const std::uint32_t low = *LocalTimeToLoggerClock(before);
+    const std::uint32_t high = *LocalTimeToLoggerClock(std::time(nullptr));
+    EXPECT_GE(model().state.clock, low);
+    EXPECT_LE(model().state.clock, high);
+    ASSERT_TRUE(waitUntil([&] { return statusPane() == QStringLiteral("Clock Set"); }));
+    EXPECT_EQ(element(kPicturePcClock)->GetPosition(), element(kPicturePcClock)->GetHomeRect())
+        << "a dropped element goes home";
+}
+
+TEST_F(CommsWindowTest, TheLoggerClockElementOpensTheClockDialogWithTheLoggersTime)
+{
+    // 2024-07-15 12:34:56 on the logger's wall clock.
+    connect([](loggersim::LoggerModel& m) { m.state.clock = 1721046896; });
+    doubleClick(kPictureLoggerClock);
+    auto* dialog = view().findChild<CSetLoggerTimeDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return plat::ui::findControl(dialog, CSetLoggerTimeDialog::IDC_TIME_PICKER)->isEnabled();
+    }));
+    auto* time = qobject_cast<QTimeEdit*>(plat::ui::findControl(dialog, CSetLoggerTimeDialog::IDC_TIME_PICKER));
+    auto* date = qobject_cast<QDateEdit*>(plat::ui::findControl(dialog, CSetLoggerTimeDialog::IDC_DATE_PICKER));
+    EXPECT_EQ(time->time(), QTime(12, 34, 56));
+    EXPECT_EQ(date->date(), QDate(2024, 7, 15));
+    dialog->reject();
+}
+
+TEST_F(CommsWindowTest, TheClockOfARunningLoggerIsRefusedWithTheReason)
+{
+    connect([](loggersim::LoggerModel& m) { m.state.status = loggersim::LoggerStateRecord::kEnabledBit; });
+    m_boxes.scriptAnswer(Answer::Yes);
+    view().SetLoggerTimeToPc();
+    ASSERT_TRUE(waitUntil([&] { return boxTexts().size() == 2; }));
+    EXPECT_EQ(boxTexts().back(), QStringLiteral("Unable to set logger clock: Unable to set logger clock while it is "
+                                                "running.\n\nStop the logger before setting its clock."));
+    EXPECT_EQ(model().state.clock, 0u);
+}
+
+TEST_F(CommsWindowTest, ATimeOutOfTheStateRequestLeavesTheSequenceWaitingForIt)
+{
+    connect();
+    peer.SetReply(comweave::TSM_STATEGET, loggersim::Reply::Silent());
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_ENABLE_LOGGING));
+    ASSERT_TRUE(runUntil([&] { return boxTexts().size() == 2; }, 400));
+    EXPECT_EQ(boxTexts().back(), QStringLiteral("Communication Timeout: *** Timeout ***\n\nMessageType : 0"));
+    EXPECT_EQ(view().GetEnableStep(), CLaunchView::kEnableCheckState);
+    EXPECT_EQ(view().GetRunState(), CLaunchView::kRunStateUnknown);
+    EXPECT_TRUE(model().runRequests.empty());
+}
+
+TEST_F(CommsWindowTest, CommandsRefusedWithoutTheRightSendNothing)
+{
+    connect([](loggersim::LoggerModel& m) { m.sessions.resize(1); });
+    LogInWithoutRights();
+    struct Case {
+        int command;
+        const char* title;
+    };
+    const Case cases[] = {
+        {ID_ENABLE_LOGGING, "Enable Logger"},     {ID_STOP_LOGGING, "Stop Logger"},
+        {ID_CLEAR_MEMORY, "Clear Memory"},        {ID_DOWNLOAD_DATA, "Download Data"},
+        {ID_VIEW_PROBE_VALUES, "View Probe Point Values"}, {ID_VIEW_LOGGER_STATUS, "View Logger Status"},
+        {ID_LOGGER_CONFIGURATION, "Logger Configuration"}, {ID_DOWNLOAD_NET, "Download Net"},
+        {ID_UPLOAD_NET, "Upload Net"},           {ID_REFLASH_FIRMWARE, "Reflash Firmware"},
+    };
+    for (const Case& c : cases) {
+        m_boxes.clear();
+        ASSERT_TRUE(command(c.command)) << c.title;
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << c.title;
+        EXPECT_EQ(m_boxes.boxes()[0].title, QString::fromLatin1(c.title));
+        EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("You do not have the necessary password")));
+        EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    }
+    view().SetLoggerTimeToPc();
+    EXPECT_EQ(m_boxes.boxes().back().title, QStringLiteral("Set Time"));
+    EXPECT_FALSE(sentAfterAMoment(comweave::TSM_TIMESET));
+    EXPECT_EQ(model().sessions.size(), 1u);
+    EXPECT_TRUE(model().runRequests.empty());
+}
+
+TEST_F(CommsWindowTest, CommandsOfWindowsNotBuiltYetSaySo)
+{
+    connect();
+    ASSERT_TRUE(command(ID_VIEW_LOGGER_STATUS));
+    ASSERT_TRUE(command(ID_RESET_LOGGER));
+    ASSERT_TRUE(command(ID_CONVERT_XID_FILE));
+    EXPECT_EQ(boxTexts(), (QStringList{
+                              QStringLiteral("The logger status dialog: The logger status dialog is not built yet."),
+                              QStringLiteral("The reset logger dialog: The reset logger dialog is not built yet."),
+                              QStringLiteral("Converting an XID file: Converting an XID file is not built yet."),
+                          }));
+}
+
+TEST_F(CommsWindowTest, ADownloadWhileWebFilesAreStillComingIsRefused)
+{
+    connect();
+    view().SetWebTransferBusy(true);
+    ASSERT_TRUE(command(ID_DOWNLOAD_DATA));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Download Data: Prior transfer not finished")});
+    EXPECT_FALSE(sentAfterAMoment(comweave::TSM_LISTSESSIONS));
+}
+
+TEST_F(CommsWindowTest, PasswordManagementFollowsTheLoggerAndTheUser)
+{
+    connect();
+    // Passwords off: the user may switch them on, and must log in again.
+    session().SetOpenAccess(false);
+    session().SetPasswordsEnabled(false);
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(CLaunchView::ID_PASSWORD_MANAGEMENT));
+    const auto request = peer.WaitForRequestWithCode(comweave::TSM_CFSET);
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(waitUntil([&] { return !view().GetConnected(); }));
+    EXPECT_TRUE(session().ArePasswordsEnabled());
+    EXPECT_FALSE(session().IsLoggedIn());
+    ASSERT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_DISCO));
+}
+
+TEST_F(CommsWindowTest, PasswordManagementWithoutUserRightsChangesThePassword)
+{
+    connect();
+    LogInWithoutRights();
+    ASSERT_TRUE(command(CLaunchView::ID_PASSWORD_MANAGEMENT));
+    EXPECT_TRUE(m_boxes.boxes().empty());
+    CChangePasswordDialog* dialog = view().findChild<CChangePasswordDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+
+    session().SetNoPasswordCapability(true);
+    ASSERT_TRUE(command(CLaunchView::ID_PASSWORD_MANAGEMENT));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral(
+                              "Function Not Available: The connected logger does not have password capabilities")});
+}
+
+TEST_F(CommsWindowTest, TheLoggerMenuGetsItsTwoCommandsOnce)
+{
+    connect();
+    view().onInitialUpdate();
+    view().onInitialUpdate();
+    QMenu* logger = m_app->GetMainFrame()->menuBar()->actions()[1]->menu();
+    int password = 0;
+    int production = 0;
+    for (QAction* a : logger->actions()) {
+        password += a->text() == QStringLiteral("&Password Management");
+        production += a->text() == QStringLiteral("&Production Utilities");
+    }
+    EXPECT_EQ(password, 1);
+    EXPECT_EQ(production, 1);
+}
+
+TEST_F(CommsWindowTest, DoubleClickOnTheRunButtonAndADropOnACableActAsCommands)
+{
+    connect();
+    m_boxes.scriptAnswer(Answer::Yes);
+    doubleClick(kPictureEnable);
+    ASSERT_TRUE(waitUntil([&] { return enabledOnLogger(); }));
+    EXPECT_EQ(boxTexts().front(), QStringLiteral("Enable Logger: Enable Logger?"));
+
+    // A logger button dropped on a cable acts as its double click.
+    m_boxes.clear();
+    const CDravexCtrl* cable = nullptr;
+    for (const auto& object : doc().GetObjects())
+        if (const auto* e = dynamic_cast<const CDravexCtrl*>(object.get()); e && e->GetCommandId() == kPictureCable &&
+                                                                          e->GetStyle() != 0 && e->GetBitmapId() == 418)
+            cable = e;
+    ASSERT_NE(cable, nullptr);
+    const CRect& r = cable->GetPosition();
+    drag(kPictureLoggerStatus, {r.left + 400, r.top + 60});
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral("The logger status dialog: The logger status dialog is not built yet.")});
+}
+
+TEST_F(CommsWindowTest, TheBalloonNamesTheElementUnderTheRestingCursorOnce)
+{
+    connect();
+    const QPoint at = centre(kPictureLoggerStatus);
+    QCursor::setPos(view().mapToGlobal(at));
+    mouse(QEvent::MouseMove, at, Qt::NoButton);
+    advance(CLaunchView::kTipDelayMs);
+    auto* balloon = view().findChild<CBalloonTip*>();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(balloon->GetBalloonText().startsWith(QStringLiteral("Logger Status")));
+    // Resting on: no second check until the mouse moves again.
+    balloon->Hide();
+    advance(CLaunchView::kTipDelayMs * 4);
+    EXPECT_FALSE(balloon->isVisible());
+}
+
+TEST_F(CommsWindowTest, TheConnectedPictureShowsTheLoggerWithTwoModules)
+{
+    connect([](loggersim::LoggerModel& m) {
+        m.AddModule(3, 0, {1, 4, 0}, 5001, "Inputs");
+        m.AddModule(7, 1, {2, 0, 1}, 5002, "Pumps");
+    });
+    // The poll ran during the connect; the picture has the nodes in slot order.
+    std::vector<const CTbusNode*> nodes;
+    for (const auto& object : doc().GetObjects())
+        if (const auto* node = dynamic_cast<const CTbusNode*>(object.get()))
+            nodes.push_back(node);
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->GetModule().Address(), 3);
+    EXPECT_EQ(nodes[0]->GetBitmapId(), 434);
+    EXPECT_EQ(nodes[0]->GetPosition(), (CRect{20, 250, 85, 483}));
+    EXPECT_EQ(nodes[1]->GetModule().Address(), 7);
+    EXPECT_EQ(nodes[1]->GetBitmapId(), 438);
+    EXPECT_EQ(nodes[1]->GetPosition(), (CRect{20, 195, 96, 257}));
+
+    struct Expected {
+        int id;
+        int bitmap;
+        CRect position;
+    };
+    const Expected expected[] = {
+        {kPictureLogger, 186, {89, 80, 348, 424}},       {kPicturePc, 390, {477, 123, 735, 369}},
+        {kPictureConnection, 393, {293, 84, 492, 377}},  {kPictureLoggerNet, 368, {180, 310, 212, 342}},
+        {kPictureEnable, 375, {120, 179, 213, 198}},     {kPictureErase, 371, {120, 216, 213, 240}},
+        {kPictureLastDownload, 10002, {650, 160, 682, 192}}, {kPictureCardReader, 470, {676, 294, 794, 401}},
+        {kPicturePassword, 481, {113, 92, 150, 129}},
+    };
+    for (const Expected& e : expected) {
+        const CDravexCtrl* found = element(e.id);
+        ASSERT_NE(found, nullptr) << e.id;
+        EXPECT_EQ(found->GetBitmapId(), e.bitmap) << e.id;
+        EXPECT_EQ(found->GetPosition(), e.position) << e.id;
+    }
+    EXPECT_EQ(element(kPicturePcNet), nullptr) << "no program net is open";
+    m_app->GetMainFrame()->resize(1000, 760);
+    pumpEvents();
+    SaveScreenshot(view(), QStringLiteral("comms-window-connected"));
+}
+
+TEST_F(CommsWindowTest, BeforeAnyConnectionThePictureFollowsTheLastSettings)
+{
+    writeIni("[Dravex2]\nLastCommType=7\nLastLoggerType=5\n");
+    start();
+    m_app->GetMainFrame()->ShowWorkspace(0);
+    pumpEvents();
+    EXPECT_EQ(view().GetConnectionType(), 0) << "a kind outside 0 to 3 is RS-232";
+    EXPECT_EQ(view().GetLoggerType(), 1);
+    EXPECT_EQ(session().GetLoggerType(), 1);
+    ASSERT_NE(element(kPictureLogger), nullptr);
+    EXPECT_EQ(element(kPictureLogger)->GetBitmapId(), 580);
+    EXPECT_EQ(element(kPictureLogger)->GetPosition(), (CRect{0, 50, 417, 456}));
+    EXPECT_EQ(element(kPictureConnection)->GetBitmapId(), 399);
+    EXPECT_EQ(element(kPictureEnable), nullptr) << "no buttons without a logger";
+    SaveScreenshot(view(), QStringLiteral("comms-window-disconnected"));
+}
+
+TEST_F(CommsWindowTest, AModuleOnlyInSlotZeroTakesItsOwnPlace)
+{
+    connect([](loggersim::LoggerModel& m) { m.AddModule(0, 2, {1, 0, 0}, 7, "Radio"); });
+    std::vector<const CTbusNode*> nodes;
+    for (const auto& object : doc().GetObjects())
+        if (const auto* node = dynamic_cast<const CTbusNode*>(object.get()))
+            nodes.push_back(node);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0]->GetPosition(), (CRect{64, 392, 128, 448}));
+    EXPECT_EQ(nodes[0]->GetBitmapId(), 435);
+    bool shortCable = false;
+    for (const auto& object : doc().GetObjects())
+        if (const auto* e = dynamic_cast<const CDravexCtrl*>(object.get()))
+            shortCable |= e->GetBitmapId() == 454;
+    EXPECT_TRUE(shortCable) << "one module is not a bus of modules";
+}
+
+}  // namespace

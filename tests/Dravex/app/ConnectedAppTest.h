@@ -1,0 +1,130 @@
+#pragma once
+// The program connected to the logger peer over loopback TCP, the way a user
+// connects: the Logger Connection dialog with the directory's "Plant" entry.
+// Tests then drive the communications window and watch the peer's model.
+
+#include "AppTestSupport.h"
+#include "ConnectionDialog.h"
+#include "DravexCtrl.h"
+#include "LaunchDoc.h"
+#include "LaunchView.h"
+#include "LoggerDirectory.h"
+#include "LoggerSession.h"
+
+#include "RegistryKey.h"
+
+#include "loggersim/LoggerPeer.h"
+#include "messages/MessageCodes.h"
+#include "plat/ui/ControlId.h"
+
+#include <QAction>
+#include <QPushButton>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+class ConnectedAppTest : public AppTest {
+protected:
+    CLaunchView& view() { return *dynamic_cast<CLaunchView*>(m_app->GetLaunchDoc()->firstView()); }
+    CLaunchDoc& doc() { return *m_app->GetLaunchDoc(); }
+    CLoggerSession& session() { return m_app->GetSession(); }
+
+    // Clock ticks with a moment of real time after each, for the peer.
+    bool runUntil(const std::function<bool()>& done, int steps = 2000, int tickMs = 100)
+    {
+        for (int i = 0; i < steps && !done(); ++i) {
+            advance(tickMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            pumpEvents();
+        }
+        return done();
+    }
+
+    // Real time for the peer to answer, without the clock moving.
+    bool waitUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            pumpEvents();
+        }
+        return done();
+    }
+
+    // The peer listening, set up by model, and the directory's "Plant"
+    // entry naming it as the connection used last.
+    void prepare(const std::function<void(loggersim::LoggerModel&)>& model = {})
+    {
+        ASSERT_TRUE(peer.ListenTcp());
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.passwordStatus = {0, 0, 1};  // open access: no login
+            if (model)
+                model(m);
+        });
+        LoggerDirectory directory;
+        LoggerDirectoryEntry entry = MakeNewLoggerDirectoryEntry();
+        std::strcpy(entry.Name, "Plant");
+        std::strcpy(entry.Address, "127.0.0.1");
+        entry.TcpPort = peer.TcpPort();
+        directory.Entries.push_back(entry);
+        std::strcpy(directory.Header.LastConnection, "Plant");
+        ASSERT_TRUE(WriteLoggerDirectory(m_root + "/start/dir.bin", directory).Succeeded());
+        {
+            // The socket has all the time it needs on the manual clock.
+            CRegistryKey key(CRegistryKey::kCreate);
+            ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
+            key["SocketTimeout"].SetInt(30000);
+        }
+    }
+
+    // Starts the program and connects it to the peer, set up by model first.
+    void connect(const std::function<void(loggersim::LoggerModel&)>& model = {})
+    {
+        prepare(model);
+        if (HasFatalFailure())
+            return;
+        start();
+        m_app->GetMainFrame()->ShowWorkspace(0);
+        command(ID_LOGGER_CONNECTION);
+        CConnectionDialog* dialog = view().GetConnectionDialog();
+        ASSERT_NE(dialog, nullptr);
+        qobject_cast<QPushButton*>(plat::ui::findControl(dialog, CConnectionDialog::IDC_CONNECT))->click();
+        ASSERT_TRUE(runUntil([&] { return view().GetConnectionDialog() == nullptr; }));
+        ASSERT_TRUE(session().IsConnected());
+        m_boxes.clear();
+        peer.ClearRequests();
+    }
+
+    // Runs a menu command as the user does; false when it is disabled.
+    bool command(int id)
+    {
+        m_app->GetMainFrame()->OnIdleUpdate();
+        QAction* action = m_app->GetMainFrame()->findCommand(id);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        pumpEvents();
+        return true;
+    }
+
+    const CDravexCtrl* element(int commandId)
+    {
+        for (const auto& object : doc().GetObjects())
+            if (const auto* e = dynamic_cast<const CDravexCtrl*>(object.get()); e && e->GetCommandId() == commandId)
+                return e;
+        return nullptr;
+    }
+
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const auto& box : m_boxes.boxes())
+            texts << box.title + QStringLiteral(": ") + box.text;
+        return texts;
+    }
+
+    loggersim::LoggerModel model() { return peer.Model(); }
+
+    loggersim::LoggerPeer peer;
+};
