@@ -1,6 +1,8 @@
 #include "DravexDoc.h"
 
+#include "DravexIcon.h"
 #include "DravexView.h"
+#include "IconNumberAllocator.h"
 
 #include <algorithm>
 
@@ -12,6 +14,7 @@ void CDravexDoc::AddObject(std::unique_ptr<CDravexObj> object)
 {
     object->SetDocument(this);
     m_Objects.push_back(std::move(object));
+    ObjectAdded(m_Objects.back().get());
 }
 
 std::unique_ptr<CDravexObj> CDravexDoc::RemoveObject(CDravexObj* object)
@@ -20,6 +23,7 @@ std::unique_ptr<CDravexObj> CDravexDoc::RemoveObject(CDravexObj* object)
         std::find_if(m_Objects.begin(), m_Objects.end(), [object](const auto& o) { return o.get() == object; });
     std::unique_ptr<CDravexObj> owned;
     if (it != m_Objects.end()) {
+        ObjectRemoved(object);
         owned = std::move(*it);
         m_Objects.erase(it);
     }
@@ -57,5 +61,11 @@ void CDravexDoc::DeleteObjects(bool all)
         std::unique_ptr<CDravexObj> owned = RemoveObject(object);
         owned->Remove();
     }
+    // New icons are numbered on from the highest id left.
+    std::vector<std::uint16_t> ids;
+    for (const auto& object : m_Objects)
+        if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()))
+            ids.push_back(icon->GetId());
+    CIconNumberAllocator::UpdateIconNumberMax(ids);
     updateAllViews(nullptr);
 }

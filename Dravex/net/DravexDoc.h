@@ -34,6 +34,11 @@ public:
 
     std::uint32_t GetPaperColor() const { return m_PaperColor; }
 
+protected:
+    // The list gained or is about to lose an object.
+    virtual void ObjectAdded(CDravexObj* object) { (void)object; }
+    virtual void ObjectRemoved(CDravexObj* object) { (void)object; }
+
 private:
     std::vector<std::unique_ptr<CDravexObj>> m_Objects;
     std::uint32_t m_PaperColor = 0xFFFFFF;  // 0x00BBGGRR

@@ -122,10 +122,16 @@ TEST_F(CommsWindowTest, EnablingARunningLoggerEndsWithoutARunRequest)
     EXPECT_TRUE(model().runRequests.empty());
     EXPECT_EQ(view().GetRunState(), CLaunchView::kRunStateEnabled);
 
-    // Starting again starts from the state check, not from the failed step.
+    // Starting again starts from the state check, not from the failed step:
+    // the state is asked again and the sequence ends the same way.
+    m_boxes.clear();
+    peer.ClearRequests();
     m_boxes.scriptAnswer(Answer::Yes);
     ASSERT_TRUE(command(ID_ENABLE_LOGGING));
-    EXPECT_EQ(view().GetEnableStep(), CLaunchView::kEnableCheckState);
+    EXPECT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_STATEGET));
+    ASSERT_TRUE(waitUntil([&] { return boxTexts().size() == 2; }));
+    EXPECT_EQ(boxTexts().back(), QStringLiteral("Enable Logger: Logger is already enabled"));
+    EXPECT_EQ(view().GetEnableStep(), CLaunchView::kEnableFailed);
 }
 
 TEST_F(CommsWindowTest, ARunRequestTheLoggerAsksForAgainIsRepeatedASecondLater)
@@ -245,6 +251,12 @@ TEST_F(CommsWindowTest, ATimeOutOfTheStateRequestLeavesTheSequenceWaitingForIt)
     EXPECT_EQ(view().GetEnableStep(), CLaunchView::kEnableCheckState);
     EXPECT_EQ(view().GetRunState(), CLaunchView::kRunStateUnknown);
     EXPECT_TRUE(model().runRequests.empty());
+
+    // The next state reply carries the sequence on.
+    peer.ResetReply(comweave::TSM_STATEGET);
+    ASSERT_EQ(CxStateGet(view().handle()), TS_COMM_OK);
+    ASSERT_TRUE(waitUntil([&] { return view().GetEnableStep() == CLaunchView::kEnableDone; }));
+    EXPECT_TRUE(enabledOnLogger());
 }
 
 TEST_F(CommsWindowTest, CommandsRefusedWithoutTheRightSendNothing)

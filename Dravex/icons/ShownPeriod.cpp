@@ -1,0 +1,17 @@
+#include "ShownPeriod.h"
+
+#include "TimeUnits.h"
+
+ShownPeriod ShowPeriod(std::uint32_t ticks)
+{
+    ShownPeriod shown;
+    shown.unit = FindLargestTimeUnit(ticks, 0);
+    if (!ConvertTimeUnits(shown.value, false, ticks, shown.unit, 0))
+        shown.value = 1;
+    return shown;
+}
+
+bool PeriodToTicks(std::uint32_t value, int unit, std::uint32_t& ticks)
+{
+    return ConvertTimeUnits(ticks, true, value, unit, 0);
+}

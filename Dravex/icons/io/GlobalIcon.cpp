@@ -1,0 +1,246 @@
+#include "GlobalIcon.h"
+
+#include "IconKindRegistry.h"
+#include "NetDoc.h"
+#include "StoredIconReader.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kDefaultName = "Global Settings";
+constexpr std::size_t kDescriptionField = 22;
+constexpr std::size_t kPathField = 256;
+
+// A zero-padded text field of size bytes that holds at most chars characters.
+template <std::size_t size>
+void ExchangeTextField(RecordIo& io, std::string& text, std::size_t chars)
+{
+    std::array<char, size> field{};
+    if (!io.Reading())
+        std::memcpy(field.data(), text.data(), std::min(text.size(), chars));
+    io.Bytes(field.data(), field.size());
+    if (io.Reading() && !io.Failed())
+        text.assign(field.data(), strnlen(field.data(), chars));
+}
+
+// Stored least significant byte first, unlike the rest of the record.
+void ExchangeLittleEndian32(RecordIo& io, std::uint32_t& value)
+{
+    std::array<std::uint8_t, 4> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    io.Bytes(bytes.data(), bytes.size());
+    if (io.Reading() && !io.Failed())
+        value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+                std::uint32_t{bytes[3]} << 24;
+}
+
+// One stored marker text and its terminator; a text longer than a marker
+// holds has no reading and fails the exchange.
+void ReadMarker(RecordIo& io, std::string& text)
+{
+    text.clear();
+    for (;;) {
+        std::uint8_t c = 0;
+        io.U8(c);
+        if (io.Failed() || c == 0)
+            return;
+        if (text.size() == CGlobalIcon::kMarkerChars) {
+            io.Seek(io.Size() + 1);
+            return;
+        }
+        text += static_cast<char>(c);
+    }
+}
+
+}  // namespace
+
+CGlobalIcon::CGlobalIcon()
+{
+    m_PaletteTypeId = kHardwareTypeId;
+    m_KindName = kDefaultName;
+    m_Deletable = false;
+}
+
+CGlobalIcon::CGlobalIcon(int x, int y, std::uint8_t loggerType) : CGlobalIcon()
+{
+    m_Flags = kDefaultFlags;
+    m_ModelWord = loggerType != 0 ? kModelWordVu : kModelWordVe;
+    m_SystemConstant = kSystemConstant;
+    m_RotaryPercent = 100;
+    m_MessageDwell = 4;
+    m_DisplayDwell = {2, 4, 6, 10};
+    SetupIcon(x, y, 0, 0, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, false, false,
+              kDefaultName);
+}
+
+void CGlobalIcon::InitRecord()
+{
+    m_Record.length = kNewRecordLength;
+}
+
+int CGlobalIcon::ConvertRecordHeader(RecordIo& io)
+{
+    io.U16(m_Flags);
+    ExchangeTextField<kDescriptionField>(io, m_Description, kDescriptionChars);
+    ExchangeLittleEndian32(io, m_ModelWord);
+    ExchangeLittleEndian32(io, m_SystemConstant);
+    io.U8(m_RotaryPercent);
+    io.U8(m_MessageDwell);
+    io.Bytes(m_DisplayDwell.data(), m_DisplayDwell.size());
+    io.U16(m_PresentMask);
+    ExchangeTextField<kPathField>(io, m_NetFilePath, kPathChars);
+    return kHeaderLength;
+}
+
+int CGlobalIcon::ExchangeTail(RecordIo& io)
+{
+    const std::size_t start = io.Position();
+    if (io.Reading()) {
+        m_Modules.fill({});
+        m_Markers.fill({});
+    }
+
+    // The settings of each present module, in address order.
+    for (int address = 0; address < kModuleAddresses; ++address) {
+        if (!(m_PresentMask >> address & 1))
+            continue;
+        ModuleSettingsEntry& entry = m_Modules[static_cast<std::size_t>(address)];
+        if (io.Reading()) {
+            // A present module of another kind stored nothing: its place
+            // holds the next entry, a marker or the end of the list.
+            const std::size_t at = io.Position();
+            std::uint8_t length = 0;
+            io.U8(length);
+            if (length != ModuleSettingsEntry::kStoredLength) {
+                io.Seek(at);
+                continue;
+            }
+            entry.length = length;
+        } else {
+            if (entry.length != ModuleSettingsEntry::kStoredLength)
+                continue;
+            io.U8(entry.length);
+        }
+        io.U8(entry.kind);
+        io.U16(entry.cjcPeriod);
+        io.U16(entry.status);
+    }
+
+    // The markers, packed, each with its terminator, and one zero byte
+    // closing the list.
+    if (io.Reading()) {
+        for (int count = 0;; ++count) {
+            std::string text;
+            ReadMarker(io, text);
+            if (io.Failed() || text.empty())
+                break;
+            if (count == kMarkerCount) {
+                io.Seek(io.Size() + 1);
+                break;
+            }
+            m_Markers[static_cast<std::size_t>(count)] = std::move(text);
+            m_Flags |= kMarkersStored;
+        }
+    } else {
+        for (std::string& marker : m_Markers) {
+            if (marker.empty())
+                continue;
+            io.Bytes(marker.data(), marker.size());
+            io.Zeros(1);
+        }
+        io.Zeros(1);
+    }
+    return static_cast<int>(io.Position() - start);
+}
+
+std::uint32_t CGlobalIcon::GetNetLoggerConfigWord(CNetDoc* net)
+{
+    if (!net)
+        return 0;
+    for (const auto& object : net->GetObjects())
+        if (const auto* global = dynamic_cast<const CGlobalIcon*>(object.get()))
+            return global->m_ModelWord;
+    return 0;
+}
+
+bool CGlobalIcon::SetLoggerModelWord()
+{
+    switch (LoggerModelOf(GetNetLoggerConfigWord(GetCurrentNet()))) {
+    case 1:
+        m_ModelWord = kModelWordVe;
+        break;
+    case 2:
+        m_ModelWord = kModelWordVu;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CGlobalIcon::SetHardwareFlags(bool lowPower, bool lcdOn)
+{
+    m_Flags = static_cast<std::uint16_t>(lowPower ? m_Flags | kLowPower : m_Flags & ~kLowPower);
+    m_Flags = static_cast<std::uint16_t>(lcdOn ? m_Flags | kLcdOnInLowPower : m_Flags & ~kLcdOnInLowPower);
+}
+
+void CGlobalIcon::SetDescription(const std::string& text)
+{
+    m_Description = text.substr(0, std::min(strnlen(text.c_str(), text.size()), kDescriptionChars));
+}
+
+void CGlobalIcon::SetNetFilePath(const std::string& path)
+{
+    m_NetFilePath = path.substr(0, std::min(strnlen(path.c_str(), path.size()), kPathChars));
+}
+
+const ModuleSettingsEntry& CGlobalIcon::GetModuleSettings(int address) const
+{
+    static const ModuleSettingsEntry none;
+    return address >= 0 && address < kModuleAddresses ? m_Modules[static_cast<std::size_t>(address)] : none;
+}
+
+void CGlobalIcon::SetModuleSettings(int address, const ModuleSettingsEntry& entry)
+{
+    if (address >= 0 && address < kModuleAddresses)
+        m_Modules[static_cast<std::size_t>(address)] = entry;
+}
+
+const std::string& CGlobalIcon::GetMarker(int index) const
+{
+    static const std::string none;
+    return index >= 0 && index < kMarkerCount ? m_Markers[static_cast<std::size_t>(index)] : none;
+}
+
+void CGlobalIcon::SetMarker(int index, const std::string& text)
+{
+    if (index < 0 || index >= kMarkerCount)
+        return;
+    m_Markers[static_cast<std::size_t>(index)] =
+        text.substr(0, std::min(strnlen(text.c_str(), text.size()), kMarkerChars));
+    // The flag tells the logger that the tail holds markers.
+    const bool any = std::any_of(m_Markers.begin(), m_Markers.end(), [](const std::string& m) { return !m.empty(); });
+    m_Flags = static_cast<std::uint16_t>(any ? m_Flags | kMarkersStored : m_Flags & ~kMarkersStored);
+}
+
+std::unique_ptr<CDravexIcon> ReadGlobalIcon(std::span<const std::uint8_t> record)
+{
+    return ReadStoredIcon(std::make_unique<CGlobalIcon>(), record, {0, 0, false, false, false});
+}
+
+void RegisterGlobalIcon(IconKindRegistry& registry)
+{
+    IconKind kind;
+    kind.name = "Global Settings";
+    // Not on the palette: the hardware factory makes it by its hardware type id.
+    kind.paletteTypeId = CGlobalIcon::kHardwareTypeId;
+    kind.recordTypes = {CGlobalIcon::kRecordType};
+    kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CGlobalIcon>(x, y); };
+    kind.read = ReadGlobalIcon;
+    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
+    assert(registered);
+}

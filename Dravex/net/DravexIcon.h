@@ -1,0 +1,233 @@
+#pragma once
+// The base of every program-net icon. It adds to a drawn object the icon's
+// record (the kind's storage), up to 25 data inputs and 24 outputs plus the
+// enable and trigger inputs on the top edge, their layout and hit tests,
+// the record exchange with its stored big-endian form, the execution-order
+// walk, the wiring over the current net, names and units passed along
+// wires, and the message-template helpers. An icon kind supplies its
+// record storage, connectors, header fields and tail by overriding the
+// virtual operations below; see README.md in this folder.
+//
+// Connector index convention of every link operation: -3 trigger input, -2
+// enable input, -1 nothing, 0 and up the data-input slots (select input
+// first when present).
+
+#include "Connector.h"
+#include "DravexObj.h"
+#include "IconRecord.h"
+#include "RecordIo.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+class CNetDoc;
+
+class CDravexIcon : public CDravexObj {
+public:
+    static constexpr int kTriggerIndex = -3;
+    static constexpr int kEnableIndex = -2;
+    static constexpr int kNoIndex = -1;
+    // Text-inheritance flags.
+    static constexpr std::uint16_t kNeverInheritUnits = 0x80;
+    static constexpr std::uint16_t kKeepSetUnits = 0x04;
+    // Hit codes of the connector hit tests.
+    static constexpr int kHitBody = 1;
+    static constexpr int kHitEnable = 10;
+    static constexpr int kHitTrigger = 11;
+    static constexpr int kHitSelect = 12;
+    static constexpr int kHitOutput = 13;
+    static constexpr int kHitBottomOutput = 14;
+    static constexpr int kHitInput = 18;
+    // Missing-connection bits of CheckConnections.
+    static constexpr int kMissingTrigger = 0x01;
+    static constexpr int kMissingBottomOutput = 0x02;
+    static constexpr int kMissingInputs = 0x04;
+    static constexpr int kMissingOutput = 0x08;
+    static constexpr int kMissingSelect = 0x10;
+    static constexpr int kIsolated = 0x20;
+    static constexpr const char* kCircularDependencyText =
+        "A circular icon dependency has been found, Net can not be uploaded.";
+
+    CDravexIcon();
+    // An icon dropped at rect: normalised and widened by 8 on every side.
+    explicit CDravexIcon(const CRect& rect);
+    ~CDravexIcon() override;
+
+    // The one program net the wiring walks (null: none, and every walk finds nothing).
+    static void SetCurrentNet(CNetDoc* net) { s_pCurrentNet = net; }
+    static CNetDoc* GetCurrentNet() { return s_pCurrentNet; }
+
+    // --- operations an icon kind overrides
+    virtual int HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+                                  const CDravexIcon* from);
+    virtual InputEntry* GetInputEntries() { return nullptr; }
+    virtual OutputEntry* GetOutputEntries() { return nullptr; }
+    virtual void SetVariantFlags(std::uint16_t flags) { (void)flags; }
+    virtual void CreateConnectors() {}
+    virtual void InitRecord();
+    virtual void RebuildConnectors();
+    // The missing-connection bits; wholly unconnected set when nothing at all is wired.
+    virtual int CheckConnections(bool& whollyUnconnected);
+    virtual void InheritSourceText(CDravexIcon* source, int outputIndex);
+    // The kind's header fields after the common header, in both directions;
+    // answers the header length (70 plus the fields).
+    virtual int ConvertRecordHeader(RecordIo& io) = 0;
+    // The kind's tail; answers its length.
+    virtual int ExchangeTail(RecordIo& io) { (void)io; return 0; }
+    virtual std::string CopyText() const { return {}; }
+    virtual void OnPropertiesClosed() {}
+    // Sample-rate clocks pass a revisited mark in the execution-order walk.
+    virtual bool IsSampleRateClock() const { return false; }
+    // Logic gates keep only their wired inputs when compacted.
+    virtual bool IsLogicGate() const { return false; }
+    // The bitmap resource the icon is drawn from: its palette type id,
+    // unless the kind switches to another picture.
+    virtual int GetDisplayTypeId() const { return m_PaletteTypeId; }
+
+    // --- drawn-object operations
+    void Draw(QPainter& painter) override;
+    ObjCursor GetHandleCursor(int handle) const override;
+    void MoveTo(const CRect& position, CDravexView* view) override;
+    bool IntersectsRect(const CRect& rect) const override;
+    void Remove() override;
+
+    // --- set-up
+    void SetupIcon(int x, int y, int dataInputs, int outputs, InputEntry* inputEntries, OutputEntry* outputEntries,
+                   std::uint16_t recordType, bool triggerVisible, bool enableVisible, bool selectInput,
+                   const std::string& name);
+    void SetupFromRecord(bool triggerVisible, bool enableVisible, bool selectInput);
+    void PrepareEntries(int dataInputs, int outputs, bool selectInput);
+    void ClearRecord();
+    void CreateStandardConnectors(bool inputs, std::uint32_t signalType, bool two, bool four);
+    static CPoint GetConnectorAnchor(int i, int n, int role);
+
+    // --- layout and hit tests
+    // The body: 32 wide about the icon's centre, 32 high per row of four connectors.
+    virtual CRect BodyRect() const;
+    void LayoutConnectors();
+    int HitTestConnectors(CPoint point);
+    CConnector* GetHitConnector() const { return m_pHitConnector; }
+    void ClearHitConnector() { m_pHitConnector = nullptr; }
+
+    // --- record
+    // Converts between the icon and its stored record. Answers the record
+    // length, or -1 when a stored record is malformed (counts beyond the
+    // connector slots, fields past the buffer, a length field that
+    // disagrees with what was read) or the buffer is too small to write.
+    int ExchangeRecord(bool reading, std::span<std::uint8_t> buffer, bool full);
+    int ReadRecord(std::span<const std::uint8_t> stored);
+    void ConvertCommonHeader(RecordIo& io);
+    static void ExchangeInputEntry(RecordIo& io, InputEntry& entry);
+    static void ExchangeOutputEntry(RecordIo& io, OutputEntry& entry);
+    IconRecord& GetRecord() { return m_Record; }
+    const IconRecord& GetRecord() const { return m_Record; }
+    std::uint16_t GetId() const { return m_Record.id; }
+    std::uint16_t GetRecordType() const { return m_Record.RecordType(); }
+
+    // --- execution order
+    void AssignExecutionOrder();
+    void ResetExecutionOrder() { m_ExecutionOrder = -1; }
+    int GetExecutionOrder() const { return m_ExecutionOrder; }
+    void ClearVisitMark() { m_VisitMark = 0; }
+
+    // --- wiring over the current net
+    void ClearLink(int index);
+    void LinkFrom(CDravexIcon* source);
+    void RelinkOutput(int outputIndex);
+    // The last input of the next consumer icon that names this icon and
+    // output; position counts the consumers looked at (start it at 0).
+    CConnector* FindNextConsumer(const COutput* output, std::size_t& position, int* inputIndex = nullptr);
+    // mode 0: by id; mode 1: by palette type id.
+    static CDravexIcon* FindIcon(int mode, int key);
+    void RefreshWireEnds();
+    void CompactInputs();
+    int GetMissingConnections(bool& whollyUnconnected, bool triggerRequired, bool selectRequired,
+                              int minimumLinked, bool outputsRequired, bool isolatedAllowed);
+
+    // --- names and units
+    void SetName(const std::string& name);
+    const std::string& GetName() const { return m_Name; }
+    const std::string& GetKindName() const { return m_KindName; }
+    std::string GetUnits(int outputIndex) const;
+
+    // --- message templates
+    static int ParseFormatSpec(const char*& text, std::string& output, bool numeric, int inputNumber, int& width,
+                               int& decimals);
+    std::string ExpandTextTemplate(std::string_view text, bool toEnd, int inputNumber, int width, int decimals,
+                                   bool numeric) const;
+    static std::string ValueField(bool numeric, int width, int decimals);
+    static int ExchangeString(RecordIo& io, std::string& text, int maximum, bool pad);
+
+    // --- small accessors
+    void StorePosition();
+    void LoadPosition();
+    void SetDeletable(bool deletable) { m_Deletable = deletable; }
+    int GetPaletteTypeId() const { return m_PaletteTypeId; }
+    int GetSelectInputCount() const { return m_SelectInputCount; }
+    int GetDataInputCount() const { return m_DataInputCount; }
+    int GetOutputCount() const { return m_OutputCount; }
+    std::uint16_t GetTextFlags() const { return m_TextFlags; }
+    CInput& GetTriggerInput() { return m_TriggerInput; }
+    CInput& GetEnableInput() { return m_EnableInput; }
+    CInput& GetDataInput(int slot) { return m_Inputs[static_cast<std::size_t>(slot)]; }
+    COutput& GetOutput(int index) { return m_Outputs[static_cast<std::size_t>(index)]; }
+    // Every source id the icon's inputs name (enable, trigger, data).
+    template <typename F>
+    void ForEachSource(F&& f);
+    // The connector of a link index (-3, -2, 0 and up); null for -1.
+    CInput* InputAt(int index);
+    InputEntry* EntryAt(int index);
+
+protected:
+    // Every input entry of the record with its index: enable, trigger, data.
+    template <typename F>
+    void ForEachInput(F&& f);
+    void SetLinkKinds();
+    void ClearAllLinks();
+    void MakeTopEdgeInputs(bool triggerVisible, bool enableVisible, bool selectInput);
+    // One more, empty data input when every one is wired and the list may grow.
+    bool GrowSpareInput();
+
+    IconRecord m_Record;
+    std::uint16_t m_TextFlags = 0;
+    int m_PaletteTypeId = 0;
+    CConnector* m_pHitConnector = nullptr;
+    int m_SelectInputCount = 0;
+    int m_DataInputCount = 0;
+    int m_OutputCount = 0;
+    int m_MinDataInputs = 1;
+    int m_MaxDataInputs = 0;
+    bool m_VariableInputs = false;
+    std::string m_Name;
+    std::string m_KindName;
+    CInput m_TriggerInput;
+    CInput m_EnableInput;
+    std::array<CInput, IconRecord::kMaxInputs> m_Inputs;
+    std::array<COutput, IconRecord::kMaxOutputs> m_Outputs;
+    int m_ExecutionOrder = -1;
+    int m_VisitMark = 0;
+
+private:
+    static CNetDoc* s_pCurrentNet;
+};
+
+template <typename F>
+void CDravexIcon::ForEachSource(F&& f)
+{
+    ForEachInput([&](int, CInput&, InputEntry& entry) {
+        if (entry.sourceId != 0)
+            f(entry.sourceId);
+    });
+}
+
+template <typename F>
+void CDravexIcon::ForEachInput(F&& f)
+{
+    f(kEnableIndex, m_EnableInput, m_Record.enable);
+    f(kTriggerIndex, m_TriggerInput, m_Record.trigger);
+    const int count = m_SelectInputCount + m_DataInputCount;
+    for (int i = 0; i < count && m_Record.inputs; ++i)
+        f(i, m_Inputs[static_cast<std::size_t>(i)], m_Record.inputs[i]);
+}

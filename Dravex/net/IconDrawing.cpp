@@ -1,0 +1,57 @@
+// How a net icon looks: its body with the picture of its kind, its name
+// below, its connectors with their wires, and the units of its outputs.
+
+#include "DravexIcon.h"
+
+#include "PictureBitmaps.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+
+void CDravexIcon::Draw(QPainter& painter)
+{
+    RefreshWireEnds();
+    painter.save();
+
+    m_Position = BodyRect();
+    const QRect body(m_Position.left, m_Position.top, 32, m_Position.Height());
+
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColor(0xF4, 0xF6, 0xF8));
+    painter.drawRect(body.adjusted(-1, -1, 0, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(body.adjusted(-2, -2, 1, 1));
+    if (PictureBitmapSize(GetDisplayTypeId()).isValid()) {
+        DrawPictureBitmap(painter, GetDisplayTypeId(), body);
+    } else {
+        // A kind without a picture of its own shows the first letters of its name.
+        painter.setFont(QFont(QStringLiteral("Arial"), 7));
+        painter.drawText(body, Qt::AlignCenter | Qt::TextWrapAnywhere,
+                         QString::fromStdString(m_KindName.substr(0, 6)));
+    }
+
+    painter.setFont(QFont(QStringLiteral("Arial"), 8));
+    painter.setPen(Qt::black);
+    const QString name = QString::fromLatin1(m_Record.name.data(),
+                                             static_cast<qsizetype>(strnlen(m_Record.name.data(), 20)));
+    painter.drawText(QPoint(m_Position.left - 2, m_Position.bottom + 6 + painter.fontMetrics().ascent()), name);
+
+    LayoutConnectors();
+    m_EnableInput.Draw(painter);
+    m_TriggerInput.Draw(painter);
+    for (int i = 0; i < m_SelectInputCount + m_DataInputCount; ++i)
+        m_Inputs[static_cast<std::size_t>(i)].Draw(painter);
+    for (int i = 0; i < m_OutputCount; ++i) {
+        const COutput& output = m_Outputs[static_cast<std::size_t>(i)];
+        output.Draw(painter);
+        if (!output.IsVisible())
+            continue;
+        painter.setPen(Qt::black);
+        const CRect& mark = output.GetBounds();
+        painter.drawText(QPoint(mark.right + 3, mark.top - 7 + painter.fontMetrics().ascent()),
+                         QString::fromLatin1(GetUnits(i).c_str()));
+    }
+    painter.restore();
+}

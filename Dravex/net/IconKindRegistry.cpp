@@ -1,0 +1,51 @@
+#include "IconKindRegistry.h"
+
+#include "DravexIcon.h"
+
+#include <algorithm>
+
+const IconKindRegistry& IconKindRegistry::Instance()
+{
+    static const IconKindRegistry registry = [] {
+        IconKindRegistry r;
+        RegisterIconKinds(r);
+        return r;
+    }();
+    return registry;
+}
+
+bool IconKindRegistry::Register(IconKind kind)
+{
+    for (std::uint16_t type : kind.recordTypes)
+        if (type > 0x0FFF || FindByRecordType(type))
+            return false;
+    if (kind.paletteTypeId != 0 && FindByPaletteType(kind.paletteTypeId))
+        return false;
+    m_Kinds.push_back(std::move(kind));
+    return true;
+}
+
+const IconKind* IconKindRegistry::FindByRecordType(std::uint16_t recordType) const
+{
+    for (const IconKind& kind : m_Kinds)
+        if (std::find(kind.recordTypes.begin(), kind.recordTypes.end(), recordType) != kind.recordTypes.end())
+            return &kind;
+    return nullptr;
+}
+
+const IconKind* IconKindRegistry::FindByPaletteType(int paletteTypeId) const
+{
+    for (const IconKind& kind : m_Kinds)
+        if (kind.paletteTypeId == paletteTypeId)
+            return &kind;
+    return nullptr;
+}
+
+std::unique_ptr<CDravexIcon> IconKindRegistry::ReadIcon(std::span<const std::uint8_t> record) const
+{
+    if (record.size() < 6)
+        return nullptr;
+    const std::uint16_t type = static_cast<std::uint16_t>((record[4] << 8 | record[5]) & 0x0FFF);
+    const IconKind* kind = FindByRecordType(type);
+    return kind && kind->read ? kind->read(record) : nullptr;
+}

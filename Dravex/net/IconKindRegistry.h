@@ -1,0 +1,52 @@
+#pragma once
+// The icon kinds of the program net: each kind registers the record types
+// it reads (12-bit type ids of the type word), its palette type id, its
+// name, and how an icon of the kind is made new or read from a stored
+// record. The net file, the clipboard and the palette find kinds here,
+// never through a list of classes of their own.
+//
+// Every kind has one registration function, called from RegisterIconKinds
+// (Dravex/icons/IconKinds.cpp): a new kind adds its files, that one line and its rows
+// in the record round-trip test.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class CDravexIcon;
+
+struct IconKind {
+    std::string name;
+    int paletteTypeId = 0;
+    std::vector<std::uint16_t> recordTypes;
+    // A new icon of the kind with its top-left corner at (x, y).
+    std::function<std::unique_ptr<CDravexIcon>(int x, int y)> place;
+    // An icon read from its stored record (type word, counts and all); null
+    // when the record is malformed.
+    std::function<std::unique_ptr<CDravexIcon>(std::span<const std::uint8_t> record)> read;
+};
+
+class IconKindRegistry {
+public:
+    // The program's kinds, registered on first use.
+    static const IconKindRegistry& Instance();
+
+    // False, and nothing registered, when a record type or palette type id is taken.
+    bool Register(IconKind kind);
+    const IconKind* FindByRecordType(std::uint16_t recordType) const;
+    const IconKind* FindByPaletteType(int paletteTypeId) const;
+    const std::vector<IconKind>& Kinds() const { return m_Kinds; }
+
+    // An icon read from a stored record by its record type; null for an
+    // unknown type or a malformed record.
+    std::unique_ptr<CDravexIcon> ReadIcon(std::span<const std::uint8_t> record) const;
+
+private:
+    std::vector<IconKind> m_Kinds;
+};
+
+// Registers every kind of the program.
+void RegisterIconKinds(IconKindRegistry& registry);

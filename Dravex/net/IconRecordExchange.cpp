@@ -1,0 +1,173 @@
+// An icon's record to and from its stored big-endian form, and the
+// execution-order walk of the compile.
+
+#include "DravexIcon.h"
+
+#include "NetDoc.h"
+
+#include <cstring>
+
+namespace {
+
+// A math icon's type word with no flag bits: its record always claims four inputs.
+constexpr std::uint16_t kMathTypeWord = 273;
+
+}  // namespace
+
+void CDravexIcon::ExchangeInputEntry(RecordIo& io, InputEntry& entry)
+{
+    io.U16(entry.sourceId);
+    std::uint8_t output = entry.sourceId != 0 ? entry.sourceOutput : 0;
+    io.U8(output);
+    if (io.Reading())
+        entry.sourceOutput = entry.sourceId != 0 ? output : 0;
+    io.U8(entry.linkKind);
+    io.Zeros(4);
+}
+
+void CDravexIcon::ExchangeOutputEntry(RecordIo& io, OutputEntry& entry)
+{
+    io.Bytes(entry.units.data(), entry.units.size());
+    io.Zeros(2);
+    io.U8(entry.flags);
+    io.U8(entry.kind);
+}
+
+void CDravexIcon::ConvertCommonHeader(RecordIo& io)
+{
+    io.U16(m_Record.length);
+    io.U16(m_Record.id);
+    io.U16(m_Record.typeWord);
+    io.I16(m_Record.x);
+    io.I16(m_Record.y);
+    io.Zeros(8);
+    // At most 20 characters, then zeros to the field's end.
+    std::array<char, IconRecord::kNameLength> name{};
+    if (!io.Reading())
+        std::memcpy(name.data(), m_Record.name.data(), strnlen(m_Record.name.data(), IconRecord::kNameChars));
+    io.Bytes(name.data(), name.size());
+    if (io.Reading()) {
+        m_Record.name.fill(0);
+        std::memcpy(m_Record.name.data(), name.data(), strnlen(name.data(), IconRecord::kNameChars));
+        m_Name.assign(m_Record.name.data(), strnlen(m_Record.name.data(), IconRecord::kNameChars));
+    }
+    ExchangeInputEntry(io, m_Record.trigger);
+    ExchangeInputEntry(io, m_Record.enable);
+    std::uint8_t inputs = m_Record.typeWord == kMathTypeWord ? 4 : m_Record.inputCount;
+    io.U8(inputs);
+    if (io.Reading())
+        m_Record.inputCount = m_Record.typeWord == kMathTypeWord ? 4 : inputs;
+    io.U8(m_Record.outputCount);
+    io.Zeros(12);
+}
+
+int CDravexIcon::ReadRecord(std::span<const std::uint8_t> stored)
+{
+    // Reading never writes the buffer.
+    return ExchangeRecord(true, std::span<std::uint8_t>(const_cast<std::uint8_t*>(stored.data()), stored.size()),
+                          true);
+}
+
+int CDravexIcon::ExchangeRecord(bool reading, std::span<std::uint8_t> buffer, bool full)
+{
+    RecordIo io = reading ? RecordIo::Reader(buffer) : RecordIo::Writer(buffer);
+    if (!m_Record.inputs)
+        m_Record.inputs = GetInputEntries();
+    if (!m_Record.outputs)
+        m_Record.outputs = GetOutputEntries();
+
+    if (!reading) {
+        if (m_VariableInputs && !full) {
+            CompactInputs();
+        } else {
+            m_Record.inputCount = static_cast<std::uint8_t>(m_SelectInputCount + m_DataInputCount);
+            m_Record.outputCount = static_cast<std::uint8_t>(m_OutputCount);
+        }
+    }
+
+    ConvertCommonHeader(io);
+    if (io.Failed())
+        return -1;
+    if (reading) {
+        // Counts beyond the connector slots, or entries the kind keeps no
+        // storage for, make the record unreadable.
+        if (m_Record.inputCount > IconRecord::kMaxInputs || m_Record.outputCount > IconRecord::kMaxOutputs ||
+            (m_Record.inputCount > 0 && !m_Record.inputs) || (m_Record.outputCount > 0 && !m_Record.outputs))
+            return -1;
+        m_SelectInputCount = 0;
+        m_DataInputCount = m_Record.inputCount;
+        m_OutputCount = m_Record.outputCount;
+    }
+
+    const int headerLength = ConvertRecordHeader(io);
+    if (io.Failed() || headerLength < static_cast<int>(IconRecord::kHeaderLength))
+        return -1;
+    io.Seek(static_cast<std::size_t>(headerLength));
+
+    // The count as stored: a compacted list may have been laid out again
+    // with its spare input after the count was set.
+    const int inputs = m_Record.inputCount;
+    for (int i = 0; i < inputs; ++i) {
+        InputEntry& entry = m_Record.inputs[i];
+        if (!reading && m_VariableInputs && !full && entry.sourceId == 0 && i >= m_MinDataInputs)
+            continue;
+        ExchangeInputEntry(io, entry);
+    }
+    for (int i = 0; i < m_OutputCount; ++i)
+        ExchangeOutputEntry(io, m_Record.outputs[i]);
+    ExchangeTail(io);
+    if (io.Failed())
+        return -1;
+
+    std::size_t length = io.Position();
+    if (length % 2 != 0) {
+        io.Zeros(1);
+        if (io.Failed())
+            return -1;
+        ++length;
+    }
+    if (length > 0xFFFF)
+        return -1;
+    if (reading) {
+        // The stored length must be what its fields add up to.
+        if (m_Record.length != length)
+            return -1;
+    } else {
+        m_Record.length = static_cast<std::uint16_t>(length);
+        buffer[0] = static_cast<std::uint8_t>(length >> 8);
+        buffer[1] = static_cast<std::uint8_t>(length);
+    }
+    m_Record.length = static_cast<std::uint16_t>(length);
+    if (reading)
+        if (auto* net = dynamic_cast<CNetDoc*>(GetDocument()))
+            net->LinksChanged();
+    return static_cast<int>(length);
+}
+
+void CDravexIcon::AssignExecutionOrder()
+{
+    CNetDoc* net = GetCurrentNet();
+    if (!net || m_ExecutionOrder != -1)
+        return;
+    // A marked icon is on the current path: a circle. A sample-rate clock
+    // may be passed once, as its own walk numbers it; met a second time on
+    // the same path (a circle of clocks alone) the walk stops there too.
+    if (m_VisitMark > 0 && (!IsSampleRateClock() || m_VisitMark > 1)) {
+        net->AddCheckError(kCircularDependencyText);
+        return;
+    }
+    ++m_VisitMark;
+    const auto visit = [](const InputEntry& entry) {
+        if (entry.sourceId != 0)
+            if (CDravexIcon* source = FindIcon(0, entry.sourceId))
+                source->AssignExecutionOrder();
+    };
+    visit(m_Record.enable);
+    visit(m_Record.trigger);
+    for (int i = 0; i < m_SelectInputCount + m_DataInputCount && m_Record.inputs; ++i)
+        visit(m_Record.inputs[i]);
+    --m_VisitMark;
+    // A clock passed a second time on its own path was numbered there.
+    if (m_ExecutionOrder == -1)
+        m_ExecutionOrder = net->NextExecutionIndex();
+}

@@ -1,0 +1,308 @@
+// The wires of a program net: links kept in the consumer's input entries,
+// made, cleared and found over the current net; names and units passed
+// from source to consumer; the missing-connection test; and the compaction
+// of variable input lists.
+
+#include "DravexIcon.h"
+
+#include "IconNumberAllocator.h"
+#include "NetDoc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// Names a consumer may take over from its source.
+bool IsPlaceholderName(const std::string& name)
+{
+    return name.empty() || strcasecmp(name.c_str(), "Memory") == 0 || strcasecmp(name.c_str(), "Probe") == 0;
+}
+
+}  // namespace
+
+CDravexIcon* CDravexIcon::FindIcon(int mode, int key)
+{
+    CNetDoc* net = GetCurrentNet();
+    if (!net || key == 0)
+        return nullptr;
+    if (mode == 0)
+        return net->FindIconById(static_cast<std::uint16_t>(key));
+    for (const auto& object : net->GetObjects())
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && icon->m_PaletteTypeId == key)
+            return icon;
+    return nullptr;
+}
+
+void CDravexIcon::ClearLink(int index)
+{
+    InputEntry* entry = EntryAt(index);
+    if (!entry)
+        return;
+    entry->sourceId = 0;
+    entry->sourceOutput = 0;
+    if (entry->linkKind != kDataLink)
+        entry->linkKind = kTriggerLink;
+}
+
+void CDravexIcon::RelinkOutput(int outputIndex)
+{
+    if (m_Record.id == 0)
+        return;
+    if (m_Record.outputs && outputIndex >= 0 && outputIndex < IconRecord::kMaxOutputs) {
+        m_Record.outputs[outputIndex].flags = 0;
+        if (m_Record.outputs[outputIndex].kind != kDataLink)
+            m_Record.outputs[outputIndex].kind = 0;
+    }
+    CNetDoc* net = GetCurrentNet();
+    if (!net)
+        return;
+    for (CDravexIcon* icon : net->ConsumersOf(m_Record.id)) {
+        icon->ForEachInput([&](int index, CInput& input, InputEntry& entry) {
+            if (entry.sourceId != m_Record.id || entry.sourceOutput != outputIndex)
+                return;
+            input.SetOwner(icon);
+            input.SetLinkPoint({});
+            icon->ClearLink(index);
+        });
+    }
+}
+
+CConnector* CDravexIcon::FindNextConsumer(const COutput* output, std::size_t& position, int* inputIndex)
+{
+    CNetDoc* net = GetCurrentNet();
+    if (!net || m_Record.id == 0)
+        return nullptr;
+    int outputIndex = -1;
+    for (int i = 0; i < IconRecord::kMaxOutputs; ++i)
+        if (&m_Outputs[static_cast<std::size_t>(i)] == output)
+            outputIndex = i;
+    if (outputIndex < 0)
+        return nullptr;
+    // The consumers come from the net's index, each icon once.
+    const std::vector<CDravexIcon*> consumers = net->ConsumersOf(m_Record.id);
+    while (position < consumers.size()) {
+        CDravexIcon* icon = consumers[position++];
+        CConnector* found = nullptr;
+        int foundIndex = kNoIndex;
+        icon->ForEachInput([&](int index, CInput& input, InputEntry& entry) {
+            if (entry.sourceId == m_Record.id && entry.sourceOutput == outputIndex) {
+                found = &input;
+                foundIndex = index;
+            }
+        });
+        if (found) {
+            found->SetOwner(icon);
+            if (inputIndex)
+                *inputIndex = foundIndex;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void CDravexIcon::LinkFrom(CDravexIcon* source)
+{
+    if (!source || !m_pHitConnector || !source->m_pHitConnector)
+        return;
+    int index = kNoIndex;
+    ForEachInput([&](int i, CInput& input, InputEntry&) {
+        if (&input == m_pHitConnector)
+            index = i;
+    });
+    InputEntry* entry = EntryAt(index);
+    if (!entry)
+        return;
+    int outputIndex = -1;
+    for (int i = 0; i < source->m_OutputCount; ++i)
+        if (&source->m_Outputs[static_cast<std::size_t>(i)] == source->m_pHitConnector)
+            outputIndex = i;
+    if (outputIndex < 0)
+        return;
+    CInput& input = *InputAt(index);
+    entry->sourceId = source->m_Record.id;
+    entry->sourceOutput = static_cast<std::uint8_t>(outputIndex);
+    if (CNetDoc* net = GetCurrentNet())
+        net->NoteLink(this, entry->sourceId);
+    if (!input.IsElbow())
+        InheritSourceText(source, outputIndex);
+    input.SetLinkPoint({});
+    source->m_pHitConnector->SetLinkPoint({});
+
+    if (GrowSpareInput())
+        LayoutConnectors();
+
+    // The signal types adapt along the new wire.
+    COutput& sourceOutput = source->m_Outputs[static_cast<std::size_t>(outputIndex)];
+    const std::uint32_t a = input.GetInputSignalType() & ~CConnector::kUnresolved;
+    const std::uint32_t b = sourceOutput.GetInputSignalType() & ~CConnector::kUnresolved;
+    if (a & CConnector::kAdaptive) {
+        input.SetInputSignalType(b | CConnector::kAdaptive);
+        entry->linkKind = (b & CConnector::kTrigger) ? kTriggerLink : kDataLink;
+    }
+    if (b & CConnector::kAdaptive)
+        sourceOutput.SetInputSignalType(input.GetInputSignalType() | CConnector::kAdaptive);
+    RefreshWireEnds();
+}
+
+void CDravexIcon::RefreshWireEnds()
+{
+    ForEachInput([&](int, CInput& input, InputEntry& entry) {
+        if (entry.sourceId == 0)
+            return;
+        CDravexIcon* source = FindIcon(0, entry.sourceId);
+        if (!source || entry.sourceOutput >= IconRecord::kMaxOutputs)
+            return;
+        const CPoint anchor = source->m_Outputs[entry.sourceOutput].GetEdgePoint();
+        if (anchor != CPoint{0, 0})
+            input.SetLinkPoint(anchor);
+    });
+}
+
+void CDravexIcon::Remove()
+{
+    for (int out = 0; out < m_OutputCount; ++out) {
+        COutput& output = m_Outputs[static_cast<std::size_t>(out)];
+        std::size_t position = 0;
+        int index = kNoIndex;
+        while (CConnector* consumer = FindNextConsumer(&output, position, &index)) {
+            consumer->SetLinkPoint({});
+            if (CDravexIcon* owner = consumer->GetOwner())
+                owner->ClearLink(index);
+        }
+        RelinkOutput(out);
+        output.SetLinkPoint({});
+    }
+    CIconNumberAllocator::ReleaseIconNumber(m_Record.id);
+}
+
+void CDravexIcon::CompactInputs()
+{
+    if (!m_Record.inputs)
+        return;
+    // The wired data inputs move to the front in their order, the last one
+    // included: a list need not end in a spare input.
+    const int first = m_SelectInputCount;
+    int linked = 0;
+    for (int i = first; i < first + m_DataInputCount; ++i) {
+        if (m_Record.inputs[i].sourceId == 0)
+            continue;
+        const int to = first + linked++;
+        if (to == i)
+            continue;
+        m_Record.inputs[to] = m_Record.inputs[i];
+        m_Record.inputs[i] = {};
+        m_Inputs[static_cast<std::size_t>(i)].SetLinkPoint({});
+    }
+    // Never fewer entries than the minimum (a sample-rate clock's is 0, so an
+    // unwired alternate-rate input goes); a logic gate keeps only its wired
+    // inputs, but at least one entry.
+    const int count = IsLogicGate() ? std::max(linked, 1) : std::max(linked, m_MinDataInputs);
+    m_DataInputCount = count;
+    m_Record.inputCount = static_cast<std::uint8_t>(m_SelectInputCount + m_DataInputCount);
+    m_Record.outputCount = static_cast<std::uint8_t>(m_OutputCount);
+    LayoutConnectors();
+    m_pHitConnector = nullptr;
+}
+
+int CDravexIcon::CheckConnections(bool& whollyUnconnected)
+{
+    whollyUnconnected = true;
+    return 0;
+}
+
+int CDravexIcon::GetMissingConnections(bool& whollyUnconnected, bool triggerRequired, bool selectRequired,
+                                       int minimumLinked, bool outputsRequired, bool isolatedAllowed)
+{
+    whollyUnconnected = true;
+    int bits = 0;
+    int linked = 0;
+    for (int i = m_SelectInputCount; i < m_SelectInputCount + m_DataInputCount && m_Record.inputs; ++i)
+        if (m_Record.inputs[i].sourceId != 0 && FindIcon(0, m_Record.inputs[i].sourceId)) {
+            ++linked;
+            whollyUnconnected = false;
+        }
+    if (linked < minimumLinked)
+        bits |= kMissingInputs;
+    bool consumed = false;
+    for (int out = 0; out < std::min(m_OutputCount, 2) && !consumed; ++out) {
+        std::size_t position = 0;
+        consumed = FindNextConsumer(&m_Outputs[static_cast<std::size_t>(out)], position) != nullptr;
+    }
+    if (consumed)
+        whollyUnconnected = false;
+    else if (outputsRequired)
+        bits |= m_Outputs[0].IsElbow() ? kMissingBottomOutput : kMissingOutput;
+    const auto exists = [](const InputEntry& entry) { return entry.sourceId != 0 && FindIcon(0, entry.sourceId); };
+    if (exists(m_Record.trigger))
+        whollyUnconnected = false;
+    else if (triggerRequired)
+        bits |= kMissingTrigger;
+    if (m_SelectInputCount > 0 && m_Record.inputs) {
+        if (exists(m_Record.inputs[0]))
+            whollyUnconnected = false;
+        else if (selectRequired)
+            bits |= kMissingSelect;
+    }
+    if (exists(m_Record.enable))
+        whollyUnconnected = false;
+    if (whollyUnconnected)
+        return isolatedAllowed ? 0 : kIsolated;
+    return bits;
+}
+
+void CDravexIcon::SetName(const std::string& name)
+{
+    if (name == m_Name)
+        return;
+    const std::string previous = m_Name;
+    const std::string shortName = name.substr(0, IconRecord::kNameChars);
+    m_Record.name.fill(0);
+    std::memcpy(m_Record.name.data(), shortName.data(), shortName.size());
+    m_Name = name;
+    for (int out = 0; out < m_OutputCount; ++out) {
+        std::size_t position = 0;
+        while (CConnector* consumer = FindNextConsumer(&m_Outputs[static_cast<std::size_t>(out)], position)) {
+            CDravexIcon* icon = consumer->GetOwner();
+            if (icon && icon != this && (IsPlaceholderName(icon->m_Name) || icon->m_Name == previous))
+                icon->SetName(name);
+        }
+    }
+}
+
+void CDravexIcon::InheritSourceText(CDravexIcon* source, int outputIndex)
+{
+    if (!source)
+        return;
+    if (IsPlaceholderName(m_Name))
+        SetName(source->m_Name);
+    const std::string units = source->GetUnits(outputIndex);
+    if (units.empty() || (m_TextFlags & kNeverInheritUnits) || !m_Record.outputs || m_Record.outputs[0].kind == 0)
+        return;
+    if ((m_TextFlags & kKeepSetUnits) && !GetUnits(0).empty())
+        return;
+    // Units already in place are not passed on again: a circle of wires ends here.
+    bool changed = m_OutputCount == 0 && GetUnits(0) != units;
+    for (int out = 0; out < m_OutputCount; ++out)
+        changed = changed || GetUnits(out) != units.substr(0, 8);
+    if (!changed)
+        return;
+    const auto copyUnits = [&](OutputEntry& entry) {
+        entry.units.fill(0);
+        std::memcpy(entry.units.data(), units.data(), std::min(units.size(), entry.units.size()));
+    };
+    if (m_OutputCount == 0) {
+        copyUnits(m_Record.outputs[0]);
+        return;
+    }
+    for (int out = 0; out < m_OutputCount; ++out) {
+        copyUnits(m_Record.outputs[out]);
+        if (m_Record.outputs[out].kind == 0)
+            continue;
+        std::size_t position = 0;
+        while (CConnector* consumer = FindNextConsumer(&m_Outputs[static_cast<std::size_t>(out)], position))
+            if (CDravexIcon* icon = consumer->GetOwner(); icon && icon != this)
+                icon->InheritSourceText(this, out);
+    }
+}

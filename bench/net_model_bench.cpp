@@ -1,0 +1,131 @@
+// Wiring, renaming and ordering a net of n icons, each fed by the one
+// before it. Items are icons, so the rate per icon can be compared across
+// sizes ten times apart: a flat rate means no walk over the whole net per
+// icon.
+
+#include "DravexIcon.h"
+#include "NetDoc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class ChainIcon : public CDravexIcon {
+public:
+    ChainIcon(int x, int y, const std::string& name)
+    {
+        SetupIcon(x, y, 1, 1, m_In.data(), m_Out.data(), 0x7F0, false, false, false, name);
+    }
+    void InitRecord() override
+    {
+        CDravexIcon::InitRecord();
+        CreateConnectors();
+    }
+    void CreateConnectors() override
+    {
+        m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, {-9, 2}, 0, this);
+        m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, {33, 2}, 0, this);
+    }
+    InputEntry* GetInputEntries() override { return m_In.data(); }
+    OutputEntry* GetOutputEntries() override { return m_Out.data(); }
+    int ConvertRecordHeader(RecordIo&) override { return 70; }
+
+private:
+    std::array<InputEntry, IconRecord::kMaxInputs> m_In{};
+    std::array<OutputEntry, IconRecord::kMaxOutputs> m_Out{};
+};
+
+// n icons in a row, not yet wired.
+std::vector<ChainIcon*> AddIcons(CNetDoc& net, int n)
+{
+    std::vector<ChainIcon*> icons;
+    for (int i = 0; i < n; ++i) {
+        auto icon = std::make_unique<ChainIcon>((i % 100) * 60, (i / 100) * 60, "Memory");
+        icons.push_back(icon.get());
+        net.AddObject(std::move(icon));
+    }
+    return icons;
+}
+
+void Wire(ChainIcon& source, ChainIcon& consumer)
+{
+    source.HitTestConnectors(source.GetOutput(0).GetBounds().CenterPoint());
+    consumer.HitTestConnectors(consumer.GetDataInput(0).GetBounds().CenterPoint());
+    consumer.LinkFrom(&source);
+}
+
+std::vector<ChainIcon*> Chain(CNetDoc& net, int n)
+{
+    std::vector<ChainIcon*> icons = AddIcons(net, n);
+    for (int i = 1; i < n; ++i)
+        Wire(*icons[static_cast<std::size_t>(i - 1)], *icons[static_cast<std::size_t>(i)]);
+    return icons;
+}
+
+void BM_WireChain(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto net = std::make_unique<CNetDoc>();
+        CDravexIcon::SetCurrentNet(net.get());
+        std::vector<ChainIcon*> icons = AddIcons(*net, n);
+        state.ResumeTiming();
+        for (int i = 1; i < n; ++i)
+            Wire(*icons[static_cast<std::size_t>(i - 1)], *icons[static_cast<std::size_t>(i)]);
+        state.PauseTiming();
+        CDravexIcon::SetCurrentNet(nullptr);
+        net.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_RenameChain(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    CNetDoc net;
+    CDravexIcon::SetCurrentNet(&net);
+    std::vector<ChainIcon*> icons = Chain(net, n);
+    int round = 0;
+    for (auto _ : state) {
+        // Every icon after the first carries the first one's name, so a
+        // rename runs down the whole chain.
+        icons.front()->SetName("Sensor " + std::to_string(++round % 2));
+        benchmark::DoNotOptimize(icons.back()->GetName());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    CDravexIcon::SetCurrentNet(nullptr);
+}
+
+void BM_ExecutionOrder(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    CNetDoc net;
+    CDravexIcon::SetCurrentNet(&net);
+    std::vector<ChainIcon*> icons = Chain(net, n);
+    for (auto _ : state) {
+        net.ResetExecutionCounter();
+        for (ChainIcon* icon : icons) {
+            icon->ResetExecutionOrder();
+            icon->ClearVisitMark();
+        }
+        // From the end of the chain: the walk goes down it to the first icon.
+        for (auto it = icons.rbegin(); it != icons.rend(); ++it)
+            (*it)->AssignExecutionOrder();
+        benchmark::DoNotOptimize(icons.back()->GetExecutionOrder());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    CDravexIcon::SetCurrentNet(nullptr);
+}
+
+BENCHMARK(BM_WireChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenameChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExecutionOrder)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+// The program's icon kinds as the registry knows them: each record type
+// reads its kind, each palette entry places its class.
+
+#include "GlobalIcon.h"
+#include "IconKindRegistry.h"
+#include "IconNetTestSupport.h"
+#include "LogicIcons.h"
+#include "SampleRateClockIcon.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct PlacedRow {
+    int paletteTypeId;
+    std::function<bool(CDravexIcon*)> isItsClass;
+};
+
+TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
+{
+    nettest::IconNet net;
+    const PlacedRow rows[] = {
+        {10001, [](CDravexIcon* i) { return dynamic_cast<CSampleRateClockIcon*>(i) != nullptr; }},
+        {10017, [](CDravexIcon* i) { return dynamic_cast<CNotIcon*>(i) != nullptr; }},
+        {10018, [](CDravexIcon* i) { return dynamic_cast<CAndIcon*>(i) != nullptr; }},
+        {10019, [](CDravexIcon* i) { return dynamic_cast<COrIcon*>(i) != nullptr; }},
+        {10020, [](CDravexIcon* i) { return dynamic_cast<CXorIcon*>(i) != nullptr; }},
+        {CGlobalIcon::kHardwareTypeId, [](CDravexIcon* i) { return dynamic_cast<CGlobalIcon*>(i) != nullptr; }},
+    };
+    for (const PlacedRow& row : rows) {
+        const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
+        ASSERT_TRUE(kind && kind->place) << row.paletteTypeId;
+        std::unique_ptr<CDravexIcon> icon = kind->place(10, 20);
+        EXPECT_TRUE(row.isItsClass(icon.get())) << kind->name;
+        EXPECT_EQ(icon->GetPaletteTypeId(), row.paletteTypeId);
+        EXPECT_EQ(icon->GetPosition().TopLeft(), (CPoint{10, 20}));
+    }
+}
+
+TEST(IconKinds, EveryRecordTypeHasOneReader)
+{
+    const IconKindRegistry& registry = IconKindRegistry::Instance();
+    for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
+                                     CLogicIcon::kRecordType}) {
+        const IconKind* kind = registry.FindByRecordType(type);
+        ASSERT_TRUE(kind && kind->read) << type;
+    }
+    // The gates share one stored kind, which is not on the palette.
+    EXPECT_EQ(registry.FindByRecordType(CLogicIcon::kRecordType)->paletteTypeId, 0);
+    EXPECT_FALSE(registry.FindByRecordType(3));
+}
+
+}  // namespace

@@ -1,0 +1,410 @@
+// Stored icon records of every kind: read through the kind registry and
+// written back (all inputs kept) they give the very bytes they came from;
+// malformed records (truncated, a length field that disagrees, counts
+// beyond the connector slots or the kind's own) make no icon and are never
+// read past their end. A new kind joins by adding rows to RoundTripRows.
+
+#include "GlobalIcon.h"
+#include "IconKindRegistry.h"
+#include "LogicIcons.h"
+#include "SampleRateClockIcon.h"
+#include "StoredRecordBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace recordtest;
+
+namespace {
+
+Bytes GateHeader(std::uint8_t flags, std::uint8_t latch)
+{
+    return {flags, latch};
+}
+
+Bytes ClockHeader(std::uint32_t samplePeriod, std::uint32_t alternatePeriod)
+{
+    Bytes b;
+    Put32(b, samplePeriod);
+    Put32(b, alternatePeriod);
+    return b;
+}
+
+struct GlobalFields {
+    std::uint16_t flags = 0x8C80;
+    std::string description;
+    Bytes modelWord{0x03, 0x01, 0x01, 0x01};  // least significant byte first
+    Bytes constant{0x44, 0x52, 0x56, 0x58};
+    std::uint8_t rotaryPercent = 100;
+    std::uint8_t messageDwell = 4;
+    Bytes displayDwells{2, 4, 6, 10};
+    std::uint16_t presentMask = 0;
+    std::string path;
+};
+
+Bytes GlobalHeader(const GlobalFields& f)
+{
+    Bytes b;
+    Put16(b, f.flags);
+    PutText(b, f.description, 22);
+    b.insert(b.end(), f.modelWord.begin(), f.modelWord.end());
+    b.insert(b.end(), f.constant.begin(), f.constant.end());
+    b.push_back(f.rotaryPercent);
+    b.push_back(f.messageDwell);
+    b.insert(b.end(), f.displayDwells.begin(), f.displayDwells.end());
+    Put16(b, f.presentMask);
+    PutText(b, f.path, 256);
+    return b;
+}
+
+Bytes Text(const std::string& text)
+{
+    Bytes b(text.begin(), text.end());
+    b.push_back(0);
+    return b;
+}
+
+struct RoundTripRow {
+    std::string label;
+    StoredRecord record;
+    std::function<void(CDravexIcon&)> check;
+};
+
+template <typename T>
+T& As(CDravexIcon& icon)
+{
+    auto* typed = dynamic_cast<T*>(&icon);
+    if (!typed)
+        throw std::runtime_error("the icon read is of another class");
+    return *typed;
+}
+
+std::vector<RoundTripRow> RoundTripRows()
+{
+    std::vector<RoundTripRow> rows;
+
+    rows.push_back({"AndGateWithItsSpareInput",
+                    {.id = 7,
+                     .typeWord = 256,
+                     .x = 120,
+                     .y = 48,
+                     .name = "And",
+                     .enable = {3, 0, 0},
+                     .kindHeader = GateHeader(0x00, 0),
+                     .inputs = {{5, 0, 0}, {6, 1, 0}, {0, 0, 0}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& gate = As<CAndIcon>(icon);
+                        EXPECT_EQ(gate.GetId(), 7);
+                        EXPECT_EQ(gate.GetName(), "And");
+                        EXPECT_EQ(gate.GetDisplayTypeId(), 10018);
+                        EXPECT_EQ(gate.GetDataInputCount(), 3) << "the last input is free: no spare added";
+                        EXPECT_EQ(gate.GetOutputCount(), 1);
+                        EXPECT_EQ(gate.GetRecord().enable.sourceId, 3);
+                        EXPECT_EQ(gate.GetRecord().inputs[1].sourceId, 6);
+                        EXPECT_EQ(gate.GetRecord().inputs[1].sourceOutput, 1);
+                        EXPECT_EQ(gate.GetPosition(), (CRect{120, 48, 152, 80}));
+                        EXPECT_FALSE(gate.GetTriggerInput().IsVisible());
+                        EXPECT_TRUE(gate.GetEnableInput().IsVisible());
+                    }});
+
+    rows.push_back({"OrGateDeMorganInvertedLatchedWithTwentyCharacterName",
+                    {.id = 0x1234,
+                     .typeWord = 256,
+                     .x = -20,
+                     .y = 300,
+                     .name = "Twenty characters ok",
+                     .kindHeader = GateHeader(0xC1, 1),
+                     .inputs = {{9, 0, 0}, {0, 0, 0}},
+                     .outputs = {{"", 0, 0}, {"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& gate = As<COrIcon>(icon);
+                        EXPECT_EQ(gate.GetName(), "Twenty characters ok");
+                        EXPECT_EQ(gate.GetDisplayTypeId(), 12028);
+                        EXPECT_TRUE(gate.IsLatched());
+                        EXPECT_TRUE(gate.HasInvertedOutput());
+                        EXPECT_EQ(gate.GetOutputCount(), 2);
+                        EXPECT_EQ(gate.GetRecord().x, -20);
+                    }});
+
+    rows.push_back({"XorGateWithEightCharacterUnits",
+                    {.id = 30,
+                     .typeWord = 256,
+                     .x = 10,
+                     .y = 10,
+                     .name = "Exclusive OR",
+                     .kindHeader = GateHeader(0x02, 0),
+                     .inputs = {{31, 0, 0}, {32, 0, 0}},
+                     .outputs = {{"Volts/ms", 0x5A, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& gate = As<CXorIcon>(icon);
+                        EXPECT_EQ(gate.GetUnits(0), "Volts/ms");
+                        EXPECT_EQ(gate.GetRecord().outputs[0].flags, 0x5A);
+                        EXPECT_EQ(gate.GetDisplayTypeId(), 10020);
+                        EXPECT_EQ(gate.GetDataInputCount(), 2);
+                    }});
+
+    rows.push_back({"NotGateMarkedLastOfANetImage",
+                    {.id = 40,
+                     .typeWord = 0x9000 | 256,
+                     .x = 0,
+                     .y = 0,
+                     .name = "Invert",
+                     .kindHeader = GateHeader(0x03, 0),
+                     .inputs = {{41, 0, 0}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& gate = As<CNotIcon>(icon);
+                        EXPECT_EQ(gate.GetRecordType(), 256);
+                        EXPECT_EQ(gate.GetDisplayTypeId(), 10017);
+                        EXPECT_EQ(gate.GetDataInputCount(), 1);
+                    }});
+
+    rows.push_back({"ClockWithItsAlternateRateInputWired",
+                    {.id = 2,
+                     .typeWord = 2,
+                     .x = 40,
+                     .y = 40,
+                     .name = "Trigger",
+                     .kindHeader = ClockHeader(18000, 2000),
+                     .inputs = {{21, 1, 0}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& clock = As<CSampleRateClockIcon>(icon);
+                        EXPECT_EQ(clock.GetSamplePeriod(), 18000u);
+                        EXPECT_EQ(clock.GetAlternatePeriod(), 2000u);
+                        EXPECT_EQ(clock.GetShownSamplePeriod(), (ShownPeriod{90, kTimeUnitSeconds}));
+                        EXPECT_EQ(clock.GetRecord().inputs[0].sourceId, 21);
+                        EXPECT_TRUE(clock.GetOutput(0).IsElbow()) << "the trigger output is on the bottom edge";
+                    }});
+
+    rows.push_back({"ClockWithItsAlternateRateInputFree",
+                    {.id = 3,
+                     .typeWord = 2,
+                     .x = 0,
+                     .y = 200,
+                     .name = "Fast",
+                     .kindHeader = ClockHeader(3, 17280000),
+                     .inputs = {{0, 0, 0}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& clock = As<CSampleRateClockIcon>(icon);
+                        EXPECT_EQ(clock.GetShownSamplePeriod(), (ShownPeriod{15, kTimeUnitMilliseconds}));
+                        EXPECT_EQ(clock.GetShownAlternatePeriod(), (ShownPeriod{1, kTimeUnitDays}));
+                    }});
+
+    GlobalFields plain;
+    plain.description = "North pump station 1";
+    plain.modelWord = {0x03, 0x01, 0x01, 0x02};
+    rows.push_back({"GlobalSettingsWithNothingInItsTailAndAPadByte",
+                    {.id = 1,
+                     .typeWord = 1,
+                     .x = 8,
+                     .y = 8,
+                     .name = "Boiler house",
+                     .kindHeader = GlobalHeader(plain),
+                     .tail = {0}},
+                    [](CDravexIcon& icon) {
+                        auto& global = As<CGlobalIcon>(icon);
+                        EXPECT_EQ(global.GetRecord().length, 368) << "366 + one zero byte + the pad";
+                        EXPECT_EQ(global.GetLoggerModelWord(), CGlobalIcon::kModelWordVu);
+                        EXPECT_EQ(global.GetDescription(), "North pump station 1");
+                        EXPECT_EQ(global.GetFlags(), 0x8C80);
+                        EXPECT_FALSE(global.IsDeletable());
+                    }});
+
+    GlobalFields modules;
+    modules.flags = 0x8C80 | CGlobalIcon::kMarkersStored | 0x2003;
+    modules.presentMask = 0x0024;  // a TSIM-7 at 2, a TSIM-3 at 5 (no entry)
+    modules.path = "/home/user/nets/boiler.nt2";
+    rows.push_back({"GlobalSettingsWithModulesAndMarkers",
+                    {.id = 1,
+                     .typeWord = 1,
+                     .x = 8,
+                     .y = 8,
+                     .name = "Global Settings",
+                     .kindHeader = GlobalHeader(modules),
+                     .tail = Join({{0x06, 0x00, 0x00, 0x3C, 0x01, 0x02},
+                                   Text("Start"),
+                                   Text("End"),
+                                   Text("Nineteen characters"),
+                                   {0}})},
+                    [](CDravexIcon& icon) {
+                        auto& global = As<CGlobalIcon>(icon);
+                        EXPECT_EQ(global.GetRecord().length % 2, 0);
+                        EXPECT_EQ(global.GetModuleSettings(2), (ModuleSettingsEntry{6, 0, 60, 0x0102}));
+                        EXPECT_EQ(global.GetModuleSettings(5), ModuleSettingsEntry{});
+                        EXPECT_EQ(global.GetMarker(0), "Start");
+                        EXPECT_EQ(global.GetMarker(2), "Nineteen characters");
+                        EXPECT_EQ(global.GetMarker(3), "");
+                        EXPECT_EQ(global.GetNetFilePath(), "/home/user/nets/boiler.nt2");
+                        EXPECT_EQ(global.GetLoggerModelWord(), CGlobalIcon::kModelWordVe);
+                    }});
+    return rows;
+}
+
+class IconRecordRoundTrip : public testing::TestWithParam<RoundTripRow> {
+protected:
+    Bytes Stored() const { return Build(GetParam().record); }
+};
+
+std::unique_ptr<CDravexIcon> Read(const Bytes& record)
+{
+    return IconKindRegistry::Instance().ReadIcon(record);
+}
+
+TEST_P(IconRecordRoundTrip, WritesBackTheBytesItWasReadFrom)
+{
+    const Bytes stored = Stored();
+    std::unique_ptr<CDravexIcon> icon = Read(stored);
+    ASSERT_TRUE(icon);
+    // Bytes the writer skips would keep this filler.
+    Bytes written(stored.size() + 16, 0xEE);
+    ASSERT_EQ(icon->ExchangeRecord(false, written, true), static_cast<int>(stored.size()));
+    written.resize(stored.size());
+    EXPECT_EQ(written, stored);
+    GetParam().check(*icon);
+}
+
+TEST_P(IconRecordRoundTrip, ReadsARecordFollowedByOthers)
+{
+    const Bytes stored = Stored();
+    const Bytes stream = Join({stored, stored});
+    std::unique_ptr<CDravexIcon> icon = Read(stream);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->GetRecord().length, stored.size());
+}
+
+TEST_P(IconRecordRoundTrip, EveryTruncatedCopyIsRefused)
+{
+    const Bytes stored = Stored();
+    for (std::size_t n = 0; n < stored.size(); ++n) {
+        // A buffer of exactly n bytes: a read past it is caught by the sanitizer.
+        const Bytes prefix(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_FALSE(Read(prefix)) << n << " of " << stored.size() << " bytes";
+    }
+}
+
+TEST_P(IconRecordRoundTrip, ALengthFieldThatDisagreesIsRefused)
+{
+    const Bytes stored = Stored();
+    for (const int delta : {-2, -1, 1, 2}) {
+        Bytes changed = stored;
+        changed.resize(changed.size() + 4, 0);  // room for a claimed longer record
+        const int length = static_cast<int>(stored.size()) + delta;
+        changed[0] = static_cast<std::uint8_t>(length >> 8);
+        changed[1] = static_cast<std::uint8_t>(length);
+        EXPECT_FALSE(Read(changed)) << "length field " << length << " for " << stored.size() << " bytes";
+    }
+}
+
+TEST_P(IconRecordRoundTrip, CountsBeyondTheConnectorSlotsAreRefused)
+{
+    const Bytes stored = Stored();
+    constexpr std::pair<std::size_t, int> kCounts[] = {{56, 25}, {56, 26}, {56, 255}, {57, 24}, {57, 25}, {57, 255}};
+    for (const auto& [offset, count] : kCounts) {
+        Bytes changed = stored;
+        changed.resize(changed.size() + 25 * 12, 0);
+        changed[offset] = static_cast<std::uint8_t>(count);
+        EXPECT_FALSE(Read(changed)) << "byte " << offset << " = " << count;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IconRecordRoundTrip, testing::ValuesIn(RoundTripRows()),
+                         [](const testing::TestParamInfo<RoundTripRow>& info) { return info.param.label; });
+
+// Records whose entries are all there and agree with their length field:
+// whether they are read depends on the counts alone.
+struct CountRow {
+    const char* label;
+    StoredRecord record;
+    bool readable;
+};
+
+StoredRecord GateWith(std::uint8_t variant, int inputs, int outputs)
+{
+    StoredRecord r{.id = 50, .typeWord = 256, .name = "Gate", .kindHeader = GateHeader(variant, 0)};
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({static_cast<std::uint16_t>(100 + i), 0, 0});
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
+StoredRecord ClockWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 51, .typeWord = 2, .name = "Trigger", .kindHeader = ClockHeader(200, 2000)};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
+StoredRecord GlobalWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 52, .typeWord = 1, .name = "Global", .kindHeader = GlobalHeader({}), .tail = {0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
+class IconRecordCounts : public testing::TestWithParam<CountRow> {};
+
+TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
+{
+    const Bytes stored = Build(GetParam().record);
+    EXPECT_EQ(Read(stored) != nullptr, GetParam().readable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, IconRecordCounts,
+    testing::Values(CountRow{"AndGateWith24Inputs", GateWith(0, 24, 1), true},
+                    CountRow{"AndGateWith25Inputs", GateWith(0, 25, 1), false},
+                    CountRow{"OrGateWith26Inputs", GateWith(1, 26, 1), false},
+                    CountRow{"XorGateWith3Inputs", GateWith(2, 3, 1), false},
+                    CountRow{"NotGateWith2Inputs", GateWith(3, 2, 1), false},
+                    CountRow{"AndGateWith3Outputs", GateWith(0, 2, 3), false},
+                    CountRow{"AndGateWith24Outputs", GateWith(0, 2, 24), false},
+                    CountRow{"ClockWith2Inputs", ClockWith(2, 1), false},
+                    CountRow{"ClockWith25Inputs", ClockWith(25, 1), false},
+                    CountRow{"ClockWith2Outputs", ClockWith(1, 2), false},
+                    CountRow{"GlobalWithAnInput", GlobalWith(1, 0), false},
+                    CountRow{"GlobalWithAnOutput", GlobalWith(0, 1), false}),
+    [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
+
+TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
+{
+    for (std::uint8_t variant = 4; variant <= 7; ++variant)
+        EXPECT_FALSE(Read(Build(GateWith(variant, 2, 1)))) << int{variant};
+    EXPECT_TRUE(Read(Build(GateWith(3 | CLogicIcon::kDeMorgan, 1, 1))));
+}
+
+TEST(IconRecordRefusal, AnUnknownRecordTypeMakesNoIcon)
+{
+    StoredRecord r = ClockWith(1, 1);
+    r.typeWord = 0x0FFE;
+    EXPECT_FALSE(Read(Build(r)));
+    EXPECT_FALSE(Read(Bytes{0, 6, 0, 1, 0}));
+}
+
+TEST(IconRecordRefusal, GlobalMarkersBeyondWhatTheTailHolds)
+{
+    // A marker text of 20 characters, and a 33rd marker.
+    StoredRecord longMarker = GlobalWith(0, 0);
+    longMarker.tail = Join({Text("Twenty characters ok"), {0}});
+    EXPECT_FALSE(Read(Build(longMarker)));
+
+    StoredRecord many = GlobalWith(0, 0);
+    many.tail.clear();
+    for (int i = 0; i < 33; ++i)
+        many.tail = Join({many.tail, Text("M" + std::to_string(i))});
+    many.tail.push_back(0);
+    EXPECT_FALSE(Read(Build(many)));
+
+    // 32 markers and the closing zero are what the writer stores at most.
+    many.tail.erase(many.tail.end() - 5, many.tail.end() - 1);
+    std::unique_ptr<CDravexIcon> icon = Read(Build(many));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(dynamic_cast<CGlobalIcon&>(*icon).GetMarker(31), "M31");
+}
+
+}  // namespace

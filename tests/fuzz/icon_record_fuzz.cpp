@@ -1,0 +1,40 @@
+#include "DravexIcon.h"
+#include "IconKindRegistry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const IconKindRegistry& kinds = IconKindRegistry::Instance();
+    // Every record type the program knows, so that the fuzzer reaches each kind's reader.
+    std::vector<std::uint8_t> record(data, data + size);
+    if (record.size() >= 6 && !kinds.Kinds().empty()) {
+        const IconKind& kind = kinds.Kinds()[record[5] % kinds.Kinds().size()];
+        if (!kind.recordTypes.empty()) {
+            const std::uint16_t type = kind.recordTypes.front();
+            record[4] = static_cast<std::uint8_t>((record[4] & 0xF0) | (type >> 8));
+            record[5] = static_cast<std::uint8_t>(type);
+        }
+    }
+    std::unique_ptr<CDravexIcon> icon = kinds.ReadIcon(record);
+    if (!icon)
+        return 0;
+    // What was read writes back whole, and that reads again to the same bytes.
+    std::vector<std::uint8_t> written(0x10000);
+    const int length = icon->ExchangeRecord(false, written, true);
+    if (length <= 0)
+        std::abort();
+    written.resize(static_cast<std::size_t>(length));
+    std::unique_ptr<CDravexIcon> again = kinds.ReadIcon(written);
+    if (!again)
+        std::abort();
+    std::vector<std::uint8_t> rewritten(0x10000);
+    const int secondLength = again->ExchangeRecord(false, rewritten, true);
+    rewritten.resize(static_cast<std::size_t>(secondLength > 0 ? secondLength : 0));
+    if (rewritten != written)
+        std::abort();
+    return 0;
+}
