@@ -17,6 +17,13 @@ void CDravexDoc::AddObject(std::unique_ptr<CDravexObj> object)
     ObjectAdded(m_Objects.back().get());
 }
 
+void CDravexDoc::AddObjectAtHead(std::unique_ptr<CDravexObj> object)
+{
+    object->SetDocument(this);
+    m_Objects.insert(m_Objects.begin(), std::move(object));
+    ObjectAdded(m_Objects.front().get());
+}
+
 std::unique_ptr<CDravexObj> CDravexDoc::RemoveObject(CDravexObj* object)
 {
     const auto it =
@@ -53,14 +60,22 @@ void CDravexDoc::Draw(QPainter& painter, const CDravexView* view, bool printing)
 
 void CDravexDoc::DeleteObjects(bool all)
 {
-    std::vector<CDravexObj*> doomed;
-    for (const auto& object : m_Objects)
-        if (all || object->IsDeletable())
-            doomed.push_back(object.get());
-    for (CDravexObj* object : doomed) {
-        std::unique_ptr<CDravexObj> owned = RemoveObject(object);
-        owned->Remove();
+    // The objects kept stay in order; the others leave the list in one
+    // pass, and are detached and deleted after it.
+    std::vector<std::unique_ptr<CDravexObj>> doomed;
+    std::vector<std::unique_ptr<CDravexObj>> kept;
+    for (auto& object : m_Objects)
+        (all || object->IsDeletable() ? doomed : kept).push_back(std::move(object));
+    m_Objects = std::move(kept);
+    for (const auto& object : doomed) {
+        ObjectRemoved(object.get());
+        for (plat::ui::View* view : views())
+            if (auto* dravexView = dynamic_cast<CDravexView*>(view))
+                dravexView->DropFromSelection(object.get());
     }
+    for (const auto& object : doomed)
+        object->Remove();
+    doomed.clear();
     // New icons are numbered on from the highest id left.
     std::vector<std::uint16_t> ids;
     for (const auto& object : m_Objects)

@@ -19,6 +19,8 @@ public:
 
     // Appends object (drawn last, on top) and makes this its document.
     void AddObject(std::unique_ptr<CDravexObj> object);
+    // The same at the head of the list (drawn first, stored first).
+    void AddObjectAtHead(std::unique_ptr<CDravexObj> object);
     // Takes object out of the list and out of every view's selection, and
     // hands it back; null when it is not listed.
     std::unique_ptr<CDravexObj> RemoveObject(CDravexObj* object);

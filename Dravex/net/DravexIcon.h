@@ -142,6 +142,9 @@ public:
     // mode 0: by id; mode 1: by palette type id.
     static CDravexIcon* FindIcon(int mode, int key);
     void RefreshWireEnds();
+    // The adaptive inputs take their types again from the outputs they are
+    // wired to (after a net is read).
+    void AdaptSignalTypes();
     void CompactInputs();
     int GetMissingConnections(bool& whollyUnconnected, bool triggerRequired, bool selectRequired,
                               int minimumLinked, bool outputsRequired, bool isolatedAllowed);
@@ -169,6 +172,7 @@ public:
     int GetDataInputCount() const { return m_DataInputCount; }
     int GetOutputCount() const { return m_OutputCount; }
     std::uint16_t GetTextFlags() const { return m_TextFlags; }
+    bool HasVariableInputs() const { return m_VariableInputs; }
     CInput& GetTriggerInput() { return m_TriggerInput; }
     CInput& GetEnableInput() { return m_EnableInput; }
     CInput& GetDataInput(int slot) { return m_Inputs[static_cast<std::size_t>(slot)]; }
@@ -185,6 +189,8 @@ protected:
     template <typename F>
     void ForEachInput(F&& f);
     void SetLinkKinds();
+    // The signal types of an input and its source output adapt to each other.
+    void AdaptAlongWire(CInput& input, InputEntry& entry);
     void ClearAllLinks();
     void MakeTopEdgeInputs(bool triggerVisible, bool enableVisible, bool selectInput);
     // One more, empty data input when every one is wired and the list may grow.

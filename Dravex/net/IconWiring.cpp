@@ -133,17 +133,32 @@ void CDravexIcon::LinkFrom(CDravexIcon* source)
     if (GrowSpareInput())
         LayoutConnectors();
 
-    // The signal types adapt along the new wire.
-    COutput& sourceOutput = source->m_Outputs[static_cast<std::size_t>(outputIndex)];
+    AdaptAlongWire(input, *entry);
+    RefreshWireEnds();
+}
+
+void CDravexIcon::AdaptAlongWire(CInput& input, InputEntry& entry)
+{
+    CDravexIcon* source = FindIcon(0, entry.sourceId);
+    if (!source || entry.sourceOutput >= IconRecord::kMaxOutputs)
+        return;
+    COutput& sourceOutput = source->m_Outputs[entry.sourceOutput];
     const std::uint32_t a = input.GetInputSignalType() & ~CConnector::kUnresolved;
     const std::uint32_t b = sourceOutput.GetInputSignalType() & ~CConnector::kUnresolved;
     if (a & CConnector::kAdaptive) {
         input.SetInputSignalType(b | CConnector::kAdaptive);
-        entry->linkKind = (b & CConnector::kTrigger) ? kTriggerLink : kDataLink;
+        entry.linkKind = (b & CConnector::kTrigger) ? kTriggerLink : kDataLink;
     }
     if (b & CConnector::kAdaptive)
         sourceOutput.SetInputSignalType(input.GetInputSignalType() | CConnector::kAdaptive);
-    RefreshWireEnds();
+}
+
+void CDravexIcon::AdaptSignalTypes()
+{
+    ForEachInput([&](int, CInput& input, InputEntry& entry) {
+        if (entry.sourceId != 0 && (input.GetInputSignalType() & CConnector::kAdaptive))
+            AdaptAlongWire(input, entry);
+    });
 }
 
 void CDravexIcon::RefreshWireEnds()

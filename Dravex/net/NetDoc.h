@@ -3,8 +3,8 @@
 // indexes that keep the wiring walks from scanning the whole net (icons by
 // id, and the icons whose inputs name a source), and what a compile
 // collects while it orders them (the check errors and the execution-order
-// counter). The .nt2 file is not built yet; the document holds only the
-// path of the file opened.
+// counter). Its file is the .nt2 form (NetFile.h): saving and opening are
+// in NetDocFile.cpp.
 
 #include "DravexDoc.h"
 
@@ -14,9 +14,34 @@
 #include <vector>
 
 class CDravexIcon;
+class CGlobalIcon;
 
 class CNetDoc : public CDravexDoc {
 public:
+    CNetDoc();
+    ~CNetDoc() override;
+
+    // --- the .nt2 file (NetDocFile.cpp)
+    bool onNewDocument() override;
+    bool onOpenDocument(const QString& path) override;
+    bool onSaveDocument(const QString& path) override;
+    // Asks before a changed net is dropped; false when the user cancels or the save fails.
+    bool saveModified() override;
+    // Writes the net to path; without useGivenName, or with an empty path
+    // or one holding '*', the save dialog asks for the file.
+    bool SaveNet(bool useGivenName, std::string path);
+    // Reads a .nt2 file, or with downloaded the net read back from a
+    // logger, into the document; path is in and out. A file that cannot be
+    // read leaves the net as it was; every failure is told to the user.
+    bool OpenNet(bool downloaded, bool pathGiven, std::string& path);
+    // Save and Save As of the File menu.
+    bool onCommand(int id) override;
+    bool handlesCommand(int id) const override;
+    // Deletes the cached page of pageName, or with an empty name the cache.
+    void ClearNetCache(const std::string& pageName);
+    const std::string& GetNetName() const { return m_NetName; }
+    void SetNetName(const std::string& name) { m_NetName = name; }
+
     // The first icon of the list with that id, or null.
     CDravexIcon* FindIconById(std::uint16_t id);
     // Icons that may have an input naming source (each once, none removed
@@ -28,6 +53,27 @@ public:
     // index is rebuilt when next asked.
     void LinksChanged() { m_ConsumersValid = false; }
 
+    // --- queries over the net's icons (NetQueries.cpp)
+    // The model word of the net's global settings icon (the first icon of
+    // record type 1); 0 without one.
+    std::uint32_t GetLoggerConfigWord() const;
+    // Bits 24-27 of that word: 1 VE-10/20/80/90, 2 VU-Vaze; 0 without a
+    // global settings icon.
+    int GetLoggerModel() const;
+    // 1 when a clock time of the net is not a whole number of seconds.
+    // Without recompute, the mode as last found or set; excluded is left
+    // out of the walk.
+    int ComputeMsClockMode(bool recompute, const CDravexIcon* excluded = nullptr);
+    // The notice a clock's dialog shows (OK and Cancel) when one of edited's
+    // times changes resolution; empty when there is none. newMs non-zero
+    // with previousMs zero: the time goes to milliseconds; the reverse: it
+    // leaves them; any other pair changes nothing. The dialogs pass their
+    // unit indexes before and after the change (0 is milliseconds), which
+    // reads the same way. The millisecond note marks the net as using
+    // milliseconds before the user answers.
+    void GetClockResolutionNotice(int newMs, int previousMs, std::string& text, const CDravexIcon* edited);
+
+    // --- the compile's state
     void AddCheckError(const std::string& text) { m_CheckErrors.push_back(text); }
     const std::vector<std::string>& GetCheckErrors() const { return m_CheckErrors; }
     void ClearCheckErrors() { m_CheckErrors.clear(); }
@@ -40,6 +86,15 @@ protected:
     void ObjectRemoved(CDravexObj* object) override;
 
 private:
+    CGlobalIcon* BringGlobalIconToHead();
+
+    std::string m_NetName;
+
+    // --- query state (NetQueries.cpp)
+    // 1 while some clock time of the net is in milliseconds, as the clock
+    // notices last found it.
+    int m_msClockMode = 0;
+
     void RebuildConsumers();
 
     std::vector<std::string> m_CheckErrors;

@@ -5,6 +5,7 @@
 #include "AboutDialog.h"
 #include "ChildFrame.h"
 #include "CommsThread.h"
+#include "DravexIcon.h"
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "MainFrame.h"
@@ -287,7 +288,11 @@ void CDravexApp::OnFileNew()
         if (plat::ui::View* view = doc->firstView(); view && view->parentFrame())
             view->parentFrame()->showMaximized();
         switch (slot.resource) {
-        case IDR_DRAVNETTYPE: m_pNetDoc = static_cast<CNetDoc*>(doc); break;
+        case IDR_DRAVNETTYPE:
+            m_pNetDoc = static_cast<CNetDoc*>(doc);
+            // The icons' wiring walks work on the one program net.
+            CDravexIcon::SetCurrentNet(m_pNetDoc);
+            break;
         case IDR_DRAVTRACKTYPE: m_pTrackDoc = static_cast<CTrackDoc*>(doc); break;
         case IDR_DRAVWEBTYPE: m_pWebDoc = static_cast<CWebDoc*>(doc); break;
         default: m_pLaunchDoc = static_cast<CLaunchDoc*>(doc); break;
@@ -480,6 +485,7 @@ int CDravexApp::ExitInstance()
     }
     m_pLaunchDoc = nullptr;
     m_pNetDoc = nullptr;
+    CDravexIcon::SetCurrentNet(nullptr);
     m_pTrackDoc = nullptr;
     m_pWebDoc = nullptr;
     m_Templates.clear();

@@ -173,6 +173,8 @@ void CMainFrame::CreateMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(commandAction(plat::ui::ID_FILE_NEW, QStringLiteral("&New")));
     file->addAction(commandAction(plat::ui::ID_FILE_OPEN, QStringLiteral("&Open...")));
+    file->addAction(commandAction(plat::ui::ID_FILE_SAVE, QStringLiteral("&Save")));
+    file->addAction(commandAction(plat::ui::ID_FILE_SAVE_AS, QStringLiteral("Save &As...")));
     file->addSeparator();
     for (int i = 0; i < CDravexApp::kRecentFileCount; ++i) {
         QAction* action = commandAction(plat::ui::ID_FILE_MRU_FIRST + i, QString());

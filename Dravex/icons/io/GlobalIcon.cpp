@@ -157,19 +157,10 @@ int CGlobalIcon::ExchangeTail(RecordIo& io)
     return static_cast<int>(io.Position() - start);
 }
 
-std::uint32_t CGlobalIcon::GetNetLoggerConfigWord(CNetDoc* net)
-{
-    if (!net)
-        return 0;
-    for (const auto& object : net->GetObjects())
-        if (const auto* global = dynamic_cast<const CGlobalIcon*>(object.get()))
-            return global->m_ModelWord;
-    return 0;
-}
-
 bool CGlobalIcon::SetLoggerModelWord()
 {
-    switch (LoggerModelOf(GetNetLoggerConfigWord(GetCurrentNet()))) {
+    const CNetDoc* net = GetCurrentNet();
+    switch (net ? net->GetLoggerModel() : 0) {
     case 1:
         m_ModelWord = kModelWordVe;
         break;

@@ -15,7 +15,6 @@
 #include <span>
 #include <string>
 
-class CNetDoc;
 class IconKindRegistry;
 
 // The settings of the module at one bus address: 6 bytes in the record's
@@ -80,8 +79,7 @@ public:
     int ConvertRecordHeader(RecordIo& io) override;
     int ExchangeTail(RecordIo& io) override;
 
-    // The model word of the net's global settings icon; 0 without one.
-    static std::uint32_t GetNetLoggerConfigWord(CNetDoc* net);
+    // The logger model in a model word (CNetDoc::GetLoggerModel reads the net's).
     static int LoggerModelOf(std::uint32_t word) { return static_cast<int>(word >> 24 & 0x0F); }
 
     std::uint32_t GetLoggerModelWord() const { return m_ModelWord; }

@@ -111,6 +111,8 @@ protected:
     }
 
     void writeIni(const std::string& text) { std::ofstream(m_root + "/config/BKW.ini") << text; }
+    // A program net without icons: nothing but the check value of no records.
+    std::string emptyNet(const std::string& name) { return file(name, std::string(4, '\xFF')); }
     std::string file(const std::string& name, const std::string& text = "x")
     {
         const std::string path = m_root + "/" + name;

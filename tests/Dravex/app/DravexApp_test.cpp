@@ -160,7 +160,9 @@ TEST_F(AppTest, FilesOpenByExtensionInTheExistingDocuments)
         {"session.dxc", app.GetLaunchDoc()},
     };
     for (const Case& c : cases) {
-        const std::string path = file(c.name);
+        const std::string name = c.name;
+        const std::string path = name.size() > 4 && (name.ends_with(".nt2") || name.ends_with(".NT2")) ? emptyNet(name)
+                                                                                                       : file(name);
         EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(path)), c.expected) << c.name;
         EXPECT_EQ(c.expected->pathName().toStdString(), path) << c.name;
     }
@@ -168,6 +170,7 @@ TEST_F(AppTest, FilesOpenByExtensionInTheExistingDocuments)
 
     EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(file("notes.txt"))), nullptr);
     EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(m_root + "/missing.nt2")), nullptr);
+    pumpEvents();  // the net document tells its failures through the main window
     ASSERT_EQ(m_boxes.boxes().size(), 2u);
     EXPECT_TRUE(m_boxes.boxes()[0].text.contains("notes.txt"));
     EXPECT_TRUE(m_boxes.boxes()[1].text.contains("missing.nt2"));
@@ -177,7 +180,7 @@ TEST_F(AppTest, FilesOpenByExtensionInTheExistingDocuments)
 
 TEST_F(AppTest, AFileOnTheCommandLineIsOpenedAfterTheDocumentsAreMade)
 {
-    const std::string net = file("plant.nt2");
+    const std::string net = emptyNet("plant.nt2");
     CDravexApp& app = start({"-nosplash", QString::fromStdString(net), "-script"});
     ASSERT_NE(app.GetTrackDoc(), nullptr);
     EXPECT_EQ(app.GetNetDoc()->pathName().toStdString(), net);
@@ -187,7 +190,7 @@ TEST_F(AppTest, AFileOnTheCommandLineIsOpenedAfterTheDocumentsAreMade)
 TEST_F(AppTest, AnOpenCommandOpensTheNetAndShowsItsWorkspace)
 {
     CDravexApp& app = start();
-    const std::string net = file("plant.nt2");
+    const std::string net = emptyNet("plant.nt2");
     app.OnDdeExecute(QByteArray("[OPEN(\"") + net.c_str() + "\")]");
     EXPECT_EQ(app.GetNetDoc()->pathName().toStdString(), net);
     pumpEvents();
@@ -214,7 +217,7 @@ TEST_F(AppTest, OnlyTheSystemTopicIsAccepted)
 TEST_F(AppTest, ShutDownSavesTheRecentFileListsAndStopsTheCommsThread)
 {
     CDravexApp& app = start();
-    const std::string a = file("a.nt2"), b = file("b.nt2"), page = file("page.xml"), data = file("run.csv");
+    const std::string a = emptyNet("a.nt2"), b = emptyNet("b.nt2"), page = file("page.xml"), data = file("run.csv");
     app.AddRecentFile(app.GetRecentData(), data);
     app.AddRecentFile(app.GetRecentNets(), a);
     app.AddRecentFile(app.GetRecentNets(), b);

@@ -92,7 +92,7 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
     {
         QFile f(net);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("net");
+        f.write(QByteArray(4, '\xFF'));  // a net without icons
     }
     QProcess second;
     second.setProcessEnvironment(environment("second.log"));

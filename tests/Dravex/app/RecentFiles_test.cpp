@@ -103,7 +103,7 @@ TEST_F(AppTest, AStoredPathTooLongIsNotLoaded)
 TEST_F(AppTest, TheMenuShowsOnlyFilesThatExistNewestFirst)
 {
     CDravexApp& app = start();
-    const std::string a = file("a.nt2"), b = file("b.nt2");
+    const std::string a = emptyNet("a.nt2"), b = emptyNet("b.nt2");
     const std::string gone = m_root + "/gone.nt2";
     EXPECT_EQ(app.AddRecentFile(app.GetRecentNets(), a), CRecentFileArray::AddResult::Added);
     EXPECT_EQ(app.AddRecentFile(app.GetRecentNets(), gone), CRecentFileArray::AddResult::Added);

@@ -71,7 +71,7 @@ TEST_P(GlobalModelWord, FollowsTheModelOfTheNet)
     for (std::size_t i = 0; i < 4; ++i)
         stored[94 + i] = static_cast<std::uint8_t>(row.netWord >> (8 * i));
     auto& global = dynamic_cast<CGlobalIcon&>(net.Adopt(IconKindRegistry::Instance().ReadIcon(stored)));
-    EXPECT_EQ(CGlobalIcon::GetNetLoggerConfigWord(&net.Doc()), row.netWord);
+    EXPECT_EQ(net.Doc().GetLoggerConfigWord(), row.netWord);
     EXPECT_EQ(global.GetLoggerModelWord(), row.netWord);
     EXPECT_TRUE(global.SetLoggerModelWord());
     EXPECT_EQ(global.GetLoggerModelWord(), row.after);
@@ -89,8 +89,9 @@ TEST(GlobalIcon, WithoutANetOrItsGlobalIconTheModelWordStays)
     EXPECT_TRUE(loose.SetLoggerModelWord());
     EXPECT_EQ(loose.GetLoggerModelWord(), CGlobalIcon::kModelWordVu);
     IconNet empty;
-    EXPECT_EQ(CGlobalIcon::GetNetLoggerConfigWord(&empty.Doc()), 0u);
-    EXPECT_EQ(CGlobalIcon::GetNetLoggerConfigWord(nullptr), 0u);
+    EXPECT_EQ(empty.Doc().GetLoggerConfigWord(), 0u);
+    EXPECT_TRUE(loose.SetLoggerModelWord());
+    EXPECT_EQ(loose.GetLoggerModelWord(), CGlobalIcon::kModelWordVu) << "a net without one has model 0";
 }
 
 TEST(GlobalIcon, TheTailHoldsPresentModulesAndPackedMarkers)

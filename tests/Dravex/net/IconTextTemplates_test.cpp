@@ -4,9 +4,7 @@
 // their end shows under the address sanitizer.
 
 #include "DravexIcon.h"
-#include "MainWindowHandle.h"
-#include "plat/MessageQueue.h"
-#include "plat/Window.h"
+#include "NoticeWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -30,30 +28,6 @@ std::unique_ptr<char[]> exactCString(const char* text)
     std::memcpy(copy.get(), text, size);
     return copy;
 }
-
-// The main window's queue while a test runs.
-class NoticeWindow {
-public:
-    NoticeWindow() { SetMainWindowHandle(m_Window.handle()); }
-    ~NoticeWindow() { SetMainWindowHandle(0); }
-
-    // The texts of the notices posted so far, in order; each is freed.
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> texts;
-        plat::Message m;
-        while (m_Queue->get(m, 0)) {
-            EXPECT_EQ(m.message, WM_SHOW_NOTICE);
-            EXPECT_EQ(m.wParam, kNoticeWarning);
-            texts.push_back(TakeNoticeText(m));
-        }
-        return texts;
-    }
-
-private:
-    std::shared_ptr<plat::MessageQueue> m_Queue = std::make_shared<plat::MessageQueue>();
-    plat::QueueWindow m_Window{m_Queue, nullptr};
-};
 
 // --- ParseFormatSpec ---
 
@@ -260,13 +234,16 @@ TEST(ExpandTextTemplate, ABlankWidthIsReportedAndTheExpansionGoesOn)
     const std::string blank = "The format for Tank input #2 was left blank";
 
     EXPECT_EQ(icon.ExpandTextTemplate("Level ^2 mm", false, 2, 0, 0, true), "Level %1ld mm");
-    EXPECT_EQ(notices.Take(), std::vector<std::string>{blank});
+    const auto first = notices.Take();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].text, blank);
+    EXPECT_EQ(first[0].title, kNoticeWarning);
 
     EXPECT_EQ(icon.ExpandTextTemplate("^2 and ^2, 5%", false, 2, 0, 2, true), "%3.2f and %3.2f, 5%%");
-    EXPECT_EQ(notices.Take(), (std::vector<std::string>{blank, blank}));
+    EXPECT_EQ(notices.TakeTexts(), (std::vector<std::string>{blank, blank}));
 
     EXPECT_EQ(icon.ExpandTextTemplate("At end: ", true, 2, 0, 0, true), "At end: %1ld");
-    EXPECT_EQ(notices.Take(), std::vector<std::string>{blank});
+    EXPECT_EQ(notices.TakeTexts(), std::vector<std::string>{blank});
 
     // No field written, or a text field: nothing to report.
     EXPECT_EQ(icon.ExpandTextTemplate("No marker", false, 2, 0, 0, true), "No marker");

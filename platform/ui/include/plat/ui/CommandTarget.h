@@ -10,6 +10,7 @@ namespace plat::ui {
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_MRU_FIRST = 57616;  // the recent-file entries, up to 16
 inline constexpr int ID_FILE_MRU_LAST = 57631;

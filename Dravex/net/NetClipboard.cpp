@@ -1,0 +1,115 @@
+#include "NetClipboard.h"
+
+#include "DravexIcon.h"
+#include "DravexView.h"
+#include "IconKindRegistry.h"
+#include "IconNumberAllocator.h"
+#include "NetDoc.h"
+
+#include "plat/ui/MessageBox.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kLargestRecord = 0xFFFF;
+
+void AddToWord(std::uint8_t* at, int delta)
+{
+    const auto value = static_cast<std::uint16_t>((at[0] << 8 | at[1]) + delta);
+    at[0] = static_cast<std::uint8_t>(value >> 8);
+    at[1] = static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+void CNetClipboard::Clear()
+{
+    m_Buffer.clear();
+    m_RecordCount = 0;
+}
+
+bool CNetClipboard::AddIcon(CDravexIcon& icon)
+{
+    icon.StorePosition();
+    // Staged at the size of the largest record, kept at its own length.
+    std::vector<std::uint8_t> record(kLargestRecord);
+    const int length = icon.ExchangeRecord(false, record, true);
+    if (length <= 0)
+        return false;
+    record.resize(static_cast<std::size_t>(length));
+    AddToWord(&record[6], kPasteOffset);
+    AddToWord(&record[8], kPasteOffset);
+    m_Buffer.insert(m_Buffer.end(), record.begin(), record.end());
+    ++m_RecordCount;
+    return true;
+}
+
+std::vector<CDravexIcon*> CNetClipboard::Paste(CNetDoc& net, CDravexView* view)
+{
+    if (view)
+        view->ClearSelection();
+    if (m_Buffer.empty()) {
+        plat::ui::messageBox(QStringLiteral("Nothing to paste"), QString());
+        return {};
+    }
+    // The records become icons; the first one of no known kind ends the
+    // paste's reading, as the rest cannot be told apart from it.
+    std::vector<std::unique_ptr<CDravexIcon>> pasted;
+    std::size_t at = 0;
+    for (int i = 0; i < m_RecordCount && m_Buffer.size() - at >= 2; ++i) {
+        const std::size_t length = static_cast<std::size_t>(m_Buffer[at] << 8 | m_Buffer[at + 1]);
+        if (length > m_Buffer.size() - at)
+            break;
+        std::unique_ptr<CDravexIcon> icon =
+            IconKindRegistry::Instance().ReadIcon(std::span(m_Buffer).subspan(at, length));
+        if (!icon)
+            break;
+        icon->LoadPosition();
+        pasted.push_back(std::move(icon));
+        at += length;
+    }
+
+    // New numbers; the old ones map the wires between pasted icons.
+    std::map<std::uint16_t, std::uint16_t> newIds;
+    for (auto& icon : pasted) {
+        const std::uint16_t fresh = CIconNumberAllocator::NextIconNumber();
+        newIds[icon->GetId()] = fresh;
+        icon->GetRecord().id = fresh;
+    }
+    for (auto& icon : pasted) {
+        const auto relink = [&](int index) {
+            InputEntry* entry = icon->EntryAt(index);
+            const auto it = newIds.find(entry->sourceId);
+            if (entry->sourceId != 0 && it != newIds.end()) {
+                entry->sourceId = it->second;
+                return;
+            }
+            icon->ClearLink(index);
+            if (CInput* input = icon->InputAt(index))
+                input->SetLinkPoint({});
+        };
+        relink(CDravexIcon::kEnableIndex);
+        relink(CDravexIcon::kTriggerIndex);
+        for (int i = 0; i < icon->GetRecord().inputCount; ++i)
+            relink(i);
+        icon->LayoutConnectors();
+        if (icon->HasVariableInputs())
+            icon->CompactInputs();
+    }
+
+    std::vector<CDravexIcon*> made;
+    for (auto& icon : pasted) {
+        made.push_back(icon.get());
+        net.AddObject(std::move(icon));
+    }
+    for (CDravexIcon* icon : made) {
+        icon->RefreshWireEnds();
+        if (view)
+            view->Select(icon, true);
+    }
+    if (view)
+        view->update();
+    return made;
+}

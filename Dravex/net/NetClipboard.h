@@ -1,0 +1,32 @@
+#pragma once
+// The net view's own copy-and-paste buffer (the desktop clipboard is not
+// used): copied icons kept as their stored records, 20 pixels right of and
+// below where they were; a paste makes new icons of them with new numbers,
+// keeps the wires between pasted icons and drops the wires to icons that
+// were not copied. A copy can be pasted any number of times.
+
+#include <cstdint>
+#include <vector>
+
+class CDravexIcon;
+class CDravexView;
+class CNetDoc;
+
+class CNetClipboard {
+public:
+    static constexpr int kPasteOffset = 20;
+
+    void Clear();
+    // Appends icon's record; false when it could not be written.
+    bool AddIcon(CDravexIcon& icon);
+    // Makes the copied icons in net and selects them in view (when given).
+    // Answers the icons made; none, after "Nothing to paste", for an empty buffer.
+    std::vector<CDravexIcon*> Paste(CNetDoc& net, CDravexView* view);
+
+    int GetRecordCount() const { return m_RecordCount; }
+    const std::vector<std::uint8_t>& GetBuffer() const { return m_Buffer; }
+
+private:
+    std::vector<std::uint8_t> m_Buffer;
+    int m_RecordCount = 0;
+};

@@ -1,0 +1,281 @@
+// The net document's .nt2 file: saving the icons' records with the CRC
+// trailer, opening a file into icons of their kinds, and the question
+// before a changed net is dropped.
+
+#include "NetDoc.h"
+
+#include "DravexIcon.h"
+#include "GlobalIcon.h"
+#include "IconKindRegistry.h"
+#include "NetFile.h"
+
+#include "AppFolders.h"
+#include "DravexApp.h"
+#include "FileFunctions.h"
+#include "IconNumberAllocator.h"
+#include "MainWindowHandle.h"
+
+#include "plat/AtomicFile.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+constexpr std::size_t kLargestRecord = 0xFFFF;
+
+bool HasExtension(const std::string& path, const char* extension)
+{
+    const std::string ext = std::filesystem::path(path).extension().string();
+    return QString::fromStdString(ext).compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+CNetDoc::CNetDoc()
+{
+    setTitle(QStringLiteral("ProgramNet"));
+}
+
+CNetDoc::~CNetDoc() = default;
+
+bool CNetDoc::onNewDocument()
+{
+    if (!CDravexDoc::onNewDocument())
+        return false;
+    DeleteObjects(true);
+    ClearNetCache({});
+    ComputeMsClockMode(true);
+    setTitle(QStringLiteral("ProgramNet"));
+    return true;
+}
+
+bool CNetDoc::onOpenDocument(const QString& path)
+{
+    std::string chosen = path.toStdString();
+    return OpenNet(false, true, chosen);
+}
+
+bool CNetDoc::onSaveDocument(const QString& path)
+{
+    return SaveNet(true, path.toStdString());
+}
+
+bool CNetDoc::handlesCommand(int id) const
+{
+    return id == plat::ui::ID_FILE_SAVE || id == plat::ui::ID_FILE_SAVE_AS;
+}
+
+bool CNetDoc::onCommand(int id)
+{
+    if (!handlesCommand(id))
+        return false;
+    SaveNet(id == plat::ui::ID_FILE_SAVE, pathName().toStdString());
+    return true;
+}
+
+CGlobalIcon* CNetDoc::BringGlobalIconToHead()
+{
+    for (const auto& object : GetObjects())
+        if (auto* global = dynamic_cast<CGlobalIcon*>(object.get())) {
+            if (object != GetObjects().front())
+                AddObjectAtHead(RemoveObject(global));
+            return global;
+        }
+    return nullptr;
+}
+
+bool CNetDoc::SaveNet(bool useGivenName, std::string path)
+{
+    if (GetObjects().empty()) {
+        PostNotice("Net contains no icons and can not be saved", kNoticeSaveFile);
+        return false;
+    }
+    if (CGlobalIcon* global = BringGlobalIconToHead())
+        global->SetLoggerModelWord();
+
+    CDravexApp* app = GetDravexApp();
+    if (path.empty() && app) {
+        path = GetFolderOfPath(app->GetFolderSettings().GetNetPath("*.*")) + m_NetName + ".nt2";
+        useGivenName = false;
+    }
+    if (path.empty() || path.find('*') != std::string::npos)
+        useGivenName = false;
+    if (!useGivenName) {
+        const QString start = QString::fromStdString(app ? app->GetFolderSettings().GetNetPath("*.nt2") : path);
+        QFileDialog dialog(nullptr, QStringLiteral("Save As"), QFileInfo(start).path(),
+                           QStringLiteral("Net Files (*.nt2)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("nt2"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (!path.empty() && path.find('*') == std::string::npos)
+            dialog.selectFile(QString::fromStdString(path));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        path = dialog.selectedFiles().front().toStdString();
+        if (app)
+            app->GetFolderSettings().SetNetFolder(path);
+    }
+
+    CGlobalIcon* global = BringGlobalIconToHead();
+    if (global) {
+        global->SetNetFilePath(path);
+        // The name the logger will store the net under: a notice when it is cut.
+        std::string loggerName;
+        MakeLoggerFileName(loggerName, path, 22, true);
+    }
+
+    std::vector<std::vector<std::uint8_t>> records;
+    std::vector<std::uint8_t> buffer(kLargestRecord);
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        if (!icon)
+            continue;
+        icon->StorePosition();
+        const int length = icon->ExchangeRecord(false, buffer, true);
+        if (length <= 0) {
+            PostNotice("Net File " + path + " Could Not be Saved", kNoticeSaveFile);
+            return false;
+        }
+        records.emplace_back(buffer.begin(), buffer.begin() + length);
+    }
+    // Written beside the old file and renamed over it: a failed save keeps the old net.
+    const std::vector<std::uint8_t> file = BuildNetFile(records);
+    if (!plat::writeFileAtomically(path, file.data(), file.size())) {
+        PostNotice("Net File " + path + " Could Not be Saved", kNoticeSaveFile);
+        return false;
+    }
+    setPathName(QString::fromStdString(path));
+    if (app && HasExtension(path, ".nt2"))
+        app->AddRecentFile(app->GetRecentNets(), path);
+    setModified(false);
+    return true;
+}
+
+bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
+{
+    if (isModified() && !saveModified())
+        return false;
+    CDravexApp* app = GetDravexApp();
+    if (!pathGiven && downloaded) {
+        path = GetStartFolder() + "/dlnet.bin";
+    } else if (!pathGiven) {
+        const QString start = QString::fromStdString(app ? app->GetFolderSettings().GetNetPath("*.nt2") : path);
+        QFileDialog dialog(nullptr, QStringLiteral("Open"), QFileInfo(start).path(),
+                           QStringLiteral("Net Files (*.nt2)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        path = dialog.selectedFiles().front().toStdString();
+        if (app)
+            app->GetFolderSettings().SetNetFolder(path);
+    }
+    if (!HasExtension(path, ".nt2") && !HasExtension(path, ".bin")) {
+        PostNotice("*" + std::filesystem::path(path).extension().string() + " file cannot be opened as Program Net",
+                   kNoticeOpenFile);
+        return false;
+    }
+    // Read-only, and whole: the net in memory is replaced only by a file that parses.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        PostNotice(path + " File Could Not be Opened", kNoticeOpenFile);
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    NetFileContents contents;
+    std::string error;
+    if (in.bad() || !ParseNetFile(bytes, contents, error)) {
+        PostNotice(path + " File Could Not be Opened\n\n" + error, kNoticeOpenFile);
+        return false;
+    }
+    if (app && HasExtension(path, ".nt2"))
+        app->AddRecentFile(app->GetRecentNets(), path);
+
+    DeleteObjects(true);
+    ClearNetCache({});
+    if (app)
+        app->GetFolderSettings().ClearWebCache();
+
+    std::map<int, int> skipped;
+    const IconKindRegistry& kinds = IconKindRegistry::Instance();
+    for (std::span<const std::uint8_t> record : contents.records) {
+        std::unique_ptr<CDravexIcon> icon = kinds.ReadIcon(record);
+        if (!icon) {
+            ++skipped[(record[4] << 8 | record[5]) & 0x0FFF];
+            continue;
+        }
+        if (downloaded && icon->GetRecordType() == CGlobalIcon::kRecordType) {
+            // The net read back from a logger is named after its global icon.
+            const std::string name = MakeSafeBaseName(icon->GetName());
+            m_NetName = name;
+            path = GetStartFolder() + "/" + (name.empty() ? std::string("dlnet") : name) + ".nt2";
+        }
+        AddObject(std::move(icon));
+    }
+
+    std::vector<std::uint16_t> ids;
+    for (const auto& object : GetObjects())
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get())) {
+            ids.push_back(icon->GetId());
+            icon->RefreshWireEnds();
+            icon->AdaptSignalTypes();
+        }
+    CIconNumberAllocator::UpdateIconNumberMax(ids);
+    ComputeMsClockMode(true);
+    setPathName(QString::fromStdString(path));
+    setModified(false);
+
+    if (contents.hasTrailer && !contents.trailerMatches)
+        PostNotice(path + " is damaged: its check value does not match its contents. Check the net before using it.",
+                   kNoticeOpenFile);
+    else if (contents.strayBytes != 0)
+        PostNotice(path + " ends in " + std::to_string(contents.strayBytes) +
+                       " bytes that are not part of the net; they were left out.",
+                   kNoticeOpenFile);
+    if (!skipped.empty()) {
+        std::string text = "Some icons of " + path + " are of kinds this version of Dravex does not know and were "
+                           "left out:";
+        for (const auto& [type, count] : skipped)
+            text += "\n" + std::to_string(count) + " of record type " + std::to_string(type);
+        PostNotice(text, kNoticeOpenFile);
+    }
+    return true;
+}
+
+bool CNetDoc::saveModified()
+{
+    std::string path = pathName().toStdString();
+    if (path.size() < 4 || path.substr(path.size() - 4) != ".nt2")
+        path += ".nt2";
+    if (!isModified())
+        return true;
+    switch (plat::ui::messageBox(
+        QString::fromStdString("Would you like to save the changes made to the prior net (" + path + ") first?"),
+        QStringLiteral("Dravex"), plat::ui::Buttons::YesNoCancel, plat::ui::Icon::Question)) {
+    case plat::ui::Answer::Cancel: return false;
+    case plat::ui::Answer::No: return true;
+    default: return SaveNet(false, path);
+    }
+}
+
+void CNetDoc::ClearNetCache(const std::string& pageName)
+{
+    const std::string cache = GetNetCachePath();
+    if (cache.size() < 2)
+        return;
+    std::error_code ignored;
+    if (!pageName.empty()) {
+        const std::string safe = MakeSafeBaseName(pageName);
+        if (!safe.empty())
+            std::filesystem::remove(cache + safe + ".xml", ignored);
+        return;
+    }
+    std::filesystem::remove_all(cache, ignored);
+}

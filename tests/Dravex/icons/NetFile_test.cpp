@@ -1,0 +1,278 @@
+// The .nt2 file: records back to back with the CRC-32 trailer, saved from
+// a net of real icons and opened into icons of their kinds with their wires,
+// byte for byte against a golden file; damaged files refused or reported,
+// and a failed save that keeps the old net.
+
+#include "GlobalIcon.h"
+#include "IconNetTestSupport.h"
+#include "LogicIcons.h"
+#include "NetFile.h"
+#include "SampleRateClockIcon.h"
+#include "StoredRecordBuilder.h"
+
+#include "Crc32.h"
+#include "IconNumberAllocator.h"
+#include "NoticeWindow.h"
+#include "ShellTestFolders.h"
+
+#include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using recordtest::Bytes;
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// A record of the common header alone (type 300, which no kind reads).
+Bytes PlainRecord(std::uint16_t id, std::uint16_t type = 300)
+{
+    recordtest::StoredRecord r;
+    r.id = id;
+    r.typeWord = type;
+    r.name = "Plain";
+    return recordtest::Build(r);
+}
+
+TEST(NetFile, RecordsAreSplitAndTheTrailerChecked)
+{
+    const Bytes file = BuildNetFile({PlainRecord(1), PlainRecord(2)});
+    ASSERT_EQ(file.size(), 70u + 70u + 4u);
+    const std::uint32_t crc = ComputeCrc32(file.data(), 140);
+    EXPECT_EQ(Bytes(file.end() - 4, file.end()),
+              (Bytes{std::uint8_t(crc >> 24), std::uint8_t(crc >> 16), std::uint8_t(crc >> 8), std::uint8_t(crc)}));
+
+    NetFileContents contents;
+    std::string error;
+    ASSERT_TRUE(ParseNetFile(file, contents, error));
+    EXPECT_EQ(contents.records.size(), 2u);
+    EXPECT_TRUE(contents.hasTrailer);
+    EXPECT_TRUE(contents.trailerMatches);
+
+    Bytes damaged = file;
+    damaged[30] ^= 0x01;
+    ASSERT_TRUE(ParseNetFile(damaged, contents, error));
+    EXPECT_FALSE(contents.trailerMatches) << "a changed byte shows in the check value";
+
+    struct Case {
+        const char* what;
+        std::uint16_t length;
+    };
+    for (const Case& c : {Case{"shorter than the header", 68}, Case{"odd", 71}, Case{"past the end", 200}}) {
+        Bytes bad = file;
+        bad[70] = static_cast<std::uint8_t>(c.length >> 8);
+        bad[71] = static_cast<std::uint8_t>(c.length);
+        error.clear();
+        EXPECT_FALSE(ParseNetFile(bad, contents, error)) << c.what;
+        EXPECT_NE(error.find("byte 70"), std::string::npos) << c.what << ": " << error;
+    }
+
+    // Fewer than 70 bytes: no records; a stray tail is counted, not read.
+    ASSERT_TRUE(ParseNetFile(Bytes(10, 0), contents, error));
+    EXPECT_TRUE(contents.records.empty());
+    EXPECT_EQ(contents.strayBytes, 10u);
+}
+
+class NetFileDocTest : public ShellTestFolders {
+protected:
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        std::filesystem::create_directories(m_root + "/nets");
+    }
+    std::string Path(const std::string& name) const { return m_root + "/nets/" + name; }
+
+    // Global settings, a clock driving an AND gate whose second input is
+    // the clock too, and a NOT gate after the AND.
+    void BuildNet(nettest::IconNet& net)
+    {
+        // Icon numbers from 1, whatever ran before.
+        CIconNumberAllocator::UpdateIconNumberMax({});
+        auto& global = net.Add<CGlobalIcon>(10, 10, 0);
+        global.SetName("Boiler room");
+        auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
+        auto& gate = net.Add<CAndIcon>(160, 100);
+        auto& inverter = net.Add<CNotIcon>(260, 100);
+        nettest::Wire(clock, 0, gate, CDravexIcon::kEnableIndex);
+        nettest::Wire(clock, 0, gate, 0);
+        nettest::Wire(gate, 0, inverter, 0);
+        inverter.SetName("Alarm off");
+    }
+
+    NoticeWindow m_Notices;
+};
+
+TEST_F(NetFileDocTest, ASavedNetOpensWithItsIconsAndWiresAndSavesAgainUnchanged)
+{
+    Bytes saved;
+    {
+        nettest::IconNet net;
+        BuildNet(net);
+        ASSERT_TRUE(net.Doc().SaveNet(true, Path("room.nt2")));
+        EXPECT_FALSE(net.Doc().isModified());
+        saved = ReadFile(Path("room.nt2"));
+    }
+    NetFileContents contents;
+    std::string error;
+    ASSERT_TRUE(ParseNetFile(saved, contents, error));
+    ASSERT_EQ(contents.records.size(), 4u);
+    EXPECT_TRUE(contents.trailerMatches);
+    EXPECT_EQ(contents.records[0][5], CGlobalIcon::kRecordType) << "the global icon's record comes first";
+
+    nettest::IconNet again;
+    std::string path = Path("room.nt2");
+    ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
+    ASSERT_EQ(again.Doc().GetObjectCount(), 4);
+    auto* clock = dynamic_cast<CSampleRateClockIcon*>(again.Doc().GetObjects()[1].get());
+    auto* gate = dynamic_cast<CAndIcon*>(again.Doc().GetObjects()[2].get());
+    auto* inverter = dynamic_cast<CNotIcon*>(again.Doc().GetObjects()[3].get());
+    ASSERT_TRUE(clock && gate && inverter);
+    EXPECT_EQ(inverter->GetName(), "Alarm off");
+    EXPECT_EQ(gate->GetRecord().enable.sourceId, clock->GetId());
+    EXPECT_EQ(gate->GetRecord().inputs[0].sourceId, clock->GetId());
+    EXPECT_EQ(inverter->GetRecord().inputs[0].sourceId, gate->GetId());
+    EXPECT_EQ(gate->GetPosition().TopLeft(), (CPoint{160, 100}));
+    // The wires are found from their sources too.
+    std::size_t position = 0;
+    EXPECT_EQ(gate->FindNextConsumer(&gate->GetOutput(0), position), &inverter->GetDataInput(0));
+    EXPECT_TRUE(m_Notices.Take().empty());
+
+    ASSERT_TRUE(again.Doc().SaveNet(true, Path("room.nt2")));
+    EXPECT_EQ(ReadFile(Path("room.nt2")), saved);
+}
+
+// The records of a net as the file holds them, with the trailer.
+Bytes FileOf(CNetDoc& doc)
+{
+    std::vector<Bytes> records;
+    for (const auto& object : doc.GetObjects()) {
+        auto& icon = dynamic_cast<CDravexIcon&>(*object);
+        icon.StorePosition();
+        records.push_back(nettest::WriteRecord(icon, true));
+    }
+    return BuildNetFile(records);
+}
+
+TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
+{
+    const std::string golden = std::string(BRACKWEN_ICONS_TEST_DIR) + "/golden/boiler-room.nt2";
+    const Bytes expected = ReadFile(golden);
+    ASSERT_FALSE(expected.empty()) << golden;
+
+    nettest::IconNet opened;
+    std::string path = golden;
+    ASSERT_TRUE(opened.Doc().OpenNet(false, true, path));
+    EXPECT_TRUE(m_Notices.Take().empty());
+    EXPECT_EQ(FileOf(opened.Doc()), expected);
+
+    // Built anew from its icons, with the path it was saved under, the net is the golden file.
+    auto* stored = dynamic_cast<CGlobalIcon*>(opened.Doc().GetObjects().front().get());
+    ASSERT_NE(stored, nullptr);
+    nettest::IconNet built;
+    BuildNet(built);
+    dynamic_cast<CGlobalIcon&>(*built.Doc().GetObjects().front()).SetNetFilePath(stored->GetNetFilePath());
+    EXPECT_EQ(FileOf(built.Doc()), expected);
+}
+
+TEST_F(NetFileDocTest, DamagedFilesAreRefusedAndTheNetKept)
+{
+    nettest::IconNet net;
+    BuildNet(net);
+    ASSERT_TRUE(net.Doc().SaveNet(true, Path("room.nt2")));
+    Bytes bad = ReadFile(Path("room.nt2"));
+    const auto first = static_cast<std::size_t>(bad[0] << 8 | bad[1]);
+    bad[first] = 0xFF;  // the second record claims more than the file holds
+    WriteFile(Path("bad.nt2"), bad);
+
+    std::string path = Path("bad.nt2");
+    EXPECT_FALSE(net.Doc().OpenNet(false, true, path));
+    EXPECT_EQ(net.Doc().GetObjectCount(), 4) << "the net in memory is kept";
+    const auto notices = m_Notices.Take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, kNoticeOpenFile);
+    EXPECT_NE(notices[0].text.find("Could Not be Opened"), std::string::npos);
+
+    path = Path("missing.nt2");
+    EXPECT_FALSE(net.Doc().OpenNet(false, true, path));
+    EXPECT_EQ(m_Notices.TakeTexts(), std::vector<std::string>{Path("missing.nt2") + " File Could Not be Opened"});
+    WriteFile(Path("net.txt"), ReadFile(Path("room.nt2")));
+    path = Path("net.txt");
+    EXPECT_FALSE(net.Doc().OpenNet(false, true, path));
+    EXPECT_EQ(m_Notices.TakeTexts(), std::vector<std::string>{"*.txt file cannot be opened as Program Net"});
+}
+
+TEST_F(NetFileDocTest, AChangedCheckValueAndUnknownKindsAreToldButTheRestOpens)
+{
+    Bytes file;
+    {
+        nettest::IconNet net;
+        BuildNet(net);
+        ASSERT_TRUE(net.Doc().SaveNet(true, Path("room.nt2")));
+        file = ReadFile(Path("room.nt2"));
+    }
+    // An icon of a kind this program does not know, then a wrong check value.
+    std::vector<Bytes> records;
+    NetFileContents contents;
+    std::string error;
+    ASSERT_TRUE(ParseNetFile(file, contents, error));
+    for (auto record : contents.records)
+        records.emplace_back(record.begin(), record.end());
+    records.push_back(PlainRecord(90, 300));
+    records.push_back(PlainRecord(91, 300));
+    Bytes mixed = BuildNetFile(records);
+    mixed.back() ^= 0x01;
+    WriteFile(Path("mixed.nt2"), mixed);
+
+    nettest::IconNet net;
+    std::string path = Path("mixed.nt2");
+    ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
+    EXPECT_EQ(net.Doc().GetObjectCount(), 4);
+    const std::vector<std::string> texts = m_Notices.TakeTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("check value does not match"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("2 of record type 300"), std::string::npos) << texts[1];
+}
+
+TEST_F(NetFileDocTest, AnEmptyNetIsNotSavedAndAFailedSaveKeepsTheOldFile)
+{
+    nettest::IconNet empty;
+    EXPECT_FALSE(empty.Doc().SaveNet(true, Path("empty.nt2")));
+    EXPECT_FALSE(std::filesystem::exists(Path("empty.nt2")));
+    EXPECT_EQ(m_Notices.TakeTexts(), std::vector<std::string>{"Net contains no icons and can not be saved"});
+
+    nettest::IconNet net;
+    BuildNet(net);
+    ASSERT_TRUE(net.Doc().SaveNet(true, Path("room.nt2")));
+    const Bytes before = ReadFile(Path("room.nt2"));
+    // A disk that takes no more than 100 bytes of a file: the save fails and
+    // the old net stays (the limit holds for every user).
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    net.Doc().GetObjects().back()->MoveTo({400, 400, 432, 432}, nullptr);
+    const bool savedAgain = net.Doc().SaveNet(true, Path("room.nt2"));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(savedAgain);
+    EXPECT_EQ(ReadFile(Path("room.nt2")), before);
+    EXPECT_EQ(m_Notices.TakeTexts(), std::vector<std::string>{"Net File " + Path("room.nt2") + " Could Not be Saved"});
+    EXPECT_TRUE(net.Doc().isModified());
+}
+
+}  // namespace

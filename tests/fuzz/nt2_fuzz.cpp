@@ -1,0 +1,61 @@
+#include "DravexIcon.h"
+#include "IconKindRegistry.h"
+#include "NetDoc.h"
+#include "NetFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The file of the net's icons, as the net document writes it.
+std::vector<std::uint8_t> Write(CNetDoc& net)
+{
+    std::vector<std::vector<std::uint8_t>> records;
+    std::vector<std::uint8_t> buffer(0x10000);
+    for (const auto& object : net.GetObjects()) {
+        const int length = static_cast<CDravexIcon&>(*object).ExchangeRecord(false, buffer, true);
+        if (length <= 0)
+            std::abort();
+        records.emplace_back(buffer.begin(), buffer.begin() + length);
+    }
+    return BuildNetFile(records);
+}
+
+// Reads every record it can into net; false when the file does not split.
+bool Read(std::span<const std::uint8_t> file, CNetDoc& net)
+{
+    NetFileContents contents;
+    std::string error;
+    if (!ParseNetFile(file, contents, error))
+        return false;
+    for (std::span<const std::uint8_t> record : contents.records)
+        if (std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(record))
+            net.AddObject(std::move(icon));
+    for (const auto& object : net.GetObjects()) {
+        auto& icon = static_cast<CDravexIcon&>(*object);
+        icon.RefreshWireEnds();
+        icon.AdaptSignalTypes();
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CNetDoc net;
+    CDravexIcon::SetCurrentNet(&net);
+    if (Read(std::span(data, size), net)) {
+        const std::vector<std::uint8_t> written = Write(net);
+        CNetDoc again;
+        CDravexIcon::SetCurrentNet(&again);
+        if (!Read(written, again) || again.GetObjectCount() != net.GetObjectCount() || Write(again) != written)
+            std::abort();
+    }
+    CDravexIcon::SetCurrentNet(nullptr);
+    return 0;
+}
