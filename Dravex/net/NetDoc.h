@@ -73,8 +73,29 @@ public:
     // milliseconds before the user answers.
     void GetClockResolutionNotice(int newMs, int previousMs, std::string& text, const CDravexIcon* edited);
 
+    // --- the compile's checks and net image (NetCompile.cpp)
+    // Numbers every icon for execution: the global settings icon first,
+    // then each sample-rate clock from its own start, then the rest.
+    void OrderIcons();
+    // True when icon belongs in the net image; adds the messages of what
+    // it misses.
+    bool CheckIconConnections(CDravexIcon& icon);
+    // The icons in execution order that belong in the image, the first
+    // marked 5 and the last 9 in the top bits of their type words; adds
+    // the messages of a net that cannot run.
+    std::vector<CDravexIcon*> BuildExecutionList();
+    // The net image: the records of list in image form (unwired inputs of
+    // variable lists dropped) with the CRC-32 trailer; empty when a record
+    // cannot be written.
+    static std::vector<std::uint8_t> WriteNetImage(const std::vector<CDravexIcon*>& list);
+
     // --- the compile's state
-    void AddCheckError(const std::string& text) { m_CheckErrors.push_back(text); }
+    // The message and a blank line after it.
+    void AddCheckError(const std::string& text)
+    {
+        m_CheckErrors.push_back(text);
+        m_CheckErrors.emplace_back();
+    }
     const std::vector<std::string>& GetCheckErrors() const { return m_CheckErrors; }
     void ClearCheckErrors() { m_CheckErrors.clear(); }
     // The execution number of the next icon ordered, counting from 1.

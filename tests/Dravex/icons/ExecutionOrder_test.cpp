@@ -72,7 +72,7 @@ TEST(ExecutionOrder, ACircleOfGatesIsReported)
 
     NumberNet(net);
     EXPECT_TRUE(ReportsACircle(net));
-    EXPECT_EQ(net.Doc().GetCheckErrors().size(), 1u);
+    EXPECT_EQ(net.Doc().GetCheckErrors().size(), 2u) << "the message and its blank line";
     EXPECT_NE(a.GetExecutionOrder(), -1);
     EXPECT_NE(b.GetExecutionOrder(), -1);
 }
