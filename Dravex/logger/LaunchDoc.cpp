@@ -29,12 +29,7 @@ CTbusEnumerator& CLaunchDoc::GetBusEnumerator()
 
 CDravexObj* CLaunchDoc::HitTestPicture(CPoint point) const
 {
-    const CRect probe = CRect::FromPointSize(point, {1, 1});
-    const auto& objects = GetObjects();
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if ((*it)->Intersects(probe))
-            return it->get();
-    return nullptr;
+    return ObjectAt(point);
 }
 
 CDravexObj* CLaunchDoc::HitTestActivePicture(CPoint point) const

@@ -41,7 +41,7 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 
 using plat::ui::Answer;
 using plat::ui::Buttons;
@@ -57,47 +57,29 @@ QString Text(const char* text)
     return QString::fromLatin1(text);
 }
 
-// Every command of the table but these needs a connected logger.
-bool AlwaysEnabled(int id)
-{
-    switch (id) {
-    case ID_LOGGER_CONNECTION:
-    case ID_PLOT_XID_FILE:
-    case ID_CONVERT_XID_FILE:
-    case ID_VERIFY_DATA_FILE:
-    case ID_SCAN_CARD:
-    case ID_DRAVEX_SETTINGS:
-    case CLaunchView::ID_PRODUCTION_UTILITIES: return true;
-    default: return false;
-    }
-}
+// The view's commands; all but those marked need a connected logger.
+struct ViewCommand {
+    int id;
+    bool alwaysEnabled;
+};
 
-bool IsViewCommand(int id)
+constexpr ViewCommand kViewCommands[] = {
+    {ID_LOGGER_CONNECTION, true},          {ID_VIEW_LOGGER_STATUS, false},     {ID_VIEW_PROBE_VALUES, false},
+    {ID_SET_LOGGER_TIME, false},           {ID_DOWNLOAD_DATA, false},          {ID_DOWNLOAD_NET, false},
+    {ID_UPLOAD_NET, false},                {ID_ENABLE_LOGGING, false},         {ID_STOP_LOGGING, false},
+    {ID_CLEAR_MEMORY, false},              {ID_LOGGER_CONFIGURATION, false},   {ID_REFLASH_FIRMWARE, false},
+    {ID_RESET_LOGGER, false},              {ID_PLOT_XID_FILE, true},           {ID_CONVERT_XID_FILE, true},
+    {ID_VERIFY_DATA_FILE, true},           {ID_SCAN_CARD, true},               {ID_CARD_DOWNLOAD_DATA, false},
+    {ID_DRAVEX_SETTINGS, true},            {CLaunchView::ID_PASSWORD_MANAGEMENT, false},
+    {CLaunchView::ID_PRODUCTION_UTILITIES, true},
+};
+
+const ViewCommand* FindViewCommand(int id)
 {
-    switch (id) {
-    case ID_LOGGER_CONNECTION:
-    case ID_VIEW_LOGGER_STATUS:
-    case ID_VIEW_PROBE_VALUES:
-    case ID_SET_LOGGER_TIME:
-    case ID_DOWNLOAD_DATA:
-    case ID_DOWNLOAD_NET:
-    case ID_UPLOAD_NET:
-    case ID_ENABLE_LOGGING:
-    case ID_STOP_LOGGING:
-    case ID_CLEAR_MEMORY:
-    case ID_LOGGER_CONFIGURATION:
-    case ID_REFLASH_FIRMWARE:
-    case ID_RESET_LOGGER:
-    case ID_PLOT_XID_FILE:
-    case ID_CONVERT_XID_FILE:
-    case ID_VERIFY_DATA_FILE:
-    case ID_SCAN_CARD:
-    case ID_CARD_DOWNLOAD_DATA:
-    case ID_DRAVEX_SETTINGS:
-    case CLaunchView::ID_PASSWORD_MANAGEMENT:
-    case CLaunchView::ID_PRODUCTION_UTILITIES: return true;
-    default: return false;
-    }
+    for (const ViewCommand& command : kViewCommands)
+        if (command.id == id)
+            return &command;
+    return nullptr;
 }
 
 }  // namespace
@@ -335,9 +317,10 @@ void CLaunchView::PostCommand(int id)
 
 bool CLaunchView::handlesCommand(int id) const
 {
-    if (!IsViewCommand(id))
+    const ViewCommand* command = FindViewCommand(id);
+    if (!command)
         return false;
-    if (AlwaysEnabled(id))
+    if (command->alwaysEnabled)
         return true;
     const CLoggerSession* session = Session();
     const bool connected = session && session->IsConnected();
@@ -350,7 +333,7 @@ bool CLaunchView::handlesCommand(int id) const
 
 bool CLaunchView::onCommand(int id)
 {
-    if (!IsViewCommand(id))
+    if (!FindViewCommand(id))
         return false;
     // The menu shows a command disabled when it cannot run; one that arrives
     // anyway (a posted command, a stale menu) does nothing.
@@ -425,7 +408,8 @@ void CLaunchView::SetLoggerTimeToPc()
         return;
     if (!Ask("Set Logger Real-Time Clock to your PC's time?", "Set Logger Time"))
         return;
-    const std::optional<std::uint32_t> value = LocalTimeToLoggerClock(static_cast<std::int64_t>(std::time(nullptr)));
+    const std::optional<std::uint32_t> value =
+        LocalTimeToLoggerClock(std::chrono::system_clock::to_time_t(plat::clock().wallNow()));
     if (!value) {
         plat::ui::messageBox(QStringLiteral("The PC's time cannot be held by the logger's clock."),
                              QStringLiteral("Set Logger Time"), Buttons::Ok, Icon::Warning, this);

@@ -214,7 +214,6 @@ private:
     CConnectionDialog* m_pConnectionDialog = nullptr;
     int m_RetryTime = 2000;
     bool m_CardInstalled = false;
-    bool m_CardBusy = false;
     bool m_CardHasLoggerFolders = false;
 
     plat::ui::ClockTimer* m_TeardownTimer;

@@ -24,6 +24,13 @@ void CDravexDoc::AddObjectAtHead(std::unique_ptr<CDravexObj> object)
     ObjectAdded(m_Objects.front().get());
 }
 
+void CDravexDoc::DropFromSelections(CDravexObj* object)
+{
+    for (plat::ui::View* view : views())
+        if (auto* dravexView = dynamic_cast<CDravexView*>(view))
+            dravexView->DropFromSelection(object);
+}
+
 std::unique_ptr<CDravexObj> CDravexDoc::RemoveObject(CDravexObj* object)
 {
     const auto it =
@@ -34,9 +41,7 @@ std::unique_ptr<CDravexObj> CDravexDoc::RemoveObject(CDravexObj* object)
         owned = std::move(*it);
         m_Objects.erase(it);
     }
-    for (plat::ui::View* view : views())
-        if (auto* dravexView = dynamic_cast<CDravexView*>(view))
-            dravexView->DropFromSelection(object);
+    DropFromSelections(object);
     return owned;
 }
 
@@ -69,9 +74,7 @@ void CDravexDoc::DeleteObjects(bool all)
     m_Objects = std::move(kept);
     for (const auto& object : doomed) {
         ObjectRemoved(object.get());
-        for (plat::ui::View* view : views())
-            if (auto* dravexView = dynamic_cast<CDravexView*>(view))
-                dravexView->DropFromSelection(object.get());
+        DropFromSelections(object.get());
     }
     for (const auto& object : doomed)
         object->Remove();

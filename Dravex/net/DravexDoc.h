@@ -42,6 +42,8 @@ protected:
     virtual void ObjectRemoved(CDravexObj* object) { (void)object; }
 
 private:
+    void DropFromSelections(CDravexObj* object);
+
     std::vector<std::unique_ptr<CDravexObj>> m_Objects;
     std::uint32_t m_PaperColor = 0xFFFFFF;  // 0x00BBGGRR
 };

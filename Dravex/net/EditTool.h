@@ -49,7 +49,6 @@ protected:
     static unsigned s_DownFlags;
 
     int m_ToolId;
-    int m_DragHandle = 0;
     CPoint m_LastDocPoint;
 
 private:

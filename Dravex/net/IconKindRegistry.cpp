@@ -1,6 +1,7 @@
 #include "IconKindRegistry.h"
 
 #include "DravexIcon.h"
+#include "IconRecord.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ const IconKindRegistry& IconKindRegistry::Instance()
 bool IconKindRegistry::Register(IconKind kind)
 {
     for (std::uint16_t type : kind.recordTypes)
-        if (type > 0x0FFF || FindByRecordType(type))
+        if (type > kRecordTypeMask || FindByRecordType(type))
             return false;
     if (kind.paletteTypeId != 0 && FindByPaletteType(kind.paletteTypeId))
         return false;
@@ -45,7 +46,6 @@ std::unique_ptr<CDravexIcon> IconKindRegistry::ReadIcon(std::span<const std::uin
 {
     if (record.size() < 6)
         return nullptr;
-    const std::uint16_t type = static_cast<std::uint16_t>((record[4] << 8 | record[5]) & 0x0FFF);
-    const IconKind* kind = FindByRecordType(type);
+    const IconKind* kind = FindByRecordType(StoredRecordType(record));
     return kind && kind->read ? kind->read(record) : nullptr;
 }

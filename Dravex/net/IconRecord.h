@@ -15,8 +15,11 @@
 //   then 8-byte input entries, 12-byte output entries, the kind's tail, and
 //   one zero byte when the length would be odd.
 
+#include "ByteOrder.h"
+
 #include <array>
 #include <cstdint>
+#include <span>
 
 // 8 bytes stored: u16 source icon id (0 unlinked), u8 source output index,
 // u8 link kind (0 trigger, 2 data), 4 zero bytes.
@@ -36,6 +39,14 @@ struct OutputEntry {
 
 inline constexpr std::uint8_t kTriggerLink = 0;
 inline constexpr std::uint8_t kDataLink = 2;
+
+// The record type of a stored record's type word (bytes 4-5); the top
+// four bits are flags. The record holds at least 6 bytes.
+inline constexpr std::uint16_t kRecordTypeMask = 0x0FFF;
+inline std::uint16_t StoredRecordType(std::span<const std::uint8_t> record)
+{
+    return LoadBigEndian16(record.data() + 4) & kRecordTypeMask;
+}
 
 struct IconRecord {
     static constexpr std::size_t kHeaderLength = 70;
@@ -60,5 +71,5 @@ struct IconRecord {
     InputEntry* inputs = nullptr;
     OutputEntry* outputs = nullptr;
 
-    std::uint16_t RecordType() const { return typeWord & 0x0FFF; }
+    std::uint16_t RecordType() const { return typeWord & kRecordTypeMask; }
 };

@@ -6,6 +6,8 @@
 #include "IconNumberAllocator.h"
 #include "NetDoc.h"
 
+#include "ByteOrder.h"
+
 #include "plat/ui/MessageBox.h"
 
 #include <map>
@@ -15,11 +17,10 @@ namespace {
 
 constexpr std::size_t kLargestRecord = 0xFFFF;
 
+// The sum kept in 16 bits.
 void AddToWord(std::uint8_t* at, int delta)
 {
-    const auto value = static_cast<std::uint16_t>((at[0] << 8 | at[1]) + delta);
-    at[0] = static_cast<std::uint8_t>(value >> 8);
-    at[1] = static_cast<std::uint8_t>(value);
+    StoreBigEndian16(at, static_cast<std::uint16_t>(LoadBigEndian16(at) + delta));
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ std::vector<CDravexIcon*> CNetClipboard::Paste(CNetDoc& net, CDravexView* view)
     std::vector<std::unique_ptr<CDravexIcon>> pasted;
     std::size_t at = 0;
     for (int i = 0; i < m_RecordCount && m_Buffer.size() - at >= 2; ++i) {
-        const std::size_t length = static_cast<std::size_t>(m_Buffer[at] << 8 | m_Buffer[at + 1]);
+        const std::size_t length = LoadBigEndian16(m_Buffer.data() + at);
         if (length > m_Buffer.size() - at)
             break;
         std::unique_ptr<CDravexIcon> icon =

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::uint16_t kTypeMask = 0x0FFF;
 constexpr std::uint16_t kFirstMark = 0x5000;
 constexpr std::uint16_t kLastMark = 0x9000;
 constexpr std::size_t kLargestRecord = 0xFFFF;
@@ -94,10 +93,10 @@ std::vector<CDravexIcon*> CNetDoc::BuildExecutionList()
         AddCheckError("-- The current Program Net does not appear to be valid.");
     }
     for (CDravexIcon* icon : list)
-        icon->GetRecord().typeWord &= kTypeMask;
+        icon->GetRecord().typeWord &= kRecordTypeMask;
     if (!list.empty()) {
         list.front()->GetRecord().typeWord |= kFirstMark;
-        list.back()->GetRecord().typeWord = (list.back()->GetRecord().typeWord & kTypeMask) | kLastMark;
+        list.back()->GetRecord().typeWord = (list.back()->GetRecord().typeWord & kRecordTypeMask) | kLastMark;
     }
     bool alwaysEnabledClock = false;
     for (CDravexIcon* icon : icons)

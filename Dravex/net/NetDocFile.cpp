@@ -208,7 +208,7 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     for (std::span<const std::uint8_t> record : contents.records) {
         std::unique_ptr<CDravexIcon> icon = kinds.ReadIcon(record);
         if (!icon) {
-            ++skipped[(record[4] << 8 | record[5]) & 0x0FFF];
+            ++skipped[StoredRecordType(record)];
             continue;
         }
         if (downloaded && icon->GetRecordType() == CGlobalIcon::kRecordType) {

@@ -1,17 +1,12 @@
 #include "NetFile.h"
 
+#include "ByteOrder.h"
 #include "Crc32.h"
 
 namespace {
 
 constexpr std::size_t kCommonHeaderLength = 70;
 constexpr std::size_t kTrailerLength = 4;
-
-std::uint32_t LoadBigEndian32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
 
 }  // namespace
 
@@ -20,7 +15,7 @@ bool ParseNetFile(std::span<const std::uint8_t> file, NetFileContents& contents,
     contents = {};
     std::size_t at = 0;
     while (file.size() - at >= kCommonHeaderLength) {
-        const std::size_t length = static_cast<std::size_t>(file[at] << 8 | file[at + 1]);
+        const std::size_t length = LoadBigEndian16(file.data() + at);
         if (length < kCommonHeaderLength || length % 2 != 0 || length > file.size() - at) {
             error = "The record at byte " + std::to_string(at) + " has a length of " + std::to_string(length) +
                     " bytes, which the file cannot hold.";
@@ -44,8 +39,8 @@ std::vector<std::uint8_t> BuildNetFile(const std::vector<std::vector<std::uint8_
     std::vector<std::uint8_t> file;
     for (const auto& record : records)
         file.insert(file.end(), record.begin(), record.end());
-    const std::uint32_t crc = ComputeCrc32(file.data(), file.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        file.push_back(static_cast<std::uint8_t>(crc >> shift));
+    const std::size_t end = file.size();
+    file.resize(end + kTrailerLength);
+    StoreBigEndian32(file.data() + end, ComputeCrc32(file.data(), end));
     return file;
 }

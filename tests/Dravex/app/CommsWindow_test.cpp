@@ -22,7 +22,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-#include <ctime>
+#include <chrono>
 
 using plat::ui::Answer;
 
@@ -198,13 +198,15 @@ TEST_F(CommsWindowTest, DroppingThePcClockOnTheLoggerSetsItsClockToThePcsWallTim
 {
     connect();
     m_boxes.scriptAnswer(Answer::Yes);
-    const std::int64_t before = std::time(nullptr);
+    // The PC's time is the program clock's wall time.
+    const auto wallNow = [&] { return std::chrono::system_clock::to_time_t(m_clock.wallNow()); };
+    const std::int64_t before = wallNow();
     drag(kPicturePcClock, centre(kPictureLogger));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Set Logger Time: Set Logger Real-Time Clock to your PC's time?")});
     ASSERT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_TIMESET));
     ASSERT_TRUE(waitUntil([&] { return model().state.clock != 0; }));
     const std::uint32_t low = *LocalTimeToLoggerClock(before);
-    const std::uint32_t high = *LocalTimeToLoggerClock(std::time(nullptr));
+    const std::uint32_t high = *LocalTimeToLoggerClock(wallNow());
     EXPECT_GE(model().state.clock, low);
     EXPECT_LE(model().state.clock, high);
     ASSERT_TRUE(waitUntil([&] { return statusPane() == QStringLiteral("Clock Set"); }));

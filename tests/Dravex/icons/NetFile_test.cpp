@@ -12,7 +12,7 @@
 
 #include "Crc32.h"
 #include "IconNumberAllocator.h"
-#include "NoticeWindow.h"
+#include "ShellTestSupport.h"
 #include "ShellTestFolders.h"
 
 #include <filesystem>
@@ -112,7 +112,7 @@ protected:
         inverter.SetName("Alarm off");
     }
 
-    NoticeWindow m_Notices;
+    FakeMainWindow m_Notices;
 };
 
 TEST_F(NetFileDocTest, ASavedNetOpensWithItsIconsAndWiresAndSavesAgainUnchanged)
@@ -148,7 +148,7 @@ TEST_F(NetFileDocTest, ASavedNetOpensWithItsIconsAndWiresAndSavesAgainUnchanged)
     // The wires are found from their sources too.
     std::size_t position = 0;
     EXPECT_EQ(gate->FindNextConsumer(&gate->GetOutput(0), position), &inverter->GetDataInput(0));
-    EXPECT_TRUE(m_Notices.Take().empty());
+    EXPECT_TRUE(m_Notices.take().empty());
 
     ASSERT_TRUE(again.Doc().SaveNet(true, Path("room.nt2")));
     EXPECT_EQ(ReadFile(Path("room.nt2")), saved);
@@ -175,7 +175,7 @@ TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
     nettest::IconNet opened;
     std::string path = golden;
     ASSERT_TRUE(opened.Doc().OpenNet(false, true, path));
-    EXPECT_TRUE(m_Notices.Take().empty());
+    EXPECT_TRUE(m_Notices.take().empty());
     EXPECT_EQ(FileOf(opened.Doc()), expected);
 
     // Built anew from its icons, with the path it was saved under, the net is the golden file.
@@ -200,18 +200,18 @@ TEST_F(NetFileDocTest, DamagedFilesAreRefusedAndTheNetKept)
     std::string path = Path("bad.nt2");
     EXPECT_FALSE(net.Doc().OpenNet(false, true, path));
     EXPECT_EQ(net.Doc().GetObjectCount(), 4) << "the net in memory is kept";
-    const auto notices = m_Notices.Take();
+    const auto notices = m_Notices.take();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].title, kNoticeOpenFile);
+    EXPECT_EQ(notices[0].wParam, kNoticeOpenFile);
     EXPECT_NE(notices[0].text.find("Could Not be Opened"), std::string::npos);
 
     path = Path("missing.nt2");
     EXPECT_FALSE(net.Doc().OpenNet(false, true, path));
-    EXPECT_EQ(m_Notices.TakeTexts(), std::vector<std::string>{Path("missing.nt2") + " File Could Not be Opened"});
+    EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{Path("missing.nt2") + " File Could Not be Opened"});
     WriteFile(Path("net.txt"), ReadFile(Path("room.nt2")));
     path = Path("net.txt");
     EXPECT_FALSE(net.Doc().OpenNet(false, true, path));
-    EXPECT_EQ(m_Notices.TakeTexts(), std::vector<std::string>{"*.txt file cannot be opened as Program Net"});
+    EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{"*.txt file cannot be opened as Program Net"});
 }
 
 TEST_F(NetFileDocTest, AChangedCheckValueAndUnknownKindsAreToldButTheRestOpens)
@@ -240,7 +240,7 @@ TEST_F(NetFileDocTest, AChangedCheckValueAndUnknownKindsAreToldButTheRestOpens)
     std::string path = Path("mixed.nt2");
     ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
     EXPECT_EQ(net.Doc().GetObjectCount(), 4);
-    const std::vector<std::string> texts = m_Notices.TakeTexts();
+    const std::vector<std::string> texts = m_Notices.noticeTexts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0].find("check value does not match"), std::string::npos) << texts[0];
     EXPECT_NE(texts[1].find("2 of record type 300"), std::string::npos) << texts[1];
@@ -251,7 +251,7 @@ TEST_F(NetFileDocTest, AnEmptyNetIsNotSavedAndAFailedSaveKeepsTheOldFile)
     nettest::IconNet empty;
     EXPECT_FALSE(empty.Doc().SaveNet(true, Path("empty.nt2")));
     EXPECT_FALSE(std::filesystem::exists(Path("empty.nt2")));
-    EXPECT_EQ(m_Notices.TakeTexts(), std::vector<std::string>{"Net contains no icons and can not be saved"});
+    EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{"Net contains no icons and can not be saved"});
 
     nettest::IconNet net;
     BuildNet(net);
@@ -271,7 +271,7 @@ TEST_F(NetFileDocTest, AnEmptyNetIsNotSavedAndAFailedSaveKeepsTheOldFile)
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(savedAgain);
     EXPECT_EQ(ReadFile(Path("room.nt2")), before);
-    EXPECT_EQ(m_Notices.TakeTexts(), std::vector<std::string>{"Net File " + Path("room.nt2") + " Could Not be Saved"});
+    EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{"Net File " + Path("room.nt2") + " Could Not be Saved"});
     EXPECT_TRUE(net.Doc().isModified());
 }
 

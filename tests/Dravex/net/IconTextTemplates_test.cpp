@@ -4,7 +4,7 @@
 // their end shows under the address sanitizer.
 
 #include "DravexIcon.h"
-#include "NoticeWindow.h"
+#include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +174,7 @@ TEST(ValueField, TextNumberAndNumberWithDecimals)
 
 TEST(ExpandTextTemplate, ReplacesMarkersDoublesPercentAndStopsAtTheLineEnd)
 {
-    NoticeWindow notices;
+    FakeMainWindow notices;
     const TemplateIcon icon("Tank");
     struct Case {
         std::string_view text;
@@ -212,7 +212,7 @@ TEST(ExpandTextTemplate, ReplacesMarkersDoublesPercentAndStopsAtTheLineEnd)
     for (const Case& c : cases)
         EXPECT_EQ(icon.ExpandTextTemplate(c.text, c.toEnd, c.input, c.width, c.decimals, c.numeric), c.expanded)
             << c.text;
-    EXPECT_TRUE(notices.Take().empty());
+    EXPECT_TRUE(notices.take().empty());
 }
 
 TEST(ExpandTextTemplate, ATextEndingAtAMarkerIsNotReadPastItsEnd)
@@ -229,27 +229,27 @@ TEST(ExpandTextTemplate, ATextEndingAtAMarkerIsNotReadPastItsEnd)
 
 TEST(ExpandTextTemplate, ABlankWidthIsReportedAndTheExpansionGoesOn)
 {
-    NoticeWindow notices;
+    FakeMainWindow notices;
     const TemplateIcon icon("Tank");
     const std::string blank = "The format for Tank input #2 was left blank";
 
     EXPECT_EQ(icon.ExpandTextTemplate("Level ^2 mm", false, 2, 0, 0, true), "Level %1ld mm");
-    const auto first = notices.Take();
+    const auto first = notices.take();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].text, blank);
-    EXPECT_EQ(first[0].title, kNoticeWarning);
+    EXPECT_EQ(first[0].wParam, kNoticeWarning);
 
     EXPECT_EQ(icon.ExpandTextTemplate("^2 and ^2, 5%", false, 2, 0, 2, true), "%3.2f and %3.2f, 5%%");
-    EXPECT_EQ(notices.TakeTexts(), (std::vector<std::string>{blank, blank}));
+    EXPECT_EQ(notices.notices(), (std::vector<std::string>{blank, blank}));
 
     EXPECT_EQ(icon.ExpandTextTemplate("At end: ", true, 2, 0, 0, true), "At end: %1ld");
-    EXPECT_EQ(notices.TakeTexts(), std::vector<std::string>{blank});
+    EXPECT_EQ(notices.notices(), std::vector<std::string>{blank});
 
     // No field written, or a text field: nothing to report.
     EXPECT_EQ(icon.ExpandTextTemplate("No marker", false, 2, 0, 0, true), "No marker");
     EXPECT_EQ(icon.ExpandTextTemplate("Level ^2", false, -1, 0, 0, true), "Level ^2");
     EXPECT_EQ(icon.ExpandTextTemplate("Door ^2", false, 2, 0, 0, false), "Door %s");
-    EXPECT_TRUE(notices.Take().empty());
+    EXPECT_TRUE(notices.take().empty());
 }
 
 TEST(ExpandTextTemplate, ABlankWidthWithNoMainWindowStillExpands)

@@ -65,6 +65,16 @@ public:
         return texts;
     }
 
+    // The texts of every notice, whatever its title.
+    std::vector<std::string> noticeTexts()
+    {
+        std::vector<std::string> texts;
+        for (const Posted& p : take())
+            if (p.message == WM_SHOW_NOTICE)
+                texts.push_back(p.text);
+        return texts;
+    }
+
 private:
     std::shared_ptr<plat::MessageQueue> m_queue;
     plat::QueueWindow m_window;
