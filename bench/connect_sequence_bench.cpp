@@ -25,18 +25,15 @@
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/QtWindow.h"
 
+#include "BenchApp.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPushButton>
-#include <QSettings>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -44,57 +41,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 using namespace comweave;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Runs the GUI thread's events, sleeping between them, until done() or the
-// limit; false when the limit came first.
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit)
-{
-    QTimer wake;  // a bound on each sleep, so that the limit is seen
-    wake.start(50);
-    const Clock::time_point end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "connect_sequence_bench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Private start, settings and registry folders for the run.
-struct Folders {
-    Folders()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "connect-bench-XXXXXX").string();
-        root = ::mkdtemp(tmpl.data()) ? tmpl : std::string("/tmp");
-        std::filesystem::create_directories(root + "/start");
-        ::setenv("DRAVEX_START_DIR", (root + "/start").c_str(), 1);
-        ::setenv("BRACKWEN_PROFILE_DIR", (root + "/config").c_str(), 1);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(root + "/registry"));
-    }
-    ~Folders()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::string root;
-};
 
 class Environment final : public ISessionEnvironment {
 public:
@@ -135,7 +83,7 @@ struct Logger {
 void BM_ConnectSequence(benchmark::State& state)
 {
     App();
-    Folders folders;
+    PrivateFolders folders("connect-bench");
     Logger logger;
     plat::ui::MessageBoxRecorder boxes;
     comweave::CComweaveApp::ScopedInstance comweave;

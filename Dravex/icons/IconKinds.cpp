@@ -5,10 +5,12 @@
 #include "GlobalIcon.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
+#include "WebIcon.h"
 
 void RegisterIconKinds(IconKindRegistry& registry)
 {
     RegisterGlobalIcon(registry);
     RegisterSampleRateClockIcon(registry);
     RegisterLogicGateIcons(registry);
+    RegisterWebIcon(registry);
 }

@@ -8,6 +8,8 @@
 #include "LoggerRights.h"
 #include "LoggerSession.h"
 #include "MainFrame.h"
+#include "NetDownloadDialog.h"
+#include "NetUploadDialog.h"
 #include "PictureTool.h"
 #include "ProbeDataStore.h"
 #include "SetLoggerTimeDialog.h"
@@ -457,8 +459,11 @@ void CLaunchView::DetachDataListing()
 
 void CLaunchView::OnDownloadNet()
 {
-    if (CheckRight(Session()->IsOperationAllowed(TSM_NETGET), "Download Net"))
-        ShowNotBuiltYet(QStringLiteral("The net download dialog"), this);
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_NETGET), "Download Net"))
+        return;
+    CDravexApp* app = GetDravexApp();
+    CNetDownloadDialog dialog(app ? app->GetNetDoc() : nullptr, this);
+    dialog.exec();
 }
 
 void CLaunchView::OnUploadNet()
@@ -468,8 +473,11 @@ void CLaunchView::OnUploadNet()
                              QStringLiteral("Upload Net"), Buttons::Ok, Icon::Warning, this);
         return;
     }
-    if (CheckRight(Session()->IsOperationAllowed(TSM_NETSET), "Upload Net"))
-        ShowNotBuiltYet(QStringLiteral("The net upload dialog"), this);
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_NETSET), "Upload Net"))
+        return;
+    CDravexApp* app = GetDravexApp();
+    CNetUploadDialog dialog(app ? app->GetNetDoc() : nullptr, *Session(), this);
+    dialog.exec();
 }
 
 void CLaunchView::OnEnableLogging()

@@ -7,6 +7,28 @@
 #include "GlobalIcon.h"
 #include "NetFile.h"
 #include "SampleRateClockIcon.h"
+#include "WebIcon.h"
+#include "WebUploader.h"
+
+#include "ActiveView.h"
+#include "AppFolders.h"
+#include "ByteOrder.h"
+#include "DravexApp.h"
+#include "FileFunctions.h"
+#include "LoggerSession.h"
+#include "MainWindowHandle.h"
+#include "ShellMessages.h"
+#include "TbusEnumerator.h"
+#include "Waiting.h"
+
+#include "Comweave.h"
+#include "plat/AtomicFile.h"
+#include "plat/ui/View.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -14,7 +36,60 @@ constexpr std::uint16_t kFirstMark = 0x5000;
 constexpr std::uint16_t kLastMark = 0x9000;
 constexpr std::size_t kLargestRecord = 0xFFFF;
 
+// Record types of the analog inputs the channel checks look at.
+constexpr std::uint16_t kCpuAnalogInput = 22;
+constexpr std::uint16_t kIsolatedInputChannel = 32;
+
+// Input-type bits of an analog input's settings word (offset 70).
+constexpr std::uint16_t kInputTypeBits = 0x18;
+constexpr std::uint16_t kMilliampInput = 0x08;
+constexpr std::uint16_t kThermocoupleBit = 0x10;
+constexpr std::uint16_t kHighRangeBit = 0x2000;
+constexpr std::uint16_t kChannelBits = 0xC000;
+
+// The web bundle's pictures together must stay below this.
+constexpr std::uint32_t kMaxWebImageBytes = 0x180000;
+constexpr int kBundleNameLength = 45;
+
+const char* IsolatedPattern(int mode)
+{
+    switch (mode) {
+    case 8: return "ON, OFF, ON (mA mode)";
+    case 0x20: return "OFF, ON, OFF (Vdc - HI mode)";
+    default: return "ON, OFF, OFF (Vdc - LO mode)";
+    }
+}
+
+const char* MiniPattern(int code)
+{
+    switch (code) {
+    case 1: return "ON, OFF, OFF (Vdc - LO mode)";
+    case 2: return "OFF, ON, OFF (Vdc - HI mode)";
+    case 5: return "ON, OFF, ON (mA mode)";
+    default: return "**Invalid**";
+    }
+}
+
+const char* kSwitchShouldBeOff = "-- It should be OFF (V or Thermocouple mode), but is currently ON (mA mode)";
+const char* kSwitchShouldBeOn = "-- It should be ON (mA mode), but is currently OFF (V or Thermocouple mode)";
+
+// Ends when the poll calls back, whichever way it ended.
+class PollWaiter final : public IModulePollView {
+public:
+    void OnModulePollDone() override { done = true; }
+    bool done = false;
+};
+
 }  // namespace
+
+// The channel checks read the settings as the logger will.
+std::vector<std::uint8_t> CNetDoc::StoredRecord(CDravexIcon& icon)
+{
+    std::vector<std::uint8_t> buffer(kLargestRecord);
+    const int length = icon.ExchangeRecord(false, buffer, false);
+    buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return buffer;
+}
 
 void CNetDoc::OrderIcons()
 {
@@ -120,4 +195,278 @@ std::vector<std::uint8_t> CNetDoc::WriteNetImage(const std::vector<CDravexIcon*>
         records.emplace_back(buffer.begin(), buffer.begin() + length);
     }
     return BuildNetFile(records);
+}
+
+CGlobalIcon* CNetDoc::FindGlobalIcon() const
+{
+    for (const auto& object : GetObjects())
+        if (auto* global = dynamic_cast<CGlobalIcon*>(object.get()))
+            return global;
+    return nullptr;
+}
+
+CLoggerSession* CNetDoc::GetLoggerSession() const
+{
+    if (m_pSession)
+        return m_pSession;
+    CDravexApp* app = GetDravexApp();
+    return app ? &app->GetSession() : nullptr;
+}
+
+bool CNetDoc::IsNetForConnectedLogger(std::uint8_t loggerType) const
+{
+    const int model = GetLoggerModel();
+    return (model == 2 && loggerType != 0) || (model == 1 && loggerType == 0);
+}
+
+bool CNetDoc::PollModuleBus()
+{
+    CLoggerSession* session = GetLoggerSession();
+    if (!session)
+        return false;
+    if (!m_pBusEnumerator) {
+        m_pBusEnumerator = std::make_unique<CTbusEnumerator>(*session);
+        if (!m_pBusEnumerator->Create()) {
+            m_pBusEnumerator.reset();
+            return false;
+        }
+    }
+    m_pBusEnumerator->ClearSlots();
+    PollWaiter waiter;
+    if (m_pBusEnumerator->Start(&waiter) != TS_COMM_OK)
+        return false;
+    // The poll ends with its last reply or a time-out; Comweave's retries
+    // bound it.
+    WaitUntil([&] { return waiter.done; });
+    if (m_pBusEnumerator->GetStage() == CTbusEnumerator::kStageTimedOut)
+        return false;
+    if (CGlobalIcon* global = FindGlobalIcon()) {
+        // Every slot's word, so that a module gone since the last poll
+        // leaves no old status behind.
+        for (int slot = 0; slot < CTbusEnumerator::kSlotCount; ++slot) {
+            ModuleSettingsEntry entry = global->GetModuleSettings(slot);
+            entry.status = m_pBusEnumerator->GetSlotStatus(slot);
+            global->SetModuleSettings(slot, entry);
+        }
+        global->StoreModuleConfiguration(*m_pBusEnumerator);
+    }
+    return true;
+}
+
+bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string>& errors)
+{
+    m_NetName.clear();
+    m_CheckErrors.clear();
+    m_ExecutionList.clear();
+    const auto fail = [&] {
+        m_NetName.clear();
+        errors = m_CheckErrors;
+        return false;
+    };
+    if (GetObjects().empty()) {
+        AddCheckError("The Current Program Net is Empty - Unable to Upload Net");
+        return fail();
+    }
+    CLoggerSession* session = GetLoggerSession();
+    const std::uint8_t loggerType = session ? session->GetLoggerType() : 0;
+    if (!IsNetForConnectedLogger(loggerType)) {
+        AddCheckError(loggerType != 0
+                          ? "Your program was built for an VE-10 and is not compatible with an VU-Vaze."
+                          : "Your program was built for an VU-Vaze and is not compatible with an VE-10/20/80.");
+        return fail();
+    }
+    OrderIcons();
+    if (plat::ui::View* view = GetActiveChildView())
+        view->update();
+
+    if (!PollModuleBus()) {
+        errors = m_CheckErrors;
+        errors.emplace_back("Logger Communication Error");
+        return false;
+    }
+
+    m_ExecutionList = BuildExecutionList();
+    if (plat::ui::View* view = GetActiveChildView())
+        view->update();
+    for (CDravexIcon* icon : m_ExecutionList)
+        CheckModuleChannels(*icon, loggerType);
+    if (!m_CheckErrors.empty())
+        return fail();
+
+    if (uploader) {
+        uploader->SetAddedSize(0);
+        if (!uploader->Open()) {
+            uploader->Reset();
+            return fail();
+        }
+        bool imageFailed = false;
+        for (CDravexIcon* icon : m_ExecutionList) {
+            auto* web = dynamic_cast<CWebIcon*>(icon);
+            if (!web)
+                continue;
+            if (imageFailed)
+                break;
+            const std::string& page = web->GetPageText();
+            if (page.empty()) {
+                web->ClearPageFileName();
+                web->SetPagePath({});
+                continue;
+            }
+            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), web->GetName(), 1))
+                continue;
+            for (int i = 0; i < web->GetImageCount() && !imageFailed; ++i) {
+                std::string path;
+                std::string shortName;
+                web->GetImage(i, path, shortName);
+                imageFailed = AddWebImage(uploader, path.c_str(), 0) != 0;
+            }
+            if (!imageFailed && !web->GetPagePath().empty())
+                imageFailed = AddWebImage(uploader, web->GetPagePath().c_str(), 0) != 0;
+        }
+        if (imageFailed) {
+            uploader->Reset();
+            return fail();
+        }
+        uploader->Finish();
+    }
+
+    const std::vector<std::uint8_t> image = WriteNetImage(m_ExecutionList);
+    const std::string path = GetStartFolder() + "/net.bin";
+    std::string why;
+    if (image.empty() || !plat::writeFileAtomically(path, image.data(), image.size(), 0644, &why)) {
+        m_CheckErrors.push_back("net.bin File Could Not be Opened");
+        if (!why.empty())
+            m_CheckErrors.push_back("-- " + why);
+        return fail();
+    }
+    return true;
+}
+
+bool CNetDoc::CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType)
+{
+    const std::uint16_t type = icon.GetRecordType();
+    if (type != kCpuAnalogInput && type != kIsolatedInputChannel)
+        return true;
+    const std::uint16_t switchWord = m_pBusEnumerator ? m_pBusEnumerator->GetModelWord() : 0;
+    if (type == kCpuAnalogInput)
+        return loggerType == 0 ? CheckCpuChannel(icon, switchWord) : CheckMiniChannel(icon, switchWord);
+
+    const std::vector<std::uint8_t> record = StoredRecord(icon);
+    if (record.size() < 74)
+        return true;
+    const int slot = record[70];
+    const int channel = record[71];
+    const int inputType = LoadBigEndian16(&record[72]) & 0x38;
+    if (!m_pBusEnumerator || !m_pBusEnumerator->IsSlotPresent(slot)) {
+        AddCheckError(icon.GetName() + " has an invalid board address " + std::to_string(slot));
+        return false;
+    }
+    const std::uint16_t status = m_pBusEnumerator->GetSlotStatus(slot);
+    int actual = 0;
+    int expected = 0;
+    if (channel < 4) {
+        const int shift = 3 * channel;
+        const int bits = ((status & (0xE000 >> shift)) << shift) & 0xFFFF;
+        actual = bits == 0xA000 ? 8 : bits == 0x4000 ? 0x20 : 0;
+        expected = inputType == 8 || inputType == 0x20 ? inputType : 0;
+    } else {
+        actual = channel < 8 && (status & (0x0008 >> (channel - 4))) ? 8 : 0;
+        expected = inputType == 8 ? 8 : 0;
+    }
+    if (actual == expected)
+        return true;
+    m_CheckErrors.push_back("Icon '" + icon.GetName() + "'  ( Module " + std::to_string(slot) + " Channel " +
+                            std::string(1, static_cast<char>('A' + channel)) + " ) : switch setting mismatch");
+    if (channel >= 4)
+        AddCheckError(actual == 8 ? kSwitchShouldBeOff : kSwitchShouldBeOn);
+    else
+        AddCheckError(std::string("-- It should be ") + IsolatedPattern(expected) + ", but is currently " +
+                      IsolatedPattern(actual));
+    return false;
+}
+
+bool CNetDoc::CheckCpuChannel(CDravexIcon& icon, std::uint16_t switchWord)
+{
+    const std::vector<std::uint8_t> record = StoredRecord(icon);
+    if (record.size() < 72)
+        return true;
+    const std::uint16_t w = LoadBigEndian16(&record[70]);
+    const int channel = (w & kChannelBits) >> 14;  // A to D
+    static constexpr std::uint16_t kSwitchBit[] = {0x1, 0x2, 0x4, 0};
+    if (channel == 2 && (w & kThermocoupleBit)) {
+        AddCheckError("Fixed Gain " + icon.GetName() + " can never be a thermocouple");
+        return false;
+    }
+    const bool switchOn = (switchWord & kSwitchBit[channel]) != 0;
+    const bool shouldBeOn = (w & kInputTypeBits) == kMilliampInput;
+    if (switchOn != shouldBeOn) {
+        m_CheckErrors.push_back("Icon '" + icon.GetName() + "'  ( Engine Board Channel " +
+                                std::string(1, static_cast<char>('A' + channel)) + " ) : switch setting mismatch");
+        AddCheckError(switchOn ? kSwitchShouldBeOff : kSwitchShouldBeOn);
+        return false;
+    }
+    if (channel == 3) {
+        AddCheckError("Channel D " + icon.GetName() + " not available on VE-10/20/80 ");
+        return false;
+    }
+    if (w & kHighRangeBit) {
+        AddCheckError("30V Range  " + icon.GetName() + " not available on VE-10/20/80 ");
+        return false;
+    }
+    return true;
+}
+
+bool CNetDoc::CheckMiniChannel(CDravexIcon& icon, std::uint16_t switchWord)
+{
+    const std::vector<std::uint8_t> record = StoredRecord(icon);
+    if (record.size() < 72)
+        return true;
+    const std::uint16_t w = LoadBigEndian16(&record[70]);
+    const int channel = (w & kChannelBits) >> 14;
+    const int expected = (w & kHighRangeBit) ? 2 : ((w & kInputTypeBits) >> 3) == 1 ? 5 : 1;
+    const int actual = (switchWord >> (3 * channel)) & 7;
+    if (actual != expected) {
+        m_CheckErrors.push_back(icon.GetName() + " does not match its dip switch settings");
+        AddCheckError(std::string("-- It should be ") + MiniPattern(expected) + ", but is currently " +
+                      MiniPattern(actual));
+        return false;
+    }
+    return true;
+}
+
+int CNetDoc::AddWebImage(CWebUploader* uploader, const char* path, int flag)
+{
+    if (!uploader || !path || QString::fromUtf8(path).compare(QLatin1String(".xml"), Qt::CaseInsensitive) == 0)
+        return 1;
+    std::string name;
+    if (MakeLoggerFileName(name, path, kBundleNameLength, false) == -1 || name.empty()) {
+        PostNotice(std::string("Cannot send ") + path + " to VFS\n", kNoticeUploading);
+        return 1;
+    }
+    // Only a regular file is a picture; a folder or a read error is a
+    // picture that cannot be found.
+    std::vector<char> data;
+    std::error_code error;
+    bool readable = std::filesystem::is_regular_file(path, error);
+    if (readable) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size >= 0) {
+            data.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            in.read(data.data(), size);
+        }
+        readable = size >= 0 && in.gcount() == size;
+    }
+    if (!readable) {
+        PostNotice(std::string("Could not find image ") + path, kNoticeUploading);
+        return 1;
+    }
+    uploader->AddToAddedSize(static_cast<std::uint32_t>(data.size()));
+    if (data.size() >= kMaxWebImageBytes || uploader->GetAddedSize() >= kMaxWebImageBytes) {
+        PostNotice("Maximum total image space (600 K) exceeded: aborting upload", kNoticeUploading);
+        return 1;
+    }
+    uploader->AddFile(data.data(), static_cast<std::uint32_t>(data.size()), name, flag);
+    return 0;
 }

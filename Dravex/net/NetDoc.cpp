@@ -69,6 +69,7 @@ void CNetDoc::ObjectRemoved(CDravexObj* object)
         return;
     if (const auto it = m_IconsById.find(icon->GetId()); it != m_IconsById.end() && it->second == icon)
         m_IconsById.erase(it);
+    std::erase(m_ExecutionList, icon);
     const auto noted = m_NotedSources.find(icon);
     if (noted == m_NotedSources.end())
         return;

@@ -7,14 +7,19 @@
 // in NetDocFile.cpp.
 
 #include "DravexDoc.h"
+#include "ProbePointEntry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class CDravexIcon;
 class CGlobalIcon;
+class CLoggerSession;
+class CTbusEnumerator;
+class CWebUploader;
 
 class CNetDoc : public CDravexDoc {
 public:
@@ -60,6 +65,12 @@ public:
     // Bits 24-27 of that word: 1 VE-10/20/80/90, 2 VU-Vaze; 0 without a
     // global settings icon.
     int GetLoggerModel() const;
+    // The probe icons whose source is in the net.
+    int CountProbePoints();
+    // Fills table with the probe points in list order, at most *count of
+    // them (the capacity on entry); *count becomes the number filled. 0,
+    // with *count 0, without a table, room or icons; else 1.
+    int FillProbePointTable(std::uint16_t* count, ProbePointEntry* table);
     // 1 when a clock time of the net is not a whole number of seconds.
     // Without recompute, the mode as last found or set; excluded is left
     // out of the walk.
@@ -89,6 +100,35 @@ public:
     // cannot be written.
     static std::vector<std::uint8_t> WriteNetImage(const std::vector<CDravexIcon*>& list);
 
+    // Checks the net against the connected logger and its modules, orders
+    // it, packs its web pages into uploader (none: no web data) and writes
+    // "net.bin" in the start folder. False with the messages in errors.
+    bool CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string>& errors);
+    // The net's logger model matches the connected logger's type byte (0 a
+    // VE-10/20/80, any other a VU-Vaze).
+    bool IsNetForConnectedLogger(std::uint8_t loggerType) const;
+    // The switch and range checks of the analog input icons against the
+    // modules the last poll found; false after adding messages.
+    bool CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType);
+    bool CheckCpuChannel(CDravexIcon& icon, std::uint16_t switchWord);
+    bool CheckMiniChannel(CDravexIcon& icon, std::uint16_t switchWord);
+    // Adds the picture at path to the bundle under its logger file name:
+    // 0 added, 1 failed (told to the user; the compile stops).
+    int AddWebImage(CWebUploader* uploader, const char* path, int flag);
+    const std::vector<CDravexIcon*>& GetExecutionList() const { return m_ExecutionList; }
+
+    // The logger the net is checked against: the application's session
+    // unless one is set here.
+    void SetLoggerSession(CLoggerSession* session) { m_pSession = session; }
+    CLoggerSession* GetLoggerSession() const;
+    // Polls the connected logger's module bus with the document's own
+    // enumerator and waits for the end (events processed meanwhile); then
+    // the global icon takes what it found. False when the poll could not
+    // be run or timed out.
+    bool PollModuleBus();
+    // The document's enumerator; null before the first poll.
+    CTbusEnumerator* GetBusEnumerator() const { return m_pBusEnumerator.get(); }
+
     // --- the compile's state
     // The message and a blank line after it.
     void AddCheckError(const std::string& text)
@@ -112,6 +152,20 @@ private:
     std::string m_NetName;
 
     // --- query state (NetQueries.cpp)
+    // A probe icon with its source: the output its first input is wired to
+    // and the probe's flag word.
+    struct ProbeLink {
+        CDravexIcon* source = nullptr;
+        int output = 0;
+        std::uint16_t flags = 0;
+    };
+    // No source for an icon that is no probe, or a probe that is unwired or
+    // wired to an icon or output that is not in the net.
+    ProbeLink FindProbeSource(CDravexIcon& icon);
+    // The icon's record in its stored (net image) form, where the document
+    // reads a kind's header fields by their offsets; empty when it cannot
+    // be written (NetCompile.cpp).
+    static std::vector<std::uint8_t> StoredRecord(CDravexIcon& icon);
     // 1 while some clock time of the net is in milliseconds, as the clock
     // notices last found it.
     int m_msClockMode = 0;
@@ -119,6 +173,10 @@ private:
     void RebuildConsumers();
 
     std::vector<std::string> m_CheckErrors;
+    std::vector<CDravexIcon*> m_ExecutionList;
+    CLoggerSession* m_pSession = nullptr;
+    std::unique_ptr<CTbusEnumerator> m_pBusEnumerator;
+    CGlobalIcon* FindGlobalIcon() const;
     int m_ExecutionCounter = 0;
     // Ids are given as icons are set up, which may be after they were
     // listed: a miss rebuilds the map.

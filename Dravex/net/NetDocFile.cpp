@@ -8,11 +8,14 @@
 #include "GlobalIcon.h"
 #include "IconKindRegistry.h"
 #include "NetFile.h"
+#include "TbusEnumerator.h"
+#include "WebIcon.h"
 
 #include "AppFolders.h"
 #include "DravexApp.h"
 #include "FileFunctions.h"
 #include "IconNumberAllocator.h"
+#include "LoggerSession.h"
 #include "MainWindowHandle.h"
 
 #include "plat/AtomicFile.h"
@@ -217,6 +220,11 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
             m_NetName = name;
             path = GetStartFolder() + "/" + (name.empty() ? std::string("dlnet") : name) + ".nt2";
         }
+        if (auto* web = dynamic_cast<CWebIcon*>(icon.get()); web && !downloaded) {
+            // The page lives in its own file beside the net.
+            web->LoadPageFile(web->GetPageFileName());
+            web->SetPageOpen(0);
+        }
         AddObject(std::move(icon));
     }
 
@@ -229,6 +237,9 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         }
     CIconNumberAllocator::UpdateIconNumberMax(ids);
     ComputeMsClockMode(true);
+    // A net read back from a logger takes the modules that logger has now.
+    if (CLoggerSession* session = GetLoggerSession(); downloaded && session && session->IsConnected())
+        PollModuleBus();
     setPathName(QString::fromStdString(path));
     setModified(false);
 

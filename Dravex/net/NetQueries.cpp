@@ -1,14 +1,27 @@
 // What other parts of the program ask of the open net: the logger model
-// kept by its global settings icon, and whether its clocks need the
-// logger's millisecond clock. The queries read the icons and change none.
+// kept by its global settings icon, its probe points, and whether its
+// clocks need the logger's millisecond clock. The queries read the icons
+// and change none.
 
 #include "NetDoc.h"
 
+#include "DravexIcon.h"
 #include "GlobalIcon.h"
 #include "SampleRateClockIcon.h"
 #include "TimeUnits.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace {
+
+// Memory and probe icons share a record type; the first word of their
+// header tells them apart and holds the number format.
+constexpr std::uint16_t kMemoryRecordType = 112;
+constexpr std::size_t kMemoryFlagsOffset = 70;
+constexpr std::uint16_t kProbeFlag = 0x4000;
+constexpr std::uint16_t kWholeNumberFlag = 0x0800;
 
 constexpr const char* kMillisecondNote =
     "NOTE: Millisecond Clock Resolution should only be used for sub-second sampling applications, "
@@ -23,6 +36,13 @@ constexpr const char* kRoundingNotice =
 bool InMilliseconds(std::uint32_t ticks)
 {
     return FindLargestTimeUnit(ticks, 0) == kTimeUnitMilliseconds;
+}
+
+// As much of text as fits before the terminator; the rest of field stays zero.
+template <std::size_t N>
+void CopyTerminated(std::array<char, N>& field, const char* text, std::size_t maximum)
+{
+    std::memcpy(field.data(), text, std::min(strnlen(text, maximum), N - 1));
 }
 
 }  // namespace
@@ -43,6 +63,70 @@ std::uint32_t CNetDoc::GetLoggerConfigWord() const
 int CNetDoc::GetLoggerModel() const
 {
     return CGlobalIcon::LoggerModelOf(GetLoggerConfigWord());
+}
+
+CNetDoc::ProbeLink CNetDoc::FindProbeSource(CDravexIcon& icon)
+{
+    const IconRecord& record = icon.GetRecord();
+    if (icon.GetRecordType() != kMemoryRecordType || !record.inputs ||
+        icon.GetSelectInputCount() + icon.GetDataInputCount() == 0)
+        return {};
+    const std::vector<std::uint8_t> stored = StoredRecord(icon);
+    if (stored.size() < kMemoryFlagsOffset + 2)
+        return {};
+    const std::uint16_t flags = LoadBigEndian16(&stored[kMemoryFlagsOffset]);
+    if (!(flags & kProbeFlag))
+        return {};
+    // This net's own icons, whichever net the editor works on.
+    const InputEntry& input = record.inputs[0];
+    CDravexIcon* source = FindIconById(input.sourceId);
+    // An output index the source has not (a damaged file) names nothing to
+    // describe: the probe is left out as if its source were gone.
+    if (!source || !source->GetRecord().outputs || input.sourceOutput >= source->GetOutputCount())
+        return {};
+    return {source, input.sourceOutput, flags};
+}
+
+int CNetDoc::CountProbePoints()
+{
+    int count = 0;
+    for (const auto& object : GetObjects())
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && FindProbeSource(*icon).source)
+            ++count;
+    return count;
+}
+
+int CNetDoc::FillProbePointTable(std::uint16_t* count, ProbePointEntry* table)
+{
+    if (!count)
+        return 0;
+    const std::uint16_t capacity = *count;
+    *count = 0;
+    if (!table || capacity == 0 || GetObjects().empty())
+        return 0;
+    for (const auto& object : GetObjects()) {
+        if (*count >= capacity)
+            break;
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        const ProbeLink link = icon ? FindProbeSource(*icon) : ProbeLink{};
+        if (!link.source)
+            continue;
+        // The units and flag byte are the wired output's; the data type
+        // always follows the source's first output.
+        const OutputEntry* outputs = link.source->GetRecord().outputs;
+        const OutputEntry& wired = outputs[link.output];
+        ProbePointEntry& entry = table[*count];
+        entry = {};
+        entry.dataType = outputs[0].kind == kTriggerLink  ? ProbePointEntry::kOnOff
+                         : (link.flags & kWholeNumberFlag) ? ProbePointEntry::kWholeNumber
+                                                           : ProbePointEntry::kDecimal;
+        entry.flags = wired.flags;
+        CopyTerminated(entry.units, wired.units.data(), wired.units.size());
+        CopyTerminated(entry.name, icon->GetRecord().name.data(), IconRecord::kNameChars);
+        entry.id = icon->GetId();
+        ++*count;
+    }
+    return 1;
 }
 
 int CNetDoc::ComputeMsClockMode(bool recompute, const CDravexIcon* excluded)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 
 class RecordIo {
 public:
@@ -85,6 +86,23 @@ public:
     {
         if (std::uint8_t* at = Take(count); at && !m_Reading)
             std::memset(at, 0, count);
+    }
+    // Reading: one zero-terminated text of at most limit characters; a
+    // longer one (no terminator where the stored form has one) fails.
+    void ReadTerminatedText(std::string& text, std::size_t limit)
+    {
+        text.clear();
+        for (;;) {
+            std::uint8_t c = 0;
+            U8(c);
+            if (m_Failed || c == 0)
+                return;
+            if (text.size() == limit) {
+                m_Failed = true;
+                return;
+            }
+            text += static_cast<char>(c);
+        }
     }
 
 private:

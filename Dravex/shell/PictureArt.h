@@ -209,4 +209,9 @@ void drawSideModule(QPainter& p, bool last);
 void drawCornerModule(QPainter& p, bool last);
 void drawTopModule(QPainter& p, bool last, bool odd);
 
+// ---------------------------------------------------------------------------
+// The net's icon kinds (PictureArtIcons.cpp)
+
+void drawWebPageIcon(QPainter& p);
+
 }  // namespace picture_art

@@ -95,6 +95,8 @@ const BitmapResource kBitmaps[] = {
     {440, 52, 82, [](QPainter& p) { drawTopModule(p, true, true); }},
     // The balloon's icon.
     {475, 32, 32, drawInfoIcon},
+    // Net icon kinds, by palette type id.
+    {10038, 32, 32, drawWebPageIcon},
 };
 
 const BitmapResource* FindBitmap(int id)

@@ -1,8 +1,9 @@
 #pragma once
 // The program's bitmap resources, drawn as vector pictures: the pieces of
 // the logger picture of the communications window (logger, PC, ports,
-// connection devices, cables, card reader, module-bus nodes) and the
-// buttons laid on it. Each resource keeps the pixel size the picture's
+// connection devices, cables, card reader, module-bus nodes), the
+// buttons laid on it, and the pictures of the net's icon kinds (by palette
+// type id). Each resource keeps the pixel size the picture's
 // layout was made for; pieces that meet in the picture (a plug and its port,
 // a cable and the next stretch of it) are drawn so that they join at the
 // positions the picture places them.

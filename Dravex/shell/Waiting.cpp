@@ -95,3 +95,9 @@ void WaitMilliseconds(int milliseconds, bool noPump)
 {
     waitFor(milliseconds, noPump);
 }
+
+void WaitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}

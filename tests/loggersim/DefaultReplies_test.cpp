@@ -248,6 +248,28 @@ TEST_F(DefaultReplies, TheWebBundleIsVerifiedByLengthAndCrc32)
     EXPECT_EQ(model.vfsVerified, false);
 }
 
+TEST_F(DefaultReplies, AVerifiedWebBundleIsServedUnderCustom)
+{
+    // One file "/a.xml" holding "hi": D = 18 * 3 = 54, T = 2.
+    Bytes bundle = WireWriter(true).U32(4).U32(56).U16(0).U32(54).U32(2).U32(0).U32(63).U16(2).U32(0).U32(0).U32(0).Take();
+    bundle.resize(bundle.size() + 18);
+    for (const char c : std::string("hi/a.xml"))
+        bundle.push_back(static_cast<std::uint8_t>(c));
+    bundle.insert(bundle.end(), {0, 0});
+    model.files["/CUSTOM/A.XML"] = Bytes{'o', 'l', 'd'};
+    EXPECT_EQ(Answer(TSM_VFSINIT, Cat({{0, 1}, WireWriter(true).Raw("ACCESS!!").Take()})), Bytes{});
+    EXPECT_EQ(Answer(TSM_VFSDATA, Cat({{0, 1, 0, 0, 0, 0}, bundle})), Bytes{});
+    const Bytes verify = WireWriter(true).U16(1).U32(static_cast<std::uint32_t>(bundle.size())).U32(Crc32(bundle)).Take();
+    EXPECT_EQ(Ask(TSM_VFSVERIFY, verify).kind, Reply::Kind::Data);
+    EXPECT_EQ(model.files, (std::map<std::string, Bytes>{{"/custom/a.xml", Bytes{'h', 'i'}}}));
+
+    // A directory that points past the bundle serves nothing.
+    Bytes broken = bundle;
+    broken[14] = 0x7F;  // the file's length
+    EXPECT_FALSE(model.ServeWebBundle(broken));
+    EXPECT_EQ(model.files.size(), 1u);
+}
+
 TEST_F(DefaultReplies, FirmwareBlocksLandAtTheirAddresses)
 {
     Answer(TSM_FLASHINIT, Bytes(8));

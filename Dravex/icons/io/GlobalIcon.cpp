@@ -1,5 +1,7 @@
 #include "GlobalIcon.h"
 
+#include "TbusEnumerator.h"
+
 #include "IconKindRegistry.h"
 #include "NetDoc.h"
 #include "StoredIconReader.h"
@@ -36,24 +38,6 @@ void ExchangeLittleEndian32(RecordIo& io, std::uint32_t& value)
     if (io.Reading() && !io.Failed())
         value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
                 std::uint32_t{bytes[3]} << 24;
-}
-
-// One stored marker text and its terminator; a text longer than a marker
-// holds has no reading and fails the exchange.
-void ReadMarker(RecordIo& io, std::string& text)
-{
-    text.clear();
-    for (;;) {
-        std::uint8_t c = 0;
-        io.U8(c);
-        if (io.Failed() || c == 0)
-            return;
-        if (text.size() == CGlobalIcon::kMarkerChars) {
-            io.Seek(io.Size() + 1);
-            return;
-        }
-        text += static_cast<char>(c);
-    }
 }
 
 }  // namespace
@@ -135,7 +119,7 @@ int CGlobalIcon::ExchangeTail(RecordIo& io)
     if (io.Reading()) {
         for (int count = 0;; ++count) {
             std::string text;
-            ReadMarker(io, text);
+            io.ReadTerminatedText(text, kMarkerChars);
             if (io.Failed() || text.empty())
                 break;
             if (count == kMarkerCount) {
@@ -199,6 +183,29 @@ void CGlobalIcon::SetModuleSettings(int address, const ModuleSettingsEntry& entr
 {
     if (address >= 0 && address < kModuleAddresses)
         m_Modules[static_cast<std::size_t>(address)] = entry;
+}
+
+void CGlobalIcon::StoreModuleConfiguration(const CTbusEnumerator& bus)
+{
+    m_PresentMask = bus.GetPresentMask();
+    for (int address = 0; address < kModuleAddresses; ++address) {
+        if (!bus.IsSlotPresent(address))
+            continue;
+        const auto slot = static_cast<std::size_t>(address);
+        m_ModuleRecords[slot] = bus.GetSlotRecord(address);
+        ModuleSettingsEntry& entry = m_Modules[slot];
+        entry.status = bus.GetSlotStatus(address);
+        entry.kind = m_ModuleRecords[slot].Type();
+        entry.length = entry.kind == kTbusIsolatedInput || entry.kind == kTbusDigitalIo
+                           ? ModuleSettingsEntry::kStoredLength
+                           : 0;
+    }
+}
+
+const TbusModuleRecord& CGlobalIcon::GetModuleRecord(int address) const
+{
+    static const TbusModuleRecord none;
+    return address >= 0 && address < kModuleAddresses ? m_ModuleRecords[static_cast<std::size_t>(address)] : none;
 }
 
 const std::string& CGlobalIcon::GetMarker(int index) const

@@ -8,6 +8,7 @@
 // cut or copied.
 
 #include "DravexIcon.h"
+#include "TbusModuleRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <span>
 #include <string>
 
+class CTbusEnumerator;
 class IconKindRegistry;
 
 // The settings of the module at one bus address: 6 bytes in the record's
@@ -106,6 +108,12 @@ public:
     // Addresses 0 to 15.
     const ModuleSettingsEntry& GetModuleSettings(int address) const;
     void SetModuleSettings(int address, const ModuleSettingsEntry& entry);
+    // What a module-bus poll found: its present-module mask, and for each
+    // present address the status word, the module record, and the entry's
+    // kind and length. CJC periods and absent addresses are kept.
+    void StoreModuleConfiguration(const CTbusEnumerator& bus);
+    // Outside 0-15: a cleared record.
+    const TbusModuleRecord& GetModuleRecord(int address) const;
     // Markers 0 to 31; an empty text is no marker.
     const std::string& GetMarker(int index) const;
     // Cut to 19 characters; flag 0x1000 follows whether any marker is set.
@@ -122,6 +130,7 @@ private:
     std::uint16_t m_PresentMask = 0;     // 108
     std::string m_NetFilePath;           // 110
     std::array<ModuleSettingsEntry, kModuleAddresses> m_Modules{};
+    std::array<TbusModuleRecord, kModuleAddresses> m_ModuleRecords{};
     std::array<std::string, kMarkerCount> m_Markers;
     std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
     std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};

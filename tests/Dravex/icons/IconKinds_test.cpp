@@ -6,6 +6,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
+#include "WebIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10019, [](CDravexIcon* i) { return dynamic_cast<COrIcon*>(i) != nullptr; }},
         {10020, [](CDravexIcon* i) { return dynamic_cast<CXorIcon*>(i) != nullptr; }},
         {CGlobalIcon::kHardwareTypeId, [](CDravexIcon* i) { return dynamic_cast<CGlobalIcon*>(i) != nullptr; }},
+        {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -43,7 +45,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
 {
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
-                                     CLogicIcon::kRecordType}) {
+                                     CLogicIcon::kRecordType, CWebIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

@@ -9,6 +9,7 @@
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
 #include "StoredRecordBuilder.h"
+#include "WebIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,12 @@ Bytes GlobalHeader(const GlobalFields& f)
     Put16(b, f.presentMask);
     PutText(b, f.path, 256);
     return b;
+}
+
+// Byte 70 zero, byte 71 the kind's own, word 72 zero.
+Bytes WebHeader(std::uint8_t byte71)
+{
+    return {0, byte71, 0, 0};
 }
 
 Bytes Text(const std::string& text)
@@ -241,6 +248,31 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(global.GetNetFilePath(), "/home/user/nets/boiler.nt2");
                         EXPECT_EQ(global.GetLoggerModelWord(), CGlobalIcon::kModelWordVe);
                     }});
+
+    // A web icon's record names its page only while the icon holds page
+    // text, which a record never brings: stored, its three strings are empty.
+    rows.push_back({"WebPageWithItsThreeEmptyStringsAndAPadByte",
+                    {.id = 9, .typeWord = 69, .x = 300, .y = 20, .name = "Web9", .kindHeader = WebHeader(0),
+                     .tail = {0, 0, 0}},
+                    [](CDravexIcon& icon) {
+                        auto& web = As<CWebIcon>(icon);
+                        EXPECT_EQ(web.GetRecord().length, 78) << "74 + three zero bytes + the pad";
+                        EXPECT_EQ(web.GetPageFileName(), "Web9.xml") << "no page file: the icon's name";
+                        EXPECT_EQ(web.GetPagePath(), "");
+                        EXPECT_EQ(web.GetPageText(), "");
+                        EXPECT_EQ(web.GetDisplayTypeId(), 10038);
+                        EXPECT_EQ(web.GetDataInputCount() + web.GetOutputCount(), 0);
+                    }});
+
+    rows.push_back({"WebPageCarryingItsByte71",
+                    {.id = 0x0102, .typeWord = 69, .x = 16, .y = 400, .name = "Boiler page",
+                     .kindHeader = WebHeader(0xA5), .tail = {0, 0, 0}},
+                    [](CDravexIcon& icon) {
+                        auto& web = As<CWebIcon>(icon);
+                        EXPECT_EQ(web.GetName(), "Boiler page");
+                        EXPECT_EQ(web.GetPageFileName(), "Boiler page.xml");
+                        EXPECT_EQ(web.GetPosition(), (CRect{16, 400, 48, 432}));
+                    }});
     return rows;
 }
 
@@ -339,6 +371,14 @@ StoredRecord ClockWith(int inputs, int outputs)
     return r;
 }
 
+StoredRecord WebWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 53, .typeWord = 69, .name = "Web53", .kindHeader = WebHeader(0), .tail = {0, 0, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 StoredRecord GlobalWith(int inputs, int outputs)
 {
     StoredRecord r{.id = 52, .typeWord = 1, .name = "Global", .kindHeader = GlobalHeader({}), .tail = {0}};
@@ -368,7 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"ClockWith25Inputs", ClockWith(25, 1), false},
                     CountRow{"ClockWith2Outputs", ClockWith(1, 2), false},
                     CountRow{"GlobalWithAnInput", GlobalWith(1, 0), false},
-                    CountRow{"GlobalWithAnOutput", GlobalWith(0, 1), false}),
+                    CountRow{"GlobalWithAnOutput", GlobalWith(0, 1), false},
+                    CountRow{"WebPageWithNoEntries", WebWith(0, 0), true},
+                    CountRow{"WebPageWithAnInput", WebWith(1, 0), false},
+                    CountRow{"WebPageWithAnOutput", WebWith(0, 1), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)

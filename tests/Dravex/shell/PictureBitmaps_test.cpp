@@ -44,6 +44,7 @@ const std::map<int, QSize> kResources = {
     {438, {76, 62}},   {437, {49, 60}},   {442, {49, 60}},   {367, {52, 82}},
     {431, {52, 82}},   {441, {52, 82}},   {440, {52, 82}},
     {475, {32, 32}},                                                              // balloon icon
+    {10038, {32, 32}},                                                            // web page icon
 };
 
 QImage transparentImage(QSize size)

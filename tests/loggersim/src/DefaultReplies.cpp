@@ -487,6 +487,8 @@ Reply VfsVerify(const ReceivedRequest& request, ReplyContext& c)
         image.pop_back();
     const bool good = image.size() == length && Crc32(image) == in.U32(6);
     c.model.vfsVerified = good;
+    if (good)
+        c.model.ServeWebBundle(image);
     return good ? Reply::Empty() : Reply::Error(kErrorVerifyFailed, "Verify failed");
 }
 

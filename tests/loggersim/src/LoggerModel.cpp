@@ -1,5 +1,7 @@
 #include "loggersim/LoggerModel.h"
 
+#include "loggersim/WireBytes.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -230,6 +232,49 @@ const Bytes* LoggerModel::FindFile(std::string_view path) const
             return &data;
     }
     return nullptr;
+}
+
+bool LoggerModel::ServeWebBundle(const Bytes& bundle)
+{
+    // u32 4, then 18-byte entries (name offset, type, data offset, length,
+    // 0) up to an entry of zeros; offsets count from byte 4.
+    constexpr std::size_t kEntry = 18;
+    constexpr std::size_t kBase = 4;
+    const WireReader in(bundle, true);
+    if (!in.Has(0, 4) || in.U32(0) != kBase)
+        return false;
+    const auto text = [&](std::size_t at, std::string& out) {
+        for (std::size_t i = kBase + at; i < bundle.size(); ++i) {
+            if (bundle[i] == 0)
+                return true;
+            out.push_back(static_cast<char>(bundle[i]));
+        }
+        return false;
+    };
+    std::map<std::string, Bytes> served;
+    for (std::size_t at = kBase;; at += kEntry) {
+        if (!in.Has(at, kEntry))
+            return false;
+        const std::uint32_t nameOffset = in.U32(at);
+        const std::uint16_t type = in.U16(at + 4);
+        const std::uint32_t dataOffset = in.U32(at + 6);
+        const std::uint32_t length = in.U32(at + 10);
+        if (nameOffset == 0 && type == 0 && dataOffset == 0 && length == 0)
+            break;
+        if (type != 0)
+            continue;  // the folder entry
+        std::string name;
+        if (!text(nameOffset, name) || name.empty() || !in.Has(kBase + dataOffset, length))
+            return false;
+        const auto data = bundle.begin() + static_cast<std::ptrdiff_t>(kBase + dataOffset);
+        served["/custom" + name] = Bytes(data, data + length);
+    }
+    for (auto& [name, data] : served) {
+        for (auto it = files.begin(); it != files.end();)
+            it = strcasecmp(it->first.c_str(), name.c_str()) == 0 ? files.erase(it) : std::next(it);
+        files[name] = std::move(data);
+    }
+    return true;
 }
 
 std::size_t LoggerModel::SessionRecordLength() const

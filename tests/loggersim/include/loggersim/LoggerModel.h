@@ -169,6 +169,11 @@ struct LoggerModel {
     Bytes vfsAccess;
     Bytes vfsImage;
     std::optional<bool> vfsVerified;
+    // Puts the files of a verified web bundle where a logger serves them:
+    // "/custom" and each file's listed name ("/custom/page.xml"), replacing
+    // files of the same name. False, and nothing served, when the bundle's
+    // directory does not hold together.
+    bool ServeWebBundle(const Bytes& bundle);
 
     // --- module bus: the model word of the base configuration and the
     // 42-byte module records as they go on the wire; a status word per slot.

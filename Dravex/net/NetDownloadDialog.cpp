@@ -1,0 +1,509 @@
+#include "NetDownloadDialog.h"
+
+#include "NetDoc.h"
+#include "NetDownloadData.h"
+#include "PageFileCopier.h"
+#include "WebIcon.h"
+
+#include "AppFolders.h"
+#include "DravexApp.h"
+#include "FileFunctions.h"
+
+#include "plat/Window.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <span>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Net Download");
+
+// Reply codes of the requests the download sends.
+constexpr std::uint16_t kNetBlockReply = 32;
+constexpr std::uint16_t kNetParametersReply = 34;
+constexpr std::uint16_t kFileBlockReply = 105;
+
+// Pages are read in pieces of this size.
+constexpr std::size_t kPageReadChunk = 1000;
+
+constexpr const char* kInvalidNetBlock = "Invalid response while processing net download\n\nUnable to continue.";
+constexpr const char* kInvalidFileBlock = "Invalid response while downloading web files\n\nUnable to continue.";
+constexpr const char* kNetRequestFailed = "Problem downloading Program Net from logger\n\nUnable to continue";
+constexpr const char* kOpenFileFailed = "Error While Opening Download File:\n%s\n\nUnable to continue.";
+constexpr const char* kRequestFileFailed = "Error While Requesting Download File:\n%s\n\nUnable to continue.";
+constexpr const char* kWriteFileFailed = "Error While Writing Download File:\n%s\n\nUnable to continue.";
+constexpr const char* kNetNotSaved = "Problem saving downloaded Program Net\n\nUnable to continue";
+constexpr const char* kCopying = "Copying Program Net Files to Working Folder";
+
+std::span<const std::uint8_t> PayloadOf(const CReplyMessage& reply)
+{
+    return {reply.m_pData, reply.m_pData ? reply.m_DataSize : 0};
+}
+
+// The whole text of a fetched page; empty when it cannot be read.
+std::string ReadPage(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    std::array<char, kPageReadChunk> chunk{};
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    return in.bad() ? std::string() : text;
+}
+
+std::vector<CWebIcon*> WebIconsOf(CNetDoc& net)
+{
+    std::vector<CWebIcon*> icons;
+    for (const auto& object : net.GetObjects())
+        if (auto* icon = dynamic_cast<CWebIcon*>(object.get()))
+            icons.push_back(icon);
+    return icons;
+}
+
+}  // namespace
+
+CNetDownloadDialog::CNetDownloadDialog(CNetDoc* net, QWidget* parent)
+    : CNetTransferDialog(kTitle, kHelpContext, parent), m_pNet(net)
+{
+}
+
+CNetDownloadDialog::~CNetDownloadDialog()
+{
+    DiscardFile();
+}
+
+void CNetDownloadDialog::showEvent(QShowEvent* event)
+{
+    CCommsDialog::showEvent(event);
+    if (!m_Initialised) {
+        m_Initialised = true;
+        // After the dialog is up: the question about the changed net stands
+        // in front of it, and cancelling ends a dialog that is running.
+        QMetaObject::invokeMethod(this, [this] { OnInitDialog(); }, Qt::QueuedConnection);
+    }
+}
+
+void CNetDownloadDialog::done(int result)
+{
+    m_Ended = true;
+    StopTimer();
+    DiscardFile();
+    StopAnimation();
+    // Replies and steps still on their way are dropped by the message
+    // layer: the dialog's window is gone.
+    CommsWindow().destroyWindow();
+    CCommsDialog::done(result);
+}
+
+void CNetDownloadDialog::OnInitDialog()
+{
+    if (m_Ended)
+        return;
+    if (!m_pNet || !m_pNet->saveModified()) {
+        reject();
+        return;
+    }
+    m_pNet->ClearNetCache({});
+    StartBusy(kAnimationResource, QStringLiteral("Initializing Download Sequence - Please Wait..."));
+    Post(WM_NEXT_STEP);
+}
+
+void CNetDownloadDialog::OnWindowMessage(plat::Message& m)
+{
+    if (m_Ended)
+        return;
+    if (m.message == WM_NEXT_STEP)
+        OnNextStep();
+    else if (m.message == plat::WM_TIMER && m.wParam == kPollTimer)
+        OnTimer();
+}
+
+void CNetDownloadDialog::OnNextStep()
+{
+    switch (m_step) {
+    case kStepQuery:
+        StartQuery();
+        break;
+    case kStepReadNet:
+        ShowStatus(QStringLiteral("Downloading Net"));
+        m_nextOffset = 0;
+        m_received = 0;
+        if (CxNetGet(GetCommsWindow(), 0) != TS_COMM_OK) {
+            ShowStatus(QString::fromLatin1(kNetRequestFailed));
+            EndWithError();
+        } else {
+            m_step = kStepOpenNet;
+        }
+        break;
+    case kStepOpenNet:
+        if (!ProcessDownloadedNet()) {
+            ShowStatus(QStringLiteral("Problem parsing Program Net\n\nUnable to continue"));
+            EndWithError();
+        }
+        break;
+    case kStepFinish:
+        Finish();
+        break;
+    default:
+        break;
+    }
+}
+
+void CNetDownloadDialog::StartQuery()
+{
+    try {
+        // Written beside "dlnet.bin" until the image is complete: a failed
+        // transfer keeps the previous one.
+        if (!CreateFile(GetStartFolder() + "/dlnet.bin")) {
+            ShowStatus(QStringLiteral("Problem starting download\n\nUnable to continue"));
+            EndWithError();
+            return;
+        }
+        if (CxNetParm(GetCommsWindow()) != TS_COMM_OK) {
+            ShowStatus(QStringLiteral("Problem querying logger about current Program Net\n\nUnable to continue"));
+            EndWithError();
+            return;
+        }
+        m_step = kStepReadNet;
+    } catch (const std::exception&) {
+        ShowStatus(QStringLiteral("Problem starting download\n\nUnable to continue"));
+        EndWithError();
+    }
+}
+
+void CNetDownloadDialog::OnCommsReply(const CReplyMessage& reply)
+{
+    if (m_Ended || m_step == kStepError)
+        return;
+    switch (reply.m_MessageCode) {
+    case kNetParametersReply:
+        if (m_step == kStepReadNet)
+            OnNetParametersReply(reply);
+        break;
+    case kNetBlockReply:
+        if (m_step == kStepOpenNet && m_file)
+            OnNetBlockReply(reply);
+        break;
+    case kFileBlockReply:
+        if ((m_step == kStepFetchPages || m_step == kStepFetchImages) && m_busy && m_file)
+            OnFileBlockReply(reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void CNetDownloadDialog::OnNetParametersReply(const CReplyMessage& reply)
+{
+    if (reply.IsErrorReply()) {
+        ShowStatus(QStringLiteral("Error encountered while getting program net information\n\nUnable to continue."));
+        EndWithError();
+        return;
+    }
+    const std::optional<NetParameters> parameters = ReadNetParameters(PayloadOf(reply));
+    if (!parameters) {
+        ShowStatus(QStringLiteral("Invalid response while processing status request\n\nUnable to continue."));
+        EndWithError();
+        return;
+    }
+    m_netSize = parameters->size;
+    // A net of no bytes is no net either.
+    if (parameters->status != NetParameters::kNetPresent || m_netSize == 0) {
+        ShowStatus(QStringLiteral("Logger does not have a Program Net in memory"));
+        EndWithError();
+        return;
+    }
+    Post(WM_NEXT_STEP);
+}
+
+void CNetDownloadDialog::OnNetBlockReply(const CReplyMessage& reply)
+{
+    if (reply.IsErrorReply()) {
+        ShowStatus(QStringLiteral("Error encountered while downloading program net\n\nUnable to continue."));
+        EndWithError();
+        return;
+    }
+    const std::optional<TransferBlock> block = ReadTransferBlock(PayloadOf(reply));
+    const auto data = block ? JoinBlock(*block, m_received, m_netSize) : std::nullopt;
+    // The image ends where the logger said it would, and nowhere else.
+    if (!data || (block->nextOffset == 0 && m_received + data->size() != m_netSize)) {
+        ShowStatus(QString::fromLatin1(kInvalidNetBlock));
+        EndWithError();
+        return;
+    }
+    if (m_file->write(reinterpret_cast<const char*>(data->data()), static_cast<qint64>(data->size())) !=
+        static_cast<qint64>(data->size())) {
+        ShowStatus(QString::fromLatin1(kNetNotSaved));
+        EndWithError();
+        return;
+    }
+    m_received += static_cast<std::uint32_t>(data->size());
+    // In hundredths of the announced size, which is never 0 here.
+    SetProgress(m_netSize != 0 ? static_cast<int>(m_received / (m_netSize / 100.0)) : 100);
+    if (block->nextOffset == 0) {
+        if (!CommitFile()) {
+            ShowStatus(QString::fromLatin1(kNetNotSaved));
+            EndWithError();
+            return;
+        }
+        Post(WM_NEXT_STEP);
+        return;
+    }
+    m_nextOffset = block->nextOffset;
+    if (CxNetGet(GetCommsWindow(), m_nextOffset) != TS_COMM_OK) {
+        ShowStatus(QString::fromLatin1(kNetRequestFailed));
+        EndWithError();
+    }
+}
+
+bool CNetDownloadDialog::ProcessDownloadedNet()
+{
+    if (!m_pNet)
+        return false;
+    m_pNet->setModified(false);
+    std::string path;
+    if (!m_pNet->OpenNet(true, false, path))
+        return false;
+    // Opening polls the logger's module bus, handling events meanwhile:
+    // the user may have closed the dialog.
+    if (m_Ended)
+        return true;
+
+    m_pendingFiles.clear();
+    for (CWebIcon* icon : WebIconsOf(*m_pNet))
+        if (!icon->GetName().empty())
+            m_pendingFiles.push_back(icon->GetName() + ".xml");
+    if (m_pendingFiles.empty()) {
+        m_pNet->setModified(true);
+        SetProgress(100);
+        ShowStatus(QString::fromLatin1(kCopying));
+        m_step = kStepFinish;
+        Post(WM_NEXT_STEP);
+        return true;
+    }
+    SetProgressRange(static_cast<int>(m_pendingFiles.size()));
+    SetProgress(0);
+    m_step = kStepFetchPages;
+    ShowStatus(QStringLiteral("Downloading Files\n\nPlease Wait..."));
+    m_timer = kPollTimer;
+    CommsWindow().setTimer(kPollTimer, kPollMs);
+    return true;
+}
+
+void CNetDownloadDialog::OnTimer()
+{
+    // While the link is down the download waits.
+    const int link = CxGetCommsStatus();
+    if (link != TS_LINK_SERIAL_OPEN && link != TS_LINK_NET_CONNECTED)
+        return;
+    if ((m_step == kStepFetchPages || m_step == kStepFetchImages) && !m_busy)
+        FetchNextFile();
+    else if (m_step == kStepScanPages)
+        ScanPagesForImages();
+}
+
+void CNetDownloadDialog::FetchNextFile()
+{
+    if (m_pendingFiles.empty()) {
+        m_busy = false;
+        if (!m_downloadedPages.empty()) {
+            if (m_step == kStepFetchPages) {
+                m_step = kStepScanPages;
+                return;
+            }
+            if (m_step == kStepFetchImages)
+                m_downloadedPages.clear();
+        }
+        if (m_downloadedPages.empty()) {
+            StopTimer();
+            ShowStatus(QString::fromLatin1(kCopying));
+            m_step = kStepFinish;
+            Post(WM_NEXT_STEP);
+        }
+        return;
+    }
+
+    const std::string name = m_pendingFiles.front();
+    m_pendingFiles.erase(m_pendingFiles.begin());
+    // Only the name's last part, made safe, becomes a file of the cache
+    // and a file asked of the logger's custom folder.
+    const std::string safe = MakeSafeBaseName(name);
+    const std::string cache = GetNetCachePath();
+    std::error_code ignored;
+    if (!cache.empty())
+        std::filesystem::create_directories(cache, ignored);
+    m_busy = true;
+    if (safe.empty() || cache.empty() || !CreateFile(cache + safe)) {
+        FileError(kOpenFileFailed, name);
+        return;
+    }
+    m_nextOffset = 0;
+    m_fileReceived = 0;
+    m_currentFile = kCustomWebFolder + safe;
+    if (CxFullPathFileGet(GetCommsWindow(), 0, m_currentFile.c_str()) != TS_COMM_OK)
+        FileError(kRequestFileFailed, name);
+}
+
+void CNetDownloadDialog::OnFileBlockReply(const CReplyMessage& reply)
+{
+    if (reply.IsErrorReply()) {
+        ShowStatus(QStringLiteral("Error encountered while downloading web icon files\n\nUnable to continue."));
+        EndWithError();
+        return;
+    }
+    const std::optional<TransferBlock> block = ReadTransferBlock(PayloadOf(reply));
+    auto data = block ? JoinBlock(*block, m_fileReceived, kMaxWebFileBytes) : std::nullopt;
+    if (!data) {
+        ShowStatus(QString::fromLatin1(kInvalidFileBlock));
+        EndWithError();
+        return;
+    }
+    if (block->nextOffset == 0 && m_step == kStepFetchPages)
+        data = WithoutTextPad(*data);
+    // The next block is on its way while this one is written.
+    if (block->nextOffset != 0) {
+        m_nextOffset = block->nextOffset;
+        if (CxFullPathFileGet(GetCommsWindow(), m_nextOffset, m_currentFile.c_str()) != TS_COMM_OK) {
+            FileError(kRequestFileFailed, m_currentFile);
+            return;
+        }
+    }
+    if (m_file->write(reinterpret_cast<const char*>(data->data()), static_cast<qint64>(data->size())) !=
+        static_cast<qint64>(data->size())) {
+        FileError(kWriteFileFailed, m_currentFile);
+        return;
+    }
+    m_fileReceived += static_cast<std::uint32_t>(data->size());
+    if (block->nextOffset != 0)
+        return;
+    const std::string path = m_file->fileName().toStdString();
+    if (!CommitFile()) {
+        FileError(kWriteFileFailed, m_currentFile);
+        return;
+    }
+    if (m_step == kStepFetchPages)
+        m_downloadedPages.push_back(path);
+    SetProgress(GetProgress() + 1);
+    m_busy = false;
+}
+
+void CNetDownloadDialog::ScanPagesForImages()
+{
+    ShowStatus(QStringLiteral("Parsing XML Files for Images"));
+    for (const std::string& page : m_downloadedPages) {
+        const std::vector<std::string> pictures = FindPagePictures(ReadPage(page));
+        m_pendingFiles.insert(m_pendingFiles.end(), pictures.begin(), pictures.end());
+    }
+    ShowStatus(QStringLiteral("Downloading Web Icon Image Files\n\nPlease Wait"));
+    SetProgressRange(static_cast<int>(m_pendingFiles.size()));
+    SetProgress(0);
+    m_busy = false;
+    m_step = kStepFetchImages;
+}
+
+std::string CNetDownloadDialog::GetPageFolder() const
+{
+    // The net's name is a safe base name already (the net document makes it so).
+    std::string name = m_pNet ? MakeSafeBaseName(m_pNet->GetNetName()) : std::string();
+    if (name.empty())
+        name = "dlnet";
+    return GetStartFolder() + "/" + name + "/";
+}
+
+void CNetDownloadDialog::Finish()
+{
+    StopTimer();
+    if (CDravexApp* app = GetDravexApp())
+        app->GetFolderSettings().ClearWebCache();
+    if (!m_pNet) {
+        ShowStatus(QStringLiteral("Problem parsing Program Net\n\nUnable to continue"));
+        EndWithError();
+        return;
+    }
+    // The pages stay beside the net, where the icons read them and the next
+    // upload finds them; the net cache is emptied whenever a net opens.
+    const std::string folder = GetPageFolder();
+    CPageFileCopier().CopyFolder(GetNetCachePath(), folder);
+    m_pNet->setModified(true);
+
+    for (CWebIcon* icon : WebIconsOf(*m_pNet)) {
+        const std::string page = WebPageFileName(icon->GetName());
+        if (icon->GetName().empty() || page.empty()) {
+            icon->ClearPageFileName();
+            icon->SetPagePath({});
+            continue;
+        }
+        icon->SetPageFileName(folder + page);
+        icon->LoadPageFile(folder + page);
+        const std::string background = MakeSafeBaseName(FindPageBackground(icon->GetPageText()));
+        icon->SetPagePath(background.empty() ? std::string() : folder + background);
+    }
+
+    m_step = kStepDone;
+    ShowDone(QStringLiteral("Program Net Downloaded Successfully\n\nClick Done to Close Dialog"));
+}
+
+void CNetDownloadDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
+{
+    if (m_Ended || m_step == kStepError)
+        return;
+    ShowStatus(QStringLiteral("A Communication Timeout Occurred"));
+    EndWithError();
+}
+
+void CNetDownloadDialog::FileError(const char* text, const std::string& name)
+{
+    ShowStatus(QString::fromLatin1(text).replace(QStringLiteral("%s"), QString::fromStdString(name)));
+    EndWithError();
+}
+
+void CNetDownloadDialog::EndWithError()
+{
+    m_step = kStepError;
+    StopTimer();
+    m_busy = false;
+    DiscardFile();
+    ShowFailed();
+}
+
+bool CNetDownloadDialog::CreateFile(const std::string& path)
+{
+    DiscardFile();
+    m_file = std::make_unique<QSaveFile>(QString::fromStdString(path));
+    if (m_file->open(QIODevice::WriteOnly))
+        return true;
+    m_file.reset();
+    return false;
+}
+
+bool CNetDownloadDialog::CommitFile()
+{
+    const bool committed = m_file && m_file->commit();
+    m_file.reset();
+    return committed;
+}
+
+void CNetDownloadDialog::DiscardFile()
+{
+    if (!m_file)
+        return;
+    // Without a commit the temporary file is removed and the old one kept.
+    m_file->cancelWriting();
+    m_file.reset();
+}
+
+void CNetDownloadDialog::StopTimer()
+{
+    if (m_timer != 0)
+        CommsWindow().killTimer(m_timer);
+    m_timer = 0;
+}
+

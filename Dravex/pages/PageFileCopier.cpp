@@ -1,0 +1,45 @@
+#include "PageFileCopier.h"
+
+#include "plat/AtomicFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadWhole(const fs::path& path, std::vector<char>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+int CPageFileCopier::CopyFolder(const std::string& source, const std::string& target)
+{
+    m_sourceFolder = source;
+    m_targetFolder = target;
+    std::error_code ec;
+    const fs::path to = fs::path(target).lexically_normal();
+    fs::create_directories(to, ec);
+    for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        // Plain files only: a link could lead anywhere.
+        std::error_code kindError;
+        if (!entry.is_regular_file(kindError) || entry.is_symlink(kindError))
+            continue;
+        std::vector<char> bytes;
+        if (!ReadWhole(entry.path(), bytes))
+            continue;
+        // Beside the old copy and renamed over it: a failed copy keeps it.
+        plat::writeFileAtomically((to / entry.path().filename()).string(), bytes.data(), bytes.size());
+    }
+    return 0;
+}

@@ -1,0 +1,238 @@
+#include "WebIcon.h"
+
+#include "IconKindRegistry.h"
+#include "StoredIconReader.h"
+
+#include "FileFunctions.h"
+
+#include <array>
+#include <cassert>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kKindName = "Custom Web-Page";
+constexpr std::size_t kPageFileChunk = 2048;
+
+// text up to its first zero, cut to at most limit bytes without splitting
+// a UTF-8 sequence. A zero inside a stored name would end it early on
+// reading and shift the fields after it.
+std::string Clipped(const std::string& text, std::size_t limit)
+{
+    std::size_t n = std::min(strnlen(text.c_str(), text.size()), limit);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n);
+}
+
+bool HasFileNamePart(const std::string& path)
+{
+    std::string name;
+    return MakeLoggerFileName(name, path, CWebIcon::kLoggerNameLimit, false) != -1;
+}
+
+void WriteTailString(RecordIo& io, const std::string& text)
+{
+    const std::string stored = Clipped(text, CWebIcon::kMaxStoredNameChars);
+    io.Bytes(const_cast<char*>(stored.data()), stored.size());
+    io.Zeros(1);
+}
+
+bool OpensForReading(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return false;
+    return std::ifstream(path, std::ios::binary).is_open();
+}
+
+}  // namespace
+
+CWebIcon::CWebIcon()
+{
+    m_PaletteTypeId = kPaletteTypeId;
+    m_MinDataInputs = 0;
+    m_KindName = kKindName;
+}
+
+CWebIcon::CWebIcon(int x, int y) : CWebIcon()
+{
+    SetupIcon(x, y, 0, 0, nullptr, nullptr, kRecordType, false, false, false, kKindName);
+    // The id is given by the base's part of the set-up.
+    SetName("Web" + std::to_string(GetId()));
+}
+
+void CWebIcon::InitRecord()
+{
+    m_Record.length = kHeaderLength;
+    m_PageFileName.clear();
+}
+
+int CWebIcon::ConvertRecordHeader(RecordIo& io)
+{
+    io.Zeros(1);
+    io.U8(m_HeaderByte71);
+    io.Zeros(2);
+    return kHeaderLength;
+}
+
+int CWebIcon::ExchangeTail(RecordIo& io)
+{
+    const std::size_t start = io.Position();
+    if (io.Reading()) {
+        std::string pageFile;
+        std::string background;
+        std::string pageText;
+        io.ReadTerminatedText(pageFile, kMaxStoredNameChars);
+        io.ReadTerminatedText(background, kMaxStoredNameChars);
+        io.ReadTerminatedText(pageText, std::numeric_limits<std::size_t>::max());
+        if (io.Failed())
+            return 0;
+        if (!HasFileNamePart(pageFile))
+            pageFile.clear();
+        if (!HasFileNamePart(background))
+            background.clear();
+        SetPageFileName(pageFile);
+        SetPagePath(background);
+        m_PageText = std::move(pageText);
+    } else {
+        // The page itself travels as a page file beside the net and in the
+        // web bundle; the record names the files only for a page that exists.
+        const bool withNames = !m_PageText.empty();
+        WriteTailString(io, withNames ? m_PageFileName : std::string());
+        WriteTailString(io, withNames ? m_BackgroundPath : std::string());
+        io.Zeros(1);
+        if (io.Failed())
+            return 0;
+    }
+    const std::size_t used = io.Position() - start;
+    return static_cast<int>(used + used % 2);
+}
+
+int CWebIcon::CheckConnections(bool& whollyUnconnected)
+{
+    whollyUnconnected = false;
+    return 0;
+}
+
+void CWebIcon::SetPageFileName(const std::string& path)
+{
+    std::string name = Clipped(path.empty() ? m_Name : path, kMaxStoredNameChars);
+    // Only the file name part counts: folders with a '.' (hidden ones
+    // among them) are common here.
+    const std::size_t separator = name.find_last_of("/\\");
+    const std::size_t fileStart = separator == std::string::npos ? 0 : separator + 1;
+    if (!name.empty() && name.find('.', fileStart) == std::string::npos) {
+        name = Clipped(name, kMaxStoredNameChars - 4);
+        name += ".xml";
+    }
+    m_PageFileName = std::move(name);
+}
+
+void CWebIcon::SetPagePath(const std::string& path)
+{
+    m_BackgroundPath = Clipped(path, kMaxStoredNameChars);
+}
+
+bool CWebIcon::FindPageFile(std::string& path) const
+{
+    std::string loggerName;
+    const int made = MakeLoggerFileName(loggerName, path, kLoggerNameLimit, false);
+    if (made == -1 || strcasecmp(path.c_str(), "<none>") == 0)
+        return false;
+    // A shortened name is the one the logger keeps: only the net cache can
+    // hold a copy under it.
+    if (made == 0 && OpensForReading(path))
+        return true;
+    const std::string cache = GetNetCachePath();
+    if (cache.empty())
+        return false;
+    const std::string cached = cache + loggerName;
+    if (!OpensForReading(cached))
+        return false;
+    path = cached;
+    return true;
+}
+
+void CWebIcon::LoadPageFile(const std::string& path)
+{
+    m_PageText.clear();
+    m_PageOpen = 0;
+    std::string found = path;
+    if (found.empty() || !FindPageFile(found))
+        return;
+    std::ifstream in(found, std::ios::binary);
+    std::string text;
+    std::array<char, kPageFileChunk> chunk{};
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    // A page read only in part is no page.
+    if (in.bad() || !in.eof())
+        return;
+    m_PageText = std::move(text);
+}
+
+int CWebIcon::GetImage(int i, std::string& path, std::string& shortName) const
+{
+    if (i < 0 || i >= m_ImageCount) {
+        path.clear();
+        shortName.clear();
+        return 0;
+    }
+    const WebImage& image = m_Images[static_cast<std::size_t>(i)];
+    path = image.path;
+    shortName = image.shortName;
+    return 1;
+}
+
+int CWebIcon::SetImage(int i, const std::string& path)
+{
+    if (i < 0 || i >= kMaxImages)
+        return 0;
+    std::string loggerName;
+    if (MakeLoggerFileName(loggerName, path, kLoggerNameLimit, false) == -1)
+        return 0;
+    WebImage& image = m_Images[static_cast<std::size_t>(i)];
+    image.path = Clipped(path, kMaxPathChars);
+    image.shortName = Clipped(loggerName, kMaxShortNameChars);
+    return 1;
+}
+
+int CWebIcon::AddImage(const std::string& path)
+{
+    if (m_ImageCount >= kMaxImages || !SetImage(m_ImageCount, path))
+        return 0;
+    ++m_ImageCount;
+    return 1;
+}
+
+int CWebIcon::GetImageControlIndex(int i) const
+{
+    return i >= 0 && i < kMaxImages ? m_Images[static_cast<std::size_t>(i)].controlIndex : -1;
+}
+
+void CWebIcon::SetImageControlIndex(int i, int controlIndex)
+{
+    if (i >= 0 && i < kMaxImages)
+        m_Images[static_cast<std::size_t>(i)].controlIndex = controlIndex;
+}
+
+void RegisterWebIcon(IconKindRegistry& registry)
+{
+    IconKind kind;
+    kind.name = kKindName;
+    kind.paletteTypeId = CWebIcon::kPaletteTypeId;
+    kind.recordTypes = {CWebIcon::kRecordType};
+    kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CWebIcon>(x, y); };
+    kind.read = [](std::span<const std::uint8_t> record) {
+        return ReadStoredIcon(std::make_unique<CWebIcon>(), record, {0, 0, false, false, false});
+    };
+    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
+    assert(registered);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The web icon: an icon without connectors that owns one custom web page of
+// the net (its page text, the page file it is kept in, its background
+// picture and the pictures of its image controls). The page travels beside
+// the net as a page file and to the logger in the web bundle; the icon's
+// record keeps only the two file names.
+
+#include "DravexIcon.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class IconKindRegistry;
+
+class CWebIcon : public CDravexIcon {
+public:
+    static constexpr std::uint16_t kRecordType = 69;
+    static constexpr int kPaletteTypeId = 10038;
+    static constexpr int kHeaderLength = 74;
+    static constexpr int kMaxImages = 20;
+    // An image's picture path (the display library's file location).
+    static constexpr std::size_t kMaxPathChars = 260;
+    // The page file name and the background path: what the record holds.
+    static constexpr std::size_t kMaxStoredNameChars = 519;
+    static constexpr std::size_t kMaxShortNameChars = 32;
+    // The logger file-name limit a page or picture name is checked with.
+    static constexpr int kLoggerNameLimit = 45;
+
+    struct WebImage {
+        std::string path;       // the picture file
+        std::string shortName;  // its name in the logger's file system
+        int controlIndex = 0;   // the image control of the page that shows it
+    };
+
+    // The record loader's icon.
+    CWebIcon();
+    // A new icon at (x, y), named "Web<id>".
+    CWebIcon(int x, int y);
+
+    InputEntry* GetInputEntries() override { return nullptr; }
+    OutputEntry* GetOutputEntries() override { return nullptr; }
+    // Length 74, no page file. (The name waits for the constructor: the
+    // set-up names the icon after this runs.)
+    void InitRecord() override;
+    // Byte 70 zero, byte 71 carried over as it is, word 72 zero.
+    int ConvertRecordHeader(RecordIo& io) override;
+    // Page file name, background path and an empty page text, each
+    // zero-terminated; the two names only when the icon has page text.
+    // Answers the tail's length rounded up to even. A stored name longer
+    // than 519 characters makes the record malformed.
+    int ExchangeTail(RecordIo& io) override;
+    // Nothing is ever missing: an unwired web icon is valid.
+    int CheckConnections(bool& whollyUnconnected) override;
+
+    const std::string& GetPageText() const { return m_PageText; }
+    void SetPageText(const std::string& text) { m_PageText = text; }
+    const std::string& GetPageFileName() const { return m_PageFileName; }
+    // An empty path means the icon's name; ".xml" is added when the file
+    // name part has no '.'; cut to 519 characters (what the record holds).
+    void SetPageFileName(const std::string& path);
+    // No page file (a blank icon on compile).
+    void ClearPageFileName() { m_PageFileName.clear(); }
+    // The background picture (the page path buffer of the icon); cut to
+    // 519 characters.
+    const std::string& GetPagePath() const { return m_BackgroundPath; }
+    void SetPagePath(const std::string& path);
+    const std::string& GetBackgroundPath() const { return m_BackgroundPath; }
+    void SetBackgroundPath(const std::string& path) { SetPagePath(path); }
+    // Set while the web-design window shows a new page for the icon.
+    void SetPageOpen(int open) { m_PageOpen = open; }
+    int IsPageOpen() const { return m_PageOpen; }
+    // Set by the property dialog's Design button, read and cleared when the
+    // dialog opens again.
+    void SetReturnFromDesign(int set) { m_ReturnFromDesign = set; }
+    int GetReturnFromDesign() const { return m_ReturnFromDesign; }
+
+    // Empties the page text and the page-open flag, then reads the page
+    // file that FindPageFile finds for path (nothing when none is found).
+    void LoadPageFile(const std::string& path);
+    // The page file for path: path itself when it opens and needed no
+    // shortening, else the net cache's copy of its logger file name; path
+    // becomes the one found.
+    bool FindPageFile(std::string& path) const;
+
+    int GetImageCount() const { return m_ImageCount; }
+    // 1 with image i's path and short name; 0 and both empty unless
+    // 0 <= i < the image count.
+    int GetImage(int i, std::string& path, std::string& shortName) const;
+    // 0 when path has no file name part or i is not a slot (0 to 19), else
+    // stores it (cut to 260) with its logger file name (cut to 32) in slot
+    // i and answers 1. The count is left as it is.
+    int SetImage(int i, const std::string& path);
+    // SetImage on the next slot while fewer than 20 are held (the count grows).
+    int AddImage(const std::string& path);
+    void ClearImages() { m_ImageCount = 0; }
+    // Of slot i (0 to 19, also the next slot before AddImage fills it);
+    // -1 for any other i.
+    int GetImageControlIndex(int i) const;
+    void SetImageControlIndex(int i, int controlIndex);
+
+private:
+    std::uint8_t m_HeaderByte71 = 0;
+    std::string m_PageText;
+    int m_ReturnFromDesign = 0;
+    int m_PageOpen = 0;
+    int m_ImageCount = 0;
+    std::array<WebImage, kMaxImages> m_Images{};
+    std::string m_PageFileName;
+    std::string m_BackgroundPath;
+};
+
+void RegisterWebIcon(IconKindRegistry& registry);

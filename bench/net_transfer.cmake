@@ -1,0 +1,7 @@
+# Sending a 64 KB net to the logger peer and reading it back through the net
+# dialogs, beside the same number of bare block requests through the library.
+if(TARGET dravex_net AND TARGET loggersim)
+  add_executable(net_transfer_bench ${CMAKE_CURRENT_LIST_DIR}/net_transfer_bench.cpp)
+  target_link_libraries(net_transfer_bench PRIVATE dravex_shell dravex_logger dravex_net dravex_icons dravex_pages
+                        dravex_factory dravex_test_support comweave_core loggersim benchmark::benchmark)
+endif()

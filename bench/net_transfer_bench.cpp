@@ -1,0 +1,280 @@
+// Sending a 64 KB program net to the logger peer and reading it back, on
+// loopback TCP and the real clock, beside the same number of bare block
+// requests through the library in the same run.
+//
+// The transfer is timed from the first block request the peer receives to
+// the last one, for the dialogs and for the bare round trips alike, so that
+// the ratio shows what the dialogs add per block (their own steps and
+// progress), not their fixed steps before and after (the check, the halt and
+// erase, the one-second pause after the halt, opening the net read back).
+// The goal: ratio at most 1.2.
+
+#include "GlobalIcon.h"
+#include "IconNumberAllocator.h"
+#include "LogicIcons.h"
+#include "LoggerSession.h"
+#include "NetDoc.h"
+#include "NetDownloadDialog.h"
+#include "NetUploadDialog.h"
+#include "SampleRateClockIcon.h"
+
+#include "app/ComweaveApp.h"
+#include "loggersim/LoggerPeer.h"
+#include "plat/ui/MessageBox.h"
+#include "plat/ui/QtWindow.h"
+
+#include "BenchApp.h"
+
+#include <benchmark/benchmark.h>
+
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr std::size_t kImageBytes = 64 * 1024;
+constexpr std::uint16_t kNetBlock = 1014;
+
+// A window's first paint, or another program's burst, falls into a 10 ms
+// transfer now and then: the middle run of several says more than the sum.
+double MedianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Wire(CDravexIcon& source, CDravexIcon& consumer, int input)
+{
+    source.HitTestConnectors(source.GetOutput(0).GetBounds().CenterPoint());
+    consumer.HitTestConnectors(consumer.InputAt(input)->GetBounds().CenterPoint());
+    consumer.LinkFrom(&source);
+}
+
+// The settings, a clock and a chain of gates whose net image is at least
+// 64 KB, ending in a second clock.
+void BuildNet(CNetDoc& net)
+{
+    CIconNumberAllocator::UpdateIconNumberMax({});
+    net.AddObject(std::make_unique<CGlobalIcon>(0, 0, 0));
+    auto clock = std::make_unique<CSampleRateClockIcon>(0, 60);
+    CDravexIcon* previous = clock.get();
+    net.AddObject(std::move(clock));
+    std::vector<std::uint8_t> buffer(0x10000);
+    std::size_t bytes = 0;
+    for (int i = 2; bytes < kImageBytes; ++i) {
+        auto gate = std::make_unique<CAndIcon>((i % 100) * 60, (i / 100) * 60);
+        CDravexIcon& listed = *gate;
+        net.AddObject(std::move(gate));
+        Wire(*previous, listed, 0);
+        Wire(*previous, listed, 1);
+        previous = &listed;
+        bytes += static_cast<std::size_t>(listed.ExchangeRecord(false, buffer, false));
+    }
+    // The last gate sets a second clock's alternate rate, so that every
+    // output is wired and the net passes its check.
+    auto slow = std::make_unique<CSampleRateClockIcon>(0, 120);
+    Wire(*previous, *slow, 0);
+    net.AddObject(std::move(slow));
+}
+
+// The peer, and when each block request of the code watched arrives.
+struct Logger {
+    Logger()
+    {
+        peer.ListenTcp();
+        peer.WithModel([](loggersim::LoggerModel& m) { m.netBlockLength = kNetBlock; });
+        peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
+            std::lock_guard g(mutex);
+            if (r.code == watched)
+                arrivals.push_back(Clock::now());
+        });
+    }
+    void Watch(std::uint16_t code)
+    {
+        std::lock_guard g(mutex);
+        watched = code;
+        arrivals.clear();
+    }
+    // From the first block request to the last, and how many came.
+    std::pair<double, std::size_t> Span()
+    {
+        std::lock_guard g(mutex);
+        if (arrivals.size() < 2)
+            return {0.0, arrivals.size()};
+        return {Ms(arrivals.back() - arrivals.front()), arrivals.size()};
+    }
+
+    loggersim::LoggerPeer peer;
+    std::mutex mutex;
+    std::uint16_t watched = 0;
+    std::vector<Clock::time_point> arrivals;
+};
+
+class Environment final : public ISessionEnvironment {
+public:
+    bool OpenSettingsKey() override { return true; }
+    std::optional<std::uint32_t> ReadRetryTime() override { return 2000; }
+    void WriteRetryTime(std::uint32_t) override {}
+    void CloseSettingsKey() override {}
+    std::string GetFileVersionText() override { return "2, 0, 0, 1"; }
+};
+
+// n block requests, each sent when the reply to the one before is in.
+double BareRoundTrips(Logger& logger, std::uint16_t code, std::size_t n, const std::function<int(plat::WindowHandle)>& send)
+{
+    int replies = 0;
+    plat::ui::QtWindow window([&](plat::Message& m) { replies += m.message == WM_COMMS_REPLY; });
+    logger.Watch(code);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int before = replies;
+        if (send(window.handle()) != TS_COMM_OK ||
+            !WaitFor([&] { return replies > before; }, std::chrono::seconds(5)))
+            return -1;
+    }
+    return logger.Span().first;
+}
+
+struct Link {
+    explicit Link(Logger& logger)
+    {
+        CxInitComweave();
+        CxSetEndian(1);
+        CxSetLoggingFlags(0);
+        CxSetCommunicationType(1);
+        CxSetNetworkServer("127.0.0.1", logger.peer.TcpPort());
+        CxStartupComms();
+        WaitFor([] { return (CxGetCommsStatus() & 4) != 0; }, std::chrono::seconds(10));
+        session.SetEnvironment(&environment);
+        session.SetConnected(true);
+    }
+    ~Link() { CxInitComweave(); }
+
+    Environment environment;
+    CLoggerSession session;
+};
+
+void BM_NetUpload(benchmark::State& state)
+{
+    App();
+    PrivateFolders folders("net-transfer-bench");
+    Logger logger;
+    plat::ui::MessageBoxRecorder boxes;
+    comweave::CComweaveApp::ScopedInstance comweave;
+    Link link(logger);
+    CNetDoc net;
+    CDravexIcon::SetCurrentNet(&net);
+    BuildNet(net);
+    net.SetLoggerSession(&link.session);
+
+    double transfer = 0, baseline = 0;
+    std::vector<double> ratios;
+    std::size_t blocks = 0;
+    const std::vector<std::uint8_t> block(kNetBlock, 0x5A);
+    for (auto _ : state) {
+        logger.Watch(TSM_NETSET);
+        boxes.scriptAnswer(plat::ui::Answer::Yes);
+        CNetUploadDialog dialog(&net, link.session);
+        dialog.show();
+        const bool ended = WaitFor(
+            [&] { return dialog.GetStep() == CNetUploadDialog::kStepError || dialog.GetStatus().startsWith("Program"); },
+            std::chrono::seconds(60));
+        if (!ended || dialog.GetStep() == CNetUploadDialog::kStepError) {
+            state.SkipWithError(("the upload did not complete: " + dialog.GetStatus().toStdString()).c_str());
+            break;
+        }
+        const auto [ms, count] = logger.Span();
+        transfer += ms;
+        blocks = count;
+        dialog.accept();
+        std::uint32_t offset = 0;
+        const double bare = BareRoundTrips(logger, TSM_NETSET, count, [&](plat::WindowHandle w) {
+            const int sent = CxNetSet(w, offset, block.data(), kNetBlock);
+            offset += kNetBlock;
+            return sent;
+        });
+        baseline += bare;
+        ratios.push_back(bare > 0 ? ms / bare : 0);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["blocks"] = static_cast<double>(blocks);
+    state.counters["transfer_ms"] = transfer / n;
+    state.counters["bare_round_trips_ms"] = baseline / n;
+    state.counters["ratio"] = MedianOf(ratios);
+    CDravexIcon::SetCurrentNet(nullptr);
+}
+BENCHMARK(BM_NetUpload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+void BM_NetDownload(benchmark::State& state)
+{
+    App();
+    PrivateFolders folders("net-transfer-bench");
+    Logger logger;
+    plat::ui::MessageBoxRecorder boxes;
+    comweave::CComweaveApp::ScopedInstance comweave;
+    Link link(logger);
+    std::vector<std::uint8_t> image;
+    {
+        CNetDoc built;
+        CDravexIcon::SetCurrentNet(&built);
+        BuildNet(built);
+        std::vector<CDravexIcon*> icons;
+        for (const auto& object : built.GetObjects())
+            icons.push_back(static_cast<CDravexIcon*>(object.get()));
+        image = CNetDoc::WriteNetImage(icons);
+    }
+    logger.peer.WithModel([&](loggersim::LoggerModel& m) { m.netImage = image; });
+    CNetDoc net;
+    CDravexIcon::SetCurrentNet(&net);
+    net.SetLoggerSession(&link.session);
+
+    double transfer = 0, baseline = 0;
+    std::vector<double> ratios;
+    std::size_t blocks = 0;
+    for (auto _ : state) {
+        logger.Watch(TSM_NETGET);
+        net.setModified(false);
+        CNetDownloadDialog dialog(&net);
+        dialog.show();
+        const bool ended = WaitFor(
+            [&] {
+                return dialog.GetStep() == CNetDownloadDialog::kStepError ||
+                       dialog.GetStep() == CNetDownloadDialog::kStepDone;
+            },
+            std::chrono::seconds(60));
+        if (!ended || dialog.GetStep() != CNetDownloadDialog::kStepDone) {
+            state.SkipWithError("the download did not complete");
+            break;
+        }
+        const auto [ms, count] = logger.Span();
+        transfer += ms;
+        blocks = count;
+        dialog.accept();
+        std::uint32_t offset = 0;
+        const double bare = BareRoundTrips(logger, TSM_NETGET, count, [&](plat::WindowHandle w) {
+            const int sent = CxNetGet(w, offset);
+            offset += kNetBlock;
+            return sent;
+        });
+        baseline += bare;
+        ratios.push_back(bare > 0 ? ms / bare : 0);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["blocks"] = static_cast<double>(blocks);
+    state.counters["transfer_ms"] = transfer / n;
+    state.counters["bare_round_trips_ms"] = baseline / n;
+    state.counters["ratio"] = MedianOf(ratios);
+    CDravexIcon::SetCurrentNet(nullptr);
+}
+BENCHMARK(BM_NetDownload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

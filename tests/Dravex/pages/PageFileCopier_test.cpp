@@ -1,0 +1,125 @@
+// Copying a folder's files into a page folder: the target is made, every
+// plain file is copied and replaces an older copy, sub-folders and links
+// are left out, and a file that cannot be written keeps the old copy.
+
+#include "PageFileCopier.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PageFileCopierTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/page-copier-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(m_root, fs::perms::owner_all, ec);
+        for (const auto& entry : fs::recursive_directory_iterator(m_root, ec))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_root, ec);
+    }
+
+    static void Write(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(PageFileCopierTest, EveryFileOfTheFolderIsCopiedIntoANewTarget)
+{
+    const fs::path source = m_root / "NetCache";
+    Write(source / "Boiler.xml", "<WebtallyPage/>");
+    Write(source / "logo.gif", std::string("GIF89a\0\x01\x02", 9));
+    Write(source / "sub" / "deep.gif", "not copied");
+    fs::create_symlink(m_root / "outside.txt", source / "link.txt");
+    Write(m_root / "outside.txt", "secret");
+
+    // The target is given with its trailing separator and does not exist yet.
+    const fs::path target = m_root / "start" / "Plant";
+    EXPECT_EQ(CPageFileCopier().CopyFolder(source.string(), target.string() + "/"), 0);
+
+    ASSERT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(Read(target / "Boiler.xml"), "<WebtallyPage/>");
+    EXPECT_EQ(Read(target / "logo.gif"), std::string("GIF89a\0\x01\x02", 9));
+    EXPECT_FALSE(fs::exists(target / "sub"));
+    EXPECT_FALSE(fs::exists(target / "link.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2);
+}
+
+TEST_F(PageFileCopierTest, FilesOfTheSameNameAreReplacedAndOthersKept)
+{
+    const fs::path source = m_root / "cache";
+    const fs::path target = m_root / "pages";
+    Write(source / "page.xml", "new page");
+    Write(target / "page.xml", "old page, longer than the new one");
+    Write(target / "other.gif", "kept");
+
+    EXPECT_EQ(CPageFileCopier().CopyFolder(source.string(), target.string()), 0);
+    EXPECT_EQ(Read(target / "page.xml"), "new page");
+    EXPECT_EQ(Read(target / "other.gif"), "kept");
+}
+
+TEST_F(PageFileCopierTest, AMissingSourceMakesTheTargetAndCopiesNothing)
+{
+    const fs::path target = m_root / "empty" / "net";
+    EXPECT_EQ(CPageFileCopier().CopyFolder((m_root / "no-such-folder").string(), target.string() + "/"), 0);
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_TRUE(fs::is_empty(target));
+}
+
+TEST_F(PageFileCopierTest, AFileThatCannotBeCopiedIsSkippedAndTheRestCopied)
+{
+    const fs::path source = m_root / "cache";
+    const fs::path target = m_root / "pages";
+    Write(source / "a.xml", "page a");
+    Write(source / "b.gif", "picture");
+    Write(source / "c.xml", "page c");
+    // A folder holds the name of b.gif in the target.
+    Write(target / "b.gif" / "inside", "kept");
+
+    EXPECT_EQ(CPageFileCopier().CopyFolder(source.string(), target.string()), 0);
+    EXPECT_EQ(Read(target / "a.xml"), "page a");
+    EXPECT_EQ(Read(target / "c.xml"), "page c");
+    EXPECT_EQ(Read(target / "b.gif" / "inside"), "kept");
+}
+
+TEST_F(PageFileCopierTest, AFileThatCannotBeWrittenKeepsTheOldCopy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const fs::path source = m_root / "cache";
+    const fs::path target = m_root / "pages";
+    Write(source / "page.xml", "new page");
+    Write(target / "page.xml", "old page");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_exec);
+
+    EXPECT_EQ(CPageFileCopier().CopyFolder(source.string(), target.string()), 0);
+    EXPECT_EQ(Read(target / "page.xml"), "old page");
+}
+
+}  // namespace
