@@ -1,59 +1,211 @@
 #pragma once
-// The base view of the communications window and the program net: it paints
-// its document's drawn objects on the paper colour, keeps the selection, and
-// hands every press, release, double click and move of the mouse to the
-// editing tool that is current program-wide.
+// The base view of the communications window and the program net: a
+// scrolled page of its document's drawn objects on the paper colour. It
+// keeps the selection, hands every press, release, double click and move of
+// the mouse to the editing tool that is current program-wide, scrolls by
+// itself while a drag leaves the window, and changes the drawing order of
+// the selected object.
 
 #include "DravexObj.h"
 
 #include "plat/ui/View.h"
 
+#include <QRect>
+#include <QSize>
+
 #include <vector>
 
+class CConnector;
 class CDravexDoc;
+class QScrollBar;
+
+namespace plat::ui {
+class ClockTimer;
+}
 
 class CDravexView : public plat::ui::View {
 public:
+    // Commands of the view (menu, accelerators).
+    static constexpr int ID_CANCEL_EDIT = 32768;  // Esc
+    static constexpr int ID_VIEW_GRID = 32769;
+    static constexpr int ID_DRAW_SELECT = 32770;
+    static constexpr int ID_DRAW_LINE = 32771;
+    static constexpr int ID_DRAW_LINE2 = 32772;
+    static constexpr int ID_OBJECT_MOVETOFRONT = 32777;
+    static constexpr int ID_OBJECT_MOVETOBACK = 32778;
+    static constexpr int ID_OBJECT_MOVEFORWARD = 32779;
+    static constexpr int ID_OBJECT_MOVEBACK = 32780;
+    static constexpr int ID_EDIT_PROPERTIES = 32785;
+    static constexpr int ID_EDIT_CLEAR = 57632;
+    static constexpr int ID_EDIT_COPY = 57634;
+    static constexpr int ID_EDIT_CUT = 57635;
+    static constexpr int ID_EDIT_PASTE = 57637;
+    static constexpr int ID_EDIT_SELECT_ALL = 57642;
+    // Update hints of OnUpdate.
+    static constexpr int kHintAll = 0;
+    static constexpr int kHintObject = 1;
+    static constexpr int kHintSelection = 2;
+    static constexpr int kHintDeselect = 3;
+    static constexpr int kHintModulePoll = 5;
+    // Auto-scroll directions.
+    static constexpr int kScrollUp = 0;
+    static constexpr int kScrollDown = 1;
+    static constexpr int kScrollLeft = 2;
+    static constexpr int kScrollRight = 3;
+    static constexpr int kScrollStep = 32;
+    static constexpr int kScrollTimerMs = 100;
+    static constexpr int kPageStep = 448;
+    static constexpr int kLineStep = 32;
+    // The page of a document without a printer, hundredths of an inch.
+    static constexpr int kDefaultPageSize = 5000;
+
     explicit CDravexView(QWidget* parent = nullptr);
     ~CDravexView() override;
 
     CDravexDoc* GetDocument() const;
 
+    // --- selection, in the order the objects were selected
     const std::vector<CDravexObj*>& GetSelection() const { return m_Selection; }
-    bool IsSelected(const CDravexObj* object) const;
-    // Selects object; without add the selection holds it alone afterwards.
+    virtual bool IsSelected(const CDravexObj* object) const;
+    // Without add, the selection is repainted and emptied first; then object
+    // (when given) is appended.
     void Select(CDravexObj* object, bool add = false);
+    // Selects, adding, every object that meets the client rectangle.
+    void SelectWithinRect(const QRect& clientRect, bool add);
+    void Deselect(CDravexObj* object);
+    // Without repainting.
     void DropFromSelection(CDravexObj* object);
-    void ClearSelection();
-    // Repaints the place of object (its tracker included).
+    void ClearSelectionList() { m_Selection.clear(); }
+    void ClearSelection() { Select(nullptr); }
+
+    // Repaints everything object draws: its place with room for the tracker,
+    // and for an icon its wires at both ends.
     void InvalidateObject(const CDravexObj* object);
+    // The document area an object draws into.
+    static CRect DrawnExtent(const CDravexObj& object);
+    // The update hints of the document's views: 1 with an object, 2 and 3
+    // with a list (2 without one: the selection).
+    void OnUpdate(int hint, const CDravexObj* object = nullptr, const std::vector<CDravexObj*>* list = nullptr);
+    void onUpdate(plat::ui::View* sender) override;
+    void onInitialUpdate() override;
+    // Sends a hint to every view of document but sender.
+    static void UpdateAllViews(CDravexDoc* document, CDravexView* sender, int hint,
+                               const CDravexObj* object = nullptr, const std::vector<CDravexObj*>* list = nullptr);
 
-    // Client and document coordinates: the same in this view, which neither
-    // scrolls nor zooms.
-    CPoint ClientToDoc(QPoint client) const { return {client.x(), client.y()}; }
-    QPoint DocToClient(CPoint point) const { return {point.x, point.y}; }
+    // --- coordinates: the client area shows the document from the scroll position
+    CPoint ClientToDoc(QPoint client) const;
+    CRect ClientToDoc(const CRect& client) const;
+    QPoint DocToClient(CPoint point) const;
+    CRect DocToClient(const CRect& rect) const;
+    // The part of the widget the page shows in (without the scroll bars).
+    QRect ClientRect() const;
 
+    // --- scrolling
+    QSize GetTotalSize() const { return m_TotalSize; }
+    QSize GetPageSize() const { return m_PageSize; }
+    QPoint GetScrollPosition() const { return m_ScrollPos; }
+    void SetScrollSizes(QSize total, QSize page = {kPageStep, kPageStep}, QSize line = {kLineStep, kLineStep});
+    // Clamped to the page.
+    void ScrollToPosition(QPoint position);
+    // Scrolls by size (when doScroll); answers whether the position changed.
+    virtual bool OnScrollBy(QSize size, bool doScroll = true);
+    // The printer's page, hundredths of an inch.
+    void SetPageSize(int width, int height);
+    void SetScrollDirection(int direction) { m_ScrollDirection = direction; }
+    int GetScrollDirection() const { return m_ScrollDirection; }
+    void StartScrollTimer();
+    void StopScrollTimer();
+    bool IsScrollTimerRunning() const;
+    // One auto-scroll step: the last move again, then the scroll.
+    void OnTimer();
+
+    // --- tools
     // The view the user works in: the active child's, or one shown alone.
     bool IsActiveView() const;
-    // Clicks and drags go to the picture tool.
     void UsePictureTool();
-
+    // Make the wire tool, or the selection tool, current and give it the press again.
+    void StartLineTool(unsigned flags, QPoint point);
+    void StartSelectionTool(unsigned flags, QPoint point);
     // The mouse is captured between a tool's press and its release.
     void SetCapture() { m_Capture = true; }
     void ReleaseCapture() { m_Capture = false; }
     bool HasCapture() const { return m_Capture; }
     void ShowCursor(ObjCursor cursor);
+    void ShowCrossCursor();
+    // The rubber band of the selection tool, client coordinates; empty: none.
+    void SetFocusRect(const QRect& rect);
+    QRect GetFocusRect() const { return m_FocusRect; }
+
+    // The mouse as the tools see it (the widget's mouse events come here).
+    void OnLButtonDown(unsigned flags, QPoint point);
+    void OnLButtonUp(unsigned flags, QPoint point);
+    void OnLButtonDblClk(unsigned flags, QPoint point);
+    void OnMouseMove(unsigned flags, QPoint point);
+
+    // --- commands
+    bool onCommand(int id) override;
+    bool handlesCommand(int id) const override;
+    bool IsGridOn() const { return m_Grid; }
+    void OnObjectMoveToFront();
+    void OnObjectMoveToBack();
+    void OnObjectMoveForward();
+    void OnObjectMoveBack();
+    void OnEditSelectAll();
+    void OnEditProperties();
+    // The net view replaces these; the base's delete and copy do nothing.
+    virtual void OnEditClear() {}
+    virtual void OnEditCopy() {}
+    virtual void OnEditCut();
+    virtual void OnEditPaste();
+
+    // --- what the derived views add
+    // The module-bus poll ended.
+    virtual void OnModulePollDone() {}
+    virtual bool HasIcons() const;
+    // Connector selection of the net view; nothing in the base.
+    virtual bool IsNetView() const { return false; }
+    virtual void ClearConnectorSelection() {}
+    virtual void SelectConnector(CConnector* connector) { (void)connector; }
+    // The name of the icon under a tool tip, "ID <n>" for another id.
+    QString GetToolTipText(int toolId) const;
 
 protected:
-    virtual void OnDraw(QPainter& painter);
+    // Draws the document area rect (document coordinates).
+    virtual void OnDraw(QPainter& painter, const CRect& area);
+    virtual void DrawGrid(QPainter& painter) { (void)painter; }
+    // Drawn over the paper before the objects.
+    virtual void DrawBanner(QPainter& painter) { (void)painter; }
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void MakeScrollBars();
+    void LayoutScrollBars();
+    // Puts object at index of the document's list (its drawing order).
+    void ReorderObject(CDravexObj* object, int index);
+    CDravexObj* FirstSelected() const { return m_Selection.empty() ? nullptr : m_Selection.front(); }
+
+    QSize m_PageSize;
+    QSize m_TotalSize;
+    QSize m_PageStep{kPageStep, kPageStep};
+    QSize m_LineStep{kLineStep, kLineStep};
+    QPoint m_ScrollPos;
+    QScrollBar* m_HBar = nullptr;
+    QScrollBar* m_VBar = nullptr;
+    int m_ScrollDirection = kScrollUp;
+    plat::ui::ClockTimer* m_ScrollTimer;
+    unsigned m_LastMoveFlags = 0;
+    QPoint m_LastMovePoint;
     std::vector<CDravexObj*> m_Selection;
+    bool m_Grid = true;
     bool m_Capture = false;
+    QRect m_FocusRect;
 };

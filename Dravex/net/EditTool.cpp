@@ -1,6 +1,10 @@
 #include "EditTool.h"
 
+#include "DravexDoc.h"
+#include "DravexIcon.h"
 #include "DravexView.h"
+#include "SelectTool.h"
+#include "WireTool.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,8 +34,16 @@ CEditTool::~CEditTool()
     std::erase(ToolList(), this);
 }
 
+void CEditTool::MakeTools()
+{
+    CSelectionTool::Instance();
+    CWireTool::Instance(kWireTool);
+    CWireTool::Instance(kWireTool2);
+}
+
 CEditTool* CEditTool::FindTool(int toolId)
 {
+    MakeTools();
     for (CEditTool* tool : ToolList())
         if (tool->m_ToolId == toolId)
             return tool;
@@ -48,8 +60,49 @@ void CEditTool::OnLButtonDown(CDravexView& view, unsigned flags, QPoint point)
 
 void CEditTool::OnLButtonDblClk(CDravexView&, unsigned, QPoint) {}
 
+void CEditTool::AutoScroll(CDravexView& view, QPoint point, bool& running)
+{
+    // Esc may have stopped the view's timer under the drag.
+    running = running && view.IsScrollTimerRunning();
+    const QRect client = view.ClientRect();
+    if (client.contains(point)) {
+        if (running) {
+            view.StopScrollTimer();
+            running = false;
+        }
+        return;
+    }
+    // A later test overrides an earlier one.
+    if (point.x() > client.right())
+        view.SetScrollDirection(CDravexView::kScrollRight);
+    if (point.x() < client.left())
+        view.SetScrollDirection(CDravexView::kScrollLeft);
+    if (point.y() < client.top())
+        view.SetScrollDirection(CDravexView::kScrollUp);
+    if (point.y() > client.bottom())
+        view.SetScrollDirection(CDravexView::kScrollDown);
+    if (!running) {
+        view.StartScrollTimer();
+        running = true;
+    }
+}
+
+void CEditTool::StopAutoScroll(CDravexView& view, bool& running)
+{
+    if (running) {
+        view.StopScrollTimer();
+        running = false;
+        view.ReleaseCapture();
+    }
+}
+
 void CEditTool::OnLButtonUp(CDravexView& view, unsigned, QPoint point)
 {
+    if (CDravexDoc* doc = view.GetDocument())
+        if (auto* icon = dynamic_cast<CDravexIcon*>(doc->ObjectAt(view.ClientToDoc(point)))) {
+            icon->LayoutConnectors();
+            icon->ClearHitConnector();
+        }
     view.ReleaseCapture();
     view.ShowCursor(ObjCursor::Arrow);
     if (point == s_DownPoint && s_CurrentTool != kPictureTool)

@@ -19,6 +19,7 @@ public:
     // Tool ids.
     static constexpr int kSelectionTool = 0;
     static constexpr int kWireTool = 1;
+    static constexpr int kWireTool2 = 2;
     static constexpr int kPictureTool = 3;
 
     explicit CEditTool(int toolId);
@@ -26,6 +27,9 @@ public:
     CEditTool& operator=(const CEditTool&) = delete;
     virtual ~CEditTool();
 
+    // Makes the selection tool and the two wire tools, once; every view does
+    // so before it handles the mouse.
+    static void MakeTools();
     // The first tool with that id, or null.
     static CEditTool* FindTool(int toolId);
     static CEditTool* Current() { return FindTool(s_CurrentTool); }
@@ -42,13 +46,23 @@ public:
     virtual void OnEditProperties(CDravexView& view);
     virtual void OnCancel();
 
+    static QPoint GetDownPoint() { return s_DownPoint; }
+    static QPoint GetLastPoint() { return s_LastPoint; }
+    int GetDragHandle() const { return m_DragHandle; }
+
 protected:
+    // While a drag is captured: outside the client area the view scrolls
+    // toward the point on a timer, inside it stops.
+    static void AutoScroll(CDravexView& view, QPoint point, bool& running);
+    static void StopAutoScroll(CDravexView& view, bool& running);
+
     // Program-wide: the press and the last point seen, client coordinates.
     static QPoint s_DownPoint;
     static QPoint s_LastPoint;
     static unsigned s_DownFlags;
 
     int m_ToolId;
+    int m_DragHandle = 0;
     CPoint m_LastDocPoint;
 
 private:

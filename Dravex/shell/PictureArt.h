@@ -214,4 +214,18 @@ void drawTopModule(QPainter& p, bool last, bool odd);
 
 void drawWebPageIcon(QPainter& p);
 
+// ---------------------------------------------------------------------------
+// The net window's icon palette (PictureArtPalette.cpp)
+
+void drawPaletteTile(QPainter& p);
+void drawSampleRateClockIcon(QPainter& p);
+enum class Gate { Not, And, Or, Xor };
+void drawLogicGateIcon(QPainter& p, Gate kind);
+void drawEmailIcon(QPainter& p);
+void drawFtpIcon(QPainter& p);
+// A kind without a picture of its own: its initials on a plate of its colour.
+void drawInitialsIcon(QPainter& p, const QString& initials, const QColor& colour);
+// An entry the connected VU-Vaze cannot run: its picture faded, with a "no entry" sign.
+void drawRefusedIcon(QPainter& p, int pictureId);
+
 }  // namespace picture_art

@@ -3,11 +3,14 @@
 #include "PictureArt.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -95,8 +98,55 @@ const BitmapResource kBitmaps[] = {
     {440, 52, 82, [](QPainter& p) { drawTopModule(p, true, true); }},
     // The balloon's icon.
     {475, 32, 32, drawInfoIcon},
-    // Net icon kinds, by palette type id.
+    // Net icon kinds, by palette type id (the palette's entries 10001 to 10044).
+    {10001, 32, 32, drawSampleRateClockIcon},
+    {10003, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("PP"), pal::blue); }},
+    {10004, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Ma"), pal::teal); }},
+    {10005, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Cp"), pal::teal); }},
+    {10006, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("WC"), pal::teal); }},
+    {10007, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Ct"), pal::slate); }},
+    {10008, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("RCC"), pal::slate); }},
+    {10009, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("RCS"), pal::slate); }},
+    {10010, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("SW"), pal::amber); }},
+    {10011, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("SSC"), pal::amber); }},
+    {10012, 32, 32, drawEmailIcon},
+    {10013, 32, 32, drawFtpIcon},
+    {10014, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("LLM"), pal::green); }},
+    {10015, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("LCM"), pal::green); }},
+    {10016, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Wn"), pal::red); }},
+    {10017, 32, 32, [](QPainter& p) { drawLogicGateIcon(p, Gate::Not); }},
+    {10018, 32, 32, [](QPainter& p) { drawLogicGateIcon(p, Gate::And); }},
+    {10019, 32, 32, [](QPainter& p) { drawLogicGateIcon(p, Gate::Or); }},
+    {10020, 32, 32, [](QPainter& p) { drawLogicGateIcon(p, Gate::Xor); }},
+    {10021, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("RS"), pal::blue); }},
+    {10022, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Mx"), pal::blue); }},
+    {10023, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("TI"), pal::teal); }},
+    {10024, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("RC"), pal::teal); }},
+    {10025, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("DC"), pal::teal); }},
+    {10026, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Su"), pal::teal); }},
+    {10027, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Av"), pal::teal); }},
+    {10028, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("MM"), pal::teal); }},
+    {10029, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("DF"), pal::teal); }},
+    {10030, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Fi"), pal::teal); }},
+    {10031, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("TC"), pal::amber); }},
+    {10032, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("CA"), pal::amber); }},
+    {10033, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("SPE"), pal::red); }},
+    {10034, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("PO"), pal::amber); }},
+    {10035, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Wu"), pal::green); }},
+    {10036, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Dl"), pal::amber); }},
+    {10037, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("La"), pal::blue); }},
     {10038, 32, 32, drawWebPageIcon},
+    {10039, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("TN"), pal::slate); }},
+    {10040, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("Sc"), pal::amber); }},
+    {10041, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("DB"), pal::blue); }},
+    {10042, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("MB"), pal::slate); }},
+    {10043, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("TRF"), pal::teal); }},
+    {10044, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("SP"), pal::slate); }},
+    // The palette's collapsed tile, and the entries a connected VU-Vaze cannot run.
+    {212, 40, 40, drawPaletteTile},
+    {579, 32, 32, [](QPainter& p) { drawRefusedIcon(p, 10012); }},
+    {588, 32, 32, [](QPainter& p) { drawRefusedIcon(p, 10013); }},
+    {589, 32, 32, [](QPainter& p) { drawRefusedIcon(p, 10038); }},
 };
 
 const BitmapResource* FindBitmap(int id)
@@ -124,6 +174,31 @@ void DrawPictureBitmap(QPainter& painter, int resourceId, const QRect& target)
                       QSize(std::min(target.width(), b->width), std::min(target.height(), b->height)));
     if (shown.isEmpty())
         return;
+    // A net repaints hundreds of pictures: on a plain pixel device, where
+    // the picture lands on whole pixels, each is drawn once into an image
+    // and copied from then on, which gives the same pixels.
+    const QTransform& transform = painter.worldTransform();
+    const QPaintDevice* device = painter.device();
+    const bool wholePixels = transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+                             transform.dy() == std::floor(transform.dy());
+    if (wholePixels && device && device->devType() != QInternal::Printer &&
+        device->devicePixelRatioF() == 1.0) {
+        static std::unordered_map<int, QImage> cache;
+        auto it = cache.find(resourceId);
+        if (it == cache.end()) {
+            QImage image(b->width, b->height, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter imagePainter(&image);
+            imagePainter.setRenderHint(QPainter::Antialiasing, true);
+            imagePainter.setRenderHint(QPainter::TextAntialiasing, true);
+            imagePainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            b->draw(imagePainter);
+            imagePainter.end();
+            it = cache.emplace(resourceId, std::move(image)).first;
+        }
+        painter.drawImage(shown.topLeft(), it->second, QRect(QPoint(0, 0), shown.size()));
+        return;
+    }
     painter.save();
     painter.setClipRect(shown, Qt::IntersectClip);
     painter.translate(shown.topLeft());

@@ -2,8 +2,10 @@
 // The program's bitmap resources, drawn as vector pictures: the pieces of
 // the logger picture of the communications window (logger, PC, ports,
 // connection devices, cables, card reader, module-bus nodes), the
-// buttons laid on it, and the pictures of the net's icon kinds (by palette
-// type id). Each resource keeps the pixel size the picture's
+// buttons laid on it, the pictures of the net's icon kinds (by palette
+// type id, 10001 to 10044; kinds without a picture of their own show their
+// initials), and the icon palette's tile and its pictures of the entries a
+// VU-Vaze cannot run. Each resource keeps the pixel size the picture's
 // layout was made for; pieces that meet in the picture (a plug and its port,
 // a cable and the next stretch of it) are drawn so that they join at the
 // positions the picture places them.

@@ -208,6 +208,12 @@ const TbusModuleRecord& CGlobalIcon::GetModuleRecord(int address) const
     return address >= 0 && address < kModuleAddresses ? m_ModuleRecords[static_cast<std::size_t>(address)] : none;
 }
 
+void CGlobalIcon::SetModuleRecord(int address, const TbusModuleRecord& record)
+{
+    if (address >= 0 && address < kModuleAddresses)
+        m_ModuleRecords[static_cast<std::size_t>(address)] = record;
+}
+
 const std::string& CGlobalIcon::GetMarker(int index) const
 {
     static const std::string none;

@@ -102,6 +102,9 @@ public:
     std::uint8_t GetRotaryPercent() const { return m_RotaryPercent; }
     std::uint8_t GetMessageDwell() const { return m_MessageDwell; }
     const std::array<std::uint8_t, 4>& GetDisplayDwells() const { return m_DisplayDwell; }
+    void SetRotaryPercent(std::uint8_t percent) { m_RotaryPercent = percent; }
+    void SetMessageDwell(std::uint8_t seconds) { m_MessageDwell = seconds; }
+    void SetDisplayDwells(const std::array<std::uint8_t, 4>& seconds) { m_DisplayDwell = seconds; }
 
     std::uint16_t GetPresentModuleMask() const { return m_PresentMask; }
     void SetPresentModuleMask(std::uint16_t mask) { m_PresentMask = mask; }
@@ -114,6 +117,8 @@ public:
     void StoreModuleConfiguration(const CTbusEnumerator& bus);
     // Outside 0-15: a cleared record.
     const TbusModuleRecord& GetModuleRecord(int address) const;
+    // A module record as a poll would leave it; the entry is not touched.
+    void SetModuleRecord(int address, const TbusModuleRecord& record);
     // Markers 0 to 31; an empty text is no marker.
     const std::string& GetMarker(int index) const;
     // Cut to 19 characters; flag 0x1000 follows whether any marker is set.

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::uint8_t> GoldenNet()
 {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / ".." / "icons" / "golden" / "boiler-room.nt2";
+    const std::filesystem::path path = std::string(BRACKWEN_EXAMPLES_DIR) + "/boiler-room.nt2";
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -106,9 +106,14 @@ protected:
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& gate = net.Add<CAndIcon>(160, 100);
         auto& inverter = net.Add<CNotIcon>(260, 100);
+        auto& slow = net.Add<CSampleRateClockIcon>(360, 100);
         nettest::Wire(clock, 0, gate, CDravexIcon::kEnableIndex);
         nettest::Wire(clock, 0, gate, 0);
+        nettest::Wire(clock, 0, gate, 1);
         nettest::Wire(gate, 0, inverter, 0);
+        // The alarm sets a second clock's alternate rate: every connector
+        // is wired and the net passes its check.
+        nettest::Wire(inverter, 0, slow, 0);
         inverter.SetName("Alarm off");
     }
 
@@ -128,14 +133,14 @@ TEST_F(NetFileDocTest, ASavedNetOpensWithItsIconsAndWiresAndSavesAgainUnchanged)
     NetFileContents contents;
     std::string error;
     ASSERT_TRUE(ParseNetFile(saved, contents, error));
-    ASSERT_EQ(contents.records.size(), 4u);
+    ASSERT_EQ(contents.records.size(), 5u);
     EXPECT_TRUE(contents.trailerMatches);
     EXPECT_EQ(contents.records[0][5], CGlobalIcon::kRecordType) << "the global icon's record comes first";
 
     nettest::IconNet again;
     std::string path = Path("room.nt2");
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
-    ASSERT_EQ(again.Doc().GetObjectCount(), 4);
+    ASSERT_EQ(again.Doc().GetObjectCount(), 5);
     auto* clock = dynamic_cast<CSampleRateClockIcon*>(again.Doc().GetObjects()[1].get());
     auto* gate = dynamic_cast<CAndIcon*>(again.Doc().GetObjects()[2].get());
     auto* inverter = dynamic_cast<CNotIcon*>(again.Doc().GetObjects()[3].get());
@@ -168,7 +173,8 @@ Bytes FileOf(CNetDoc& doc)
 
 TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
 {
-    const std::string golden = std::string(BRACKWEN_ICONS_TEST_DIR) + "/golden/boiler-room.nt2";
+    // The example net that the demo opens is the golden file.
+    const std::string golden = std::string(BRACKWEN_EXAMPLES_DIR) + "/boiler-room.nt2";
     const Bytes expected = ReadFile(golden);
     ASSERT_FALSE(expected.empty()) << golden;
 
@@ -199,7 +205,7 @@ TEST_F(NetFileDocTest, DamagedFilesAreRefusedAndTheNetKept)
 
     std::string path = Path("bad.nt2");
     EXPECT_FALSE(net.Doc().OpenNet(false, true, path));
-    EXPECT_EQ(net.Doc().GetObjectCount(), 4) << "the net in memory is kept";
+    EXPECT_EQ(net.Doc().GetObjectCount(), 5) << "the net in memory is kept";
     const auto notices = m_Notices.take();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].wParam, kNoticeOpenFile);
@@ -239,7 +245,7 @@ TEST_F(NetFileDocTest, AChangedCheckValueAndUnknownKindsAreToldButTheRestOpens)
     nettest::IconNet net;
     std::string path = Path("mixed.nt2");
     ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
-    EXPECT_EQ(net.Doc().GetObjectCount(), 4);
+    EXPECT_EQ(net.Doc().GetObjectCount(), 5);
     const std::vector<std::string> texts = m_Notices.noticeTexts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0].find("check value does not match"), std::string::npos) << texts[0];

@@ -78,7 +78,7 @@ Bytes Picture(std::size_t length, std::uint8_t seed)
 
 std::string GoldenNetPath()
 {
-    return (fs::path(__FILE__).parent_path() / ".." / "icons" / "golden" / "boiler-room.nt2").string();
+    return std::string(BRACKWEN_EXAMPLES_DIR) + "/boiler-room.nt2";
 }
 
 // The files below folder, as paths relative to it.

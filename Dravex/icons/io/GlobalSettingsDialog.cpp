@@ -1,0 +1,115 @@
+#include "GlobalSettingsDialog.h"
+
+#include "DialogHelpers.h"
+#include "GlobalIcon.h"
+#include "LoggerSession.h"
+#include "NetDoc.h"
+
+#include "plat/ui/ControlId.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The connected logger's type byte: 0 with no logger or a VE-family one.
+std::uint8_t ConnectedLoggerType()
+{
+    const CNetDoc* net = CDravexIcon::GetCurrentNet();
+    const CLoggerSession* session = net ? net->GetLoggerSession() : nullptr;
+    return session ? session->GetLoggerType() : 0;
+}
+
+}  // namespace
+
+CGlobalIconDialog::CGlobalIconDialog(CGlobalIcon& icon, QWidget* parent)
+    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
+{
+    setWindowTitle(QStringLiteral("Global System Settings"));
+    SetOptionalFields(false, false, false);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
+    nameRow->addWidget(NameEdit(), 1);
+
+    // The sheet is placed over this frame's rectangle.
+    m_Placeholder = plat::ui::withControlId(new QFrame(this), IDC_SHEET_PLACEHOLDER);
+    QSizePolicy keep = m_Placeholder->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_Placeholder->setSizePolicy(keep);
+    m_Placeholder->hide();
+
+    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CGlobalIconDialog::accept);
+    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    connect(cancel, &QPushButton::clicked, this, &CGlobalIconDialog::reject);
+    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this,
+            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addWidget(m_Placeholder, 1);
+    layout->addLayout(buttons);
+
+    connect(NameEdit(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_Sheet.GetSystemPage().SetIconName(text); });
+}
+
+void CGlobalIconDialog::SetPowerManagementHandler(CGlobalSheet::PowerManagementHandler handler)
+{
+    m_Sheet.SetPowerManagementHandler(std::move(handler));
+}
+
+void CGlobalIconDialog::OnInitDialog()
+{
+    CIconDialog::OnInitDialog();
+    CreateChildSheet(this, &m_Sheet);
+    for (int address = 0; address < CGlobalIcon::kModuleAddresses; ++address)
+        m_Sheet.AddModulePage(m_Icon, address);
+    m_Sheet.SetIconData(m_Icon.GetPresentModuleMask(), m_Icon, m_Name, ConnectedLoggerType());
+    m_Placeholder->setMinimumSize(m_Sheet.sizeHint());
+    layout()->activate();
+    adjustSize();
+    PlaceSheetAtControl(this, &m_Sheet, IDC_SHEET_PLACEHOLDER);
+    m_Sheet.ActivateAllPages();
+    UpdateData(false);
+}
+
+void CGlobalIconDialog::resizeEvent(QResizeEvent* event)
+{
+    CIconDialog::resizeEvent(event);
+    PlaceSheetAtControl(this, &m_Sheet, IDC_SHEET_PLACEHOLDER);
+}
+
+bool CGlobalIconDialog::ValidateEntries()
+{
+    return m_Sheet.Validate();
+}
+
+void CGlobalIconDialog::StoreEntries()
+{
+    m_Sheet.Store();
+}
+
+void CGlobalIconDialog::OnClosing()
+{
+    m_Sheet.RemoveModulePages();
+}
+
+bool EditGlobalSettings(CGlobalIcon& icon, QWidget* parent, CGlobalSheet::PowerManagementHandler applyPowerMode)
+{
+    CGlobalIconDialog dialog(icon, parent);
+    dialog.SetPowerManagementHandler(std::move(applyPowerMode));
+    return dialog.exec() == QDialog::Accepted;
+}

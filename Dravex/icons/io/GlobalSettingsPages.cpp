@@ -1,0 +1,515 @@
+#include "GlobalSettingsPages.h"
+
+#include "GlobalIcon.h"
+#include "IconDialog.h"
+#include "RangeChecks.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+using plat::ui::withControlId;
+
+namespace {
+
+constexpr int kMarkerChars = static_cast<int>(CGlobalIcon::kMarkerChars);
+
+std::uint16_t WithFlag(std::uint16_t flags, std::uint16_t flag, bool on)
+{
+    return static_cast<std::uint16_t>(on ? flags | flag : flags & ~flag);
+}
+
+QString Latin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+CGlobalSettingsPage::CGlobalSettingsPage(int templateId, const QString& caption)
+    : m_TemplateId(templateId), m_Caption(caption)
+{
+    setWindowTitle(caption);
+}
+
+void CGlobalSettingsPage::SetCaption(const QString& caption)
+{
+    m_Caption = caption;
+    setWindowTitle(caption);
+}
+
+std::uint32_t CGlobalSettingsPage::ReadUnsigned(const QLineEdit* edit)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return 0;
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok);
+    constexpr auto most = std::numeric_limits<std::uint32_t>::max();
+    return !ok || value > most ? most : static_cast<std::uint32_t>(value);
+}
+
+// ---------------------------------------------------------------- System
+
+CSystemPage::CSystemPage() : CGlobalSettingsPage(IDD, QStringLiteral("System"))
+{
+    auto* identification = new QGroupBox(QStringLiteral("Program Net Identification"), this);
+    m_NetNameText = withControlId(new QLabel(identification), IDC_NET_NAME);
+    m_DescriptionEdit = withControlId(new QLineEdit(identification), IDC_DESCRIPTION);
+    // One more than is kept: the change handler cuts the text and beeps.
+    m_DescriptionEdit->setMaxLength(kMaxDescriptionChars + 1);
+    auto* idGrid = new QGridLayout(identification);
+    idGrid->addWidget(new QLabel(QStringLiteral("Program Net Name:"), identification), 0, 0);
+    idGrid->addWidget(m_NetNameText, 0, 1);
+    idGrid->addWidget(new QLabel(QStringLiteral("Program Net Description:"), identification), 1, 0);
+    idGrid->addWidget(m_DescriptionEdit, 1, 1);
+    idGrid->setColumnStretch(1, 1);
+
+    auto* memory = new QGroupBox(QStringLiteral("Memory Utilization Mode "), this);
+    m_Modes[0] = withControlId(
+        new QRadioButton(
+            QStringLiteral("Rotary;   % of available memory to use for time sequential data in Rotary Mode:"),
+            memory),
+        IDC_ROTARY);
+    m_Modes[1] = withControlId(new QRadioButton(QStringLiteral("Log to Full and Stop"), memory),
+                               IDC_LOG_TO_FULL_AND_STOP);
+    m_Modes[2] = withControlId(new QRadioButton(QStringLiteral("Log to Full and Continue"), memory),
+                               IDC_LOG_TO_FULL_AND_CONTINUE);
+    m_PercentEdit = withControlId(new CUnsignedNumberEdit(memory), IDC_ROTARY_PERCENT);
+    m_PercentEdit->setMaximumWidth(40);
+    auto* rotary = new QHBoxLayout;
+    rotary->addWidget(m_Modes[0]);
+    rotary->addWidget(m_PercentEdit);
+    rotary->addWidget(new QLabel(QStringLiteral("%"), memory));
+    rotary->addStretch();
+    auto* memoryLayout = new QVBoxLayout(memory);
+    memoryLayout->addLayout(rotary);
+    memoryLayout->addWidget(m_Modes[1]);
+    memoryLayout->addWidget(m_Modes[2]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(identification);
+    layout->addWidget(memory);
+    layout->addStretch();
+
+    connect(m_DescriptionEdit, &QLineEdit::textChanged, this, [this] { OnDescriptionChange(); });
+    connect(m_Modes[0], &QRadioButton::clicked, this, [this] {
+        UpdateData(true);
+        EnableRotaryPercent();
+    });
+    connect(m_Modes[1], &QRadioButton::clicked, this, [this] { EnableRotaryPercent(); });
+    connect(m_Modes[2], &QRadioButton::clicked, this, [this] { EnableRotaryPercent(); });
+}
+
+void CSystemPage::SetRecord(CGlobalIcon* record)
+{
+    m_pRecord = record;
+    if (m_pRecord) {
+        const auto& name = m_pRecord->GetRecord().name;
+        m_NetName = QString::fromLatin1(name.data(), static_cast<int>(strnlen(name.data(), name.size())));
+    }
+    m_Keep = false;
+    OnSetActive();
+}
+
+void CSystemPage::UpdateData(bool saveAndValidate)
+{
+    if (saveAndValidate) {
+        m_Description = m_DescriptionEdit->text();
+        for (int mode = 0; mode < 3; ++mode)
+            if (m_Modes[static_cast<std::size_t>(mode)]->isChecked())
+                m_Mode = mode;
+        m_Percent = ReadUnsigned(m_PercentEdit);
+        return;
+    }
+    m_NetNameText->setText(m_NetName);
+    m_DescriptionEdit->setText(m_Description);
+    m_Modes[static_cast<std::size_t>(std::clamp(m_Mode, 0, 2))]->setChecked(true);
+    m_PercentEdit->setText(QString::number(m_Percent));
+}
+
+void CSystemPage::OnSetActive()
+{
+    m_PercentEdit->setMaxLength(3);
+    if (!m_Keep && m_pRecord) {
+        switch (m_pRecord->GetFlags() & CGlobalIcon::kMemoryModeMask) {
+        case CGlobalIcon::kLogToFullAndContinue: m_Mode = kLogToFullAndContinue; break;
+        case CGlobalIcon::kLogToFullAndStop: m_Mode = kLogToFullAndStop; break;
+        default: m_Mode = kRotary; break;  // 0xC000 is shown as rotary too
+        }
+        m_Description = Latin1(m_pRecord->GetDescription()).left(kMaxDescriptionChars);
+        m_Percent = m_pRecord->GetRotaryPercent();
+        m_Mask = m_pRecord->GetPresentModuleMask();
+    }
+    UpdateData(false);
+    EnableRotaryPercent();
+}
+
+bool CSystemPage::OnKillActive()
+{
+    UpdateData(true);
+    m_Keep = true;
+    return true;
+}
+
+void CSystemPage::EnableRotaryPercent()
+{
+    m_PercentEdit->setEnabled(m_Modes[0]->isChecked());
+}
+
+void CSystemPage::OnDescriptionChange()
+{
+    m_Description = m_DescriptionEdit->text();
+    if (m_Description.size() <= kMaxDescriptionChars)
+        return;
+    const int start = m_DescriptionEdit->hasSelectedText() ? m_DescriptionEdit->selectionStart()
+                                                            : m_DescriptionEdit->cursorPosition();
+    const int end = m_DescriptionEdit->hasSelectedText() ? m_DescriptionEdit->selectionEnd() : start;
+    m_Description = m_Description.left(kMaxDescriptionChars);
+    QApplication::beep();
+    m_DescriptionEdit->setText(m_Description);
+    const int from = std::min(start, kMaxDescriptionChars);
+    const int to = std::min(end, kMaxDescriptionChars);
+    if (to > from)
+        m_DescriptionEdit->setSelection(from, to - from);
+    else
+        m_DescriptionEdit->setCursorPosition(from);
+}
+
+bool CSystemPage::ValidateRotaryPercent()
+{
+    UpdateData(true);
+    if (m_Mode != kRotary || (m_Percent >= 1 && m_Percent <= 100))
+        return true;
+    plat::ui::messageBox(QStringLiteral("Rotary Memory Percentage must be between 1 and 100"),
+                         QStringLiteral("Icon Configuration Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                         this);
+    m_PercentEdit->setFocus();
+    m_PercentEdit->selectAll();
+    return false;
+}
+
+void CSystemPage::Store()
+{
+    UpdateData(true);
+    if (m_pRecord) {
+        std::uint16_t flags = m_pRecord->GetFlags() & ~CGlobalIcon::kMemoryModeMask;
+        if (m_Mode == kLogToFullAndContinue)
+            flags |= CGlobalIcon::kLogToFullAndContinue;
+        else if (m_Mode == kLogToFullAndStop)
+            flags |= CGlobalIcon::kLogToFullAndStop;
+        m_pRecord->SetFlags(flags);
+        m_pRecord->SetDescription(m_Description.left(kMaxDescriptionChars).toLatin1().toStdString());
+        // Only the low 8 bits: in the modes that do not use it the value is not checked.
+        m_pRecord->SetRotaryPercent(static_cast<std::uint8_t>(m_Percent));
+        m_pRecord->SetPresentModuleMask(m_Mask);
+    }
+    m_Keep = false;
+}
+
+void CSystemPage::SetIconName(const QString& name)
+{
+    // Only the name: the other controls may hold edits not yet read.
+    m_NetName = name;
+    m_NetNameText->setText(m_NetName);
+}
+
+// ---------------------------------------------------------------- Front panel
+
+CFrontPanelPage::CFrontPanelPage() : CGlobalSettingsPage(IDD, QStringLiteral("Front Panel / LCD"))
+{
+    auto* heading = new QLabel(QStringLiteral("Front Panel / Liquid Crystal Display (LCD) Settings"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    auto* timing = new QGroupBox(QStringLiteral("LCD Display Timing"), this);
+    const int dwellIds[] = {IDC_DWELL_1, IDC_DWELL_2, IDC_DWELL_3, IDC_DWELL_4};
+    auto* dwellRow = new QHBoxLayout;
+    for (std::size_t i = 0; i < m_DwellEdits.size(); ++i) {
+        m_DwellEdits[i] = withControlId(new CUnsignedNumberEdit(timing), dwellIds[i]);
+        m_DwellEdits[i]->setMaximumWidth(32);
+        dwellRow->addWidget(m_DwellEdits[i]);
+    }
+    dwellRow->addStretch();
+    // Kept in the page but not offered.
+    auto* messageDwellLabel = new QLabel(QStringLiteral("Message Interruption Dwell Time:"), timing);
+    m_MessageDwellEdit = withControlId(new CUnsignedNumberEdit(timing), IDC_MESSAGE_DWELL);
+    messageDwellLabel->hide();
+    m_MessageDwellEdit->hide();
+    m_ProbePointsCheck = withControlId(new QCheckBox(QStringLiteral("Probe Points"), timing), IDC_PROBE_POINTS);
+    m_ActiveMessagesCheck =
+        withControlId(new QCheckBox(QStringLiteral("Active Messages"), timing), IDC_ACTIVE_MESSAGES);
+    m_SystemMessagesCheck =
+        withControlId(new QCheckBox(QStringLiteral("Include System Messages"), timing), IDC_SYSTEM_MESSAGES);
+    auto* timingLayout = new QGridLayout(timing);
+    timingLayout->addWidget(new QLabel(QStringLiteral("Auto-Sequencing Display Dwell Time Selections:"), timing),
+                            0, 0, 1, 2);
+    timingLayout->addLayout(dwellRow, 1, 0, 1, 2);
+    timingLayout->addWidget(new QLabel(QStringLiteral("Valid Entries are 1 - 99 Seconds"), timing), 2, 0, 1, 2);
+    timingLayout->addWidget(messageDwellLabel, 3, 0);
+    timingLayout->addWidget(m_MessageDwellEdit, 3, 1);
+    timingLayout->addWidget(new QLabel(QStringLiteral("When Logger is Enabled, Begin Auto-Sequencing:"), timing),
+                            4, 0, 1, 2);
+    timingLayout->addWidget(m_ProbePointsCheck, 5, 0, 1, 2);
+    timingLayout->addWidget(m_ActiveMessagesCheck, 6, 0, 1, 2);
+    auto* indented = new QHBoxLayout;
+    indented->addSpacing(20);
+    indented->addWidget(m_SystemMessagesCheck);
+    timingLayout->addLayout(indented, 7, 0, 1, 2);
+
+    auto* functions = new QGroupBox(QStringLiteral("Enable these Front Panel / LCD Interface Functions"), this);
+    m_AllowErasureCheck =
+        withControlId(new QCheckBox(QStringLiteral("Allow Logged Data Erasure"), functions), IDC_ALLOW_DATA_ERASURE);
+    m_AllowAlarmChangesCheck = withControlId(
+        new QCheckBox(QStringLiteral("Allow Alarm Output State Changes"), functions), IDC_ALLOW_ALARM_CHANGES);
+    m_AllowCardFormattingCheck = withControlId(new QCheckBox(QStringLiteral("Enable CF Card Formatting"), functions),
+                                               IDC_ENABLE_CARD_FORMATTING);
+    auto* functionsLayout = new QVBoxLayout(functions);
+    functionsLayout->addWidget(m_AllowErasureCheck);
+    functionsLayout->addWidget(m_AllowAlarmChangesCheck);
+    functionsLayout->addWidget(m_AllowCardFormattingCheck);
+
+    // The markers are loaded and stored, but not offered for editing.
+    auto* markers = new QGroupBox(QStringLiteral("Add/Delete/Edit Data Markers"), this);
+    m_Markers = withControlId(new QComboBox(markers), IDC_MARKERS);
+    m_Markers->setEditable(true);
+    (new QVBoxLayout(markers))->addWidget(m_Markers);
+    m_Markers->hide();
+    markers->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(timing);
+    layout->addWidget(functions);
+    layout->addWidget(markers);
+    layout->addStretch();
+
+    connect(m_ActiveMessagesCheck, &QCheckBox::clicked, this, [this] { OnActiveMessagesClicked(); });
+}
+
+void CFrontPanelPage::SetRecord(CGlobalIcon* record)
+{
+    m_pRecord = record;
+    m_BlankMarker = QString(kMarkerChars, QLatin1Char(' '));
+    m_Keep = false;
+    m_Attached = record != nullptr;
+}
+
+void CFrontPanelPage::AddMarker(const QString& text)
+{
+    // The list sorts its items without regard to case.
+    int at = 0;
+    while (at < m_Markers->count() && QString::compare(m_Markers->itemText(at), text, Qt::CaseInsensitive) <= 0)
+        ++at;
+    m_Markers->insertItem(at, text);
+}
+
+void CFrontPanelPage::UpdateData(bool saveAndValidate)
+{
+    if (saveAndValidate) {
+        for (std::size_t i = 0; i < m_Dwell.size(); ++i)
+            m_Dwell[i] = ReadUnsigned(m_DwellEdits[i]);
+        m_MessageDwell = ReadUnsigned(m_MessageDwellEdit);
+        m_ProbePoints = m_ProbePointsCheck->isChecked();
+        m_ActiveMessages = m_ActiveMessagesCheck->isChecked();
+        m_SystemMessages = m_SystemMessagesCheck->isChecked();
+        m_AllowErasure = m_AllowErasureCheck->isChecked();
+        m_AllowAlarmChanges = m_AllowAlarmChangesCheck->isChecked();
+        m_AllowCardFormatting = m_AllowCardFormattingCheck->isChecked();
+        return;
+    }
+    for (std::size_t i = 0; i < m_Dwell.size(); ++i)
+        m_DwellEdits[i]->setText(QString::number(m_Dwell[i]));
+    m_MessageDwellEdit->setText(QString::number(m_MessageDwell));
+    m_ProbePointsCheck->setChecked(m_ProbePoints);
+    m_ActiveMessagesCheck->setChecked(m_ActiveMessages);
+    m_SystemMessagesCheck->setChecked(m_SystemMessages);
+    m_AllowErasureCheck->setChecked(m_AllowErasure);
+    m_AllowAlarmChangesCheck->setChecked(m_AllowAlarmChanges);
+    m_AllowCardFormattingCheck->setChecked(m_AllowCardFormatting);
+}
+
+void CFrontPanelPage::OnSetActive()
+{
+    for (QLineEdit* edit : m_DwellEdits)
+        edit->setMaxLength(2);
+    m_MessageDwellEdit->setMaxLength(2);
+    if (!m_ListPrepared) {
+        m_ListPrepared = true;
+        m_Markers->setMaxCount(CGlobalIcon::kMarkerCount);
+        m_Markers->lineEdit()->setMaxLength(kMarkerChars);
+    }
+    if (!m_Keep && m_pRecord) {
+        const auto& dwell = m_pRecord->GetDisplayDwells();
+        std::copy(dwell.begin(), dwell.end(), m_Dwell.begin());
+        m_MessageDwell = m_pRecord->GetMessageDwell();
+        const std::uint16_t flags = m_pRecord->GetFlags();
+        m_ProbePoints = flags & CGlobalIcon::kSequenceProbePoints;
+        m_ActiveMessages = flags & CGlobalIcon::kSequenceMessages;
+        m_SystemMessages = flags & CGlobalIcon::kSystemMessages;
+        m_AllowErasure = flags & CGlobalIcon::kAllowDataErasure;
+        m_AllowAlarmChanges = flags & CGlobalIcon::kAllowAlarmChanges;
+        m_AllowCardFormatting = flags & CGlobalIcon::kAllowCardFormatting;
+
+        m_Markers->clear();
+        int added = 0;
+        for (int i = 0; i < CGlobalIcon::kMarkerCount; ++i) {
+            const QString marker = Latin1(m_pRecord->GetMarker(i));
+            if (marker.isEmpty() || marker == m_BlankMarker)
+                continue;
+            AddMarker(marker);
+            ++added;
+        }
+        if (added < CGlobalIcon::kMarkerCount)
+            AddMarker(m_BlankMarker);
+    }
+    UpdateData(false);
+    OnActiveMessagesClicked();
+}
+
+void CFrontPanelPage::OnActiveMessagesClicked()
+{
+    if (!m_ActiveMessagesCheck->isChecked()) {
+        m_SystemMessagesCheck->setChecked(false);
+        m_SystemMessagesCheck->setEnabled(false);
+    } else {
+        m_SystemMessagesCheck->setEnabled(true);
+    }
+}
+
+bool CFrontPanelPage::ValidateDwellTimes()
+{
+    UpdateData(true);
+    const auto check = [this](QLineEdit* edit, std::uint32_t value, const QString& name) {
+        if (CheckRange(this, value, kMinDwell, kMaxDwell, name))
+            return true;
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    };
+    for (std::size_t i = 0; i < m_Dwell.size(); ++i)
+        if (!check(m_DwellEdits[i], m_Dwell[i], QStringLiteral("Dwell Time Selection %1").arg(i + 1)))
+            return false;
+    return check(m_MessageDwellEdit, m_MessageDwell, QStringLiteral("Interruption Dwell Time"));
+}
+
+bool CFrontPanelPage::OnKillActive()
+{
+    if (!ValidateDwellTimes())
+        return false;
+    m_Keep = true;
+    return true;
+}
+
+void CFrontPanelPage::Store()
+{
+    UpdateData(true);
+    m_Keep = false;
+    if (!m_Attached || !m_pRecord)
+        return;
+    std::array<std::uint8_t, 4> dwell{};
+    for (std::size_t i = 0; i < dwell.size(); ++i)
+        dwell[i] = static_cast<std::uint8_t>(m_Dwell[i]);
+    m_pRecord->SetDisplayDwells(dwell);
+    m_pRecord->SetMessageDwell(static_cast<std::uint8_t>(m_MessageDwell));
+
+    std::uint16_t flags = m_pRecord->GetFlags();
+    flags = WithFlag(flags, CGlobalIcon::kAllowAlarmChanges, m_AllowAlarmChanges);
+    flags = WithFlag(flags, CGlobalIcon::kAllowDataErasure, m_AllowErasure);
+    flags = WithFlag(flags, CGlobalIcon::kAllowCardFormatting, m_AllowCardFormatting);
+    flags = WithFlag(flags, CGlobalIcon::kSequenceProbePoints, m_ProbePoints);
+    flags = WithFlag(flags, CGlobalIcon::kSequenceMessages, m_ActiveMessages);
+    flags = WithFlag(flags, CGlobalIcon::kSystemMessages, m_SystemMessages);
+    m_pRecord->SetFlags(flags & ~CGlobalIcon::kMarkersStored);
+
+    // In the list's order; setting a marker sets the stored-markers flag.
+    int next = 0;
+    for (int i = 0; i < m_Markers->count() && next < CGlobalIcon::kMarkerCount; ++i) {
+        const QString item = m_Markers->itemText(i);
+        if (item.isEmpty() || item == m_BlankMarker)
+            continue;
+        m_pRecord->SetMarker(next++, item.left(kMarkerChars).toLatin1().toStdString());
+    }
+    for (; next < CGlobalIcon::kMarkerCount; ++next)
+        m_pRecord->SetMarker(next, {});
+}
+
+// ---------------------------------------------------------------- Low power
+
+CLowPowerPage::CLowPowerPage() : CGlobalSettingsPage(IDD, QStringLiteral("Low-Power Mode"))
+{
+    m_Modes[kAlwaysOn] = withControlId(new QRadioButton(QStringLiteral("Always On (Full Power)"), this), IDC_ALWAYS_ON);
+    m_Modes[kLowPowerLcdOn] = withControlId(
+        new QRadioButton(QStringLiteral("Low-Power Power with LCD always On  (Show Power Management Icon)"), this),
+        IDC_LOW_POWER_LCD_ON);
+    m_Modes[kLowPower] = withControlId(
+        new QRadioButton(QStringLiteral("Low-Power Power Management Mode (Show Power Management Icon)"), this),
+        IDC_LOW_POWER);
+    auto* layout = new QVBoxLayout(this);
+    for (QRadioButton* mode : m_Modes)
+        layout->addWidget(mode);
+    layout->addSpacing(12);
+    layout->addWidget(new QLabel(QStringLiteral("See Help for Low-Power Implementation Checklist."), this));
+    layout->addStretch();
+}
+
+void CLowPowerPage::SetRecord(CGlobalIcon* record, std::uint8_t loggerType)
+{
+    m_pRecord = record;
+    m_LoggerType = loggerType;
+    m_Keep = false;
+}
+
+void CLowPowerPage::UpdateData(bool saveAndValidate)
+{
+    if (saveAndValidate) {
+        for (int mode = 0; mode < 3; ++mode)
+            if (m_Modes[static_cast<std::size_t>(mode)]->isChecked())
+                m_Mode = mode;
+        return;
+    }
+    m_Modes[static_cast<std::size_t>(std::clamp(m_Mode, 0, 2))]->setChecked(true);
+}
+
+void CLowPowerPage::OnSetActive()
+{
+    if (!m_Keep && m_pRecord) {
+        const std::uint16_t flags = m_pRecord->GetFlags();
+        if (!(flags & CGlobalIcon::kLowPower))
+            m_Mode = kAlwaysOn;
+        else
+            m_Mode = flags & CGlobalIcon::kLcdOnInLowPower ? kLowPowerLcdOn : kLowPower;
+        UpdateData(false);
+    }
+    if (m_LoggerType != 0)
+        m_Modes[kLowPower]->hide();
+}
+
+bool CLowPowerPage::OnKillActive()
+{
+    UpdateData(true);
+    m_Keep = true;
+    return true;
+}
+
+void CLowPowerPage::Store()
+{
+    UpdateData(true);
+    m_Keep = false;
+    if (m_pRecord)
+        m_pRecord->SetHardwareFlags(m_Mode != kAlwaysOn, m_Mode == kLowPowerLcdOn);
+}

@@ -1,0 +1,334 @@
+#include "IconPaletteBar.h"
+
+#include "AppSettings.h"
+#include "PaletteFactory.h"
+#include "PictureBitmaps.h"
+
+#include "plat/PrivateProfile.h"
+#include "plat/ui/ClockTimer.h"
+#include "plat/ui/ControlId.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QDrag>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+static_assert(CIconPaletteBar::kEntryCount == kPaletteEntryCount);
+
+namespace {
+
+constexpr const char* kKeepOpenSection = "Dravex2";
+constexpr const char* kKeepOpenKey = "NetPaletteKeepOpen";
+// Where the bar first floats, from the main window's top-left corner.
+constexpr QPoint kFloatOffset(14, 79);
+// A main window that jumps this far was minimised, not moved.
+constexpr int kMinimisedJump = 12000;
+
+QPixmap EntryPixmap(int picture)
+{
+    QPixmap pixmap(CIconPaletteBar::kCellSize, CIconPaletteBar::kCellSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    DrawPictureBitmap(painter, picture, pixmap.rect());
+    return pixmap;
+}
+
+}  // namespace
+
+// A picture in its cell. The bar handles the mouse over its cells itself,
+// so the buttons let mouse events through to it.
+class CIconPaletteBar::PictureButton final : public QWidget {
+public:
+    PictureButton(QWidget* parent, int picture) : QWidget(parent), m_Picture(picture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void SetPicture(int picture)
+    {
+        m_Picture = picture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect r = rect();
+        painter.fillRect(r, palette().button());
+        DrawPictureBitmap(painter, m_Picture, r);
+        // A raised edge, lit from the top left.
+        painter.setPen(palette().light().color());
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(palette().dark().color());
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    }
+
+private:
+    int m_Picture;
+};
+
+CIconPaletteBar::CIconPaletteBar(QWidget* parent, LoggerTypeQuery loggerType)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_LoggerType(std::move(loggerType)),
+      m_RunDrag([](QDrag* drag) { drag->exec(Qt::CopyAction); }),
+      m_MainWindow(parent ? parent->window() : nullptr),
+      m_OpenTimer(new plat::ui::ClockTimer(this)),
+      m_HoverTimer(new plat::ui::ClockTimer(this))
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    connect(m_OpenTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnOpenTimer(); });
+    connect(m_HoverTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnHoverTimer(); });
+
+    for (int n = 0; n < kPaletteEntryCount; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        m_Shown[i] = kFirstPaletteTypeId + n;
+        m_Buttons[i] = new PictureButton(this, m_Shown[i]);
+        plat::ui::setControlId(m_Buttons[i], kFirstButtonId + n);
+        m_Buttons[i]->setGeometry(n % kColumns * kCellSize, n / kColumns * kCellSize, kCellSize, kCellSize);
+        m_Buttons[i]->setToolTip(QString::fromStdString(PaletteEntryName(kFirstPaletteTypeId + n)));
+        m_Buttons[i]->hide();
+    }
+    setFixedSize(kCollapsedSize);
+
+    if (m_MainWindow) {
+        m_MainWindowPos = m_MainWindow->pos();
+        move(m_MainWindowPos + kFloatOffset);
+        m_MainWindow->installEventFilter(this);
+    }
+}
+
+CIconPaletteBar::~CIconPaletteBar() = default;
+
+void CIconPaletteBar::ShowPalette(bool show)
+{
+    setVisible(show);
+}
+
+void CIconPaletteBar::OpenPalette()
+{
+    m_Collapsed = false;
+    m_OpenTimer->start(kOpenTimerMs);
+    setFixedSize(kOpenSize);
+
+    const bool vuVaze = m_LoggerType && m_LoggerType() != 0;
+    for (int n = 0; n < kPaletteEntryCount; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        int picture = kFirstPaletteTypeId + n;
+        if (vuVaze) {
+            switch (picture) {
+            case 10012: picture = kVuVazeEmailPicture; break;
+            case 10013: picture = kVuVazeFtpPicture; break;
+            case 10038: picture = kVuVazeWebPicture; break;
+            default: break;
+            }
+        }
+        m_Shown[i] = picture;
+        m_Buttons[i]->SetPicture(picture);
+        m_Buttons[i]->show();
+    }
+
+    if (!m_KeepOpen) {
+        m_KeepOpen = new QCheckBox(QStringLiteral("&Keep Palette Open"), this);
+        plat::ui::setControlId(m_KeepOpen, kKeepOpenId);
+        m_KeepOpen->setGeometry(10, 262, 190, 18);
+        m_KeepOpen->setChecked(
+            plat::GetPrivateProfileInt(kKeepOpenSection, kKeepOpenKey, 0, kDravexSettingsFile) != 0);
+        connect(m_KeepOpen, &QCheckBox::clicked, this, [this](bool checked) { OnKeepOpenClicked(checked); });
+        m_KeepOpen->show();
+    }
+    update();
+}
+
+void CIconPaletteBar::ClosePalette()
+{
+    if (m_KeepOpen && m_KeepOpen->isChecked())
+        return;
+    m_Collapsed = true;
+    m_OpenTimer->stop();
+    for (PictureButton* button : m_Buttons)
+        button->hide();
+    setFixedSize(kCollapsedSize);
+    delete std::exchange(m_KeepOpen, nullptr);
+    update();
+}
+
+int CIconPaletteBar::EntryIndexAt(QPoint point)
+{
+    if (point.x() < 0 || point.y() < 0)
+        return -1;
+    const int column = point.x() / kCellSize;
+    const int row = point.y() / kCellSize;
+    if (column >= kColumns || row >= kRows)
+        return -1;
+    const int index = row * kColumns + column;
+    return index < kPaletteEntryCount ? index : -1;
+}
+
+QString CIconPaletteBar::ToolTipAt(QPoint point) const
+{
+    if (m_Collapsed)
+        return {};
+    const int index = EntryIndexAt(point);
+    return index < 0 ? QString() : QString::fromStdString(PaletteEntryName(kFirstPaletteTypeId + index));
+}
+
+QRect CIconPaletteBar::SensitiveArea() const
+{
+    return QRect(mapToGlobal(QPoint(0, 0)), size()).adjusted(0, -kCaptionReach, 0, 0);
+}
+
+bool CIconPaletteBar::CursorInArea() const
+{
+    return SensitiveArea().contains(QCursor::pos());
+}
+
+void CIconPaletteBar::CursorOver()
+{
+    if (!m_Collapsed || m_Hovering)
+        return;
+    m_Hovering = true;
+    m_HoverCount = 0;
+    m_HoverTimer->start(kHoverTimerMs);
+}
+
+void CIconPaletteBar::StopHovering()
+{
+    m_Hovering = false;
+    m_HoverTimer->stop();
+}
+
+void CIconPaletteBar::OnHoverTimer()
+{
+    if (!CursorInArea()) {
+        StopHovering();
+        return;
+    }
+    if (++m_HoverCount >= kHoverTicksToOpen) {
+        StopHovering();
+        OpenPalette();
+    }
+}
+
+void CIconPaletteBar::OnOpenTimer()
+{
+    if (m_Collapsed) {
+        m_OpenTimer->stop();
+        return;
+    }
+    // The count goes on from the hover and is not cleared while the palette
+    // stays open: time spent away adds up. Past the limit it stays there,
+    // however long "&Keep Palette Open" holds the palette.
+    if (CursorInArea())
+        return;
+    if (m_HoverCount <= kAwayTicksToClose)
+        ++m_HoverCount;
+    if (m_HoverCount > kAwayTicksToClose)
+        ClosePalette();
+}
+
+bool CIconPaletteBar::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::MouseMove: CursorOver(); break;
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString text = ToolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            const int index = EntryIndexAt(help->pos());
+            const QRect cell(index % kColumns * kCellSize, index / kColumns * kCellSize, kCellSize, kCellSize);
+            QToolTip::showText(help->globalPos(), text, this, cell);
+        }
+        return true;
+    }
+    default: break;
+    }
+    return QWidget::event(e);
+}
+
+bool CIconPaletteBar::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_MainWindow && e->type() == QEvent::Move)
+        FollowMainWindow();
+    return QWidget::eventFilter(watched, e);
+}
+
+void CIconPaletteBar::FollowMainWindow()
+{
+    if (m_MainWindow->isMinimized())
+        return;
+    const QPoint now = m_MainWindow->pos();
+    const QPoint offset = now - m_MainWindowPos;
+    if (std::abs(offset.x()) > kMinimisedJump || std::abs(offset.y()) > kMinimisedJump)
+        return;
+    m_MainWindowPos = now;
+    const QPoint to = pos() + offset;
+    move(std::max(to.x(), 0), std::max(to.y(), 0));
+}
+
+void CIconPaletteBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_Collapsed)
+        DrawPictureBitmap(painter, kTilePicture, rect());
+    else
+        painter.fillRect(rect(), palette().window());
+}
+
+void CIconPaletteBar::mousePressEvent(QMouseEvent* e)
+{
+    // The tile shows no entries: a press on it drags nothing.
+    if (m_Collapsed || e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    const int index = EntryIndexAt(e->position().toPoint());
+    m_CurrentIndex = index;
+    if (index < 0)
+        return;
+    const int type = kFirstPaletteTypeId + index;
+    if (m_LoggerType && m_LoggerType() != 0 && IsRefusedByVuVaze(type)) {
+        ShowVuVazeRefusal(this);
+        return;
+    }
+    if (!IsPaletteTypeBuilt(type)) {
+        ShowIconNotBuiltYet(type, this);
+        return;
+    }
+    StartDrag(index);
+}
+
+void CIconPaletteBar::StartDrag(int index)
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(MakePaletteDragData(kFirstPaletteTypeId + index).release());
+    drag->setPixmap(EntryPixmap(m_Shown[static_cast<std::size_t>(index)]));
+    // The new icon's top-left corner lands at the cursor: so does the picture's.
+    drag->setHotSpot(QPoint(0, 0));
+    m_Dragging = true;
+    m_RunDrag(drag);
+    m_Dragging = false;
+}
+
+void CIconPaletteBar::OnKeepOpenClicked(bool checked)
+{
+    plat::WritePrivateProfileString(kKeepOpenSection, kKeepOpenKey, checked ? "1" : "0", kDravexSettingsFile);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The floating icon palette of the net window: 44 picture buttons in cells
+// of 32 x 32 pixels, six to a row. It rests as a 40 x 40 tile, opens when
+// the cursor rests on it, and closes again once the cursor has stayed away
+// unless "&Keep Palette Open" is checked. Pressing an entry starts a drag
+// whose data names the entry's palette type id (PaletteFactory.h); the net
+// view that accepts the drop makes the icon.
+//
+// The bar is a tool window over its parent's window and follows that window
+// when it moves. Its owner shows or hides it (ShowPalette) as the workspaces
+// change; it starts collapsed and hidden.
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QDrag;
+
+namespace plat::ui {
+class ClockTimer;
+}
+
+class CIconPaletteBar : public QWidget {
+public:
+    static constexpr int kEntryCount = 44;
+    static constexpr int kFirstButtonId = 830;
+    static constexpr int kKeepOpenId = 3737;
+    static constexpr int kCellSize = 32;
+    static constexpr int kColumns = 6;
+    static constexpr int kRows = 8;
+    static constexpr QSize kCollapsedSize{40, 40};
+    static constexpr QSize kOpenSize{202, 301};
+    static constexpr int kHoverTimerMs = 50;
+    static constexpr int kOpenTimerMs = 250;
+    // The cursor opens the palette after resting this many hover ticks on it...
+    static constexpr int kHoverTicksToOpen = 4;
+    // ...and closes it once the open ticks with the cursor away pass this count.
+    static constexpr int kAwayTicksToClose = 7;
+    // The sensitive area reaches this far above the bar, over its caption.
+    static constexpr int kCaptionReach = 25;
+    // Pictures: the collapsed tile, and those of the e-mail, FTP and web-page
+    // entries while a VU-Vaze is connected.
+    static constexpr int kTilePicture = 212;
+    static constexpr int kVuVazeEmailPicture = 579;
+    static constexpr int kVuVazeFtpPicture = 588;
+    static constexpr int kVuVazeWebPicture = 589;
+
+    // The connected logger's type byte: 0 with no logger or a full-size one,
+    // non-zero for a VU-Vaze.
+    using LoggerTypeQuery = std::function<std::uint8_t()>;
+    // Runs a drag that is ready to go and disposes of it; the default
+    // executes it (Qt then deletes it).
+    using DragRunner = std::function<void(QDrag*)>;
+
+    CIconPaletteBar(QWidget* parent, LoggerTypeQuery loggerType);
+    ~CIconPaletteBar() override;
+
+    // Shows or hides the bar at once (the palette keeps its state).
+    void ShowPalette(bool show);
+
+    void OpenPalette();
+    // Nothing while "&Keep Palette Open" is checked.
+    void ClosePalette();
+    bool IsCollapsed() const { return m_Collapsed; }
+    bool IsHovering() const { return m_Hovering; }
+    bool IsDragging() const { return m_Dragging; }
+    // The entry last pressed; -1 when none.
+    int GetCurrentIndex() const { return m_CurrentIndex; }
+
+    // The entry of a point of the bar (bar coordinates); -1 outside the entries.
+    static int EntryIndexAt(QPoint point);
+    // The tool-tip text of a point of the bar; empty where there is no entry.
+    QString ToolTipAt(QPoint point) const;
+    // The picture resource an entry's button shows.
+    int GetShownPicture(int index) const { return m_Shown[static_cast<std::size_t>(index)]; }
+
+    void SetDragRunner(DragRunner runner) { m_RunDrag = std::move(runner); }
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    class PictureButton;
+
+    QRect SensitiveArea() const;
+    bool CursorInArea() const;
+    void CursorOver();
+    void OnHoverTimer();
+    void OnOpenTimer();
+    void StopHovering();
+    void StartDrag(int index);
+    void OnKeepOpenClicked(bool checked);
+    void FollowMainWindow();
+
+    LoggerTypeQuery m_LoggerType;
+    DragRunner m_RunDrag;
+    QWidget* m_MainWindow;
+    QPoint m_MainWindowPos;
+    plat::ui::ClockTimer* m_OpenTimer;   // timer 1: the open palette watches the cursor
+    plat::ui::ClockTimer* m_HoverTimer;  // timer 2: the cursor rests on the tile
+    int m_HoverCount = 0;
+    bool m_Hovering = false;
+    bool m_Collapsed = true;
+    bool m_Dragging = false;
+    int m_CurrentIndex = -1;
+    std::array<PictureButton*, kEntryCount> m_Buttons{};
+    std::array<int, kEntryCount> m_Shown{};
+    QCheckBox* m_KeepOpen = nullptr;  // only while the palette is open
+};

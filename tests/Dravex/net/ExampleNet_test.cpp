@@ -1,0 +1,70 @@
+// The example net that the demo opens passes its check against a logger
+// like the demo's (two modules on its bus) and goes to it through "Net
+// Upload", so that a user trying the program can send it.
+
+#include "NetUploadDialog.h"
+
+#include "IconNetTestSupport.h"
+#include "PasswordDialogTestSupport.h"
+#include "ScopedStartFolder.h"
+
+#include <QPlainTextEdit>
+
+using namespace logintest;
+
+namespace {
+
+class ExampleNet : public PasswordDialogTest {
+protected:
+    void SetUp() override
+    {
+        PasswordDialogTest::SetUp();
+        m_Folders = std::make_unique<ScopedStartFolder>("example-net");
+        ASSERT_TRUE(m_Folders->Made());
+        // As scripts/demo starts the logger peer.
+        peer.WithModel([](loggersim::LoggerModel& m) {
+            m.AddModule(1, 0, {1, 0, 0}, 1001, "Tank-Inputs");
+            m.AddModule(3, 1, {1, 0, 0}, 1003, "Pump-Control");
+        });
+    }
+    void TearDown() override
+    {
+        m_Folders.reset();
+        PasswordDialogTest::TearDown();
+    }
+
+    std::unique_ptr<ScopedStartFolder> m_Folders;
+};
+
+TEST_F(ExampleNet, IsSentToTheDemoLogger)
+{
+    nettest::IconNet net;
+    std::string path = std::string(BRACKWEN_EXAMPLES_DIR) + "/boiler-room.nt2";
+    ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
+    net.Doc().SetLoggerSession(&session);
+    Connect();
+
+    boxes.scriptAnswer(plat::ui::Answer::Yes);
+    CNetUploadDialog upload(&net.Doc(), session);
+    upload.open();
+    const auto ended = [&] {
+        return upload.GetStep() == CNetUploadDialog::kStepError ||
+               upload.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
+    };
+    for (int i = 0; i < 20 && !ended(); ++i) {
+        PumpUntil([&] { return ended() || upload.IsWaiting(); });
+        if (upload.IsWaiting())
+            clock.advance(1000);
+    }
+    ASSERT_TRUE(ended());
+    EXPECT_NE(upload.GetStep(), CNetUploadDialog::kStepError)
+        << upload.GetStatus().toStdString() << "\n"
+        << Control<QPlainTextEdit>(upload, CNetUploadDialog::IDC_DETAILS)->toPlainText().toStdString();
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        EXPECT_FALSE(m.netImage.empty());
+        EXPECT_EQ(m.netInitCount, 1);
+    });
+    upload.accept();
+}
+
+}  // namespace

@@ -1,0 +1,410 @@
+// The icon dialog base: OK checks everything before it stores anything (a
+// refused entry leaves the icon and its net as they were), Cancel never
+// stores, the name and units rules with their messages, the source fields
+// and connector switches, and the numeric edits' keystroke rules.
+
+#include "IconDialog.h"
+
+#include "DravexIcon.h"
+#include "IconNetTestSupport.h"
+#include "Screenshot.h"
+#include "ShellTestSupport.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cstring>
+
+using namespace nettest;
+
+namespace {
+
+// A kind with data inputs and data outputs and one setting of its own.
+class DialogTestIcon : public CDravexIcon {
+public:
+    DialogTestIcon(int x, int y, int inputs, int outputs, const std::string& name)
+    {
+        m_MaxDataInputs = inputs;
+        m_Wanted = {inputs, outputs};
+        SetupIcon(x, y, inputs, outputs, m_InputEntries.data(), m_OutputEntries.data(), 0x321, false, false, false,
+                  name);
+    }
+    void InitRecord() override
+    {
+        CDravexIcon::InitRecord();
+        CreateConnectors();
+    }
+    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
+    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
+    void CreateConnectors() override
+    {
+        for (int i = 0; i < m_Wanted[0]; ++i)
+            m_Inputs[static_cast<std::size_t>(i)] = CInput(
+                CConnector::kRoleInput, true, false, GetConnectorAnchor(i + 1, m_Wanted[0], CConnector::kRoleInput),
+                0, this);
+        for (int i = 0; i < m_Wanted[1]; ++i)
+            m_Outputs[static_cast<std::size_t>(i)] =
+                COutput(CConnector::kRoleOutput, true, false,
+                        GetConnectorAnchor(i + 1, m_Wanted[1], CConnector::kRoleOutput), 0, this);
+    }
+    int ConvertRecordHeader(RecordIo&) override { return 70; }
+    void SetUnits(const std::string& units)
+    {
+        m_OutputEntries[0].units.fill(0);
+        std::memcpy(m_OutputEntries[0].units.data(), units.data(), std::min<std::size_t>(units.size(), 8));
+    }
+
+    int setting = 5;
+
+private:
+    std::array<int, 2> m_Wanted{};
+    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
+    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
+};
+
+// An icon dialog with the first input's source, the units and one setting
+// of its own (1 to 10).
+class TestIconDialog : public CIconDialog {
+public:
+    enum { IDC_SETTING = 1100 };
+
+    explicit TestIconDialog(DialogTestIcon& icon) : CIconDialog(&icon.GetRecord(), 999, &icon), m_Icon(icon)
+    {
+        SetOptionalFields(true, false, true);
+        m_Setting = plat::ui::withControlId(new CSignedNumberEdit(this), IDC_SETTING);
+        m_Setting->setText(QString::number(icon.setting));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(NameEdit());
+        layout->addWidget(SourceEdit(1));
+        layout->addWidget(UnitsEdit());
+        layout->addWidget(InputLabel(2));
+        layout->addWidget(SourceEdit(2));
+        layout->addWidget(m_Setting);
+        auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+        connect(ok, &QPushButton::clicked, this, &TestIconDialog::accept);
+        auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+        connect(cancel, &QPushButton::clicked, this, &TestIconDialog::reject);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+    }
+
+    using CIconDialog::EnableFourOutputs;
+    using CIconDialog::EnableSecondConnector;
+    int stores = 0;
+
+protected:
+    bool ValidateEntries() override
+    {
+        m_Value = m_Setting->text().toInt();
+        if (m_Value >= 1 && m_Value <= 10)
+            return true;
+        plat::ui::messageBox(QStringLiteral("Setting must be between 1 and 10"), QStringLiteral("Test"));
+        return false;
+    }
+    void StoreEntries() override
+    {
+        ++stores;
+        m_Icon.setting = m_Value;
+    }
+
+private:
+    DialogTestIcon& m_Icon;
+    QLineEdit* m_Setting;
+    int m_Value = 0;
+};
+
+// What the dialog may change: every icon's name, record name, units and setting.
+struct IconState {
+    std::string name;
+    std::string recordName;
+    std::string units;
+    int setting;
+    friend bool operator==(const IconState&, const IconState&) = default;
+};
+
+IconState StateOf(DialogTestIcon& icon)
+{
+    const auto& name = icon.GetRecord().name;
+    return {icon.GetName(), std::string(name.data(), strnlen(name.data(), name.size())), icon.GetUnits(0),
+            icon.setting};
+}
+
+QLineEdit* Edit(QWidget& dialog, int id)
+{
+    return qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, id));
+}
+
+void Click(QWidget& dialog, int id)
+{
+    auto* button = qobject_cast<QPushButton*>(plat::ui::findControl(&dialog, id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+// Source -> Gain -> Display, the display named after the gain and showing its units.
+class IconDialogNet : public testing::Test {
+protected:
+    IconDialogNet()
+        : source(net.Add<DialogTestIcon>(10, 10, 0, 1, "Source")),
+          gain(net.Add<DialogTestIcon>(100, 10, 1, 1, "Gain")),
+          display(net.Add<DialogTestIcon>(200, 10, 1, 1, "Gain"))
+    {
+        shellTestApp();
+        gain.SetUnits("degC");
+        Wire(source, 0, gain, 0);
+        Wire(gain, 0, display, 0);
+    }
+
+    std::array<IconState, 3> States() { return {StateOf(source), StateOf(gain), StateOf(display)}; }
+
+    IconNet net;
+    DialogTestIcon& source;
+    DialogTestIcon& gain;
+    DialogTestIcon& display;
+    plat::ui::MessageBoxRecorder boxes;
+};
+
+TEST_F(IconDialogNet, ShowsTheNameUnitsAndTheSourceOfTheFirstInput)
+{
+    ASSERT_EQ(display.GetUnits(0), "degC");
+    TestIconDialog dialog(gain);
+    dialog.show();
+    EXPECT_EQ(Edit(dialog, CIconDialog::IDC_ICON_NAME)->text(), "Gain");
+    EXPECT_EQ(Edit(dialog, CIconDialog::IDC_UNITS)->text(), "degC");
+    QLineEdit* first = Edit(dialog, CIconDialog::IDC_SOURCE_1);
+    EXPECT_EQ(first->text(), "Source");
+    EXPECT_TRUE(first->isReadOnly());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(Edit(dialog, CIconDialog::IDC_SOURCE_2)->isVisible());
+    EXPECT_EQ(Edit(dialog, CIconDialog::IDC_ICON_NAME)->maxLength(), 20);
+    EXPECT_EQ(Edit(dialog, CIconDialog::IDC_UNITS)->maxLength(), 8);
+
+    // An unwired first input.
+    TestIconDialog sourceless(source);
+    sourceless.show();
+    EXPECT_EQ(Edit(sourceless, CIconDialog::IDC_SOURCE_1)->text(), "Unconnected");
+}
+
+struct RefusalRow {
+    const char* name;
+    const char* units;
+    const char* setting;
+    const char* message;
+};
+
+class IconDialogRefusal : public IconDialogNet, public testing::WithParamInterface<RefusalRow> {};
+
+TEST_P(IconDialogRefusal, ShowsOneMessageKeepsTheDialogOpenAndChangesNothing)
+{
+    const RefusalRow& row = GetParam();
+    const auto before = States();
+    TestIconDialog dialog(gain);
+    dialog.show();
+    Edit(dialog, CIconDialog::IDC_ICON_NAME)->setText(QString::fromLatin1(row.name));
+    Edit(dialog, CIconDialog::IDC_UNITS)->setText(QString::fromLatin1(row.units));
+    Edit(dialog, TestIconDialog::IDC_SETTING)->setText(QString::fromLatin1(row.setting));
+    Click(dialog, CIconDialog::IDC_OK);
+
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QString::fromLatin1(row.message));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.stores, 0);
+    EXPECT_EQ(States(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, IconDialogRefusal,
+    testing::Values(RefusalRow{"Gain,2", "degF", "7", "Icon name and units can not contain the , character "},
+                    RefusalRow{"Gain\"2", "degF", "7", "Icon name and units can not contain the \" character "},
+                    RefusalRow{"Flow", "de\"g", "7", "Icon name and units can not contain the \" character "},
+                    RefusalRow{"Flow", "de,g", "7", "Icon name and units can not contain the , character "},
+                    // The name's message comes first; the units are not checked.
+                    RefusalRow{"Gain,2", "de\"g", "7", "Icon name and units can not contain the , character "},
+                    // The subclass's own check runs first, and stops before the name's.
+                    RefusalRow{"Gain,2", "degF", "11", "Setting must be between 1 and 10"}));
+
+TEST_F(IconDialogNet, OkStoresTheEntriesAndPassesNameAndUnitsAlongTheWires)
+{
+    TestIconDialog dialog(gain);
+    dialog.show();
+    Edit(dialog, CIconDialog::IDC_ICON_NAME)->setText(QStringLiteral("Flow"));
+    Edit(dialog, CIconDialog::IDC_UNITS)->setText(QStringLiteral("l/s"));
+    Edit(dialog, TestIconDialog::IDC_SETTING)->setText(QStringLiteral("7"));
+    Click(dialog, CIconDialog::IDC_OK);
+
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(StateOf(gain), (IconState{"Flow", "Flow", "l/s", 7}));
+    // The display was named after the gain and showed its units.
+    EXPECT_EQ(StateOf(display), (IconState{"Flow", "Flow", "l/s", 5}));
+    EXPECT_EQ(StateOf(source), (IconState{"Source", "Source", "", 5}));
+}
+
+TEST_F(IconDialogNet, CancelStoresNothing)
+{
+    const auto before = States();
+    TestIconDialog dialog(gain);
+    dialog.show();
+    Edit(dialog, CIconDialog::IDC_ICON_NAME)->setText(QStringLiteral("Flow"));
+    Edit(dialog, CIconDialog::IDC_UNITS)->setText(QStringLiteral("l/s"));
+    Edit(dialog, TestIconDialog::IDC_SETTING)->setText(QStringLiteral("7"));
+    Click(dialog, CIconDialog::IDC_CANCEL);
+
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.stores, 0);
+    EXPECT_EQ(States(), before);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(IconDialogNet, ANameOfTwentyCharactersIsTakenAndNoTwentyFirst)
+{
+    TestIconDialog dialog(gain);
+    dialog.show();
+    QLineEdit* name = Edit(dialog, CIconDialog::IDC_ICON_NAME);
+    name->clear();
+    for (char c : std::string("ABCDEFGHIJKLMNOPQRSTU")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'A'), Qt::ShiftModifier, QString(QChar::fromLatin1(c)));
+        QCoreApplication::sendEvent(name, &key);
+    }
+    EXPECT_EQ(name->text(), "ABCDEFGHIJKLMNOPQRST");
+    Click(dialog, CIconDialog::IDC_OK);
+    EXPECT_EQ(gain.GetName(), "ABCDEFGHIJKLMNOPQRST");
+}
+
+TEST_F(IconDialogNet, TheSecondInputSwitchShowsItsSourceAndRebuildsTheInputs)
+{
+    TestIconDialog dialog(gain);
+    dialog.show();
+    dialog.EnableSecondConnector(true, true, 0);
+    QLineEdit* second = Edit(dialog, CIconDialog::IDC_SOURCE_2);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->isReadOnly());
+    EXPECT_EQ(second->text(), "Unconnected");
+    EXPECT_TRUE(plat::ui::findControl(&dialog, CIconDialog::IDC_INPUT_2_LABEL)->isVisible());
+    EXPECT_TRUE(gain.GetDataInput(1).IsVisible());
+
+    dialog.EnableSecondConnector(true, false, 0);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(gain.GetDataInput(1).IsVisible());
+    // The first input kept its wire.
+    EXPECT_EQ(Edit(dialog, CIconDialog::IDC_SOURCE_1)->text(), "Source");
+}
+
+// Each keystroke typed into an edit that held text, caret at caret.
+struct KeyRow {
+    bool isSigned;
+    const char* text;
+    int caret;
+    char typed;
+    const char* after;
+};
+
+class NumberEditKeys : public testing::TestWithParam<KeyRow> {};
+
+TEST_P(NumberEditKeys, TakeOnlyTheCharactersOfANumber)
+{
+    shellTestApp();
+    const KeyRow& row = GetParam();
+    std::unique_ptr<QLineEdit> edit;
+    if (row.isSigned)
+        edit = std::make_unique<CSignedNumberEdit>();
+    else
+        edit = std::make_unique<CUnsignedNumberEdit>();
+    edit->setText(QString::fromLatin1(row.text));
+    edit->setCursorPosition(row.caret);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar::fromLatin1(row.typed)));
+    QCoreApplication::sendEvent(edit.get(), &key);
+    EXPECT_EQ(edit->text(), QString::fromLatin1(row.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keystrokes, NumberEditKeys,
+    testing::Values(KeyRow{true, "", 0, '-', "-"}, KeyRow{true, "12", 0, '-', "-12"},
+                    KeyRow{true, "12", 1, '-', "12"}, KeyRow{true, "-12", 0, '-', "-12"},
+                    // Nothing can be typed in front of a leading minus.
+                    KeyRow{true, "-12", 0, '5', "-12"}, KeyRow{true, "-12", 3, '5', "-125"},
+                    KeyRow{true, "1.5", 3, '.', "1.5"}, KeyRow{true, "15", 1, '.', "1.5"},
+                    KeyRow{true, "15", 2, 'x', "15"}, KeyRow{false, "15", 0, '-', "15"},
+                    KeyRow{false, "15", 2, '7', "157"}, KeyRow{false, "1.5", 3, '.', "1.5"},
+                    KeyRow{false, "15", 2, 'e', "15"}));
+
+TEST(NumberEdit, ControlCharactersAlwaysPass)
+{
+    shellTestApp();
+    CUnsignedNumberEdit edit;
+    edit.setText(QStringLiteral("15"));
+    edit.setCursorPosition(2);
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QCoreApplication::sendEvent(&edit, &backspace);
+    EXPECT_EQ(edit.text(), "1");
+}
+
+QString FieldText(QWidget& dialog, int id)
+{
+    auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, id));
+    return edit ? edit->text() : QStringLiteral("<missing>");
+}
+
+TEST(ScalingEquationDialog, CalculatesTheLineThroughTheTwoPoints)
+{
+    shellTestApp();
+    CScalingEquationDialog dialog(1.5f, 2.0f);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Output Scaling Equation Generator");
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_SIGNAL_HIGH), "20");
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_SIGNAL_LOW), "4");
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_REAL_HIGH), "500");
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_REAL_LOW), "0");
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_GAIN), "1.5");
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_OFFSET), "2");
+    EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("ScalingEquationDialog")).isEmpty());
+
+    Click(dialog, CScalingEquationDialog::IDC_CALCULATE);
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_GAIN), "31.25");
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_OFFSET), "-125");
+    Click(dialog, CScalingEquationDialog::IDC_OK);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(dialog.GetGain(), 31.25f);
+    EXPECT_FLOAT_EQ(dialog.GetOffset(), -125.0f);
+}
+
+TEST(ScalingEquationDialog, RefusesAFieldThatIsNoNumberAndShowsEqualLevelsAsTheyCome)
+{
+    shellTestApp();
+    plat::ui::MessageBoxRecorder boxes;
+    CScalingEquationDialog dialog(1.0f, 0.0f);
+    dialog.show();
+    Edit(dialog, CScalingEquationDialog::IDC_REAL_LOW)->setText(QStringLiteral("-"));
+    Click(dialog, CScalingEquationDialog::IDC_OK);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Please enter a number.");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FLOAT_EQ(dialog.GetGain(), 1.0f);
+
+    Edit(dialog, CScalingEquationDialog::IDC_REAL_LOW)->setText(QStringLiteral("0"));
+    Edit(dialog, CScalingEquationDialog::IDC_SIGNAL_LOW)->setText(QStringLiteral("20"));
+    Click(dialog, CScalingEquationDialog::IDC_CALCULATE);
+    EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_GAIN), "inf");
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+TEST_F(IconDialogNet, TheTestDialogIsDrawn)
+{
+    TestIconDialog dialog(gain);
+    dialog.show();
+    dialog.EnableSecondConnector(true, true, 0);
+    EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("IconDialogBase")).isEmpty());
+}
+
+}  // namespace
