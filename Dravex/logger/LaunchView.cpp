@@ -32,11 +32,9 @@
 #include "plat/Window.h"
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
-#include "plat/ui/MdiChildFrame.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QDesktopServices>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -137,16 +135,6 @@ void CLaunchView::onInitialUpdate()
     UsePictureTool();
     BuildLoggerPicture();
     CxSetLoggingFlags(ReadCommLoggingFlags());
-
-    // The view is active while its frame is the active child of the main window.
-    plat::ui::MdiChildFrame* frame = parentFrame();
-    if (!m_ActivationWatched && frame && frame->mdiArea()) {
-        m_ActivationWatched = true;
-        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-            if (active && active == parentFrame())
-                OnActivateView();
-        });
-    }
 }
 
 void CLaunchView::OnActivateView()

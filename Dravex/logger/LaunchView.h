@@ -173,7 +173,7 @@ private:
     void AddMenuItems();
     // The frame became the active child: the picture's tool and the data-file
     // recent list take over.
-    void OnActivateView();
+    void OnActivateView() override;
     void ReinitialiseLink();
     void EndLinkTeardown();
     bool CheckRight(bool allowed, const char* title);
@@ -207,7 +207,6 @@ private:
     std::uint8_t m_LoggerType = 0;
     int m_DataDialogMode = kDataIdle;
     bool m_MenusAdded = false;
-    bool m_ActivationWatched = false;
     std::array<ModuleSlotLayout, kModuleSlotLayoutCount> m_ModuleSlots;
     bool m_Connected = false;
     int m_CommType = 0;

@@ -245,6 +245,16 @@ void CDravexView::onInitialUpdate()
     const int dpiY = logicalDpiY();
     SetScrollSizes(QSize(kDefaultPageSize * dpiX / 10, kDefaultPageSize * dpiY / 10));
     plat::ui::View::onInitialUpdate();
+
+    // The view is active while its frame is the active child of the main window.
+    plat::ui::MdiChildFrame* frame = parentFrame();
+    if (!m_ActivationWatched && frame && frame->mdiArea()) {
+        m_ActivationWatched = true;
+        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active && active == parentFrame())
+                OnActivateView();
+        });
+    }
 }
 
 // --- coordinates and scrolling

@@ -87,7 +87,10 @@ public:
     // with a list (2 without one: the selection).
     void OnUpdate(int hint, const CDravexObj* object = nullptr, const std::vector<CDravexObj*>* list = nullptr);
     void onUpdate(plat::ui::View* sender) override;
+    // Sizes the page and, once, starts watching the frame's activation.
     void onInitialUpdate() override;
+    // The view's frame became the active child of the main window.
+    virtual void OnActivateView() {}
     // Sends a hint to every view of document but sender.
     static void UpdateAllViews(CDravexDoc* document, CDravexView* sender, int hint,
                                const CDravexObj* object = nullptr, const std::vector<CDravexObj*>* list = nullptr);
@@ -208,4 +211,5 @@ private:
     bool m_Grid = true;
     bool m_Capture = false;
     QRect m_FocusRect;
+    bool m_ActivationWatched = false;
 };

@@ -1,34 +1,26 @@
 #include "NetView.h"
 
+#include "DravexIcon.h"
 #include "EditTool.h"
 #include "NetDoc.h"
+#include "PaletteFactory.h"
 
-#include "plat/ui/MdiChildFrame.h"
+#include "DravexApp.h"
+#include "LoggerSession.h"
 
+#include <QDropEvent>
 #include <QFont>
-#include <QMdiArea>
+#include <QMimeData>
 #include <QPainter>
 
-CNetView::CNetView(QWidget* parent) : CDravexView(parent) {}
+CNetView::CNetView(QWidget* parent) : CDravexView(parent)
+{
+    setAcceptDrops(true);
+}
 
 CNetDoc* CNetView::GetDocument() const
 {
     return dynamic_cast<CNetDoc*>(document());
-}
-
-void CNetView::onInitialUpdate()
-{
-    CDravexView::onInitialUpdate();
-    // The tool changes with the activation only: the four workspaces are made
-    // at start, and the communications window keeps its picture tool.
-    plat::ui::MdiChildFrame* frame = parentFrame();
-    if (!m_ActivationWatched && frame && frame->mdiArea()) {
-        m_ActivationWatched = true;
-        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-            if (active && active == parentFrame())
-                OnActivateView();
-        });
-    }
 }
 
 void CNetView::OnActivateView()
@@ -52,4 +44,45 @@ void CNetView::DrawBanner(QPainter& painter)
     painter.drawText(QRect(100, 200, 300, 50), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                      QString::fromLatin1(text));
     painter.restore();
+}
+
+void CNetView::CreateIconOfType(int paletteTypeId, CPoint point)
+{
+    CNetDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (doc->GetObjectCount() == 0)
+        WarnHardwarePollRequired(this);
+    CDravexApp* app = GetDravexApp();
+    const std::uint8_t loggerType =
+        app && app->GetSession().IsConnected() ? app->GetSession().GetLoggerType() : std::uint8_t{0};
+    std::unique_ptr<CDravexIcon> icon = ::CreateIconOfType(paletteTypeId, point, loggerType, this);
+    if (!icon)
+        return;
+    doc->setModified(true);
+    doc->AddObject(std::move(icon));
+    update();
+}
+
+void CNetView::dragEnterEvent(QDragEnterEvent* event)
+{
+    int type = 0;
+    if (ReadPaletteDrop(event->mimeData(), type))
+        event->acceptProposedAction();
+}
+
+void CNetView::dragMoveEvent(QDragMoveEvent* event)
+{
+    int type = 0;
+    if (ReadPaletteDrop(event->mimeData(), type))
+        event->acceptProposedAction();
+}
+
+void CNetView::dropEvent(QDropEvent* event)
+{
+    int type = 0;
+    if (!ReadPaletteDrop(event->mimeData(), type))
+        return;
+    event->acceptProposedAction();
+    CreateIconOfType(type, ClientToDoc(event->position().toPoint()));
 }

@@ -7,6 +7,9 @@
 #include "DravexView.h"
 
 class CNetDoc;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 
 class CNetView : public CDravexView {
 public:
@@ -15,14 +18,20 @@ public:
     CNetDoc* GetDocument() const;
 
     bool IsNetView() const override { return true; }
-    void onInitialUpdate() override;
-    // The view's frame became the active one: clicks go to the selection tool.
-    void OnActivateView();
+    // Clicks go to the selection tool. The tool changes with the activation
+    // only: the workspaces are all made at start, and the communications
+    // window keeps its picture tool.
+    void OnActivateView() override;
+
+    // A palette entry dropped at point (document coordinates): its icon is
+    // added in front; the first icon of an empty net brings the warning
+    // that the logger's hardware should be polled first.
+    void CreateIconOfType(int paletteTypeId, CPoint point);
 
 protected:
     // The net's logger family behind the icons, in large pale letters.
     void DrawBanner(QPainter& painter) override;
-
-private:
-    bool m_ActivationWatched = false;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };

@@ -1,5 +1,7 @@
 #include "GlobalIcon.h"
 
+#include "DravexView.h"
+#include "GlobalSettingsDialog.h"
 #include "TbusEnumerator.h"
 
 #include "IconKindRegistry.h"
@@ -183,6 +185,18 @@ void CGlobalIcon::SetModuleSettings(int address, const ModuleSettingsEntry& entr
 {
     if (address >= 0 && address < kModuleAddresses)
         m_Modules[static_cast<std::size_t>(address)] = entry;
+}
+
+void CGlobalIcon::OnOpen(CDravexView* view)
+{
+    // The power management icon that the low-power page adds or removes is
+    // not a kind of this program yet: the mode is kept in the flags alone.
+    if (!EditGlobalSettings(*this, view))
+        return;
+    if (view && view->document()) {
+        view->document()->setModified(true);
+        view->update();
+    }
 }
 
 void CGlobalIcon::StoreModuleConfiguration(const CTbusEnumerator& bus)

@@ -80,6 +80,8 @@ public:
     void InitRecord() override;
     int ConvertRecordHeader(RecordIo& io) override;
     int ExchangeTail(RecordIo& io) override;
+    // A double click opens "Global System Settings" over the view.
+    void OnOpen(CDravexView* view) override;
 
     // The logger model in a model word (CNetDoc::GetLoggerModel reads the net's).
     static int LoggerModelOf(std::uint32_t word) { return static_cast<int>(word >> 24 & 0x0F); }

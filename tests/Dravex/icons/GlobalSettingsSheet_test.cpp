@@ -18,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -295,6 +297,23 @@ TEST_F(GlobalSettings, TheDescriptionKeepsTwentyCharacters)
     EXPECT_EQ(description->text(), "ABCDEFGHIJKLMNOPQRST");
     Ok(*dialog);
     EXPECT_EQ(global.GetDescription(), "ABCDEFGHIJKLMNOPQRST");
+}
+
+TEST_F(GlobalSettings, OpeningTheIconRunsTheDialogAndOkStores)
+{
+    // The dialog runs modally: it is answered from the event loop it runs.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CGlobalIconDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Global System Settings"));
+        Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->setText("Pump house");
+        Ok(*dialog);
+    });
+    global.OnOpen(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(global.GetDescription(), "Pump house");
 }
 
 // An entry that is refused: its message, the dialog stays open, and
