@@ -688,6 +688,9 @@ void CDravexView::OnDraw(QPainter& painter, const CRect& area)
 void CDravexView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // The corner between the two scroll bars belongs to neither.
+    if (m_HBar && m_VBar && m_HBar->isVisible() && m_VBar->isVisible())
+        painter.fillRect(QRect(m_VBar->x(), m_HBar->y(), m_VBar->width(), m_HBar->height()), palette().window());
     const QRect clip = event->rect() & ClientRect();
     painter.setClipRegion(event->region() & ClientRect());
     const CDravexDoc* doc = GetDocument();

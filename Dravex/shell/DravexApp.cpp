@@ -10,6 +10,7 @@
 #include "LaunchView.h"
 #include "MainFrame.h"
 #include "NetDoc.h"
+#include "NetFrame.h"
 #include "NetView.h"
 #include "ProbeDataStore.h"
 #include "RegistryKey.h"
@@ -173,10 +174,11 @@ void CDravexApp::ReadStartFolder()
 void CDravexApp::AddDocTemplates()
 {
     auto add = [this](int id, const char* docString, plat::ui::DocTemplate::DocumentFactory document,
-                      plat::ui::DocTemplate::ViewFactory view) {
-        m_Templates.push_back(std::make_unique<plat::ui::DocTemplate>(
-            id, QString::fromLatin1(docString), std::move(document), [] { return new CChildFrame; },
-            std::move(view)));
+                      plat::ui::DocTemplate::ViewFactory view,
+                      plat::ui::DocTemplate::FrameFactory frame = [] { return new CChildFrame; }) {
+        m_Templates.push_back(std::make_unique<plat::ui::DocTemplate>(id, QString::fromLatin1(docString),
+                                                                      std::move(document), std::move(frame),
+                                                                      std::move(view)));
     };
     add(IDR_DRAVEXTYPE,
         "\nDravex\nDravex Document\nDravex Files (*.dxc)\n.dxc\nDravex.Document\nDravex Document\nDXCF\nDravex Files",
@@ -184,7 +186,7 @@ void CDravexApp::AddDocTemplates()
     add(IDR_DRAVNETTYPE,
         "\nDravNet\nDravNet Document\nDravNet Files (*.nt2)\n.nt2\nDravNet.Document\nDravNet Document\nDNET\n"
         "DravNet Files",
-        [] { return std::make_unique<CNetDoc>(); }, [] { return new CNetView; });
+        [] { return std::make_unique<CNetDoc>(); }, [] { return new CNetView; }, [] { return new CNetFrm; });
     add(IDR_DRAVTRACKTYPE,
         "\nDravTrack\nDravTrack Document\nDravTrack Files (*.xml)\n.xml\nDravTrack.Document\nDravTrack Document\n"
         "DPRB\nDravTrack Files",

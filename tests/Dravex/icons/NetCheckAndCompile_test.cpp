@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -199,10 +200,13 @@ std::vector<std::pair<std::string, Bytes>> BundleFiles(const Bytes& image)
 // can end while the compile waits for it on this thread.
 class ClockRunner {
 public:
-    explicit ClockRunner(plat::ManualClock& clock)
-        : m_thread([this, &clock] {
+    // The clock moves only once ready() holds: time-outs must not overtake
+    // the requests a test waits to see answered, however slow the machine.
+    explicit ClockRunner(plat::ManualClock& clock, std::function<bool()> ready = [] { return true; })
+        : m_thread([this, &clock, ready = std::move(ready)] {
               while (!m_stop) {
-                  clock.advance(100);
+                  if (ready())
+                      clock.advance(100);
                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
               }
           })
@@ -479,7 +483,8 @@ TEST_P(NetPollFails, CommunicationErrorAndNothingWritten)
     }
     bool compiled = true;
     {
-        ClockRunner running(m_Clock);
+        // The clock runs out the silent request only once it has been sent.
+        ClockRunner running(m_Clock, [&] { return RequestCodes().size() >= c.asked.size(); });
         compiled = Compile(0, m_Uploader.get());
     }
     EXPECT_FALSE(compiled);

@@ -159,7 +159,21 @@ TEST_F(DravexViewTest, DrawingOrderKeysMoveTheFirstSelectedObject)
     EXPECT_EQ(Order(*m_Doc), before);
 }
 
-TEST_F(DravexViewTest, SelectAllDeleteAndPasteOfTheBase)
+// A net view with the base's delete and paste in place of the net's own.
+class BaseEditView : public CNetView {
+public:
+    void OnEditClear() override { CDravexView::OnEditClear(); }
+    void OnEditCopy() override { CDravexView::OnEditCopy(); }
+    void OnEditCut() override { CDravexView::OnEditCut(); }
+    void OnEditPaste() override { CDravexView::OnEditPaste(); }
+};
+
+class BaseEditViewTest : public NetViewTest {
+protected:
+    CNetView* MakeView() override { return new BaseEditView; }
+};
+
+TEST_F(BaseEditViewTest, SelectAllDeleteAndPasteOfTheBase)
 {
     auto& clock = Add<CSampleRateClockIcon>(60, 100);
     auto& gate = Add<CAndIcon>(220, 100);
@@ -183,6 +197,9 @@ TEST_F(DravexViewTest, SelectAllDeleteAndPasteOfTheBase)
 class CountingView : public CNetView {
 public:
     void OnEditClear() override { ++cleared; }
+    // The base's cut, not the net view's.
+    void OnEditCopy() override { CDravexView::OnEditCopy(); }
+    void OnEditCut() override { CDravexView::OnEditCut(); }
     int cleared = 0;
 };
 

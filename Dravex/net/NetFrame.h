@@ -1,0 +1,28 @@
+#pragma once
+// The program-net window's frame: it owns the icon palette, which floats
+// beside the main window while the net window is the active one and is
+// hidden while another workspace is shown.
+
+#include "ChildFrame.h"
+#include "IconPaletteBar.h"
+
+#include <QPointer>
+
+class CNetFrm : public CChildFrame {
+public:
+    explicit CNetFrm(QWidget* parent = nullptr);
+    ~CNetFrm() override;
+
+    // Null until the frame first became active in a main window.
+    CIconPaletteBar* GetPalette() const { return m_Palette; }
+
+private:
+    // The active child of the main window changed: the palette shows with
+    // this frame only. It is made at the first activation, when the main
+    // window it floats beside is known.
+    void OnChildActivated(QMdiSubWindow* active);
+
+    // A window of the main window, which deletes it with itself.
+    QPointer<CIconPaletteBar> m_Palette;
+    bool m_Watching = false;
+};
