@@ -5,6 +5,7 @@
 #include "TbusEnumerator.h"
 
 #include "CommsThreadTestSupport.h"
+#include "PeerConnection.h"
 #include "ShellTestSupport.h"
 
 #include "LoggerSession.h"
@@ -85,24 +86,7 @@ protected:
         shellTestApp();
         SetStatusFrame(&m_StatusFrame);
         ASSERT_TRUE(m_Peer.ListenTcp());
-        ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
-        ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetCommunicationType(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetNetworkServer("127.0.0.1", m_Peer.TcpPort()), TS_COMM_OK);
-        // The connect time-out runs on the manual clock too; the steps below
-        // must not run it out however busy the machine is.
-        ASSERT_EQ(CxSetSocketConnectTimeout(65535), TS_COMM_OK);
-        ASSERT_EQ(CxSetRetryTime(100), TS_COMM_OK);
-        ASSERT_EQ(CxSetMaxRetries(1), TS_COMM_OK);
-        ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
-        ASSERT_TRUE(m_Peer.WaitForConnection(1));
-        // The link status follows the talker on the retry tick. From here on
-        // the clock stands still unless a test moves it: nothing times out.
-        for (int i = 0; i < 600 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
-            m_Clock.advance(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+        ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(m_Peer, m_Clock, {100, 1}));
         ASSERT_TRUE(m_Enumerator.Create());
     }
 

@@ -13,6 +13,7 @@
 #include "WebUploader.h"
 
 #include "CommsThreadTestSupport.h"
+#include "PeerConnection.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
@@ -290,21 +291,7 @@ protected:
         ShellTestFolders::SetUp();
         shellTestApp();
         ASSERT_TRUE(m_Peer.ListenTcp());
-        ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
-        ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetCommunicationType(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetNetworkServer("127.0.0.1", m_Peer.TcpPort()), TS_COMM_OK);
-        // The connect time-out runs on the manual clock too.
-        ASSERT_EQ(CxSetSocketConnectTimeout(65535), TS_COMM_OK);
-        ASSERT_EQ(CxSetRetryTime(100), TS_COMM_OK);
-        ASSERT_EQ(CxSetMaxRetries(1), TS_COMM_OK);
-        ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
-        ASSERT_TRUE(m_Peer.WaitForConnection(1));
-        for (int i = 0; i < 600 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
-            m_Clock.advance(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+        ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(m_Peer, m_Clock, {100, 1}));
         // From here on the clock stands still unless a test runs it: the
         // peer's replies end every poll.
         m_Net.Doc().SetLoggerSession(&m_Session);

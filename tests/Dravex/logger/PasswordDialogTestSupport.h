@@ -8,6 +8,7 @@
 
 #include "Base64.h"
 #include "CommsThreadTestSupport.h"
+#include "PeerConnection.h"
 #include "LoggerSession.h"
 #include "ShellTestSupport.h"
 #include "StatusBar.h"
@@ -130,22 +131,7 @@ protected:
     // Starts the link to the peer, as the connection dialog would.
     void Connect()
     {
-        ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
-        ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetCommunicationType(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetNetworkServer("127.0.0.1", peer.TcpPort()), TS_COMM_OK);
-        // The connect time-out runs on the manual clock too: the steps below
-        // must not run it out.
-        ASSERT_EQ(CxSetSocketConnectTimeout(65535), TS_COMM_OK);
-        ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
-        ASSERT_TRUE(peer.WaitForConnection(1));
-        // The status follows the talker's state on the retry tick.
-        for (int i = 0; i < 5000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
-            clock.advance(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
-        // From here on the clock stands still unless a test moves it.
+        ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(peer, clock));
         session.SetConnected(true);
     }
 

@@ -8,6 +8,7 @@
 #include "AppSettings.h"
 #include "CommsDialog.h"
 #include "CommsThreadTestSupport.h"
+#include "PeerConnection.h"
 #include "Crc32.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -409,18 +410,7 @@ protected:
 
     void Connect()
     {
-        ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
-        ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetCommunicationType(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetNetworkServer("127.0.0.1", peer.TcpPort()), TS_COMM_OK);
-        ASSERT_EQ(CxSetSocketConnectTimeout(65535), TS_COMM_OK);
-        ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
-        ASSERT_TRUE(peer.WaitForConnection(1));
-        for (int i = 0; i < 5000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
-            clock.advance(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+        ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(peer, clock));
         // From here on the clock stands still: no request is sent twice.
     }
 
