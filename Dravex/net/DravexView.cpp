@@ -494,7 +494,13 @@ QString CDravexView::GetToolTipText(int toolId) const
 {
     if (const CDravexIcon* icon = CDravexIcon::FindIcon(0, toolId))
         return QString::fromStdString(icon->GetName());
-    return QStringLiteral("ID %1").arg(toolId);
+    // The workspace buttons' own texts.
+    switch (toolId) {
+    case 32802: return QStringLiteral("Program Development Window");
+    case 32803: return QStringLiteral("Real-Time Trending Window");
+    case 32806: return QStringLiteral("Communication Window");
+    default: return QStringLiteral("ID %1").arg(toolId);
+    }
 }
 
 // --- commands

@@ -42,6 +42,22 @@ const IconKind* IconKindRegistry::FindByPaletteType(int paletteTypeId) const
     return nullptr;
 }
 
+bool IconKindRegistry::RegisterHardware(HardwareKind kind)
+{
+    if (FindHardwareKind(kind.kind) || !kind.place || !kind.standsFor)
+        return false;
+    m_HardwareKinds.push_back(std::move(kind));
+    return true;
+}
+
+const HardwareKind* IconKindRegistry::FindHardwareKind(int kind) const
+{
+    for (const HardwareKind& k : m_HardwareKinds)
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
 std::unique_ptr<CDravexIcon> IconKindRegistry::ReadIcon(std::span<const std::uint8_t> record) const
 {
     if (record.size() < 6)

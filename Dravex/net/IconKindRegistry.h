@@ -17,6 +17,8 @@
 #include <vector>
 
 class CDravexIcon;
+class CTbusEnumerator;
+struct CRect;
 
 struct IconKind {
     std::string name;
@@ -27,6 +29,28 @@ struct IconKind {
     // An icon read from its stored record (type word, counts and all); null
     // when the record is malformed.
     std::function<std::unique_ptr<CDravexIcon>(std::span<const std::uint8_t> record)> read;
+};
+
+// A channel of the logger's hardware that the module poll found: the net
+// view gives each one an icon, and keeps an icon that already stands for it.
+struct HardwarePlacement {
+    // kBoardModule or kVuBoardModule for the logger board, else the module address.
+    int module = -1;
+    int channel = 0;
+    // The connected logger's type byte (0 the VE family).
+    std::uint8_t loggerType = 0;
+    // The poll's results; null when none ran.
+    const CTbusEnumerator* bus = nullptr;
+};
+
+struct HardwareKind {
+    int kind = 0;
+    // Output icons go along the top row; the rest down the left column.
+    bool inTopRow = false;
+    // A new icon at rect for the channel, its deletable flag cleared.
+    std::function<std::unique_ptr<CDravexIcon>(const CRect& rect, const HardwarePlacement& where)> place;
+    // True when icon already stands for the channel.
+    std::function<bool(const CDravexIcon& icon, const HardwarePlacement& where)> standsFor;
 };
 
 class IconKindRegistry {
@@ -40,12 +64,18 @@ public:
     const IconKind* FindByPaletteType(int paletteTypeId) const;
     const std::vector<IconKind>& Kinds() const { return m_Kinds; }
 
+    // False, and nothing registered, when the hardware kind is taken.
+    bool RegisterHardware(HardwareKind kind);
+    // Null for a hardware kind this program has no icon for.
+    const HardwareKind* FindHardwareKind(int kind) const;
+
     // An icon read from a stored record by its record type; null for an
     // unknown type or a malformed record.
     std::unique_ptr<CDravexIcon> ReadIcon(std::span<const std::uint8_t> record) const;
 
 private:
     std::vector<IconKind> m_Kinds;
+    std::vector<HardwareKind> m_HardwareKinds;
 };
 
 // Registers every kind of the program.

@@ -219,18 +219,23 @@ bool CNetDoc::IsNetForConnectedLogger(std::uint8_t loggerType) const
     return (model == 2 && loggerType != 0) || (model == 1 && loggerType == 0);
 }
 
-bool CNetDoc::PollModuleBus()
+CTbusEnumerator* CNetDoc::MakeBusEnumerator()
 {
     CLoggerSession* session = GetLoggerSession();
     if (!session)
-        return false;
+        return nullptr;
     if (!m_pBusEnumerator) {
         m_pBusEnumerator = std::make_unique<CTbusEnumerator>(*session);
-        if (!m_pBusEnumerator->Create()) {
+        if (!m_pBusEnumerator->Create())
             m_pBusEnumerator.reset();
-            return false;
-        }
     }
+    return m_pBusEnumerator.get();
+}
+
+bool CNetDoc::PollModuleBus()
+{
+    if (!MakeBusEnumerator())
+        return false;
     m_pBusEnumerator->ClearSlots();
     PollWaiter waiter;
     if (m_pBusEnumerator->Start(&waiter) != TS_COMM_OK)

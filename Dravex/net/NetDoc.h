@@ -128,6 +128,9 @@ public:
     bool PollModuleBus();
     // The document's enumerator; null before the first poll.
     CTbusEnumerator* GetBusEnumerator() const { return m_pBusEnumerator.get(); }
+    // The enumerator, made for the logger session at the first call; null
+    // without a session or when its window cannot be made.
+    CTbusEnumerator* MakeBusEnumerator();
 
     // --- the compile's state
     // The message and a blank line after it.

@@ -19,9 +19,9 @@
 #include "MainWindowHandle.h"
 
 #include "plat/AtomicFile.h"
+#include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -112,16 +112,18 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         useGivenName = false;
     if (!useGivenName) {
         const QString start = QString::fromStdString(app ? app->GetFolderSettings().GetNetPath("*.nt2") : path);
-        QFileDialog dialog(nullptr, QStringLiteral("Save As"), QFileInfo(start).path(),
-                           QStringLiteral("Net Files (*.nt2)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("nt2"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        plat::ui::FileDialogRequest request;
+        request.mode = plat::ui::FileDialogRequest::Mode::Save;
+        request.title = QStringLiteral("Save As");
+        request.folder = QFileInfo(start).path();
+        request.filter = QStringLiteral("Net Files (*.nt2)");
+        request.defaultSuffix = QStringLiteral("nt2");
         if (!path.empty() && path.find('*') == std::string::npos)
-            dialog.selectFile(QString::fromStdString(path));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            request.selected = QString::fromStdString(path);
+        const QStringList chosen = plat::ui::fileDialog(request);
+        if (chosen.isEmpty())
             return false;
-        path = dialog.selectedFiles().front().toStdString();
+        path = chosen.front().toStdString();
         if (app)
             app->GetFolderSettings().SetNetFolder(path);
     }
@@ -170,13 +172,14 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         path = GetStartFolder() + "/dlnet.bin";
     } else if (!pathGiven) {
         const QString start = QString::fromStdString(app ? app->GetFolderSettings().GetNetPath("*.nt2") : path);
-        QFileDialog dialog(nullptr, QStringLiteral("Open"), QFileInfo(start).path(),
-                           QStringLiteral("Net Files (*.nt2)"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        plat::ui::FileDialogRequest request;
+        request.title = QStringLiteral("Open");
+        request.folder = QFileInfo(start).path();
+        request.filter = QStringLiteral("Net Files (*.nt2)");
+        const QStringList chosen = plat::ui::fileDialog(request);
+        if (chosen.isEmpty())
             return false;
-        path = dialog.selectedFiles().front().toStdString();
+        path = chosen.front().toStdString();
         if (app)
             app->GetFolderSettings().SetNetFolder(path);
     }

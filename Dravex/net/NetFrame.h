@@ -1,12 +1,17 @@
 #pragma once
 // The program-net window's frame: it owns the icon palette, which floats
 // beside the main window while the net window is the active one and is
-// hidden while another workspace is shown.
+// hidden while another workspace is shown, and the net window's menus,
+// which the main window's menu bar shows only while the net is.
 
 #include "ChildFrame.h"
 #include "IconPaletteBar.h"
 
 #include <QPointer>
+
+#include <vector>
+
+class QMenu;
 
 class CNetFrm : public CChildFrame {
 public:
@@ -22,7 +27,12 @@ private:
     // window it floats beside is known.
     void OnChildActivated(QMdiSubWindow* active);
 
+    // The Edit, Net and Modbus menus, put in the main window's menu bar
+    // before its Window menu.
+    void AddMenus();
+
     // A window of the main window, which deletes it with itself.
     QPointer<CIconPaletteBar> m_Palette;
+    std::vector<QPointer<QMenu>> m_Menus;
     bool m_Watching = false;
 };

@@ -8,6 +8,7 @@
 #include "DravexApp.h"
 #include "LoggerSession.h"
 
+#include <QCursor>
 #include <QDropEvent>
 #include <QFont>
 #include <QMimeData>
@@ -23,10 +24,87 @@ CNetDoc* CNetView::GetDocument() const
     return dynamic_cast<CNetDoc*>(document());
 }
 
+void CNetView::onInitialUpdate()
+{
+    CDravexView::onInitialUpdate();
+    CNetDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // The net view starts on an empty net: nets are read into it afterwards.
+    doc->DeleteObjects(true);
+    ClearConnectorSelection();
+    m_pBus = doc->GetBusEnumerator();
+    m_RowCounter = 1;
+    doc->setModified(false);
+}
+
 void CNetView::OnActivateView()
 {
     CEditTool::SetCurrent(CEditTool::kSelectionTool);
+    if (CDravexApp* app = GetDravexApp())
+        app->ShowRecentFiles(app->GetRecentNets());
     update();
+}
+
+bool CNetView::handlesCommand(int id) const
+{
+    if (id >= ID_PALETTE_FIRST && id <= ID_PALETTE_LAST)
+        return true;
+    switch (id) {
+    case ID_QUERY_CONFIG: {
+        const CNetDoc* doc = GetDocument();
+        const CLoggerSession* session = doc ? doc->GetLoggerSession() : nullptr;
+        return session && session->IsConnected();
+    }
+    case ID_FILE_NEW:
+    case ID_NET_SAVE:
+    case ID_NET_SAVE_AS:
+    case ID_NET_OPEN:
+    case ID_FILE_OPEN:
+    case ID_MODBUS_ADD_NEW:
+    case ID_MODBUS_ADD_SAVED:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_EDIT_UNDO: return true;
+    default: return CDravexView::handlesCommand(id);
+    }
+}
+
+bool CNetView::onCommand(int id)
+{
+    if (id >= ID_PALETTE_FIRST && id <= ID_PALETTE_LAST) {
+        // A palette button pressed without a drag: the icon goes beside the cursor.
+        const QPoint cursor = mapFromGlobal(QCursor::pos());
+        CreateIconOfType(kFirstPaletteTypeId + id - 831, ClientToDoc(QPoint(cursor.x() + 192, cursor.y())));
+        return true;
+    }
+    switch (id) {
+    case ID_QUERY_CONFIG:
+        if (handlesCommand(id))
+            OnQueryConfig();
+        return true;
+    case ID_FILE_NEW: OnQueryConfig(); return true;
+    case ID_NET_SAVE: OnSaveNet(false); return true;
+    case ID_NET_SAVE_AS: OnSaveNet(true); return true;
+    case ID_NET_OPEN:
+    case ID_FILE_OPEN: OnOpenNet(); return true;
+    case ID_MODBUS_ADD_NEW: CreateIconOfType(kModbusRegisterTypeId, {200, 200}); return true;
+    case ID_MODBUS_ADD_SAVED: OnAddSavedModbusIcons(); return true;
+    case ID_FILE_PRINT: OnFilePrint(); return true;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
+    case ID_EDIT_UNDO: return true;
+    default: return CDravexView::onCommand(id);
+    }
+}
+
+QString CNetView::CommandTip(int id)
+{
+    switch (id) {
+    case ID_QUERY_CONFIG: return QStringLiteral("Query Logger Configuration");
+    case ID_NET_OPEN: return QStringLiteral("Open");
+    case ID_NET_SAVE: return QStringLiteral("Save");
+    default: return {};
+    }
 }
 
 void CNetView::DrawBanner(QPainter& painter)
@@ -62,6 +140,13 @@ void CNetView::CreateIconOfType(int paletteTypeId, CPoint point)
     doc->setModified(true);
     doc->AddObject(std::move(icon));
     update();
+}
+
+void CNetView::focusOutEvent(QFocusEvent* event)
+{
+    CDravexView::focusOutEvent(event);
+    if (CDravexApp* app = GetDravexApp())
+        app->SaveRecentFiles();
 }
 
 void CNetView::dragEnterEvent(QDragEnterEvent* event)

@@ -40,6 +40,7 @@ class QWidget;
 
 inline constexpr int kFirstPaletteTypeId = 10001;
 inline constexpr int kPaletteEntryCount = 44;
+inline constexpr int kModbusRegisterTypeId = 10042;
 
 // The palette's tool-tip name of a palette type id (10001 to 10045); empty
 // for any other id.

@@ -1,6 +1,8 @@
 #include "GlobalIcon.h"
 
 #include "DravexView.h"
+#include "HardwareKinds.h"
+#include "NetView.h"
 #include "GlobalSettingsDialog.h"
 #include "TbusEnumerator.h"
 
@@ -189,9 +191,17 @@ void CGlobalIcon::SetModuleSettings(int address, const ModuleSettingsEntry& entr
 
 void CGlobalIcon::OnOpen(CDravexView* view)
 {
-    // The power management icon that the low-power page adds or removes is
-    // not a kind of this program yet: the mode is kept in the flags alone.
-    if (!EditGlobalSettings(*this, view))
+    // The low-power modes show the net's power management icon; full power takes it away.
+    auto* net = dynamic_cast<CNetView*>(view);
+    const auto applyPowerMode = [net](int mode) {
+        if (!net)
+            return;
+        if (mode > 0)
+            net->CreateHardwareIcon(0, hw::kPowerManagement);
+        else
+            net->RemovePowerManagementIcon();
+    };
+    if (!EditGlobalSettings(*this, view, applyPowerMode))
         return;
     if (view && view->document()) {
         view->document()->setModified(true);
@@ -261,4 +271,20 @@ void RegisterGlobalIcon(IconKindRegistry& registry)
     kind.read = ReadGlobalIcon;
     [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
     assert(registered);
+
+    // The hardware query makes it first in every net; one is enough.
+    HardwareKind hardware;
+    hardware.kind = CGlobalIcon::kHardwareTypeId;
+    hardware.place = [](const CRect& rect, const HardwarePlacement& where) -> std::unique_ptr<CDravexIcon> {
+        auto icon = std::make_unique<CGlobalIcon>(rect.left, rect.top, where.loggerType);
+        if (where.bus)
+            icon->StoreModuleConfiguration(*where.bus);
+        icon->SetHardwareFlags(where.loggerType != 0, false);
+        return icon;
+    };
+    hardware.standsFor = [](const CDravexIcon& icon, const HardwarePlacement&) {
+        return dynamic_cast<const CGlobalIcon*>(&icon) != nullptr;
+    };
+    [[maybe_unused]] const bool hardwareRegistered = registry.RegisterHardware(std::move(hardware));
+    assert(hardwareRegistered);
 }

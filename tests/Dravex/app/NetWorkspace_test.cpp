@@ -1,16 +1,23 @@
 // The program-net window in the running program: its icon palette floats
 // beside the main window while the net window is shown and is hidden while
-// another workspace is.
+// another workspace is; so are its menus, whose commands reach the net view.
 
 #include "AppTestSupport.h"
 
+#include "GlobalIcon.h"
 #include "IconPaletteBar.h"
+#include "LogicIcons.h"
 #include "MainFrame.h"
 #include "NetDoc.h"
 #include "NetFrame.h"
+#include "NetView.h"
 #include "Screenshot.h"
 
 #include "plat/ui/View.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -37,6 +44,48 @@ TEST_F(AppTest, TheNetWindowsPaletteShowsWithItOnly)
     app.GetMainFrame()->ShowWorkspace(1);
     pumpEvents();
     EXPECT_TRUE(palette->isVisible());
+}
+
+// The menu of the bar titled text; null when there is none.
+QMenu* MenuTitled(CMainFrame& frame, const QString& text)
+{
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == text)
+            return action->menu();
+    return nullptr;
+}
+
+TEST_F(AppTest, TheNetMenusShowWithTheNetWindowAndReachItsView)
+{
+    CDravexApp& app = start();
+    CMainFrame& frame = *app.GetMainFrame();
+    frame.ShowWorkspace(1);
+    pumpEvents();
+    QMenu* net = MenuTitled(frame, QStringLiteral("&Net"));
+    QMenu* edit = MenuTitled(frame, QStringLiteral("&Edit"));
+    ASSERT_TRUE(net && edit);
+    ASSERT_NE(MenuTitled(frame, QStringLiteral("Modbus")), nullptr);
+    EXPECT_TRUE(net->menuAction()->isVisible());
+
+    CNetDoc& doc = *app.GetNetDoc();
+    doc.AddObject(std::make_unique<CGlobalIcon>(10, 10, 0));
+    doc.AddObject(std::make_unique<CAndIcon>(200, 100));
+    frame.OnIdleUpdate();
+    QAction* query = frame.findCommand(CNetView::ID_QUERY_CONFIG);
+    ASSERT_NE(query, nullptr);
+    EXPECT_FALSE(query->isEnabled()) << "no logger connected";
+    QAction* selectAll = frame.findCommand(CDravexView::ID_EDIT_SELECT_ALL);
+    QAction* clear = frame.findCommand(CDravexView::ID_EDIT_CLEAR);
+    ASSERT_TRUE(selectAll && clear && selectAll->isEnabled());
+    selectAll->trigger();
+    clear->trigger();
+    EXPECT_EQ(doc.GetObjectCount(), 1) << "the global icon stays";
+    SaveScreenshot(frame, "net-workspace-menus");
+
+    frame.ShowWorkspace(0);
+    pumpEvents();
+    EXPECT_FALSE(net->menuAction()->isVisible());
+    EXPECT_FALSE(edit->menuAction()->isVisible());
 }
 
 }  // namespace

@@ -275,6 +275,7 @@ TEST_F(DravexViewTest, ToolTipsNameTheIcon)
     gate.SetName("Pump On");
     EXPECT_EQ(m_View->GetToolTipText(gate.GetId()), QStringLiteral("Pump On"));
     EXPECT_EQ(m_View->GetToolTipText(4321), QStringLiteral("ID 4321"));
+    EXPECT_EQ(m_View->GetToolTipText(32806), QStringLiteral("Communication Window"));
 }
 
 // Pixels of the banner's pale grey where the banner is drawn.

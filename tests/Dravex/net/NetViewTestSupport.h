@@ -2,13 +2,15 @@
 // A net document shown in a real net view, as the program makes them (a
 // document template: document, frame and view), set as the current net for
 // the test, with a manual clock so that the view's auto-scroll timer fires
-// only when a test steps it. Mouse and keys reach the view as events.
+// only when a test steps it, in private folders. Mouse and keys reach the
+// view as events.
 
 #include "DravexIcon.h"
 #include "EditTool.h"
 #include "IconNetTestSupport.h"
 #include "NetDoc.h"
 #include "NetView.h"
+#include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
 #include "plat/Clock.h"
@@ -24,13 +26,14 @@
 
 namespace viewtest {
 
-class NetViewTest : public ::testing::Test {
+class NetViewTest : public ShellTestFolders {
 protected:
     // A test may make its own view class.
     virtual CNetView* MakeView() { return new CNetView; }
 
     void SetUp() override
     {
+        ShellTestFolders::SetUp();
         shellTestApp();
         m_Template = std::make_unique<plat::ui::DocTemplate>(
             135, QStringLiteral("\nDravNet\nDravNet\nDravNet Files (*.nt2)\n.nt2\n\n"),
@@ -56,6 +59,7 @@ protected:
         CEditTool::SetCurrent(CEditTool::kSelectionTool);
         CDravexIcon::SetCurrentNet(nullptr);
         m_Template.reset();
+        ShellTestFolders::TearDown();
     }
 
     template <typename Icon, typename... Args>

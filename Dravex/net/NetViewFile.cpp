@@ -1,0 +1,174 @@
+// The net view's file commands: save, save as and open of the .nt2 file,
+// the import of saved Modbus icons, and printing.
+
+#include "NetView.h"
+
+#include "DravexIcon.h"
+#include "IconKindRegistry.h"
+#include "ModbusIconFile.h"
+#include "NetDoc.h"
+#include "PaletteFactory.h"
+
+#include "DravexApp.h"
+#include "FileFunctions.h"
+#include "IconNumberAllocator.h"
+#include "MainFrame.h"
+
+#include "plat/ui/FileDialog.h"
+#include "plat/ui/MessageBox.h"
+#include "plat/ui/PrintDialog.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+void CNetView::OnSaveNet(bool saveAs)
+{
+    CNetDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    CDravexApp* app = GetDravexApp();
+    const std::string title = doc->title().toStdString();
+    const std::string path = doc->pathName().toStdString();
+    bool ask = saveAs;
+    std::string name;
+    if (path.find('/') != std::string::npos) {
+        // A net read from a file goes back to that file.
+        name = path;
+    } else {
+        const std::string folder = app ? GetFolderOfPath(app->GetFolderSettings().GetNetPath("*.*")) : std::string();
+        if (!title.empty() && title != "ProgramNet") {
+            name = folder + title;
+        } else {
+            name = folder + title + ".nt2";
+            ask = true;
+        }
+    }
+    doc->SaveNet(!ask, name);
+}
+
+void CNetView::OnOpenNet()
+{
+    CNetDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    std::string path;
+    if (doc->OpenNet(false, false, path)) {
+        ClearSelection();
+        ClearConnectorSelection();
+        update();
+    }
+}
+
+void CNetView::OnAddSavedModbusIcons()
+{
+    CNetDoc* doc = GetDocument();
+    CDravexApp* app = GetDravexApp();
+    if (!doc)
+        return;
+    plat::ui::FileDialogRequest request;
+    request.mode = plat::ui::FileDialogRequest::Mode::OpenMany;
+    request.title = QStringLiteral("Open");
+    const QString start = app ? QString::fromStdString(app->GetFolderSettings().GetModbusPath("*.mbi")) : QString();
+    request.folder = QFileInfo(start).path();
+    request.filter = QStringLiteral("Modbus Icon Files (*.mbi)");
+    const QStringList chosen = plat::ui::fileDialog(request, this);
+
+    for (const QString& file : chosen) {
+        const std::string path = file.toStdString();
+        std::vector<std::uint8_t> record;
+        std::string error;
+        if (!ReadModbusIconFile(path, record, error)) {
+            plat::ui::messageBox(QString::fromStdString(error), QString(), plat::ui::Buttons::Ok,
+                                 plat::ui::Icon::None, this);
+            continue;
+        }
+        std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(record);
+        if (!icon) {
+            ShowIconNotBuiltYet(kModbusRegisterTypeId, this);
+            break;
+        }
+        icon->LoadPosition();
+        icon->GetRecord().id = CIconNumberAllocator::NextIconNumber();
+        // The links of the net the icon was saved from mean nothing here.
+        for (int index : {CDravexIcon::kTriggerIndex, CDravexIcon::kEnableIndex})
+            icon->ClearLink(index);
+        for (int i = 0; i < icon->GetRecord().inputCount; ++i)
+            icon->ClearLink(i);
+        icon->LayoutConnectors();
+        doc->AddObject(std::move(icon));
+        doc->setModified(true);
+        if (app)
+            app->GetFolderSettings().SetModbusFolder(path);
+    }
+    update();
+}
+
+void CNetView::PrintNet(QPrinter& printer)
+{
+    CNetDoc* doc = GetDocument();
+    QPainter painter;
+    if (!doc || !painter.begin(&printer))
+        return;
+    // The part of the canvas the net uses, at its size on the screen.
+    CRect used{};
+    bool first = true;
+    for (const auto& object : doc->GetObjects()) {
+        const CRect r = DrawnExtent(*object).Normalized();
+        used = first ? r
+                     : CRect{std::min(used.left, r.left), std::min(used.top, r.top), std::max(used.right, r.right),
+                             std::max(used.bottom, r.bottom)};
+        first = false;
+    }
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    double scale = static_cast<double>(printer.resolution()) / std::max(1, logicalDpiX());
+    if (!first && used.Width() > 0 && used.Height() > 0)
+        scale = std::min({scale, page.width() / static_cast<double>(used.Width() + 20),
+                          page.height() / static_cast<double>(used.Height() + 20)});
+    painter.scale(scale, scale);
+    if (!first)
+        painter.translate(10 - std::min(used.left, 0), 10 - std::min(used.top, 0));
+    doc->Draw(painter, this, true);
+    painter.end();
+}
+
+void CNetView::OnFilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    CNetDoc* doc = GetDocument();
+    // Without a printer the dialog offers a PDF file: named after the net,
+    // beside its file or in the net folder.
+    if (QPrinterInfo::availablePrinters().isEmpty() && doc) {
+        CDravexApp* app = GetDravexApp();
+        const QFileInfo net(doc->pathName());
+        QString base = net.completeBaseName();
+        if (base.isEmpty())
+            base = QStringLiteral("ProgramNet");
+        QString folder = net.isAbsolute() ? net.path() + QLatin1Char('/') : QString();
+        if (folder.isEmpty() && app)
+            folder = QString::fromStdString(GetFolderOfPath(app->GetFolderSettings().GetNetPath("*.*")));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder + base + QStringLiteral(".pdf"));
+    }
+    printer.setDocName(doc ? doc->title() : QString());
+    if (plat::ui::printDialog(printer, this))
+        PrintNet(printer);
+}
+
+void CNetView::OnFilePrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    plat::ui::printPreview(printer, [this](QPrinter* p) { PrintNet(*p); }, this);
+    // Back to the net workspace, on the net's own canvas.
+    if (CDravexApp* app = GetDravexApp(); app && app->GetMainFrame())
+        app->GetMainFrame()->ShowWorkspace(1);
+    RestoreCanvas();
+}
+
+void CNetView::RestoreCanvas()
+{
+    SetScrollSizes(QSize(kCanvasSize * logicalDpiX() / 100, kCanvasSize * logicalDpiY() / 100));
+}

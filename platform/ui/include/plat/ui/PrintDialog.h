@@ -1,0 +1,48 @@
+#pragma once
+// The print and print-preview services. Programs show Qt's dialogs (where
+// no printer is installed Qt offers printing to a PDF file); a test installs
+// a PrintDialogRecorder, which answers from a script and lets the preview
+// paint straight into the printer the caller set up, so no test blocks on a
+// modal dialog.
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class QPrinter;
+class QWidget;
+
+namespace plat::ui {
+
+// True when the user chose to print; printer then holds the choices.
+bool printDialog(QPrinter& printer, QWidget* parent = nullptr);
+
+// Shows the pages paint draws on printer until the user closes the preview.
+void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget* parent = nullptr);
+
+class PrintDialogRecorder {
+public:
+    // Installs itself for its lifetime; the previous handler comes back after.
+    PrintDialogRecorder();
+    ~PrintDialogRecorder();
+    PrintDialogRecorder(const PrintDialogRecorder&) = delete;
+    PrintDialogRecorder& operator=(const PrintDialogRecorder&) = delete;
+
+    // Answers of the next print dialogs, in order; once spent, each is cancelled.
+    void scriptAnswer(bool print);
+    int dialogCount() const;
+    // Previews shown; each painted once on the caller's printer.
+    int previewCount() const;
+
+private:
+    friend bool printDialog(QPrinter&, QWidget*);
+    friend void printPreview(QPrinter&, const std::function<void(QPrinter*)>&, QWidget*);
+
+    mutable std::mutex m_mutex;
+    std::deque<bool> m_script;
+    int m_dialogs = 0;
+    int m_previews = 0;
+    PrintDialogRecorder* m_previous;
+};
+
+}  // namespace plat::ui

@@ -1,0 +1,81 @@
+#include "plat/ui/PrintDialog.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <atomic>
+
+namespace plat::ui {
+namespace {
+
+std::atomic<PrintDialogRecorder*> g_recorder{nullptr};
+
+bool canShow()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+}  // namespace
+
+bool printDialog(QPrinter& printer, QWidget* parent)
+{
+    if (PrintDialogRecorder* recorder = g_recorder.load()) {
+        std::lock_guard lock(recorder->m_mutex);
+        ++recorder->m_dialogs;
+        if (recorder->m_script.empty())
+            return false;
+        const bool print = recorder->m_script.front();
+        recorder->m_script.pop_front();
+        return print;
+    }
+    if (!canShow())
+        return false;
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget* parent)
+{
+    if (PrintDialogRecorder* recorder = g_recorder.load()) {
+        {
+            std::lock_guard lock(recorder->m_mutex);
+            ++recorder->m_previews;
+        }
+        paint(&printer);
+        return;
+    }
+    if (!canShow())
+        return;
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
+    dialog.exec();
+}
+
+PrintDialogRecorder::PrintDialogRecorder() : m_previous(g_recorder.exchange(this)) {}
+
+PrintDialogRecorder::~PrintDialogRecorder()
+{
+    g_recorder.store(m_previous);
+}
+
+void PrintDialogRecorder::scriptAnswer(bool print)
+{
+    std::lock_guard lock(m_mutex);
+    m_script.push_back(print);
+}
+
+int PrintDialogRecorder::dialogCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dialogs;
+}
+
+int PrintDialogRecorder::previewCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_previews;
+}
+
+}  // namespace plat::ui

@@ -1,0 +1,262 @@
+// The net view's hardware query: the board's fixed channel sequence, the
+// VU-Vaze's DIP switches and the isolated module's input switches as rules,
+// then the query itself without a logger and against the logger peer, whose
+// module-bus poll builds the net.
+
+#include "GlobalIcon.h"
+#include "HardwareKinds.h"
+#include "LogicIcons.h"
+#include "NetViewTestSupport.h"
+
+#include "CommsThreadTestSupport.h"
+#include "PeerConnection.h"
+
+#include "LoggerSession.h"
+#include "TbusModuleRecord.h"
+
+#include "loggersim/LoggerPeer.h"
+
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using viewtest::NetViewTest;
+
+constexpr std::array<std::uint8_t, 3> kFirmware{1, 4, 0};
+
+TEST(HardwareKinds, BoardSequenceGivesEachOutputItsChannel)
+{
+    std::vector<std::pair<int, int>> sequence;
+    int channel = 99;
+    for (int kind = hw::NextBoardKind(hw::kBoardModule, hw::kNone, channel); kind != hw::kNone;
+         kind = hw::NextBoardKind(hw::kBoardModule, kind, channel))
+        sequence.emplace_back(kind, channel);
+    const std::vector<std::pair<int, int>> expected{
+        {hw::kGlobal, 0}, {hw::kSupplyVoltage, 0},  {hw::kColdJunction, 0},   {hw::kFiveVolt, 6},
+        {hw::kLed, 2},    {hw::kLed, 3},            {hw::kRelay, 0},          {hw::kRelay, 1},
+        {hw::kDigitalOutput, 4}, {hw::kDigitalOutput, 5}, {hw::kDac, 0}, {hw::kDac, 4}};
+    EXPECT_EQ(sequence, expected);
+
+    // The digital inputs run from the channel they start at to 3; a module
+    // has only its cold junction.
+    channel = 0;
+    int inputs = 1;
+    for (int kind = hw::kDigitalInput; (kind = hw::NextBoardKind(hw::kBoardModule, kind, channel)) != hw::kNone;)
+        ++inputs;
+    EXPECT_EQ(inputs, 4);
+    EXPECT_EQ(hw::NextBoardKind(5, hw::kNone, channel), hw::kColdJunction);
+    EXPECT_EQ(hw::NextBoardKind(5, hw::kColdJunction, channel), hw::kNone);
+    EXPECT_EQ(hw::NextBoardKind(hw::kBoardModule, hw::kPressureSensor, channel), hw::kNone);
+}
+
+TEST(HardwareKinds, VuVazeSwitchesGiveKindsOrRefusals)
+{
+    struct Row {
+        int index;
+        int code;
+        int kind;
+        std::string refusal;
+    };
+    const Row rows[] = {
+        {0, 1, hw::kVdcLow, ""},
+        {1, 2, hw::kVdcHigh, ""},
+        {2, 5, hw::kMilliamp, ""},
+        {3, 1, hw::kVdcLow, ""},
+        {0, 0, hw::kNone, "Invalid DIP switch setting on Analog Channel A"},
+        {3, 5, hw::kNone, "Invalid DIP switch setting on Analog Channel D. mA Not Supported"},
+        {3, 2, hw::kNone, "Invalid DIP switch setting on Analog Channel D. VDC Hi Not Supported"},
+        {1, 7, hw::kNone, "Invalid DIP switch setting on Analog Channel B. "},
+    };
+    for (const Row& row : rows) {
+        // The other channels' switches are set to something valid and must not matter.
+        std::uint16_t word = 0x0249;
+        word = static_cast<std::uint16_t>((word & ~(7 << (3 * row.index))) | row.code << (3 * row.index));
+        std::string refusal;
+        EXPECT_EQ(hw::VuVazeChannelKind(row.index, word, refusal), row.kind) << row.index << "/" << row.code;
+        EXPECT_EQ(refusal, row.refusal);
+    }
+}
+
+TEST(HardwareKinds, IsolatedModuleSwitchesGiveKinds)
+{
+    // A: code 2, B: code 3 (invalid), C: 4, D: 5; E and G clear, F and H set.
+    const std::uint16_t status = 0x4000 | 3 << 10 | 4 << 7 | 5 << 4 | 0x5;
+    const int expected[] = {hw::kModuleVdcHigh, hw::kNone,          hw::kModuleVdcLow, hw::kModuleMilliamp,
+                            hw::kModuleVdcLow,  hw::kModuleMilliamp, hw::kModuleVdcLow, hw::kModuleMilliamp};
+    for (int channel = 0; channel < 8; ++channel)
+        EXPECT_EQ(hw::Tsim7ChannelKind(status, channel), expected[channel]) << channel;
+}
+
+// --- the query without a logger
+
+class NetViewQuery : public NetViewTest {
+protected:
+    void SetUp() override
+    {
+        NetViewTest::SetUp();
+        m_Doc->SetLoggerSession(&m_Session);
+    }
+
+    CLoggerSession m_Session;
+    plat::ui::MessageBoxRecorder m_Boxes;
+};
+
+TEST_F(NetViewQuery, WithoutConnectionLeavesOnlyTheGlobalIcon)
+{
+    Add<CGlobalIcon>(300, 300);
+    Add<CAndIcon>(100, 100);
+    m_Doc->setModified(false);
+
+    EXPECT_FALSE(m_View->handlesCommand(CNetView::ID_QUERY_CONFIG)) << "the menu item needs a logger";
+    EXPECT_TRUE(m_View->onCommand(CNetView::ID_FILE_NEW));
+
+    const auto boxes = m_Boxes.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Logger Connection Error");
+    EXPECT_EQ(boxes[0].text, "Please connect to the logger prior to polling for hardware");
+    ASSERT_EQ(m_Doc->GetObjectCount(), 1);
+    const auto* global = dynamic_cast<const CGlobalIcon*>(m_Doc->GetObjects().front().get());
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->GetPosition().TopLeft(), CNetView::ColumnIconRect(1).TopLeft());
+    EXPECT_FALSE(global->IsDeletable());
+    EXPECT_EQ(m_Doc->pathName(), "ProgramNet");
+}
+
+TEST_F(NetViewQuery, CancelledSaveQuestionKeepsTheNet)
+{
+    Add<CGlobalIcon>(300, 300);
+    Add<CAndIcon>(100, 100);
+    m_Doc->setModified(true);
+    m_Boxes.scriptAnswer(plat::ui::Answer::Cancel);
+
+    m_View->onCommand(CNetView::ID_FILE_NEW);
+
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u) << "only the question";
+    EXPECT_EQ(m_Doc->GetObjectCount(), 2);
+    EXPECT_TRUE(m_Doc->isModified());
+}
+
+TEST_F(NetViewQuery, MenuItemFollowsTheConnection)
+{
+    m_Session.SetConnected(true);
+    EXPECT_TRUE(m_View->handlesCommand(CNetView::ID_QUERY_CONFIG));
+    m_Session.SetConnected(false);
+    EXPECT_FALSE(m_View->handlesCommand(CNetView::ID_QUERY_CONFIG));
+    // New (Ctrl+N) has no such test: it tells the user instead.
+    EXPECT_TRUE(m_View->handlesCommand(CNetView::ID_FILE_NEW));
+}
+
+// --- the query against the logger peer
+
+class NetViewPoll : public NetViewTest {
+protected:
+    void SetUp() override
+    {
+        NetViewTest::SetUp();
+        ASSERT_TRUE(m_Peer.ListenTcp());
+        ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(m_Peer, m_Clock));
+        m_Doc->SetLoggerSession(&m_Session);
+        m_Session.SetConnected(true);
+    }
+
+    // Pumps the GUI thread until the box count reaches count.
+    bool WaitForBoxes(std::size_t count)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents();
+            if (m_Boxes.boxes().size() >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    std::vector<const CGlobalIcon*> GlobalIcons() const
+    {
+        std::vector<const CGlobalIcon*> found;
+        for (const auto& object : m_Doc->GetObjects())
+            if (const auto* global = dynamic_cast<const CGlobalIcon*>(object.get()))
+                found.push_back(global);
+        return found;
+    }
+
+    loggersim::LoggerPeer m_Peer;
+    commstest::ComweaveInstance m_Comweave;
+    CLoggerSession m_Session;
+    plat::ui::MessageBoxRecorder m_Boxes;
+};
+
+TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
+{
+    // An isolated input module whose channel B switch is set to nothing
+    // valid, and a digital I/O module.
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.baseConfigWord = 0x0001;
+        m.AddModule(3, kTbusIsolatedInput, kFirmware, 0x1234, "Boiler inputs", 0x4000 | 3 << 10 | 4 << 7 | 5 << 4 | 0x5);
+        m.AddModule(5, kTbusDigitalIo, kFirmware, 22, "Pumps");
+    });
+    // As the connection took it from configuration item 2: a logger with a module bus.
+    m_Session.SetHardwareOption(257);
+    Add<CAndIcon>(100, 100);
+    m_Doc->setModified(false);
+
+    m_View->onCommand(CNetView::ID_QUERY_CONFIG);
+    ASSERT_TRUE(WaitForBoxes(2));
+
+    const auto boxes = m_Boxes.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "TSIM-7 Error");
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "Invalid TSIM-7 Switch Setting, input icon will not be created:     \n  Address = 3\n  Channel = B");
+    // The board's and the modules' other channels have kinds of icon that
+    // are not made yet: 20 on the board, 8 on the analog module, 22 on the
+    // digital one.
+    EXPECT_TRUE(boxes[1].text.startsWith("50 channels of this logger")) << boxes[1].text.toStdString();
+
+    const auto globals = GlobalIcons();
+    ASSERT_EQ(m_Doc->GetObjectCount(), 1) << "the old net is gone";
+    ASSERT_EQ(globals.size(), 1u);
+    EXPECT_EQ(globals[0]->GetPosition().TopLeft(), CNetView::ColumnIconRect(3).TopLeft())
+        << "after the Modbus client's and pressure sensor's rows";
+    EXPECT_EQ(globals[0]->GetPresentModuleMask(), 1u << 3 | 1u << 5) << "the poll's modules are kept in the net";
+    EXPECT_FALSE(m_Doc->isModified());
+    EXPECT_EQ(m_Doc->pathName(), "ProgramNet");
+
+    // A second query builds the same net again, not a second one beside it.
+    m_Boxes.clear();
+    m_View->onCommand(CNetView::ID_QUERY_CONFIG);
+    ASSERT_TRUE(WaitForBoxes(2));
+    EXPECT_EQ(GlobalIcons().size(), 1u);
+    EXPECT_EQ(m_Doc->GetObjectCount(), 1);
+}
+
+TEST_F(NetViewPoll, VuVazeWithABadDipSwitchStopsTheBuildThere)
+{
+    // Channels A and B valid, C switched off altogether.
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 1 | 2 << 3 | 0 << 6 | 1 << 9; });
+    m_Session.SetLoggerType(1);
+
+    m_View->onCommand(CNetView::ID_QUERY_CONFIG);
+    ASSERT_TRUE(WaitForBoxes(1));
+    // No more boxes follow: the build ended at the refusal.
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+
+    const auto boxes = m_Boxes.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Invalid DIP switch setting on Analog Channel C");
+    const auto globals = GlobalIcons();
+    ASSERT_EQ(globals.size(), 1u) << "the icons made before the refusal stay";
+    EXPECT_NE(globals[0]->GetFlags() & CGlobalIcon::kLowPower, 0) << "a VU-Vaze runs in low power";
+}
+
+}  // namespace
