@@ -1,0 +1,416 @@
+#include "InstrumentControl.h"
+
+#include "ControlCatalogue.h"
+#include "ControlsApp.h"
+#include "TextBuffer.h"
+#include "XmlParser.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <strings.h>
+
+namespace tsc {
+namespace {
+
+bool sameName(const std::string& a, const char* b)
+{
+    return ::strcasecmp(a.c_str(), b) == 0;
+}
+
+std::string formatInt(int v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", v);
+    return text;
+}
+
+std::string formatDouble(double v)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%f", v);
+    return text;
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+        text.replace(pos, from.size(), to);
+}
+
+// A file made unique and empty by the system (mode 0600), removed when the
+// object goes, whatever happened in between.
+class TemporaryFile {
+public:
+    TemporaryFile()
+    {
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/SetXXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0)
+            throw std::runtime_error("cannot make a temporary file");
+        ::close(fd);
+        m_path = pattern;
+    }
+    ~TemporaryFile() { ::unlink(m_path.c_str()); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The top element when its name is the one asked, without regard to case.
+bool findTopElement(CXmlParser& xml, const char* name)
+{
+    xml.ResetPosition();
+    return xml.FindElement() && sameName(xml.GetTagName(), name);
+}
+
+}  // namespace
+
+CInstrumentControl::CInstrumentControl(const ControlTypeSetup& setup) : m_setup(setup)
+{
+    m_strDisplayName = setup.displayName;
+    m_nPaletteBitmap = setup.paletteBitmap;
+}
+
+CInstrumentControl::~CInstrumentControl()
+{
+    // The window paints the instrument: it goes first.
+    m_pSurface.reset();
+    m_pInstrument.reset();
+}
+
+int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
+{
+    if (!parent)
+        return 5;
+    m_hParent = parent;
+    m_pSurface.reset();
+    m_pInstrument.reset();
+
+    SurfaceRect rect{m_setup.left, m_setup.top, m_setup.width, m_setup.height};
+    if (m_setup.placedByChildId) {
+        rect.left = static_cast<int>(childId % 8) * 10;
+        rect.top = static_cast<int>(childId / 8) * 10;
+    }
+    if (m_setup.instrument) {
+        if (const InstrumentKind* kind = FindInstrumentKind(m_setup.instrument)) {
+            m_pInstrument = CreateInstrument(*kind);
+            if (kind->widthProperty)
+                m_pInstrument->PutProperty(kind->widthProperty, rect.width);
+            if (kind->heightProperty)
+                m_pInstrument->PutProperty(kind->heightProperty, rect.height);
+            PutCreationDefaults();
+            // The instrument shows the control's settings from the start.
+            ApplySettings();
+        }
+    }
+    SurfaceRequest request;
+    request.parent = parent;
+    request.childId = m_setup.childId601 ? 601 : static_cast<int>(childId);
+    request.rect = rect;
+    request.caption = m_setup.caption ? m_setup.caption : "";
+    request.instrument = m_pInstrument.get();
+    request.control = this;
+    m_pSurface = CreateControlSurface(request);
+    if (m_pInstrument)
+        m_pInstrument->SetChangeListener([this](int dispId) { instrumentChanged(dispId); });
+    return 0;
+}
+
+void CInstrumentControl::instrumentChanged(int dispId)
+{
+    if (!m_pSurface)
+        return;
+    // A put of the width or height, or a loaded property set that holds
+    // them, sizes the window.
+    const InstrumentKind& kind = m_pInstrument->Kind();
+    const SurfaceRect now = m_pSurface->Geometry();
+    SurfaceRect r = now;
+    const auto& props = m_pInstrument->Properties();
+    if (kind.widthProperty && (dispId == kind.widthProperty || (dispId == 0 && props.count(kind.widthProperty))))
+        r.width = m_pInstrument->GetInt(kind.widthProperty);
+    if (kind.heightProperty && (dispId == kind.heightProperty || (dispId == 0 && props.count(kind.heightProperty))))
+        r.height = m_pInstrument->GetInt(kind.heightProperty);
+    if (!(r == now))
+        m_pSurface->SetGeometry(r);
+    m_pSurface->Repaint();
+}
+
+int CInstrumentControl::MoveTo(int x, int y)
+{
+    if (!m_pSurface)
+        return 0;
+    SurfaceRect r = m_pSurface->Geometry();
+    r.left = x;
+    r.top = y;
+    m_pSurface->SetGeometry(r);
+    return 0;
+}
+
+int CInstrumentControl::GetType(int* type)
+{
+    if (type)
+        *type = CurrentType();
+    return 0;
+}
+
+int CInstrumentControl::GetLeft()
+{
+    return m_pSurface ? m_pSurface->Geometry().left : 0;
+}
+
+int CInstrumentControl::GetTop()
+{
+    return m_pSurface ? m_pSurface->Geometry().top : 0;
+}
+
+int CInstrumentControl::GetWidth()
+{
+    return m_pSurface ? m_pSurface->Geometry().width : 0;
+}
+
+int CInstrumentControl::GetHeight()
+{
+    return m_pSurface ? m_pSurface->Geometry().height : 0;
+}
+
+int CInstrumentControl::SetSize(int width, int height)
+{
+    if (!m_pSurface)
+        return 0;
+    SurfaceRect r = m_pSurface->Geometry();
+    r.width = width;
+    r.height = height;
+    m_pSurface->SetGeometry(r);
+    if (m_pInstrument) {
+        const InstrumentKind& kind = m_pInstrument->Kind();
+        if (kind.widthProperty)
+            m_pInstrument->PutProperty(kind.widthProperty, width);
+        if (kind.heightProperty)
+            m_pInstrument->PutProperty(kind.heightProperty, height);
+    }
+    return 0;
+}
+
+int CInstrumentControl::SaveExtendedSettingsToFile(const char* path)
+{
+    if (!m_pInstrument || !m_setup.savesExtended)
+        return 0;
+    const InstrumentKind& kind = m_pInstrument->Kind();
+    m_pInstrument->PutProperty(kind.beforeSaveFlag, true);
+    m_pInstrument->Invoke(kind.saveMethod, {std::string(path ? path : "")});
+    return 0;
+}
+
+std::string CInstrumentControl::extendedSettingsText()
+{
+    TemporaryFile file;
+    SaveExtendedSettingsToFile(file.path().c_str());
+    std::ifstream in(file.path(), std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read the property set back");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int CInstrumentControl::GetExtendedSettingsStringSize(int* size)
+{
+    if (!m_setup.hasExtended)
+        return CVisualControl::GetExtendedSettingsStringSize(size);
+    try {
+        const std::string text = extendedSettingsText();
+        if (size)
+            *size = static_cast<int>(text.size()) + 1;
+        return 0;
+    } catch (...) {
+        if (size)
+            *size = 0;
+        return -1;
+    }
+}
+
+int CInstrumentControl::GetExtendedSettingsString(char* buffer, int length)
+{
+    if (!m_setup.hasExtended)
+        return CVisualControl::GetExtendedSettingsString(buffer, length);
+    try {
+        CopyToBuffer(extendedSettingsText(), buffer, length);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::string CInstrumentControl::BuildValuesXml()
+{
+    CXmlParser xml;
+    xml.AddElement("VALUES");
+    xml.AddChildElement("ProbePoint", formatInt(m_ProbePoint).c_str());
+    std::string name, units;
+    if (m_ProbePoint > 0 && m_pApp)
+        m_pApp->GetProbePointNameAndUnits(m_ProbePoint, &name, &units);
+    xml.AddChildElement("ProbePointUnits", units.c_str());
+    xml.AddChildElement("ProbePointName", name.c_str());
+    for (const Setting& s : m_settings) {
+        std::string text;
+        if (const auto* i = std::get_if<int*>(&s.member))
+            text = formatInt(**i);
+        else if (const auto* d = std::get_if<double*>(&s.member))
+            text = formatDouble(**d);
+        else
+            text = *std::get<std::string*>(s.member);
+        xml.AddChildElement(s.name, text.c_str());
+    }
+    int size = 0;
+    if (GetExtendedSettingsStringSize(&size) == 0 && size > 0) {
+        std::string buffer(static_cast<std::size_t>(size), '\0');
+        if (GetExtendedSettingsString(buffer.data(), size) == 0)
+            xml.AddChildElement("ExtendedSettings", buffer.c_str());
+    }
+    return xml.GetDocument();
+}
+
+int CInstrumentControl::LoadValuesXml(const std::string& text)
+{
+    CXmlParser xml(text);
+    bool found = findTopElement(xml, "VALUES");
+    if (!found) {
+        // A document that arrives still escaped.
+        std::string unescaped = text;
+        replaceAll(unescaped, "&lt;", "<");
+        replaceAll(unescaped, "&gt;", ">");
+        xml.SetDocument(unescaped);
+        found = findTopElement(xml, "VALUES");
+    }
+    if (found && xml.IntoElement()) {
+        while (xml.FindElement()) {
+            const std::string tag = xml.GetTagName();
+            const std::string data = xml.GetData();
+            if (sameName(tag, "ProbePoint")) {
+                m_ProbePoint = std::atoi(data.c_str());
+            } else if (sameName(tag, "ProbePointUnits")) {
+                m_strProbePointUnits = data;
+            } else if (sameName(tag, "ProbePointName")) {
+                m_strProbePointName = data;
+            } else if (sameName(tag, "ExtendedSettings")) {
+                if (m_pInstrument) {
+                    try {
+                        TemporaryFile file;
+                        {
+                            std::ofstream out(file.path(), std::ios::binary | std::ios::trunc);
+                            out.write(data.data(), static_cast<std::streamsize>(data.size()));
+                        }
+                        m_pInstrument->Invoke(m_pInstrument->Kind().loadMethod, {file.path()});
+                    } catch (...) {
+                        // The instrument keeps what it had.
+                    }
+                }
+            } else {
+                for (const Setting& s : m_settings) {
+                    if (!sameName(tag, s.name))
+                        continue;
+                    if (auto* i = std::get_if<int*>(&s.member))
+                        **i = std::atoi(data.c_str());
+                    else if (auto* d = std::get_if<double*>(&s.member))
+                        **d = std::strtod(data.c_str(), nullptr);
+                    else
+                        *std::get<std::string*>(s.member) = data;
+                    break;
+                }
+            }
+        }
+    }
+    ApplySettings();
+    return 0;
+}
+
+int CInstrumentControl::GetLengthOfXmlString(int* length)
+{
+    const std::string text = BuildValuesXml();
+    if (length)
+        *length = static_cast<int>(text.size()) + 1;
+    return 0;
+}
+
+int CInstrumentControl::GetXmlSettingsString(char* buffer, int length)
+{
+    CopyToBuffer(BuildValuesXml(), buffer, length);
+    return 0;
+}
+
+int CInstrumentControl::LoadFromSettings(const char* text)
+{
+    CXmlParser xml(text ? text : "");
+    if (!findTopElement(xml, "Control") || !xml.IntoElement())
+        return 0;
+    while (xml.FindElement()) {
+        const std::string tag = xml.GetTagName();
+        const std::string data = xml.GetData();
+        const int number = std::atoi(data.c_str());
+        if (sameName(tag, "X")) {
+            MoveTo(number, GetTop());
+        } else if (sameName(tag, "Y")) {
+            MoveTo(GetLeft(), number);
+        } else if (sameName(tag, "WIDTH") || sameName(tag, "HEIGHT")) {
+            const bool width = sameName(tag, "WIDTH");
+            const int id = m_pInstrument ? (width ? m_pInstrument->Kind().widthProperty
+                                                  : m_pInstrument->Kind().heightProperty)
+                                         : 0;
+            if (id)
+                m_pInstrument->PutProperty(id, number);
+            else if (width)
+                SetSize(number, GetHeight());
+            else
+                SetSize(GetWidth(), number);
+        } else if (sameName(tag, "Settings")) {
+            LoadValuesXml(data);
+        }
+    }
+    return 0;
+}
+
+int CInstrumentControl::DisplayProperties(std::intptr_t)
+{
+    return 0;
+}
+
+int CInstrumentControl::IsResizable(int* flag)
+{
+    const ControlTypeEntry* entry = FindControlType(CurrentType());
+    if (flag)
+        *flag = entry ? entry->resizable : 1;
+    return 0;
+}
+
+int CInstrumentControl::IsSymmetric(int* flag)
+{
+    const ControlTypeEntry* entry = FindControlType(CurrentType());
+    if (flag)
+        *flag = entry ? entry->symmetric : 0;
+    return 0;
+}
+
+int CInstrumentControl::Repaint()
+{
+    if (m_pSurface)
+        m_pSurface->Repaint();
+    return 0;
+}
+
+int CInstrumentControl::GetProbePoint(int* probe)
+{
+    if (probe)
+        *probe = m_ProbePoint;
+    return 0;
+}
+
+}  // namespace tsc

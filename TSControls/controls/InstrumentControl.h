@@ -1,0 +1,98 @@
+#pragma once
+// What every display control shares: its hosted instrument, its window, its
+// probe point, and its settings document (a VALUES element with one child
+// element per setting) that it writes and reads by a list of its settings.
+
+#include "ControlSurface.h"
+#include "Instrument.h"
+#include "VisualControl.h"
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tsc {
+
+// How a control type is made and placed.
+struct ControlTypeSetup {
+    int type;
+    const char* displayName;
+    int paletteBitmap;
+    const char* instrument;  // null: no hosted instrument
+    const char* caption;
+    int width;
+    int height;
+    int left = 0;
+    int top = 0;
+    bool placedByChildId = false;  // at ((id mod 8) * 10, (id div 8) * 10)
+    bool childId601 = false;       // whatever id is passed
+    bool savesExtended = true;     // the instrument saves its property set
+    bool hasExtended = true;       // the settings end with ExtendedSettings
+};
+
+const ControlTypeSetup& SetupOfType(int type);
+
+class CInstrumentControl : public CVisualControl {
+public:
+    explicit CInstrumentControl(const ControlTypeSetup& setup);
+    ~CInstrumentControl() override;
+
+    int Create(std::intptr_t parent, unsigned childId) override;
+    int MoveTo(int x, int y) override;
+    int GetType(int* type) override;
+    int GetLengthOfXmlString(int* length) override;
+    int LoadFromSettings(const char* text) override;
+    int GetLeft() override;
+    int GetTop() override;
+    int GetWidth() override;
+    int GetHeight() override;
+    int SetSize(int width, int height) override;
+    int SaveExtendedSettingsToFile(const char* path) override;
+    int GetXmlSettingsString(char* buffer, int length) override;
+    int DisplayProperties(std::intptr_t parent) override;
+    int IsResizable(int* flag) override;
+    int IsSymmetric(int* flag) override;
+    int GetExtendedSettingsStringSize(int* size) override;
+    int GetExtendedSettingsString(char* buffer, int length) override;
+    int Repaint() override;
+    int GetProbePoint(int* probe) override;
+
+    // The settings document.
+    std::string BuildValuesXml();
+    int LoadValuesXml(const std::string& text);
+
+    CInstrument* Instrument() const { return m_pInstrument.get(); }
+    CControlSurface* Surface() const { return m_pSurface.get(); }
+    const ControlTypeSetup& Setup() const { return m_setup; }
+
+    int m_ProbePoint = 0;
+
+protected:
+    using SettingMember = std::variant<int*, double*, std::string*>;
+    struct Setting {
+        const char* name;
+        SettingMember member;
+    };
+    // The kind's settings in document order, after the probe point's.
+    void AddSetting(const char* name, SettingMember member) { m_settings.push_back({name, member}); }
+    // After the settings are read: puts them into the instrument.
+    virtual void ApplySettings() {}
+    // After the instrument is made: the creation defaults of the kind.
+    virtual void PutCreationDefaults() {}
+    // The type the control answers (LEDs and bars change with their settings).
+    virtual int CurrentType() const { return m_setup.type; }
+
+    const ControlTypeSetup& m_setup;
+
+private:
+    // Saves the instrument's property set through a temporary file.
+    std::string extendedSettingsText();
+    void instrumentChanged(int dispId);
+
+    std::vector<Setting> m_settings;
+    std::unique_ptr<CInstrument> m_pInstrument;
+    std::unique_ptr<CControlSurface> m_pSurface;
+};
+
+}  // namespace tsc

@@ -1,0 +1,43 @@
+#pragma once
+// Process graphics: pipe, motor, valve and tank.
+
+#include "InstrumentControl.h"
+
+namespace tsc {
+
+// Pipe and motor run at a speed between StopSpeed and the full value.
+class CFlowControl : public CInstrumentControl {
+public:
+    CFlowControl(const ControlTypeSetup& setup, const char* fullName) : CInstrumentControl(setup)
+    {
+        AddSetting("OnOff", &m_OnOff);
+        AddSetting("StopSpeed", &m_StopSpeed);
+        AddSetting(fullName, &m_FullValue);
+    }
+
+    int m_OnOff = 0;
+    double m_StopSpeed = 0.0;
+    double m_FullValue = 100.0;
+};
+
+class CPipe : public CFlowControl {
+public:
+    CPipe() : CFlowControl(SetupOfType(6), "FullFlow") {}
+};
+
+class CMotor : public CFlowControl {
+public:
+    CMotor() : CFlowControl(SetupOfType(12), "FullFan") {}
+};
+
+class CValve : public CInstrumentControl {
+public:
+    CValve() : CInstrumentControl(SetupOfType(10)) {}
+};
+
+class CTank : public CInstrumentControl {
+public:
+    CTank() : CInstrumentControl(SetupOfType(11)) {}
+};
+
+}  // namespace tsc

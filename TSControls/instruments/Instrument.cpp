@@ -1,0 +1,314 @@
+#include "Instrument.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+namespace tsc {
+namespace {
+
+constexpr std::string_view kHeader = "TSControls property set 1 ";
+
+std::mutex g_creatorMutex;
+InstrumentCreator g_creator;
+
+bool isSavedSpecially(unsigned char c)
+{
+    return c < 0x20 || c >= 0x7F || c == '\\' || c == '<' || c == '>' || c == '&' || c == '"';
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string formatDouble(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+bool parseInt(const std::string& text, int& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string EscapePropertyText(std::string_view text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isSavedSpecially(c)) {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool UnescapePropertyText(std::string_view text, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 3 >= text.size() || text[i + 1] != 'x')
+            return false;
+        const int hi = hexDigit(text[i + 2]);
+        const int lo = hexDigit(text[i + 3]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 3;
+    }
+    return true;
+}
+
+CInstrument::CInstrument(const InstrumentKind& kind) : m_kind(kind)
+{
+    for (const auto& [id, value] : kind.defaults)
+        m_properties[id] = value;
+}
+
+CInstrument::~CInstrument() = default;
+
+void CInstrument::notify(int dispId) const
+{
+    if (m_listener)
+        m_listener(dispId);
+}
+
+void CInstrument::PutProperty(int dispId, const InstrumentValue& value)
+{
+    m_properties[dispId] = value;
+    notify(dispId);
+}
+
+InstrumentValue CInstrument::GetProperty(int dispId) const
+{
+    const auto it = m_properties.find(dispId);
+    return it == m_properties.end() ? InstrumentValue{} : it->second;
+}
+
+double CInstrument::GetDouble(int dispId) const
+{
+    const InstrumentValue v = GetProperty(dispId);
+    if (const double* d = std::get_if<double>(&v))
+        return *d;
+    if (const int* i = std::get_if<int>(&v))
+        return *i;
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b ? 1.0 : 0.0;
+    return 0.0;
+}
+
+int CInstrument::GetInt(int dispId) const
+{
+    const InstrumentValue v = GetProperty(dispId);
+    if (const int* i = std::get_if<int>(&v))
+        return *i;
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    if (const double* d = std::get_if<double>(&v))
+        return static_cast<int>(*d);
+    return 0;
+}
+
+bool CInstrument::GetBool(int dispId) const
+{
+    const InstrumentValue v = GetProperty(dispId);
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b;
+    if (const int* i = std::get_if<int>(&v))
+        return *i != 0;
+    if (const double* d = std::get_if<double>(&v))
+        return *d != 0.0;
+    return false;
+}
+
+std::string CInstrument::GetText(int dispId) const
+{
+    const InstrumentValue v = GetProperty(dispId);
+    if (const std::string* s = std::get_if<std::string>(&v))
+        return *s;
+    return {};
+}
+
+int CInstrument::Invoke(int dispId, const std::vector<InstrumentValue>& args)
+{
+    const bool save = dispId == m_kind.saveMethod;
+    if (save || dispId == m_kind.loadMethod) {
+        const std::string* path = args.empty() ? nullptr : std::get_if<std::string>(&args.front());
+        if (!path)
+            throw std::runtime_error("the property set needs a file name");
+        if (save) {
+            std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+            const std::string text = SavePropertySet();
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.close();
+            if (!out)
+                throw std::runtime_error("cannot write the property set to " + *path);
+        } else {
+            std::ifstream in(*path, std::ios::binary);
+            if (!in)
+                throw std::runtime_error("cannot read the property set from " + *path);
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (!LoadPropertySet(text.str()))
+                throw std::runtime_error("not a property set of " + std::string(m_kind.name));
+        }
+        return 0;
+    }
+    m_calls[dispId] = args;
+    notify(dispId);
+    return 0;
+}
+
+const std::vector<InstrumentValue>* CInstrument::LastCall(int dispId) const
+{
+    const auto it = m_calls.find(dispId);
+    return it == m_calls.end() ? nullptr : &it->second;
+}
+
+// One line per property after the header: "<id> <i|b|d|s> <value>".
+std::string CInstrument::SavePropertySet() const
+{
+    std::string text(kHeader);
+    text += m_kind.name;
+    text += '\n';
+    for (const auto& [id, value] : m_properties) {
+        std::string line = std::to_string(id);
+        if (const int* i = std::get_if<int>(&value))
+            line += " i " + std::to_string(*i);
+        else if (const bool* b = std::get_if<bool>(&value))
+            line += *b ? " b 1" : " b 0";
+        else if (const double* d = std::get_if<double>(&value))
+            line += " d " + formatDouble(*d);
+        else if (const std::string* s = std::get_if<std::string>(&value))
+            line += " s " + EscapePropertyText(*s);
+        else
+            continue;
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+bool CInstrument::LoadPropertySet(std::string_view text)
+{
+    std::string expected(kHeader);
+    expected += m_kind.name;
+    std::map<int, InstrumentValue> loaded;
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string line(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (first) {
+            if (line != expected)
+                return false;
+            first = false;
+            continue;
+        }
+        if (line.empty())
+            continue;
+        const std::size_t s1 = line.find(' ');
+        if (s1 == std::string::npos || line.size() < s1 + 3 || line[s1 + 2] != ' ')
+            return false;
+        int id = 0;
+        if (!parseInt(line.substr(0, s1), id))
+            return false;
+        const char type = line[s1 + 1];
+        const std::string value = line.substr(s1 + 3);
+        switch (type) {
+        case 'i': {
+            int v = 0;
+            if (!parseInt(value, v))
+                return false;
+            loaded[id] = v;
+            break;
+        }
+        case 'b':
+            if (value != "0" && value != "1")
+                return false;
+            loaded[id] = value == "1";
+            break;
+        case 'd': {
+            char* stop = nullptr;
+            const double v = std::strtod(value.c_str(), &stop);
+            if (value.empty() || *stop != '\0')
+                return false;
+            loaded[id] = v;
+            break;
+        }
+        case 's': {
+            std::string v;
+            if (!UnescapePropertyText(value, v))
+                return false;
+            loaded[id] = std::move(v);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    if (first)
+        return false;
+    for (auto& [id, value] : loaded)
+        m_properties[id] = std::move(value);
+    notify(0);
+    return true;
+}
+
+std::unique_ptr<CInstrument> CreateInstrument(const InstrumentKind& kind)
+{
+    InstrumentCreator creator;
+    {
+        std::lock_guard lock(g_creatorMutex);
+        creator = g_creator;
+    }
+    return creator ? creator(kind) : std::make_unique<CInstrument>(kind);
+}
+
+void SetInstrumentCreator(InstrumentCreator creator)
+{
+    std::lock_guard lock(g_creatorMutex);
+    g_creator = std::move(creator);
+}
+
+}  // namespace tsc

@@ -1,0 +1,95 @@
+#pragma once
+// The instrument controls that the display controls host: an object with
+// properties by dispatch id, methods by dispatch id, and a property set that
+// it saves to and loads from a text file. Plain C++: the drawing is the
+// renderers' (InstrumentRenderer.h), the window the control surface's.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tsc {
+
+// Integers carry enumerations and colours (0x00BBGGRR) too.
+using InstrumentValue = std::variant<std::monostate, int, bool, double, std::string>;
+
+struct InstrumentKind {
+    const char* name;      // "CiAngularGaugeX"
+    const char* classId;   // as the component was registered
+    int saveMethod;        // takes a file path
+    int loadMethod;
+    int beforeSaveFlag;    // Boolean put true before a save to a named file
+    int widthProperty;     // 0: the kind has none; the window is sized directly
+    int heightProperty;
+    std::vector<std::pair<int, InstrumentValue>> defaults;
+};
+
+// The kinds, by name; null for an unknown name.
+const InstrumentKind* FindInstrumentKind(std::string_view name);
+const std::vector<const InstrumentKind*>& AllInstrumentKinds();
+
+class CInstrument {
+public:
+    explicit CInstrument(const InstrumentKind& kind);
+    virtual ~CInstrument();
+    CInstrument(const CInstrument&) = delete;
+    CInstrument& operator=(const CInstrument&) = delete;
+
+    const InstrumentKind& Kind() const { return m_kind; }
+
+    virtual void PutProperty(int dispId, const InstrumentValue& value);
+    // monostate for a property never put.
+    virtual InstrumentValue GetProperty(int dispId) const;
+    // Converting reads: numbers and Booleans into each other, 0 for none.
+    double GetDouble(int dispId) const;
+    int GetInt(int dispId) const;
+    bool GetBool(int dispId) const;
+    std::string GetText(int dispId) const;
+
+    // Save and load take the path as their one text argument and throw
+    // std::runtime_error when the file cannot be written or read; other
+    // methods are kept as the last call of that id. Answers 0.
+    virtual int Invoke(int dispId, const std::vector<InstrumentValue>& args);
+    // The arguments of the last call of a method other than save and load.
+    const std::vector<InstrumentValue>* LastCall(int dispId) const;
+
+    // The property set as text without NUL bytes, and back. Load answers
+    // false and changes nothing for a text that is not a property set of
+    // this kind.
+    std::string SavePropertySet() const;
+    bool LoadPropertySet(std::string_view text);
+
+    // Called after every put and load, with the dispatch id (0 for a load):
+    // the control repaints and resizes its window from here.
+    void SetChangeListener(std::function<void(int)> listener) { m_listener = std::move(listener); }
+
+    const std::map<int, InstrumentValue>& Properties() const { return m_properties; }
+
+protected:
+    void notify(int dispId) const;
+
+private:
+    const InstrumentKind& m_kind;
+    std::map<int, InstrumentValue> m_properties;
+    std::map<int, std::vector<InstrumentValue>> m_calls;
+    std::function<void(int)> m_listener;
+};
+
+// Text values in a property set: every byte that is not printable ASCII and
+// every one of \ < > & " written as \xNN, so that the set nests in an XML
+// document unchanged.
+std::string EscapePropertyText(std::string_view text);
+bool UnescapePropertyText(std::string_view text, std::string& out);
+
+// Creation by class name. Tests replace the creator (a recording double);
+// null restores the plain instrument.
+using InstrumentCreator = std::function<std::unique_ptr<CInstrument>(const InstrumentKind&)>;
+std::unique_ptr<CInstrument> CreateInstrument(const InstrumentKind& kind);
+void SetInstrumentCreator(InstrumentCreator creator);
+
+}  // namespace tsc

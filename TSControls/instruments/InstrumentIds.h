@@ -1,0 +1,61 @@
+#pragma once
+// Dispatch ids of the instrument properties and methods that the display
+// controls, the value update and the renderers use.
+
+namespace tsc::dispid {
+
+// Shared by most kinds.
+inline constexpr int SaveSet = 4202;
+inline constexpr int LoadSet = 4203;
+inline constexpr int BeforeSave = 4205;
+inline constexpr int Flag4206 = 4206;
+inline constexpr int Caption = -518;
+inline constexpr int Enabled = -514;
+
+namespace angular {
+inline constexpr int Position = 65, Max = 66, Min = 67, AutoScale = 77, AutoScaleStyle = 80, Width = 131,
+                     Height = 132;
+}
+namespace angularlog {
+inline constexpr int Position = 61;
+}
+namespace loggauge {
+inline constexpr int Position = 43;
+}
+namespace linear {
+inline constexpr int Position = 47, Max = 48, Min = 49, AutoScale = 64, AutoScaleStyle = 65;
+}
+namespace thermometer {
+inline constexpr int Color = 4, Value = 39, Max = 40, Min = 41, AutoScale = 80;
+}
+namespace led {
+inline constexpr int RoundActive = 2, ArrowActive = 5, DiamondActive = 1;
+}
+namespace pipe {
+inline constexpr int Speed = 1, Running = 2, Save = 52, Load = 53, BeforeSave = 55;
+}
+namespace motor {
+inline constexpr int Running = 12, Speed = 13, Save = 56, Load = 57, BeforeSave = 59;
+}
+namespace valve {
+inline constexpr int Open = 1, Save = 36, Load = 37, BeforeSave = 39;
+}
+namespace tank {
+inline constexpr int Level = 4, Save = 35, Load = 36, BeforeSave = 38;
+}
+namespace plot {
+inline constexpr int Save = 82, Load = 83;
+}
+namespace seg7 {
+// The analog readout; the integer readout's value is 1.
+inline constexpr int Decimals = 1, Value = 2, ShowSign = 3, TotalDigits = 4, LeadingDigits = 5, Space = 7,
+                     SegmentColor = 9, Gap = 10, SegmentSize = 11, BackgroundColor = 14, Border3D = 15,
+                     Transparent = 21;
+inline constexpr int IntegerValue = 1;
+inline constexpr int ClockSetTime = 24;
+}
+namespace odometer {
+inline constexpr int Value = 9;
+}
+
+}  // namespace tsc::dispid

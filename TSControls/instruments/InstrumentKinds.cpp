@@ -1,0 +1,99 @@
+#include "Instrument.h"
+#include "InstrumentIds.h"
+
+#include <cstring>
+
+namespace tsc {
+namespace {
+
+using namespace dispid;
+
+// Colours are 0x00BBGGRR.
+constexpr int kGreen = 0x0000FF00;
+constexpr int kBlack = 0x00000000;
+
+InstrumentKind kind(const char* name, const char* classId, std::vector<std::pair<int, InstrumentValue>> defaults = {},
+                    int save = SaveSet, int load = LoadSet, int beforeSave = BeforeSave, int width = 0,
+                    int height = 0)
+{
+    return InstrumentKind{name, classId, save, load, beforeSave, width, height, std::move(defaults)};
+}
+
+std::vector<InstrumentKind> makeKinds()
+{
+    std::vector<InstrumentKind> k;
+    k.push_back(kind("CiAngularGaugeX", "{C5412DD5-2E2F-11D3-85BF-00105AC8B715}",
+                     {{angular::Position, 0.0}, {angular::Max, 100.0}, {angular::Min, 0.0},
+                      {angular::AutoScale, false}, {angular::AutoScaleStyle, 0}},
+                     SaveSet, LoadSet, BeforeSave, angular::Width, angular::Height));
+    k.push_back(kind("CiAngularLogGaugeX", "{E5F63BAD-D2A6-11D3-85C2-00A0CC3A58C9}",
+                     {{angularlog::Position, 1.0}}));
+    k.push_back(kind("CiLinearGaugeX", "{C5412DE7-2E2F-11D3-85BF-00105AC8B715}",
+                     {{linear::Position, 0.0}, {linear::Max, 100.0}, {linear::Min, 0.0}, {linear::AutoScale, false}}));
+    k.push_back(kind("CiLogGaugeX", "{E5F63BA0-D2A6-11D3-85C2-00A0CC3A58C9}", {{loggauge::Position, 1.0}}));
+    k.push_back(kind("CiThermometerX", "{C5412DF6-2E2F-11D3-85BF-00105AC8B715}",
+                     {{thermometer::Value, 0.0}, {thermometer::Max, 100.0}, {thermometer::Min, 0.0},
+                      {thermometer::AutoScale, false}, {thermometer::Color, 0x000000FF}}));
+    k.push_back(kind("CiLabelX", "{EBF31E97-980B-4C2B-9645-8FEBD518356B}"));
+    k.push_back(kind("CiLedRoundX", "{0A362353-2E5E-11D3-85BF-00105AC8B715}", {{led::RoundActive, 0}}));
+    k.push_back(kind("CiLedDiamondX", "{7314B3A4-D28B-11D3-85C2-00A0CC3A58C9}", {{led::DiamondActive, 0}}));
+    k.push_back(kind("CiLedArrowX", "{C2557646-8194-11D3-85C2-00105AC8B715}", {{led::ArrowActive, 0}}));
+    k.push_back(kind("CiLedRectangleX", "{0A362345-2E5E-11D3-85BF-00105AC8B715}"));
+    k.push_back(kind("CiLedBarX", "{C5412E14-2E2F-11D3-85BF-00105AC8B715}"));
+    k.push_back(kind("CiLedSpiralX", "{C5412E1F-2E2F-11D3-85BF-00105AC8B715}"));
+    k.push_back(kind("CiSwitchLedX", "{0A36238C-2E5E-11D3-85BF-00105AC8B715}"));
+    k.push_back(kind("CiSwitchSliderX", "{46B4AAB4-2E6B-11D3-85BF-00105AC8B715}"));
+    k.push_back(kind("CiSwitchRotaryX", "{46B4AAA4-2E6B-11D3-85BF-00105AC8B715}"));
+    k.push_back(kind("CiAnalogOutputX", "{C5412DB8-2E2F-11D3-85BF-00105AC8B715}"));
+    const std::vector<std::pair<int, InstrumentValue>> seg7{
+        {seg7::Value, 0.0},        {seg7::Decimals, 2},          {seg7::TotalDigits, 5},  {seg7::ShowSign, true},
+        {seg7::LeadingDigits, 2},  {seg7::SegmentSize, 2},       {seg7::Gap, 1},          {seg7::Space, 4},
+        {seg7::SegmentColor, kGreen}, {seg7::BackgroundColor, kBlack}, {seg7::Transparent, false},
+        {seg7::Border3D, 0}};
+    k.push_back(kind("CiSevenSegmentAnalogX", "{C5412E33-2E2F-11D3-85BF-00105AC8B715}", seg7));
+    k.push_back(kind("CiSevenSegmentIntegerX", "{0A362383-2E5E-11D3-85BF-00105AC8B715}",
+                     {{seg7::IntegerValue, 0}, {seg7::TotalDigits, 5}, {seg7::SegmentColor, kGreen},
+                      {seg7::BackgroundColor, kBlack}}));
+    k.push_back(kind("CiSevenSegmentClockX", "{0A362370-2E5E-11D3-85BF-00105AC8B715}",
+                     {{seg7::SegmentColor, kGreen}, {seg7::BackgroundColor, kBlack}}));
+    k.push_back(kind("CiOdometerX", "{C5412E28-2E2F-11D3-85BF-00105AC8B715}", {{odometer::Value, 0.0}}));
+    k.push_back(kind("CiPipeX", "{F2B8A8BB-B434-4903-B6FB-7E84E0C54C4F}", {{pipe::Running, 0}, {pipe::Speed, 2000}},
+                     pipe::Save, pipe::Load, pipe::BeforeSave));
+    k.push_back(kind("CiTankX", "{8D071C66-0DE6-444D-A55C-123DECE6BC69}", {{tank::Level, 0.0}}, tank::Save,
+                     tank::Load, tank::BeforeSave));
+    k.push_back(kind("CiValveX", "{EC3CF412-CA51-4125-8B9B-CDD694330F18}", {{valve::Open, 0}}, valve::Save,
+                     valve::Load, valve::BeforeSave));
+    k.push_back(kind("CiMotorX", "{08B5711A-1646-4D25-9457-1DCF5993A6B6}", {{motor::Running, 0}, {motor::Speed, 2000}},
+                     motor::Save, motor::Load, motor::BeforeSave));
+    k.push_back(kind("CiPlotX", "{1791C036-8981-492A-BD28-F2331BC9B7C7}", {}, plot::Save, plot::Load));
+    return k;
+}
+
+const std::vector<InstrumentKind>& kinds()
+{
+    static const std::vector<InstrumentKind> all = makeKinds();
+    return all;
+}
+
+}  // namespace
+
+const InstrumentKind* FindInstrumentKind(std::string_view name)
+{
+    for (const InstrumentKind& k : kinds())
+        if (name == k.name)
+            return &k;
+    return nullptr;
+}
+
+const std::vector<const InstrumentKind*>& AllInstrumentKinds()
+{
+    static const std::vector<const InstrumentKind*> all = [] {
+        std::vector<const InstrumentKind*> v;
+        for (const InstrumentKind& k : kinds())
+            v.push_back(&k);
+        return v;
+    }();
+    return all;
+}
+
+}  // namespace tsc

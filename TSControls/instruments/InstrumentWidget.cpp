@@ -1,0 +1,149 @@
+#include "InstrumentWidget.h"
+
+#include "ControlCatalogue.h"
+#include "Instrument.h"
+#include "InstrumentControl.h"
+#include "render/InstrumentRenderer.h"
+
+#include "plat/ui/ControlId.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+#include <array>
+#include <mutex>
+
+namespace tsc {
+
+CInstrumentWidget::CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption)
+    : QWidget(parent), m_pInstrument(instrument), m_strCaption(std::move(caption))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(QString::fromStdString(m_strCaption));
+}
+
+void CInstrumentWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PaintInstrument(painter, QRectF(rect()), m_pInstrument, m_strCaption);
+}
+
+CWidgetSurface::CWidgetSurface(CInstrumentWidget* widget) : m_widget(widget)
+{
+    m_last = Geometry();
+}
+
+CWidgetSurface::~CWidgetSurface()
+{
+    if (m_widget && QCoreApplication::instance()) {
+        if (QThread::currentThread() == m_widget->thread())
+            delete m_widget.data();
+        else
+            m_widget->deleteLater();
+    }
+}
+
+SurfaceRect CWidgetSurface::Geometry() const
+{
+    if (!m_widget)
+        return m_last;
+    const QRect g = m_widget->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void CWidgetSurface::SetGeometry(const SurfaceRect& rect)
+{
+    m_last = rect;
+    if (m_widget)
+        m_widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
+}
+
+void CWidgetSurface::Repaint()
+{
+    if (!m_widget)
+        return;
+    if (QThread::currentThread() == m_widget->thread())
+        m_widget->update();
+    else
+        QMetaObject::invokeMethod(m_widget.data(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+std::unique_ptr<CControlSurface> MakeWidgetSurface(const SurfaceRequest& request)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    // The key must be a live widget: compare addresses before using one.
+    QWidget* parent = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (reinterpret_cast<std::intptr_t>(w) == request.parent) {
+            parent = w;
+            break;
+        }
+    if (!parent)
+        return nullptr;
+    auto* widget = new CInstrumentWidget(parent, request.instrument, request.caption);
+    widget->setProperty(plat::ui::kControlIdProperty, request.childId);
+    widget->setGeometry(request.rect.left, request.rect.top, request.rect.width, request.rect.height);
+    widget->show();
+    return std::make_unique<CWidgetSurface>(widget);
+}
+
+namespace {
+
+constexpr int kPaletteSize = 48;
+
+void paintLibraryPicture(QPainter& painter, const QRectF& rect)
+{
+    const InstrumentKind* kind = FindInstrumentKind("CiAngularGaugeX");
+    CInstrument gauge(*kind);
+    gauge.PutProperty(65, 65.0);
+    PaintInstrument(painter, rect, &gauge, {});
+}
+
+}  // namespace
+
+std::intptr_t MakePalettePicture(int type)
+{
+    static std::mutex lock;
+    static std::array<QImage, kControlTypeCount + 1> pictures;  // [0] is the library's
+    if (type != -1 && (type < 1 || type > kControlTypeCount))
+        return 0;
+    // Text needs a GUI application, and fonts its thread.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return 0;
+    std::lock_guard guard(lock);
+    QImage& picture = pictures[static_cast<std::size_t>(type == -1 ? 0 : type)];
+    if (picture.isNull()) {
+        QImage image(kPaletteSize, kPaletteSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const QRectF box(1, 1, kPaletteSize - 2, kPaletteSize - 2);
+        if (type == -1) {
+            paintLibraryPicture(painter, box);
+        } else {
+            const ControlTypeSetup& setup = SetupOfType(type);
+            const InstrumentKind* kind = setup.instrument ? FindInstrumentKind(setup.instrument) : nullptr;
+            if (kind) {
+                CInstrument sample(*kind);
+                PaintInstrument(painter, box, &sample, setup.displayName);
+            } else {
+                PaintInstrument(painter, box, nullptr, setup.displayName);
+            }
+        }
+        painter.end();
+        picture = image;
+    }
+    return reinterpret_cast<std::intptr_t>(&picture);
+}
+
+void InstallQtControlSurfaces()
+{
+    SetControlSurfaceFactory(MakeWidgetSurface);
+    SetPalettePictureProvider(MakePalettePicture);
+}
+
+}  // namespace tsc

@@ -1,0 +1,51 @@
+#pragma once
+// The window of a display control on the Qt side: a child widget of the
+// host window that paints the control's instrument.
+
+#include "ControlSurface.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+namespace tsc {
+
+class CInstrument;
+
+class CInstrumentWidget : public QWidget {
+public:
+    CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CInstrument* m_pInstrument;  // the control's; it outlives this window
+    std::string m_strCaption;
+};
+
+class CWidgetSurface final : public CControlSurface {
+public:
+    explicit CWidgetSurface(CInstrumentWidget* widget);
+    ~CWidgetSurface() override;
+
+    SurfaceRect Geometry() const override;
+    void SetGeometry(const SurfaceRect& rect) override;
+    void Repaint() override;
+    bool HasWindow() const override { return !m_widget.isNull(); }
+    QWidget* Widget() const { return m_widget.data(); }
+
+private:
+    QPointer<CInstrumentWidget> m_widget;
+    SurfaceRect m_last;  // kept for when the host has deleted the window
+};
+
+// Installs the widget surfaces and the palette pictures.
+void InstallQtControlSurfaces();
+// The surface for a request, or null when the key names no widget that the
+// calling thread may use.
+std::unique_ptr<CControlSurface> MakeWidgetSurface(const SurfaceRequest& request);
+std::intptr_t MakePalettePicture(int type);
+
+}  // namespace tsc

@@ -1,0 +1,33 @@
+#pragma once
+// Drawing of the instruments with QPainter: one painter function per kind,
+// found by the kind's name; kinds without one get a plain framed caption.
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
+#include <string>
+
+namespace tsc {
+
+class CInstrument;
+
+using InstrumentPainter = void (*)(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+
+InstrumentPainter FindInstrumentPainter(const char* kindName);
+// The instrument (or, without one, the caption) into rect.
+void PaintInstrument(QPainter& painter, const QRectF& rect, const CInstrument* instrument,
+                     const std::string& caption);
+
+// Colours of the instruments are 0x00BBGGRR.
+QColor ColorFromColorRef(int bgr);
+
+void PaintAngularGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintRoundLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintDiamondLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintArrowLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintSevenSegmentAnalog(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintSevenSegmentInteger(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintSevenSegmentClock(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+
+}  // namespace tsc

@@ -1,0 +1,278 @@
+// What every display control shares: the catalogue, placing and sizing,
+// the settings document and the Control element.
+
+#include "ControlCatalogue.h"
+#include "Gauges.h"
+#include "Leds.h"
+#include "LibraryFixture.h"
+#include "TextControls.h"
+
+#include <dirent.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using tsctest::LibraryFixture;
+
+namespace {
+
+constexpr std::intptr_t kWindow = 0x6000;
+
+class Controls : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        ASSERT_EQ(m_app.Windows().AttachWindow(kWindow, 0), 0);
+    }
+    static std::string Settings(tsc::CInstrumentControl& c)
+    {
+        int length = 0;
+        EXPECT_EQ(c.GetLengthOfXmlString(&length), 0);
+        std::string text(static_cast<std::size_t>(length), '\0');
+        EXPECT_EQ(c.GetXmlSettingsString(text.data(), length), 0);
+        EXPECT_EQ(std::strlen(text.c_str()), static_cast<std::size_t>(length - 1));
+        return text.c_str();
+    }
+    static std::string ControlElement(const std::string& values)
+    {
+        std::string escaped;
+        for (char c : values)
+            escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+        return "<Control><ControlType>1</ControlType><Settings>" + escaped + "</Settings></Control>";
+    }
+};
+
+TEST_F(Controls, TheFactoryMakesEveryTypeOfTheCatalogue)
+{
+    for (int type = 1; type <= 33; ++type) {
+        auto control = m_app.CreateControlByType(type);
+        ASSERT_NE(control, nullptr) << type;
+        const tsc::ControlTypeEntry* entry = tsc::FindControlType(type);
+        int answered = 0, resizable = -1, symmetric = -1;
+        control->GetType(&answered);
+        control->IsResizable(&resizable);
+        control->IsSymmetric(&symmetric);
+        EXPECT_EQ(answered, type);
+        EXPECT_EQ(control->DisplayName(), entry->displayName);
+        EXPECT_EQ(resizable, entry->resizable) << type;
+        EXPECT_EQ(symmetric, entry->symmetric) << type;
+        int trend = -1;
+        control->IsTrendControl(&trend);
+        EXPECT_EQ(trend, type == 7 || type == 29 ? 1 : 0) << type;
+    }
+    for (int type : {0, 34, -1})
+        EXPECT_EQ(m_app.CreateControlByType(type), nullptr) << type;
+}
+
+TEST_F(Controls, SharedClassesAnswerTheTypeOfTheirState)
+{
+    auto& led = AddControl<tsc::CShapedLed>(kWindow, 16);
+    int type = 0;
+    led.GetType(&type);
+    EXPECT_EQ(type, 16);
+    led.LoadFromSettings(ControlElement("<VALUES><LedShape>0</LedShape></VALUES>").c_str());
+    led.GetType(&type);
+    EXPECT_EQ(type, 2);
+
+    auto remote = m_app.CreateControlByType(28);
+    remote->GetType(&type);
+    EXPECT_EQ(type, 28);
+    EXPECT_EQ(remote->DisplayName(), "Remote Variable");
+}
+
+TEST_F(Controls, AControlElementPlacesInDocumentOrderIgnoringCase)
+{
+    auto& gauge = AddControl(kWindow, 21);
+    gauge.MoveTo(3, 4);
+    EXPECT_EQ(gauge.LoadFromSettings("<Control><x>10</x><Y>20</Y><Style>5</Style></Control>"), 0);
+    EXPECT_EQ(gauge.GetLeft(), 10);
+    EXPECT_EQ(gauge.GetTop(), 20);
+    EXPECT_EQ(gauge.GetWidth(), 200);
+    EXPECT_EQ(gauge.GetHeight(), 50);
+    EXPECT_EQ(gauge.LoadFromSettings("<Control><Width>120</Width><height>70</height></Control>"), 0);
+    EXPECT_EQ(gauge.GetWidth(), 120);
+    EXPECT_EQ(gauge.GetHeight(), 70);
+    EXPECT_EQ(gauge.GetLeft(), 10);
+    // The angular gauge is sized through its instrument's size properties.
+    auto& angular = AddControl(kWindow, 1);
+    EXPECT_EQ(angular.LoadFromSettings("<Control><WIDTH>150</WIDTH></Control>"), 0);
+    EXPECT_EQ(angular.GetWidth(), 150);
+    EXPECT_EQ(angular.Instrument()->GetInt(131), 150);
+    // No Control element: nothing changes.
+    EXPECT_EQ(gauge.LoadFromSettings("<Other><X>99</X></Other>"), 0);
+    EXPECT_EQ(gauge.LoadFromSettings("not xml"), 0);
+    EXPECT_EQ(gauge.LoadFromSettings(nullptr), 0);
+    EXPECT_EQ(gauge.GetLeft(), 10);
+}
+
+TEST_F(Controls, APropertySetThatHoldsTheSizeSizesTheWindow)
+{
+    auto& gauge = AddControl(kWindow, 1);
+    gauge.SetSize(140, 90);
+    const std::string text = Settings(gauge);
+    auto& copy = AddControl(kWindow, 1);
+    ASSERT_EQ(copy.GetWidth(), 111);
+    EXPECT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
+    EXPECT_EQ(copy.GetWidth(), 140);
+    EXPECT_EQ(copy.GetHeight(), 90);
+}
+
+TEST_F(Controls, SizingKeepsTheCorner)
+{
+    auto& readout = AddControl(kWindow, 22);
+    readout.MoveTo(30, 40);
+    readout.SetSize(90, 25);
+    EXPECT_EQ(readout.GetLeft(), 30);
+    EXPECT_EQ(readout.GetTop(), 40);
+    EXPECT_EQ(readout.GetWidth(), 90);
+    EXPECT_EQ(readout.GetHeight(), 25);
+}
+
+TEST_F(Controls, SettingsNameTheRegisteredProbePointAtTheTimeOfWriting)
+{
+    auto& gauge = AddControl(kWindow, 1);
+    std::string text = Settings(gauge);
+    EXPECT_NE(text.find("<ProbePoint>0</ProbePoint>\r\n<ProbePointUnits/>\r\n<ProbePointName/>"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.rfind("<VALUES>", 0), 0u);
+
+    ASSERT_EQ(m_app.AddProbePoint(12, "Boiler", "degC", 2), 0);
+    gauge.m_ProbePoint = 12;
+    text = Settings(gauge);
+    EXPECT_NE(text.find("<ProbePoint>12</ProbePoint>\r\n<ProbePointUnits>degC</ProbePointUnits>\r\n"
+                        "<ProbePointName>Boiler</ProbePointName>\r\n<PositionMin>0.000000</PositionMin>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<ExtendedSettings>"), std::string::npos);
+}
+
+TEST_F(Controls, SettingsReadBackIntoANewControl)
+{
+    auto& gauge = AddControl<tsc::CAngularGauge>(kWindow, 1, 7);
+    gauge.m_PositionMin = -5.5;
+    gauge.m_PositionMax = 250;
+    gauge.m_AutoScaleEnabled = 1;
+    gauge.LoadValuesXml("<VALUES/>");  // applies the members to the instrument
+    // A caption that would break the document if it were written as it is.
+    const std::string caption("a<b>&lt;c\\x00\0\n\"end", 20);
+    gauge.Instrument()->PutProperty(-518, caption);
+    const std::string text = Settings(gauge);
+
+    auto& copy = AddControl<tsc::CAngularGauge>(kWindow, 1);
+    EXPECT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
+    EXPECT_EQ(copy.m_ProbePoint, 7);
+    EXPECT_EQ(copy.m_PositionMin, -5.5);
+    EXPECT_EQ(copy.m_PositionMax, 250.0);
+    EXPECT_EQ(copy.m_AutoScaleEnabled, 1);
+    EXPECT_EQ(copy.Instrument()->GetText(-518), caption);
+    EXPECT_EQ(copy.Instrument()->GetDouble(66), 250.0);
+    EXPECT_EQ(Settings(copy), text);
+}
+
+TEST_F(Controls, SettingsThatArriveEscapedAreReadToo)
+{
+    auto& gauge = AddControl(kWindow, 22);
+    // Escaped once more than the page writer does.
+    EXPECT_EQ(gauge.LoadFromSettings("<Control><Settings>&amp;lt;VALUES&amp;gt;&amp;lt;probepoint&amp;gt;9"
+                                     "&amp;lt;/probepoint&amp;gt;&amp;lt;/VALUES&amp;gt;</Settings></Control>"),
+              0);
+    EXPECT_EQ(gauge.m_ProbePoint, 9);
+    EXPECT_EQ(gauge.LoadValuesXml("<values><PROBEPOINT>x</PROBEPOINT></values>"), 0);
+    EXPECT_EQ(gauge.m_ProbePoint, 0);
+}
+
+TEST_F(Controls, SettingsWithoutExtendedSettingsLeaveTheCreationDefaults)
+{
+    auto& readout = AddControl(kWindow, 22);
+    const auto before = readout.Instrument()->Properties();
+    EXPECT_EQ(readout.LoadFromSettings(ControlElement("<VALUES><ProbePoint>4</ProbePoint></VALUES>").c_str()), 0);
+    EXPECT_EQ(readout.m_ProbePoint, 4);
+    EXPECT_EQ(readout.Instrument()->Properties(), before);
+}
+
+TEST_F(Controls, TextsAreCutToTheCallersBuffer)
+{
+    auto& gauge = AddControl(kWindow, 1);
+    int length = 0;
+    gauge.GetLengthOfXmlString(&length);
+    char small[9];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(gauge.GetXmlSettingsString(small, sizeof small), 0);
+    EXPECT_STREQ(small, "<VALUES>");
+
+    EXPECT_EQ(gauge.SetOriginalFileLocation("/a/b/cde"), 0);
+    char four[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(gauge.GetOriginalFileLocation(four, sizeof four), 0);
+    EXPECT_STREQ(four, "/a/");
+    EXPECT_EQ(gauge.GetOriginalFileLocation(four, 0), 0);
+
+    int size = 0;
+    ASSERT_EQ(gauge.GetExtendedSettingsStringSize(&size), 0);
+    std::string big(static_cast<std::size_t>(size) + 50, 'x');
+    ASSERT_EQ(gauge.GetExtendedSettingsString(big.data(), static_cast<int>(big.size())), 0);
+    EXPECT_EQ(std::strlen(big.c_str()), static_cast<std::size_t>(size - 1));
+}
+
+TEST_F(Controls, KindsWithoutAPropertySetHaveNoExtendedSettings)
+{
+    for (int type : {9, 25, 29}) {
+        auto& c = AddControl(kWindow, type);
+        int size = -1;
+        EXPECT_EQ(c.GetExtendedSettingsStringSize(&size), 0);
+        EXPECT_EQ(size, 0) << type;
+        EXPECT_EQ(Settings(c).find("ExtendedSettings"), std::string::npos) << type;
+    }
+}
+
+TEST_F(Controls, AFailedExchangeWritesNoExtendedSettingsAndLeavesNoFile)
+{
+    auto& gauge = AddControl(kWindow, 1);
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", "/nonexistent/folder", 1);
+    int size = 5;
+    EXPECT_EQ(gauge.GetExtendedSettingsStringSize(&size), -1);
+    EXPECT_EQ(size, 0);
+    const std::string text = Settings(gauge);
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(text.find("ExtendedSettings"), std::string::npos);
+}
+
+TEST_F(Controls, TheExchangeRemovesItsTemporaryFiles)
+{
+    char folder[] = "/tmp/tsc-exchange-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", folder, 1);
+    auto& gauge = AddControl(kWindow, 1);
+    const std::string text = Settings(gauge);
+    gauge.LoadFromSettings(ControlElement(text).c_str());
+    int entries = 0;
+    if (DIR* d = ::opendir(folder)) {
+        while (dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+                ++entries;
+        ::closedir(d);
+    }
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ::rmdir(folder);
+    EXPECT_EQ(entries, 0);
+}
+
+TEST_F(Controls, ANullParentIsRefused)
+{
+    auto control = m_app.CreateControlByType(1);
+    EXPECT_EQ(control->Create(0, 601), 5);
+    EXPECT_EQ(control->Create(kWindow, 601), 0);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The library object: catalogue answers, control creation and the update
+// lock's bounded waits.
+
+#include "LibraryFixture.h"
+
+#include "plat/Clock.h"
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <thread>
+
+using tsctest::LibraryFixture;
+
+namespace {
+
+class LibraryObject : public LibraryFixture {};
+
+TEST_F(LibraryObject, NamesTheThirtyThreeTypesByIndex)
+{
+    int count = -1;
+    EXPECT_EQ(m_app.GetMaxKnownControls(&count), 0);
+    EXPECT_EQ(count, 34);
+
+    char name[32];
+    EXPECT_EQ(m_app.GetControlName(0, name, sizeof name), 0);
+    EXPECT_STREQ(name, "Angular Gauge");
+    EXPECT_EQ(m_app.GetControlName(32, name, sizeof name), 0);
+    EXPECT_STREQ(name, "LinearGaugeV");
+    for (int bad : {33, -1}) {
+        std::strcpy(name, "stale");
+        EXPECT_EQ(m_app.GetControlName(bad, name, sizeof name), 4);
+        EXPECT_STREQ(name, "");
+    }
+    // Cut to the buffer.
+    EXPECT_EQ(m_app.GetControlName(0, name, 4), 0);
+    EXPECT_STREQ(name, "Ang");
+    std::intptr_t picture = 7;
+    EXPECT_EQ(m_app.GetHBitmap(33, &picture), 4);
+    EXPECT_EQ(picture, 7);
+}
+
+TEST_F(LibraryObject, CreationRefusesUnknownWindowsAndTypes)
+{
+    int index = 55;
+    EXPECT_EQ(m_app.AddControlToWindow(9, 1, 0, 0, &index), 5);
+    EXPECT_EQ(index, 55);
+    EXPECT_EQ(m_app.AddControlFromSettings(9, 1, "<Control/>", &index), 5);
+    EXPECT_EQ(index, 55);
+
+    ASSERT_EQ(m_app.Windows().AttachWindow(9, 0), 0);
+    for (int type : {0, 34, -1}) {
+        index = 55;
+        EXPECT_EQ(m_app.AddControlToWindow(9, type, 0, 0, &index), 4) << type;
+        EXPECT_EQ(index, -1);
+    }
+    index = 55;
+    EXPECT_EQ(m_app.AddControlFromSettings(9, 34, "<Control/>", &index), -1);
+    EXPECT_EQ(index, -1);
+    // A null window refuses the control, which is not added.
+    ASSERT_EQ(m_app.Windows().AttachWindow(0, 0), 0);
+    EXPECT_EQ(m_app.AddControlFromSettings(0, 1, "<Control/>", &index), 5);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(m_app.Windows().GetControlCount(0), 0);
+}
+
+TEST_F(LibraryObject, ControlsTakeTheirPlaceAndIndexInOrder)
+{
+    ASSERT_EQ(m_app.Windows().AttachWindow(9, 0), 0);
+    int a = -1, b = -1;
+    EXPECT_EQ(m_app.AddControlToWindow(9, 22, 15, 25, &a), 0);
+    EXPECT_EQ(m_app.AddControlToWindow(9, 2, 40, 50, &b), 0);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    int l = 0, t = 0, w = 0, h = 0;
+    EXPECT_EQ(m_app.Windows().GetControlLocationAndSize(9, 1, &l, &t, &w, &h), 0);
+    EXPECT_EQ(std::vector<int>({l, t, w, h}), (std::vector<int>{40, 50, 30, 30}));
+}
+
+TEST_F(LibraryObject, EditModeTakesTheWholeSixteenBits)
+{
+    EXPECT_FALSE(m_app.IsEditMode());
+    m_app.SetEditMode(256);
+    EXPECT_TRUE(m_app.IsEditMode());
+    m_app.SetEditMode(0);
+    EXPECT_FALSE(m_app.IsEditMode());
+}
+
+TEST_F(LibraryObject, AnUpdateWithoutScansDoesNothing)
+{
+    EXPECT_EQ(m_app.UpdateControlValues(100), 0);
+    EXPECT_EQ(m_app.RefreshControlData(), 0);
+}
+
+// The update lock held elsewhere: a pass waits 300 ms of the clock, the
+// refresh 50 ms, and both give up with -1.
+struct WaitCase {
+    bool refresh;
+    std::int64_t waitMs;
+};
+
+class UpdateLockWait : public LibraryFixture, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(UpdateLockWait, GivesUpAfterItsWait)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    ASSERT_TRUE(m_app.UpdateMutex().TryLockFor(0));
+    Feed(100, {{1, 1}});
+
+    std::promise<std::int64_t> started;
+    auto startedAt = started.get_future();
+    auto result = std::async(std::launch::async, [&] {
+        started.set_value(clock.nowMs());
+        const int r = GetParam().refresh ? m_app.RefreshControlData() : m_app.UpdateControlValues(100);
+        return std::make_pair(r, clock.nowMs());
+    });
+    const std::int64_t t0 = startedAt.get();
+    // Time stands still until the waiter is (all but surely) waiting.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        clock.advance(5);
+    const auto [code, t1] = result.get();
+    EXPECT_EQ(code, -1);
+    EXPECT_GE(t1 - t0, GetParam().waitMs);
+    EXPECT_LE(t1 - t0, GetParam().waitMs + 50);
+
+    m_app.UpdateMutex().Unlock();
+    EXPECT_EQ(GetParam().refresh ? m_app.RefreshControlData() : m_app.UpdateControlValues(100), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, UpdateLockWait, ::testing::Values(WaitCase{false, 300}, WaitCase{true, 50}));
+
+TEST_F(LibraryObject, TheUpdateLockIsTakenOnceItIsReleasedWithinTheWait)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    ASSERT_TRUE(m_app.UpdateMutex().TryLockFor(0));
+    auto waiter = std::async(std::launch::async, [&] { return m_app.RefreshControlData(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.advance(20);
+    m_app.UpdateMutex().Unlock();
+    EXPECT_EQ(waiter.get(), 0);
+}
+
+TEST_F(LibraryObject, ExitDeletesEverythingAndAnUpdateAfterItDoesNothing)
+{
+    ASSERT_EQ(m_app.Windows().AttachWindow(9, 2), 0);
+    AddControl(9, 1, 3);
+    ASSERT_EQ(m_app.AddProbePoint(3, "P", "", 3), 0);
+    Feed(100, {{3, 1}});
+    m_app.ExitInstance();
+    EXPECT_EQ(m_app.Windows().FindWindow(9), -1);
+    EXPECT_EQ(m_app.GetProbePointCount(), 0);
+    EXPECT_EQ(m_app.GetScanCount(), 0);
+    EXPECT_EQ(m_app.StartOfProbeData(0, 1, 1), 3);
+    EXPECT_EQ(m_app.UpdateControlValues(100), 0);
+}
+
+}  // namespace

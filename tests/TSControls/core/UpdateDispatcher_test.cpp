@@ -1,0 +1,422 @@
+// The value update: how each kind of control is driven from the newest scan
+// or the latest values.
+
+#include "Gauges.h"
+#include "Leds.h"
+#include "LibraryFixture.h"
+#include "Meters.h"
+#include "Plotter.h"
+#include "ProcessGraphics.h"
+#include "ScrollingChart.h"
+#include "TextControls.h"
+#include "UpdateRules.h"
+
+#include <stdexcept>
+#include <string>
+
+using tsctest::CRecordingInstrument;
+using tsctest::FloatBits;
+using tsctest::LibraryFixture;
+
+namespace {
+
+constexpr std::intptr_t kWindow = 0x5000;
+
+class Dispatcher : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        ASSERT_EQ(m_app.Windows().AttachWindow(kWindow, 0x2003), 0);
+        ASSERT_EQ(m_app.AddProbePoint(1, "Digital", "", 0), 0);
+        ASSERT_EQ(m_app.AddProbePoint(2, "Float", "C", 2), 0);
+        ASSERT_EQ(m_app.AddProbePoint(3, "Integer", "", 3), 0);
+    }
+    // One scan with the probe's raw value, then the update of its time.
+    void UpdateWith(int probe, int raw, std::int64_t t = 100)
+    {
+        Feed(t, {{probe, raw}});
+        ASSERT_EQ(m_app.UpdateControlValues(t), 0);
+    }
+};
+
+// A value on each kind of probe, and what the readout, the linear gauge
+// and the angular gauge show of it.
+struct FormCase {
+    int probe;
+    int raw;
+    double shown;  // readout and linear gauge
+    double plain;  // angular gauge
+};
+
+class ValueForms : public Dispatcher, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(ValueForms, ShownAndPlainValuesFollowTheDataType)
+{
+    const FormCase c = GetParam();
+    auto& readout = AddControl(kWindow, 22, c.probe);
+    auto& linear = AddControl(kWindow, 21, c.probe);
+    auto& angular = AddControl(kWindow, 1, c.probe);
+    UpdateWith(c.probe, c.raw);
+    EXPECT_DOUBLE_EQ(readout.Instrument()->GetDouble(2), c.shown);
+    EXPECT_DOUBLE_EQ(linear.Instrument()->GetDouble(47), c.shown);
+    EXPECT_DOUBLE_EQ(angular.Instrument()->GetDouble(65), c.plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataTypes, ValueForms,
+    ::testing::Values(FormCase{2, FloatBits(12.5f), 12.5, 12.5},
+                      FormCase{3, FloatBits(12.5f), static_cast<double>(FloatBits(12.5f)),
+                               static_cast<double>(FloatBits(12.5f))},
+                      FormCase{1, 7, 1.0, 7.0}, FormCase{3, -42, -42.0, -42.0}));
+
+TEST_F(Dispatcher, AutoScaleWidensTheScaleAndNeverNarrowsIt)
+{
+    auto& gauge = AddControl<tsc::CAngularGauge>(kWindow, 1, 3);
+    gauge.Instrument()->PutProperty(77, true);
+    UpdateWith(3, 250);
+    EXPECT_EQ(gauge.Instrument()->GetDouble(65), 250.0);
+    EXPECT_EQ(gauge.Instrument()->GetDouble(66), 250.0);
+    UpdateWith(3, -20, 101);
+    EXPECT_EQ(gauge.Instrument()->GetDouble(67), -20.0);
+    EXPECT_EQ(gauge.Instrument()->GetDouble(66), 250.0);
+    UpdateWith(3, 50, 102);
+    EXPECT_EQ(gauge.Instrument()->GetDouble(67), -20.0);
+    EXPECT_EQ(gauge.Instrument()->GetDouble(66), 250.0);
+}
+
+TEST_F(Dispatcher, AutoScaleOffLeavesTheScale)
+{
+    auto& gauge = AddControl(kWindow, 21, 3);
+    UpdateWith(3, 250);
+    EXPECT_EQ(gauge.Instrument()->GetDouble(47), 250.0);
+    EXPECT_EQ(gauge.Instrument()->GetDouble(48), 100.0);
+}
+
+TEST_F(Dispatcher, ThresholdsAreStrict)
+{
+    auto& led = AddControl<tsc::CShapedLed>(kWindow, 2, 3);
+    led.m_ThresholdValue = 10;
+    UpdateWith(3, 10);
+    EXPECT_EQ(led.Instrument()->GetInt(2), 0);
+    UpdateWith(3, 11, 101);
+    EXPECT_EQ(led.Instrument()->GetInt(2), 1);
+}
+
+TEST_F(Dispatcher, ADigitalProbeLightsAnLedWhateverItsThreshold)
+{
+    auto& led = AddControl<tsc::CShapedLed>(kWindow, 16, 1);
+    led.m_ThresholdValue = 0.5;
+    UpdateWith(1, 7);
+    EXPECT_EQ(led.Instrument()->GetInt(1), 1);
+}
+
+TEST_F(Dispatcher, AnLedWhoseShapeNoLongerMatchesItsInstrumentIsLeftAlone)
+{
+    auto& led = AddControl<tsc::CShapedLed>(kWindow, 2, 3);
+    led.m_LedShape = 1;
+    Recorder(led).Clear();
+    UpdateWith(3, 11);
+    EXPECT_TRUE(Recorder(led).PutIds().empty());
+}
+
+TEST_F(Dispatcher, LogGaugesIgnoreZero)
+{
+    auto& log = AddControl(kWindow, 20, 3);
+    auto& angularLog = AddControl(kWindow, 27, 3);
+    UpdateWith(3, 40);
+    UpdateWith(3, 0, 101);
+    EXPECT_EQ(log.Instrument()->GetDouble(43), 40.0);
+    EXPECT_EQ(angularLog.Instrument()->GetDouble(61), 40.0);
+}
+
+TEST_F(Dispatcher, ThermometerTakesTheColourOfItsSideWhenItsStyleAsks)
+{
+    auto& t = AddControl<tsc::CThermometer>(kWindow, 3, 3);
+    t.m_ThresholdValue = 50;
+    t.m_ColorAboveThreshold = 0xFF;
+    t.m_ColorBelowThreshold = 0xFF0000;
+    UpdateWith(3, 60);
+    EXPECT_EQ(t.Instrument()->GetInt(4), 0xFF0000);  // style 0: always the below colour
+    t.m_ControlStyle = 1;
+    UpdateWith(3, 60, 101);
+    EXPECT_EQ(t.Instrument()->GetInt(4), 0xFF);
+    EXPECT_EQ(t.Instrument()->GetDouble(39), 60.0);
+}
+
+struct FlowCase {
+    double stop, full;
+    int onOff;
+    int probe;
+    int raw;
+    int running;
+    int speed;  // -1: not written
+};
+
+class FlowRule : public Dispatcher, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(FlowRule, PipeRunsAtTheSpeedOfItsValue)
+{
+    const FlowCase c = GetParam();
+    auto& pipe = AddControl<tsc::CPipe>(kWindow, 6, c.probe);
+    pipe.m_StopSpeed = c.stop;
+    pipe.m_FullValue = c.full;
+    pipe.m_OnOff = c.onOff;
+    Recorder(pipe).Clear();
+    UpdateWith(c.probe, c.raw);
+    EXPECT_EQ(pipe.Instrument()->GetInt(2), c.running);
+    if (c.speed < 0) {
+        EXPECT_EQ(Recorder(pipe).PutIds(), std::vector<int>{2});
+    } else {
+        EXPECT_EQ(Recorder(pipe).PutIds(), (std::vector<int>{2, 1}));
+        EXPECT_EQ(pipe.Instrument()->GetInt(1), c.speed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, FlowRule,
+                         ::testing::Values(FlowCase{0, 100, 0, 3, 50, 1, 1050}, FlowCase{0, 100, 0, 3, 100, 1, 50},
+                                           FlowCase{0, 100, 0, 3, 500, 1, 50}, FlowCase{0, 100, 0, 3, 0, 0, -1},
+                                           FlowCase{0, 100, 0, 3, 1, 1, 2000}, FlowCase{0, 100, 1, 3, 10, 1, 50},
+                                           FlowCase{0, 100, 0, 1, 1, 1, 50},
+                                           // Full equal to stop: at full speed once on.
+                                           FlowCase{20, 20, 0, 3, 30, 1, 50}));
+
+TEST_F(Dispatcher, MotorWritesItsSpeedBeforeItsRunningFlag)
+{
+    auto& motor = AddControl<tsc::CMotor>(kWindow, 12, 3);
+    Recorder(motor).Clear();
+    UpdateWith(3, 50);
+    EXPECT_EQ(Recorder(motor).PutIds(), (std::vector<int>{13, 12}));
+    EXPECT_EQ(motor.Instrument()->GetInt(13), 1050);
+}
+
+TEST(FlowSpeed, EqualStopAndFullSpeedsDoNotDivideByZero)
+{
+    EXPECT_EQ(tsc::FlowSpeed(30, 20, 20), 50);
+    // A full value below the stop speed stays within the speeds.
+    EXPECT_EQ(tsc::FlowSpeed(30, 20, 10), 2000);
+}
+
+TEST_F(Dispatcher, TheOtherRulesWriteTheirProperty)
+{
+    auto& valve = AddControl(kWindow, 10, 2);
+    auto& tank = AddControl(kWindow, 11, 2);
+    auto& integer = AddControl(kWindow, 23, 2);
+    auto& odometer = AddControl(kWindow, 26, 2);
+    auto& clock = AddControl(kWindow, 24, 2);
+    auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, 13, 2);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9, 2);
+    text.m_ThresholdValue = 5;
+    UpdateWith(2, FloatBits(-7.75f));
+    EXPECT_EQ(valve.Instrument()->GetInt(1), 1);
+    EXPECT_EQ(tank.Instrument()->GetDouble(4), -7.75);
+    EXPECT_EQ(integer.Instrument()->GetInt(1), -7);
+    EXPECT_EQ(odometer.Instrument()->GetDouble(9), -7.75);
+    // The clock takes the bits as an integer, also for a float probe.
+    const auto* call = clock.Instrument()->LastCall(24);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(std::get<int>(call->front()), FloatBits(-7.75f));
+    EXPECT_EQ(bar.Value(), -7.75);
+    EXPECT_EQ(text.State(), 0);
+}
+
+TEST_F(Dispatcher, AProbeMissingFromTheNewestScanShowsItsLatestValue)
+{
+    auto& readout = AddControl(kWindow, 22, 3);
+    ASSERT_EQ(m_app.SetLatestValue(3, FloatBits(2.5f), 2), 0);
+    UpdateWith(2, 1);
+    // The table's data type, not the registered one.
+    EXPECT_EQ(readout.Instrument()->GetDouble(2), 2.5);
+}
+
+TEST_F(Dispatcher, AnUnregisteredProbeInTheScanIsReadFromTheLatestValues)
+{
+    auto& readout = AddControl(kWindow, 22, 40);
+    ASSERT_EQ(m_app.SetLatestValue(40, 9, 3), 0);
+    UpdateWith(40, 123);
+    EXPECT_EQ(readout.Instrument()->GetDouble(2), 9.0);
+}
+
+TEST_F(Dispatcher, AProbeBeyondTheLatestValueTableShowsZero)
+{
+    auto& readout = AddControl(kWindow, 22, 5000);
+    readout.Instrument()->PutProperty(2, 17.0);
+    UpdateWith(2, 1);
+    EXPECT_EQ(readout.Instrument()->GetDouble(2), 0.0);
+    auto& none = AddControl(kWindow, 22, -1);
+    UpdateWith(2, 1, 101);
+    EXPECT_EQ(none.Instrument()->GetDouble(2), 0.0);
+}
+
+TEST_F(Dispatcher, ALaterPairOfTheSameProbeWins)
+{
+    auto& readout = AddControl(kWindow, 22, 3);
+    Feed(100, {{3, 1}, {3, 2}});
+    ASSERT_EQ(m_app.UpdateControlValues(100), 0);
+    EXPECT_EQ(readout.Instrument()->GetDouble(2), 2.0);
+}
+
+TEST_F(Dispatcher, ControlsWithoutARuleAreLeftAlone)
+{
+    std::vector<tsc::CInstrumentControl*> controls;
+    for (int type : {4, 5, 15, 17, 18, 19, 28}) {
+        controls.push_back(&AddControl(kWindow, type, 3));
+        Recorder(*controls.back()).Clear();
+    }
+    UpdateWith(3, 99);
+    for (auto* c : controls)
+        EXPECT_TRUE(Recorder(*c).Calls().empty()) << c->DisplayName();
+}
+
+TEST_F(Dispatcher, PlotterChannelsTakeTheirProbesFromTheScanOfTheTime)
+{
+    auto& plotter = AddControl<tsc::CPlotter>(kWindow, 7);
+    int ch = 0;
+    plotter.AddPlotterChannel(&ch, "A");
+    plotter.SetChannelProbePoint(ch, 2);
+    plotter.AddPlotterChannel(&ch, "B");
+    plotter.SetChannelProbePoint(ch, 50);  // not registered: read as a float
+    plotter.AddPlotterChannel(&ch, "C");
+    plotter.SetChannelProbePoint(ch, 3);   // not in the scan: no point
+    Feed(86400, {{2, FloatBits(1.5f)}, {50, FloatBits(4.0f)}});
+    ASSERT_EQ(m_app.UpdateControlValues(86400), 0);
+    const auto channels = plotter.Channels();
+    ASSERT_EQ(channels[0].points.size(), 1u);
+    EXPECT_EQ(channels[0].points[0], std::make_pair(25570.0, 1.5));
+    ASSERT_EQ(channels[1].points.size(), 1u);
+    EXPECT_EQ(channels[1].points[0].second, 4.0);
+    EXPECT_TRUE(channels[2].points.empty());
+}
+
+class ChartRule : public Dispatcher {
+protected:
+    tsc::CScrollingChart& Chart(std::initializer_list<tsc::CChartColumn> columns)
+    {
+        auto& chart = AddControl<tsc::CScrollingChart>(kWindow, 29);
+        for (const auto& c : columns)
+            chart.AddColumn(c);
+        return chart;
+    }
+    static tsc::CChartColumn Column(int probe, int type, int width)
+    {
+        tsc::CChartColumn c;
+        c.m_nProbe = probe;
+        c.m_nDataType = type;
+        c.m_nColumnWidth = width;
+        return c;
+    }
+};
+
+TEST_F(ChartRule, ShowsEveryScanSinceItsLastRowOnce)
+{
+    auto& chart = Chart({Column(3, 3, 10), Column(2, 2, 10)});
+    EXPECT_EQ(chart.GetLineCap(), 50000);
+    Feed(100, {{3, 1}, {2, FloatBits(0.5f)}});
+    Feed(101, {{3, 2}});
+    Feed(102, {{3, 3}, {2, FloatBits(1.25f)}});
+    ASSERT_EQ(m_app.UpdateControlValues(102), 0);
+    EXPECT_EQ(chart.LineCount(), 3);
+    const std::string blank(10, ' ');
+    EXPECT_EQ(chart.Text(), "      1   0.500000  \r\n"
+                            "      2   " + blank + "\r\n"
+                            "      3   1.250000  \r\n");
+    Feed(103, {{3, 4}});
+    ASSERT_EQ(m_app.UpdateControlValues(103), 0);
+    EXPECT_EQ(chart.LineCount(), 4);
+
+    ASSERT_EQ(m_app.FlushProbeData(), 0);
+    EXPECT_EQ(chart.LineCount(), 0);
+    Feed(200, {{3, 5}});
+    ASSERT_EQ(m_app.UpdateControlValues(200), 0);
+    EXPECT_EQ(chart.Text(), "      5   " + blank + "\r\n");
+}
+
+TEST_F(ChartRule, DateAndElapsedColumns)
+{
+    auto& chart = Chart({Column(100001, 100001, 18), Column(100002, 100002, 6), Column(1, 0, 8)});
+    Feed(1700000000, {{1, 1}}, 1699999900);
+    ASSERT_EQ(m_app.UpdateControlValues(1700000000), 0);
+    EXPECT_EQ(chart.Text(), "11/14/23 22:13:20 100      High \r\n");
+}
+
+TEST_F(ChartRule, FollowsTheNewestScanOnceTheBufferIsFull)
+{
+    auto& chart = Chart({Column(3, 3, 10)});
+    for (int i = 0; i < 10000; ++i)
+        Feed(i, {{3, i}});
+    ASSERT_EQ(m_app.UpdateControlValues(9999), 0);
+    const int lines = chart.LineCount();
+    for (int i = 10000; i < 10003; ++i) {
+        Feed(i, {{3, i}});
+        ASSERT_EQ(m_app.UpdateControlValues(i), 0);
+    }
+    EXPECT_EQ(chart.LineCount(), lines + 3);
+    const std::string text = chart.Text();
+    EXPECT_EQ(text.substr(text.size() - 12), "  10002   \r\n");
+}
+
+TEST_F(ChartRule, AChartWithoutColumnsKeepsItsLastRow)
+{
+    auto& chart = Chart({});
+    Feed(100, {{3, 1}});
+    ASSERT_EQ(m_app.UpdateControlValues(100), 0);
+    EXPECT_EQ(chart.GetLastRow(), -1);
+    EXPECT_EQ(chart.LineCount(), 0);
+}
+
+TEST_F(ChartRule, ARowIsCappedToTheNewestScansTheChartMayShow)
+{
+    auto& chart = Chart({Column(3, 3, 400000)});
+    ASSERT_EQ(chart.GetLineCap(), 2);
+    for (int i = 0; i < 5; ++i)
+        Feed(i, {{3, i}});
+    ASSERT_EQ(m_app.Windows().UpdateScrollingChart(0, 0, 4), 0);
+    EXPECT_EQ(chart.LineCount(), 2);
+    EXPECT_EQ(m_app.Windows().UpdateScrollingChart(0, 0, 99), 4);
+    EXPECT_EQ(m_app.Windows().UpdateScrollingChart(0, 5, 4), 4);
+}
+
+// An instrument that fails when a value is put into it.
+class FailingInstrument : public CRecordingInstrument {
+public:
+    using CRecordingInstrument::CRecordingInstrument;
+    void PutProperty(int dispId, const tsc::InstrumentValue& value) override
+    {
+        if (failing)
+            throw std::runtime_error("instrument gone");
+        CRecordingInstrument::PutProperty(dispId, value);
+    }
+    static inline bool failing = false;
+};
+
+TEST_F(Dispatcher, AFailingControlEndsThePassAndTheWindowsAfterIt)
+{
+    tsc::SetInstrumentCreator(
+        [](const tsc::InstrumentKind& kind) { return std::make_unique<FailingInstrument>(kind); });
+    ASSERT_EQ(m_app.Windows().AttachWindow(kWindow + 1, 2), 0);
+    auto& failing = AddControl(kWindow, 22, 3);
+    auto& after = AddControl(kWindow, 22, 3);
+    auto& otherWindow = AddControl(kWindow + 1, 22, 3);
+    Feed(100, {{3, 8}});
+    FailingInstrument::failing = true;
+    const int result = m_app.UpdateControlValues(100);
+    FailingInstrument::failing = false;
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(failing.Instrument()->GetDouble(2), 0.0);
+    EXPECT_EQ(after.Instrument()->GetDouble(2), 0.0);
+    EXPECT_EQ(otherWindow.Instrument()->GetDouble(2), 0.0);
+    // The next pass runs as usual.
+    EXPECT_EQ(m_app.UpdateControlValues(100), 0);
+    EXPECT_EQ(otherWindow.Instrument()->GetDouble(2), 8.0);
+}
+
+TEST_F(Dispatcher, AStoppingLibraryDoesNotUpdate)
+{
+    auto& readout = AddControl(kWindow, 22, 3);
+    Feed(100, {{3, 5}});
+    m_app.SetStopping();
+    EXPECT_EQ(m_app.UpdateControlValues(100), 0);
+    EXPECT_EQ(readout.Instrument()->GetDouble(2), 0.0);
+}
+
+}  // namespace

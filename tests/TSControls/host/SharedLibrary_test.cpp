@@ -1,0 +1,124 @@
+// libTSControls.so as the hosts use it: loaded by name, bound by name,
+// driven through the flat functions only.
+
+#include "Screenshot.h"
+#include "TscLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+const std::string kLibrary = std::string(TSC_LIBRARY_DIR) + "/libTSControls.so";
+
+std::string RunHost(const std::string& script)
+{
+    std::string file = QDir::tempPath().toStdString() + "/tsc-host-XXXXXX";
+    const int fd = ::mkstemp(file.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    std::ofstream(file) << script;
+    std::string out;
+    if (FILE* p = ::popen(("'" TSC_HOST_PROGRAM "' '" + file + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        ::pclose(p);
+    }
+    std::remove(file.c_str());
+    return out;
+}
+
+TEST(SharedLibrary, ExportsTheFortyThreeFunctionsAndNothingElse)
+{
+    TscLibrary lib;
+    ASSERT_TRUE(lib.Load(kLibrary)) << lib.Error();
+
+    FILE* nm = ::popen(("nm -D --defined-only '" + kLibrary + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(nm, nullptr);
+    std::set<std::string> names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, nm)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        const auto space = text.rfind(' ');
+        names.insert(space == std::string::npos ? text : text.substr(space + 1));
+    }
+    const int status = ::pclose(nm);
+    if (names.empty() && status != 0)
+        GTEST_SKIP() << "nm is not available";
+    std::set<std::string> expected;
+#define TSC_NAME(name) expected.insert(#name);
+    TSC_EXPORT_LIST(TSC_NAME)
+#undef TSC_NAME
+    EXPECT_EQ(names, expected);
+}
+
+TEST(SharedLibrary, AReloadedLibraryStartsAfresh)
+{
+    TscLibrary lib;
+    ASSERT_TRUE(lib.Load(kLibrary)) << lib.Error();
+    EXPECT_EQ(lib.TSC_AttachWindow(42, 2), 0);
+    EXPECT_EQ(lib.TSC_AddProbePoint(3, "A", "", 2, 0), 0);
+    EXPECT_EQ(lib.TSC_SetEditMode(1), 0);
+    char version[21] = {};
+    EXPECT_EQ(lib.TSC_GetLibVersion(version, sizeof version), 0);
+    EXPECT_STRNE(version, "");
+    EXPECT_EQ(std::string(version).find_first_of(", "), std::string::npos);
+    lib.Unload();
+
+    ASSERT_TRUE(lib.Load(kLibrary)) << lib.Error();
+    EXPECT_EQ(lib.TSC_AttachWindow(42, 2), 0);
+    EXPECT_EQ(lib.TSC_AddProbePoint(3, "A", "", 2, 0), 0);
+}
+
+TEST(SharedLibrary, AHostDrivesPagesThroughTheFlatFunctions)
+{
+    const std::string shot = QDir(QStringLiteral(BRACKWEN_SCREENSHOT_DIR)).filePath("tscontrols_host_page.png").toStdString();
+    QDir().mkpath(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
+    const std::string out = RunHost("window W 380 180\n"
+                                "init\n"
+                                "types\n"
+                                "attach W 2003\n"
+                                "attach W 1001\n"
+                                "load W 1 <Control><X>10</X><Y>10</Y><Width>160</Width><Height>160</Height>"
+                                "<Settings>&lt;VALUES&gt;&lt;ProbePoint&gt;5&lt;/ProbePoint&gt;&lt;PositionMax&gt;"
+                                "200&lt;/PositionMax&gt;&lt;/VALUES&gt;</Settings></Control>\n"
+                                "add W 2 200 20\n"
+                                "add W 22 200 100\n"
+                                "move W 2 190 100 170 60\n"
+                                "probe 5 3 Flow l/s\n"
+                                "scan 0 100 5=120\n"
+                                "update 100\n"
+                                "count W\n"
+                                "rect W 2\n"
+                                "type W 0\n"
+                                "settings W 0\n"
+                                "shot W " + shot + "\n"
+                                "remove W 5\n"
+                                "detach W\n"
+                                "detach W\n");
+    EXPECT_NE(out.find("types: 0 34\n  0 0 Angular Gauge\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  33 4 \n"), std::string::npos) << out;
+    EXPECT_NE(out.find("attach: 0\nattach: 7\nload: 0 0\nadd: 0 1\nadd: 0 2\nmove: 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("update: 0\ncount: 0 3\nrect: 0 190 100 170 60\ntype: 0 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("<ProbePoint>5</ProbePoint>\r\n<ProbePointUnits>l/s</ProbePointUnits>\r\n"
+                       "<ProbePointName>Flow</ProbePointName>\r\n<PositionMin>0.000000</PositionMin>\r\n"
+                       "<PositionMax>200.000000</PositionMax>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n65 d 120\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("shot: 0\nremove: 4\ndetach: 0\ndetach: 5\n"), std::string::npos) << out;
+}
+
+}  // namespace

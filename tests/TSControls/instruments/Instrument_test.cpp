@@ -1,0 +1,128 @@
+// The instrument objects: properties by id, methods, and the property set
+// in its text file.
+
+#include "Instrument.h"
+#include "InstrumentIds.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const tsc::InstrumentKind& Kind(const char* name)
+{
+    const tsc::InstrumentKind* k = tsc::FindInstrumentKind(name);
+    EXPECT_NE(k, nullptr) << name;
+    return *k;
+}
+
+TEST(Instrument, EveryKindStartsFromItsDefaultsAndSavesWithItsOwnMethods)
+{
+    EXPECT_EQ(tsc::AllInstrumentKinds().size(), 25u);
+    EXPECT_EQ(tsc::FindInstrumentKind("CiNothingX"), nullptr);
+    struct MethodCase {
+        const char* kind;
+        int save, load, beforeSave;
+    };
+    for (const MethodCase& c : {MethodCase{"CiAngularGaugeX", 4202, 4203, 4205}, MethodCase{"CiMotorX", 56, 57, 59},
+                                MethodCase{"CiPipeX", 52, 53, 55}, MethodCase{"CiTankX", 35, 36, 38},
+                                MethodCase{"CiValveX", 36, 37, 39}, MethodCase{"CiPlotX", 82, 83, 4205}}) {
+        const tsc::InstrumentKind& k = Kind(c.kind);
+        EXPECT_EQ(k.saveMethod, c.save) << c.kind;
+        EXPECT_EQ(k.loadMethod, c.load) << c.kind;
+        EXPECT_EQ(k.beforeSaveFlag, c.beforeSave) << c.kind;
+    }
+    tsc::CInstrument gauge(Kind("CiAngularGaugeX"));
+    EXPECT_EQ(gauge.GetDouble(tsc::dispid::angular::Max), 100.0);
+    EXPECT_FALSE(gauge.GetBool(tsc::dispid::angular::AutoScale));
+}
+
+TEST(Instrument, ReadsConvertBetweenNumbersAndBooleans)
+{
+    tsc::CInstrument i(Kind("CiLabelX"));
+    i.PutProperty(1, 2.75);
+    i.PutProperty(2, true);
+    i.PutProperty(3, 7);
+    EXPECT_EQ(i.GetInt(1), 2);
+    EXPECT_EQ(i.GetDouble(2), 1.0);
+    EXPECT_TRUE(i.GetBool(3));
+    EXPECT_EQ(i.GetDouble(99), 0.0);
+    EXPECT_EQ(i.GetText(3), "");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(i.GetProperty(99)));
+}
+
+TEST(Instrument, ThePropertySetRoundTripsEveryKindOfValue)
+{
+    tsc::CInstrument a(Kind("CiSevenSegmentAnalogX"));
+    const std::string awkward("<x>&\"\\x41\0\r\n\t\x7f\xc3\xa9", 16);
+    a.PutProperty(100, awkward);
+    a.PutProperty(101, -123456);
+    a.PutProperty(102, 0.1);
+    a.PutProperty(103, false);
+    const std::string text = a.SavePropertySet();
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.find_first_of("<>&\""), std::string::npos);
+
+    tsc::CInstrument b(Kind("CiSevenSegmentAnalogX"));
+    ASSERT_TRUE(b.LoadPropertySet(text));
+    EXPECT_EQ(b.Properties(), a.Properties());
+    EXPECT_EQ(b.GetText(100), awkward);
+    EXPECT_EQ(b.GetDouble(102), 0.1);
+}
+
+TEST(Instrument, AForeignOrDamagedPropertySetChangesNothing)
+{
+    tsc::CInstrument gauge(Kind("CiAngularGaugeX"));
+    gauge.PutProperty(65, 42.0);
+    const auto before = gauge.Properties();
+    tsc::CInstrument led(Kind("CiLedRoundX"));
+    const std::string header = "TSControls property set 1 CiAngularGaugeX\n";
+    for (const std::string& bad :
+         {led.SavePropertySet(), std::string(), std::string("garbage"), header + "65 d 1\n66 q 5\n",
+          header + "65 d\n", header + "x d 1\n", header + "65 i 1.5\n", header + "65 s \\x4\n",
+          header + "65 b 2\n", header + "99999999999 i 1\n"}) {
+        EXPECT_FALSE(gauge.LoadPropertySet(bad)) << bad;
+        EXPECT_EQ(gauge.Properties(), before) << bad;
+    }
+}
+
+TEST(Instrument, SaveAndLoadGoThroughTheNamedFile)
+{
+    char path[] = "/tmp/tsc-instrument-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    tsc::CInstrument a(Kind("CiPipeX"));
+    a.PutProperty(tsc::dispid::pipe::Speed, 650);
+    EXPECT_EQ(a.Invoke(tsc::dispid::pipe::Save, {std::string(path)}), 0);
+    tsc::CInstrument b(Kind("CiPipeX"));
+    EXPECT_EQ(b.Invoke(tsc::dispid::pipe::Load, {std::string(path)}), 0);
+    EXPECT_EQ(b.GetInt(tsc::dispid::pipe::Speed), 650);
+    std::remove(path);
+
+    EXPECT_THROW(a.Invoke(tsc::dispid::pipe::Save, {std::string("/nonexistent/dir/set")}), std::runtime_error);
+    EXPECT_THROW(b.Invoke(tsc::dispid::pipe::Load, {std::string(path)}), std::runtime_error);
+    EXPECT_THROW(b.Invoke(tsc::dispid::pipe::Load, {}), std::runtime_error);
+}
+
+TEST(Instrument, OtherMethodsKeepTheirLastCallAndTellTheListener)
+{
+    tsc::CInstrument clock(Kind("CiSevenSegmentClockX"));
+    std::vector<int> changes;
+    clock.SetChangeListener([&](int id) { changes.push_back(id); });
+    EXPECT_EQ(clock.LastCall(24), nullptr);
+    EXPECT_EQ(clock.Invoke(24, {3600}), 0);
+    ASSERT_NE(clock.LastCall(24), nullptr);
+    EXPECT_EQ(std::get<int>(clock.LastCall(24)->front()), 3600);
+    clock.PutProperty(9, 255);
+    EXPECT_EQ(changes, (std::vector<int>{24, 9}));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// A library object of the test's own, set up as the first export would set
+// up the process's one, with windows keyed by plain numbers (controls
+// without windows unless a test installs the Qt side), and a helper that
+// feeds one scan as a host does.
+
+#include "ControlsApp.h"
+#include "InstrumentControl.h"
+#include "RecordingInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+namespace tsctest {
+
+inline int FloatBits(float f)
+{
+    return std::bit_cast<int>(f);
+}
+
+class LibraryFixture : public ::testing::Test {
+protected:
+    void SetUp() override { m_app.EnsureInitialized(); }
+
+    // A scan of the pairs at time t, closed.
+    void Feed(std::int64_t t, std::initializer_list<std::pair<int, int>> pairs, std::int64_t start = 0)
+    {
+        ASSERT_EQ(m_app.StartOfProbeData(start, t, static_cast<int>(pairs.size())), 0);
+        for (const auto& [probe, raw] : pairs)
+            ASSERT_EQ(m_app.AddProbeData(probe, raw), 0);
+        ASSERT_EQ(m_app.EndOfProbeData(0), 0);
+    }
+
+    // Adds a control of the type to window key, bound to probe; answers it.
+    template <class T = tsc::CInstrumentControl>
+    T& AddControl(std::intptr_t key, int type, int probe = 0)
+    {
+        int index = -1;
+        EXPECT_EQ(m_app.AddControlToWindow(key, type, 0, 0, &index), 0);
+        tsc::CVisualControl* c = m_app.Windows().ControlAt(m_app.Windows().FindWindow(key), index);
+        auto* control = dynamic_cast<T*>(c);
+        EXPECT_NE(control, nullptr);
+        if (auto* ic = dynamic_cast<tsc::CInstrumentControl*>(c))
+            ic->m_ProbePoint = probe;
+        return *control;
+    }
+
+    static CRecordingInstrument& Recorder(tsc::CInstrumentControl& control)
+    {
+        return dynamic_cast<CRecordingInstrument&>(*control.Instrument());
+    }
+
+    ScopedRecordingInstruments m_recording;
+    tsc::CControlsApp m_app;
+};
+
+}  // namespace tsctest
