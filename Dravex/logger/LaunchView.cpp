@@ -4,6 +4,8 @@
 #include "ConnectionDialog.h"
 #include "DataListingTransfer.h"
 #include "DravexApp.h"
+#include "KeychainSecretStore.h"
+#include "LoggerConfigDialog.h"
 #include "LaunchDoc.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
@@ -510,8 +512,18 @@ void CLaunchView::DoLoggerConfiguration()
 
 void CLaunchView::OnLoggerConfiguration()
 {
-    if (CheckRight(Session()->HasRights(0x10000000, 0), "Logger Configuration"))
-        ShowNotBuiltYet(QStringLiteral("The logger configuration sheet"), this);
+    if (!CheckRight(Session()->HasRights(0x10000000, 0), "Logger Configuration"))
+        return;
+    // The dialog steps through many items: the link waits three times as long for each.
+    CLoggerSession* session = Session();
+    auto setRetryTime = [session](std::uint32_t factor) {
+        CxSetRetryTime(static_cast<std::uint16_t>(std::min<std::uint32_t>(session->GetRetryTime() * factor, 0xFFFF)));
+    };
+    setRetryTime(3);
+    auto* dialog = new CLoggerConfigDialog(*session, GetSecretStore(), kDravexSettingsFile, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [setRetryTime] { setRetryTime(1); });
+    dialog->open();
 }
 
 void CLaunchView::OnReflashFirmware()

@@ -30,6 +30,13 @@ void CLoggerSession::SetConnected(bool connected)
     }
 }
 
+void CLoggerSession::SetHardwareOption(std::uint16_t option)
+{
+    m_HardwareOption = option;
+    const unsigned low = option & 0xFFu;
+    m_HardwareBits.Set(0, low >= 1 && low <= 3);
+}
+
 void CLoggerSession::SetHardwareWord(const std::uint8_t* data, int length)
 {
     m_HardwareWord = 0;

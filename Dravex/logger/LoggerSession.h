@@ -4,6 +4,8 @@
 // instance, owned by the application; used on the GUI thread, except the
 // logger-enabled flag, which the comms thread also writes.
 
+#include "HardwareBitTable.h"
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -45,12 +47,23 @@ public:
     std::uint32_t GetInterfaceVersion() const { return m_InterfaceVersion; }
     void SetInterfaceVersion(std::uint32_t version) { m_InterfaceVersion = version; }
 
-    void SetHardwareOption(std::uint16_t option) { m_HardwareOption = option; }
+    // The model word of configuration item 2; bit 0 of the hardware table
+    // follows it (set for the low bytes 1 to 3).
+    void SetHardwareOption(std::uint16_t option);
     std::uint16_t GetHardwareOption() const { return m_HardwareOption; }
     // Keeps the two bytes at offset 100 of a 104-byte configuration reply, as
     // they are; any other length sets the word to 0.
     void SetHardwareWord(const std::uint8_t* data, int length);
     std::uint16_t GetHardwareWord() const { return m_HardwareWord; }
+
+    // Configuration item 3 of the connected logger.
+    HardwareBitTable& GetHardwareBitTable() { return m_HardwareBits; }
+    const HardwareBitTable& GetHardwareBitTable() const { return m_HardwareBits; }
+
+    // The reset confirmation password (configuration item 20) as last read;
+    // the reset dialog sends it. Kept in memory only, never logged.
+    void SetResetPassword(const std::string& password) { m_ResetPassword = password; }
+    std::string GetResetPassword() const { return m_ResetPassword; }
 
     void SetSuppressLinkLost(bool suppress) { m_LinkLostSuppressed = suppress; }
     bool IsLinkLostSuppressed() const { return m_LinkLostSuppressed; }
@@ -131,6 +144,8 @@ private:
     std::uint32_t m_InterfaceVersion = 0;
     std::uint16_t m_HardwareOption = 0;
     std::uint16_t m_HardwareWord = 0;
+    HardwareBitTable m_HardwareBits;
+    std::string m_ResetPassword;
     bool m_RetryTimeLoaded = false;
     std::uint32_t m_RetryTime = 2000;
     // Written by the comms thread and read by the GUI thread.

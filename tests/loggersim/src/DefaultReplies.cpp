@@ -5,6 +5,7 @@
 #include "messages/MessageCodes.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -199,12 +200,29 @@ Reply CfEnum(const ReceivedRequest&, ReplyContext& c)
     return Reply::Data(c.model.listedItems);
 }
 
+// A fault set on the item, else nothing.
+std::optional<Reply> ConfigFaultReply(const std::map<unsigned, LoggerModel::ConfigFault>& faults, unsigned item,
+                                      ReplyContext& c)
+{
+    const auto it = faults.find(item);
+    if (it == faults.end())
+        return std::nullopt;
+    switch (it->second) {
+    case LoggerModel::ConfigFault::Refuse: return Reply::Error(kErrorNotFound, "Item refused");
+    case LoggerModel::ConfigFault::Short: return Reply::Data(c.Write().U16(static_cast<std::uint16_t>(item)).Take());
+    case LoggerModel::ConfigFault::Silent: break;
+    }
+    return Reply::Silent();
+}
+
 Reply CfGet(const ReceivedRequest& request, ReplyContext& c)
 {
     const WireReader in = c.Read(request);
     if (!in.Has(0, 2))
         return TooShort();
     const std::uint16_t item = in.U16(0);
+    if (auto fault = ConfigFaultReply(c.model.configGetFaults, item, c))
+        return *fault;
     WireWriter w = c.Write();
     w.U16(item);
     const auto it = c.model.configItems.find(item);
@@ -213,16 +231,25 @@ Reply CfGet(const ReceivedRequest& request, ReplyContext& c)
     return Reply::Data(w.Take());
 }
 
-// Flag byte, item byte, value. The value is kept with the frame's pad byte
-// when it had one, as the logger cannot tell it from data.
+// Flag byte, item byte, value. An item with a field keeps its width; any
+// other value is kept with the frame's pad byte when it had one, as the
+// logger cannot tell it from data.
 Reply CfSet(const ReceivedRequest& request, ReplyContext& c)
 {
     const WireReader in = c.Read(request);
     if (!in.Has(0, 2))
         return TooShort();
     const unsigned item = in.U8(1);
+    if (auto fault = ConfigFaultReply(c.model.configSetFaults, item, c))
+        return *fault;
     const std::span<const std::uint8_t> value = in.From(2);
-    c.model.configItems[item] = LoggerModel::ConfigValueSwapped(item, Bytes(value.begin(), value.end()), c.bigEndian);
+    Bytes stored(value.begin(), value.end());
+    if (const std::size_t width = LoggerModel::ConfigWidth(item)) {
+        if (stored.size() > width)
+            return Reply::Error(kErrorBadRequest, "Value too long");
+        stored.resize(width, 0);
+    }
+    c.model.configItems[item] = LoggerModel::ConfigValueSwapped(item, std::move(stored), c.bigEndian);
     return Reply::Data(c.Write().U16(static_cast<std::uint16_t>(item)).Take());
 }
 

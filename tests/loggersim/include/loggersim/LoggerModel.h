@@ -118,6 +118,12 @@ struct LoggerModel {
     // with its number alone. `listedItems` is what the item list reports.
     std::map<unsigned, Bytes> configItems;
     Bytes listedItems;
+    // Faults on demand, by item number: a read or write of the item is
+    // refused with an error reply, answered with the item number alone, or
+    // not answered at all.
+    enum class ConfigFault { Refuse, Short, Silent };
+    std::map<unsigned, ConfigFault> configGetFaults;
+    std::map<unsigned, ConfigFault> configSetFaults;
 
     void SetConfigBytes(unsigned item, Bytes value) { configItems[item] = std::move(value); }
     void SetConfigU16(unsigned item, std::uint16_t value);
@@ -131,6 +137,10 @@ struct LoggerModel {
     static std::vector<std::pair<std::size_t, std::size_t>> ConfigFields(unsigned item);
     // An item value turned between host and wire order (the same swap both ways).
     static Bytes ConfigValueSwapped(unsigned item, Bytes value, bool bigEndian);
+    // The width of an item's field as the logger keeps it (0: none, any
+    // value is kept as written). A write shorter than the field is
+    // zero-filled to it; a longer one is refused.
+    static std::size_t ConfigWidth(unsigned item);
 
     // --- value stream
     bool streaming = false;

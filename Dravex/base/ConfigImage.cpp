@@ -1,0 +1,262 @@
+#include "ConfigImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct Field {
+    std::uint8_t* data = nullptr;
+    std::size_t width = 0;
+};
+
+template <class T>
+Field FieldAt(T& member)
+{
+    return {reinterpret_cast<std::uint8_t*>(&member), sizeof member};
+}
+
+Field ItemField(ConfigImage& c, int item)
+{
+    switch (item) {
+    case kItemSerialNum: return FieldAt(c.serialNum);
+    case kItemMacAddress: return FieldAt(c.macAddress);
+    case kItemBrand: return FieldAt(c.brand);
+    case kItemHardwareBits: return FieldAt(c.hardwareBits);
+    case kItemSmtpAuth: return FieldAt(c.smtpAuth);
+    case kItemPorts: return FieldAt(c.ports);
+    case kItemIpAddress: return FieldAt(c.IPaddress);
+    case kItemNetMask: return FieldAt(c.netMask);
+    case kItemDefaultGateway: return FieldAt(c.defaultGateway);
+    case kItemPrimaryServer: return FieldAt(c.primaryServer);
+    case kItemSecondaryServer: return FieldAt(c.secondaryServer);
+    case kItemDomainName: return FieldAt(c.domainName);
+    // The flag word has no field of its own: its 2 bytes stand on enableModem.
+    case kItemLinkFlags: return {reinterpret_cast<std::uint8_t*>(&c.enableModem), 2};
+    case kItemUnitId: return FieldAt(c.unitID);
+    case kItemUnitName: return FieldAt(c.unitName);
+    case kItemPasswordToReset: return FieldAt(c.passwordToReset);
+    case kItemCalibration: return FieldAt(c.calib);
+    case kItemSmtpServer: return FieldAt(c.smtpServer);
+    case kItemSmtpPort: return FieldAt(c.port);
+    case kItemOriginateScript: return FieldAt(c.originateScript);
+    case kItemAnswerScript: return FieldAt(c.answerScript);
+    case kItemIspPhone: return FieldAt(c.ISPphone);
+    case kItemIspUserName: return FieldAt(c.username);
+    case kItemIspPassword: return FieldAt(c.password);
+    case kItemAnswerAfterRings: return FieldAt(c.ansAfterRings);
+    case kItemDialOutTimeout: return FieldAt(c.dialOutTimeout);
+    case kItemEmailRetries: return FieldAt(c.EmailRetries);
+    case kItemEmailMinsBetween: return FieldAt(c.EmailMinsBetween);
+    case kItemFtpTry: return FieldAt(c.FTPtry);
+    case kItemFtpInter: return FieldAt(c.FTPinter);
+    case kItemPagerScript: return FieldAt(c.pagerScript);
+    case kItemModemInitString: return FieldAt(c.ModemInitString);
+    case kItemBitField: return FieldAt(c.bitField);
+    case kItemModbus: return FieldAt(c.modbus);
+    default: return {};
+    }
+}
+
+void PutU16(std::uint8_t* p, std::uint16_t v)
+{
+    std::memcpy(p, &v, 2);
+}
+
+}  // namespace
+
+std::size_t ConfigItemWidth(int item)
+{
+    static ConfigImage probe;
+    return ItemField(probe, item).width;
+}
+
+bool IsConfigTextItem(int item)
+{
+    switch (item) {
+    case kItemDomainName: case kItemUnitId: case kItemUnitName: case kItemPasswordToReset: case kItemSmtpServer:
+    case kItemOriginateScript: case kItemAnswerScript: case kItemIspPhone: case kItemIspUserName:
+    case kItemIspPassword: case kItemPagerScript: case kItemModemInitString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::size_t ConfigTextCapacity(int item)
+{
+    const std::size_t width = ConfigItemWidth(item);
+    if (width < 2)
+        return 0;
+    // k characters take k + 1 bytes, rounded up to an even count.
+    std::size_t k = width - 1;
+    while (k > 0 && ((k + 1) + ((k + 1) & 1)) > width)
+        --k;
+    return k;
+}
+
+std::string FieldText(const char* field, std::size_t width)
+{
+    return std::string(field, strnlen(field, width));
+}
+
+void SetFieldText(char* field, std::size_t width, std::string_view text, std::size_t maxChars)
+{
+    if (width == 0)
+        return;
+    const std::size_t n = std::min({text.size(), maxChars, width - 1});
+    std::memset(field, 0, width);
+    std::memcpy(field, text.data(), n);
+}
+
+void ConfigImage::Reset(std::int64_t now)
+{
+    *this = ConfigImage{};
+    ports[0] = 80;
+    ports[1] = 4660;
+    for (std::uint32_t* address : {&IPaddress, &netMask, &defaultGateway, &primaryServer, &secondaryServer})
+        *address = 0xFFFFFFFFu;
+    enableEthernet = 1;
+    enableModem = 0;
+    enableDialup = 1;
+    enableHttpServer = 0;
+    port = 25;
+    ansAfterRings = 1;
+    dialOutTimeout = 1;
+    EmailRetries = 2;
+    EmailMinsBetween = 2;
+    FTPtry = 5;
+    FTPinter = 5;
+    PutU16(modbus + 0, 1);
+    PutU16(modbus + 2, 502);
+    PutU16(modbus + 100, 4);
+    const auto seconds = static_cast<std::uint32_t>(now);
+    SetCalibTime(0, seconds);
+    SetCalibTime(1, seconds);
+}
+
+std::uint8_t* ConfigImage::GetItemBuffer(bool sending, int item, int* length, const HardwareBitTable* table)
+{
+    auto answer = [&](void* field, int n) {
+        if (length)
+            *length = n;
+        return static_cast<std::uint8_t*>(field);
+    };
+    switch (item) {
+    case kPseudoEnableEthernet: return answer(&enableEthernet, 2);
+    case kPseudoEnableDialup: return answer(&enableDialup, 2);
+    case kPseudoUseDhcp: return answer(&useDHCP, 4);
+    case kItemNone: return answer(nullptr, 1);
+    default: break;
+    }
+    const Field f = ItemField(*this, item);
+    if (!f.data)
+        return answer(nullptr, 0);
+    if (!sending)
+        return answer(f.data, IsConfigTextItem(item) || item == kItemHardwareBits ? 2 : static_cast<int>(f.width));
+    if (item == kItemHardwareBits && table)
+        table->CopyOut(hardwareBits);
+    if (!IsConfigTextItem(item))
+        return answer(f.data, static_cast<int>(f.width));
+    char* text = reinterpret_cast<char*>(f.data);
+    std::size_t k = strnlen(text, f.width);
+    const std::size_t capacity = ConfigTextCapacity(item);
+    if (k > capacity) {
+        text[capacity] = '\0';
+        k = capacity;
+    }
+    std::size_t n = k + 1;
+    if (n & 1)
+        text[n++] = '\0';
+    return answer(f.data, static_cast<int>(n));
+}
+
+std::uint16_t ConfigImage::BuildFlagWord() const
+{
+    std::uint16_t word = 0;
+    if (enableEthernet == 0)
+        word |= kFlagEthernetDisabled;
+    if (enableModem == 0)
+        word |= kFlagModemDisabled;
+    if (enableDialup == 0)
+        word |= kFlagAnswerOnly;
+    if (enableHttpServer == 0)
+        word |= kFlagWebServerDisabled;
+    if (enableOptionalUse == 1)
+        word |= kFlagOptionalUse;
+    if (disablePppDialIn == 1)
+        word |= kFlagPppDialInDisabled;
+    if (stayConnected == 1)
+        word |= kFlagStayConnected;
+    return word;
+}
+
+void ConfigImage::DecodeFlagWord(std::uint16_t word)
+{
+    enableEthernet = (word & kFlagEthernetDisabled) ? 0 : 1;
+    enableModem = (word & kFlagModemDisabled) ? 0 : 1;
+    enableDialup = (word & kFlagAnswerOnly) ? 0 : 1;
+    enableHttpServer = (word & kFlagWebServerDisabled) ? 0 : 1;
+    enableOptionalUse = (word & kFlagOptionalUse) ? 1 : 0;
+    disablePppDialIn = (word & kFlagPppDialInDisabled) ? 1 : 0;
+    stayConnected = (word & kFlagStayConnected) ? 1 : 0;
+}
+
+bool ConfigImage::StoreItem(int item, const std::uint8_t* data, std::size_t count)
+{
+    if (item == kItemLinkFlags) {
+        if (count < 2)
+            return false;
+        std::uint16_t word;
+        std::memcpy(&word, data, 2);
+        DecodeFlagWord(word);
+        return true;
+    }
+    const Field f = ItemField(*this, item);
+    if (!f.data)
+        return false;
+    if (item == kItemSmtpAuth && count > f.width)
+        return false;
+    if (IsConfigTextItem(item))
+        std::memset(f.data, 0, f.width);
+    std::memcpy(f.data, data, std::min(count, f.width));
+    switch (item) {
+    case kItemIpAddress:
+        // A network address (last segment 0) means the logger takes its
+        // address from a DHCP server.
+        useDHCP = (IPaddress & 0xFFu) == 0 ? 1 : 0;
+        break;
+    case kItemSmtpAuth:
+        smtpAuth[65] = 0;  // ends of the user name and the password
+        smtpAuth[81] = 0;
+        break;
+    default:
+        if (IsConfigTextItem(item))
+            f.data[f.width - 1] = 0;
+        break;
+    }
+    return true;
+}
+
+std::uint32_t ConfigImage::CalibTime(int which) const
+{
+    std::uint32_t v;
+    std::memcpy(&v, calib + (which ? 4 : 0), 4);
+    return v;
+}
+
+void ConfigImage::SetCalibTime(int which, std::uint32_t seconds)
+{
+    std::memcpy(calib + (which ? 4 : 0), &seconds, 4);
+}
+
+std::string ConfigImage::CalibComments() const
+{
+    return FieldText(reinterpret_cast<const char*>(calib + kCalibCommentsOffset), kCalibLength - kCalibCommentsOffset);
+}
+
+void ConfigImage::SetCalibComments(std::string_view text)
+{
+    SetFieldText(reinterpret_cast<char*>(calib + kCalibCommentsOffset), kCalibLength - kCalibCommentsOffset, text,
+                 kCalibCommentsChars);
+}

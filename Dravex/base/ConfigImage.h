@@ -1,0 +1,190 @@
+#pragma once
+// The logger's configuration as Dravex holds it: one in-memory copy of the
+// numbered configuration items 0 to 42, their widths and defaults, how each
+// goes to the logger and how a reply is stored. No widgets: the sheet, its
+// pages and the transfer dialog work on this record.
+//
+// Integers are kept in host byte order (the comms library turns them to and
+// from the link's order). Texts are zero-terminated in fixed fields. An IP
+// address is a u32 whose most significant byte is the first dotted segment.
+
+#include "HardwareBitTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+// Item numbers; those not named (4, 5, 15, 18, 19, 21, 37, 38, 40) have no
+// field in the image and are never sent.
+enum ConfigItem : int {
+    kItemSerialNum = 0,
+    kItemMacAddress = 1,
+    kItemBrand = 2,
+    kItemHardwareBits = 3,
+    kItemSmtpAuth = 6,
+    kItemPorts = 7,
+    kItemIpAddress = 8,
+    kItemNetMask = 9,
+    kItemDefaultGateway = 10,
+    kItemPrimaryServer = 11,
+    kItemSecondaryServer = 12,
+    kItemDomainName = 13,
+    kItemLinkFlags = 14,
+    kItemUnitId = 16,
+    kItemUnitName = 17,
+    kItemPasswordToReset = 20,
+    kItemCalibration = 22,
+    kItemSmtpServer = 23,
+    kItemSmtpPort = 24,
+    kItemOriginateScript = 25,
+    kItemAnswerScript = 26,
+    kItemIspPhone = 27,
+    kItemIspUserName = 28,
+    kItemIspPassword = 29,
+    kItemAnswerAfterRings = 30,
+    kItemDialOutTimeout = 31,
+    kItemEmailRetries = 32,
+    kItemEmailMinsBetween = 33,
+    kItemFtpTry = 34,
+    kItemFtpInter = 35,
+    kItemPagerScript = 36,
+    kItemModemInitString = 39,
+    kItemBitField = 41,
+    kItemModbus = 42,
+    kLastConfigItem = 42,
+    kItemNone = 63,  // the end of a transfer
+};
+
+// Pseudo-items of GetItemBuffer: link flags the pages bind to.
+constexpr int kPseudoEnableEthernet = -1;
+constexpr int kPseudoEnableDialup = -2;
+constexpr int kPseudoUseDhcp = -3;
+
+// Bits of item 14, the link flag word.
+enum LinkFlagBit : std::uint16_t {
+    kFlagEthernetDisabled = 0x8000,
+    kFlagModemDisabled = 0x4000,
+    kFlagAnswerOnly = 0x2000,
+    kFlagWebServerDisabled = 0x1000,
+    kFlagOptionalUse = 0x0800,
+    kFlagPppDialInDisabled = 0x0400,
+    kFlagStayConnected = 0x0100,
+};
+
+// Bits of the hardware table that the pages show and edit.
+enum HardwareBit : int {
+    kBitModelSmall = 0,
+    kBitLowPower = 4,  // revision E or later board
+    kBitPowerHoldup = 7,
+    kBitAnalogInput1 = 8,
+    kBitThermocouple = 12,
+    kBitHighVoltage = 13,
+    kBitMilliAmp = 14,
+    kBitExpandedMemory = 15,
+    kBitRelay1 = 16,
+    kBitDigitalOutput1 = 18,
+    kBitLcd = 20,
+    kBitCfSocket = 21,
+};
+
+struct ConfigImage {
+    // Item 22: two u32 times (seconds since 1970), then the comments.
+    static constexpr std::size_t kCalibLength = 30;
+    static constexpr std::size_t kCalibCommentsOffset = 8;
+    static constexpr std::size_t kCalibCommentsChars = 20;
+    static constexpr std::size_t kSmtpAuthLength = 82;
+    static constexpr std::size_t kModbusLength = 102;
+
+    std::uint32_t serialNum = 0;
+    std::uint8_t macAddress[6] = {};
+    std::uint16_t brand = 0;
+    std::uint8_t hardwareBits[32] = {};
+    std::uint8_t smtpAuth[kSmtpAuthLength] = {};
+    std::uint16_t ports[2] = {};  // HTTP port, then the link's TCP port
+    std::uint32_t IPaddress = 0;
+    std::uint32_t netMask = 0;
+    std::uint32_t defaultGateway = 0;
+    std::uint32_t primaryServer = 0;
+    std::uint32_t secondaryServer = 0;
+    char domainName[46] = {};
+    char unitID[46] = {};
+    char unitName[46] = {};
+    char passwordToReset[46] = {};
+    std::uint8_t calib[kCalibLength] = {};
+    char smtpServer[46] = {};
+    std::uint16_t port = 0;
+    char originateScript[257] = {};
+    char answerScript[257] = {};
+    char ISPphone[47] = {};
+    char username[46] = {};
+    char password[46] = {};
+    std::uint16_t ansAfterRings = 0;
+    std::uint16_t dialOutTimeout = 0;
+    std::uint16_t EmailRetries = 0;
+    std::uint16_t EmailMinsBetween = 0;
+    std::uint16_t FTPtry = 0;
+    std::uint16_t FTPinter = 0;
+    char pagerScript[257] = {};
+    char ModemInitString[200] = {};
+    std::uint16_t bitField = 0;
+    std::uint8_t modbus[kModbusLength] = {};
+
+    // Link flags, carried together as item 14; all 0 or 1.
+    std::uint32_t enableEthernet = 0;
+    std::uint32_t enableModem = 0;
+    std::uint32_t enableDialup = 0;
+    std::uint32_t enableOptionalUse = 0;
+    std::uint32_t useDHCP = 0;  // item 8 goes as 0.0.0.0 while set
+    std::uint32_t enableHttpServer = 0;
+    std::uint8_t stayConnected = 0;
+    std::uint8_t disablePppDialIn = 0;
+
+    // Everything cleared, then the defaults; both calibration times = now.
+    void Reset(std::int64_t now);
+
+    // The item's field and its length (see ConfigItemLength); null for an
+    // item without a field and for item 63. Sending item 3 first copies the
+    // session's table in; sending a text item first cuts the text to what
+    // the field can carry.
+    std::uint8_t* GetItemBuffer(bool sending, int item, int* length, const HardwareBitTable* table = nullptr);
+
+    // Item 14 from the link flags, and back (unknown bits are ignored).
+    std::uint16_t BuildFlagWord() const;
+    void DecodeFlagWord(std::uint16_t word);
+
+    // Stores the bytes of a read reply (after the item number) into the
+    // item's field, with the rules of each item; false when the reply was
+    // dropped (an item without a field, or item 6 longer than its field).
+    bool StoreItem(int item, const std::uint8_t* data, std::size_t count);
+
+    std::uint32_t CalibTime(int which) const;  // 0 last calibration, 1 due
+    void SetCalibTime(int which, std::uint32_t seconds);
+    std::string CalibComments() const;
+    void SetCalibComments(std::string_view text);
+};
+
+// The width of an item's field; 0 for an item without a field.
+std::size_t ConfigItemWidth(int item);
+bool IsConfigTextItem(int item);
+// The most characters a text item carries: its text, the terminator and a
+// pad byte to an even length all lie inside the field.
+std::size_t ConfigTextCapacity(int item);
+
+// The text of a zero-terminated field of `width` bytes; never reads past it.
+std::string FieldText(const char* field, std::size_t width);
+// Stores at most maxChars characters and a terminator; the rest of the
+// field is cleared.
+void SetFieldText(char* field, std::size_t width, std::string_view text, std::size_t maxChars);
+
+template <std::size_t N>
+std::string FieldText(const char (&field)[N])
+{
+    return FieldText(field, N);
+}
+template <std::size_t N>
+void SetFieldText(char (&field)[N], std::string_view text, std::size_t maxChars = N - 1)
+{
+    SetFieldText(field, N, text, maxChars);
+}

@@ -1,0 +1,191 @@
+#include "ConfigSettings.h"
+
+#include "FileFunctions.h"
+#include "SecretStore.h"
+
+#include "plat/PrivateProfile.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum class Form { Struct, Text };
+
+struct SettingsKey {
+    const char* key;
+    Form form;
+    std::size_t offset;  // of the field in ConfigImage
+    std::size_t size;    // struct: bytes; text: the field's width
+    const char* defaultText = "";
+    std::size_t maxChars = 0;  // text read from the file
+    bool secret = false;
+};
+
+#define FIELD(member) offsetof(ConfigImage, member), sizeof(ConfigImage::member)
+
+struct SectionTable {
+    const char* name;
+    std::vector<SettingsKey> keys;     // in writing order
+    std::vector<const char*> readOrder;  // empty: the writing order
+};
+
+const SectionTable& Table(ConfigSection section)
+{
+    static const SectionTable sysConfig{
+        "SysConfig",
+        {{"macAddress", Form::Struct, FIELD(macAddress)},
+         {"serialNum", Form::Struct, FIELD(serialNum)},
+         {"brand", Form::Struct, FIELD(brand)},
+         {"unitID", Form::Text, FIELD(unitID), "0", 21},
+         {"unitName", Form::Text, FIELD(unitName), "TS", 21}},
+        {}};
+    static const SectionTable cfgCalib{"CfgCalib", {{"calib", Form::Struct, FIELD(calib)}}, {}};
+    static const SectionTable cfgComm{
+        "CfgComm",
+        {{"enableEthernet", Form::Struct, FIELD(enableEthernet)},
+         {"EmailMinsBetween", Form::Struct, FIELD(EmailMinsBetween)},
+         {"EmailRetries", Form::Struct, FIELD(EmailRetries)},
+         {"FTPinter", Form::Struct, FIELD(FTPinter)},
+         {"FTPtry", Form::Struct, FIELD(FTPtry)},
+         {"enableModem", Form::Struct, FIELD(enableModem)},
+         {"enableDialup", Form::Struct, FIELD(enableDialup)},
+         {"enableOptionalUse", Form::Struct, FIELD(enableOptionalUse)}},
+        {"enableEthernet", "enableModem", "enableDialup", "enableOptionalUse", "EmailMinsBetween", "EmailRetries",
+         "FTPinter", "FTPtry"}};
+    static const SectionTable network{
+        "Network",
+        {{"useDHCP", Form::Struct, FIELD(useDHCP)},
+         {"port", Form::Struct, FIELD(port)},
+         {"TCPport", Form::Struct, offsetof(ConfigImage, ports) + 2, 2},
+         {"HTTPport", Form::Struct, offsetof(ConfigImage, ports), 2},
+         {"primaryServer", Form::Struct, FIELD(primaryServer)},
+         {"secondaryServer", Form::Struct, FIELD(secondaryServer)},
+         {"IPaddress", Form::Struct, FIELD(IPaddress)},
+         {"netMask", Form::Struct, FIELD(netMask)},
+         {"defaultGateway", Form::Struct, FIELD(defaultGateway)},
+         {"domainName", Form::Text, FIELD(domainName), "255.255.255.255", 44},
+         {"smtpServer", Form::Text, FIELD(smtpServer), "255.255.255.255", 44}},
+        {}};
+    static const SectionTable modem{
+        "Modem",
+        {{"answerScript", Form::Text, FIELD(answerScript), ",", 255},
+         {"originateScript", Form::Text, FIELD(originateScript), ",", 255},
+         {"pagerScript", Form::Text, FIELD(pagerScript), ",", 255},
+         {"password", Form::Text, FIELD(password), "", 44, true},
+         {"username", Form::Text, FIELD(username), "guest", 44},
+         {"ISPphone", Form::Text, FIELD(ISPphone), "555", 44},
+         {"ModemInitString", Form::Text, FIELD(ModemInitString), "AT", 199},
+         {"ansAfterRings", Form::Struct, FIELD(ansAfterRings)},
+         {"dialOutTimeout", Form::Struct, FIELD(dialOutTimeout)}},
+        {}};
+    static const SectionTable production{
+        "Production", {{"passwordToReset", Form::Text, FIELD(passwordToReset), "", 44, true}}, {}};
+    switch (section) {
+    case ConfigSection::SysConfig: return sysConfig;
+    case ConfigSection::CfgCalib: return cfgCalib;
+    case ConfigSection::CfgComm: return cfgComm;
+    case ConfigSection::Network: return network;
+    case ConfigSection::Modem: return modem;
+    case ConfigSection::Production: break;
+    }
+    return production;
+}
+
+#undef FIELD
+
+const SettingsKey* FindKey(const SectionTable& table, const char* key)
+{
+    for (const SettingsKey& k : table.keys)
+        if (std::strcmp(k.key, key) == 0)
+            return &k;
+    return nullptr;
+}
+
+std::uint8_t* At(ConfigImage& image, const SettingsKey& k)
+{
+    return reinterpret_cast<std::uint8_t*>(&image) + k.offset;
+}
+const std::uint8_t* At(const ConfigImage& image, const SettingsKey& k)
+{
+    return reinterpret_cast<const std::uint8_t*>(&image) + k.offset;
+}
+
+std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* file, SecretContext& secrets)
+{
+    std::string value;
+    if (secrets.store) {
+        const auto result = secrets.store->Read(SecretKeyName(secrets.scope, section, k.key), value);
+        if (result == ISecretStore::Result::Ok)
+            return value;
+    }
+    // A file written before the store was used, or without one, holds it in
+    // clear; a missing key is an empty password, never a built-in one.
+    return plat::getProfileText(ConfigSectionName(section), k.key, "", file);
+}
+
+}  // namespace
+
+const char* ConfigSectionName(ConfigSection section)
+{
+    return Table(section).name;
+}
+
+std::string SecretKeyName(const std::string& scope, ConfigSection section, const char* key)
+{
+    return scope + "|" + ConfigSectionName(section) + "/" + key;
+}
+
+void ReadConfigSection(ConfigSection section, ConfigImage& image, std::string& missing, const char* file,
+                       SecretContext& secrets)
+{
+    const SectionTable& table = Table(section);
+    std::vector<const SettingsKey*> order;
+    if (table.readOrder.empty())
+        for (const SettingsKey& k : table.keys)
+            order.push_back(&k);
+    else
+        for (const char* name : table.readOrder)
+            order.push_back(FindKey(table, name));
+
+    for (const SettingsKey* k : order) {
+        if (k->form == Form::Struct) {
+            ReadIniStruct(missing, At(image, *k), k->key, static_cast<std::uint32_t>(k->size), table.name, file);
+            continue;
+        }
+        std::string text = k->secret ? ReadSecret(section, *k, file, secrets)
+                                     : plat::getProfileText(table.name, k->key, k->defaultText, file);
+        SetFieldText(reinterpret_cast<char*>(At(image, *k)), k->size, text, k->maxChars);
+        WipeString(text);
+    }
+}
+
+bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const char* file, SecretContext& secrets)
+{
+    const SectionTable& table = Table(section);
+    if (!plat::WritePrivateProfileString(table.name, nullptr, nullptr, file))
+        return false;
+    for (const SettingsKey& k : table.keys) {
+        bool ok;
+        if (k.form == Form::Struct) {
+            ok = plat::WritePrivateProfileStruct(table.name, k.key, At(image, k), static_cast<std::uint32_t>(k.size),
+                                                 file);
+        } else {
+            std::string text = FieldText(reinterpret_cast<const char*>(At(image, k)), k.size);
+            if (k.secret && secrets.store &&
+                secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text) == ISecretStore::Result::Ok) {
+                ok = true;  // the section was deleted: no clear copy stays behind
+            } else {
+                if (k.secret)
+                    secrets.storedInFile = true;
+                ok = plat::WritePrivateProfileString(table.name, k.key, text.c_str(), file);
+            }
+            if (k.secret)
+                WipeString(text);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}

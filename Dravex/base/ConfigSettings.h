@@ -1,0 +1,45 @@
+#pragma once
+// The configuration pages' sections of the settings file ("BKW.ini"): which
+// keys each holds, in which form, in which order they are written and read,
+// and their defaults. Struct keys hold a field's bytes as hexadecimal with a
+// checksum (the form Windows programs wrote, so that existing files read);
+// text keys hold the text.
+//
+// Passwords the program alone stores (the reset password, the ISP password)
+// go to the secret store when one runs; the file then holds no such key.
+// Without a store they stay in the file, which the caller must then make
+// readable by its owner only.
+
+#include "ConfigImage.h"
+
+#include <string>
+
+class ISecretStore;
+
+enum class ConfigSection { SysConfig, CfgCalib, CfgComm, Network, Modem, Production };
+
+const char* ConfigSectionName(ConfigSection section);
+
+// How the sections reach the secret store. The scope names the settings file
+// the secrets belong with (its path), so that two files keep two secrets.
+struct SecretContext {
+    ISecretStore* store = nullptr;  // none: the file holds them
+    std::string scope;
+    // Set when a write had to leave a secret in the file.
+    bool storedInFile = false;
+};
+
+// Reads the section into the image. Every struct key that is missing or
+// fails its check appends " <key> in section <section> \n" to missing (no
+// limit: every key is listed); text keys take their defaults instead. A
+// secret missing everywhere reads as empty.
+void ReadConfigSection(ConfigSection section, ConfigImage& image, std::string& missing, const char* file,
+                       SecretContext& secrets);
+
+// Deletes the section, then writes its keys in order, stopping at the first
+// that fails (false). Give it a SettingsFileTransaction's working copy, so
+// that a failure part-way leaves the real file untouched.
+bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const char* file, SecretContext& secrets);
+
+// The key of a secret in the store: "<scope>|<section>/<key>".
+std::string SecretKeyName(const std::string& scope, ConfigSection section, const char* key);

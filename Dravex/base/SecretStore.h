@@ -1,0 +1,32 @@
+#pragma once
+// Where the program keeps a password that only it stores (the settings
+// file's reset password, the modem's ISP password): the desktop's secret
+// store when one runs. Plain C++; the desktop store is bound in the logger
+// library, tests bind their own.
+
+#include <string>
+
+class ISecretStore {
+public:
+    enum class Result {
+        Ok,
+        NotFound,     // the store runs but holds nothing under the key
+        Unavailable,  // no store runs (or it refused us): use the fallback
+    };
+
+    virtual ~ISecretStore() = default;
+    virtual Result Read(const std::string& key, std::string& secret) = 0;
+    virtual Result Write(const std::string& key, const std::string& secret) = 0;
+    virtual Result Remove(const std::string& key) = 0;
+    // For messages: which store this is.
+    virtual std::string Name() const = 0;
+};
+
+// Overwrites a secret's bytes before it is dropped.
+inline void WipeString(std::string& s)
+{
+    volatile char* p = s.data();
+    for (std::size_t i = 0; i < s.size(); ++i)
+        p[i] = 0;
+    s.clear();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The contract of a page of the configuration sheet: load its controls from
+// the image, validate, commit (its OK: validate, then write its fields into
+// the image), read its section of the settings file into the image and write
+// it back. A page reaches the image and the session through its sheet.
+
+#include "ConfigSettings.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class CConfigSheet;
+class CLoggerSession;
+struct ConfigImage;
+
+class CConfigPage : public QWidget {
+public:
+    CConfigPage(CConfigSheet& sheet, int templateId, const QString& title);
+
+    int TemplateId() const { return m_TemplateId; }
+    const QString& Title() const { return m_Title; }
+
+    virtual void LoadFromImage() {}
+    virtual bool Validate() { return true; }
+    // Validate, then write the page's fields into the image.
+    virtual bool OnOK() { return Validate(); }
+
+    // The page's section of the settings file, when it keeps one.
+    virtual std::optional<ConfigSection> Section() const { return std::nullopt; }
+    // Title of the box when writing the section fails.
+    virtual QString WriteErrorTitle() const { return QString(); }
+
+    // The page becomes the sheet's current page, and is left (false keeps it).
+    virtual void OnSetActive() { LoadFromImage(); }
+    virtual bool OnKillActive();
+
+    // WM_CONFIG_REFRESH_ENABLES: the link flags may have changed.
+    virtual void RefreshEnables() {}
+
+protected:
+    ConfigImage& Image();
+    CLoggerSession& Session();
+    CConfigSheet& Sheet() { return m_Sheet; }
+
+private:
+    CConfigSheet& m_Sheet;
+    int m_TemplateId;
+    QString m_Title;
+};
+
+// A page whose editor comes later: it says so, keeps its items in the image
+// unchanged from a read to a send, and keeps its section of the settings file.
+class CPendingConfigPage final : public CConfigPage {
+public:
+    CPendingConfigPage(CConfigSheet& sheet, int templateId, const QString& title,
+                       std::optional<ConfigSection> section = std::nullopt, const QString& writeErrorTitle = {});
+    std::optional<ConfigSection> Section() const override { return m_Section; }
+    QString WriteErrorTitle() const override { return m_WriteErrorTitle; }
+
+private:
+    std::optional<ConfigSection> m_Section;
+    QString m_WriteErrorTitle;
+};

@@ -1,0 +1,247 @@
+#include "ConfigSheet.h"
+
+#include "CalibrationPage.h"
+#include "ConfigPage.h"
+#include "LoggerSession.h"
+#include "ProductionPage.h"
+#include "SettingsFileTransaction.h"
+#include "SystemConfigPage.h"
+
+#include "plat/Clock.h"
+#include "plat/PrivateProfile.h"
+#include "plat/ui/MessageBox.h"
+
+#include <chrono>
+#include <utility>
+
+using plat::ui::Buttons;
+using plat::ui::Icon;
+
+namespace {
+
+bool g_toldSecretInFile = false;
+
+std::int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(plat::clock().wallNow().time_since_epoch()).count();
+}
+
+}  // namespace
+
+CConfigSheet::CConfigSheet(CLoggerSession& session, ISecretStore* secrets, std::string settingsFile, QWidget* parent)
+    : QTabWidget(parent), m_Session(session), m_Secrets(secrets), m_SettingsFile(std::move(settingsFile)),
+      m_Window([this](plat::Message& m) { WindowProc(m); })
+{
+    m_Image.Reset(NowSeconds());
+    m_HasCommPages = session.GetLoggerType() == 0;
+
+    m_SystemPage = new CSystemConfigPage(*this);
+    m_CalibrationPage = new CCalibrationPage(*this);
+    m_CommunicationPage = new CPendingConfigPage(*this, 346, QStringLiteral("Communication"), ConfigSection::CfgComm,
+                                                 QStringLiteral("Network Configuration"));
+    m_NetworkPage = new CPendingConfigPage(*this, 347, QStringLiteral("Network"), ConfigSection::Network,
+                                           QStringLiteral("Network Configuration"));
+    m_ModemPage = new CPendingConfigPage(*this, 348, QStringLiteral("Modem"), ConfigSection::Modem,
+                                         QStringLiteral("Modem Configuration"));
+    m_ProductionPage = new CProductionPage(*this);
+    m_ModbusPage = new CPendingConfigPage(*this, 351, QStringLiteral("Modbus"));
+
+    UpdateLinkFlags();
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
+    addTab(m_SystemPage, m_SystemPage->Title());
+    addTab(m_CalibrationPage, m_CalibrationPage->Title());
+    if (m_HasCommPages) {
+        addTab(m_CommunicationPage, m_CommunicationPage->Title());
+        addTab(m_NetworkPage, m_NetworkPage->Title());
+        addTab(m_ModemPage, m_ModemPage->Title());
+    }
+    addTab(m_ProductionPage, m_ProductionPage->Title());
+}
+
+CConfigSheet::~CConfigSheet()
+{
+    m_Window.destroyWindow();
+    // Pages never added to the tabs have no parent.
+    for (CConfigPage* page : {m_CommunicationPage, m_NetworkPage, m_ModemPage, m_ModbusPage})
+        if (!page->parent())
+            delete page;
+}
+
+std::uint8_t* CConfigSheet::GetItemBuffer(int sending, int item, int* length)
+{
+    return m_Image.GetItemBuffer(sending != 0, item, length, &m_Session.GetHardwareBitTable());
+}
+
+bool CConfigSheet::HasModbusPage() const
+{
+    return indexOf(m_ModbusPage) >= 0;
+}
+
+void CConfigSheet::AddModbusPage()
+{
+    if (!HasModbusPage())
+        addTab(m_ModbusPage, m_ModbusPage->Title());
+}
+
+CConfigPage* CConfigSheet::PageAt(int index) const
+{
+    return dynamic_cast<CConfigPage*>(widget(index));
+}
+
+CConfigPage* CConfigSheet::PageByTitle(const QString& title) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (CConfigPage* page = PageAt(i); page && page->Title() == title)
+            return page;
+    return nullptr;
+}
+
+std::vector<CConfigPage*> CConfigSheet::PresentPages(Order order) const
+{
+    CConfigPage* modbus = HasModbusPage() ? m_ModbusPage : nullptr;
+    CConfigPage* communication = m_HasCommPages ? m_CommunicationPage : nullptr;
+    CConfigPage* network = m_HasCommPages ? m_NetworkPage : nullptr;
+    CConfigPage* modem = m_HasCommPages ? m_ModemPage : nullptr;
+    std::vector<CConfigPage*> pages;
+    if (order == Order::Validate)
+        pages = {m_SystemPage, m_CalibrationPage, modbus, network, communication, modem, m_ProductionPage};
+    else
+        pages = {m_SystemPage, m_CalibrationPage, communication, network, modem, modbus, m_ProductionPage};
+    std::erase(pages, nullptr);
+    return pages;
+}
+
+void CConfigSheet::ReadPagesFromSettings(int fromFile)
+{
+    if (fromFile) {
+        std::string missing;
+        bool failed = false;
+        SecretContext secrets{m_Secrets, plat::resolveProfilePath(m_SettingsFile.c_str())};
+        for (CConfigPage* page : PresentPages(Order::Settings)) {
+            if (const auto section = page->Section()) {
+                try {
+                    ReadConfigSection(*section, m_Image, missing, m_SettingsFile.c_str(), secrets);
+                } catch (const std::exception&) {
+                    failed = true;
+                }
+            }
+        }
+        UpdateLinkFlags();
+        if (failed)
+            plat::ui::messageBox(
+                QStringLiteral("Warning: An error was encountered while reading\ndata from the settings file."),
+                QStringLiteral("Read Configuration"), Buttons::Ok, Icon::Warning, this);
+        else if (!missing.empty())
+            plat::ui::messageBox(QStringLiteral("In %1, cannot find: \n").arg(QString::fromStdString(m_SettingsFile)) +
+                                     QString::fromStdString(missing),
+                                 QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
+    }
+    for (CConfigPage* page : PresentPages(Order::Settings)) {
+        page->LoadFromImage();
+        page->RefreshEnables();
+    }
+}
+
+bool CConfigSheet::ValidatePages()
+{
+    for (CConfigPage* page : PresentPages(Order::Validate))
+        if (!page->Validate()) {
+            setCurrentWidget(page);
+            return false;
+        }
+    return true;
+}
+
+bool CConfigSheet::SavePages(int toFile)
+{
+    if (!ValidatePages())
+        return false;
+    const std::vector<CConfigPage*> pages = PresentPages(Order::Commit);
+    for (CConfigPage* page : pages)
+        if (!page->OnOK())
+            return false;
+    return !toFile || WriteSections(pages);
+}
+
+bool CConfigSheet::WriteSections(const std::vector<CConfigPage*>& pages)
+{
+    const QString file = QString::fromStdString(m_SettingsFile);
+    auto unable = [&](const QString& which, const QString& title) {
+        plat::ui::messageBox(QStringLiteral("Unable to access %1").arg(which), title, Buttons::Ok, Icon::Warning,
+                             this);
+        return false;
+    };
+    // Every section lands in one replacement of the file: a failure part-way
+    // leaves each page's section as it was.
+    SettingsFileTransaction transaction(m_SettingsFile);
+    if (!transaction.Begin())
+        return unable(file, QStringLiteral("System Configuration"));
+    SecretContext secrets{m_Secrets, transaction.TargetPath()};
+    for (CConfigPage* page : pages) {
+        const auto section = page->Section();
+        if (section && !WriteConfigSection(*section, m_Image, transaction.WorkingPath().c_str(), secrets))
+            return unable(QStringLiteral("%1 (%2 page)").arg(file, page->Title()), page->WriteErrorTitle());
+    }
+    if (secrets.storedInFile)
+        transaction.RestrictToOwner();
+    if (!transaction.Commit())
+        return unable(file, QStringLiteral("System Configuration"));
+    if (secrets.storedInFile && !g_toldSecretInFile) {
+        g_toldSecretInFile = true;
+        plat::ui::messageBox(QStringLiteral("No secret store is available, so the passwords of the configuration "
+                                            "are kept in %1, which only you can read.")
+                                 .arg(QString::fromStdString(transaction.TargetPath())),
+                             QStringLiteral("Configuration"), Buttons::Ok, Icon::Information, this);
+    }
+    return true;
+}
+
+void CConfigSheet::UpdateLinkFlags()
+{
+    liveEthernet = m_Image.enableEthernet == 1 ? 1 : 0;
+    liveModem = m_Image.enableModem == 1 ? 1 : 0;
+    liveDialup = m_Image.enableDialup == 1 ? 1 : 0;
+}
+
+void CConfigSheet::RefreshPages()
+{
+    for (int i = 0; i < count(); ++i)
+        if (CConfigPage* page = PageAt(i))
+            page->RefreshEnables();
+}
+
+void CConfigSheet::SetSystemItemsPresent(unsigned mask)
+{
+    m_SystemPage->SetItemsPresent(mask);
+}
+
+bool CConfigSheet::ActivatePage(int index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    setCurrentIndex(index);
+    return currentIndex() == index;
+}
+
+void CConfigSheet::OnCurrentChanged(int index)
+{
+    if (m_SwitchingBack)
+        return;
+    if (CConfigPage* previous = PageAt(m_ActiveIndex); previous && index != m_ActiveIndex) {
+        if (!previous->OnKillActive()) {
+            m_SwitchingBack = true;
+            setCurrentIndex(m_ActiveIndex);
+            m_SwitchingBack = false;
+            return;
+        }
+    }
+    m_ActiveIndex = index;
+    if (CConfigPage* page = PageAt(index))
+        page->OnSetActive();
+}
+
+void CConfigSheet::WindowProc(plat::Message& m)
+{
+    if (m.message == WM_CONFIG_ACTIVATE_PAGE)
+        ActivatePage(static_cast<int>(m.wParam));
+}

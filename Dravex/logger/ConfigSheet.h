@@ -1,0 +1,99 @@
+#pragma once
+// The configuration sheet: the pages that edit the logger's configuration
+// image, on a tab widget, with the image they share. The sheet builds its
+// pages for the session's logger type, reads and writes their sections of
+// the settings file, validates and commits them in fixed orders, and answers
+// each item's field for the transfer dialog.
+
+#include "ConfigImage.h"
+#include "ConfigSettings.h"
+
+#include "plat/ui/QtWindow.h"
+
+#include <QTabWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CConfigPage;
+class CLoggerSession;
+class CSystemConfigPage;
+class CCalibrationPage;
+class CProductionPage;
+class ISecretStore;
+
+constexpr std::uint32_t WM_CONFIG_ACTIVATE_PAGE = 0x8001;
+constexpr std::uint32_t WM_CONFIG_REFRESH_ENABLES = 0x8002;
+
+class CConfigSheet : public QTabWidget {
+public:
+    // secrets: where passwords that only the program stores go (null: the
+    // settings file holds them). settingsFile: a bare name or a path.
+    CConfigSheet(CLoggerSession& session, ISecretStore* secrets = nullptr, std::string settingsFile = "BKW.ini",
+                 QWidget* parent = nullptr);
+    ~CConfigSheet() override;
+
+    ConfigImage& Image() { return m_Image; }
+    CLoggerSession& Session() { return m_Session; }
+    const std::string& SettingsFile() const { return m_SettingsFile; }
+
+    std::uint8_t* GetItemBuffer(int sending, int item, int* length);
+
+    // fromFile 1: every present page reads its section into the image (the
+    // missing struct keys are listed in one warning); then every page loads
+    // its controls from the image.
+    void ReadPagesFromSettings(int fromFile);
+    bool ValidatePages();
+    // Validates, commits every page into the image and, with toFile 1,
+    // writes all their sections in one replacement of the file. False when
+    // a page refused or the file could not be written (after its message).
+    bool SavePages(int toFile);
+    void UpdateLinkFlags();
+    void RefreshPages();
+    void SetSystemItemsPresent(unsigned mask);
+
+    virtual bool ActivatePage(int index);
+    plat::WindowHandle GetSafeHwnd() const { return m_Window.handle(); }
+
+    // The Modbus page, appended once a logger is connected.
+    bool HasModbusPage() const;
+    void AddModbusPage();
+
+    CSystemConfigPage* SystemPage() const { return m_SystemPage; }
+    CCalibrationPage* CalibrationPage() const { return m_CalibrationPage; }
+    CProductionPage* ProductionPage() const { return m_ProductionPage; }
+    // The page of a title ("System", "Production ONLY!"...), when present.
+    CConfigPage* PageByTitle(const QString& title) const;
+
+    // Live states of the Communication page's choices, read by the Network
+    // and Modem pages while the user edits.
+    std::uint8_t liveEthernet = 0;
+    std::uint8_t liveModem = 0;
+    std::uint8_t liveDialup = 0;
+
+private:
+    enum class Order { Validate, Commit, Settings };
+    std::vector<CConfigPage*> PresentPages(Order order) const;
+    CConfigPage* PageAt(int index) const;
+    void OnCurrentChanged(int index);
+    bool WriteSections(const std::vector<CConfigPage*>& pages);
+    void WindowProc(plat::Message& m);
+
+    CLoggerSession& m_Session;
+    ISecretStore* m_Secrets;
+    std::string m_SettingsFile;
+    ConfigImage m_Image;
+
+    CSystemConfigPage* m_SystemPage;
+    CCalibrationPage* m_CalibrationPage;
+    CConfigPage* m_CommunicationPage;
+    CConfigPage* m_NetworkPage;
+    CConfigPage* m_ModemPage;
+    CProductionPage* m_ProductionPage;
+    CConfigPage* m_ModbusPage;
+    bool m_HasCommPages;
+    int m_ActiveIndex = -1;
+    bool m_SwitchingBack = false;
+    plat::ui::QtWindow m_Window;
+};

@@ -1,0 +1,117 @@
+#pragma once
+// "Logger Configuration": reads the connected logger's configuration item
+// by item into the sheet's image, lets the user edit it on the sheet's
+// pages, saves it to or reads it from the settings file, and sends it back
+// item by item. Each step runs on the reply to the one before (a state
+// machine on posted messages); nothing waits on the link.
+//
+// A transfer that cannot go on (an error reply, a request the library
+// refuses, a time-out) shows why and gives the controls back.
+
+#include "CommsDialog.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CConfigSheet;
+class CLoggerSession;
+class ISecretStore;
+namespace plat::ui {
+class ClockTimer;
+}
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+constexpr std::uint32_t WM_CONFIG_REREAD_BITFIELD = 0x80A0;
+
+class CLoggerConfigDialog final : public CCommsDialog {
+public:
+    enum ControlId {
+        IDC_SEND_TO_LOGGER = 6,
+        IDC_SAVE_TO_FILE = 7,
+        IDC_CLOSE = 2,
+        IDC_HELP = 9,
+        IDC_NOT_CONNECTED = 1189,
+        IDC_SHEET_PLACE = 1212,
+        IDC_READ_FROM_LOGGER = 1226,
+        IDC_READ_FROM_FILE = 1227,
+        IDC_PROGRESS = 1350,
+        IDC_PLEASE_WAIT = 1412,
+        IDC_PICTURE = 1414,
+    };
+    enum Mode { kModeIdle = 0, kModeOffline = 1, kModeReading = 2 };
+
+    // secrets: the store for the configuration's passwords (null: the
+    // settings file keeps them).
+    CLoggerConfigDialog(CLoggerSession& session, ISecretStore* secrets = nullptr, std::string settingsFile = "BKW.ini",
+                        QWidget* parent = nullptr);
+    ~CLoggerConfigDialog() override;
+
+    CConfigSheet& Sheet() { return *m_Sheet; }
+    int Mode() const { return m_Mode; }
+    int CurrentItem() const { return m_CurrentItem; }
+    bool IsLoaded() const { return m_Loaded != 0; }
+    // The last item of a send was acknowledged.
+    bool IsSendComplete() const { return m_SendComplete; }
+
+    void OnReadFromLogger();
+    void OnReadFromFile();
+    void OnSaveToFile();
+    void OnSendToLogger();
+
+protected:
+    void OnCommsReply(const CReplyMessage& reply) override;
+    void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
+    void OnWindowMessage(plat::Message& m) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum class Step { Sent, NoMoreItems, Failed };
+
+    void OnInitDialog();
+    void EnableControls(bool enable);
+    int NextItem(int sending);
+    Step TransferNextItem(int sending, const std::uint8_t* data = nullptr, int length = 0);
+    Step RequestItem(int item);
+    void OnEnumReply(const CReplyMessage& reply);
+    void OnGetReply(const CReplyMessage& reply);
+    void OnSetReply();
+    void EndRead();
+    // A request the library refused inside a transfer: nothing will answer it.
+    void OnRequestRefused();
+    int OnRestartRead();
+    void FinishSend();
+    void SetProgress(int pos);
+    void ShowProgress();
+    void ShowNote(bool show);
+
+    CLoggerSession& m_Session;
+    CConfigSheet* m_Sheet;
+
+    int m_CurrentItem = 63;
+    int m_ExpectedLength = 0;
+    int m_Mode = kModeIdle;
+    int m_Continue = 1;
+    std::array<std::uint8_t, 64> m_Present{};
+    int m_Loaded = 0;
+    std::uint16_t m_FlagWord = 0;
+    std::uint32_t m_ZeroAddress = 0;
+    std::uint8_t m_BitFieldReread = 0;
+    bool m_SendComplete = false;
+    bool m_Initialised = false;
+
+    QPushButton* m_ReadFromLogger;
+    QPushButton* m_ReadFromFile;
+    QPushButton* m_SendToLogger;
+    QPushButton* m_SaveToFile;
+    QPushButton* m_Close;
+    QLabel* m_PleaseWait;
+    QProgressBar* m_Progress;
+    plat::ui::ClockTimer* m_ProgressTimer;
+    int m_ProgressTarget = 0;
+    std::int64_t m_ProgressShownAt = -1;
+    QLabel* m_Picture;
+    QLabel* m_NotConnected;
+};

@@ -1,0 +1,240 @@
+#include "SystemConfigPage.h"
+
+#include "ConfigSheet.h"
+#include "DialogHelpers.h"
+#include "LoggerSession.h"
+#include "RangeChecks.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using plat::ui::withControlId;
+
+namespace {
+
+struct HardwareBox {
+    int id;
+    const char* caption;
+    int bit;
+    bool smallModel;  // in the small model's group
+};
+
+constexpr HardwareBox kBoxes[] = {
+    {1521, "Low Power Mode Supported", kBitLowPower, false},
+    {1537, "Extended Power Supply Holdup Supported", kBitPowerHoldup, false},
+    {1511, "Analog Input 1 Present", 8, true},
+    {1512, "Analog Input 2 Present", 9, true},
+    {1513, "Analog Input 3 Present", 10, true},
+    {1514, "Analog Input 4 Present", 11, true},
+    {1594, " TC", kBitThermocouple, true},
+    {1592, " VHI", kBitHighVoltage, true},
+    {1589, "mA", kBitMilliAmp, true},
+    {1517, "Expanded Memory", kBitExpandedMemory, true},
+    {1515, "Relay 1 Present", 16, true},
+    {1516, "Relay 2 Present", 17, true},
+    {1522, "Digital Output 1 Present", 18, true},
+    {1525, "Digital Output 2 Present", 19, true},
+    {1523, "LCD Installed", kBitLcd, true},
+    {1524, "CF Socket Installed", kBitCfSocket, true},
+};
+
+constexpr const char* kModels[] = {"VE-10", "VA-20", "ZI-80", "DI-90", "VU-VAZE"};
+
+// The serial number is an unsigned 32-bit value: up to 10 digits.
+constexpr int kSerialDigits = 10;
+
+}  // namespace
+
+CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 345, QStringLiteral("System"))
+{
+    auto* identity = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString& label, QWidget* field) {
+        identity->addWidget(new QLabel(label, this), row, 0);
+        identity->addWidget(field, row, 1);
+        ++row;
+    };
+    m_UnitId = withControlId(new QLineEdit(this), IDC_UNIT_ID);
+    m_UnitId->setMaxLength(20);
+    addRow(QStringLiteral("Unit ID:"), m_UnitId);
+    m_UnitName = withControlId(new QLineEdit(this), IDC_UNIT_NAME);
+    m_UnitName->setMaxLength(20);
+    addRow(QStringLiteral("Unit Name:"), m_UnitName);
+
+    m_Serial = withControlId(new QLineEdit(this), IDC_SERIAL);
+    m_Serial->setMaxLength(kSerialDigits);
+    m_Serial->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_Serial));
+    connect(m_Serial, &QLineEdit::editingFinished, this, [this] { OnSerialKillFocus(); });
+    addRow(QStringLiteral("Serial Number:"), m_Serial);
+
+    auto* macRow = new QHBoxLayout;
+    for (int i = 0; i < 6; ++i) {
+        m_Mac[i] = withControlId(new QLineEdit(this), IDC_MAC_FIRST + i);
+        m_Mac[i]->setMaxLength(2);
+        m_Mac[i]->setFixedWidth(m_Mac[i]->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 8);
+        macRow->addWidget(m_Mac[i]);
+        if (i < 5)
+            macRow->addWidget(new QLabel(QStringLiteral("-"), this));
+    }
+    macRow->addStretch();
+    identity->addWidget(new QLabel(QStringLiteral("MAC Address:"), this), row, 0);
+    identity->addLayout(macRow, row++, 1);
+
+    m_Model = withControlId(new QComboBox(this), IDC_MODEL);
+    for (const char* model : kModels)
+        m_Model->addItem(QString::fromLatin1(model));
+    addRow(QStringLiteral("Model:"), m_Model);
+
+    auto* options = new QGroupBox(QStringLiteral("Hardware Options"), this);
+    auto* optionsLayout = new QVBoxLayout(options);
+    m_SmallModelGroup = withControlId(new QGroupBox(QStringLiteral("I/O Hardware"), options), IDC_SMALL_MODEL_GROUP);
+    auto* smallLayout = new QGridLayout(m_SmallModelGroup);
+    int smallIndex = 0;
+    for (const HardwareBox& box : kBoxes) {
+        auto* check = withControlId(new QCheckBox(QString::fromLatin1(box.caption), this), box.id);
+        check->setEnabled(false);  // shown only; the production page edits them
+        m_HardwareBoxes.emplace_back(check, box.bit);
+        if (box.smallModel) {
+            smallLayout->addWidget(check, smallIndex % 8, smallIndex / 8);
+            ++smallIndex;
+        } else {
+            optionsLayout->addWidget(check);
+        }
+    }
+    optionsLayout->addWidget(m_SmallModelGroup);
+
+    auto* diagnostic = withControlId(new QPushButton(QStringLiteral("Diagnostic Log..."), this), IDC_DIAGNOSTIC_LOG);
+    connect(diagnostic, &QPushButton::clicked, this, [this] { OnDiagnosticLog(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(identity);
+    layout->addWidget(options);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(diagnostic);
+    layout->addLayout(bottom);
+    layout->addStretch();
+
+    // Editable once the logger's item list says it holds them.
+    m_Serial->setReadOnly(true);
+    for (QLineEdit* mac : m_Mac)
+        mac->setReadOnly(true);
+    m_Model->setEnabled(false);
+}
+
+std::uint64_t CSystemConfigPage::SerialValue(const QString& text)
+{
+    std::uint64_t value = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || digits == kSerialDigits)
+            break;
+        value = value * 10 + static_cast<std::uint64_t>(c.unicode() - '0');
+        ++digits;
+    }
+    return value;
+}
+
+QString CSystemConfigPage::SerialText(std::uint64_t value)
+{
+    return QString::asprintf("%09llu", static_cast<unsigned long long>(value));
+}
+
+int CSystemConfigPage::ModelIndex(std::uint16_t brand)
+{
+    if ((brand >> 8) != 1)
+        return 4;
+    const int low = brand & 0xFF;
+    return low <= 4 ? low : -1;
+}
+
+std::uint16_t CSystemConfigPage::ModelWord(int index)
+{
+    return index >= 0 && index <= 3 ? static_cast<std::uint16_t>(0x0100 + index) : std::uint16_t{0x0200};
+}
+
+void CSystemConfigPage::LoadFromImage()
+{
+    const ConfigImage& image = Image();
+    for (int i = 0; i < 6; ++i)
+        m_Mac[i]->setText(QString::asprintf("%02X", image.macAddress[i]));
+    m_Model->setCurrentIndex(ModelIndex(image.brand));
+    m_Serial->setText(SerialText(image.serialNum));
+    m_UnitId->setText(QString::fromStdString(FieldText(image.unitID)));
+    m_UnitName->setText(QString::fromStdString(FieldText(image.unitName)));
+    const HardwareBitTable& bits = Session().GetHardwareBitTable();
+    for (const auto& [box, bit] : m_HardwareBoxes)
+        box->setChecked(bits.Test(bit));
+    m_SmallModelGroup->setVisible(Session().GetLoggerType() != 0);
+}
+
+bool CSystemConfigPage::Validate()
+{
+    const std::uint64_t serial = SerialValue(m_Serial->text());
+    if (serial == 0)
+        return true;
+    if (serial > 0xFFFFFFFFu) {
+        plat::ui::messageBox(QStringLiteral("%1 must be between %2 and %3")
+                                 .arg(QStringLiteral("Serial Number"))
+                                 .arg(kMinSerial)
+                                 .arg(0xFFFFFFFFu),
+                             QStringLiteral("Configuration Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             this);
+        return false;
+    }
+    return CheckRange(this, static_cast<std::uint32_t>(serial), kMinSerial, 0xFFFFFFFFu,
+                      QStringLiteral("Serial Number"));
+}
+
+bool CSystemConfigPage::OnOK()
+{
+    if (!Validate())
+        return false;
+    ConfigImage& image = Image();
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        const unsigned value = m_Mac[i]->text().toUInt(&ok, 16);
+        image.macAddress[i] = ok ? static_cast<std::uint8_t>(value & 0xFF) : 0;
+    }
+    image.serialNum = static_cast<std::uint32_t>(SerialValue(m_Serial->text()));
+    // A model word the list has no entry for stays as the logger gave it.
+    if (const int index = m_Model->currentIndex(); index >= 0)
+        image.brand = ModelWord(index);
+    SetFieldText(image.unitID, m_UnitId->text().toStdString(), 20);
+    SetFieldText(image.unitName, m_UnitName->text().toStdString(), 20);
+    HardwareBitTable& bits = Session().GetHardwareBitTable();
+    for (const auto& [box, bit] : m_HardwareBoxes)
+        if (bit == kBitLowPower || bit == kBitPowerHoldup)
+            bits.Set(bit, box->isChecked());
+    return true;
+}
+
+void CSystemConfigPage::OnSerialKillFocus()
+{
+    m_Serial->setText(SerialText(SerialValue(m_Serial->text())));
+}
+
+void CSystemConfigPage::SetItemsPresent(unsigned)
+{
+    m_Serial->setReadOnly(false);
+    for (QLineEdit* mac : m_Mac)
+        mac->setReadOnly(false);
+    m_Model->setEnabled(true);
+    LoadFromImage();
+}
+
+void CSystemConfigPage::OnDiagnosticLog()
+{
+    ShowNotBuiltYet(QStringLiteral("The diagnostic log settings"), this);
+}

@@ -1,0 +1,252 @@
+#include "ConfigImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kNow = 1'700'000'000;
+
+struct ItemBytes {
+    std::vector<std::uint8_t> bytes;
+    int length = 0;
+    bool present = false;
+};
+
+ItemBytes Send(ConfigImage& image, int item, const HardwareBitTable* table = nullptr)
+{
+    ItemBytes out;
+    const std::uint8_t* p = image.GetItemBuffer(true, item, &out.length, table);
+    out.present = p != nullptr;
+    if (p)
+        out.bytes.assign(p, p + out.length);
+    return out;
+}
+
+std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    std::uint16_t v;
+    std::memcpy(&v, b.data() + at, 2);
+    return v;
+}
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at = 0)
+{
+    std::uint32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+TEST(ConfigImage, AFreshImageSendsTheFactoryDefaults)
+{
+    ConfigImage image;
+    image.Reset(kNow);
+    const ItemBytes ports = Send(image, kItemPorts);
+    ASSERT_EQ(ports.length, 4);
+    EXPECT_EQ(U16(ports.bytes, 0), 80);
+    EXPECT_EQ(U16(ports.bytes, 2), 4660);
+    EXPECT_EQ(U16(Send(image, kItemSmtpPort).bytes, 0), 25);
+    for (int item = kItemIpAddress; item <= kItemSecondaryServer; ++item)
+        EXPECT_EQ(U32(Send(image, item).bytes), 0xFFFFFFFFu) << item;
+    // Ethernet on, dial-up modem off, dial-out on, web server off.
+    EXPECT_EQ(image.BuildFlagWord(), 0x4000 | 0x1000);
+    EXPECT_EQ(image.CalibTime(0), kNow);
+    EXPECT_EQ(image.CalibTime(1), kNow);
+    const ItemBytes modbus = Send(image, kItemModbus);
+    ASSERT_EQ(modbus.length, 102);
+    EXPECT_EQ(U16(modbus.bytes, 0), 1);
+    EXPECT_EQ(U16(modbus.bytes, 2), 502);
+    EXPECT_EQ(U16(modbus.bytes, 100), 4);
+    EXPECT_EQ(image.EmailRetries, 2);
+    EXPECT_EQ(image.FTPtry, 5);
+    EXPECT_EQ(image.ansAfterRings, 1);
+}
+
+TEST(ConfigImage, FlagWordDecodesAndIsBuiltBack)
+{
+    struct Case {
+        std::uint16_t read;
+        std::uint16_t sent;
+    };
+    const Case cases[] = {
+        {0xFFFF, 0xFD00},  // unknown bits cleared
+        {0x0000, 0x0000},
+        {0x5000, 0x5000},
+        {0x8000, 0x8000}, {0x4000, 0x4000}, {0x2000, 0x2000}, {0x1000, 0x1000},
+        {0x0800, 0x0800}, {0x0400, 0x0400}, {0x0100, 0x0100},
+        {0x02FF, 0x0000},
+    };
+    for (const Case& c : cases) {
+        ConfigImage image;
+        image.Reset(kNow);
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(c.read & 0xFF), static_cast<std::uint8_t>(c.read >> 8)};
+        ASSERT_TRUE(image.StoreItem(kItemLinkFlags, bytes, 2));
+        EXPECT_EQ(image.BuildFlagWord(), c.sent) << std::hex << c.read;
+    }
+    ConfigImage all;
+    all.DecodeFlagWord(0xFFFF);
+    EXPECT_EQ(all.enableEthernet, 0u);
+    EXPECT_EQ(all.enableModem, 0u);
+    EXPECT_EQ(all.enableDialup, 0u);
+    EXPECT_EQ(all.enableHttpServer, 0u);
+    EXPECT_EQ(all.enableOptionalUse, 1u);
+    EXPECT_EQ(all.disablePppDialIn, 1);
+    EXPECT_EQ(all.stayConnected, 1);
+}
+
+TEST(ConfigImage, TextItemsGoAsTextTerminatorAndPadToAnEvenLength)
+{
+    struct Case {
+        int item;
+        std::size_t chars;  // written into the field
+        int length;         // sent
+        std::size_t kept;   // characters left after the send
+    };
+    const Case cases[] = {
+        {kItemUnitId, 0, 2, 0},
+        {kItemUnitId, 9, 10, 9},
+        {kItemUnitId, 10, 12, 10},
+        {kItemPasswordToReset, 45, 46, 45},
+        {kItemDomainName, 45, 46, 45},
+        {kItemIspPhone, 45, 46, 45},
+        {kItemIspPhone, 46, 46, 45},  // a 47-byte field carries at most 45
+        {kItemOriginateScript, 255, 256, 255},
+        {kItemPagerScript, 256, 256, 255},
+        {kItemModemInitString, 199, 200, 199},
+    };
+    for (const Case& c : cases) {
+        ConfigImage image;
+        image.Reset(kNow);
+        int width = 0;
+        char* field = reinterpret_cast<char*>(image.GetItemBuffer(false, c.item, &width));
+        ASSERT_NE(field, nullptr);
+        const std::size_t fieldWidth = ConfigItemWidth(c.item);
+        std::memset(field, 0, fieldWidth);
+        std::memset(field, 'x', std::min(c.chars, fieldWidth));
+        const ItemBytes sent = Send(image, c.item);
+        EXPECT_EQ(sent.length, c.length) << "item " << c.item << ", " << c.chars << " characters";
+        EXPECT_LE(static_cast<std::size_t>(sent.length), fieldWidth);
+        EXPECT_EQ(strnlen(field, fieldWidth), c.kept) << "item " << c.item;
+        EXPECT_EQ(sent.bytes.back(), 0);
+    }
+}
+
+TEST(ConfigImage, ItemLengthsWhenNotSendingAndItemsWithoutAField)
+{
+    ConfigImage image;
+    image.Reset(kNow);
+    struct Case {
+        int item;
+        int length;
+        bool field;
+    };
+    const Case cases[] = {
+        {kItemSerialNum, 4, true},   {kItemMacAddress, 6, true},   {kItemBrand, 2, true},
+        {kItemHardwareBits, 2, true}, {kItemUnitId, 2, true},       {kItemIspPhone, 2, true},
+        {kItemCalibration, 30, true}, {kItemSmtpAuth, 82, true},    {kItemModbus, 102, true},
+        {kItemLinkFlags, 2, true},   {kItemBitField, 2, true},     {4, 0, false},
+        {15, 0, false},              {40, 0, false},               {kItemNone, 1, false},
+        {kPseudoEnableEthernet, 2, true}, {kPseudoEnableDialup, 2, true}, {kPseudoUseDhcp, 4, true},
+    };
+    for (const Case& c : cases) {
+        int length = -7;
+        const std::uint8_t* p = image.GetItemBuffer(false, c.item, &length);
+        EXPECT_EQ(length, c.length) << "item " << c.item;
+        EXPECT_EQ(p != nullptr, c.field) << "item " << c.item;
+    }
+    EXPECT_EQ(image.GetItemBuffer(false, kItemLinkFlags, nullptr), reinterpret_cast<std::uint8_t*>(&image.enableModem));
+}
+
+TEST(ConfigImage, SendingItem3TakesTheSessionsTable)
+{
+    ConfigImage image;
+    image.Reset(kNow);
+    HardwareBitTable table;
+    table.Set(kBitLcd);
+    table.Set(255);
+    const ItemBytes sent = Send(image, kItemHardwareBits, &table);
+    ASSERT_EQ(sent.length, 32);
+    EXPECT_EQ(sent.bytes[2], 0x10);  // bit 20: byte 2, value 1 << 4
+    EXPECT_EQ(sent.bytes[31], 0x80);
+}
+
+TEST(ConfigImage, StoredRepliesFollowTheRulesOfTheirItem)
+{
+    ConfigImage image;
+    image.Reset(kNow);
+    auto storeU32 = [&](int item, std::uint32_t v) {
+        std::uint8_t b[4];
+        std::memcpy(b, &v, 4);
+        return image.StoreItem(item, b, 4);
+    };
+    // A network address means DHCP.
+    ASSERT_TRUE(storeU32(kItemIpAddress, 0xC0A80100u));  // 192.168.1.0
+    EXPECT_EQ(image.useDHCP, 1u);
+    ASSERT_TRUE(storeU32(kItemIpAddress, 0xC0A80105u));
+    EXPECT_EQ(image.useDHCP, 0u);
+
+    // Item 6: more than its 82 bytes leaves it unchanged; the texts end.
+    std::vector<std::uint8_t> auth(90, 'a');
+    EXPECT_FALSE(image.StoreItem(kItemSmtpAuth, auth.data(), auth.size()));
+    EXPECT_EQ(image.smtpAuth[10], 0);
+    auth.resize(82);
+    EXPECT_TRUE(image.StoreItem(kItemSmtpAuth, auth.data(), auth.size()));
+    EXPECT_EQ(image.smtpAuth[10], 'a');
+    EXPECT_EQ(image.smtpAuth[65], 0);
+    EXPECT_EQ(image.smtpAuth[81], 0);
+
+    // A longer reply is cut to the field; a text always ends inside it.
+    std::vector<std::uint8_t> text(60, 'z');
+    EXPECT_TRUE(image.StoreItem(kItemUnitName, text.data(), text.size()));
+    EXPECT_EQ(FieldText(image.unitName), std::string(45, 'z'));
+    // A shorter text leaves nothing of the one before.
+    const std::uint8_t shorter[] = {'a', 'b', 0};
+    EXPECT_TRUE(image.StoreItem(kItemUnitName, shorter, 3));
+    EXPECT_EQ(FieldText(image.unitName), "ab");
+    EXPECT_EQ(image.unitName[5], 0);
+    std::vector<std::uint8_t> modbus(200, 7);
+    EXPECT_TRUE(image.StoreItem(kItemModbus, modbus.data(), modbus.size()));
+    EXPECT_EQ(image.modbus[101], 7);
+    EXPECT_EQ(image.enableEthernet, 1u) << "nothing after the Modbus block was touched";
+
+    EXPECT_FALSE(image.StoreItem(40, shorter, 3));
+    EXPECT_FALSE(image.StoreItem(4, shorter, 3));
+}
+
+TEST(ConfigImage, CalibrationRecordKeepsItsLayout)
+{
+    ConfigImage image;
+    image.Reset(kNow);
+    image.SetCalibTime(0, 0x01020304u);
+    image.SetCalibTime(1, 0x0A0B0C0Du);
+    image.SetCalibComments("a comment longer than twenty");
+    EXPECT_EQ(image.CalibComments(), "a comment longer tha");
+    int length = 0;
+    const std::uint8_t* p = image.GetItemBuffer(true, kItemCalibration, &length);
+    ASSERT_EQ(length, 30);
+    EXPECT_EQ(U32(std::vector<std::uint8_t>(p, p + 30), 0), 0x01020304u);
+    EXPECT_EQ(U32(std::vector<std::uint8_t>(p, p + 30), 4), 0x0A0B0C0Du);
+    EXPECT_EQ(p[8], 'a');
+    EXPECT_EQ(p[29], 0);
+}
+
+TEST(HardwareBitTable, BitsLiveInTheirByteLowBitFirst)
+{
+    HardwareBitTable table;
+    table.Set(0);
+    table.Set(9);
+    table.Set(300);  // outside: ignored
+    EXPECT_EQ(table.Bytes()[0], 0x01);
+    EXPECT_EQ(table.Bytes()[1], 0x02);
+    EXPECT_TRUE(table.Test(9));
+    table.Clear(9);
+    EXPECT_FALSE(table.Test(9));
+    const std::uint8_t in[40] = {0xFF, 0xFF};
+    table.Store(in, 40);
+    EXPECT_TRUE(table.Test(15));
+    EXPECT_FALSE(table.Test(16));
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+#include "ConfigSettings.h"
+#include "SecretStore.h"
+#include "SettingsFileTransaction.h"
+
+#include "ShellTestFolders.h"
+
+#include "plat/PrivateProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr ConfigSection kAllSections[] = {ConfigSection::SysConfig, ConfigSection::CfgCalib, ConfigSection::CfgComm,
+                                          ConfigSection::Network,   ConfigSection::Modem,    ConfigSection::Production};
+
+// A secret store in memory; it can play one that does not run.
+class MemorySecretStore final : public ISecretStore {
+public:
+    Result Read(const std::string& key, std::string& secret) override
+    {
+        if (!running)
+            return Result::Unavailable;
+        const auto it = secrets.find(key);
+        if (it == secrets.end())
+            return Result::NotFound;
+        secret = it->second;
+        return Result::Ok;
+    }
+    Result Write(const std::string& key, const std::string& secret) override
+    {
+        if (!running)
+            return Result::Unavailable;
+        secrets[key] = secret;
+        return Result::Ok;
+    }
+    Result Remove(const std::string& key) override
+    {
+        if (!running)
+            return Result::Unavailable;
+        secrets.erase(key);
+        return Result::Ok;
+    }
+    std::string Name() const override { return "memory"; }
+
+    bool running = true;
+    std::map<std::string, std::string> secrets;
+};
+
+class ConfigSettingsTest : public ShellTestFolders {
+protected:
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        std::filesystem::create_directories(m_root + "/config");
+        path = m_root + "/config/BKW.ini";
+    }
+
+    std::string FileText() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void WriteFile(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+
+    bool WriteAll(const ConfigImage& image, SecretContext& secrets)
+    {
+        SettingsFileTransaction t("BKW.ini");
+        if (!t.Begin())
+            return false;
+        for (ConfigSection s : kAllSections)
+            if (!WriteConfigSection(s, image, t.WorkingPath().c_str(), secrets))
+                return false;
+        if (secrets.storedInFile)
+            t.RestrictToOwner();
+        return t.Commit();
+    }
+    std::string ReadAll(ConfigImage& image, SecretContext& secrets)
+    {
+        std::string missing;
+        for (ConfigSection s : kAllSections)
+            ReadConfigSection(s, image, missing, "BKW.ini", secrets);
+        return missing;
+    }
+
+    static ConfigImage Edited()
+    {
+        ConfigImage image;
+        image.Reset(1'700'000'000);
+        const std::uint8_t mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0xFE};
+        std::memcpy(image.macAddress, mac, 6);
+        image.serialNum = 4'123'456'789u;
+        image.brand = 0x0102;
+        SetFieldText(image.unitID, "Tank 7");
+        SetFieldText(image.unitName, "North field");
+        image.SetCalibTime(0, 1'600'000'000);
+        image.SetCalibTime(1, 1'650'000'000);
+        image.SetCalibComments("checked");
+        image.enableEthernet = 0;
+        image.enableModem = 1;
+        image.enableDialup = 0;
+        image.enableOptionalUse = 1;
+        image.EmailMinsBetween = 600;
+        image.EmailRetries = 9;
+        image.FTPinter = 300;
+        image.FTPtry = 7;
+        image.useDHCP = 1;
+        image.port = 587;
+        image.ports[0] = 8080;
+        image.ports[1] = 4661;
+        image.IPaddress = 0xC0A80105u;
+        image.netMask = 0xFFFFFF00u;
+        image.defaultGateway = 0xC0A80101u;
+        image.primaryServer = 0x08080808u;
+        image.secondaryServer = 0x01010101u;
+        SetFieldText(image.domainName, "example.org");
+        SetFieldText(image.smtpServer, "mail.example.org");
+        SetFieldText(image.answerScript, "ATA");
+        SetFieldText(image.originateScript, "ATDT");
+        SetFieldText(image.pagerScript, "PAGE");
+        SetFieldText(image.password, "isp-secret");
+        SetFieldText(image.username, "operator");
+        SetFieldText(image.ISPphone, "5550101");
+        SetFieldText(image.ModemInitString, "ATZ&F");
+        image.ansAfterRings = 3;
+        image.dialOutTimeout = 120;
+        SetFieldText(image.passwordToReset, "reset-secret");
+        return image;
+    }
+
+    static void ExpectSameSettings(const ConfigImage& a, const ConfigImage& b)
+    {
+        EXPECT_EQ(std::memcmp(a.macAddress, b.macAddress, 6), 0);
+        EXPECT_EQ(a.serialNum, b.serialNum);
+        EXPECT_EQ(a.brand, b.brand);
+        EXPECT_EQ(FieldText(a.unitID), FieldText(b.unitID));
+        EXPECT_EQ(FieldText(a.unitName), FieldText(b.unitName));
+        EXPECT_EQ(std::memcmp(a.calib, b.calib, sizeof a.calib), 0);
+        for (auto m : {&ConfigImage::enableEthernet, &ConfigImage::enableModem, &ConfigImage::enableDialup,
+                       &ConfigImage::enableOptionalUse, &ConfigImage::useDHCP, &ConfigImage::IPaddress,
+                       &ConfigImage::netMask, &ConfigImage::defaultGateway, &ConfigImage::primaryServer,
+                       &ConfigImage::secondaryServer})
+            EXPECT_EQ(a.*m, b.*m);
+        for (auto m : {&ConfigImage::EmailMinsBetween, &ConfigImage::EmailRetries, &ConfigImage::FTPinter,
+                       &ConfigImage::FTPtry, &ConfigImage::port, &ConfigImage::ansAfterRings,
+                       &ConfigImage::dialOutTimeout})
+            EXPECT_EQ(a.*m, b.*m);
+        EXPECT_EQ(a.ports[0], b.ports[0]);
+        EXPECT_EQ(a.ports[1], b.ports[1]);
+        EXPECT_EQ(FieldText(a.domainName), FieldText(b.domainName));
+        EXPECT_EQ(FieldText(a.smtpServer), FieldText(b.smtpServer));
+        EXPECT_EQ(FieldText(a.answerScript), FieldText(b.answerScript));
+        EXPECT_EQ(FieldText(a.originateScript), FieldText(b.originateScript));
+        EXPECT_EQ(FieldText(a.pagerScript), FieldText(b.pagerScript));
+        EXPECT_EQ(FieldText(a.password), FieldText(b.password));
+        EXPECT_EQ(FieldText(a.username), FieldText(b.username));
+        EXPECT_EQ(FieldText(a.ISPphone), FieldText(b.ISPphone));
+        EXPECT_EQ(FieldText(a.ModemInitString), FieldText(b.ModemInitString));
+        EXPECT_EQ(FieldText(a.passwordToReset), FieldText(b.passwordToReset));
+    }
+
+    std::string path;
+};
+
+TEST_F(ConfigSettingsTest, EverySectionRoundTripsThroughTheFileWithTheSecretsInTheStore)
+{
+    MemorySecretStore store;
+    SecretContext secrets{&store, path};
+    const ConfigImage written = Edited();
+    ASSERT_TRUE(WriteAll(written, secrets));
+    EXPECT_FALSE(secrets.storedInFile);
+
+    const std::string text = FileText();
+    // The Windows struct form: the bytes in hex, then their sum.
+    EXPECT_NE(text.find("serialNum=15F5C6F5C5\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("brand=020103\r\n"), std::string::npos);
+    EXPECT_NE(text.find("unitName=North field\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("reset-secret"), std::string::npos) << "a password in clear";
+    EXPECT_EQ(text.find("isp-secret"), std::string::npos) << "a password in clear";
+    EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), "reset-secret");
+
+    ConfigImage read;
+    read.Reset(0);
+    SecretContext again{&store, path};
+    EXPECT_EQ(ReadAll(read, again), "");
+    ExpectSameSettings(written, read);
+}
+
+TEST_F(ConfigSettingsTest, KeysAreWrittenInTheirOrder)
+{
+    SecretContext secrets;
+    ASSERT_TRUE(WriteAll(Edited(), secrets));
+    const std::vector<std::string> expected = {
+        "[SysConfig]", "macAddress", "serialNum", "brand", "unitID", "unitName", "[CfgCalib]", "calib",
+        "[CfgComm]", "enableEthernet", "EmailMinsBetween", "EmailRetries", "FTPinter", "FTPtry", "enableModem",
+        "enableDialup", "enableOptionalUse", "[Network]", "useDHCP", "port", "TCPport", "HTTPport", "primaryServer",
+        "secondaryServer", "IPaddress", "netMask", "defaultGateway", "domainName", "smtpServer", "[Modem]",
+        "answerScript", "originateScript", "pagerScript", "password", "username", "ISPphone", "ModemInitString",
+        "ansAfterRings", "dialOutTimeout", "[Production]", "passwordToReset"};
+    std::vector<std::string> names;
+    std::istringstream in(FileText());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        names.push_back(line.starts_with("[") ? line : line.substr(0, line.find('=')));
+    }
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(ConfigSettingsTest, AFileWrittenOnWindowsReads)
+{
+    // Struct values as Windows wrote them, and sections and keys in another case.
+    WriteFile("[SYSCONFIG]\r\nmacaddress=00C0FFEE0102B0\r\nserialNum=15F5C6F5C5\r\nbrand=020103\r\n"
+              "unitID=Unit 12\r\n[CfgCalib]\r\ncalib=" +
+              std::string(60, '0') + "00\r\n[Production]\r\npasswordToReset=old-clear\r\n");
+    MemorySecretStore store;  // holds nothing yet: the clear key is read
+    SecretContext secrets{&store, path};
+    ConfigImage image;
+    image.Reset(5);
+    std::string missing;
+    ReadConfigSection(ConfigSection::SysConfig, image, missing, "BKW.ini", secrets);
+    ReadConfigSection(ConfigSection::CfgCalib, image, missing, "BKW.ini", secrets);
+    ReadConfigSection(ConfigSection::Production, image, missing, "BKW.ini", secrets);
+    EXPECT_EQ(missing, "");
+    EXPECT_EQ(image.macAddress[1], 0xC0);
+    EXPECT_EQ(image.macAddress[5], 0x02);
+    EXPECT_EQ(image.serialNum, 4'123'456'789u);
+    EXPECT_EQ(image.brand, 0x0102);
+    EXPECT_EQ(FieldText(image.unitID), "Unit 12");
+    EXPECT_EQ(FieldText(image.unitName), "TS") << "the default";
+    EXPECT_EQ(image.CalibTime(0), 0u);
+    EXPECT_EQ(FieldText(image.passwordToReset), "old-clear");
+}
+
+TEST_F(ConfigSettingsTest, MissingAndDamagedStructKeysAreAllListedAndKeepTheImage)
+{
+    WriteFile("[SysConfig]\r\nserialNum=15F5C6F5EA\r\nbrand=0201\r\n");  // bad sum, too short
+    ConfigImage image;
+    image.Reset(5);
+    image.serialNum = 77;
+    SecretContext secrets;
+    const std::string missing = ReadAll(image, secrets);
+    const std::string comm = " enableEthernet in section CfgComm \n enableModem in section CfgComm \n"
+                             " enableDialup in section CfgComm \n enableOptionalUse in section CfgComm \n"
+                             " EmailMinsBetween in section CfgComm \n EmailRetries in section CfgComm \n"
+                             " FTPinter in section CfgComm \n FTPtry in section CfgComm \n";
+    EXPECT_NE(missing.find(comm), std::string::npos) << missing;
+    EXPECT_EQ(missing.find(" macAddress in section SysConfig \n serialNum in section SysConfig \n"
+                           " brand in section SysConfig \n calib in section CfgCalib \n"),
+              0u);
+    EXPECT_NE(missing.find(" dialOutTimeout in section Modem \n"), std::string::npos);
+    EXPECT_EQ(missing.find("unitID"), std::string::npos) << "text keys take defaults";
+    EXPECT_GT(missing.size(), 256u);
+    EXPECT_EQ(image.serialNum, 77u) << "a damaged key leaves the field as it was";
+    // The texts' defaults; a missing password is empty, never a built-in one.
+    EXPECT_EQ(FieldText(image.unitID), "0");
+    EXPECT_EQ(FieldText(image.domainName), "255.255.255.255");
+    EXPECT_EQ(FieldText(image.answerScript), ",");
+    EXPECT_EQ(FieldText(image.username), "guest");
+    EXPECT_EQ(FieldText(image.ISPphone), "555");
+    EXPECT_EQ(FieldText(image.ModemInitString), "AT");
+    EXPECT_EQ(FieldText(image.password), "");
+    EXPECT_EQ(FieldText(image.passwordToReset), "");
+}
+
+TEST_F(ConfigSettingsTest, WithoutASecretStoreThePasswordsStayInAFileOnlyItsOwnerReads)
+{
+    MemorySecretStore store;
+    store.running = false;
+    SecretContext secrets{&store, path};
+    ASSERT_TRUE(WriteAll(Edited(), secrets));
+    EXPECT_TRUE(secrets.storedInFile);
+    EXPECT_NE(FileText().find("passwordToReset=reset-secret"), std::string::npos);
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ConfigImage read;
+    read.Reset(0);
+    SecretContext again{&store, path};
+    ReadAll(read, again);
+    EXPECT_EQ(FieldText(read.passwordToReset), "reset-secret");
+    EXPECT_EQ(FieldText(read.password), "isp-secret");
+}
+
+TEST_F(ConfigSettingsTest, AFailurePartWayLeavesTheFileAsItWas)
+{
+    SecretContext secrets;
+    ASSERT_TRUE(WriteAll(Edited(), secrets));
+    const std::string before = FileText();
+
+    ConfigImage broken = Edited();
+    SetFieldText(broken.unitName, "two\nlines");  // a value the file cannot hold
+    {
+        SettingsFileTransaction t("BKW.ini");
+        ASSERT_TRUE(t.Begin());
+        EXPECT_FALSE(WriteConfigSection(ConfigSection::SysConfig, broken, t.WorkingPath().c_str(), secrets));
+        // The section was already deleted in the working copy, and written part-way.
+    }
+    EXPECT_EQ(FileText(), before);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_root + "/config"))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no working copy left behind";
+}
+
+TEST_F(ConfigSettingsTest, ATransactionThatCannotStartChangesNothing)
+{
+    std::ofstream(m_root + "/not-a-folder") << "x";
+    SettingsFileTransaction t(m_root + "/not-a-folder/BKW.ini");
+    std::string error;
+    EXPECT_FALSE(t.Begin(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(t.Commit());
+}
+
+TEST_F(ConfigSettingsTest, CommittingKeepsOtherSectionsAndCreatesAMissingFile)
+{
+    WriteFile("; kept\r\n[Hidden]\r\nMakeCalControlsReadOnly=1\r\n");
+    SecretContext secrets;
+    ASSERT_TRUE(WriteAll(Edited(), secrets));
+    EXPECT_EQ(plat::GetPrivateProfileInt("Hidden", "MakeCalControlsReadOnly", 0, "BKW.ini"), 1u);
+    EXPECT_TRUE(FileText().starts_with("; kept\r\n"));
+
+    std::filesystem::remove(path);
+    ASSERT_TRUE(WriteAll(Edited(), secrets));
+    EXPECT_NE(FileText().find("[SysConfig]"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,346 @@
+#include "CalibrationPage.h"
+#include "ConfigPage.h"
+#include "ConfigSheet.h"
+#include "ConfigTestSupport.h"
+#include "LoggerSession.h"
+#include "ProductionPage.h"
+#include "SystemConfigPage.h"
+
+#include "ShellTestFolders.h"
+#include "ShellTestSupport.h"
+
+#include "plat/Clock.h"
+#include "plat/PrivateProfile.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <sys/stat.h>
+
+namespace {
+
+using configtest::MemorySecretStore;
+
+class ConfigSheetTest : public ShellTestFolders {
+protected:
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        shellTestApp();
+        std::filesystem::create_directories(m_root + "/config");
+    }
+
+    CConfigSheet& Build(std::uint8_t loggerType = 1)
+    {
+        session.SetLoggerType(loggerType);
+        sheet = std::make_unique<CConfigSheet>(session, &store);
+        sheet->show();
+        return *sheet;
+    }
+    template <class T = QLineEdit>
+    T* Control(int id)
+    {
+        auto* c = qobject_cast<T*>(plat::ui::findControl(sheet.get(), id));
+        EXPECT_NE(c, nullptr) << id;
+        return c;
+    }
+    std::string FileText() const
+    {
+        std::ifstream in(m_root + "/config/BKW.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < sheet->count(); ++i)
+            titles << sheet->tabText(i);
+        return titles;
+    }
+
+    plat::ManualClock clock;
+    plat::ScopedClock clockScope{clock};
+    plat::ui::MessageBoxRecorder boxes;
+    CLoggerSession session;
+    MemorySecretStore store;
+    std::unique_ptr<CConfigSheet> sheet;
+};
+
+TEST_F(ConfigSheetTest, PagesFollowTheLoggerType)
+{
+    Build(0);
+    EXPECT_EQ(Titles(), (QStringList{"System", "Calibration", "Communication", "Network", "Modem", "Production ONLY!"}));
+    sheet->AddModbusPage();
+    sheet->AddModbusPage();
+    EXPECT_EQ(Titles().back(), QStringLiteral("Modbus"));
+    EXPECT_EQ(Titles().size(), 7);
+    Build(2);
+    EXPECT_EQ(Titles(), (QStringList{"System", "Calibration", "Production ONLY!"}));
+}
+
+TEST_F(ConfigSheetTest, TheModelListFollowsItem2)
+{
+    struct Case {
+        std::uint16_t brand;
+        int index;
+        std::uint16_t committed;
+    };
+    const Case cases[] = {
+        {0x0100, 0, 0x0100}, {0x0102, 2, 0x0102}, {0x0103, 3, 0x0103}, {0x0104, 4, 0x0200},
+        {0x0200, 4, 0x0200}, {0x0000, 4, 0x0200}, {0x0300, 4, 0x0200},
+        {0x0105, -1, 0x0105},  // no entry: the word stays as the logger gave it
+    };
+    Build();
+    for (const Case& c : cases) {
+        sheet->Image().brand = c.brand;
+        sheet->SystemPage()->LoadFromImage();
+        EXPECT_EQ(Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->currentIndex(), c.index) << std::hex << c.brand;
+        ASSERT_TRUE(sheet->SystemPage()->OnOK());
+        EXPECT_EQ(sheet->Image().brand, c.committed) << std::hex << c.brand;
+    }
+    sheet->Image().brand = 0x0102;
+    sheet->SystemPage()->LoadFromImage();
+    EXPECT_EQ(Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("ZI-80"));
+}
+
+TEST_F(ConfigSheetTest, SerialNumbersAreShownWhole)
+{
+    struct Case {
+        std::uint32_t serial;
+        const char* shown;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, "000000000", true},
+        {1234, "000001234", false},
+        {50101000, "050101000", false},
+        {50101001, "050101001", true},
+        {4294967295u, "4294967295", true},  // ten digits, neither cut nor negative
+        {3000000000u, "3000000000", true},
+    };
+    Build();
+    for (const Case& c : cases) {
+        boxes.clear();
+        sheet->Image().serialNum = c.serial;
+        sheet->SystemPage()->LoadFromImage();
+        EXPECT_EQ(Control(CSystemConfigPage::IDC_SERIAL)->text(), QString::fromLatin1(c.shown));
+        sheet->Image().serialNum = 77;  // a commit takes the field's number
+        EXPECT_EQ(sheet->SystemPage()->OnOK(), c.accepted) << c.serial;
+        if (c.accepted) {
+            EXPECT_EQ(sheet->Image().serialNum, c.serial);
+            EXPECT_TRUE(boxes.boxes().empty());
+        } else {
+            EXPECT_EQ(sheet->Image().serialNum, 77u) << "nothing committed";
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Serial Number must be between 50101001 and 4294967295"));
+            EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Configuration Error"));
+        }
+    }
+    // Typed: beyond 32 bits is refused with the same message.
+    boxes.clear();
+    Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("9999999999"));
+    EXPECT_FALSE(sheet->SystemPage()->Validate());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Serial Number must be between 50101001 and 4294967295"));
+    // Leaving the field rewrites it with its leading zeros.
+    Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("60000"));
+    sheet->SystemPage()->OnSerialKillFocus();
+    EXPECT_EQ(Control(CSystemConfigPage::IDC_SERIAL)->text(), QStringLiteral("000060000"));
+}
+
+TEST_F(ConfigSheetTest, MacFieldsHoldTwoHexDigits)
+{
+    Build();
+    sheet->SystemPage()->SetItemsPresent(7);
+    const struct {
+        const char* text;
+        std::uint8_t byte;
+    } cases[] = {{"G1", 0}, {"7", 7}, {"fe", 0xFE}, {"", 0}, {"ABC", 0xAB}};
+    for (const auto& c : cases) {
+        Control(CSystemConfigPage::IDC_MAC_FIRST + 3)->setText(QString::fromLatin1(c.text));
+        ASSERT_TRUE(sheet->SystemPage()->OnOK());
+        EXPECT_EQ(sheet->Image().macAddress[3], c.byte) << c.text;
+    }
+    EXPECT_EQ(Control(CSystemConfigPage::IDC_MAC_FIRST + 3)->text(), QStringLiteral("AB")) << "a third character";
+}
+
+TEST_F(ConfigSheetTest, TheSmallModelsHardwareShowsForLoggersOtherThanType0)
+{
+    for (std::uint8_t type : {0, 1}) {
+        Build(type);
+        session.GetHardwareBitTable().Set(kBitLcd);
+        sheet->SystemPage()->LoadFromImage();
+        QWidget* page = sheet->SystemPage();
+        auto box = [&](int id) { return qobject_cast<QCheckBox*>(plat::ui::findControl(page, id)); };
+        auto* group = qobject_cast<QGroupBox*>(plat::ui::findControl(page, CSystemConfigPage::IDC_SMALL_MODEL_GROUP));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->isVisible(), type != 0);
+        EXPECT_EQ(box(1523)->isVisible(), type != 0);
+        EXPECT_TRUE(box(1521)->isVisible());
+        EXPECT_FALSE(box(1523)->isEnabled());
+        EXPECT_TRUE(box(1523)->isChecked());
+    }
+}
+
+TEST_F(ConfigSheetTest, LeavingAPageKeepsWhatWasTypedAndARefusalKeepsThePage)
+{
+    Build();
+    Control(CSystemConfigPage::IDC_UNIT_NAME)->setText(QStringLiteral("Edited"));
+    ASSERT_TRUE(sheet->ActivatePage(1));
+    ASSERT_TRUE(sheet->ActivatePage(0));
+    EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_NAME)->text(), QStringLiteral("Edited"));
+
+    sheet->SystemPage()->SetItemsPresent(1);
+    Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("1234"));
+    EXPECT_FALSE(sheet->ActivatePage(1));
+    EXPECT_EQ(sheet->currentIndex(), 0);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
+{
+    Build();
+    CCalibrationPage& page = *sheet->CalibrationPage();
+    sheet->Image().SetCalibTime(0, 1'600'000'123);
+    sheet->Image().SetCalibTime(1, 0);  // none
+    sheet->Image().SetCalibComments("first");
+    ASSERT_TRUE(sheet->ActivatePage(1));
+    EXPECT_EQ(Control(CCalibrationPage::IDC_LAST_DATE)->text(), CCalibrationPage::DateText(1'600'000'123));
+    EXPECT_EQ(Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->toPlainText(), QStringLiteral("first"));
+
+    // A date left as it was keeps its time; one without a valid date is now.
+    ASSERT_TRUE(page.OnOK());
+    EXPECT_EQ(sheet->Image().CalibTime(0), 1'600'000'123u);
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(clock.wallNow().time_since_epoch()).count();
+    EXPECT_EQ(sheet->Image().CalibTime(1), static_cast<std::uint32_t>(now));
+
+    Control(CCalibrationPage::IDC_DUE_DATE)->setText(QStringLiteral("03/15/2027"));
+    Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->setPlainText(QStringLiteral("a comment well over twenty"));
+    ASSERT_TRUE(page.OnOK());
+    EXPECT_EQ(sheet->Image().CalibTime(1),
+              QDateTime(QDate(2027, 3, 15), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch());
+    EXPECT_EQ(sheet->Image().CalibComments(), "a comment well over ");
+
+    ASSERT_TRUE(plat::WritePrivateProfileString("Hidden", "MakeCalControlsReadOnly", "1", "BKW.ini"));
+    ASSERT_TRUE(sheet->ActivatePage(0));
+    ASSERT_TRUE(sheet->ActivatePage(1));
+    EXPECT_TRUE(Control(CCalibrationPage::IDC_LAST_DATE)->isReadOnly());
+    EXPECT_TRUE(Control(CCalibrationPage::IDC_DUE_DATE)->isReadOnly());
+    EXPECT_TRUE(Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->isReadOnly());
+    const std::uint32_t due = sheet->Image().CalibTime(1);
+    ASSERT_TRUE(page.OnOK());
+    EXPECT_EQ(sheet->Image().CalibTime(1), due);
+}
+
+TEST_F(ConfigSheetTest, AFileWithoutTheSectionsListsEveryMissingKey)
+{
+    Build(0);
+    sheet->ReadPagesFromSettings(1);
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& box = shown[0];
+    EXPECT_EQ(box.title, QStringLiteral("Configuration"));
+    EXPECT_EQ(box.icon, plat::ui::Icon::Warning);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("In BKW.ini, cannot find: \n macAddress in section SysConfig \n")));
+    EXPECT_TRUE(box.text.contains(QStringLiteral(
+        " enableEthernet in section CfgComm \n enableModem in section CfgComm \n enableDialup in section CfgComm \n"
+        " enableOptionalUse in section CfgComm \n EmailMinsBetween in section CfgComm \n"
+        " EmailRetries in section CfgComm \n FTPinter in section CfgComm \n FTPtry in section CfgComm \n")));
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral(" dialOutTimeout in section Modem \n"))) << "not cut";
+    EXPECT_EQ(box.text.count(QStringLiteral(" in section ")), 23);
+    // Without a "Production" section the reset password is empty.
+    EXPECT_EQ(Control(CProductionPage::IDC_RESET_PASSWORD)->text(), QString());
+}
+
+TEST_F(ConfigSheetTest, ASectionThatCannotBeWrittenNamesItsPageAndLosesNothing)
+{
+    Build();
+    store.running = false;  // the reset password goes to the file
+    ASSERT_TRUE(sheet->SavePages(1));
+    boxes.clear();
+    const std::string before = FileText();
+    ASSERT_NE(before.find("[Production]"), std::string::npos);
+
+    struct Case {
+        int control;
+        QString message;
+        QString title;
+    };
+    const Case cases[] = {
+        {CSystemConfigPage::IDC_UNIT_NAME, QStringLiteral("Unable to access BKW.ini (System page)"),
+         QStringLiteral("System Configuration")},
+        {CProductionPage::IDC_RESET_PASSWORD, QStringLiteral("Unable to access BKW.ini (Production ONLY! page)"),
+         QStringLiteral("Production Configuration")},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        QLineEdit* field = Control(c.control);
+        const QString kept = field->text();
+        field->setText(QStringLiteral("two\nlines"));  // a value a settings file cannot hold
+        ASSERT_EQ(field->text(), QStringLiteral("two\nlines"));
+        EXPECT_FALSE(sheet->SavePages(1));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, c.message);
+        EXPECT_EQ(boxes.boxes()[0].title, c.title);
+        EXPECT_EQ(FileText(), before) << "every section as it was";
+        field->setText(kept);
+    }
+}
+
+TEST_F(ConfigSheetTest, AResetPasswordKeptInTheFileIsPrivateAndTheUserIsToldOnce)
+{
+    Build();
+    store.running = false;
+    Control(CProductionPage::IDC_RESET_PASSWORD)->setText(QStringLiteral("pw-in-file"));
+    ASSERT_TRUE(sheet->SavePages(1));
+    ASSERT_TRUE(sheet->SavePages(1));
+    int told = 0;
+    const auto shown = boxes.boxes();
+    for (const auto& box : shown) {
+        told += box.text.contains(QStringLiteral("only you can read")) ? 1 : 0;
+        EXPECT_FALSE(box.text.contains(QStringLiteral("pw-in-file")));
+    }
+    EXPECT_LE(told, 1) << "once per run";
+    struct stat st{};
+    ASSERT_EQ(::stat((m_root + "/config/BKW.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // With the store running, the file keeps no clear copy.
+    store.running = true;
+    ASSERT_TRUE(sheet->SavePages(1));
+    EXPECT_EQ(FileText().find("pw-in-file"), std::string::npos);
+    sheet->Image().passwordToReset[0] = 0;
+    sheet->ReadPagesFromSettings(1);
+    EXPECT_EQ(Control(CProductionPage::IDC_RESET_PASSWORD)->text(), QStringLiteral("pw-in-file"));
+}
+
+TEST_F(ConfigSheetTest, ProductionBoxesMapToTheirBits)
+{
+    const std::pair<int, int> boxes16[] = {{1508, 4},  {1537, 7},  {1511, 8},  {1512, 9},  {1513, 10}, {1514, 11},
+                                           {1594, 12}, {1592, 13}, {1589, 14}, {1517, 15}, {1515, 16}, {1516, 17},
+                                           {1522, 18}, {1525, 19}, {1523, 20}, {1524, 21}};
+    Build();
+    CProductionPage& page = *sheet->ProductionPage();
+    for (const auto& [id, bit] : boxes16) {
+        session.GetHardwareBitTable() = HardwareBitTable();
+        page.LoadFromImage();
+        auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(&page, id));
+        ASSERT_NE(box, nullptr) << id;
+        box->setChecked(true);
+        ASSERT_TRUE(page.OnOK());
+        for (int b = 0; b < 32; ++b)
+            EXPECT_EQ(session.GetHardwareBitTable().Test(b), b == bit) << "box " << id << " bit " << b;
+    }
+    Control(CProductionPage::IDC_RESET_PASSWORD)->setText(QString(60, QLatin1Char('p')));
+    ASSERT_TRUE(page.OnOK());
+    int length = 0;
+    sheet->GetItemBuffer(1, kItemPasswordToReset, &length);
+    EXPECT_EQ(length, 46) << "45 characters and the terminator";
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#pragma once
+// Fixtures of the configuration tests: a secret store in memory (which can
+// play one that does not run), and the configuration dialog against the
+// logger peer on loopback TCP with the session's rights open, a private
+// settings folder and the manual clock.
+
+#include "ConfigSheet.h"
+#include "LoggerConfigDialog.h"
+#include "PasswordDialogTestSupport.h"
+#include "SecretStore.h"
+
+#include "messages/MessageCodes.h"
+
+#include <QTabWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+namespace configtest {
+
+class MemorySecretStore final : public ISecretStore {
+public:
+    Result Read(const std::string& key, std::string& secret) override
+    {
+        if (!running)
+            return Result::Unavailable;
+        const auto it = secrets.find(key);
+        if (it == secrets.end())
+            return Result::NotFound;
+        secret = it->second;
+        return Result::Ok;
+    }
+    Result Write(const std::string& key, const std::string& secret) override
+    {
+        if (!running)
+            return Result::Unavailable;
+        secrets[key] = secret;
+        return Result::Ok;
+    }
+    Result Remove(const std::string& key) override
+    {
+        if (!running)
+            return Result::Unavailable;
+        secrets.erase(key);
+        return Result::Ok;
+    }
+    std::string Name() const override { return "memory"; }
+
+    bool running = true;
+    std::map<std::string, std::string> secrets;
+};
+
+// The items a read asks for when the logger lists 0 to 42.
+inline std::vector<unsigned> FullReadOrder()
+{
+    std::vector<unsigned> items = {0, 1, 2, 3};
+    for (unsigned i = 6; i <= 14; ++i)
+        items.push_back(i);
+    items.insert(items.end(), {16, 17, 20});
+    for (unsigned i = 22; i <= 36; ++i)
+        items.push_back(i);
+    items.insert(items.end(), {39, 40, 41, 42});
+    return items;
+}
+
+inline std::vector<unsigned> FullSendOrder()
+{
+    std::vector<unsigned> items = FullReadOrder();
+    std::erase(items, 40u);
+    return items;
+}
+
+class ConfigDialogTest : public logintest::PasswordDialogTest {
+protected:
+    void SetUp() override
+    {
+        logintest::PasswordDialogTest::SetUp();
+        char pattern[] = "/tmp/config-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        setenv("BRACKWEN_PROFILE_DIR", (m_root + "/config").c_str(), 1);
+        std::filesystem::create_directories(m_root + "/config");
+        // Passwords off on a logger without users: every right.
+        session.SetPasswordsEnabled(false);
+        session.SetOpenAccess(true);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        unsetenv("BRACKWEN_PROFILE_DIR");
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+        logintest::PasswordDialogTest::TearDown();
+    }
+
+    std::string SettingsPath() const { return m_root + "/config/BKW.ini"; }
+    std::string SettingsText() const
+    {
+        std::ifstream in(SettingsPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Opens the dialog; with a logger, waits until its first read is done.
+    void Open(bool waitForRead = true)
+    {
+        dialog = std::make_unique<CLoggerConfigDialog>(session, &secrets);
+        dialog->show();
+        if (waitForRead) {
+            ASSERT_TRUE(WaitForSheet()) << "the read did not finish";
+        }
+    }
+    bool WaitForSheet()
+    {
+        return PumpUntil([&] { return dialog->Sheet().isVisible() && dialog->Mode() == CLoggerConfigDialog::kModeIdle; });
+    }
+    // The sheet is back and the buttons with it.
+    bool ControlsBack() const
+    {
+        return Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_READ_FROM_FILE)->isEnabled();
+    }
+    void Press(int id) { Control<QPushButton>(*dialog, id)->click(); }
+
+    std::vector<unsigned> ItemsRequested(std::uint16_t code) const
+    {
+        std::vector<unsigned> items;
+        for (const auto& r : peer.Requests()) {
+            if (r.code != code || r.payload.size() < 2)
+                continue;
+            items.push_back(code == comweave::TSM_CFGET ? (r.payload[0] << 8 | r.payload[1]) : r.payload[1]);
+        }
+        return items;
+    }
+    std::size_t CountRequests(std::uint16_t code) const
+    {
+        std::size_t n = 0;
+        for (const auto& r : peer.Requests())
+            n += r.code == code ? 1 : 0;
+        return n;
+    }
+    std::optional<loggersim::ReceivedRequest> SetRequestFor(unsigned item) const
+    {
+        for (const auto& r : peer.Requests())
+            if (r.code == comweave::TSM_CFSET && r.payload.size() >= 2 && r.payload[1] == item)
+                return r;
+        return std::nullopt;
+    }
+
+    MemorySecretStore secrets;
+    std::unique_ptr<CLoggerConfigDialog> dialog;
+
+private:
+    std::string m_root;
+};
+
+}  // namespace configtest

@@ -1,0 +1,176 @@
+// The secret store contract, run over the desktop's store (a private session
+// bus with an unlocked GNOME Keyring, started for these tests) where this
+// machine can run one, and always over the test store the other tests use.
+// Each test says which store it ran on.
+
+#include "ConfigTestSupport.h"
+#include "KeychainSecretStore.h"
+#include "ProductionPage.h"
+
+#include "ShellTestFolders.h"
+#include "ShellTestSupport.h"
+
+#include <QLineEdit>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+// A session bus and a keyring of the tests' own; nothing of the user's.
+class PrivateKeyring {
+public:
+    PrivateKeyring()
+    {
+        char pattern[] = "/tmp/keyring-test-XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        m_root = pattern;
+        const std::string bus = Run("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null");
+        const auto newline = bus.find('\n');
+        if (newline == std::string::npos)
+            return;
+        m_address = bus.substr(0, newline);
+        m_busPid = std::atoi(bus.c_str() + newline + 1);
+        const std::string env = "DBUS_SESSION_BUS_ADDRESS='" + m_address + "' HOME='" + m_root + "' XDG_DATA_HOME='" +
+                                m_root + "/data' XDG_RUNTIME_DIR='" + m_root + "'";
+        Run("mkdir -p '" + m_root + "/data' && printf keyring-test | " + env +
+            " timeout 10 gnome-keyring-daemon --unlock --components=secrets --daemonize 2>/dev/null");
+        // The daemon takes its name on the bus a moment after it forks.
+        for (int attempt = 0; attempt < 30 && !m_running; ++attempt) {
+            const std::string names = Run(env + " timeout 5 dbus-send --session --print-reply "
+                                                "--dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                                                "org.freedesktop.DBus.ListNames 2>/dev/null");
+            m_running = names.find("org.freedesktop.secrets") != std::string::npos;
+            if (!m_running)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (m_running) {
+            // Before anything in this process talks to a session bus.
+            setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+        }
+    }
+    ~PrivateKeyring()
+    {
+        if (m_busPid > 0)
+            ::kill(m_busPid, SIGTERM);  // the keyring daemon ends with its bus
+        if (!m_root.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_root, ec);
+        }
+    }
+    bool Running() const { return m_running; }
+
+private:
+    static std::string Run(const std::string& command)
+    {
+        std::string out;
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p)
+            return out;
+        std::array<char, 256> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), p))
+            out += buffer.data();
+        ::pclose(p);
+        return out;
+    }
+
+    std::string m_root;
+    std::string m_address;
+    int m_busPid = 0;
+    bool m_running = false;
+};
+
+PrivateKeyring& Keyring()
+{
+    static PrivateKeyring keyring;
+    return keyring;
+}
+
+enum class StoreKind { Desktop, Test };
+
+class SecretStoreContract : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override
+    {
+        shellTestApp();
+        if (GetParam() == StoreKind::Desktop) {
+            if (!Keyring().Running())
+                GTEST_SKIP() << "no secret service can run here (dbus-daemon and gnome-keyring-daemon); "
+                                "the contract ran over the test store only";
+            store = std::make_unique<CKeychainSecretStore>(QStringLiteral("DravexTests"));
+            RecordProperty("store", "desktop secret store (GNOME Keyring on a private bus)");
+        } else {
+            store = std::make_unique<configtest::MemorySecretStore>();
+            RecordProperty("store", "test store");
+        }
+        std::printf("[ store    ] %s\n", GetParam() == StoreKind::Desktop ? "GNOME Keyring on a private session bus"
+                                                                          : "test store in memory");
+    }
+    std::unique_ptr<ISecretStore> store;
+};
+
+TEST_P(SecretStoreContract, SecretsAreKeptByKeyAndCanBeRemoved)
+{
+    using R = ISecretStore::Result;
+    std::string value = "untouched";
+    EXPECT_EQ(store->Read("/a/BKW.ini|Production/passwordToReset", value), R::NotFound);
+    EXPECT_EQ(value, "untouched");
+    ASSERT_EQ(store->Write("/a/BKW.ini|Production/passwordToReset", "first"), R::Ok);
+    ASSERT_EQ(store->Write("/b/BKW.ini|Production/passwordToReset", "second"), R::Ok);
+    ASSERT_EQ(store->Read("/a/BKW.ini|Production/passwordToReset", value), R::Ok);
+    EXPECT_EQ(value, "first");
+    ASSERT_EQ(store->Write("/a/BKW.ini|Production/passwordToReset", ""), R::Ok);
+    ASSERT_EQ(store->Read("/a/BKW.ini|Production/passwordToReset", value), R::Ok);
+    EXPECT_EQ(value, "") << "an empty password is a password";
+    ASSERT_EQ(store->Read("/b/BKW.ini|Production/passwordToReset", value), R::Ok);
+    EXPECT_EQ(value, "second");
+    EXPECT_EQ(store->Remove("/a/BKW.ini|Production/passwordToReset"), R::Ok);
+    EXPECT_EQ(store->Read("/a/BKW.ini|Production/passwordToReset", value), R::NotFound);
+    store->Remove("/b/BKW.ini|Production/passwordToReset");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SecretStoreContract, ::testing::Values(StoreKind::Desktop, StoreKind::Test),
+                         [](const auto& info) { return info.param == StoreKind::Desktop ? "Desktop" : "Test"; });
+
+class DesktopSecretStoreSheetTest : public ShellTestFolders {
+protected:
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        shellTestApp();
+        if (!Keyring().Running())
+            GTEST_SKIP() << "no secret service can run here";
+        std::filesystem::create_directories(m_root + "/config");
+    }
+};
+
+TEST_F(DesktopSecretStoreSheetTest, TheResetPasswordGoesToTheKeyringAndNotIntoTheFile)
+{
+    plat::ui::MessageBoxRecorder boxes;
+    CLoggerSession session;
+    CKeychainSecretStore store(QStringLiteral("DravexTests"));
+    {
+        CConfigSheet sheet(session, &store);
+        qobject_cast<QLineEdit*>(plat::ui::findControl(&sheet, CProductionPage::IDC_RESET_PASSWORD))
+            ->setText(QStringLiteral("kept-in-keyring"));
+        ASSERT_TRUE(sheet.SavePages(1));
+    }
+    std::ifstream in(m_root + "/config/BKW.ini", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[SysConfig]"), std::string::npos);
+    EXPECT_EQ(text.find("kept-in-keyring"), std::string::npos);
+    EXPECT_TRUE(boxes.boxes().empty()) << "nothing to tell: the store ran";
+
+    CConfigSheet again(session, &store);
+    again.ReadPagesFromSettings(1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(plat::ui::findControl(&again, CProductionPage::IDC_RESET_PASSWORD))->text(),
+              QStringLiteral("kept-in-keyring"));
+    store.Remove(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset"));
+}
+
+}  // namespace

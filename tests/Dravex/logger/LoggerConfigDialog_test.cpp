@@ -1,0 +1,426 @@
+#include "ConfigTestSupport.h"
+
+#include "CalibrationPage.h"
+#include "ProductionPage.h"
+#include "Screenshot.h"
+#include "SystemConfigPage.h"
+
+#include "loggersim/WireBytes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+using namespace configtest;
+using comweave::TSM_CFENUM;
+using comweave::TSM_CFGET;
+using comweave::TSM_CFSET;
+using comweave::TSM_RUN;
+using loggersim::Bytes;
+using Fault = loggersim::LoggerModel::ConfigFault;
+
+// A logger with a configuration of its own.
+void Configured(loggersim::LoggerModel& m)
+{
+    m.SetConfigU32(0, 123456789);
+    m.SetConfigBytes(1, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E});
+    m.SetConfigU16(2, 0x0102);
+    Bytes bits(32, 0);
+    bits[0] = 0x10;  // bit 4: revision E board
+    bits[1] = 0x01;  // bit 8: analog input 1
+    m.SetConfigBytes(3, bits);
+    m.SetConfigU32(8, 0xC0A80100u);  // 192.168.1.0: DHCP
+    m.SetConfigU32(9, 0xFFFFFF00u);
+    m.SetConfigU16(14, 0xFFFF);
+    m.SetConfigText(13, "example.org");
+    m.SetConfigText(16, "Tank 7");
+    m.SetConfigText(17, "North");
+    m.SetConfigText(20, "reset-pw");
+    Bytes calib(30, 0);
+    const std::uint32_t last = 1'600'000'000, due = 1'650'000'000;
+    std::memcpy(calib.data(), &last, 4);
+    std::memcpy(calib.data() + 4, &due, 4);
+    std::memcpy(calib.data() + 8, "ok", 2);
+    m.SetConfigBytes(22, calib);
+    m.SetConfigText(23, "mail.example.org");
+    m.SetConfigU16(24, 587);
+    m.SetConfigText(28, "operator");
+    m.SetConfigText(29, "isp-pw");
+    m.SetConfigU16(32, 9);
+    m.SetConfigText(39, "ATZ");
+    m.SetConfigU16(41, 0x0006);
+    Bytes modbus = m.configItems[42];
+    modbus[50] = 0x77;
+    m.SetConfigBytes(42, modbus);
+}
+
+TEST_F(ConfigDialogTest, AReadAsksForEveryListedItemInOrderAndFillsTheSheetAndTheSession)
+{
+    Connect();
+    peer.WithModel(Configured);
+    Open();
+    EXPECT_EQ(ItemsRequested(TSM_CFGET), FullReadOrder()) << "item 40 is asked for too";
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    const ConfigImage& image = dialog->Sheet().Image();
+    EXPECT_EQ(image.serialNum, 123456789u);
+    EXPECT_EQ(image.useDHCP, 1u);
+    EXPECT_EQ(image.enableOptionalUse, 1u) << "item 14 decoded";
+    EXPECT_EQ(dialog->Sheet().liveEthernet, 0);
+    EXPECT_EQ(image.bitField, 6);
+    EXPECT_EQ(session.GetHardwareOption(), 0x0102);
+    // Item 3, read after item 2, is the logger's table as it stands.
+    EXPECT_EQ(Bytes(session.GetHardwareBitTable().Bytes().begin(), session.GetHardwareBitTable().Bytes().end()),
+              peer.Model().configItems.at(3));
+    EXPECT_EQ(session.GetResetPassword(), "reset-pw");
+
+    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_SERIAL), QStringLiteral("123456789"));
+    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_UNIT_ID), QStringLiteral("Tank 7"));
+    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_MAC_FIRST + 1), QStringLiteral("1A"));
+    EXPECT_EQ(Control<QComboBox>(*dialog, CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("ZI-80"));
+    EXPECT_FALSE(Control<QLineEdit>(*dialog, CSystemConfigPage::IDC_SERIAL)->isReadOnly());
+    EXPECT_TRUE(Control<QComboBox>(*dialog, CSystemConfigPage::IDC_MODEL)->isEnabled());
+    // The Modbus page joins once the controls come back with a logger.
+    EXPECT_NE(dialog->Sheet().PageByTitle(QStringLiteral("Modbus")), nullptr);
+    EXPECT_EQ(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_CLOSE)->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_NOT_CONNECTED)->isVisible());
+}
+
+TEST_F(ConfigDialogTest, AReadStartsAtTheFirstListedItemAndAsksOnlyForListedOnes)
+{
+    struct Case {
+        Bytes listed;
+        std::vector<unsigned> asked;
+    };
+    const Case cases[] = {
+        {{9, 0, 1, 2, 10}, {9, 10}},  // nothing below 9, though listed later
+        {{63, 70, 200, 201}, {}},     // nothing to read: the sheet shows at once
+        {{3, 4, 5, 6, 42}, {3, 6, 42}},
+        {{40, 41}, {40, 41}},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "listed first " << unsigned{c.listed[0]});
+        peer.ClearRequests();
+        peer.WithModel([&](loggersim::LoggerModel& m) { m.listedItems = c.listed; });
+        Open();
+        EXPECT_EQ(ItemsRequested(TSM_CFGET), c.asked);
+        EXPECT_TRUE(ControlsBack());
+        dialog.reset();
+    }
+}
+
+TEST_F(ConfigDialogTest, ShortRepliesAreReportedAndTheReadGoesOn)
+{
+    Connect();
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        m.configGetFaults[0] = Fault::Short;
+        m.configGetFaults[16] = Fault::Short;  // a text needs no more than its number
+        m.configGetFaults[24] = Fault::Short;
+    });
+    ASSERT_TRUE(boxes.boxes().empty());
+    Open();
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Reply to transmit stage 0 (expected 4, got 0)"));
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Insufficient Data Received"));
+    EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("Reply to transmit stage 24 (expected 2, got 0)"));
+    EXPECT_EQ(ItemsRequested(TSM_CFGET), FullReadOrder());
+}
+
+TEST_F(ConfigDialogTest, AFixedItemMissingSomeOfItsBytesIsReported)
+{
+    Connect();
+    // The item number and two of the serial number's four bytes.
+    peer.QueueReply(TSM_CFGET, loggersim::Reply::Data({0, 0, 0x12, 0x34}));
+    Open();
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Reply to transmit stage 0 (expected 4, got 2)"));
+    EXPECT_EQ(ItemsRequested(TSM_CFGET), FullReadOrder()) << "the read goes on";
+}
+
+TEST_F(ConfigDialogTest, ALoggerRefusalAtAnyStageEndsTheTransferWithError)
+{
+    struct Case {
+        bool sending;
+        unsigned item;
+    };
+    const Case cases[] = {{false, 0}, {false, 22}, {false, 42}, {true, 0}, {true, 14}, {true, 42}};
+    Connect();
+    peer.WithModel(Configured);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.sending ? "send" : "read") << " item " << c.item);
+        peer.ClearRequests();
+        statusFrame.status.clear();
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.configGetFaults.clear();
+            m.configSetFaults.clear();
+            (c.sending ? m.configSetFaults : m.configGetFaults)[c.item] = Fault::Refuse;
+        });
+        dialog = std::make_unique<CLoggerConfigDialog>(session, &secrets);
+        dialog->show();
+        if (c.sending) {
+            ASSERT_TRUE(WaitForSheet());
+            Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return statusFrame.status == QStringLiteral("Error"); }));
+        EXPECT_TRUE(ControlsBack());
+        EXPECT_TRUE(dialog->isVisible());
+        const std::vector<unsigned> asked = ItemsRequested(c.sending ? TSM_CFSET : TSM_CFGET);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), c.item) << "nothing is asked for after the refusal";
+        EXPECT_FALSE(PumpUntil([&] { return ItemsRequested(c.sending ? TSM_CFSET : TSM_CFGET).size() > asked.size(); },
+                               std::chrono::milliseconds(100)));
+        if (!c.sending && c.item > 0) {
+            EXPECT_EQ(dialog->Sheet().Image().serialNum, 123456789u) << "what was read stays";
+        }
+        dialog.reset();
+    }
+
+    // The item list itself.
+    peer.ClearRequests();
+    statusFrame.status.clear();
+    peer.SetReply(TSM_CFENUM, loggersim::Reply::Error(loggersim::kErrorBadRequest, "No list"));
+    dialog = std::make_unique<CLoggerConfigDialog>(session, &secrets);
+    dialog->show();
+    ASSERT_TRUE(PumpUntil([&] { return statusFrame.status == QStringLiteral("Error"); }));
+    EXPECT_TRUE(ControlsBack());
+    EXPECT_EQ(CountRequests(TSM_CFGET), 0u);
+}
+
+TEST_F(ConfigDialogTest, ARequestTheLibraryRefusesGivesTheControlsBack)
+{
+    // The session says connected, but the link is not started: the library
+    // refuses every request at once, and no reply will ever come.
+    session.SetConnected(true);
+    Open(false);
+    ASSERT_TRUE(PumpUntil([&] { return Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_NOT_CONNECTED)->isVisible(); }))
+        << "the item list could not be asked for";
+    dialog->OnReadFromFile();
+    ASSERT_TRUE(ControlsBack());
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    EXPECT_EQ(statusFrame.status, QStringLiteral("Error"));
+    EXPECT_TRUE(ControlsBack()) << "not left waiting for a reply";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->IsSendComplete());
+    EXPECT_EQ(dialog->CurrentItem(), kItemNone);
+    EXPECT_EQ(peer.RequestCount(), 0u);
+}
+
+TEST_F(ConfigDialogTest, ATimeOutTakesTheDialogOffline)
+{
+    Connect();
+    peer.WithModel([](loggersim::LoggerModel& m) { m.configGetFaults[17] = Fault::Silent; });
+    Open(false);
+    ASSERT_TRUE(PumpUntil([&] { return !ItemsRequested(TSM_CFGET).empty() && ItemsRequested(TSM_CFGET).back() == 17; }));
+    ASSERT_TRUE(AdvanceUntilBox());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("** TIMEOUT **"));
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Communication Timeout"));
+    EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Error);
+    EXPECT_EQ(statusFrame.status, QStringLiteral("Timeout"));
+    EXPECT_EQ(dialog->Mode(), CLoggerConfigDialog::kModeOffline);
+    EXPECT_TRUE(Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_NOT_CONNECTED)->isVisible());
+    EXPECT_TRUE(ControlsBack());
+
+    // Offline, a read only disables the buttons.
+    const std::size_t enums = CountRequests(TSM_CFENUM);
+    Press(CLoggerConfigDialog::IDC_READ_FROM_LOGGER);
+    EXPECT_FALSE(ControlsBack());
+    EXPECT_FALSE(PumpUntil([&] { return CountRequests(TSM_CFENUM) > enums; }, std::chrono::milliseconds(100)));
+}
+
+TEST_F(ConfigDialogTest, ASendCarriesTheEditsAndEveryOtherItemAsItWasRead)
+{
+    Connect();
+    peer.WithModel(Configured);
+    const loggersim::LoggerModel before = peer.Model();
+    Open();
+    Type(*dialog, CSystemConfigPage::IDC_UNIT_NAME, QStringLiteral("Pump house"));
+    peer.ClearRequests();
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); })) << "a completed send closes the dialog";
+    EXPECT_TRUE(dialog->IsSendComplete());
+    EXPECT_EQ(ItemsRequested(TSM_CFSET), FullSendOrder());
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    const loggersim::LoggerModel after = peer.Model();
+    const std::string name(reinterpret_cast<const char*>(after.configItems.at(17).data()));
+    EXPECT_EQ(name, "Pump house");
+    EXPECT_EQ(after.ConfigU16(14), 0xFD00) << "unknown flag bits are not sent back";
+    EXPECT_EQ(after.ConfigU32(8), 0u) << "a DHCP address goes as 0.0.0.0";
+    // A text goes as its characters, the terminator and a pad to an even length.
+    EXPECT_EQ(SetRequestFor(16)->payload.size(), 2u + 8u);   // "Tank 7"
+    EXPECT_EQ(SetRequestFor(17)->payload.size(), 2u + 12u);  // "Pump house"
+    EXPECT_EQ(SetRequestFor(3)->payload.size(), 2u + 32u);
+    for (const auto& [item, value] : before.configItems) {
+        if (item == 3 || item == 8 || item == 14 || item == 17 || item > 42)
+            continue;
+        EXPECT_EQ(after.configItems.at(item), value) << "item " << item;
+    }
+    // Bit 0 of the hardware table follows the model word sent just before it.
+    Bytes bits = before.configItems.at(3);
+    bits[0] |= 0x01;
+    EXPECT_EQ(after.configItems.at(3), bits);
+    EXPECT_EQ(session.GetHardwareWord(), 4) << "the Modbus block's word at offset 100";
+}
+
+TEST_F(ConfigDialogTest, ASendToALoggingLoggerAsksFirst)
+{
+    struct Case {
+        plat::ui::Answer answer;
+        bool sent;
+    };
+    Connect();
+    for (const Case& c : {Case{plat::ui::Answer::Cancel, false}, Case{plat::ui::Answer::Ok, true}}) {
+        SCOPED_TRACE(c.sent ? "OK" : "Cancel");
+        peer.WithModel([](loggersim::LoggerModel& m) { m.state.status |= loggersim::LoggerStateRecord::kEnabledBit; });
+        session.SetLoggerEnabled(true);
+        Open();
+        peer.ClearRequests();
+        boxes.clear();
+        boxes.scriptAnswer(c.answer);
+        Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Stop Logging Session?"));
+        EXPECT_EQ(boxes.boxes()[0].text,
+                  QStringLiteral("Configuration information cannot be send to the\nLogger while it is enabled.\n\n"
+                                 "If you continue, the logging session will be stopped. Do you want to continue."));
+        EXPECT_EQ(boxes.boxes()[0].buttons, plat::ui::Buttons::OkCancel);
+        EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Question);
+        if (c.sent) {
+            ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+            EXPECT_EQ(ItemsRequested(TSM_CFSET), FullSendOrder());
+            EXPECT_EQ(peer.Model().runRequests, std::vector<std::uint16_t>{0});
+            EXPECT_FALSE(session.IsLoggerEnabled());
+        } else {
+            EXPECT_FALSE(PumpUntil([&] { return peer.RequestCount() > 0; }, std::chrono::milliseconds(150)));
+            EXPECT_TRUE(ControlsBack());
+            EXPECT_TRUE(session.IsLoggerEnabled());
+            EXPECT_NE(peer.Model().state.status & loggersim::LoggerStateRecord::kEnabledBit, 0u);
+        }
+        dialog.reset();
+    }
+}
+
+TEST_F(ConfigDialogTest, WithoutTheRightToSetItemsSendIsDisabled)
+{
+    Connect();
+    session.SetOpenAccess(false);
+    session.SetPasswordsEnabled(true);
+    session.SetLoggedIn(true);
+    session.SetPermissionMaskA(logintest::kDravexAccess);
+    ASSERT_FALSE(session.IsOperationAllowed(TSM_CFSET));
+    Open();
+    EXPECT_FALSE(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_SEND_TO_LOGGER)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_SAVE_TO_FILE)->isEnabled());
+    dialog->OnSendToLogger();  // even so, nothing goes
+    EXPECT_FALSE(PumpUntil([&] { return CountRequests(TSM_CFSET) > 0; }, std::chrono::milliseconds(100)));
+}
+
+TEST_F(ConfigDialogTest, WithoutALoggerOnlyTheCloseButtonWorks)
+{
+    Open(false);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(dialog->Mode(), CLoggerConfigDialog::kModeOffline);
+    for (int id : {CLoggerConfigDialog::IDC_READ_FROM_LOGGER, CLoggerConfigDialog::IDC_READ_FROM_FILE,
+                   CLoggerConfigDialog::IDC_SEND_TO_LOGGER, CLoggerConfigDialog::IDC_SAVE_TO_FILE})
+        EXPECT_FALSE(Control<QPushButton>(*dialog, id)->isEnabled()) << id;
+    EXPECT_TRUE(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_CLOSE)->isEnabled());
+    EXPECT_FALSE(dialog->Sheet().isVisible());
+    EXPECT_TRUE(Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_NOT_CONNECTED)->isVisible());
+    EXPECT_EQ(peer.RequestCount(), 0u);
+    Press(CLoggerConfigDialog::IDC_CLOSE);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(ConfigDialogTest, AConfigurationSavedFromOneLoggerIsSentToAnother)
+{
+    Connect();
+    peer.WithModel(Configured);
+    const loggersim::LoggerModel first = peer.Model();
+    Open();
+    Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+    EXPECT_TRUE(boxes.boxes().empty());
+    const std::string file = SettingsText();
+    EXPECT_NE(file.find("unitID=Tank 7"), std::string::npos);
+    EXPECT_EQ(file.find("reset-pw"), std::string::npos) << "the reset password went to the secret store";
+    EXPECT_EQ(file.find("isp-pw"), std::string::npos);
+    dialog.reset();
+
+    // Another logger, with its factory settings.
+    peer.WithModel([](loggersim::LoggerModel& m) { m = loggersim::LoggerModel(); });
+    session.GetHardwareBitTable() = HardwareBitTable();
+    Open();
+    Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    const loggersim::LoggerModel second = peer.Model();
+    // What the settings file keeps goes to the second logger.
+    for (unsigned item : {0u, 1u, 2u, 9u, 13u, 16u, 17u, 20u, 22u, 23u, 24u, 28u, 29u, 32u, 39u})
+        EXPECT_EQ(second.configItems.at(item), first.configItems.at(item)) << "item " << item;
+    EXPECT_EQ(second.ConfigU32(8), 0u) << "DHCP, as on the first";
+    // What it does not keep stays the second logger's own; item 3 is the session's table.
+    EXPECT_EQ(second.ConfigU16(41), 0);
+    EXPECT_EQ(second.configItems.at(42), loggersim::LoggerModel().configItems.at(42));
+}
+
+TEST_F(ConfigDialogTest, ProductionBitsGoToTheLoggerAsItem3)
+{
+    Connect();
+    Open();
+    CConfigSheet& sheet = dialog->Sheet();
+    ASSERT_TRUE(sheet.ActivatePage(sheet.indexOf(sheet.ProductionPage())));
+    auto box = [&](int id) { return qobject_cast<QCheckBox*>(plat::ui::findControl(sheet.ProductionPage(), id)); };
+    box(1523)->click();  // "LCD Installed"
+    ASSERT_TRUE(box(1523)->isChecked());
+    box(CProductionPage::IDC_REV_E_PCB)->click();
+    ASSERT_TRUE(box(CProductionPage::IDC_REV_E_PCB)->isChecked());
+    EXPECT_TRUE(session.GetHardwareBitTable().Test(kBitLowPower)) << "committed at the click";
+    sheet.ActivatePage(0);
+    EXPECT_TRUE(session.GetHardwareBitTable().Test(kBitLcd));
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(plat::ui::findControl(sheet.SystemPage(), 1523))->isChecked());
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    const Bytes bits = peer.Model().configItems.at(3);
+    EXPECT_EQ(bits[2] & 0x10, 0x10);
+    EXPECT_EQ(bits[0] & 0x10, 0x10);
+}
+
+TEST_F(ConfigDialogTest, TheBitFieldIsReadAgainOnRequest)
+{
+    Connect();
+    Open();
+    peer.WithModel([](loggersim::LoggerModel& m) { m.SetConfigU16(41, 0x0004); });
+    peer.ClearRequests();
+    plat::postMessage(dialog->GetCommsWindow(), WM_CONFIG_REREAD_BITFIELD, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Sheet().Image().bitField == 4 && ControlsBack(); }));
+    EXPECT_EQ(ItemsRequested(TSM_CFGET), std::vector<unsigned>{41});
+}
+
+TEST_F(ConfigDialogTest, ScreenshotsOfEveryPage)
+{
+    for (std::uint8_t type : {0, 1}) {
+        session.SetLoggerType(type);
+        if (type == 0)
+            Connect();
+        peer.WithModel(Configured);
+        Open();
+        dialog->resize(720, 620);
+        CConfigSheet& sheet = dialog->Sheet();
+        for (int i = 0; i < sheet.count(); ++i) {
+            ASSERT_TRUE(sheet.ActivatePage(i));
+            QCoreApplication::processEvents();
+            const QString name = QStringLiteral("config-type%1-%2").arg(type).arg(i);
+            EXPECT_FALSE(SaveScreenshot(*dialog, name).isEmpty()) << name.toStdString();
+        }
+        EXPECT_EQ(sheet.count(), type == 0 ? 7 : 4);
+        dialog.reset();
+    }
+}
+
+}  // namespace

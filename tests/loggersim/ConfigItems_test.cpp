@@ -1,0 +1,77 @@
+// The simulated logger's configuration items: fixed widths and faults on demand.
+
+#include "loggersim/DefaultReplies.h"
+#include "loggersim/LoggerModel.h"
+
+#include "messages/MessageCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace loggersim {
+namespace {
+
+using namespace comweave;  // TSM_ codes
+
+class ConfigItems : public ::testing::Test {
+protected:
+    Reply Ask(std::uint16_t code, const Bytes& payload)
+    {
+        ReceivedRequest request;
+        request.word = request.code = code;
+        request.payload = payload;
+        ReplyContext context{model, true};
+        return table.at(code)(request, context);
+    }
+
+    const std::map<std::uint16_t, ReplyHandler> table = DefaultReplyTable();
+    LoggerModel model;
+};
+
+TEST_F(ConfigItems, AWriteKeepsTheFieldsWidthAndALongerOneIsRefused)
+{
+    // "abc", its terminator: the unit id keeps its 46 bytes.
+    const Reply set = Ask(TSM_CFSET, {1, 16, 'a', 'b', 'c', 0});
+    ASSERT_EQ(set.kind, Reply::Kind::Data);
+    EXPECT_EQ(model.configItems.at(16).size(), 46u);
+    EXPECT_EQ(model.configItems.at(16)[2], 'c');
+    EXPECT_EQ(model.configItems.at(16)[3], 0);
+
+    Bytes tooLong = {1, 0, 1, 2, 3, 4, 5};  // item 0 is 4 bytes
+    EXPECT_EQ(Ask(TSM_CFSET, tooLong).kind, Reply::Kind::Error);
+    EXPECT_EQ(model.ConfigU32(0), 0u) << "a refused write changes nothing";
+
+    // An item without a field keeps what was written, as before.
+    ASSERT_EQ(Ask(TSM_CFSET, {0, 19}).kind, Reply::Kind::Data);
+    EXPECT_TRUE(model.configItems.at(19).empty());
+
+    for (const auto& [item, value] : LoggerModel().configItems)
+        EXPECT_EQ(LoggerModel::ConfigWidth(item), value.size()) << "item " << item;
+}
+
+TEST_F(ConfigItems, FaultsHitOnlyTheirItemAndTheirRequest)
+{
+    using Fault = LoggerModel::ConfigFault;
+    struct Case {
+        Fault fault;
+        Reply::Kind kind;
+        std::size_t payload;  // of the reply
+    };
+    const Case cases[] = {{Fault::Refuse, Reply::Kind::Error, 0}, {Fault::Short, Reply::Kind::Data, 2},
+                          {Fault::Silent, Reply::Silent().kind, 0}};
+    for (const Case& c : cases) {
+        model.configGetFaults = {{7, c.fault}};
+        model.configSetFaults = {{9, c.fault}};
+        const Reply get = Ask(TSM_CFGET, {0, 7});
+        EXPECT_EQ(get.kind, c.kind);
+        if (c.kind == Reply::Kind::Data) {
+            EXPECT_EQ(get.payload.size(), c.payload);
+        }
+        EXPECT_EQ(Ask(TSM_CFGET, {0, 9}).payload.size(), 6u) << "another item answers";
+        EXPECT_EQ(Ask(TSM_CFSET, {1, 7, 0, 80, 0x12, 0x34}).kind, Reply::Kind::Data) << "a write of the item works";
+        EXPECT_EQ(Ask(TSM_CFSET, {1, 9, 1, 2, 3, 4}).kind, c.kind);
+        EXPECT_EQ(model.ConfigU32(9), 0xFFFFFFFFu) << "a faulted write stores nothing";
+    }
+}
+
+}  // namespace
+}  // namespace loggersim
