@@ -15,6 +15,7 @@
 #include "PictureTool.h"
 #include "ProbeDataStore.h"
 #include "SetLoggerTimeDialog.h"
+#include "UsersDialog.h"
 
 #include "AppFolders.h"
 #include "AppSettings.h"
@@ -584,7 +585,9 @@ void CLaunchView::OnPasswordManagement()
                              QStringLiteral("Unable to Modify Passwords"), Buttons::Ok, Icon::Warning, this);
         return;
     }
-    ShowNotBuiltYet(QStringLiteral("The user management dialog"), this);
+    auto* dialog = new CUsersDialog(session, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void CLaunchView::OnChangePassword()

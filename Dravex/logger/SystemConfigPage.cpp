@@ -1,10 +1,12 @@
 #include "SystemConfigPage.h"
 
 #include "ConfigSheet.h"
-#include "DialogHelpers.h"
+#include "DiagnosticLogSettings.h"
+#include "LoggerConfigDialog.h"
 #include "LoggerSession.h"
 #include "RangeChecks.h"
 
+#include "plat/Window.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -236,5 +239,14 @@ void CSystemConfigPage::SetItemsPresent(unsigned)
 
 void CSystemConfigPage::OnDiagnosticLog()
 {
-    ShowNotBuiltYet(QStringLiteral("The diagnostic log settings"), this);
+    // The configuration dialog around the sheet reads item 41 again once the
+    // settings dialog is done with it.
+    CLoggerConfigDialog* dialog = nullptr;
+    for (QWidget* w = parentWidget(); w && !dialog; w = w->parentWidget())
+        dialog = dynamic_cast<CLoggerConfigDialog*>(w);
+    const QPointer<QWidget> alive(dialog);
+    RunDiagnosticLogSettings(this, [alive, dialog] {
+        if (alive)
+            plat::postMessage(dialog->GetCommsWindow(), WM_CONFIG_REREAD_BITFIELD, 0, 0);
+    });
 }

@@ -8,10 +8,12 @@
 #include "BalloonTip.h"
 #include "ChangePasswordDialog.h"
 #include "LoggerClock.h"
+#include "LoggerConfigDialog.h"
 #include "OwnerDrawStatusBar.h"
 #include "Screenshot.h"
 #include "SetLoggerTimeDialog.h"
 #include "TbusNode.h"
+#include "UsersDialog.h"
 
 #include "plat/Window.h"
 
@@ -344,6 +346,28 @@ TEST_F(CommsWindowTest, PasswordManagementWithoutUserRightsChangesThePassword)
     ASSERT_TRUE(command(CLaunchView::ID_PASSWORD_MANAGEMENT));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral(
                               "Function Not Available: The connected logger does not have password capabilities")});
+}
+
+TEST_F(CommsWindowTest, PasswordsAndConfigurationOpenTheirDialogsForAUserWithTheRights)
+{
+    connect();
+    session().SetOpenAccess(false);
+    session().SetPasswordsEnabled(true);
+    session().SetLoggedIn(true);
+    session().SetPermissionMaskA(0xFFFFFFFFu);
+    session().SetPermissionMaskB(0xFFFFFFFFu);
+    ASSERT_TRUE(command(CLaunchView::ID_PASSWORD_MANAGEMENT));
+    auto* users = view().findChild<CUsersDialog*>();
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(users->isVisible());
+    users->reject();
+
+    ASSERT_TRUE(command(ID_LOGGER_CONFIGURATION));
+    auto* configuration = view().findChild<CLoggerConfigDialog*>();
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_TRUE(configuration->isVisible());
+    configuration->reject();
+    EXPECT_TRUE(m_boxes.boxes().empty());
 }
 
 TEST_F(CommsWindowTest, TheLoggerMenuGetsItsTwoCommandsOnce)

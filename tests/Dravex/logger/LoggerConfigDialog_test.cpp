@@ -1,6 +1,7 @@
 #include "ConfigTestSupport.h"
 
 #include "CalibrationPage.h"
+#include "DiagnosticLogSettings.h"
 #include "ProductionPage.h"
 #include "Screenshot.h"
 #include "SystemConfigPage.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -398,6 +400,26 @@ TEST_F(ConfigDialogTest, TheBitFieldIsReadAgainOnRequest)
     peer.WithModel([](loggersim::LoggerModel& m) { m.SetConfigU16(41, 0x0004); });
     peer.ClearRequests();
     plat::postMessage(dialog->GetCommsWindow(), WM_CONFIG_REREAD_BITFIELD, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Sheet().Image().bitField == 4 && ControlsBack(); }));
+    EXPECT_EQ(ItemsRequested(TSM_CFGET), std::vector<unsigned>{41});
+}
+
+TEST_F(ConfigDialogTest, TheDiagnosticLogSettingsOpenFromTheSystemPageAndTheBitFieldIsReadAfter)
+{
+    Connect();
+    Open();
+    ASSERT_TRUE(dialog->Sheet().ActivatePage(0));
+    auto* button =
+        qobject_cast<QPushButton*>(plat::ui::findControl(dialog.get(), CSystemConfigPage::IDC_DIAGNOSTIC_LOG));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    auto* settings = dialog->findChild<CDiagnosticLogSettings*>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return settings->isVisible(); }));
+
+    peer.WithModel([](loggersim::LoggerModel& m) { m.SetConfigU16(41, 0x0004); });
+    peer.ClearRequests();
+    settings->reject();
     ASSERT_TRUE(PumpUntil([&] { return dialog->Sheet().Image().bitField == 4 && ControlsBack(); }));
     EXPECT_EQ(ItemsRequested(TSM_CFGET), std::vector<unsigned>{41});
 }

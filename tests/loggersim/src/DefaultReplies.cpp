@@ -1,5 +1,7 @@
 #include "loggersim/DefaultReplies.h"
 
+#include "AdminReplies.h"
+
 #include "loggersim/LoggerModel.h"
 
 #include "messages/MessageCodes.h"
@@ -555,11 +557,12 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_TIMESET, TimeSet},
         {TSM_SFLAGCLR, Acknowledge},
         {TSM_PASSWD, PassWd},
+        {TSM_PASSMAN, PassMan},
         {TSM_RUN, Run},
         {TSM_BASECFG, BaseCfg},
         {TSM_TBENUM, TBEnum},
         {TSM_CFGET, CfGet},
-        {TSM_CFSET, CfSet},
+        {TSM_CFSET, WithPasswordSwitch(CfSet)},
         {TSM_CFENUM, CfEnum},
         {TSM_PWSTATUS, PwStatus},
         {TSM_HTTPASS, HttPass},
@@ -592,6 +595,8 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_VFSDATA, VfsData},
         {TSM_VFSVERIFY, VfsVerify},
         {TSM_TBTRAN, TbTran},
+        {TSM_DBFCTL, DbFCtl},
+        {TSM_DBFGET, DbFGet},
     };
 }
 

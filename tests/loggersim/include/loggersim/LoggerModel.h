@@ -112,6 +112,10 @@ struct LoggerModel {
     std::uint32_t rightsMaskB = 0xFFFFFFFFu;
     Bytes lastLogin;  // the 72-byte payload of the last login request
     int loginCount = 0;
+    // The function of every user-management request, in order. Adding the
+    // first user turns passwords on; deleting the last one, or writing item
+    // 19 with two rights words, turns them off (UserAdmin.cpp).
+    std::vector<std::uint8_t> userRequests;
 
     // --- configuration items, values with their integer fields in host
     // order (as the programs keep them); an item without a value answers
@@ -144,6 +148,16 @@ struct LoggerModel {
 
     // --- value stream
     bool streaming = false;
+
+    // --- diagnostic log (DiagnosticLog.cpp): the 64 KB area read in 1024-byte
+    // blocks, the category mask, the roll position in KB, whether a flush
+    // has paused it, and every control request as (operation, value).
+    Bytes diagnosticLog = Bytes(65536, 0);
+    std::uint32_t diagnosticMask = 0;
+    std::uint8_t diagnosticRoll = 0;
+    bool diagnosticPaused = false;
+    std::vector<std::pair<std::uint8_t, std::uint32_t>> diagnosticControls;
+    int diagnosticReads = 0;
 
     // --- program net: the image the logger holds, written by net uploads at
     // the offsets they give (a pad byte the library adds to an odd last block

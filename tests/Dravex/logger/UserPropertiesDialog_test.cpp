@@ -1,0 +1,193 @@
+// "User Properties" opened from "Users" against the logger peer over loopback
+// TCP: the first user added becomes an administrator and is logged in, the
+// checks and refusals of OK, edits (an unchanged one sends nothing), one's
+// own account, and the time-outs named by the request in progress.
+
+#include "UsersDialogTestSupport.h"
+
+using namespace userstest;
+using plat::ui::Icon;
+
+namespace {
+
+class UserPropertiesDialogTest : public UsersDialogTest {};
+
+TEST_F(UserPropertiesDialogTest, TheFirstUserAddedIsAnAdministratorAndIsLoggedInAtOnce)
+{
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        m.users.clear();
+        m.passwordStatus = {0x7FFFFFFF, 0xFFFFFFFF, 1};
+    });
+    session.SetPasswordsEnabled(false);
+    session.SetOpenAccess(true);
+    Connect();
+    auto dialog = OpenListed();
+    Press(*dialog, Users::IDC_ADD);
+    Props& props = Properties(*dialog);
+    EXPECT_EQ(props.windowTitle(), "User Properties");
+    // Password management locked on, and every other right with it.
+    for (std::size_t row = 0; row < kUserRightCount; ++row)
+        EXPECT_EQ(props.Boxes().State(row), RightState::Locked) << row;
+    props.OnRightClicked(0);
+    EXPECT_EQ(props.Boxes().State(0), RightState::Locked);
+
+    Type(props, Props::IDC_USER_NAME, "chief");
+    Type(props, Props::IDC_PASSWORD, kNewPassword);
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(BoxTexts(), QStringList{"User Login: User addition successful.\n\nYou are now logged in as this user"});
+    EXPECT_EQ(boxes.boxes()[0].icon, Icon::Information);
+
+    EXPECT_TRUE(session.IsLoggedIn());
+    EXPECT_TRUE(session.ArePasswordsEnabled());
+    EXPECT_EQ(session.GetUserName(), "chief");
+    EXPECT_EQ(session.GetPermissionMaskA(), kEveryRight);
+    EXPECT_FALSE(session.IsOpenAccess());
+    EXPECT_EQ(Rows(*dialog), QStringList{"chief"});
+    EXPECT_TRUE(Control<QPushButton>(*dialog, Users::IDC_DISABLE_PASSWORDS)->isEnabled());
+
+    const loggersim::LoggerUser* chief = LoggerUser("chief");
+    ASSERT_NE(chief, nullptr);
+    EXPECT_EQ(chief->password, kNewPassword);
+    EXPECT_EQ(chief->rightsA, kEveryRight);
+    EXPECT_EQ(chief->rightsB, 0u);
+    EXPECT_EQ(peer.Model().passwordStatus.openAccess, 0);
+    EXPECT_EQ(PasswordRequests(), 1);
+}
+
+TEST_F(UserPropertiesDialogTest, AddingATakenNameIsRefusedAndTheDialogStaysOpen)
+{
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    Press(*dialog, Users::IDC_ADD);
+    Props& props = Properties(*dialog);
+    // A plain user starts with "Dravex Access" only.
+    EXPECT_EQ(props.Boxes().MaskA(), kDravexAccess);
+
+    // Both boxes are required.
+    Press(props, Props::IDC_OK);
+    Type(props, Props::IDC_USER_NAME, "bob");
+    Press(props, Props::IDC_OK);
+    EXPECT_EQ(BoxTexts(), (QStringList{"User Properties: Please enter a User Name",
+                                       "User Properties: Please enter a User Password"}));
+    boxes.clear();
+
+    Type(props, Props::IDC_PASSWORD, kNewPassword);
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(BoxTexts(), QStringList{"User Properties: Unable to add user.\n\nThere is already a user of that name"});
+    EXPECT_EQ(props.GetRequest(), Props::kRequestNone);
+    EXPECT_TRUE(props.isVisible());
+    EXPECT_EQ(Rows(*dialog).size(), 3);
+    EXPECT_EQ(LoggerUser("bob")->password, kBobPassword);
+
+    // Another name goes through and closes the dialog; no login for a later user.
+    Type(props, Props::IDC_USER_NAME, "carol");
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetPropertiesDialog() == nullptr; }));
+    EXPECT_EQ(Rows(*dialog), (QStringList{"admin", "alice", "bob", "carol"}));
+    EXPECT_EQ(LoggerUser("carol")->rightsA, kDravexAccess);
+    EXPECT_EQ(PasswordRequests(), 0);
+    EXPECT_EQ(UserFunctions().back(), kUserAdd);
+}
+
+TEST_F(UserPropertiesDialogTest, EditChangesPasswordAndRightsAndADoubleClickEditsToo)
+{
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    Select(*dialog, 2);
+    emit List(*dialog)->itemDoubleClicked(List(*dialog)->topLevelItem(2), 0);
+    Props& props = Properties(*dialog);
+    EXPECT_EQ(Text(props, Props::IDC_USER_NAME), "bob");
+    EXPECT_TRUE(Control<QLineEdit>(props, Props::IDC_USER_NAME)->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(props, Props::IDC_PASSWORD)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(props.Boxes().MaskA(), kGetStatus);
+
+    props.OnRightClicked(kRowDravexAccess);
+    Type(props, Props::IDC_PASSWORD, kNewPassword);
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetPropertiesDialog() == nullptr; }));
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    EXPECT_EQ(dialog->GetEntries()[2].password, kNewPassword);
+    EXPECT_EQ(dialog->GetEntries()[2].maskA, kGetStatus | kDravexAccess);
+    const loggersim::LoggerUser* bob = LoggerUser("bob");
+    EXPECT_EQ(bob->password, kNewPassword);
+    EXPECT_EQ(bob->rightsA, kGetStatus | kDravexAccess);
+    EXPECT_EQ(UserFunctions().back(), kUserEdit);
+}
+
+TEST_F(UserPropertiesDialogTest, AnUnchangedEditSendsNothingAndEndsAsCancel)
+{
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    const std::size_t before = UserFunctions().size();
+    Select(*dialog, 1);
+    Press(*dialog, Users::IDC_EDIT);
+    Props& props = Properties(*dialog);
+    int result = -1;
+    QObject::connect(&props, &QDialog::finished, [&](int r) { result = r; });
+    Press(props, Props::IDC_OK);
+    EXPECT_EQ(result, QDialog::Rejected);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(UserFunctions().size(), before);
+}
+
+TEST_F(UserPropertiesDialogTest, OwnAccountTakesANewPasswordButNoRightsClick)
+{
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    Select(*dialog, 0);
+    Press(*dialog, Users::IDC_EDIT);
+    Props& props = Properties(*dialog);
+    // The only administrator among several users keeps the right.
+    EXPECT_EQ(props.Boxes().State(0), RightState::Locked);
+    props.OnRightClicked(5);
+    EXPECT_EQ(BoxTexts(), QStringList{"Invalid Operation: Users cannot modify their own permissions"});
+    EXPECT_EQ(props.Boxes().State(5), RightState::Locked);
+
+    Type(props, Props::IDC_PASSWORD, kNewPassword);
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetPropertiesDialog() == nullptr; }));
+    EXPECT_EQ(LoggerUser("admin")->password, kNewPassword);
+    EXPECT_EQ(LoggerUser("admin")->rightsA, kEveryRight);
+}
+
+TEST_F(UserPropertiesDialogTest, PropertiesTimeOutsNameTheRequest)
+{
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    peer.SetReply(TSM_PASSMAN, loggersim::Reply::Silent());
+    Press(*dialog, Users::IDC_ADD);
+    Props& add = Properties(*dialog);
+    Type(add, Props::IDC_USER_NAME, "dave");
+    Type(add, Props::IDC_PASSWORD, kNewPassword);
+    Press(add, Props::IDC_OK);
+    EXPECT_EQ(add.GetRequest(), Props::kRequestAdd);
+    EXPECT_FALSE(Control<QPushButton>(add, Props::IDC_OK)->isEnabled());
+    ASSERT_TRUE(AdvanceUntilBox());
+    EXPECT_EQ(BoxTexts(), QStringList{"User Properties: There was a communication timeout error\nwhile attempting "
+                                      "to modify the add the user"});
+    EXPECT_EQ(boxes.boxes()[0].icon, Icon::Error);
+    EXPECT_EQ(add.GetRequest(), Props::kRequestNone);
+    EXPECT_TRUE(Control<QPushButton>(add, Props::IDC_OK)->isEnabled());
+    add.reject();
+    QCoreApplication::processEvents();
+
+    boxes.clear();
+    Select(*dialog, 2);
+    Press(*dialog, Users::IDC_EDIT);
+    Props& edit = Properties(*dialog);
+    Type(edit, Props::IDC_PASSWORD, kNewPassword);
+    Press(edit, Props::IDC_OK);
+    ASSERT_TRUE(AdvanceUntilBox());
+    EXPECT_EQ(BoxTexts(), QStringList{"User Properties: There was a communication timeout error\nwhile attempting "
+                                      "to modify the user information"});
+}
+
+}  // namespace
