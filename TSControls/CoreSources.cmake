@@ -7,8 +7,10 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/core/ControlsApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ControlsAppProbeData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/Exports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/HelpService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/Locks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ProbeData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/PropertyDialogRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/UpdateDispatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/VisualControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ControlTypes.cpp

@@ -2,6 +2,7 @@
 
 #include "ControlCatalogue.h"
 #include "ControlsApp.h"
+#include "PropertyDialogRegistry.h"
 #include "TextBuffer.h"
 #include "XmlParser.h"
 
@@ -378,8 +379,10 @@ int CInstrumentControl::LoadFromSettings(const char* text)
     return 0;
 }
 
-int CInstrumentControl::DisplayProperties(std::intptr_t)
+int CInstrumentControl::DisplayProperties(std::intptr_t parent)
 {
+    if (PropertyDialogRunner run = FindPropertyDialogRunner(m_setup.type))
+        return run(*this, parent);
     return 0;
 }
 

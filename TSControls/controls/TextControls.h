@@ -21,6 +21,11 @@ public:
     }
 
     std::string m_strLink;
+    // The link its property dialog edits: a page of the program net
+    // (m_NotURL set) or a web address.
+    std::string m_SelectedFilename;
+    std::string m_SelectedURL;
+    int m_NotURL = 0;
 };
 
 class CTogglingTextButton : public CInstrumentControl {

@@ -36,11 +36,6 @@ void paintPlain(QPainter& painter, const QRectF& rect, const QString& caption)
 
 }  // namespace
 
-QColor ColorFromColorRef(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 InstrumentPainter FindInstrumentPainter(const char* kindName)
 {
     for (const PainterRow& row : kPainters)

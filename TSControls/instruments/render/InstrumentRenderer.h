@@ -2,6 +2,8 @@
 // Drawing of the instruments with QPainter: one painter function per kind,
 // found by the kind's name; kinds without one get a plain framed caption.
 
+#include "ColorRef.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QRect>
@@ -18,9 +20,6 @@ InstrumentPainter FindInstrumentPainter(const char* kindName);
 // The instrument (or, without one, the caption) into rect.
 void PaintInstrument(QPainter& painter, const QRectF& rect, const CInstrument* instrument,
                      const std::string& caption);
-
-// Colours of the instruments are 0x00BBGGRR.
-QColor ColorFromColorRef(int bgr);
 
 void PaintAngularGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintRoundLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);

@@ -1,0 +1,28 @@
+#include "PropertyDialogRegistry.h"
+
+#include "ControlCatalogue.h"
+
+#include <array>
+#include <atomic>
+
+namespace tsc {
+namespace {
+
+std::array<std::atomic<PropertyDialogRunner>, kControlTypeCount + 1> g_runners{};
+
+}  // namespace
+
+void SetPropertyDialogRunner(int type, PropertyDialogRunner runner)
+{
+    if (type >= 1 && type <= kControlTypeCount)
+        g_runners[static_cast<std::size_t>(type)].store(runner);
+}
+
+PropertyDialogRunner FindPropertyDialogRunner(int type)
+{
+    if (type < 1 || type > kControlTypeCount)
+        return nullptr;
+    return g_runners[static_cast<std::size_t>(type)].load();
+}
+
+}  // namespace tsc

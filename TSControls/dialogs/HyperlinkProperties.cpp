@@ -1,0 +1,174 @@
+#include "HyperlinkProperties.h"
+
+#include "Instrument.h"
+#include "SystemChoosers.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+namespace tsc {
+
+const QString CHyperlinkProperties::kDefaultAddress = QStringLiteral("https://www.example.com/");
+
+namespace {
+
+template <class T>
+T* control(const QWidget* dialog, int id)
+{
+    return static_cast<T*>(plat::ui::findControl(dialog, id));
+}
+
+}  // namespace
+
+CHyperlinkProperties::CHyperlinkProperties(QWidget* parent, CInstrument* hostedLabel, CControlsApp& app)
+    : CPropertyDialog(parent, IDD, app), m_pLabel(hostedLabel)
+{
+    setWindowTitle(QStringLiteral("Hyperlink Properties"));
+    QGridLayout* g = Body();
+    g->addWidget(new QLabel(QStringLiteral("Link:"), this), 0, 0);
+    g->addWidget(WithId(new QLineEdit(this), IDC_LINK), 0, 1, 1, 2);
+    auto* browser = new QPushButton(QStringLiteral("Browser..."), this);
+    g->addWidget(WithId(browser, IDC_BROWSER), 0, 3);
+    auto* webIcon = new QCheckBox(QStringLiteral("Web icon from this net"), this);
+    g->addWidget(WithId(webIcon, IDC_WEB_ICON), 1, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Link Label:"), this), 2, 0);
+    auto* label = new QLineEdit(this);
+    g->addWidget(WithId(label, IDC_LABEL), 2, 1, 1, 2);
+    auto* font = new QPushButton(QStringLiteral("Font..."), this);
+    g->addWidget(WithId(font, IDC_FONT), 2, 3);
+    auto* transparent = new QRadioButton(QStringLiteral("Transparent Background"), this);
+    g->addWidget(WithId(transparent, IDC_TRANSPARENT), 3, 1, 1, 3);
+    auto* background = new QRadioButton(QStringLiteral("Background Color:"), this);
+    g->addWidget(WithId(background, IDC_BACKGROUND), 4, 1);
+    g->addWidget(WithId(new CColorButton(this), IDC_BACK_COLOR), 4, 2, Qt::AlignLeft);
+    g->addWidget(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), this), IDC_BORDER), 5, 1, 1, 3);
+
+    connect(browser, &QPushButton::clicked, this, [this] { OnBrowser(); });
+    connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
+    connect(webIcon, &QCheckBox::toggled, this, [this](bool on) {
+        m_bWebIcon = on ? 1 : 0;
+        UpdateEnabling();
+    });
+    connect(transparent, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(background, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(label, &QLineEdit::textEdited, this, [this] { OnLabelChanged(); });
+}
+
+void CHyperlinkProperties::showEvent(QShowEvent* event)
+{
+    if (!m_bInitialized) {
+        m_bInitialized = true;
+        if (m_pLabel) {
+            m_font = ReadInstrumentFont(*m_pLabel);
+            m_crFontColor = static_cast<COLORREF>(m_pLabel->GetInt(kFontColor));
+            m_strLabel = QString::fromStdString(m_pLabel->GetText(kCaption));
+            m_nBackgroundMode = m_pLabel->GetBool(kTransparent) ? 0 : 1;
+            m_b3DBorder = m_pLabel->GetInt(kBorderStyle) != 0 ? 1 : 0;
+            m_crBackColor = static_cast<COLORREF>(m_pLabel->GetInt(kBackColor));
+        }
+        control<QLineEdit>(this, IDC_LINK)->setText(m_strLink);
+        control<QCheckBox>(this, IDC_WEB_ICON)->setChecked(m_bWebIcon != 0);
+        control<QLineEdit>(this, IDC_LABEL)->setText(m_strLabel);
+        control<QRadioButton>(this, m_nBackgroundMode ? IDC_BACKGROUND : IDC_TRANSPARENT)->setChecked(true);
+        control<QCheckBox>(this, IDC_BORDER)->setChecked(m_b3DBorder != 0);
+        control<CColorButton>(this, IDC_BACK_COLOR)->SetColor(m_crBackColor);
+        UpdateEnabling();
+    }
+    CPropertyDialog::showEvent(event);
+}
+
+void CHyperlinkProperties::UpdateEnabling()
+{
+    const bool coloured = control<QRadioButton>(this, IDC_BACKGROUND)->isChecked();
+    m_nBackgroundMode = coloured ? 1 : 0;
+    control<QCheckBox>(this, IDC_BORDER)->setEnabled(coloured);
+    control<CColorButton>(this, IDC_BACK_COLOR)->setEnabled(coloured);
+    control<QPushButton>(this, IDC_BROWSER)->setEnabled(!control<QCheckBox>(this, IDC_WEB_ICON)->isChecked());
+}
+
+void CHyperlinkProperties::OnLabelChanged()
+{
+    QLineEdit* edit = control<QLineEdit>(this, IDC_LABEL);
+    m_strLabel = edit->text();
+    if (m_strLabel.size() > kLabelLimit) {
+        // Kept literally: the text is never a format.
+        m_strLabel.truncate(kLabelLimit);
+        edit->setText(m_strLabel);
+    }
+}
+
+void CHyperlinkProperties::OnColorMessage(int message, COLORREF colour, int controlId)
+{
+    if (controlId == IDC_BACK_COLOR && (message == WM_COLOR_SELENDOK || message == WM_COLOR_SELENDCANCEL))
+        m_crBackColor = colour;
+}
+
+void CHyperlinkProperties::OnFont()
+{
+    if (!m_pLabel)
+        return;
+    m_crFontColor = static_cast<COLORREF>(m_pLabel->GetInt(kFontColor));
+    COLORREF colour = m_crFontColor;
+    if (!ChooseControlFont(*m_pLabel, &colour, this))
+        return;
+    m_font = ReadInstrumentFont(*m_pLabel);
+    m_crFontColor = colour;
+    m_pLabel->PutProperty(kFontColor, static_cast<int>(colour));
+}
+
+void CHyperlinkProperties::OnBrowser()
+{
+    QString link = control<QLineEdit>(this, IDC_LINK)->text().trimmed();
+    if (link.isEmpty())
+        link = kDefaultAddress;
+    // Only web addresses: a link is page data, and a file or a program named
+    // in it must not be started from here.
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        plat::ui::messageBox(QStringLiteral("Only web addresses (http:// or https://) can be opened in the browser:\n%1")
+                                 .arg(link),
+                             windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
+    if (!OpenUrlWithDesktop(url))
+        plat::ui::messageBox(QStringLiteral("The browser could not be started for %1").arg(link), windowTitle(),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+}
+
+void CHyperlinkProperties::OnOK()
+{
+    m_strLink = control<QLineEdit>(this, IDC_LINK)->text();
+    m_bWebIcon = control<QCheckBox>(this, IDC_WEB_ICON)->isChecked() ? 1 : 0;
+    m_strLabel = control<QLineEdit>(this, IDC_LABEL)->text();
+    m_nBackgroundMode = control<QRadioButton>(this, IDC_BACKGROUND)->isChecked() ? 1 : 0;
+    m_b3DBorder = control<QCheckBox>(this, IDC_BORDER)->isChecked() ? 1 : 0;
+    m_crBackColor = control<CColorButton>(this, IDC_BACK_COLOR)->GetColor();
+    if (m_strLink.isEmpty()) {
+        plat::ui::messageBox(QStringLiteral("The link was left blank"), QGuiApplication::applicationDisplayName(),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+        return;
+    }
+    if (m_pLabel) {
+        WriteInstrumentFont(*m_pLabel, m_font);
+        m_pLabel->PutProperty(kFontColor, static_cast<int>(m_crFontColor));
+        m_pLabel->PutProperty(kCaption, m_strLabel.toStdString());
+        m_pLabel->PutProperty(kTransparent, m_nBackgroundMode == 0);
+        m_pLabel->PutProperty(kBorderStyle, m_b3DBorder ? 3 : 0);
+        // "Automatic" is no colour an instrument knows: it gets what the button shows.
+        m_pLabel->PutProperty(kBackColor, static_cast<int>(control<CColorButton>(this, IDC_BACK_COLOR)->ShownColor()));
+    }
+    accept();
+}
+
+}  // namespace tsc

@@ -1,0 +1,138 @@
+#include "PropertyDialogRunners.h"
+
+#include "ControlProperties.h"
+#include "ControlsApp.h"
+#include "HelpService.h"
+#include "HyperlinkProperties.h"
+#include "ImageControlProperties.h"
+#include "InstrumentControl.h"
+#include "PropertyDialogRegistry.h"
+#include "Seg7Properties.h"
+#include "SystemChoosers.h"
+#include "TextControls.h"
+
+#include "plat/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include <vector>
+
+namespace tsc {
+namespace {
+
+// The host's window, when the key names a live widget of this thread; a
+// dialog without one opens over the active window.
+bool guiThread()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
+QWidget* hostWidget(std::intptr_t key)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (reinterpret_cast<std::intptr_t>(w) == key)
+            return w;
+    return nullptr;
+}
+
+CControlsApp& appOf(CVisualControl& control)
+{
+    return control.App() ? *control.App() : CControlsApp::Instance();
+}
+
+int runControlProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CInstrumentControl*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CControlProperties dialog(hostWidget(parent), c->Instrument(), appOf(control));
+    dialog.m_nProbe = c->m_ProbePoint;
+    if (dialog.exec() == QDialog::Accepted)
+        c->m_ProbePoint = dialog.m_nProbe;
+    return 0;
+}
+
+int runSeg7Properties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CInstrumentControl*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CSeg7Properties dialog(hostWidget(parent), c->Instrument(), appOf(control));
+    dialog.m_nProbe = c->m_ProbePoint;
+    if (dialog.exec() == QDialog::Accepted)
+        c->m_ProbePoint = dialog.m_nProbe;
+    c->Repaint();
+    return 0;
+}
+
+int runHyperlinkProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CHyperlinkButton*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CHyperlinkProperties dialog(hostWidget(parent), c->Instrument(), appOf(control));
+    dialog.m_strLink = QString::fromStdString(c->m_NotURL ? c->m_SelectedFilename : c->m_SelectedURL);
+    dialog.m_bWebIcon = c->m_NotURL;
+    if (dialog.exec() == QDialog::Accepted) {
+        c->m_NotURL = dialog.m_bWebIcon;
+        (c->m_NotURL ? c->m_SelectedFilename : c->m_SelectedURL) = dialog.m_strLink.toStdString();
+    }
+    c->Repaint();
+    return 0;
+}
+
+int runImageProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CImageControl*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CImageControlProperties dialog(hostWidget(parent), appOf(control));
+    std::vector<char> name(4096);
+    c->GetFilename(name.data(), static_cast<int>(name.size()));
+    dialog.m_strFilename = QString::fromUtf8(name.data());
+    if (dialog.exec() == QDialog::Accepted && dialog.IsEditMode())
+        c->SetFilename(dialog.m_strFilename.toUtf8().constData());
+    return 0;
+}
+
+// Linux has no viewer that opens a .chm at a topic: the file opens at its
+// start.
+void openHelpFile(const std::string& file, int)
+{
+    const QString path = QString::fromStdString(file);
+    if (path.isEmpty() || !QFileInfo::exists(path) || !OpenUrlWithDesktop(QUrl::fromLocalFile(path)))
+        plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(path), QStringLiteral("Help"),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+}
+
+struct Row {
+    int type;
+    PropertyDialogRunner runner;
+};
+
+constexpr Row kRows[] = {
+    {4, runHyperlinkProperties}, {17, runControlProperties}, {22, runSeg7Properties},
+    {23, runSeg7Properties},     {24, runSeg7Properties},    {25, runImageProperties},
+};
+
+}  // namespace
+
+void InstallPropertyDialogs()
+{
+    for (const Row& row : kRows)
+        SetPropertyDialogRunner(row.type, row.runner);
+    SetHelpHandler(openHelpFile);
+}
+
+void RemovePropertyDialogs()
+{
+    for (const Row& row : kRows)
+        SetPropertyDialogRunner(row.type, nullptr);
+    SetHelpHandler(nullptr);
+}
+
+}  // namespace tsc

@@ -1,0 +1,12 @@
+#pragma once
+// Ties the control types to the dialogs they open (the switch LED, the
+// seven-segment readouts, the hyperlink and the image control), and the
+// library's help to the desktop. Run once when the Qt side is loaded.
+
+namespace tsc {
+
+void InstallPropertyDialogs();
+// Removes them again (tests).
+void RemovePropertyDialogs();
+
+}  // namespace tsc

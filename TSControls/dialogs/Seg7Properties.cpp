@@ -1,0 +1,260 @@
+#include "Seg7Properties.h"
+
+#include "Instrument.h"
+#include "InstrumentIds.h"
+#include "SpinButton.h"
+#include "SpinDelta.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tsc {
+namespace {
+
+template <class T>
+T* control(const QWidget* dialog, int id)
+{
+    return static_cast<T*>(plat::ui::findControl(dialog, id));
+}
+
+constexpr int kLeadingIds[3] = {CSeg7Properties::IDC_LEADING_HIDE, CSeg7Properties::IDC_LEADING_ZEROS,
+                                CSeg7Properties::IDC_LEADING_SPACES};
+
+}  // namespace
+
+CSeg7Properties::CSeg7Properties(QWidget* parent, CInstrument* hostedDisplay, CControlsApp& app)
+    : CPropertyDialog(parent, IDD, app), m_pDisplay(hostedDisplay)
+{
+    setWindowTitle(QStringLiteral("Digital Readout"));
+    QGridLayout* g = Body();
+    g->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 0, 0);
+    g->addWidget(MakeProbeControls(), 0, 1, 1, 3);
+
+    auto* segments = new QGroupBox(QStringLiteral("Segments"), this);
+    auto* sg = new QGridLayout(segments);
+    sg->addWidget(new QLabel(QStringLiteral("Color:"), segments), 0, 0);
+    sg->addWidget(WithId(new CColorButton(segments), IDC_SEGMENT_COLOR), 0, 1, 1, 2, Qt::AlignLeft);
+    g->addWidget(segments, 1, 0, 1, 2);
+
+    auto* background = new QGroupBox(QStringLiteral("Background"), this);
+    auto* bg = new QGridLayout(background);
+    bg->addWidget(WithId(new QRadioButton(QStringLiteral("Transparent"), background), IDC_TRANSPARENT), 0, 0, 1, 2);
+    bg->addWidget(WithId(new QRadioButton(QStringLiteral("Background Color:"), background), IDC_BACKGROUND), 1, 0);
+    bg->addWidget(WithId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
+    bg->addWidget(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER), 2, 0, 1, 2);
+    g->addWidget(background, 1, 2, 1, 2);
+
+    // The number fields, each a plain text field with its spin beside it.
+    auto* digits = new QGroupBox(QStringLiteral("Digits"), this);
+    auto* dg = new QGridLayout(digits);
+    const std::pair<const char*, int> numbers[5] = {{"Size:", IDC_SIZE},
+                                                    {"Gap between:", IDC_GAP},
+                                                    {"Integer digits:", IDC_INTEGER},
+                                                    {"Decimal digits:", IDC_DECIMAL},
+                                                    {"Space between:", IDC_SPACE}};
+    int nextId = IDC_FIRST_SPIN;
+    const auto fields = Fields();
+    for (int i = 0; i < 5; ++i) {
+        dg->addWidget(new QLabel(QString::fromLatin1(numbers[i].first), digits), i, 0);
+        auto* field = new QLineEdit(digits);
+        field->setMaximumWidth(50);
+        dg->addWidget(WithId(field, numbers[i].second), i, 1);
+        const auto k = static_cast<std::size_t>(i);
+        unsigned value = fields[k].minimum;
+        SetupSpinButton(digits, &nextId, &value, m_spins[k], fields[k].minimum, fields[k].maximum, field);
+        dg->addWidget(m_spins[k], i, 2);
+        m_spins[k]->OnDeltaPos = [this, k](int delta) { return OnSpin(k, delta); };
+    }
+    g->addWidget(digits, 2, 0, 1, 2);
+
+    auto* leading = new QGroupBox(QStringLiteral("Leading digits"), this);
+    auto* lg = new QVBoxLayout(leading);
+    auto* group = new QButtonGroup(leading);
+    const char* leadingTexts[3] = {"Hide", "Show as zeros", "Show as spaces"};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(leadingTexts[i]), leading);
+        group->addButton(radio, i);
+        lg->addWidget(WithId(radio, kLeadingIds[i]));
+    }
+    lg->addWidget(WithId(new QCheckBox(QStringLiteral("Show sign"), leading), IDC_SIGN));
+    g->addWidget(leading, 2, 2, 1, 2);
+
+    connect(control<QRadioButton>(this, IDC_TRANSPARENT), &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(control<QRadioButton>(this, IDC_BACKGROUND), &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { m_nLeading = id; });
+}
+
+std::array<CSeg7Properties::NumberField, 5> CSeg7Properties::Fields()
+{
+    return {{{IDC_SIZE, &m_nSize, 1, 30, "Size"},
+             {IDC_GAP, &m_nGap, 1, 30, "Gap"},
+             {IDC_INTEGER, &m_nInteger, 1, 30, "Integer"},
+             {IDC_DECIMAL, &m_nDecimal, 0, 30, "Decimal"},
+             {IDC_SPACE, &m_nSpace, 1, 30, "Space"}}};
+}
+
+void CSeg7Properties::showEvent(QShowEvent* event)
+{
+    if (!m_bInitialized) {
+        m_bInitialized = true;
+        m_strProbe = QString::number(m_nProbe);
+        SetUpProbeControls(ProbeFill::IdNameUnits, m_nProbe);
+        if (m_pDisplay) {
+            using namespace dispid::seg7;
+            m_nBackgroundMode = m_pDisplay->GetBool(Transparent) ? 0 : 1;
+            m_b3DBorder = m_pDisplay->GetInt(Border3D) != 0 ? 1 : 0;
+            m_nLeading = m_pDisplay->GetInt(LeadingDigits);
+            m_nSize = m_pDisplay->GetInt(SegmentSize);
+            m_nGap = m_pDisplay->GetInt(Gap);
+            m_nDecimal = m_pDisplay->GetInt(Decimals);
+            m_nInteger = m_pDisplay->GetInt(TotalDigits) - m_nDecimal;
+            m_nSpace = m_pDisplay->GetInt(Space);
+            m_bShowSign = m_pDisplay->GetBool(ShowSign) ? 1 : 0;
+            m_crSegmentColor = static_cast<COLORREF>(m_pDisplay->GetInt(SegmentColor));
+            m_crBackColor = static_cast<COLORREF>(m_pDisplay->GetInt(BackgroundColor));
+        }
+        control<CColorButton>(this, IDC_SEGMENT_COLOR)->SetColor(m_crSegmentColor);
+        control<CColorButton>(this, IDC_BACK_COLOR)->SetColor(m_crBackColor);
+        control<QRadioButton>(this, m_nBackgroundMode ? IDC_BACKGROUND : IDC_TRANSPARENT)->setChecked(true);
+        control<QCheckBox>(this, IDC_BORDER)->setChecked(m_b3DBorder != 0);
+        if (m_nLeading >= 0 && m_nLeading < 3)
+            control<QRadioButton>(this, kLeadingIds[m_nLeading])->setChecked(true);
+        control<QCheckBox>(this, IDC_SIGN)->setChecked(m_bShowSign != 0);
+        // The values clamped into their spins' ranges as they are shown.
+        int nextId = IDC_FIRST_SPIN + 5;
+        const auto fields = Fields();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            auto* field = control<QLineEdit>(this, fields[i].id);
+            unsigned value = static_cast<unsigned>(std::max(0, *fields[i].value));
+            SetupSpinButton(field->parentWidget(), &nextId, &value, m_spins[i], fields[i].minimum, fields[i].maximum,
+                            field);
+            *fields[i].value = static_cast<int>(value);
+        }
+        ShowNumbers();
+        UpdateEnabling();
+    }
+    CPropertyDialog::showEvent(event);
+}
+
+void CSeg7Properties::ShowNumbers()
+{
+    for (const NumberField& f : Fields())
+        control<QLineEdit>(this, f.id)->setText(QString::number(*f.value));
+}
+
+void CSeg7Properties::UpdateEnabling()
+{
+    const bool coloured = control<QRadioButton>(this, IDC_BACKGROUND)->isChecked();
+    control<QCheckBox>(this, IDC_BORDER)->setEnabled(coloured);
+    control<CColorButton>(this, IDC_BACK_COLOR)->setEnabled(coloured);
+}
+
+void CSeg7Properties::OnColorMessage(int message, COLORREF colour, int controlId)
+{
+    if (message != WM_COLOR_SELENDOK && message != WM_COLOR_SELENDCANCEL)
+        return;
+    if (controlId == IDC_SEGMENT_COLOR)
+        m_crSegmentColor = colour;
+    else if (controlId == IDC_BACK_COLOR)
+        m_crBackColor = colour;
+}
+
+long CSeg7Properties::OnSpin(std::size_t index, int delta)
+{
+    const NumberField f = Fields()[index];
+    bool ok = false;
+    const int typed = control<QLineEdit>(this, f.id)->text().trimmed().toInt(&ok);
+    if (ok)
+        *f.value = typed;
+    unsigned value = static_cast<unsigned>(std::clamp<long long>(*f.value, 0, f.maximum));
+    long result = 0;
+    ClampSpinDelta(delta, &result, &value, f.minimum, f.maximum);
+    *f.value = static_cast<int>(value);
+    control<QLineEdit>(this, f.id)->setText(QString::number(*f.value));
+    return result;
+}
+
+bool CSeg7Properties::Exchange()
+{
+    for (const NumberField& f : Fields()) {
+        auto* field = control<QLineEdit>(this, f.id);
+        bool ok = false;
+        const int v = field->text().trimmed().toInt(&ok);
+        if (!ok) {
+            plat::ui::messageBox(QStringLiteral("Please enter an integer."), windowTitle(), plat::ui::Buttons::Ok,
+                                 plat::ui::Icon::Warning, this);
+            field->setFocus();
+            field->selectAll();
+            return false;
+        }
+        *f.value = v;
+    }
+    m_nBackgroundMode = control<QRadioButton>(this, IDC_BACKGROUND)->isChecked() ? 1 : 0;
+    m_b3DBorder = control<QCheckBox>(this, IDC_BORDER)->isChecked() ? 1 : 0;
+    m_bShowSign = control<QCheckBox>(this, IDC_SIGN)->isChecked() ? 1 : 0;
+    for (int i = 0; i < 3; ++i)
+        if (control<QRadioButton>(this, kLeadingIds[i])->isChecked())
+            m_nLeading = i;
+    m_crSegmentColor = control<CColorButton>(this, IDC_SEGMENT_COLOR)->GetColor();
+    m_crBackColor = control<CColorButton>(this, IDC_BACK_COLOR)->GetColor();
+    return true;
+}
+
+void CSeg7Properties::OnOK()
+{
+    if (!IsEditMode()) {
+        accept();
+        return;
+    }
+    if (!Exchange())
+        return;
+    bool bad = false;
+    for (const NumberField& f : Fields()) {
+        const int v = *f.value;
+        if (v >= static_cast<int>(f.minimum) && v <= static_cast<int>(f.maximum))
+            continue;
+        bad = true;
+        plat::ui::messageBox(QStringLiteral("%1 is not within the allowed range (%2 - %3)")
+                                 .arg(v)
+                                 .arg(f.minimum)
+                                 .arg(f.maximum),
+                             QString::fromLatin1(f.caption), plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+        *f.value = v < static_cast<int>(f.minimum) ? static_cast<int>(f.minimum) : 30;
+    }
+    if (bad) {
+        const auto fields = Fields();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            m_spins[i]->SetPos(*fields[i].value);
+        ShowNumbers();
+        return;
+    }
+    m_nProbe = SelectedProbeData();
+    if (m_pDisplay) {
+        using namespace dispid::seg7;
+        const auto shown = [this](int id) { return static_cast<int>(control<CColorButton>(this, id)->ShownColor()); };
+        m_pDisplay->PutProperty(Transparent, m_nBackgroundMode == 0);
+        m_pDisplay->PutProperty(Border3D, m_b3DBorder);
+        m_pDisplay->PutProperty(SegmentColor, shown(IDC_SEGMENT_COLOR));
+        m_pDisplay->PutProperty(BackgroundColor, shown(IDC_BACK_COLOR));
+        m_pDisplay->PutProperty(LeadingDigits, m_nLeading);
+        m_pDisplay->PutProperty(SegmentSize, m_nSize);
+        m_pDisplay->PutProperty(Gap, m_nGap);
+        m_pDisplay->PutProperty(TotalDigits, m_nInteger + m_nDecimal);
+        m_pDisplay->PutProperty(Decimals, m_nDecimal);
+        m_pDisplay->PutProperty(Space, m_nSpace);
+        m_pDisplay->PutProperty(ShowSign, m_bShowSign != 0);
+    }
+    accept();
+}
+
+}  // namespace tsc

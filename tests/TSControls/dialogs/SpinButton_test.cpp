@@ -1,0 +1,69 @@
+// The spin buttons beside number fields: the step kept within its range,
+// the set-up that clamps the value and makes the spin once.
+
+#include "DialogTestSupport.h"
+#include "SpinButton.h"
+#include "SpinDelta.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using dialogtest::app;
+
+TEST(ClampSpinDeltaTest, StepsWithinTheRange)
+{
+    struct Row {
+        unsigned value;
+        int delta;
+        unsigned minimum, maximum;
+        unsigned after;
+    };
+    const Row rows[] = {{0, -1, 0, 2000, 0}, {2000, +1, 0, 2000, 2000}, {3, -1, 1, 5, 2}, {1, -1, 1, 30, 1},
+                        {29, +1, 1, 30, 30}, {40, +1, 1, 30, 30},       {0, -5, 0, 10, 0}};
+    for (const Row& row : rows) {
+        unsigned value = row.value;
+        long result = 99;
+        tsc::ClampSpinDelta(row.delta, &result, &value, row.minimum, row.maximum);
+        EXPECT_EQ(value, row.after) << row.value << " " << row.delta;
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST(SetupSpinButtonTest, ClampsTheValueAndMakesTheSpinOnce)
+{
+    app();
+    QWidget parent;
+    auto* field = new QLineEdit(&parent);
+    int nextId = 2171;
+    unsigned value = 9;
+    tsc::CSpinButton* spin = nullptr;
+    tsc::SetupSpinButton(&parent, &nextId, &value, spin, 1, 5, field);
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(value, 5u);
+    EXPECT_EQ(spin->Pos(), 5);
+    EXPECT_EQ(plat::ui::controlId(spin), 2171);
+    EXPECT_EQ(nextId, 2172);
+    tsc::CSpinButton* first = spin;
+    value = 2;
+    tsc::SetupSpinButton(&parent, &nextId, &value, spin, 1, 5, field);
+    EXPECT_EQ(spin, first);
+    EXPECT_EQ(nextId, 2172);
+    EXPECT_EQ(spin->Pos(), 2);
+    int spins = 0;
+    for (QObject* child : parent.children())
+        spins += dynamic_cast<tsc::CSpinButton*>(child) != nullptr;
+    EXPECT_EQ(spins, 1);
+
+    // A step shows the position in the field; the range holds it.
+    spin->Step(+1);
+    EXPECT_EQ(field->text(), "3");
+    for (int i = 0; i < 5; ++i)
+        spin->Step(+1);
+    EXPECT_EQ(field->text(), "5");
+    // The arrow keys in the field step too.
+    dialogtest::SendKey(field, Qt::Key_Down);
+    EXPECT_EQ(field->text(), "4");
+}
+
+}  // namespace
