@@ -2,6 +2,7 @@
 #include "SecretStore.h"
 #include "SettingsFileTransaction.h"
 
+#include "MemorySecretStore.h"
 #include "ShellTestFolders.h"
 
 #include "plat/PrivateProfile.h"
@@ -20,38 +21,7 @@ namespace {
 constexpr ConfigSection kAllSections[] = {ConfigSection::SysConfig, ConfigSection::CfgCalib, ConfigSection::CfgComm,
                                           ConfigSection::Network,   ConfigSection::Modem,    ConfigSection::Production};
 
-// A secret store in memory; it can play one that does not run.
-class MemorySecretStore final : public ISecretStore {
-public:
-    Result Read(const std::string& key, std::string& secret) override
-    {
-        if (!running)
-            return Result::Unavailable;
-        const auto it = secrets.find(key);
-        if (it == secrets.end())
-            return Result::NotFound;
-        secret = it->second;
-        return Result::Ok;
-    }
-    Result Write(const std::string& key, const std::string& secret) override
-    {
-        if (!running)
-            return Result::Unavailable;
-        secrets[key] = secret;
-        return Result::Ok;
-    }
-    Result Remove(const std::string& key) override
-    {
-        if (!running)
-            return Result::Unavailable;
-        secrets.erase(key);
-        return Result::Ok;
-    }
-    std::string Name() const override { return "memory"; }
-
-    bool running = true;
-    std::map<std::string, std::string> secrets;
-};
+using configtest::MemorySecretStore;
 
 class ConfigSettingsTest : public ShellTestFolders {
 protected:

@@ -6,6 +6,7 @@
 
 #include "ConfigSheet.h"
 #include "LoggerConfigDialog.h"
+#include "MemorySecretStore.h"
 #include "PasswordDialogTestSupport.h"
 #include "SecretStore.h"
 
@@ -21,38 +22,6 @@
 #include <memory>
 
 namespace configtest {
-
-class MemorySecretStore final : public ISecretStore {
-public:
-    Result Read(const std::string& key, std::string& secret) override
-    {
-        if (!running)
-            return Result::Unavailable;
-        const auto it = secrets.find(key);
-        if (it == secrets.end())
-            return Result::NotFound;
-        secret = it->second;
-        return Result::Ok;
-    }
-    Result Write(const std::string& key, const std::string& secret) override
-    {
-        if (!running)
-            return Result::Unavailable;
-        secrets[key] = secret;
-        return Result::Ok;
-    }
-    Result Remove(const std::string& key) override
-    {
-        if (!running)
-            return Result::Unavailable;
-        secrets.erase(key);
-        return Result::Ok;
-    }
-    std::string Name() const override { return "memory"; }
-
-    bool running = true;
-    std::map<std::string, std::string> secrets;
-};
 
 // The items a read asks for when the logger lists 0 to 42.
 inline std::vector<unsigned> FullReadOrder()

@@ -11,7 +11,6 @@
 #include "DiagnosticLogBuilder.h"
 #include "Screenshot.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -293,28 +292,13 @@ TEST_F(DiagnosticFilesTest, TheWindowKeepsHandlingEventsDuringADownload)
     EXPECT_EQ(ReadFile(Out()), log);
 }
 
-class DiagnosticFilesSerialTest : public DiagnosticFilesTest {
-protected:
-    void TearDown() override
-    {
-        m_Ports.reset();
-        DiagnosticFilesTest::TearDown();
-    }
-    std::unique_ptr<serialtest::ScopedPortMap> m_Ports;
-};
+using DiagnosticFilesSerialTest = DiagnosticFilesTest;
 
 TEST_F(DiagnosticFilesSerialTest, DownloadsOverASerialLine)
 {
     const Bytes log = FullLog();
     peer.WithModel([&](loggersim::LoggerModel& m) { m.diagnosticLog = log; });
-    ASSERT_TRUE(peer.OpenPty());
-    m_Ports = std::make_unique<serialtest::ScopedPortMap>("COM5=" + peer.PtyPath() + "\n");
-    ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
-    ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
-    ASSERT_EQ(CxSetCommunicationType(0), TS_COMM_OK);
-    ASSERT_EQ(CxSetComPort(5), TS_COMM_OK);
-    ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
-    session.SetConnected(true);
+    ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
     auto dialog = Open();
     ASSERT_TRUE(Download(*dialog, Out()));
     ASSERT_TRUE(PumpUntil([&] { return dialog->GetStatusText() == "Diagnostic Log downloaded"; },

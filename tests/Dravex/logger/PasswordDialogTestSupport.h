@@ -13,6 +13,8 @@
 #include "ShellTestSupport.h"
 #include "StatusBar.h"
 
+#include "../../platform/serial/SerialTestSupport.h"
+
 #include "loggersim/LoggerPeer.h"
 
 #include "plat/Clock.h"
@@ -30,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -102,6 +105,7 @@ protected:
 
     void TearDown() override
     {
+        ports.reset();
         const std::string logs = LogFiles();
         const std::vector<plat::ui::MessageBoxRecorder::Box> shown = boxes.boxes();
         const std::string frames = LoggedFrameBytes();
@@ -132,6 +136,20 @@ protected:
     void Connect()
     {
         ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(peer, clock));
+        session.SetConnected(true);
+    }
+
+    // The same over a serial line: the peer on a pseudo-terminal as COM5.
+    void ConnectOverPty()
+    {
+        ASSERT_TRUE(peer.OpenPty());
+        ports = std::make_unique<serialtest::ScopedPortMap>("COM5=" + peer.PtyPath() + "\n");
+        ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
+        ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
+        ASSERT_EQ(CxSetCommunicationType(0), TS_COMM_OK);
+        ASSERT_EQ(CxSetComPort(5), TS_COMM_OK);
+        ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
+        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_SERIAL_OPEN);
         session.SetConnected(true);
     }
 
@@ -224,6 +242,8 @@ protected:
     StatusFrameStandIn statusFrame;
     plat::ui::MessageBoxRecorder boxes;
     CLoggerSession session;
+    // The serial port map of ConnectOverPty.
+    std::unique_ptr<serialtest::ScopedPortMap> ports;
 
 private:
     std::filesystem::path m_logDir;

@@ -7,7 +7,6 @@
 #include "UsersDialogTestSupport.h"
 #include "Screenshot.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
 
 using namespace userstest;
 using plat::ui::Answer;
@@ -301,31 +300,11 @@ TEST_F(UsersDialogTest, Screenshots)
 }
 
 // The same dialog on a serial line: the logger peer on a pseudo-terminal.
-class UsersDialogSerialTest : public UsersDialogTest {
-protected:
-    void TearDown() override
-    {
-        m_Ports.reset();
-        UsersDialogTest::TearDown();
-    }
-    void ConnectSerial()
-    {
-        ASSERT_TRUE(peer.OpenPty());
-        m_Ports = std::make_unique<serialtest::ScopedPortMap>("COM5=" + peer.PtyPath() + "\n");
-        ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
-        ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetCommunicationType(0), TS_COMM_OK);
-        ASSERT_EQ(CxSetComPort(5), TS_COMM_OK);
-        ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
-        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_SERIAL_OPEN);
-        session.SetConnected(true);
-    }
-    std::unique_ptr<serialtest::ScopedPortMap> m_Ports;
-};
+using UsersDialogSerialTest = UsersDialogTest;
 
 TEST_F(UsersDialogSerialTest, ListsEditsAndDeletesOverASerialLine)
 {
-    ASSERT_NO_FATAL_FAILURE(ConnectSerial());
+    ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
     LogInAs("admin", kEveryRight);
     auto dialog = OpenListed();
     EXPECT_EQ(Rows(*dialog), (QStringList{"admin", "alice", "bob"}));

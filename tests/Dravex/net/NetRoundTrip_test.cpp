@@ -16,7 +16,6 @@
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -126,15 +125,7 @@ protected:
             Connect();
             return;
         }
-        ASSERT_TRUE(peer.OpenPty());
-        m_Ports = std::make_unique<serialtest::ScopedPortMap>("COM5=" + peer.PtyPath() + "\n");
-        ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
-        ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
-        ASSERT_EQ(CxSetCommunicationType(0), TS_COMM_OK);
-        ASSERT_EQ(CxSetComPort(5), TS_COMM_OK);
-        ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
-        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_SERIAL_OPEN);
-        session.SetConnected(true);
+        ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
     }
 
     // Steps the program's clock only over the dialogs' own pauses: the
@@ -155,7 +146,6 @@ protected:
 
     std::unique_ptr<ScopedStartFolder> m_Folders;
     std::string m_root;
-    std::unique_ptr<serialtest::ScopedPortMap> m_Ports;
 };
 
 TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
