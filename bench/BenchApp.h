@@ -7,11 +7,13 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -69,5 +71,15 @@ struct PrivateFolders {
 
     std::string root;
 };
+
+// The middle value of several runs: a window's first paint or another
+// program's burst falls into a short transfer now and then.
+inline double MedianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 }  // namespace bench

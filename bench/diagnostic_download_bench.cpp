@@ -33,14 +33,6 @@ using namespace bench;
 constexpr std::size_t kLogBytes = 64 * 1024;
 constexpr std::uint32_t kBlock = 1024;
 
-double MedianOf(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The peer, and when each block request arrives.
 struct Logger {
     Logger()

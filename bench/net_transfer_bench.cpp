@@ -41,16 +41,6 @@ using namespace bench;
 constexpr std::size_t kImageBytes = 64 * 1024;
 constexpr std::uint16_t kNetBlock = 1014;
 
-// A window's first paint, or another program's burst, falls into a 10 ms
-// transfer now and then: the middle run of several says more than the sum.
-double MedianOf(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void Wire(CDravexIcon& source, CDravexIcon& consumer, int input)
 {
     source.HitTestConnectors(source.GetOutput(0).GetBounds().CenterPoint());
