@@ -3,6 +3,7 @@
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
 #include "DataListingTransfer.h"
+#include "DataListingDialog.h"
 #include "DravexApp.h"
 #include "KeychainSecretStore.h"
 #include "LoggerConfigDialog.h"
@@ -422,7 +423,22 @@ void CLaunchView::OnDownloadData()
                              Buttons::Ok, Icon::Warning, this);
         return;
     }
-    ShowNotBuiltYet(QStringLiteral("The data listing dialog"), this);
+    DataListingHost host;
+    host.requester = handle();
+    host.interfaceVersion = static_cast<std::uint8_t>(Session()->GetInterfaceVersion() >> 16);
+    host.requestLoggerFile = [this](bool listing, const char* session, const char* file) {
+        return RequestLoggerFile(listing, session, file);
+    };
+    host.endTransfer = [this](bool completed) { EndTransfer(completed); };
+    auto* dialog = new CDataListingDialog(std::move(host), this);
+    AttachDataListing(dialog);
+    if (m_pDataListingDialog != dialog) {
+        delete dialog;
+        return;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this] { DetachDataListing(); });
+    dialog->open();
 }
 
 void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)

@@ -1,0 +1,185 @@
+#include "SessionTranslation.h"
+
+#include "SessionReader.h"
+#include "SessionRecords.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+SessionOutputFile::~SessionOutputFile()
+{
+    Discard();
+}
+
+bool SessionOutputFile::Open(const std::string& path)
+{
+    Discard();
+    if (path.empty() || path.size() > kMaxOutputPath || path.back() == '/')
+        return false;
+    std::string pattern = path + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return false;
+    m_File = fdopen(fd, "wb");
+    if (!m_File) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    m_Path = path;
+    m_TempPath = pattern;
+    return true;
+}
+
+bool SessionOutputFile::Write(const void* data, std::size_t length)
+{
+    return m_File && (length == 0 || std::fwrite(data, 1, length, m_File) == length);
+}
+
+bool SessionOutputFile::Commit()
+{
+    if (!m_File)
+        return false;
+    const bool flushed = std::fflush(m_File) == 0 && fsync(fileno(m_File)) == 0;
+    const bool closed = std::fclose(m_File) == 0;
+    m_File = nullptr;
+    // mkstemp makes the file private; the output gets the usual permissions.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(m_TempPath.c_str(), 0666 & ~mask);
+    if (!flushed || !closed || std::rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {
+        ::unlink(m_TempPath.c_str());
+        m_TempPath.clear();
+        return false;
+    }
+    m_TempPath.clear();
+    return true;
+}
+
+void SessionOutputFile::Discard()
+{
+    if (m_File) {
+        std::fclose(m_File);
+        m_File = nullptr;
+    }
+    if (!m_TempPath.empty()) {
+        ::unlink(m_TempPath.c_str());
+        m_TempPath.clear();
+    }
+}
+
+bool IsRotaryEntry(const SessionListEntry& entry)
+{
+    return (entry.kind & kSessionRotary) != 0 && entry.stopTime == 0;
+}
+
+std::string WorkFilePath(const std::string& folder, const std::string& loggerName)
+{
+    const std::string name = SafeSessionFileName(loggerName);
+    return name.empty() ? std::string() : folder + "/" + name;
+}
+
+namespace {
+
+bool CopyInto(const std::string& path, SessionOutputFile& out)
+{
+    if (path.empty())
+        return false;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return false;
+    char buffer[1024];
+    bool ok = true;
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        if (n > 0 && !out.Write(buffer, n)) {
+            ok = false;
+            break;
+        }
+        if (n < sizeof buffer) {
+            ok = !std::ferror(in);
+            break;
+        }
+    }
+    std::fclose(in);
+    return ok;
+}
+
+}  // namespace
+
+int WriteRawSession(const SessionListEntry& entry, const std::string& folder, int firstRawFile,
+                    std::uint32_t currentDataTime, SessionOutputFile& out, std::string& failedPath)
+{
+    if (entry.fileCount < 1 || entry.files.empty())
+        return 0;
+    const std::string header = WorkFilePath(folder, entry.files[0].name);
+    if (!CopyInto(header, out)) {
+        failedPath = header.empty() ? folder + "/" + entry.files[0].name : header;
+        return 0;
+    }
+    SessionListEntry session = entry;
+    session.kind = static_cast<std::uint16_t>(getSessionID(folder.c_str()));
+    const bool rotary = IsRotaryEntry(session);
+    if (!rotary)
+        firstRawFile = 1;
+    std::string last;
+    for (int i = std::max(firstRawFile, 1); i < static_cast<int>(entry.fileCount) && i < int(entry.files.size()); ++i) {
+        const std::string path = WorkFilePath(folder, entry.files[static_cast<std::size_t>(i)].name);
+        if (!CopyInto(path, out)) {
+            failedPath = path.empty() ? folder + "/" + entry.files[static_cast<std::size_t>(i)].name : path;
+            return 0;
+        }
+        last = path;
+    }
+    if (entry.fileCount > 1) {
+        std::uint32_t closing = 0;
+        if (entry.stopTime != 0 && entry.stopTime != 0x7FFFFFFFu && entry.stopTime != 0xFFFFFFFFu) {
+            closing = entry.stopTime;
+        } else if (!rotary && static_cast<std::int32_t>(currentDataTime) > 0 && currentDataTime != 0x7FFFFFFFu) {
+            closing = currentDataTime;
+        } else {
+            closing = 0x7FFFFFFFu;
+            if (std::FILE* f = last.empty() ? nullptr : std::fopen(last.c_str(), "rb")) {
+                std::uint32_t time = 0;
+                if (getLastRecordTime(f, time) == 0)
+                    closing = time;
+                std::fclose(f);
+            }
+        }
+        std::uint8_t record[kClosingRecordLength];
+        makeCheckedValueRecord(closing, record);
+        if (!out.Write(record, sizeof record)) {
+            failedPath = out.Path();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+bool WriteTextSession(const SessionListEntry& entry, const std::string& folder, char mode, SessionOutputFile& out)
+{
+    const std::uint32_t end = entry.stopTime == 0 || entry.stopTime <= entry.startTime ? 0x7FFFFFFFu : entry.stopTime;
+    auto* reader = static_cast<SessionReader*>(std::calloc(1, sizeof(SessionReader)));
+    if (!reader)
+        return false;
+    bool ok = openSessionRange(reader, folder.c_str(), entry.startTime, 0, end, 0, mode, entry.channels,
+                               entry.channels ? std::min<std::size_t>(entry.channelCount + 1, kMaxSessionSelection) : kMaxSessionSelection) ==
+              kSessionOk;
+    if (ok) {
+        char buffer[1024];
+        for (;;) {
+            const std::int16_t n = readSessionOutput(reader, buffer, sizeof buffer);
+            if (n <= 0) {
+                ok = ok && n == 0;
+                break;
+            }
+            if (!out.Write(buffer, static_cast<std::size_t>(n)))
+                ok = false;
+        }
+    }
+    closeSessionReader(reader);
+    std::free(reader);
+    return ok;
+}

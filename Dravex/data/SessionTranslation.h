@@ -1,0 +1,55 @@
+#pragma once
+// Turning a downloaded session folder into its output file: the converter's
+// text, or the raw copy (.xid) of the session's files with its closing time
+// record. The output goes to a temporary file beside the chosen one and
+// takes the chosen name only when it is complete. No widgets.
+
+#include "SessionList.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class SessionOutputFile {
+public:
+    SessionOutputFile() = default;
+    ~SessionOutputFile();
+    SessionOutputFile(const SessionOutputFile&) = delete;
+    SessionOutputFile& operator=(const SessionOutputFile&) = delete;
+
+    // Creates the temporary file for path; false (nothing created) when the
+    // path is empty, longer than kMaxOutputPath or its folder cannot be written.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_File != nullptr; }
+    bool Write(const void* data, std::size_t length);
+    // Puts the file under its chosen name; false (and nothing left behind)
+    // when it cannot be completed.
+    bool Commit();
+    // Removes the temporary file; the chosen name is left as it was.
+    void Discard();
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::FILE* m_File = nullptr;
+    std::string m_Path;
+    std::string m_TempPath;
+};
+
+// Whether the session counts as rotary: bit 0 of kind (listing flags or
+// session id) while it is still logging.
+bool IsRotaryEntry(const SessionListEntry& entry);
+
+// The raw copy: HEADER, the data files from firstRawFile to fileCount - 1
+// (from 1 unless rotary), then the closing time record. 1 done; 0 when the
+// entry has no files or a downloaded file could not be copied (its path in
+// failedPath).
+int WriteRawSession(const SessionListEntry& entry, const std::string& folder, int firstRawFile,
+                    std::uint32_t currentDataTime, SessionOutputFile& out, std::string& failedPath);
+
+// The converter's text of the entry's window and channels in mode. False
+// when the converter refused or a write failed.
+bool WriteTextSession(const SessionListEntry& entry, const std::string& folder, char mode, SessionOutputFile& out);
+
+// The local path of a logger's file in the work folder; empty when its name
+// is not a safe one.
+std::string WorkFilePath(const std::string& folder, const std::string& loggerName);

@@ -1,0 +1,218 @@
+#pragma once
+// "Logged Data Listing ": the sessions the connected logger has logged, in
+// rows the user selects to download, filter or erase. The dialog never owns
+// the link: its requests go out under the communications view's window, and
+// the view hands each answer on through IDataListingTransfer. Every step is
+// driven by the answers (and the clock), so the window always responds.
+//
+// Rows are not one to one with sessions (a closed session without data gets
+// none, a histogram session may get two): m_RowEntries maps each row to its
+// entry, and every command acts on the entries the selected rows map to.
+
+#include "DataListingTransfer.h"
+#include "FileChildDialog.h"
+#include "FilteredDownloadDialog.h"
+#include "SessionList.h"
+
+#include "plat/Window.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+namespace plat::ui {
+class ClockTimer;
+}
+
+// What the dialog needs of the communications view.
+struct DataListingHost {
+    plat::WindowHandle requester = 0;   // receives every answer of the dialog's requests
+    std::uint8_t interfaceVersion = 0;  // bits 16-23 of the logger's interface version
+    // Starts a file transfer into the work folder (listing true: this
+    // dialog's download; false: the filtered download's header).
+    std::function<bool(bool listing, const char* session, const char* file)> requestLoggerFile;
+    // Ends the view's current step as the end of a listing does.
+    std::function<void(bool completed)> endTransfer;
+};
+
+class CDataListingDialog : public QDialog, public IDataListingTransfer {
+public:
+    static constexpr int IDD = 390;
+    static constexpr int IDC_SESSION_LIST = 11037;
+    static constexpr int IDC_SELECT_ALL = 1037;
+    static constexpr int IDC_DESELECT_ALL = 1038;
+    static constexpr int IDC_DOWNLOAD = 1039;
+    static constexpr int IDC_FILTER = 1040;
+    static constexpr int IDC_ERASE = 1036;
+    static constexpr int IDC_SORT = 1368;
+    static constexpr int IDHELP = 57670;
+    // No answer of the current-data step in this long: it has failed.
+    static constexpr std::uint32_t kCurrentDataLimitMs = 120000;
+    // A session's files beyond this many are refused.
+    static constexpr std::uint32_t kMaxSessionFiles = 65535;
+
+    CDataListingDialog(DataListingHost host, QWidget* parent);
+    ~CDataListingDialog() override;
+
+    // --- IDataListingTransfer
+    bool IsCurrentDataDownload() const override { return m_CurrentData; }
+    void SetCurrentDataDownload(bool on) override;
+    std::int64_t GetLoggerTime() const override;
+    void SetLoggerTime(std::int64_t time) override;
+    void SetErasePending(bool pending) override;
+    void SetFileRequested(bool requested) override { m_Busy = requested; }
+    IFilteredDownload* GetFilteredDownload() override;
+    int GetNextSessionIndex() const override { return m_SessionCursor; }
+    void SetNextSessionIndex(int index) override { m_SessionCursor = index; }
+    int GetSessionListCount() const override;
+    std::string GetCurrentSessionFileName(int index) const override;
+    int OnListSessionsReply(const CReplyMessage& reply) override;
+    int RequestSessionFiles(int special) override;
+    int OnListFilesReply(const CReplyMessage& reply, bool special) override;
+    int OnCurrentFilesReply(const CReplyMessage& reply) override;
+    int OnLogCurrentDataReply(const CReplyMessage& reply) override;
+    int OnFileGetReply(const CReplyMessage& reply) override;
+    int OpenOutputFile(const std::string& path) override;
+    void CloseOutputFile(const std::string& path, bool discard) override;
+    bool IsRotarySession() const override;
+    void StepRotaryFile() override;
+    void DiscardPartialFile() override;
+    void TranslateSession() override;
+    void SetDownloadActive(bool active) override;
+    void SetStatus(int busy, const std::string& text) override;
+    void EndDownload(bool cancel) override;
+
+    // --- commands
+    void SelectAllRows(bool select);
+    void OnEraseSelected();
+    void OnDownloadSelected();
+    void OnFilterDownload();
+
+    // --- used by the filtered download
+    // Appends bytes to the download file, opening name in the session's work
+    // folder first when none is open; false when that fails (reported).
+    bool WriteBlock(const std::string& fileName, std::size_t count, const std::uint8_t* bytes,
+                    const std::string& sessionName);
+    // Reason 0 nothing to report, 1 could not be opened, 2 writing failed.
+    // False when closing the download file failed.
+    bool CloseDownloadFile(const std::string& name, int reason);
+    int& FileCursor() { return m_FileCursor; }
+    // Starts this dialog's download of the current entry with file.
+    bool RequestDownload(const std::string& file);
+    const DataListingHost& Host() const { return m_Host; }
+    std::uint32_t GetCurrentDataTime() const { return m_CurrentDataTime; }
+    std::string WorkFolder(const std::string& sessionName) const;
+
+    // --- for tests and the view
+    QString GetStatusText() const { return m_StatusText; }
+    bool IsBusy() const { return m_Busy; }
+    const SessionListEntry& Entry(int index) const { return m_Sessions[static_cast<std::size_t>(index)]; }
+    int SessionCount() const { return m_SessionCount; }
+    int RowEntry(int row) const;
+    CFileChildDialog* GetSaveDialog() const { return m_pSaveDialog; }
+    CFilteredDownloadDialog* GetFilteredDialog() const { return m_pFiltered; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+
+private:
+    void OnInitDialog();
+    void AddSessionRow(int entry, std::uint32_t kind, bool histogram, std::uint32_t start, std::uint32_t stop,
+                       std::uint32_t size, const std::string& name);
+    void ListSessionRow(bool special);
+    int StoreFileRecords(const std::vector<SessionFileEntry>& records, bool special);
+    int StoreFileRecord(const SessionFileEntry& record, bool special);
+    int WrapRotaryFile() const;
+    int CollectSelection();
+    void EraseNext();
+    bool EraseSession(SessionListEntry& entry);
+    void RemoveErasedRows();
+    void FlushCurrentData(SessionListEntry& entry);
+    void CurrentDataStepEnded();
+    void UpdateControls();
+    int SelectedRowCount() const;
+
+    // Download (DataListingDownload.cpp).
+    void OnSaveDialogDone(bool ok, int selected);
+    void BeginDownload();
+    int StartDownload();
+    int NextSession();
+    int NextFile(const std::string& folder, const std::string& sessionName);
+    int RequestFirstFile();
+    // Translates the entry; false while the user is asked for another output file.
+    bool TranslateEntry(SessionListEntry& entry, bool continueDownload);
+    void FinishTranslation(SessionListEntry& entry, bool continueDownload, bool givenUp, bool failed);
+    void ContinueDownload();
+    void AskForOutputFile(SessionListEntry& entry, bool continueDownload);
+    void RunFilteredDownload();
+    void ShowNotice(const std::string& text, int title);
+
+    DataListingHost m_Host;
+    std::vector<SessionListEntry> m_Sessions;
+    int m_SessionCount = 0;
+    int m_SessionCursor = 0;
+    SessionListEntry* m_pCurrent;
+    int m_OpenEntry = -1;
+    std::vector<int> m_Selection;
+    int m_SelectionCursor = -1;
+    int m_FileCursor = 1;
+    std::uint32_t m_ListedSize = 0;
+    std::vector<int> m_RowEntries;
+    std::vector<bool> m_Erased;
+
+    bool m_CurrentData = false;
+    bool m_CurrentDataFailed = false;
+    std::string m_CurrentDataFile;
+    std::uint32_t m_CurrentDataTime = kNoCurrentDataTime;
+    int m_CurrentDataEntry = -1;
+    bool m_EraseWait = false;
+    bool m_Busy = true;
+    bool m_Initialised = false;
+    bool m_Closing = false;
+
+    // Continuations of the answer-driven steps.
+    enum class AfterErase { None, EraseCommand, Download };
+    AfterErase m_AfterErase = AfterErase::None;
+    std::deque<int> m_EraseQueue;
+    bool m_StartPending = false;
+    bool m_FilterPending = false;
+    bool m_ContinueAfterTranslation = false;
+
+    std::FILE* m_DownloadFile = nullptr;
+    std::string m_DownloadPath;
+    std::uint32_t m_BlockOffset = 0;
+    std::uint64_t m_FileBytes = 0;  // of the file coming in
+    // A file answer that cannot be right (no data but more to come, or a
+    // file shorter than the logger listed it): the download ends as failed.
+    int FailDownload(const std::string& fileName);
+    int m_FirstRawFile = 1;
+    bool m_SessionIncomplete = false;
+    bool m_LastTranslatedErase = false;
+    bool m_FilteredWasLogging = false;
+    int m_DownloadSession = -1;  // entry whose work folder holds a download
+    void DropWorkFolder();
+
+    QPointer<CFileChildDialog> m_pSaveDialog;
+    QPointer<CFilteredDownloadDialog> m_pFiltered;
+    QString m_StatusText;
+
+    QListWidget* m_List;
+    QPushButton* m_SelectAll;
+    QPushButton* m_DeselectAll;
+    QPushButton* m_Download;
+    QPushButton* m_Filter;
+    QPushButton* m_Erase;
+    QPushButton* m_Close;
+    QWidget* m_Sort;
+    plat::ui::ClockTimer* m_CurrentDataTimer;
+};

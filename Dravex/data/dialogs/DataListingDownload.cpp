@@ -1,0 +1,593 @@
+// The download half of the data listing dialog: the save dialog, the files
+// of each selected session block by block into its work folder, the
+// translation into the output file, and the erase after a success.
+
+#include "DataListingDialog.h"
+
+#include "FileChildDialog.h"
+#include "FilteredDownloadDialog.h"
+#include "SessionRecords.h"
+#include "SessionTranslation.h"
+
+#include "AppFolders.h"
+#include "DravexApp.h"
+#include "FileFunctions.h"
+#include "FolderSettings.h"
+#include "RecentFiles.h"
+#include "ShellMessages.h"
+#include "StatusBar.h"
+
+#include "Comweave.h"
+#include "RegistryKey.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+using plat::ui::Buttons;
+using plat::ui::Icon;
+
+namespace {
+
+const char kDownloadFilter[] =
+    "Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv|Space justified (*.txt)|*.txt|Raw data (*.xid)|*.xid||";
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::uint32_t HostU32(const std::uint8_t* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::array<char, 12> FileField(const std::string& name)
+{
+    std::array<char, 12> field {};
+    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
+    return field;
+}
+
+std::array<char, 8> SessionField(const std::string& name)
+{
+    std::array<char, 8> field {};
+    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
+    return field;
+}
+
+std::string DownloadPattern()
+{
+    CDravexApp* app = GetDravexApp();
+    return app ? app->GetFolderSettings().GetDownloadPath("*.csv") : std::string("*.csv");
+}
+
+void RememberDownload(const std::string& path)
+{
+    CDravexApp* app = GetDravexApp();
+    if (!app)
+        return;
+    app->GetFolderSettings().SetDownloadFolder(path);
+    CRegistryKey key(CRegistryKey::kCreate);
+    if (key.Open(FrameworkProfileKey("Settings"), HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
+        key["LastDownloadFile"].SetString(path);
+    app->AddRecentFile(app->GetRecentData(), path);
+}
+
+}  // namespace
+
+void CDataListingDialog::OnDownloadSelected()
+{
+    const int selected = CollectSelection();
+    if (selected == 0)
+        return;
+    SessionListEntry& entry = *m_pCurrent;
+    entry.outputPath = "*.csv";
+    entry.extension = "csv";
+    entry.namingMode = selected > 1 ? 0 : -1;
+    entry.eraseAfter = 0;
+    auto* dialog = new CFileChildDialog(selected > 1, true, &entry, QStringLiteral(".csv"), Q(DownloadPattern()),
+                                        QString::fromLatin1(kDownloadFilter), this);
+    dialog->setWindowTitle(QStringLiteral("Download File Save"));
+    m_pSaveDialog = dialog;
+    dialog->Open([this, dialog, selected](bool ok) {
+        OnSaveDialogDone(ok, selected);
+        dialog->deleteLater();
+        m_List->clearSelection();
+        UpdateControls();
+    });
+}
+
+void CDataListingDialog::OnSaveDialogDone(bool ok, int selected)
+{
+    if (!ok || !m_pSaveDialog || m_Closing)
+        return;
+    const std::string path = m_pSaveDialog->GetPathName().toStdString();
+    const std::string extension = m_pSaveDialog->GetFileExt().toStdString();
+    RememberDownload(path);
+    SetStatusProgressRange(100);
+    ShowStatusProgress(1);
+    SetStatus(1, "Downloading Selected Data");
+    SessionListEntry* logging = nullptr;
+    for (int i = selected - 1; i >= 0; --i) {
+        const int index = m_Selection[static_cast<std::size_t>(i)];
+        if (index < 0 || index >= kSessionTableSize)
+            continue;
+        SessionListEntry& entry = m_Sessions[static_cast<std::size_t>(index)];
+        entry.eraseAfter = m_pSaveDialog->m_eraseAfter;
+        if (entry.stopTime == 0)
+            logging = &entry;
+        entry.extension = extension;
+        entry.outputPath = path;
+        if (selected > 1)
+            entry.namingMode = m_pSaveDialog->m_naming;
+    }
+    // The logger lists the session it is writing once more, up to its newest file.
+    if (logging)
+        FlushCurrentData(*logging);
+    m_SelectionCursor = 0;
+    m_SessionCursor = 0;
+    BeginDownload();
+}
+
+void CDataListingDialog::BeginDownload()
+{
+    if (m_CurrentData) {
+        m_StartPending = true;
+        return;
+    }
+    if (StartDownload() == 0) {
+        plat::ui::messageBox(QStringLiteral("Unable to download data"), QStringLiteral("Data Download"), Buttons::Ok,
+                             Icon::Warning, this);
+        EndDownload(false);
+    }
+}
+
+int CDataListingDialog::StartDownload()
+{
+    m_SelectionCursor = 0;
+    m_SessionCursor = m_Selection[0];
+    if (m_SessionCursor < 0 || m_SessionCursor >= kSessionTableSize) {
+        m_SessionCursor = 0;
+        m_pCurrent = &m_Sessions[0];
+        return 0;
+    }
+    m_pCurrent = &m_Sessions[static_cast<std::size_t>(m_SessionCursor)];
+    m_Busy = true;
+    m_pCurrent->name = m_pCurrent->name.substr(0, kSessionNameWidth);
+    const std::string safe = SafeSessionFolderName(m_pCurrent->name);
+    if (safe.empty() || !CreateTempSubfolder(safe.c_str())) {
+        plat::ui::messageBox(QStringLiteral("Unable to create directory %1").arg(Q(m_pCurrent->name)),
+                             QStringLiteral("Converting Data"), Buttons::Ok, Icon::None, this);
+        return 0;
+    }
+    return RequestFirstFile();
+}
+
+int CDataListingDialog::RequestFirstFile()
+{
+    m_SessionIncomplete = false;
+    m_FirstRawFile = 1;
+    m_BlockOffset = 0;
+    std::string file = "HEADER";
+    if (m_pCurrent->kind & kSessionHistogram) {
+        m_FileCursor = WrapRotaryFile();
+        file = GetCurrentSessionFileName(m_FileCursor);
+    } else {
+        m_FileCursor = 0;
+    }
+    return RequestDownload(file) ? 1 : 0;
+}
+
+bool CDataListingDialog::RequestDownload(const std::string& file)
+{
+    if (!m_Host.requestLoggerFile)
+        return false;
+    m_DownloadSession = static_cast<int>(m_pCurrent - m_Sessions.data());
+    return m_Host.requestLoggerFile(true, m_pCurrent->name.c_str(), file.c_str());
+}
+
+void CDataListingDialog::DropWorkFolder()
+{
+    if (m_DownloadFile) {
+        std::fclose(m_DownloadFile);
+        m_DownloadFile = nullptr;
+    }
+    if (m_DownloadSession >= 0 && m_DownloadSession < kSessionTableSize) {
+        const std::string folder = WorkFolder(m_Sessions[static_cast<std::size_t>(m_DownloadSession)].name);
+        if (!folder.empty())
+            DeleteTempFolder(folder);
+    }
+    m_DownloadSession = -1;
+}
+
+int CDataListingDialog::OpenOutputFile(const std::string& path)
+{
+    if (m_DownloadFile) {
+        std::fclose(m_DownloadFile);
+        m_DownloadFile = nullptr;
+    }
+    m_DownloadFile = std::fopen(path.c_str(), "w+b");
+    if (!m_DownloadFile)
+        return errno != 0 ? errno : EIO;
+    m_DownloadPath = path;
+    m_BlockOffset = 0;
+    m_FileBytes = 0;
+    return 0;
+}
+
+void CDataListingDialog::CloseOutputFile(const std::string& path, bool discard)
+{
+    CloseDownloadFile(path, discard ? 1 : 0);
+}
+
+bool CDataListingDialog::CloseDownloadFile(const std::string& name, int reason)
+{
+    const std::string shown = name.substr(0, 260);
+    if (reason == 1) {
+        ShowNotice("File " + shown + " Could Not be Opened", static_cast<int>(kNoticeOpenFile));
+        m_SessionIncomplete = true;
+    } else if (reason == 2) {
+        ShowNotice("Failed to Write to File " + shown, -1);
+        m_SessionIncomplete = true;
+    }
+    if (!m_DownloadFile)
+        return true;
+    const bool closed = std::fclose(m_DownloadFile) == 0;
+    m_DownloadFile = nullptr;
+    if (!closed) {
+        ShowNotice("File " + shown + " Could Not be Saved", static_cast<int>(kNoticeSaveFile));
+        m_SessionIncomplete = true;
+        return false;
+    }
+    return true;
+}
+
+bool CDataListingDialog::WriteBlock(const std::string& fileName, std::size_t count, const std::uint8_t* bytes,
+                                    const std::string& sessionName)
+{
+    if (!m_DownloadFile) {
+        const std::string path = WorkFilePath(WorkFolder(sessionName), fileName);
+        if (path.empty() || OpenOutputFile(path) != 0) {
+            CloseDownloadFile(path.empty() ? fileName : path, 1);
+            return false;
+        }
+    }
+    if (count > 0 && std::fwrite(bytes, 1, count, m_DownloadFile) != count) {
+        CloseDownloadFile(fileName, 2);
+        return false;
+    }
+    return true;
+}
+
+int CDataListingDialog::OnFileGetReply(const CReplyMessage& reply)
+{
+    if (m_SelectionCursor < 0 || m_SelectionCursor >= kSessionTableSize)
+        return 0;
+    const int index = m_Selection[static_cast<std::size_t>(m_SelectionCursor)];
+    if (index < 0 || index >= kSessionTableSize || reply.m_DataSize < 4 || !reply.m_pData)
+        return 0;
+    m_pCurrent = &m_Sessions[static_cast<std::size_t>(index)];
+    SessionListEntry& entry = *m_pCurrent;
+    const std::string fileName = GetCurrentSessionFileName(m_FileCursor);
+    const std::uint32_t next = HostU32(reply.m_pData);
+    const std::size_t received = reply.m_DataSize - 4;
+    const std::uint32_t listed = m_FileCursor >= 0 && m_FileCursor < static_cast<int>(entry.files.size())
+                                     ? entry.files[static_cast<std::size_t>(m_FileCursor)].size
+                                     : 0;
+    const std::size_t length = FileBlockLength(m_BlockOffset, next, received, listed,
+                                               received > 0 ? reply.m_pData[4 + received - 1] : 0);
+    if (length == 0 && next != 0)
+        return FailDownload(fileName);
+    const bool wrote = WriteBlock(fileName, length, reply.m_pData + 4, entry.name);
+    m_FileBytes += wrote ? length : 0;
+    if (wrote && next == 0 && listed != 0 && m_FileBytes < listed)
+        return FailDownload(fileName);
+    if (wrote && next != 0) {
+        m_BlockOffset = next;
+        const auto session = SessionField(entry.name);
+        const auto file = FileField(fileName);
+        m_Busy = CxFileGet(m_Host.requester, next, session.data(), file.data()) == TS_COMM_OK;
+        return m_Busy ? 1 : 0;
+    }
+    if (!CloseDownloadFile(fileName, 0))
+        plat::ui::messageBox(QStringLiteral("Unable to close file %1").arg(Q(fileName)), QStringLiteral("Data Download"),
+                             Buttons::Ok, Icon::Warning, this);
+    if (NextFile(WorkFolder(entry.name), entry.name) == 1)
+        return 1;
+    SetStatus(1, "Translating data");
+    if (!TranslateEntry(entry, true))
+        return 1;  // the user is choosing another output file
+    if (m_AfterErase == AfterErase::Download)
+        return 1;  // the erase answer goes on
+    return NextSession();
+}
+
+int CDataListingDialog::FailDownload(const std::string& fileName)
+{
+    CloseDownloadFile(fileName, 0);
+    m_SessionIncomplete = true;
+    DropWorkFolder();
+    if (m_Host.endTransfer)
+        m_Host.endTransfer(false);
+    return 1;  // the view has nothing more to do
+}
+
+int CDataListingDialog::NextFile(const std::string& folder, const std::string& sessionName)
+{
+    SessionListEntry& entry = *m_pCurrent;
+    const std::uint16_t id = static_cast<std::uint16_t>(getSessionID(folder.c_str()));
+    // A HEADER that cannot be read leaves the listing's flags.
+    if (id < 0xF000)
+        entry.kind = id;
+    StepRotaryFile();
+    const int limit = static_cast<int>(entry.files.size()) + 2;
+    bool taken = false;
+    for (int step = 0; step < limit; ++step) {
+        if (IsRotarySession() ? m_FileCursor < 1 : m_FileCursor > static_cast<int>(entry.fileCount))
+            break;
+        if (m_FileCursor < 0 || m_FileCursor >= static_cast<int>(entry.files.size()))
+            break;
+        const SessionFileEntry& f = entry.files[static_cast<std::size_t>(m_FileCursor)];
+        if (f.name.empty()) {
+            StepRotaryFile();
+            continue;
+        }
+        const std::uint32_t s = f.time & 0x7FFFFFFFu;
+        std::uint32_t e = entry.stopTime;
+        if (m_FileCursor != static_cast<int>(entry.fileCount) &&
+            m_FileCursor + 1 < static_cast<int>(entry.files.size()) &&
+            !entry.files[static_cast<std::size_t>(m_FileCursor) + 1].name.empty())
+            e = entry.files[static_cast<std::size_t>(m_FileCursor) + 1].time & 0x7FFFFFFFu;
+        const bool endsAfterStart = e >= entry.startTime || e == 0;
+        const bool startsBeforeStop = entry.stopTime == 0 ? s != 0 : s <= entry.stopTime;
+        if (endsAfterStart && startsBeforeStop) {
+            taken = true;
+            break;
+        }
+        StepRotaryFile();
+    }
+    if (!taken)
+        return 0;
+    const std::string name = entry.files[static_cast<std::size_t>(m_FileCursor)].name;
+    if (IsEndTimeName(name))
+        return 0;
+    const std::string path = WorkFilePath(folder, name);
+    if (path.empty() || OpenOutputFile(path) != 0) {
+        CloseDownloadFile(path.empty() ? name : path, 1);
+        return 0;
+    }
+    m_Busy = true;
+    SetStatusText(QStringLiteral("%1 Downloading %2").arg(Q(sessionName), Q(ShownFileName(name))));
+    m_StatusText = QStringLiteral("%1 Downloading %2").arg(Q(sessionName), Q(ShownFileName(name)));
+    SetStatusProgressRange(100);
+    if (entry.fileCount > 5) {
+        SetStatusProgressPos(0);
+        const int done = IsRotarySession() ? static_cast<int>(entry.fileCount) - m_FileCursor : m_FileCursor;
+        ShowStatusProgress(done * 100 / static_cast<int>(entry.fileCount));
+    }
+    m_BlockOffset = 0;
+    m_FileBytes = 0;
+    const auto session = SessionField(sessionName);
+    const auto file = FileField(name);
+    return CxFileGet(m_Host.requester, 0, session.data(), file.data()) == TS_COMM_OK ? 1 : 0;
+}
+
+void CDataListingDialog::DiscardPartialFile()
+{
+    if (m_SessionCursor >= 0 && m_SessionCursor < kSessionTableSize)
+        m_pCurrent = &m_Sessions[static_cast<std::size_t>(m_SessionCursor)];
+    if (m_DownloadFile) {
+        std::fclose(m_DownloadFile);
+        m_DownloadFile = nullptr;
+        if (!m_DownloadPath.empty())
+            std::remove(m_DownloadPath.c_str());
+    }
+    if (m_FileCursor < static_cast<int>(m_pCurrent->fileCount)) {
+        m_FirstRawFile = m_FileCursor + 1;
+    } else {
+        m_pCurrent->fileCount = 0;
+        m_FirstRawFile = m_FileCursor;
+    }
+}
+
+void CDataListingDialog::TranslateSession()
+{
+    TranslateEntry(*m_pCurrent, false);
+}
+
+bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDownload)
+{
+    if (entry.namingMode == 0 || entry.namingMode == 1) {
+        entry.outputPath = SessionOutputPath(entry.outputPath, entry.namingMode,
+                                             static_cast<int>(&entry - m_Sessions.data()), entry.name);
+        entry.namingMode = -1;
+    }
+    SessionOutputFile out;
+    if (!out.Open(entry.outputPath)) {
+        plat::ui::messageBox(QStringLiteral("Unable to open %1.").arg(Q(entry.outputPath)),
+                             QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::Warning, this);
+        AskForOutputFile(entry, continueDownload);
+        return false;
+    }
+    const std::string folder = WorkFolder(entry.name);
+    ::SetStatus(QStringLiteral("Converting"), 1);
+    m_StatusText = QStringLiteral("Converting");
+    const SessionOutput kind = SessionOutputOf(entry.extension);
+    bool failed = false;
+    std::string failedPath = entry.outputPath;
+    if (kind.kind == SessionOutputKind::Raw) {
+        failed = WriteRawSession(entry, folder, m_FirstRawFile,
+                                 m_CurrentDataTime == kNoCurrentDataTime ? 0 : m_CurrentDataTime, out, failedPath) == 0;
+        if (failed && entry.fileCount < 1)
+            failedPath = entry.outputPath;
+    } else if (kind.kind == SessionOutputKind::Text) {
+        failed = !WriteTextSession(entry, folder, kind.mode, out);
+    }
+    if (!out.Commit()) {
+        failed = true;
+        failedPath = entry.outputPath;
+    }
+    if (failed) {
+        const QString text = entry.eraseAfter ? QStringLiteral("Unable to write to %1. Will NOT delete session %2.")
+                                                    .arg(Q(failedPath), Q(entry.name))
+                                              : QStringLiteral("Unable to write to %1.").arg(Q(failedPath));
+        plat::ui::messageBox(text, QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::Warning, this);
+        entry.eraseAfter = 0;
+    }
+    // An output of no kind holds nothing: the session stays on the logger.
+    if (kind.kind == SessionOutputKind::None)
+        entry.eraseAfter = 0;
+    FinishTranslation(entry, continueDownload, false, failed);
+    return true;
+}
+
+void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continueDownload)
+{
+    auto* dialog = new CFileChildDialog(false, false, &entry, QStringLiteral(".csv"), Q(DownloadPattern()),
+                                        QString::fromLatin1(kDownloadFilter), this);
+    dialog->setWindowTitle(QStringLiteral("Download File Save"));
+    m_pSaveDialog = dialog;
+    const int index = static_cast<int>(&entry - m_Sessions.data());
+    dialog->Open([this, dialog, index, continueDownload](bool ok) {
+        dialog->deleteLater();
+        if (m_Closing)
+            return;
+        SessionListEntry& e = m_Sessions[static_cast<std::size_t>(index)];
+        if (ok) {
+            e.extension = dialog->GetFileExt().toStdString();
+            e.outputPath = dialog->GetPathName().toStdString();
+            if (TranslateEntry(e, continueDownload) && continueDownload && m_AfterErase != AfterErase::Download)
+                ContinueDownload();
+            return;
+        }
+        if (e.eraseAfter) {
+            plat::ui::messageBox(QStringLiteral("Will NOT delete session %1.").arg(Q(e.name)),
+                                 QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::None, this);
+            e.eraseAfter = 0;
+        }
+        FinishTranslation(e, continueDownload, true, false);
+        if (continueDownload && m_AfterErase != AfterErase::Download)
+            ContinueDownload();
+    });
+}
+
+void CDataListingDialog::FinishTranslation(SessionListEntry& entry, bool continueDownload, bool givenUp, bool failed)
+{
+    // Data that did not come whole is never erased from the logger.
+    if (m_SessionIncomplete)
+        entry.eraseAfter = 0;
+    m_LastTranslatedErase = entry.eraseAfter != 0;
+    const std::string folder = WorkFolder(entry.name);
+    if (!folder.empty())
+        DeleteTempFolder(folder);
+    m_DownloadSession = -1;
+    if (!givenUp && !failed && entry.eraseAfter) {
+        if (EraseSession(entry) && continueDownload)
+            m_AfterErase = AfterErase::Download;
+    }
+}
+
+void CDataListingDialog::ContinueDownload()
+{
+    if (m_Closing)
+        return;
+    if (NextSession() == 0 && !m_Closing && m_Host.endTransfer)
+        m_Host.endTransfer(true);
+}
+
+int CDataListingDialog::NextSession()
+{
+    if (m_Closing)
+        return 0;
+    ++m_SelectionCursor;
+    if (m_SelectionCursor < 0 || m_SelectionCursor >= kSessionTableSize) {
+        m_SessionCursor = -1;
+        EndDownload(false);
+        return 0;
+    }
+    const int index = m_Selection[static_cast<std::size_t>(m_SelectionCursor)];
+    m_SessionCursor = index;
+    m_FileCursor = 0;
+    if (index < 0) {
+        if (m_LastTranslatedErase || m_pFiltered)
+            EndDownload(false);
+        m_SessionCursor = -1;
+        m_pCurrent = &m_Sessions[0];
+        return 0;
+    }
+    if (index >= kSessionTableSize) {
+        EndDownload(false);
+        return 0;
+    }
+    m_pCurrent = &m_Sessions[static_cast<std::size_t>(index)];
+    const std::string safe = SafeSessionFolderName(m_pCurrent->name);
+    if (safe.empty() || !CreateTempSubfolder(safe.c_str())) {
+        std::string temp;
+        GetTempFolder(temp);
+        plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(Q(temp), Q(m_pCurrent->name)),
+                             QStringLiteral("Filtered Data Download"), Buttons::Ok, Icon::None, this);
+        return 0;
+    }
+    return RequestFirstFile();
+}
+
+// --- Filter Download
+
+void CDataListingDialog::OnFilterDownload()
+{
+    if (CollectSelection() != 1)
+        return;
+    if (m_pCurrent->stopTime == 0)
+        FlushCurrentData(*m_pCurrent);
+    m_pCurrent->name = m_pCurrent->name.substr(0, kSessionNameWidth);
+    const std::string safe = SafeSessionFolderName(m_pCurrent->name);
+    if (safe.empty() || !CreateTempSubfolder(safe.c_str())) {
+        std::string temp;
+        GetTempFolder(temp);
+        plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(Q(temp), Q(m_pCurrent->name)),
+                             QStringLiteral("Filtered Data Download"), Buttons::Ok, Icon::None, this);
+        return;
+    }
+    m_Filter->setEnabled(false);
+    if (m_pFiltered)
+        return;
+    if (m_CurrentData) {
+        m_FilterPending = true;
+        return;
+    }
+    RunFilteredDownload();
+}
+
+void CDataListingDialog::RunFilteredDownload()
+{
+    if (m_Closing || m_pFiltered)
+        return;
+    m_FilteredWasLogging = m_pCurrent->stopTime == 0;
+    auto* dialog = new CFilteredDownloadDialog(m_CurrentDataTime == kNoCurrentDataTime ? 0 : m_CurrentDataTime,
+                                               m_Host.requester, m_pCurrent, QString(), this, this);
+    m_pFiltered = dialog;
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        dialog->deleteLater();
+        m_pFiltered = nullptr;
+        m_FilteredWasLogging = false;
+        if (m_Closing)
+            return;
+        m_Filter->setEnabled(!m_Busy && SelectedRowCount() == 1);
+        if (result != QDialog::Rejected) {
+            EndDownload(false);
+            return;
+        }
+        // The header fetched for the channel list is not kept.
+        const std::string folder = WorkFolder(m_pCurrent->name);
+        if (!folder.empty() && m_DownloadSession < 0)
+            DeleteTempFolder(folder);
+    });
+    dialog->open();
+}

@@ -1,0 +1,531 @@
+#include "FilteredDownloadDialog.h"
+
+#include "DataListingDialog.h"
+#include "FileChildDialog.h"
+#include "SessionList.h"
+#include "SessionReader.h"
+#include "SessionTranslation.h"
+
+#include "AppFolders.h"
+#include "DravexApp.h"
+#include "FileFunctions.h"
+#include "FolderSettings.h"
+#include "StatusBar.h"
+
+#include "Comweave.h"
+#include "plat/Clock.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using plat::ui::Buttons;
+using plat::ui::Icon;
+using plat::ui::withControlId;
+
+namespace {
+
+constexpr std::uint32_t kUnknownTime = 0x7FFFFFFFu;
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+void Box(QWidget* parent, const QString& text, const char* title, Icon icon = Icon::None)
+{
+    plat::ui::messageBox(text, QString::fromLatin1(title), Buttons::Ok, icon, parent);
+}
+
+std::uint32_t NowSeconds()
+{
+    return static_cast<std::uint32_t>(std::chrono::system_clock::to_time_t(plat::clock().wallNow())) & 0x7FFFFFFFu;
+}
+
+std::array<char, 12> Field12(const std::string& name)
+{
+    std::array<char, 12> field {};
+    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
+    return field;
+}
+
+std::array<char, 8> Field8(const std::string& name)
+{
+    std::array<char, 8> field {};
+    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
+    return field;
+}
+
+}  // namespace
+
+CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat::WindowHandle requester,
+                                                 SessionListEntry* entry, const QString& folderName,
+                                                 CDataListingDialog* parent, QWidget* owner)
+    : QDialog(owner), m_Requester(requester), m_pParent(parent), m_pEntry(entry),
+      m_Start(entry->startTime & 0x7FFFFFFFu), m_Stop(entry->stopTime & 0x7FFFFFFFu), m_DefaultStop(defaultStop),
+      m_CurrentSession(entry->stopTime == 0)
+{
+    entry->channelCount = 0;
+    m_Name = (requester ? Q(entry->name.substr(0, kSessionNameWidth)) : folderName).left(48);
+    setWindowModality(Qt::WindowModal);
+
+    m_Channels = withControlId(new QListWidget, IDC_CHANNELS);
+    m_Channels->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_Channels->setMinimumSize(380, 180);
+    auto* selectAll = withControlId(new QPushButton(QStringLiteral("Select ALL")), IDC_SELECT_ALL);
+    auto* deselectAll = withControlId(new QPushButton(QStringLiteral("Deselect ALL")), IDC_DESELECT_ALL);
+    m_StartDate = withControlId(new QDateEdit, IDC_START_DATE);
+    m_StartTime = withControlId(new QTimeEdit, IDC_START_TIME);
+    m_StartAm = withControlId(new QRadioButton(QStringLiteral("am")), IDC_START_AM);
+    m_StartPm = withControlId(new QRadioButton(QStringLiteral("pm")), IDC_START_PM);
+    m_StopDate = withControlId(new QDateEdit, IDC_STOP_DATE);
+    m_StopTime = withControlId(new QTimeEdit, IDC_STOP_TIME);
+    m_StopAm = withControlId(new QRadioButton(QStringLiteral("am")), IDC_STOP_AM);
+    m_StopPm = withControlId(new QRadioButton(QStringLiteral("pm")), IDC_STOP_PM);
+    auto* reset = withControlId(new QPushButton(QStringLiteral("Reset Time Range")), IDC_RESET_TIME);
+    m_TimeError = withControlId(new QLabel(QStringLiteral("Error reading time")), IDC_TIME_ERROR);
+    m_CurrentNote = withControlId(
+        new QLabel(QStringLiteral("Stop Time for Current Session may be later than the Time of Last Sample")),
+        IDC_CURRENT_NOTE);
+    m_CurrentNote->setWordWrap(true);
+    m_SaveAs = withControlId(new QPushButton(QStringLiteral("Save File As...")), IDC_SAVE_AS);
+    m_SaveAs->setDefault(true);
+    auto* cancel = withControlId(new QPushButton(QStringLiteral("Cancel")), 2);
+    auto* help = withControlId(new QPushButton(QStringLiteral("Help")), IDHELP);
+    for (QDateEdit* d : {m_StartDate, m_StopDate}) {
+        d->setTimeSpec(Qt::UTC);
+        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    for (QTimeEdit* t : {m_StartTime, m_StopTime}) {
+        t->setTimeSpec(Qt::UTC);
+        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    }
+    // Each am/pm pair is a group of its own.
+    auto* startHalf = new QWidget;
+    auto* startHalfLayout = new QHBoxLayout(startHalf);
+    startHalfLayout->setContentsMargins(0, 0, 0, 0);
+    startHalfLayout->addWidget(m_StartAm);
+    startHalfLayout->addWidget(m_StartPm);
+    auto* stopHalf = new QWidget;
+    auto* stopHalfLayout = new QHBoxLayout(stopHalf);
+    stopHalfLayout->setContentsMargins(0, 0, 0, 0);
+    stopHalfLayout->addWidget(m_StopAm);
+    stopHalfLayout->addWidget(m_StopPm);
+
+    auto* times = new QGridLayout;
+    times->addWidget(new QLabel(QStringLiteral("Start On:")), 0, 0);
+    times->addWidget(m_StartDate, 0, 1);
+    times->addWidget(m_StartTime, 0, 2);
+    times->addWidget(startHalf, 0, 3);
+    times->addWidget(new QLabel(QStringLiteral("Stop On:")), 1, 0);
+    times->addWidget(m_StopDate, 1, 1);
+    times->addWidget(m_StopTime, 1, 2);
+    times->addWidget(stopHalf, 1, 3);
+    times->addWidget(m_TimeError, 1, 1, 1, 3);
+    times->addWidget(reset, 2, 1);
+    times->addWidget(m_CurrentNote, 3, 0, 1, 4);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(selectAll);
+    side->addWidget(deselectAll);
+    side->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_Channels, 1);
+    top->addLayout(side);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_SaveAs);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(times);
+    layout->addLayout(buttons);
+    m_TimeError->setVisible(false);
+
+    connect(selectAll, &QPushButton::clicked, this, [this] { m_Channels->selectAll(); });
+    connect(deselectAll, &QPushButton::clicked, this, [this] { m_Channels->clearSelection(); });
+    connect(reset, &QPushButton::clicked, this, [this] { ResetTimeRange(); });
+    connect(m_SaveAs, &QPushButton::clicked, this, [this] { OnSaveFileAs(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Close(QDialog::Rejected); });
+    connect(m_StartTime, &QTimeEdit::timeChanged, this, [this] { FollowHour(m_StartTime, m_StartPm, m_StartAm); });
+    connect(m_StopTime, &QTimeEdit::timeChanged, this, [this] { FollowHour(m_StopTime, m_StopPm, m_StopAm); });
+    connect(m_StartAm, &QRadioButton::clicked, this, [this] { MoveHalfDay(m_StartTime, false); });
+    connect(m_StartPm, &QRadioButton::clicked, this, [this] { MoveHalfDay(m_StartTime, true); });
+    connect(m_StopAm, &QRadioButton::clicked, this, [this] { MoveHalfDay(m_StopTime, false); });
+    connect(m_StopPm, &QRadioButton::clicked, this, [this] { MoveHalfDay(m_StopTime, true); });
+}
+
+QString CFilteredDownloadDialog::WorkFolder() const
+{
+    std::string temp;
+    const std::string name = SafeSessionFolderName(m_Name.toStdString());
+    if (name.empty() || !GetTempFolder(temp))
+        return {};
+    return Q(temp + "BKW/" + name);
+}
+
+void CFilteredDownloadDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_Initialised) {
+        m_Initialised = true;
+        OnInitDialog();
+    }
+}
+
+void CFilteredDownloadDialog::SetStatus(const QString& text)
+{
+    m_StatusText = text;
+    SetStatusText(text);
+}
+
+void CFilteredDownloadDialog::Close(int result)
+{
+    if (m_Closing)
+        return;
+    m_Closing = true;
+    done(result);
+}
+
+void CFilteredDownloadDialog::EndWithOk()
+{
+    Close(QDialog::Accepted);
+}
+
+void CFilteredDownloadDialog::OnInitDialog()
+{
+    setWindowTitle(QStringLiteral("Filtered Download of %1 Data").arg(m_Name));
+    m_StartAm->setChecked(true);
+    m_StopAm->setChecked(true);
+    SetPickers(m_Start, m_StartDate, m_StartTime);
+    SetPickers(m_Stop, m_StopDate, m_StopTime);
+    m_Channels->clear();
+    m_ChannelIds.clear();
+
+    if (m_Requester && m_pParent) {
+        SetStatus(QStringLiteral("Downloading from %1").arg(m_Name));
+        const std::string name = m_Name.toStdString();
+        if (SafeSessionFolderName(name).empty() || !CreateTempSubfolder(name.c_str())) {
+            Box(this, QStringLiteral("Unable to create directory %1").arg(m_Name), "Filtered Data");
+            Close(QDialog::Rejected);
+            return;
+        }
+        const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
+        std::string file = "HEADER";
+        if (special)
+            file = m_pParent->GetCurrentSessionFileName(m_pParent->FileCursor());
+        else
+            m_pParent->FileCursor() = 0;
+        m_HeaderOffset = 0;
+        const auto& request = m_pParent->Host().requestLoggerFile;
+        if (!request || !request(false, name.c_str(), file.c_str())) {
+            Box(this,
+                special ? QStringLiteral("Unable to retrieve special session data")
+                        : QStringLiteral("Unable to retrieve session data"),
+                "Filtering Data", Icon::Warning);
+            Close(QDialog::Rejected);
+            return;
+        }
+    } else {
+        LoadChannelList();
+    }
+    ResetTimeRange();
+}
+
+void CFilteredDownloadDialog::OnFileGetReply(const CReplyMessage& reply)
+{
+    if (m_Closing || !m_pParent || reply.m_DataSize < 4 || !reply.m_pData)
+        return;
+    std::uint32_t next;
+    std::memcpy(&next, reply.m_pData, sizeof next);
+    const std::size_t received = reply.m_DataSize - 4;
+    const std::uint32_t listed = m_pEntry->files.empty() ? 0 : m_pEntry->files[0].size;
+    const std::size_t length = FileBlockLength(m_HeaderOffset, next, received, listed,
+                                               received > 0 ? reply.m_pData[4 + received - 1] : 0);
+    const std::string name = m_Name.toStdString();
+    if (!m_pParent->WriteBlock("HEADER", length, reply.m_pData + 4, name)) {
+        m_pParent->CloseDownloadFile("HEADER", 0);
+        LoadChannelList();
+        SetStatus(QStringLiteral("Filter"));
+        return;
+    }
+    if (next != 0) {
+        m_HeaderOffset = next;
+        const auto session = Field8(name);
+        const auto file = Field12("HEADER");
+        if (CxFileGet(m_Requester, next, session.data(), file.data()) != TS_COMM_OK) {
+            m_pParent->CloseDownloadFile("HEADER", 2);
+            SetStatus(QStringLiteral("Comm error in download"));
+            Box(this, QStringLiteral("Unable to get Channel List from Logger"), "Filtering Data");
+            Close(QDialog::Rejected);
+        }
+        return;
+    }
+    if (!m_pParent->CloseDownloadFile("HEADER", 0))
+        Box(this, QStringLiteral("Unable to close file %1").arg(QStringLiteral("HEADER")), "Data Download",
+            Icon::Warning);
+    LoadChannelList();
+    SetStatus(QStringLiteral("Session header download completed"));
+}
+
+void CFilteredDownloadDialog::LoadChannelList()
+{
+    CreateTempSubfolder();
+    const std::string folder = WorkFolder().toStdString();
+    auto reader = std::make_unique<SessionReader>();
+    std::memset(reader.get(), 0, sizeof(SessionReader));
+    std::int16_t result = -1;
+    if (!folder.empty() &&
+        openSessionRange(reader.get(), folder.c_str(), 0, 0, kUnknownTime, 0, ',', nullptr) == kSessionOk) {
+        do {
+            reader->pendingLength = 0;
+            reader->copyPosition = 0;
+            reader->pending[0] = 0;
+            result = parseHeaderRecord(reader.get());
+        } while (result == 0);
+        closeSessionReader(reader.get());
+    }
+    if (result != kSessionEnd)
+        return;
+    for (int i = 0; i < reader->channelCount && i < kMaxSessionChannels; ++i) {
+        const SessionChannel& c = reader->channels[i];
+        if (c.id == 0 || std::find(m_ChannelIds.begin(), m_ChannelIds.end(), c.id) != m_ChannelIds.end())
+            continue;
+        if (static_cast<int>(m_ChannelIds.size()) >= kMaxChannelLines)
+            break;
+        const QString line = QStringLiteral("%1\t%2\t%3").arg(c.id).arg(QString::fromLatin1(c.name),
+                                                                         QString::fromLatin1(c.units));
+        if (!m_Channels->findItems(line, Qt::MatchExactly).isEmpty())
+            continue;
+        m_ChannelIds.push_back(c.id);
+        m_Channels->addItem(line);
+    }
+    m_Channels->selectAll();
+}
+
+// --- time pickers
+
+void CFilteredDownloadDialog::SetPickers(std::uint32_t time, QDateEdit* date, QTimeEdit* clock)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(time, QTimeZone::utc());
+    date->setDate(t.date());
+    clock->setTime(t.time());
+}
+
+std::uint32_t CFilteredDownloadDialog::ReadPickers(QDateEdit* date, QTimeEdit* clock, bool& valid) const
+{
+    const QDateTime t(date->date(), clock->time(), QTimeZone::utc());
+    valid = t.isValid() && t.toSecsSinceEpoch() >= 0 && t.toSecsSinceEpoch() <= kUnknownTime;
+    return valid ? static_cast<std::uint32_t>(t.toSecsSinceEpoch()) : 0;
+}
+
+void CFilteredDownloadDialog::ResetTimeRange()
+{
+    SetPickers(m_Start, m_StartDate, m_StartTime);
+    SetPickers(m_Stop, m_StopDate, m_StopTime);
+    ApplyTimeDefaults();
+}
+
+void CFilteredDownloadDialog::ApplyTimeDefaults()
+{
+    const std::uint32_t fallback =
+        m_DefaultStop == 0 || (m_DefaultStop & 0x7FFFFFFFu) == kUnknownTime ? NowSeconds() : m_DefaultStop & 0x7FFFFFFFu;
+    if (m_Start == 0)
+        SetPickers(fallback, m_StartDate, m_StartTime);
+    (m_StartTime->time().hour() >= 12 ? m_StartPm : m_StartAm)->setChecked(true);
+    const bool emptyStop = m_Stop == 0;
+    if (emptyStop)
+        SetPickers(fallback, m_StopDate, m_StopTime);
+    const bool unknown = m_Stop == kUnknownTime;
+    for (QWidget* w : {static_cast<QWidget*>(m_StopDate), static_cast<QWidget*>(m_StopTime),
+                       static_cast<QWidget*>(m_StopAm), static_cast<QWidget*>(m_StopPm)})
+        w->setVisible(!unknown);
+    m_TimeError->setVisible(unknown);
+    (m_StopTime->time().hour() >= 12 ? m_StopPm : m_StopAm)->setChecked(true);
+    m_CurrentNote->setVisible(emptyStop);
+}
+
+void CFilteredDownloadDialog::FollowHour(QTimeEdit* clock, QRadioButton* pm, QRadioButton* am)
+{
+    (clock->time().hour() >= 12 ? pm : am)->setChecked(true);
+}
+
+void CFilteredDownloadDialog::MoveHalfDay(QTimeEdit* clock, bool pm)
+{
+    const int hour = clock->time().hour();
+    if (pm && hour < 12)
+        clock->setTime(clock->time().addSecs(12 * 3600));
+    else if (!pm && hour >= 12)
+        clock->setTime(clock->time().addSecs(-12 * 3600));
+}
+
+int CFilteredDownloadDialog::BuildFilter()
+{
+    bool valid = false;
+    std::uint32_t start = ReadPickers(m_StartDate, m_StartTime, valid);
+    if (!valid) {
+        SetPickers(m_DefaultStop & 0x7FFFFFFFu, m_StartDate, m_StartTime);
+        start = m_DefaultStop & 0x7FFFFFFFu;
+    }
+    std::uint32_t stop = kUnknownTime;
+    if (m_Stop != kUnknownTime) {
+        stop = ReadPickers(m_StopDate, m_StopTime, valid);
+        if (!valid) {
+            SetPickers(m_DefaultStop & 0x7FFFFFFFu, m_StopDate, m_StopTime);
+            stop = m_DefaultStop & 0x7FFFFFFFu;
+        }
+    }
+    m_pEntry->startTime = start;
+    m_pEntry->stopTime = stop;
+    FollowHour(m_StartTime, m_StartPm, m_StartAm);
+    FollowHour(m_StopTime, m_StopPm, m_StopAm);
+
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_Channels->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.empty()) {
+        Box(this, QStringLiteral("Nothing selected"), "Download Data");
+        m_pEntry->channels = nullptr;
+        m_pEntry->channelCount = 0;
+        return 0;
+    }
+    if (rows.size() > static_cast<std::size_t>(kMaxSelection)) {
+        Box(this, QStringLiteral("Doing the first 1024 only"), "Filtering Data", Icon::Information);
+        rows.resize(kMaxSelection);
+    }
+    m_Selection.fill(0);
+    std::size_t n = 0;
+    for (int row : rows)
+        if (row < static_cast<int>(m_ChannelIds.size()))
+            m_Selection[n++] = m_ChannelIds[static_cast<std::size_t>(row)];
+    m_Selection[n] = 0;
+    m_pEntry->channels = m_Selection.data();
+    m_pEntry->channelCount = static_cast<std::uint32_t>(n);
+    return static_cast<int>(n);
+}
+
+// --- saving
+
+void CFilteredDownloadDialog::OnSaveFileAs()
+{
+    if (m_Channels->selectionModel()->selectedRows().isEmpty()) {
+        Box(this, QStringLiteral("Nothing selected"), "Download Data");
+        return;
+    }
+    m_pEntry->outputPath = "*.csv";
+    m_pEntry->extension = "csv";
+    m_pEntry->namingMode = -1;
+    m_pEntry->eraseAfter = 0;
+    if (BuildFilter() == 0)
+        return;
+    CDravexApp* app = GetDravexApp();
+    const QString initial = Q(app ? app->GetFolderSettings().GetDownloadPath("*.csv") : std::string("*.csv"));
+    auto* dialog = new CFileChildDialog(false, false, m_pEntry, QStringLiteral(".csv"), initial,
+                                        QStringLiteral("Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv|"
+                                                       "Space justified (*.txt)|*.txt||"),
+                                        this);
+    dialog->setWindowTitle(m_Requester ? QStringLiteral("Filtered Data Save")
+                                       : QStringLiteral("Format Conversion of %1").arg(m_Name));
+    dialog->Open([this, dialog](bool ok) {
+        dialog->deleteLater();
+        OnSaveDialogDone(ok, dialog->GetPathName(), dialog->GetFileExt());
+    });
+}
+
+void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, const QString& extension)
+{
+    if (m_Closing)
+        return;
+    if (!ok) {
+        m_pEntry->channels = nullptr;
+        SetStatus(QString());
+        if (!m_Requester)
+            Close(QDialog::Rejected);
+        return;
+    }
+    m_SaveAs->setEnabled(false);
+    m_pEntry->outputPath = path.toStdString();
+    m_pEntry->extension = extension.toStdString();
+    if (CDravexApp* app = GetDravexApp())
+        app->GetFolderSettings().SetDownloadFolder(m_pEntry->outputPath);
+    m_pEntry->eraseAfter = 0;
+    {
+        // Whether the output can be written at all; nothing is left under its name.
+        SessionOutputFile probe;
+        if (!probe.Open(m_pEntry->outputPath))
+            Box(this, QStringLiteral("Unable to write to %1.").arg(path), "Writing File");
+    }
+    if (!m_Requester || !m_pParent) {
+        ConvertOffline();
+        return;
+    }
+    SetStatus(QStringLiteral("Downloading from %1").arg(m_Name));
+    const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
+    std::string file = "HEADER";
+    if (special)
+        file = m_pParent->GetCurrentSessionFileName(m_pParent->FileCursor());
+    else
+        m_pParent->FileCursor() = 0;
+    SetStatus(QStringLiteral("Filtering %1 %2").arg(m_Name, Q(ShownFileName(file))));
+    if (!m_pParent->RequestDownload(file)) {
+        Box(this,
+            special ? QStringLiteral("Unable to retrieve special session data")
+                    : QStringLiteral("Unable to retrieve session data"),
+            "Filtering Data", Icon::Warning);
+        m_SaveAs->setEnabled(true);
+    }
+}
+
+void CFilteredDownloadDialog::ConvertOffline()
+{
+    BuildFilter();
+    const std::string path = m_pEntry->outputPath;
+    const SessionOutput output = SessionOutputOf(m_pEntry->extension);
+    if (output.kind != SessionOutputKind::Text) {
+        // No conversion writes this kind: the user chooses again.
+        Box(this, QStringLiteral("Unable to write to %1.").arg(Q(path)), "Writing File", Icon::Warning);
+        m_SaveAs->setEnabled(true);
+        return;
+    }
+    SessionOutputFile out;
+    if (!out.Open(path)) {
+        Box(this, QStringLiteral("Unable to write to %1.").arg(Q(path)), "Opening File", Icon::Warning);
+        m_SaveAs->setEnabled(true);
+        return;
+    }
+    SetStatus(QStringLiteral("Converting"));
+    const std::string folder = WorkFolder().toStdString();
+    if (!WriteTextSession(*m_pEntry, folder, output.mode, out)) {
+        out.Discard();
+        Box(this, QStringLiteral("Unable to write to %1.").arg(Q(path)), "Writing File", Icon::Warning);
+        SetStatus(QString());
+        m_SaveAs->setEnabled(true);
+        return;
+    }
+    if (!out.Commit()) {
+        Box(this, QStringLiteral("Unable to write to %1.").arg(Q(path)), "Writing File", Icon::Warning);
+        SetStatus(QString());
+        m_SaveAs->setEnabled(true);
+        return;
+    }
+    SetStatus(QString());
+    Close(QDialog::Accepted);
+}

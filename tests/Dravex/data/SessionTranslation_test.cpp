@@ -1,0 +1,116 @@
+// The output of a downloaded session: written under a temporary name and
+// renamed when complete, the raw copy with its closing time record.
+
+#include "SessionTestSupport.h"
+#include "SessionTranslation.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace sessiontest;
+
+namespace {
+
+std::string Read(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t FilesIn(const std::filesystem::path& folder)
+{
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(SessionOutputFile, TheChosenNameChangesOnlyWhenTheOutputIsComplete)
+{
+    TempFolder folder;
+    const std::string path = (folder.path() / "out.csv").string();
+    std::ofstream(path) << "earlier";
+    {
+        SessionOutputFile out;
+        ASSERT_TRUE(out.Open(path));
+        ASSERT_TRUE(out.Write("new", 3));
+        EXPECT_EQ(Read(path), "earlier");
+        // Abandoned: the earlier file stays and nothing else is left.
+    }
+    EXPECT_EQ(Read(path), "earlier");
+    EXPECT_EQ(FilesIn(folder.path()), 1u);
+    SessionOutputFile out;
+    ASSERT_TRUE(out.Open(path));
+    ASSERT_TRUE(out.Write("new", 3));
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(FilesIn(folder.path()), 1u);
+
+    SessionOutputFile refused;
+    EXPECT_FALSE(refused.Open((folder.path() / "missing" / "out.csv").string()));
+    EXPECT_FALSE(refused.Open("/" + std::string(kMaxOutputPath, 'x')));
+    EXPECT_FALSE(refused.Open(""));
+}
+
+TEST(SessionTranslation, RawCopyOfAHeaderOnlySessionHasNoClosingRecord)
+{
+    TempFolder work;
+    loggersim::SessionDescription d;
+    loggersim::WriteSessionFolder(work.path(), d);
+    SessionListEntry entry;
+    entry.name = "X";
+    entry.stopTime = d.startSeconds + 5;
+    entry.File(0).name = "HEADER";
+    entry.fileCount = 1;
+    TempFolder out;
+    SessionOutputFile file;
+    ASSERT_TRUE(file.Open((out.path() / "h.xid").string()));
+    std::string failed;
+    EXPECT_EQ(WriteRawSession(entry, work.str(), 1, 0, file, failed), 1);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Read(out.path() / "h.xid"), Read(work.path() / "HEADER"));
+
+    // A data file the download did not bring is a failure, named.
+    entry.File(1).name = "11111111.TSD";
+    entry.fileCount = 2;
+    SessionOutputFile second;
+    ASSERT_TRUE(second.Open((out.path() / "d.xid").string()));
+    EXPECT_EQ(WriteRawSession(entry, work.str(), 1, 0, second, failed), 0);
+    EXPECT_EQ(failed, work.str() + "/11111111.TSD");
+}
+
+TEST(SessionTranslation, RawCopyClosesWithTheLastRecordTimeWhenNoStopIsKnown)
+{
+    TempFolder work;
+    loggersim::SessionDescription d;
+    d.scans = 50;
+    d.interval = 200;
+    d.sessionKind = 1;  // rotary: the current-data time is not used
+    d.channels = {{1, 0, "A", "V", loggersim::SessionValueKind::Float, 1, 0.5}};
+    const std::vector<std::string> names = loggersim::WriteSessionFolder(work.path(), d);
+    SessionListEntry entry;
+    entry.name = "X";
+    entry.stopTime = 0;
+    entry.kind = 1;
+    entry.File(0).name = "HEADER";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        entry.File(i + 1).name = names[i];
+    entry.fileCount = static_cast<std::uint32_t>(names.size() + 1);
+    TempFolder out;
+    SessionOutputFile file;
+    ASSERT_TRUE(file.Open((out.path() / "r.xid").string()));
+    std::string failed;
+    ASSERT_EQ(WriteRawSession(entry, work.str(), 1, d.startSeconds + 999, file, failed), 1);
+    ASSERT_TRUE(file.Commit());
+    const std::string raw = Read(out.path() / "r.xid");
+    std::uint8_t closing[kClosingRecordLength];
+    makeCheckedValueRecord(loggersim::SessionScanAt(d, d.scans - 1).seconds, closing);
+    ASSERT_GE(raw.size(), sizeof closing);
+    EXPECT_EQ(raw.substr(raw.size() - sizeof closing), std::string(reinterpret_cast<char*>(closing), sizeof closing));
+}

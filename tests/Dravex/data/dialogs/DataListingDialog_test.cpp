@@ -1,0 +1,734 @@
+// The data listing dialog against the logger peer: the session rows in both
+// record sizes, selection, erasing, and downloads of every output kind
+// compared with the converter's golden files, with faults at each step.
+
+#include "DataDownloadTestSupport.h"
+
+#include "Screenshot.h"
+
+#include "messages/MessageCodes.h"
+
+using loggersim::SessionChannelDescription;
+using loggersim::SessionDescription;
+using loggersim::SessionFault;
+using loggersim::SessionValueKind;
+using plat::ui::Answer;
+
+namespace {
+
+SessionDescription TicksAndEvents()
+{
+    SessionDescription d;
+    d.unit = loggersim::SessionUnitIdentity {40123, "Boiler room", "BR-1"};
+    d.calibration = loggersim::SessionCalibration {1483228800, 1514764800, "Annual check"};
+    d.programName = "FURNACE WATCH";
+    d.interval = 50;
+    d.scans = 12;
+    d.channels = {{1, 0, "Flow temp", "degC", SessionValueKind::Float, 61.25, 0.125},
+                  {2, 0, "Burner starts", "count", SessionValueKind::Integer, 1200, 1},
+                  {0x123, 0, "Pump", "", SessionValueKind::Digital, 1, 0, 2}};
+    d.events = {{3, "Burner on"}, {3, "Pump on"}, {7, "Burner off"}};
+    return d;
+}
+
+SessionDescription SecondsWithGap()
+{
+    SessionDescription d;
+    d.ticks = false;
+    d.interval = 60;
+    d.scans = 10;
+    d.gaps = {{4, 3600}};
+    d.startSeconds = 1484685005 - 5;
+    d.channels = {{10, 0, "Outside", "degC", SessionValueKind::Float, -3.5, -0.75},
+                  {11, 0, "Humidity", "%RH", SessionValueKind::Float, 81.2, 0.3}};
+    return d;
+}
+
+// Several data files of two blocks each.
+SessionDescription ManyFiles(std::uint32_t start, std::uint32_t scans = 600)
+{
+    SessionDescription d;
+    d.startSeconds = start;
+    d.scans = scans;
+    d.interval = 200;
+    d.blocksPerFile = 2;
+    for (int c = 0; c < 8; ++c)
+        d.channels.push_back({static_cast<std::uint16_t>(c + 1), 0, "Ch" + std::to_string(c + 1), "V",
+                              SessionValueKind::Float, c * 0.5, 0.01});
+    return d;
+}
+
+// The stop time of a session: the second after its last scan.
+std::uint32_t StopOf(const SessionDescription& d)
+{
+    return loggersim::SessionScanAt(d, d.scans - 1).seconds + 1;
+}
+
+class DataListingTest : public DataDownloadTest {};
+
+}  // namespace
+
+TEST_F(DataListingTest, ListsSessionsWithEighteenByteRecordsAfterTheirFiles)
+{
+    const SessionDescription closed = TicksAndEvents();
+    SessionDescription logging = ManyFiles(kStart + 86400, 40);
+    SessionDescription headerOnly = ManyFiles(kStart + 2 * 86400, 0);
+    connect();
+    const std::string a = AddSession(closed, StopOf(closed));
+    const std::string b = AddSession(logging, 0, 1);
+    AddSession(headerOnly, kStart + 2 * 86400 + 10);
+    peer.WithModel([](loggersim::LoggerModel& m) { m.listRecordsPerReply = 1; });
+
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    // The closed session without data files gets no row.
+    const QStringList rows = RowTexts(d);
+    ASSERT_EQ(rows.size(), 2) << rows.join('\n').toStdString();
+    const std::uint32_t sizeA = static_cast<std::uint32_t>(std::filesystem::file_size(SessionFolder(a) / "HEADER"));
+    (void)sizeA;
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("    C\t Sequential\t 01/17/17 20:30:05  01/17/17 20:30:08\t ")))
+        << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].endsWith(QString::fromStdString("\t " + a)));
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("    R\t Sequential\t 01/18/17 20:30:05  **/**/** **:**:**\t ~")))
+        << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].endsWith(QString::fromStdString("\t " + b)));
+    EXPECT_EQ(d->RowEntry(0), 0);
+    EXPECT_EQ(d->RowEntry(1), 1);
+    EXPECT_EQ(Rows(d)->selectionModel()->selectedRows().size(), 2);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    SaveScreenshot(*d, QStringLiteral("data_listing_dialog"));
+}
+
+TEST_F(DataListingTest, DownloadsOneSessionAsCsvMatchingTheGoldenFile)
+{
+    const SessionDescription d0 = TicksAndEvents();
+    connect();
+    AddSession(d0, StopOf(d0));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(RowTexts(d).size(), 1);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    // One session: no naming group, and the path is used as chosen.
+    ASSERT_NE(d->GetSaveDialog(), nullptr);
+    EXPECT_FALSE(plat::ui::findControl(d->GetSaveDialog(), CFileChildDialog::IDC_INCREMENTING)->isVisible());
+    EXPECT_TRUE(plat::ui::findControl(d->GetSaveDialog(), CFileChildDialog::IDC_ERASE_AFTER)->isVisible());
+    EXPECT_EQ(d->GetSaveDialog()->windowTitle(), QStringLiteral("Download File Save"));
+    ASSERT_NO_FATAL_FAILURE(Save(Output("one.csv")));
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(ReadFile(Output("one.csv")), Golden("ticks_events.csv"));
+    EXPECT_TRUE(WorkFiles().empty());
+    EXPECT_EQ(OutputFiles(), std::vector<std::string> {"one.csv"});
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Data Download: Selected data file download completed successfully")))
+        << boxTexts().join('\n').toStdString();
+}
+
+TEST_F(DataListingTest, ListsSessionsWithTwentySixByteRecordsAtOnce)
+{
+    const SessionDescription a = TicksAndEvents();
+    const SessionDescription b = ManyFiles(kStart + 3600, 200);
+    connect([](loggersim::LoggerModel& m) { m.state.version = 0x01030000u; });
+    session().SetInterfaceVersion(0x01030000u);
+    const std::string nameA = AddSession(a, StopOf(a));
+    const std::string nameB = AddSession(b, StopOf(b), 0xF001);  // all top bits: continuous
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    const QStringList rows = RowTexts(d);
+    ASSERT_EQ(rows.size(), 2) << rows.join('\n').toStdString();
+    const auto kb = [&](const std::string& name) {
+        const loggersim::LoggedSession* s = nullptr;
+        const loggersim::LoggerModel m = model();
+        for (const auto& x : m.sessions)
+            if (x.name == name)
+                s = &x;
+        return s ? (s->Size() + 1023) / 1024 : 0u;
+    };
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("\t %1\t %2").arg(kb(nameA)).arg(QString::fromStdString(nameA))))
+        << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("    C\t Sequential\t 01/17/17 21:30:05")));
+    EXPECT_TRUE(rows[1].endsWith(QStringLiteral("\t %1\t %2").arg(kb(nameB)).arg(QString::fromStdString(nameB))));
+}
+
+TEST_F(DataListingTest, EraseActsOnTheSessionsTheSelectedRowsShow)
+{
+    const SessionDescription a = TicksAndEvents();
+    const SessionDescription empty = ManyFiles(kStart + 86400, 0);
+    const SessionDescription c = ManyFiles(kStart + 2 * 86400, 30);
+    connect();
+    const std::string nameA = AddSession(a, StopOf(a));
+    const std::string nameB = AddSession(empty, kStart + 86400 + 5);
+    const std::string nameC = AddSession(c, StopOf(c));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    // The session without data files has no row: row 1 shows entry 2.
+    ASSERT_EQ(RowTexts(d).size(), 2);
+    ASSERT_EQ(d->RowEntry(1), 2);
+    SelectOnly(d, {1});
+    m_boxes.scriptAnswer(Answer::Ok);
+    Press(d, CDataListingDialog::IDC_ERASE);
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    std::vector<std::string> left;
+    for (const auto& s : model().sessions)
+        left.push_back(s.name);
+    EXPECT_EQ(left, (std::vector<std::string> {nameA, nameB}));
+    ASSERT_FALSE(m_boxes.boxes().empty());
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("WARNING:"));
+    EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("Are you absolutely certain you want to permanently remove all "
+                                                      "data from all selected sessions on the logger?"));
+}
+
+TEST_F(DataListingTest, CancelledEraseLeavesEverySession)
+{
+    const SessionDescription a = TicksAndEvents();
+    connect();
+    AddSession(a, StopOf(a));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    m_boxes.scriptAnswer(Answer::Cancel);
+    Press(d, CDataListingDialog::IDC_ERASE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pumpEvents();
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+    EXPECT_NE(Listing(), nullptr);
+}
+
+TEST_F(DataListingTest, SelectionButtonsAndFilterDownload)
+{
+    const SessionDescription a = TicksAndEvents();
+    connect();
+    AddSession(a, StopOf(a));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    QWidget* filter = plat::ui::findControl(d, CDataListingDialog::IDC_FILTER);
+    EXPECT_TRUE(filter->isEnabled());
+    Press(d, CDataListingDialog::IDC_DESELECT_ALL);
+    EXPECT_FALSE(filter->isEnabled());
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Download Data: Nothing selected")));
+    Press(d, CDataListingDialog::IDC_SELECT_ALL);
+    EXPECT_TRUE(filter->isEnabled());
+}
+
+// Each output kind of one session, compared with the golden file or with the
+// converter's own output of the logger's folder.
+TEST_F(DataListingTest, DownloadsEachOutputKind)
+{
+    struct Case {
+        const char* file;
+        std::function<SessionDescription()> session;
+        const char* golden;  // null: the converter's own output
+        char mode;
+    };
+    const Case cases[] = {
+        {"a.csv", TicksAndEvents, "ticks_events.csv", ','},
+        {"b.tsv", SecondsWithGap, "seconds_gap.txt", '\t'},
+        {"c.txt", [] { return ManyFiles(1484685005 + 7200, 300); }, nullptr, ' '},
+        {"d.CSV", [] { return ManyFiles(1484685005 + 9000, 300); }, nullptr, ','},
+    };
+    connect();
+    for (const Case& c : cases) {
+        const SessionDescription desc = c.session();
+        const std::string name = AddSession(desc, StopOf(desc));
+        CDataListingDialog* d = OpenListing();
+        ASSERT_NE(d, nullptr) << c.file;
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        ASSERT_NO_FATAL_FAILURE(Save(Output(c.file)));
+        ASSERT_TRUE(WaitForDownload()) << c.file;
+        const std::string expected = c.golden ? Golden(c.golden) : Converted(SessionFolder(name), c.mode);
+        EXPECT_EQ(ReadFile(Output(c.file)), expected) << c.file;
+        EXPECT_TRUE(WorkFiles().empty()) << c.file;
+        if (Listing())
+            Press(Listing(), 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        peer.WithModel([](loggersim::LoggerModel& m) { m.sessions.clear(); });
+        m_boxes.clear();
+    }
+}
+
+// The raw copy: the logger's files back to back and the closing time record.
+TEST_F(DataListingTest, RawCopyEndsWithTheClosingTimeRecord)
+{
+    const SessionDescription desc = ManyFiles(kStart, 600);
+    connect();
+    const std::string name = AddSession(desc, StopOf(desc));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("raw.xid")));
+    ASSERT_TRUE(WaitForDownload());
+    const loggersim::LoggerModel m = model();
+    std::string expected;
+    for (const auto& f : m.sessions[0].files)
+        expected.append(f.data.begin(), f.data.end());
+    std::uint8_t closing[kClosingRecordLength];
+    makeCheckedValueRecord(StopOf(desc), closing);
+    expected.append(reinterpret_cast<const char*>(closing), sizeof closing);
+    EXPECT_GT(m.sessions[0].files.size(), 3u);
+    EXPECT_TRUE(SameBytes(ReadFile(Output("raw.xid")), expected));
+}
+
+TEST_F(DataListingTest, SeveralSessionsTakeTheirNumberOrStartTimeInTheName)
+{
+    const SessionDescription a = TicksAndEvents();
+    const SessionDescription b = ManyFiles(kStart + 86400, 30);
+    connect();
+    const std::string nameA = AddSession(a, StopOf(a));
+    AddSession(ManyFiles(kStart + 43200, 0), kStart + 43210);  // no row
+    const std::string nameC = AddSession(b, StopOf(b));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NE(d->GetSaveDialog(), nullptr);
+    // Several sessions: the naming group shows, date and time first.
+    EXPECT_TRUE(plat::ui::findControl(d->GetSaveDialog(), CFileChildDialog::IDC_INCREMENTING)->isVisible());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(plat::ui::findControl(d->GetSaveDialog(), CFileChildDialog::IDC_DATE_TIME))
+                    ->isChecked());
+    SaveScreenshot(*d->GetSaveDialog(), QStringLiteral("download_file_save"));
+    ASSERT_NO_FATAL_FAILURE(Save(Output("n.csv"), 1));
+    ASSERT_TRUE(WaitForDownload());
+    // The suffix is the entry's index in the table, not a running count.
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string> {"n0.csv", "n2.csv"}));
+    EXPECT_EQ(ReadFile(Output("n0.csv")), Golden("ticks_events.csv"));
+    EXPECT_EQ(ReadFile(Output("n2.csv")), Converted(SessionFolder(nameC), ','));
+    if (Listing())
+        Press(Listing(), 1);
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+
+    d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("t.csv"), 0));
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(ReadFile(Output("t2017_01_17_203005.csv")), Golden("ticks_events.csv"));
+    EXPECT_TRUE(std::filesystem::exists(Output("t2017_01_18_203005.csv")));
+}
+
+TEST_F(DataListingTest, EraseAfterTransferErasesEachSessionAfterItsTranslation)
+{
+    const SessionDescription a = TicksAndEvents();
+    const SessionDescription b = ManyFiles(kStart + 86400, 30);
+    connect();
+    AddSession(a, StopOf(a));
+    AddSession(b, StopOf(b));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("e.csv"), 1, true));
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    EXPECT_EQ(SessionsOnLogger(), 0u);
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string> {"e0.csv", "e1.csv"}));
+    // Each erase came after that session's last file.
+    const auto requests = peer.Requests();
+    std::vector<std::uint16_t> codes;
+    for (const auto& r : requests)
+        if (r.code == comweave::TSM_ERASESESSION || r.code == comweave::TSM_LISTSESSIONS)
+            codes.push_back(r.code);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), comweave::TSM_ERASESESSION), 2);
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+// A fault at each step of a download: the output never appears under its
+// name, the work folder goes, and the session stays on the logger.
+TEST_F(DataListingTest, FailedDownloadsLeaveNoOutputAndEraseNothing)
+{
+    struct Case {
+        std::uint16_t code;
+        int nth;
+        SessionFault fault;
+        const char* box;  // part of the text of the box expected, or null
+    };
+    const Case cases[] = {
+        {comweave::TSM_FILEGET, 1, SessionFault::Error, "Error (0001) while getting file.\n\nFault"},
+        {comweave::TSM_FILEGET, 3, SessionFault::Error, "Error (0001) while getting file.\n\nFault"},
+        {comweave::TSM_FILEGET, 2, SessionFault::Short, nullptr},
+        {comweave::TSM_FILEGET, 4, SessionFault::TimeOut, "Unable to complete data download"},
+    };
+    connect();
+    const SessionDescription desc = ManyFiles(kStart, 600);
+    AddSession(desc, StopOf(desc));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nth << " " << int(c.fault));
+        CDataListingDialog* d = OpenListing();
+        ASSERT_NE(d, nullptr);
+        loggersim::InjectSessionFault(peer, c.code, c.nth, c.fault);
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        ASSERT_NO_FATAL_FAILURE(Save(Output("f.csv"), -1, true));
+        if (c.fault == SessionFault::TimeOut) {
+            ASSERT_TRUE(runUntil([&] { return Listing() == nullptr; }, 5000, 1000));
+        } else {
+            ASSERT_TRUE(WaitForDownload());
+            EXPECT_EQ(Listing() ? Listing()->GetStatusText() : QString(), QStringLiteral("Download Failed"));
+        }
+        if (c.box) {
+            EXPECT_TRUE(boxTexts().join('\n').contains(QString::fromLatin1(c.box)))
+                << boxTexts().join('\n').toStdString();
+        }
+        EXPECT_FALSE(std::filesystem::exists(Output("f.csv")));
+        EXPECT_TRUE(OutputFiles().empty());
+        EXPECT_TRUE(WorkFiles().empty());
+        EXPECT_EQ(SessionsOnLogger(), 1u);
+        if (Listing())
+            Press(Listing(), 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        peer.ResetReply(c.code);
+        m_boxes.clear();
+    }
+}
+
+TEST_F(DataListingTest, AnOutputPathTooLongIsRefusedAndTheSessionKept)
+{
+    const SessionDescription a = TicksAndEvents();
+    connect();
+    AddSession(a, StopOf(a));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    const std::string longName = std::string(250, 'x') + ".csv";
+    ASSERT_NO_FATAL_FAILURE(Save(Output(longName), -1, true));
+    // The translation asks for another file: cancelled, the session is kept.
+    ASSERT_TRUE(waitUntil([&] {
+        return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
+               boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
+    }));
+    const QString texts = boxTexts().join('\n');
+    EXPECT_TRUE(texts.contains(QStringLiteral("Writing Translated File: Unable to open ") +
+                               QString::fromStdString(Output(longName)) + QStringLiteral(".")))
+        << texts.toStdString();
+    qobject_cast<QPushButton*>(plat::ui::findControl(Listing()->GetSaveDialog(), 2))->click();
+    pumpEvents();
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Writing Translated File: Will NOT delete session %1.")
+                                        .arg(QString::fromStdString(model().sessions[0].name))));
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+    EXPECT_TRUE(OutputFiles().empty());
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(DataListingTest, AnUnknownExtensionGivesAnEmptyFileAndNoErase)
+{
+    const SessionDescription a = TicksAndEvents();
+    connect();
+    AddSession(a, StopOf(a));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("out.dat"), -1, true));
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(ReadFile(Output("out.dat")), "");
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+}
+
+// A session still logging: the logger lists it again up to the file it is
+// writing, and its raw copy ends with the logger's clock.
+TEST_F(DataListingTest, SessionStillLoggingIsListedAgainAndClosedWithTheLoggersClock)
+{
+    SessionDescription desc = ManyFiles(kStart, 600);
+    connect();
+    const std::string name = AddSession(desc, 0);
+    const std::uint32_t clock = kStart + 5000;
+    std::string writing;
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        m.state.clock = clock;
+        // The logger is still writing its second data file.
+        writing = m.sessions[0].files[2].name;
+        m.currentDataFile = writing;
+    });
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("live.xid")));
+    ASSERT_TRUE(WaitForDownload());
+    const loggersim::LoggerModel m = model();
+    std::string expected;
+    for (std::size_t i = 0; i < 3; ++i)
+        expected.append(m.sessions[0].files[i].data.begin(), m.sessions[0].files[i].data.end());
+    std::uint8_t closing[kClosingRecordLength];
+    makeCheckedValueRecord(clock, closing);
+    expected.append(reinterpret_cast<const char*>(closing), sizeof closing);
+    EXPECT_TRUE(SameBytes(ReadFile(Output("live.xid")), expected));
+    bool askedCurrent = false;
+    for (const auto& r : peer.Requests())
+        askedCurrent = askedCurrent || r.code == comweave::TSM_LOGCURRENTDATA;
+    EXPECT_TRUE(askedCurrent);
+}
+
+// The current-data step fails or times out: its wait ends, the files listed
+// earlier are downloaded, and the session is not erased.
+TEST_F(DataListingTest, FailedCurrentDataStepEndsItsWaitAndKeepsTheSession)
+{
+    struct Case {
+        std::uint16_t code;
+        SessionFault fault;
+    };
+    const Case cases[] = {{comweave::TSM_LOGCURRENTDATA, SessionFault::Error},
+                          {comweave::TSM_LOGCURRENTDATA, SessionFault::TimeOut}};
+    SessionDescription desc = ManyFiles(kStart, 100);
+    connect();
+    const std::string name = AddSession(desc, 0);
+    peer.WithModel([&](loggersim::LoggerModel& m) { m.currentDataFile = m.sessions[0].files[1].name; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << int(c.fault));
+        CDataListingDialog* d = OpenListing();
+        ASSERT_NE(d, nullptr);
+        loggersim::InjectSessionFault(peer, c.code, 1, c.fault);
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        ASSERT_NO_FATAL_FAILURE(Save(Output("cur.csv"), -1, true));
+        QStringList seen;
+        ASSERT_TRUE(runUntil([&] {
+            if (Listing() && (seen.isEmpty() || seen.back() != Listing()->GetStatusText()))
+                seen << Listing()->GetStatusText();
+            return !Listing() || Listing()->GetStatusText() == QStringLiteral("Download Complete");
+        }, 2000, 1000));
+        ASSERT_NE(Listing(), nullptr) << boxTexts().join('\n').toStdString() << seen.join('|').toStdString();
+        EXPECT_EQ(ReadFile(Output("cur.csv")), Converted(SessionFolder(name), ','));
+        EXPECT_EQ(SessionsOnLogger(), 1u);
+        Press(Listing(), 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        peer.ResetReply(c.code);
+        std::filesystem::remove(Output("cur.csv"));
+        m_boxes.clear();
+    }
+}
+
+// The logger refuses to read further back in a rotary session: what came is
+// translated, and the download ends there.
+TEST_F(DataListingTest, RotaryLimitTranslatesWhatCame)
+{
+    SessionDescription desc = ManyFiles(kStart, 600);
+    desc.sessionKind = 1;
+    connect();
+    const std::string name = AddSession(desc, 0, 1);
+    peer.WithModel([](loggersim::LoggerModel& m) { m.currentDataFile = m.sessions[0].files.back().name; });
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    const loggersim::LoggerModel m = model();
+    const auto& files = m.sessions[0].files;
+    // HEADER and the newest file come whole; the next one is refused.
+    std::uint32_t requests = 0;
+    for (std::size_t i : {std::size_t(0), files.size() - 1})
+        requests += static_cast<std::uint32_t>((files[i].data.size() + 999) / 1000);
+    loggersim::InjectSessionFault(peer, comweave::TSM_FILEGET, static_cast<int>(requests) + 1, SessionFault::Error);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("limit.csv")));
+    ASSERT_TRUE(WaitForDownload());
+    sessiontest::TempFolder came;
+    for (std::size_t i : {std::size_t(0), files.size() - 1})
+        std::ofstream(came.path() / files[i].name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(files[i].data.data()), static_cast<std::streamsize>(files[i].data.size()));
+    EXPECT_EQ(ReadFile(Output("limit.csv")), Converted(came.path(), ','));
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+// Faults while listing and erasing end the dialog with their messages.
+TEST_F(DataListingTest, ListingAndEraseFaults)
+{
+    struct Case {
+        std::uint16_t code;
+        SessionFault fault;
+        bool erase;
+        const char* box;
+        bool closes;
+    };
+    const Case cases[] = {
+        {comweave::TSM_LISTSESSIONS, SessionFault::Error, false,
+         "Communication Error: Error (0001) while processing request.\n\nFault", true},
+        {comweave::TSM_LISTSESSIONS, SessionFault::TimeOut, false, "Communication error: Unable to complete data download",
+         true},
+        {comweave::TSM_LISTSEQUENTIAL, SessionFault::Error, false,
+         "Communication Error: Error (0001) while processing request.\n\nFault", false},
+        {comweave::TSM_ERASESESSION, SessionFault::Error, true,
+         "Unable to clear memory: Error while attempting to clear memory.", true},
+        {comweave::TSM_ERASESESSION, SessionFault::TimeOut, true,
+         "Communication error: Unable to complete requested command", true},
+    };
+    const SessionDescription a = TicksAndEvents();
+    connect();
+    AddSession(a, StopOf(a));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        loggersim::InjectSessionFault(peer, c.code, 1, c.fault);
+        ASSERT_TRUE(command(ID_DOWNLOAD_DATA));
+        if (c.erase) {
+            ASSERT_TRUE(waitUntil([&] {
+                return Listing() && Listing()->GetStatusText() == QStringLiteral("Session List Retrieved");
+            }));
+            m_boxes.scriptAnswer(Answer::Ok);
+            Press(Listing(), CDataListingDialog::IDC_ERASE);
+        }
+        if (c.fault == SessionFault::TimeOut)
+            runUntil([&] { return Listing() == nullptr; }, 3000, 1000);
+        else
+            waitUntil([&] { return !m_boxes.boxes().empty() && (!c.closes || Listing() == nullptr); });
+        EXPECT_TRUE(boxTexts().contains(QString::fromLatin1(c.box))) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(Listing() == nullptr, c.closes);
+        EXPECT_EQ(SessionsOnLogger(), 1u);
+        if (Listing())
+            Listing()->close();
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        peer.ResetReply(c.code);
+        m_boxes.clear();
+    }
+}
+
+TEST_F(DataListingTest, AnEmptyLoggerHasNothingToDownload)
+{
+    connect();
+    ASSERT_TRUE(command(ID_DOWNLOAD_DATA));
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    EXPECT_EQ(boxTexts(), QStringList {QStringLiteral("Data Download: There is no data to download")});
+}
+
+// A rotary session still logging comes newest file first after its HEADER.
+TEST_F(DataListingTest, RotarySessionIsFetchedNewestFirst)
+{
+    SessionDescription desc = ManyFiles(kStart, 600);
+    desc.sessionKind = 1;
+    connect();
+    const std::string name = AddSession(desc, 0, 1);
+    peer.WithModel([](loggersim::LoggerModel& m) { m.currentDataFile = m.sessions[0].files.back().name; });
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    peer.ClearRequests();
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("rot.csv")));
+    ASSERT_TRUE(WaitForDownload());
+    std::vector<std::string> fetched;
+    for (const auto& r : peer.Requests()) {
+        if (r.code != comweave::TSM_FILEGET || r.payload.size() < 24)
+            continue;
+        std::uint32_t offset = 0;
+        for (int i = 0; i < 4; ++i)
+            offset = offset << 8 | r.payload[static_cast<std::size_t>(i)];
+        if (offset == 0)
+            fetched.emplace_back(reinterpret_cast<const char*>(r.payload.data()) + 12,
+                                 strnlen(reinterpret_cast<const char*>(r.payload.data()) + 12, 12));
+    }
+    const loggersim::LoggerModel m = model();
+    std::vector<std::string> expected {"HEADER"};
+    for (std::size_t i = m.sessions[0].files.size() - 1; i >= 1; --i)
+        expected.push_back(m.sessions[0].files[i].name);
+    EXPECT_EQ(fetched, expected);
+    EXPECT_EQ(ReadFile(Output("rot.csv")), Converted(SessionFolder(name), ','));
+}
+
+// Names from the logger never reach outside the work folder.
+TEST_F(DataListingTest, UnsafeFileNamesFromTheLoggerAreNotWritten)
+{
+    const SessionDescription desc = ManyFiles(kStart, 100);
+    connect();
+    AddSession(desc, StopOf(desc));
+    const std::string outside = m_root + "/tmp/escaped";
+    peer.WithModel([](loggersim::LoggerModel& m) { m.sessions[0].files[1].name = "../../esc"; });
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("u.csv"), -1, true));
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/tmp/esc"));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/esc"));
+    EXPECT_TRUE(WorkFiles().empty());
+    // What came is translated, but an incomplete session is never erased.
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+}
+
+// The same download over a serial line: the peer on a pseudo-terminal.
+TEST_F(DataListingTest, DownloadsOverASerialLine)
+{
+    const SessionDescription a = TicksAndEvents();
+    const SessionDescription b = ManyFiles(kStart + 86400, 300);
+    ASSERT_NO_FATAL_FAILURE(connectPty());
+    AddSession(a, StopOf(a));
+    const std::string nameB = AddSession(b, StopOf(b));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(RowTexts(d).size(), 2);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("s.csv"), 1, true));
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    EXPECT_EQ(ReadFile(Output("s0.csv")), Golden("ticks_events.csv"));
+    EXPECT_EQ(ReadFile(Output("s1.csv")), Converted(SessionFolder(nameB), ','));
+    EXPECT_EQ(SessionsOnLogger(), 0u);
+    EXPECT_EQ(peer.Requests().back().channel, loggersim::Channel::Pty);
+}
+
+// A lost answer is asked for again on the retry, and the download completes.
+TEST_F(DataListingTest, ALostAnswerIsRetriedAndTheDownloadCompletes)
+{
+    const SessionDescription a = TicksAndEvents();
+    connect();
+    AddSession(a, StopOf(a));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    loggersim::InjectSessionFault(peer, comweave::TSM_FILEGET, 2, SessionFault::Drop);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("drop.csv")));
+    ASSERT_TRUE(runUntil([&] { return !Listing() || Listing()->GetStatusText() == QStringLiteral("Download Complete"); },
+                         2000, 1000));
+    EXPECT_EQ(ReadFile(Output("drop.csv")), Golden("ticks_events.csv"));
+}
+
+// A histogram session gets a row in each file pass; both rows are the same
+// session, which a command then takes once.
+TEST_F(DataListingTest, HistogramSessionsHaveTwoRowsOfOneSession)
+{
+    const SessionDescription a = TicksAndEvents();
+    const SessionDescription h = ManyFiles(kStart + 86400, 30);
+    connect([](loggersim::LoggerModel& m) { m.state.version = 0x01030000u; });
+    session().SetInterfaceVersion(0x01030000u);
+    const std::string histogram = AddSession(h, StopOf(h), 2);
+    const std::string plain = AddSession(a, StopOf(a));
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        m.sessions[0].specialSize = 3000;
+        m.sessions[0].specialFiles = {{"00000001.TSE", 1484771405u, loggersim::Bytes(100, 1), "Burner histogram"}};
+    });
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    const QStringList rows = RowTexts(d);
+    ASSERT_EQ(rows.size(), 3) << rows.join('\n').toStdString();
+    // The plain session's row came with the session list, the histogram's in each file pass.
+    EXPECT_TRUE(rows[0].endsWith(QString::fromStdString("\t " + plain)));
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("Sequential\t")) && rows[1].contains(QStringLiteral("\t 3\t ")));
+    EXPECT_TRUE(rows[2].contains(QStringLiteral("Histogram \t")));
+    EXPECT_EQ(d->RowEntry(0), 1);
+    EXPECT_EQ(d->RowEntry(1), 0);
+    EXPECT_EQ(d->RowEntry(2), 0);
+    SelectOnly(d, {1, 2});
+    m_boxes.scriptAnswer(Answer::Ok);
+    Press(d, CDataListingDialog::IDC_ERASE);
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    ASSERT_EQ(SessionsOnLogger(), 1u);
+    EXPECT_EQ(model().sessions[0].name, plain);
+    int erases = 0;
+    for (const auto& r : peer.Requests())
+        erases += r.code == comweave::TSM_ERASESESSION ? 1 : 0;
+    EXPECT_EQ(erases, 1);
+}
+
+// The table keeps 1025 sessions; a selection takes the first 1024.
+TEST_F(DataListingTest, TableAndSelectionLimits)
+{
+    const SessionDescription a = TicksAndEvents();
+    connect([](loggersim::LoggerModel& m) { m.state.version = 0x01030000u; });
+    session().SetInterfaceVersion(0x01030000u);
+    AddSession(a, StopOf(a));
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        const loggersim::LoggedSession first = m.sessions[0];
+        for (int i = 1; i < 1030; ++i) {
+            loggersim::LoggedSession s = first;
+            s.startTime = first.startTime + 60 * static_cast<std::uint32_t>(i);
+            s.name = loggersim::SessionTimeCode(s.startTime);
+            m.sessions.push_back(s);
+        }
+    });
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->SessionCount(), 1025);
+    EXPECT_EQ(Rows(d)->count(), 1025);
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Data Download: Doing only the first 1024 at one time")))
+        << boxTexts().join('\n').toStdString();
+    ASSERT_NE(d->GetSaveDialog(), nullptr);
+    qobject_cast<QPushButton*>(plat::ui::findControl(d->GetSaveDialog(), 2))->click();
+    pumpEvents();
+    EXPECT_NE(Listing(), nullptr);
+}

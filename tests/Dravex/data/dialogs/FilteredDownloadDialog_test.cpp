@@ -1,0 +1,294 @@
+// The filtered download: offline on a session folder on disk, and online for
+// a session on the logger peer, whose header comes in several blocks.
+
+#include "DataDownloadTestSupport.h"
+
+#include "AppFolders.h"
+#include "Screenshot.h"
+
+#include "messages/MessageCodes.h"
+
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimeEdit>
+#include <QTimer>
+
+using loggersim::SessionDescription;
+using loggersim::SessionValueKind;
+
+namespace {
+
+SessionDescription Subset()
+{
+    SessionDescription d;
+    d.arrays = true;
+    d.scans = 8;
+    d.interval = 100;
+    d.channels = {{5, 0, "Zone 0", "degC", SessionValueKind::Float, 20, 0.1},
+                  {5, 1, "Zone 1", "degC", SessionValueKind::Float, 21, 0.1},
+                  {5, 2, "Zone 2", "degC", SessionValueKind::Float, 22, 0.1},
+                  {6, 0, "Valve", "%", SessionValueKind::Integer, 0, 12.5},
+                  {7, 0, "Alarm", "", SessionValueKind::Digital, 0, 1, 3},
+                  {8, 0, "Not described", "", SessionValueKind::Float, 5, 0, 1, false}};
+    d.events = {{2, "Setpoint changed"}};
+    return d;
+}
+
+// A day of one scan a minute over several data files.
+SessionDescription Day(std::uint32_t start)
+{
+    SessionDescription d;
+    d.startSeconds = start;
+    d.ticks = false;
+    d.interval = 60;
+    d.scans = 24 * 60;
+    d.blocksPerFile = 1;
+    d.channels = {{1, 0, "Level", "m", SessionValueKind::Float, 1, 0.001},
+                  {2, 0, "Flow", "l/s", SessionValueKind::Float, 10, 0.01},
+                  {3, 0, "Pump", "", SessionValueKind::Digital, 1, 0}};
+    return d;
+}
+
+class FilteredDownloadTest : public DataDownloadTest {
+protected:
+    // A session folder written where the program keeps its work folders.
+    std::string WriteWorkFolder(const std::string& name, const SessionDescription& d)
+    {
+        std::string temp;
+        EXPECT_TRUE(GetTempFolder(temp));
+        const std::string folder = temp + "BKW/" + name;
+        loggersim::WriteSessionFolder(folder, d);
+        return folder;
+    }
+    template <class T = QWidget>
+    static T* Control(QWidget* d, int id)
+    {
+        auto* c = qobject_cast<T*>(plat::ui::findControl(d, id));
+        EXPECT_NE(c, nullptr) << "control " << id;
+        return c;
+    }
+    static QStringList Lines(CFilteredDownloadDialog* d)
+    {
+        QStringList lines;
+        auto* list = Control<QListWidget>(d, CFilteredDownloadDialog::IDC_CHANNELS);
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+    static void SelectLines(CFilteredDownloadDialog* d, std::vector<int> rows)
+    {
+        auto* list = Control<QListWidget>(d, CFilteredDownloadDialog::IDC_CHANNELS);
+        list->clearSelection();
+        for (int row : rows)
+            list->item(row)->setSelected(true);
+    }
+    static void SetWindow(CFilteredDownloadDialog* d, std::uint32_t start, std::uint32_t stop)
+    {
+        const QDateTime a = QDateTime::fromSecsSinceEpoch(start, Qt::UTC);
+        const QDateTime b = QDateTime::fromSecsSinceEpoch(stop, Qt::UTC);
+        Control<QDateEdit>(d, CFilteredDownloadDialog::IDC_START_DATE)->setDate(a.date());
+        Control<QTimeEdit>(d, CFilteredDownloadDialog::IDC_START_TIME)->setTime(a.time());
+        Control<QDateEdit>(d, CFilteredDownloadDialog::IDC_STOP_DATE)->setDate(b.date());
+        Control<QTimeEdit>(d, CFilteredDownloadDialog::IDC_STOP_TIME)->setTime(b.time());
+    }
+    void SaveFiltered(CFilteredDownloadDialog* d, const std::string& path)
+    {
+        Press(d, CFilteredDownloadDialog::IDC_SAVE_AS);
+        CFileChildDialog* save = nullptr;
+        for (CFileChildDialog* c : d->findChildren<CFileChildDialog*>())
+            if (c->isVisible())
+                save = c;
+        ASSERT_NE(save, nullptr);
+        AnswerSave(save, path);
+    }
+};
+
+}  // namespace
+
+TEST_F(FilteredDownloadTest, OfflineConvertsTheWindowAndTheChosenChannels)
+{
+    start();
+    const SessionDescription d = Subset();
+    WriteWorkFolder("SUBSET", d);
+    SessionListEntry entry;
+    entry.startTime = d.startSeconds;
+    entry.stopTime = d.startSeconds + 10;
+    auto* dialog = new CFilteredDownloadDialog(0, 0, &entry, QStringLiteral("SUBSET"), nullptr, nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CFilteredDownloadDialog> alive(dialog);
+    dialog->open();
+    pumpEvents();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Filtered Download of SUBSET Data"));
+    // Channel 5 has three descriptors and is listed once; 8 has none.
+    EXPECT_EQ(Lines(dialog), (QStringList {QStringLiteral("5\tZone 0\tdegC"), QStringLiteral("6\tValve\t%"),
+                                           QStringLiteral("7\tAlarm\t")}));
+    EXPECT_EQ(Control<QListWidget>(dialog, CFilteredDownloadDialog::IDC_CHANNELS)->selectedItems().size(), 3);
+    EXPECT_FALSE(Control<QLabel>(dialog, CFilteredDownloadDialog::IDC_CURRENT_NOTE)->isVisible());
+    SaveScreenshot(*dialog, QStringLiteral("filtered_download_dialog"));
+    SelectLines(dialog, {0, 2});
+    SetWindow(dialog, d.startSeconds + 1, d.startSeconds + 3);
+    ASSERT_NO_FATAL_FAILURE(SaveFiltered(dialog, Output("subset.csv")));
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    const std::vector<std::uint16_t> selection {5, 7, 0};
+    EXPECT_EQ(ReadFile(Output("subset.csv")),
+              sessiontest::Convert(WriteWorkFolder("SUBSET2", d), ',', {d.startSeconds + 1, 0, d.startSeconds + 3, 0},
+                                   &selection)
+                  .text);
+    EXPECT_EQ(ReadFile(Output("subset.csv")), Golden("channel_subset.csv"));
+}
+
+TEST_F(FilteredDownloadTest, OfflineAnUnknownExtensionIsRefusedAndTheDialogStaysUsable)
+{
+    start();
+    const SessionDescription d = Subset();
+    WriteWorkFolder("SUBSET", d);
+    SessionListEntry entry;
+    entry.startTime = d.startSeconds;
+    entry.stopTime = d.startSeconds + 10;
+    CFilteredDownloadDialog dialog(0, 0, &entry, QStringLiteral("SUBSET"), nullptr, nullptr);
+    dialog.open();
+    pumpEvents();
+    ASSERT_NO_FATAL_FAILURE(SaveFiltered(&dialog, Output("out.dat")));
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Writing File: Unable to write to %1.")
+                                        .arg(QString::fromStdString(Output("out.dat")))))
+        << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(OutputFiles().empty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(Control<QPushButton>(&dialog, CFilteredDownloadDialog::IDC_SAVE_AS)->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(SaveFiltered(&dialog, Output("out.txt")));
+    EXPECT_EQ(ReadFile(Output("out.txt")), Converted(WriteWorkFolder("SUBSET2", d), ' '));
+}
+
+TEST_F(FilteredDownloadTest, TimePickersFollowAmAndPmAndTheStopTimesState)
+{
+    start();
+    WriteWorkFolder("S", Subset());
+    const std::uint32_t twoAm = 1484618400;  // 01/17/2017 02:00:00
+    SessionListEntry running;
+    running.startTime = twoAm;
+    running.stopTime = 0;
+    CFilteredDownloadDialog a(twoAm + 3600, 0, &running, QStringLiteral("S"), nullptr, nullptr);
+    a.open();
+    pumpEvents();
+    auto* startTime = Control<QTimeEdit>(&a, CFilteredDownloadDialog::IDC_START_TIME);
+    EXPECT_EQ(startTime->time(), QTime(2, 0, 0));
+    Control<QRadioButton>(&a, CFilteredDownloadDialog::IDC_START_PM)->click();
+    EXPECT_EQ(startTime->time(), QTime(14, 0, 0));
+    Control<QRadioButton>(&a, CFilteredDownloadDialog::IDC_START_AM)->click();
+    EXPECT_EQ(startTime->time(), QTime(2, 0, 0));
+    // A session without stop time shows the note and the default stop.
+    EXPECT_TRUE(Control<QLabel>(&a, CFilteredDownloadDialog::IDC_CURRENT_NOTE)->isVisible());
+    EXPECT_EQ(Control<QTimeEdit>(&a, CFilteredDownloadDialog::IDC_STOP_TIME)->time(), QTime(3, 0, 0));
+    EXPECT_TRUE(Control<QRadioButton>(&a, CFilteredDownloadDialog::IDC_STOP_AM)->isChecked());
+
+    SessionListEntry unknown;
+    unknown.startTime = twoAm;
+    unknown.stopTime = 0x7FFFFFFFu;
+    CFilteredDownloadDialog b(0, 0, &unknown, QStringLiteral("S"), nullptr, nullptr);
+    b.open();
+    pumpEvents();
+    EXPECT_TRUE(Control<QLabel>(&b, CFilteredDownloadDialog::IDC_TIME_ERROR)->isVisible());
+    EXPECT_FALSE(Control<QTimeEdit>(&b, CFilteredDownloadDialog::IDC_STOP_TIME)->isVisible());
+    EXPECT_FALSE(Control<QLabel>(&b, CFilteredDownloadDialog::IDC_CURRENT_NOTE)->isVisible());
+}
+
+// Online: the header in three blocks, then one hour of a day-long session
+// and two of its three channels; only the files of that hour are fetched.
+TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
+{
+    const SessionDescription d = Day(kStart);
+    const std::uint32_t stop = d.startSeconds + 24 * 3600;
+    connect();
+    const std::string name = AddSession(d, stop);
+    const std::size_t headerSize = std::filesystem::file_size(SessionFolder(name) / "HEADER");
+    peer.WithModel([&](loggersim::LoggerModel& m) { m.fileBlockLength = headerSize / 3 + 1; });
+    CDataListingDialog* listing = OpenListing();
+    ASSERT_NE(listing, nullptr);
+    peer.ClearRequests();
+    Press(listing, CDataListingDialog::IDC_FILTER);
+    CFilteredDownloadDialog* filtered = listing->GetFilteredDialog();
+    ASSERT_NE(filtered, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return filtered->GetStatusText() == QStringLiteral("Session header download completed"); }))
+        << filtered->GetStatusText().toStdString();
+    std::vector<std::uint32_t> headerOffsets;
+    for (const auto& r : peer.Requests()) {
+        if (r.code != comweave::TSM_FILEGET)
+            continue;
+        headerOffsets.push_back(std::uint32_t(r.payload[0]) << 24 | std::uint32_t(r.payload[1]) << 16 |
+                                std::uint32_t(r.payload[2]) << 8 | r.payload[3]);
+    }
+    const std::uint32_t block = static_cast<std::uint32_t>(headerSize / 3 + 1);
+    EXPECT_EQ(headerOffsets, (std::vector<std::uint32_t> {0, block, 2 * block}));
+    EXPECT_EQ(Lines(filtered), (QStringList {QStringLiteral("1\tLevel\tm"), QStringLiteral("2\tFlow\tl/s"),
+                                             QStringLiteral("3\tPump\t")}));
+    SaveScreenshot(*filtered, QStringLiteral("filtered_download_online"));
+
+    peer.WithModel([](loggersim::LoggerModel& m) { m.fileBlockLength = 1000; });
+    peer.ClearRequests();
+    const std::uint32_t from = d.startSeconds + 6 * 3600;
+    SelectLines(filtered, {0, 2});
+    SetWindow(filtered, from, from + 3600);
+    ASSERT_NO_FATAL_FAILURE(SaveFiltered(filtered, Output("hour.csv")));
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    const std::vector<std::uint16_t> selection {1, 3, 0};
+    EXPECT_EQ(ReadFile(Output("hour.csv")),
+              sessiontest::Convert(SessionFolder(name).string(), ',', {from, 0, from + 3600, 0}, &selection).text);
+    std::set<std::string> fetched;
+    for (const auto& r : peer.Requests())
+        if (r.code == comweave::TSM_FILEGET)
+            fetched.insert(std::string(reinterpret_cast<const char*>(r.payload.data()) + 12,
+                                       strnlen(reinterpret_cast<const char*>(r.payload.data()) + 12, 12)));
+    const std::size_t files = model().sessions[0].files.size();
+    EXPECT_GT(files, 6u);
+    EXPECT_LT(fetched.size(), files);
+    EXPECT_TRUE(fetched.count("HEADER"));
+    EXPECT_TRUE(WorkFiles().empty());
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+}
+
+// The window keeps answering while a session comes in, and closing it
+// mid-download leaves no output and no work files.
+TEST_F(FilteredDownloadTest, DialogsStayResponsiveDuringADownload)
+{
+    const SessionDescription d = Day(kStart);
+    connect();
+    AddSession(d, d.startSeconds + 24 * 3600);
+    CDataListingDialog* listing = OpenListing();
+    ASSERT_NE(listing, nullptr);
+    peer.SetReplyDelay(std::chrono::milliseconds(5));
+    Press(listing, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("slow.csv")));
+    // Real time between two turns of the event loop while blocks come in.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    int turns = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        ++turns;
+    });
+    beat.start(0);
+    ASSERT_TRUE(waitUntil([&] {
+        int gets = 0;
+        for (const auto& r : peer.Requests())
+            gets += r.code == comweave::TSM_FILEGET ? 1 : 0;
+        return gets >= 8;
+    }));
+    EXPECT_GT(turns, 8);
+    EXPECT_LT(longest, 250);
+    ASSERT_NE(Listing(), nullptr);
+    // Close is disabled while busy; the window's close still ends the download.
+    Listing()->close();
+    pumpEvents();
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    beat.stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pumpEvents();
+    EXPECT_TRUE(OutputFiles().empty());
+    EXPECT_TRUE(WorkFiles().empty());
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+}
