@@ -1,5 +1,6 @@
 #include "DataListingDialog.h"
 
+#include "DialogHelpers.h"
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
 
@@ -116,6 +117,7 @@ CDataListingDialog::CDataListingDialog(DataListingHost host, QWidget* parent)
     m_Erase = withControlId(new QPushButton(QStringLiteral("Erase Selected Data")), IDC_ERASE);
     m_Close = withControlId(new QPushButton(QStringLiteral("Close")), 1);
     auto* help = withControlId(new QPushButton(QStringLiteral("Help")), IDHELP);
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, windowTitle()); });
     auto* sort = withControlId(new QComboBox, IDC_SORT);
     m_Sort = sort;
     sort->setVisible(false);

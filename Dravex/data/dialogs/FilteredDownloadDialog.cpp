@@ -1,5 +1,6 @@
 #include "FilteredDownloadDialog.h"
 
+#include "DialogHelpers.h"
 #include "DataListingDialog.h"
 #include "FileChildDialog.h"
 #include "SessionList.h"
@@ -107,6 +108,7 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
     m_SaveAs->setDefault(true);
     auto* cancel = withControlId(new QPushButton(QStringLiteral("Cancel")), 2);
     auto* help = withControlId(new QPushButton(QStringLiteral("Help")), IDHELP);
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, windowTitle()); });
     for (QDateEdit* d : {m_StartDate, m_StopDate}) {
         d->setTimeSpec(Qt::UTC);
         d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
