@@ -3,6 +3,7 @@
 // compared with the converter's golden files, with faults at each step.
 
 #include "DataDownloadTestSupport.h"
+#include "GoldenSessions.h"
 
 #include "Screenshot.h"
 
@@ -14,35 +15,9 @@ using loggersim::SessionFault;
 using loggersim::SessionValueKind;
 using plat::ui::Answer;
 
+using namespace sessiontest;
+
 namespace {
-
-SessionDescription TicksAndEvents()
-{
-    SessionDescription d;
-    d.unit = loggersim::SessionUnitIdentity {40123, "Boiler room", "BR-1"};
-    d.calibration = loggersim::SessionCalibration {1483228800, 1514764800, "Annual check"};
-    d.programName = "FURNACE WATCH";
-    d.interval = 50;
-    d.scans = 12;
-    d.channels = {{1, 0, "Flow temp", "degC", SessionValueKind::Float, 61.25, 0.125},
-                  {2, 0, "Burner starts", "count", SessionValueKind::Integer, 1200, 1},
-                  {0x123, 0, "Pump", "", SessionValueKind::Digital, 1, 0, 2}};
-    d.events = {{3, "Burner on"}, {3, "Pump on"}, {7, "Burner off"}};
-    return d;
-}
-
-SessionDescription SecondsWithGap()
-{
-    SessionDescription d;
-    d.ticks = false;
-    d.interval = 60;
-    d.scans = 10;
-    d.gaps = {{4, 3600}};
-    d.startSeconds = 1484685005 - 5;
-    d.channels = {{10, 0, "Outside", "degC", SessionValueKind::Float, -3.5, -0.75},
-                  {11, 0, "Humidity", "%RH", SessionValueKind::Float, 81.2, 0.3}};
-    return d;
-}
 
 // Several data files of two blocks each.
 SessionDescription ManyFiles(std::uint32_t start, std::uint32_t scans = 600)

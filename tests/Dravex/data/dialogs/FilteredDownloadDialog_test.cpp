@@ -2,6 +2,7 @@
 // a session on the logger peer, whose header comes in several blocks.
 
 #include "DataDownloadTestSupport.h"
+#include "GoldenSessions.h"
 
 #include "AppFolders.h"
 #include "Screenshot.h"
@@ -17,23 +18,9 @@
 using loggersim::SessionDescription;
 using loggersim::SessionValueKind;
 
-namespace {
+using namespace sessiontest;
 
-SessionDescription Subset()
-{
-    SessionDescription d;
-    d.arrays = true;
-    d.scans = 8;
-    d.interval = 100;
-    d.channels = {{5, 0, "Zone 0", "degC", SessionValueKind::Float, 20, 0.1},
-                  {5, 1, "Zone 1", "degC", SessionValueKind::Float, 21, 0.1},
-                  {5, 2, "Zone 2", "degC", SessionValueKind::Float, 22, 0.1},
-                  {6, 0, "Valve", "%", SessionValueKind::Integer, 0, 12.5},
-                  {7, 0, "Alarm", "", SessionValueKind::Digital, 0, 1, 3},
-                  {8, 0, "Not described", "", SessionValueKind::Float, 5, 0, 1, false}};
-    d.events = {{2, "Setpoint changed"}};
-    return d;
-}
+namespace {
 
 // A day of one scan a minute over several data files.
 SessionDescription Day(std::uint32_t start)
