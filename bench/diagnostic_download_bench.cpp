@@ -18,6 +18,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "RequestArrivals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,42 +43,24 @@ struct Logger {
         for (std::size_t i = 0; i < log.size(); ++i)
             log[i] = static_cast<std::uint8_t>(i % 251 + 1);
         peer.WithModel([&](loggersim::LoggerModel& m) { m.diagnosticLog = log; });
-        peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
-            std::lock_guard g(mutex);
-            if (r.code == TSM_DBFGET)
-                arrivals.push_back(Clock::now());
-        });
-    }
-    void Reset()
-    {
-        std::lock_guard g(mutex);
-        arrivals.clear();
-    }
-    std::pair<double, std::size_t> Span()
-    {
-        std::lock_guard g(mutex);
-        if (arrivals.size() < 2)
-            return {0.0, arrivals.size()};
-        return {Ms(arrivals.back() - arrivals.front()), arrivals.size()};
     }
 
     loggersim::LoggerPeer peer;
-    std::mutex mutex;
-    std::vector<Clock::time_point> arrivals;
+    RequestArrivals arrivals{peer, TSM_DBFGET};
 };
 
 double BareRoundTrips(Logger& logger, std::size_t n)
 {
     int replies = 0;
     plat::ui::QtWindow window([&](plat::Message& m) { replies += m.message == WM_COMMS_REPLY; });
-    logger.Reset();
+    logger.arrivals.Reset();
     for (std::size_t i = 0; i < n; ++i) {
         const int before = replies;
         if (CxDbFGet(window.handle(), static_cast<std::uint32_t>(i * kBlock)) != TS_COMM_OK ||
             !WaitFor([&] { return replies > before; }, std::chrono::seconds(5)))
             return -1;
     }
-    return logger.Span().first;
+    return logger.arrivals.Span().first;
 }
 
 void BM_DiagnosticDownload(benchmark::State& state)
@@ -102,7 +85,7 @@ void BM_DiagnosticDownload(benchmark::State& state)
     std::vector<double> ratios;
     std::size_t blocks = 0;
     for (auto _ : state) {
-        logger.Reset();
+        logger.arrivals.Reset();
         files.scriptAnswer({path});
         CDiagnosticFilesDialog dialog(nullptr, &settings);
         dialog.show();
@@ -114,7 +97,7 @@ void BM_DiagnosticDownload(benchmark::State& state)
             state.SkipWithError(("the download did not complete: " + dialog.GetStatusText().toStdString()).c_str());
             break;
         }
-        const auto [ms, count] = logger.Span();
+        const auto [ms, count] = logger.arrivals.Span();
         transfer += ms;
         blocks = count;
         dialog.accept();

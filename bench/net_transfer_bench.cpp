@@ -24,6 +24,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "RequestArrivals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,37 +76,16 @@ void BuildNet(CNetDoc& net)
     net.AddObject(std::move(slow));
 }
 
-// The peer, and when each block request of the code watched arrives.
+// The peer, and when each block request of the code watched arrived.
 struct Logger {
     Logger()
     {
         peer.ListenTcp();
         peer.WithModel([](loggersim::LoggerModel& m) { m.netBlockLength = kNetBlock; });
-        peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
-            std::lock_guard g(mutex);
-            if (r.code == watched)
-                arrivals.push_back(Clock::now());
-        });
-    }
-    void Watch(std::uint16_t code)
-    {
-        std::lock_guard g(mutex);
-        watched = code;
-        arrivals.clear();
-    }
-    // From the first block request to the last, and how many came.
-    std::pair<double, std::size_t> Span()
-    {
-        std::lock_guard g(mutex);
-        if (arrivals.size() < 2)
-            return {0.0, arrivals.size()};
-        return {Ms(arrivals.back() - arrivals.front()), arrivals.size()};
     }
 
     loggersim::LoggerPeer peer;
-    std::mutex mutex;
-    std::uint16_t watched = 0;
-    std::vector<Clock::time_point> arrivals;
+    RequestArrivals arrivals{peer, 0};
 };
 
 class Environment final : public ISessionEnvironment {
@@ -122,14 +102,14 @@ double BareRoundTrips(Logger& logger, std::uint16_t code, std::size_t n, const s
 {
     int replies = 0;
     plat::ui::QtWindow window([&](plat::Message& m) { replies += m.message == WM_COMMS_REPLY; });
-    logger.Watch(code);
+    logger.arrivals.Watch(code);
     for (std::size_t i = 0; i < n; ++i) {
         const int before = replies;
         if (send(window.handle()) != TS_COMM_OK ||
             !WaitFor([&] { return replies > before; }, std::chrono::seconds(5)))
             return -1;
     }
-    return logger.Span().first;
+    return logger.arrivals.Span().first;
 }
 
 struct Link {
@@ -169,7 +149,7 @@ void BM_NetUpload(benchmark::State& state)
     std::size_t blocks = 0;
     const std::vector<std::uint8_t> block(kNetBlock, 0x5A);
     for (auto _ : state) {
-        logger.Watch(TSM_NETSET);
+        logger.arrivals.Watch(TSM_NETSET);
         boxes.scriptAnswer(plat::ui::Answer::Yes);
         CNetUploadDialog dialog(&net, link.session);
         dialog.show();
@@ -180,7 +160,7 @@ void BM_NetUpload(benchmark::State& state)
             state.SkipWithError(("the upload did not complete: " + dialog.GetStatus().toStdString()).c_str());
             break;
         }
-        const auto [ms, count] = logger.Span();
+        const auto [ms, count] = logger.arrivals.Span();
         transfer += ms;
         blocks = count;
         dialog.accept();
@@ -229,7 +209,7 @@ void BM_NetDownload(benchmark::State& state)
     std::vector<double> ratios;
     std::size_t blocks = 0;
     for (auto _ : state) {
-        logger.Watch(TSM_NETGET);
+        logger.arrivals.Watch(TSM_NETGET);
         net.setModified(false);
         CNetDownloadDialog dialog(&net);
         dialog.show();
@@ -243,7 +223,7 @@ void BM_NetDownload(benchmark::State& state)
             state.SkipWithError("the download did not complete");
             break;
         }
-        const auto [ms, count] = logger.Span();
+        const auto [ms, count] = logger.arrivals.Span();
         transfer += ms;
         blocks = count;
         dialog.accept();

@@ -23,6 +23,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "RequestArrivals.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,27 +62,11 @@ struct Logger {
         session = loggersim::LoadSessionFolder(folder, d.startSeconds,
                                                loggersim::SessionScanAt(d, d.scans - 1).seconds + 1);
         peer.WithModel([&](loggersim::LoggerModel& m) { m.sessions = {session}; });
-        peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
-            std::lock_guard g(mutex);
-            if (r.code == TSM_FILEGET)
-                arrivals.push_back(Clock::now());
-        });
-    }
-    void Reset()
-    {
-        std::lock_guard g(mutex);
-        arrivals.clear();
-    }
-    std::pair<Clock::time_point, std::size_t> First()
-    {
-        std::lock_guard g(mutex);
-        return {arrivals.empty() ? Clock::now() : arrivals.front(), arrivals.size()};
     }
 
     loggersim::LoggerPeer peer;
+    RequestArrivals arrivals{peer, TSM_FILEGET};
     loggersim::LoggedSession session;
-    std::mutex mutex;
-    std::vector<Clock::time_point> arrivals;
 };
 
 // The view's part: each answer handed to the dialog by its code.
@@ -221,7 +206,7 @@ void BM_SessionDownload(benchmark::State& state)
             state.SkipWithError("the session list did not come");
             break;
         }
-        logger.Reset();
+        logger.arrivals.Reset();
         dialog.SelectAllRows(true);
         dialog.OnDownloadSelected();
         CFileChildDialog* save = dialog.GetSaveDialog();
@@ -232,7 +217,7 @@ void BM_SessionDownload(benchmark::State& state)
             state.SkipWithError("the download did not complete");
             break;
         }
-        const auto [first, count] = logger.First();
+        const auto [first, count] = logger.arrivals.First();
         const double ms = Ms(Clock::now() - first);
         transfer += ms;
         blocks = count;

@@ -1,0 +1,58 @@
+#pragma once
+// When the logger peer received each request of one code: the transfer
+// benchmarks time a transfer from its first request to its last, as the
+// peer saw them, beside bare round trips of the same requests.
+
+#include "BenchApp.h"
+
+#include "loggersim/LoggerPeer.h"
+
+#include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace bench {
+
+class RequestArrivals {
+public:
+    RequestArrivals(loggersim::LoggerPeer& peer, std::uint16_t code) : m_Code(code)
+    {
+        peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
+            std::lock_guard g(m_Mutex);
+            if (r.code == m_Code)
+                m_Times.push_back(Clock::now());
+        });
+    }
+
+    // Watches code from now on, forgetting what came before.
+    void Watch(std::uint16_t code)
+    {
+        std::lock_guard g(m_Mutex);
+        m_Code = code;
+        m_Times.clear();
+    }
+    void Reset() { Watch(m_Code); }
+
+    // From the first request to the last, in ms, and how many came.
+    std::pair<double, std::size_t> Span()
+    {
+        std::lock_guard g(m_Mutex);
+        if (m_Times.size() < 2)
+            return {0.0, m_Times.size()};
+        return {Ms(m_Times.back() - m_Times.front()), m_Times.size()};
+    }
+    // The first request's time (now when none came), and how many came.
+    std::pair<Clock::time_point, std::size_t> First()
+    {
+        std::lock_guard g(m_Mutex);
+        return {m_Times.empty() ? Clock::now() : m_Times.front(), m_Times.size()};
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::uint16_t m_Code;
+    std::vector<Clock::time_point> m_Times;
+};
+
+}  // namespace bench
