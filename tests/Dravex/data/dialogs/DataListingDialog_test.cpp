@@ -39,7 +39,20 @@ std::uint32_t StopOf(const SessionDescription& d)
     return loggersim::SessionScanAt(d, d.scans - 1).seconds + 1;
 }
 
-class DataListingTest : public DataDownloadTest {};
+class DataListingTest : public DataDownloadTest {
+protected:
+    // Connects to a logger that is still logging a rotary session of many
+    // files into the last one; answers the session's name.
+    std::string AddRotarySessionStillLogging()
+    {
+        SessionDescription desc = ManyFiles(kStart, 600);
+        desc.sessionKind = 1;
+        connect();
+        const std::string name = AddSession(desc, 0, 1);
+        peer.WithModel([](loggersim::LoggerModel& m) { m.currentDataFile = m.sessions[0].files.back().name; });
+        return name;
+    }
+};
 
 }  // namespace
 
@@ -469,11 +482,7 @@ TEST_F(DataListingTest, FailedCurrentDataStepEndsItsWaitAndKeepsTheSession)
 // translated, and the download ends there.
 TEST_F(DataListingTest, RotaryLimitTranslatesWhatCame)
 {
-    SessionDescription desc = ManyFiles(kStart, 600);
-    desc.sessionKind = 1;
-    connect();
-    const std::string name = AddSession(desc, 0, 1);
-    peer.WithModel([](loggersim::LoggerModel& m) { m.currentDataFile = m.sessions[0].files.back().name; });
+    AddRotarySessionStillLogging();
     CDataListingDialog* d = OpenListing();
     ASSERT_NE(d, nullptr);
     const loggersim::LoggerModel m = model();
@@ -556,11 +565,7 @@ TEST_F(DataListingTest, AnEmptyLoggerHasNothingToDownload)
 // A rotary session still logging comes newest file first after its HEADER.
 TEST_F(DataListingTest, RotarySessionIsFetchedNewestFirst)
 {
-    SessionDescription desc = ManyFiles(kStart, 600);
-    desc.sessionKind = 1;
-    connect();
-    const std::string name = AddSession(desc, 0, 1);
-    peer.WithModel([](loggersim::LoggerModel& m) { m.currentDataFile = m.sessions[0].files.back().name; });
+    const std::string name = AddRotarySessionStillLogging();
     CDataListingDialog* d = OpenListing();
     ASSERT_NE(d, nullptr);
     peer.ClearRequests();
