@@ -530,6 +530,21 @@ bool CDravexView::handlesCommand(int id) const
     }
 }
 
+plat::ui::CommandMark CDravexView::commandMark(int id) const
+{
+    using plat::ui::CommandMark;
+    const auto tool = [](int toolId) {
+        return CEditTool::CurrentId() == toolId ? CommandMark::Radio : CommandMark::None;
+    };
+    switch (id) {
+    case ID_VIEW_GRID: return m_Grid ? CommandMark::Check : CommandMark::None;
+    case ID_DRAW_SELECT: return tool(CEditTool::kSelectionTool);
+    case ID_DRAW_LINE: return tool(CEditTool::kWireTool);
+    case ID_DRAW_LINE2: return tool(CEditTool::kWireTool2);
+    default: return CommandMark::None;
+    }
+}
+
 bool CDravexView::onCommand(int id)
 {
     switch (id) {

@@ -148,6 +148,9 @@ public:
     // --- commands
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;
+    // The grid command is checked while the grid is on; of the tool
+    // commands, the current tool's has the round mark.
+    plat::ui::CommandMark commandMark(int id) const override;
     bool IsGridOn() const { return m_Grid; }
     void OnObjectMoveToFront();
     void OnObjectMoveToBack();

@@ -154,7 +154,9 @@ void CNetView::OnFilePrint()
         printer.setOutputFileName(folder + base + QStringLiteral(".pdf"));
     }
     printer.setDocName(doc ? doc->title() : QString());
-    if (plat::ui::printDialog(printer, this))
+    // The whole net is printed whichever range is chosen; the selection
+    // is offered all the same.
+    if (plat::ui::printDialog(printer, this, QAbstractPrintDialog::PrintSelection))
         PrintNet(printer);
 }
 

@@ -7,6 +7,7 @@
 #include "plat/ui/View.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMdiArea>
 
 namespace plat::ui {
@@ -100,20 +101,39 @@ bool MdiFrame::routeCommand(int id)
     return false;
 }
 
-void MdiFrame::updateCommandStates()
+const CommandTarget* MdiFrame::commandHandler(int id) const
 {
     View* view = activeView();
     Document* document = view ? view->document() : nullptr;
+    for (const CommandTarget* target :
+         {static_cast<const CommandTarget*>(view), static_cast<const CommandTarget*>(document),
+          static_cast<const CommandTarget*>(this), static_cast<const CommandTarget*>(m_appTarget)})
+        if (target && target->handlesCommand(id))
+            return target;
+    return nullptr;
+}
+
+CommandMark MdiFrame::currentCommandMark(int id) const
+{
+    const CommandTarget* target = commandHandler(id);
+    return target ? target->commandMark(id) : CommandMark::None;
+}
+
+void MdiFrame::updateCommandStates()
+{
     for (auto& [id, action] : m_commands) {
-        bool handled = false;
-        for (const CommandTarget* target :
-             {static_cast<const CommandTarget*>(view), static_cast<const CommandTarget*>(document),
-              static_cast<const CommandTarget*>(this), static_cast<const CommandTarget*>(m_appTarget)})
-            if (target && target->handlesCommand(id)) {
-                handled = true;
-                break;
-            }
-        action->setEnabled(handled);
+        const CommandTarget* target = commandHandler(id);
+        action->setEnabled(target != nullptr);
+        const CommandMark mark = target ? target->commandMark(id) : CommandMark::None;
+        if (mark == CommandMark::Radio && !action->actionGroup()) {
+            // In an exclusive group menus draw the round mark; a group of
+            // its own lets the action be cleared again.
+            auto* group = new QActionGroup(action);
+            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            group->addAction(action);
+        }
+        action->setCheckable(mark != CommandMark::None);
+        action->setChecked(mark != CommandMark::None);
     }
 }
 

@@ -19,11 +19,12 @@ bool canShow()
 
 }  // namespace
 
-bool printDialog(QPrinter& printer, QWidget* parent)
+bool printDialog(QPrinter& printer, QWidget* parent, QAbstractPrintDialog::PrintDialogOptions offered)
 {
     if (PrintDialogRecorder* recorder = g_recorder.load()) {
         std::lock_guard lock(recorder->m_mutex);
         ++recorder->m_dialogs;
+        recorder->m_lastOffered = offered;
         if (recorder->m_script.empty())
             return false;
         const bool print = recorder->m_script.front();
@@ -33,6 +34,7 @@ bool printDialog(QPrinter& printer, QWidget* parent)
     if (!canShow())
         return false;
     QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(dialog.options() | offered);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -70,6 +72,12 @@ int PrintDialogRecorder::dialogCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_dialogs;
+}
+
+QAbstractPrintDialog::PrintDialogOptions PrintDialogRecorder::lastOffered() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastOffered;
 }
 
 int PrintDialogRecorder::previewCount() const

@@ -1,9 +1,12 @@
 // The program-net window in the running program: its icon palette floats
 // beside the main window while the net window is shown and is hidden while
 // another workspace is; so are its menus, whose commands reach the net view.
+// The main window marks the view's grid and tool commands, and the recent
+// nets are kept when the view loses the focus.
 
 #include "AppTestSupport.h"
 
+#include "EditTool.h"
 #include "GlobalIcon.h"
 #include "IconPaletteBar.h"
 #include "LogicIcons.h"
@@ -11,11 +14,14 @@
 #include "NetDoc.h"
 #include "NetFrame.h"
 #include "NetView.h"
+#include "RecentFiles.h"
 #include "Screenshot.h"
 
 #include "plat/ui/View.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -86,6 +92,66 @@ TEST_F(AppTest, TheNetMenusShowWithTheNetWindowAndReachItsView)
     pumpEvents();
     EXPECT_FALSE(net->menuAction()->isVisible());
     EXPECT_FALSE(edit->menuAction()->isVisible());
+}
+
+TEST_F(AppTest, TheMainWindowMarksTheNetViewsGridAndCurrentTool)
+{
+    using plat::ui::CommandMark;
+    CDravexApp& app = start();
+    CMainFrame& frame = *app.GetMainFrame();
+    frame.ShowWorkspace(1);
+    pumpEvents();
+    auto* view = dynamic_cast<CNetView*>(app.GetNetDoc()->firstView());
+    ASSERT_NE(view, nullptr);
+    // No menu carries these commands; an action of the frame shows the mark an item would.
+    QAction* grid = frame.commandAction(CDravexView::ID_VIEW_GRID, QStringLiteral("Grid"));
+    QAction* select = frame.commandAction(CDravexView::ID_DRAW_SELECT, QStringLiteral("Select"));
+    QAction* wire = frame.commandAction(CDravexView::ID_DRAW_LINE, QStringLiteral("Wire"));
+    frame.OnIdleUpdate();
+    EXPECT_EQ(frame.currentCommandMark(CDravexView::ID_VIEW_GRID), CommandMark::Check);
+    EXPECT_TRUE(grid->isChecked());
+    EXPECT_TRUE(select->isChecked());
+    EXPECT_FALSE(wire->isChecked());
+
+    grid->trigger();
+    wire->trigger();
+    frame.OnIdleUpdate();
+    EXPECT_FALSE(view->IsGridOn());
+    EXPECT_EQ(CEditTool::CurrentId(), CEditTool::kWireTool);
+    EXPECT_EQ(frame.currentCommandMark(CDravexView::ID_VIEW_GRID), CommandMark::None);
+    EXPECT_FALSE(grid->isChecked());
+    EXPECT_EQ(frame.currentCommandMark(CDravexView::ID_DRAW_LINE), CommandMark::Radio);
+    EXPECT_TRUE(wire->isChecked());
+    EXPECT_FALSE(select->isChecked());
+
+    EXPECT_TRUE(frame.routeCommand(CDravexView::ID_DRAW_LINE2));
+    EXPECT_EQ(CEditTool::CurrentId(), CEditTool::kWireTool) << "the second wire command does nothing";
+    select->trigger();
+    grid->trigger();
+    frame.OnIdleUpdate();
+    EXPECT_TRUE(view->IsGridOn());
+    EXPECT_TRUE(grid->isChecked());
+    EXPECT_TRUE(select->isChecked());
+    EXPECT_FALSE(wire->isChecked());
+}
+
+TEST_F(AppTest, TheRecentFileListsAreKeptWhenTheNetViewLosesTheFocus)
+{
+    CDravexApp& app = start();
+    app.GetMainFrame()->ShowWorkspace(1);
+    pumpEvents();
+    plat::ui::View* view = app.GetNetDoc()->firstView();
+    ASSERT_NE(view, nullptr);
+    const std::string net = emptyNet("tank.nt2");
+    app.AddRecentFile(app.GetRecentNets(), net);
+    CRecentFileArray stored;
+    stored.Load("MRUnet");
+    ASSERT_EQ(stored.Entry(0), "") << "not kept before";
+
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(view, &out);
+    stored.Load("MRUnet");
+    EXPECT_EQ(stored.Entry(0), net);
 }
 
 }  // namespace

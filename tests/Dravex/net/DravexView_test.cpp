@@ -1,6 +1,7 @@
 // The base view on a real net view: the page and its scrolling, the
 // drawing-order, select-all, delete, paste and properties keys, the
-// auto-scroll of a drag past the edge, and a picture of a small wired net.
+// auto-scroll of a drag past the edge, tool tips, the grid command, and a
+// picture of a small wired net.
 
 #include "NetViewTestSupport.h"
 
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QWheelEvent>
+
+#include <utility>
 
 #include <vector>
 
@@ -275,7 +278,41 @@ TEST_F(DravexViewTest, ToolTipsNameTheIcon)
     gate.SetName("Pump On");
     EXPECT_EQ(m_View->GetToolTipText(gate.GetId()), QStringLiteral("Pump On"));
     EXPECT_EQ(m_View->GetToolTipText(4321), QStringLiteral("ID 4321"));
-    EXPECT_EQ(m_View->GetToolTipText(32806), QStringLiteral("Communication Window"));
+    // The workspace buttons' texts.
+    const std::pair<int, const char*> buttons[] = {
+        {32802, "Program Development Window"}, {32803, "Real-Time Trending Window"}, {32806, "Communication Window"}};
+    for (const auto& [id, text] : buttons)
+        EXPECT_EQ(m_View->GetToolTipText(id), QString::fromLatin1(text)) << id;
+}
+
+// A view that counts the drawings of its grid (the net's grid draws nothing).
+class GridView : public CNetView {
+public:
+    int grids = 0;
+
+protected:
+    void DrawGrid(QPainter&) override { ++grids; }
+};
+
+class DravexViewGridTest : public NetViewTest {
+protected:
+    CNetView* MakeView() override { return new GridView; }
+};
+
+TEST_F(DravexViewGridTest, TheGridCommandTurnsTheGridOffAndOnAndIsCheckedWhileOn)
+{
+    auto& view = static_cast<GridView&>(*m_View);
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on ? "grid on" : "grid off");
+        EXPECT_EQ(view.IsGridOn(), on);
+        EXPECT_EQ(view.commandMark(CDravexView::ID_VIEW_GRID),
+                  on ? plat::ui::CommandMark::Check : plat::ui::CommandMark::None);
+        view.grids = 0;
+        Paint();
+        EXPECT_EQ(view.grids > 0, on);
+        EXPECT_TRUE(view.handlesCommand(CDravexView::ID_VIEW_GRID));
+        EXPECT_TRUE(view.onCommand(CDravexView::ID_VIEW_GRID));
+    }
 }
 
 // Pixels of the banner's pale grey where the banner is drawn.

@@ -1,6 +1,7 @@
 // The selection and wire tools driven by mouse events on a real net view:
 // selecting, the rubber band, moving with the wires following, wires made
-// from either end, and the wires the tools refuse.
+// from either end, and the wires the tools refuse; the commands that make a
+// tool current and mark the current one.
 
 #include "NetViewTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include "WireTool.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -267,6 +269,41 @@ TEST_F(EditToolTest, ToolsAreProgramWideAndFoundById)
     // A wire press on nothing gives the mouse back to the selection tool.
     Click(At({500, 400}));
     EXPECT_EQ(CEditTool::CurrentId(), CEditTool::kSelectionTool);
+}
+
+TEST_F(EditToolTest, ToolCommandsMakeTheirToolCurrentWhoseCommandAloneHasTheRoundMark)
+{
+    struct Row {
+        int before;
+        int command;
+        int after;
+    };
+    const Row rows[] = {
+        {CEditTool::kSelectionTool, CDravexView::ID_DRAW_LINE, CEditTool::kWireTool},
+        {CEditTool::kWireTool, CDravexView::ID_DRAW_LINE, CEditTool::kWireTool},
+        {CEditTool::kWireTool, CDravexView::ID_DRAW_SELECT, CEditTool::kSelectionTool},
+        {CEditTool::kSelectionTool, CDravexView::ID_DRAW_SELECT, CEditTool::kSelectionTool},
+        // The second wire command does nothing, but is marked while its tool is current.
+        {CEditTool::kWireTool, CDravexView::ID_DRAW_LINE2, CEditTool::kWireTool},
+        {CEditTool::kWireTool2, CDravexView::ID_DRAW_LINE2, CEditTool::kWireTool2},
+        {CEditTool::kWireTool2, CDravexView::ID_DRAW_SELECT, CEditTool::kSelectionTool},
+        // The communications window's picture tool: no command is marked.
+        {CEditTool::kPictureTool, CDravexView::ID_DRAW_LINE2, CEditTool::kPictureTool},
+    };
+    const std::pair<int, int> commandTools[] = {{CDravexView::ID_DRAW_SELECT, CEditTool::kSelectionTool},
+                                                {CDravexView::ID_DRAW_LINE, CEditTool::kWireTool},
+                                                {CDravexView::ID_DRAW_LINE2, CEditTool::kWireTool2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "command " << row.command << " with tool " << row.before);
+        CEditTool::SetCurrent(row.before);
+        EXPECT_TRUE(m_View->handlesCommand(row.command));
+        EXPECT_TRUE(m_View->onCommand(row.command));
+        EXPECT_EQ(CEditTool::CurrentId(), row.after);
+        for (const auto& [command, tool] : commandTools)
+            EXPECT_EQ(m_View->commandMark(command),
+                      tool == row.after ? plat::ui::CommandMark::Radio : plat::ui::CommandMark::None)
+                << command;
+    }
 }
 
 }  // namespace

@@ -120,6 +120,8 @@ TEST_F(NetViewCommands, ASmallNetBuiltThroughTheCommandsIsSavedPrintedAndOpenedA
     m_Doc->setPathName(QString::fromStdString(path));
     m_Print.scriptAnswer(true);
     m_View->onCommand(CNetView::ID_FILE_PRINT);
+    EXPECT_TRUE(m_Print.lastOffered().testFlag(QAbstractPrintDialog::PrintSelection))
+        << "the dialog offers to print the selection (the whole net is printed all the same)";
     const Bytes pdf = ReadFile(Path("boiler.pdf"));
     ASSERT_GT(pdf.size(), 500u);
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
@@ -164,6 +166,37 @@ TEST_F(NetViewCommands, SaveWritesANamedNetInPlaceAndSaveAsAlwaysAsks)
     m_Files.scriptAnswer({QString::fromStdString(Path("pumps-2.nt2"))});
     m_View->onCommand(CNetView::ID_NET_SAVE_AS);
     EXPECT_GT(ReadFile(Path("pumps-2.nt2")).size(), first.size());
+}
+
+TEST_F(NetViewCommands, BothOpenCommandsAskForANetFileAndReadIt)
+{
+    Add<CGlobalIcon>(20, 10);
+    Add<CAndIcon>(200, 100);
+    const std::string path = Path("tank.nt2");
+    m_Doc->setPathName(QString::fromStdString(path));
+    m_View->onCommand(CNetView::ID_NET_SAVE);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    // The net menu's Open and the main frame's File Open.
+    for (int id : {CNetView::ID_NET_OPEN, CNetView::ID_FILE_OPEN}) {
+        SCOPED_TRACE(id);
+        m_View->onCommand(CDravexView::ID_EDIT_SELECT_ALL);
+        m_View->onCommand(CDravexView::ID_EDIT_CLEAR);
+        ASSERT_EQ(m_Doc->GetObjectCount(), 1);
+        m_Boxes.clear();
+        m_Boxes.scriptAnswer(plat::ui::Answer::No);  // the deletion is not saved
+        m_Files.scriptAnswer({QString::fromStdString(path)});
+        const std::size_t asked = m_Files.requests().size();
+        EXPECT_TRUE(m_View->handlesCommand(id));
+        EXPECT_TRUE(m_View->onCommand(id));
+        ASSERT_EQ(m_Files.requests().size(), asked + 1);
+        EXPECT_EQ(m_Files.requests().back().mode, plat::ui::FileDialogRequest::Mode::Open);
+        EXPECT_TRUE(m_Files.requests().back().filter.contains(QStringLiteral("*.nt2")));
+        EXPECT_EQ(m_Boxes.boxes().size(), 1u) << "asked to save the changed net first";
+        EXPECT_EQ(m_Doc->GetObjectCount(), 2);
+        EXPECT_NE(Find<CAndIcon>(*m_Doc), nullptr);
+        EXPECT_FALSE(m_Doc->isModified());
+    }
 }
 
 TEST_F(NetViewCommands, PrintCancelledWritesNothingAndPreviewReturnsToTheCanvas)

@@ -12,6 +12,7 @@
 #include "QtTestApp.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <vector>
 
 namespace {
@@ -237,6 +239,55 @@ TEST_F(DocViewTest, CommandsGoToViewDocumentFrameThenApplication)
     EXPECT_FALSE(nobody->isEnabled());
     handled->trigger();
     EXPECT_EQ(app.commands, 2);
+}
+
+// An application target that marks its commands as told.
+class MarkingTarget : public plat::ui::CommandTarget {
+public:
+    bool onCommand(int id) override { return handlesCommand(id); }
+    bool handlesCommand(int id) const override { return id == 800 || id == 901 || id == 902; }
+    plat::ui::CommandMark commandMark(int id) const override
+    {
+        const auto it = marks.find(id);
+        return it == marks.end() ? plat::ui::CommandMark::None : it->second;
+    }
+    std::map<int, plat::ui::CommandMark> marks;
+};
+
+TEST_F(DocViewTest, CommandActionsShowTheMarkOfTheTargetThatHandlesThem)
+{
+    using plat::ui::CommandMark;
+    TestFrame main;
+    MarkingTarget app;
+    main.setAppTarget(&app);
+    QAction* check = main.commandAction(901, "Grid");
+    QAction* radio = main.commandAction(902, "Tool");
+    QAction* frames = main.commandAction(800, "Handled by the frame");
+    app.marks = {{800, CommandMark::Check}, {901, CommandMark::Check}, {902, CommandMark::Radio}};
+    main.updateCommandStates();
+    EXPECT_EQ(main.currentCommandMark(901), CommandMark::Check);
+    EXPECT_EQ(main.currentCommandMark(902), CommandMark::Radio);
+    EXPECT_EQ(main.currentCommandMark(800), CommandMark::None) << "the frame handles it first and marks nothing";
+    EXPECT_EQ(main.currentCommandMark(1000), CommandMark::None) << "nobody handles it";
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(check->actionGroup(), nullptr);
+    EXPECT_TRUE(radio->isChecked());
+    ASSERT_NE(radio->actionGroup(), nullptr) << "menus draw the round mark for an exclusive group";
+    EXPECT_TRUE(radio->actionGroup()->isExclusive());
+    EXPECT_FALSE(frames->isChecked());
+
+    app.marks.clear();
+    main.updateCommandStates();
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_FALSE(radio->isChecked());
+    EXPECT_FALSE(radio->isCheckable());
+    // Triggered, the command is routed; the marks are the targets' again at the next update.
+    radio->trigger();
+    main.updateCommandStates();
+    EXPECT_FALSE(radio->isChecked());
+    app.marks[902] = CommandMark::Radio;
+    main.updateCommandStates();
+    EXPECT_TRUE(radio->isChecked());
 }
 
 TEST_F(DocViewTest, AnUncloseableChildFrameIgnoresClose)

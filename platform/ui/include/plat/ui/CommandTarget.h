@@ -17,6 +17,10 @@ inline constexpr int ID_FILE_MRU_LAST = 57631;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 
+// The mark a command's item shows: none, a check mark, or the round mark of
+// the chosen item of a group.
+enum class CommandMark { None, Check, Radio };
+
 class CommandTarget {
 public:
     // True when this target handled the command.
@@ -30,6 +34,12 @@ public:
     {
         (void)id;
         return false;
+    }
+    // The mark of the command's item now; asked of the target that handles it.
+    virtual CommandMark commandMark(int id) const
+    {
+        (void)id;
+        return CommandMark::None;
     }
 
 protected:

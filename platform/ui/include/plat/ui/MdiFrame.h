@@ -48,7 +48,11 @@ public:
     QAction* findCommand(int id) const;
     // Offers the command to the view, document, frame and application.
     bool routeCommand(int id);
-    // Enables each command action that some target handles now.
+    // The mark the first target that handles command id gives it now (the
+    // frame, a target itself, gives its own in commandMark).
+    CommandMark currentCommandMark(int id) const;
+    // Enables each command action that some target handles now, and gives
+    // it that target's mark.
     void updateCommandStates();
 
 protected:
@@ -57,6 +61,9 @@ protected:
     virtual void onActiveChildChanged(MdiChildFrame* child) { (void)child; }
 
 private:
+    // The first of the view, document, frame and application that handles id.
+    const CommandTarget* commandHandler(int id) const;
+
     QMdiArea* m_area;
     QtWindow* m_window;
     CommandTarget* m_appTarget = nullptr;
