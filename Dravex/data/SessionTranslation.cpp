@@ -18,7 +18,15 @@ bool SessionOutputFile::Open(const std::string& path)
     Discard();
     if (path.empty() || path.size() > kMaxOutputPath || path.back() == '/')
         return false;
-    std::string pattern = path + ".XXXXXX";
+    // The temporary file is a short hidden name beside the output, so that
+    // any name that fits the folder fits while it is written.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (name.size() > static_cast<std::size_t>(nameMax > 0 ? nameMax : 255))
+        return false;
+    std::string pattern = (slash == std::string::npos ? std::string() : folder) + ".dvxout.XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0)
         return false;

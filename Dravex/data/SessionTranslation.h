@@ -17,8 +17,10 @@ public:
     SessionOutputFile(const SessionOutputFile&) = delete;
     SessionOutputFile& operator=(const SessionOutputFile&) = delete;
 
-    // Creates the temporary file for path; false (nothing created) when the
-    // path is empty, longer than kMaxOutputPath or its folder cannot be written.
+    // Creates the temporary file for path (a short hidden name in its
+    // folder); false (nothing created) when the path is empty, longer than
+    // kMaxOutputPath, its name longer than the folder allows, or its folder
+    // cannot be written.
     bool Open(const std::string& path);
     bool IsOpen() const { return m_File != nullptr; }
     bool Write(const void* data, std::size_t length);

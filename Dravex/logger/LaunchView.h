@@ -158,6 +158,8 @@ public:
     // Ends the current step; completed false for a file that did not come
     // whole, which is then not reported as downloaded.
     void EndTransfer(bool completed = true);
+    // Ends a current-data step of the data listing that has failed.
+    void EndCurrentDataStep();
     void SetWebTransferBusy(bool busy) { m_WebTransferBusy = busy ? 1 : 0; }
     bool IsWebTransferBusy() const { return m_WebTransferBusy != 0; }
 
@@ -186,6 +188,7 @@ private:
     void OnStateReply(const CReplyMessage& reply);
     void OnRunReply(const CReplyMessage& reply);
     void OnSessionListReply(const CReplyMessage& reply);
+    void EndFileListing();
     void OnFileReply(const CReplyMessage& reply);
     void OnFileErrorReply(std::uint16_t code, const QString& text);
     void SendRunRequest();

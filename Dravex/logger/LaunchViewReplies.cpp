@@ -8,6 +8,7 @@
 #include "LoggerSession.h"
 #include "LoggerState.h"
 #include "ReplyErrors.h"
+#include "SessionList.h"
 
 #include "AppFolders.h"
 #include "ByteOrder.h"
@@ -53,10 +54,12 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
 
     switch (reply.m_MessageCode & 0x0FFF) {
     case TSM_STATEGET:
-        if (error)
+        if (error) {
             ShowRequestError(this, failure.code, failure.text);
-        else
+            EndCurrentDataStep();
+        } else {
             OnStateReply(reply);
+        }
         break;
     case TSM_TIMESET:
         if (!error)
@@ -107,6 +110,7 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
     case TSM_LISTSEQUENTIAL:
         if (error) {
             ShowRequestError(this, failure.code, failure.text);
+            EndCurrentDataStep();
         } else if (dialog) {
             if (dialog->IsCurrentDataDownload()) {
                 if (dialog->OnCurrentFilesReply(reply) == 0) {
@@ -114,7 +118,7 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
                     dialog->SetCurrentDataDownload(false);
                 }
             } else if (dialog->OnListFilesReply(reply, false) == 0) {
-                EndTransfer();
+                EndFileListing();
             }
         }
         break;
@@ -122,7 +126,7 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
         if (error)
             ShowRequestError(this, failure.code, failure.text);
         else if (dialog && dialog->OnListFilesReply(reply, true) == 0)
-            EndTransfer();
+            EndFileListing();
         break;
     case TSM_LOGCURRENTDATA:
         if (dialog && dialog->IsCurrentDataDownload() && dialog->OnLogCurrentDataReply(reply) == 0) {
@@ -156,8 +160,10 @@ void CLaunchView::OnStateReply(const CReplyMessage& reply)
 {
     const std::optional<LoggerState> record =
         LoggerState::FromPayload(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
-    if (!record)
+    if (!record) {
+        EndCurrentDataStep();
         return;
+    }
     const LoggerState& state = *record;
     CLoggerSession* session = Session();
     const bool enabled = state.IsEnabled();
@@ -180,11 +186,25 @@ void CLaunchView::OnStateReply(const CReplyMessage& reply)
     IDataListingTransfer* dialog = m_pDataListingDialog;
     if (dialog && dialog->GetLoggerTime() == -1 && dialog->IsCurrentDataDownload()) {
         // The logger closes the file it is writing, so that all of it can be read.
-        if (CxLogCurrentData(handle()) != TS_COMM_OK)
+        if (CxLogCurrentData(handle()) != TS_COMM_OK) {
             Warn(this, QStringLiteral("Unable to flush buffer"), QStringLiteral("Data Download"));
-        else
+            EndCurrentDataStep();
+        } else {
             dialog->SetLoggerTime(state.Clock() & 0x7FFFFFFFu);
+        }
     }
+}
+
+void CLaunchView::EndCurrentDataStep()
+{
+    // A failed step of the current-data download ends its wait at once, as
+    // the end of its file list does; the dialog sees that the list never came.
+    IDataListingTransfer* dialog = m_pDataListingDialog;
+    if (!dialog || !dialog->IsCurrentDataDownload())
+        return;
+    EndTransfer();
+    if (m_pDataListingDialog == dialog)
+        dialog->SetCurrentDataDownload(false);
 }
 
 void CLaunchView::OnRunReply(const CReplyMessage& reply)
@@ -290,17 +310,19 @@ void CLaunchView::OnSessionListReply(const CReplyMessage& reply)
     int more = dialog->OnListSessionsReply(reply);
     if (more != 0)
         return;
-    if (dialog->GetNextSessionIndex() >= 0 && m_DataDialogMode == kDataSessionList) {
+    // No session listed: the dialog has said so, and the listing ends here.
+    const bool listed = dialog->GetNextSessionIndex() >= 0;
+    if (listed && m_DataDialogMode == kDataSessionList) {
         m_DataDialogMode = kDataFileLists;
         dialog->SetNextSessionIndex(0);
         more = dialog->RequestSessionFiles(0);
     }
     if (more != 0)
         return;
-    if (dialog->GetSessionListCount() == 0)
-        Warn(this, QStringLiteral("There is no data to download"), QStringLiteral("Data Download"),
-             Icon::Information);
-    EndTransfer();
+    if (listed)
+        EndFileListing();
+    else
+        EndTransfer();
 }
 
 void CLaunchView::OnFileReply(const CReplyMessage& reply)
@@ -395,11 +417,13 @@ bool CLaunchView::RequestLoggerFile(bool singleFile, const char* session, const 
         return false;
     m_DataDialogMode = singleFile ? kDataSelectedFile : kDataFilteredFile;
 
-    // Names from the logger become local names only as safe base names; the
-    // request carries the logger's own names.
+    // Names from the logger become local names only when they keep the
+    // logger's own rule (session codes of [0-9A-Za-z], 8.3 file names,
+    // "HEADER", "ENDTIME..."), as everywhere else in the download; others
+    // are refused. The request carries the logger's own names.
     std::string loggerName = std::string(fileName).substr(0, kLoggerFileNameLength);
-    const std::string sessionName = MakeSafeBaseName(std::string(session).substr(0, 8));
-    std::string name = MakeSafeBaseName(loggerName);
+    const std::string sessionName = SafeSessionFolderName(std::string(session).substr(0, 8));
+    std::string name = SafeSessionFileName(loggerName);
     std::string temp;
     if (sessionName.empty() || name.empty() || !GetTempFolder(temp)) {
         dialog->CloseOutputFile({}, true);
@@ -416,7 +440,7 @@ bool CLaunchView::RequestLoggerFile(bool singleFile, const char* session, const 
         dialog->CloseOutputFile(path, false);
         dialog->StepRotaryFile();
         loggerName = dialog->GetCurrentSessionFileName(1).substr(0, kLoggerFileNameLength);
-        name = MakeSafeBaseName(loggerName);
+        name = SafeSessionFileName(loggerName);
         path = folder + "/" + name;
         failure = name.empty() ? EINVAL : dialog->OpenOutputFile(path);
     }
@@ -432,6 +456,17 @@ bool CLaunchView::RequestLoggerFile(bool singleFile, const char* session, const 
     const bool sent = CxFileGet(handle(), 0, wireSession, wireName) == TS_COMM_OK;
     dialog->SetDownloadActive(sent);
     return sent;
+}
+
+// Sessions were listed but none kept a row (a session of only its HEADER
+// has nothing to download): the user is told rather than left with an empty
+// list.
+void CLaunchView::EndFileListing()
+{
+    if (IDataListingTransfer* dialog = m_pDataListingDialog; dialog && dialog->GetSessionListCount() == 0)
+        Warn(this, QStringLiteral("There is no data to download"), QStringLiteral("Data Download"),
+             Icon::Information);
+    EndTransfer();
 }
 
 void CLaunchView::EndTransfer(bool completed)

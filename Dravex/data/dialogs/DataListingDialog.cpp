@@ -276,7 +276,9 @@ int CDataListingDialog::OnListSessionsReply(const CReplyMessage& reply)
             return 1;
     }
     if (m_SessionCursor <= 0) {
-        // The view tells the user there is nothing to download; no file pass follows.
+        // No session at all: no file pass follows, and the end of the listing closes the dialog.
+        plat::ui::messageBox(QStringLiteral("No data to download"), QStringLiteral("Data Download"), Buttons::Ok,
+                             Icon::None, this);
         m_SessionCount = 0;
         m_SessionCursor = -1;
         return 0;
@@ -318,8 +320,11 @@ int CDataListingDialog::OnListFilesReply(const CReplyMessage& reply, bool specia
         return 0;
     }
     const std::span<const std::uint8_t> payload = Payload(reply);
-    if (payload.size() < kListKeyLength)
+    if (payload.size() < kListKeyLength) {
+        // An answer too short for its key: the listing ends with what came.
+        Box(this, QStringLiteral("Communication Error"), "Data Download");
         return 0;
+    }
     const std::vector<SessionFileEntry> records = ParseFileRecords(payload, special);
     if (special && records.empty())
         return 0;
@@ -475,6 +480,8 @@ void CDataListingDialog::FlushCurrentData(SessionListEntry& entry)
     m_CurrentDataFile.clear();
     m_CurrentDataEntry = static_cast<int>(&entry - m_Sessions.data());
     m_CurrentDataFailed = false;
+    m_CurrentDataListed = false;
+    m_FilesBeforeCurrentData = 0;
     if (CxStateGet(m_Host.requester) == TS_COMM_OK) {
         m_CurrentData = true;
         m_CurrentDataTimer->start(kCurrentDataLimitMs);
@@ -502,9 +509,17 @@ void CDataListingDialog::CurrentDataStepEnded()
     if (m_Closing)
         return;
     // Without the logger's own list of the session being written, what is
-    // downloaded may lack its newest data: the session is not erased.
-    if (m_CurrentDataFailed && m_CurrentDataEntry >= 0 && m_CurrentDataEntry < kSessionTableSize)
+    // downloaded may lack its newest data: the session is not erased. Every
+    // way the step can end other than its list coming whole counts as failed.
+    // The files listed before stay to be downloaded.
+    if ((m_CurrentDataFailed || !m_CurrentDataListed) && m_CurrentDataEntry >= 0 &&
+        m_CurrentDataEntry < kSessionTableSize) {
         m_Sessions[static_cast<std::size_t>(m_CurrentDataEntry)].eraseAfter = 0;
+        if (m_OpenEntry >= 0 && m_OpenEntry < kSessionTableSize) {
+            SessionListEntry& listed = m_Sessions[static_cast<std::size_t>(m_OpenEntry)];
+            listed.fileCount = std::max(listed.fileCount, m_FilesBeforeCurrentData);
+        }
+    }
     if (m_StartPending) {
         m_StartPending = false;
         BeginDownload();
@@ -533,11 +548,14 @@ int CDataListingDialog::OnLogCurrentDataReply(const CReplyMessage& reply)
         return 0;
     }
     m_CurrentDataFile = FixedWidthName(reply.m_pData, std::min<std::size_t>(reply.m_DataSize, kLoggerFileNameWidth));
-    if (m_OpenEntry < 0)
+    if (m_OpenEntry < 0) {
+        m_CurrentDataListed = true;
         return 0;
+    }
     m_SessionCursor = m_OpenEntry;
     m_pCurrent = &m_Sessions[static_cast<std::size_t>(m_OpenEntry)];
     m_FileCursor = 1;
+    m_FilesBeforeCurrentData = m_pCurrent->fileCount;
     m_pCurrent->fileCount = 0;
     const std::uint8_t key[kListKeyLength] = {};
     const std::array<char, 8> name = NameField(m_pCurrent->name);
@@ -560,6 +578,7 @@ int CDataListingDialog::OnCurrentFilesReply(const CReplyMessage& reply)
     if (stored != 1 || FileListEnded(payload)) {
         m_pCurrent->fileCount = static_cast<std::uint32_t>(std::max(m_FileCursor, 0));
         m_FileCursor = 0;
+        m_CurrentDataListed = true;
         return 0;
     }
     const std::array<char, 8> name = NameField(m_pCurrent->name);

@@ -172,6 +172,8 @@ private:
 
     bool m_CurrentData = false;
     bool m_CurrentDataFailed = false;
+    bool m_CurrentDataListed = false;  // the logger's list of the session being written came whole
+    std::uint32_t m_FilesBeforeCurrentData = 0;  // of the entry listed again, as the first listing left it
     std::string m_CurrentDataFile;
     std::uint32_t m_CurrentDataTime = kNoCurrentDataTime;
     int m_CurrentDataEntry = -1;
@@ -195,6 +197,8 @@ private:
     // A file answer that cannot be right (no data but more to come, or a
     // file shorter than the logger listed it): the download ends as failed.
     int FailDownload(const std::string& fileName);
+    // A request of the download that did not go out: the download ends as failed.
+    int FailRequest(const std::string& fileName);
     int m_FirstRawFile = 1;
     bool m_SessionIncomplete = false;
     bool m_LastTranslatedErase = false;

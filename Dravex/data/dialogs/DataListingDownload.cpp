@@ -293,8 +293,10 @@ int CDataListingDialog::OnFileGetReply(const CReplyMessage& reply)
         m_BlockOffset = next;
         const auto session = SessionField(entry.name);
         const auto file = FileField(fileName);
-        m_Busy = CxFileGet(m_Host.requester, next, session.data(), file.data()) == TS_COMM_OK;
-        return m_Busy ? 1 : 0;
+        if (CxFileGet(m_Host.requester, next, session.data(), file.data()) != TS_COMM_OK)
+            return FailRequest(fileName);
+        m_Busy = true;
+        return 1;
     }
     if (!CloseDownloadFile(fileName, 0))
         plat::ui::messageBox(QStringLiteral("Unable to close file %1").arg(Q(fileName)), QStringLiteral("Data Download"),
@@ -317,6 +319,18 @@ int CDataListingDialog::FailDownload(const std::string& fileName)
     if (m_Host.endTransfer)
         m_Host.endTransfer(false);
     return 1;  // the view has nothing more to do
+}
+
+int CDataListingDialog::FailRequest(const std::string& fileName)
+{
+    plat::ui::messageBox(QStringLiteral("Unable to download data"), QStringLiteral("Data Download"), Buttons::Ok,
+                         Icon::Warning, this);
+    if (m_DownloadFile && !m_DownloadPath.empty()) {
+        std::fclose(m_DownloadFile);
+        m_DownloadFile = nullptr;
+        std::remove(m_DownloadPath.c_str());
+    }
+    return FailDownload(fileName);
 }
 
 int CDataListingDialog::NextFile(const std::string& folder, const std::string& sessionName)
@@ -376,7 +390,9 @@ int CDataListingDialog::NextFile(const std::string& folder, const std::string& s
     m_FileBytes = 0;
     const auto session = SessionField(sessionName);
     const auto file = FileField(name);
-    return CxFileGet(m_Host.requester, 0, session.data(), file.data()) == TS_COMM_OK ? 1 : 0;
+    if (CxFileGet(m_Host.requester, 0, session.data(), file.data()) != TS_COMM_OK)
+        return FailRequest(name);
+    return 1;
 }
 
 void CDataListingDialog::DiscardPartialFile()
@@ -533,9 +549,11 @@ int CDataListingDialog::NextSession()
         GetTempFolder(temp);
         plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(Q(temp), Q(m_pCurrent->name)),
                              QStringLiteral("Filtered Data Download"), Buttons::Ok, Icon::None, this);
-        return 0;
+        return FailDownload({});
     }
-    return RequestFirstFile();
+    if (RequestFirstFile() == 0)
+        return FailRequest({});
+    return 1;
 }
 
 // --- Filter Download
@@ -573,21 +591,26 @@ void CDataListingDialog::RunFilteredDownload()
     auto* dialog = new CFilteredDownloadDialog(m_CurrentDataTime == kNoCurrentDataTime ? 0 : m_CurrentDataTime,
                                                m_Host.requester, m_pCurrent, QString(), this, this);
     m_pFiltered = dialog;
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+    // The header fetched for the channel list is not kept, however the
+    // dialog ends (the view fetches it, so no download of ours holds it).
+    const std::string folder = WorkFolder(m_pCurrent->name);
+    connect(dialog, &QDialog::finished, this, [this, dialog, folder](int result) {
         dialog->deleteLater();
         m_pFiltered = nullptr;
         m_FilteredWasLogging = false;
+        if (m_Closing || m_DownloadSession < 0) {
+            if (m_DownloadFile) {
+                std::fclose(m_DownloadFile);
+                m_DownloadFile = nullptr;
+            }
+            if (!folder.empty())
+                DeleteTempFolder(folder);
+        }
         if (m_Closing)
             return;
         m_Filter->setEnabled(!m_Busy && SelectedRowCount() == 1);
-        if (result != QDialog::Rejected) {
+        if (result != QDialog::Rejected)
             EndDownload(false);
-            return;
-        }
-        // The header fetched for the channel list is not kept.
-        const std::string folder = WorkFolder(m_pCurrent->name);
-        if (!folder.empty() && m_DownloadSession < 0)
-            DeleteTempFolder(folder);
     });
     dialog->open();
 }

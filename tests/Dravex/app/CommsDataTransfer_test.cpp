@@ -8,10 +8,13 @@
 
 #include "DataListingTransfer.h"
 
+#include "loggersim/SessionService.h"
+
 #include "Comweave.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,12 @@ class RecordingListing : public IDataListingTransfer {
 public:
     bool IsCurrentDataDownload() const override { return currentData; }
     void SetCurrentDataDownload(bool on) override { currentData = on; }
-    std::int64_t GetLoggerTime() const override { return loggerTime; }
+    std::int64_t GetLoggerTime() const override
+    {
+        if (onLoggerTime)
+            onLoggerTime();
+        return loggerTime;
+    }
     void SetLoggerTime(std::int64_t time) override { loggerTime = time; }
     void SetErasePending(bool pending) override { erasePending = pending; }
     void SetFileRequested(bool requested) override { fileRequested = requested; }
@@ -73,6 +81,7 @@ public:
     }
 
     bool currentData = false;
+    std::function<void()> onLoggerTime;  // runs when the view asks for the logger's time
     std::int64_t loggerTime = -1;
     bool erasePending = true;
     bool fileRequested = false;
@@ -126,15 +135,36 @@ TEST_F(CommsDataTransferTest, TheRetryTimeIsRaisedWhileTheDialogRunsAndKeptTo16B
     EXPECT_EQ(retry, 20000);
 }
 
-TEST_F(CommsDataTransferTest, AnEmptySessionListMovesToTheFileListsThenSaysThereIsNoData)
+// Sessions were listed but the file passes left no row: the view says there
+// is no data. No session at all: the dialog has said so itself, and the view
+// only ends the listing, with no file pass.
+TEST_F(CommsDataTransferTest, TheViewSaysThereIsNoDataOnlyAfterFilePassesLeftNoRow)
 {
+    struct Case {
+        int nextSession;  // what the dialog leaves after the session list: -1 none listed
+        QStringList calls;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {0, {"sessions", "files of 0", "active 0"}, {QStringLiteral("Data Download: There is no data to download")}},
+        {-1, {"sessions", "active 0"}, {}},
+    };
     connectWithSession();
-    const std::uint8_t key[8] = {};
-    ASSERT_EQ(CxListSessions(view().handle(), key), TS_COMM_OK);
-    ASSERT_TRUE(waitUntil([&] { return view().GetDataDialogMode() == CLaunchView::kDataIdle; }));
-    EXPECT_EQ(listing.calls, (QStringList{"sessions", "files of 0", "active 0"}));
-    EXPECT_EQ(listing.statuses, QStringList{"Session List Retrieved"});
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Data Download: There is no data to download")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nextSession);
+        view().DetachDataListing();
+        listing.calls.clear();
+        listing.statuses.clear();
+        listing.nextSession = c.nextSession;
+        view().AttachDataListing(&listing);
+        m_boxes.clear();
+        const std::uint8_t key[8] = {};
+        ASSERT_EQ(CxListSessions(view().handle(), key), TS_COMM_OK);
+        ASSERT_TRUE(waitUntil([&] { return view().GetDataDialogMode() == CLaunchView::kDataIdle; }));
+        EXPECT_EQ(listing.calls, c.calls);
+        EXPECT_EQ(listing.statuses, QStringList{"Session List Retrieved"});
+        EXPECT_EQ(boxTexts(), c.boxes);
+    }
 }
 
 TEST_F(CommsDataTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSafeNames)
@@ -151,14 +181,51 @@ TEST_F(CommsDataTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSafeN
     EXPECT_EQ(boxTexts(),
               QStringList{QStringLiteral("Data Download: Selected data file download completed successfully")});
 
-    // Names that would leave the folder become their last component.
-    listing.opened.clear();
-    view().RequestLoggerFile(true, "../..", "HEADER");
-    EXPECT_TRUE(listing.opened.empty()) << "nothing is left of \"../..\"";
-    view().RequestLoggerFile(false, "H1HK3005", "../../x.TSD");
-    ASSERT_EQ(listing.opened.size(), 1u);
-    EXPECT_EQ(listing.opened[0], m_root + "/tmp/BKW/H1HK3005/x.TSD");
-    EXPECT_EQ(view().GetDataDialogMode(), CLaunchView::kDataFilteredFile);
+    // Local names keep the logger's rule, as everywhere else in the
+    // download: others are refused through the dialog's error path and
+    // nothing is asked for.
+    struct Name {
+        const char* session;
+        const char* file;
+        const char* local;  // under the work folder, or null: refused
+    };
+    const Name names[] = {
+        {"H1HK3005", "D0000001.TSD", "H1HK3005/D0000001.TSD"},
+        {"H1HK3005", "ENDTIME", "H1HK3005/ENDTIME"},
+        {"H1HK3005", "A_1.TSE", "H1HK3005/A_1.TSE"},
+        {"../..", "HEADER", nullptr},
+        {"H1 K3005", "HEADER", nullptr},
+        {"H1HK3005", "../../x.TSD", nullptr},
+        {"H1HK3005", "..", nullptr},
+        {"H1HK3005", "LONGNAME1.TSD", nullptr},
+        {"H1HK3005", "D01.TSDX", nullptr},
+        {"H1HK3005", "D 1.TSD", nullptr},
+        {"H1HK3005", "D-1.TSD", nullptr},
+        {"H1HK3005", ".TSD", nullptr},
+    };
+    for (const Name& n : names) {
+        SCOPED_TRACE(std::string(n.session) + " " + n.file);
+        listing.opened.clear();
+        listing.calls.clear();
+        peer.ClearRequests();
+        const bool sent = view().RequestLoggerFile(false, n.session, n.file);
+        EXPECT_EQ(view().GetDataDialogMode(), CLaunchView::kDataFilteredFile);
+        if (n.local) {
+            EXPECT_TRUE(sent);
+            ASSERT_EQ(listing.opened.size(), 1u);
+            EXPECT_EQ(listing.opened[0], m_root + "/tmp/BKW/" + n.local);
+            // The peer has no such file: its error answer ends the step.
+            EXPECT_TRUE(waitUntil([&] { return view().GetDataDialogMode() == CLaunchView::kDataIdle; }));
+        } else {
+            EXPECT_FALSE(sent);
+            EXPECT_TRUE(listing.opened.empty());
+            EXPECT_EQ(listing.calls, QStringList{"close  1"}) << "the dialog reports the file as not opened";
+            for (const auto& r : peer.Requests())
+                EXPECT_NE(r.code, comweave::TSM_FILEGET);
+            view().EndTransfer(false);
+        }
+        m_boxes.clear();
+    }
 }
 
 TEST_F(CommsDataTransferTest, AFileErrorShowsTheCodeAsTheLoggerSentIt)
@@ -218,6 +285,66 @@ TEST_F(CommsDataTransferTest, ADownloadOfTheCurrentDataFlushesTheLoggersFileFirs
     EXPECT_LT(listing.loggerTime, 0x80000000) << "kept to 31 bits";
     EXPECT_FALSE(listing.currentData) << "the flush ends the current-data step";
     EXPECT_EQ(view().GetDataDialogMode(), CLaunchView::kDataIdle);
+}
+
+// Every failure while the current-data step runs ends it at once: an error
+// or unreadable answer to the state request, an error answer to its file
+// list, and a flush request that cannot go out.
+TEST_F(CommsDataTransferTest, EveryFailureOfTheCurrentDataStepEndsIt)
+{
+    struct Case {
+        const char* what;
+        std::uint16_t code;  // the request that meets the fault, unless the link is cut
+        loggersim::SessionFault fault;
+        bool cutLink;  // the link goes down as the state answer is handled
+        const char* box;
+    };
+    const Case cases[] = {
+        {"state error", comweave::TSM_STATEGET, loggersim::SessionFault::Error, false,
+         "Communication Error: Error (0001) while processing request.\n\nFault"},
+        {"state short", comweave::TSM_STATEGET, loggersim::SessionFault::Short, false, nullptr},
+        {"file list error", comweave::TSM_LISTSEQUENTIAL, loggersim::SessionFault::Error, false,
+         "Communication Error: Error (0001) while processing request.\n\nFault"},
+        // Last: the link stays down.
+        {"flush not sent", comweave::TSM_LOGCURRENTDATA, loggersim::SessionFault::Drop, true, "Data Download: Unable to flush buffer"},
+    };
+    connectWithSession();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.clear();
+        listing.currentData = true;
+        listing.loggerTime = -1;
+        listing.calls.clear();
+        listing.statuses.clear();
+        listing.onLoggerTime = {};
+        if (!c.cutLink)
+            loggersim::InjectSessionFault(peer, c.code, 1, c.fault);
+        if (c.cutLink) {
+            listing.onLoggerTime = [&] {
+                listing.onLoggerTime = {};
+                // A serial port that cannot be opened leaves the link not started.
+                CxSetCommunicationType(0);
+                CxSetComPort(250);
+                CxStartupComms();
+                ASSERT_TRUE(CxGetCommsStatus() & TS_LINK_NOT_STARTED);
+            };
+        }
+        if (c.code == comweave::TSM_LISTSEQUENTIAL) {
+            const std::uint8_t key[8] = {};
+            ASSERT_EQ(CxListSequential(view().handle(), key, "H1HK3005"), TS_COMM_OK);
+        } else {
+            ASSERT_EQ(CxStateGet(view().handle()), TS_COMM_OK);
+        }
+        EXPECT_TRUE(waitUntil([&] { return !listing.currentData; })) << "the step's wait ends with the failure";
+        EXPECT_EQ(view().GetDataDialogMode(), CLaunchView::kDataIdle);
+        EXPECT_FALSE(listing.calls.contains(QStringLiteral("current data"))) << "no flush answer came";
+        if (c.box)
+            EXPECT_EQ(boxTexts(), QStringList{QString::fromLatin1(c.box)});
+        else
+            EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+        if (!c.cutLink)
+            peer.ResetReply(c.code);
+    }
 }
 
 }  // namespace

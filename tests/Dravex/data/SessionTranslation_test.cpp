@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 using namespace sessiontest;
 
@@ -56,6 +57,36 @@ TEST(SessionOutputFile, TheChosenNameChangesOnlyWhenTheOutputIsComplete)
     EXPECT_FALSE(refused.Open((folder.path() / "missing" / "out.csv").string()));
     EXPECT_FALSE(refused.Open("/" + std::string(kMaxOutputPath, 'x')));
     EXPECT_FALSE(refused.Open(""));
+}
+
+// The longest names the folder allows are written like any other; one
+// character more is refused before anything is created. (Relative paths, so
+// that the whole path stays within kMaxOutputPath.)
+TEST(SessionOutputFile, NamesUpToTheFoldersLimitAreWritten)
+{
+    TempFolder folder;
+    struct InFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        ~InFolder() { std::filesystem::current_path(before); }
+    } back;
+    std::filesystem::current_path(folder.path());
+    const long nameMax = pathconf(".", _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 8);
+    ASSERT_LE(std::size_t(nameMax), kMaxOutputPath);
+    for (std::size_t length : {std::size_t(nameMax) - 6, std::size_t(nameMax) - 1, std::size_t(nameMax)}) {
+        SCOPED_TRACE(length);
+        const std::string path = std::string(length - 4, 'n') + ".csv";
+        SessionOutputFile out;
+        EXPECT_TRUE(out.Open(path));
+        EXPECT_TRUE(out.Write("data", 4));
+        EXPECT_TRUE(out.Commit());
+        EXPECT_EQ(Read(folder.path() / path), "data");
+        EXPECT_EQ(FilesIn(folder.path()), 1u);
+        std::filesystem::remove(folder.path() / path);
+    }
+    SessionOutputFile refused;
+    EXPECT_FALSE(refused.Open(std::string(std::size_t(nameMax) + 1, 'n')));
+    EXPECT_EQ(FilesIn(folder.path()), 0u);
 }
 
 TEST(SessionTranslation, RawCopyOfAHeaderOnlySessionHasNoClosingRecord)

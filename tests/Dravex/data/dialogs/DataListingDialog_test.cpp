@@ -554,12 +554,37 @@ TEST_F(DataListingTest, ListingAndEraseFaults)
     }
 }
 
-TEST_F(DataListingTest, AnEmptyLoggerHasNothingToDownload)
+// A logger without sessions: the listing says so at once and no file is
+// listed. Sessions without data (a closed session with only its HEADER gets
+// no row): the file passes end with no row, the view says there is nothing
+// to download and the dialog closes.
+TEST_F(DataListingTest, ALoggerWithoutDataHasNothingToDownload)
 {
+    struct Case {
+        bool headerOnlySession;
+        const char* box;
+        bool filesListed;
+    };
+    const Case cases[] = {{false, "Data Download: No data to download", false},
+                          {true, "Data Download: There is no data to download", true}};
     connect();
-    ASSERT_TRUE(command(ID_DOWNLOAD_DATA));
-    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
-    EXPECT_EQ(boxTexts(), QStringList {QStringLiteral("Data Download: There is no data to download")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headerOnlySession);
+        if (c.headerOnlySession) {
+            const SessionDescription a = TicksAndEvents();
+            AddSession(a, StopOf(a));
+            peer.WithModel([](loggersim::LoggerModel& m) { m.sessions[0].files.resize(1); });
+        }
+        peer.ClearRequests();
+        ASSERT_TRUE(command(ID_DOWNLOAD_DATA));
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        EXPECT_EQ(boxTexts(), c.box ? QStringList {QString::fromLatin1(c.box)} : QStringList {});
+        bool listed = false;
+        for (const auto& r : peer.Requests())
+            listed = listed || r.code == comweave::TSM_LISTSEQUENTIAL;
+        EXPECT_EQ(listed, c.filesListed);
+        m_boxes.clear();
+    }
 }
 
 // A rotary session still logging comes newest file first after its HEADER.

@@ -7,13 +7,18 @@
 #include "AppFolders.h"
 #include "Screenshot.h"
 
+#include "loggersim/DefaultReplies.h"
 #include "messages/MessageCodes.h"
 
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimeEdit>
+#include <QThread>
 #include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
 
 using loggersim::SessionDescription;
 using loggersim::SessionValueKind;
@@ -235,7 +240,10 @@ TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
 }
 
 // The window keeps answering while a session comes in, and closing it
-// mid-download leaves no output and no work files.
+// mid-download leaves no output and no work files. The peer holds each
+// block until the test lets it go; the program's event loop must turn (at
+// its own level, not in a loop nested in a handler) while every block is
+// awaited.
 TEST_F(FilteredDownloadTest, DialogsStayResponsiveDuringADownload)
 {
     const SessionDescription d = Day(kStart);
@@ -243,38 +251,67 @@ TEST_F(FilteredDownloadTest, DialogsStayResponsiveDuringADownload)
     AddSession(d, d.startSeconds + 24 * 3600);
     CDataListingDialog* listing = OpenListing();
     ASSERT_NE(listing, nullptr);
-    peer.SetReplyDelay(std::chrono::milliseconds(5));
-    Press(listing, CDataListingDialog::IDC_DOWNLOAD);
-    ASSERT_NO_FATAL_FAILURE(Save(Output("slow.csv")));
-    // Real time between two turns of the event loop while blocks come in.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    int turns = 0;
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int arrived = 0;   // block requests the peer has received
+        int released = 0;  // answers the test has let go
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    const loggersim::ReplyHandler standard = loggersim::DefaultReplyTable()[comweave::TSM_FILEGET];
+    peer.SetHandler(comweave::TSM_FILEGET, [gate, standard](const loggersim::ReceivedRequest& request,
+                                                            loggersim::ReplyContext& context) {
+        std::unique_lock lock(gate->mutex);
+        const int mine = ++gate->arrived;
+        gate->changed.wait(lock, [&] { return gate->open || gate->released >= mine; });
+        lock.unlock();
+        return standard(request, context);
+    });
+    auto let = [&](auto&& f) {
+        {
+            const std::lock_guard lock(gate->mutex);
+            f(*gate);
+        }
+        gate->changed.notify_all();
+    };
+    auto arrived = [&] {
+        const std::lock_guard lock(gate->mutex);
+        return gate->arrived;
+    };
+    // Each turn of the event loop notes which block was awaited, and at what depth of loops.
+    const int level = QThread::currentThread()->loopLevel();
+    std::set<int> awaitedWhileTurning;
+    int deepest = level;
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-        ++turns;
+        awaitedWhileTurning.insert(arrived());
+        deepest = std::max(deepest, QThread::currentThread()->loopLevel());
     });
     beat.start(0);
-    ASSERT_TRUE(waitUntil([&] {
-        int gets = 0;
-        for (const auto& r : peer.Requests())
-            gets += r.code == comweave::TSM_FILEGET ? 1 : 0;
-        return gets >= 8;
-    }));
-    EXPECT_GT(turns, 8);
-    EXPECT_LT(longest, 250);
+    Press(listing, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("slow.csv")));
+    constexpr int kBlocks = 8;
+    for (int block = 1; block <= kBlocks; ++block) {
+        ASSERT_TRUE(waitUntil([&] { return awaitedWhileTurning.count(block) != 0; }))
+            << "no turn of the event loop while block " << block << " was awaited";
+        let([&](Gate& g) { g.released = block; });
+    }
+    EXPECT_EQ(deepest, level) << "no event loop nested in a handler";
     ASSERT_NE(Listing(), nullptr);
     // Close is disabled while busy; the window's close still ends the download.
     Listing()->close();
     pumpEvents();
     ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
     beat.stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    pumpEvents();
+    let([](Gate& g) { g.open = true; });
+    // The answer held last is still on its way: it finds no dialog.
+    peer.WaitForSentFrames(peer.SentFrames().size() + 1, std::chrono::milliseconds(500));
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        pumpEvents();
+    }
+    peer.ResetReply(comweave::TSM_FILEGET);
     EXPECT_TRUE(OutputFiles().empty());
     EXPECT_TRUE(WorkFiles().empty());
     EXPECT_EQ(SessionsOnLogger(), 1u);
