@@ -240,8 +240,16 @@ void CConfigSheet::OnCurrentChanged(int index)
         page->OnSetActive();
 }
 
+int CConfigSheet::OnActivatePageMessage(plat::WPARAM index)
+{
+    // An index past the last page activates nothing (no cut to a smaller int).
+    if (index < static_cast<plat::WPARAM>(count()))
+        ActivatePage(static_cast<int>(index));
+    return 1;
+}
+
 void CConfigSheet::WindowProc(plat::Message& m)
 {
     if (m.message == WM_CONFIG_ACTIVATE_PAGE)
-        ActivatePage(static_cast<int>(m.wParam));
+        OnActivatePageMessage(m.wParam);
 }

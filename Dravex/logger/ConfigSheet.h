@@ -54,6 +54,10 @@ public:
     void SetSystemItemsPresent(unsigned mask);
 
     virtual bool ActivatePage(int index);
+    // WM_CONFIG_ACTIVATE_PAGE (wParam: the page's index): activates that
+    // page (the page being left commits first) and answers 1, whether or not
+    // the page could be activated.
+    int OnActivatePageMessage(plat::WPARAM index);
     plat::WindowHandle GetSafeHwnd() const { return m_Window.handle(); }
 
     // The Modbus page, appended once a logger is connected.

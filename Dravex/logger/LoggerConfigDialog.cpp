@@ -1,6 +1,7 @@
 #include "LoggerConfigDialog.h"
 
 #include "ConfigSheet.h"
+#include "DialogHelpers.h"
 #include "LoggerSession.h"
 #include "StatusBar.h"
 
@@ -11,6 +12,7 @@
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,6 +62,7 @@ CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* 
     connect(m_Close, &QPushButton::clicked, this, [this] { reject(); });
     auto* help = withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
     help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
 
     auto* place = withControlId(new QWidget(this), IDC_SHEET_PLACE);
     m_Sheet = new CConfigSheet(session, secrets, std::move(settingsFile), place);
@@ -107,6 +110,20 @@ void CLoggerConfigDialog::showEvent(QShowEvent* event)
         m_Initialised = true;
         OnInitDialog();
     }
+}
+
+void CLoggerConfigDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelp();
+        return;
+    }
+    CCommsDialog::keyPressEvent(event);
+}
+
+void CLoggerConfigDialog::OnHelp()
+{
+    OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle());
 }
 
 void CLoggerConfigDialog::OnInitDialog()

@@ -42,6 +42,7 @@ public:
         IDC_PICTURE = 1414,
     };
     enum Mode { kModeIdle = 0, kModeOffline = 1, kModeReading = 2 };
+    static constexpr int IDD = 355;
 
     // secrets: the store for the configuration's passwords (null: the
     // settings file keeps them).
@@ -60,12 +61,15 @@ public:
     void OnReadFromFile();
     void OnSaveToFile();
     void OnSendToLogger();
+    // Help and F1: the help file at the dialog's topic.
+    void OnHelp();
 
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
     void OnWindowMessage(plat::Message& m) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Step { Sent, NoMoreItems, Failed };

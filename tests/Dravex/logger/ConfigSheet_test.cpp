@@ -202,6 +202,35 @@ TEST_F(ConfigSheetTest, LeavingAPageKeepsWhatWasTypedAndARefusalKeepsThePage)
     EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
+TEST_F(ConfigSheetTest, TheActivatePageMessageActivatesThePageAndAlwaysAnswers1)
+{
+    Build(0);
+    // Posted to the sheet, as a page does.
+    ASSERT_TRUE(plat::postMessage(sheet->GetSafeHwnd(), WM_CONFIG_ACTIVATE_PAGE, 3, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->currentIndex(), 3);
+    EXPECT_EQ(sheet->OnActivatePageMessage(0), 1);
+    EXPECT_EQ(sheet->currentIndex(), 0);
+
+    // A page that refuses to be left, and indexes past the last page, change
+    // nothing; the answer is 1 all the same.
+    sheet->SystemPage()->SetItemsPresent(1);
+    Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("1234"));
+    EXPECT_EQ(sheet->OnActivatePageMessage(1), 1);
+    EXPECT_EQ(sheet->currentIndex(), 0);
+    EXPECT_EQ(boxes.boxes().size(), 1u) << "the page said why";
+    Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("123456789"));
+    Control(CSystemConfigPage::IDC_UNIT_NAME)->setText(QStringLiteral("Edited"));
+    for (plat::WPARAM index : {plat::WPARAM{6}, plat::WPARAM{0x100000001ull}, ~plat::WPARAM{0}}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(sheet->OnActivatePageMessage(index), 1);
+        EXPECT_EQ(sheet->currentIndex(), 0);
+    }
+    EXPECT_EQ(sheet->OnActivatePageMessage(5), 1);
+    EXPECT_EQ(sheet->currentIndex(), 5);
+    EXPECT_STREQ(sheet->Image().unitName, "Edited") << "the System page committed when left";
+}
+
 TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
 {
     Build();

@@ -93,6 +93,15 @@ protected:
     }
     void Press(int id) { Control<QPushButton>(*dialog, id)->click(); }
 
+    // Everything the dialog has sent so far has reached the peer: a request
+    // of the test's own goes down the same link behind it and is waited for.
+    void SyncWithPeer()
+    {
+        plat::ui::QtWindow sink([](plat::Message&) {});  // its reply is dropped
+        const std::size_t before = CountRequests(comweave::TSM_STATEGET);
+        ASSERT_EQ(CxStateGet(sink.handle()), TS_COMM_OK);
+        ASSERT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_STATEGET, before));
+    }
     std::vector<unsigned> ItemsRequested(std::uint16_t code) const
     {
         std::vector<unsigned> items;

@@ -10,8 +10,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +26,55 @@ using comweave::TSM_CFSET;
 using comweave::TSM_RUN;
 using loggersim::Bytes;
 using Fault = loggersim::LoggerModel::ConfigFault;
+
+unsigned ItemOf(const loggersim::ReceivedRequest& r)
+{
+    if (r.payload.size() < 2)
+        return kItemNone;
+    return r.code == TSM_CFGET ? (r.payload[0] << 8 | r.payload[1]) : r.payload[1];
+}
+
+// Takes the library's link down: a serial link on a port that cannot be
+// opened (the test's port map names COM9 so) is "not started", and the
+// library then refuses every request at once.
+void StopLink()
+{
+    ASSERT_EQ(CxSetCommunicationType(0), TS_COMM_OK);
+    ASSERT_EQ(CxSetComPort(9), TS_COMM_OK);
+    EXPECT_NE(CxStartupComms(), TS_COMM_OK);
+    ASSERT_NE(CxGetCommsStatus() & TS_LINK_NOT_STARTED, 0);
+}
+
+// Watches a dialog's comms window: when a message reaches it while the peer's
+// last request is `code` for `item` (any item when negative), that message is
+// the reply to it, and the link is taken down just before the dialog handles it.
+class StopLinkAtReply final : public QObject {
+public:
+    StopLinkAtReply(loggersim::LoggerPeer& peer, std::uint16_t code, int item)
+        : m_peer(peer), m_code(code), m_item(item)
+    {
+    }
+    bool fired = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (fired || event->type() < QEvent::User)
+            return false;
+        const std::vector<loggersim::ReceivedRequest> requests = m_peer.Requests();
+        if (requests.empty() || requests.back().code != m_code ||
+            (m_item >= 0 && ItemOf(requests.back()) != static_cast<unsigned>(m_item)))
+            return false;
+        fired = true;
+        StopLink();
+        return false;
+    }
+
+private:
+    loggersim::LoggerPeer& m_peer;
+    std::uint16_t m_code;
+    int m_item;
+};
 
 // A logger with a configuration of its own.
 void Configured(loggersim::LoggerModel& m)
@@ -146,41 +199,43 @@ TEST_F(ConfigDialogTest, AFixedItemMissingSomeOfItsBytesIsReported)
 
 TEST_F(ConfigDialogTest, ALoggerRefusalAtAnyStageEndsTheTransferWithError)
 {
-    struct Case {
-        bool sending;
-        unsigned item;
-    };
-    const Case cases[] = {{false, 0}, {false, 22}, {false, 42}, {true, 0}, {true, 14}, {true, 42}};
     Connect();
     peer.WithModel(Configured);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.sending ? "send" : "read") << " item " << c.item);
-        peer.ClearRequests();
-        statusFrame.status.clear();
-        peer.WithModel([&](loggersim::LoggerModel& m) {
-            m.configGetFaults.clear();
-            m.configSetFaults.clear();
-            (c.sending ? m.configSetFaults : m.configGetFaults)[c.item] = Fault::Refuse;
-        });
-        dialog = std::make_unique<CLoggerConfigDialog>(session, &secrets);
-        dialog->show();
-        if (c.sending) {
-            ASSERT_TRUE(WaitForSheet());
-            Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    Open();
+    // Every item of the read order, then of the send order, refused in turn by
+    // the logger; each transfer starts from the controls the last one gave back.
+    for (const std::uint16_t code : {TSM_CFGET, TSM_CFSET}) {
+        const bool sending = code == TSM_CFSET;
+        for (const unsigned item : sending ? FullSendOrder() : FullReadOrder()) {
+            SCOPED_TRACE(testing::Message() << (sending ? "send" : "read") << " item " << item);
+            peer.ClearRequests();
+            statusFrame.status.clear();
+            peer.WithModel([&](loggersim::LoggerModel& m) {
+                m.configGetFaults.clear();
+                m.configSetFaults.clear();
+                (sending ? m.configSetFaults : m.configGetFaults)[item] = Fault::Refuse;
+            });
+            ASSERT_TRUE(ControlsBack());
+            Press(sending ? CLoggerConfigDialog::IDC_SEND_TO_LOGGER : CLoggerConfigDialog::IDC_READ_FROM_LOGGER);
+            ASSERT_TRUE(PumpUntil([&] { return statusFrame.status == QStringLiteral("Error"); }));
+            EXPECT_TRUE(ControlsBack());
+            EXPECT_TRUE(dialog->Sheet().isVisible());
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_FALSE(dialog->IsSendComplete());
+            EXPECT_EQ(dialog->CurrentItem(), kItemNone);
+            EXPECT_EQ(dialog->Mode(), CLoggerConfigDialog::kModeIdle);
+            ASSERT_NO_FATAL_FAILURE(SyncWithPeer());
+            const std::vector<unsigned> asked = ItemsRequested(code);
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.back(), item) << "nothing is asked for after the refusal";
+            EXPECT_EQ(CountRequests(sending ? TSM_CFGET : TSM_CFSET), 0u);
+            if (!sending && item > 0) {
+                EXPECT_EQ(dialog->Sheet().Image().serialNum, 123456789u) << "what was read stays";
+            }
         }
-        ASSERT_TRUE(PumpUntil([&] { return statusFrame.status == QStringLiteral("Error"); }));
-        EXPECT_TRUE(ControlsBack());
-        EXPECT_TRUE(dialog->isVisible());
-        const std::vector<unsigned> asked = ItemsRequested(c.sending ? TSM_CFSET : TSM_CFGET);
-        ASSERT_FALSE(asked.empty());
-        EXPECT_EQ(asked.back(), c.item) << "nothing is asked for after the refusal";
-        EXPECT_FALSE(PumpUntil([&] { return ItemsRequested(c.sending ? TSM_CFSET : TSM_CFGET).size() > asked.size(); },
-                               std::chrono::milliseconds(100)));
-        if (!c.sending && c.item > 0) {
-            EXPECT_EQ(dialog->Sheet().Image().serialNum, 123456789u) << "what was read stays";
-        }
-        dialog.reset();
     }
+    EXPECT_TRUE(boxes.boxes().empty());
+    dialog.reset();
 
     // The item list itself.
     peer.ClearRequests();
@@ -191,6 +246,58 @@ TEST_F(ConfigDialogTest, ALoggerRefusalAtAnyStageEndsTheTransferWithError)
     ASSERT_TRUE(PumpUntil([&] { return statusFrame.status == QStringLiteral("Error"); }));
     EXPECT_TRUE(ControlsBack());
     EXPECT_EQ(CountRequests(TSM_CFGET), 0u);
+}
+
+TEST_F(ConfigDialogTest, ARequestTheLibraryRefusesMidTransferGivesTheControlsBack)
+{
+    // The link stops just before the reply to the item before is handled, so
+    // the library refuses the request for `item` at once; no reply will come.
+    ports = std::make_unique<serialtest::ScopedPortMap>("COM9=/nonexistent/tty-config-test\n");
+    for (const std::uint16_t code : {TSM_CFGET, TSM_CFSET}) {
+        const bool sending = code == TSM_CFSET;
+        const std::vector<unsigned> order = sending ? FullSendOrder() : FullReadOrder();
+        // A send's first request goes from the button; see the test below.
+        for (std::size_t i = sending ? 1 : 0; i < order.size(); ++i) {
+            const unsigned item = order[i];
+            SCOPED_TRACE(testing::Message() << (sending ? "send" : "read") << " item " << item);
+            ASSERT_NO_FATAL_FAILURE(Connect());
+            peer.WithModel(Configured);
+            peer.ClearRequests();
+            statusFrame.status.clear();
+            dialog = std::make_unique<CLoggerConfigDialog>(session, &secrets);
+            // Before the first item, the reply that leads to it is the item list.
+            const int before = i == 0 ? -1 : static_cast<int>(order[i - 1]);
+            StopLinkAtReply stop(peer, i == 0 ? TSM_CFENUM : code, before);
+            if (sending) {
+                dialog->show();
+                ASSERT_TRUE(WaitForSheet());
+                peer.ClearRequests();
+                dialog->CommsWindow().installEventFilter(&stop);
+                Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+            } else {
+                dialog->CommsWindow().installEventFilter(&stop);
+                dialog->show();
+            }
+            ASSERT_TRUE(PumpUntil([&] { return statusFrame.status == QStringLiteral("Error"); }));
+            EXPECT_TRUE(stop.fired);
+            EXPECT_NE(CxGetCommsStatus() & TS_LINK_NOT_STARTED, 0);
+            EXPECT_TRUE(ControlsBack()) << "not left waiting for a reply";
+            EXPECT_TRUE(dialog->Sheet().isVisible());
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_FALSE(dialog->IsSendComplete());
+            EXPECT_EQ(dialog->CurrentItem(), kItemNone);
+            EXPECT_EQ(dialog->Mode(), CLoggerConfigDialog::kModeIdle);
+            EXPECT_TRUE(boxes.boxes().empty());
+            const std::vector<unsigned> asked = ItemsRequested(code);
+            if (before >= 0) {
+                ASSERT_FALSE(asked.empty());
+                EXPECT_EQ(asked.back(), static_cast<unsigned>(before)) << "the refused item never went";
+            } else {
+                EXPECT_TRUE(asked.empty());
+            }
+            dialog.reset();
+        }
+    }
 }
 
 TEST_F(ConfigDialogTest, ARequestTheLibraryRefusesGivesTheControlsBack)
@@ -233,6 +340,163 @@ TEST_F(ConfigDialogTest, ATimeOutTakesTheDialogOffline)
     Press(CLoggerConfigDialog::IDC_READ_FROM_LOGGER);
     EXPECT_FALSE(ControlsBack());
     EXPECT_FALSE(PumpUntil([&] { return CountRequests(TSM_CFENUM) > enums; }, std::chrono::milliseconds(100)));
+}
+
+TEST_F(ConfigDialogTest, ATimeOutAtAnyItemOfASendTakesTheDialogOffline)
+{
+    Connect();
+    for (const unsigned item : FullSendOrder()) {
+        SCOPED_TRACE(testing::Message() << "send item " << item);
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            Configured(m);
+            m.configSetFaults.clear();
+            m.configSetFaults[item] = Fault::Silent;
+        });
+        Open();
+        peer.ClearRequests();
+        statusFrame.status.clear();
+        boxes.clear();
+        Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+        ASSERT_TRUE(PumpUntil([&] {
+            const std::vector<unsigned> asked = ItemsRequested(TSM_CFSET);
+            return !asked.empty() && asked.back() == item;
+        }));
+        ASSERT_TRUE(AdvanceUntilBox());
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("** TIMEOUT **"));
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Communication Timeout"));
+        EXPECT_EQ(statusFrame.status, QStringLiteral("Timeout"));
+        EXPECT_EQ(dialog->Mode(), CLoggerConfigDialog::kModeOffline);
+        EXPECT_TRUE(Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_NOT_CONNECTED)->isVisible());
+        EXPECT_TRUE(ControlsBack());
+        EXPECT_TRUE(dialog->isVisible()) << "an unfinished send does not close the dialog";
+        EXPECT_FALSE(dialog->IsSendComplete());
+        ASSERT_NO_FATAL_FAILURE(SyncWithPeer());
+        // Only the silent item again (the library's own retries), nothing after it.
+        const std::vector<unsigned> asked = ItemsRequested(TSM_CFSET);
+        const std::vector<unsigned> order = FullSendOrder();
+        const auto upTo = std::find(order.begin(), order.end(), item);
+        const std::vector<unsigned> expected(order.begin(), upTo + 1);
+        ASSERT_GE(asked.size(), expected.size());
+        EXPECT_EQ(std::vector<unsigned>(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+                  expected);
+        for (std::size_t i = expected.size(); i < asked.size(); ++i)
+            EXPECT_EQ(asked[i], item) << "request " << i;
+        dialog.reset();
+    }
+}
+
+TEST_F(ConfigDialogTest, FaultsOnTheBitFieldReReadGiveTheControlsBack)
+{
+    enum class Kind { LoggerRefuses, ShortReply, NoReply, LibraryRefuses };
+    struct Case {
+        Kind kind;
+        const char* name;
+        const char* status;  // the status text afterwards
+        const char* box;     // the message shown, if any
+    };
+    const Case cases[] = {
+        {Kind::LoggerRefuses, "logger refuses", "Error", nullptr},
+        {Kind::ShortReply, "short reply", "", nullptr},
+        {Kind::NoReply, "no reply", "Timeout", "** TIMEOUT **"},
+        {Kind::LibraryRefuses, "library refuses", "", nullptr},
+    };
+    ports = std::make_unique<serialtest::ScopedPortMap>("COM9=/nonexistent/tty-config-test\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        peer.WithModel([](loggersim::LoggerModel& m) {
+            m.configGetFaults.clear();
+            m.SetConfigU16(41, 0x0002);
+        });
+        Open();
+        ASSERT_EQ(dialog->Sheet().Image().bitField, 2);
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.SetConfigU16(41, 0x0004);
+            if (c.kind == Kind::LoggerRefuses)
+                m.configGetFaults[41] = Fault::Refuse;
+            else if (c.kind == Kind::ShortReply)
+                m.configGetFaults[41] = Fault::Short;
+            else if (c.kind == Kind::NoReply)
+                m.configGetFaults[41] = Fault::Silent;
+        });
+        peer.ClearRequests();
+        statusFrame.status.clear();
+        boxes.clear();
+        if (c.kind == Kind::LibraryRefuses)
+            StopLink();
+        plat::postMessage(dialog->GetCommsWindow(), WM_CONFIG_REREAD_BITFIELD, 0, 0);
+        if (c.kind == Kind::NoReply) {
+            ASSERT_TRUE(PumpUntil([&] { return !ItemsRequested(TSM_CFGET).empty(); }));
+            ASSERT_TRUE(AdvanceUntilBox());
+        } else if (c.kind == Kind::LibraryRefuses) {
+            QCoreApplication::processEvents();  // the posted request is handled
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return !ItemsRequested(TSM_CFGET).empty() && ControlsBack(); }));
+        }
+        EXPECT_EQ(statusFrame.status, QString::fromUtf8(c.status));
+        ASSERT_EQ(boxes.boxes().size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(boxes.boxes()[0].text, QString::fromUtf8(c.box));
+        }
+        EXPECT_TRUE(ControlsBack());
+        EXPECT_TRUE(dialog->Sheet().isVisible() || c.kind == Kind::NoReply);
+        EXPECT_EQ(dialog->Sheet().Image().bitField, 2) << "item 41 keeps what it had";
+        if (c.kind != Kind::LibraryRefuses) {
+            ASSERT_NO_FATAL_FAILURE(SyncWithPeer());
+        }
+        for (unsigned asked : ItemsRequested(TSM_CFGET))
+            EXPECT_EQ(asked, 41u) << "only item 41 is asked for";
+        EXPECT_EQ(CountRequests(TSM_CFSET), 0u);
+        dialog.reset();
+    }
+}
+
+TEST_F(ConfigDialogTest, FaultsOnTheHaltBeforeASend)
+{
+    Connect();
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "the halt is refused" : "the halt is not answered");
+        peer.WithModel([](loggersim::LoggerModel& m) {
+            Configured(m);
+            m.state.status |= loggersim::LoggerStateRecord::kEnabledBit;
+        });
+        peer.SetReply(TSM_RUN, answered ? loggersim::Reply::Error(loggersim::kErrorNotFound, "Busy")
+                                        : loggersim::Reply::Silent());
+        session.SetLoggerEnabled(true);
+        Open();
+        peer.ClearRequests();
+        statusFrame.status.clear();
+        boxes.clear();
+        boxes.scriptAnswer(plat::ui::Answer::Ok);
+        Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Stop Logging Session?"));
+        if (answered) {
+            // The logger would not stop: the send ends with the item that went
+            // beside the halt, and the logger is still taken as logging.
+            ASSERT_TRUE(PumpUntil([&] { return statusFrame.status == QStringLiteral("Error"); }));
+            EXPECT_TRUE(ControlsBack());
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_FALSE(dialog->IsSendComplete());
+            EXPECT_EQ(dialog->CurrentItem(), kItemNone);
+            ASSERT_NO_FATAL_FAILURE(SyncWithPeer());
+            EXPECT_EQ(ItemsRequested(TSM_CFSET), std::vector<unsigned>{0}) << "nothing after the first item";
+        } else {
+            // The halt is not waited for: the items go, and the dialog closes.
+            ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+            EXPECT_TRUE(dialog->IsSendComplete());
+            EXPECT_EQ(ItemsRequested(TSM_CFSET), FullSendOrder());
+        }
+        // One halt request (the standing answer above stands in for the logger's own).
+        ASSERT_EQ(CountRequests(TSM_RUN), 1u);
+        const auto halt = peer.WaitForRequestWithCode(TSM_RUN);
+        ASSERT_TRUE(halt && halt->payload.size() >= 2);
+        EXPECT_EQ(halt->payload[0] | halt->payload[1], 0) << "CxRun(0)";
+        EXPECT_TRUE(session.IsLoggerEnabled()) << "no reply said the logger stopped";
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        dialog.reset();
+    }
 }
 
 TEST_F(ConfigDialogTest, ASendCarriesTheEditsAndEveryOtherItemAsItWasRead)
@@ -422,6 +686,28 @@ TEST_F(ConfigDialogTest, TheDiagnosticLogSettingsOpenFromTheSystemPageAndTheBitF
     settings->reject();
     ASSERT_TRUE(PumpUntil([&] { return dialog->Sheet().Image().bitField == 4 && ControlsBack(); }));
     EXPECT_EQ(ItemsRequested(TSM_CFGET), std::vector<unsigned>{41});
+}
+
+TEST_F(ConfigDialogTest, HelpButtonAndF1OpenTheHelpFile)
+{
+    Connect();
+    Open();
+    Press(CLoggerConfigDialog::IDC_HELP);
+    // F1 where the focus is: the field passes it on to the dialog.
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(Control<QLineEdit>(*dialog, CSystemConfigPage::IDC_UNIT_NAME), &f1);
+
+    // The test program has no help file beside it.
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown) {
+        EXPECT_TRUE(box.text.startsWith("Unable to open the help file ")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith("dravex_logger_tests.chm.")) << box.text.toStdString();
+        EXPECT_EQ(box.title, "Logger Configuration");
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(ControlsBack());
+    EXPECT_EQ(CountRequests(TSM_CFSET), 0u) << "help sends nothing";
 }
 
 TEST_F(ConfigDialogTest, ScreenshotsOfEveryPage)
