@@ -43,6 +43,7 @@ constexpr std::int64_t kProgressIntervalMs = 50;
 
 const QString kQueryProblem = QStringLiteral("Problem Querying Logger\nUnable to continue...");
 const QString kDownloadProblem = QStringLiteral("Problem downloading data");
+const QString kRestartProblem = QStringLiteral("Problem restarting logging");
 
 using plat::ui::Buttons;
 using plat::ui::Icon;
@@ -160,14 +161,28 @@ void CDiagnosticFilesDialog::OnCommsReply(const CReplyMessage& reply)
     if (reply.m_MessageCode == TSM_DBFCTL) {
         if (m_Step == kStepQuerySent) {
             OnQueryReply(reply);
-        } else if (m_Step == kStepResumeSent && !reply.IsErrorReply() && reply.m_DataSize >= kControlReplyLength) {
-            m_Progress->hide();
-            SetStatusText(QStringLiteral("Diagnostic Log downloaded"));
-            m_Step = kStepIdle;
+        } else if (m_Step == kStepResumeSent) {
+            OnResumeReply(reply);
         }
         // The flush's answer comes while the blocks are read: nothing waits for it.
     } else if (reply.m_MessageCode == TSM_DBFGET && m_Busy) {
         OnBlock(reply);
+    }
+}
+
+void CDiagnosticFilesDialog::OnResumeReply(const CReplyMessage& reply)
+{
+    // The file is complete either way; a refused or garbled resume is told,
+    // and the dialog is ready for the next download.
+    m_Progress->hide();
+    m_Step = kStepIdle;
+    if (reply.IsErrorReply()) {
+        QApplication::beep();
+        SetStatusText(ReadReplyError(reply).text);
+    } else if (reply.m_DataSize < kControlReplyLength) {
+        SetStatusText(kRestartProblem);
+    } else {
+        SetStatusText(QStringLiteral("Diagnostic Log downloaded"));
     }
 }
 
@@ -326,7 +341,7 @@ void CDiagnosticFilesDialog::EndDownload()
     m_Busy = 0;
     m_Progress->hide();
     if (CxDbFCtl(GetCommsWindow(), 0, kResumeLog) != TS_COMM_OK) {
-        SetStatusText(QStringLiteral("Problem restarting logging"));
+        SetStatusText(kRestartProblem);
         m_Step = kStepIdle;
         return;
     }

@@ -66,6 +66,7 @@ protected:
 
 private:
     void OnQueryReply(const CReplyMessage& reply);
+    void OnResumeReply(const CReplyMessage& reply);
     // The output chosen and opened, the flush and the first read sent.
     void StartDownload();
     void OnBlock(const CReplyMessage& reply);

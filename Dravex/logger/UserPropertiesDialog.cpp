@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -152,9 +153,17 @@ void CUserPropertiesDialog::OnInitDialog()
     m_InitialPassword = m_Password;
     m_InitialMaskA = m_MaskA;
     m_InitialMaskB = m_MaskB;
+    if (m_Mode == kModeEdit) {
+        // The logger's name is shown whole (it may be longer than a typed
+        // one) and is never read back from the box.
+        m_NameBox->setMaxLength(std::max(m_NameBox->maxLength(), static_cast<int>(m_UserName.size())));
+        m_NameBox->setReadOnly(true);
+    }
     m_NameBox->setText(FromLoggerText(m_UserName));
-    m_NameBox->setReadOnly(m_Mode == kModeEdit);
     m_PasswordBox->setText(FromLoggerText(m_Password));
+    // The logger's password stays as it is, whole, until the box is changed.
+    m_PasswordChanged = false;
+    connect(m_PasswordBox, &QLineEdit::textChanged, this, [this] { m_PasswordChanged = true; });
     m_Boxes.Load(m_MaskA, m_MaskB, m_KeepAdministrator != 0);
     if (m_Mode == kModeAdd)
         m_Boxes.Check(kRowDravexAccess);
@@ -239,8 +248,13 @@ void CUserPropertiesDialog::OnOK()
         m_PasswordBox->setFocus();
         return;
     }
-    ReadUserText(m_NameBox, m_UserName);
-    ReadUserText(m_PasswordBox, m_Password);
+    // An edit keeps the name it was given (and an untouched password), so a
+    // name or password longer than a typed one goes back whole.
+    const bool add = m_Mode == kModeAdd;
+    if (add)
+        ReadUserText(m_NameBox, m_UserName);
+    if (add || m_PasswordChanged)
+        ReadUserText(m_PasswordBox, m_Password);
     m_MaskA = m_Boxes.MaskA();
     m_MaskB = m_Boxes.MaskB();
 
@@ -249,10 +263,11 @@ void CUserPropertiesDialog::OnOK()
         reject();
         return;
     }
-    const bool add = m_Mode == kModeAdd;
+    const UserTextLimits limits{add ? kTypedTextLimits.name : kLoggerTextMaxLength,
+                                add || m_PasswordChanged ? kTypedTextLimits.password : kLoggerTextMaxLength};
     UserRecord record;
     const bool built = record.Build(add ? kUserAdd : kUserEdit, static_cast<std::uint8_t>(m_UserIndex), m_UserName,
-                                    m_Password, m_MaskA, m_MaskB);
+                                    m_Password, m_MaskA, m_MaskB, limits);
     if (!built || CxPassMan(GetCommsWindow(), record.Function(), record.Index(), record.NameField(),
                             record.PasswordField(), record.MaskA(), record.MaskB()) != TS_COMM_OK) {
         Box(this, add ? QStringLiteral("Problem Adding New User") : QStringLiteral("Problem Editing User Properties"));
@@ -308,6 +323,10 @@ void CUserPropertiesDialog::OnUserReply(const CReplyMessage& reply)
         SendLogin();
     } else if (function == kUserEdit) {
         SetRequest(kRequestNone);
+        // The logger now knows one's own account by the new password only: a
+        // later login from the session (after a reconnection) must use it.
+        if (m_OwnAccount)
+            m_Session.SetPassword(m_Password);
         accept();
     }
 }

@@ -94,6 +94,8 @@ private:
     std::uint32_t m_InitialMaskB = 0;
     int m_Request = kRequestNone;
     std::uint8_t m_LoginSent = 0;
+    // The password box was changed after the dialog filled it.
+    bool m_PasswordChanged = false;
     bool m_Initialised = false;
     bool m_Ended = false;
 

@@ -3,6 +3,7 @@
 #include "Base64.h"
 #include "UserRecordField.h"
 
+#include <algorithm>
 #include <cstring>
 
 const std::array<UserRight, kUserRightCount> kUserRights = {{
@@ -58,6 +59,9 @@ UserEntry::~UserEntry()
     WipeSecret(name);
 }
 
+static_assert(kTypedTextLimits.name == kUserTextMaxLength && kTypedTextLimits.password == kUserTextMaxLength);
+static_assert(kLoggerTextMaxLength / 3 * 4 == kUserRecordFieldSize);
+
 namespace {
 
 std::uint32_t LoadHostU32(const std::uint8_t* at)
@@ -77,6 +81,31 @@ void DecodeField(const std::uint8_t* field, std::string& out)
     const int decoded = CBase64().Decode(text, length);
     out.assign(text, static_cast<std::size_t>(decoded > 0 ? decoded : 0));
     WipeBytes(text, sizeof text);
+}
+
+// Encodes text into a 24-byte field: up to 15 bytes as every typed text
+// (NUL-padded), up to limit (at most 18) filling the whole field.
+bool EncodeField(const std::string& text, std::size_t limit, std::uint8_t* field)
+{
+    WipeBytes(field, kUserRecordFieldSize);
+    if (text.size() <= kUserTextMaxLength) {
+        UserRecordField encoded{};
+        const bool fits = EncodeUserRecordField(text, encoded);
+        std::memcpy(field, encoded.data(), encoded.size());
+        WipeBytes(encoded.data(), encoded.size());
+        return fits;
+    }
+    if (text.size() > std::min(limit, kLoggerTextMaxLength))
+        return false;
+    // The encoder wants a byte beyond its last group.
+    char encoded[kUserRecordFieldSize + 1] = {};
+    const int written =
+        CBase64().Encode(text.data(), static_cast<int>(text.size()), encoded, static_cast<int>(sizeof encoded));
+    const bool fits = written == static_cast<int>(kUserRecordFieldSize);
+    if (fits)
+        std::memcpy(field, encoded, kUserRecordFieldSize);
+    WipeBytes(encoded, sizeof encoded);
+    return fits;
 }
 
 }  // namespace
@@ -101,17 +130,13 @@ UserRecord::~UserRecord()
 }
 
 bool UserRecord::Build(std::uint8_t function, std::uint8_t index, const std::string& name,
-                       const std::string& password, std::uint32_t maskA, std::uint32_t maskB)
+                       const std::string& password, std::uint32_t maskA, std::uint32_t maskB, UserTextLimits limits)
 {
     WipeBytes(m_Bytes.data(), m_Bytes.size());
     m_Bytes[2] = function;
     m_Bytes[3] = index;
-    UserRecordField field{};
-    const bool nameFits = EncodeUserRecordField(name, field);
-    std::memcpy(m_Bytes.data() + kUserRecordNameOffset, field.data(), field.size());
-    const bool passwordFits = EncodeUserRecordField(password, field);
-    std::memcpy(m_Bytes.data() + kUserRecordPasswordOffset, field.data(), field.size());
-    WipeBytes(field.data(), field.size());
+    const bool nameFits = EncodeField(name, limits.name, m_Bytes.data() + kUserRecordNameOffset);
+    const bool passwordFits = EncodeField(password, limits.password, m_Bytes.data() + kUserRecordPasswordOffset);
     std::memcpy(m_Bytes.data() + kUserRecordMaskAOffset, &maskA, sizeof maskA);
     std::memcpy(m_Bytes.data() + kUserRecordMaskBOffset, &maskB, sizeof maskB);
     m_MaskA = maskA;

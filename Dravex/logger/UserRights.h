@@ -82,8 +82,20 @@ struct ReadUserRecord {
 // text, each decoded up to its first NUL and within its 24 bytes.
 std::optional<ReadUserRecord> ReadUserRecordBytes(std::span<const std::uint8_t> bytes);
 
-// The record to send; the texts are at most 15 bytes (else no record). It
-// overwrites itself when it goes.
+// A text read from the logger may be longer than one typed here: its 24
+// Base64 characters carry up to 18 bytes. Such a text goes back whole.
+constexpr std::size_t kLoggerTextMaxLength = 18;
+
+// How long each text of a record may be: 15 bytes for a text typed here,
+// kLoggerTextMaxLength for one that came from the logger.
+struct UserTextLimits {
+    std::size_t name;
+    std::size_t password;
+};
+inline constexpr UserTextLimits kTypedTextLimits{15, 15};
+
+// The record to send; a text over its limit gives no record. It overwrites
+// itself when it goes.
 class UserRecord {
 public:
     UserRecord() = default;
@@ -93,11 +105,12 @@ public:
 
     // Zeroes the record, then fills it.
     bool Build(std::uint8_t function, std::uint8_t index, const std::string& name, const std::string& password,
-               std::uint32_t maskA, std::uint32_t maskB);
+               std::uint32_t maskA, std::uint32_t maskB, UserTextLimits limits = kTypedTextLimits);
 
     std::uint8_t Function() const { return m_Bytes[2]; }
     std::uint8_t Index() const { return m_Bytes[3]; }
-    // The fields as zero-terminated texts, for the request function.
+    // The fields as texts for the request function, which reads at most 24
+    // characters: a full field (a text of 16 to 18 bytes) has no NUL.
     const char* NameField() const { return reinterpret_cast<const char*>(m_Bytes.data() + kUserRecordNameOffset); }
     const char* PasswordField() const
     {

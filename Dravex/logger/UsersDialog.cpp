@@ -411,8 +411,10 @@ void CUsersDialog::OnDelete()
     if (m_Entries.size() < 2) {
         sent = CxPassMan(GetCommsWindow(), kUserDeleteLast, 0, "", "", 0, 0);
     } else {
+        // The name as the logger gave it, whole: it may be longer than a typed one.
         UserRecord record;
-        if (!record.Build(kUserDelete, 0, entry.name, std::string(), 0, 0))
+        if (!record.Build(kUserDelete, 0, entry.name, std::string(), 0, 0,
+                          {kLoggerTextMaxLength, kLoggerTextMaxLength}))
             return;
         sent = CxPassMan(GetCommsWindow(), kUserDelete, 0, record.NameField(), record.PasswordField(), 0, 0);
     }

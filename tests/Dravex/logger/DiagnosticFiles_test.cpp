@@ -1,8 +1,9 @@
 // "Diagnostic Files" against the logger peer over loopback TCP (and once over
 // a pseudo-terminal): the 64 KB log downloaded block by block into a .DLF
 // file, a log that ends early, the roll position, an error reply and a
-// time-out in the middle (no half file, and the next download works), the
-// save dialog cancelled, and a saved file opened in the viewer.
+// time-out in the middle (no half file, and the next download works), a
+// refused or short answer to the resume, the save dialog cancelled, and a
+// saved file opened in the viewer.
 
 #include "DiagnosticFilesDialog.h"
 #include "DiagnosticLogViewer.h"
@@ -11,10 +12,13 @@
 #include "DiagnosticLogBuilder.h"
 #include "Screenshot.h"
 
+#include "loggersim/DefaultReplies.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace diagtest;
 using Dlg = CDiagnosticFilesDialog;
@@ -245,6 +249,53 @@ TEST_F(DiagnosticFilesTest, ARefusedQueryShowsTheLoggersText)
     EXPECT_EQ(dialog->GetStep(), Dlg::kStepIdle);
     EXPECT_TRUE(files.requests().empty());
 }
+
+struct ResumeCase {
+    const char* name;
+    bool refused;       // an error reply, else an answer of these bytes
+    Bytes answer;
+    const char* status;
+};
+
+class DiagnosticFilesResume : public DiagnosticFilesTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+// The logger refuses the resume, or answers it too briefly: the file is kept,
+// the user is told, and the next download works.
+TEST_P(DiagnosticFilesResume, ABadAnswerToTheResumeIsToldAndTheNextDownloadWorks)
+{
+    const Bytes log = FullLog();
+    peer.WithModel([&](loggersim::LoggerModel& m) { m.diagnosticLog = log; });
+    Connect();
+    const loggersim::ReplyHandler control = loggersim::DefaultReplyTable().at(TSM_DBFCTL);
+    const ResumeCase param = GetParam();
+    peer.SetHandler(TSM_DBFCTL, [control, param](const loggersim::ReceivedRequest& r, loggersim::ReplyContext& c) {
+        loggersim::Reply usual = control(r, c);
+        if (!c.Read(r).Has(0, 5) || c.Read(r).U8(4) != kResume)
+            return usual;
+        return param.refused ? loggersim::Reply::Error(0x0FF1, "Logging not resumed")
+                             : loggersim::Reply::Data(param.answer);
+    });
+    auto dialog = Open();
+    ASSERT_TRUE(Download(*dialog, Out()));
+    EXPECT_EQ(dialog->GetStatusText(), param.status);
+    EXPECT_FALSE(ProgressShown(*dialog));
+    EXPECT_EQ(ReadFile(Out()), log);
+    EXPECT_EQ(Controls(), (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{kQuery, 0}, {kFlush, 0}, {kResume, 0}}));
+
+    peer.ResetReply(TSM_DBFCTL);
+    std::remove(Out().c_str());
+    ASSERT_TRUE(Download(*dialog, Out()));
+    EXPECT_EQ(dialog->GetStatusText(), "Diagnostic Log downloaded");
+    EXPECT_EQ(ReadFile(Out()), log);
+    EXPECT_EQ(Controls().size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DiagnosticFilesResume,
+    ::testing::Values(ResumeCase{"Refused", true, {}, "Logging not resumed"},
+                      ResumeCase{"Empty", false, {}, "Problem restarting logging"},
+                      ResumeCase{"Short", false, {0, 0, 0, 1, 0, 0}, "Problem restarting logging"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DiagnosticFilesTest, ASavedFileOpensInTheViewer)
 {

@@ -1,7 +1,9 @@
 // "User Properties" opened from "Users" against the logger peer over loopback
 // TCP: the first user added becomes an administrator and is logged in, the
 // checks and refusals of OK, edits (an unchanged one sends nothing), one's
-// own account, and the time-outs named by the request in progress.
+// own account (its new password goes to the session), the logger's refusals
+// of an add, an edit and the first login, and the time-outs named by the
+// request in progress.
 
 #include "UsersDialogTestSupport.h"
 
@@ -55,6 +57,131 @@ TEST_F(UserPropertiesDialogTest, TheFirstUserAddedIsAnAdministratorAndIsLoggedIn
     EXPECT_EQ(PasswordRequests(), 1);
 }
 
+struct LoginCase {
+    const char* name;
+    loggersim::Reply (*reply)();
+    const char* box;  // title: text
+    Icon icon;
+    bool timedOut;
+};
+
+class UserPropertiesFirstLogin : public UserPropertiesDialogTest, public ::testing::WithParamInterface<LoginCase> {};
+
+// The first user is added but the login that follows fails: the box says
+// why, nobody is logged in, and the dialog stays open with OK back.
+TEST_P(UserPropertiesFirstLogin, AFailedLoginAfterTheFirstUserIsTold)
+{
+    const LoginCase& param = GetParam();
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        m.users.clear();
+        m.passwordStatus = {0x7FFFFFFF, 0xFFFFFFFF, 1};
+    });
+    session.SetPasswordsEnabled(false);
+    session.SetOpenAccess(true);
+    Connect();
+    peer.SetReply(TSM_PASSWD, param.reply());
+    auto dialog = OpenListed();
+    Press(*dialog, Users::IDC_ADD);
+    Props& props = Properties(*dialog);
+    Type(props, Props::IDC_USER_NAME, "chief");
+    Type(props, Props::IDC_PASSWORD, kNewPassword);
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(PumpUntil([&] { return props.IsLoginSent() || !boxes.boxes().empty(); }));
+    if (param.timedOut) {
+        EXPECT_FALSE(Control<QPushButton>(props, Props::IDC_OK)->isEnabled());
+        ASSERT_TRUE(AdvanceUntilBox());
+        EXPECT_EQ(statusFrame.status, "Timeout");
+    } else {
+        ASSERT_TRUE(WaitForBoxes(1));
+    }
+    EXPECT_EQ(BoxTexts(), QStringList{QString::fromUtf8(param.box)});
+    EXPECT_EQ(boxes.boxes()[0].icon, param.icon);
+    EXPECT_FALSE(props.IsLoginSent());
+    EXPECT_EQ(props.GetRequest(), Props::kRequestNone);
+    EXPECT_TRUE(Control<QPushButton>(props, Props::IDC_OK)->isEnabled());
+    EXPECT_TRUE(props.isVisible());
+    EXPECT_FALSE(session.IsLoggedIn());
+    EXPECT_FALSE(session.ArePasswordsEnabled());
+    EXPECT_TRUE(Rows(*dialog).isEmpty());
+    // The logger has the user all the same.
+    EXPECT_NE(LoggerUser("chief"), nullptr);
+    EXPECT_GE(PasswordRequests(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UserPropertiesFirstLogin,
+    ::testing::Values(
+        LoginCase{"NotAuthenticated", [] { return loggersim::Reply::Error(0x010A, "Bad login"); },
+                  "User Login: Unable to authenticate user\n\nLogin Unsuccessful", Icon::Warning, false},
+        LoginCase{"OtherError", [] { return loggersim::Reply::Error(0x0ABC, "Login store busy"); },
+                  "User Login: There was an error (0ABC) while logging in\n\nError Text: 'Login store busy'",
+                  Icon::Warning, false},
+        LoginCase{"TimedOut", [] { return loggersim::Reply::Silent(); },
+                  "User Properties: There was a communication timeout while\nattempting to login after adding the "
+                  "user.",
+                  Icon::Error, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    bool edit;
+    std::uint16_t code;
+    const char* box;
+};
+
+class UserPropertiesRefusal : public UserPropertiesDialogTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// The logger refuses an add or an edit: the box names the request, with the
+// logger's code and text unless the name is taken; the dialog stays open
+// with OK back, and nothing changes.
+TEST_P(UserPropertiesRefusal, ARefusedAddOrEditIsToldAndTheDialogStaysOpen)
+{
+    const RefusalCase& param = GetParam();
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    peer.QueueReply(TSM_PASSMAN, loggersim::Reply::Error(param.code, "Memory full"));
+    if (param.edit) {
+        Select(*dialog, 2);
+        Press(*dialog, Users::IDC_EDIT);
+    } else {
+        Press(*dialog, Users::IDC_ADD);
+    }
+    Props& props = Properties(*dialog);
+    if (!param.edit)
+        Type(props, Props::IDC_USER_NAME, "carol");
+    Type(props, Props::IDC_PASSWORD, kNewPassword);
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(BoxTexts(), QStringList{QString::fromUtf8(param.box)});
+    EXPECT_EQ(boxes.boxes()[0].icon, Icon::Warning);
+    EXPECT_EQ(props.GetRequest(), Props::kRequestNone);
+    EXPECT_TRUE(Control<QPushButton>(props, Props::IDC_OK)->isEnabled());
+    EXPECT_TRUE(props.isVisible());
+    EXPECT_EQ(Rows(*dialog), (QStringList{"admin", "alice", "bob"}));
+    EXPECT_EQ(dialog->GetEntries()[2].password, kBobPassword);
+    EXPECT_EQ(LoggerUser("bob")->password, kBobPassword);
+    EXPECT_EQ(LoggerUser("carol"), nullptr);
+    const std::vector<loggersim::ReceivedRequest> requests = peer.Requests();
+    ASSERT_FALSE(requests.empty());
+    ASSERT_EQ(requests.back().code, TSM_PASSMAN);
+    ASSERT_GE(requests.back().payload.size(), 4u);
+    EXPECT_EQ(requests.back().payload[2], param.edit ? kUserEdit : kUserAdd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, UserPropertiesRefusal,
+    ::testing::Values(
+        RefusalCase{"AddTaken", false, 0x010B,
+                    "User Properties: Unable to add user.\n\nThere is already a user of that name"},
+        RefusalCase{"AddOther", false, 0x0123,
+                    "User Properties: There was an error (0123) adding this user\n\nError Text: 'Memory full'"},
+        RefusalCase{"EditTaken", true, 0x010B,
+                    "User Properties: Unable to modify user.\n\nThere is already a user of that name"},
+        RefusalCase{"EditOther", true, 0x0ABC,
+                    "User Properties: There was an error (0ABC) updating this user\n\nError Text: 'Memory full'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UserPropertiesDialogTest, AddingATakenNameIsRefusedAndTheDialogStaysOpen)
 {
     Connect();
@@ -96,6 +223,7 @@ TEST_F(UserPropertiesDialogTest, EditChangesPasswordAndRightsAndADoubleClickEdit
 {
     Connect();
     LogInAs("admin", kEveryRight);
+    session.SetPassword(kAdminPassword);
     auto dialog = OpenListed();
     Select(*dialog, 2);
     emit List(*dialog)->itemDoubleClicked(List(*dialog)->topLevelItem(2), 0);
@@ -117,6 +245,8 @@ TEST_F(UserPropertiesDialogTest, EditChangesPasswordAndRightsAndADoubleClickEdit
     EXPECT_EQ(bob->password, kNewPassword);
     EXPECT_EQ(bob->rightsA, kGetStatus | kDravexAccess);
     EXPECT_EQ(UserFunctions().back(), kUserEdit);
+    // Somebody else's password is not the session's.
+    EXPECT_EQ(session.GetPassword(), kAdminPassword);
 }
 
 TEST_F(UserPropertiesDialogTest, AnUnchangedEditSendsNothingAndEndsAsCancel)
@@ -140,6 +270,7 @@ TEST_F(UserPropertiesDialogTest, OwnAccountTakesANewPasswordButNoRightsClick)
 {
     Connect();
     LogInAs("admin", kEveryRight);
+    session.SetPassword(kAdminPassword);
     auto dialog = OpenListed();
     Select(*dialog, 0);
     Press(*dialog, Users::IDC_EDIT);
@@ -155,6 +286,9 @@ TEST_F(UserPropertiesDialogTest, OwnAccountTakesANewPasswordButNoRightsClick)
     ASSERT_TRUE(PumpUntil([&] { return dialog->GetPropertiesDialog() == nullptr; }));
     EXPECT_EQ(LoggerUser("admin")->password, kNewPassword);
     EXPECT_EQ(LoggerUser("admin")->rightsA, kEveryRight);
+    // A later login from the session (after a reconnection) needs the new one.
+    EXPECT_EQ(session.GetPassword(), kNewPassword);
+    EXPECT_TRUE(session.IsLoggedIn());
 }
 
 TEST_F(UserPropertiesDialogTest, PropertiesTimeOutsNameTheRequest)

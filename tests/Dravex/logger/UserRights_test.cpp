@@ -73,6 +73,48 @@ TEST(UserRecordTest, TextsLongerThanFifteenBytesBuildNoRecord)
         EXPECT_EQ(b, 0);
 }
 
+struct LongTextCase {
+    const char* text;
+    bool fits;  // within the logger's limit
+};
+
+class UserRecordLongText : public ::testing::TestWithParam<LongTextCase> {};
+
+// A name or password the logger gave may be 16 to 18 bytes: with the
+// logger's limits it goes back whole, filling its 24 characters without a
+// NUL, and reads back the same. Typed texts keep the 15-byte limit.
+TEST_P(UserRecordLongText, GoesBackWholeWithTheLoggersLimits)
+{
+    const std::string text = GetParam().text;
+    UserRecord record;
+    EXPECT_FALSE(record.Build(kUserEdit, 2, text, "pw", 0, 0));
+    EXPECT_FALSE(record.Build(kUserEdit, 2, "name", text, 0, 0));
+    const UserTextLimits logger{kLoggerTextMaxLength, kLoggerTextMaxLength};
+    ASSERT_EQ(record.Build(kUserEdit, 2, text, text, 0x00012000u, 0, logger), GetParam().fits);
+    if (!GetParam().fits) {
+        for (std::uint8_t b : record.Bytes())
+            EXPECT_EQ(b, 0);
+        return;
+    }
+    EXPECT_EQ(strnlen(record.NameField(), 24), 24u);
+    EXPECT_EQ(strnlen(record.PasswordField(), 24), 24u);
+    // The field ends where the password field starts.
+    EXPECT_EQ(record.NameField() + 24, record.PasswordField());
+    std::vector<std::uint8_t> reply(record.Bytes().begin(), record.Bytes().end());
+    reply[2] = kUserRead;
+    const auto read = ReadUserRecordBytes(reply);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->entry.name, text);
+    EXPECT_EQ(read->entry.password, text);
+    EXPECT_EQ(read->entry.maskA, 0x00012000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, UserRecordLongText,
+                         ::testing::Values(LongTextCase{"sixteen-chars-xx", true},
+                                           LongTextCase{"seventeen-chars-x", true},
+                                           LongTextCase{"eighteen-chars-xyz", true},
+                                           LongTextCase{"nineteen-chars-xyz!", false}));
+
 TEST(UserRecordTest, OnlyRecordsOfExactlySixtyBytesAreRead)
 {
     std::vector<std::uint8_t> bytes(60, 0);

@@ -61,6 +61,19 @@ protected:
         return dialog;
     }
 
+    // Retry tick by retry tick until done() holds: a request that times out
+    // without a box.
+    template <class Done>
+    bool AdvanceUntil(Done done)
+    {
+        for (int i = 0; i < 2000; ++i) {
+            clock.advance(1200);
+            if (PumpUntil(done, std::chrono::milliseconds(5)))
+                return true;
+        }
+        return false;
+    }
+
     static QTreeWidget* List(Users& d) { return Control<QTreeWidget>(d, Users::IDC_USER_LIST); }
     static QStringList Rows(Users& d)
     {

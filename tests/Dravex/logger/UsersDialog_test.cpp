@@ -1,6 +1,7 @@
 // "Users" against the logger peer over loopback TCP (and once over a
 // pseudo-terminal): the list read user by user, copy, delete (the last user
-// turns passwords off and ends the link), turning passwords off, and the
+// turns passwords off and ends the link), turning passwords off (refused,
+// timed out, or not sent), names longer than a typed one, and the
 // time-outs. No password read or typed may reach a log, a box or debug
 // output (the fixture checks after every test).
 
@@ -213,17 +214,62 @@ TEST_F(UsersDialogTest, DisablePasswordsSendsTheOpenRightsAndCloses)
     EXPECT_EQ(model.passwordStatus.wordB, 0xFFFFFFFFu);
 }
 
-TEST_F(UsersDialogTest, ARefusedPasswordsSwitchGivesTheDialogBack)
+struct SwitchCase {
+    const char* name;
+    loggersim::Reply (*reply)();
+};
+
+class UsersDialogSwitch : public UsersDialogTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+// The logger refuses the passwords switch, or never answers it: the dialog
+// comes back, idle, with no message, and passwords stay on.
+TEST_P(UsersDialogSwitch, ARefusedOrTimedOutPasswordsSwitchGivesTheDialogBack)
 {
     Connect();
     LogInAs("admin", kEveryRight);
-    peer.SetReply(TSM_CFSET, loggersim::Reply::Error(0x0123, "Not now"));
+    peer.SetReply(TSM_CFSET, GetParam().reply());
     auto dialog = OpenListed();
     boxes.scriptAnswer(Answer::Yes);
     Press(*dialog, Users::IDC_DISABLE_PASSWORDS);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->isEnabled(); }));
+    EXPECT_FALSE(dialog->isEnabled());
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog->isEnabled(); }));
     EXPECT_EQ(dialog->GetState(), Users::kStateIdle);
     EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(session.ArePasswordsEnabled());
+    EXPECT_TRUE(session.IsLoggedIn());
+    EXPECT_EQ(BoxTexts(), QStringList{"Disable Passwords: Are you sure you want to disable passwords?"});
+
+    // And it may be tried again.
+    peer.ResetReply(TSM_CFSET);
+    boxes.scriptAnswer(Answer::Yes);
+    Press(*dialog, Users::IDC_DISABLE_PASSWORDS);
+    ASSERT_TRUE(PumpUntil([&] { return !finished.empty(); }));
+    EXPECT_FALSE(session.ArePasswordsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UsersDialogSwitch,
+                         ::testing::Values(SwitchCase{"Refused", [] { return loggersim::Reply::Error(0x0123, "Not now"); }},
+                                           SwitchCase{"TimedOut", [] { return loggersim::Reply::Silent(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The link is gone by the time passwords are to be turned off.
+TEST_F(UsersDialogTest, ASwitchThatCannotBeSentSaysSo)
+{
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    // A serial port that cannot be opened leaves the link not started.
+    ports = std::make_unique<serialtest::ScopedPortMap>("COM5=/nonexistent/tty-users-test\n");
+    ASSERT_EQ(CxSetCommunicationType(0), TS_COMM_OK);
+    ASSERT_EQ(CxSetComPort(5), TS_COMM_OK);
+    ASSERT_NE(CxStartupComms(), TS_COMM_OK);
+    boxes.scriptAnswer(Answer::Yes);
+    Press(*dialog, Users::IDC_DISABLE_PASSWORDS);
+    EXPECT_EQ(BoxTexts(), (QStringList{"Disable Passwords: Are you sure you want to disable passwords?",
+                                       "Communication Error: Problem Disabling Passwords"}));
+    EXPECT_EQ(boxes.boxes()[1].icon, Icon::Warning);
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_EQ(dialog->GetState(), Users::kStateIdle);
     EXPECT_TRUE(session.ArePasswordsEnabled());
 }
 
@@ -284,6 +330,58 @@ TEST_F(UsersDialogTest, ALoggerErrorOnDeleteIsShownWithItsCode)
     EXPECT_EQ(dialog->GetState(), Users::kStateIdle);
     EXPECT_EQ(Rows(*dialog).size(), 3);
 }
+
+class UsersDialogLongName : public UsersDialogTest, public ::testing::WithParamInterface<const char*> {};
+
+// A name read from the logger may be longer than one typed here (24 Base64
+// characters carry 18 bytes): an edit and a delete name the user whole, and
+// an edit of the rights alone keeps a long password whole too.
+TEST_P(UsersDialogLongName, EditAndDeleteNameTheUserWhole)
+{
+    const std::string name = GetParam();
+    const std::string password = "Long-password-17b";
+    ASSERT_EQ(password.size(), 17u);
+    Secret(password);
+    peer.WithModel([&](loggersim::LoggerModel& m) { m.users.push_back({name, password, kGetStatus, 0}); });
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    ASSERT_EQ(Rows(*dialog), (QStringList{"admin", "alice", "bob", QString::fromStdString(name)}));
+    EXPECT_EQ(dialog->GetEntries()[3].name, name);
+
+    Select(*dialog, 3);
+    Press(*dialog, Users::IDC_EDIT);
+    Props& props = Properties(*dialog);
+    EXPECT_EQ(Text(props, Props::IDC_USER_NAME), QString::fromStdString(name));
+    props.OnRightClicked(kRowDravexAccess);
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetPropertiesDialog() == nullptr; }));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(UserFunctions().back(), kUserEdit);
+    const loggersim::LoggerUser* user = LoggerUser(name);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->rightsA, kGetStatus | kDravexAccess);
+    EXPECT_EQ(user->password, password);
+    EXPECT_EQ(peer.Model().users.size(), 4u);
+    EXPECT_EQ(dialog->GetEntries()[3].name, name);
+    EXPECT_EQ(Rows(*dialog).back(), QString::fromStdString(name));
+
+    Select(*dialog, 3);
+    boxes.scriptAnswer(Answer::Yes);
+    Press(*dialog, Users::IDC_DELETE);
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Confirm User Deletion: Are you sure you want to permanently "
+                                                     "delete\nuser '%1' ?")
+                                          .arg(QString::fromStdString(name))});
+    ASSERT_EQ(dialog->GetState(), Users::kStateDeleting);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetState() == Users::kStateIdle; }));
+    EXPECT_EQ(Rows(*dialog), (QStringList{"admin", "alice", "bob"}));
+    EXPECT_EQ(UserFunctions().back(), kUserDelete);
+    EXPECT_EQ(LoggerUser(name), nullptr);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, UsersDialogLongName,
+                         ::testing::Values("sixteen-bytes-16", "seventeen-bytes17", "eighteen-bytes--18"));
 
 TEST_F(UsersDialogTest, Screenshots)
 {
