@@ -121,9 +121,20 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
     request.instrument = m_pInstrument.get();
     request.control = this;
     m_pSurface = CreateControlSurface(request);
-    if (m_pInstrument)
+    if (m_pInstrument) {
         m_pInstrument->SetChangeListener([this](int dispId) { instrumentChanged(dispId); });
+        m_pInstrument->SetMethodListener([this](int dispId) { instrumentMethodCalled(dispId); });
+    }
     return 0;
+}
+
+void CInstrumentControl::instrumentMethodCalled(int dispId)
+{
+    const int editor = m_pInstrument->Kind().editorMethod;
+    if (editor == 0 || dispId != editor)
+        return;
+    if (InstrumentEditorRunner run = FindInstrumentEditorRunner())
+        run(*this);
 }
 
 void CInstrumentControl::instrumentChanged(int dispId)
@@ -211,10 +222,15 @@ int CInstrumentControl::SaveExtendedSettingsToFile(const char* path)
     return 0;
 }
 
+// The exchange calls the instrument's save method itself: it puts no
+// pre-save flag, which belongs to a save to a caller-named file, and it
+// carries the property set of the label and the hyperlink too, which keep
+// what they show there but save nothing to a named file.
 std::string CInstrumentControl::extendedSettingsText()
 {
     TemporaryFile file;
-    SaveExtendedSettingsToFile(file.path().c_str());
+    if (m_pInstrument)
+        m_pInstrument->Invoke(m_pInstrument->Kind().saveMethod, {file.path()});
     std::ifstream in(file.path(), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read the property set back");

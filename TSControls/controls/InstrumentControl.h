@@ -27,8 +27,8 @@ struct ControlTypeSetup {
     int top = 0;
     bool placedByChildId = false;  // at ((id mod 8) * 10, (id div 8) * 10)
     bool childId601 = false;       // whatever id is passed
-    bool savesExtended = true;     // the instrument saves its property set
-    bool hasExtended = true;       // the settings end with ExtendedSettings
+    bool savesExtended = true;     // SaveExtendedSettingsToFile saves the property set
+    bool hasExtended = true;       // the settings end with ExtendedSettings (the set)
 };
 
 const ControlTypeSetup& SetupOfType(int type);
@@ -89,6 +89,7 @@ private:
     // Saves the instrument's property set through a temporary file.
     std::string extendedSettingsText();
     void instrumentChanged(int dispId);
+    void instrumentMethodCalled(int dispId);
 
     std::vector<Setting> m_settings;
     std::unique_ptr<CInstrument> m_pInstrument;

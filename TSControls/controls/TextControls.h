@@ -13,14 +13,19 @@ public:
 
 class CHyperlinkButton : public CInstrumentControl {
 public:
-    CHyperlinkButton() : CInstrumentControl(SetupOfType(4)) {}
+    CHyperlinkButton() : CInstrumentControl(SetupOfType(4))
+    {
+        AddSetting("SelectedFilename", &m_SelectedFilename);
+        AddSetting("SelectedURL", &m_SelectedURL);
+        AddSetting("NotURL", &m_NotURL);
+    }
+    // The link the host follows on a click.
     int GetFilename(char* buffer, int length) override
     {
-        CopyToBuffer(m_strLink, buffer, length);
+        CopyToBuffer(m_NotURL ? m_SelectedFilename : m_SelectedURL, buffer, length);
         return 0;
     }
 
-    std::string m_strLink;
     // The link its property dialog edits: a page of the program net
     // (m_NotURL set) or a web address.
     std::string m_SelectedFilename;

@@ -9,6 +9,7 @@ namespace tsc {
 namespace {
 
 std::array<std::atomic<PropertyDialogRunner>, kControlTypeCount + 1> g_runners{};
+std::atomic<InstrumentEditorRunner> g_editorRunner{nullptr};
 
 }  // namespace
 
@@ -23,6 +24,16 @@ PropertyDialogRunner FindPropertyDialogRunner(int type)
     if (type < 1 || type > kControlTypeCount)
         return nullptr;
     return g_runners[static_cast<std::size_t>(type)].load();
+}
+
+void SetInstrumentEditorRunner(InstrumentEditorRunner runner)
+{
+    g_editorRunner.store(runner);
+}
+
+InstrumentEditorRunner FindInstrumentEditorRunner()
+{
+    return g_editorRunner.load();
 }
 
 }  // namespace tsc

@@ -8,6 +8,7 @@
 
 namespace tsc {
 
+class CInstrumentControl;
 class CVisualControl;
 
 // Answers what DisplayProperties answers.
@@ -16,5 +17,12 @@ using PropertyDialogRunner = int (*)(CVisualControl& control, std::intptr_t pare
 // Null removes the type's runner.
 void SetPropertyDialogRunner(int type, PropertyDialogRunner runner);
 PropertyDialogRunner FindPropertyDialogRunner(int type);
+
+// The property editor of a control's instrument, which the instrument's
+// editor method opens (the "Extended Control Properties >>" button). The
+// Qt side registers it; without one the call only stays recorded.
+using InstrumentEditorRunner = int (*)(CInstrumentControl& control);
+void SetInstrumentEditorRunner(InstrumentEditorRunner runner);
+InstrumentEditorRunner FindInstrumentEditorRunner();
 
 }  // namespace tsc

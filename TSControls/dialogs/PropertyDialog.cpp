@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace tsc {
@@ -34,8 +35,24 @@ int FillProbePointCombo(CControlsApp& app, QComboBox* combo, bool withUnits, int
     return selection;
 }
 
+QWidget* WidgetOfKey(std::intptr_t key)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!key || !app || QThread::currentThread() != app->thread())
+        return nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (reinterpret_cast<std::intptr_t>(w) == key)
+            return w;
+    return nullptr;
+}
+
+QWidget* DialogOwner(QWidget* parent, const CControlsApp& app)
+{
+    return parent ? parent : WidgetOfKey(app.HostWindow());
+}
+
 CPropertyDialog::CPropertyDialog(QWidget* parent, int templateId, CControlsApp& app)
-    : QDialog(parent), m_nTemplateId(templateId), m_app(app)
+    : QDialog(DialogOwner(parent, app)), m_nTemplateId(templateId), m_app(app)
 {
     auto* layout = new QVBoxLayout(this);
     m_pBody = new QGridLayout;

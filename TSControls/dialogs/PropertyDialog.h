@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -30,8 +32,16 @@ inline constexpr int kProbeListDropHeight = 140;
 // position selected, -1 for an empty list.
 int FillProbePointCombo(CControlsApp& app, QComboBox* combo, bool withUnits, int selectedId);
 
+// The widget a window key names (a QWidget's address), when it is a live
+// widget and the caller is on the GUI thread; null otherwise.
+QWidget* WidgetOfKey(std::intptr_t key);
+// The owner of a library dialog or message box: the parent given, else the
+// host's main window (TSC_InitializeDllConnection), else none.
+QWidget* DialogOwner(QWidget* parent, const CControlsApp& app);
+
 class CPropertyDialog : public QDialog, public CColorMessageTarget {
 public:
+    // Without a parent the dialog is owned by the host's main window.
     CPropertyDialog(QWidget* parent, int templateId, CControlsApp& app);
     ~CPropertyDialog() override;
 

@@ -6,6 +6,7 @@
 #include "HyperlinkProperties.h"
 #include "ImageControlProperties.h"
 #include "InstrumentControl.h"
+#include "InstrumentPropertyEditor.h"
 #include "PropertyDialogRegistry.h"
 #include "Seg7Properties.h"
 #include "SystemChoosers.h"
@@ -23,20 +24,13 @@
 namespace tsc {
 namespace {
 
-// The host's window, when the key names a live widget of this thread; a
-// dialog without one opens over the active window.
+// The dialogs run on the GUI thread only. A dialog opens over the window the
+// key names, when it names a live widget of this thread; without one it is
+// owned by the host's main window.
 bool guiThread()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     return app && QThread::currentThread() == app->thread();
-}
-
-QWidget* hostWidget(std::intptr_t key)
-{
-    for (QWidget* w : QApplication::allWidgets())
-        if (reinterpret_cast<std::intptr_t>(w) == key)
-            return w;
-    return nullptr;
 }
 
 CControlsApp& appOf(CVisualControl& control)
@@ -49,7 +43,7 @@ int runControlProperties(CVisualControl& control, std::intptr_t parent)
     auto* c = dynamic_cast<CInstrumentControl*>(&control);
     if (!c || !guiThread())
         return 0;
-    CControlProperties dialog(hostWidget(parent), c->Instrument(), appOf(control));
+    CControlProperties dialog(WidgetOfKey(parent), c->Instrument(), appOf(control));
     dialog.m_nProbe = c->m_ProbePoint;
     if (dialog.exec() == QDialog::Accepted)
         c->m_ProbePoint = dialog.m_nProbe;
@@ -61,7 +55,7 @@ int runSeg7Properties(CVisualControl& control, std::intptr_t parent)
     auto* c = dynamic_cast<CInstrumentControl*>(&control);
     if (!c || !guiThread())
         return 0;
-    CSeg7Properties dialog(hostWidget(parent), c->Instrument(), appOf(control));
+    CSeg7Properties dialog(WidgetOfKey(parent), c->Instrument(), appOf(control));
     dialog.m_nProbe = c->m_ProbePoint;
     if (dialog.exec() == QDialog::Accepted)
         c->m_ProbePoint = dialog.m_nProbe;
@@ -74,7 +68,7 @@ int runHyperlinkProperties(CVisualControl& control, std::intptr_t parent)
     auto* c = dynamic_cast<CHyperlinkButton*>(&control);
     if (!c || !guiThread())
         return 0;
-    CHyperlinkProperties dialog(hostWidget(parent), c->Instrument(), appOf(control));
+    CHyperlinkProperties dialog(WidgetOfKey(parent), c->Instrument(), appOf(control));
     dialog.m_strLink = QString::fromStdString(c->m_NotURL ? c->m_SelectedFilename : c->m_SelectedURL);
     dialog.m_bWebIcon = c->m_NotURL;
     if (dialog.exec() == QDialog::Accepted) {
@@ -90,12 +84,28 @@ int runImageProperties(CVisualControl& control, std::intptr_t parent)
     auto* c = dynamic_cast<CImageControl*>(&control);
     if (!c || !guiThread())
         return 0;
-    CImageControlProperties dialog(hostWidget(parent), appOf(control));
+    CImageControlProperties dialog(WidgetOfKey(parent), appOf(control));
     std::vector<char> name(4096);
     c->GetFilename(name.data(), static_cast<int>(name.size()));
     dialog.m_strFilename = QString::fromUtf8(name.data());
     if (dialog.exec() == QDialog::Accepted && dialog.IsEditMode())
         c->SetFilename(dialog.m_strFilename.toUtf8().constData());
+    return 0;
+}
+
+// Over the dialog that called the instrument's editor method (Control
+// Properties), else over the control's window; in edit mode and on a live
+// page alike.
+int runInstrumentEditor(CInstrumentControl& control)
+{
+    if (!control.Instrument() || !guiThread())
+        return 0;
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = WidgetOfKey(control.ParentWindow());
+    CInstrumentPropertyEditor editor(parent, *control.Instrument(), appOf(control));
+    if (editor.exec() == QDialog::Accepted)
+        control.Repaint();
     return 0;
 }
 
@@ -106,7 +116,8 @@ void openHelpFile(const std::string& file, int)
     const QString path = QString::fromStdString(file);
     if (path.isEmpty() || !QFileInfo::exists(path) || !OpenUrlWithDesktop(QUrl::fromLocalFile(path)))
         plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(path), QStringLiteral("Help"),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             DialogOwner(nullptr, CControlsApp::Instance()));
 }
 
 struct Row {
@@ -125,6 +136,7 @@ void InstallPropertyDialogs()
 {
     for (const Row& row : kRows)
         SetPropertyDialogRunner(row.type, row.runner);
+    SetInstrumentEditorRunner(runInstrumentEditor);
     SetHelpHandler(openHelpFile);
 }
 
@@ -132,6 +144,7 @@ void RemovePropertyDialogs()
 {
     for (const Row& row : kRows)
         SetPropertyDialogRunner(row.type, nullptr);
+    SetInstrumentEditorRunner(nullptr);
     SetHelpHandler(nullptr);
 }
 

@@ -191,6 +191,8 @@ int CInstrument::Invoke(int dispId, const std::vector<InstrumentValue>& args)
     }
     m_calls[dispId] = args;
     notify(dispId);
+    if (m_methodListener)
+        m_methodListener(dispId);
     return 0;
 }
 

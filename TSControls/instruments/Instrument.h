@@ -27,6 +27,8 @@ struct InstrumentKind {
     int widthProperty;     // 0: the kind has none; the window is sized directly
     int heightProperty;
     std::vector<std::pair<int, InstrumentValue>> defaults;
+    int editorMethod = 0;            // opens the instrument's own property editor; 0: none
+    std::vector<int> colourProperties;  // the integers that are colours, for that editor
 };
 
 // The kinds, by name; null for an unknown name.
@@ -67,6 +69,9 @@ public:
     // Called after every put and load, with the dispatch id (0 for a load):
     // the control repaints and resizes its window from here.
     void SetChangeListener(std::function<void(int)> listener) { m_listener = std::move(listener); }
+    // Called after a method other than save and load, with its dispatch id:
+    // the control opens the instrument's property editor from here.
+    void SetMethodListener(std::function<void(int)> listener) { m_methodListener = std::move(listener); }
 
     const std::map<int, InstrumentValue>& Properties() const { return m_properties; }
 
@@ -78,6 +83,7 @@ private:
     std::map<int, InstrumentValue> m_properties;
     std::map<int, std::vector<InstrumentValue>> m_calls;
     std::function<void(int)> m_listener;
+    std::function<void(int)> m_methodListener;
 };
 
 // Text values in a property set: every byte that is not printable ASCII and

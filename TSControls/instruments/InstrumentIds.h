@@ -31,6 +31,12 @@ inline constexpr int Color = 4, Value = 39, Max = 40, Min = 41, AutoScale = 80;
 namespace led {
 inline constexpr int RoundActive = 2, ArrowActive = 5, DiamondActive = 1;
 }
+namespace switchled {
+inline constexpr int PropertyEditor = 13;
+}
+namespace label {
+inline constexpr int Border = 3, BackColor = 12, Transparent = 14, FontColor = 39, Font = -512;
+}
 namespace pipe {
 inline constexpr int Speed = 1, Running = 2, Save = 52, Load = 53, BeforeSave = 55;
 }

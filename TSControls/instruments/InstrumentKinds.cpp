@@ -35,6 +35,7 @@ std::vector<InstrumentKind> makeKinds()
                      {{thermometer::Value, 0.0}, {thermometer::Max, 100.0}, {thermometer::Min, 0.0},
                       {thermometer::AutoScale, false}, {thermometer::Color, 0x000000FF}}));
     k.push_back(kind("CiLabelX", "{EBF31E97-980B-4C2B-9645-8FEBD518356B}"));
+    k.back().colourProperties = {label::BackColor, label::FontColor, 11};
     k.push_back(kind("CiLedRoundX", "{0A362353-2E5E-11D3-85BF-00105AC8B715}", {{led::RoundActive, 0}}));
     k.push_back(kind("CiLedDiamondX", "{7314B3A4-D28B-11D3-85C2-00A0CC3A58C9}", {{led::DiamondActive, 0}}));
     k.push_back(kind("CiLedArrowX", "{C2557646-8194-11D3-85C2-00105AC8B715}", {{led::ArrowActive, 0}}));
@@ -42,6 +43,8 @@ std::vector<InstrumentKind> makeKinds()
     k.push_back(kind("CiLedBarX", "{C5412E14-2E2F-11D3-85BF-00105AC8B715}"));
     k.push_back(kind("CiLedSpiralX", "{C5412E1F-2E2F-11D3-85BF-00105AC8B715}"));
     k.push_back(kind("CiSwitchLedX", "{0A36238C-2E5E-11D3-85BF-00105AC8B715}"));
+    k.back().editorMethod = switchled::PropertyEditor;
+    k.back().colourProperties = {31};
     k.push_back(kind("CiSwitchSliderX", "{46B4AAB4-2E6B-11D3-85BF-00105AC8B715}"));
     k.push_back(kind("CiSwitchRotaryX", "{46B4AAA4-2E6B-11D3-85BF-00105AC8B715}"));
     k.push_back(kind("CiAnalogOutputX", "{C5412DB8-2E2F-11D3-85BF-00105AC8B715}"));
@@ -51,6 +54,7 @@ std::vector<InstrumentKind> makeKinds()
         {seg7::SegmentColor, kGreen}, {seg7::BackgroundColor, kBlack}, {seg7::Transparent, false},
         {seg7::Border3D, 0}};
     k.push_back(kind("CiSevenSegmentAnalogX", "{C5412E33-2E2F-11D3-85BF-00105AC8B715}", seg7));
+    k.back().colourProperties = {seg7::SegmentColor, seg7::BackgroundColor};
     k.push_back(kind("CiSevenSegmentIntegerX", "{0A362383-2E5E-11D3-85BF-00105AC8B715}",
                      {{seg7::IntegerValue, 0}, {seg7::TotalDigits, 5}, {seg7::SegmentColor, kGreen},
                       {seg7::BackgroundColor, kBlack}}));

@@ -5,12 +5,16 @@
 #include "Gauges.h"
 #include "Leds.h"
 #include "LibraryFixture.h"
+#include "PropertyDialogRegistry.h"
 #include "TextControls.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using tsctest::LibraryFixture;
@@ -273,6 +277,148 @@ TEST_F(Controls, ANullParentIsRefused)
     auto control = m_app.CreateControlByType(1);
     EXPECT_EQ(control->Create(0, 601), 5);
     EXPECT_EQ(control->Create(kWindow, 601), 0);
+}
+
+TEST_F(Controls, TheLabelAndTheHyperlinkCarryWhatTheyShowInExtendedSettings)
+{
+    for (int type : {5, 4}) {
+        auto& control = AddControl(kWindow, type);
+        tsc::CInstrument& shown = *control.Instrument();
+        shown.PutProperty(-518, std::string("Boiler <room>\n2"));
+        shown.PutProperty(-512, std::string("DejaVu Sans\t120000\t1\t0\t1\t0\t0"));
+        shown.PutProperty(39, 0x000000FF);
+        shown.PutProperty(12, 0x00E0FFFF);
+        shown.PutProperty(14, false);
+        shown.PutProperty(3, 3);
+        const std::string text = Settings(control);
+        EXPECT_NE(text.find("<ExtendedSettings>TSControls property set"), std::string::npos) << text;
+
+        auto& copy = AddControl(kWindow, type);
+        ASSERT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
+        EXPECT_EQ(copy.Instrument()->Properties(), shown.Properties()) << type;
+        EXPECT_EQ(copy.Instrument()->GetText(-518), "Boiler <room>\n2") << type;
+        EXPECT_EQ(Settings(copy), text) << type;
+    }
+}
+
+TEST_F(Controls, TheHyperlinkKeepsItsLinkInItsSettings)
+{
+    auto& link = AddControl<tsc::CHyperlinkButton>(kWindow, 4);
+    link.m_SelectedFilename = "pumps.tsp";
+    link.m_SelectedURL = "https://www.example.org/a?b=1&c=<2>";
+    link.m_NotURL = 1;
+    const std::string text = Settings(link);
+    EXPECT_NE(text.find("<SelectedFilename>pumps.tsp</SelectedFilename>"), std::string::npos) << text;
+
+    auto& copy = AddControl<tsc::CHyperlinkButton>(kWindow, 4);
+    ASSERT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
+    EXPECT_EQ(copy.m_SelectedFilename, link.m_SelectedFilename);
+    EXPECT_EQ(copy.m_SelectedURL, link.m_SelectedURL);
+    EXPECT_EQ(copy.m_NotURL, 1);
+    // The host follows what the flag names.
+    char answer[64];
+    EXPECT_EQ(copy.GetFilename(answer, sizeof answer), 0);
+    EXPECT_STREQ(answer, "pumps.tsp");
+    copy.m_NotURL = 0;
+    EXPECT_EQ(copy.GetFilename(answer, sizeof answer), 0);
+    EXPECT_STREQ(answer, "https://www.example.org/a?b=1&c=<2>");
+
+    // Texts that the document must carry unchanged.
+    for (const std::string& name : {std::string("  two blanks  "), std::string("a&amp;b &lt;x&gt;"),
+                                    std::string("line\r\nbreak"), std::string("tab\there"),
+                                    std::string("]]> <![CDATA[ \"q\" 'a'"), std::string("caf\xc3\xa9")}) {
+        link.m_SelectedFilename = name;
+        const std::string written = Settings(link);
+        auto& again = AddControl<tsc::CHyperlinkButton>(kWindow, 4);
+        ASSERT_EQ(again.LoadFromSettings(ControlElement(written).c_str()), 0);
+        EXPECT_EQ(again.m_SelectedFilename, name);
+        EXPECT_EQ(Settings(again), written);
+    }
+}
+
+TEST_F(Controls, TheExchangeSavesThePropertySetAsTheInstrumentHoldsIt)
+{
+    for (int type = 1; type <= 33; ++type) {
+        auto& control = AddControl(kWindow, type);
+        if (!control.Setup().hasExtended || !control.Instrument())
+            continue;
+        auto& recorder = Recorder(control);
+        const std::string set = recorder.SavePropertySet();
+        recorder.Clear();
+        int size = 0;
+        ASSERT_EQ(control.GetExtendedSettingsStringSize(&size), 0) << type;
+        std::string buffer(static_cast<std::size_t>(size), 'x');
+        ASSERT_EQ(control.GetExtendedSettingsString(buffer.data(), size), 0) << type;
+        EXPECT_EQ(std::string(buffer.c_str()), set) << type;
+        // Only the save method: no pre-save flag is put.
+        for (const auto& call : recorder.Calls()) {
+            EXPECT_EQ(call.op, tsctest::CRecordingInstrument::Op::Invoke) << type << " id " << call.id;
+            EXPECT_EQ(call.id, control.Instrument()->Kind().saveMethod) << type;
+        }
+        EXPECT_EQ(recorder.Calls().size(), 2u) << type;
+    }
+}
+
+TEST_F(Controls, ASaveToANamedFilePutsThePreSaveFlagExceptForTheTextControls)
+{
+    char path[] = "/tmp/tsc-save-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const auto contents = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    struct Case {
+        int type;
+        int flag;  // 0: the control saves nothing
+    };
+    for (const Case c : {Case{1, 4205}, Case{12, 59}, Case{6, 55}, Case{5, 0}, Case{4, 0}}) {
+        std::ofstream(path, std::ios::trunc).flush();
+        auto& control = AddControl(kWindow, c.type);
+        Recorder(control).Clear();
+        EXPECT_EQ(control.SaveExtendedSettingsToFile(path), 0);
+        if (c.flag == 0) {
+            EXPECT_EQ(contents(), "") << c.type;
+            EXPECT_TRUE(Recorder(control).Calls().empty()) << c.type;
+            continue;
+        }
+        EXPECT_TRUE(control.Instrument()->GetBool(c.flag)) << c.type;
+        EXPECT_EQ(contents(), control.Instrument()->SavePropertySet()) << c.type;
+    }
+    ::unlink(path);
+}
+
+int g_editorOpened = 0;
+int countEditor(tsc::CInstrumentControl&)
+{
+    ++g_editorOpened;
+    return 0;
+}
+
+TEST_F(Controls, OnlyTheEditorMethodOfAHostedInstrumentOpensItsEditor)
+{
+    tsc::SetInstrumentEditorRunner(countEditor);
+    g_editorOpened = 0;
+    auto& sw = AddControl(kWindow, 17);
+    sw.Instrument()->Invoke(13, {});
+    EXPECT_EQ(g_editorOpened, 1);
+    // A property of that id, another method, another kind's method 13, an
+    // instrument that no control hosts: none of them.
+    sw.Instrument()->PutProperty(13, 5);
+    sw.Instrument()->Invoke(12, {});
+    auto& motor = AddControl(kWindow, 12);
+    motor.Instrument()->PutProperty(13, 2000);
+    motor.Instrument()->Invoke(13, {});
+    tsc::CInstrument loose(*tsc::FindInstrumentKind("CiSwitchLedX"));
+    loose.Invoke(13, {});
+    EXPECT_EQ(g_editorOpened, 1);
+    tsc::SetInstrumentEditorRunner(nullptr);
+    sw.Instrument()->Invoke(13, {});
+    EXPECT_EQ(g_editorOpened, 1);
+    EXPECT_NE(sw.Instrument()->LastCall(13), nullptr);
 }
 
 }  // namespace

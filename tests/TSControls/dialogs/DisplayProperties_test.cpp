@@ -7,6 +7,7 @@
 #include "HyperlinkProperties.h"
 #include "ImageControlProperties.h"
 #include "InstrumentControl.h"
+#include "InstrumentPropertyEditor.h"
 #include "InstrumentIds.h"
 #include "InstrumentWidget.h"
 #include "PropertyDialogRunners.h"
@@ -68,20 +69,61 @@ TEST_F(DisplayPropertiesTest, TheSwitchLedTakesTheProbeChosenInItsDialog)
     auto& control = Add(17);
     control.m_ProbePoint = 3;
     bool shown = false;
+    bool editorShown = false;
     WhenShown<CControlProperties>([&](CControlProperties& d) {
         shown = true;
         EXPECT_EQ(d.parentWidget(), m_host.get());
         EXPECT_EQ(d.windowTitle(), "Control Properties");
+        // The instrument's own editor opens over the dialog.
+        WhenShown<CInstrumentPropertyEditor>([&](CInstrumentPropertyEditor& e) {
+            editorShown = true;
+            EXPECT_EQ(e.parentWidget(), &d);
+            e.reject();
+        });
         Find<QPushButton>(&d, CControlProperties::IDC_EXTENDED)->click();
         Find<QComboBox>(&d, IDC_PROBE_LIST)->setCurrentIndex(1);
         Find<QPushButton>(&d, IDOK)->click();
     });
     EXPECT_EQ(control.DisplayProperties(Key()), 0);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(editorShown);
     EXPECT_EQ(control.m_ProbePoint, 9);
     // The extended properties: the switch instrument's method 13.
     auto& recorder = dynamic_cast<tsctest::CRecordingInstrument&>(*control.Instrument());
     EXPECT_NE(recorder.LastCall(CControlProperties::kShowPropertyEditor), nullptr);
+}
+
+TEST_F(DisplayPropertiesTest, ADialogWithoutAParentIsOwnedByTheHostsMainWindow)
+{
+    EditMode(true);
+    auto& control = Add(17);
+    QWidget* owner = m_host.get();
+    auto ownerOfDialog = [&](std::intptr_t parent) {
+        owner = m_host.get();
+        WhenShown<CControlProperties>([&](CControlProperties& d) {
+            owner = d.parentWidget();
+            Find<QPushButton>(&d, IDCANCEL)->click();
+        });
+        EXPECT_EQ(control.DisplayProperties(parent), 0);
+        return owner;
+    };
+    // Before the host names its main window a dialog has no owner.
+    EXPECT_EQ(ownerOfDialog(0), nullptr);
+
+    QWidget mainWindow;
+    mainWindow.show();
+    ASSERT_EQ(m_lib.SetHostWindow(reinterpret_cast<std::intptr_t>(&mainWindow)), 0);
+    EXPECT_EQ(ownerOfDialog(0), &mainWindow);
+    // A key that names no widget is no parent either.
+    EXPECT_EQ(ownerOfDialog(0x7000), &mainWindow);
+    // A parent given wins.
+    EXPECT_EQ(ownerOfDialog(Key()), m_host.get());
+    // The dialogs made without a parent.
+    CInstrument label(*FindInstrumentKind("CiLabelX"));
+    EXPECT_EQ(CHyperlinkProperties(nullptr, &label, m_lib).parentWidget(), &mainWindow);
+    EXPECT_EQ(CImageControlProperties(nullptr, m_lib).parentWidget(), &mainWindow);
+    EXPECT_EQ(CInstrumentPropertyEditor(nullptr, label, m_lib).parentWidget(), &mainWindow);
+    ASSERT_EQ(m_lib.SetHostWindow(0), 0);
 }
 
 TEST_F(DisplayPropertiesTest, CancelLeavesTheControlAsItWas)

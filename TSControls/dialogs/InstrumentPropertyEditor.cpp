@@ -1,0 +1,188 @@
+#include "InstrumentPropertyEditor.h"
+
+#include "PropertyDialog.h"
+
+#include "plat/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace tsc {
+namespace {
+
+constexpr std::size_t kRowsShownWhole = 14;
+
+// Shortest text that reads back as the same double.
+QString formatNumber(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+}  // namespace
+
+QString CInstrumentPropertyEditor::PropertyName(int dispId)
+{
+    switch (dispId) {
+    case -518:
+        return QStringLiteral("Caption (-518)");
+    case -514:
+        return QStringLiteral("Enabled (-514)");
+    case -512:
+        return QStringLiteral("Font (-512)");
+    default:
+        return QStringLiteral("Property %1").arg(dispId);
+    }
+}
+
+CInstrumentPropertyEditor::CInstrumentPropertyEditor(QWidget* parent, CInstrument& instrument, CControlsApp& app)
+    : QDialog(DialogOwner(parent, app)), m_instrument(instrument)
+{
+    setWindowTitle(QStringLiteral("%1 Properties").arg(QString::fromLatin1(instrument.Kind().name)));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* list = new QWidget;
+    auto* grid = new QGridLayout(list);
+    grid->setColumnStretch(1, 1);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const std::vector<int>& colours = instrument.Kind().colourProperties;
+    int line = 0;
+    for (const auto& [id, value] : instrument.Properties()) {
+        Row row{id, value, Editor::Text, nullptr};
+        if (const bool* b = std::get_if<bool>(&value)) {
+            auto* check = new QCheckBox(list);
+            check->setChecked(*b);
+            row.kind = Editor::Check;
+            row.editor = check;
+        } else if (const int* i = std::get_if<int>(&value)) {
+            if (std::find(colours.begin(), colours.end(), id) != colours.end()) {
+                auto* button = new CColorButton(list);
+                button->SetColor(static_cast<COLORREF>(*i));
+                button->SetDefaultColor(static_cast<COLORREF>(*i));  // "Automatic": as it was
+                row.kind = Editor::Colour;
+                row.editor = button;
+            } else {
+                auto* spin = new QSpinBox(list);
+                spin->setRange(INT_MIN, INT_MAX);
+                spin->setValue(*i);
+                row.kind = Editor::Integer;
+                row.editor = spin;
+            }
+        } else if (const double* d = std::get_if<double>(&value)) {
+            auto* edit = new QLineEdit(formatNumber(*d), list);
+            row.kind = Editor::Number;
+            row.editor = edit;
+        } else if (const std::string* s = std::get_if<std::string>(&value)) {
+            auto* edit = new QLineEdit(QString::fromStdString(*s), list);
+            edit->setCursorPosition(0);
+            row.kind = Editor::Text;
+            row.editor = edit;
+        } else {
+            continue;
+        }
+        grid->addWidget(new QLabel(PropertyName(id), list), line, 0);
+        grid->addWidget(row.editor, line, 1, row.kind == Editor::Colour ? Qt::AlignLeft : Qt::Alignment());
+        m_rows.push_back(row);
+        ++line;
+    }
+    if (m_rows.empty())
+        grid->addWidget(new QLabel(QStringLiteral("The instrument has no properties to edit."), list), 0, 0);
+
+    // A long list scrolls; a short one is shown whole.
+    QScrollArea* scroll = nullptr;
+    if (m_rows.size() > kRowsShownWhole) {
+        scroll = new QScrollArea(this);
+        scroll->setWidget(list);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        layout->addWidget(scroll);
+    } else {
+        layout->addWidget(list);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const QSize wanted = list->sizeHint();
+    if (scroll) {
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        scroll->setMinimumSize(std::max(340, wanted.width() + bar), 440);
+    } else {
+        list->setMinimumWidth(std::max(340, wanted.width()));
+    }
+    adjustSize();
+}
+
+QWidget* CInstrumentPropertyEditor::EditorOf(int dispId) const
+{
+    for (const Row& row : m_rows)
+        if (row.id == dispId)
+            return row.editor;
+    return nullptr;
+}
+
+void CInstrumentPropertyEditor::OnOK()
+{
+    std::vector<std::pair<int, InstrumentValue>> changed;
+    for (const Row& row : m_rows) {
+        InstrumentValue now = row.value;
+        switch (row.kind) {
+        case Editor::Check:
+            now = static_cast<QCheckBox*>(row.editor)->isChecked();
+            break;
+        case Editor::Colour:
+            now = static_cast<int>(static_cast<CColorButton*>(row.editor)->ShownColor());
+            break;
+        case Editor::Integer:
+            now = static_cast<QSpinBox*>(row.editor)->value();
+            break;
+        case Editor::Number: {
+            auto* edit = static_cast<QLineEdit*>(row.editor);
+            const QString text = edit->text().trimmed();
+            // An untouched number keeps every bit of its value.
+            if (text == formatNumber(std::get<double>(row.value)))
+                break;
+            bool ok = false;
+            const double v = text.toDouble(&ok);
+            if (!ok) {
+                plat::ui::messageBox(QStringLiteral("%1 (%2) is not a number: %3")
+                                         .arg(PropertyName(row.id))
+                                         .arg(row.id)
+                                         .arg(text),
+                                     windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+                edit->setFocus();
+                edit->selectAll();
+                return;
+            }
+            now = v;
+            break;
+        }
+        case Editor::Text: {
+            const QString text = static_cast<QLineEdit*>(row.editor)->text();
+            // An untouched text keeps its bytes, also those that are not UTF-8.
+            if (text != QString::fromStdString(std::get<std::string>(row.value)))
+                now = text.toStdString();
+            break;
+        }
+        }
+        if (!(now == row.value))
+            changed.emplace_back(row.id, std::move(now));
+    }
+    for (const auto& [id, value] : changed)
+        m_instrument.PutProperty(id, value);
+    accept();
+}
+
+}  // namespace tsc

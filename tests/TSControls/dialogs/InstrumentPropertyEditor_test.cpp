@@ -1,0 +1,189 @@
+// The property editor of a hosted instrument, opened by the switch LED's
+// "Extended Control Properties >>": one editor per property of its set, OK
+// puts what was changed, Cancel nothing.
+
+#include "ColorButton.h"
+#include "ControlProperties.h"
+#include "DialogTestSupport.h"
+#include "InstrumentControl.h"
+#include "InstrumentPropertyEditor.h"
+#include "InstrumentWidget.h"
+#include "PropertyDialogRunners.h"
+#include "Screenshot.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <memory>
+
+namespace {
+
+using namespace tsc;
+using dialogtest::Find;
+using dialogtest::WhenShown;
+
+constexpr int kColour = 31;   // a colour of the switch LED instrument
+constexpr int kNumber = 40;   // a double
+constexpr int kInteger = 7;
+constexpr int kFlag = 3;
+constexpr int kCaption = -518;
+
+class InstrumentPropertyEditorTest : public dialogtest::DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        InstallQtControlSurfaces();
+        InstallPropertyDialogs();
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(300, 200);
+        m_host->show();
+        ASSERT_EQ(m_lib.Windows().AttachWindow(Key(), 0x2003), 0);
+        RegisterProbes();
+        int index = -1;
+        ASSERT_EQ(m_lib.AddControlToWindow(Key(), 17, 0, 0, &index), 0);
+        m_switch = dynamic_cast<CInstrumentControl*>(
+            m_lib.Windows().ControlAt(m_lib.Windows().FindWindow(Key()), index));
+        ASSERT_NE(m_switch, nullptr);
+        PutStartValues();
+    }
+    void PutStartValues()
+    {
+        CInstrument& in = *m_switch->Instrument();
+        in.PutProperty(kColour, 0x009B9B9B);
+        in.PutProperty(kCaption, std::string("On"));
+        in.PutProperty(kInteger, 4);
+        in.PutProperty(kFlag, true);
+        in.PutProperty(kNumber, 0.1);
+    }
+    void TearDown() override
+    {
+        m_lib.ReleaseWindowControls(Key());
+        RemovePropertyDialogs();
+        SetControlSurfaceFactory(nullptr);
+        SetPalettePictureProvider(nullptr);
+        m_host.reset();
+    }
+    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
+
+    // Opens Control Properties, presses "Extended Control Properties >>",
+    // lets edit act on the editor, and closes Control Properties with Cancel.
+    bool OpenEditor(std::function<void(CInstrumentPropertyEditor&)> edit)
+    {
+        bool shown = false;
+        WhenShown<CControlProperties>([&](CControlProperties& d) {
+            WhenShown<CInstrumentPropertyEditor>([&](CInstrumentPropertyEditor& e) {
+                shown = true;
+                edit(e);
+            });
+            Find<QPushButton>(&d, CControlProperties::IDC_EXTENDED)->click();
+            Find<QPushButton>(&d, IDCANCEL)->click();
+        });
+        EXPECT_EQ(m_switch->DisplayProperties(Key()), 0);
+        return shown;
+    }
+    // Changes every property in its editor.
+    static void EditAll(CInstrumentPropertyEditor& e)
+    {
+        auto* colour = dynamic_cast<CColorButton*>(e.EditorOf(kColour));
+        ASSERT_NE(colour, nullptr);
+        colour->SetColor(0x000000FF);
+        auto* caption = dynamic_cast<QLineEdit*>(e.EditorOf(kCaption));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), "On");
+        caption->setText(QStringLiteral("Pump on"));
+        auto* integer = dynamic_cast<QSpinBox*>(e.EditorOf(kInteger));
+        ASSERT_NE(integer, nullptr);
+        integer->setValue(-12);
+        auto* flag = dynamic_cast<QCheckBox*>(e.EditorOf(kFlag));
+        ASSERT_NE(flag, nullptr);
+        flag->setChecked(false);
+        auto* number = dynamic_cast<QLineEdit*>(e.EditorOf(kNumber));
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->text(), "0.1");
+        number->setText(QStringLiteral("2.5e3"));
+    }
+
+    std::unique_ptr<QWidget> m_host;
+    CInstrumentControl* m_switch = nullptr;
+};
+
+TEST_F(InstrumentPropertyEditorTest, OkPutsTheChangedPropertiesInEditModeAndLive)
+{
+    for (const bool edit : {true, false}) {
+        EditMode(edit);
+        CInstrument& in = *m_switch->Instrument();
+        PutStartValues();
+        EXPECT_TRUE(OpenEditor([](CInstrumentPropertyEditor& e) {
+            EXPECT_EQ(e.windowTitle(), "CiSwitchLedX Properties");
+            EditAll(e);
+            e.OnOK();
+            EXPECT_EQ(e.result(), QDialog::Accepted);
+        })) << edit;
+        EXPECT_EQ(in.GetProperty(kColour), InstrumentValue(0x000000FF)) << edit;
+        EXPECT_EQ(in.GetProperty(kCaption), InstrumentValue(std::string("Pump on")));
+        EXPECT_EQ(in.GetProperty(kInteger), InstrumentValue(-12));
+        EXPECT_EQ(in.GetProperty(kFlag), InstrumentValue(false));
+        EXPECT_EQ(in.GetProperty(kNumber), InstrumentValue(2500.0));
+    }
+}
+
+TEST_F(InstrumentPropertyEditorTest, CancelLeavesThePropertySetUnchanged)
+{
+    const auto before = m_switch->Instrument()->Properties();
+    EXPECT_TRUE(OpenEditor([](CInstrumentPropertyEditor& e) {
+        EditAll(e);
+        e.reject();
+    }));
+    EXPECT_EQ(m_switch->Instrument()->Properties(), before);
+}
+
+TEST_F(InstrumentPropertyEditorTest, OkWithoutChangesKeepsEveryValueExactly)
+{
+    CInstrument& in = *m_switch->Instrument();
+    in.PutProperty(kNumber, 0.1 + 0.2);  // no short decimal form
+    in.PutProperty(kCaption, std::string("\xff\xfe raw", 6));
+    const auto before = in.Properties();
+    EXPECT_TRUE(OpenEditor([](CInstrumentPropertyEditor& e) { e.OnOK(); }));
+    EXPECT_EQ(in.Properties(), before);
+}
+
+TEST_F(InstrumentPropertyEditorTest, ANumberThatCannotBeReadKeepsTheEditorOpen)
+{
+    const auto before = m_switch->Instrument()->Properties();
+    EXPECT_TRUE(OpenEditor([this](CInstrumentPropertyEditor& e) {
+        dynamic_cast<QLineEdit*>(e.EditorOf(kNumber))->setText(QStringLiteral("1.2.3"));
+        dynamic_cast<QLineEdit*>(e.EditorOf(kCaption))->setText(QStringLiteral("changed"));
+        e.OnOK();
+        EXPECT_TRUE(e.isVisible());
+        ASSERT_EQ(m_boxes.boxes().size(), 1u);
+        EXPECT_TRUE(m_boxes.boxes()[0].text.contains(QStringLiteral("1.2.3")));
+        e.reject();
+    }));
+    EXPECT_EQ(m_switch->Instrument()->Properties(), before);
+}
+
+TEST_F(InstrumentPropertyEditorTest, Screenshot)
+{
+    CInstrument& in = *m_switch->Instrument();
+    in.PutProperty(-512, std::string("DejaVu Sans\t80000\t0\t0\t0\t0\t0"));
+    in.PutProperty(4206, true);
+    CInstrumentPropertyEditor editor(m_host.get(), in, m_lib);
+    editor.show();
+    EXPECT_FALSE(SaveScreenshot(editor, QStringLiteral("instrument_property_editor")).isEmpty());
+
+    // A long set scrolls, and each of its properties keeps its editor.
+    CInstrument many(*FindInstrumentKind("CiAngularGaugeX"));
+    for (int id = 1; id <= 30; ++id)
+        many.PutProperty(id, id * 1.5);
+    CInstrumentPropertyEditor scrolled(m_host.get(), many, m_lib);
+    scrolled.show();
+    EXPECT_NE(scrolled.EditorOf(30), nullptr);
+    EXPECT_LE(scrolled.height(), 600);
+    EXPECT_FALSE(SaveScreenshot(scrolled, QStringLiteral("instrument_property_editor_long")).isEmpty());
+}
+
+}  // namespace
