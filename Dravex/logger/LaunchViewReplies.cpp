@@ -110,7 +110,11 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
     case TSM_LISTSEQUENTIAL:
         if (error) {
             ShowRequestError(this, failure.code, failure.text);
-            EndCurrentDataStep();
+            // The rows listed so far stay, and the dialog gets its controls back.
+            if (dialog && dialog->IsCurrentDataDownload())
+                EndCurrentDataStep();
+            else if (dialog)
+                EndFileListing();
         } else if (dialog) {
             if (dialog->IsCurrentDataDownload()) {
                 if (dialog->OnCurrentFilesReply(reply) == 0) {
@@ -123,10 +127,13 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
         }
         break;
     case TSM_LISTSPECIALICON:
-        if (error)
+        if (error) {
             ShowRequestError(this, failure.code, failure.text);
-        else if (dialog && dialog->OnListFilesReply(reply, true) == 0)
+            if (dialog)
+                EndFileListing();
+        } else if (dialog && dialog->OnListFilesReply(reply, true) == 0) {
             EndFileListing();
+        }
         break;
     case TSM_LOGCURRENTDATA:
         if (dialog && dialog->IsCurrentDataDownload() && dialog->OnLogCurrentDataReply(reply) == 0) {

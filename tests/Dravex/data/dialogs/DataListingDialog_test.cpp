@@ -511,19 +511,17 @@ TEST_F(DataListingTest, ListingAndEraseFaults)
         SessionFault fault;
         bool erase;
         const char* box;
-        bool closes;
     };
     const Case cases[] = {
         {comweave::TSM_LISTSESSIONS, SessionFault::Error, false,
-         "Communication Error: Error (0001) while processing request.\n\nFault", true},
-        {comweave::TSM_LISTSESSIONS, SessionFault::TimeOut, false, "Communication error: Unable to complete data download",
-         true},
+         "Communication Error: Error (0001) while processing request.\n\nFault"},
+        {comweave::TSM_LISTSESSIONS, SessionFault::TimeOut, false, "Communication error: Unable to complete data download"},
         {comweave::TSM_LISTSEQUENTIAL, SessionFault::Error, false,
-         "Communication Error: Error (0001) while processing request.\n\nFault", false},
+         "Communication Error: Error (0001) while processing request.\n\nFault"},
         {comweave::TSM_ERASESESSION, SessionFault::Error, true,
-         "Unable to clear memory: Error while attempting to clear memory.", true},
+         "Unable to clear memory: Error while attempting to clear memory."},
         {comweave::TSM_ERASESESSION, SessionFault::TimeOut, true,
-         "Communication error: Unable to complete requested command", true},
+         "Communication error: Unable to complete requested command"},
     };
     const SessionDescription a = TicksAndEvents();
     connect();
@@ -542,9 +540,9 @@ TEST_F(DataListingTest, ListingAndEraseFaults)
         if (c.fault == SessionFault::TimeOut)
             runUntil([&] { return Listing() == nullptr; }, 3000, 1000);
         else
-            waitUntil([&] { return !m_boxes.boxes().empty() && (!c.closes || Listing() == nullptr); });
+            waitUntil([&] { return !m_boxes.boxes().empty() && Listing() == nullptr; });
         EXPECT_TRUE(boxTexts().contains(QString::fromLatin1(c.box))) << boxTexts().join('\n').toStdString();
-        EXPECT_EQ(Listing() == nullptr, c.closes);
+        EXPECT_EQ(Listing(), nullptr);
         EXPECT_EQ(SessionsOnLogger(), 1u);
         if (Listing())
             Listing()->close();

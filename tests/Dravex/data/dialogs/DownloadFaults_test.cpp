@@ -66,6 +66,8 @@ const FaultCase kCases[] = {
      {QStringLiteral("Data Download: No data to download")}, false},
     {"SessionListDroppedOverSerial", Step::SessionList, comweave::TSM_LISTSESSIONS, 1, SessionFault::Drop, true,
      End::Listed, {}, false},
+    {"FileListError", Step::FileList, comweave::TSM_LISTSEQUENTIAL, 1, SessionFault::Error, false, End::Closed,
+     {kCommError, QStringLiteral("Data Download: There is no data to download")}, false},
     {"FileListShort", Step::FileList, comweave::TSM_LISTSEQUENTIAL, 1, SessionFault::Short, false, End::Closed,
      {kShortAnswer, QStringLiteral("Data Download: There is no data to download")}, false},
     {"FileListTimeOut", Step::FileList, comweave::TSM_LISTSEQUENTIAL, 1, SessionFault::TimeOut, false, End::Closed,
@@ -286,7 +288,7 @@ TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
         if (c.step == Step::FilteredHeader)
             EXPECT_TRUE(settle(filterSettled));
         else
-            EXPECT_TRUE(settle([&] { return listed() || (Listing() && !m_boxes.boxes().empty()); }));
+            EXPECT_TRUE(settle(listed));
         break;
     case End::FilterOpen: EXPECT_TRUE(settle(filterSettled)); break;
     case End::Failed:
