@@ -243,6 +243,7 @@ TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
     };
     auto listed = [&] { return Listing() && Listing()->GetStatusText() == QStringLiteral("Session List Retrieved"); };
 
+    int shown = 0;  // the downloads the tap has seen begin; outlives the tap
     StatusTap tap;
     CutBeforeNextMessage cutter(view().handle());
     const bool listing = c.step == Step::SessionList || c.step == Step::FileList || c.step == Step::SpecialList;
@@ -258,7 +259,6 @@ TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
     }
     if (c.step == Step::NextFileRequest) {
         // The first data file's request (after the HEADER) is the first "next file".
-        int shown = 0;
         tap.onText = [&](const QString& text) {
             if (text.contains(QStringLiteral(" Downloading ")) && ++shown == 1)
                 CutLink();
