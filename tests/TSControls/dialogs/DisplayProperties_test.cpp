@@ -3,7 +3,7 @@
 // carries its result back into the control.
 
 #include "ControlProperties.h"
-#include "DialogTestSupport.h"
+#include "HostedControlsTest.h"
 #include "HyperlinkProperties.h"
 #include "ImageControlProperties.h"
 #include "InstrumentControl.h"
@@ -29,38 +29,9 @@ using namespace tsc;
 using dialogtest::Find;
 using dialogtest::WhenShown;
 
-class DisplayPropertiesTest : public dialogtest::DialogTest {
+class DisplayPropertiesTest : public dialogtest::HostedControlsTest {
 protected:
-    void SetUp() override
-    {
-        DialogTest::SetUp();
-        InstallQtControlSurfaces();
-        InstallPropertyDialogs();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(300, 200);
-        m_host->show();
-        ASSERT_EQ(m_lib.Windows().AttachWindow(Key(), 0x2003), 0);
-        RegisterProbes();
-    }
-    void TearDown() override
-    {
-        m_lib.ReleaseWindowControls(Key());
-        RemovePropertyDialogs();
-        SetControlSurfaceFactory(nullptr);
-        SetPalettePictureProvider(nullptr);
-        m_host.reset();
-    }
-    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
-    template <class T = CInstrumentControl>
-    T& Add(int type)
-    {
-        int index = -1;
-        EXPECT_EQ(m_lib.AddControlToWindow(Key(), type, 0, 0, &index), 0);
-        return dynamic_cast<T&>(*m_lib.Windows().ControlAt(m_lib.Windows().FindWindow(Key()), index));
-    }
-
     tsctest::ScopedRecordingInstruments m_recording;
-    std::unique_ptr<QWidget> m_host;
 };
 
 TEST_F(DisplayPropertiesTest, TheSwitchLedTakesTheProbeChosenInItsDialog)

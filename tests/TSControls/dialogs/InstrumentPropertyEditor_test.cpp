@@ -4,7 +4,7 @@
 
 #include "ColorButton.h"
 #include "ControlProperties.h"
-#include "DialogTestSupport.h"
+#include "HostedControlsTest.h"
 #include "InstrumentControl.h"
 #include "InstrumentPropertyEditor.h"
 #include "InstrumentWidget.h"
@@ -31,23 +31,14 @@ constexpr int kInteger = 7;
 constexpr int kFlag = 3;
 constexpr int kCaption = -518;
 
-class InstrumentPropertyEditorTest : public dialogtest::DialogTest {
+class InstrumentPropertyEditorTest : public dialogtest::HostedControlsTest {
 protected:
     void SetUp() override
     {
-        DialogTest::SetUp();
-        InstallQtControlSurfaces();
-        InstallPropertyDialogs();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(300, 200);
-        m_host->show();
-        ASSERT_EQ(m_lib.Windows().AttachWindow(Key(), 0x2003), 0);
-        RegisterProbes();
-        int index = -1;
-        ASSERT_EQ(m_lib.AddControlToWindow(Key(), 17, 0, 0, &index), 0);
-        m_switch = dynamic_cast<CInstrumentControl*>(
-            m_lib.Windows().ControlAt(m_lib.Windows().FindWindow(Key()), index));
-        ASSERT_NE(m_switch, nullptr);
+        HostedControlsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_switch = &Add(17);
         PutStartValues();
     }
     void PutStartValues()
@@ -59,16 +50,6 @@ protected:
         in.PutProperty(kFlag, true);
         in.PutProperty(kNumber, 0.1);
     }
-    void TearDown() override
-    {
-        m_lib.ReleaseWindowControls(Key());
-        RemovePropertyDialogs();
-        SetControlSurfaceFactory(nullptr);
-        SetPalettePictureProvider(nullptr);
-        m_host.reset();
-    }
-    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
-
     // Opens Control Properties, presses "Extended Control Properties >>",
     // lets edit act on the editor, and closes Control Properties with Cancel.
     bool OpenEditor(std::function<void(CInstrumentPropertyEditor&)> edit)
@@ -107,7 +88,6 @@ protected:
         number->setText(QStringLiteral("2.5e3"));
     }
 
-    std::unique_ptr<QWidget> m_host;
     CInstrumentControl* m_switch = nullptr;
 };
 
