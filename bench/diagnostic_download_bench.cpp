@@ -18,6 +18,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "TransferTally.h"
 #include "RequestArrivals.h"
 
 #include <benchmark/benchmark.h>
@@ -81,9 +82,7 @@ void BM_DiagnosticDownload(benchmark::State& state)
     CFolderSettings settings;
     const QString path = QString::fromStdString(folders.root + "/log.dlf");
 
-    double transfer = 0, baseline = 0;
-    std::vector<double> ratios;
-    std::size_t blocks = 0;
+    TransferTally tally;
     for (auto _ : state) {
         logger.arrivals.Reset();
         files.scriptAnswer({path});
@@ -98,18 +97,12 @@ void BM_DiagnosticDownload(benchmark::State& state)
             break;
         }
         const auto [ms, count] = logger.arrivals.Span();
-        transfer += ms;
-        blocks = count;
+        tally.blocks = count;
         dialog.accept();
         const double bare = BareRoundTrips(logger, count);
-        baseline += bare;
-        ratios.push_back(bare > 0 ? ms / bare : 0);
+        tally.Add(ms, bare);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["blocks"] = static_cast<double>(blocks);
-    state.counters["transfer_ms"] = transfer / n;
-    state.counters["bare_round_trips_ms"] = baseline / n;
-    state.counters["ratio"] = MedianOf(ratios);
+    tally.Report(state);
     CxInitComweave();
 }
 BENCHMARK(BM_DiagnosticDownload)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();

@@ -24,6 +24,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "TransferTally.h"
 #include "RequestArrivals.h"
 
 #include <benchmark/benchmark.h>
@@ -144,9 +145,7 @@ void BM_NetUpload(benchmark::State& state)
     BuildNet(net);
     net.SetLoggerSession(&link.session);
 
-    double transfer = 0, baseline = 0;
-    std::vector<double> ratios;
-    std::size_t blocks = 0;
+    TransferTally tally;
     const std::vector<std::uint8_t> block(kNetBlock, 0x5A);
     for (auto _ : state) {
         logger.arrivals.Watch(TSM_NETSET);
@@ -161,8 +160,7 @@ void BM_NetUpload(benchmark::State& state)
             break;
         }
         const auto [ms, count] = logger.arrivals.Span();
-        transfer += ms;
-        blocks = count;
+        tally.blocks = count;
         dialog.accept();
         std::uint32_t offset = 0;
         const double bare = BareRoundTrips(logger, TSM_NETSET, count, [&](plat::WindowHandle w) {
@@ -170,14 +168,9 @@ void BM_NetUpload(benchmark::State& state)
             offset += kNetBlock;
             return sent;
         });
-        baseline += bare;
-        ratios.push_back(bare > 0 ? ms / bare : 0);
+        tally.Add(ms, bare);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["blocks"] = static_cast<double>(blocks);
-    state.counters["transfer_ms"] = transfer / n;
-    state.counters["bare_round_trips_ms"] = baseline / n;
-    state.counters["ratio"] = MedianOf(ratios);
+    tally.Report(state);
     CDravexIcon::SetCurrentNet(nullptr);
 }
 BENCHMARK(BM_NetUpload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
@@ -205,9 +198,7 @@ void BM_NetDownload(benchmark::State& state)
     CDravexIcon::SetCurrentNet(&net);
     net.SetLoggerSession(&link.session);
 
-    double transfer = 0, baseline = 0;
-    std::vector<double> ratios;
-    std::size_t blocks = 0;
+    TransferTally tally;
     for (auto _ : state) {
         logger.arrivals.Watch(TSM_NETGET);
         net.setModified(false);
@@ -224,8 +215,7 @@ void BM_NetDownload(benchmark::State& state)
             break;
         }
         const auto [ms, count] = logger.arrivals.Span();
-        transfer += ms;
-        blocks = count;
+        tally.blocks = count;
         dialog.accept();
         std::uint32_t offset = 0;
         const double bare = BareRoundTrips(logger, TSM_NETGET, count, [&](plat::WindowHandle w) {
@@ -233,14 +223,9 @@ void BM_NetDownload(benchmark::State& state)
             offset += kNetBlock;
             return sent;
         });
-        baseline += bare;
-        ratios.push_back(bare > 0 ? ms / bare : 0);
+        tally.Add(ms, bare);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["blocks"] = static_cast<double>(blocks);
-    state.counters["transfer_ms"] = transfer / n;
-    state.counters["bare_round_trips_ms"] = baseline / n;
-    state.counters["ratio"] = MedianOf(ratios);
+    tally.Report(state);
     CDravexIcon::SetCurrentNet(nullptr);
 }
 BENCHMARK(BM_NetDownload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();

@@ -23,6 +23,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "TransferTally.h"
 #include "RequestArrivals.h"
 
 #include <QLineEdit>
@@ -189,9 +190,8 @@ void BM_SessionDownload(benchmark::State& state)
     WaitFor([] { return (CxGetCommsStatus() & 4) != 0; }, std::chrono::seconds(10));
     const std::string output = folders.root + "/out.csv";
 
-    double transfer = 0, baseline = 0, converter = 0;
-    std::vector<double> ratios;
-    std::size_t blocks = 0;
+    TransferTally tally;
+    double converter = 0;
     for (auto _ : state) {
         Router router;
         router.workRoot = folders.root + "/tmp";
@@ -219,22 +219,16 @@ void BM_SessionDownload(benchmark::State& state)
         }
         const auto [first, count] = logger.arrivals.First();
         const double ms = Ms(Clock::now() - first);
-        transfer += ms;
-        blocks = count;
+        tally.blocks = count;
         router.dialog = nullptr;
         const double bare = BareRoundTrips(logger, count);
         const double convert = ConverterAlone(folders.root + "/logged");
-        baseline += bare;
         converter += convert;
-        ratios.push_back(bare > 0 ? ms / (bare + convert) : 0);
+        tally.Add(ms, bare, convert);
         std::filesystem::remove(output);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["blocks"] = static_cast<double>(blocks);
-    state.counters["transfer_ms"] = transfer / n;
-    state.counters["bare_round_trips_ms"] = baseline / n;
-    state.counters["converter_ms"] = converter / n;
-    state.counters["ratio"] = MedianOf(ratios);
+    tally.Report(state);
+    state.counters["converter_ms"] = converter / static_cast<double>(state.iterations());
     CxInitComweave();
 }
 BENCHMARK(BM_SessionDownload)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -69,18 +69,29 @@ int CControlsApp::GetProbePointCount()
     return static_cast<int>(m_probePoints.size());
 }
 
+namespace {
+
+// Fills what the caller asked for from the probe point p.
+void FillProbePointFields(const CProbePoint& p, int* id, std::string* name, int* dataType, std::string* units)
+{
+    if (id)
+        *id = p.m_nId;
+    if (name)
+        *name = p.m_strName;
+    if (dataType)
+        *dataType = static_cast<int>(p.m_nDataType);
+    if (units)
+        *units = p.m_strUnits;
+}
+
+}  // namespace
+
 int CControlsApp::GetProbePointNameUnits(int position, int* id, std::string* name, std::string* units)
 {
     std::lock_guard lock(m_dataLock);
     if (position < 0 || position >= static_cast<int>(m_probePoints.size()))
         return 4;
-    const CProbePoint& p = *m_probePoints[static_cast<std::size_t>(position)];
-    if (id)
-        *id = p.m_nId;
-    if (name)
-        *name = p.m_strName;
-    if (units)
-        *units = p.m_strUnits;
+    FillProbePointFields(*m_probePoints[static_cast<std::size_t>(position)], id, name, nullptr, units);
     return 0;
 }
 
@@ -89,39 +100,19 @@ int CControlsApp::GetProbePointNameType(int position, int* id, std::string* name
     std::lock_guard lock(m_dataLock);
     if (position < 0 || position >= static_cast<int>(m_probePoints.size()))
         return 4;
-    const CProbePoint& p = *m_probePoints[static_cast<std::size_t>(position)];
-    if (id)
-        *id = p.m_nId;
-    if (name)
-        *name = p.m_strName;
-    if (dataType)
-        *dataType = static_cast<int>(p.m_nDataType);
+    FillProbePointFields(*m_probePoints[static_cast<std::size_t>(position)], id, name, dataType, nullptr);
     return 0;
 }
 
+// Unlike the two above, a position outside the list empties the caller's fields.
 int CControlsApp::GetProbePointInfo(int position, int* id, std::string* name, int* dataType, std::string* units)
 {
     std::lock_guard lock(m_dataLock);
     if (position < 0 || position >= static_cast<int>(m_probePoints.size())) {
-        if (id)
-            *id = 0;
-        if (dataType)
-            *dataType = 0;
-        if (name)
-            name->clear();
-        if (units)
-            units->clear();
+        FillProbePointFields(CProbePoint{}, id, name, dataType, units);
         return 4;
     }
-    const CProbePoint& p = *m_probePoints[static_cast<std::size_t>(position)];
-    if (id)
-        *id = p.m_nId;
-    if (name)
-        *name = p.m_strName;
-    if (dataType)
-        *dataType = static_cast<int>(p.m_nDataType);
-    if (units)
-        *units = p.m_strUnits;
+    FillProbePointFields(*m_probePoints[static_cast<std::size_t>(position)], id, name, dataType, units);
     return 0;
 }
 

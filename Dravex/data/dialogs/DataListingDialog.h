@@ -147,6 +147,8 @@ private:
     void BeginDownload();
     int StartDownload();
     int NextSession();
+    // Makes the current session's work folder; tells the user when it cannot.
+    bool CreateCurrentWorkFolder();
     int NextFile(const std::string& folder, const std::string& sessionName);
     int RequestFirstFile();
     // Translates the entry; false while the user is asked for another output file.

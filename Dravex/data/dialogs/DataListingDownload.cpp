@@ -518,6 +518,18 @@ void CDataListingDialog::ContinueDownload()
         m_Host.endTransfer(true);
 }
 
+bool CDataListingDialog::CreateCurrentWorkFolder()
+{
+    const std::string safe = SafeSessionFolderName(m_pCurrent->name);
+    if (!safe.empty() && CreateTempSubfolder(safe.c_str()))
+        return true;
+    std::string temp;
+    GetTempFolder(temp);
+    plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(Q(temp), Q(m_pCurrent->name)),
+                         QStringLiteral("Filtered Data Download"), Buttons::Ok, Icon::None, this);
+    return false;
+}
+
 int CDataListingDialog::NextSession()
 {
     if (m_Closing)
@@ -543,14 +555,8 @@ int CDataListingDialog::NextSession()
         return 0;
     }
     m_pCurrent = &m_Sessions[static_cast<std::size_t>(index)];
-    const std::string safe = SafeSessionFolderName(m_pCurrent->name);
-    if (safe.empty() || !CreateTempSubfolder(safe.c_str())) {
-        std::string temp;
-        GetTempFolder(temp);
-        plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(Q(temp), Q(m_pCurrent->name)),
-                             QStringLiteral("Filtered Data Download"), Buttons::Ok, Icon::None, this);
+    if (!CreateCurrentWorkFolder())
         return FailDownload({});
-    }
     if (RequestFirstFile() == 0)
         return FailRequest({});
     return 1;
@@ -565,14 +571,8 @@ void CDataListingDialog::OnFilterDownload()
     if (m_pCurrent->stopTime == 0)
         FlushCurrentData(*m_pCurrent);
     m_pCurrent->name = m_pCurrent->name.substr(0, kSessionNameWidth);
-    const std::string safe = SafeSessionFolderName(m_pCurrent->name);
-    if (safe.empty() || !CreateTempSubfolder(safe.c_str())) {
-        std::string temp;
-        GetTempFolder(temp);
-        plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(Q(temp), Q(m_pCurrent->name)),
-                             QStringLiteral("Filtered Data Download"), Buttons::Ok, Icon::None, this);
+    if (!CreateCurrentWorkFolder())
         return;
-    }
     m_Filter->setEnabled(false);
     if (m_pFiltered)
         return;

@@ -211,6 +211,16 @@ void CFilteredDownloadDialog::EndWithOk()
     Close(QDialog::Accepted);
 }
 
+// A special-icon session starts at the file the listing's file counter
+// designates; any other at its HEADER, with the counter back to 0.
+std::string CFilteredDownloadDialog::FirstSessionFile(bool special)
+{
+    if (special)
+        return m_pParent->GetCurrentSessionFileName(m_pParent->FileCursor());
+    m_pParent->FileCursor() = 0;
+    return "HEADER";
+}
+
 void CFilteredDownloadDialog::OnInitDialog()
 {
     setWindowTitle(QStringLiteral("Filtered Download of %1 Data").arg(m_Name));
@@ -230,11 +240,7 @@ void CFilteredDownloadDialog::OnInitDialog()
             return;
         }
         const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
-        std::string file = "HEADER";
-        if (special)
-            file = m_pParent->GetCurrentSessionFileName(m_pParent->FileCursor());
-        else
-            m_pParent->FileCursor() = 0;
+        const std::string file = FirstSessionFile(special);
         m_HeaderOffset = 0;
         const auto& request = m_pParent->Host().requestLoggerFile;
         if (!request || !request(false, name.c_str(), file.c_str())) {
@@ -481,11 +487,7 @@ void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, con
     }
     SetStatus(QStringLiteral("Downloading from %1").arg(m_Name));
     const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
-    std::string file = "HEADER";
-    if (special)
-        file = m_pParent->GetCurrentSessionFileName(m_pParent->FileCursor());
-    else
-        m_pParent->FileCursor() = 0;
+    const std::string file = FirstSessionFile(special);
     SetStatus(QStringLiteral("Filtering %1 %2").arg(m_Name, Q(ShownFileName(file))));
     if (!m_pParent->RequestDownload(file)) {
         Box(this,

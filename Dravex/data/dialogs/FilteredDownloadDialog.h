@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CDataListingDialog;
@@ -71,6 +72,7 @@ protected:
 
 private:
     void OnInitDialog();
+    std::string FirstSessionFile(bool special);
     void ApplyTimeDefaults();
     void SetPickers(std::uint32_t time, QDateEdit* date, QTimeEdit* clock);
     std::uint32_t ReadPickers(QDateEdit* date, QTimeEdit* clock, bool& valid) const;

@@ -41,6 +41,14 @@ std::uint32_t StopOf(const SessionDescription& d)
 
 class DataListingTest : public DataDownloadTest {
 protected:
+    // Connects to a logger holding one closed session and opens its listing.
+    CDataListingDialog* OpenListingOfOneSession()
+    {
+        const SessionDescription a = TicksAndEvents();
+        connect();
+        AddSession(a, StopOf(a));
+        return OpenListing();
+    }
     // Connects to a logger that is still logging a rotary session of many
     // files into the last one; answers the session's name.
     std::string AddRotarySessionStillLogging()
@@ -72,8 +80,6 @@ TEST_F(DataListingTest, ListsSessionsWithEighteenByteRecordsAfterTheirFiles)
     // The closed session without data files gets no row.
     const QStringList rows = RowTexts(d);
     ASSERT_EQ(rows.size(), 2) << rows.join('\n').toStdString();
-    const std::uint32_t sizeA = static_cast<std::uint32_t>(std::filesystem::file_size(SessionFolder(a) / "HEADER"));
-    (void)sizeA;
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("    C\t Sequential\t 01/17/17 20:30:05  01/17/17 20:30:08\t ")))
         << rows[0].toStdString();
     EXPECT_TRUE(rows[0].endsWith(QString::fromStdString("\t " + a)));
@@ -167,10 +173,7 @@ TEST_F(DataListingTest, EraseActsOnTheSessionsTheSelectedRowsShow)
 
 TEST_F(DataListingTest, CancelledEraseLeavesEverySession)
 {
-    const SessionDescription a = TicksAndEvents();
-    connect();
-    AddSession(a, StopOf(a));
-    CDataListingDialog* d = OpenListing();
+    CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
     m_boxes.scriptAnswer(Answer::Cancel);
     Press(d, CDataListingDialog::IDC_ERASE);
@@ -182,10 +185,7 @@ TEST_F(DataListingTest, CancelledEraseLeavesEverySession)
 
 TEST_F(DataListingTest, SelectionButtonsAndFilterDownload)
 {
-    const SessionDescription a = TicksAndEvents();
-    connect();
-    AddSession(a, StopOf(a));
-    CDataListingDialog* d = OpenListing();
+    CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
     QWidget* filter = plat::ui::findControl(d, CDataListingDialog::IDC_FILTER);
     EXPECT_TRUE(filter->isEnabled());
@@ -365,10 +365,7 @@ TEST_F(DataListingTest, FailedDownloadsLeaveNoOutputAndEraseNothing)
 
 TEST_F(DataListingTest, AnOutputPathTooLongIsRefusedAndTheSessionKept)
 {
-    const SessionDescription a = TicksAndEvents();
-    connect();
-    AddSession(a, StopOf(a));
-    CDataListingDialog* d = OpenListing();
+    CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
     const std::string longName = std::string(250, 'x') + ".csv";
@@ -394,10 +391,7 @@ TEST_F(DataListingTest, AnOutputPathTooLongIsRefusedAndTheSessionKept)
 
 TEST_F(DataListingTest, AnUnknownExtensionGivesAnEmptyFileAndNoErase)
 {
-    const SessionDescription a = TicksAndEvents();
-    connect();
-    AddSession(a, StopOf(a));
-    CDataListingDialog* d = OpenListing();
+    CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
     ASSERT_NO_FATAL_FAILURE(Save(Output("out.dat"), -1, true));
@@ -657,10 +651,7 @@ TEST_F(DataListingTest, DownloadsOverASerialLine)
 // A lost answer is asked for again on the retry, and the download completes.
 TEST_F(DataListingTest, ALostAnswerIsRetriedAndTheDownloadCompletes)
 {
-    const SessionDescription a = TicksAndEvents();
-    connect();
-    AddSession(a, StopOf(a));
-    CDataListingDialog* d = OpenListing();
+    CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
     loggersim::InjectSessionFault(peer, comweave::TSM_FILEGET, 2, SessionFault::Drop);
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
