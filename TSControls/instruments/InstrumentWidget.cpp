@@ -1,5 +1,6 @@
 #include "InstrumentWidget.h"
 
+#include "AnimatedPictureWindow.h"
 #include "ControlCatalogue.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
@@ -30,7 +31,7 @@ void CInstrumentWidget::paintEvent(QPaintEvent*)
     PaintInstrument(painter, QRectF(rect()), m_pInstrument, m_strCaption);
 }
 
-CWidgetSurface::CWidgetSurface(CInstrumentWidget* widget) : m_widget(widget)
+CWidgetSurface::CWidgetSurface(QWidget* widget) : m_widget(widget)
 {
     m_last = Geometry();
 }
@@ -144,6 +145,7 @@ void InstallQtControlSurfaces()
 {
     SetControlSurfaceFactory(MakeWidgetSurface);
     SetPalettePictureProvider(MakePalettePicture);
+    SetPictureWindowFactory(MakeAnimatedPictureWindow);
 }
 
 }  // namespace tsc

@@ -27,7 +27,7 @@ private:
 
 class CWidgetSurface final : public CControlSurface {
 public:
-    explicit CWidgetSurface(CInstrumentWidget* widget);
+    explicit CWidgetSurface(QWidget* widget);
     ~CWidgetSurface() override;
 
     SurfaceRect Geometry() const override;
@@ -37,7 +37,7 @@ public:
     QWidget* Widget() const { return m_widget.data(); }
 
 private:
-    QPointer<CInstrumentWidget> m_widget;
+    QPointer<QWidget> m_widget;
     SurfaceRect m_last;  // kept for when the host has deleted the window
 };
 

@@ -20,6 +20,7 @@ constexpr PainterRow kPainters[] = {
     {"CiSevenSegmentAnalogX", PaintSevenSegmentAnalog},
     {"CiSevenSegmentIntegerX", PaintSevenSegmentInteger},
     {"CiSevenSegmentClockX", PaintSevenSegmentClock},
+    {"CiLabelX", PaintLabel},
 };
 
 void paintPlain(QPainter& painter, const QRectF& rect, const QString& caption)

@@ -1,6 +1,7 @@
 // The instruments drawn in real widgets on the offscreen platform: the
 // controls' windows in a host window, fed scans, and the palette pictures.
 
+#include "AnimatedPictureWindow.h"
 #include "ControlsApp.h"
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
@@ -54,6 +55,8 @@ protected:
     QWidget* WindowOf(int index)
     {
         auto* c = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, index));
+        if (auto* picture = c ? dynamic_cast<tsc::CAnimatedPictureWindow*>(c->Surface()) : nullptr)
+            return picture->Widget();
         auto* surface = c ? dynamic_cast<tsc::CWidgetSurface*>(c->Surface()) : nullptr;
         return surface ? surface->Widget() : nullptr;
     }

@@ -1,0 +1,102 @@
+#include "LabelProperties.h"
+
+#include "Instrument.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tsc {
+namespace {
+
+template <class T>
+T* control(const QWidget* dialog, int id)
+{
+    return static_cast<T*>(plat::ui::findControl(dialog, id));
+}
+
+}  // namespace
+
+CLabelProperties::CLabelProperties(QWidget* parent, CInstrument* label, CControlsApp& app)
+    : CPropertyDialog(parent, IDD, app), m_pLabel(label)
+{
+    setWindowTitle(QStringLiteral("Label Properties"));
+    auto* background = new QGroupBox(QStringLiteral("Background"), this);
+    auto* b = new QGridLayout(background);
+    auto* transparent = new QRadioButton(QStringLiteral("Transparent Background"), background);
+    b->addWidget(WithId(transparent, IDC_TRANSPARENT), 0, 0, 1, 2);
+    auto* coloured = new QRadioButton(QStringLiteral("Background Color:"), background);
+    b->addWidget(WithId(coloured, IDC_BACKGROUND), 1, 0);
+    b->addWidget(WithId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
+    b->addWidget(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER), 2, 0, 1, 2);
+    Body()->addWidget(background, 0, 0);
+
+    auto* text = new QGroupBox(QStringLiteral("Label Text "), this);
+    auto* t = new QGridLayout(text);
+    auto* edit = new QPlainTextEdit(text);
+    edit->setTabChangesFocus(true);
+    edit->setMinimumSize(240, 60);
+    t->addWidget(WithId(edit, IDC_TEXT), 0, 0);
+    auto* font = new QPushButton(QStringLiteral("Font..."), text);
+    t->addWidget(WithId(font, IDC_FONT), 0, 1, Qt::AlignTop);
+    Body()->addWidget(text, 1, 0);
+
+    connect(transparent, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(coloured, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
+}
+
+void CLabelProperties::showEvent(QShowEvent* event)
+{
+    if (!m_bInitialized) {
+        m_bInitialized = true;
+        if (m_pLabel)
+            m_look = ReadLabelLook(*m_pLabel);
+        control<QPlainTextEdit>(this, IDC_TEXT)->setPlainText(QString::fromStdString(m_look.caption));
+        control<QRadioButton>(this, m_look.transparent ? IDC_TRANSPARENT : IDC_BACKGROUND)->setChecked(true);
+        control<QCheckBox>(this, IDC_BORDER)->setChecked(m_look.border);
+        control<CColorButton>(this, IDC_BACK_COLOR)->SetColor(m_look.backColor);
+        UpdateEnabling();
+    }
+    CPropertyDialog::showEvent(event);
+}
+
+void CLabelProperties::UpdateEnabling()
+{
+    EnableBackgroundControls(this, IDC_BACKGROUND, IDC_BACK_COLOR, IDC_BORDER);
+}
+
+void CLabelProperties::OnFont()
+{
+    if (m_pLabel)
+        ChooseLabelFont(*m_pLabel, m_look, this);
+}
+
+void CLabelProperties::OnOK()
+{
+    QString text = control<QPlainTextEdit>(this, IDC_TEXT)->toPlainText();
+    if (text.isEmpty()) {
+        plat::ui::messageBox(QStringLiteral("The label was left blank"), QGuiApplication::applicationDisplayName(),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+        return;
+    }
+    // A label shows one line; the text is kept whole, however long.
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_look.caption = text.toStdString();
+    m_look.transparent = control<QRadioButton>(this, IDC_TRANSPARENT)->isChecked();
+    m_look.border = control<QCheckBox>(this, IDC_BORDER)->isChecked();
+    // "Automatic" is no colour an instrument knows: it gets what the button shows.
+    m_look.backColor = control<CColorButton>(this, IDC_BACK_COLOR)->ShownColor();
+    if (m_pLabel)
+        PutLabelLook(*m_pLabel, m_look);
+    accept();
+}
+
+}  // namespace tsc
