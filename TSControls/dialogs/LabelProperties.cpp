@@ -42,7 +42,8 @@ CLabelProperties::CLabelProperties(QWidget* parent, CInstrument* label, CControl
     auto* t = new QGridLayout(text);
     auto* edit = new QPlainTextEdit(text);
     edit->setTabChangesFocus(true);
-    edit->setMinimumSize(240, 60);
+    edit->setMinimumWidth(240);
+    edit->setFixedHeight(72);
     t->addWidget(WithId(edit, IDC_TEXT), 0, 0);
     auto* font = new QPushButton(QStringLiteral("Font..."), text);
     t->addWidget(WithId(font, IDC_FONT), 0, 1, Qt::AlignTop);

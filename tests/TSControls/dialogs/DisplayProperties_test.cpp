@@ -10,15 +10,18 @@
 #include "InstrumentPropertyEditor.h"
 #include "InstrumentIds.h"
 #include "InstrumentWidget.h"
+#include "LabelProperties.h"
 #include "PropertyDialogRunners.h"
 #include "RecordingInstrument.h"
 #include "Seg7Properties.h"
 #include "TextControls.h"
+#include "TogglingTextProperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -198,6 +201,50 @@ TEST_F(DisplayPropertiesTest, TheImageControlTakesThePictureChosenOnlyInEditMode
     EXPECT_EQ(source(), missing.toStdString());
     EXPECT_EQ(control.GetWidth(), 176);
     EXPECT_EQ(control.GetHeight(), 70);
+}
+
+TEST_F(DisplayPropertiesTest, TheLabelsDialogPutsIntoItsInstrumentOnly)
+{
+    auto& control = Add<CLabelButton>(5);
+    const std::string before = control.BuildValuesXml();
+    WhenShown<CLabelProperties>([&](CLabelProperties& d) {
+        EXPECT_EQ(d.parentWidget(), m_host.get());
+        EXPECT_EQ(Find<QPlainTextEdit>(&d, CLabelProperties::IDC_TEXT)->toPlainText(), "Label");
+        Find<QPlainTextEdit>(&d, CLabelProperties::IDC_TEXT)->setPlainText(QStringLiteral("Boiler room"));
+        Find<QPushButton>(&d, IDOK)->click();
+    });
+    EXPECT_EQ(control.DisplayProperties(Key()), 0);
+    EXPECT_EQ(control.Instrument()->GetText(-518), "Boiler room");
+    EXPECT_NE(control.BuildValuesXml(), before);
+}
+
+TEST_F(DisplayPropertiesTest, TheTogglingTextTakesBackItsDialogsSettingsAndShowsThem)
+{
+    EditMode(true);
+    auto& control = Add<CTogglingTextButton>(9);
+    control.m_ProbePoint = 12;
+    control.SetState(1);
+    auto run = [&](int button) {
+        WhenShown<CTogglingTextProperties>([button](CTogglingTextProperties& d) {
+            EXPECT_EQ(d.m_settings.probe, 12);
+            EXPECT_EQ(Find<QLineEdit>(&d, CTogglingTextProperties::IDC_ABOVE_TEXT)->text(), "Above Threshold");
+            Find<QLineEdit>(&d, CTogglingTextProperties::IDC_ABOVE_TEXT)->setText(QStringLiteral("Pump on"));
+            Find<QComboBox>(&d, IDC_PROBE_LIST)->setCurrentIndex(0);
+            Find<QCheckBox>(&d, CTogglingTextProperties::IDC_BORDER)->setChecked(true);
+            Find<QPushButton>(&d, button)->click();
+        });
+        EXPECT_EQ(control.DisplayProperties(Key()), 0);
+    };
+    run(IDCANCEL);
+    EXPECT_EQ(control.m_Above.message, "Above Threshold");
+    EXPECT_EQ(control.m_ProbePoint, 12);
+    EXPECT_EQ(control.Instrument()->GetInt(3), 0);
+    run(IDOK);
+    EXPECT_EQ(control.m_Above.message, "Pump on");
+    EXPECT_EQ(control.m_ProbePoint, 3);
+    EXPECT_TRUE(control.m_bBorder);
+    EXPECT_EQ(control.Instrument()->GetInt(3), 3);
+    EXPECT_EQ(control.Instrument()->GetText(-518), "Pump on");
 }
 
 TEST_F(DisplayPropertiesTest, TypesWithoutASharedDialogShowNothing)

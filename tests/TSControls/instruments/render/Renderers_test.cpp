@@ -5,6 +5,7 @@
 #include "ControlsApp.h"
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
+#include "QtTestApp.h"
 #include "Screenshot.h"
 #include "render/InstrumentRenderer.h"
 
@@ -22,11 +23,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "tscontrols_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return qtTestApp();
 }
 
 class InstrumentWindows : public ::testing::Test {
