@@ -16,6 +16,9 @@ class CInstrument;
 class CInstrumentWidget : public QWidget {
 public:
     CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption);
+    // Repaints after a change of the instrument; an instrument that covers
+    // its window wholly is painted without the host window beneath.
+    void InstrumentChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

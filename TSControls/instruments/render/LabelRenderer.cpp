@@ -30,12 +30,17 @@ void paintSunkenEdge(QPainter& painter, const QRect& box)
 
 }  // namespace
 
+bool LabelIsOpaque(const CInstrument& instrument)
+{
+    return !instrument.GetBool(dispid::label::Transparent);
+}
+
 void PaintLabel(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
     using namespace dispid;
     painter.save();
     const QRect box = rect.toAlignedRect();
-    if (!instrument.GetBool(label::Transparent))
+    if (LabelIsOpaque(instrument))
         painter.fillRect(box, ColorFromColorRef(static_cast<COLORREF>(instrument.GetInt(label::BackColor))));
     QRect inside = box;
     if (instrument.GetInt(label::Border) == k3DBorder) {

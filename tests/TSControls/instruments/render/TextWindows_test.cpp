@@ -109,8 +109,11 @@ TEST_F(TextWindows, EachShowsItsSettingsFromItsFirstShowing)
     EXPECT_EQ(Pixel(10, 10), QColor(160, 160, 160));
     EXPECT_EQ(Pixel(87, 47), QColor(255, 255, 255));
     EXPECT_EQ(Pixel(110, 10), QColor(255, 255, 255));
-    // The transparent label shows the host through it.
+    // The transparent label shows the host through it; an opaque one is
+    // painted without the host beneath.
     EXPECT_EQ(Pixel(85, 135), QColor(200, 210, 220));
+    EXPECT_FALSE(WindowOf(plain)->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_TRUE(WindowOf(label)->testAttribute(Qt::WA_OpaquePaintEvent));
     // The toggling text: the below colours, then the above ones.
     EXPECT_EQ(Pixel(365, 65), QColor(255, 255, 255));
     Update(70);
