@@ -14,9 +14,9 @@
 #include "ControlWindowList.h"
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
+#include "PaintCounter.h"
 #include "TSControls.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -31,19 +31,6 @@ namespace {
 
 constexpr int kTexts = 50;
 constexpr int kProbe = 1;
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 struct Page {
     std::unique_ptr<QWidget> host;
@@ -72,7 +59,7 @@ struct Page {
             auto* control = dynamic_cast<tsc::CInstrumentControl*>(
                 tsc::CControlsApp::Instance().Windows().ControlAt(0, index));
             if (auto* surface = control ? dynamic_cast<tsc::CWidgetSurface*>(control->Surface()) : nullptr)
-                surface->Widget()->installEventFilter(&counter);
+                counter.Watch(surface->Widget());
         }
         QCoreApplication::processEvents();
     }

@@ -20,16 +20,6 @@ namespace tsc {
 
 const QString CHyperlinkProperties::kDefaultAddress = QString::fromLatin1(kHyperlinkPlaceholder);
 
-namespace {
-
-template <class T>
-T* control(const QWidget* dialog, int id)
-{
-    return static_cast<T*>(plat::ui::findControl(dialog, id));
-}
-
-}  // namespace
-
 CHyperlinkProperties::CHyperlinkProperties(QWidget* parent, CInstrument* hostedLabel, CControlsApp& app)
     : CPropertyDialog(parent, IDD, app), m_pLabel(hostedLabel)
 {
@@ -71,12 +61,10 @@ void CHyperlinkProperties::showEvent(QShowEvent* event)
         if (m_pLabel)
             m_look = ReadLabelLook(*m_pLabel);
         m_strLabel = QString::fromStdString(m_look.caption);
-        control<QLineEdit>(this, IDC_LINK)->setText(m_strLink);
-        control<QCheckBox>(this, IDC_WEB_ICON)->setChecked(m_bWebIcon != 0);
-        control<QLineEdit>(this, IDC_LABEL)->setText(m_strLabel);
-        control<QRadioButton>(this, m_look.transparent ? IDC_TRANSPARENT : IDC_BACKGROUND)->setChecked(true);
-        control<QCheckBox>(this, IDC_BORDER)->setChecked(m_look.border);
-        control<CColorButton>(this, IDC_BACK_COLOR)->SetColor(m_look.backColor);
+        Control<QLineEdit>(IDC_LINK)->setText(m_strLink);
+        Control<QCheckBox>(IDC_WEB_ICON)->setChecked(m_bWebIcon != 0);
+        Control<QLineEdit>(IDC_LABEL)->setText(m_strLabel);
+        ShowLabelBackground(this, kBackground, m_look);
         UpdateEnabling();
     }
     CPropertyDialog::showEvent(event);
@@ -84,13 +72,13 @@ void CHyperlinkProperties::showEvent(QShowEvent* event)
 
 void CHyperlinkProperties::UpdateEnabling()
 {
-    EnableBackgroundControls(this, IDC_BACKGROUND, IDC_BACK_COLOR, IDC_BORDER);
-    control<QPushButton>(this, IDC_BROWSER)->setEnabled(!control<QCheckBox>(this, IDC_WEB_ICON)->isChecked());
+    EnableBackgroundControls(this, kBackground);
+    Control<QPushButton>(IDC_BROWSER)->setEnabled(!Control<QCheckBox>(IDC_WEB_ICON)->isChecked());
 }
 
 void CHyperlinkProperties::OnLabelChanged()
 {
-    QLineEdit* edit = control<QLineEdit>(this, IDC_LABEL);
+    QLineEdit* edit = Control<QLineEdit>(IDC_LABEL);
     m_strLabel = edit->text();
     if (m_strLabel.size() > kLabelLimit) {
         // Kept literally: the text is never a format.
@@ -113,7 +101,7 @@ void CHyperlinkProperties::OnFont()
 
 void CHyperlinkProperties::OnBrowser()
 {
-    QString link = control<QLineEdit>(this, IDC_LINK)->text().trimmed();
+    QString link = Control<QLineEdit>(IDC_LINK)->text().trimmed();
     if (link.isEmpty())
         link = kDefaultAddress;
     // Only web addresses: a link is page data, and a file or a program named
@@ -134,19 +122,16 @@ void CHyperlinkProperties::OnBrowser()
 
 void CHyperlinkProperties::OnOK()
 {
-    m_strLink = control<QLineEdit>(this, IDC_LINK)->text();
-    m_bWebIcon = control<QCheckBox>(this, IDC_WEB_ICON)->isChecked() ? 1 : 0;
-    m_strLabel = control<QLineEdit>(this, IDC_LABEL)->text();
+    m_strLink = Control<QLineEdit>(IDC_LINK)->text();
+    m_bWebIcon = Control<QCheckBox>(IDC_WEB_ICON)->isChecked() ? 1 : 0;
+    m_strLabel = Control<QLineEdit>(IDC_LABEL)->text();
     if (m_strLink.isEmpty()) {
         plat::ui::messageBox(QStringLiteral("The link was left blank"), QGuiApplication::applicationDisplayName(),
                              plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
         return;
     }
     m_look.caption = m_strLabel.toStdString();
-    m_look.transparent = !control<QRadioButton>(this, IDC_BACKGROUND)->isChecked();
-    m_look.border = control<QCheckBox>(this, IDC_BORDER)->isChecked();
-    // "Automatic" is no colour an instrument knows: it gets what the button shows.
-    m_look.backColor = control<CColorButton>(this, IDC_BACK_COLOR)->ShownColor();
+    TakeLabelBackground(this, kBackground, m_look);
     if (m_pLabel)
         PutLabelLook(*m_pLabel, m_look);
     accept();

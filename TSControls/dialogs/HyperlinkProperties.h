@@ -23,6 +23,7 @@ public:
     static constexpr int IDC_BACKGROUND = 21945;
     static constexpr int IDC_BACK_COLOR = 2023;
     static constexpr int IDC_BORDER = 2069;
+    static constexpr BackgroundControls kBackground{IDC_TRANSPARENT, IDC_BACKGROUND, IDC_BACK_COLOR, IDC_BORDER};
     static constexpr int kLabelLimit = 32;
 
     // The label instrument's properties.

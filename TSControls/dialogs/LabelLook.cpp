@@ -1,5 +1,6 @@
 #include "LabelLook.h"
 
+#include "ColorButton.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 
@@ -44,13 +45,36 @@ bool ChooseLabelFont(CInstrument& label, LabelLook& look, QWidget* parent)
     return true;
 }
 
-void EnableBackgroundControls(QWidget* dialog, int backgroundRadio, int colourButton, int borderCheck)
+namespace {
+
+template <class T>
+T* control(const QWidget* dialog, int id)
 {
-    auto* radio = qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, backgroundRadio));
-    const bool coloured = radio && radio->isChecked();
-    for (const int id : {colourButton, borderCheck})
-        if (QWidget* w = plat::ui::findControl(dialog, id))
-            w->setEnabled(coloured);
+    return static_cast<T*>(plat::ui::findControl(dialog, id));
+}
+
+}  // namespace
+
+void ShowLabelBackground(QWidget* dialog, const BackgroundControls& ids, const LabelLook& look)
+{
+    control<QAbstractButton>(dialog, look.transparent ? ids.transparentRadio : ids.colourRadio)->setChecked(true);
+    control<QAbstractButton>(dialog, ids.borderCheck)->setChecked(look.border);
+    control<CColorButton>(dialog, ids.colourButton)->SetColor(look.backColor);
+    EnableBackgroundControls(dialog, ids);
+}
+
+void TakeLabelBackground(const QWidget* dialog, const BackgroundControls& ids, LabelLook& look)
+{
+    look.transparent = !control<QAbstractButton>(dialog, ids.colourRadio)->isChecked();
+    look.border = control<QAbstractButton>(dialog, ids.borderCheck)->isChecked();
+    look.backColor = control<CColorButton>(dialog, ids.colourButton)->ShownColor();
+}
+
+void EnableBackgroundControls(QWidget* dialog, const BackgroundControls& ids)
+{
+    const bool coloured = control<QAbstractButton>(dialog, ids.colourRadio)->isChecked();
+    for (const int id : {ids.colourButton, ids.borderCheck})
+        plat::ui::findControl(dialog, id)->setEnabled(coloured);
 }
 
 }  // namespace tsc

@@ -30,8 +30,23 @@ void PutLabelLook(CInstrument& label, const LabelLook& look);
 // are put into the label at once and into look. True on OK.
 bool ChooseLabelFont(CInstrument& label, LabelLook& look, QWidget* parent);
 
+// A dialog's background controls: the radio buttons "Transparent
+// Background" and "Background Color:", the colour button and "Show 3D
+// Border", by control id.
+struct BackgroundControls {
+    int transparentRadio;
+    int colourRadio;
+    int colourButton;
+    int borderCheck;
+};
+
+// Shows the look's background in the controls, and enables them by it.
+void ShowLabelBackground(QWidget* dialog, const BackgroundControls& ids, const LabelLook& look);
+// Takes the background the controls show into look; "Automatic" gives the
+// colour the button shows, since no instrument knows it.
+void TakeLabelBackground(const QWidget* dialog, const BackgroundControls& ids, LabelLook& look);
 // The border check box and the colour button are for a coloured
 // background only.
-void EnableBackgroundControls(QWidget* dialog, int backgroundRadio, int colourButton, int borderCheck);
+void EnableBackgroundControls(QWidget* dialog, const BackgroundControls& ids);
 
 }  // namespace tsc

@@ -2,7 +2,6 @@
 
 #include "Instrument.h"
 
-#include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -14,15 +13,6 @@
 #include <QRadioButton>
 
 namespace tsc {
-namespace {
-
-template <class T>
-T* control(const QWidget* dialog, int id)
-{
-    return static_cast<T*>(plat::ui::findControl(dialog, id));
-}
-
-}  // namespace
 
 CLabelProperties::CLabelProperties(QWidget* parent, CInstrument* label, CControlsApp& app)
     : CPropertyDialog(parent, IDD, app), m_pLabel(label)
@@ -49,8 +39,8 @@ CLabelProperties::CLabelProperties(QWidget* parent, CInstrument* label, CControl
     t->addWidget(WithId(font, IDC_FONT), 0, 1, Qt::AlignTop);
     Body()->addWidget(text, 1, 0);
 
-    connect(transparent, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
-    connect(coloured, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    for (QRadioButton* radio : {transparent, coloured})
+        connect(radio, &QRadioButton::toggled, this, [this] { EnableBackgroundControls(this, kBackground); });
     connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
 }
 
@@ -60,18 +50,10 @@ void CLabelProperties::showEvent(QShowEvent* event)
         m_bInitialized = true;
         if (m_pLabel)
             m_look = ReadLabelLook(*m_pLabel);
-        control<QPlainTextEdit>(this, IDC_TEXT)->setPlainText(QString::fromStdString(m_look.caption));
-        control<QRadioButton>(this, m_look.transparent ? IDC_TRANSPARENT : IDC_BACKGROUND)->setChecked(true);
-        control<QCheckBox>(this, IDC_BORDER)->setChecked(m_look.border);
-        control<CColorButton>(this, IDC_BACK_COLOR)->SetColor(m_look.backColor);
-        UpdateEnabling();
+        Control<QPlainTextEdit>(IDC_TEXT)->setPlainText(QString::fromStdString(m_look.caption));
+        ShowLabelBackground(this, kBackground, m_look);
     }
     CPropertyDialog::showEvent(event);
-}
-
-void CLabelProperties::UpdateEnabling()
-{
-    EnableBackgroundControls(this, IDC_BACKGROUND, IDC_BACK_COLOR, IDC_BORDER);
 }
 
 void CLabelProperties::OnFont()
@@ -82,7 +64,7 @@ void CLabelProperties::OnFont()
 
 void CLabelProperties::OnOK()
 {
-    QString text = control<QPlainTextEdit>(this, IDC_TEXT)->toPlainText();
+    QString text = Control<QPlainTextEdit>(IDC_TEXT)->toPlainText();
     if (text.isEmpty()) {
         plat::ui::messageBox(QStringLiteral("The label was left blank"), QGuiApplication::applicationDisplayName(),
                              plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
@@ -91,10 +73,7 @@ void CLabelProperties::OnOK()
     // A label shows one line; the text is kept whole, however long.
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_look.caption = text.toStdString();
-    m_look.transparent = control<QRadioButton>(this, IDC_TRANSPARENT)->isChecked();
-    m_look.border = control<QCheckBox>(this, IDC_BORDER)->isChecked();
-    // "Automatic" is no colour an instrument knows: it gets what the button shows.
-    m_look.backColor = control<CColorButton>(this, IDC_BACK_COLOR)->ShownColor();
+    TakeLabelBackground(this, kBackground, m_look);
     if (m_pLabel)
         PutLabelLook(*m_pLabel, m_look);
     accept();

@@ -21,6 +21,7 @@ public:
     static constexpr int IDC_BACKGROUND = 21945;
     static constexpr int IDC_BACK_COLOR = 2023;
     static constexpr int IDC_BORDER = 22001;
+    static constexpr BackgroundControls kBackground{IDC_TRANSPARENT, IDC_BACKGROUND, IDC_BACK_COLOR, IDC_BORDER};
 
     CLabelProperties(QWidget* parent, CInstrument* label, CControlsApp& app);
 
@@ -33,8 +34,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void UpdateEnabling();
-
     CInstrument* m_pLabel;
     bool m_bInitialized = false;
 };

@@ -26,12 +26,6 @@ constexpr int kFaceLimit = 31;
 constexpr int kBold = 700;
 constexpr int kNormal = 400;
 
-template <class T>
-T* control(const QWidget* dialog, int id)
-{
-    return static_cast<T*>(plat::ui::findControl(dialog, id));
-}
-
 QFont toQFont(const FontDescription& d, int pixelsPerInch)
 {
     QFont font(QString::fromStdString(d.faceName));
@@ -158,9 +152,9 @@ void CTogglingTextProperties::showEvent(QShowEvent* event)
         SetUpProbeControls(ProbeFill::IdNameUnits, m_settings.probe);
         m_belowFont = DescribeFont(m_settings.below, PixelsPerInch());
         m_aboveFont = DescribeFont(m_settings.above, PixelsPerInch());
-        control<CColorButton>(this, IDC_BELOW_COLOR)->SetColor(static_cast<COLORREF>(m_settings.below.backgroundColor));
-        control<CColorButton>(this, IDC_ABOVE_COLOR)->SetColor(static_cast<COLORREF>(m_settings.above.backgroundColor));
-        control<QCheckBox>(this, IDC_BORDER)->setChecked(m_pLabel && m_pLabel->GetInt(dispid::label::Border) != 0);
+        Control<CColorButton>(IDC_BELOW_COLOR)->SetColor(static_cast<COLORREF>(m_settings.below.backgroundColor));
+        Control<CColorButton>(IDC_ABOVE_COLOR)->SetColor(static_cast<COLORREF>(m_settings.above.backgroundColor));
+        Control<QCheckBox>(IDC_BORDER)->setChecked(m_pLabel && m_pLabel->GetInt(dispid::label::Border) != 0);
         plat::ui::DataExchange dx(this, false);
         QString below = QString::fromStdString(m_settings.below.message);
         QString above = QString::fromStdString(m_settings.above.message);
@@ -211,11 +205,11 @@ void CTogglingTextProperties::OnOK()
         m_settings.probe = SelectedProbeData();
         m_settings.below.message = oneLine(below).toStdString();
         m_settings.above.message = oneLine(above).toStdString();
-        m_settings.below.backgroundColor = static_cast<int>(control<CColorButton>(this, IDC_BELOW_COLOR)->ShownColor());
-        m_settings.above.backgroundColor = static_cast<int>(control<CColorButton>(this, IDC_ABOVE_COLOR)->ShownColor());
+        m_settings.below.backgroundColor = static_cast<int>(Control<CColorButton>(IDC_BELOW_COLOR)->ShownColor());
+        m_settings.above.backgroundColor = static_cast<int>(Control<CColorButton>(IDC_ABOVE_COLOR)->ShownColor());
         TakeFontDescription(m_belowFont, PixelsPerInch(), m_settings.below);
         TakeFontDescription(m_aboveFont, PixelsPerInch(), m_settings.above);
-        m_settings.border = control<QCheckBox>(this, IDC_BORDER)->isChecked();
+        m_settings.border = Control<QCheckBox>(IDC_BORDER)->isChecked();
         if (m_pLabel)
             m_pLabel->PutProperty(dispid::label::Border, m_settings.border ? 3 : 0);
     }

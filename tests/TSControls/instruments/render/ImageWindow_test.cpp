@@ -2,12 +2,9 @@
 // built-in picture, files given by the host or named by a page, and an
 // animated GIF playing on the manual clock.
 
-#include "AnimatedPictureWindow.h"
-#include "ControlsApp.h"
 #include "GifBuilder.h"
+#include "HostWindowTest.h"
 #include "ImageControl.h"
-#include "InstrumentWidget.h"
-#include "QtTestApp.h"
 #include "Screenshot.h"
 
 #include "plat/Clock.h"
@@ -16,11 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QWidget>
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 namespace {
@@ -42,52 +35,23 @@ void Write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-class ImageWindow : public ::testing::Test {
+class ImageWindow : public HostWindowTest {
 protected:
+    ImageWindow() : HostWindowTest({420, 100}, QColor(200, 210, 220), 0x1001) {}
     void SetUp() override
     {
-        qtTestApp();
-        tsc::InstallQtControlSurfaces();
-        m_lib = std::make_unique<tsc::CControlsApp>();
-        m_lib->EnsureInitialized();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(420, 100);
-        m_host->setAutoFillBackground(true);
-        m_host->setPalette(QPalette(QColor(200, 210, 220)));
-        m_host->show();
-        ASSERT_EQ(m_lib->Windows().AttachWindow(Key(), 0x1001), 0);
+        HostWindowTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
     }
-    void TearDown() override
-    {
-        m_lib.reset();
-        m_host.reset();
-        tsc::SetControlSurfaceFactory(nullptr);
-        tsc::SetPalettePictureProvider(nullptr);
-    }
-    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
-    tsc::CImageControl& Add(int x, int y)
-    {
-        int index = -1;
-        EXPECT_EQ(m_lib->AddControlToWindow(Key(), 25, x, y, &index), 0);
-        return dynamic_cast<tsc::CImageControl&>(*m_lib->Windows().ControlAt(0, index));
-    }
+    tsc::CImageControl& Add(int x, int y) { return HostWindowTest::Add<tsc::CImageControl>(25, x, y); }
     static CAnimatedPicture* WindowOf(tsc::CImageControl& c)
     {
-        auto* window = dynamic_cast<tsc::CAnimatedPictureWindow*>(c.Surface());
-        return window ? window->Widget() : nullptr;
+        return qobject_cast<CAnimatedPicture*>(HostWindowTest::WindowOf(&c));
     }
     static QSize Size(tsc::CImageControl& c) { return {c.GetWidth(), c.GetHeight()}; }
-    QColor Pixel(int x, int y)
-    {
-        QApplication::processEvents();
-        return m_host->grab().toImage().pixelColor(x, y);
-    }
 
     plat::ManualClock m_clock;
     plat::ScopedClock m_useClock{m_clock};
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<tsc::CControlsApp> m_lib;
     QTemporaryDir m_dir;
 };
 

@@ -2,74 +2,25 @@
 // offscreen platform: what each shows from its first showing, the toggling
 // text in both states, and the paints a change causes.
 
-#include "ControlsApp.h"
+#include "HostWindowTest.h"
 #include "InstrumentFont.h"
-#include "InstrumentWidget.h"
-#include "QtTestApp.h"
+#include "PaintCounter.h"
 #include "Screenshot.h"
 #include "TextControls.h"
 
-#include <QEvent>
 #include <QImage>
-#include <QWidget>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-// Counts the paint events of a window.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* window) { window->installEventFilter(this); }
-    int paints = 0;
-
+class TextWindows : public HostWindowTest {
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-class TextWindows : public ::testing::Test {
-protected:
+    TextWindows() : HostWindowTest({400, 170}, QColor(200, 210, 220)) {}
     void SetUp() override
     {
-        qtTestApp();
-        tsc::InstallQtControlSurfaces();
-        m_lib = std::make_unique<tsc::CControlsApp>();
-        m_lib->EnsureInitialized();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(400, 170);
-        m_host->setAutoFillBackground(true);
-        m_host->setPalette(QPalette(QColor(200, 210, 220)));
-        m_host->show();
-        ASSERT_EQ(m_lib->Windows().AttachWindow(Key(), 0x2003), 0);
+        HostWindowTest::SetUp();
         ASSERT_EQ(m_lib->AddProbePoint(4, "Level", "m", 3), 0);
     }
-    void TearDown() override
-    {
-        m_lib.reset();
-        m_host.reset();
-        tsc::SetControlSurfaceFactory(nullptr);
-        tsc::SetPalettePictureProvider(nullptr);
-    }
-    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
-    template <class T>
-    T& Add(int type, int x, int y)
-    {
-        int index = -1;
-        EXPECT_EQ(m_lib->AddControlToWindow(Key(), type, x, y, &index), 0);
-        return dynamic_cast<T&>(*m_lib->Windows().ControlAt(0, index));
-    }
-    static QWidget* WindowOf(tsc::CInstrumentControl& c)
-    {
-        auto* surface = dynamic_cast<tsc::CWidgetSurface*>(c.Surface());
-        return surface ? surface->Widget() : nullptr;
-    }
+    static QWidget* WindowOf(tsc::CInstrumentControl& c) { return HostWindowTest::WindowOf(&c); }
     void Update(int raw)
     {
         ++m_time;
@@ -79,10 +30,7 @@ protected:
         ASSERT_EQ(m_lib->UpdateControlValues(m_time), 0);
         QApplication::processEvents();
     }
-    QColor Pixel(int x, int y) { return m_host->grab().toImage().pixelColor(x, y); }
 
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<tsc::CControlsApp> m_lib;
     std::int64_t m_time = 1000;
 };
 
