@@ -418,7 +418,7 @@ int CInstrumentControl::LoadFromSettings(const char* text)
             CInstrumentControl::MoveTo(GetLeft(), number);
         } else if (sameName(tag, "WIDTH") || sameName(tag, "HEIGHT")) {
             const bool width = sameName(tag, "WIDTH");
-            const int id = SizeProperty(width);
+            const int id = m_pInstrument ? SizeProperty(width) : 0;
             if (id)
                 m_pInstrument->PutProperty(id, number);
             else if (width)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <string>
@@ -66,6 +67,17 @@ TEST_F(ImageWindow, ThePictureIsTheBuiltInOneUntilAFileLoads)
     EXPECT_EQ(window->GetSize(), QSize(176, 70));
     EXPECT_EQ(Size(image), QSize(30, 30));
     EXPECT_EQ(window->geometry(), QRect(10, 10, 30, 30));
+    // A left click is told with the window's id; nothing acts on it.
+    int clicked = 0, code = 0;
+    QObject::connect(window, &CAnimatedPicture::notify, [&](int id, int what) {
+        clicked = id;
+        code = what;
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(15, 15), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    EXPECT_EQ(clicked, 601);
+    EXPECT_EQ(code, 0x8200);
 
     // A file that is not there: the built-in picture, at its own size.
     EXPECT_EQ(image.SetFilename(m_dir.filePath(QStringLiteral("none.gif")).toUtf8().constData()), 0);
