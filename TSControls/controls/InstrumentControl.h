@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+class CXmlParser;
+
 namespace tsc {
 
 // How a control type is made and placed.
@@ -58,9 +60,10 @@ public:
     int Repaint() override;
     int GetProbePoint(int* probe) override;
 
-    // The settings document.
-    std::string BuildValuesXml();
-    int LoadValuesXml(const std::string& text);
+    // The settings document; kinds with a document of their own replace
+    // both.
+    virtual std::string BuildValuesXml();
+    virtual int LoadValuesXml(const std::string& text);
 
     CInstrument* Instrument() const { return m_pInstrument.get(); }
     CControlSurface* Surface() const { return m_pSurface.get(); }
@@ -82,6 +85,20 @@ protected:
     virtual void PutCreationDefaults() {}
     // The type the control answers (LEDs and bars change with their settings).
     virtual int CurrentType() const { return m_setup.type; }
+    // The window Create makes; kinds with a window of their own replace it.
+    virtual std::unique_ptr<CControlSurface> MakeSurface(const SurfaceRequest& request)
+    {
+        return CreateControlSurface(request);
+    }
+
+    // For documents of their own: moves into the VALUES element of the
+    // text (escaped or not); false when there is none.
+    static bool OpenValuesDocument(CXmlParser& xml, const std::string& text);
+    // Adds ExtendedSettings with the property set, when the exchange gives
+    // one; and loads one into the instrument, which keeps what it had when
+    // that fails.
+    void AddExtendedSettings(CXmlParser& xml);
+    void LoadExtendedSettings(const std::string& text);
 
     const ControlTypeSetup& m_setup;
 

@@ -7,7 +7,9 @@
 #include "ImageControlProperties.h"
 #include "InstrumentControl.h"
 #include "InstrumentPropertyEditor.h"
+#include "PlotterProperties.h"
 #include "PropertyDialogRegistry.h"
+#include "ScrollingChartProperties.h"
 #include "Seg7Properties.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
@@ -128,6 +130,8 @@ struct Row {
 constexpr Row kRows[] = {
     {4, runHyperlinkProperties}, {17, runControlProperties}, {22, runSeg7Properties},
     {23, runSeg7Properties},     {24, runSeg7Properties},    {25, runImageProperties},
+    {7, RunPlotterProperties},
+    {29, RunScrollingChartProperties},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ControlCatalogue.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
+#include "ScrollingChartWnd.h"
 #include "render/InstrumentRenderer.h"
 
 #include "plat/ui/ControlId.h"
@@ -144,6 +145,7 @@ void InstallQtControlSurfaces()
 {
     SetControlSurfaceFactory(MakeWidgetSurface);
     SetPalettePictureProvider(MakePalettePicture);
+    InstallScrollingChartWindows();
 }
 
 }  // namespace tsc

@@ -20,6 +20,7 @@ constexpr PainterRow kPainters[] = {
     {"CiSevenSegmentAnalogX", PaintSevenSegmentAnalog},
     {"CiSevenSegmentIntegerX", PaintSevenSegmentInteger},
     {"CiSevenSegmentClockX", PaintSevenSegmentClock},
+    {"CiPlotX", PaintPlot},
 };
 
 void paintPlain(QPainter& painter, const QRectF& rect, const QString& caption)

@@ -28,5 +28,6 @@ void PaintArrowLed(QPainter& painter, const QRectF& rect, const CInstrument& ins
 void PaintSevenSegmentAnalog(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintSevenSegmentInteger(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintSevenSegmentClock(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintPlot(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 
 }  // namespace tsc

@@ -5,6 +5,7 @@
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
 #include "Screenshot.h"
+#include "ScrollingChartWnd.h"
 #include "render/InstrumentRenderer.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ protected:
     QWidget* WindowOf(int index)
     {
         auto* c = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, index));
+        if (auto* chart = c ? dynamic_cast<tsc::CChartWidgetWindow*>(c->Surface()) : nullptr)
+            return chart->Window();
         auto* surface = c ? dynamic_cast<tsc::CWidgetSurface*>(c->Surface()) : nullptr;
         return surface ? surface->Widget() : nullptr;
     }
