@@ -112,6 +112,7 @@ CPlotterProperties::CPlotterProperties(QWidget* parent, CPlotter& plotter, CCont
     m_pChannels->setColumnWidth(1, 205);
     m_pChannels->setColumnWidth(2, 70);
     m_pChannels->header()->setDefaultAlignment(Qt::AlignLeft);
+    m_pChannels->header()->setStretchLastSection(false);
     m_pChannels->setItemDelegate(new ChannelSwatchDelegate(plotter, m_pChannels));
     m_pChannels->setMinimumSize(340, 120);
     groupLayout->addWidget(m_pChannels);
@@ -142,6 +143,7 @@ CPlotterProperties::CPlotterProperties(QWidget* parent, CPlotter& plotter, CCont
     Body()->addWidget(button(this, "Change", IDC_CHANGE_X), 3, 1);
     Body()->addWidget(WithId(m_pYRange, IDC_Y_RANGE), 4, 0);
     Body()->addWidget(button(this, "Change", IDC_CHANGE_Y), 4, 1);
+    Body()->setColumnStretch(0, 1);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);

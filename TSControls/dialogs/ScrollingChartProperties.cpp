@@ -98,6 +98,7 @@ CScrollingChartProperties::CScrollingChartProperties(QWidget* parent, CScrolling
     m_pList->setColumnWidth(1, 150);
     m_pList->setColumnWidth(2, 50);
     m_pList->header()->setDefaultAlignment(Qt::AlignLeft);
+    m_pList->header()->setStretchLastSection(false);
     m_pList->setMinimumSize(270, 160);
     Body()->addWidget(m_pList, 1, 0);
 

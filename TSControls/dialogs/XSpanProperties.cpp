@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
-#include <climits>
 #include <cstdlib>
 
 namespace tsc {
@@ -54,9 +52,9 @@ void CXSpanProperties::OnOK()
 {
     auto* edit = static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_VALUE));
     const int unit = static_cast<QComboBox*>(plat::ui::findControl(this, IDC_UNIT))->currentIndex();
-    // atoi's reading, but a number past the int range stays past the allowed one.
-    const long long read = std::strtoll(edit->text().toLatin1().constData(), nullptr, 10);
-    const int value = static_cast<int>(std::clamp<long long>(read, INT_MIN, INT_MAX));
+    // Read as atoi reads, but wide enough that a number past the int range
+    // is past the allowed one too.
+    const long long value = std::strtoll(edit->text().toLatin1().constData(), nullptr, 10);
     const int most = CPlotter::MaxSpanValue(unit);
     if (value < 1 || value > most) {
         plat::ui::messageBox(QStringLiteral("%1 is not within the allowed range (%2 - %3)").arg(value).arg(1).arg(most),
@@ -65,7 +63,7 @@ void CXSpanProperties::OnOK()
         return;
     }
     m_nUnit = unit;
-    m_nValue = value;
+    m_nValue = static_cast<int>(value);
     accept();
 }
 
