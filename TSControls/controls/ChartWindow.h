@@ -18,9 +18,9 @@ public:
     virtual void SetHeaderText(const std::string& text) = 0;
     // Tab stops at the running sums of the widths, in characters.
     virtual void SetColumnWidths(const std::vector<int>& widths) = 0;
-    // The body, changed row by row: a row is given without its line end.
-    virtual void AppendRow(const std::string& row) = 0;
-    virtual void DropFirstRows(int count) = 0;
+    // The body, changed row by row: a row (given without its line end)
+    // appended after the oldest rows, as many as dropFirst, are dropped.
+    virtual void AppendRow(const std::string& row, int dropFirst) = 0;
     virtual void ClearRows() = 0;
     // The newest row comes into view; the horizontal position stays.
     virtual void ScrollToEnd() = 0;
@@ -35,8 +35,7 @@ public:
     bool HasWindow() const override { return false; }
     void SetHeaderText(const std::string&) override {}
     void SetColumnWidths(const std::vector<int>&) override {}
-    void AppendRow(const std::string&) override {}
-    void DropFirstRows(int) override {}
+    void AppendRow(const std::string&, int) override {}
     void ClearRows() override {}
     void ScrollToEnd() override {}
 

@@ -268,11 +268,8 @@ int CScrollingChart::AppendRows(const std::vector<std::string>& cells, int* leng
             m_lines.pop_front();
             ++dropped;
         }
-        if (m_pWindow) {
-            if (dropped)
-                m_pWindow->DropFirstRows(dropped);
-            m_pWindow->AppendRow(row);
-        }
+        if (m_pWindow)
+            m_pWindow->AppendRow(row, dropped);
         row += "\r\n";
         m_nTextLength += row.size();
         m_lines.push_back(std::move(row));

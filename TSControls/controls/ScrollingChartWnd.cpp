@@ -6,62 +6,29 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QThread>
 
 namespace tsc {
-namespace {
-
-QFont chartFont()
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
-
-QPlainTextEdit* makeEdit(QWidget* parent, int id, bool scrollBars)
-{
-    auto* edit = new QPlainTextEdit(parent);
-    plat::ui::setControlId(edit, id);
-    edit->setReadOnly(true);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setFont(chartFont());
-    edit->document()->setUndoRedoEnabled(false);
-    const Qt::ScrollBarPolicy policy = scrollBars ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-    edit->setHorizontalScrollBarPolicy(policy);
-    edit->setVerticalScrollBarPolicy(policy);
-    return edit;
-}
-
-}  // namespace
 
 CScrollingChartWnd::CScrollingChartWnd(QWidget* parent)
-    : QWidget(parent), m_pHeader(makeEdit(this, IDC_HEADER, false)), m_pBody(makeEdit(this, IDC_BODY, true))
+    : QWidget(parent), m_pHeader(new CChartEdit(this, true)), m_pBody(new CChartEdit(this, false))
 {
-    m_pHeader->setFocusPolicy(Qt::NoFocus);
-    m_pHeader->setPlainText(QStringLiteral("Header"));
-    m_pBody->setFocusPolicy(Qt::StrongFocus);
+    plat::ui::setControlId(m_pHeader, IDC_HEADER);
+    plat::ui::setControlId(m_pBody, IDC_BODY);
+    m_pHeader->SetText(QStringLiteral("Header"));
     connect(m_pBody->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int position) { scrolled(m_pBody, position); });
     connect(m_pHeader->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int position) { scrolled(m_pHeader, position); });
 }
 
-void CScrollingChartWnd::scrolled(QPlainTextEdit* from, int position)
+void CScrollingChartWnd::scrolled(CChartEdit* from, int position)
 {
     if (m_bFollowing)
         return;
-    m_nScrollPosition = position;
-    QPlainTextEdit* other = from == m_pBody ? m_pHeader : m_pBody;
+    CChartEdit* other = from == m_pBody ? m_pHeader : m_pBody;
     m_bFollowing = true;
     other->horizontalScrollBar()->setValue(position);
     m_bFollowing = false;
@@ -84,9 +51,7 @@ void CScrollingChartWnd::mousePressEvent(QMouseEvent* event)
 
 void CScrollingChartWnd::SetHeaderText(const QString& text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_pHeader->setPlainText(lines);
+    m_pHeader->SetText(text);
     // The header follows the body's place, not the start of its new text.
     m_bFollowing = true;
     m_pHeader->horizontalScrollBar()->setValue(m_pBody->horizontalScrollBar()->value());
@@ -95,74 +60,37 @@ void CScrollingChartWnd::SetHeaderText(const QString& text)
 
 void CScrollingChartWnd::SetColumnWidths(const std::vector<int>& widths)
 {
-    const qreal character = QFontMetricsF(chartFont()).horizontalAdvance(QLatin1Char('0'));
-    QList<QTextOption::Tab> tabs;
-    qreal sum = 0;
-    for (int w : widths) {
-        sum += w;
-        tabs.append(QTextOption::Tab(sum * character, QTextOption::LeftTab));
-    }
-    for (QPlainTextEdit* edit : {m_pHeader, m_pBody}) {
-        QTextOption option = edit->document()->defaultTextOption();
-        option.setTabs(tabs);
-        edit->document()->setDefaultTextOption(option);
-    }
+    std::vector<int> stops;
+    int sum = 0;
+    for (int w : widths)
+        stops.push_back(sum += w);
+    m_pHeader->SetTabStops(stops);
+    m_pBody->SetTabStops(stops);
 }
 
-void CScrollingChartWnd::AppendRow(const QString& row)
+void CScrollingChartWnd::AppendRow(const QString& row, int dropFirst)
 {
-    QTextDocument* doc = m_pBody->document();
-    QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::End);
-    if (!doc->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(row);
-}
-
-void CScrollingChartWnd::DropFirstRows(int count)
-{
-    if (count <= 0)
-        return;
-    QTextDocument* doc = m_pBody->document();
-    if (count >= doc->blockCount()) {
-        ClearRows();
-        return;
-    }
-    QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
-    cursor.removeSelectedText();
+    m_pBody->AppendLine(row, dropFirst);
 }
 
 void CScrollingChartWnd::ClearRows()
 {
-    m_pBody->clear();
+    m_pBody->Clear();
 }
 
 void CScrollingChartWnd::ScrollToEnd()
 {
-    // The caret at the row's end must not take the columns the user chose
-    // out of view.
-    const int keep = m_nScrollPosition;
-    m_pBody->moveCursor(QTextCursor::End);
-    m_pBody->horizontalScrollBar()->setValue(keep);
+    m_pBody->ScrollToEnd();
 }
 
 QString CScrollingChartWnd::GetText() const
 {
-    QString text;
-    const QTextDocument* doc = m_pBody->document();
-    if (doc->isEmpty())
-        return text;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        text += b.text() + QStringLiteral("\r\n");
-    return text;
+    return m_pBody->Text();
 }
 
 int CScrollingChartWnd::GetLineCount() const
 {
-    const QTextDocument* doc = m_pBody->document();
-    return doc->isEmpty() ? 0 : doc->blockCount();
+    return m_pBody->LineCount();
 }
 
 CChartWidgetWindow::CChartWidgetWindow(CScrollingChartWnd* window) : m_window(window)
@@ -228,14 +156,9 @@ void CChartWidgetWindow::SetColumnWidths(const std::vector<int>& widths)
     onWindow([widths](CScrollingChartWnd& w) { w.SetColumnWidths(widths); });
 }
 
-void CChartWidgetWindow::AppendRow(const std::string& row)
+void CChartWidgetWindow::AppendRow(const std::string& row, int dropFirst)
 {
-    onWindow([r = QString::fromStdString(row)](CScrollingChartWnd& w) { w.AppendRow(r); });
-}
-
-void CChartWidgetWindow::DropFirstRows(int count)
-{
-    onWindow([count](CScrollingChartWnd& w) { w.DropFirstRows(count); });
+    onWindow([r = QString::fromStdString(row), dropFirst](CScrollingChartWnd& w) { w.AppendRow(r, dropFirst); });
 }
 
 void CChartWidgetWindow::ClearRows()

@@ -7,6 +7,7 @@
 // tells the parent through notify() with the window's id and
 // kClickNotification.
 
+#include "ChartEdit.h"
 #include "ChartWindow.h"
 
 #include <QPointer>
@@ -14,8 +15,6 @@
 
 #include <string>
 #include <vector>
-
-class QPlainTextEdit;
 
 namespace tsc {
 
@@ -31,16 +30,15 @@ public:
 
     void SetHeaderText(const QString& text);
     void SetColumnWidths(const std::vector<int>& widths);
-    void AppendRow(const QString& row);
-    void DropFirstRows(int count);
+    void AppendRow(const QString& row, int dropFirst);
     void ClearRows();
     void ScrollToEnd();
 
     // The body's rows, each ended by CR LF, and their count.
     QString GetText() const;
     int GetLineCount() const;
-    QPlainTextEdit* Header() const { return m_pHeader; }
-    QPlainTextEdit* Body() const { return m_pBody; }
+    CChartEdit* Header() const { return m_pHeader; }
+    CChartEdit* Body() const { return m_pBody; }
 
 signals:
     void notify(int controlId, int code);
@@ -51,11 +49,10 @@ protected:
 
 private:
     // The other edit follows the one the user scrolled.
-    void scrolled(QPlainTextEdit* from, int position);
+    void scrolled(CChartEdit* from, int position);
 
-    QPlainTextEdit* m_pHeader;
-    QPlainTextEdit* m_pBody;
-    int m_nScrollPosition = 0;
+    CChartEdit* m_pHeader;
+    CChartEdit* m_pBody;
     bool m_bFollowing = false;
 };
 
@@ -72,8 +69,7 @@ public:
     bool HasWindow() const override { return !m_window.isNull(); }
     void SetHeaderText(const std::string& text) override;
     void SetColumnWidths(const std::vector<int>& widths) override;
-    void AppendRow(const std::string& row) override;
-    void DropFirstRows(int count) override;
+    void AppendRow(const std::string& row, int dropFirst) override;
     void ClearRows() override;
     void ScrollToEnd() override;
 

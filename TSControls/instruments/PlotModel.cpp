@@ -177,13 +177,13 @@ void CPlotModel::insertPoint(CPlotChannel& channel, double x, double y)
         points.push_back({x, y});
         const std::size_t i = points.size() - 1;
         if (i % kBlock == 0) {
-            blocks.push_back({i, i});
+            blocks.push_back({y, y, i, i});
         } else {
             CPlotChannel::Block& b = blocks.back();
-            if (y < points[b.least].y)
-                b.least = i;
-            if (y > points[b.greatest].y)
-                b.greatest = i;
+            if (y < b.low)
+                b = {y, b.high, i, b.highAt};
+            if (y > b.high)
+                b = {b.low, y, b.lowAt, i};
         }
         return;
     }
@@ -194,12 +194,12 @@ void CPlotModel::insertPoint(CPlotChannel& channel, double x, double y)
     points.insert(at, {x, y});
     blocks.resize(i / kBlock);
     for (std::size_t start = blocks.size() * kBlock; start < points.size(); start += kBlock) {
-        CPlotChannel::Block b{start, start};
+        CPlotChannel::Block b{points[start].y, points[start].y, start, start};
         for (std::size_t k = start + 1; k < std::min(start + kBlock, points.size()); ++k) {
-            if (points[k].y < points[b.least].y)
-                b.least = k;
-            if (points[k].y > points[b.greatest].y)
-                b.greatest = k;
+            if (points[k].y < b.low)
+                b = {points[k].y, b.high, k, b.highAt};
+            if (points[k].y > b.high)
+                b = {b.low, points[k].y, b.lowAt, k};
         }
         blocks.push_back(b);
     }
@@ -320,27 +320,31 @@ void CPlotModel::thin(const CPlotChannel& channel, double x0, double x1, int col
     // The least and the greatest of [a, b): the whole blocks inside by
     // their summaries, the rest point by point.
     auto extremes = [&](std::size_t a, std::size_t b) {
-        std::size_t least = a, greatest = a;
-        auto take = [&](std::size_t l, std::size_t g) {
-            if (points[l].y < points[least].y)
-                least = l;
-            if (points[g].y > points[greatest].y)
-                greatest = g;
+        CPlotChannel::Block e{points[a].y, points[a].y, a, a};
+        auto point = [&](std::size_t k) {
+            if (points[k].y < e.low)
+                e = {points[k].y, e.high, k, e.highAt};
+            if (points[k].y > e.high)
+                e = {e.low, points[k].y, e.lowAt, k};
         };
         const std::size_t firstBlock = (a + kBlock - 1) / kBlock;
         const std::size_t endBlock = b / kBlock;
         if (firstBlock >= endBlock) {
-            for (std::size_t k = a; k < b; ++k)
-                take(k, k);
-            return std::pair{least, greatest};
+            for (std::size_t k = a + 1; k < b; ++k)
+                point(k);
+            return std::pair{e.lowAt, e.highAt};
         }
-        for (std::size_t k = a; k < firstBlock * kBlock; ++k)
-            take(k, k);
-        for (std::size_t k = firstBlock; k < endBlock; ++k)
-            take(blocks[k].least, blocks[k].greatest);
+        for (std::size_t k = a + 1; k < firstBlock * kBlock; ++k)
+            point(k);
+        for (std::size_t k = firstBlock; k < endBlock; ++k) {
+            if (blocks[k].low < e.low)
+                e = {blocks[k].low, e.high, blocks[k].lowAt, e.highAt};
+            if (blocks[k].high > e.high)
+                e = {e.low, blocks[k].high, e.lowAt, blocks[k].highAt};
+        }
         for (std::size_t k = endBlock * kBlock; k < b; ++k)
-            take(k, k);
-        return std::pair{least, greatest};
+            point(k);
+        return std::pair{e.lowAt, e.highAt};
     };
     out.reserve(4 * static_cast<std::size_t>(columns) + 2);
     if (lo > 0)
@@ -350,10 +354,17 @@ void CPlotModel::thin(const CPlotChannel& channel, double x0, double x1, int col
     for (int c = 0; c < columns && i < hi; ++c) {
         std::size_t j = hi;
         if (c + 1 < columns) {
+            // The column's end lies near its start: gallop to it, then
+            // search the last step, so that the search stays close by.
             const double end = x0 + width * (c + 1);
-            j = static_cast<std::size_t>(std::lower_bound(points.begin() + static_cast<std::ptrdiff_t>(i),
-                                                          points.begin() + static_cast<std::ptrdiff_t>(hi), end, lessX) -
-                                         points.begin());
+            std::size_t from = i, step = 1;
+            while (from + step < hi && points[from + step].x < end) {
+                from += step;
+                step *= 2;
+            }
+            const auto first = points.begin() + static_cast<std::ptrdiff_t>(from);
+            const auto last = points.begin() + static_cast<std::ptrdiff_t>(std::min(from + step, hi));
+            j = static_cast<std::size_t>(std::lower_bound(first, last, end, lessX) - points.begin());
         }
         if (j == i)
             continue;

@@ -5,7 +5,7 @@
 // out of it.
 //
 // Points are kept in X order, with the least and greatest Y of every block
-// of 64, so that the drawing, thinned to the plot's pixel columns, finds
+// of 16, so that the drawing, thinned to the plot's pixel columns, finds
 // the points in view and each column's extremes without walking every
 // point held. The data lock guards the channel list and the points; it is
 // a leaf: nothing else is taken while it is held.
@@ -37,9 +37,12 @@ public:
 
 private:
     friend class CPlotModel;
+    // The least and the greatest y of a block, and where they are.
     struct Block {
-        std::size_t least;     // index of the point with the least y
-        std::size_t greatest;  // and the greatest
+        double low;
+        double high;
+        std::size_t lowAt;
+        std::size_t highAt;
     };
 
     CPlotModel& m_model;
@@ -69,7 +72,7 @@ struct PlotView {
 class CPlotModel : public CInstrumentModel {
 public:
     static constexpr int kMaxChannels = 1024;
-    static constexpr std::size_t kBlock = 64;
+    static constexpr std::size_t kBlock = 16;
 
     explicit CPlotModel(CInstrument& owner);
     ~CPlotModel() override;

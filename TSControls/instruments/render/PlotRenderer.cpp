@@ -57,6 +57,31 @@ QString yLabel(double value)
     return QString::number(value, 'g', 6);
 }
 
+// The trace as lines: from one pixel column's last point to the next
+// column's first, and within a column one vertical line over its points,
+// which covers the same pixels as going from point to point there.
+QVector<QLineF> traceLines(const QPolygonF& points)
+{
+    QVector<QLineF> lines;
+    lines.reserve(points.size());
+    for (qsizetype i = 0; i < points.size();) {
+        const double column = std::floor(points[i].x());
+        double low = points[i].y();
+        double high = low;
+        qsizetype j = i + 1;
+        for (; j < points.size() && std::floor(points[j].x()) == column; ++j) {
+            low = std::min(low, points[j].y());
+            high = std::max(high, points[j].y());
+        }
+        if (i > 0)
+            lines.append(QLineF(points[i - 1], points[i]));
+        if (j - i > 1)
+            lines.append(QLineF(points[i].x(), low, points[i].x(), high));
+        i = j;
+    }
+    return lines;
+}
+
 void drawSymbol(QPainter& painter, const QPointF& at, int style, double size)
 {
     const double h = size / 2.0;
@@ -223,9 +248,10 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const CInstrument& instrum
             line.reserve(static_cast<qsizetype>(t.vertices.size()));
             for (const PlotPoint& p : t.vertices)
                 line << PlotPointToPixel(layout, view.xMin, view.xSpan, yMin, ySpan, p.x, p.y);
-            painter.setPen(QPen(colour, 1));
+            // A cosmetic pen: one pixel wide, drawn without the stroker.
+            painter.setPen(QPen(colour, 0));
             painter.setBrush(Qt::NoBrush);
-            painter.drawPolyline(line);
+            painter.drawLines(traceLines(line));
             if (t.symbols) {
                 painter.setBrush(colour);
                 const double size = t.symbolSize > 0 ? t.symbolSize : 5.0;

@@ -13,13 +13,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTreeView>
 
 #include <string>
@@ -100,23 +96,25 @@ TEST_F(ScrollingChartTest, TheWindowHasAHeaderOverABodyInABoldFixedFont)
     CScrollingChartWnd& w = Window(chart);
     EXPECT_EQ(w.parentWidget(), m_host.get());
     EXPECT_EQ(w.property("ctrlId").toInt(), 601);
-    auto* header = Find<QPlainTextEdit>(&w, CScrollingChartWnd::IDC_HEADER);
-    auto* body = Find<QPlainTextEdit>(&w, CScrollingChartWnd::IDC_BODY);
+    auto* header = Find<CChartEdit>(&w, CScrollingChartWnd::IDC_HEADER);
+    auto* body = Find<CChartEdit>(&w, CScrollingChartWnd::IDC_BODY);
     const int bar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w);
     EXPECT_EQ(header->geometry(), QRect(0, 0, 400 - bar, 54));
     EXPECT_EQ(body->geometry(), QRect(0, 54, 400, 146));
-    for (QPlainTextEdit* edit : {header, body}) {
-        EXPECT_TRUE(edit->isReadOnly());
+    for (CChartEdit* edit : {header, body}) {
         EXPECT_EQ(edit->font().family(), "Courier New");
         EXPECT_EQ(edit->font().pixelSize(), 11);
         EXPECT_EQ(edit->font().weight(), QFont::DemiBold);
-        EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_TRUE(edit->font().fixedPitch());
     }
+    EXPECT_TRUE(header->IsHeader());
+    EXPECT_FALSE(body->IsHeader());
     EXPECT_EQ(body->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(body->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(header->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(header->toPlainText().toStdString(), "Date/Time           Flow          Level         Pump          \n"
-                                                   "mm/dd/yy hh:mm:ss   l/s           m                           ");
+    EXPECT_EQ(body->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(header->Text().toStdString(), "Date/Time           Flow          Level         Pump          \r\n"
+                                            "mm/dd/yy hh:mm:ss   l/s           m                           \r\n");
     // Sized through the control, the parts follow.
     ASSERT_EQ(chart.SetSize(300, 150), 0);
     EXPECT_EQ(header->geometry(), QRect(0, 0, 300 - bar, 54));
@@ -132,14 +130,10 @@ TEST_F(ScrollingChartTest, TheBodyShowsTheChartsRowsAndItsNewestInView)
     CScrollingChartWnd& w = Window(chart);
     EXPECT_EQ(w.GetLineCount(), 40);
     EXPECT_EQ(w.GetText().toStdString(), chart.Text());
-    // The newest row is in view, and the first columns still.
-    QTextCursor end(w.Body()->document());
-    end.movePosition(QTextCursor::End);
-    const QRect caret = w.Body()->cursorRect(end);
-    EXPECT_GT(w.Body()->verticalScrollBar()->value(), 0);
-    EXPECT_GE(caret.top(), 0);
-    EXPECT_LE(caret.bottom(), w.Body()->viewport()->height());
-    EXPECT_EQ(w.Body()->horizontalScrollBar()->value(), 0);
+    // The newest row is in view at the bottom, and the first columns still.
+    CChartEdit* body = w.Body();
+    EXPECT_EQ(body->verticalScrollBar()->value(), 40 - body->VisibleLines());
+    EXPECT_EQ(body->horizontalScrollBar()->value(), 0);
 
     // At the cap the oldest rows leave the window too (wide rows make a
     // small cap).
@@ -153,7 +147,7 @@ TEST_F(ScrollingChartTest, TheBodyShowsTheChartsRowsAndItsNewestInView)
         ASSERT_EQ(wide.AppendRows({std::to_string(i)}, nullptr), 0);
     EXPECT_EQ(Window(wide).GetLineCount(), 50);
     EXPECT_EQ(Window(wide).GetText().toStdString(), wide.Text());
-    EXPECT_EQ(Window(wide).Body()->document()->firstBlock().text().left(3), "3  ");
+    EXPECT_EQ(Window(wide).Body()->Line(0).left(3), "3  ");
     // A flush empties it.
     ASSERT_EQ(m_lib.FlushProbeData(), 0);
     EXPECT_EQ(Window(chart).GetLineCount(), 0);
