@@ -76,10 +76,10 @@ void CChartEdit::dropFirstLines(int count)
     // The selection stays on its text as long as any of it is left.
     m_anchor.line -= count;
     m_caret.line -= count;
-    if (m_anchor.line < 0 && m_caret.line < 0)
-        m_anchor = m_caret = {};
-    m_anchor.line = std::max(m_anchor.line, 0);
-    m_caret.line = std::max(m_caret.line, 0);
+    // An end whose line went starts at the first line left.
+    for (Place* p : {&m_anchor, &m_caret})
+        if (p->line < 0)
+            *p = {};
 }
 
 void CChartEdit::Clear()
