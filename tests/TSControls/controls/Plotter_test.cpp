@@ -446,4 +446,36 @@ TEST(PlotterExports, TheDataFilePlotterTakesChannelsAndRowsFromTheHost)
     EXPECT_EQ(TSC_DetachWindow(key), 0);
 }
 
+// A live page's plotter through the exports: channels bound by its
+// settings take points from the scans; one the host adds takes none.
+TEST(PlotterExports, ChannelsTheHostAddsGetNoLivePoints)
+{
+    const intptr_t key = 0x7600;
+    ASSERT_EQ(TSC_AttachWindow(key, 0x2003), 0);
+    ASSERT_EQ(TSC_AddProbePoint(41, "Flow", "", 2, 0), 0);
+    const std::string set = CInstrument(*FindInstrumentKind("CiPlotX")).SavePropertySet() + "500.0.3 s Flow\n";
+    const std::string control = "<Control><Settings>&lt;VALUES&gt;&lt;ProbePoints&gt;41&lt;/ProbePoints&gt;"
+                                "&lt;ExtendedSettings&gt;" + set + "&lt;/ExtendedSettings&gt;&lt;/VALUES&gt;</Settings></Control>";
+    int index = -1;
+    ASSERT_EQ(TSC_AddControlFromSettings(key, 7, control.c_str(), &index), 0);
+    int host = -1;
+    ASSERT_EQ(TSC_AddPlotterChannel(key, index, &host, "Host"), 0);
+    ASSERT_EQ(host, 1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(TSC_StartOfProbeData(0, 86400 + i, 1), 0);
+        ASSERT_EQ(TSC_AddProbeData(41, FloatBits(2.5f)), 0);
+        ASSERT_EQ(TSC_EndOfProbeData(0), 0);
+        ASSERT_EQ(TSC_UpdateControlValues(86400 + i), 0);
+    }
+    auto& plotter = dynamic_cast<CPlotter&>(
+        *CControlsApp::Instance().Windows().ControlAt(CControlsApp::Instance().Windows().FindWindow(key), index));
+    const CPlotModel& model = *PlotModelOf(*plotter.Plot());
+    EXPECT_EQ(model.Points(0).size(), 3u);
+    EXPECT_EQ(model.Points(0).front(), (PlotPoint{25570.0, 2.5}));
+    EXPECT_TRUE(model.Points(1).empty());
+    EXPECT_EQ(TSC_DetachWindow(key), 0);
+    EXPECT_EQ(TSC_RemoveAllProbePoints(), 0);
+    EXPECT_EQ(TSC_FlushProbeData(), 0);
+}
+
 }  // namespace

@@ -342,6 +342,32 @@ TEST(ChartExports, AChartFedThroughTheExportsCatchesUpAfterAFlush)
     EXPECT_EQ(chart.Text(), rows);
     EXPECT_EQ(TSC_DetachWindow(key), 0);
     EXPECT_EQ(TSC_RemoveAllProbePoints(), 0);
+    EXPECT_EQ(TSC_FlushProbeData(), 0);
+}
+
+TEST(ChartExports, WidthsTwentyFourteenFourteenFed25000ScansKeep20833Lines)
+{
+    const intptr_t key = 0x7500;
+    ASSERT_EQ(TSC_AttachWindow(key, 2), 0);
+    ASSERT_EQ(TSC_AddProbePoint(5, "A", "", 3, 0), 0);
+    ASSERT_EQ(TSC_AddProbePoint(7, "B", "", 3, 0), 0);
+    int index = -1;
+    ASSERT_EQ(TSC_AddControlToWindow(key, 29, 0, 0, &index), 0);
+    for (int i = 0; i < 25000; ++i) {
+        ASSERT_EQ(TSC_StartOfProbeData(0, 1000 + i, 2), 0);
+        ASSERT_EQ(TSC_AddProbeData(5, i), 0);
+        ASSERT_EQ(TSC_AddProbeData(7, -i), 0);
+        ASSERT_EQ(TSC_EndOfProbeData(0), 0);
+        ASSERT_EQ(TSC_UpdateControlValues(1000 + i), 0);
+    }
+    auto& chart = dynamic_cast<CScrollingChart&>(
+        *CControlsApp::Instance().Windows().ControlAt(CControlsApp::Instance().Windows().FindWindow(key), index));
+    EXPECT_EQ(chart.LineCount(), 20833);
+    const std::string text = chart.Text();
+    EXPECT_EQ(text.substr(text.size() - 50), "01/01/70 07:13:19     24999        -24999       \r\n");
+    EXPECT_EQ(TSC_DetachWindow(key), 0);
+    EXPECT_EQ(TSC_RemoveAllProbePoints(), 0);
+    EXPECT_EQ(TSC_FlushProbeData(), 0);
 }
 
 }  // namespace
