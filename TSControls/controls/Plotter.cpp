@@ -198,15 +198,20 @@ int CPlotter::AddPlotChannel()
     }
 }
 
-void CPlotter::RemovePlotChannel(int channel)
+void CPlotter::removeFromPlot(int channel)
 {
-    std::lock_guard lock(m_channelLock);
     try {
         if (Plot())
             Plot()->Invoke(RemoveChannel, {channel});
     } catch (...) {
         // A channel the plot does not have.
     }
+}
+
+void CPlotter::RemovePlotChannel(int channel)
+{
+    std::lock_guard lock(m_channelLock);
+    removeFromPlot(channel);
 }
 
 void CPlotter::AppendChannelEntry(int probe)
@@ -225,12 +230,8 @@ void CPlotter::SetChannelProbePoint(int channel, int probe)
 void CPlotter::DeleteChannel(int channel)
 {
     std::lock_guard lock(m_channelLock);
-    try {
-        if (Plot())
-            Plot()->Invoke(RemoveChannel, {channel});
-    } catch (...) {
-        // The entry goes all the same.
-    }
+    removeFromPlot(channel);
+    // The entry goes all the same.
     if (channel >= 0 && channel < static_cast<int>(m_channels.size()))
         m_channels.erase(m_channels.begin() + channel);
 }

@@ -78,6 +78,8 @@ protected:
 private:
     // Gives the list as many entries as the plot has channels.
     void extendEntries();
+    // Under the channel lock.
+    void removeFromPlot(int channel);
 
     std::mutex m_channelLock;
     std::vector<PlotterChannel> m_channels;
