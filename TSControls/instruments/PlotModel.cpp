@@ -317,64 +317,46 @@ void CPlotModel::thin(const CPlotChannel& channel, double x0, double x1, int col
     const auto& blocks = channel.m_blocks;
     const std::size_t lo = static_cast<std::size_t>(std::lower_bound(points.begin(), points.end(), x0, lessX) - points.begin());
     const std::size_t hi = static_cast<std::size_t>(std::upper_bound(points.begin(), points.end(), x1, xLess) - points.begin());
-    // The least and the greatest of [a, b): the whole blocks inside by
-    // their summaries, the rest point by point.
-    auto extremes = [&](std::size_t a, std::size_t b) {
-        CPlotChannel::Block e{points[a].y, points[a].y, a, a};
-        auto point = [&](std::size_t k) {
+    out.reserve(4 * static_cast<std::size_t>(columns) + 2);
+    if (lo > 0)
+        out.push_back(points[lo - 1]);
+    // One pass forward: each column takes the points before its end, whole
+    // blocks by their summaries where the block's last point is still in
+    // it, the others one by one; so the points are read in order and most
+    // of them not at all.
+    const double width = (x1 - x0) / columns;
+    std::size_t i = lo;
+    for (int c = 0; c < columns && i < hi; ++c) {
+        const bool lastColumn = c + 1 == columns;
+        const double end = x0 + width * (c + 1);
+        if (!lastColumn && points[i].x >= end)
+            continue;
+        CPlotChannel::Block e{points[i].y, points[i].y, i, i};
+        std::size_t k = i + 1;
+        while (k < hi) {
+            if (k % kBlock == 0 && k + kBlock <= hi && (lastColumn || points[k + kBlock - 1].x < end)) {
+                const CPlotChannel::Block& b = blocks[k / kBlock];
+                if (b.low < e.low)
+                    e = {b.low, e.high, b.lowAt, e.highAt};
+                if (b.high > e.high)
+                    e = {e.low, b.high, e.lowAt, b.highAt};
+                k += kBlock;
+                continue;
+            }
+            if (!lastColumn && points[k].x >= end)
+                break;
             if (points[k].y < e.low)
                 e = {points[k].y, e.high, k, e.highAt};
             if (points[k].y > e.high)
                 e = {e.low, points[k].y, e.lowAt, k};
-        };
-        const std::size_t firstBlock = (a + kBlock - 1) / kBlock;
-        const std::size_t endBlock = b / kBlock;
-        if (firstBlock >= endBlock) {
-            for (std::size_t k = a + 1; k < b; ++k)
-                point(k);
-            return std::pair{e.lowAt, e.highAt};
+            ++k;
         }
-        for (std::size_t k = a + 1; k < firstBlock * kBlock; ++k)
-            point(k);
-        for (std::size_t k = firstBlock; k < endBlock; ++k) {
-            if (blocks[k].low < e.low)
-                e = {blocks[k].low, e.high, blocks[k].lowAt, e.highAt};
-            if (blocks[k].high > e.high)
-                e = {e.low, blocks[k].high, e.lowAt, blocks[k].highAt};
-        }
-        for (std::size_t k = endBlock * kBlock; k < b; ++k)
-            point(k);
-        return std::pair{e.lowAt, e.highAt};
-    };
-    out.reserve(4 * static_cast<std::size_t>(columns) + 2);
-    if (lo > 0)
-        out.push_back(points[lo - 1]);
-    const double width = (x1 - x0) / columns;
-    std::size_t i = lo;
-    for (int c = 0; c < columns && i < hi; ++c) {
-        std::size_t j = hi;
-        if (c + 1 < columns) {
-            // The column's end lies near its start: gallop to it, then
-            // search the last step, so that the search stays close by.
-            const double end = x0 + width * (c + 1);
-            std::size_t from = i, step = 1;
-            while (from + step < hi && points[from + step].x < end) {
-                from += step;
-                step *= 2;
-            }
-            const auto first = points.begin() + static_cast<std::ptrdiff_t>(from);
-            const auto last = points.begin() + static_cast<std::ptrdiff_t>(std::min(from + step, hi));
-            j = static_cast<std::size_t>(std::lower_bound(first, last, end, lessX) - points.begin());
-        }
-        if (j == i)
-            continue;
-        const auto [least, greatest] = extremes(i, j);
-        std::size_t picks[] = {i, least, greatest, j - 1};
+        std::size_t picks[] = {i, e.lowAt, e.highAt, k - 1};
         std::sort(std::begin(picks), std::end(picks));
-        for (std::size_t k = 0; k < 4; ++k)
-            if (k == 0 || picks[k] != picks[k - 1])
-                out.push_back(points[picks[k]]);
-        i = j;
+        for (std::size_t p = 0; p < 4; ++p)
+            if (p == 0 || picks[p] != picks[p - 1])
+                out.push_back(points[picks[p]]);
+        i = k;
     }
     if (hi < points.size())
         out.push_back(points[hi]);
