@@ -8,7 +8,9 @@
 #include "InstrumentControl.h"
 #include "InstrumentPropertyEditor.h"
 #include "LabelProperties.h"
+#include "PlotterProperties.h"
 #include "PropertyDialogRegistry.h"
+#include "ScrollingChartProperties.h"
 #include "Seg7Properties.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
@@ -156,6 +158,7 @@ constexpr Row kRows[] = {
     {4, runHyperlinkProperties}, {17, runControlProperties}, {22, runSeg7Properties},
     {23, runSeg7Properties},     {24, runSeg7Properties},    {25, runImageProperties},
     {5, runLabelProperties},     {9, runTogglingTextProperties},
+    {7, RunPlotterProperties},   {29, RunScrollingChartProperties},
 };
 
 }  // namespace

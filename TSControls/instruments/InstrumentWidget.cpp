@@ -4,6 +4,7 @@
 #include "ControlCatalogue.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
+#include "ScrollingChartWnd.h"
 #include "render/InstrumentRenderer.h"
 
 #include "plat/ui/ControlId.h"
@@ -159,6 +160,7 @@ void InstallQtControlSurfaces()
     SetControlSurfaceFactory(MakeWidgetSurface);
     SetPalettePictureProvider(MakePalettePicture);
     SetPictureWindowFactory(MakeAnimatedPictureWindow);
+    InstallScrollingChartWindows();
 }
 
 }  // namespace tsc

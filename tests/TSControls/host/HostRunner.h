@@ -1,6 +1,6 @@
 #pragma once
-// Runs tsc-host on a script, as a host would drive the library loaded by
-// name, and answers what it printed.
+// Runs tsc-host (TSControls/host/TscHost.cpp) on a script, as a host would
+// drive the library loaded by name, and answers what it printed.
 
 #include <QDir>
 
