@@ -6,10 +6,10 @@
 #include "InstrumentIds.h"
 #include "InstrumentObject.h"
 #include "PlotModel.h"
+#include "QtTestApp.h"
 #include "render/InstrumentRenderer.h"
 #include "render/PlotRenderer.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -22,15 +22,6 @@ namespace {
 using namespace tsc;
 namespace plot = dispid::plot;
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "tscontrols_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
 constexpr double kT0 = 45000.5;  // 15 March 2023, noon
 const QRectF kRect(0, 0, 400, 300);
 
@@ -38,7 +29,7 @@ class PlotDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        qtTestApp();
         m_plot.PutProperty(plot::BackColor, 0xC8B4B4);
         m_plot.PutProperty(plot::TitleShown, false);
         Axis(plot::XAxis).PutProperty(plot::axis::Span, 60.0 / 86400.0);
