@@ -2,7 +2,6 @@
 
 #include "AxisProperties.h"
 #include "ChannelProperties.h"
-#include "ControlsApp.h"
 #include "InstrumentIds.h"
 #include "InstrumentObject.h"
 #include "Plotter.h"
@@ -23,7 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -363,18 +361,6 @@ void CPlotterProperties::OnOK()
     for (int i = 0; i < channels; ++i)
         applySymbols(i);
     accept();
-}
-
-int RunPlotterProperties(CVisualControl& control, std::intptr_t parent)
-{
-    auto* plotter = dynamic_cast<CPlotter*>(&control);
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!plotter || !app || QThread::currentThread() != app->thread())
-        return 0;
-    CPlotterProperties dialog(WidgetOfKey(parent), *plotter, plotter->App() ? *plotter->App() : CControlsApp::Instance());
-    dialog.exec();
-    plotter->Repaint();
-    return 0;
 }
 
 }  // namespace tsc

@@ -15,7 +15,6 @@ class QTreeWidget;
 namespace tsc {
 
 class CPlotter;
-class CVisualControl;
 
 class CPlotterProperties : public CPropertyDialog {
 public:
@@ -73,8 +72,5 @@ private:
     QLabel* m_pYRange;
     bool m_bInitialized = false;
 };
-
-// Runs the dialog over the plotter (its DisplayProperties); answers 0.
-int RunPlotterProperties(CVisualControl& control, std::intptr_t parent);
 
 }  // namespace tsc

@@ -1,18 +1,15 @@
 #include "ScrollingChartProperties.h"
 
 #include "ChartColumnProperties.h"
-#include "ControlsApp.h"
 #include "ScrollingChart.h"
 
 #include "plat/ui/ControlId.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -194,20 +191,6 @@ void CScrollingChartProperties::onMove(bool up)
     const int to = up ? row - 1 : row + 1;
     model(m_pModel).RowsChanged(std::min(row, to), std::max(row, to));
     select(to);
-}
-
-int RunScrollingChartProperties(CVisualControl& control, std::intptr_t parent)
-{
-    auto* chart = dynamic_cast<CScrollingChart*>(&control);
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!chart || !app || QThread::currentThread() != app->thread())
-        return 0;
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-    CScrollingChartProperties dialog(WidgetOfKey(parent), *chart, chart->App() ? *chart->App() : CControlsApp::Instance());
-    if (dialog.exec() == QDialog::Accepted)
-        chart->RebuildHeader();
-    return 0;
 }
 
 }  // namespace tsc

@@ -12,7 +12,6 @@ class QTreeView;
 namespace tsc {
 
 class CScrollingChart;
-class CVisualControl;
 
 class CScrollingChartProperties : public CPropertyDialog {
 public:
@@ -42,9 +41,5 @@ private:
     QTreeView* m_pList;
     QAbstractTableModel* m_pModel;
 };
-
-// Runs the dialog over the chart (its DisplayProperties); after "Done" the
-// header is built again. Answers 0.
-int RunScrollingChartProperties(CVisualControl& control, std::intptr_t parent);
 
 }  // namespace tsc
