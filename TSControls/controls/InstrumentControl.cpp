@@ -423,6 +423,7 @@ int CInstrumentControl::LoadFromSettings(const char* text)
     CXmlParser xml(text ? text : "");
     if (!findTopElement(xml, "Control") || !xml.IntoElement())
         return 0;
+    bool settingsRead = false;
     while (xml.FindElement()) {
         const std::string tag = xml.GetTagName();
         const std::string data = xml.GetData();
@@ -443,9 +444,10 @@ int CInstrumentControl::LoadFromSettings(const char* text)
                 SetSize(GetWidth(), number);
         } else if (sameName(tag, "Settings")) {
             LoadValuesXml(data);
+            settingsRead = true;
         }
     }
-    ControlElementRead();
+    ControlElementRead(settingsRead);
     return 0;
 }
 

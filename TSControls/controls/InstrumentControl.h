@@ -100,8 +100,9 @@ protected:
     // The instrument property that a Control element's WIDTH or HEIGHT is
     // put to, and that sizes the window when put; 0: the window is sized.
     virtual int SizeProperty(bool width) const;
-    // After a Control element has been read whole.
-    virtual void ControlElementRead() {}
+    // After a Control element has been read whole; the argument tells
+    // whether it had a Settings child.
+    virtual void ControlElementRead(bool) {}
     // The window Create makes for the control's instrument (or picture);
     // kinds with a window of their own replace it.
     virtual std::unique_ptr<CControlSurface> MakeSurface(const SurfaceRequest& request);

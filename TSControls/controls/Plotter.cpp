@@ -318,21 +318,10 @@ int CPlotter::LoadValuesXml(const std::string& text)
     return 0;
 }
 
-// The entries grow to the plot's channels once the Settings child of a
-// Control element has been read.
-int CPlotter::LoadFromSettings(const char* text)
+void CPlotter::ControlElementRead(bool settingsRead)
 {
-    CInstrumentControl::LoadFromSettings(text);
-    CXmlParser xml(text ? text : "");
-    xml.ResetPosition();
-    if (!xml.FindElement() || !sameName(xml.GetTagName(), "Control") || !xml.IntoElement())
-        return 0;
-    while (xml.FindElement())
-        if (sameName(xml.GetTagName(), "Settings")) {
-            extendEntries();
-            break;
-        }
-    return 0;
+    if (settingsRead)
+        extendEntries();
 }
 
 }  // namespace tsc

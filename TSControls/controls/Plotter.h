@@ -28,7 +28,6 @@ public:
     CPlotter();
 
     int Create(std::intptr_t parent, unsigned childId) override;
-    int LoadFromSettings(const char* text) override;
     int IsTrendControl(int* flag) override;
     int GetExtendedSettingsString(char* buffer, int length) override;
     int SetFilename(const char* text) override;
@@ -74,6 +73,9 @@ public:
 
 protected:
     void PutCreationDefaults() override;
+    // The entries grow to the plot's channels once the Settings child of a
+    // Control element has been read.
+    void ControlElementRead(bool settingsRead) override;
 
 private:
     // Gives the list as many entries as the plot has channels.
