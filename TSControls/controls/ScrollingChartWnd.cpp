@@ -4,7 +4,6 @@
 
 #include "plat/ui/ControlId.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -93,20 +92,7 @@ int CScrollingChartWnd::GetLineCount() const
     return m_pBody->LineCount();
 }
 
-CChartWidgetWindow::CChartWidgetWindow(CScrollingChartWnd* window) : m_window(window)
-{
-    m_last = Geometry();
-}
-
-CChartWidgetWindow::~CChartWidgetWindow()
-{
-    if (m_window && QCoreApplication::instance()) {
-        if (QThread::currentThread() == m_window->thread())
-            delete m_window.data();
-        else
-            m_window->deleteLater();
-    }
-}
+CChartWidgetWindow::CChartWidgetWindow(CScrollingChartWnd* window) : m_window(window), m_surface(window) {}
 
 template <class F>
 void CChartWidgetWindow::onWindow(F&& f)
@@ -125,25 +111,6 @@ void CChartWidgetWindow::onWindow(F&& f)
                 f(*window);
         },
         Qt::QueuedConnection);
-}
-
-SurfaceRect CChartWidgetWindow::Geometry() const
-{
-    if (!m_window)
-        return m_last;
-    const QRect g = m_window->geometry();
-    return {g.x(), g.y(), g.width(), g.height()};
-}
-
-void CChartWidgetWindow::SetGeometry(const SurfaceRect& rect)
-{
-    m_last = rect;
-    onWindow([rect](CScrollingChartWnd& w) { w.setGeometry(rect.left, rect.top, rect.width, rect.height); });
-}
-
-void CChartWidgetWindow::Repaint()
-{
-    onWindow([](CScrollingChartWnd& w) { w.update(); });
 }
 
 void CChartWidgetWindow::SetHeaderText(const std::string& text)

@@ -9,6 +9,7 @@
 
 #include "ChartEdit.h"
 #include "ChartWindow.h"
+#include "InstrumentWidget.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -57,16 +58,16 @@ private:
 };
 
 // The chart's window for the library core; its calls from another thread
-// reach the window on its own thread, in order.
+// reach the window on its own thread, in order. The window is placed,
+// repainted and owned as a control's widget is.
 class CChartWidgetWindow final : public CChartWindow {
 public:
     explicit CChartWidgetWindow(CScrollingChartWnd* window);
-    ~CChartWidgetWindow() override;
 
-    SurfaceRect Geometry() const override;
-    void SetGeometry(const SurfaceRect& rect) override;
-    void Repaint() override;
-    bool HasWindow() const override { return !m_window.isNull(); }
+    SurfaceRect Geometry() const override { return m_surface.Geometry(); }
+    void SetGeometry(const SurfaceRect& rect) override { m_surface.SetGeometry(rect); }
+    void Repaint() override { m_surface.Repaint(); }
+    bool HasWindow() const override { return m_surface.HasWindow(); }
     void SetHeaderText(const std::string& text) override;
     void SetColumnWidths(const std::vector<int>& widths) override;
     void AppendRow(const std::string& row, int dropFirst) override;
@@ -80,7 +81,7 @@ private:
     void onWindow(F&& f);
 
     QPointer<CScrollingChartWnd> m_window;
-    SurfaceRect m_last;  // kept for when the host has deleted the window
+    CWidgetSurface m_surface;  // owns the window
 };
 
 // Installs the text windows of the scrolling charts.

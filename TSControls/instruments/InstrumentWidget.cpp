@@ -65,8 +65,16 @@ SurfaceRect CWidgetSurface::Geometry() const
 void CWidgetSurface::SetGeometry(const SurfaceRect& rect)
 {
     m_last = rect;
-    if (m_widget)
-        m_widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    if (!m_widget)
+        return;
+    const auto place = [widget = m_widget, rect] {
+        if (widget)
+            widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    };
+    if (QThread::currentThread() == m_widget->thread())
+        place();
+    else
+        QMetaObject::invokeMethod(m_widget.data(), place, Qt::QueuedConnection);
 }
 
 void CWidgetSurface::Repaint()
