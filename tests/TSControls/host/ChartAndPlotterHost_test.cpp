@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string ShotPath(const char* name)
-{
-    QDir().mkpath(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
-    return QDir(QStringLiteral(BRACKWEN_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name)).toStdString();
-}
-
 // Scans of three probe points, one a second, each updated as it comes.
 std::string Scans(long long from, int count)
 {
