@@ -1,7 +1,6 @@
 #include "ProbeDataStore.h"
 
 #include "ControlLibrary.h"
-#include "LoggerClock.h"
 
 #include <algorithm>
 #include <bit>
@@ -42,7 +41,7 @@ int CProbeDataStore::AddValues(const void* block, std::size_t length, int count)
     CProbeDataBlock* target = m_Blocks.empty() ? nullptr : m_Blocks.back().get();
     if (!sameBlock) {
         // The logger's wall time, read in the zone in effect at that moment.
-        const std::int64_t time = LoggerClockToLocalTime(header.blockTime);
+        const std::int64_t time = m_Clock.ToLocalTime(header.blockTime);
         if (m_Blocks.empty())
             m_StreamStartTime = time;
         target = &StartBlock(time, header.blockNumber);

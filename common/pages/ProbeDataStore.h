@@ -8,6 +8,7 @@
 // Idle: values are refused (Start, Reset). Held: nothing is pushed on its
 // own (Hold, Release). A new store is idle and held.
 
+#include "LoggerClock.h"
 #include "ProbeDataBlock.h"
 
 #include <cstddef>
@@ -80,4 +81,5 @@ private:
     std::uint32_t m_LastBlockTime = 0;
     std::uint16_t m_LastBlockNumber = 0;
     std::int64_t m_StreamStartTime = 0;
+    LoggerClockConverter m_Clock;
 };
