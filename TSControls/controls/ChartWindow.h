@@ -43,9 +43,6 @@ private:
     SurfaceRect m_rect;
 };
 
-using ChartWindowFactory = std::unique_ptr<CChartWindow> (*)(const SurfaceRequest& request);
-// Null restores the detached windows.
-void SetChartWindowFactory(ChartWindowFactory factory);
-std::unique_ptr<CChartWindow> CreateChartWindow(const SurfaceRequest& request);
+CWindowFactory<CChartWindow, CDetachedChartWindow>& ChartWindows();
 
 }  // namespace tsc

@@ -130,7 +130,7 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
 
 std::unique_ptr<CControlSurface> CInstrumentControl::MakeSurface(const SurfaceRequest& request)
 {
-    return CreateControlSurface(request);
+    return ControlSurfaces().Create(request);
 }
 
 int CInstrumentControl::SizeProperty(bool width) const

@@ -38,7 +38,7 @@ std::string padded(const std::string& text, std::size_t width)
 
 std::unique_ptr<CControlSurface> CScrollingChart::MakeSurface(const SurfaceRequest& request)
 {
-    std::unique_ptr<CChartWindow> window = CreateChartWindow(request);
+    std::unique_ptr<CChartWindow> window = ChartWindows().Create(request);
     m_pWindow = window.get();
     return window;
 }

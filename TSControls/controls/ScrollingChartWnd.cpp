@@ -152,7 +152,7 @@ std::unique_ptr<CChartWindow> MakeChartWindow(const SurfaceRequest& request)
 
 void InstallScrollingChartWindows()
 {
-    SetChartWindowFactory(MakeChartWindow);
+    ChartWindows().Install(MakeChartWindow);
 }
 
 }  // namespace tsc

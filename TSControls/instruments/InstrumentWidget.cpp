@@ -165,9 +165,9 @@ std::intptr_t MakePalettePicture(int type)
 
 void InstallQtControlSurfaces()
 {
-    SetControlSurfaceFactory(MakeWidgetSurface);
+    ControlSurfaces().Install(MakeWidgetSurface);
     SetPalettePictureProvider(MakePalettePicture);
-    SetPictureWindowFactory(MakeAnimatedPictureWindow);
+    PictureWindows().Install(MakeAnimatedPictureWindow);
     InstallScrollingChartWindows();
 }
 

@@ -44,7 +44,7 @@ protected:
     {
         m_lib.reset();
         m_host.reset();
-        tsc::SetControlSurfaceFactory(nullptr);
+        tsc::ControlSurfaces().Install(nullptr);
         tsc::SetPalettePictureProvider(nullptr);
     }
     std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
