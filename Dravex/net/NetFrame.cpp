@@ -1,27 +1,17 @@
 #include "NetFrame.h"
 
+#include "NetDoc.h"
 #include "NetView.h"
 
-#include "DravexApp.h"
 #include "LoggerSession.h"
 
 #include "plat/ui/MdiFrame.h"
+#include "plat/ui/View.h"
 
 #include <QEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-
-namespace {
-
-// The connected logger's type byte; 0 without a connection.
-std::uint8_t ConnectedLoggerType()
-{
-    CDravexApp* app = GetDravexApp();
-    return app && app->GetSession().IsConnected() ? app->GetSession().GetLoggerType() : std::uint8_t{0};
-}
-
-}  // namespace
 
 CNetFrm::CNetFrm(QWidget* parent) : CChildFrame(parent)
 {
@@ -47,7 +37,7 @@ void CNetFrm::OnChildActivated(QMdiSubWindow* active)
 {
     const bool shown = active == this;
     if (shown && !m_Palette) {
-        m_Palette = new CIconPaletteBar(window(), &ConnectedLoggerType);
+        m_Palette = new CIconPaletteBar(window(), [this] { return ConnectedLoggerType(); });
         AddMenus();
     }
     if (m_Palette)
@@ -55,6 +45,13 @@ void CNetFrm::OnChildActivated(QMdiSubWindow* active)
     for (const QPointer<QMenu>& menu : m_Menus)
         if (menu)
             menu->menuAction()->setVisible(shown);
+}
+
+std::uint8_t CNetFrm::ConnectedLoggerType() const
+{
+    const auto* doc = view() ? dynamic_cast<const CNetDoc*>(view()->document()) : nullptr;
+    const CLoggerSession* session = doc ? doc->GetLoggerSession() : nullptr;
+    return session && session->IsConnected() ? session->GetLoggerType() : std::uint8_t{0};
 }
 
 void CNetFrm::AddMenus()

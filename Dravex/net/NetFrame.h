@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <vector>
 
 class QMenu;
@@ -26,6 +27,9 @@ private:
     // this frame only. It is made at the first activation, when the main
     // window it floats beside is known.
     void OnChildActivated(QMdiSubWindow* active);
+
+    // The connected logger's type byte; 0 without a connection.
+    std::uint8_t ConnectedLoggerType() const;
 
     // The Edit, Net and Modbus menus, put in the main window's menu bar
     // before its Window menu.

@@ -182,11 +182,36 @@ void CDravexApp::AddDocTemplates()
     };
     add(IDR_DRAVEXTYPE,
         "\nDravex\nDravex Document\nDravex Files (*.dxc)\n.dxc\nDravex.Document\nDravex Document\nDXCF\nDravex Files",
-        [this] { return std::make_unique<CLaunchDoc>(m_Session); }, [] { return new CLaunchView; });
+        [this] { return std::make_unique<CLaunchDoc>(m_Session); },
+        [this] {
+            CommsWindowServices services;
+            services.session = &m_Session;
+            services.folders = &m_FolderSettings;
+            services.recentFiles = this;
+            services.mainMenu = m_pMainFrame.get();
+            services.usbPorts = m_pMainFrame ? &m_pMainFrame->GetUsbPortFinder() : nullptr;
+            services.programNet = [this] { return m_pNetDoc; };
+            services.dropProbeValues = [this] {
+                if (m_pProbeDataStore)
+                    m_pProbeDataStore->Reset();
+            };
+            return new CLaunchView(std::move(services));
+        });
     add(IDR_DRAVNETTYPE,
         "\nDravNet\nDravNet Document\nDravNet Files (*.nt2)\n.nt2\nDravNet.Document\nDravNet Document\nDNET\n"
         "DravNet Files",
-        [] { return std::make_unique<CNetDoc>(); }, [] { return new CNetView; }, [] { return new CNetFrm; });
+        [this] {
+            NetServices services;
+            services.session = &m_Session;
+            services.folders = &m_FolderSettings;
+            services.recentFiles = this;
+            services.showWorkspace = [this](int kind) {
+                if (m_pMainFrame)
+                    m_pMainFrame->ShowWorkspace(kind);
+            };
+            return std::make_unique<CNetDoc>(std::move(services));
+        },
+        [] { return new CNetView; }, [] { return new CNetFrm; });
     add(IDR_DRAVTRACKTYPE,
         "\nDravTrack\nDravTrack Document\nDravTrack Files (*.xml)\n.xml\nDravTrack.Document\nDravTrack Document\n"
         "DPRB\nDravTrack Files",
@@ -384,6 +409,26 @@ void CDravexApp::ShowRecentFiles(const CRecentFileArray& list)
     }
     if (m_pMainFrame)
         m_pMainFrame->UpdateRecentFileMenu(m_RecentFileList);
+}
+
+CRecentFileArray& CDravexApp::RecentList(List list)
+{
+    switch (list) {
+    case List::Nets: return m_RecentNets;
+    case List::Webs: return m_RecentWebs;
+    case List::Data: break;
+    }
+    return m_RecentData;
+}
+
+void CDravexApp::AddToRecentFiles(List list, const std::string& path)
+{
+    AddRecentFile(RecentList(list), path);
+}
+
+void CDravexApp::ShowRecentFileList(List list)
+{
+    ShowRecentFiles(RecentList(list));
 }
 
 void CDravexApp::LoadRecentFiles()

@@ -19,6 +19,7 @@
 #include "Comweave.h"
 #include "plat/Window.h"
 #include "plat/serial/ComPortMap.h"
+#include "plat/ui/ControlId.h"
 #include "plat/ui/MdiChildFrame.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/RecentFileList.h"
@@ -34,6 +35,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -564,6 +566,23 @@ void CMainFrame::SetConnectionPaneText(const QString& text)
 {
     m_pStatusBar->SetPaneText(3, text);
     m_pStatusBar->repaint();
+}
+
+bool CMainFrame::AppendCommand(const QString& menu, int id, const QString& text)
+{
+    QMenu* popup = nullptr;
+    for (QAction* action : menuBar()->actions())
+        if (action->menu() && action->text() == menu)
+            popup = action->menu();
+    if (!popup)
+        return false;
+    const QList<QAction*> actions = popup->actions();
+    if (std::any_of(actions.begin(), actions.end(),
+                    [id](QAction* a) { return !a->isSeparator() && plat::ui::controlId(a) == id; }))
+        return false;
+    popup->addSeparator();
+    popup->addAction(commandAction(id, text));
+    return true;
 }
 
 void CMainFrame::UpdateRecentFileMenu(const plat::ui::RecentFileList& list)

@@ -5,6 +5,7 @@
 // check, notices posted by any part, and the hand-over of streamed probe
 // values. Its window handle is the main window handle (MainWindowHandle.h).
 
+#include "CommandTable.h"
 #include "StatusBar.h"
 #include "UsbPortFinder.h"
 
@@ -42,7 +43,7 @@ constexpr int IDR_TRACK_BAR = 6;
 constexpr int IDR_SPARE_BAR = 5;  // never shown
 constexpr int IDR_WEB_BAR = 277;
 
-class CMainFrame : public plat::ui::MdiFrame, public IStatusFrame {
+class CMainFrame : public plat::ui::MdiFrame, public IStatusFrame, public IMainMenu {
 public:
     static constexpr std::uintptr_t kKeepAliveTimer = 1;
     static constexpr std::uintptr_t kProgressTimer = 2;
@@ -76,6 +77,8 @@ public:
     // 0 done, 1 no application, 2 the communications document has no view,
     // 3 that view is not the communications view.
     int MarkDisconnected();
+
+    bool AppendCommand(const QString& menu, int id, const QString& text) override;
 
     // Shows the framework's recent-file list in the File menu.
     void UpdateRecentFileMenu(const plat::ui::RecentFileList& list);
