@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+class CCommandTable;
 class CDravexApp;
 class CLaunchView;
 class COwnerDrawStatusBar;
@@ -26,6 +28,7 @@ class QToolBar;
 
 namespace plat::ui {
 class Document;
+class MdiChildFrame;
 class RecentFileList;
 }  // namespace plat::ui
 
@@ -102,7 +105,12 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void CreateMenus();
+    // The menus of the table that are always shown, or those shown with one
+    // kind of document only.
+    void CreateMenus(const CCommandTable& table, bool documentMenus);
+    QMenu* FindMenu(const QString& title) const;
+    // The menus shown with one kind of document follow the active window.
+    void ShowDocumentMenus(plat::ui::MdiChildFrame* active);
     void CreateToolBars();
     void CreateStatusBar();
     void OnTimer(std::uintptr_t id);
@@ -123,6 +131,8 @@ private:
     CUsbPortFinder m_UsbPortFinder;
     std::map<int, QToolBar*> m_ToolBars;
     std::vector<QAction*> m_RecentFileActions;
+    // Each with the resource id of the document template it is shown with.
+    std::vector<std::pair<QMenu*, int>> m_DocumentMenus;
     int m_nWorkspace = 0;
     bool m_bDestroyed = false;
 };
