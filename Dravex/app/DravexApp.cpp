@@ -57,7 +57,7 @@ public:
 
 void failureBox(const char* text)
 {
-    plat::ui::messageBox(QString::fromLatin1(text), QString::fromLatin1(CDravexApp::kAppTitle));
+    plat::ui::messageBox(QString::fromLatin1(text), QString::fromLatin1(kDravexAppTitle));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 // the QApplication that the program (or a test) made before it.
 
 #include "AppCommandLineInfo.h"
-#include "AppSettings.h"
 #include "FolderSettings.h"
 #include "LoggerSession.h"
 #include "RecentFiles.h"
@@ -54,7 +53,6 @@ public:
 
     static constexpr char kServiceName[] = "Dravex";
     static constexpr char kTopicName[] = "System";
-    static constexpr const char* kAppTitle = kDravexAppTitle;
     static constexpr int kRecentFileCount = 9;
     static constexpr int kCommsThreadStopMs = 3000;
 
