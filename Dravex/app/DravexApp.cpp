@@ -5,7 +5,6 @@
 #include "AboutDialog.h"
 #include "ChildFrame.h"
 #include "CommsThread.h"
-#include "DravexIcon.h"
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "MainFrame.h"
@@ -317,8 +316,6 @@ void CDravexApp::OnFileNew()
         switch (slot.resource) {
         case IDR_DRAVNETTYPE:
             m_pNetDoc = static_cast<CNetDoc*>(doc);
-            // The icons' wiring walks work on the one program net.
-            CDravexIcon::SetCurrentNet(m_pNetDoc);
             break;
         case IDR_DRAVTRACKTYPE: m_pTrackDoc = static_cast<CTrackDoc*>(doc); break;
         case IDR_DRAVWEBTYPE: m_pWebDoc = static_cast<CWebDoc*>(doc); break;
@@ -532,7 +529,6 @@ int CDravexApp::ExitInstance()
     }
     m_pLaunchDoc = nullptr;
     m_pNetDoc = nullptr;
-    CDravexIcon::SetCurrentNet(nullptr);
     m_pTrackDoc = nullptr;
     m_pWebDoc = nullptr;
     m_Templates.clear();
