@@ -1,6 +1,11 @@
 #pragma once
-// The web page design document (workspace 4). The page model is not built yet.
+// The web page design document (workspace 4). A page file keeps its
+// pictures beside it; a net's page keeps them in the folder named after the
+// net; a new page in the web cache.
 
-#include "plat/ui/Document.h"
+#include "ControlHandlingDoc.h"
 
-class CWebDoc : public plat::ui::Document {};
+class CWebDoc : public CControlHandlingDoc {
+public:
+    int SetPageFolder(const std::string* path) override;
+};
