@@ -48,11 +48,6 @@ std::string Formatted(const char* format, const std::string& a, const std::strin
     return text;
 }
 
-bool SamePathIgnoringCase(const std::string& a, const std::string& b)
-{
-    return Lowered(a) == Lowered(b);
-}
-
 // Bytes of a file, or -1 when it cannot be opened.
 long long SizeOfFile(const std::string& path)
 {
@@ -203,7 +198,7 @@ bool CControlHandlingDoc::SavePictures(const std::string& path)
             return false;
         }
         const std::string target = folder + name;
-        if (SamePathIgnoringCase(target, picture))
+        if (target == picture)
             continue;
         // The control names the copy only once it exists.
         if (!CopyWholeFile(picture, target)) {
@@ -224,7 +219,7 @@ std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const s
     if (MakeLoggerFileName(name, picture, kLoggerNameLimit, notifyShortened) == -1)
         return {};
     const std::string target = targetFolder + name;
-    if (SamePathIgnoringCase(target, picture))
+    if (target == picture)
         return target;
     if (!CopyWholeFile(picture, target)) {
         PostNotice(Formatted("Cannot write %s to %s", picture, targetFolder));
