@@ -140,10 +140,7 @@ bool CControlHandlingDoc::onOpenDocument(const QString& path)
     SetPageFolder(&file);
     if (!plat::ui::Document::onOpenDocument(path))
         return false;
-    const bool opened = Serialize(file, false);
-    RegeneratePageXml();
-    updateAllViews();
-    if (!opened)
+    if (!Serialize(file, false))
         return false;
     setPathName(path);
     CDravexApp* app = GetDravexApp();
@@ -298,7 +295,9 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (in.bad())
             return false;
-        LoadPageXml(PageTextFromBytes(bytes));
+        // A page that loads has regenerated its text already.
+        if (!LoadPageXml(PageTextFromBytes(bytes)))
+            RegeneratePageXml();
     }
     NotifyPageReplaced();
     UpdateTrackersFromControls();
