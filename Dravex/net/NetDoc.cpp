@@ -1,6 +1,8 @@
 #include "NetDoc.h"
 
+#include "DravexApp.h"
 #include "DravexIcon.h"
+#include "WebIcon.h"
 
 #include <algorithm>
 
@@ -64,6 +66,9 @@ void CNetDoc::ObjectAdded(CDravexObj* object)
 
 void CNetDoc::ObjectRemoved(CDravexObj* object)
 {
+    // A web icon cut or deleted from the net is no longer the one whose page is designed.
+    if (CDravexApp* app = GetDravexApp(); app && app->GetWebIconUnderEdit() == object)
+        app->SetWebIconUnderEdit(nullptr);
     auto* icon = dynamic_cast<CDravexIcon*>(object);
     if (!icon)
         return;

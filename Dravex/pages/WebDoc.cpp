@@ -2,6 +2,7 @@
 
 #include "DravexApp.h"
 #include "FileFunctions.h"
+#include "WebIcon.h"
 
 #include <cctype>
 
@@ -30,4 +31,10 @@ int CWebDoc::SetPageFolder(const std::string* path)
                        "/";
     }
     return 0;
+}
+
+void CWebDoc::OnPageTextRegenerated(const std::string& text)
+{
+    if (CDravexApp* app = GetDravexApp(); app && app->GetWebIconUnderEdit())
+        app->GetWebIconUnderEdit()->SetPageText(text);
 }

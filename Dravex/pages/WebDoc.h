@@ -1,11 +1,16 @@
 #pragma once
 // The web page design document (workspace 4). A page file keeps its
 // pictures beside it; a net's page keeps them in the folder named after the
-// net; a new page in the web cache.
+// net; a new page in the web cache. The page being designed is the web icon
+// under edit's: every regenerated page text is handed to it.
 
 #include "ControlHandlingDoc.h"
 
 class CWebDoc : public CControlHandlingDoc {
 public:
     int SetPageFolder(const std::string* path) override;
+
+protected:
+    // Every regenerated page goes to the web icon under edit.
+    void OnPageTextRegenerated(const std::string& text) override;
 };

@@ -1,5 +1,6 @@
 #include "WebIcon.h"
 
+#include "DravexApp.h"
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
@@ -64,6 +65,12 @@ CWebIcon::CWebIcon(int x, int y) : CWebIcon()
     SetupIcon(x, y, 0, 0, nullptr, nullptr, kRecordType, false, false, false, kKindName);
     // The id is given by the base's part of the set-up.
     SetName("Web" + std::to_string(GetId()));
+}
+
+CWebIcon::~CWebIcon()
+{
+    if (CDravexApp* app = GetDravexApp(); app && app->GetWebIconUnderEdit() == this)
+        app->SetWebIconUnderEdit(nullptr);
 }
 
 void CWebIcon::InitRecord()

@@ -37,6 +37,8 @@ public:
     CWebIcon();
     // A new icon at (x, y), named "Web<id>".
     CWebIcon(int x, int y);
+    // No longer the application's web icon under edit.
+    ~CWebIcon() override;
 
     InputEntry* GetInputEntries() override { return nullptr; }
     OutputEntry* GetOutputEntries() override { return nullptr; }

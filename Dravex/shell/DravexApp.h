@@ -34,6 +34,7 @@ class CNetDoc;
 class CProbeDataStore;
 class CTrackDoc;
 class CWebDoc;
+class CWebIcon;
 
 namespace plat::ui {
 class DocTemplate;
@@ -108,6 +109,10 @@ public:
     CNetDoc* GetNetDoc() const { return m_pNetDoc; }
     CTrackDoc* GetTrackDoc() const { return m_pTrackDoc; }
     CWebDoc* GetWebDoc() const { return m_pWebDoc; }
+    // The net's web icon whose page the web page design shows (not owned;
+    // cleared when the icon leaves the net or goes).
+    CWebIcon* GetWebIconUnderEdit() const { return m_pWebIconUnderEdit; }
+    void SetWebIconUnderEdit(CWebIcon* icon) { m_pWebIconUnderEdit = icon; }
     plat::MessageThread* GetCommsThread() const { return m_pCommsThread.get(); }
     const std::string& GetStartFolder() const { return m_StartFolder; }
     bool IsSecondInstance() const { return m_bSecondInstance; }
@@ -142,6 +147,7 @@ private:
     CNetDoc* m_pNetDoc = nullptr;
     CTrackDoc* m_pTrackDoc = nullptr;
     CWebDoc* m_pWebDoc = nullptr;
+    CWebIcon* m_pWebIconUnderEdit = nullptr;
     std::unique_ptr<plat::MessageThread> m_pCommsThread;
     CSessionEnvironment m_SessionEnvironment;
     CLoggerSession m_Session;
