@@ -1,6 +1,5 @@
 #include "NetDoc.h"
 
-#include "DravexApp.h"
 #include "DravexIcon.h"
 #include "WebIcon.h"
 
@@ -67,8 +66,8 @@ void CNetDoc::ObjectAdded(CDravexObj* object)
 void CNetDoc::ObjectRemoved(CDravexObj* object)
 {
     // A web icon cut or deleted from the net is no longer the one whose page is designed.
-    if (CDravexApp* app = GetDravexApp(); app && app->GetWebIconUnderEdit() == object)
-        app->SetWebIconUnderEdit(nullptr);
+    if (auto* web = dynamic_cast<CWebIcon*>(object))
+        web->LeaveEditing();
     auto* icon = dynamic_cast<CDravexIcon*>(object);
     if (!icon)
         return;

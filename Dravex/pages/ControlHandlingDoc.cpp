@@ -1,9 +1,11 @@
 #include "ControlHandlingDoc.h"
 
-#include "DravexApp.h"
 #include "FileFunctions.h"
+#include "FolderSettings.h"
+#include "LoggerSession.h"
 #include "MainWindowHandle.h"
 #include "PageControls.h"
+#include "RecentFiles.h"
 
 #include "ControlLibrary.h"
 
@@ -76,7 +78,7 @@ std::string BufferText(const char* buffer) { return buffer; }
 
 }  // namespace
 
-CControlHandlingDoc::CControlHandlingDoc() = default;
+CControlHandlingDoc::CControlHandlingDoc(PageServices services) : m_Services(std::move(services)) {}
 CControlHandlingDoc::~CControlHandlingDoc() = default;
 
 bool CControlHandlingDoc::IsLibraryBound() const
@@ -143,12 +145,11 @@ bool CControlHandlingDoc::onOpenDocument(const QString& path)
     if (!Serialize(file, false))
         return false;
     setPathName(path);
-    CDravexApp* app = GetDravexApp();
-    if (app && EndsWithXml(file))
-        app->AddRecentFile(app->GetRecentWebs(), file);
+    if (m_Services.recentFiles && EndsWithXml(file))
+        m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Webs, file);
     setTitle(QFileInfo(path).completeBaseName());
-    if (app)
-        app->GetFolderSettings().SetWebViewFolder(file);
+    if (m_Services.folders)
+        m_Services.folders->SetWebViewFolder(file);
     return true;
 }
 
@@ -162,9 +163,8 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     if (!Serialize(file, true))
         return false;
     setModified(false);
-    CDravexApp* app = GetDravexApp();
-    if (app && EndsWithXml(file))
-        app->AddRecentFile(app->GetRecentWebs(), file);
+    if (m_Services.recentFiles && EndsWithXml(file))
+        m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Webs, file);
     return SavePictures(file);
 }
 
@@ -308,8 +308,7 @@ void CControlHandlingDoc::RegeneratePageXml()
 {
     m_Setup.backgroundImage = Lowered(m_Setup.backgroundImage);
     PageSetup setup = m_Setup;
-    CDravexApp* app = GetDravexApp();
-    setup.controlLibVersion = app ? app->GetSession().GetControlLibraryVersion() : std::string();
+    setup.controlLibVersion = m_Services.session ? m_Services.session->GetControlLibraryVersion() : std::string();
     std::vector<PageControl> controls;
     if (IsLibraryBound())
         controls = CollectPageControls(*m_pLibrary, m_PageWindow, m_ScrollX, m_ScrollY);

@@ -6,6 +6,7 @@
 // CTrackDoc and CWebDoc derive from it.
 
 #include "PageFile.h"
+#include "PageServices.h"
 #include "RectTracker.h"
 
 #include "plat/ui/Document.h"
@@ -29,7 +30,7 @@ public:
     static constexpr long long kImageWarningBytes = 184320;
     static constexpr int kLoggerNameLimit = 45;
 
-    CControlHandlingDoc();
+    explicit CControlHandlingDoc(PageServices services = {});
     ~CControlHandlingDoc() override;
 
     // The binding the page's controls are reached through (not owned); none
@@ -110,6 +111,7 @@ protected:
     void NotifyPageReplaced();
 
     std::string m_PageFolder;
+    const PageServices m_Services;
 
 private:
     void ScrollViewsToOrigin();

@@ -7,5 +7,7 @@
 
 class CTrackDoc : public CControlHandlingDoc {
 public:
+    explicit CTrackDoc(PageServices services = {}) : CControlHandlingDoc(std::move(services)) {}
+
     int SetPageFolder(const std::string* path) override;
 };

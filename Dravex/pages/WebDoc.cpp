@@ -1,7 +1,7 @@
 #include "WebDoc.h"
 
-#include "DravexApp.h"
 #include "FileFunctions.h"
+#include "FolderSettings.h"
 #include "WebIcon.h"
 
 #include <cctype>
@@ -9,8 +9,7 @@
 int CWebDoc::SetPageFolder(const std::string* path)
 {
     if (!path) {
-        CDravexApp* app = GetDravexApp();
-        m_PageFolder = app ? app->GetFolderSettings().GetWebCachePath() : std::string();
+        m_PageFolder = m_Services.folders ? m_Services.folders->GetWebCachePath() : std::string();
         return 0;
     }
     std::string extension;
@@ -35,6 +34,6 @@ int CWebDoc::SetPageFolder(const std::string* path)
 
 void CWebDoc::OnPageTextRegenerated(const std::string& text)
 {
-    if (CDravexApp* app = GetDravexApp(); app && app->GetWebIconUnderEdit())
-        app->GetWebIconUnderEdit()->SetPageText(text);
+    if (CWebIcon* icon = m_Services.webIconUnderEdit ? m_Services.webIconUnderEdit() : nullptr)
+        icon->SetPageText(text);
 }

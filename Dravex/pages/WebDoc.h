@@ -8,6 +8,8 @@
 
 class CWebDoc : public CControlHandlingDoc {
 public:
+    explicit CWebDoc(PageServices services = {}) : CControlHandlingDoc(std::move(services)) {}
+
     int SetPageFolder(const std::string* path) override;
 
 protected:

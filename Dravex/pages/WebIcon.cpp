@@ -1,6 +1,5 @@
 #include "WebIcon.h"
 
-#include "DravexApp.h"
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
@@ -69,8 +68,26 @@ CWebIcon::CWebIcon(int x, int y) : CWebIcon()
 
 CWebIcon::~CWebIcon()
 {
-    if (CDravexApp* app = GetDravexApp(); app && app->GetWebIconUnderEdit() == this)
-        app->SetWebIconUnderEdit(nullptr);
+    LeaveEditing();
+}
+
+void CWebIcon::LeaveEditing()
+{
+    if (m_pUnderEdit)
+        m_pUnderEdit->m_pIcon = nullptr;
+    m_pUnderEdit = nullptr;
+}
+
+void CWebIconUnderEdit::Set(CWebIcon* icon)
+{
+    if (m_pIcon)
+        m_pIcon->m_pUnderEdit = nullptr;
+    m_pIcon = nullptr;
+    if (!icon)
+        return;
+    icon->LeaveEditing();  // of another holder
+    icon->m_pUnderEdit = this;
+    m_pIcon = icon;
 }
 
 void CWebIcon::InitRecord()

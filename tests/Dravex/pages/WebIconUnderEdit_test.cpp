@@ -1,8 +1,7 @@
 // The web icon whose page is designed: the web design document hands it
-// every regenerated page, the trending document does not, and the
-// application forgets the icon once it leaves the net or goes.
+// every regenerated page, the trending document does not, and the link is
+// broken when the icon leaves the net or goes.
 
-#include "DravexApp.h"
 #include "NetDoc.h"
 #include "TrackDoc.h"
 #include "WebDoc.h"
@@ -21,26 +20,26 @@ protected:
     void SetUp() override
     {
         shellTestApp();
-        CDravexIcon::SetCurrentNet(&net);
         auto made = std::make_unique<CWebIcon>(0, 0);
         icon = made.get();
         net.AddObject(std::move(made));
-        app.SetWebIconUnderEdit(icon);
+        underEdit.Set(icon);
+        services.webIconUnderEdit = [this] { return underEdit.Get(); };
     }
-    void TearDown() override { CDravexIcon::SetCurrentNet(nullptr); }
 
-    CDravexApp app{[] { return std::unique_ptr<plat::MessageThread>(); }};
+    CWebIconUnderEdit underEdit;
     CNetDoc net;
     CWebIcon* icon = nullptr;
+    PageServices services;
 };
 
 TEST_F(WebIconUnderEditTest, OnlyTheWebDesignDocumentHandsItsPageToTheIcon)
 {
-    CTrackDoc track;
+    CTrackDoc track(services);
     track.SetBackgroundImage("/pics/trend.gif");
     EXPECT_EQ(icon->GetPageText(), "");
 
-    CWebDoc web;
+    CWebDoc web(services);
     web.SetBackgroundImage("/pics/web.gif");
     EXPECT_EQ(icon->GetPageText(), web.GetPageText());
     EXPECT_NE(icon->GetPageText().find("<BackgroundImage>web.gif</BackgroundImage>"), std::string::npos);
@@ -48,16 +47,27 @@ TEST_F(WebIconUnderEditTest, OnlyTheWebDesignDocumentHandsItsPageToTheIcon)
     EXPECT_EQ(icon->GetPageText(), web.GetPageXml());
 }
 
-TEST_F(WebIconUnderEditTest, TheIconIsForgottenWhenItLeavesTheNetOrGoes)
+TEST_F(WebIconUnderEditTest, TheLinkBreaksWhenTheIconLeavesTheNetOrGoes)
 {
     std::unique_ptr<CDravexObj> cut = net.RemoveObject(icon);
-    EXPECT_EQ(app.GetWebIconUnderEdit(), nullptr);
+    EXPECT_EQ(underEdit.Get(), nullptr);
 
-    CWebDoc web;
+    CWebDoc web(services);
     web.RegeneratePageXml();  // no icon to hand it to
-    app.SetWebIconUnderEdit(static_cast<CWebIcon*>(cut.get()));
+    underEdit.Set(static_cast<CWebIcon*>(cut.get()));
     cut.reset();
-    EXPECT_EQ(app.GetWebIconUnderEdit(), nullptr);
+    EXPECT_EQ(underEdit.Get(), nullptr);
+
+    // A holder that goes first leaves the icon free of it.
+    CWebIcon alone;
+    {
+        CWebIconUnderEdit other;
+        other.Set(&alone);
+        underEdit.Set(&alone);  // taken over
+        EXPECT_EQ(other.Get(), nullptr);
+    }
+    EXPECT_EQ(underEdit.Get(), &alone);
+    underEdit.Set(nullptr);
 }
 
 }  // namespace
