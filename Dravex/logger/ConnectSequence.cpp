@@ -1,6 +1,7 @@
 #include "ConnectSequence.h"
 
 #include "ConnectionView.h"
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "ReplyErrors.h"
 #include "UsbPortFinder.h"
@@ -528,7 +529,7 @@ void CConnectSequence::OnStateReply(const CReplyMessage& reply)
         m_State = State::Failing;
         return;
     }
-    const auto state = LoggerState::FromPayload(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
+    const auto state = LoggerState::FromPayload(ReplyPayload(reply));
     if (!state) {
         m_State = State::Failing;
         return;

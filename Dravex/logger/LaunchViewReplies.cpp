@@ -6,12 +6,13 @@
 
 #include "DataListingTransfer.h"
 #include "LoggerSession.h"
+#include "LoggerReply.h"
 #include "LoggerState.h"
 #include "ReplyErrors.h"
+#include "RunReply.h"
 #include "SessionList.h"
 
 #include "AppFolders.h"
-#include "ByteOrder.h"
 #include "FileFunctions.h"
 #include "StatusBar.h"
 
@@ -32,10 +33,6 @@ namespace {
 
 constexpr std::uint16_t kErrorClockWhileRunning = 0x020A;
 constexpr std::size_t kLoggerFileNameLength = 12;
-
-// Answer word of a run reply.
-constexpr std::uint16_t kRunAskAgain = 1;
-constexpr std::uint16_t kRunDone = 2;
 
 void Warn(QWidget* view, const QString& text, const QString& title, Icon icon = Icon::Warning)
 {
@@ -166,7 +163,7 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
 void CLaunchView::OnStateReply(const CReplyMessage& reply)
 {
     const std::optional<LoggerState> record =
-        LoggerState::FromPayload(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
+        LoggerState::FromPayload(ReplyPayload(reply));
     if (!record) {
         EndCurrentDataStep();
         return;
@@ -216,23 +213,15 @@ void CLaunchView::EndCurrentDataStep()
 
 void CLaunchView::OnRunReply(const CReplyMessage& reply)
 {
-    bool done = reply.m_DataSize == 0;
-    if (reply.m_DataSize == 2) {
-        // Comweave leaves this word in the link's byte order.
-        int bigEndian = 0;
-        CxGetEndian(&bigEndian);
-        std::uint16_t answer = 0;
-        std::memcpy(&answer, reply.m_pData, sizeof answer);
-        if (bigEndian == 1)
-            answer = LoadBigEndian16(reply.m_pData);
-        if (answer == kRunAskAgain) {
-            // The logger wants the same request again: a stop stays a stop.
-            m_RunRepeatTimer->start(kRunRepeatMs);
-            return;
-        }
-        done = answer == kRunDone;
+    int bigEndian = 0;
+    CxGetEndian(&bigEndian);
+    const RunAnswer answer = ReadRunReply(ReplyPayload(reply), bigEndian == 1);
+    if (answer == RunAnswer::AskAgain) {
+        // The logger wants the same request again: a stop stays a stop.
+        m_RunRepeatTimer->start(kRunRepeatMs);
+        return;
     }
-    if (!done)
+    if (answer != RunAnswer::Done)
         return;
     if (m_EnableStep == kEnableRun) {
         m_RunState = kRunStateEnabled;
