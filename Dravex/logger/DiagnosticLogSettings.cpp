@@ -1,7 +1,9 @@
 #include "DiagnosticLogSettings.h"
 
 #include "DiagnosticFilesDialog.h"
+#include "DiagnosticLogControl.h"
 #include "DialogHelpers.h"
+#include "LoggerReply.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"
 
@@ -23,12 +25,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Diagnostic Log Settings");
-
-// The control operations of the diagnostic log.
-constexpr std::uint8_t kStartLog = 2;
-constexpr std::uint8_t kQueryLog = 5;
-// Its replies: mask (u32), two bytes, the roll word.
-constexpr std::uint32_t kControlReplyLength = 8;
 
 // Configuration item 41, a bit field: bit 0 diagnostic mode on, bit 1 the
 // outputs kept during a reflash.
@@ -132,7 +128,7 @@ void CDiagnosticLogSettings::OnInitDialog()
 {
     if (m_Ended)
         return;
-    if (CxDbFCtl(GetCommsWindow(), 0, kQueryLog) != TS_COMM_OK) {
+    if (CxDbFCtl(GetCommsWindow(), 0, kDiagnosticLogQuery) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Problem querying Logger"), QStringLiteral("Communication Problem"),
                              Buttons::Ok, Icon::Question, this);
         reject();
@@ -172,7 +168,7 @@ void CDiagnosticLogSettings::SendItem()
 
 void CDiagnosticLogSettings::OnClearLog()
 {
-    if (CxDbFCtl(GetCommsWindow(), m_Mask, kStartLog) != TS_COMM_OK)
+    if (CxDbFCtl(GetCommsWindow(), m_Mask, kDiagnosticLogStart) != TS_COMM_OK)
         plat::ui::messageBox(QStringLiteral("Problem querying Logger"), QStringLiteral("Communication Problem"),
                              Buttons::Ok, Icon::Question, this);
 }
@@ -222,10 +218,11 @@ void CDiagnosticLogSettings::OnCommsReply(const CReplyMessage& reply)
 
 void CDiagnosticLogSettings::OnControlReply(const CReplyMessage& reply)
 {
-    if (reply.m_DataSize < kControlReplyLength)
+    const std::optional<DiagnosticControlReply> control = ReadDiagnosticControlReply(ReplyPayload(reply));
+    if (!control)
         return;
     if (m_Step == kStepQuerySent) {
-        std::memcpy(&m_Mask, reply.m_pData, sizeof m_Mask);
+        m_Mask = control->mask;
         for (int n = 0; n < kCategoryCount; ++n)
             m_Categories[static_cast<std::size_t>(n)]->setChecked((m_Mask >> n) & 1u);
         m_Always->setChecked(true);
@@ -256,7 +253,7 @@ void CDiagnosticLogSettings::OnItemWritten()
         m_Step = kStepIdle;
         return;
     }
-    if (CxDbFCtl(GetCommsWindow(), m_Mask, kStartLog) != TS_COMM_OK) {
+    if (CxDbFCtl(GetCommsWindow(), m_Mask, kDiagnosticLogStart) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Problem starting diagnostic log"), QStringLiteral("Communication Error"),
                              Buttons::Ok, Icon::Warning, this);
         m_Step = kStepIdle;
