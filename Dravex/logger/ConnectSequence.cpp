@@ -1,5 +1,6 @@
 #include "ConnectSequence.h"
 
+#include "ConfigReplies.h"
 #include "ConnectionView.h"
 #include "LoggerReply.h"
 #include "LoggerSession.h"
@@ -504,18 +505,17 @@ void CConnectSequence::OnPasswordStatusReply(const CReplyMessage& reply)
 void CConnectSequence::OnConfigItemReply(const CReplyMessage& reply)
 {
     const bool error = (reply.m_MessageWord & kReplyErrorFlag) != 0;
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
+    const std::optional<ConfigItemReply> item = error ? std::nullopt : ReadConfigItemReply(payload);
     if (m_State == State::Item2Sent) {
-        if (!error && reply.m_DataSize >= 4) {
-            std::uint16_t option = 0;
-            std::memcpy(&option, reply.m_pData + 2, sizeof option);
-            m_Session.SetHardwareOption(option);
-        }
+        if (const std::optional<std::uint16_t> option = item ? item->Word() : std::nullopt)
+            m_Session.SetHardwareOption(*option);
         m_State = State::Item2Received;
     } else if (m_State == State::Item42Sent) {
         // The session takes the block after the item's number with the
         // length of the whole reply (104 bytes for the 102-byte block).
-        if (!error && reply.m_DataSize >= 2)
-            m_Session.SetHardwareWord(reply.m_pData + 2, static_cast<int>(reply.m_DataSize));
+        if (item)
+            m_Session.SetHardwareWord(item->value.data(), static_cast<int>(payload.size()));
         m_State = State::Item42Received;
     }
 }

@@ -1,5 +1,6 @@
 #include "DiagnosticLogSettings.h"
 
+#include "ConfigReplies.h"
 #include "DiagnosticFilesDialog.h"
 #include "DiagnosticLogControl.h"
 #include "DialogHelpers.h"
@@ -19,8 +20,6 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cstring>
 
 namespace {
 
@@ -238,11 +237,10 @@ void CDiagnosticLogSettings::OnItemRead(const CReplyMessage& reply)
 {
     // The item number, then the word; a logger without the item answers
     // the number alone, and the word starts from 0.
-    std::uint16_t item = 0;
-    if (reply.m_DataSize >= 4) {
-        std::memcpy(&item, reply.m_pData, sizeof item);
-        if (item == kBitFieldItem)
-            std::memcpy(&m_Item41, reply.m_pData + 2, sizeof m_Item41);
+    const std::optional<ConfigItemReply> item = ReadConfigItemReply(ReplyPayload(reply));
+    if (item && item->item == kBitFieldItem) {
+        if (const std::optional<std::uint16_t> word = item->Word())
+            m_Item41 = *word;
     }
     SendItem();
 }
