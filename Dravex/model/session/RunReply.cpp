@@ -14,7 +14,7 @@ RunAnswer ReadRunReply(std::span<const std::uint8_t> payload, bool bigEndianLink
     if (payload.empty())
         return RunAnswer::Done;
     if (payload.size() != 2)
-        return RunAnswer::Other;
+        return RunAnswer::Malformed;
     const std::uint16_t answer = bigEndianLink ? LoadBigEndian16(payload.data())
                                                : static_cast<std::uint16_t>(payload[0] | payload[1] << 8);
     if (answer == kRunAskAgain)

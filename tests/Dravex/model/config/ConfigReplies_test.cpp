@@ -55,8 +55,9 @@ TEST(ConfigItemReply, TheItemsNumberThenItsValue)
             continue;
         EXPECT_EQ(reply->item, c.item);
         EXPECT_EQ(reply->value.size(), c.valueBytes);
-        if (!reply->value.empty())
+        if (!reply->value.empty()) {
             EXPECT_EQ(reply->value.data(), c.payload.data() + 2) << "the value is read in place";
+        }
         EXPECT_EQ(reply->Word(), c.word);
     }
 }

@@ -24,8 +24,9 @@ TEST(RunReply, AnswersInEitherByteOrder)
         {{0x01, 0x00}, true, RunAnswer::Other},   // 0x0100
         {{0x00, 0x02}, false, RunAnswer::Other},  // 0x0200
         {{0x00, 0x00}, true, RunAnswer::Other},
-        {{0x02}, true, RunAnswer::Other},
-        {{0x00, 0x02, 0x00}, true, RunAnswer::Other},
+        {{0x02}, true, RunAnswer::Malformed},
+        {{0x00, 0x02, 0x00}, true, RunAnswer::Malformed},
+        {{0x02, 0x00, 0x00, 0x00}, false, RunAnswer::Malformed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.payload) + (c.bigEndianLink ? " big" : " little"));
