@@ -2,7 +2,6 @@
 
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
-#include "DataListingTransfer.h"
 #include "DataListingDialog.h"
 #include "DravexApp.h"
 #include "KeychainSecretStore.h"
@@ -426,10 +425,6 @@ void CLaunchView::OnDownloadData()
     DataListingHost host;
     host.requester = handle();
     host.interfaceVersion = static_cast<std::uint8_t>(Session()->GetInterfaceVersion() >> 16);
-    host.requestLoggerFile = [this](bool listing, const char* session, const char* file) {
-        return RequestLoggerFile(listing, session, file);
-    };
-    host.endTransfer = [this](bool completed) { EndTransfer(completed); };
     auto* dialog = new CDataListingDialog(std::move(host), this);
     AttachDataListing(dialog);
     if (m_pDataListingDialog != dialog) {
@@ -441,7 +436,7 @@ void CLaunchView::OnDownloadData()
     dialog->open();
 }
 
-void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
+void CLaunchView::AttachDataListing(CDataListingDialog* dialog)
 {
     if (m_RetryTime == 2000)
         m_RetryTime = static_cast<int>(Session()->GetRetryTime());
@@ -453,7 +448,6 @@ void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
         return;
     }
     m_pDataListingDialog = dialog;
-    m_DataDialogMode = kDataSessionList;
 }
 
 void CLaunchView::DetachDataListing()
