@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
 
 constexpr std::uint32_t WM_PROBE_VALUES = 0x8196;
 
@@ -55,3 +58,14 @@ inline ProbeEntry ReadProbeEntry(const std::uint8_t* block, std::size_t i)
     std::memcpy(&e.value, at + 2, 4);
     return e;
 }
+
+// A stream-data message as the block WM_PROBE_VALUES carries: its header
+// and its whole entries, at most kMaxProbeEntries, in a block of
+// kProbeBlockSize bytes zeroed past them.
+struct ProbeStreamBlock {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t entries = 0;  // kept
+    std::size_t offered = 0;  // whole entries in the message
+};
+// None when the payload is shorter than the header.
+std::optional<ProbeStreamBlock> ReadProbeStream(std::span<const std::uint8_t> payload);
