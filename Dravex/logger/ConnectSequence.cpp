@@ -420,14 +420,8 @@ void CConnectSequence::StatusTick()
 
 void CConnectSequence::DecidePasswords()
 {
-    std::uint32_t wordA = 0;
-    std::uint32_t wordB = 0;
-    std::uint16_t openAccess = 0;
-    std::memcpy(&wordA, m_PasswordStatus.data(), 4);
-    std::memcpy(&wordB, m_PasswordStatus.data() + 4, 4);
-    std::memcpy(&openAccess, m_PasswordStatus.data() + 8, 2);
-    m_Session.SetOpenAccess(openAccess != 0);
-    if (wordA != 0 || wordB != 0 || openAccess != 0) {
+    m_Session.SetOpenAccess(m_PasswordStatus.openAccess != 0);
+    if (m_PasswordStatus.PasswordsOff()) {
         m_Session.SetPasswordsEnabled(false);
         return StopValueStream();
     }
@@ -480,12 +474,9 @@ void CConnectSequence::OnPasswordStatusReply(const CReplyMessage& reply)
 {
     if (m_State != State::PasswordStatusSent)
         return;
-    const std::span<const std::uint8_t> payload(reply.m_pData, reply.m_DataSize);
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
     if (reply.m_MessageWord & kReplyErrorFlag) {
-        std::uint16_t code = 0;
-        if (payload.size() >= sizeof code)
-            std::memcpy(&code, payload.data(), sizeof code);
-        if (code == kNoPasswordCapability) {
+        if (ReadReplyError(payload).code == kNoPasswordCapability) {
             m_Session.SetNoPasswordCapability(true);
             m_Session.SetPasswordsEnabled(false);
             return StopValueStream();
@@ -494,11 +485,12 @@ void CConnectSequence::OnPasswordStatusReply(const CReplyMessage& reply)
         m_State = State::Failing;
         return;
     }
-    if (payload.size() < m_PasswordStatus.size()) {
+    const std::optional<PasswordStatus> status = ReadPasswordStatusReply(payload);
+    if (!status) {
         m_State = State::Failing;
         return;
     }
-    std::memcpy(m_PasswordStatus.data(), payload.data(), m_PasswordStatus.size());
+    m_PasswordStatus = *status;
     m_State = State::PasswordStatusReceived;
 }
 

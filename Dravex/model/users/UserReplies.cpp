@@ -2,6 +2,17 @@
 
 #include <cstring>
 
+std::optional<PasswordStatus> ReadPasswordStatusReply(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() < PasswordStatus::kSize)
+        return std::nullopt;
+    PasswordStatus status;
+    std::memcpy(&status.wordA, payload.data(), sizeof status.wordA);
+    std::memcpy(&status.wordB, payload.data() + 4, sizeof status.wordB);
+    std::memcpy(&status.openAccess, payload.data() + 8, sizeof status.openAccess);
+    return status;
+}
+
 std::optional<LoginRights> ReadLoginReply(std::span<const std::uint8_t> payload)
 {
     LoginRights rights;

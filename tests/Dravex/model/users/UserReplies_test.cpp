@@ -26,6 +26,39 @@ std::vector<std::uint8_t> UserRecordBytes(std::uint8_t function, std::uint8_t in
     return r;
 }
 
+TEST(PasswordStatusReply, AnyWordSetTurnsPasswordsOff)
+{
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> payload;
+        bool read;
+        std::uint32_t wordA;
+        std::uint32_t wordB;
+        std::uint16_t openAccess;
+        bool off;
+    } cases[] = {
+        // Host order throughout.
+        {"all clear: passwords on", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true, 0, 0, 0, false},
+        {"word A", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true, 1, 0, 0, true},
+        {"word B", {0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0}, true, 0, 0x80000000u, 0, true},
+        {"open access", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, true, 0, 0, 1, true},
+        {"a pad byte after them", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, true, 0, 0, 0x0100, true},
+        {"one byte short", {0, 0, 0, 0, 0, 0, 0, 0, 1}, false, 0, 0, 0, false},
+        {"nothing", {}, false, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<PasswordStatus> status = ReadPasswordStatusReply(c.payload);
+        ASSERT_EQ(status.has_value(), c.read);
+        if (!status)
+            continue;
+        EXPECT_EQ(status->wordA, c.wordA);
+        EXPECT_EQ(status->wordB, c.wordB);
+        EXPECT_EQ(status->openAccess, c.openAccess);
+        EXPECT_EQ(status->PasswordsOff(), c.off);
+    }
+}
+
 TEST(LoginReply, TheTwoMasksFromTheFirstEightBytes)
 {
     const std::uint8_t eight[] = {0x01, 0x00, 0x01, 0x80, 0x20, 0x00, 0x00, 0x00};
