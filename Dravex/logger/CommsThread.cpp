@@ -4,7 +4,7 @@
 #include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "MainWindowHandle.h"
-#include "ProbeValues.h"
+#include "ProbeStream.h"
 
 #include "plat/Window.h"
 

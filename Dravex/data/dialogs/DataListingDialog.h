@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
+class CFolderSettings;
 class CReplyMessage;
+class IRecentFiles;
 class QListWidget;
 class QPushButton;
 struct TransferBlock;
@@ -38,6 +40,10 @@ class ClockTimer;
 struct DataListingHost {
     plat::WindowHandle requester = 0;   // receives every answer of the dialog's requests
     std::uint8_t interfaceVersion = 0;  // bits 16-23 of the logger's interface version
+    // The folder the save dialogs start in and remember; none: the current folder.
+    CFolderSettings* folders = nullptr;
+    // Where a downloaded file is listed as recent data; none: not listed.
+    IRecentFiles* recentFiles = nullptr;
 };
 
 class CDataListingDialog : public QDialog {
