@@ -2,7 +2,6 @@
 
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
-#include "DataListingTransfer.h"
 #include "DataListingDialog.h"
 #include "KeychainSecretStore.h"
 #include "LoggerConfigDialog.h"
@@ -399,10 +398,6 @@ void CLaunchView::OnDownloadData()
     DataListingHost host;
     host.requester = handle();
     host.interfaceVersion = static_cast<std::uint8_t>(Session()->GetInterfaceVersion() >> 16);
-    host.requestLoggerFile = [this](bool listing, const char* session, const char* file) {
-        return RequestLoggerFile(listing, session, file);
-    };
-    host.endTransfer = [this](bool completed) { EndTransfer(completed); };
     host.folders = m_Services.folders;
     host.recentFiles = m_Services.recentFiles;
     auto* dialog = new CDataListingDialog(std::move(host), this);
@@ -416,7 +411,7 @@ void CLaunchView::OnDownloadData()
     dialog->open();
 }
 
-void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
+void CLaunchView::AttachDataListing(CDataListingDialog* dialog)
 {
     if (m_RetryTime == 2000)
         m_RetryTime = static_cast<int>(Session()->GetRetryTime());
@@ -428,7 +423,6 @@ void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
         return;
     }
     m_pDataListingDialog = dialog;
-    m_DataDialogMode = kDataSessionList;
 }
 
 void CLaunchView::DetachDataListing()
