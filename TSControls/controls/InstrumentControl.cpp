@@ -152,7 +152,7 @@ void CInstrumentControl::instrumentChanged(int dispId)
     if (kind.heightProperty && (dispId == kind.heightProperty || (dispId == 0 && props.count(kind.heightProperty))))
         r.height = m_pInstrument->GetInt(kind.heightProperty);
     if (!(r == now))
-        m_pSurface->SetGeometry(r);
+        m_pSurface->SetGeometry(HoldToWindowRange(r));
     m_pSurface->Repaint();
 }
 
@@ -163,7 +163,7 @@ int CInstrumentControl::MoveTo(int x, int y)
     SurfaceRect r = m_pSurface->Geometry();
     r.left = x;
     r.top = y;
-    m_pSurface->SetGeometry(r);
+    m_pSurface->SetGeometry(HoldToWindowRange(r));
     return 0;
 }
 
@@ -201,7 +201,7 @@ int CInstrumentControl::SetSize(int width, int height)
     SurfaceRect r = m_pSurface->Geometry();
     r.width = width;
     r.height = height;
-    m_pSurface->SetGeometry(r);
+    m_pSurface->SetGeometry(HoldToWindowRange(r));
     if (m_pInstrument) {
         const InstrumentKind& kind = m_pInstrument->Kind();
         if (kind.widthProperty)

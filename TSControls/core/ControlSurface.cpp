@@ -1,5 +1,6 @@
 #include "ControlSurface.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace tsc {
@@ -15,12 +16,21 @@ void SetControlSurfaceFactory(SurfaceFactory factory)
     g_factory.store(factory);
 }
 
+SurfaceRect HoldToWindowRange(const SurfaceRect& rect)
+{
+    return {std::clamp(rect.left, -kMaxWindowExtent, kMaxWindowExtent),
+            std::clamp(rect.top, -kMaxWindowExtent, kMaxWindowExtent), std::clamp(rect.width, 0, kMaxWindowExtent),
+            std::clamp(rect.height, 0, kMaxWindowExtent)};
+}
+
 std::unique_ptr<CControlSurface> CreateControlSurface(const SurfaceRequest& request)
 {
+    SurfaceRequest held = request;
+    held.rect = HoldToWindowRange(request.rect);
     if (SurfaceFactory f = g_factory.load())
-        if (auto surface = f(request))
+        if (auto surface = f(held))
             return surface;
-    return std::make_unique<CDetachedSurface>(request.rect);
+    return std::make_unique<CDetachedSurface>(held.rect);
 }
 
 void SetPalettePictureProvider(PalettePictureProvider provider)

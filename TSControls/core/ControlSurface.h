@@ -22,6 +22,12 @@ struct SurfaceRect {
     bool operator==(const SurfaceRect&) const = default;
 };
 
+// The range a window can have: widths and heights up to Qt's largest widget
+// size, and positions no further out than that, so that every edge of a
+// window stays well within an int.
+inline constexpr int kMaxWindowExtent = 16777215;
+SurfaceRect HoldToWindowRange(const SurfaceRect& rect);
+
 class CControlSurface {
 public:
     virtual ~CControlSurface() = default;
@@ -57,6 +63,7 @@ private:
 using SurfaceFactory = std::unique_ptr<CControlSurface> (*)(const SurfaceRequest&);
 // Null restores the detached surfaces.
 void SetControlSurfaceFactory(SurfaceFactory factory);
+// The request's rectangle is held to the window range first.
 std::unique_ptr<CControlSurface> CreateControlSurface(const SurfaceRequest& request);
 
 // Palette pictures: the address of a picture that lives as long as the

@@ -1,5 +1,6 @@
 #include "Instrument.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -110,8 +111,36 @@ void CInstrument::notify(int dispId) const
 
 void CInstrument::PutProperty(int dispId, const InstrumentValue& value)
 {
-    m_properties[dispId] = value;
+    if (dispId != 0 && dispId == m_kind.valueProperty)
+        track(value);
+    auto [it, added] = m_properties.try_emplace(dispId, value);
+    if (!added) {
+        if (it->second == value)
+            return;
+        it->second = value;
+    }
     notify(dispId);
+}
+
+void CInstrument::track(const InstrumentValue& value)
+{
+    const double* d = std::get_if<double>(&value);
+    const int* i = std::get_if<int>(&value);
+    if (!d && !i)
+        return;
+    const double v = d ? *d : *i;
+    m_dLowest = m_bReached ? std::min(m_dLowest, v) : v;
+    m_dHighest = m_bReached ? std::max(m_dHighest, v) : v;
+    m_bReached = true;
+}
+
+bool CInstrument::ReachedRange(double& lowest, double& highest) const
+{
+    if (!m_bReached)
+        return false;
+    lowest = m_dLowest;
+    highest = m_dHighest;
+    return true;
 }
 
 InstrumentValue CInstrument::GetProperty(int dispId) const
@@ -190,6 +219,11 @@ int CInstrument::Invoke(int dispId, const std::vector<InstrumentValue>& args)
         return 0;
     }
     m_calls[dispId] = args;
+    if (dispId != 0 && dispId == m_kind.resetExtremesMethod) {
+        m_bReached = false;
+        if (const auto it = m_properties.find(m_kind.valueProperty); it != m_properties.end())
+            track(it->second);
+    }
     notify(dispId);
     if (m_methodListener)
         m_methodListener(dispId);

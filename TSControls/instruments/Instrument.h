@@ -29,6 +29,11 @@ struct InstrumentKind {
     std::vector<std::pair<int, InstrumentValue>> defaults;
     int editorMethod = 0;            // opens the instrument's own property editor; 0: none
     std::vector<int> colourProperties;  // the integers that are colours, for that editor
+    // The value the instrument shows, whose lowest and highest puts it keeps
+    // for the markers that track them, and the method that starts them
+    // afresh from the value; 0: none.
+    int valueProperty = 0;
+    int resetExtremesMethod = 0;
 };
 
 // The kinds, by name; null for an unknown name.
@@ -44,6 +49,7 @@ public:
 
     const InstrumentKind& Kind() const { return m_kind; }
 
+    // A put that leaves the property as it was tells no listener.
     virtual void PutProperty(int dispId, const InstrumentValue& value);
     // monostate for a property never put.
     virtual InstrumentValue GetProperty(int dispId) const;
@@ -75,15 +81,24 @@ public:
 
     const std::map<int, InstrumentValue>& Properties() const { return m_properties; }
 
+    // The lowest and highest value put since creation or the last reset;
+    // false before any.
+    bool ReachedRange(double& lowest, double& highest) const;
+
 protected:
     void notify(int dispId) const;
 
 private:
+    void track(const InstrumentValue& value);
+
     const InstrumentKind& m_kind;
     std::map<int, InstrumentValue> m_properties;
     std::map<int, std::vector<InstrumentValue>> m_calls;
     std::function<void(int)> m_listener;
     std::function<void(int)> m_methodListener;
+    bool m_bReached = false;
+    double m_dLowest = 0.0;
+    double m_dHighest = 0.0;
 };
 
 // Text values in a property set: every byte that is not printable ASCII and

@@ -26,11 +26,25 @@ std::vector<InstrumentKind> makeKinds()
                      {{angular::Position, 0.0}, {angular::Max, 100.0}, {angular::Min, 0.0},
                       {angular::AutoScale, false}, {angular::AutoScaleStyle, 0}},
                      SaveSet, LoadSet, BeforeSave, angular::Width, angular::Height));
+    k.back().valueProperty = angular::Position;
+    k.back().resetExtremesMethod = 61;
     k.push_back(kind("CiAngularLogGaugeX", "{E5F63BAD-D2A6-11D3-85C2-00A0CC3A58C9}",
                      {{angularlog::Position, 1.0}}));
+    k.back().widthProperty = angularlog::Width;
+    k.back().heightProperty = angularlog::Height;
+    k.back().valueProperty = angularlog::Position;
+    k.back().resetExtremesMethod = 64;
     k.push_back(kind("CiLinearGaugeX", "{C5412DE7-2E2F-11D3-85BF-00105AC8B715}",
                      {{linear::Position, 0.0}, {linear::Max, 100.0}, {linear::Min, 0.0}, {linear::AutoScale, false}}));
+    k.back().widthProperty = linear::Width;
+    k.back().heightProperty = linear::Height;
+    k.back().valueProperty = linear::Position;
+    k.back().resetExtremesMethod = 43;
     k.push_back(kind("CiLogGaugeX", "{E5F63BA0-D2A6-11D3-85C2-00A0CC3A58C9}", {{loggauge::Position, 1.0}}));
+    k.back().widthProperty = loggauge::Width;
+    k.back().heightProperty = loggauge::Height;
+    k.back().valueProperty = loggauge::Position;
+    k.back().resetExtremesMethod = 46;
     k.push_back(kind("CiThermometerX", "{C5412DF6-2E2F-11D3-85BF-00105AC8B715}",
                      {{thermometer::Value, 0.0}, {thermometer::Max, 100.0}, {thermometer::Min, 0.0},
                       {thermometer::AutoScale, false}, {thermometer::Color, 0x000000FF}}));

@@ -123,6 +123,40 @@ TEST_F(Controls, APropertySetThatHoldsTheSizeSizesTheWindow)
     EXPECT_EQ(copy.GetHeight(), 90);
 }
 
+// Whatever a host or a page file asks, a window's edges stay within an int.
+TEST_F(Controls, APlaceIsHeldToTheRangeAWindowCanHave)
+{
+    constexpr int kMax = 16777215;
+    struct PlaceCase {
+        int x, y, w, h;
+        int heldX, heldY, heldW, heldH;
+    };
+    const PlaceCase cases[] = {
+        {2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1, kMax, -kMax, kMax, 0},
+        {-20, 30, 0, 40, -20, 30, 0, 40},
+        {kMax, -kMax, kMax, kMax, kMax, -kMax, kMax, kMax},
+    };
+    for (const PlaceCase& c : cases) {
+        int index = -1;
+        ASSERT_EQ(m_app.AddControlToWindow(kWindow, 22, c.x, c.y, &index), 0);
+        ASSERT_EQ(m_app.Windows().SetControlLocationAndSize(kWindow, index, c.x, c.y, c.w, c.h), 0);
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(m_app.Windows().GetControlLocationAndSize(kWindow, index, &x, &y, &w, &h), 0);
+        EXPECT_EQ(x, c.heldX);
+        EXPECT_EQ(y, c.heldY);
+        EXPECT_EQ(w, c.heldW);
+        EXPECT_EQ(h, c.heldH);
+    }
+    // A page's settings too, the size through the instrument's own properties.
+    auto& gauge = AddControl(kWindow, 1);
+    EXPECT_EQ(gauge.LoadFromSettings("<Control><X>2147483647</X><WIDTH>-2147483648</WIDTH>"
+                                     "<HEIGHT>2147483647</HEIGHT></Control>"),
+              0);
+    EXPECT_EQ(gauge.GetLeft(), kMax);
+    EXPECT_EQ(gauge.GetWidth(), 0);
+    EXPECT_EQ(gauge.GetHeight(), kMax);
+}
+
 TEST_F(Controls, SizingKeepsTheCorner)
 {
     auto& readout = AddControl(kWindow, 22);

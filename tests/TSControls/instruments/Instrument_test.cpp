@@ -125,4 +125,67 @@ TEST(Instrument, OtherMethodsKeepTheirLastCallAndTellTheListener)
     EXPECT_EQ(changes, (std::vector<int>{24, 9}));
 }
 
+TEST(Instrument, APutThatChangesNothingTellsNoListener)
+{
+    tsc::CInstrument gauge(Kind("CiLinearGaugeX"));
+    std::vector<int> changes;
+    gauge.SetChangeListener([&](int id) { changes.push_back(id); });
+    gauge.PutProperty(47, 50.0);
+    gauge.PutProperty(47, 50.0);
+    gauge.PutProperty(200, 3);
+    gauge.PutProperty(200, 3);
+    // Another kind of value is a change, though it reads the same.
+    gauge.PutProperty(200, true);
+    gauge.PutProperty(200, 3.0);
+    EXPECT_EQ(changes, (std::vector<int>{47, 200, 200, 200}));
+    EXPECT_EQ(gauge.GetDouble(200), 3.0);
+}
+
+TEST(Instrument, TheGaugesAreSizedThroughTheirOwnSizeProperties)
+{
+    struct SizeCase {
+        const char* kind;
+        int width, height;
+    };
+    for (const SizeCase& c : {SizeCase{"CiAngularGaugeX", 131, 132}, SizeCase{"CiAngularLogGaugeX", 123, 124},
+                              SizeCase{"CiLinearGaugeX", 112, 113}, SizeCase{"CiLogGaugeX", 103, 104}}) {
+        EXPECT_EQ(Kind(c.kind).widthProperty, c.width) << c.kind;
+        EXPECT_EQ(Kind(c.kind).heightProperty, c.height) << c.kind;
+    }
+}
+
+// The extremes that tracking markers show: the lowest and highest value put
+// since creation or the last reset, which starts them from the value.
+TEST(Instrument, AGaugeKeepsTheExtremesOfItsValueUntilReset)
+{
+    struct ResetCase {
+        const char* kind;
+        int value, reset;
+    };
+    for (const ResetCase& c : {ResetCase{"CiAngularGaugeX", 65, 61}, ResetCase{"CiAngularLogGaugeX", 61, 64},
+                               ResetCase{"CiLinearGaugeX", 47, 43}, ResetCase{"CiLogGaugeX", 43, 46}}) {
+        tsc::CInstrument gauge(Kind(c.kind));
+        double low = -1, high = -1;
+        EXPECT_FALSE(gauge.ReachedRange(low, high)) << c.kind;
+        for (double v : {40.0, 75.5, 12.0, 30.0})
+            gauge.PutProperty(c.value, v);
+        gauge.PutProperty(c.value + 1000, 500.0);
+        ASSERT_TRUE(gauge.ReachedRange(low, high)) << c.kind;
+        EXPECT_EQ(low, 12.0) << c.kind;
+        EXPECT_EQ(high, 75.5) << c.kind;
+        gauge.Invoke(c.reset, {});
+        ASSERT_TRUE(gauge.ReachedRange(low, high));
+        EXPECT_EQ(low, 30.0) << c.kind;
+        EXPECT_EQ(high, 30.0) << c.kind;
+        gauge.PutProperty(c.value, 31);
+        gauge.ReachedRange(low, high);
+        EXPECT_EQ(high, 31.0) << c.kind;
+    }
+    // A kind without a value keeps none.
+    tsc::CInstrument label(Kind("CiLabelX"));
+    label.PutProperty(65, 1.0);
+    double low = 0, high = 0;
+    EXPECT_FALSE(label.ReachedRange(low, high));
+}
+
 }  // namespace
