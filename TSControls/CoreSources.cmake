@@ -14,6 +14,8 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/core/UpdateDispatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/VisualControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ControlTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/GaugeCreation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/Gauges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/InstrumentControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/Plotter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ScrollingChart.cpp

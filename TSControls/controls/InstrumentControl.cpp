@@ -104,13 +104,17 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
     if (m_setup.instrument) {
         if (const InstrumentKind* kind = FindInstrumentKind(m_setup.instrument)) {
             m_pInstrument = CreateInstrument(*kind);
-            if (kind->widthProperty)
-                m_pInstrument->PutProperty(kind->widthProperty, rect.width);
-            if (kind->heightProperty)
-                m_pInstrument->PutProperty(kind->heightProperty, rect.height);
             PutCreationDefaults();
-            // The instrument shows the control's settings from the start.
-            ApplySettings();
+            // Read from the map: creation asks the instrument nothing.
+            const auto& props = m_pInstrument->Properties();
+            const auto take = [&props](int id, int& extent) {
+                const auto it = id ? props.find(id) : props.end();
+                if (it != props.end())
+                    if (const int* v = std::get_if<int>(&it->second))
+                        extent = *v;
+            };
+            take(kind->widthProperty, rect.width);
+            take(kind->heightProperty, rect.height);
         }
     }
     SurfaceRequest request;
@@ -278,6 +282,8 @@ std::string CInstrumentControl::BuildValuesXml()
     xml.AddChildElement("ProbePointUnits", units.c_str());
     xml.AddChildElement("ProbePointName", name.c_str());
     for (const Setting& s : m_settings) {
+        if (s.use == SettingUse::ReadOnly)
+            continue;
         std::string text;
         if (const auto* i = std::get_if<int*>(&s.member))
             text = formatInt(**i);
@@ -333,7 +339,7 @@ int CInstrumentControl::LoadValuesXml(const std::string& text)
                 }
             } else {
                 for (const Setting& s : m_settings) {
-                    if (!sameName(tag, s.name))
+                    if (s.use == SettingUse::WriteOnly || !sameName(tag, s.name))
                         continue;
                     if (auto* i = std::get_if<int*>(&s.member))
                         **i = std::atoi(data.c_str());

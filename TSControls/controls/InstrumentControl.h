@@ -70,15 +70,22 @@ public:
 
 protected:
     using SettingMember = std::variant<int*, double*, std::string*>;
+    // Some settings are only written (a fixed value) or only read.
+    enum class SettingUse { ReadWrite, WriteOnly, ReadOnly };
     struct Setting {
         const char* name;
         SettingMember member;
+        SettingUse use;
     };
     // The kind's settings in document order, after the probe point's.
-    void AddSetting(const char* name, SettingMember member) { m_settings.push_back({name, member}); }
+    void AddSetting(const char* name, SettingMember member, SettingUse use = SettingUse::ReadWrite)
+    {
+        m_settings.push_back({name, member, use});
+    }
     // After the settings are read: puts them into the instrument.
     virtual void ApplySettings() {}
-    // After the instrument is made: the creation defaults of the kind.
+    // After the instrument is made: the creation defaults of the kind. A kind
+    // with size properties has its window sized by what it puts there.
     virtual void PutCreationDefaults() {}
     // The type the control answers (LEDs and bars change with their settings).
     virtual int CurrentType() const { return m_setup.type; }

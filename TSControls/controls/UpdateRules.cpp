@@ -94,7 +94,7 @@ int FlowSpeed(double value, double stopSpeed, double fullValue)
 void UpdateAngularGauge(CVisualControl& c, const UpdateContext& ctx)
 {
     auto& g = as<CInstrumentControl>(c);
-    const double v = PlainValue(reading(g, ctx));
+    const double v = ShownValue(reading(g, ctx));
     put(g, dispid::angular::Position, v);
     autoScale(g, v, dispid::angular::AutoScale, dispid::angular::Min, dispid::angular::Max);
 }

@@ -93,7 +93,7 @@ TEST_F(Controls, AControlElementPlacesInDocumentOrderIgnoringCase)
     EXPECT_EQ(gauge.LoadFromSettings("<Control><x>10</x><Y>20</Y><Style>5</Style></Control>"), 0);
     EXPECT_EQ(gauge.GetLeft(), 10);
     EXPECT_EQ(gauge.GetTop(), 20);
-    EXPECT_EQ(gauge.GetWidth(), 200);
+    EXPECT_EQ(gauge.GetWidth(), 150);
     EXPECT_EQ(gauge.GetHeight(), 50);
     EXPECT_EQ(gauge.LoadFromSettings("<Control><Width>120</Width><height>70</height></Control>"), 0);
     EXPECT_EQ(gauge.GetWidth(), 120);
@@ -117,7 +117,7 @@ TEST_F(Controls, APropertySetThatHoldsTheSizeSizesTheWindow)
     gauge.SetSize(140, 90);
     const std::string text = Settings(gauge);
     auto& copy = AddControl(kWindow, 1);
-    ASSERT_EQ(copy.GetWidth(), 111);
+    ASSERT_EQ(copy.GetWidth(), 200);
     EXPECT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
     EXPECT_EQ(copy.GetWidth(), 140);
     EXPECT_EQ(copy.GetHeight(), 90);
@@ -191,7 +191,7 @@ TEST_F(Controls, SettingsReadBackIntoANewControl)
     auto& gauge = AddControl<tsc::CAngularGauge>(kWindow, 1, 7);
     gauge.m_PositionMin = -5.5;
     gauge.m_PositionMax = 250;
-    gauge.m_AutoScaleEnabled = 1;
+    gauge.m_AutoScaleEnabled = 0;
     gauge.LoadValuesXml("<VALUES/>");  // applies the members to the instrument
     // A caption that would break the document if it were written as it is.
     const std::string caption("a<b>&lt;c\\x00\0\n\"end", 20);
@@ -203,7 +203,7 @@ TEST_F(Controls, SettingsReadBackIntoANewControl)
     EXPECT_EQ(copy.m_ProbePoint, 7);
     EXPECT_EQ(copy.m_PositionMin, -5.5);
     EXPECT_EQ(copy.m_PositionMax, 250.0);
-    EXPECT_EQ(copy.m_AutoScaleEnabled, 1);
+    EXPECT_EQ(copy.m_AutoScaleEnabled, 0);
     EXPECT_EQ(copy.Instrument()->GetText(-518), caption);
     EXPECT_EQ(copy.Instrument()->GetDouble(66), 250.0);
     EXPECT_EQ(Settings(copy), text);
