@@ -14,6 +14,9 @@ struct PainterRow {
 
 constexpr PainterRow kPainters[] = {
     {"CiAngularGaugeX", PaintAngularGauge},
+    {"CiAngularLogGaugeX", PaintAngularLogGauge},
+    {"CiLinearGaugeX", PaintLinearGauge},
+    {"CiLogGaugeX", PaintLogGauge},
     {"CiLedRoundX", PaintRoundLed},
     {"CiLedDiamondX", PaintDiamondLed},
     {"CiLedArrowX", PaintArrowLed},
