@@ -2,6 +2,8 @@
 
 #include "ControlProperties.h"
 #include "ControlsApp.h"
+#include "GageProperties.h"
+#include "Gauges.h"
 #include "HelpService.h"
 #include "HyperlinkProperties.h"
 #include "ImageControlProperties.h"
@@ -93,6 +95,14 @@ int runImageProperties(CVisualControl& control, std::intptr_t parent)
     return 0;
 }
 
+int runGaugeProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* gauge = dynamic_cast<CGauge*>(&control);
+    if (!gauge || !guiThread())
+        return 0;
+    return RunGageProperties(*gauge, WidgetOfKey(parent), appOf(control));
+}
+
 // Over the dialog that called the instrument's editor method (Control
 // Properties), else over the control's window; in edit mode and on a live
 // page alike.
@@ -128,6 +138,8 @@ struct Row {
 constexpr Row kRows[] = {
     {4, runHyperlinkProperties}, {17, runControlProperties}, {22, runSeg7Properties},
     {23, runSeg7Properties},     {24, runSeg7Properties},    {25, runImageProperties},
+    {1, runGaugeProperties},     {20, runGaugeProperties},   {21, runGaugeProperties},
+    {27, runGaugeProperties},    {32, runGaugeProperties},   {33, runGaugeProperties},
 };
 
 }  // namespace
