@@ -7,6 +7,7 @@
 //   attach <name> <flags> | detach <name> | release <name>
 //   add <name> <type> <x> <y>          TSC_AddControlToWindow
 //   load <name> <type> <Control text>  TSC_AddControlFromSettings
+//   loadfile <name> <type> <file>      the same with the Control text of a file
 //   count <name> | type <name> <i> | rect <name> <i> | settings <name> <i>
 //   move <name> <i> <x> <y> <w> <h> | remove <name> <i>
 //   probe <id> <data type> <name> [units]
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -141,6 +143,18 @@ private:
                 text.erase(0, 1);
             r = m_lib.TSC_AddControlFromSettings(key(name), type, text.c_str(), &index);
             std::cout << "load: " << r << " " << index << "\n";
+        } else if (cmd == "loadfile") {
+            std::string name, file;
+            int type = 0, index = -99;
+            w >> name >> type >> file;
+            std::ifstream in(file, std::ios::binary);
+            if (!in) {
+                std::cout << "loadfile: cannot read " << file << "\n";
+                return false;
+            }
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            r = m_lib.TSC_AddControlFromSettings(key(name), type, text.c_str(), &index);
+            std::cout << "loadfile: " << r << " " << index << "\n";
         } else if (cmd == "count") {
             std::string name;
             int n = -1;

@@ -1,0 +1,30 @@
+#pragma once
+// Runs tsc-host, the host that loads libTSControls.so by name, over a
+// script and answers what it printed.
+
+#include <QDir>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+inline std::string RunHost(const std::string& script)
+{
+    std::string file = QDir::tempPath().toStdString() + "/tsc-host-XXXXXX";
+    const int fd = ::mkstemp(file.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    std::ofstream(file) << script;
+    std::string out;
+    if (FILE* p = ::popen(("'" TSC_HOST_PROGRAM "' '" + file + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        ::pclose(p);
+    }
+    std::remove(file.c_str());
+    return out;
+}
