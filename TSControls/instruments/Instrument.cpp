@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -149,16 +150,20 @@ InstrumentValue CInstrument::GetProperty(int dispId) const
     return it == m_properties.end() ? InstrumentValue{} : it->second;
 }
 
+std::optional<double> NumberOf(const InstrumentValue& value)
+{
+    if (const double* d = std::get_if<double>(&value))
+        return *d;
+    if (const int* i = std::get_if<int>(&value))
+        return *i;
+    if (const bool* b = std::get_if<bool>(&value))
+        return *b ? 1.0 : 0.0;
+    return std::nullopt;
+}
+
 double CInstrument::GetDouble(int dispId) const
 {
-    const InstrumentValue v = GetProperty(dispId);
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    if (const bool* b = std::get_if<bool>(&v))
-        return *b ? 1.0 : 0.0;
-    return 0.0;
+    return NumberOf(GetProperty(dispId)).value_or(0.0);
 }
 
 int CInstrument::GetInt(int dispId) const
@@ -168,8 +173,11 @@ int CInstrument::GetInt(int dispId) const
         return *i;
     if (const bool* b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
-    if (const double* d = std::get_if<double>(&v))
-        return static_cast<int>(*d);
+    if (const double* d = std::get_if<double>(&v)) {
+        if (std::isnan(*d))
+            return 0;
+        return static_cast<int>(std::clamp(*d, double{INT32_MIN}, double{INT32_MAX}));
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,6 +36,9 @@ struct InstrumentKind {
     int valueProperty = 0;
     int resetExtremesMethod = 0;
 };
+
+// A number, a Boolean as 1 or 0; nothing for a text or no value.
+std::optional<double> NumberOf(const InstrumentValue& value);
 
 // The kinds, by name; null for an unknown name.
 const InstrumentKind* FindInstrumentKind(std::string_view name);

@@ -11,6 +11,7 @@
 #include "TextControls.h"
 #include "UpdateRules.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -195,6 +196,20 @@ TEST(FlowSpeed, EqualStopAndFullSpeedsDoNotDivideByZero)
     EXPECT_EQ(tsc::FlowSpeed(30, 20, 20), 50);
     // A full value below the stop speed stays within the speeds.
     EXPECT_EQ(tsc::FlowSpeed(30, 20, 10), 2000);
+    // A full value that is no number gives no ratio: the slowest speed.
+    EXPECT_EQ(tsc::FlowSpeed(30, 20, std::nan("")), 2000);
+}
+
+// Values no int can hold reach an int property held to its range.
+TEST_F(Dispatcher, AnIntegerReadoutHoldsAFloatToTheIntRange)
+{
+    auto& integer = AddControl(kWindow, 23, 2);
+    UpdateWith(2, FloatBits(3e38f));
+    EXPECT_EQ(integer.Instrument()->GetInt(1), 2147483647);
+    UpdateWith(2, FloatBits(-3e38f), 101);
+    EXPECT_EQ(integer.Instrument()->GetInt(1), -2147483647 - 1);
+    UpdateWith(2, FloatBits(std::nanf("")), 102);
+    EXPECT_EQ(integer.Instrument()->GetInt(1), 0);
 }
 
 TEST_F(Dispatcher, TheOtherRulesWriteTheirProperty)

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,19 @@ TEST(Instrument, ReadsConvertBetweenNumbersAndBooleans)
     EXPECT_EQ(i.GetDouble(99), 0.0);
     EXPECT_EQ(i.GetText(3), "");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(i.GetProperty(99)));
+}
+
+TEST(Instrument, AnIntReadOfAnyRealIsHeldToTheIntRange)
+{
+    tsc::CInstrument i(Kind("CiAngularGaugeX"));
+    i.PutProperty(131, 1e300);
+    EXPECT_EQ(i.GetInt(131), 2147483647);
+    i.PutProperty(131, -1e300);
+    EXPECT_EQ(i.GetInt(131), -2147483647 - 1);
+    i.PutProperty(131, std::nan(""));
+    EXPECT_EQ(i.GetInt(131), 0);
+    i.PutProperty(131, -7.9);
+    EXPECT_EQ(i.GetInt(131), -7);
 }
 
 TEST(Instrument, ThePropertySetRoundTripsEveryKindOfValue)
