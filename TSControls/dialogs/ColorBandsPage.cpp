@@ -59,9 +59,8 @@ CColorBandsPage::CColorBandsPage(CControlsApp& app, QWidget* parent)
     ShowFields();
 }
 
-void CColorBandsPage::SetSettings(CInstrument* instrument, GaugeSettings* settings, int* nextId)
+void CColorBandsPage::SetSettings(CInstrument*, GaugeSettings* settings, int* nextId)
 {
-    m_pInstrument = instrument;
     m_pSettings = settings;
     m_pNextId = nextId;
     m_bEdited = false;

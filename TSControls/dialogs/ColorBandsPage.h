@@ -24,6 +24,7 @@ public:
 
     explicit CColorBandsPage(CControlsApp& app, QWidget* parent = nullptr);
 
+    // The instrument is not needed.
     void SetSettings(CInstrument* instrument, GaugeSettings* settings, int* nextId);
     bool StoreSettings();
     // The count held to 1 to 5 with the range message ("Color Bands").
@@ -42,7 +43,6 @@ private:
     bool TakeControls(bool strict);
     void ShowFields();
 
-    CInstrument* m_pInstrument = nullptr;
     GaugeSettings* m_pSettings = nullptr;
     int* m_pNextId = nullptr;
     bool m_bEdited = true;

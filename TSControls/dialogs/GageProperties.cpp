@@ -28,8 +28,6 @@ CGageProperties::CGageProperties(QWidget* parent, CInstrument* instrument, int k
 {
     setWindowTitle(QStringLiteral("Gauge Properties"));
     m_Settings.Kind = kind;
-    m_Settings.Show3DBorder = 1;
-    m_Settings.MinMax.ResetRequested = 0;
     QGridLayout* g = Body();
     g->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 0, 0);
     g->addWidget(MakeProbeControls(), 0, 1);

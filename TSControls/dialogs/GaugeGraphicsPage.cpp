@@ -175,9 +175,8 @@ std::array<CGaugeGraphicsPage::NumberField, 5> CGaugeGraphicsPage::Fields()
              {m_pYOffset, m_pYSpin, &m_nYOffset, 0, 2000, " Yoffset"}}};
 }
 
-void CGaugeGraphicsPage::SetSettings(CInstrument* instrument, GaugeSettings* settings, int* nextId)
+void CGaugeGraphicsPage::SetSettings(CInstrument*, GaugeSettings* settings, int* nextId)
 {
-    m_pInstrument = instrument;
     m_pSettings = settings;
     m_pNextId = nextId;
     m_bEdited = false;

@@ -51,6 +51,7 @@ public:
 
     explicit CGaugeGraphicsPage(CControlsApp& app, QWidget* parent = nullptr);
 
+    // The instrument is not needed.
     void SetSettings(CInstrument* instrument, GaugeSettings* settings, int* nextId);
     bool StoreSettings();
     // Every visible spin's value held to its range, with the range message.
@@ -91,7 +92,6 @@ private:
     void EnablePivot();
     void UpdateStartLabel();
 
-    CInstrument* m_pInstrument = nullptr;
     GaugeSettings* m_pSettings = nullptr;
     int* m_pNextId = nullptr;
     bool m_bEdited = true;

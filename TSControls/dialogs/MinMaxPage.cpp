@@ -64,11 +64,9 @@ CMinMaxPage::CMinMaxPage(CControlsApp& app, QWidget* parent)
     UpdateControls();
 }
 
-void CMinMaxPage::SetSettings(CInstrument* instrument, MinMaxSettings* settings, int kind)
+void CMinMaxPage::SetSettings(CInstrument*, MinMaxSettings* settings, int)
 {
-    m_pInstrument = instrument;
     m_pSettings = settings;
-    m_nKind = kind;
     m_bLoaded = false;
     OnSetActive();
 }

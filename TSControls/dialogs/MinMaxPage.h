@@ -33,7 +33,8 @@ public:
 
     explicit CMinMaxPage(CControlsApp& app, QWidget* parent = nullptr);
 
-    // The instrument and the kind code are kept; the page uses neither.
+    // The sheets hand every page the instrument and the kind code; this page
+    // needs neither.
     void SetSettings(CInstrument* instrument, MinMaxSettings* settings, int kind);
     // Answers true; outside edit mode it stores nothing.
     bool StoreSettings();
@@ -58,9 +59,7 @@ private:
     void UpdateControls();
     void OnMode(int mode);
 
-    CInstrument* m_pInstrument = nullptr;
     MinMaxSettings* m_pSettings = nullptr;
-    int m_nKind = 0;
     bool m_bLoaded = true;
     QRadioButton* m_modes[3] = {};
     QCheckBox* m_pShowMax;

@@ -26,14 +26,12 @@ constexpr double kPad = 3.0;
 struct ScaleLabel {
     double fraction;
     QString text;
+    QSizeF size;  // measured once: fitting the arc places the labels often
 };
 
 class ArcLayout {
 public:
-    ArcLayout(const GaugeLook& look, const std::vector<ScaleLabel>& labels, const QFontMetricsF& metrics)
-        : m_look(look), m_labels(labels), m_metrics(metrics)
-    {
-    }
+    ArcLayout(const GaugeLook& look, const std::vector<ScaleLabel>& labels) : m_look(look), m_labels(labels) {}
 
     // Degrees counter-clockwise from east of a fraction of the scale.
     double angleOf(double fraction) const
@@ -51,7 +49,7 @@ public:
     // The label's box: its near edge inside the major ticks.
     QRectF labelBox(const ScaleLabel& label) const
     {
-        const QSizeF size = m_metrics.size(Qt::TextSingleLine, label.text);
+        const QSizeF& size = label.size;
         const double a = angleOf(label.fraction) * M_PI / 180.0;
         const double half = size.width() / 2 * std::abs(std::cos(a)) + size.height() / 2 * std::abs(std::sin(a));
         const QPointF c = at(radius - tickLength() - 2.0 - half, angleOf(label.fraction));
@@ -100,8 +98,23 @@ private:
 
     const GaugeLook& m_look;
     const std::vector<ScaleLabel>& m_labels;
-    const QFontMetricsF& m_metrics;
 };
+
+// The ring between two radii over part of the scale: filled, which is
+// cheaper than stroking an arc with a wide pen.
+QPainterPath bandPath(const ArcLayout& layout, double inner, double outer, double fromFraction, double toFraction)
+{
+    const QRectF out(layout.centre.x() - outer, layout.centre.y() - outer, 2 * outer, 2 * outer);
+    const QRectF in(layout.centre.x() - inner, layout.centre.y() - inner, 2 * inner, 2 * inner);
+    const double a1 = layout.angleOf(fromFraction);
+    const double a2 = layout.angleOf(toFraction);
+    QPainterPath path;
+    path.arcMoveTo(out, a1);
+    path.arcTo(out, a1, a2 - a1);
+    path.arcTo(in, a2, a1 - a2);
+    path.closeSubpath();
+    return path;
+}
 
 QPainterPath arcPath(const ArcLayout& layout, double r, double fromFraction, double toFraction)
 {
@@ -170,14 +183,8 @@ void paintMarker(QPainter& painter, const ArcLayout& layout, const GaugeLook& lo
     const double a = layout.angleOf(HeldFraction(look, marker.value));
     const double size = layout.markerSize();
     const double half = size * 0.6 / std::max(layout.radius, 1.0) * 180.0 / M_PI;
-    QPainterPath triangle;
-    triangle.moveTo(layout.at(layout.radius, a));
-    triangle.lineTo(layout.at(layout.radius + size, a + half));
-    triangle.lineTo(layout.at(layout.radius + size, a - half));
-    triangle.closeSubpath();
-    painter.setPen(QPen(marker.color.darker(150), 0.6));
-    painter.setBrush(marker.color);
-    painter.drawPath(triangle);
+    PaintMarkerTriangle(painter, marker, layout.at(layout.radius, a), layout.at(layout.radius + size, a + half),
+                        layout.at(layout.radius + size, a - half));
 }
 
 void paintArcGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument, const GaugeIds& ids,
@@ -192,24 +199,30 @@ void paintArcGauge(QPainter& painter, const QRectF& rect, const CInstrument& ins
         return;
     }
     const GaugeScaleTicks ticks = ComputeScaleTicks(look.scale);
-    std::vector<ScaleLabel> labels;
-    for (const double v : ticks.major)
-        labels.push_back({HeldFraction(look, v),
-                          QString::fromStdString(FormatScaleLabel(v, look.scale.decimals, look.scale.scientific))});
     const QFontMetricsF metrics(look.labelFont, painter.device());
-    ArcLayout layout(look, labels, metrics);
+    std::vector<ScaleLabel> labels;
+    for (const double v : ticks.major) {
+        const QString text = QString::fromStdString(FormatScaleLabel(v, look.scale.decimals, look.scale.scientific));
+        labels.push_back({HeldFraction(look, v), text, metrics.size(Qt::TextSingleLine, text)});
+    }
+    ArcLayout layout(look, labels);
     layout.fit(area);
     const double r = layout.radius;
 
-    for (const GaugeBand& band : GaugeBands(look)) {
-        painter.setPen(QPen(band.color, layout.bandWidth(), Qt::SolidLine, Qt::FlatCap));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(arcPath(layout, r - layout.bandWidth() / 2, band.from, band.to));
+    const std::vector<GaugeBand> bands = GaugeBands(look);
+    for (const GaugeBand& band : bands) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(band.color);
+        painter.drawPath(bandPath(layout, r - layout.bandWidth(), r, band.from, band.to));
     }
     if (look.showScale) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(look.majorTickColor, 1.0));
-        painter.drawPath(arcPath(layout, r, 0.0, 1.0));
+        // Without bands a line carries the ticks; the bands' edge does it
+        // otherwise.
+        if (bands.empty()) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(look.majorTickColor, 1.0));
+            painter.drawPath(arcPath(layout, r, 0.0, 1.0));
+        }
         const auto tickLines = [&](const std::vector<double>& values, double length) {
             QVector<QLineF> lines;
             lines.reserve(static_cast<int>(values.size()));
@@ -221,19 +234,13 @@ void paintArcGauge(QPainter& painter, const QRectF& rect, const CInstrument& ins
         };
         painter.setPen(QPen(look.minorTickColor, 1.0, Qt::SolidLine, Qt::FlatCap));
         painter.drawLines(tickLines(ticks.minor, layout.tickLength() / 2));
-        painter.setPen(QPen(look.majorTickColor, std::clamp(r * 0.02, 1.0, 3.0), Qt::SolidLine, Qt::FlatCap));
+        // Whole widths: thin lines take the painter's quick road.
+        painter.setPen(QPen(look.majorTickColor, r >= 100 ? 2.0 : 1.0, Qt::SolidLine, Qt::FlatCap));
         painter.drawLines(tickLines(ticks.major, layout.tickLength()));
-        painter.setFont(look.labelFont);
-        painter.setPen(look.labelColor);
-        std::vector<QRectF> drawn;
-        for (const std::size_t i : LabelOrder(labels.size())) {
-            const ScaleLabel& label = labels[i];
-            const QRectF box = layout.labelBox(label);
-            if (LabelCrowded(drawn, box))
-                continue;
-            painter.drawText(box, Qt::AlignCenter, label.text);
-            drawn.push_back(box);
-        }
+        std::vector<QString> texts;
+        for (const ScaleLabel& label : labels)
+            texts.push_back(label.text);
+        PaintScaleLabels(painter, look, texts, [&](std::size_t i) { return layout.labelBox(labels[i]); });
     }
     paintMarker(painter, layout, look, look.minMarker);
     paintMarker(painter, layout, look, look.maxMarker);

@@ -5,9 +5,10 @@
 #include "GaugeIds.h"
 #include "Instrument.h"
 
+#include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
-#include <variant>
 
 namespace tsc {
 namespace {
@@ -23,16 +24,7 @@ public:
 
     double number(int id, double fallback) const
     {
-        if (id == 0)
-            return fallback;
-        const InstrumentValue v = m_instrument.GetProperty(id);
-        if (const double* d = std::get_if<double>(&v))
-            return *d;
-        if (const int* i = std::get_if<int>(&v))
-            return *i;
-        if (const bool* b = std::get_if<bool>(&v))
-            return *b ? 1.0 : 0.0;
-        return fallback;
+        return id ? NumberOf(m_instrument.GetProperty(id)).value_or(fallback) : fallback;
     }
     int integer(int id, int fallback) const
     {
@@ -42,7 +34,7 @@ public:
     bool flag(int id, bool fallback) const { return number(id, fallback ? 1.0 : 0.0) != 0.0; }
     QColor color(int id, COLORREF fallback) const
     {
-        return ColorFromColorRef(static_cast<COLORREF>(static_cast<std::uint32_t>(integer(id, static_cast<int>(fallback)))));
+        return ColorFromColorRef(static_cast<COLORREF>(integer(id, static_cast<int>(fallback))));
     }
     std::string text(int id) const { return id ? m_instrument.GetText(id) : std::string(); }
 
@@ -148,8 +140,10 @@ double HeldFraction(const GaugeLook& look, double value)
     return std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0;
 }
 
-std::vector<std::size_t> LabelOrder(std::size_t n)
+void PaintScaleLabels(QPainter& painter, const GaugeLook& look, const std::vector<QString>& texts,
+                      const std::function<QRectF(std::size_t)>& boxOf)
 {
+    const std::size_t n = texts.size();
     std::vector<std::size_t> order;
     order.reserve(n);
     if (n > 0)
@@ -158,13 +152,30 @@ std::vector<std::size_t> LabelOrder(std::size_t n)
         order.push_back(n - 1);
     for (std::size_t i = 1; i + 1 < n; ++i)
         order.push_back(i);
-    return order;
+    painter.setFont(look.labelFont);
+    painter.setPen(look.labelColor);
+    std::vector<QRectF> drawn;
+    for (const std::size_t i : order) {
+        const QRectF box = boxOf(i);
+        const QRectF spaced = box.adjusted(-1, -1, 1, 1);
+        if (std::any_of(drawn.begin(), drawn.end(), [&spaced](const QRectF& r) { return spaced.intersects(r); }))
+            continue;
+        painter.drawText(box, Qt::AlignCenter, texts[i]);
+        drawn.push_back(box);
+    }
 }
 
-bool LabelCrowded(const std::vector<QRectF>& drawn, const QRectF& box)
+void PaintMarkerTriangle(QPainter& painter, const GaugeMarker& marker, const QPointF& tip, const QPointF& a,
+                         const QPointF& b)
 {
-    const QRectF spaced = box.adjusted(-1, -1, 1, 1);
-    return std::any_of(drawn.begin(), drawn.end(), [&spaced](const QRectF& r) { return spaced.intersects(r); });
+    QPainterPath triangle;
+    triangle.moveTo(tip);
+    triangle.lineTo(a);
+    triangle.lineTo(b);
+    triangle.closeSubpath();
+    painter.setPen(QPen(marker.color.darker(150), 0.6));
+    painter.setBrush(marker.color);
+    painter.drawPath(triangle);
 }
 
 std::vector<GaugeBand> GaugeBands(const GaugeLook& look)

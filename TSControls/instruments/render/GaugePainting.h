@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <functional>
 #include <vector>
 
 namespace tsc {
@@ -68,10 +69,14 @@ std::vector<GaugeBand> GaugeBands(const GaugeLook& look);
 // The value's place on the scale, held to it; 0 for a value that has none.
 double HeldFraction(const GaugeLook& look, double value);
 
-// The order in which the labels of n ticks claim their place: the two ends
-// first, then the others; a label that would overlap one already placed is
-// left out (LabelCrowded).
-std::vector<std::size_t> LabelOrder(std::size_t n);
-bool LabelCrowded(const std::vector<QRectF>& drawn, const QRectF& box);
+// The scale's labels in the label font and colour, each in the box its
+// index is given; the two ends claim their place first, and a label that
+// would overlap one already drawn is left out.
+void PaintScaleLabels(QPainter& painter, const GaugeLook& look, const std::vector<QString>& texts,
+                      const std::function<QRectF(std::size_t)>& boxOf);
+
+// A marker: a triangle in the marker's colour.
+void PaintMarkerTriangle(QPainter& painter, const GaugeMarker& marker, const QPointF& tip, const QPointF& a,
+                         const QPointF& b);
 
 }  // namespace tsc

@@ -127,14 +127,8 @@ void paintMarker(QPainter& painter, const StraightLayout& layout, const GaugeLoo
         return;
     const double along = layout.alongOf(HeldFraction(look, marker.value));
     const double size = std::abs(trackNear - tickEnd);
-    QPainterPath p;
-    p.moveTo(layout.at(along, trackNear));
-    p.lineTo(layout.at(along - size * 0.6, tickEnd));
-    p.lineTo(layout.at(along + size * 0.6, tickEnd));
-    p.closeSubpath();
-    painter.setPen(QPen(marker.color.darker(150), 0.6));
-    painter.setBrush(marker.color);
-    painter.drawPath(p);
+    PaintMarkerTriangle(painter, marker, layout.at(along, trackNear), layout.at(along - size * 0.6, tickEnd),
+                        layout.at(along + size * 0.6, tickEnd));
 }
 
 void paintStraightGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument, const GaugeIds& ids,
@@ -199,18 +193,11 @@ void paintStraightGauge(QPainter& painter, const QRectF& rect, const CInstrument
         painter.drawLines(tickLines(ticks.minor, kMajorTick / 2));
         painter.setPen(QPen(look.majorTickColor, 1.0, Qt::SolidLine, Qt::FlatCap));
         painter.drawLines(tickLines(ticks.major, kMajorTick));
-        painter.setFont(look.labelFont);
-        painter.setPen(look.labelColor);
         const double near = first ? labelsFrom + labelDepth : labelsFrom;
-        std::vector<QRectF> drawn;
-        for (const std::size_t i : LabelOrder(labels.size())) {
+        PaintScaleLabels(painter, look, labels, [&](std::size_t i) {
             const double along = layout.alongOf(HeldFraction(look, ticks.major[i]));
-            const QRectF box = layout.labelBox(along, near, metrics.size(Qt::TextSingleLine, labels[i]), first);
-            if (LabelCrowded(drawn, box))
-                continue;
-            painter.drawText(box, Qt::AlignCenter, labels[i]);
-            drawn.push_back(box);
-        }
+            return layout.labelBox(along, near, metrics.size(Qt::TextSingleLine, labels[i]), first);
+        });
     }
     paintMarker(painter, layout, look, look.minMarker, trackNear, tickEnd);
     paintMarker(painter, layout, look, look.maxMarker, trackNear, tickEnd);

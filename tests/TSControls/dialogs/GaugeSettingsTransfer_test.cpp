@@ -30,16 +30,6 @@ std::string Trace(const CRecordingInstrument& i)
     return text;
 }
 
-double AsNumber(const InstrumentValue& v)
-{
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    const bool* b = std::get_if<bool>(&v);
-    return b && *b ? 1.0 : 0.0;
-}
-
 GaugeSettings ReadNew(CRecordingInstrument& gauge)
 {
     GaugeSettings s;
@@ -230,7 +220,7 @@ TEST(GaugeSettingsTransfer, AnUnchangedRecordWritesTheGaugeAsItWas)
             if (const auto* text = std::get_if<std::string>(&value))
                 EXPECT_EQ(gauge->GetText(id), *text) << type << " id " << id;
             else
-                EXPECT_EQ(gauge->GetDouble(id), AsNumber(value)) << type << " id " << id;
+                EXPECT_EQ(gauge->GetDouble(id), NumberOf(value).value_or(0.0)) << type << " id " << id;
         }
     }
 }

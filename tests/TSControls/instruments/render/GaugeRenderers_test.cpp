@@ -8,6 +8,7 @@
 #include "Instrument.h"
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
+#include "RenderTestSupport.h"
 #include "Screenshot.h"
 #include "render/InstrumentRenderer.h"
 
@@ -26,16 +27,7 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "tscontrols_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
-    return *a;
-}
+using rendertest::app;
 
 using tsc::GaugeScaleSpec;
 
@@ -164,29 +156,9 @@ TEST(GaugeRenderers, ThePropertiesDecideTheColoursAtFixedPoints)
     EXPECT_EQ(image.pixelColor(100, 60), QColor(0, 0, 255)) << "0 points north";
 }
 
-class GaugeWindows : public ::testing::Test {
+class GaugeWindows : public rendertest::HostWindowTest {
 protected:
-    void SetUp() override
-    {
-        app();
-        tsc::InstallQtControlSurfaces();
-        m_lib = std::make_unique<tsc::CControlsApp>();
-        m_lib->EnsureInitialized();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(820, 460);
-        m_host->setAutoFillBackground(true);
-        m_host->setPalette(QPalette(QColor(245, 245, 248)));
-        m_host->show();
-        ASSERT_EQ(m_lib->Windows().AttachWindow(Key(), 0x2003), 0);
-    }
-    void TearDown() override
-    {
-        m_lib.reset();
-        m_host.reset();
-        tsc::SetControlSurfaceFactory(nullptr);
-        tsc::SetPalettePictureProvider(nullptr);
-    }
-    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
+    GaugeWindows() : HostWindowTest(QSize(820, 460)) {}
     void Place(int type, int x, int y, const std::string& properties = {})
     {
         int index = -1;
@@ -197,9 +169,6 @@ protected:
         ASSERT_TRUE(c->Instrument()->LoadPropertySet("TSControls property set 1 " +
                                                      std::string(c->Instrument()->Kind().name) + "\n" + properties));
     }
-
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<tsc::CControlsApp> m_lib;
 };
 
 TEST_F(GaugeWindows, TheSixTypesAtTheirDefaultsAndCustomised)

@@ -4,6 +4,7 @@
 #include "ControlsApp.h"
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
+#include "RenderTestSupport.h"
 #include "Screenshot.h"
 #include "render/InstrumentRenderer.h"
 
@@ -19,40 +20,11 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "tscontrols_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
-    return *a;
-}
+using rendertest::app;
 
-class InstrumentWindows : public ::testing::Test {
+class InstrumentWindows : public rendertest::HostWindowTest {
 protected:
-    void SetUp() override
-    {
-        app();
-        tsc::InstallQtControlSurfaces();
-        m_lib = std::make_unique<tsc::CControlsApp>();
-        m_lib->EnsureInitialized();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(360, 170);
-        m_host->setAutoFillBackground(true);
-        m_host->setPalette(QPalette(QColor(245, 245, 248)));
-        m_host->show();
-        ASSERT_EQ(m_lib->Windows().AttachWindow(Key(), 0x2003), 0);
-    }
-    void TearDown() override
-    {
-        m_lib.reset();
-        m_host.reset();
-        tsc::SetControlSurfaceFactory(nullptr);
-        tsc::SetPalettePictureProvider(nullptr);
-    }
-    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
+    InstrumentWindows() : HostWindowTest(QSize(360, 170)) {}
     QWidget* WindowOf(int index)
     {
         auto* c = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, index));
@@ -68,9 +40,6 @@ protected:
         ASSERT_EQ(m_lib->EndOfProbeData(0), 0);
         ASSERT_EQ(m_lib->UpdateControlValues(t), 0);
     }
-
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<tsc::CControlsApp> m_lib;
 };
 
 TEST_F(InstrumentWindows, AGaugeAnLedAndAReadoutShowTheirScans)
