@@ -197,6 +197,26 @@ TEST_F(GaugeWindows, TheSixTypesAtTheirDefaultsAndCustomised)
     EXPECT_FALSE(SaveScreenshot(*m_host, "tscontrols_gauges_in_process").isEmpty());
 }
 
+// Places no window can have are held before they reach the widget (whose
+// rectangle would overflow), and the page still draws.
+TEST_F(GaugeWindows, AnExtremePlaceIsHeldBeforeItReachesTheWindow)
+{
+    constexpr int kMax = 16777215;
+    int index = -1;
+    ASSERT_EQ(m_lib->AddControlToWindow(Key(), 21, 2147483647, -2147483647 - 1, &index), 0);
+    ASSERT_EQ(m_lib->Windows().SetControlLocationAndSize(Key(), index, 2147483647, 10, 2147483647, -2147483647 - 1),
+              0);
+    auto* c = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, index));
+    auto* surface = dynamic_cast<tsc::CWidgetSurface*>(c->Surface());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->Widget()->geometry(), QRect(kMax, 10, kMax, 0));
+    ASSERT_EQ(c->LoadFromSettings("<Control><X>-2147483648</X><WIDTH>2147483647</WIDTH><HEIGHT>40</HEIGHT></Control>"),
+              0);
+    EXPECT_EQ(surface->Widget()->geometry(), QRect(-kMax, 10, kMax, 40));
+    QApplication::processEvents();
+    EXPECT_FALSE(m_host->grab().isNull());
+}
+
 TEST(GaugeRenderers, PalettePicturesShowTheGaugesAsCreated)
 {
     app();
