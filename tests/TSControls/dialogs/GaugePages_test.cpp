@@ -107,6 +107,9 @@ TEST_F(GaugePagesTest, TheMinMaxPageDefaultsAndItsReset)
     EXPECT_EQ(Record().MinMax.ResetRequested, 0);
     In<QPushButton>(page, M::IDC_RESET)->click();
     EXPECT_EQ(Record().MinMax.ResetRequested, 1);
+    // A colour chosen is taken at once.
+    In<CColorButton>(page, M::IDC_MAX_COLOR)->OnSelEndOK(0x00112233);
+    EXPECT_EQ(page.m_crMaxColor, 0x00112233u);
 }
 
 // --- Graphics ------------------------------------------------------------

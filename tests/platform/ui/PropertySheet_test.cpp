@@ -62,7 +62,6 @@ class PropertySheetPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qtTestApp();
         m_sheet.AddPage(&a);
         m_sheet.AddPage(&b);
         m_sheet.AddPage(&c);
@@ -73,6 +72,7 @@ protected:
                                 static_cast<PropertyPage*>(&c)})
             m_sheet.RemovePage(p);
     }
+    QApplication& m_app = qtTestApp();  // before the widgets
     std::string log;
     LoggingPage a{"A", log}, b{"B", log}, c{"C", log};
     PropertySheet m_sheet;
