@@ -109,7 +109,8 @@ void paintPointer(QPainter& painter, const StraightLayout& layout, const GaugeLo
         painter.setPen(QPen(look.pointerColor, width, Qt::SolidLine, Qt::FlatCap));
         const double end = pointerFar - dir * width / 2;
         painter.drawLine(layout.at(along, trackNear), layout.at(along, end));
-        painter.drawLine(layout.at(along - std::max(size, 4.0) / 2, end), layout.at(along + std::max(size, 4.0) / 2, end));
+        const double bar = std::max(size, 4.0) / 2;
+        painter.drawLine(layout.at(along - bar, end), layout.at(along + bar, end));
         break;
     }
     default: {  // colour bar: the track filled from the minimum to the value

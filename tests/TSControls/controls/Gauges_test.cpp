@@ -193,7 +193,8 @@ TEST_F(Gauges, LoadedSettingsReachTheInstrumentAfterThePropertySet)
         int type;
         int minId, maxId, styleId, autoId;
     };
-    for (const LoadCase& c : {LoadCase{1, 67, 66, 80, 77}, LoadCase{21, 49, 48, 65, 64}, LoadCase{33, 49, 48, 65, 64}}) {
+    for (const LoadCase& c :
+         {LoadCase{1, 67, 66, 80, 77}, LoadCase{21, 49, 48, 65, 64}, LoadCase{33, 49, 48, 65, 64}}) {
         auto& source = AddControl<tsc::CScaledGauge>(kWindow, c.type);
         source.Instrument()->PutProperty(c.minId, -50.0);
         source.Instrument()->PutProperty(c.maxId, 500.0);

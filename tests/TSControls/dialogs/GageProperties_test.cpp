@@ -38,10 +38,12 @@ TEST_F(GagePropertiesTest, TheTitleAndTheHelpTopicFollowTheKind)
         const char* title;
         int help;
     };
-    for (const TitleCase& c : {TitleCase{21, "Linear Gauge - Horizontal", 1241}, TitleCase{33, "Linear Gauge - Vertical", 1241},
-                               TitleCase{20, "Linear Log Gauge - Horizontal", 1251},
-                               TitleCase{32, "Linear Log Gauge - Vertical", 1251}, TitleCase{1, "Angular Gauge", 133114},
-                               TitleCase{27, "Angular Log Gauge", 133114}}) {
+    const TitleCase cases[] = {
+        {21, "Linear Gauge - Horizontal", 1241},     {33, "Linear Gauge - Vertical", 1241},
+        {20, "Linear Log Gauge - Horizontal", 1251}, {32, "Linear Log Gauge - Vertical", 1251},
+        {1, "Angular Gauge", 133114},                {27, "Angular Log Gauge", 133114},
+    };
+    for (const TitleCase& c : cases) {
         CGageProperties& d = Open(c.type, false);
         EXPECT_EQ(d.windowTitle(), QString::fromLatin1(c.title));
         const std::size_t before = m_help.Contexts().size();

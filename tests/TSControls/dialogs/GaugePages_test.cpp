@@ -157,10 +157,13 @@ TEST_F(GaugePagesTest, OnlyVisibleSpinsAreCheckedAndHeldToTheirRanges)
         const char* text;
         const char* held;
     };
-    for (const RangeCase& c : {RangeCase{G::IDC_SWEEP, "30", " Range", "30 is not within the allowed range (45 - 360)", "45"},
-                               RangeCase{G::IDC_SWEEP, "400", " Range", "400 is not within the allowed range (45 - 360)", "360"},
-                               RangeCase{G::IDC_PIVOT_SIZE, "0", " PivotSize", "0 is not within the allowed range (1 - 256)", "1"},
-                               RangeCase{G::IDC_PIVOT_SIZE, "300", " PivotSize", "300 is not within the allowed range (1 - 256)", "256"}}) {
+    const RangeCase cases[] = {
+        {G::IDC_SWEEP, "30", " Range", "30 is not within the allowed range (45 - 360)", "45"},
+        {G::IDC_SWEEP, "400", " Range", "400 is not within the allowed range (45 - 360)", "360"},
+        {G::IDC_PIVOT_SIZE, "0", " PivotSize", "0 is not within the allowed range (1 - 256)", "1"},
+        {G::IDC_PIVOT_SIZE, "300", " PivotSize", "300 is not within the allowed range (1 - 256)", "256"},
+    };
+    for (const RangeCase& c : cases) {
         CGaugeGraphicsPage& page = Open(1, true).Sheet().GraphicsPage();
         m_boxes.clear();
         Type(page, c.field, c.typed);

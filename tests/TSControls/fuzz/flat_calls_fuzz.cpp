@@ -77,7 +77,10 @@ public:
     std::string text(std::size_t most = 2000) { return d.ConsumeRandomLengthString(most); }
     // A buffer as long as the length passed (at least one byte).
     int length() { return d.ConsumeIntegralInRange(-4, 4096); }
-    std::vector<char> buffer(int length) { return std::vector<char>(length > 0 ? static_cast<std::size_t>(length) : 1u); }
+    std::vector<char> buffer(int length)
+    {
+        return std::vector<char>(length > 0 ? static_cast<std::size_t>(length) : 1u);
+    }
     // A file name inside the private folder.
     std::string fileName()
     {

@@ -87,8 +87,14 @@ TEST(GaugeScale, TicksFollowTheScaleMode)
     }
     // Ranges that cannot be drawn as they are, and tick counts far out,
     // still give a bounded scale.
-    for (const GaugeScaleSpec& s : {Fixed(5, 5, 5, 4), Fixed(NAN, 3, 5, 4), Fixed(-1e308, 1e308, 2147483647, 2147483647),
-                                    Auto(1e22, 1e22 + 4e6, 100, 100), Auto(0, 1, -5, -5), Log(-5, -1), Log(1e-300, 1e300)}) {
+    const GaugeScaleSpec awkward[] = {Fixed(5, 5, 5, 4),
+                                      Fixed(NAN, 3, 5, 4),
+                                      Fixed(-1e308, 1e308, 2147483647, 2147483647),
+                                      Auto(1e22, 1e22 + 4e6, 100, 100),
+                                      Auto(0, 1, -5, -5),
+                                      Log(-5, -1),
+                                      Log(1e-300, 1e300)};
+    for (const GaugeScaleSpec& s : awkward) {
         const tsc::GaugeScaleTicks t = tsc::ComputeScaleTicks(s);
         EXPECT_LE(t.major.size(), 1000u);
         EXPECT_LE(t.minor.size(), 20000u);
