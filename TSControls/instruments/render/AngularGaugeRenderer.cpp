@@ -200,11 +200,11 @@ void paintArcGauge(QPainter& painter, const QRectF& rect, const CInstrument& ins
     }
     const GaugeScaleTicks ticks = ComputeScaleTicks(look.scale);
     const QFontMetricsF metrics(look.labelFont, painter.device());
+    const std::vector<QString> texts = ScaleLabelTexts(look, ticks.major);
     std::vector<ScaleLabel> labels;
-    for (const double v : ticks.major) {
-        const QString text = QString::fromStdString(FormatScaleLabel(v, look.scale.decimals, look.scale.scientific));
-        labels.push_back({HeldFraction(look, v), text, metrics.size(Qt::TextSingleLine, text)});
-    }
+    labels.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        labels.push_back({HeldFraction(look, ticks.major[i]), texts[i], metrics.size(Qt::TextSingleLine, texts[i])});
     ArcLayout layout(look, labels);
     layout.fit(area);
     const double r = layout.radius;
@@ -223,23 +223,12 @@ void paintArcGauge(QPainter& painter, const QRectF& rect, const CInstrument& ins
             painter.setPen(QPen(look.majorTickColor, 1.0));
             painter.drawPath(arcPath(layout, r, 0.0, 1.0));
         }
-        const auto tickLines = [&](const std::vector<double>& values, double length) {
-            QVector<QLineF> lines;
-            lines.reserve(static_cast<int>(values.size()));
-            for (const double v : values) {
-                const double a = layout.angleOf(HeldFraction(look, v));
-                lines.append(QLineF(layout.at(r, a), layout.at(r - length, a)));
-            }
-            return lines;
-        };
-        painter.setPen(QPen(look.minorTickColor, 1.0, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLines(tickLines(ticks.minor, layout.tickLength() / 2));
         // Whole widths: thin lines take the painter's quick road.
-        painter.setPen(QPen(look.majorTickColor, r >= 100 ? 2.0 : 1.0, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLines(tickLines(ticks.major, layout.tickLength()));
-        std::vector<QString> texts;
-        for (const ScaleLabel& label : labels)
-            texts.push_back(label.text);
+        PaintScaleTicks(painter, look, ticks, layout.tickLength(), r >= 100 ? 2.0 : 1.0,
+                        [&](double fraction, double length) {
+                            const double a = layout.angleOf(fraction);
+                            return QLineF(layout.at(r, a), layout.at(r - length, a));
+                        });
         PaintScaleLabels(painter, look, texts, [&](std::size_t i) { return layout.labelBox(labels[i]); });
     }
     paintMarker(painter, layout, look, look.minMarker);

@@ -6,6 +6,7 @@
 #include "Instrument.h"
 
 #include <QPainterPath>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,31 @@ double HeldFraction(const GaugeLook& look, double value)
 {
     const double f = ScaleFraction(look.scale, value);
     return std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0;
+}
+
+std::vector<QString> ScaleLabelTexts(const GaugeLook& look, const std::vector<double>& values)
+{
+    std::vector<QString> texts;
+    texts.reserve(values.size());
+    for (const double v : values)
+        texts.push_back(QString::fromStdString(FormatScaleLabel(v, look.scale.decimals, look.scale.scientific)));
+    return texts;
+}
+
+void PaintScaleTicks(QPainter& painter, const GaugeLook& look, const GaugeScaleTicks& ticks, double majorLength,
+                     double majorWidth, const std::function<QLineF(double fraction, double length)>& lineOf)
+{
+    const auto lines = [&](const std::vector<double>& values, double length) {
+        QVector<QLineF> all;
+        all.reserve(static_cast<int>(values.size()));
+        for (const double v : values)
+            all.append(lineOf(HeldFraction(look, v), length));
+        return all;
+    };
+    painter.setPen(QPen(look.minorTickColor, 1.0, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(lines(ticks.minor, majorLength / 2));
+    painter.setPen(QPen(look.majorTickColor, majorWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(lines(ticks.major, majorLength));
 }
 
 void PaintScaleLabels(QPainter& painter, const GaugeLook& look, const std::vector<QString>& texts,

@@ -7,8 +7,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineF>
 #include <QPainter>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -68,6 +70,14 @@ std::vector<GaugeBand> GaugeBands(const GaugeLook& look);
 
 // The value's place on the scale, held to it; 0 for a value that has none.
 double HeldFraction(const GaugeLook& look, double value);
+
+// The texts of labels at the given scale values, in the scale's format.
+std::vector<QString> ScaleLabelTexts(const GaugeLook& look, const std::vector<double>& values);
+
+// The scale's ticks, the minor then the major in their colours: lineOf
+// gives the line of a tick at a fraction of the scale with its length.
+void PaintScaleTicks(QPainter& painter, const GaugeLook& look, const GaugeScaleTicks& ticks, double majorLength,
+                     double majorWidth, const std::function<QLineF(double fraction, double length)>& lineOf);
 
 // The scale's labels in the label font and colour, each in the box its
 // index is given; the two ends claim their place first, and a label that

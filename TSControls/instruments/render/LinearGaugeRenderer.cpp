@@ -145,13 +145,14 @@ void paintStraightGauge(QPainter& painter, const QRectF& rect, const CInstrument
     }
     const StraightLayout layout(area, look);
     const GaugeScaleTicks ticks = ComputeScaleTicks(look.scale);
-    std::vector<QString> labels;
+    const std::vector<QString> labels = ScaleLabelTexts(look, ticks.major);
     const QFontMetricsF metrics(look.labelFont, painter.device());
+    std::vector<QSizeF> labelSizes;
+    labelSizes.reserve(labels.size());
     double labelDepth = 0.0;  // across the gauge
-    for (const double v : ticks.major) {
-        labels.push_back(QString::fromStdString(FormatScaleLabel(v, look.scale.decimals, look.scale.scientific)));
-        const QSizeF size = metrics.size(Qt::TextSingleLine, labels.back());
-        labelDepth = std::max(labelDepth, look.horizontal ? size.height() : size.width());
+    for (const QString& text : labels) {
+        labelSizes.push_back(metrics.size(Qt::TextSingleLine, text));
+        labelDepth = std::max(labelDepth, look.horizontal ? labelSizes.back().height() : labelSizes.back().width());
     }
 
     // Across, from the first side: labels, ticks, track, pointer (or the
@@ -180,24 +181,14 @@ void paintStraightGauge(QPainter& painter, const QRectF& rect, const CInstrument
         painter.drawRect(layout.span(layout.alongOf(band.from), layout.alongOf(band.to), trackFrom, trackFrom + track));
     }
     if (look.showScale) {
-        const auto tickLines = [&](const std::vector<double>& values, double length) {
-            QVector<QLineF> lines;
-            lines.reserve(static_cast<int>(values.size()));
-            for (const double v : values) {
-                const double along = layout.alongOf(HeldFraction(look, v));
-                lines.append(QLineF(layout.at(along, trackNear), layout.at(along, first ? trackNear - length
-                                                                                         : trackNear + length)));
-            }
-            return lines;
-        };
-        painter.setPen(QPen(look.minorTickColor, 1.0, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLines(tickLines(ticks.minor, kMajorTick / 2));
-        painter.setPen(QPen(look.majorTickColor, 1.0, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLines(tickLines(ticks.major, kMajorTick));
+        PaintScaleTicks(painter, look, ticks, kMajorTick, 1.0, [&](double fraction, double length) {
+            const double along = layout.alongOf(fraction);
+            return QLineF(layout.at(along, trackNear), layout.at(along, first ? trackNear - length : trackNear + length));
+        });
         const double near = first ? labelsFrom + labelDepth : labelsFrom;
         PaintScaleLabels(painter, look, labels, [&](std::size_t i) {
             const double along = layout.alongOf(HeldFraction(look, ticks.major[i]));
-            return layout.labelBox(along, near, metrics.size(Qt::TextSingleLine, labels[i]), first);
+            return layout.labelBox(along, near, labelSizes[i], first);
         });
     }
     paintMarker(painter, layout, look, look.minMarker, trackNear, tickEnd);
