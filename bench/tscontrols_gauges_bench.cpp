@@ -9,10 +9,10 @@
 #include "GaugeCreation.h"
 #include "Instrument.h"
 #include "InstrumentWidget.h"
+#include "PaintCounter.h"
 #include "TSControls.h"
 #include "render/InstrumentRenderer.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -115,20 +115,6 @@ void BM_PaintGauge(benchmark::State& state)
     state.counters["ratio_to_bare_dial"] = painted / bare;
 }
 
-// Counts the paint events of the windows it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 void BM_UnchangedUpdateOver20Gauges(benchmark::State& state)
 {
     bench::App();
@@ -154,7 +140,7 @@ void BM_UnchangedUpdateOver20Gauges(benchmark::State& state)
     }
     PaintCounter counter;
     for (QWidget* w : page.findChildren<QWidget*>())
-        w->installEventFilter(&counter);
+        counter.Watch(w);
     std::int64_t time = 1'700'000'000;
     const auto feed = [&time] {
         ++time;

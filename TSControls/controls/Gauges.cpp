@@ -2,6 +2,9 @@
 
 #include "GaugeCreation.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace tsc {
 namespace {
 
@@ -13,8 +16,10 @@ CGauge::CGauge(int type, int dialogKind, bool writesColor1)
     : CInstrumentControl(SetupOfType(type)), m_nDialogKind(dialogKind)
 {
     if (writesColor1)
-        AddSetting("Color1", &m_Color1, SettingUse::WriteOnly);
-    AddSetting("ProbePointDataType", &m_nProbePointDataType, SettingUse::ReadOnly);
+        AddSetting("Color1", SettingText{[this] { return std::to_string(m_Color1); }, nullptr});
+    AddSetting("ProbePointDataType", SettingText{nullptr, [this](const std::string& text) {
+                   m_nProbePointDataType = std::atoi(text.c_str());
+               }});
 }
 
 void CGauge::PutCreationDefaults()

@@ -35,6 +35,10 @@ struct InstrumentKind {
     // afresh from the value; 0: none.
     int valueProperty = 0;
     int resetExtremesMethod = 0;
+    // Changes between a call of the hold method and one of the release
+    // method reach the change listener once, at the release; 0: none.
+    int holdMethod = 0;
+    int releaseMethod = 0;
 };
 
 // A number, a Boolean as 1 or 0; nothing for a text or no value.
@@ -103,6 +107,7 @@ private:
     bool m_bReached = false;
     double m_dLowest = 0.0;
     double m_dHighest = 0.0;
+    bool m_bHeld = false;
 };
 
 // Text values in a property set: every byte that is not printable ASCII and

@@ -1,6 +1,6 @@
 #pragma once
-// Runs tsc-host, the host that loads libTSControls.so by name, over a
-// script and answers what it printed.
+// Runs tsc-host on a script, as a host would drive the library loaded by
+// name, and answers what it printed.
 
 #include <QDir>
 

@@ -9,10 +9,7 @@
 
 #include <QDir>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <string>
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,6 +166,30 @@ TEST(Instrument, TheGaugesAreSizedThroughTheirOwnSizeProperties)
                               SizeCase{"CiLinearGaugeX", 112, 113}, SizeCase{"CiLogGaugeX", 103, 104}}) {
         EXPECT_EQ(Kind(c.kind).widthProperty, c.width) << c.kind;
         EXPECT_EQ(Kind(c.kind).heightProperty, c.height) << c.kind;
+    }
+}
+
+// The gauge dialog writes a whole look between begin- and end-update: the
+// window hears of it once, at the end.
+TEST(Instrument, AGaugeTellsItsPutsBetweenBeginAndEndUpdateOnceAtTheEnd)
+{
+    struct UpdateCase {
+        const char* kind;
+        int begin, end, property;
+    };
+    for (const UpdateCase& c : {UpdateCase{"CiAngularGaugeX", 83, 84, 39}, UpdateCase{"CiAngularLogGaugeX", 70, 71, 49},
+                                UpdateCase{"CiLinearGaugeX", 56, 57, 21}, UpdateCase{"CiLogGaugeX", 53, 54, 31}}) {
+        tsc::CInstrument gauge(Kind(c.kind));
+        std::vector<int> told;
+        gauge.SetChangeListener([&told](int id) { told.push_back(id); });
+        gauge.Invoke(c.begin, {});
+        for (int colour : {1, 2, 3})
+            gauge.PutProperty(c.property, colour);
+        EXPECT_TRUE(told.empty()) << c.kind;
+        gauge.Invoke(c.end, {});
+        EXPECT_EQ(told, std::vector<int>{c.end}) << c.kind;
+        gauge.PutProperty(c.property, 4);
+        EXPECT_EQ(told, (std::vector<int>{c.end, c.property})) << c.kind;
     }
 }
 

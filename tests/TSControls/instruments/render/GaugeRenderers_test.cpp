@@ -7,8 +7,9 @@
 #include "GaugeScale.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
+#include "HostWindowTest.h"
 #include "InstrumentWidget.h"
-#include "RenderTestSupport.h"
+#include "QtTestApp.h"
 #include "Screenshot.h"
 #include "render/InstrumentRenderer.h"
 
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace {
-
-using rendertest::app;
 
 using tsc::GaugeScaleSpec;
 
@@ -127,7 +126,7 @@ TEST(GaugeScale, ValuesFallOnTheScaleAndLabelsReadAsTheirDecimalsSay)
 // the window's: the colours at a few points are those its properties give.
 TEST(GaugeRenderers, ThePropertiesDecideTheColoursAtFixedPoints)
 {
-    app();
+    qtTestApp();
     tsc::CInstrument gauge(*tsc::FindInstrumentKind("CiAngularGaugeX"));
     for (const auto& [id, value] : tsc::GaugeCreationPuts(1))
         gauge.PutProperty(id, value);
@@ -162,9 +161,9 @@ TEST(GaugeRenderers, ThePropertiesDecideTheColoursAtFixedPoints)
     EXPECT_EQ(image.pixelColor(100, 60), QColor(0, 0, 255)) << "0 points north";
 }
 
-class GaugeWindows : public rendertest::HostWindowTest {
+class GaugeWindows : public HostWindowTest {
 protected:
-    GaugeWindows() : HostWindowTest(QSize(820, 460)) {}
+    GaugeWindows() : HostWindowTest({820, 460}, QColor(245, 245, 248)) {}
     void Place(int type, int x, int y, const std::string& properties = {})
     {
         int index = -1;
@@ -213,19 +212,19 @@ TEST_F(GaugeWindows, AnExtremePlaceIsHeldBeforeItReachesTheWindow)
     ASSERT_EQ(m_lib->Windows().SetControlLocationAndSize(Key(), index, 2147483647, 10, 2147483647, -2147483647 - 1),
               0);
     auto* c = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, index));
-    auto* surface = dynamic_cast<tsc::CWidgetSurface*>(c->Surface());
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surface->Widget()->geometry(), QRect(kMax, 10, kMax, 0));
+    QWidget* window = WindowOf(index);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(kMax, 10, kMax, 0));
     ASSERT_EQ(c->LoadFromSettings("<Control><X>-2147483648</X><WIDTH>2147483647</WIDTH><HEIGHT>40</HEIGHT></Control>"),
               0);
-    EXPECT_EQ(surface->Widget()->geometry(), QRect(-kMax, 10, kMax, 40));
+    EXPECT_EQ(window->geometry(), QRect(-kMax, 10, kMax, 40));
     QApplication::processEvents();
     EXPECT_FALSE(m_host->grab().isNull());
 }
 
 TEST(GaugeRenderers, PalettePicturesShowTheGaugesAsCreated)
 {
-    app();
+    qtTestApp();
     QImage strip(6 * 52, 52, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::white);
     QPainter painter(&strip);

@@ -2,9 +2,10 @@
 // controls' windows in a host window, fed scans, and the palette pictures.
 
 #include "ControlsApp.h"
+#include "HostWindowTest.h"
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
-#include "RenderTestSupport.h"
+#include "QtTestApp.h"
 #include "Screenshot.h"
 #include "render/InstrumentRenderer.h"
 
@@ -20,17 +21,9 @@
 
 namespace {
 
-using rendertest::app;
-
-class InstrumentWindows : public rendertest::HostWindowTest {
+class InstrumentWindows : public HostWindowTest {
 protected:
-    InstrumentWindows() : HostWindowTest(QSize(360, 170)) {}
-    QWidget* WindowOf(int index)
-    {
-        auto* c = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, index));
-        auto* surface = c ? dynamic_cast<tsc::CWidgetSurface*>(c->Surface()) : nullptr;
-        return surface ? surface->Widget() : nullptr;
-    }
+    InstrumentWindows() : HostWindowTest({360, 170}, QColor(245, 245, 248)) {}
     void Feed(std::int64_t t, int gauge, int led, float readout)
     {
         ASSERT_EQ(m_lib->StartOfProbeData(0, t, 3), 0);
@@ -150,7 +143,7 @@ TEST_F(InstrumentWindows, PalettePicturesAreMadeForEveryType)
 
 TEST(Renderers, ReadoutsAndLedsDrawTheirStates)
 {
-    app();
+    qtTestApp();
     QImage image(120, 40, QImage::Format_ARGB32);
     const tsc::InstrumentKind* kind = tsc::FindInstrumentKind("CiSevenSegmentAnalogX");
     tsc::CInstrument readout(*kind);
