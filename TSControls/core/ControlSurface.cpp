@@ -16,10 +16,14 @@ void SetControlSurfaceFactory(SurfaceFactory factory)
     g_factory.store(factory);
 }
 
+int HoldToWindowPlace(int coordinate)
+{
+    return std::clamp(coordinate, -kMaxWindowExtent, kMaxWindowExtent);
+}
+
 SurfaceRect HoldToWindowRange(const SurfaceRect& rect)
 {
-    return {std::clamp(rect.left, -kMaxWindowExtent, kMaxWindowExtent),
-            std::clamp(rect.top, -kMaxWindowExtent, kMaxWindowExtent), std::clamp(rect.width, 0, kMaxWindowExtent),
+    return {HoldToWindowPlace(rect.left), HoldToWindowPlace(rect.top), std::clamp(rect.width, 0, kMaxWindowExtent),
             std::clamp(rect.height, 0, kMaxWindowExtent)};
 }
 
