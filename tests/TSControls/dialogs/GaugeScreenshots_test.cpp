@@ -5,6 +5,8 @@
 #include "Screenshot.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 
 namespace {
 
@@ -27,6 +29,25 @@ TEST_F(GaugeScreenshots, EveryPageForALinearAndAnAngularGauge)
             Cancel();
         }
     }
+}
+
+// What the pages look like otherwise: static markers on the angular gauge,
+// and the log gauge's scale with scientific labels.
+TEST_F(GaugeScreenshots, StaticMarkersAndALogScale)
+{
+    tsc::CGageProperties& angular = Open(1, true);
+    ASSERT_TRUE(angular.Sheet().SetActivePage(1));
+    dialogtest::Find<QRadioButton>(&angular.Sheet().MinMaxPage(), tsc::CMinMaxPage::IDC_MODE_NONE + 2)->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(SaveScreenshot(angular, QStringLiteral("gauge_properties_angular_minmax_static")).isEmpty());
+    Cancel();
+
+    tsc::CGageProperties& log = Open(20, true);
+    ASSERT_TRUE(log.Sheet().SetActivePage(0));
+    dialogtest::Find<QCheckBox>(&log.Sheet().ScalePage(), tsc::CScalePage::IDC_SCIENTIFIC)->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(SaveScreenshot(log, QStringLiteral("gauge_properties_log_scale_scientific")).isEmpty());
+    Cancel();
 }
 
 }  // namespace
