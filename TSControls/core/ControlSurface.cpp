@@ -6,14 +6,14 @@
 namespace tsc {
 namespace {
 
-std::atomic<SurfaceFactory> g_factory{nullptr};
 std::atomic<PalettePictureProvider> g_palette{nullptr};
 
 }  // namespace
 
-void SetControlSurfaceFactory(SurfaceFactory factory)
+CWindowFactory<CControlSurface, CDetachedSurface>& ControlSurfaces()
 {
-    g_factory.store(factory);
+    static CWindowFactory<CControlSurface, CDetachedSurface> surfaces;
+    return surfaces;
 }
 
 int HoldToWindowPlace(int coordinate)
@@ -25,16 +25,6 @@ SurfaceRect HoldToWindowRange(const SurfaceRect& rect)
 {
     return {HoldToWindowPlace(rect.left), HoldToWindowPlace(rect.top), std::clamp(rect.width, 0, kMaxWindowExtent),
             std::clamp(rect.height, 0, kMaxWindowExtent)};
-}
-
-std::unique_ptr<CControlSurface> CreateControlSurface(const SurfaceRequest& request)
-{
-    SurfaceRequest held = request;
-    held.rect = HoldToWindowRange(request.rect);
-    if (SurfaceFactory f = g_factory.load())
-        if (auto surface = f(held))
-            return surface;
-    return std::make_unique<CDetachedSurface>(held.rect);
 }
 
 void SetPalettePictureProvider(PalettePictureProvider provider)

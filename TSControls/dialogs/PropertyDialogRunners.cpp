@@ -10,7 +10,11 @@
 #include "InstrumentControl.h"
 #include "InstrumentPropertyEditor.h"
 #include "LabelProperties.h"
+#include "Plotter.h"
+#include "PlotterProperties.h"
 #include "PropertyDialogRegistry.h"
+#include "ScrollingChart.h"
+#include "ScrollingChartProperties.h"
 #include "Seg7Properties.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
@@ -130,6 +134,34 @@ int runGaugeProperties(CVisualControl& control, std::intptr_t parent)
     return RunGageProperties(*gauge, WidgetOfKey(parent), appOf(control));
 }
 
+// The dialog changes the plotter and its plot as it goes.
+int runPlotterProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CPlotter*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CPlotterProperties dialog(WidgetOfKey(parent), *c, appOf(control));
+    dialog.exec();
+    c->Repaint();
+    return 0;
+}
+
+// The dialog changes the chart's columns as it goes; after "Done" the
+// header is built again. A press in the chart's window may still hold the
+// mouse: it is let go first.
+int runScrollingChartProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CScrollingChart*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    CScrollingChartProperties dialog(WidgetOfKey(parent), *c, appOf(control));
+    if (dialog.exec() == QDialog::Accepted)
+        c->RebuildHeader();
+    return 0;
+}
+
 // Over the dialog that called the instrument's editor method (Control
 // Properties), else over the control's window; in edit mode and on a live
 // page alike.
@@ -168,6 +200,7 @@ constexpr Row kRows[] = {
     {5, runLabelProperties},     {9, runTogglingTextProperties},
     {1, runGaugeProperties},     {20, runGaugeProperties},   {21, runGaugeProperties},
     {27, runGaugeProperties},    {32, runGaugeProperties},   {33, runGaugeProperties},
+    {7, runPlotterProperties},   {29, runScrollingChartProperties},
 };
 
 }  // namespace

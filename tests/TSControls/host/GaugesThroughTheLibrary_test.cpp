@@ -48,8 +48,6 @@ const char* KindOf(int type)
 
 TEST(GaugesThroughTheLibrary, TheSixTypesPlacedFedAndReadBack)
 {
-    QDir().mkpath(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
-    const std::string shots = QStringLiteral(BRACKWEN_SCREENSHOT_DIR).toStdString();
     const Custom customs[] = {
         {1, 10, 10, 5, "<AutoScaleEnabled>0</AutoScaleEnabled>",
          "34 i 5\n42 b 1\n41 b 1\n63 d 10\n62 d 80\n3 i 225\n2 i 270\n21 i 1\n39 i 14745599\n60 i 0\n50 i 11\n54 i 1\n"
@@ -77,8 +75,8 @@ TEST(GaugesThroughTheLibrary, TheSixTypesPlacedFedAndReadBack)
     for (const char* w : {"D", "C"})
         for (int i = 0; i < 6; ++i)
             script += "settings " + std::string(w) + " " + std::to_string(i) + "\n";
-    script += "shot D " + shots + "/tscontrols_host_gauges_defaults.png\n";
-    script += "shot C " + shots + "/tscontrols_host_gauges_custom.png\n";
+    script += "shot D " + ShotPath("tscontrols_host_gauges_defaults.png") + "\n";
+    script += "shot C " + ShotPath("tscontrols_host_gauges_custom.png") + "\n";
     const std::string raw = RunHost(script);
     for (const std::string& f : files)
         std::remove(f.c_str());

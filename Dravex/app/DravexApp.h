@@ -11,8 +11,10 @@
 #include "AppCommandLineInfo.h"
 #include "FolderSettings.h"
 #include "LoggerSession.h"
+#include "PageServices.h"
 #include "RecentFiles.h"
 #include "SessionEnvironment.h"
+#include "WebIcon.h"
 
 #include "plat/MessageThread.h"
 #include "plat/ui/CommandTarget.h"
@@ -47,13 +49,12 @@ constexpr int IDR_DRAVNETTYPE = 132; // program net
 constexpr int IDR_DRAVTRACKTYPE = 131;
 constexpr int IDR_DRAVWEBTYPE = 276;
 
-class CDravexApp final : public plat::ui::CommandTarget {
+class CDravexApp final : public plat::ui::CommandTarget, public IRecentFiles {
 public:
     using CommsThreadFactory = std::function<std::unique_ptr<plat::MessageThread>()>;
 
     static constexpr char kServiceName[] = "Dravex";
     static constexpr char kTopicName[] = "System";
-    static constexpr char kAppTitle[] = "Dravex  Application";
     static constexpr int kRecentFileCount = 9;
     static constexpr int kCommsThreadStopMs = 3000;
 
@@ -90,7 +91,11 @@ public:
     // name existing files, entry 0 first.
     void ShowRecentFiles(const CRecentFileArray& list);
     void LoadRecentFiles();
-    void SaveRecentFiles();
+    void SaveRecentFiles() override;
+
+    // --- the recent-file lists as the windows use them
+    void AddToRecentFiles(List list, const std::string& path) override;
+    void ShowRecentFileList(List list) override;
 
     void RestoreWindowPlacement();
     void ApplyCommLoggingFlags();
@@ -108,6 +113,10 @@ public:
     CNetDoc* GetNetDoc() const { return m_pNetDoc; }
     CTrackDoc* GetTrackDoc() const { return m_pTrackDoc; }
     CWebDoc* GetWebDoc() const { return m_pWebDoc; }
+    // The net's web icon whose page the web page design shows (not owned;
+    // cleared when the icon leaves the net or goes).
+    CWebIcon* GetWebIconUnderEdit() const { return m_WebIconUnderEdit.Get(); }
+    void SetWebIconUnderEdit(CWebIcon* icon) { m_WebIconUnderEdit.Set(icon); }
     plat::MessageThread* GetCommsThread() const { return m_pCommsThread.get(); }
     const std::string& GetStartFolder() const { return m_StartFolder; }
     bool IsSecondInstance() const { return m_bSecondInstance; }
@@ -125,6 +134,7 @@ private:
     void ReadStartFolder();
     void StopCommsThread();
     void AddDocTemplates();
+    PageServices PageDocumentServices();
     bool ProcessShellCommand();
     void StartCommsThread();
     void SetUpComweave();
@@ -132,6 +142,7 @@ private:
     void SaveFrameworkRecentFiles();
     void DestroyMainFrame();
     void SendToRunningInstance();
+    CRecentFileArray& RecentList(List list);
 
     CommsThreadFactory m_MakeCommsThread;
     CFolderSettings m_FolderSettings;
@@ -142,6 +153,7 @@ private:
     CNetDoc* m_pNetDoc = nullptr;
     CTrackDoc* m_pTrackDoc = nullptr;
     CWebDoc* m_pWebDoc = nullptr;
+    CWebIconUnderEdit m_WebIconUnderEdit;
     std::unique_ptr<plat::MessageThread> m_pCommsThread;
     CSessionEnvironment m_SessionEnvironment;
     CLoggerSession m_Session;
