@@ -2,6 +2,7 @@
 
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
+#include "ControlLibrary.h"
 #include "DataListingTransfer.h"
 #include "DataListingDialog.h"
 #include "DravexApp.h"
@@ -139,6 +140,38 @@ void CLaunchView::onInitialUpdate()
     UsePictureTool();
     BuildLoggerPicture();
     CxSetLoggingFlags(ReadCommLoggingFlags());
+}
+
+void CLaunchView::onUpdate(plat::ui::View* sender)
+{
+    CDravexApp* app = GetDravexApp();
+    if (!m_LibraryChecked && app && app->GetTrackDoc()) {
+        CMainFrame* frame = app->GetMainFrame();
+        CheckControlLibrary(frame ? frame->GetControlLibrary() : nullptr, app->GetSession());
+    }
+    CDravexView::onUpdate(sender);
+}
+
+void CLaunchView::CheckControlLibrary(CControlLibrary* library, CLoggerSession& session)
+{
+    int result = CControlLibrary::kNotLoaded;
+    if (library) {
+        library->Load();
+        // The library writes its version without a terminator: the last
+        // byte is kept for one.
+        char version[60] = {};
+        result = library->GetLibVersion(version, sizeof version - 1);
+        if (result == 0)
+            session.SetControlLibraryVersion(version);
+    }
+    if (result != 0)
+        plat::ui::messageBox(QString::asprintf("WARNING: An error was encountered while initializing the control "
+                                               "library\n\nEnsure the latest version of libTSControls.so is "
+                                               "installed.\n\nErrorCode : %d",
+                                               result),
+                             QStringLiteral("Problem Initializing Control Library"), Buttons::Ok, Icon::Warning, this);
+    session.LoadRetryTime();
+    m_LibraryChecked = true;
 }
 
 void CLaunchView::OnActivateView()

@@ -18,6 +18,7 @@
 
 class CBalloonTip;
 class CConnectionDialog;
+class CControlLibrary;
 class CDravexCtrl;
 class CLaunchDoc;
 class CLoggerSession;
@@ -166,6 +167,9 @@ public:
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;
     void onInitialUpdate() override;
+    // Once the trending document exists, the first update checks the
+    // display-control library and learns its version.
+    void onUpdate(plat::ui::View* sender) override;
 
 protected:
     void windowProc(plat::Message& m) override;
@@ -173,6 +177,8 @@ protected:
 
 private:
     void AddMenuItems();
+    // library: the main frame's binding, null when it has none.
+    void CheckControlLibrary(CControlLibrary* library, CLoggerSession& session);
     // The frame became the active child: the picture's tool and the data-file
     // recent list take over.
     void OnActivateView() override;
@@ -210,6 +216,7 @@ private:
     std::uint8_t m_LoggerType = 0;
     int m_DataDialogMode = kDataIdle;
     bool m_MenusAdded = false;
+    bool m_LibraryChecked = false;
     std::array<ModuleSlotLayout, kModuleSlotLayoutCount> m_ModuleSlots;
     bool m_Connected = false;
     int m_CommType = 0;

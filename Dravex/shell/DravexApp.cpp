@@ -69,7 +69,8 @@ CDravexApp* GetDravexApp()
 
 CDravexApp::CDravexApp() : CDravexApp([this] { return CreateCommsThread(&m_Session); }) {}
 
-CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory) : m_MakeCommsThread(std::move(commsThreadFactory))
+CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string controlLibraryFile)
+    : m_MakeCommsThread(std::move(commsThreadFactory)), m_ControlLibraryFile(std::move(controlLibraryFile))
 {
     m_Session.SetEnvironment(&m_SessionEnvironment);
     g_app = this;
@@ -121,7 +122,7 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
     m_pProbeDataStore = std::make_unique<CProbeDataStore>();
     AddDocTemplates();
 
-    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    m_pMainFrame = std::make_unique<CMainFrame>(*this, m_ControlLibraryFile);
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
         return false;

@@ -9,6 +9,7 @@
 // the QApplication that the program (or a test) made before it.
 
 #include "AppCommandLineInfo.h"
+#include "ControlLibrary.h"
 #include "FolderSettings.h"
 #include "LoggerSession.h"
 #include "RecentFiles.h"
@@ -59,8 +60,10 @@ public:
 
     // The comms thread comes from CreateCommsThread() with the session.
     CDravexApp();
-    // Tests give their own comms thread (started here when it is not yet).
-    explicit CDravexApp(CommsThreadFactory commsThreadFactory);
+    // Tests give their own comms thread (started here when it is not yet),
+    // and may give the file the main frame loads as the display-control library.
+    explicit CDravexApp(CommsThreadFactory commsThreadFactory,
+                        std::string controlLibraryFile = CControlLibrary::kLibraryFile);
     ~CDravexApp();
     CDravexApp(const CDravexApp&) = delete;
     CDravexApp& operator=(const CDravexApp&) = delete;
@@ -134,6 +137,7 @@ private:
     void SendToRunningInstance();
 
     CommsThreadFactory m_MakeCommsThread;
+    std::string m_ControlLibraryFile = CControlLibrary::kLibraryFile;
     CFolderSettings m_FolderSettings;
     std::unique_ptr<CProbeDataStore> m_pProbeDataStore;
     std::vector<std::unique_ptr<plat::ui::DocTemplate>> m_Templates;
