@@ -3,7 +3,6 @@
 #include "AppFolders.h"
 #include "DiagnosticLogViewer.h"
 #include "DialogHelpers.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "StatusBar.h"
@@ -120,23 +119,13 @@ void CDiagnosticFilesDialog::keyPressEvent(QKeyEvent* event)
 
 std::string CDiagnosticFilesDialog::DiagnosticLogPath(const char* pattern)
 {
-    CFolderSettings* folders = m_Folders;
-    if (!folders) {
-        CDravexApp* app = GetDravexApp();
-        folders = app ? &app->GetFolderSettings() : nullptr;
-    }
-    return folders ? folders->GetDiagnosticLogPath(pattern) : std::string(pattern);
+    return m_Folders ? m_Folders->GetDiagnosticLogPath(pattern) : std::string(pattern);
 }
 
 void CDiagnosticFilesDialog::StoreDiagnosticLogFolder(const QString& path)
 {
-    CFolderSettings* folders = m_Folders;
-    if (!folders) {
-        CDravexApp* app = GetDravexApp();
-        folders = app ? &app->GetFolderSettings() : nullptr;
-    }
-    if (folders)
-        folders->SetDiagnosticLogFolder(path.toStdString());
+    if (m_Folders)
+        m_Folders->SetDiagnosticLogFolder(path.toStdString());
 }
 
 void CDiagnosticFilesDialog::OnDownload()
@@ -394,7 +383,7 @@ void CDiagnosticFilesDialog::OnView()
     if (chosen.isEmpty())
         return;
     StoreDiagnosticLogFolder(chosen.front());
-    auto* viewer = new CDiagnosticLogViewer(this);
+    auto* viewer = new CDiagnosticLogViewer(this, m_Folders);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->SetFilePath(chosen.front());
     viewer->open();

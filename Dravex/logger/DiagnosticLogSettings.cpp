@@ -283,9 +283,10 @@ void CDiagnosticLogSettings::OnCommsTimeout(std::uint16_t, std::uint16_t code)
                          Icon::Error, this);
 }
 
-CDiagnosticLogSettings* RunDiagnosticLogSettings(QWidget* parent, std::function<void()> closed)
+CDiagnosticLogSettings* RunDiagnosticLogSettings(QWidget* parent, CFolderSettings* folders,
+                                                 std::function<void()> closed)
 {
-    auto* dialog = new CDiagnosticLogSettings(parent);
+    auto* dialog = new CDiagnosticLogSettings(parent, folders);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (closed)
         QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)](int) { closed(); });

@@ -5,6 +5,7 @@
 // connection and run-state display, and the window to which the replies of
 // its own requests and of the data-listing transfer are addressed.
 
+#include "CommsWindowServices.h"
 #include "ConnectionView.h"
 #include "DravexView.h"
 #include "LoggerPictureLayout.h"
@@ -88,7 +89,7 @@ public:
     // Added to the retry time while the data-listing dialog runs.
     static constexpr int kDataListingRetryExtraMs = 50000;
 
-    explicit CLaunchView(QWidget* parent = nullptr);
+    explicit CLaunchView(CommsWindowServices services, QWidget* parent = nullptr);
     ~CLaunchView() override;
 
     CLaunchDoc* GetDocument() const;
@@ -203,8 +204,9 @@ private:
     void AddElement(const PictureElement& element);
     void AddModuleNodes(std::uint16_t mask);
 
-    CLoggerSession* Session() const;
+    CLoggerSession* Session() const { return m_Services.session; }
 
+    CommsWindowServices m_Services;
     int m_WebTransferBusy = 0;
     int m_EnableStep = kEnableDone;
     int m_RunState = kRunStateUnknown;

@@ -41,8 +41,8 @@ bool IsSkippedItem(int item)
 }  // namespace
 
 CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* secrets, std::string settingsFile,
-                                         QWidget* parent)
-    : CCommsDialog(parent), m_Session(session)
+                                         QWidget* parent, CFolderSettings* folders)
+    : CCommsDialog(parent), m_Session(session), m_Folders(folders)
 {
     setWindowTitle(QStringLiteral("Logger Configuration"));
 

@@ -6,8 +6,8 @@
 #include "WebIcon.h"
 
 #include "AppFolders.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
+#include "FolderSettings.h"
 
 #include "plat/Window.h"
 
@@ -421,13 +421,13 @@ std::string CNetDownloadDialog::GetPageFolder() const
 void CNetDownloadDialog::Finish()
 {
     StopTimer();
-    if (CDravexApp* app = GetDravexApp())
-        app->GetFolderSettings().ClearWebCache();
     if (!m_pNet) {
         ShowStatus(QStringLiteral("Problem parsing Program Net\n\nUnable to continue"));
         EndWithError();
         return;
     }
+    if (CFolderSettings* folders = m_pNet->GetServices().folders)
+        folders->ClearWebCache();
     // The pages stay beside the net, where the icons read them and the next
     // upload finds them; the net cache is emptied whenever a net opens.
     const std::string folder = GetPageFolder();

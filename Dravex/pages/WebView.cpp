@@ -1,12 +1,15 @@
 #include "WebView.h"
 
 #include "ControlLibrary.h"
-#include "DravexApp.h"
 #include "FrameMessages.h"
-#include "MainFrame.h"
 #include "NetDoc.h"
 
-CWebView::CWebView(QWidget* parent) : CPlaceholderView(QStringLiteral("The web page designer"), parent) {}
+#include <utility>
+
+CWebView::CWebView(WebViewServices services, QWidget* parent)
+    : CPlaceholderView(QStringLiteral("The web page designer"), parent), m_Services(std::move(services))
+{
+}
 
 void CWebView::windowProc(plat::Message& m)
 {
@@ -18,13 +21,12 @@ int CWebView::OnWebPageShown()
 {
     if (!document())
         return 1;
-    CDravexApp* app = GetDravexApp();
-    CControlLibrary* library = app && app->GetMainFrame() ? app->GetMainFrame()->GetControlLibrary() : nullptr;
+    CControlLibrary* library = m_Services.controlLibrary ? m_Services.controlLibrary() : nullptr;
     if (library)
         library->RemoveAllProbePoints();
-    if (!app)
+    if (!m_Services.programNet)
         return 2;
-    CNetDoc* net = app->GetNetDoc();
+    CNetDoc* net = m_Services.programNet();
     if (!net)
         return 3;
     return net->SendProbePointsToDisplay(library);

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+class CFolderSettings;
+class IRecentFiles;
 class QListWidget;
 class QPushButton;
 namespace plat::ui {
@@ -42,6 +44,10 @@ struct DataListingHost {
     std::function<bool(bool listing, const char* session, const char* file)> requestLoggerFile;
     // Ends the view's current step as the end of a listing does.
     std::function<void(bool completed)> endTransfer;
+    // The folder the save dialogs start in and remember; none: the current folder.
+    CFolderSettings* folders = nullptr;
+    // Where a downloaded file is listed as recent data; none: not listed.
+    IRecentFiles* recentFiles = nullptr;
 };
 
 class CDataListingDialog : public QDialog, public IDataListingTransfer {

@@ -10,7 +10,6 @@
 #include "SessionTranslation.h"
 
 #include "AppFolders.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "RecentFiles.h"
@@ -62,22 +61,22 @@ std::array<char, 8> SessionField(const std::string& name)
     return field;
 }
 
-std::string DownloadPattern()
+std::string DownloadPattern(const DataListingHost& host)
 {
-    CDravexApp* app = GetDravexApp();
-    return app ? app->GetFolderSettings().GetDownloadPath("*.csv") : std::string("*.csv");
+    return host.folders ? host.folders->GetDownloadPath("*.csv") : std::string("*.csv");
 }
 
-void RememberDownload(const std::string& path)
+// The program's settings remember the download; without them nothing is kept.
+void RememberDownload(const DataListingHost& host, const std::string& path)
 {
-    CDravexApp* app = GetDravexApp();
-    if (!app)
+    if (!host.folders)
         return;
-    app->GetFolderSettings().SetDownloadFolder(path);
+    host.folders->SetDownloadFolder(path);
     CRegistryKey key(CRegistryKey::kCreate);
     if (key.Open(FrameworkProfileKey("Settings"), HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
         key["LastDownloadFile"].SetString(path);
-    app->AddRecentFile(app->GetRecentData(), path);
+    if (host.recentFiles)
+        host.recentFiles->AddToRecentFiles(IRecentFiles::List::Data, path);
 }
 
 }  // namespace
@@ -92,7 +91,7 @@ void CDataListingDialog::OnDownloadSelected()
     entry.extension = "csv";
     entry.namingMode = selected > 1 ? 0 : -1;
     entry.eraseAfter = 0;
-    auto* dialog = new CFileChildDialog(selected > 1, true, &entry, QStringLiteral(".csv"), Q(DownloadPattern()),
+    auto* dialog = new CFileChildDialog(selected > 1, true, &entry, QStringLiteral(".csv"), Q(DownloadPattern(m_Host)),
                                         QString::fromLatin1(kDownloadFilter), this);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
     m_pSaveDialog = dialog;
@@ -110,7 +109,7 @@ void CDataListingDialog::OnSaveDialogDone(bool ok, int selected)
         return;
     const std::string path = m_pSaveDialog->GetPathName().toStdString();
     const std::string extension = m_pSaveDialog->GetFileExt().toStdString();
-    RememberDownload(path);
+    RememberDownload(m_Host, path);
     SetStatusProgressRange(100);
     ShowStatusProgress(1);
     SetStatus(1, "Downloading Selected Data");
@@ -466,7 +465,7 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
 
 void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continueDownload)
 {
-    auto* dialog = new CFileChildDialog(false, false, &entry, QStringLiteral(".csv"), Q(DownloadPattern()),
+    auto* dialog = new CFileChildDialog(false, false, &entry, QStringLiteral(".csv"), Q(DownloadPattern(m_Host)),
                                         QString::fromLatin1(kDownloadFilter), this);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
     m_pSaveDialog = dialog;
@@ -589,7 +588,7 @@ void CDataListingDialog::RunFilteredDownload()
         return;
     m_FilteredWasLogging = m_pCurrent->stopTime == 0;
     auto* dialog = new CFilteredDownloadDialog(m_CurrentDataTime == kNoCurrentDataTime ? 0 : m_CurrentDataTime,
-                                               m_Host.requester, m_pCurrent, QString(), this, this);
+                                               m_Host.requester, m_pCurrent, QString(), this, this, m_Host.folders);
     m_pFiltered = dialog;
     // The header fetched for the channel list is not kept, however the
     // dialog ends (the view fetches it, so no download of ours holds it).

@@ -8,7 +8,6 @@
 #include "SessionTranslation.h"
 
 #include "AppFolders.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "StatusBar.h"
@@ -76,8 +75,9 @@ std::array<char, 8> Field8(const std::string& name)
 
 CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat::WindowHandle requester,
                                                  SessionListEntry* entry, const QString& folderName,
-                                                 CDataListingDialog* parent, QWidget* owner)
-    : QDialog(owner), m_Requester(requester), m_pParent(parent), m_pEntry(entry),
+                                                 CDataListingDialog* parent, QWidget* owner,
+                                                 CFolderSettings* folders)
+    : QDialog(owner), m_Requester(requester), m_pParent(parent), m_Folders(folders), m_pEntry(entry),
       m_Start(entry->startTime & 0x7FFFFFFFu), m_Stop(entry->stopTime & 0x7FFFFFFFu), m_DefaultStop(defaultStop),
       m_CurrentSession(entry->stopTime == 0)
 {
@@ -444,8 +444,7 @@ void CFilteredDownloadDialog::OnSaveFileAs()
     m_pEntry->eraseAfter = 0;
     if (BuildFilter() == 0)
         return;
-    CDravexApp* app = GetDravexApp();
-    const QString initial = Q(app ? app->GetFolderSettings().GetDownloadPath("*.csv") : std::string("*.csv"));
+    const QString initial = Q(m_Folders ? m_Folders->GetDownloadPath("*.csv") : std::string("*.csv"));
     auto* dialog = new CFileChildDialog(false, false, m_pEntry, QStringLiteral(".csv"), initial,
                                         QStringLiteral("Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv|"
                                                        "Space justified (*.txt)|*.txt||"),
@@ -472,8 +471,8 @@ void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, con
     m_SaveAs->setEnabled(false);
     m_pEntry->outputPath = path.toStdString();
     m_pEntry->extension = extension.toStdString();
-    if (CDravexApp* app = GetDravexApp())
-        app->GetFolderSettings().SetDownloadFolder(m_pEntry->outputPath);
+    if (m_Folders)
+        m_Folders->SetDownloadFolder(m_pEntry->outputPath);
     m_pEntry->eraseAfter = 0;
     {
         // Whether the output can be written at all; nothing is left under its name.

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CDataListingDialog;
+class CFolderSettings;
 class QDateEdit;
 class QLabel;
 class QListWidget;
@@ -49,9 +50,11 @@ public:
     static constexpr int kMaxSelection = 1024;
 
     // requester: the window that receives the logger's answers (0 offline);
-    // folderName: the work folder's name offline.
+    // folderName: the work folder's name offline; folders: where the save
+    // dialog starts and what it remembers (none: the current folder).
     CFilteredDownloadDialog(std::uint32_t defaultStop, plat::WindowHandle requester, SessionListEntry* entry,
-                            const QString& folderName, CDataListingDialog* parent, QWidget* owner);
+                            const QString& folderName, CDataListingDialog* parent, QWidget* owner,
+                            CFolderSettings* folders = nullptr);
 
     void OnFileGetReply(const CReplyMessage& reply) override;
     void EndWithOk() override;
@@ -85,6 +88,7 @@ private:
 
     plat::WindowHandle m_Requester;
     CDataListingDialog* m_pParent;
+    CFolderSettings* m_Folders;
     SessionListEntry* m_pEntry;
     QString m_Name;
     std::uint32_t m_Start;

@@ -48,13 +48,12 @@ constexpr int IDR_DRAVNETTYPE = 132; // program net
 constexpr int IDR_DRAVTRACKTYPE = 131;
 constexpr int IDR_DRAVWEBTYPE = 276;
 
-class CDravexApp final : public plat::ui::CommandTarget {
+class CDravexApp final : public plat::ui::CommandTarget, public IRecentFiles {
 public:
     using CommsThreadFactory = std::function<std::unique_ptr<plat::MessageThread>()>;
 
     static constexpr char kServiceName[] = "Dravex";
     static constexpr char kTopicName[] = "System";
-    static constexpr char kAppTitle[] = "Dravex  Application";
     static constexpr int kRecentFileCount = 9;
     static constexpr int kCommsThreadStopMs = 3000;
 
@@ -93,7 +92,11 @@ public:
     // name existing files, entry 0 first.
     void ShowRecentFiles(const CRecentFileArray& list);
     void LoadRecentFiles();
-    void SaveRecentFiles();
+    void SaveRecentFiles() override;
+
+    // --- the recent-file lists as the windows use them
+    void AddToRecentFiles(List list, const std::string& path) override;
+    void ShowRecentFileList(List list) override;
 
     void RestoreWindowPlacement();
     void ApplyCommLoggingFlags();
@@ -135,6 +138,7 @@ private:
     void SaveFrameworkRecentFiles();
     void DestroyMainFrame();
     void SendToRunningInstance();
+    CRecentFileArray& RecentList(List list);
 
     CommsThreadFactory m_MakeCommsThread;
     std::string m_ControlLibraryFile = CControlLibrary::kLibraryFile;

@@ -6,6 +6,7 @@
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "LoggerDirectory.h"
+#include "MainMenu.h"
 #include "MainWindowHandle.h"
 #include "NetDoc.h"
 #include "OwnerDrawStatusBar.h"
@@ -19,6 +20,8 @@
 #include "Comweave.h"
 #include "plat/Window.h"
 #include "plat/serial/ComPortMap.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DocTemplate.h"
 #include "plat/ui/MdiChildFrame.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/RecentFileList.h"
@@ -29,11 +32,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -143,8 +148,12 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
-    CreateMenus();
+    // The menus shown with one kind of document come after the tool bars: a
+    // command on both keeps the tool bar's label.
+    const CCommandTable menus = MakeMainMenu();
+    CreateMenus(menus, false);
     CreateToolBars();
+    CreateMenus(menus, true);
     CreateStatusBar();
 
     if (ReadKeepAlivePing())
@@ -162,6 +171,7 @@ bool CMainFrame::Create()
         plat::ui::View* view = frame ? frame->view() : nullptr;
         plat::ui::Document* doc = view ? view->document() : nullptr;
         setWindowTitle(doc ? QStringLiteral("/ - ") + doc->title() : QStringLiteral("/"));
+        ShowDocumentMenus(frame);
     });
 
     CSplashWindow::ShowSplashScreen(this);
@@ -173,62 +183,59 @@ bool CMainFrame::Create()
     return true;
 }
 
-void CMainFrame::CreateMenus()
+void CMainFrame::CreateMenus(const CCommandTable& table, bool documentMenus)
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(commandAction(plat::ui::ID_FILE_NEW, QStringLiteral("&New")));
-    file->addAction(commandAction(plat::ui::ID_FILE_OPEN, QStringLiteral("&Open...")));
-    file->addAction(commandAction(plat::ui::ID_FILE_SAVE, QStringLiteral("&Save")));
-    file->addAction(commandAction(plat::ui::ID_FILE_SAVE_AS, QStringLiteral("Save &As...")));
-    file->addSeparator();
-    for (int i = 0; i < CDravexApp::kRecentFileCount; ++i) {
-        QAction* action = commandAction(plat::ui::ID_FILE_MRU_FIRST + i, QString());
-        action->setVisible(false);
-        file->addAction(action);
-        m_RecentFileActions.push_back(action);
+    const std::vector<MenuOfCommands>& menus = table.Menus();
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        const MenuOfCommands& entry = menus[i];
+        if ((entry.shownWithTemplate != 0) != documentMenus)
+            continue;
+        // In the table's order: before the first menu of the bar that follows it there.
+        QAction* before = nullptr;
+        for (std::size_t next = i + 1; next < menus.size() && !before; ++next)
+            if (QMenu* menu = FindMenu(menus[next].title))
+                before = menu->menuAction();
+        auto* menu = new QMenu(entry.title, menuBar());
+        menuBar()->insertMenu(before, menu);
+        for (const MenuCommand& item : entry.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+            } else if (item.id >= plat::ui::ID_FILE_MRU_FIRST && item.id <= plat::ui::ID_FILE_MRU_LAST) {
+                QAction* action = commandAction(item.id, QString());
+                action->setVisible(false);
+                menu->addAction(action);
+                m_RecentFileActions.push_back(action);
+            } else {
+                QAction* action = commandAction(item.id, item.text);
+                if (!item.keys.isEmpty())
+                    action->setShortcut(item.keys);
+                if (!item.tip.isEmpty())
+                    action->setStatusTip(item.tip);
+                menu->addAction(action);
+            }
+        }
+        if (documentMenus) {
+            menu->menuAction()->setVisible(false);
+            m_DocumentMenus.emplace_back(menu, entry.shownWithTemplate);
+        }
     }
-    file->addSeparator();
-    file->addAction(commandAction(ID_DRAVEX_SETTINGS, QStringLiteral("Dravex Settings")));
-    file->addSeparator();
-    file->addAction(commandAction(plat::ui::ID_APP_EXIT, QStringLiteral("E&xit")));
+}
 
-    // The communications window's commands; it handles them while it is the
-    // active view, and adds two of its own to the Logger menu.
-    QMenu* logger = menuBar()->addMenu(QStringLiteral("&Logger"));
-    logger->addAction(commandAction(ID_LOGGER_CONNECTION, QStringLiteral("Logger &Connection...")));
-    logger->addSeparator();
-    logger->addAction(commandAction(ID_VIEW_LOGGER_STATUS, QStringLiteral("View Logger Status")));
-    logger->addAction(commandAction(ID_VIEW_PROBE_VALUES, QStringLiteral("View Probe Point Values")));
-    logger->addAction(commandAction(ID_SET_LOGGER_TIME, QStringLiteral("Set Logger Time")));
-    logger->addSeparator();
-    logger->addAction(commandAction(ID_DOWNLOAD_DATA, QStringLiteral("Download Data from Logger")));
-    logger->addAction(commandAction(ID_DOWNLOAD_NET, QStringLiteral("Download Net from Logger")));
-    logger->addAction(commandAction(ID_UPLOAD_NET, QStringLiteral("Upload Net to Logger")));
-    logger->addSeparator();
-    logger->addAction(commandAction(ID_ENABLE_LOGGING, QStringLiteral("Enable Logging")));
-    logger->addAction(commandAction(ID_STOP_LOGGING, QStringLiteral("Stop Logging")));
-    logger->addAction(commandAction(ID_CLEAR_MEMORY, QStringLiteral("Clear Memory")));
-    logger->addSeparator();
-    logger->addAction(commandAction(ID_LOGGER_CONFIGURATION, QStringLiteral("Logger Configuration")));
-    logger->addAction(commandAction(ID_REFLASH_FIRMWARE, QStringLiteral("Reflash Firmware")));
-    logger->addAction(commandAction(ID_RESET_LOGGER, QStringLiteral("Reset Logger")));
+QMenu* CMainFrame::FindMenu(const QString& title) const
+{
+    for (QAction* action : menuBar()->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    return nullptr;
+}
 
-    QMenu* processing = menuBar()->addMenu(QStringLiteral("&Data Processing"));
-    processing->addAction(commandAction(ID_PLOT_XID_FILE, QStringLiteral("Plot Raw Data (XID) File")));
-    processing->addAction(commandAction(ID_CONVERT_XID_FILE, QStringLiteral("Convert XID File")));
-    processing->addAction(commandAction(ID_VERIFY_DATA_FILE, QStringLiteral("Verify Data File Integrity")));
-
-    QMenu* card = menuBar()->addMenu(QStringLiteral("Compact &Flash Card"));
-    card->addAction(commandAction(ID_SCAN_CARD, QStringLiteral("Scan Card")));
-    card->addAction(commandAction(ID_CARD_DOWNLOAD_DATA, QStringLiteral("Download Data")));
-
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    window->addAction(commandAction(ID_VIEW_COMMS, QStringLiteral("&Communications")));
-    window->addAction(commandAction(ID_VIEW_NET, QStringLiteral("&Net Programming")));
-    window->addAction(commandAction(ID_VIEW_TRENDING, QStringLiteral("Real-Time &Trending")));
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(commandAction(plat::ui::ID_APP_ABOUT, QStringLiteral("&About Dravex...")));
+void CMainFrame::ShowDocumentMenus(plat::ui::MdiChildFrame* active)
+{
+    plat::ui::View* view = active ? active->view() : nullptr;
+    plat::ui::Document* doc = view ? view->document() : nullptr;
+    const int shown = doc && doc->docTemplate() ? doc->docTemplate()->resourceId() : 0;
+    for (const auto& [menu, templateId] : m_DocumentMenus)
+        menu->menuAction()->setVisible(templateId == shown);
 }
 
 void CMainFrame::CreateToolBars()
@@ -587,6 +594,20 @@ void CMainFrame::SetConnectionPaneText(const QString& text)
 {
     m_pStatusBar->SetPaneText(3, text);
     m_pStatusBar->repaint();
+}
+
+bool CMainFrame::AppendCommand(const QString& menu, int id, const QString& text)
+{
+    QMenu* popup = FindMenu(menu);
+    if (!popup)
+        return false;
+    const QList<QAction*> actions = popup->actions();
+    if (std::any_of(actions.begin(), actions.end(),
+                    [id](QAction* a) { return !a->isSeparator() && plat::ui::controlId(a) == id; }))
+        return false;
+    popup->addSeparator();
+    popup->addAction(commandAction(id, text));
+    return true;
 }
 
 void CMainFrame::UpdateRecentFileMenu(const plat::ui::RecentFileList& list)

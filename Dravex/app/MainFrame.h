@@ -6,6 +6,7 @@
 // values, and the program's binding of the display-control library. Its
 // window handle is the main window handle (MainWindowHandle.h).
 
+#include "CommandTable.h"
 #include "ControlLibrary.h"
 #include "StatusBar.h"
 #include "UsbPortFinder.h"
@@ -17,8 +18,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+class CCommandTable;
 class CDravexApp;
 class CLaunchView;
 class COwnerDrawStatusBar;
@@ -28,6 +31,7 @@ class QToolBar;
 
 namespace plat::ui {
 class Document;
+class MdiChildFrame;
 class RecentFileList;
 class View;
 }  // namespace plat::ui
@@ -46,7 +50,7 @@ constexpr int IDR_TRACK_BAR = 6;
 constexpr int IDR_SPARE_BAR = 5;  // never shown
 constexpr int IDR_WEB_BAR = 277;
 
-class CMainFrame : public plat::ui::MdiFrame, public IStatusFrame {
+class CMainFrame : public plat::ui::MdiFrame, public IStatusFrame, public IMainMenu {
 public:
     static constexpr std::uintptr_t kKeepAliveTimer = 1;
     static constexpr std::uintptr_t kProgressTimer = 2;
@@ -86,6 +90,8 @@ public:
     // 3 that view is not the communications view.
     int MarkDisconnected();
 
+    bool AppendCommand(const QString& menu, int id, const QString& text) override;
+
     // Shows the framework's recent-file list in the File menu.
     void UpdateRecentFileMenu(const plat::ui::RecentFileList& list);
     // What the idle time refreshes: the connection pane and the commands' states.
@@ -108,7 +114,12 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void CreateMenus();
+    // The menus of the table that are always shown, or those shown with one
+    // kind of document only.
+    void CreateMenus(const CCommandTable& table, bool documentMenus);
+    QMenu* FindMenu(const QString& title) const;
+    // The menus shown with one kind of document follow the active window.
+    void ShowDocumentMenus(plat::ui::MdiChildFrame* active);
     void CreateToolBars();
     void CreateStatusBar();
     void OnTimer(std::uintptr_t id);
@@ -133,6 +144,8 @@ private:
     std::unique_ptr<CControlLibrary> m_pControlLibrary;
     std::map<int, QToolBar*> m_ToolBars;
     std::vector<QAction*> m_RecentFileActions;
+    // Each with the resource id of the document template it is shown with.
+    std::vector<std::pair<QMenu*, int>> m_DocumentMenus;
     int m_nWorkspace = 0;
     bool m_bDestroyed = false;
 };

@@ -5,7 +5,6 @@
 #include "AboutDialog.h"
 #include "ChildFrame.h"
 #include "CommsThread.h"
-#include "DravexIcon.h"
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "MainFrame.h"
@@ -57,7 +56,7 @@ public:
 
 void failureBox(const char* text)
 {
-    plat::ui::messageBox(QString::fromLatin1(text), QString::fromLatin1(CDravexApp::kAppTitle));
+    plat::ui::messageBox(QString::fromLatin1(text), QString::fromLatin1(kDravexAppTitle));
 }
 
 }  // namespace
@@ -183,11 +182,38 @@ void CDravexApp::AddDocTemplates()
     };
     add(IDR_DRAVEXTYPE,
         "\nDravex\nDravex Document\nDravex Files (*.dxc)\n.dxc\nDravex.Document\nDravex Document\nDXCF\nDravex Files",
-        [this] { return std::make_unique<CLaunchDoc>(m_Session); }, [] { return new CLaunchView; });
+        [this] { return std::make_unique<CLaunchDoc>(m_Session); },
+        [this] {
+            CommsWindowServices services;
+            services.session = &m_Session;
+            services.folders = &m_FolderSettings;
+            services.recentFiles = this;
+            services.mainMenu = m_pMainFrame.get();
+            services.usbPorts = m_pMainFrame ? &m_pMainFrame->GetUsbPortFinder() : nullptr;
+            services.programNet = [this] { return m_pNetDoc; };
+            services.dropProbeValues = [this] {
+                if (m_pProbeDataStore)
+                    m_pProbeDataStore->Reset();
+            };
+            services.trendingOpen = [this] { return m_pTrackDoc != nullptr; };
+            services.controlLibrary = [this] { return m_pMainFrame ? m_pMainFrame->GetControlLibrary() : nullptr; };
+            return new CLaunchView(std::move(services));
+        });
     add(IDR_DRAVNETTYPE,
         "\nDravNet\nDravNet Document\nDravNet Files (*.nt2)\n.nt2\nDravNet.Document\nDravNet Document\nDNET\n"
         "DravNet Files",
-        [] { return std::make_unique<CNetDoc>(); }, [] { return new CNetView; }, [] { return new CNetFrm; });
+        [this] {
+            NetServices services;
+            services.session = &m_Session;
+            services.folders = &m_FolderSettings;
+            services.recentFiles = this;
+            services.showWorkspace = [this](int kind) {
+                if (m_pMainFrame)
+                    m_pMainFrame->ShowWorkspace(kind);
+            };
+            return std::make_unique<CNetDoc>(std::move(services));
+        },
+        [] { return new CNetView; }, [] { return new CNetFrm; });
     add(IDR_DRAVTRACKTYPE,
         "\nDravTrack\nDravTrack Document\nDravTrack Files (*.xml)\n.xml\nDravTrack.Document\nDravTrack Document\n"
         "DPRB\nDravTrack Files",
@@ -195,7 +221,13 @@ void CDravexApp::AddDocTemplates()
     add(IDR_DRAVWEBTYPE,
         "\nDravWeb\nDravWeb Document\nDravWeb Files (*.xml)\n.xml\nDravWeb.Document\nDravWeb Document\nDWEB\n"
         "DravWeb Files",
-        [] { return std::make_unique<CWebDoc>(); }, [] { return new CWebView; });
+        [] { return std::make_unique<CWebDoc>(); },
+        [this] {
+            WebViewServices services;
+            services.controlLibrary = [this] { return m_pMainFrame ? m_pMainFrame->GetControlLibrary() : nullptr; };
+            services.programNet = [this] { return m_pNetDoc; };
+            return new CWebView(std::move(services));
+        });
 }
 
 void CDravexApp::RestoreWindowPlacement()
@@ -293,8 +325,6 @@ void CDravexApp::OnFileNew()
         switch (slot.resource) {
         case IDR_DRAVNETTYPE:
             m_pNetDoc = static_cast<CNetDoc*>(doc);
-            // The icons' wiring walks work on the one program net.
-            CDravexIcon::SetCurrentNet(m_pNetDoc);
             break;
         case IDR_DRAVTRACKTYPE: m_pTrackDoc = static_cast<CTrackDoc*>(doc); break;
         case IDR_DRAVWEBTYPE: m_pWebDoc = static_cast<CWebDoc*>(doc); break;
@@ -385,6 +415,26 @@ void CDravexApp::ShowRecentFiles(const CRecentFileArray& list)
     }
     if (m_pMainFrame)
         m_pMainFrame->UpdateRecentFileMenu(m_RecentFileList);
+}
+
+CRecentFileArray& CDravexApp::RecentList(List list)
+{
+    switch (list) {
+    case List::Nets: return m_RecentNets;
+    case List::Webs: return m_RecentWebs;
+    case List::Data: break;
+    }
+    return m_RecentData;
+}
+
+void CDravexApp::AddToRecentFiles(List list, const std::string& path)
+{
+    AddRecentFile(RecentList(list), path);
+}
+
+void CDravexApp::ShowRecentFileList(List list)
+{
+    ShowRecentFiles(RecentList(list));
 }
 
 void CDravexApp::LoadRecentFiles()
@@ -488,7 +538,6 @@ int CDravexApp::ExitInstance()
     }
     m_pLaunchDoc = nullptr;
     m_pNetDoc = nullptr;
-    CDravexIcon::SetCurrentNet(nullptr);
     m_pTrackDoc = nullptr;
     m_pWebDoc = nullptr;
     m_Templates.clear();
