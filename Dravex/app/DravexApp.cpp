@@ -171,6 +171,16 @@ void CDravexApp::ReadStartFolder()
         TraceStep("start folder not entered: " + m_StartFolder);
 }
 
+PageServices CDravexApp::PageDocumentServices()
+{
+    PageServices services;
+    services.session = &m_Session;
+    services.folders = &m_FolderSettings;
+    services.recentFiles = this;
+    services.webIconUnderEdit = [this] { return m_WebIconUnderEdit.Get(); };
+    return services;
+}
+
 void CDravexApp::AddDocTemplates()
 {
     auto add = [this](int id, const char* docString, plat::ui::DocTemplate::DocumentFactory document,
@@ -217,11 +227,11 @@ void CDravexApp::AddDocTemplates()
     add(IDR_DRAVTRACKTYPE,
         "\nDravTrack\nDravTrack Document\nDravTrack Files (*.xml)\n.xml\nDravTrack.Document\nDravTrack Document\n"
         "DPRB\nDravTrack Files",
-        [] { return std::make_unique<CTrackDoc>(); }, [] { return new CTrackView; });
+        [this] { return std::make_unique<CTrackDoc>(PageDocumentServices()); }, [] { return new CTrackView; });
     add(IDR_DRAVWEBTYPE,
         "\nDravWeb\nDravWeb Document\nDravWeb Files (*.xml)\n.xml\nDravWeb.Document\nDravWeb Document\nDWEB\n"
         "DravWeb Files",
-        [] { return std::make_unique<CWebDoc>(); },
+        [this] { return std::make_unique<CWebDoc>(PageDocumentServices()); },
         [this] {
             WebViewServices services;
             services.controlLibrary = [this] { return m_pMainFrame ? m_pMainFrame->GetControlLibrary() : nullptr; };

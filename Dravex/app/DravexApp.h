@@ -12,8 +12,10 @@
 #include "ControlLibrary.h"
 #include "FolderSettings.h"
 #include "LoggerSession.h"
+#include "PageServices.h"
 #include "RecentFiles.h"
 #include "SessionEnvironment.h"
+#include "WebIcon.h"
 
 #include "plat/MessageThread.h"
 #include "plat/ui/CommandTarget.h"
@@ -114,6 +116,10 @@ public:
     CNetDoc* GetNetDoc() const { return m_pNetDoc; }
     CTrackDoc* GetTrackDoc() const { return m_pTrackDoc; }
     CWebDoc* GetWebDoc() const { return m_pWebDoc; }
+    // The net's web icon whose page the web page design shows (not owned;
+    // cleared when the icon leaves the net or goes).
+    CWebIcon* GetWebIconUnderEdit() const { return m_WebIconUnderEdit.Get(); }
+    void SetWebIconUnderEdit(CWebIcon* icon) { m_WebIconUnderEdit.Set(icon); }
     plat::MessageThread* GetCommsThread() const { return m_pCommsThread.get(); }
     const std::string& GetStartFolder() const { return m_StartFolder; }
     bool IsSecondInstance() const { return m_bSecondInstance; }
@@ -131,6 +137,7 @@ private:
     void ReadStartFolder();
     void StopCommsThread();
     void AddDocTemplates();
+    PageServices PageDocumentServices();
     bool ProcessShellCommand();
     void StartCommsThread();
     void SetUpComweave();
@@ -150,6 +157,7 @@ private:
     CNetDoc* m_pNetDoc = nullptr;
     CTrackDoc* m_pTrackDoc = nullptr;
     CWebDoc* m_pWebDoc = nullptr;
+    CWebIconUnderEdit m_WebIconUnderEdit;
     std::unique_ptr<plat::MessageThread> m_pCommsThread;
     CSessionEnvironment m_SessionEnvironment;
     CLoggerSession m_Session;

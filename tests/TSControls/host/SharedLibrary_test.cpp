@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include <cstdio>
 #include <set>
 #include <string>
@@ -63,8 +61,7 @@ TEST(SharedLibrary, AReloadedLibraryStartsAfresh)
 
 TEST(SharedLibrary, AHostDrivesPagesThroughTheFlatFunctions)
 {
-    const std::string shot = QDir(QStringLiteral(BRACKWEN_SCREENSHOT_DIR)).filePath("tscontrols_host_page.png").toStdString();
-    QDir().mkpath(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
+    const std::string shot = ShotPath("tscontrols_host_page.png");
     const std::string out = RunHost("window W 380 180\n"
                                 "init\n"
                                 "types\n"
