@@ -3,7 +3,6 @@
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
 #include "ControlLibrary.h"
-#include "DataListingTransfer.h"
 #include "DataListingDialog.h"
 #include "KeychainSecretStore.h"
 #include "LoggerConfigDialog.h"
@@ -429,10 +428,6 @@ void CLaunchView::OnDownloadData()
     DataListingHost host;
     host.requester = handle();
     host.interfaceVersion = static_cast<std::uint8_t>(Session()->GetInterfaceVersion() >> 16);
-    host.requestLoggerFile = [this](bool listing, const char* session, const char* file) {
-        return RequestLoggerFile(listing, session, file);
-    };
-    host.endTransfer = [this](bool completed) { EndTransfer(completed); };
     host.folders = m_Services.folders;
     host.recentFiles = m_Services.recentFiles;
     auto* dialog = new CDataListingDialog(std::move(host), this);
@@ -446,7 +441,7 @@ void CLaunchView::OnDownloadData()
     dialog->open();
 }
 
-void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
+void CLaunchView::AttachDataListing(CDataListingDialog* dialog)
 {
     if (m_RetryTime == 2000)
         m_RetryTime = static_cast<int>(Session()->GetRetryTime());
@@ -458,7 +453,6 @@ void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
         return;
     }
     m_pDataListingDialog = dialog;
-    m_DataDialogMode = kDataSessionList;
 }
 
 void CLaunchView::DetachDataListing()

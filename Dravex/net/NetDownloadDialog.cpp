@@ -1,5 +1,6 @@
 #include "NetDownloadDialog.h"
 
+#include "LoggerReply.h"
 #include "NetDoc.h"
 #include "NetDownloadData.h"
 #include "PageFileCopier.h"
@@ -40,11 +41,6 @@ constexpr const char* kRequestFileFailed = "Error While Requesting Download File
 constexpr const char* kWriteFileFailed = "Error While Writing Download File:\n%s\n\nUnable to continue.";
 constexpr const char* kNetNotSaved = "Problem saving downloaded Program Net\n\nUnable to continue";
 constexpr const char* kCopying = "Copying Program Net Files to Working Folder";
-
-std::span<const std::uint8_t> PayloadOf(const CReplyMessage& reply)
-{
-    return {reply.m_pData, reply.m_pData ? reply.m_DataSize : 0};
-}
 
 // The whole text of a fetched page; empty when it cannot be read.
 std::string ReadPage(const std::string& path)
@@ -208,7 +204,7 @@ void CNetDownloadDialog::OnNetParametersReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const std::optional<NetParameters> parameters = ReadNetParameters(PayloadOf(reply));
+    const std::optional<NetParameters> parameters = ReadNetParameters(ReplyPayload(reply));
     if (!parameters) {
         ShowStatus(QStringLiteral("Invalid response while processing status request\n\nUnable to continue."));
         EndWithError();
@@ -231,7 +227,7 @@ void CNetDownloadDialog::OnNetBlockReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const std::optional<TransferBlock> block = ReadTransferBlock(PayloadOf(reply));
+    const std::optional<TransferBlock> block = ReadTransferBlock(ReplyPayload(reply));
     const auto data = block ? JoinBlock(*block, m_received, m_netSize) : std::nullopt;
     // The image ends where the logger said it would, and nowhere else.
     if (!data || (block->nextOffset == 0 && m_received + data->size() != m_netSize)) {
@@ -359,7 +355,7 @@ void CNetDownloadDialog::OnFileBlockReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const std::optional<TransferBlock> block = ReadTransferBlock(PayloadOf(reply));
+    const std::optional<TransferBlock> block = ReadTransferBlock(ReplyPayload(reply));
     auto data = block ? JoinBlock(*block, m_fileReceived, kMaxWebFileBytes) : std::nullopt;
     if (!data) {
         ShowStatus(QString::fromLatin1(kInvalidFileBlock));

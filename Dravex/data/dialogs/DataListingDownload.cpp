@@ -8,6 +8,7 @@
 #include "FilteredDownloadDialog.h"
 #include "SessionRecords.h"
 #include "SessionTranslation.h"
+#include "TransferBlock.h"
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
@@ -38,13 +39,6 @@ const char kDownloadFilter[] =
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
-}
-
-std::uint32_t HostU32(const std::uint8_t* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 std::array<char, 12> FileField(const std::string& name)
@@ -186,10 +180,8 @@ int CDataListingDialog::RequestFirstFile()
 
 bool CDataListingDialog::RequestDownload(const std::string& file)
 {
-    if (!m_Host.requestLoggerFile)
-        return false;
     m_DownloadSession = static_cast<int>(m_pCurrent - m_Sessions.data());
-    return m_Host.requestLoggerFile(true, m_pCurrent->name.c_str(), file.c_str());
+    return RequestLoggerFile(true, m_pCurrent->name.c_str(), file.c_str());
 }
 
 void CDataListingDialog::DropWorkFolder()
@@ -219,11 +211,6 @@ int CDataListingDialog::OpenOutputFile(const std::string& path)
     m_BlockOffset = 0;
     m_FileBytes = 0;
     return 0;
-}
-
-void CDataListingDialog::CloseOutputFile(const std::string& path, bool discard)
-{
-    CloseDownloadFile(path, discard ? 1 : 0);
 }
 
 bool CDataListingDialog::CloseDownloadFile(const std::string& name, int reason)
@@ -265,26 +252,26 @@ bool CDataListingDialog::WriteBlock(const std::string& fileName, std::size_t cou
     return true;
 }
 
-int CDataListingDialog::OnFileGetReply(const CReplyMessage& reply)
+int CDataListingDialog::OnFileGetReply(const TransferBlock& block)
 {
     if (m_SelectionCursor < 0 || m_SelectionCursor >= kSessionTableSize)
         return 0;
     const int index = m_Selection[static_cast<std::size_t>(m_SelectionCursor)];
-    if (index < 0 || index >= kSessionTableSize || reply.m_DataSize < 4 || !reply.m_pData)
+    if (index < 0 || index >= kSessionTableSize)
         return 0;
     m_pCurrent = &m_Sessions[static_cast<std::size_t>(index)];
     SessionListEntry& entry = *m_pCurrent;
     const std::string fileName = GetCurrentSessionFileName(m_FileCursor);
-    const std::uint32_t next = HostU32(reply.m_pData);
-    const std::size_t received = reply.m_DataSize - 4;
+    const std::uint32_t next = block.nextOffset;
+    const std::size_t received = block.data.size();
     const std::uint32_t listed = m_FileCursor >= 0 && m_FileCursor < static_cast<int>(entry.files.size())
                                      ? entry.files[static_cast<std::size_t>(m_FileCursor)].size
                                      : 0;
-    const std::size_t length = FileBlockLength(m_BlockOffset, next, received, listed,
-                                               received > 0 ? reply.m_pData[4 + received - 1] : 0);
+    const std::size_t length =
+        FileBlockLength(m_BlockOffset, next, received, listed, received > 0 ? block.data.back() : 0);
     if (length == 0 && next != 0)
         return FailDownload(fileName);
-    const bool wrote = WriteBlock(fileName, length, reply.m_pData + 4, entry.name);
+    const bool wrote = WriteBlock(fileName, length, block.data.data(), entry.name);
     m_FileBytes += wrote ? length : 0;
     if (wrote && next == 0 && listed != 0 && m_FileBytes < listed)
         return FailDownload(fileName);
@@ -315,9 +302,8 @@ int CDataListingDialog::FailDownload(const std::string& fileName)
     CloseDownloadFile(fileName, 0);
     m_SessionIncomplete = true;
     DropWorkFolder();
-    if (m_Host.endTransfer)
-        m_Host.endTransfer(false);
-    return 1;  // the view has nothing more to do
+    EndTransfer(false);
+    return 1;  // the step is ended
 }
 
 int CDataListingDialog::FailRequest(const std::string& fileName)
@@ -513,8 +499,8 @@ void CDataListingDialog::ContinueDownload()
 {
     if (m_Closing)
         return;
-    if (NextSession() == 0 && !m_Closing && m_Host.endTransfer)
-        m_Host.endTransfer(true);
+    if (NextSession() == 0 && !m_Closing)
+        EndTransfer(true);
 }
 
 bool CDataListingDialog::CreateCurrentWorkFolder()
@@ -591,7 +577,7 @@ void CDataListingDialog::RunFilteredDownload()
                                                m_Host.requester, m_pCurrent, QString(), this, this, m_Host.folders);
     m_pFiltered = dialog;
     // The header fetched for the channel list is not kept, however the
-    // dialog ends (the view fetches it, so no download of ours holds it).
+    // dialog ends (no download of ours holds it).
     const std::string folder = WorkFolder(m_pCurrent->name);
     connect(dialog, &QDialog::finished, this, [this, dialog, folder](int result) {
         dialog->deleteLater();

@@ -6,6 +6,7 @@
 #include "SessionList.h"
 #include "SessionReader.h"
 #include "SessionTranslation.h"
+#include "TransferBlock.h"
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
@@ -242,8 +243,7 @@ void CFilteredDownloadDialog::OnInitDialog()
         const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
         const std::string file = FirstSessionFile(special);
         m_HeaderOffset = 0;
-        const auto& request = m_pParent->Host().requestLoggerFile;
-        if (!request || !request(false, name.c_str(), file.c_str())) {
+        if (!m_pParent->RequestLoggerFile(false, name.c_str(), file.c_str())) {
             Box(this,
                 special ? QStringLiteral("Unable to retrieve special session data")
                         : QStringLiteral("Unable to retrieve session data"),
@@ -257,18 +257,17 @@ void CFilteredDownloadDialog::OnInitDialog()
     ResetTimeRange();
 }
 
-void CFilteredDownloadDialog::OnFileGetReply(const CReplyMessage& reply)
+void CFilteredDownloadDialog::OnFileGetReply(const TransferBlock& block)
 {
-    if (m_Closing || !m_pParent || reply.m_DataSize < 4 || !reply.m_pData)
+    if (m_Closing || !m_pParent)
         return;
-    std::uint32_t next;
-    std::memcpy(&next, reply.m_pData, sizeof next);
-    const std::size_t received = reply.m_DataSize - 4;
+    const std::uint32_t next = block.nextOffset;
+    const std::size_t received = block.data.size();
     const std::uint32_t listed = m_pEntry->files.empty() ? 0 : m_pEntry->files[0].size;
-    const std::size_t length = FileBlockLength(m_HeaderOffset, next, received, listed,
-                                               received > 0 ? reply.m_pData[4 + received - 1] : 0);
+    const std::size_t length =
+        FileBlockLength(m_HeaderOffset, next, received, listed, received > 0 ? block.data.back() : 0);
     const std::string name = m_Name.toStdString();
-    if (!m_pParent->WriteBlock("HEADER", length, reply.m_pData + 4, name)) {
+    if (!m_pParent->WriteBlock("HEADER", length, block.data.data(), name)) {
         m_pParent->CloseDownloadFile("HEADER", 0);
         LoadChannelList();
         SetStatus(QStringLiteral("Filter"));

@@ -5,8 +5,6 @@
 // download to the data listing dialog with the window and channels in the
 // session's entry. Offline it converts a session folder already on disk.
 
-#include "DataListingTransfer.h"
-
 #include "plat/Window.h"
 
 #include <QDialog>
@@ -26,8 +24,9 @@ class QPushButton;
 class QRadioButton;
 class QTimeEdit;
 struct SessionListEntry;
+struct TransferBlock;
 
-class CFilteredDownloadDialog : public QDialog, public IFilteredDownload {
+class CFilteredDownloadDialog : public QDialog {
 public:
     static constexpr int IDD = 392;
     static constexpr int IDC_CHANNELS = 1016;
@@ -56,8 +55,10 @@ public:
                             const QString& folderName, CDataListingDialog* parent, QWidget* owner,
                             CFolderSettings* folders = nullptr);
 
-    void OnFileGetReply(const CReplyMessage& reply) override;
-    void EndWithOk() override;
+    // A block of the header, handed on by the data listing dialog.
+    void OnFileGetReply(const TransferBlock& block);
+    // Ends the dialog as its OK does.
+    void EndWithOk();
 
     void OnSaveFileAs();
     void ResetTimeRange();

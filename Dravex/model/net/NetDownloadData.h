@@ -1,11 +1,13 @@
 #pragma once
-// The plain parts of reading a net back from a logger: the payloads of the
-// net parameters reply and of the block replies (net image and files by
-// path), how a block joins the bytes received so far, and the files that
+// The plain parts of reading a net back from a logger: the payload of the
+// net parameters reply, how a block of the net image or of a file by path
+// (ReadTransferBlock) joins the bytes received so far, and the files that
 // the web icons' pages need, found in the page texts.
 //
 // Payloads are as Comweave hands them over: integers in host order, and a
 // zero byte after an odd payload (the link's pad byte) counted in.
+
+#include "TransferBlock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +28,6 @@ struct NetParameters {
 // None when the payload is shorter than 6 bytes.
 std::optional<NetParameters> ReadNetParameters(std::span<const std::uint8_t> payload);
 
-// Replies 32 (net image) and 105 (file by path): u32 offset of the next
-// block, 0 after the last one, then the block's bytes.
-struct TransferBlock {
-    static constexpr std::size_t kHeaderLength = 4;
-
-    std::uint32_t nextOffset = 0;
-    std::span<const std::uint8_t> data;
-};
-// None when the payload is shorter than 4 bytes.
-std::optional<TransferBlock> ReadTransferBlock(std::span<const std::uint8_t> payload);
 
 // The bytes of block that belong to a transfer of which received bytes have
 // come, and which may not grow past limit: all of its data, or all but the

@@ -55,18 +55,3 @@ void LoginScratchRecord::Clear()
 {
     WipeBytes(m_Bytes.data(), m_Bytes.size());
 }
-
-void WipeBytes(void* data, std::size_t size)
-{
-    // Through a volatile pointer, so that a store to memory about to be freed
-    // is not dropped.
-    auto* p = static_cast<volatile unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        p[i] = 0;
-}
-
-void WipeSecret(std::string& text)
-{
-    WipeBytes(text.data(), text.size());
-    text.clear();
-}

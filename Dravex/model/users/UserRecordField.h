@@ -9,6 +9,8 @@
 // rest zero. Both hold secrets (Base64 hides nothing), so a record wipes
 // itself when it goes.
 
+#include "SecretWipe.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +55,3 @@ private:
 
     std::array<std::uint8_t, kSize> m_Bytes{};
 };
-
-// Overwrites the bytes with zeros in a way the compiler keeps.
-void WipeBytes(void* data, std::size_t size);
-// Overwrites the text's characters, then empties it.
-void WipeSecret(std::string& text);

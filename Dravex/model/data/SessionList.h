@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ bool FileListEnded(std::span<const std::uint8_t> payload);
 
 // A fixed-width name field as text: up to its first NUL or width characters.
 std::string FixedWidthName(const std::uint8_t* field, std::size_t width);
+
+// The reply to the request that closes the file the logger is writing: that
+// file's name, at most 12 characters up to the first NUL; none for an empty
+// payload.
+std::optional<std::string> ReadCurrentDataReply(std::span<const std::uint8_t> payload);
 
 // The text of a session's row in the listing.
 std::string SessionRowText(std::uint32_t kind, bool histogram, std::uint32_t start, std::uint32_t stop,

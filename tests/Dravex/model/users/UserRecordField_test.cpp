@@ -62,14 +62,4 @@ TEST(UserRecordField, ScratchRecordLayout)
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
-TEST(UserRecordField, WipeSecretEmptiesTheText)
-{
-    std::string secret = "Secret-1";
-    const char* buffer = secret.data();
-    WipeSecret(secret);
-    EXPECT_TRUE(secret.empty());
-    // The buffer the text was in holds zeros now.
-    EXPECT_TRUE(std::all_of(buffer, buffer + 8, [](char c) { return c == '\0'; }));
-}
-
 }  // namespace

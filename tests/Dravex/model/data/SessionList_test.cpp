@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +109,26 @@ TEST(SessionList, FileRecordsCarryTheIconNameInTheSecondPass)
     ASSERT_EQ(icons.size(), 1u);
     EXPECT_EQ(icons[0].iconName, "Histogram icon");
     EXPECT_FALSE(FileListEnded(special));
+}
+
+TEST(SessionList, TheCurrentDataReplyNamesTheFileBeingWritten)
+{
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> payload;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"a name and its terminator", {'D', '0', '1', '.', 'T', 'S', 'D', 0}, "D01.TSD"},
+        {"a name of all 12 characters", {'H', '1', 'H', 'K', '0', 'A', '0', '5', '.', 'T', 'S', 'D'}, "H1HK0A05.TSD"},
+        {"more than 12 bytes", {'H', '1', 'H', 'K', '0', 'A', '0', '5', '.', 'T', 'S', 'D', 'X', 0}, "H1HK0A05.TSD"},
+        {"a name short of its field", {'A', 'B'}, "AB"},
+        {"a terminator first", {0, 'A'}, ""},
+        {"nothing", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadCurrentDataReply(c.payload), c.name);
+    }
 }
 
 TEST(SessionList, RowTexts)

@@ -99,13 +99,6 @@ std::optional<NetParameters> ReadNetParameters(std::span<const std::uint8_t> pay
     return NetParameters{ReadHost<std::uint16_t>(payload, 0), ReadHost<std::uint32_t>(payload, 2)};
 }
 
-std::optional<TransferBlock> ReadTransferBlock(std::span<const std::uint8_t> payload)
-{
-    if (payload.size() < TransferBlock::kHeaderLength)
-        return std::nullopt;
-    return TransferBlock{ReadHost<std::uint32_t>(payload, 0), payload.subspan(TransferBlock::kHeaderLength)};
-}
-
 std::optional<std::span<const std::uint8_t>> JoinBlock(const TransferBlock& block, std::uint32_t received,
                                                        std::uint32_t limit)
 {

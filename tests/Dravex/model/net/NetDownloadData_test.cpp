@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,14 +22,6 @@ Bytes HostU16U32(std::uint16_t a, std::uint32_t b)
     return out;
 }
 
-Bytes BlockPayload(std::uint32_t next, const Bytes& data)
-{
-    Bytes out(4 + data.size());
-    std::memcpy(out.data(), &next, 4);
-    std::copy(data.begin(), data.end(), out.begin() + 4);
-    return out;
-}
-
 TEST(NetDownloadData, NetParametersNeedSixBytes)
 {
     const Bytes payload = HostU16U32(4, 123456);
@@ -44,19 +35,6 @@ TEST(NetDownloadData, NetParametersNeedSixBytes)
     EXPECT_EQ(ReadNetParameters(longer)->size, 123456u);
     EXPECT_FALSE(ReadNetParameters(std::span(payload).first(5)));
     EXPECT_FALSE(ReadNetParameters({}));
-}
-
-TEST(NetDownloadData, BlocksNeedTheirOffset)
-{
-    const Bytes payload = BlockPayload(1000, {1, 2, 3});
-    const auto block = ReadTransferBlock(payload);
-    ASSERT_TRUE(block);
-    EXPECT_EQ(block->nextOffset, 1000u);
-    EXPECT_EQ(Bytes(block->data.begin(), block->data.end()), (Bytes{1, 2, 3}));
-    const auto empty = ReadTransferBlock(BlockPayload(0, {}));
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->data.empty());
-    EXPECT_FALSE(ReadTransferBlock(std::span(payload).first(3)));
 }
 
 struct JoinCase {

@@ -78,6 +78,13 @@ std::string FixedWidthName(const std::uint8_t* field, std::size_t width)
     return std::string(reinterpret_cast<const char*>(field), n);
 }
 
+std::optional<std::string> ReadCurrentDataReply(std::span<const std::uint8_t> payload)
+{
+    if (payload.empty())
+        return std::nullopt;
+    return FixedWidthName(payload.data(), std::min(payload.size(), kLoggerFileNameWidth));
+}
+
 std::vector<SessionRecord> ParseSessionRecords(std::span<const std::uint8_t> payload, std::size_t recordLength)
 {
     std::vector<SessionRecord> records;
