@@ -68,7 +68,8 @@ CDravexApp* GetDravexApp()
 
 CDravexApp::CDravexApp() : CDravexApp([this] { return CreateCommsThread(&m_Session); }) {}
 
-CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory) : m_MakeCommsThread(std::move(commsThreadFactory))
+CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string controlLibraryFile)
+    : m_MakeCommsThread(std::move(commsThreadFactory)), m_ControlLibraryFile(std::move(controlLibraryFile))
 {
     m_Session.SetEnvironment(&m_SessionEnvironment);
     g_app = this;
@@ -120,7 +121,7 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
     m_pProbeDataStore = std::make_unique<CProbeDataStore>();
     AddDocTemplates();
 
-    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    m_pMainFrame = std::make_unique<CMainFrame>(*this, m_ControlLibraryFile);
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
         return false;
@@ -204,6 +205,8 @@ void CDravexApp::AddDocTemplates()
                 if (m_pProbeDataStore)
                     m_pProbeDataStore->Reset();
             };
+            services.trendingOpen = [this] { return m_pTrackDoc != nullptr; };
+            services.controlLibrary = [this] { return m_pMainFrame ? m_pMainFrame->GetControlLibrary() : nullptr; };
             return new CLaunchView(std::move(services));
         });
     add(IDR_DRAVNETTYPE,
@@ -228,7 +231,13 @@ void CDravexApp::AddDocTemplates()
     add(IDR_DRAVWEBTYPE,
         "\nDravWeb\nDravWeb Document\nDravWeb Files (*.xml)\n.xml\nDravWeb.Document\nDravWeb Document\nDWEB\n"
         "DravWeb Files",
-        [this] { return std::make_unique<CWebDoc>(PageDocumentServices()); }, [] { return new CWebView; });
+        [this] { return std::make_unique<CWebDoc>(PageDocumentServices()); },
+        [this] {
+            WebViewServices services;
+            services.controlLibrary = [this] { return m_pMainFrame ? m_pMainFrame->GetControlLibrary() : nullptr; };
+            services.programNet = [this] { return m_pNetDoc; };
+            return new CWebView(std::move(services));
+        });
 }
 
 void CDravexApp::RestoreWindowPlacement()

@@ -9,6 +9,7 @@
 // the QApplication that the program (or a test) made before it.
 
 #include "AppCommandLineInfo.h"
+#include "ControlLibrary.h"
 #include "FolderSettings.h"
 #include "LoggerSession.h"
 #include "PageServices.h"
@@ -60,8 +61,10 @@ public:
 
     // The comms thread comes from CreateCommsThread() with the session.
     CDravexApp();
-    // Tests give their own comms thread (started here when it is not yet).
-    explicit CDravexApp(CommsThreadFactory commsThreadFactory);
+    // Tests give their own comms thread (started here when it is not yet),
+    // and may give the file the main frame loads as the display-control library.
+    explicit CDravexApp(CommsThreadFactory commsThreadFactory,
+                        std::string controlLibraryFile = CControlLibrary::kLibraryFile);
     ~CDravexApp();
     CDravexApp(const CDravexApp&) = delete;
     CDravexApp& operator=(const CDravexApp&) = delete;
@@ -145,6 +148,7 @@ private:
     CRecentFileArray& RecentList(List list);
 
     CommsThreadFactory m_MakeCommsThread;
+    std::string m_ControlLibraryFile = CControlLibrary::kLibraryFile;
     CFolderSettings m_FolderSettings;
     std::unique_ptr<CProbeDataStore> m_pProbeDataStore;
     std::vector<std::unique_ptr<plat::ui::DocTemplate>> m_Templates;

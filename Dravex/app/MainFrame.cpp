@@ -133,7 +133,8 @@ QStyle::StandardPixmap buttonIcon(int id, bool& has)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CDravexApp& app) : m_App(app)
+CMainFrame::CMainFrame(CDravexApp& app, std::string controlLibraryFile)
+    : m_App(app), m_ControlLibraryFile(std::move(controlLibraryFile))
 {
     setAppTarget(&app);
     setObjectName(QStringLiteral("MainFrame"));
@@ -174,6 +175,10 @@ bool CMainFrame::Create()
     });
 
     CSplashWindow::ShowSplashScreen(this);
+    // Dravex goes on without the library: every call through the binding
+    // then answers 3, and the communications window says so once.
+    m_pControlLibrary = std::make_unique<CControlLibrary>(m_ControlLibraryFile);
+    m_pControlLibrary->Load();
     OnIdleUpdate();
     return true;
 }
@@ -295,8 +300,16 @@ void CMainFrame::OnDestroy()
     const QPoint pos = this->pos();
     WriteWindowPlacement(pos.x(), pos.y(), width(), height(), isMaximized() || isMinimized());
 
-    if (CProbeDataStore* store = m_App.GetProbeDataStore())
+    CProbeDataStore* store = m_App.GetProbeDataStore();
+    if (store)
         store->Reset();
+    if (m_pControlLibrary) {
+        m_pControlLibrary->DetachAllWindows();
+        // The store outlives the frame: it must not call the binding again.
+        if (store)
+            store->ForgetLibrary(m_pControlLibrary.get());
+        m_pControlLibrary.reset();
+    }
     if (GetStatusFrame() == this)
         SetStatusFrame(nullptr);
     if (GetMainWindowHandle() == handle())
@@ -334,6 +347,7 @@ void CMainFrame::ShowWorkspace(int kind)
         if (FrameOf(m_App.GetTrackDoc())) {
             document = m_App.GetTrackDoc();
             m_ToolBars[IDR_TRACK_BAR]->show();
+            ConnectControlLibrary(document->firstView());
             plat::postMessage(document->firstView()->handle(), WM_PAGE_REFRESH, 0, 0);
         }
         break;
@@ -341,6 +355,7 @@ void CMainFrame::ShowWorkspace(int kind)
         if (FrameOf(m_App.GetWebDoc())) {
             document = m_App.GetWebDoc();
             m_ToolBars[IDR_WEB_BAR]->show();
+            ConnectControlLibrary(document->firstView());
         }
         break;
     default:
@@ -353,6 +368,14 @@ void CMainFrame::ShowWorkspace(int kind)
         plat::postMessage(view->handle(), WM_WEB_PAGE_SHOWN, 0, 0);
     activateChild(view->parentFrame());
     m_nWorkspace = kind;
+}
+
+void CMainFrame::ConnectControlLibrary(plat::ui::View* view)
+{
+    // The library knows a window by its widget's address. Once connected,
+    // later loads answer at once; the result is not examined.
+    if (m_pControlLibrary)
+        m_pControlLibrary->Load(reinterpret_cast<std::intptr_t>(static_cast<QWidget*>(view)));
 }
 
 void CMainFrame::windowProc(plat::Message& m)

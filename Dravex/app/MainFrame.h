@@ -2,10 +2,12 @@
 // Dravex's main window: the four workspaces (one document window each, one
 // shown at a time), the tool bars, the owner-drawn status bar with its
 // progress animation, the keep-alive of a connected logger, the USB presence
-// check, notices posted by any part, and the hand-over of streamed probe
-// values. Its window handle is the main window handle (MainWindowHandle.h).
+// check, notices posted by any part, the hand-over of streamed probe
+// values, and the program's binding of the display-control library. Its
+// window handle is the main window handle (MainWindowHandle.h).
 
 #include "CommandTable.h"
+#include "ControlLibrary.h"
 #include "StatusBar.h"
 #include "UsbPortFinder.h"
 
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +33,7 @@ namespace plat::ui {
 class Document;
 class MdiChildFrame;
 class RecentFileList;
+class View;
 }  // namespace plat::ui
 
 // Commands of the main frame.
@@ -55,14 +59,16 @@ public:
     static constexpr std::uint32_t kProgressMs = 250;
     static constexpr std::uint32_t kUsbCheckMs = 1000;
 
-    explicit CMainFrame(CDravexApp& app);
+    // controlLibraryFile: what the binding loads (tests give another file).
+    explicit CMainFrame(CDravexApp& app, std::string controlLibraryFile = CControlLibrary::kLibraryFile);
     ~CMainFrame() override;
 
-    // Tool bars, status bar, menus, timers and the splash window; registers
-    // the frame as the main window and the status frame. False: start-up ends.
+    // Tool bars, status bar, menus, timers, the splash window and the
+    // display-library binding; registers the frame as the main window and
+    // the status frame. False: start-up ends.
     bool Create();
-    // Saves the placement, resets the probe data store and unregisters the
-    // frame; once.
+    // Saves the placement, resets the probe data store, lets go of the
+    // display library and unregisters the frame; once.
     void OnDestroy();
 
     // kind: 0 communications, 1 program net, 2 live trending, 4 web page design.
@@ -74,6 +80,9 @@ public:
     CPaneProgressCtrl* GetProgressCtrl() const { return m_pProgress; }
     int GetAnimationCounter() const { return m_nAnimation; }
     CUsbPortFinder& GetUsbPortFinder() { return m_UsbPortFinder; }
+    // Bound when the frame is made (loaded or not); connected to the page
+    // view of the first page workspace shown. Null after OnDestroy.
+    CControlLibrary* GetControlLibrary() const { return m_pControlLibrary.get(); }
 
     // Whether the COM port of the USB connection still exists (a busy port counts).
     bool IsComPortPresent();
@@ -122,6 +131,8 @@ private:
     void OnExitWebDesign();
     void CreateProgressBar();
     CLaunchView* GetLaunchView() const;
+    // Loads the display-control library with the page view of a workspace.
+    void ConnectControlLibrary(plat::ui::View* view);
     plat::ui::MdiChildFrame* FrameOf(plat::ui::Document* document) const;
 
     CDravexApp& m_App;
@@ -129,6 +140,8 @@ private:
     CPaneProgressCtrl* m_pProgress = nullptr;
     int m_nAnimation = 0;
     CUsbPortFinder m_UsbPortFinder;
+    std::string m_ControlLibraryFile;
+    std::unique_ptr<CControlLibrary> m_pControlLibrary;
     std::map<int, QToolBar*> m_ToolBars;
     std::vector<QAction*> m_RecentFileActions;
     // Each with the resource id of the document template it is shown with.

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CControlLibrary;
 class CFolderSettings;
 class CLoggerSession;
 class CNetDoc;
@@ -26,4 +27,9 @@ struct CommsWindowServices {
     std::function<CNetDoc*()> programNet;
     // The link went down: the streamed probe values are dropped.
     std::function<void()> dropProbeValues;
+    // Whether the trending document exists; the display-control library is
+    // checked only once it does.
+    std::function<bool()> trendingOpen;
+    // The main window's binding of the display-control library; null without one.
+    std::function<CControlLibrary*()> controlLibrary;
 };

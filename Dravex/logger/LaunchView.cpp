@@ -2,6 +2,7 @@
 
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
+#include "ControlLibrary.h"
 #include "DataListingDialog.h"
 #include "KeychainSecretStore.h"
 #include "LoggerConfigDialog.h"
@@ -127,6 +128,35 @@ void CLaunchView::onInitialUpdate()
     UsePictureTool();
     BuildLoggerPicture();
     CxSetLoggingFlags(ReadCommLoggingFlags());
+}
+
+void CLaunchView::onUpdate(plat::ui::View* sender)
+{
+    if (!m_LibraryChecked && Session() && m_Services.trendingOpen && m_Services.trendingOpen())
+        CheckControlLibrary(m_Services.controlLibrary ? m_Services.controlLibrary() : nullptr, *Session());
+    CDravexView::onUpdate(sender);
+}
+
+void CLaunchView::CheckControlLibrary(CControlLibrary* library, CLoggerSession& session)
+{
+    int result = CControlLibrary::kNotLoaded;
+    if (library) {
+        library->Load();
+        // The library writes its version without a terminator: the last
+        // byte is kept for one.
+        char version[60] = {};
+        result = library->GetLibVersion(version, sizeof version - 1);
+        if (result == 0)
+            session.SetControlLibraryVersion(version);
+    }
+    if (result != 0)
+        plat::ui::messageBox(QString::asprintf("WARNING: An error was encountered while initializing the control "
+                                               "library\n\nEnsure the latest version of libTSControls.so is "
+                                               "installed.\n\nErrorCode : %d",
+                                               result),
+                             QStringLiteral("Problem Initializing Control Library"), Buttons::Ok, Icon::Warning, this);
+    session.LoadRetryTime();
+    m_LibraryChecked = true;
 }
 
 void CLaunchView::OnActivateView()

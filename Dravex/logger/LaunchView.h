@@ -20,6 +20,7 @@
 
 class CBalloonTip;
 class CConnectionDialog;
+class CControlLibrary;
 class CDataListingDialog;
 class CDravexCtrl;
 class CLaunchDoc;
@@ -150,6 +151,9 @@ public:
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;
     void onInitialUpdate() override;
+    // Once the trending document exists, the first update checks the
+    // display-control library and learns its version.
+    void onUpdate(plat::ui::View* sender) override;
 
 protected:
     void windowProc(plat::Message& m) override;
@@ -157,6 +161,8 @@ protected:
 
 private:
     void AddMenuItems();
+    // library: the main frame's binding, null when it has none.
+    void CheckControlLibrary(CControlLibrary* library, CLoggerSession& session);
     // The frame became the active child: the picture's tool and the data-file
     // recent list take over.
     void OnActivateView() override;
@@ -197,6 +203,7 @@ private:
     CBalloonTip* m_BalloonTip;
     std::uint8_t m_LoggerType = 0;
     bool m_MenusAdded = false;
+    bool m_LibraryChecked = false;
     std::array<ModuleSlotLayout, kModuleSlotLayoutCount> m_ModuleSlots;
     bool m_Connected = false;
     int m_CommType = 0;

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CControlLibrary;
 class CDravexIcon;
 class CGlobalIcon;
 class CLoggerSession;
@@ -75,6 +76,10 @@ public:
     // them (the capacity on entry); *count becomes the number filled. 0,
     // with *count 0, without a table, room or icons; else 1.
     int FillProbePointTable(std::uint16_t* count, ProbePointEntry* table);
+    // Registers the probe points with the display-control library, each
+    // with the units and flag byte of its source's first output (whatever
+    // output it is wired to). Nothing without a library; answers 0.
+    int SendProbePointsToDisplay(CControlLibrary* library);
     // 1 when a clock time of the net is not a whole number of seconds.
     // Without recompute, the mode as last found or set; excluded is left
     // out of the walk.

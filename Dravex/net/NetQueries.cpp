@@ -5,6 +5,7 @@
 
 #include "NetDoc.h"
 
+#include "ControlLibrary.h"
 #include "DravexIcon.h"
 #include "GlobalIcon.h"
 #include "SampleRateClockIcon.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -43,6 +45,21 @@ template <std::size_t N>
 void CopyTerminated(std::array<char, N>& field, const char* text, std::size_t maximum)
 {
     std::memcpy(field.data(), text, std::min(strnlen(text, maximum), N - 1));
+}
+
+// A field's text up to its terminator, at most maximum characters.
+std::string FieldText(const char* field, std::size_t maximum)
+{
+    return std::string(field, strnlen(field, maximum));
+}
+
+// How the probe's values are read: on/off when the source's first output
+// is a trigger output, whatever output the probe is wired to.
+std::uint8_t ProbeDataType(const OutputEntry& first, std::uint16_t probeFlags)
+{
+    if (first.kind == kTriggerLink)
+        return ProbePointEntry::kOnOff;
+    return (probeFlags & kWholeNumberFlag) ? ProbePointEntry::kWholeNumber : ProbePointEntry::kDecimal;
 }
 
 }  // namespace
@@ -117,9 +134,7 @@ int CNetDoc::FillProbePointTable(std::uint16_t* count, ProbePointEntry* table)
         const OutputEntry& wired = outputs[link.output];
         ProbePointEntry& entry = table[*count];
         entry = {};
-        entry.dataType = outputs[0].kind == kTriggerLink  ? ProbePointEntry::kOnOff
-                         : (link.flags & kWholeNumberFlag) ? ProbePointEntry::kWholeNumber
-                                                           : ProbePointEntry::kDecimal;
+        entry.dataType = ProbeDataType(outputs[0], link.flags);
         entry.flags = wired.flags;
         CopyTerminated(entry.units, wired.units.data(), wired.units.size());
         CopyTerminated(entry.name, icon->GetRecord().name.data(), IconRecord::kNameChars);
@@ -127,6 +142,23 @@ int CNetDoc::FillProbePointTable(std::uint16_t* count, ProbePointEntry* table)
         ++*count;
     }
     return 1;
+}
+
+int CNetDoc::SendProbePointsToDisplay(CControlLibrary* library)
+{
+    if (!library)
+        return 0;
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        const ProbeLink link = icon ? FindProbeSource(*icon) : ProbeLink{};
+        if (!link.source)
+            continue;
+        const OutputEntry& first = link.source->GetRecord().outputs[0];
+        library->AddProbePoint(icon->GetId(), FieldText(icon->GetRecord().name.data(), IconRecord::kNameChars),
+                               FieldText(first.units.data(), first.units.size()), ProbeDataType(first, link.flags),
+                               first.flags);
+    }
+    return 0;
 }
 
 int CNetDoc::ComputeMsClockMode(bool recompute, const CDravexIcon* excluded)

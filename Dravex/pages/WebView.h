@@ -1,9 +1,33 @@
 #pragma once
-// The web page design view (workspace 4), not built yet.
+// The web page design view (workspace 4), not built yet. Shown, it gives
+// the display-control library the probe points of the program net, so that
+// the page's controls can name them.
 
 #include "PlaceholderView.h"
 
+#include <functional>
+
+class CControlLibrary;
+class CNetDoc;
+
+// What the view needs of the program around it; a member left empty is not there.
+struct WebViewServices {
+    // The main window's binding of the display-control library; null without one.
+    std::function<CControlLibrary*()> controlLibrary;
+    std::function<CNetDoc*()> programNet;
+};
+
 class CWebView : public CPlaceholderView {
 public:
-    explicit CWebView(QWidget* parent = nullptr);
+    explicit CWebView(WebViewServices services = {}, QWidget* parent = nullptr);
+
+    // WM_WEB_PAGE_SHOWN: the library's probe points become the net's. 0
+    // done, 1 no document, 2 made without the program, 3 no program net.
+    int OnWebPageShown();
+
+protected:
+    void windowProc(plat::Message& m) override;
+
+private:
+    WebViewServices m_Services;
 };

@@ -1,10 +1,15 @@
 // The net's probe points as real-time trending takes them: which icons
 // count as probes with a source, the table filled up to its capacity in
 // list order, and each entry's units, flag byte and data type taken from
-// the source output the probe is wired to.
+// the source output the probe is wired to. The same probes registered with
+// the display-control library (a recording stand-in for it), described by
+// the source's first output.
 
 #include "IconNetTestSupport.h"
 #include "ProbePointEntry.h"
+
+#include "ControlLibrary.h"
+#include "StubLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +314,86 @@ TEST(ProbePointTable, WithoutACountFillsNothing)
     std::array<ProbePointEntry, 1> table{};
     EXPECT_EQ(net.Doc().FillProbePointTable(nullptr, table.data()), 0);
     EXPECT_EQ(table[0].id, 0);
+}
+
+// --- registration with the display-control library
+
+class ProbePointsToDisplay : public StubLibraryTest {
+protected:
+    void SetUp() override
+    {
+        StubLibraryTest::SetUp();
+        ASSERT_EQ(m_Library.Load(), 0);
+    }
+
+    static std::string Registered(std::uint16_t id, const char* name, const char* units, int dataType, int flags)
+    {
+        return "AddProbePoint(" + std::to_string(id) + ",\"" + name + "\",\"" + units + "\"," +
+               std::to_string(dataType) + "," + std::to_string(flags) + ")";
+    }
+
+    CControlLibrary m_Library{kRecordingStub};
+};
+
+TEST_F(ProbePointsToDisplay, EachProbeWithASourceIsRegisteredWithItsSourcesFirstOutput)
+{
+    IconNet net;
+    auto& source = AddSource(net);
+    auto& onOffSource = AddSource(net, true);
+    AddProbe(net, nullptr, 0, kProbeFlag, "Unwired");
+    auto& first = AddProbe(net, &source, 0, kProbeFlag, "First");
+    AddProbe(net, &source, 1, kMemoryFlag, "Memory");
+    auto& second = AddProbe(net, &source, 1, kProbeFlag | kWholeNumberFlag, "Second");
+    auto& onOff = AddProbe(net, &onOffSource, 1, kProbeFlag | kWholeNumberFlag, "Switch");
+    auto& longName = AddProbe(net, &source, 0, kProbeFlag, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+    // Eight units characters, the whole field, without a terminator.
+    onOffSource.SetOutput(0, "ABCDEFGH", 0x33);
+
+    EXPECT_EQ(net.Doc().SendProbePointsToDisplay(&m_Library), 0);
+    EXPECT_EQ(Stub().calls,
+              (std::vector<std::string>{
+                  Registered(first.GetId(), "First", "degC", ProbePointEntry::kDecimal, 0x11),
+                  // Wired to the second output: the first output's units and flag all the same.
+                  Registered(second.GetId(), "Second", "degC", ProbePointEntry::kWholeNumber, 0x11),
+                  Registered(onOff.GetId(), "Switch", "ABCDEFGH", ProbePointEntry::kOnOff, 0x33),
+                  Registered(longName.GetId(), "ABCDEFGHIJKLMNOPQRST", "degC", ProbePointEntry::kDecimal, 0x11)}));
+    EXPECT_EQ(m_Library.GetProbePointCount(), 4);
+
+    // The table trending fills describes the wired output instead.
+    std::array<ProbePointEntry, 4> table{};
+    std::uint16_t count = 4;
+    ASSERT_EQ(net.Doc().FillProbePointTable(&count, table.data()), 1);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(table[1].id, second.GetId());
+    EXPECT_EQ(Text(table[1].units.data(), table[1].units.size()), "12345678");
+    EXPECT_EQ(table[1].flags, 0x22);
+}
+
+TEST_F(ProbePointsToDisplay, RefusedRegistrationsDoNotStopTheWalk)
+{
+    IconNet net;
+    auto& source = AddSource(net);
+    AddProbe(net, &source, 0, kProbeFlag, "One");
+    AddProbe(net, &source, 1, kProbeFlag, "Two");
+    // The library has these ids already.
+    Stub().answers["AddProbePoint"] = 7;
+
+    EXPECT_EQ(net.Doc().SendProbePointsToDisplay(&m_Library), 0);
+    EXPECT_EQ(Stub().calls.size(), 2u);
+    EXPECT_EQ(m_Library.GetProbePointCount(), 2);
+}
+
+TEST_F(ProbePointsToDisplay, WithoutALibraryNothingIsRegistered)
+{
+    IconNet net;
+    AddProbe(net, &AddSource(net), 0);
+
+    EXPECT_EQ(net.Doc().SendProbePointsToDisplay(nullptr), 0);
+    EXPECT_TRUE(Stub().calls.empty());
+    // An empty net registers nothing either.
+    IconNet empty;
+    EXPECT_EQ(empty.Doc().SendProbePointsToDisplay(&m_Library), 0);
+    EXPECT_TRUE(Stub().calls.empty());
 }
 
 }  // namespace
