@@ -5,11 +5,7 @@ option(BRACKWEN_BUILD_BENCH "Build the benchmarks under bench/" ON)
 option(BRACKWEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(BRACKWEN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
-find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-endif()
+include(CompilerCache)
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
 
