@@ -26,15 +26,51 @@ endfunction()
 
 # brackwen_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable; every test in it is registered with CTest and
-# runs with the offscreen Qt platform.
+# runs with the offscreen Qt platform. Its sources reach the folder for
+# screenshots, testpaths::kScreenshotDir, and the paths that
+# brackwen_test_paths gives it, through the header "TestPaths.h".
 function(brackwen_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  set(paths ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}-paths)
+  set_source_files_properties(${paths}/TestPaths.cpp PROPERTIES GENERATED TRUE)
+  add_executable(${T_NAME} ${T_SOURCES} ${paths}/TestPaths.cpp)
+  target_include_directories(${T_NAME} PRIVATE ${paths})
+  set_property(TARGET ${T_NAME} PROPERTY BRACKWEN_TEST_PATHS kScreenshotDir "${PROJECT_BINARY_DIR}/screenshots")
+  # Deferred arguments are read when the call runs: spell them out now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL brackwen_write_test_paths [[${T_NAME}]] [[${paths}]])")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   include(GoogleTest)
   gtest_discover_tests(${T_NAME}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# brackwen_test_paths(<test> <name> <path> [<name> <path>...])
+# Files and folders a test reads or starts (golden files, examples, programs;
+# generator expressions allowed), as constants testpaths::<name> of the
+# test's "TestPaths.h". They are compiled into one small generated source of
+# the test program rather than into the definitions of all its sources, so
+# that the objects of the other sources are the same in every checkout and a
+# fresh clone finds them in the compiler cache.
+function(brackwen_test_paths target)
+  set_property(TARGET ${target} APPEND PROPERTY BRACKWEN_TEST_PATHS ${ARGN})
+endfunction()
+
+# Writes a test's "TestPaths.h" and its source once the test's folder has
+# given all of its paths.
+function(brackwen_write_test_paths target folder)
+  get_target_property(paths ${target} BRACKWEN_TEST_PATHS)
+  set(declarations "")
+  set(definitions "")
+  while(paths)
+    list(POP_FRONT paths name value)
+    string(APPEND declarations "extern const char ${name}[];\n")
+    string(APPEND definitions "const char ${name}[] = \"${value}\";\n")
+  endwhile()
+  file(GENERATE OUTPUT ${folder}/TestPaths.h CONTENT
+    "#pragma once\n// Paths of ${target}, made by brackwen_test_paths().\n\nnamespace testpaths {\n${declarations}}\n")
+  file(GENERATE OUTPUT ${folder}/TestPaths.cpp CONTENT
+    "#include \"TestPaths.h\"\n\nnamespace testpaths {\n${definitions}}\n")
 endfunction()
 
 # brackwen_add_fuzzer(NAME name SOURCES ... LIBS ...)

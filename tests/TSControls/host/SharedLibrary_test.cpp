@@ -2,6 +2,7 @@
 // driven through the flat functions only.
 
 #include "Screenshot.h"
+#include "TestPaths.h"
 #include "TscLibrary.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const std::string kLibrary = std::string(TSC_LIBRARY_DIR) + "/libTSControls.so";
+const std::string kLibrary = std::string(testpaths::kLibraryDir) + "/libTSControls.so";
 
 std::string RunHost(const std::string& script)
 {
@@ -28,7 +29,7 @@ std::string RunHost(const std::string& script)
     ::close(fd);
     std::ofstream(file) << script;
     std::string out;
-    if (FILE* p = ::popen(("'" TSC_HOST_PROGRAM "' '" + file + "' 2>/dev/null").c_str(), "r")) {
+    if (FILE* p = ::popen(("'" + std::string(testpaths::kHostProgram) + "' '" + file + "' 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
         while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p))
             out.append(buffer, n);
@@ -84,8 +85,8 @@ TEST(SharedLibrary, AReloadedLibraryStartsAfresh)
 
 TEST(SharedLibrary, AHostDrivesPagesThroughTheFlatFunctions)
 {
-    const std::string shot = QDir(QStringLiteral(BRACKWEN_SCREENSHOT_DIR)).filePath("tscontrols_host_page.png").toStdString();
-    QDir().mkpath(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
+    const std::string shot = QDir(QString::fromUtf8(testpaths::kScreenshotDir)).filePath("tscontrols_host_page.png").toStdString();
+    QDir().mkpath(QString::fromUtf8(testpaths::kScreenshotDir));
     const std::string out = RunHost("window W 380 180\n"
                                 "init\n"
                                 "types\n"
