@@ -14,6 +14,8 @@ if(BRACKWEN_SANITIZE OR BRACKWEN_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+include(PrecompiledHeaders)
+
 # Adds every listed subdirectory that has a CMakeLists.txt, so a subsystem
 # folder joins the build by existing.
 function(brackwen_add_subdirectories)
@@ -34,6 +36,7 @@ function(brackwen_add_test)
   set(paths ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}-paths)
   set_source_files_properties(${paths}/TestPaths.cpp PROPERTIES GENERATED TRUE)
   add_executable(${T_NAME} ${T_SOURCES} ${paths}/TestPaths.cpp)
+  set_target_properties(${T_NAME} PROPERTIES BRACKWEN_TEST TRUE)
   target_include_directories(${T_NAME} PRIVATE ${paths})
   set_property(TARGET ${T_NAME} PROPERTY BRACKWEN_TEST_PATHS kScreenshotDir "${PROJECT_BINARY_DIR}/screenshots")
   # Deferred arguments are read when the call runs: spell them out now.
