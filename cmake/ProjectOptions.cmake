@@ -12,6 +12,13 @@ add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
 if(BRACKWEN_SANITIZE OR BRACKWEN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' stack traces read line tables only; the rest of the debug
+  # information would make every object and link of this build dearer.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
 endif()
 
 include(PrecompiledHeaders)
