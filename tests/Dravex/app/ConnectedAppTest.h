@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 #include "ConnectionDialog.h"
 #include "DravexCtrl.h"
+#include "EventWait.h"
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "LoggerDirectory.h"
@@ -42,11 +43,13 @@ protected:
         return done();
     }
 
-    // Real time for the peer to answer, without the clock moving.
+    // Real time for the peer to answer, without the clock moving: each
+    // answer is taken as soon as it is posted to the GUI thread.
     bool waitUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            processEventsWaiting(std::chrono::milliseconds(2));
             pumpEvents();
         }
         return done();
