@@ -49,10 +49,25 @@ function(brackwen_add_test)
   # Deferred arguments are read when the call runs: spell them out now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL brackwen_write_test_paths [[${T_NAME}]] [[${paths}]])")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  include(GoogleTest)
-  gtest_discover_tests(${T_NAME}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
-    DISCOVERY_TIMEOUT 60)
+  if(BRACKWEN_SANITIZE)
+    # Under the sanitizers a process costs more to start and to end (shadow
+    # memory, the leak check at exit) than most tests take to run: the tests
+    # run in GoogleTest's shards of the program, as many shards as it has
+    # sources. The plain build keeps a process per test, where a test that
+    # leaned on another one run before it would fail.
+    list(LENGTH T_SOURCES shards)
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${T_NAME}/shard${shard} COMMAND ${T_NAME})
+      set_tests_properties(${T_NAME}/shard${shard} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 1800
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${T_NAME}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # brackwen_test_paths(<test> <name> <path> [<name> <path>...])
