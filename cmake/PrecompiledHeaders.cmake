@@ -1,15 +1,22 @@
-# Precompiled headers: Qt Widgets and the standard library for every
-# library that builds on Qt Widgets, and GoogleTest beside them for every
-# test program that does. Each set is compiled once, by a small target of its
-# own, and the others reuse it; libraries built with hidden symbols have a set
-# of their own, as a precompiled header holds only for the options it was
-# made with. Applied once every folder has made its targets, so that a new
-# library or test needs nothing of its own for it.
+# Precompiled headers for the clang build (the sanitizer build): Qt Widgets
+# and the standard library for every library that builds on Qt Widgets, and
+# GoogleTest beside them for every test program that does. Each set is
+# compiled once, by a small target of its own, and the others reuse it;
+# libraries built with hidden symbols have a set of their own, as a
+# precompiled header holds only for the options it was made with. Applied
+# once every folder has made its targets, so that a new library or test
+# needs nothing of its own for it.
+#
+# Not for GCC: its precompiled set, with the full debug information of the
+# plain build, weighs over 200 MB; loading it costs a source more than
+# parsing the headers does, and ccache reads the whole file again for every
+# source that uses it.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  return()
+endif()
 # ccache takes an object built with clang's precompiled header only when the
 # header carries no time stamps.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
-endif()
+list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
 
 set(BRACKWEN_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <filesystem> <fstream>
