@@ -9,16 +9,21 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/core/Exports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/HelpService.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/Locks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/PictureWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ProbeData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/PropertyDialogRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/UpdateDispatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/VisualControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ControlTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/ImageControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/InstrumentControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/Plotter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ScrollingChart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/TextControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/TogglingTextButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/UpdateRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instruments/Instrument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentKinds.cpp)
 set(TSCONTROLS_CORE_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}/core/include

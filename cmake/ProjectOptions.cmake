@@ -40,14 +40,9 @@ endfunction()
 # brackwen_test_paths gives it, through the header "TestPaths.h".
 function(brackwen_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
-  set(paths ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}-paths)
-  set_source_files_properties(${paths}/TestPaths.cpp PROPERTIES GENERATED TRUE)
-  add_executable(${T_NAME} ${T_SOURCES} ${paths}/TestPaths.cpp)
+  add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES BRACKWEN_TEST TRUE)
-  target_include_directories(${T_NAME} PRIVATE ${paths})
-  set_property(TARGET ${T_NAME} PROPERTY BRACKWEN_TEST_PATHS kScreenshotDir "${PROJECT_BINARY_DIR}/screenshots")
-  # Deferred arguments are read when the call runs: spell them out now.
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL brackwen_write_test_paths [[${T_NAME}]] [[${paths}]])")
+  brackwen_test_paths(${T_NAME} kScreenshotDir "${PROJECT_BINARY_DIR}/screenshots")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   if(BRACKWEN_SANITIZE)
     # Under the sanitizers a process costs more to start and to end (shadow
@@ -70,19 +65,29 @@ function(brackwen_add_test)
   endif()
 endfunction()
 
-# brackwen_test_paths(<test> <name> <path> [<name> <path>...])
-# Files and folders a test reads or starts (golden files, examples, programs;
-# generator expressions allowed), as constants testpaths::<name> of the
-# test's "TestPaths.h". They are compiled into one small generated source of
-# the test program rather than into the definitions of all its sources, so
+# brackwen_test_paths(<target> <name> <path> [<name> <path>...])
+# Files and folders a test, fuzz target or benchmark reads or starts (golden
+# files, examples, programs; generator expressions allowed), as constants
+# testpaths::<name> of the target's "TestPaths.h". They are compiled into one
+# small generated source of the program rather than into the definitions of
+# all its sources, so
 # that the objects of the other sources are the same in every checkout and a
 # fresh clone finds them in the compiler cache.
 function(brackwen_test_paths target)
+  get_target_property(given ${target} BRACKWEN_TEST_PATHS)
+  if(NOT given)
+    # The first paths: the generated source joins the target, and both files
+    # are written once the target's folder has given all of its paths.
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}-paths)
+    set_source_files_properties(${folder}/TestPaths.cpp PROPERTIES GENERATED TRUE)
+    target_sources(${target} PRIVATE ${folder}/TestPaths.cpp)
+    target_include_directories(${target} PRIVATE ${folder})
+    # Deferred arguments are read when the call runs: spell them out now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL brackwen_write_test_paths [[${target}]] [[${folder}]])")
+  endif()
   set_property(TARGET ${target} APPEND PROPERTY BRACKWEN_TEST_PATHS ${ARGN})
 endfunction()
 
-# Writes a test's "TestPaths.h" and its source once the test's folder has
-# given all of its paths.
 function(brackwen_write_test_paths target folder)
   get_target_property(paths ${target} BRACKWEN_TEST_PATHS)
   set(declarations "")
@@ -100,7 +105,8 @@ endfunction()
 
 # brackwen_add_fuzzer(NAME name SOURCES ... LIBS ...)
 # Built only with BRACKWEN_FUZZ (clang); CTest runs it for a bounded time over
-# its seed corpus folder when one exists beside the sources.
+# its seed corpus folder when one exists beside the sources. Like a test, it
+# reaches the paths brackwen_test_paths gives it through "TestPaths.h".
 function(brackwen_add_fuzzer)
   cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT BRACKWEN_FUZZ)

@@ -120,12 +120,24 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
     request.caption = m_setup.caption ? m_setup.caption : "";
     request.instrument = m_pInstrument.get();
     request.control = this;
-    m_pSurface = CreateControlSurface(request);
+    m_pSurface = MakeSurface(request);
     if (m_pInstrument) {
         m_pInstrument->SetChangeListener([this](int dispId) { instrumentChanged(dispId); });
         m_pInstrument->SetMethodListener([this](int dispId) { instrumentMethodCalled(dispId); });
     }
     return 0;
+}
+
+std::unique_ptr<CControlSurface> CInstrumentControl::MakeSurface(const SurfaceRequest& request)
+{
+    return CreateControlSurface(request);
+}
+
+int CInstrumentControl::SizeProperty(bool width) const
+{
+    if (!m_pInstrument)
+        return 0;
+    return width ? m_pInstrument->Kind().widthProperty : m_pInstrument->Kind().heightProperty;
 }
 
 void CInstrumentControl::instrumentMethodCalled(int dispId)
@@ -143,14 +155,15 @@ void CInstrumentControl::instrumentChanged(int dispId)
         return;
     // A put of the width or height, or a loaded property set that holds
     // them, sizes the window.
-    const InstrumentKind& kind = m_pInstrument->Kind();
+    const int widthId = SizeProperty(true);
+    const int heightId = SizeProperty(false);
     const SurfaceRect now = m_pSurface->Geometry();
     SurfaceRect r = now;
     const auto& props = m_pInstrument->Properties();
-    if (kind.widthProperty && (dispId == kind.widthProperty || (dispId == 0 && props.count(kind.widthProperty))))
-        r.width = m_pInstrument->GetInt(kind.widthProperty);
-    if (kind.heightProperty && (dispId == kind.heightProperty || (dispId == 0 && props.count(kind.heightProperty))))
-        r.height = m_pInstrument->GetInt(kind.heightProperty);
+    if (widthId && (dispId == widthId || (dispId == 0 && props.count(widthId))))
+        r.width = m_pInstrument->GetInt(widthId);
+    if (heightId && (dispId == heightId || (dispId == 0 && props.count(heightId))))
+        r.height = m_pInstrument->GetInt(heightId);
     if (!(r == now))
         m_pSurface->SetGeometry(r);
     m_pSurface->Repaint();
@@ -267,23 +280,45 @@ int CInstrumentControl::GetExtendedSettingsString(char* buffer, int length)
     }
 }
 
+std::pair<std::string, std::string> CInstrumentControl::probePointNameAndUnits() const
+{
+    std::string name, units;
+    if (m_ProbePoint > 0 && m_pApp)
+        m_pApp->GetProbePointNameAndUnits(m_ProbePoint, &name, &units);
+    return {name, units};
+}
+
+void CInstrumentControl::AddProbePointSettings()
+{
+    m_probeEntries = ProbeEntries::Listed;
+    AddSetting("ProbePoint", &m_ProbePoint);
+    AddSetting("ProbePointUnits", SettingText{[this] { return probePointNameAndUnits().second; },
+                                              [this](const std::string& text) { m_strProbePointUnits = text; }});
+    AddSetting("ProbePointName", SettingText{[this] { return probePointNameAndUnits().first; },
+                                             [this](const std::string& text) { m_strProbePointName = text; }});
+}
+
 std::string CInstrumentControl::BuildValuesXml()
 {
     CXmlParser xml;
     xml.AddElement("VALUES");
-    xml.AddChildElement("ProbePoint", formatInt(m_ProbePoint).c_str());
-    std::string name, units;
-    if (m_ProbePoint > 0 && m_pApp)
-        m_pApp->GetProbePointNameAndUnits(m_ProbePoint, &name, &units);
-    xml.AddChildElement("ProbePointUnits", units.c_str());
-    xml.AddChildElement("ProbePointName", name.c_str());
+    if (m_probeEntries == ProbeEntries::First) {
+        xml.AddChildElement("ProbePoint", formatInt(m_ProbePoint).c_str());
+        const auto [name, units] = probePointNameAndUnits();
+        xml.AddChildElement("ProbePointUnits", units.c_str());
+        xml.AddChildElement("ProbePointName", name.c_str());
+    }
     for (const Setting& s : m_settings) {
         std::string text;
         if (const auto* i = std::get_if<int*>(&s.member))
             text = formatInt(**i);
         else if (const auto* d = std::get_if<double*>(&s.member))
             text = formatDouble(**d);
-        else
+        else if (const auto* t = std::get_if<SettingText>(&s.member)) {
+            if (!t->get)
+                continue;
+            text = t->get();
+        } else
             text = *std::get<std::string*>(s.member);
         xml.AddChildElement(s.name, text.c_str());
     }
@@ -312,11 +347,12 @@ int CInstrumentControl::LoadValuesXml(const std::string& text)
         while (xml.FindElement()) {
             const std::string tag = xml.GetTagName();
             const std::string data = xml.GetData();
-            if (sameName(tag, "ProbePoint")) {
+            const bool probeFirst = m_probeEntries == ProbeEntries::First;
+            if (probeFirst && sameName(tag, "ProbePoint")) {
                 m_ProbePoint = std::atoi(data.c_str());
-            } else if (sameName(tag, "ProbePointUnits")) {
+            } else if (probeFirst && sameName(tag, "ProbePointUnits")) {
                 m_strProbePointUnits = data;
-            } else if (sameName(tag, "ProbePointName")) {
+            } else if (probeFirst && sameName(tag, "ProbePointName")) {
                 m_strProbePointName = data;
             } else if (sameName(tag, "ExtendedSettings")) {
                 if (m_pInstrument) {
@@ -339,6 +375,8 @@ int CInstrumentControl::LoadValuesXml(const std::string& text)
                         **i = std::atoi(data.c_str());
                     else if (auto* d = std::get_if<double*>(&s.member))
                         **d = std::strtod(data.c_str(), nullptr);
+                    else if (auto* t = std::get_if<SettingText>(&s.member))
+                        t->set(data);
                     else
                         *std::get<std::string*>(s.member) = data;
                     break;
@@ -373,15 +411,14 @@ int CInstrumentControl::LoadFromSettings(const char* text)
         const std::string tag = xml.GetTagName();
         const std::string data = xml.GetData();
         const int number = std::atoi(data.c_str());
+        // X and Y place the window exactly, also where MoveTo does otherwise.
         if (sameName(tag, "X")) {
-            MoveTo(number, GetTop());
+            CInstrumentControl::MoveTo(number, GetTop());
         } else if (sameName(tag, "Y")) {
-            MoveTo(GetLeft(), number);
+            CInstrumentControl::MoveTo(GetLeft(), number);
         } else if (sameName(tag, "WIDTH") || sameName(tag, "HEIGHT")) {
             const bool width = sameName(tag, "WIDTH");
-            const int id = m_pInstrument ? (width ? m_pInstrument->Kind().widthProperty
-                                                  : m_pInstrument->Kind().heightProperty)
-                                         : 0;
+            const int id = m_pInstrument ? SizeProperty(width) : 0;
             if (id)
                 m_pInstrument->PutProperty(id, number);
             else if (width)
@@ -392,6 +429,7 @@ int CInstrumentControl::LoadFromSettings(const char* text)
             LoadValuesXml(data);
         }
     }
+    ControlElementRead();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "Instrument.h"
 #include "VisualControl.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -69,19 +70,37 @@ public:
     int m_ProbePoint = 0;
 
 protected:
-    using SettingMember = std::variant<int*, double*, std::string*>;
+    // A setting kept in another form than its text: what is written (a null
+    // get: read, never written) and what reading does with the text.
+    struct SettingText {
+        std::function<std::string()> get;
+        std::function<void(const std::string&)> set;
+    };
+    using SettingMember = std::variant<int*, double*, std::string*, SettingText>;
     struct Setting {
         const char* name;
         SettingMember member;
     };
     // The kind's settings in document order, after the probe point's.
     void AddSetting(const char* name, SettingMember member) { m_settings.push_back({name, member}); }
+    // ProbePoint, ProbePointUnits and ProbePointName at this place among the
+    // kind's settings instead of first.
+    void AddProbePointSettings();
+    // A kind whose document names no probe point.
+    void OmitProbePointSettings() { m_probeEntries = ProbeEntries::None; }
     // After the settings are read: puts them into the instrument.
     virtual void ApplySettings() {}
     // After the instrument is made: the creation defaults of the kind.
     virtual void PutCreationDefaults() {}
     // The type the control answers (LEDs and bars change with their settings).
     virtual int CurrentType() const { return m_setup.type; }
+    // The instrument property that a Control element's WIDTH or HEIGHT is
+    // put to, and that sizes the window when put; 0: the window is sized.
+    virtual int SizeProperty(bool width) const;
+    // After a Control element has been read whole.
+    virtual void ControlElementRead() {}
+    // The window the control's instrument (or picture) is shown in.
+    virtual std::unique_ptr<CControlSurface> MakeSurface(const SurfaceRequest& request);
 
     const ControlTypeSetup& m_setup;
 
@@ -90,7 +109,11 @@ private:
     std::string extendedSettingsText();
     void instrumentChanged(int dispId);
     void instrumentMethodCalled(int dispId);
+    // The name and units of the probe point as registered now.
+    std::pair<std::string, std::string> probePointNameAndUnits() const;
 
+    enum class ProbeEntries { First, Listed, None };
+    ProbeEntries m_probeEntries = ProbeEntries::First;
     std::vector<Setting> m_settings;
     std::unique_ptr<CInstrument> m_pInstrument;
     std::unique_ptr<CControlSurface> m_pSurface;

@@ -1,24 +1,37 @@
 #pragma once
-// Text, hyperlink, toggling text and image controls.
+// Text, hyperlink, toggling text and image controls. The label and the
+// hyperlink keep what they show in their label instrument, which carries
+// it in their extended settings; the hyperlink adds its link.
 
+#include "ImageControl.h"
 #include "InstrumentControl.h"
 #include "TextBuffer.h"
+#include "TogglingTextButton.h"
 
 namespace tsc {
 
+// What a new hyperlink shows, and what its dialog opens for an empty link.
+inline constexpr const char* kHyperlinkPlaceholder = "https://www.example.com/";
+
 class CLabelButton : public CInstrumentControl {
 public:
-    CLabelButton() : CInstrumentControl(SetupOfType(5)) {}
+    CLabelButton();
+    // The window goes one pixel up and left of the point.
+    int MoveTo(int x, int y) override;
+    // The label keeps its size.
+    int SetSize(int width, int height) override;
+    int Repaint() override;
+
+protected:
+    void PutCreationDefaults() override;
 };
 
 class CHyperlinkButton : public CInstrumentControl {
 public:
-    CHyperlinkButton() : CInstrumentControl(SetupOfType(4))
-    {
-        AddSetting("SelectedFilename", &m_SelectedFilename);
-        AddSetting("SelectedURL", &m_SelectedURL);
-        AddSetting("NotURL", &m_NotURL);
-    }
+    CHyperlinkButton();
+    // The hyperlink keeps its size.
+    int SetSize(int width, int height) override;
+    int Repaint() override;
     // The link the host follows on a click.
     int GetFilename(char* buffer, int length) override
     {
@@ -31,45 +44,9 @@ public:
     std::string m_SelectedFilename;
     std::string m_SelectedURL;
     int m_NotURL = 0;
-};
 
-class CTogglingTextButton : public CInstrumentControl {
-public:
-    CTogglingTextButton() : CInstrumentControl(SetupOfType(9)) { AddSetting("ThresholdValue", &m_ThresholdValue); }
-
-    // Shows the above- or below-threshold text; nothing when unchanged.
-    void SetState(int above)
-    {
-        if (above == m_nState)
-            return;
-        m_nState = above;
-        Repaint();
-    }
-    int State() const { return m_nState; }
-
-    double m_ThresholdValue = 0.0;
-
-private:
-    int m_nState = -1;
-};
-
-class CImageControl : public CInstrumentControl {
-public:
-    CImageControl() : CInstrumentControl(SetupOfType(25)) {}
-    int SetFilename(const char* text) override
-    {
-        m_strFilename = text ? text : "";
-        Repaint();
-        return 0;
-    }
-    int GetFilename(char* buffer, int length) override
-    {
-        CopyToBuffer(m_strFilename, buffer, length);
-        return 0;
-    }
-
-private:
-    std::string m_strFilename;
+protected:
+    void PutCreationDefaults() override;
 };
 
 }  // namespace tsc

@@ -2,6 +2,7 @@
 
 #include "Instrument.h"
 #include "SystemChoosers.h"
+#include "TextControls.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -17,17 +18,7 @@
 
 namespace tsc {
 
-const QString CHyperlinkProperties::kDefaultAddress = QStringLiteral("https://www.example.com/");
-
-namespace {
-
-template <class T>
-T* control(const QWidget* dialog, int id)
-{
-    return static_cast<T*>(plat::ui::findControl(dialog, id));
-}
-
-}  // namespace
+const QString CHyperlinkProperties::kDefaultAddress = QString::fromLatin1(kHyperlinkPlaceholder);
 
 CHyperlinkProperties::CHyperlinkProperties(QWidget* parent, CInstrument* hostedLabel, CControlsApp& app)
     : CPropertyDialog(parent, IDD, app), m_pLabel(hostedLabel)
@@ -67,20 +58,13 @@ void CHyperlinkProperties::showEvent(QShowEvent* event)
 {
     if (!m_bInitialized) {
         m_bInitialized = true;
-        if (m_pLabel) {
-            m_font = ReadInstrumentFont(*m_pLabel);
-            m_crFontColor = static_cast<COLORREF>(m_pLabel->GetInt(kFontColor));
-            m_strLabel = QString::fromStdString(m_pLabel->GetText(kCaption));
-            m_nBackgroundMode = m_pLabel->GetBool(kTransparent) ? 0 : 1;
-            m_b3DBorder = m_pLabel->GetInt(kBorderStyle) != 0 ? 1 : 0;
-            m_crBackColor = static_cast<COLORREF>(m_pLabel->GetInt(kBackColor));
-        }
-        control<QLineEdit>(this, IDC_LINK)->setText(m_strLink);
-        control<QCheckBox>(this, IDC_WEB_ICON)->setChecked(m_bWebIcon != 0);
-        control<QLineEdit>(this, IDC_LABEL)->setText(m_strLabel);
-        control<QRadioButton>(this, m_nBackgroundMode ? IDC_BACKGROUND : IDC_TRANSPARENT)->setChecked(true);
-        control<QCheckBox>(this, IDC_BORDER)->setChecked(m_b3DBorder != 0);
-        control<CColorButton>(this, IDC_BACK_COLOR)->SetColor(m_crBackColor);
+        if (m_pLabel)
+            m_look = ReadLabelLook(*m_pLabel);
+        m_strLabel = QString::fromStdString(m_look.caption);
+        Control<QLineEdit>(IDC_LINK)->setText(m_strLink);
+        Control<QCheckBox>(IDC_WEB_ICON)->setChecked(m_bWebIcon != 0);
+        Control<QLineEdit>(IDC_LABEL)->setText(m_strLabel);
+        ShowLabelBackground(this, kBackground, m_look);
         UpdateEnabling();
     }
     CPropertyDialog::showEvent(event);
@@ -88,16 +72,13 @@ void CHyperlinkProperties::showEvent(QShowEvent* event)
 
 void CHyperlinkProperties::UpdateEnabling()
 {
-    const bool coloured = control<QRadioButton>(this, IDC_BACKGROUND)->isChecked();
-    m_nBackgroundMode = coloured ? 1 : 0;
-    control<QCheckBox>(this, IDC_BORDER)->setEnabled(coloured);
-    control<CColorButton>(this, IDC_BACK_COLOR)->setEnabled(coloured);
-    control<QPushButton>(this, IDC_BROWSER)->setEnabled(!control<QCheckBox>(this, IDC_WEB_ICON)->isChecked());
+    EnableBackgroundControls(this, kBackground);
+    Control<QPushButton>(IDC_BROWSER)->setEnabled(!Control<QCheckBox>(IDC_WEB_ICON)->isChecked());
 }
 
 void CHyperlinkProperties::OnLabelChanged()
 {
-    QLineEdit* edit = control<QLineEdit>(this, IDC_LABEL);
+    QLineEdit* edit = Control<QLineEdit>(IDC_LABEL);
     m_strLabel = edit->text();
     if (m_strLabel.size() > kLabelLimit) {
         // Kept literally: the text is never a format.
@@ -109,25 +90,18 @@ void CHyperlinkProperties::OnLabelChanged()
 void CHyperlinkProperties::OnColorMessage(int message, COLORREF colour, int controlId)
 {
     if (controlId == IDC_BACK_COLOR && (message == WM_COLOR_SELENDOK || message == WM_COLOR_SELENDCANCEL))
-        m_crBackColor = colour;
+        m_look.backColor = colour;
 }
 
 void CHyperlinkProperties::OnFont()
 {
-    if (!m_pLabel)
-        return;
-    m_crFontColor = static_cast<COLORREF>(m_pLabel->GetInt(kFontColor));
-    COLORREF colour = m_crFontColor;
-    if (!ChooseControlFont(*m_pLabel, &colour, this))
-        return;
-    m_font = ReadInstrumentFont(*m_pLabel);
-    m_crFontColor = colour;
-    m_pLabel->PutProperty(kFontColor, static_cast<int>(colour));
+    if (m_pLabel)
+        ChooseLabelFont(*m_pLabel, m_look, this);
 }
 
 void CHyperlinkProperties::OnBrowser()
 {
-    QString link = control<QLineEdit>(this, IDC_LINK)->text().trimmed();
+    QString link = Control<QLineEdit>(IDC_LINK)->text().trimmed();
     if (link.isEmpty())
         link = kDefaultAddress;
     // Only web addresses: a link is page data, and a file or a program named
@@ -148,26 +122,18 @@ void CHyperlinkProperties::OnBrowser()
 
 void CHyperlinkProperties::OnOK()
 {
-    m_strLink = control<QLineEdit>(this, IDC_LINK)->text();
-    m_bWebIcon = control<QCheckBox>(this, IDC_WEB_ICON)->isChecked() ? 1 : 0;
-    m_strLabel = control<QLineEdit>(this, IDC_LABEL)->text();
-    m_nBackgroundMode = control<QRadioButton>(this, IDC_BACKGROUND)->isChecked() ? 1 : 0;
-    m_b3DBorder = control<QCheckBox>(this, IDC_BORDER)->isChecked() ? 1 : 0;
-    m_crBackColor = control<CColorButton>(this, IDC_BACK_COLOR)->GetColor();
+    m_strLink = Control<QLineEdit>(IDC_LINK)->text();
+    m_bWebIcon = Control<QCheckBox>(IDC_WEB_ICON)->isChecked() ? 1 : 0;
+    m_strLabel = Control<QLineEdit>(IDC_LABEL)->text();
     if (m_strLink.isEmpty()) {
         plat::ui::messageBox(QStringLiteral("The link was left blank"), QGuiApplication::applicationDisplayName(),
                              plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
         return;
     }
-    if (m_pLabel) {
-        WriteInstrumentFont(*m_pLabel, m_font);
-        m_pLabel->PutProperty(kFontColor, static_cast<int>(m_crFontColor));
-        m_pLabel->PutProperty(kCaption, m_strLabel.toStdString());
-        m_pLabel->PutProperty(kTransparent, m_nBackgroundMode == 0);
-        m_pLabel->PutProperty(kBorderStyle, m_b3DBorder ? 3 : 0);
-        // "Automatic" is no colour an instrument knows: it gets what the button shows.
-        m_pLabel->PutProperty(kBackColor, static_cast<int>(control<CColorButton>(this, IDC_BACK_COLOR)->ShownColor()));
-    }
+    m_look.caption = m_strLabel.toStdString();
+    TakeLabelBackground(this, kBackground, m_look);
+    if (m_pLabel)
+        PutLabelLook(*m_pLabel, m_look);
     accept();
 }
 

@@ -2,7 +2,7 @@
 // The hyperlink control's link, and the look of its hosted label: caption,
 // font and font colour, transparent or coloured background, 3D border.
 
-#include "ControlFont.h"
+#include "LabelLook.h"
 #include "PropertyDialog.h"
 
 #include <QString>
@@ -23,6 +23,7 @@ public:
     static constexpr int IDC_BACKGROUND = 21945;
     static constexpr int IDC_BACK_COLOR = 2023;
     static constexpr int IDC_BORDER = 2069;
+    static constexpr BackgroundControls kBackground{IDC_TRANSPARENT, IDC_BACKGROUND, IDC_BACK_COLOR, IDC_BORDER};
     static constexpr int kLabelLimit = 32;
 
     // The label instrument's properties.
@@ -44,12 +45,9 @@ public:
 
     QString m_strLink = kDefaultAddress;
     int m_bWebIcon = 0;
-    InstrumentFont m_font;
-    COLORREF m_crFontColor = 0;
+    // The look of the hosted label; its caption is the link label.
+    LabelLook m_look;
     QString m_strLabel;
-    int m_nBackgroundMode = 0;
-    int m_b3DBorder = 0;
-    COLORREF m_crBackColor = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,8 @@
 
 #include "ColorButton.h"
 
+#include "plat/ui/ControlId.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -57,6 +59,13 @@ public:
 
 protected:
     enum class ProbeFill { IdNameType, IdNameUnits, NamesOnly };
+
+    // The dialog's control of that id, as the type it was made.
+    template <class T>
+    T* Control(int id) const
+    {
+        return static_cast<T*>(plat::ui::findControl(this, id));
+    }
 
     // The grid the dialog's fields go into, above the buttons.
     QGridLayout* Body() const { return m_pBody; }

@@ -7,10 +7,12 @@
 #include "ImageControlProperties.h"
 #include "InstrumentControl.h"
 #include "InstrumentPropertyEditor.h"
+#include "LabelProperties.h"
 #include "PropertyDialogRegistry.h"
 #include "Seg7Properties.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
+#include "TogglingTextProperties.h"
 
 #include "plat/ui/MessageBox.h"
 
@@ -79,17 +81,42 @@ int runHyperlinkProperties(CVisualControl& control, std::intptr_t parent)
     return 0;
 }
 
+// The dialog edits the picture's source path; the control stores the
+// chosen picture under a name of its own.
 int runImageProperties(CVisualControl& control, std::intptr_t parent)
 {
     auto* c = dynamic_cast<CImageControl*>(&control);
     if (!c || !guiThread())
         return 0;
     CImageControlProperties dialog(WidgetOfKey(parent), appOf(control));
-    std::vector<char> name(4096);
-    c->GetFilename(name.data(), static_cast<int>(name.size()));
-    dialog.m_strFilename = QString::fromUtf8(name.data());
+    std::vector<char> path(4096);
+    c->GetOriginalFileLocation(path.data(), static_cast<int>(path.size()));
+    dialog.m_strFilename = QString::fromUtf8(path.data());
     if (dialog.exec() == QDialog::Accepted && dialog.IsEditMode())
-        c->SetFilename(dialog.m_strFilename.toUtf8().constData());
+        c->TakeChosenPicture(dialog.m_strFilename.toStdString());
+    return 0;
+}
+
+// The dialog puts what it changes into the label itself.
+int runLabelProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CLabelButton*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CLabelProperties dialog(WidgetOfKey(parent), c->Instrument(), appOf(control));
+    dialog.exec();
+    return 0;
+}
+
+int runTogglingTextProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CTogglingTextButton*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CTogglingTextProperties dialog(WidgetOfKey(parent), c->Instrument(), appOf(control));
+    dialog.m_settings = c->GetSettings();
+    if (dialog.exec() == QDialog::Accepted)
+        c->TakeSettings(dialog.m_settings);
     return 0;
 }
 
@@ -128,6 +155,7 @@ struct Row {
 constexpr Row kRows[] = {
     {4, runHyperlinkProperties}, {17, runControlProperties}, {22, runSeg7Properties},
     {23, runSeg7Properties},     {24, runSeg7Properties},    {25, runImageProperties},
+    {5, runLabelProperties},     {9, runTogglingTextProperties},
 };
 
 }  // namespace

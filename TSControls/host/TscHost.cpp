@@ -12,6 +12,8 @@
 //   probe <id> <data type> <name> [units]
 //   scan <start> <time> <probe>=<raw>...   raw "f12.5" is a float's bits
 //   update <time> | flush
+//   editmode <0|1>                     TSC_SetEditMode
+//   setfile <name> <i> <text> | getfile <name> <i>   TSC_SetFilename, TSC_GetFilename
 //   shot <name> <png file>
 //   unload
 //
@@ -216,6 +218,27 @@ private:
         } else if (cmd == "flush") {
             r = m_lib.TSC_FlushProbeData();
             std::cout << "flush: " << r << "\n";
+        } else if (cmd == "editmode") {
+            int mode = 0;
+            w >> mode;
+            r = m_lib.TSC_SetEditMode(static_cast<short>(mode));
+            std::cout << "editmode: " << r << "\n";
+        } else if (cmd == "setfile") {
+            std::string name, text;
+            int i = 0;
+            w >> name >> i;
+            std::getline(w, text);
+            if (!text.empty() && text[0] == ' ')
+                text.erase(0, 1);
+            r = m_lib.TSC_SetFilename(key(name), i, text.c_str());
+            std::cout << "setfile: " << r << "\n";
+        } else if (cmd == "getfile") {
+            std::string name;
+            int i = 0;
+            w >> name >> i;
+            char text[1024] = {};
+            r = m_lib.TSC_GetFilename(key(name), i, text, sizeof text);
+            std::cout << "getfile: " << r << " " << text << "\n";
         } else if (cmd == "shot") {
             std::string name, file;
             w >> name >> file;

@@ -104,7 +104,7 @@ CInstrument::~CInstrument() = default;
 
 void CInstrument::notify(int dispId) const
 {
-    if (m_listener)
+    if (m_listener && !m_bHeld)
         m_listener(dispId);
 }
 
@@ -190,6 +190,10 @@ int CInstrument::Invoke(int dispId, const std::vector<InstrumentValue>& args)
         return 0;
     }
     m_calls[dispId] = args;
+    if (m_kind.holdMethod && dispId == m_kind.holdMethod)
+        m_bHeld = true;
+    else if (m_kind.releaseMethod && dispId == m_kind.releaseMethod)
+        m_bHeld = false;
     notify(dispId);
     if (m_methodListener)
         m_methodListener(dispId);

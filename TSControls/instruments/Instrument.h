@@ -29,6 +29,10 @@ struct InstrumentKind {
     std::vector<std::pair<int, InstrumentValue>> defaults;
     int editorMethod = 0;            // opens the instrument's own property editor; 0: none
     std::vector<int> colourProperties;  // the integers that are colours, for that editor
+    // Changes between a call of the hold method and one of the release
+    // method reach the change listener once, at the release; 0: none.
+    int holdMethod = 0;
+    int releaseMethod = 0;
 };
 
 // The kinds, by name; null for an unknown name.
@@ -84,6 +88,7 @@ private:
     std::map<int, std::vector<InstrumentValue>> m_calls;
     std::function<void(int)> m_listener;
     std::function<void(int)> m_methodListener;
+    bool m_bHeld = false;
 };
 
 // Text values in a property set: every byte that is not printable ASCII and

@@ -36,6 +36,9 @@ inline constexpr int PropertyEditor = 13;
 }
 namespace label {
 inline constexpr int Border = 3, BackColor = 12, Transparent = 14, FontColor = 39, Font = -512;
+// Width and height take a toggling text's size; 40 repaints; 41 and 42
+// bracket a change of style, shown once at 42.
+inline constexpr int Width = 18, Height = 20, Repaint = 40, BeginStyle = 41, EndStyle = 42;
 }
 namespace pipe {
 inline constexpr int Speed = 1, Running = 2, Save = 52, Load = 53, BeforeSave = 55;

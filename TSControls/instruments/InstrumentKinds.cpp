@@ -34,8 +34,13 @@ std::vector<InstrumentKind> makeKinds()
     k.push_back(kind("CiThermometerX", "{C5412DF6-2E2F-11D3-85BF-00105AC8B715}",
                      {{thermometer::Value, 0.0}, {thermometer::Max, 100.0}, {thermometer::Min, 0.0},
                       {thermometer::AutoScale, false}, {thermometer::Color, 0x000000FF}}));
-    k.push_back(kind("CiLabelX", "{EBF31E97-980B-4C2B-9645-8FEBD518356B}"));
+    // Black "Label" on white in a 3D border until the control puts its own.
+    k.push_back(kind("CiLabelX", "{EBF31E97-980B-4C2B-9645-8FEBD518356B}",
+                     {{Caption, std::string("Label")}, {label::Transparent, false}, {label::BackColor, 0x00FFFFFF},
+                      {label::FontColor, kBlack}, {label::Border, 3}}));
     k.back().colourProperties = {label::BackColor, label::FontColor, 11};
+    k.back().holdMethod = label::BeginStyle;
+    k.back().releaseMethod = label::EndStyle;
     k.push_back(kind("CiLedRoundX", "{0A362353-2E5E-11D3-85BF-00105AC8B715}", {{led::RoundActive, 0}}));
     k.push_back(kind("CiLedDiamondX", "{7314B3A4-D28B-11D3-85C2-00A0CC3A58C9}", {{led::DiamondActive, 0}}));
     k.push_back(kind("CiLedArrowX", "{C2557646-8194-11D3-85C2-00105AC8B715}", {{led::ArrowActive, 0}}));

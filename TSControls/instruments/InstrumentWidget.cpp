@@ -1,5 +1,6 @@
 #include "InstrumentWidget.h"
 
+#include "AnimatedPictureWindow.h"
 #include "ControlCatalogue.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
@@ -21,7 +22,14 @@ CInstrumentWidget::CInstrumentWidget(QWidget* parent, CInstrument* instrument, s
     : QWidget(parent), m_pInstrument(instrument), m_strCaption(std::move(caption))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent, InstrumentPaintsOpaque(m_pInstrument));
     setAccessibleName(QString::fromStdString(m_strCaption));
+}
+
+void CInstrumentWidget::InstrumentChanged()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, InstrumentPaintsOpaque(m_pInstrument));
+    update();
 }
 
 void CInstrumentWidget::paintEvent(QPaintEvent*)
@@ -30,7 +38,7 @@ void CInstrumentWidget::paintEvent(QPaintEvent*)
     PaintInstrument(painter, QRectF(rect()), m_pInstrument, m_strCaption);
 }
 
-CWidgetSurface::CWidgetSurface(CInstrumentWidget* widget) : m_widget(widget)
+CWidgetSurface::CWidgetSurface(QWidget* widget) : m_widget(widget)
 {
     m_last = Geometry();
 }
@@ -64,10 +72,16 @@ void CWidgetSurface::Repaint()
 {
     if (!m_widget)
         return;
+    const auto repaint = [widget = m_widget] {
+        if (auto* instrumentWidget = dynamic_cast<CInstrumentWidget*>(widget.data()))
+            instrumentWidget->InstrumentChanged();
+        else if (widget)
+            widget->update();
+    };
     if (QThread::currentThread() == m_widget->thread())
-        m_widget->update();
+        repaint();
     else
-        QMetaObject::invokeMethod(m_widget.data(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_widget.data(), repaint, Qt::QueuedConnection);
 }
 
 std::unique_ptr<CControlSurface> MakeWidgetSurface(const SurfaceRequest& request)
@@ -144,6 +158,7 @@ void InstallQtControlSurfaces()
 {
     SetControlSurfaceFactory(MakeWidgetSurface);
     SetPalettePictureProvider(MakePalettePicture);
+    SetPictureWindowFactory(MakeAnimatedPictureWindow);
 }
 
 }  // namespace tsc

@@ -16,6 +16,9 @@ class CInstrument;
 class CInstrumentWidget : public QWidget {
 public:
     CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption);
+    // Repaints after a change of the instrument; an instrument that covers
+    // its window wholly is painted without the host window beneath.
+    void InstrumentChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,7 +30,7 @@ private:
 
 class CWidgetSurface final : public CControlSurface {
 public:
-    explicit CWidgetSurface(CInstrumentWidget* widget);
+    explicit CWidgetSurface(QWidget* widget);
     ~CWidgetSurface() override;
 
     SurfaceRect Geometry() const override;
@@ -37,7 +40,7 @@ public:
     QWidget* Widget() const { return m_widget.data(); }
 
 private:
-    QPointer<CInstrumentWidget> m_widget;
+    QPointer<QWidget> m_widget;
     SurfaceRect m_last;  // kept for when the host has deleted the window
 };
 

@@ -1,5 +1,7 @@
-// The peer's frame encoder and wire-order helpers.
+// The peer's framing held to the byte vectors of the packet format: its
+// CRC-16, its frame encoder and its wire-order helpers.
 
+#include "loggersim/Crc16.h"
 #include "loggersim/FrameEncoder.h"
 #include "loggersim/WireBytes.h"
 
@@ -7,10 +9,25 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace loggersim {
 namespace {
 
-using test::Request;
+TEST(Crc16, IsCcittFalseAsThePacketFormatGivesIt)
+{
+    const std::string digits = "123456789";
+    EXPECT_EQ(Crc16(Bytes(digits.begin(), digits.end())), 0x29B1) << "the published check value";
+    EXPECT_EQ(Crc16(Bytes{0x00, 0x00, 0x01, 0x00}), 0xB7F1) << "code 0, sequence 1, little-endian";
+    EXPECT_EQ(Crc16(Bytes{0x00, 0x20, 0x00, 0x10, 0x61, 0x62, 0x63, 0x00}), 0xDF86) << "code 0x20, sequence 0x10, big-endian";
+    EXPECT_EQ(Crc16(Bytes{}), kCrc16Start);
+    // Over a block in two pieces: the second continues from the first.
+    const Bytes whole = {0x10, 0x14, 0x00, 0xFF, 0x80, 0x01, 0x13};
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+        const std::span<const std::uint8_t> all(whole);
+        EXPECT_EQ(Crc16(all.subspan(cut), Crc16(all.first(cut))), Crc16(whole)) << cut;
+    }
+}
 
 struct EncodeCase {
     const char* name;
@@ -29,26 +46,14 @@ TEST(FrameEncoder, EncodesTheFramesOfThePacketFormat)
         {"empty LE CRC", 0x0000, 0x0001, {}, false, true, {0x10, 0x02, 0x00, 0x00, 0x01, 0x00, 0xF1, 0xB7, 0x10, 0x13}},
         {"odd payload BE CRC", 0x0020, 0x0010, {0x61, 0x62, 0x63}, true, true,
          {0x10, 0x02, 0x00, 0x20, 0x00, 0x10, 0x14, 0x61, 0x62, 0x63, 0x00, 0xDF, 0x86, 0x10, 0x13}},
+        {"odd payload BE", 0x0020, 0x0010, {0x61, 0x62, 0x63}, true, false,
+         {0x10, 0x02, 0x00, 0x20, 0x00, 0x10, 0x14, 0x61, 0x62, 0x63, 0x00, 0x10, 0x03}},
         // An error reply keeps bit 0x1000; its 0x10 is stuffed like any other.
         {"error reply BE", 0x1011, 0x0002, {0x01, 0x00}, true, false,
          {0x10, 0x02, 0x10, 0x14, 0x11, 0x00, 0x02, 0x01, 0x00, 0x10, 0x03}},
     };
     for (const EncodeCase& c : cases)
         EXPECT_EQ(EncodeFrame(c.word, c.sequence, c.payload, c.bigEndian, c.withCrc), c.frame) << c.name;
-}
-
-TEST(FrameEncoder, AgreesWithTheLibrarysBuilderForEveryWordItCanSend)
-{
-    const Bytes payload = {0x10, 0x00, 0xFF, 0x10, 0x14};
-    for (bool bigEndian : {false, true}) {
-        for (bool withCrc : {false, true}) {
-            for (std::uint16_t word : {0x0000, 0x0FE0, 0x0047, 0xE021}) {
-                EXPECT_EQ(EncodeFrame(word, 0x1010, payload, bigEndian, withCrc),
-                          Request(word, 0x1010, payload, bigEndian, withCrc))
-                    << word << (bigEndian ? " BE" : " LE") << (withCrc ? " CRC" : "");
-            }
-        }
-    }
 }
 
 TEST(FrameEncoder, AWrongCrcIsRefusedByTheReceiver)

@@ -114,6 +114,31 @@ TEST_F(PeerTcp, ARequestWithABadCrcIsCountedNotAnswered)
     EXPECT_EQ(Decode(*reply, true).sequence, 2);
     EXPECT_EQ(peer.RequestCount(), 1u);
     EXPECT_EQ(peer.ReceiveErrorCount(), 1);
+    EXPECT_EQ(peer.ReceiveErrors(), std::vector<FrameError>{FrameError::BadCrc});
+}
+
+TEST_F(PeerTcp, FramingFaultsOfTheSenderAreReceiveErrorsNotRequests)
+{
+    // What a library with a framing fault would send, each followed by a
+    // good ping that must still be answered.
+    const Bytes tooLong = Request(TSM_PING, 3, Bytes(1026, 0x55));
+    const std::vector<std::pair<Bytes, FrameError>> faults = {
+        {{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x01, 0x10, 0x20, 0x10, 0x03}, FrameError::UnstuffedDle},
+        {{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x02, 0x61, 0x10, 0x03}, FrameError::OddLength},
+        {tooLong, FrameError::TooLong},
+    };
+    std::vector<FrameError> expected;
+    std::uint16_t sequence = 100;
+    for (const auto& [bad, error] : faults) {
+        ASSERT_TRUE(client.Send(bad));
+        ASSERT_TRUE(client.Send(Request(TSM_PING, ++sequence, {})));
+        const auto reply = client.ReadFrame();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(Decode(*reply, true).sequence, sequence);
+        expected.push_back(error);
+    }
+    EXPECT_EQ(peer.ReceiveErrors(), expected);
+    EXPECT_EQ(peer.RequestCount(), faults.size()) << "only the pings";
 }
 
 TEST_F(PeerTcp, SendsAnErrorReplyWithCodeAndText)

@@ -1,12 +1,13 @@
 #pragma once
 // The far end of the peer in its own tests: a raw loopback socket or a raw
-// open of the pty, reading with bounded waits, and a decoder of the frames
-// the peer sends (the library's own parser).
+// open of the pty, reading with bounded waits, and the frames a library
+// would send and read, made and read with the peer's own framing (which
+// its tests hold to the byte vectors of the packet format).
 
+#include "loggersim/FrameEncoder.h"
+#include "loggersim/FrameFormat.h"
+#include "loggersim/FrameReceiver.h"
 #include "loggersim/WireBytes.h"
-
-#include "protocol/FrameBuilder.h"
-#include "protocol/FrameReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -154,9 +155,9 @@ private:
     bool m_Ended = false;
 };
 
-// A frame as the library's receiver reads it.
+// A frame as a library reads it.
 struct Decoded {
-    bool good = false;  // parsed without a receive error
+    bool good = false;  // one whole frame, read without a receive error
     std::uint16_t word = 0;
     std::uint16_t sequence = 0;
     Bytes payload;
@@ -164,34 +165,31 @@ struct Decoded {
 
 inline Decoded Decode(const Bytes& wire, bool bigEndian)
 {
-    struct Events : comweave::CFrameReceiverEvents {
-        Decoded d;
-        bool error = false;
-        void OnFrameComplete(const std::uint8_t*, std::size_t) override {}
-        void OnFrame(std::uint16_t word, std::uint16_t sequence, const std::uint8_t* data, std::uint32_t size) override
-        {
-            d.word = word;
-            d.sequence = sequence;
-            d.payload.assign(data, data + size);
-            d.good = true;
+    // Replies may carry more than a request.
+    constexpr std::size_t kMaxReplyData = 2048;
+    FrameReceiver receiver(bigEndian, kMaxReplyData);
+    Decoded d;
+    int frames = 0;
+    for (std::uint8_t byte : wire) {
+        FrameReceiver::Outcome outcome = receiver.Receive(byte);
+        if (std::holds_alternative<FrameError>(outcome))
+            return Decoded{};
+        if (auto* frame = std::get_if<FrameReceiver::Frame>(&outcome)) {
+            ++frames;
+            d.word = frame->word;
+            d.sequence = frame->sequence;
+            d.payload = std::move(frame->data);
         }
-        void OnReceiveError(comweave::RxError, const std::uint8_t*, std::size_t) override { error = true; }
-        void OnModemLine(const std::uint8_t*, std::size_t) override {}
-    } events;
-    comweave::CFrameReceiver receiver(events);
-    receiver.SetEndian(bigEndian ? 1 : 0);
-    receiver.Feed(wire.data(), wire.size());
-    events.d.good = events.d.good && !events.error;
-    return events.d;
+    }
+    d.good = frames == 1 && !receiver.InFrame();
+    return d;
 }
 
-// A request frame as the library builds it.
+// A request frame as a library sends it: the code without bit 0x1000.
 inline Bytes Request(std::uint16_t code, std::uint16_t sequence, const Bytes& payload, bool bigEndian = true,
                      bool withCrc = false)
 {
-    std::array<std::uint8_t, comweave::kSendBufferSize> buffer;
-    const auto built = comweave::buildFrame(buffer, code, sequence, payload.data(), payload.size(), bigEndian, withCrc);
-    return built ? Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(built->frameLength)) : Bytes{};
+    return EncodeFrame(static_cast<std::uint16_t>(code & kMessageCodeMask), sequence, payload, bigEndian, withCrc);
 }
 
 }  // namespace loggersim::test

@@ -1,13 +1,16 @@
 // Runs the logger peer with its default answers, for trying the programs by
-// hand:  loggersim --tcp 4660 [--pty] [--little-endian] [--crc] [--modem]
+// hand:  loggersim --tcp 4660 [--pty] [--little-endian] [--crc] [--modem] [--demo]
 //                  [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...
 // Prints the port and the pty's path, then every request; ends on Ctrl-C.
 
+#include "loggersim/DemoLogger.h"
 #include "loggersim/LoggerPeer.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <exception>
 #include <string>
 
 namespace {
@@ -15,13 +18,15 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: loggersim [--tcp PORT] [--pty] [--little-endian] [--crc] [--modem] [--quiet]\n"
+                 "usage: loggersim [--tcp PORT] [--pty] [--little-endian] [--crc] [--modem] [--quiet] [--demo]\n"
                  "                 [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...\n"
                  "  --tcp PORT        listen on 127.0.0.1:PORT (0: any free port)\n"
                  "  --pty             open a pseudo-terminal and print its path (the serial port to open)\n"
                  "  --little-endian   answer little-endian (default big-endian)\n"
                  "  --crc             answer with CRC-16\n"
                  "  --modem           play a dial-up modem first (AT commands, CONNECT)\n"
+                 "  --demo            the demo logger: a named VA-20 with two modules, three logged\n"
+                 "                    sessions and passwords on (user demo, password demo)\n"
                  "  --user N:P        passwords on, with this user (all rights); repeatable\n"
                  "  --module S:T:N    a module in bus slot S (0-15) of type T (0 isolated inputs,\n"
                  "                    1 digital I/O, 2 wireless) named N; repeatable\n"
@@ -57,6 +62,15 @@ bool AddModule(loggersim::LoggerModel& model, const std::string& text)
     return true;
 }
 
+// The logger's clock: the local wall time counted as UTC.
+std::uint32_t LoggerNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<std::uint32_t>(now + local.tm_gmtoff);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,6 +99,13 @@ int main(int argc, char** argv)
             modem = true;
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--demo") {
+            try {
+                loggersim::SetUpDemoLogger(model, LoggerNow());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "loggersim: %s\n", e.what());
+                return 1;
+            }
         } else if (arg == "--user" && i + 1 < argc) {
             const std::string user = argv[++i];
             const std::size_t colon = user.find(':');

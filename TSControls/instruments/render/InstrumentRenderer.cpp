@@ -10,6 +10,7 @@ namespace {
 struct PainterRow {
     const char* kind;
     InstrumentPainter painter;
+    InstrumentOpacity opaque = nullptr;  // null: the window beneath shows through
 };
 
 constexpr PainterRow kPainters[] = {
@@ -20,6 +21,7 @@ constexpr PainterRow kPainters[] = {
     {"CiSevenSegmentAnalogX", PaintSevenSegmentAnalog},
     {"CiSevenSegmentIntegerX", PaintSevenSegmentInteger},
     {"CiSevenSegmentClockX", PaintSevenSegmentClock},
+    {"CiLabelX", PaintLabel, LabelIsOpaque},
 };
 
 void paintPlain(QPainter& painter, const QRectF& rect, const QString& caption)
@@ -35,6 +37,15 @@ void paintPlain(QPainter& painter, const QRectF& rect, const QString& caption)
 }
 
 }  // namespace
+
+bool InstrumentPaintsOpaque(const CInstrument* instrument)
+{
+    if (instrument)
+        for (const PainterRow& row : kPainters)
+            if (std::strcmp(row.kind, instrument->Kind().name) == 0)
+                return row.opaque && row.opaque(*instrument);
+    return false;
+}
 
 InstrumentPainter FindInstrumentPainter(const char* kindName)
 {

@@ -15,11 +15,15 @@ namespace tsc {
 class CInstrument;
 
 using InstrumentPainter = void (*)(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+// Whether the instrument as it stands covers every pixel of its rectangle,
+// so that the window beneath need not be painted first.
+using InstrumentOpacity = bool (*)(const CInstrument& instrument);
 
 InstrumentPainter FindInstrumentPainter(const char* kindName);
 // The instrument (or, without one, the caption) into rect.
 void PaintInstrument(QPainter& painter, const QRectF& rect, const CInstrument* instrument,
                      const std::string& caption);
+bool InstrumentPaintsOpaque(const CInstrument* instrument);
 
 void PaintAngularGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintRoundLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
@@ -28,5 +32,7 @@ void PaintArrowLed(QPainter& painter, const QRectF& rect, const CInstrument& ins
 void PaintSevenSegmentAnalog(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintSevenSegmentInteger(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintSevenSegmentClock(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintLabel(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+bool LabelIsOpaque(const CInstrument& instrument);
 
 }  // namespace tsc

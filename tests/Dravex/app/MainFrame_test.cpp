@@ -325,7 +325,9 @@ TEST_F(FrameTest, APresentUsbPortKeepsTheConnection)
 TEST_F(FrameTest, ProbeValuesGoToTheStoreAndTheBlockIsFreed)
 {
     start();
-    auto* block = new std::uint8_t[CProbeDataStore::kBlockSize]();
+    CProbeDataStore* store = m_app->GetProbeDataStore();
+    store->Start();
+    auto* block = new std::uint8_t[kProbeBlockSize]();
     const std::uint16_t probes[] = {12, 40};
     const std::uint32_t values[] = {0x01020304, 77};
     for (int i = 0; i < 2; ++i) {
@@ -335,18 +337,20 @@ TEST_F(FrameTest, ProbeValuesGoToTheStoreAndTheBlockIsFreed)
     g_freedBlocks = 0;
     ASSERT_TRUE(post(WM_PROBE_VALUES, 2, reinterpret_cast<plat::LPARAM>(block), &freeBlock));
     EXPECT_EQ(g_freedBlocks, 1);
-    CProbeDataStore* store = m_app->GetProbeDataStore();
-    EXPECT_EQ(store->GetLatestValue(12), 0x01020304u);
-    EXPECT_EQ(store->GetLatestValue(40), 77u);
-    EXPECT_EQ(store->GetScanCount(), 1u);
+    ASSERT_EQ(store->GetBlockCount(), 1);
+    ASSERT_EQ(store->GetBlock(0)->GetCount(), 2);
+    EXPECT_EQ(store->GetBlock(0)->GetEntry(0).probe, 12);
+    EXPECT_EQ(store->GetBlock(0)->GetEntry(0).value, 0x01020304u);
+    EXPECT_EQ(store->GetBlock(0)->GetEntry(1).value, 77u);
 
     post(WM_PROBE_VALUES, 0, 0);  // no block: nothing happens
-    EXPECT_EQ(store->GetScanCount(), 1u);
+    EXPECT_EQ(store->GetBlock(0)->GetCount(), 2);
 
     // The link lost resets the store.
     m_app->GetSession().SetConnected(true);
     EXPECT_EQ(frame().MarkDisconnected(), 0);
     EXPECT_TRUE(store->IsIdle());
+    EXPECT_EQ(store->GetBlockCount(), 0);
 }
 
 TEST_F(FrameTest, WhileConnectedTheKeepAliveReachesTheLogger)

@@ -6,6 +6,7 @@
 #include "Screenshot.h"
 #include "SystemConfigPage.h"
 
+#include "loggersim/DemoLogger.h"
 #include "loggersim/WireBytes.h"
 
 #include <QCheckBox>
@@ -141,6 +142,29 @@ TEST_F(ConfigDialogTest, AReadAsksForEveryListedItemInOrderAndFillsTheSheetAndTh
     EXPECT_NE(dialog->Sheet().PageByTitle(QStringLiteral("Modbus")), nullptr);
     EXPECT_EQ(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_CLOSE)->text(), QStringLiteral("Close"));
     EXPECT_FALSE(Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_NOT_CONNECTED)->isVisible());
+}
+
+TEST_F(ConfigDialogTest, TheDemoLoggersIdentityFillsTheSystemAndCalibrationPages)
+{
+    Connect();
+    peer.WithModel([](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, 1'718'100'000); });
+    Open();
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_UNIT_ID), QStringLiteral("BR-0417"));
+    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_UNIT_NAME), QStringLiteral("Boiler Room"));
+    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_SERIAL), QStringLiteral("050317204"));
+    QStringList mac;
+    for (int i = 0; i < 6; ++i)
+        mac << Text(*dialog, CSystemConfigPage::IDC_MAC_FIRST + i);
+    EXPECT_EQ(mac.join('-'), QStringLiteral("02-42-57-20-48-17"));
+    EXPECT_EQ(Control<QComboBox>(*dialog, CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("VA-20"));
+
+    const ConfigImage& image = dialog->Sheet().Image();
+    ASSERT_TRUE(dialog->Sheet().ActivatePage(1));
+    EXPECT_EQ(Text(*dialog, CCalibrationPage::IDC_LAST_DATE), CCalibrationPage::DateText(image.CalibTime(0)));
+    EXPECT_EQ(Text(*dialog, CCalibrationPage::IDC_DUE_DATE), CCalibrationPage::DateText(image.CalibTime(1)));
+    EXPECT_FALSE(Text(*dialog, CCalibrationPage::IDC_DUE_DATE).isEmpty());
 }
 
 TEST_F(ConfigDialogTest, AReadStartsAtTheFirstListedItemAndAsksOnlyForListedOnes)

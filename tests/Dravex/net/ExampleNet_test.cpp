@@ -9,6 +9,8 @@
 #include "ScopedStartFolder.h"
 #include "TestPaths.h"
 
+#include "loggersim/DemoLogger.h"
+
 #include <QPlainTextEdit>
 
 using namespace logintest;
@@ -22,11 +24,8 @@ protected:
         PasswordDialogTest::SetUp();
         m_Folders = std::make_unique<ScopedStartFolder>("example-net");
         ASSERT_TRUE(m_Folders->Made());
-        // As scripts/demo starts the logger peer.
-        peer.WithModel([](loggersim::LoggerModel& m) {
-            m.AddModule(1, 0, {1, 0, 0}, 1001, "Tank-Inputs");
-            m.AddModule(3, 1, {1, 0, 0}, 1003, "Pump-Control");
-        });
+        // The logger peer as scripts/demo starts it.
+        peer.WithModel([](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, 1'718'100'000); });
     }
     void TearDown() override
     {

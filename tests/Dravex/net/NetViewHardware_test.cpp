@@ -14,6 +14,7 @@
 #include "LoggerSession.h"
 #include "TbusModuleRecord.h"
 
+#include "loggersim/DemoLogger.h"
 #include "loggersim/LoggerPeer.h"
 
 #include "plat/ui/MessageBox.h"
@@ -237,6 +238,25 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     ASSERT_TRUE(WaitForBoxes(2));
     EXPECT_EQ(GlobalIcons().size(), 1u);
     EXPECT_EQ(m_Doc->GetObjectCount(), 1);
+}
+
+TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, 1718100000); });
+    m_Session.SetHardwareOption(loggersim::DemoIdentity::kModelWord);
+
+    m_View->onCommand(CNetView::ID_QUERY_CONFIG);
+    ASSERT_TRUE(WaitForBoxes(1));
+    const auto boxes = m_Boxes.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
+    // Every input of the analog module has a range: 20 channels on the
+    // board, 9 on the analog module and 22 on the digital one are counted
+    // for icons not made yet, none refused.
+    EXPECT_TRUE(boxes[0].text.startsWith("51 channels of this logger")) << boxes[0].text.toStdString();
+    const auto globals = GlobalIcons();
+    ASSERT_EQ(globals.size(), 1u);
+    EXPECT_EQ(globals[0]->GetPresentModuleMask(),
+              1u << loggersim::DemoModules::kInputSlot | 1u << loggersim::DemoModules::kDigitalSlot);
 }
 
 TEST_F(NetViewPoll, VuVazeWithABadDipSwitchStopsTheBuildThere)

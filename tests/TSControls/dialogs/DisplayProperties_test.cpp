@@ -10,15 +10,20 @@
 #include "InstrumentPropertyEditor.h"
 #include "InstrumentIds.h"
 #include "InstrumentWidget.h"
+#include "LabelProperties.h"
 #include "PropertyDialogRunners.h"
 #include "RecordingInstrument.h"
 #include "Seg7Properties.h"
 #include "TextControls.h"
+#include "TogglingTextProperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -144,26 +149,102 @@ TEST_F(DisplayPropertiesTest, TheHyperlinkEditsTheLinkItsFlagNames)
     EXPECT_EQ(control.m_SelectedURL, "https://www.example.org/");
 }
 
-TEST_F(DisplayPropertiesTest, TheImageControlTakesTheFileOnlyInEditMode)
+TEST_F(DisplayPropertiesTest, TheImageControlTakesThePictureChosenOnlyInEditMode)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString chosen = dir.filePath(QStringLiteral("Tank Level.JPG"));
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(chosen, "JPEG"));
     auto& control = Add<CImageControl>(25);
-    control.SetFilename("first.gif");
-    auto run = [&] {
-        WhenShown<CImageControlProperties>([](CImageControlProperties& d) {
+    control.SetOriginalFileLocation("/pictures/first.gif");
+    // Answers the path the dialog showed.
+    auto run = [&](const QString& pick) {
+        QString shown;
+        WhenShown<CImageControlProperties>([&](CImageControlProperties& d) {
             auto* file = Find<QLineEdit>(&d, CImageControlProperties::IDC_FILE);
+            shown = file->text();
             if (!file->isReadOnly())
-                file->setText(QStringLiteral("second.gif"));
+                file->setText(pick);
             Find<QPushButton>(&d, IDOK)->click();
         });
         EXPECT_EQ(control.DisplayProperties(Key()), 0);
-        char name[64] = {};
-        control.GetFilename(name, sizeof name);
-        return std::string(name);
+        return shown;
+    };
+    auto name = [&] {
+        char text[256] = {};
+        control.GetFilename(text, sizeof text);
+        return std::string(text);
+    };
+    auto source = [&] {
+        char text[256] = {};
+        control.GetOriginalFileLocation(text, sizeof text);
+        return std::string(text);
     };
     EditMode(false);
-    EXPECT_EQ(run(), "first.gif");
+    EXPECT_EQ(run(chosen), "FileCache/first.gif");
+    EXPECT_EQ(name(), "");
+    EXPECT_EQ(source(), "/pictures/first.gif");
+
     EditMode(true);
-    EXPECT_EQ(run(), "second.gif");
+    EXPECT_EQ(run(chosen), "/pictures/first.gif");
+    EXPECT_EQ(name(), "tank_level.jpg");
+    EXPECT_EQ(source(), chosen.toStdString());
+    EXPECT_EQ(control.GetWidth(), 40);
+    EXPECT_EQ(control.GetHeight(), 20);
+
+    // A choice that cannot be loaded leaves the built-in picture and no name.
+    const QString missing = dir.filePath(QStringLiteral("Gone.gif"));
+    EXPECT_EQ(run(missing), chosen);
+    EXPECT_EQ(name(), "");
+    EXPECT_EQ(source(), missing.toStdString());
+    EXPECT_EQ(control.GetWidth(), 176);
+    EXPECT_EQ(control.GetHeight(), 70);
+}
+
+TEST_F(DisplayPropertiesTest, TheLabelsDialogPutsIntoItsInstrumentOnly)
+{
+    auto& control = Add<CLabelButton>(5);
+    const std::string before = control.BuildValuesXml();
+    WhenShown<CLabelProperties>([&](CLabelProperties& d) {
+        EXPECT_EQ(d.parentWidget(), m_host.get());
+        EXPECT_EQ(Find<QPlainTextEdit>(&d, CLabelProperties::IDC_TEXT)->toPlainText(), "Label");
+        Find<QPlainTextEdit>(&d, CLabelProperties::IDC_TEXT)->setPlainText(QStringLiteral("Boiler room"));
+        Find<QPushButton>(&d, IDOK)->click();
+    });
+    EXPECT_EQ(control.DisplayProperties(Key()), 0);
+    EXPECT_EQ(control.Instrument()->GetText(-518), "Boiler room");
+    EXPECT_NE(control.BuildValuesXml(), before);
+}
+
+TEST_F(DisplayPropertiesTest, TheTogglingTextTakesBackItsDialogsSettingsAndShowsThem)
+{
+    EditMode(true);
+    auto& control = Add<CTogglingTextButton>(9);
+    control.m_ProbePoint = 12;
+    control.SetState(1);
+    auto run = [&](int button) {
+        WhenShown<CTogglingTextProperties>([button](CTogglingTextProperties& d) {
+            EXPECT_EQ(d.m_settings.probe, 12);
+            EXPECT_EQ(Find<QLineEdit>(&d, CTogglingTextProperties::IDC_ABOVE_TEXT)->text(), "Above Threshold");
+            Find<QLineEdit>(&d, CTogglingTextProperties::IDC_ABOVE_TEXT)->setText(QStringLiteral("Pump on"));
+            Find<QComboBox>(&d, IDC_PROBE_LIST)->setCurrentIndex(0);
+            Find<QCheckBox>(&d, CTogglingTextProperties::IDC_BORDER)->setChecked(true);
+            Find<QPushButton>(&d, button)->click();
+        });
+        EXPECT_EQ(control.DisplayProperties(Key()), 0);
+    };
+    run(IDCANCEL);
+    EXPECT_EQ(control.m_Above.message, "Above Threshold");
+    EXPECT_EQ(control.m_ProbePoint, 12);
+    EXPECT_EQ(control.Instrument()->GetInt(3), 0);
+    run(IDOK);
+    EXPECT_EQ(control.m_Above.message, "Pump on");
+    EXPECT_EQ(control.m_ProbePoint, 3);
+    EXPECT_TRUE(control.m_bBorder);
+    EXPECT_EQ(control.Instrument()->GetInt(3), 3);
+    EXPECT_EQ(control.Instrument()->GetText(-518), "Pump on");
 }
 
 TEST_F(DisplayPropertiesTest, TypesWithoutASharedDialogShowNothing)

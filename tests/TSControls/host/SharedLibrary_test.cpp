@@ -1,6 +1,7 @@
 // libTSControls.so as the hosts use it: loaded by name, bound by name,
 // driven through the flat functions only.
 
+#include "HostRunner.h"
 #include "Screenshot.h"
 #include "TestPaths.h"
 #include "TscLibrary.h"
@@ -9,35 +10,13 @@
 
 #include <QDir>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <string>
 
 namespace {
 
 const std::string kLibrary = std::string(testpaths::kLibraryDir) + "/libTSControls.so";
-
-std::string RunHost(const std::string& script)
-{
-    std::string file = QDir::tempPath().toStdString() + "/tsc-host-XXXXXX";
-    const int fd = ::mkstemp(file.data());
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    std::ofstream(file) << script;
-    std::string out;
-    if (FILE* p = ::popen(("'" + std::string(testpaths::kHostProgram) + "' '" + file + "' 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        ::pclose(p);
-    }
-    std::remove(file.c_str());
-    return out;
-}
 
 TEST(SharedLibrary, ExportsTheFortyThreeFunctionsAndNothingElse)
 {

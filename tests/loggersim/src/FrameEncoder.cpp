@@ -1,7 +1,7 @@
 #include "loggersim/FrameEncoder.h"
 
-#include "protocol/Crc16.h"
-#include "protocol/PacketFormat.h"
+#include "loggersim/Crc16.h"
+#include "loggersim/FrameFormat.h"
 
 namespace loggersim {
 
@@ -12,19 +12,17 @@ Bytes EncodeFrame(std::uint16_t word, std::uint16_t sequence, std::span<const st
     body.U16(word).U16(sequence).Raw(payload);
     if (payload.size() % 2 != 0)
         body.U8(0);
-    if (withCrc) {
-        const std::uint16_t crc = comweave::crc16Block(comweave::kCrc16Initial, body.bytes().data(), body.size());
-        body.U16(static_cast<std::uint16_t>(crc ^ crcXor));
-    }
+    if (withCrc)
+        body.U16(static_cast<std::uint16_t>(Crc16(body.bytes()) ^ crcXor));
 
-    Bytes frame{comweave::kDle, comweave::kStx};
+    Bytes frame{kFrameDle, kFrameStx};
     for (std::uint8_t byte : body.bytes()) {
         frame.push_back(byte);
-        if (byte == comweave::kDle)
-            frame.push_back(comweave::kStuffByte);
+        if (byte == kFrameDle)
+            frame.push_back(kFrameStuffing);
     }
-    frame.push_back(comweave::kDle);
-    frame.push_back(withCrc ? comweave::kEtxCrc : comweave::kEtx);
+    frame.push_back(kFrameDle);
+    frame.push_back(withCrc ? kFrameEtxCrc : kFrameEtx);
     return frame;
 }
 

@@ -206,6 +206,12 @@ bool LoggerPeer::WaitForReceivedBytes(std::size_t count, Duration timeout)
 int LoggerPeer::ReceiveErrorCount() const
 {
     PeerService::Lock lock(m_Service->m_Mutex);
+    return static_cast<int>(m_Service->m_ReceiveErrors.size());
+}
+
+std::vector<FrameError> LoggerPeer::ReceiveErrors() const
+{
+    PeerService::Lock lock(m_Service->m_Mutex);
     return m_Service->m_ReceiveErrors;
 }
 

@@ -1,8 +1,7 @@
 #include "PeerLink.h"
 
-#include "protocol/PacketFormat.h"
-
 #include <cerrno>
+#include <utility>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,10 +27,8 @@ void PeerLink::SetModemState(ModemState state)
     m_ModemState = state;
     m_Line.clear();
     m_PlusCount = 0;
-    m_Wire.clear();
     // Switching drops whatever the frame parser holds.
-    m_Receiver.SetModemMode(true);
-    m_Receiver.SetModemMode(false);
+    m_Receiver.Reset();
 }
 
 void PeerLink::Receive(std::span<const std::uint8_t> bytes)
@@ -60,8 +57,7 @@ void PeerLink::ReceiveCommandByte(std::uint8_t byte)
 
 void PeerLink::ReceiveFrameByte(std::uint8_t byte)
 {
-    const bool idle = m_Receiver.GetHeldBytes().empty();
-    if (m_ModemState == ModemState::Data && idle) {
+    if (m_ModemState == ModemState::Data && !m_Receiver.InFrame()) {
         // The modem's escape: three '+' between frames.
         if (byte == '+') {
             if (++m_PlusCount == 3) {
@@ -72,38 +68,24 @@ void PeerLink::ReceiveFrameByte(std::uint8_t byte)
         }
         m_PlusCount = 0;
     }
-    if (idle)
-        m_Wire.clear();
-    m_Wire.push_back(byte);
-    m_Receiver.OnRxChar(byte);
-    if (m_Receiver.GetHeldBytes().empty())
-        m_Wire.clear();
-}
-
-void PeerLink::OnFrameComplete(const std::uint8_t*, std::size_t) {}
-
-void PeerLink::OnFrame(std::uint16_t word, std::uint16_t sequence, const std::uint8_t* data, std::uint32_t size)
-{
+    FrameReceiver::Outcome outcome = m_Receiver.Receive(byte);
+    if (const FrameError* error = std::get_if<FrameError>(&outcome)) {
+        m_Events.OnLinkReceiveError(*error);
+        return;
+    }
+    FrameReceiver::Frame* frame = std::get_if<FrameReceiver::Frame>(&outcome);
+    if (!frame)
+        return;
     ReceivedRequest request;
-    request.word = word;
-    request.code = static_cast<std::uint16_t>(word & comweave::kMessageCodeMask);
-    request.sequence = sequence;
-    request.payload.assign(data, data + size);
-    request.frame = m_Wire;
-    request.crcTrailer = !m_Wire.empty() && m_Wire.back() == comweave::kEtxCrc;
+    request.word = frame->word;
+    request.code = static_cast<std::uint16_t>(frame->word & kMessageCodeMask);
+    request.sequence = frame->sequence;
+    request.payload = std::move(frame->data);
+    request.frame = std::move(frame->wire);
+    request.crcTrailer = frame->crcTrailer;
     request.channel = m_Channel;
     request.link = m_Number;
     m_Events.OnLinkRequest(*this, std::move(request));
-}
-
-void PeerLink::OnReceiveError(comweave::RxError, const std::uint8_t*, std::size_t)
-{
-    m_Events.OnLinkReceiveError();
-}
-
-void PeerLink::OnModemLine(const std::uint8_t*, std::size_t)
-{
-    // The parser's own line mode stays off: command lines are gathered above.
 }
 
 void PeerLink::Queue(std::span<const std::uint8_t> bytes)

@@ -1,13 +1,12 @@
 #pragma once
 // One open link of the peer: an accepted TCP connection or the master side
-// of a pseudo-terminal. It parses what arrives with the library's own frame
+// of a pseudo-terminal. It parses what arrives with the peer's own frame
 // receiver (keeping each frame's bytes as they came over the wire) or, while
 // a simulated modem is in command mode, gathers text lines. Owned and driven
 // by the peer's service thread; every call happens with the peer locked.
 
+#include "loggersim/FrameReceiver.h"
 #include "loggersim/Reply.h"
-
-#include "protocol/FrameReceiver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +20,7 @@ class PeerLink;
 class PeerLinkEvents {
 public:
     virtual void OnLinkRequest(PeerLink& link, ReceivedRequest request) = 0;
-    virtual void OnLinkReceiveError() = 0;
+    virtual void OnLinkReceiveError(FrameError error) = 0;
     // A modem command line, without its end-of-line characters.
     virtual void OnLinkModemLine(PeerLink& link, const std::string& line) = 0;
     // "+++" outside a frame while the modem is in data mode.
@@ -31,7 +30,7 @@ protected:
     ~PeerLinkEvents() = default;
 };
 
-class PeerLink final : private comweave::CFrameReceiverEvents {
+class PeerLink final {
 public:
     enum class ModemState { None, Command, Data };
 
@@ -48,7 +47,7 @@ public:
     int Number() const { return m_Number; }
     std::uint64_t Serial() const { return m_Serial; }
 
-    void SetBigEndian(bool bigEndian) { m_Receiver.SetEndian(bigEndian ? 1 : 0); }
+    void SetBigEndian(bool bigEndian) { m_Receiver.SetBigEndian(bigEndian); }
     ModemState GetModemState() const { return m_ModemState; }
     void SetModemState(ModemState state);
 
@@ -63,11 +62,6 @@ public:
 private:
     static constexpr std::size_t kMaxModemLine = 512;
 
-    void OnFrameComplete(const std::uint8_t* frame, std::size_t length) override;
-    void OnFrame(std::uint16_t word, std::uint16_t sequence, const std::uint8_t* data, std::uint32_t size) override;
-    void OnReceiveError(comweave::RxError error, const std::uint8_t* held, std::size_t length) override;
-    void OnModemLine(const std::uint8_t* line, std::size_t length) override;
-
     void ReceiveCommandByte(std::uint8_t byte);
     void ReceiveFrameByte(std::uint8_t byte);
 
@@ -77,8 +71,7 @@ private:
     int m_Number;
     std::uint64_t m_Serial;
     PeerLinkEvents& m_Events;
-    comweave::CFrameReceiver m_Receiver{*this};
-    Bytes m_Wire;  // the current frame's bytes as received, stuffing included
+    FrameReceiver m_Receiver;
     ModemState m_ModemState = ModemState::None;
     std::string m_Line;
     int m_PlusCount = 0;

@@ -1,10 +1,9 @@
 #include "PeerService.h"
 
 #include "loggersim/FrameEncoder.h"
+#include "loggersim/FrameFormat.h"
 
 #include "ModemResponder.h"
-
-#include "protocol/PacketFormat.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -306,7 +305,7 @@ void PeerService::OnLinkRequest(PeerLink& link, ReceivedRequest request)
         p.bytes = reply.payload;
         break;
     case Reply::Kind::Error:
-        p.word = static_cast<std::uint16_t>(reply.code.value_or(request.code) | comweave::kErrorReplyBit);
+        p.word = static_cast<std::uint16_t>(reply.code.value_or(request.code) | kErrorReplyBit);
         p.bytes = WireWriter(m_Options.bigEndian).U16(reply.errorCode).Raw(reply.payload).Take();
         break;
     }

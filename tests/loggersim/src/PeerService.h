@@ -63,7 +63,7 @@ public:
 
     // PeerLinkEvents
     void OnLinkRequest(PeerLink& link, ReceivedRequest request) override;
-    void OnLinkReceiveError() override { ++m_ReceiveErrors; }
+    void OnLinkReceiveError(FrameError error) override { m_ReceiveErrors.push_back(error); }
     void OnLinkModemLine(PeerLink& link, const std::string& line) override;
     void OnLinkModemEscape(PeerLink& link) override;
 
@@ -85,7 +85,7 @@ public:
     std::vector<ReceivedRequest> m_Requests;
     std::vector<SentFrame> m_Sent;
     Bytes m_Received;
-    int m_ReceiveErrors = 0;
+    std::vector<FrameError> m_ReceiveErrors;
     std::vector<std::string> m_ModemLines;
     std::function<void(const ReceivedRequest&)> m_Observer;
 

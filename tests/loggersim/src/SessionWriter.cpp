@@ -1,6 +1,6 @@
 #include "loggersim/SessionWriter.h"
 
-#include "protocol/Crc16.h"
+#include "loggersim/Crc16.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,15 +18,10 @@ constexpr std::size_t kCheckLength = 3;
 constexpr std::uint32_t kTicksPerSecond = 200;
 constexpr std::uint32_t kMaxOffset = 0xFFF;
 
-std::uint16_t Crc(const Bytes& bytes)
-{
-    return comweave::crc16Block(comweave::kCrc16Initial, bytes.data(), bytes.size());
-}
-
 void AppendCheck(Bytes& bytes, bool broken)
 {
     bytes.push_back(0xC0);
-    std::uint16_t crc = Crc(bytes);
+    std::uint16_t crc = Crc16(bytes);
     if (broken)
         crc ^= 0x5A5A;
     bytes.push_back(static_cast<std::uint8_t>(crc >> 8));

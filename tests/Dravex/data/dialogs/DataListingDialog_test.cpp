@@ -7,6 +7,7 @@
 
 #include "Screenshot.h"
 
+#include "loggersim/DemoLogger.h"
 #include "messages/MessageCodes.h"
 
 using loggersim::SessionChannelDescription;
@@ -115,6 +116,24 @@ TEST_F(DataListingTest, DownloadsOneSessionAsCsvMatchingTheGoldenFile)
     EXPECT_EQ(SessionsOnLogger(), 1u);
     EXPECT_TRUE(boxTexts().contains(QStringLiteral("Data Download: Selected data file download completed successfully")))
         << boxTexts().join('\n').toStdString();
+}
+
+TEST_F(DataListingTest, TheDemoLoggersSessionsListAndDownload)
+{
+    connect();
+    peer.WithModel([](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, kStart + 4 * 86400); });
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(RowTexts(d).size(), 3) << RowTexts(d).join('\n').toStdString();
+    SelectOnly(d, {1});
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("tanks.csv")));
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Data Download: Selected data file download completed successfully")))
+        << boxTexts().join('\n').toStdString();
+    const std::string csv = ReadFile(Output("tanks.csv"));
+    EXPECT_NE(csv.find("Tank 1 Level"), std::string::npos);
+    EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 4320) << "a row for every scan";
 }
 
 TEST_F(DataListingTest, ListsSessionsWithTwentySixByteRecordsAtOnce)

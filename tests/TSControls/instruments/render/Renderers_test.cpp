@@ -2,8 +2,10 @@
 // controls' windows in a host window, fed scans, and the palette pictures.
 
 #include "ControlsApp.h"
+#include "HostWindowTest.h"
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
+#include "QtTestApp.h"
 #include "Screenshot.h"
 #include "render/InstrumentRenderer.h"
 
@@ -19,44 +21,9 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "tscontrols_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
-class InstrumentWindows : public ::testing::Test {
+class InstrumentWindows : public HostWindowTest {
 protected:
-    void SetUp() override
-    {
-        app();
-        tsc::InstallQtControlSurfaces();
-        m_lib = std::make_unique<tsc::CControlsApp>();
-        m_lib->EnsureInitialized();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(360, 170);
-        m_host->setAutoFillBackground(true);
-        m_host->setPalette(QPalette(QColor(245, 245, 248)));
-        m_host->show();
-        ASSERT_EQ(m_lib->Windows().AttachWindow(Key(), 0x2003), 0);
-    }
-    void TearDown() override
-    {
-        m_lib.reset();
-        m_host.reset();
-        tsc::SetControlSurfaceFactory(nullptr);
-        tsc::SetPalettePictureProvider(nullptr);
-    }
-    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
-    QWidget* WindowOf(int index)
-    {
-        auto* c = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, index));
-        auto* surface = c ? dynamic_cast<tsc::CWidgetSurface*>(c->Surface()) : nullptr;
-        return surface ? surface->Widget() : nullptr;
-    }
+    InstrumentWindows() : HostWindowTest({360, 170}, QColor(245, 245, 248)) {}
     void Feed(std::int64_t t, int gauge, int led, float readout)
     {
         ASSERT_EQ(m_lib->StartOfProbeData(0, t, 3), 0);
@@ -66,9 +33,6 @@ protected:
         ASSERT_EQ(m_lib->EndOfProbeData(0), 0);
         ASSERT_EQ(m_lib->UpdateControlValues(t), 0);
     }
-
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<tsc::CControlsApp> m_lib;
 };
 
 TEST_F(InstrumentWindows, AGaugeAnLedAndAReadoutShowTheirScans)
@@ -179,7 +143,7 @@ TEST_F(InstrumentWindows, PalettePicturesAreMadeForEveryType)
 
 TEST(Renderers, ReadoutsAndLedsDrawTheirStates)
 {
-    app();
+    qtTestApp();
     QImage image(120, 40, QImage::Format_ARGB32);
     const tsc::InstrumentKind* kind = tsc::FindInstrumentKind("CiSevenSegmentAnalogX");
     tsc::CInstrument readout(*kind);

@@ -15,6 +15,7 @@
 // effect once the handler is done (ListenTcp and OpenPty then answer false).
 // Waits are bounded by the time given.
 
+#include "loggersim/FrameReceiver.h"
 #include "loggersim/LoggerModel.h"
 #include "loggersim/Reply.h"
 
@@ -119,6 +120,7 @@ public:
     Bytes ReceivedBytes() const;  // every byte received on any link, in order
     bool WaitForReceivedBytes(std::size_t count, Duration timeout = kDefaultWait);
     int ReceiveErrorCount() const;  // bad CRCs, bad starts, short frames... as the frame parser reports them
+    std::vector<FrameError> ReceiveErrors() const;
     // Called on the service thread for every request, e.g. to print it.
     void SetRequestObserver(std::function<void(const ReceivedRequest&)> observer);
 

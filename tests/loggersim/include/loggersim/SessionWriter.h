@@ -7,9 +7,9 @@
 // description can also ask for events, gaps, broken check records and cut
 // files, so that each test states its session in a few lines.
 //
-// The writer keeps its own record layout and uses Comweave's CRC-16 (the same
-// CRC-16/CCITT-FALSE), not the converter's code, so that a mistake on one
-// side is not repeated on the other.
+// The writer keeps its own record layout and the peer's own CRC-16 (the same
+// CRC-16/CCITT-FALSE as the frames), not the converter's code, so that a
+// mistake on one side is not repeated on the other.
 
 #include "loggersim/WireBytes.h"
 

@@ -63,6 +63,12 @@ bool ddxText(DataExchange& dx, int id, QString& value);
 // integer.", and value keeps what it held.
 bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const RefusalMessage& refusal = {});
 
+// A number as decimal text: "%.15g" into the control; out of it, a decimal
+// number with a point, an exponent allowed and blanks around it, whatever
+// the user's locale. Any other text is refused with "Please enter a
+// number." and value keeps what it held.
+bool ddxTextDouble(DataExchange& dx, int id, double& value);
+
 // How a text's length is counted against its limit: in the edit's own
 // characters (UTF-16 units, as a line edit limits them), or in the bytes of
 // its UTF-8 form, for texts bound for a fixed-size field. The edit's limit
@@ -85,5 +91,7 @@ bool ddxRadio(DataExchange& dx, std::span<const int> ids, int& value);
 QString notUnsignedMessage();
 // "Enter no more than %d characters."
 QString tooLongMessage(int maxChars);
+// "Please enter a number."
+QString notNumberMessage();
 
 }  // namespace plat::ui

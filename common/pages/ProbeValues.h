@@ -46,12 +46,18 @@ inline ProbeStreamHeader ReadProbeHeader(const std::uint8_t* block)
     return h;
 }
 
-// Entry i (below the count the block was posted with).
-inline ProbeEntry ReadProbeEntry(const std::uint8_t* block, std::size_t i)
+// Entry i of packed 6-byte entries.
+inline ProbeEntry ReadPackedProbeEntry(const std::uint8_t* entries, std::size_t i)
 {
-    const std::uint8_t* at = block + kProbeHeaderSize + i * kProbeEntrySize;
+    const std::uint8_t* at = entries + i * kProbeEntrySize;
     ProbeEntry e;
     std::memcpy(&e.probe, at, 2);
     std::memcpy(&e.value, at + 2, 4);
     return e;
+}
+
+// Entry i (below the count the block was posted with).
+inline ProbeEntry ReadProbeEntry(const std::uint8_t* block, std::size_t i)
+{
+    return ReadPackedProbeEntry(block + kProbeHeaderSize, i);
 }

@@ -168,6 +168,27 @@ TEST_P(LoggerClockInZone, RepeatedHourGivesTheSameLoggerTime)
     EXPECT_TRUE(local == first || local == second) << local;
 }
 
+// A year in quarter hours through one converter: the PC time of the full
+// conversion, or in the repeated hour a PC time of the same wall time.
+TEST_P(LoggerClockInZone, TheConverterOfNearbyTimesAgreesWithTheFullConversion)
+{
+    LoggerClockConverter converter;
+    const std::uint32_t start = 1704067200u;  // 2024-01-01 00:00:00
+    for (std::uint32_t logger = start; logger < start + 366u * 86400u; logger += 900u) {
+        const std::int64_t full = LoggerClockToLocalTime(logger);
+        const std::int64_t near = converter.ToLocalTime(logger);
+        const Fields f = UtcFields(logger);
+        if (f.month == 11 && f.day == 3 && f.hour == 1)
+            EXPECT_EQ(LocalFields(near), f) << logger;
+        else
+            EXPECT_EQ(near, full) << logger;
+    }
+    // Backwards and far apart.
+    EXPECT_EQ(converter.ToLocalTime(kWinterNoon), LoggerClockToLocalTime(kWinterNoon));
+    EXPECT_EQ(converter.ToLocalTime(0), LoggerClockToLocalTime(0));
+    EXPECT_EQ(converter.ToLocalTime(0xFFFFFFFFu), LoggerClockToLocalTime(0xFFFFFFFFu));
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, LoggerClockInZone, testing::ValuesIn(kZones),
                          [](const testing::TestParamInfo<Zone>& info) {
                              return info.param.winterOffset == 0 ? std::string("Utc") : std::string("NewYork");

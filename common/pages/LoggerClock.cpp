@@ -38,6 +38,23 @@ std::int64_t LoggerClockToLocalTime(std::uint32_t loggerSeconds)
     return mktime(&fields);
 }
 
+std::int64_t LoggerClockConverter::ToLocalTime(std::uint32_t loggerSeconds)
+{
+    std::tm fields{};
+    if (m_Offset) {
+        const std::time_t guess = static_cast<std::time_t>(loggerSeconds) - *m_Offset;
+        if (localtime_r(&guess, &fields) && fields.tm_gmtoff == *m_Offset)
+            return guess;
+    }
+    const std::time_t time = LoggerClockToLocalTime(loggerSeconds);
+    // Kept only for a wall time the zone has (not one summer time skips).
+    if (localtime_r(&time, &fields) && time + fields.tm_gmtoff == static_cast<std::time_t>(loggerSeconds))
+        m_Offset = fields.tm_gmtoff;
+    else
+        m_Offset.reset();
+    return time;
+}
+
 std::optional<std::uint32_t> LocalTimeToLoggerClock(std::int64_t t)
 {
     const std::time_t time = t;

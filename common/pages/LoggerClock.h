@@ -11,6 +11,19 @@
 // Logger seconds -> the PC time whose local wall time has the same fields.
 std::int64_t LoggerClockToLocalTime(std::uint32_t loggerSeconds);
 
+// LoggerClockToLocalTime for a stream of times close to each other: the zone
+// offset of the last answer is tried first, which spares the full
+// conversion (it rereads the zone each time) until the offset changes. In
+// the hour that comes twice when summer time ends, it may answer the other
+// of the two PC times.
+class LoggerClockConverter {
+public:
+    std::int64_t ToLocalTime(std::uint32_t loggerSeconds);
+
+private:
+    std::optional<long> m_Offset;  // local time minus UTC, in seconds
+};
+
 // A PC time -> logger seconds: its local wall time counted as UTC; nothing
 // when that does not fit the logger's clock.
 std::optional<std::uint32_t> LocalTimeToLoggerClock(std::int64_t t);

@@ -1,0 +1,68 @@
+#include "AnimatedPictureWindow.h"
+
+#include "PropertyDialog.h"
+
+#include "plat/ui/ControlId.h"
+
+#include <mutex>
+
+// The resources of a static library register only when asked by name.
+static void registerPictures()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(tscontrols_pictures); });
+}
+
+namespace tsc {
+
+CAnimatedPictureWindow::CAnimatedPictureWindow(CAnimatedPicture* picture) : m_picture(picture), m_surface(picture) {}
+
+template <class Load>
+bool CAnimatedPictureWindow::loadKeepingRect(Load load)
+{
+    if (!m_picture)
+        return false;
+    const QRect rect = m_picture->geometry();
+    const bool loaded = load(*m_picture);
+    m_picture->setGeometry(rect);
+    return loaded;
+}
+
+bool CAnimatedPictureWindow::LoadFromFile(const std::string& path)
+{
+    return loadKeepingRect([&](CAnimatedPicture& p) { return p.LoadFromFile(QString::fromStdString(path)); });
+}
+
+bool CAnimatedPictureWindow::LoadBuiltInPicture()
+{
+    registerPictures();
+    return loadKeepingRect([](CAnimatedPicture& p) { return p.LoadFromResource(QStringLiteral("2153"), QStringLiteral("GIF")); });
+}
+
+PictureSize CAnimatedPictureWindow::GetPictureSize() const
+{
+    if (!m_picture)
+        return {};
+    const QSize size = m_picture->GetSize();
+    return {size.width(), size.height()};
+}
+
+void CAnimatedPictureWindow::Draw()
+{
+    if (m_picture)
+        m_picture->Draw();
+}
+
+std::unique_ptr<CPictureWindow> MakeAnimatedPictureWindow(const SurfaceRequest& request)
+{
+    QWidget* parent = WidgetOfKey(request.parent);
+    if (!parent)
+        return nullptr;
+    auto* picture = new CAnimatedPicture(parent);
+    picture->setProperty(plat::ui::kControlIdProperty, request.childId);
+    picture->setGeometry(request.rect.left, request.rect.top, request.rect.width, request.rect.height);
+    picture->show();
+    return std::make_unique<CAnimatedPictureWindow>(picture);
+}
+
+}  // namespace tsc

@@ -1,0 +1,29 @@
+# Run with -P: installs the build into a scratch folder and checks that
+# libTSControls.so, which Dravex loads by name, lands beside libComweave.so
+# where the installed program's run path looks, and that the program in the
+# build tree looks in TSControls' build folder.
+#   BUILD the build folder, LIBDIR the installed library folder, PROGRAM the
+#   built Dravex, TSC_DIR the folder of the built libTSControls.so
+set(dest ${BUILD}/install-layout-test)
+file(REMOVE_RECURSE ${dest})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${dest} ${CMAKE_COMMAND} --install ${BUILD} --prefix /opt/brackwen
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(result)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(library libComweave.so libTSControls.so)
+  if(NOT EXISTS ${dest}/opt/brackwen/${LIBDIR}/${library})
+    message(FATAL_ERROR "${library} is not installed in ${LIBDIR}")
+  endif()
+endforeach()
+execute_process(COMMAND readelf -d ${dest}/opt/brackwen/bin/Dravex OUTPUT_VARIABLE dynamic)
+string(FIND "${dynamic}" "[$ORIGIN/../${LIBDIR}]" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the installed Dravex does not look in $ORIGIN/../${LIBDIR}:\n${dynamic}")
+endif()
+execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic)
+string(FIND "${dynamic}" "${TSC_DIR}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the built Dravex does not look in ${TSC_DIR}:\n${dynamic}")
+endif()
+file(REMOVE_RECURSE ${dest})
