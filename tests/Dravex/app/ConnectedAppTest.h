@@ -11,6 +11,7 @@
 #include "LaunchView.h"
 #include "LoggerDirectory.h"
 #include "LoggerSession.h"
+#include "PeerConnection.h"
 
 #include "RegistryKey.h"
 
