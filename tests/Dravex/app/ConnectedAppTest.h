@@ -4,6 +4,7 @@
 // Tests then drive the communications window and watch the peer's model.
 
 #include "AppTestSupport.h"
+#include "Comweave.h"
 #include "ConnectionDialog.h"
 #include "DravexCtrl.h"
 #include "EventWait.h"
@@ -94,6 +95,12 @@ protected:
         CConnectionDialog* dialog = view().GetConnectionDialog();
         ASSERT_NE(dialog, nullptr);
         qobject_cast<QPushButton*>(plat::ui::findControl(dialog, CConnectionDialog::IDC_CONNECT))->click();
+        // The program gives the socket the whole time-out to come up before
+        // its first request. Once the link is up and until that request, no
+        // answer is awaited: the clock may go on in whole seconds.
+        ASSERT_TRUE(runUntil([&] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }));
+        ASSERT_TRUE(runUntil([&] { return peer.RequestCount() > 0 || view().GetConnectionDialog() == nullptr; }, 100,
+                             1000));
         ASSERT_TRUE(runUntil([&] { return view().GetConnectionDialog() == nullptr; }));
         ASSERT_TRUE(session().IsConnected());
         m_boxes.clear();
