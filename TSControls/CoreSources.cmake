@@ -14,6 +14,7 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/core/PropertyDialogRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/UpdateDispatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/VisualControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/ChartWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ControlTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ImageControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/InstrumentControl.cpp
@@ -24,7 +25,9 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/controls/UpdateRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instruments/Instrument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentFont.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentKinds.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentKinds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/instruments/PlotModel.cpp)
 set(TSCONTROLS_CORE_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}/core/include
   ${CMAKE_CURRENT_LIST_DIR}/core

@@ -59,14 +59,12 @@ void BM_SaveNet(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const std::string path = Folder() + "/save-" + std::to_string(n) + ".nt2";
     CNetDoc net;
-    CDravexIcon::SetCurrentNet(&net);
     BuildNet(net, n);
     for (auto _ : state)
         if (!net.SaveNet(true, path))
             state.SkipWithError("save failed");
     state.SetItemsProcessed(state.iterations() * n);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
-    CDravexIcon::SetCurrentNet(nullptr);
 }
 
 void BM_OpenNet(benchmark::State& state)
@@ -75,12 +73,10 @@ void BM_OpenNet(benchmark::State& state)
     const std::string path = Folder() + "/open-" + std::to_string(n) + ".nt2";
     {
         CNetDoc built;
-        CDravexIcon::SetCurrentNet(&built);
         BuildNet(built, n);
         built.SaveNet(true, path);
     }
     CNetDoc net;
-    CDravexIcon::SetCurrentNet(&net);
     for (auto _ : state) {
         std::string opened = path;
         if (!net.OpenNet(false, true, opened) || net.GetObjectCount() != n)
@@ -88,7 +84,6 @@ void BM_OpenNet(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * n);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
-    CDravexIcon::SetCurrentNet(nullptr);
 }
 
 BENCHMARK(BM_SaveNet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -4,5 +4,5 @@
 if(TARGET dravex_net)
   add_executable(net_model_bench ${CMAKE_CURRENT_LIST_DIR}/net_model_bench.cpp)
   target_link_libraries(net_model_bench PRIVATE dravex_shell dravex_logger dravex_net dravex_pages dravex_factory
-                        comweave_core_whole loggersim benchmark::benchmark)
+                        loggersim benchmark::benchmark)
 endif()

@@ -71,13 +71,11 @@ void BM_WireChain(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto net = std::make_unique<CNetDoc>();
-        CDravexIcon::SetCurrentNet(net.get());
         std::vector<ChainIcon*> icons = AddIcons(*net, n);
         state.ResumeTiming();
         for (int i = 1; i < n; ++i)
             Wire(*icons[static_cast<std::size_t>(i - 1)], *icons[static_cast<std::size_t>(i)]);
         state.PauseTiming();
-        CDravexIcon::SetCurrentNet(nullptr);
         net.reset();
         state.ResumeTiming();
     }
@@ -88,7 +86,6 @@ void BM_RenameChain(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     CNetDoc net;
-    CDravexIcon::SetCurrentNet(&net);
     std::vector<ChainIcon*> icons = Chain(net, n);
     int round = 0;
     for (auto _ : state) {
@@ -98,14 +95,12 @@ void BM_RenameChain(benchmark::State& state)
         benchmark::DoNotOptimize(icons.back()->GetName());
     }
     state.SetItemsProcessed(state.iterations() * n);
-    CDravexIcon::SetCurrentNet(nullptr);
 }
 
 void BM_ExecutionOrder(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     CNetDoc net;
-    CDravexIcon::SetCurrentNet(&net);
     std::vector<ChainIcon*> icons = Chain(net, n);
     for (auto _ : state) {
         net.ResetExecutionCounter();
@@ -119,7 +114,6 @@ void BM_ExecutionOrder(benchmark::State& state)
         benchmark::DoNotOptimize(icons.back()->GetExecutionOrder());
     }
     state.SetItemsProcessed(state.iterations() * n);
-    CDravexIcon::SetCurrentNet(nullptr);
 }
 
 BENCHMARK(BM_WireChain)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -73,8 +73,9 @@ void BuildNet(CNetDoc& net)
     // The last gate sets a second clock's alternate rate, so that every
     // output is wired and the net passes its check.
     auto slow = std::make_unique<CSampleRateClockIcon>(0, 120);
-    Wire(*previous, *slow, 0);
+    CDravexIcon& listed = *slow;
     net.AddObject(std::move(slow));
+    Wire(*previous, listed, 0);
 }
 
 // The peer, and when each block request of the code watched arrived.
@@ -141,7 +142,6 @@ void BM_NetUpload(benchmark::State& state)
     comweave::CComweaveApp::ScopedInstance comweave;
     Link link(logger);
     CNetDoc net;
-    CDravexIcon::SetCurrentNet(&net);
     BuildNet(net);
     net.SetLoggerSession(&link.session);
 
@@ -171,7 +171,6 @@ void BM_NetUpload(benchmark::State& state)
         tally.Add(ms, bare);
     }
     tally.Report(state);
-    CDravexIcon::SetCurrentNet(nullptr);
 }
 BENCHMARK(BM_NetUpload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
@@ -186,7 +185,6 @@ void BM_NetDownload(benchmark::State& state)
     std::vector<std::uint8_t> image;
     {
         CNetDoc built;
-        CDravexIcon::SetCurrentNet(&built);
         BuildNet(built);
         std::vector<CDravexIcon*> icons;
         for (const auto& object : built.GetObjects())
@@ -195,7 +193,6 @@ void BM_NetDownload(benchmark::State& state)
     }
     logger.peer.WithModel([&](loggersim::LoggerModel& m) { m.netImage = image; });
     CNetDoc net;
-    CDravexIcon::SetCurrentNet(&net);
     net.SetLoggerSession(&link.session);
 
     TransferTally tally;
@@ -226,7 +223,6 @@ void BM_NetDownload(benchmark::State& state)
         tally.Add(ms, bare);
     }
     tally.Report(state);
-    CDravexIcon::SetCurrentNet(nullptr);
 }
 BENCHMARK(BM_NetDownload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 

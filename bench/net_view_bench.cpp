@@ -59,7 +59,6 @@ struct NetWindow {
             [] { return std::make_unique<CNetDoc>(); }, [] { return new plat::ui::MdiChildFrame; },
             [] { return new CountingView; });
         doc = dynamic_cast<CNetDoc*>(m_Template->openDocumentFile({}, nullptr, false));
-        CDravexIcon::SetCurrentNet(doc);
         view = dynamic_cast<CountingView*>(doc->firstView());
         CIconNumberAllocator::UpdateIconNumberMax({});
         const int columns = static_cast<int>(std::ceil(std::sqrt(n)));
@@ -87,11 +86,7 @@ struct NetWindow {
         view->update();
         QCoreApplication::processEvents();
     }
-    ~NetWindow()
-    {
-        CDravexIcon::SetCurrentNet(nullptr);
-        m_Template.reset();
-    }
+    ~NetWindow() { m_Template.reset(); }
 
     std::unique_ptr<plat::ui::DocTemplate> m_Template;
     CNetDoc* doc = nullptr;

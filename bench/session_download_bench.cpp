@@ -7,7 +7,7 @@
 // dialog reports it complete (the translation included); the goal: at most
 // 1.2 times the bare round trips plus the converter's own time. A small
 // router stands in for the communications view: it hands each answer to the
-// dialog as the view does.
+// dialog once, as the view does.
 
 #include "DataListingDialog.h"
 #include "FileChildDialog.h"
@@ -70,69 +70,21 @@ struct Logger {
     loggersim::LoggedSession session;
 };
 
-// The view's part: each answer handed to the dialog by its code.
+// The view's part: every answer handed to the dialog once.
 struct Router {
     Router()
         : window([this](plat::Message& m) {
               if (m.message != WM_COMMS_REPLY)
                   return;
-              std::unique_ptr<CReplyMessage> reply = m.take<CReplyMessage>();
-              if (!reply)
-                  return;
-              if (!dialog)
-                  return;
-              switch (reply->m_MessageCode & 0x0FFF) {
-              case TSM_LISTSESSIONS:
-                  if (dialog->OnListSessionsReply(*reply) == 0) {
-                      dialog->SetNextSessionIndex(0);
-                      if (dialog->RequestSessionFiles(0) == 0)
-                          Listed();
-                  }
-                  break;
-              case TSM_LISTSEQUENTIAL:
-                  if (dialog->OnListFilesReply(*reply, false) == 0)
-                      Listed();
-                  break;
-              case TSM_LISTSPECIALICON:
-                  if (dialog->OnListFilesReply(*reply, true) == 0)
-                      Listed();
-                  break;
-              case TSM_FILEGET:
-                  if (reply->m_DataSize < 4 || reply->IsErrorReply() || dialog->OnFileGetReply(*reply) == 0)
-                      done = true;
-                  break;
-              default: break;
-              }
+              const std::unique_ptr<CReplyMessage> reply = m.take<CReplyMessage>();
+              if (reply && dialog)
+                  dialog->OnTransferReply(*reply);
           })
     {
-    }
-    void Listed()
-    {
-        dialog->SetDownloadActive(false);
-        dialog->SetStatus(0, "Session List Retrieved");
-        listed = true;
-    }
-    bool RequestFile(const char* session, const char* file)
-    {
-        std::string path = workRoot + "/BKW/" + session;
-        std::filesystem::create_directories(path);
-        path += std::string("/") + file;
-        if (dialog->OpenOutputFile(path) != 0)
-            return false;
-        char wireSession[9] = {};
-        char wireName[13] = {};
-        std::strncpy(wireSession, session, 8);
-        std::strncpy(wireName, file, 12);
-        const bool sent = CxFileGet(window.handle(), 0, wireSession, wireName) == TS_COMM_OK;
-        dialog->SetDownloadActive(sent);
-        return sent;
     }
 
     plat::ui::QtWindow window;
     CDataListingDialog* dialog = nullptr;
-    std::string workRoot;
-    bool listed = false;
-    bool done = false;
 };
 
 double BareRoundTrips(Logger& logger, std::size_t n)
@@ -194,15 +146,13 @@ void BM_SessionDownload(benchmark::State& state)
     double converter = 0;
     for (auto _ : state) {
         Router router;
-        router.workRoot = folders.root + "/tmp";
         DataListingHost host;
         host.requester = router.window.handle();
-        host.requestLoggerFile = [&](bool, const char* s, const char* f) { return router.RequestFile(s, f); };
-        host.endTransfer = [&](bool) { router.done = true; };
-        CDataListingDialog dialog(std::move(host), nullptr);
+        CDataListingDialog dialog(host, nullptr);
         router.dialog = &dialog;
         dialog.show();
-        if (!WaitFor([&] { return router.listed; }, std::chrono::seconds(30))) {
+        if (!WaitFor([&] { return dialog.GetStatusText() == QStringLiteral("Session List Retrieved"); },
+                     std::chrono::seconds(30))) {
             state.SkipWithError("the session list did not come");
             break;
         }
@@ -213,7 +163,11 @@ void BM_SessionDownload(benchmark::State& state)
         qobject_cast<QLineEdit*>(plat::ui::findControl(save, CFileChildDialog::IDC_FILE_NAME))
             ->setText(QString::fromStdString(output));
         qobject_cast<QPushButton*>(plat::ui::findControl(save, 1))->click();
-        if (!WaitFor([&] { return router.done; }, std::chrono::seconds(300)) || !std::filesystem::exists(output)) {
+        const auto ended = [&] {
+            return dialog.GetStatusText() == QStringLiteral("Download Complete") ||
+                   dialog.GetStatusText() == QStringLiteral("Download Failed");
+        };
+        if (!WaitFor(ended, std::chrono::seconds(300)) || !std::filesystem::exists(output)) {
             state.SkipWithError("the download did not complete");
             break;
         }

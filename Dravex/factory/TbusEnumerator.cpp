@@ -1,11 +1,13 @@
 #include "TbusEnumerator.h"
 
 #include "CommsDialog.h"
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "MainWindowHandle.h"
 #include "ReplyErrors.h"
 #include "ShellMessages.h"
 #include "StatusBar.h"
+#include "TbusReplies.h"
 
 #include "Comweave.h"
 
@@ -18,9 +20,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,14 +35,11 @@ bool IsSlot(int slot)
     return slot >= 0 && slot < CTbusEnumerator::kSlotCount;
 }
 
-// Comweave hands the module list over with the 16-bit word at offset 6 of
-// each record turned into host order; a record is kept as the logger sent
-// it, so that word goes back to the link's order.
-void RestoreLinkOrder(TbusModuleRecord& record)
+// Over a big-endian link Comweave turns the module list's serial words.
+bool IsLinkBigEndian()
 {
     int endian = 0;
-    if (CxGetEndian(&endian) == TS_COMM_OK && endian == 1 && std::endian::native == std::endian::little)
-        std::swap(record.bytes[TbusModuleRecord::kSerialOffset], record.bytes[TbusModuleRecord::kSerialOffset + 1]);
+    return CxGetEndian(&endian) == TS_COMM_OK && endian == 1;
 }
 
 const TbusModuleRecord& ClearedRecord()
@@ -197,11 +194,12 @@ void CTbusEnumerator::OnErrorReply(const CReplyMessage& reply)
 
 void CTbusEnumerator::OnBaseConfig(const CReplyMessage& reply)
 {
-    if (reply.m_DataSize < sizeof m_wModelWord) {
+    const std::optional<std::uint16_t> model = ReadBaseConfigReply(ReplyPayload(reply));
+    if (!model) {
         OnBadReply();
         return;
     }
-    std::memcpy(&m_wModelWord, reply.m_pData, sizeof m_wModelWord);
+    m_wModelWord = *model;
     m_wPresentMask = 0;
     m_nCurrentSlot = -1;
     const std::uint16_t option = m_Session.GetHardwareOption();
@@ -215,22 +213,19 @@ void CTbusEnumerator::OnBaseConfig(const CReplyMessage& reply)
 
 void CTbusEnumerator::OnModuleList(const CReplyMessage& reply)
 {
-    const std::size_t count = std::min<std::size_t>(reply.m_DataSize / TbusModuleRecord::kSize, kSlotCount);
+    const std::vector<TbusModuleRecord> records = ReadModuleListReply(ReplyPayload(reply), IsLinkBigEndian());
     m_nStage = kStageListReceived;
     for (TbusModuleRecord& record : m_Records)
         record.bytes[TbusModuleRecord::kAddressOffset] = kNoModule;
     m_nCurrentSlot = -1;
     m_wPresentMask = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* source = reply.m_pData + i * TbusModuleRecord::kSize;
-        const std::uint8_t slot = source[TbusModuleRecord::kAddressOffset];
+    for (const TbusModuleRecord& record : records) {
+        const std::uint8_t slot = record.Address();
         if (!IsSlot(slot))
             continue;
         // A later record for the same slot replaces an earlier one.
         m_wPresentMask = static_cast<std::uint16_t>(m_wPresentMask | (1u << slot));
-        TbusModuleRecord& record = m_Records[slot];
-        std::memcpy(record.data(), source, TbusModuleRecord::kSize);
-        RestoreLinkOrder(record);
+        m_Records[slot] = record;
         if (m_nCurrentSlot < 0)
             m_nCurrentSlot = slot;
     }
@@ -243,14 +238,12 @@ void CTbusEnumerator::OnModuleList(const CReplyMessage& reply)
 
 void CTbusEnumerator::OnSlotStatus(const CReplyMessage& reply)
 {
-    // Byte 0 not used, byte 1 the operation, then the module's status word,
-    // most significant byte first.
-    if (reply.m_DataSize < 4) {
+    const std::optional<std::uint16_t> status = ReadModuleStatusReply(ReplyPayload(reply));
+    if (!status) {
         OnBadReply();
         return;
     }
-    const auto status = static_cast<std::uint16_t>(reply.m_pData[2] << 8 | reply.m_pData[3]);
-    m_wSlotStatus[IsSlot(m_nCurrentSlot) ? m_nCurrentSlot : kSlotCount] = status;
+    m_wSlotStatus[IsSlot(m_nCurrentSlot) ? m_nCurrentSlot : kSlotCount] = *status;
     AskNextStatus(m_nCurrentSlot + 1);
 }
 

@@ -1,49 +1,22 @@
 #include "CommsThread.h"
 
+#include "LoggerException.h"
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "MainWindowHandle.h"
-#include "ProbeValues.h"
+#include "ProbeStream.h"
 
 #include "plat/Window.h"
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
 namespace {
 
-// A run-time exception record: u16 at 0, u16 at 2 (the exception code),
-// u16 at 4, u32 at 6, then 22 bytes of text that end at their first zero or
-// with the record.
-constexpr std::size_t kExceptionRecordSize = 32;
-constexpr std::size_t kExceptionCodeOffset = 2;
-constexpr std::size_t kExceptionTextOffset = 10;
-constexpr std::size_t kExceptionTextSize = kExceptionRecordSize - kExceptionTextOffset;
-
 constexpr std::uint16_t kFatalShownCodes[] = {256, 258};
 constexpr std::uint16_t kLoggerEnabledCode = 777;
 constexpr std::uint16_t kLoggerHaltedCode = 778;
-
-struct ExceptionRecord {
-    std::uint16_t code;
-    std::string text;
-};
-
-// The first record of an exception message; none when the payload does not
-// hold a whole record (the library passes on no shorter one). The text is
-// read within its 22 bytes only: a record whose text fills them has no zero
-// of its own.
-std::optional<ExceptionRecord> FirstRecord(const CReplyMessage& m)
-{
-    if (!m.m_pData || m.m_DataSize < kExceptionRecordSize)
-        return std::nullopt;
-    ExceptionRecord r;
-    std::memcpy(&r.code, m.m_pData + kExceptionCodeOffset, sizeof r.code);
-    const auto* text = reinterpret_cast<const char*>(m.m_pData + kExceptionTextOffset);
-    r.text.assign(text, strnlen(text, kExceptionTextSize));
-    return r;
-}
 
 void AddEventToLog(const std::string& text)
 {
@@ -93,28 +66,23 @@ void CCommsThread::OnUnsolicited(std::unique_ptr<CReplyMessage> m)
 
 void CCommsThread::OnStreamData(const CReplyMessage& m)
 {
-    if (!m.m_pData || m.m_DataSize < kProbeHeaderSize)
+    std::optional<ProbeStreamBlock> block = ReadProbeStream(ReplyPayload(m));
+    if (!block)
         return;
-    std::size_t count = (m.m_DataSize - kProbeHeaderSize) / kProbeEntrySize;
-    if (count > kMaxProbeEntries) {
+    if (block->offered > block->entries) {
         // No well-formed packet carries more; the block keeps what fits.
         char text[96];
-        std::snprintf(text, sizeof text, "Stream block of %zu entries cut to %zu", count, kMaxProbeEntries);
+        std::snprintf(text, sizeof text, "Stream block of %zu entries cut to %zu", block->offered, block->entries);
         AddEventToLog(text);
-        count = kMaxProbeEntries;
     }
-    // Zeroed, so that the unused tail carries nothing stale to the receiver.
-    auto* block = new std::uint8_t[kProbeBlockSize]();
-    std::memcpy(block, m.m_pData, kProbeHeaderSize);
-    std::memcpy(block + kProbeHeaderSize, m.m_pData + kProbeHeaderSize, count * kProbeEntrySize);
     // A failed post (no main window) frees the block.
-    plat::postMessage(GetMainWindowHandle(), WM_PROBE_VALUES, count, reinterpret_cast<plat::LPARAM>(block),
-                      &FreeProbeBlock);
+    plat::postMessage(GetMainWindowHandle(), WM_PROBE_VALUES, block->entries,
+                      reinterpret_cast<plat::LPARAM>(block->bytes.release()), &FreeProbeBlock);
 }
 
 void CCommsThread::OnFatalException(const CReplyMessage& m)
 {
-    const auto record = FirstRecord(m);
+    const auto record = ReadExceptionRecord(ReplyPayload(m));
     if (!record)
         return;
     const std::string text = "Fatal runtime exception: " + record->text;
@@ -126,7 +94,7 @@ void CCommsThread::OnFatalException(const CReplyMessage& m)
 
 void CCommsThread::OnErrorException(const CReplyMessage& m)
 {
-    if (const auto record = FirstRecord(m))
+    if (const auto record = ReadExceptionRecord(ReplyPayload(m)))
         AddEventToLog("Runtime error exception: " + record->text);
 }
 
@@ -134,7 +102,7 @@ void CCommsThread::OnWarningException(const CReplyMessage& m)
 {
     if (!m_Session)
         return;
-    const auto record = FirstRecord(m);
+    const auto record = ReadExceptionRecord(ReplyPayload(m));
     if (!record)
         return;
     const bool enabled = m_Session->IsLoggerEnabled();

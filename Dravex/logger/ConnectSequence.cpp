@@ -1,6 +1,8 @@
 #include "ConnectSequence.h"
 
+#include "ConfigReplies.h"
 #include "ConnectionView.h"
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "ReplyErrors.h"
 #include "UsbPortFinder.h"
@@ -418,14 +420,8 @@ void CConnectSequence::StatusTick()
 
 void CConnectSequence::DecidePasswords()
 {
-    std::uint32_t wordA = 0;
-    std::uint32_t wordB = 0;
-    std::uint16_t openAccess = 0;
-    std::memcpy(&wordA, m_PasswordStatus.data(), 4);
-    std::memcpy(&wordB, m_PasswordStatus.data() + 4, 4);
-    std::memcpy(&openAccess, m_PasswordStatus.data() + 8, 2);
-    m_Session.SetOpenAccess(openAccess != 0);
-    if (wordA != 0 || wordB != 0 || openAccess != 0) {
+    m_Session.SetOpenAccess(m_PasswordStatus.openAccess != 0);
+    if (m_PasswordStatus.PasswordsOff()) {
         m_Session.SetPasswordsEnabled(false);
         return StopValueStream();
     }
@@ -478,12 +474,9 @@ void CConnectSequence::OnPasswordStatusReply(const CReplyMessage& reply)
 {
     if (m_State != State::PasswordStatusSent)
         return;
-    const std::span<const std::uint8_t> payload(reply.m_pData, reply.m_DataSize);
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
     if (reply.m_MessageWord & kReplyErrorFlag) {
-        std::uint16_t code = 0;
-        if (payload.size() >= sizeof code)
-            std::memcpy(&code, payload.data(), sizeof code);
-        if (code == kNoPasswordCapability) {
+        if (ReadReplyError(payload).code == kNoPasswordCapability) {
             m_Session.SetNoPasswordCapability(true);
             m_Session.SetPasswordsEnabled(false);
             return StopValueStream();
@@ -492,29 +485,29 @@ void CConnectSequence::OnPasswordStatusReply(const CReplyMessage& reply)
         m_State = State::Failing;
         return;
     }
-    if (payload.size() < m_PasswordStatus.size()) {
+    const std::optional<PasswordStatus> status = ReadPasswordStatusReply(payload);
+    if (!status) {
         m_State = State::Failing;
         return;
     }
-    std::memcpy(m_PasswordStatus.data(), payload.data(), m_PasswordStatus.size());
+    m_PasswordStatus = *status;
     m_State = State::PasswordStatusReceived;
 }
 
 void CConnectSequence::OnConfigItemReply(const CReplyMessage& reply)
 {
     const bool error = (reply.m_MessageWord & kReplyErrorFlag) != 0;
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
+    const std::optional<ConfigItemReply> item = error ? std::nullopt : ReadConfigItemReply(payload);
     if (m_State == State::Item2Sent) {
-        if (!error && reply.m_DataSize >= 4) {
-            std::uint16_t option = 0;
-            std::memcpy(&option, reply.m_pData + 2, sizeof option);
-            m_Session.SetHardwareOption(option);
-        }
+        if (const std::optional<std::uint16_t> option = item ? item->Word() : std::nullopt)
+            m_Session.SetHardwareOption(*option);
         m_State = State::Item2Received;
     } else if (m_State == State::Item42Sent) {
         // The session takes the block after the item's number with the
         // length of the whole reply (104 bytes for the 102-byte block).
-        if (!error && reply.m_DataSize >= 2)
-            m_Session.SetHardwareWord(reply.m_pData + 2, static_cast<int>(reply.m_DataSize));
+        if (item)
+            m_Session.SetHardwareWord(item->value.data(), static_cast<int>(payload.size()));
         m_State = State::Item42Received;
     }
 }
@@ -528,7 +521,7 @@ void CConnectSequence::OnStateReply(const CReplyMessage& reply)
         m_State = State::Failing;
         return;
     }
-    const auto state = LoggerState::FromPayload(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
+    const auto state = LoggerState::FromPayload(ReplyPayload(reply));
     if (!state) {
         m_State = State::Failing;
         return;

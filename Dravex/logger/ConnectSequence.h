@@ -14,12 +14,12 @@
 
 #include "LoggerDirectory.h"
 #include "LoggerState.h"
+#include "UserReplies.h"
 
 #include "plat/Message.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -176,7 +176,7 @@ private:
     State m_State = State::Idle;
     int m_ConnectionType = 0;
     int m_UsbComPort = 0;
-    std::array<std::uint8_t, 10> m_PasswordStatus{};
+    PasswordStatus m_PasswordStatus;
     bool m_StatusTimerRunning = false;
     std::uint32_t m_RetryTime = 0;
     int m_ConnectTimeoutSeconds = 2;

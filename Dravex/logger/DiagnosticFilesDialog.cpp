@@ -3,9 +3,9 @@
 #include "AppFolders.h"
 #include "DiagnosticLogViewer.h"
 #include "DialogHelpers.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
+#include "LoggerReply.h"
 #include "StatusBar.h"
 #include "ReplyErrors.h"
 
@@ -25,20 +25,11 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 namespace {
 
 const QString kTitle = QStringLiteral("Diagnostic Files");
 const QString kFilter = QStringLiteral("Diagnostic Log Files (*.DLF)");
 
-constexpr std::uint8_t kFlushLog = 3;
-constexpr std::uint8_t kResumeLog = 4;
-constexpr std::uint8_t kQueryLog = 5;
-constexpr std::uint32_t kControlReplyLength = 8;
-// The roll position (the high byte of the reply's last word) is in KB; only
-// one beyond the log's 64 KB holds blocks back.
-constexpr int kRollLimitKb = 64;
 constexpr std::int64_t kProgressIntervalMs = 50;
 
 const QString kQueryProblem = QStringLiteral("Problem Querying Logger\nUnable to continue...");
@@ -120,23 +111,13 @@ void CDiagnosticFilesDialog::keyPressEvent(QKeyEvent* event)
 
 std::string CDiagnosticFilesDialog::DiagnosticLogPath(const char* pattern)
 {
-    CFolderSettings* folders = m_Folders;
-    if (!folders) {
-        CDravexApp* app = GetDravexApp();
-        folders = app ? &app->GetFolderSettings() : nullptr;
-    }
-    return folders ? folders->GetDiagnosticLogPath(pattern) : std::string(pattern);
+    return m_Folders ? m_Folders->GetDiagnosticLogPath(pattern) : std::string(pattern);
 }
 
 void CDiagnosticFilesDialog::StoreDiagnosticLogFolder(const QString& path)
 {
-    CFolderSettings* folders = m_Folders;
-    if (!folders) {
-        CDravexApp* app = GetDravexApp();
-        folders = app ? &app->GetFolderSettings() : nullptr;
-    }
-    if (folders)
-        folders->SetDiagnosticLogFolder(path.toStdString());
+    if (m_Folders)
+        m_Folders->SetDiagnosticLogFolder(path.toStdString());
 }
 
 void CDiagnosticFilesDialog::OnDownload()
@@ -148,7 +129,7 @@ void CDiagnosticFilesDialog::OnDownload()
     m_Switched = false;
     m_LogSize = 0;
     m_Step = kStepQuerySent;
-    if (CxDbFCtl(GetCommsWindow(), 0, kQueryLog) != TS_COMM_OK) {
+    if (CxDbFCtl(GetCommsWindow(), 0, kDiagnosticLogQuery) != TS_COMM_OK) {
         SetStatusText(kQueryProblem);
         m_Step = kStepIdle;
     }
@@ -179,7 +160,7 @@ void CDiagnosticFilesDialog::OnResumeReply(const CReplyMessage& reply)
     if (reply.IsErrorReply()) {
         QApplication::beep();
         SetStatusText(ReadReplyError(reply).text);
-    } else if (reply.m_DataSize < kControlReplyLength) {
+    } else if (!ReadDiagnosticControlReply(ReplyPayload(reply))) {
         SetStatusText(kRestartProblem);
     } else {
         SetStatusText(QStringLiteral("Diagnostic Log downloaded"));
@@ -195,17 +176,15 @@ void CDiagnosticFilesDialog::OnQueryReply(const CReplyMessage& reply)
         m_Step = kStepIdle;
         return;
     }
-    if (reply.m_DataSize < kControlReplyLength) {
+    const std::optional<DiagnosticControlReply> control = ReadDiagnosticControlReply(ReplyPayload(reply));
+    if (!control) {
         SetStatusText(QStringLiteral("Problem downloading data from Logger\nUnable to continue"));
         m_Busy = 0;
         m_Step = kStepIdle;
         return;
     }
-    std::uint16_t rollWord;
-    std::memcpy(&rollWord, reply.m_pData + 6, sizeof rollWord);
-    const int rollKb = rollWord >> 8;
     m_LogSize = kLogSize;
-    m_RollOffset = rollKb > kRollLimitKb ? rollKb * 1024 : 0;
+    m_RollOffset = control->RollOffset();
     if (m_RollOffset > 0) {
         // Held-back blocks wait in the user's private temporary folder.
         std::string folder;
@@ -243,7 +222,7 @@ void CDiagnosticFilesDialog::StartDownload()
         Abandon(QStringLiteral("Problem opening file"));
         return;
     }
-    if (CxDbFCtl(GetCommsWindow(), 0, kFlushLog) != TS_COMM_OK) {
+    if (CxDbFCtl(GetCommsWindow(), 0, kDiagnosticLogFlush) != TS_COMM_OK) {
         Abandon(QStringLiteral("Problem flushing buffer"));
         return;
     }
@@ -272,20 +251,21 @@ void CDiagnosticFilesDialog::OnBlock(const CReplyMessage& reply)
         Abandon(ReadReplyError(reply).text);
         return;
     }
-    if (reply.m_DataSize == 0) {
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
+    const DiagnosticBlock block = ReadDiagnosticBlock(payload);
+    if (block == DiagnosticBlock::End) {
         EndDownload();
         return;
     }
-    const qint64 length = reply.m_DataSize;
+    const qint64 length = static_cast<qint64>(payload.size());
     m_ProgressPos = std::min(m_ProgressPos + static_cast<int>(length), m_LogSize);
     const int blockOffset = m_Offset;
-    // A block that begins with four zero bytes lies past the log's end.
-    const bool pastEnd = length >= 4 && std::memcmp(reply.m_pData, "\0\0\0\0", 4) == 0;
+    const bool pastEnd = block == DiagnosticBlock::PastEnd;
     if (pastEnd) {
         m_Offset = m_LogSize + 1;
     } else {
         QIODevice& target = m_Rolling ? static_cast<QIODevice&>(*m_RollFile) : *m_Output;
-        if (target.write(reinterpret_cast<const char*>(reply.m_pData), length) != length) {
+        if (target.write(reinterpret_cast<const char*>(payload.data()), length) != length) {
             Abandon(kDownloadProblem);
             return;
         }
@@ -340,7 +320,7 @@ void CDiagnosticFilesDialog::EndDownload()
     m_Output.reset();
     m_Busy = 0;
     m_Progress->hide();
-    if (CxDbFCtl(GetCommsWindow(), 0, kResumeLog) != TS_COMM_OK) {
+    if (CxDbFCtl(GetCommsWindow(), 0, kDiagnosticLogResume) != TS_COMM_OK) {
         SetStatusText(kRestartProblem);
         m_Step = kStepIdle;
         return;
@@ -394,7 +374,7 @@ void CDiagnosticFilesDialog::OnView()
     if (chosen.isEmpty())
         return;
     StoreDiagnosticLogFolder(chosen.front());
-    auto* viewer = new CDiagnosticLogViewer(this);
+    auto* viewer = new CDiagnosticLogViewer(this, m_Folders);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->SetFilePath(chosen.front());
     viewer->open();

@@ -9,6 +9,8 @@
 // name stays as it was); the dialog is then ready for another download.
 
 #include "CommsDialog.h"
+#include "DiagnosticLogControl.h"
+#include "DiagnosticLogFile.h"
 
 #include <QString>
 
@@ -40,8 +42,8 @@ public:
         kStepResumeSent = 4,
     };
     static constexpr int kHelpTopic = 2111;
-    static constexpr int kLogSize = 65536;
-    static constexpr int kBlockSize = 1024;
+    static constexpr int kLogSize = kDiagnosticLogSize;
+    static constexpr int kBlockSize = static_cast<int>(kDiagnosticBlockSize);
 
     // The folders of the file dialogs: the application's when none.
     explicit CDiagnosticFilesDialog(QWidget* parent = nullptr, CFolderSettings* folders = nullptr);

@@ -1,7 +1,10 @@
 #include "DiagnosticLogSettings.h"
 
+#include "ConfigReplies.h"
 #include "DiagnosticFilesDialog.h"
+#include "DiagnosticLogControl.h"
 #include "DialogHelpers.h"
+#include "LoggerReply.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"
 
@@ -18,17 +21,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 namespace {
 
 const QString kTitle = QStringLiteral("Diagnostic Log Settings");
-
-// The control operations of the diagnostic log.
-constexpr std::uint8_t kStartLog = 2;
-constexpr std::uint8_t kQueryLog = 5;
-// Its replies: mask (u32), two bytes, the roll word.
-constexpr std::uint32_t kControlReplyLength = 8;
 
 // Configuration item 41, a bit field: bit 0 diagnostic mode on, bit 1 the
 // outputs kept during a reflash.
@@ -132,7 +127,7 @@ void CDiagnosticLogSettings::OnInitDialog()
 {
     if (m_Ended)
         return;
-    if (CxDbFCtl(GetCommsWindow(), 0, kQueryLog) != TS_COMM_OK) {
+    if (CxDbFCtl(GetCommsWindow(), 0, kDiagnosticLogQuery) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Problem querying Logger"), QStringLiteral("Communication Problem"),
                              Buttons::Ok, Icon::Question, this);
         reject();
@@ -172,7 +167,7 @@ void CDiagnosticLogSettings::SendItem()
 
 void CDiagnosticLogSettings::OnClearLog()
 {
-    if (CxDbFCtl(GetCommsWindow(), m_Mask, kStartLog) != TS_COMM_OK)
+    if (CxDbFCtl(GetCommsWindow(), m_Mask, kDiagnosticLogStart) != TS_COMM_OK)
         plat::ui::messageBox(QStringLiteral("Problem querying Logger"), QStringLiteral("Communication Problem"),
                              Buttons::Ok, Icon::Question, this);
 }
@@ -222,10 +217,11 @@ void CDiagnosticLogSettings::OnCommsReply(const CReplyMessage& reply)
 
 void CDiagnosticLogSettings::OnControlReply(const CReplyMessage& reply)
 {
-    if (reply.m_DataSize < kControlReplyLength)
+    const std::optional<DiagnosticControlReply> control = ReadDiagnosticControlReply(ReplyPayload(reply));
+    if (!control)
         return;
     if (m_Step == kStepQuerySent) {
-        std::memcpy(&m_Mask, reply.m_pData, sizeof m_Mask);
+        m_Mask = control->mask;
         for (int n = 0; n < kCategoryCount; ++n)
             m_Categories[static_cast<std::size_t>(n)]->setChecked((m_Mask >> n) & 1u);
         m_Always->setChecked(true);
@@ -241,11 +237,10 @@ void CDiagnosticLogSettings::OnItemRead(const CReplyMessage& reply)
 {
     // The item number, then the word; a logger without the item answers
     // the number alone, and the word starts from 0.
-    std::uint16_t item = 0;
-    if (reply.m_DataSize >= 4) {
-        std::memcpy(&item, reply.m_pData, sizeof item);
-        if (item == kBitFieldItem)
-            std::memcpy(&m_Item41, reply.m_pData + 2, sizeof m_Item41);
+    const std::optional<ConfigItemReply> item = ReadConfigItemReply(ReplyPayload(reply));
+    if (item && item->item == kBitFieldItem) {
+        if (const std::optional<std::uint16_t> word = item->Word())
+            m_Item41 = *word;
     }
     SendItem();
 }
@@ -256,7 +251,7 @@ void CDiagnosticLogSettings::OnItemWritten()
         m_Step = kStepIdle;
         return;
     }
-    if (CxDbFCtl(GetCommsWindow(), m_Mask, kStartLog) != TS_COMM_OK) {
+    if (CxDbFCtl(GetCommsWindow(), m_Mask, kDiagnosticLogStart) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Problem starting diagnostic log"), QStringLiteral("Communication Error"),
                              Buttons::Ok, Icon::Warning, this);
         m_Step = kStepIdle;
@@ -283,9 +278,10 @@ void CDiagnosticLogSettings::OnCommsTimeout(std::uint16_t, std::uint16_t code)
                          Icon::Error, this);
 }
 
-CDiagnosticLogSettings* RunDiagnosticLogSettings(QWidget* parent, std::function<void()> closed)
+CDiagnosticLogSettings* RunDiagnosticLogSettings(QWidget* parent, CFolderSettings* folders,
+                                                 std::function<void()> closed)
 {
-    auto* dialog = new CDiagnosticLogSettings(parent);
+    auto* dialog = new CDiagnosticLogSettings(parent, folders);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (closed)
         QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)](int) { closed(); });

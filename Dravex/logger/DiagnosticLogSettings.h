@@ -82,7 +82,9 @@ private:
     QPushButton* m_OkButton;
 };
 
-// Runs the settings dialog over parent, window-modal, and calls closed once
-// it has ended (whichever way): the configuration reads item 41 again then.
+// Runs the settings dialog over parent, window-modal, with the folders its
+// files dialog uses, and calls closed once it has ended (whichever way): the
+// configuration reads item 41 again then.
 // The dialog deletes itself; the answer is the dialog, for tests.
-CDiagnosticLogSettings* RunDiagnosticLogSettings(QWidget* parent, std::function<void()> closed = {});
+CDiagnosticLogSettings* RunDiagnosticLogSettings(QWidget* parent, CFolderSettings* folders = nullptr,
+                                                 std::function<void()> closed = {});

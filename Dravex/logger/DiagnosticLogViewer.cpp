@@ -1,7 +1,7 @@
 #include "DiagnosticLogViewer.h"
 
 #include "DialogHelpers.h"
-#include "DravexApp.h"
+#include "FolderSettings.h"
 
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
@@ -35,8 +35,8 @@ QString Latin1(const std::string& bytes)
 
 }  // namespace
 
-CDiagnosticLogViewer::CDiagnosticLogViewer(QWidget* parent)
-    : QDialog(parent), m_Timer(new plat::ui::ClockTimer(this))
+CDiagnosticLogViewer::CDiagnosticLogViewer(QWidget* parent, CFolderSettings* folders)
+    : QDialog(parent), m_Timer(new plat::ui::ClockTimer(this)), m_Folders(folders)
 {
     setWindowTitle(kTitle);
 
@@ -173,12 +173,11 @@ void CDiagnosticLogViewer::OnCopyToClipboard()
 
 void CDiagnosticLogViewer::OnSaveToFile()
 {
-    CDravexApp* app = GetDravexApp();
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("Save As");
     request.folder =
-        app ? QFileInfo(QString::fromStdString(app->GetFolderSettings().GetDiagnosticLogPath("*.txt"))).path() : QString();
+        m_Folders ? QFileInfo(QString::fromStdString(m_Folders->GetDiagnosticLogPath("*.txt"))).path() : QString();
     request.filter = QStringLiteral("Text Files (*.TXT)");
     request.defaultSuffix = QStringLiteral("txt");
     const QStringList chosen = plat::ui::fileDialog(request, this);

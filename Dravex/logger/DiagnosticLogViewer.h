@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class CFolderSettings;
 class QKeyEvent;
 class QProgressBar;
 class QPushButton;
@@ -39,7 +40,8 @@ public:
     static constexpr int kHelpTopic = 2121;
     static constexpr int kPieceIntervalMs = 10;
 
-    explicit CDiagnosticLogViewer(QWidget* parent = nullptr);
+    // folders: where the save dialog starts (none: the current folder).
+    explicit CDiagnosticLogViewer(QWidget* parent = nullptr, CFolderSettings* folders = nullptr);
     ~CDiagnosticLogViewer() override;
 
     void SetFilePath(const QString& path) { m_FilePath = path; }
@@ -73,4 +75,5 @@ private:
     QPushButton* m_Copy;
     QPushButton* m_Save;
     plat::ui::ClockTimer* m_Timer;
+    CFolderSettings* m_Folders;
 };

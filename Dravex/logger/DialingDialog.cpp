@@ -1,6 +1,6 @@
 #include "DialingDialog.h"
 
-#include "DravexApp.h"
+#include "AppSettings.h"
 #include "StatusBar.h"
 
 #include "Comweave.h"
@@ -162,7 +162,7 @@ void CDialingDialog::ShowModemResponse(const std::string& text)
 void CDialingDialog::ShowFailure(const std::string& text, FailureBox box)
 {
     if (box == FailureBox::Application)
-        plat::ui::messageBox(toQString(text), QString::fromLatin1(CDravexApp::kAppTitle), plat::ui::Buttons::Ok,
+        plat::ui::messageBox(toQString(text), QString::fromLatin1(kDravexAppTitle), plat::ui::Buttons::Ok,
                              plat::ui::Icon::None, this);
     else
         plat::ui::messageBox(toQString(text), QString::fromLatin1(kModemErrorTitle), plat::ui::Buttons::Ok,

@@ -2,25 +2,22 @@
 
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
-#include "DataListingTransfer.h"
 #include "DataListingDialog.h"
-#include "DravexApp.h"
 #include "KeychainSecretStore.h"
 #include "LoggerConfigDialog.h"
 #include "LaunchDoc.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
-#include "MainFrame.h"
 #include "NetDownloadDialog.h"
 #include "NetUploadDialog.h"
 #include "PictureTool.h"
-#include "ProbeDataStore.h"
 #include "SetLoggerTimeDialog.h"
 #include "UsersDialog.h"
 
 #include "AppFolders.h"
 #include "AppSettings.h"
 #include "BalloonTip.h"
+#include "CommandTable.h"
 #include "DialogHelpers.h"
 #include "LoggerClock.h"
 #include "MainWindowHandle.h"
@@ -35,12 +32,9 @@
 #include "plat/PrivateProfile.h"
 #include "plat/Window.h"
 #include "plat/ui/ClockTimer.h"
-#include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QDesktopServices>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -88,10 +82,10 @@ const ViewCommand* FindViewCommand(int id)
 
 }  // namespace
 
-CLaunchView::CLaunchView(QWidget* parent)
-    : CDravexView(parent), m_BalloonTip(new CBalloonTip), m_ModuleSlots(ModuleSlotLayouts()),
-      m_TeardownTimer(new plat::ui::ClockTimer(this)), m_TipTimer(new plat::ui::ClockTimer(this)),
-      m_RunRepeatTimer(new plat::ui::ClockTimer(this))
+CLaunchView::CLaunchView(CommsWindowServices services, QWidget* parent)
+    : CDravexView(parent), m_Services(std::move(services)), m_BalloonTip(new CBalloonTip),
+      m_ModuleSlots(ModuleSlotLayouts()), m_TeardownTimer(new plat::ui::ClockTimer(this)),
+      m_TipTimer(new plat::ui::ClockTimer(this)), m_RunRepeatTimer(new plat::ui::ClockTimer(this))
 {
     const int type = static_cast<int>(plat::GetPrivateProfileInt("Dravex2", "LastCommType", 0, kDravexSettingsFile));
     m_CommType = type >= 0 && type <= 3 ? type : 0;
@@ -123,12 +117,6 @@ CLaunchDoc* CLaunchView::GetDocument() const
     return dynamic_cast<CLaunchDoc*>(document());
 }
 
-CLoggerSession* CLaunchView::Session() const
-{
-    CDravexApp* app = GetDravexApp();
-    return app ? &app->GetSession() : nullptr;
-}
-
 void CLaunchView::onInitialUpdate()
 {
     CDravexView::onInitialUpdate();
@@ -144,34 +132,19 @@ void CLaunchView::onInitialUpdate()
 void CLaunchView::OnActivateView()
 {
     UsePictureTool();
-    if (CDravexApp* app = GetDravexApp())
-        app->ShowRecentFiles(app->GetRecentData());
+    if (m_Services.recentFiles)
+        m_Services.recentFiles->ShowRecentFileList(IRecentFiles::List::Data);
 }
 
 void CLaunchView::AddMenuItems()
 {
     m_MenusAdded = true;
-    CDravexApp* app = GetDravexApp();
-    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    if (!frame)
+    if (!m_Services.mainMenu)
         return;
-    const QList<QAction*> menus = frame->menuBar()->actions();
-    QMenu* logger = menus.size() > 1 ? menus[1]->menu() : nullptr;
-    if (!logger)
-        return;
-    const auto has = [logger](int id) {
-        const QList<QAction*> actions = logger->actions();
-        return std::any_of(actions.begin(), actions.end(),
-                           [id](QAction* a) { return !a->isSeparator() && plat::ui::controlId(a) == id; });
-    };
-    if (!has(ID_PASSWORD_MANAGEMENT)) {
-        logger->addSeparator();
-        logger->addAction(frame->commandAction(ID_PASSWORD_MANAGEMENT, QStringLiteral("&Password Management")));
-    }
-    if (!has(ID_PRODUCTION_UTILITIES)) {
-        logger->addSeparator();
-        logger->addAction(frame->commandAction(ID_PRODUCTION_UTILITIES, QStringLiteral("&Production Utilities")));
-    }
+    m_Services.mainMenu->AppendCommand(QStringLiteral("&Logger"), ID_PASSWORD_MANAGEMENT,
+                                       QStringLiteral("&Password Management"));
+    m_Services.mainMenu->AppendCommand(QStringLiteral("&Logger"), ID_PRODUCTION_UTILITIES,
+                                       QStringLiteral("&Production Utilities"));
 }
 
 void CLaunchView::SetRunState(bool enabled)
@@ -190,11 +163,10 @@ void CLaunchView::SetConnectionType(int type)
 
 void CLaunchView::ShowConnectionDialog()
 {
-    CDravexApp* app = GetDravexApp();
-    if (!app || !app->GetMainFrame() || m_pConnectionDialog)
+    if (!Session() || !m_Services.usbPorts || m_pConnectionDialog)
         return;
     m_RunState = kRunStateUnknown;
-    ConnectionContext context{app->GetSession(), app->GetMainFrame()->GetUsbPortFinder(), this,
+    ConnectionContext context{*Session(), *m_Services.usbPorts, this,
                               GetStartFolder() + "/" + kLoggerDirectoryFileName};
     m_pConnectionDialog = new CConnectionDialog(m_Connected, std::move(context));
     m_pConnectionDialog->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -246,11 +218,11 @@ void CLaunchView::OnLoggerDisconnected()
 {
     m_Connected = false;
     BuildLoggerPicture();
-    if (CDravexApp* app = GetDravexApp()) {
-        if (CProbeDataStore* store = app->GetProbeDataStore())
-            store->Reset();
-        app->GetSession().SetLoggedIn(false);
-        app->GetSession().SetLoggerName({});
+    if (m_Services.dropProbeValues)
+        m_Services.dropProbeValues();
+    if (CLoggerSession* session = Session()) {
+        session->SetLoggedIn(false);
+        session->SetLoggerName({});
     }
     CxDisco(handle());
     // The link is set up anew a moment later, once the request is on its way.
@@ -426,10 +398,8 @@ void CLaunchView::OnDownloadData()
     DataListingHost host;
     host.requester = handle();
     host.interfaceVersion = static_cast<std::uint8_t>(Session()->GetInterfaceVersion() >> 16);
-    host.requestLoggerFile = [this](bool listing, const char* session, const char* file) {
-        return RequestLoggerFile(listing, session, file);
-    };
-    host.endTransfer = [this](bool completed) { EndTransfer(completed); };
+    host.folders = m_Services.folders;
+    host.recentFiles = m_Services.recentFiles;
     auto* dialog = new CDataListingDialog(std::move(host), this);
     AttachDataListing(dialog);
     if (m_pDataListingDialog != dialog) {
@@ -441,7 +411,7 @@ void CLaunchView::OnDownloadData()
     dialog->open();
 }
 
-void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
+void CLaunchView::AttachDataListing(CDataListingDialog* dialog)
 {
     if (m_RetryTime == 2000)
         m_RetryTime = static_cast<int>(Session()->GetRetryTime());
@@ -453,7 +423,6 @@ void CLaunchView::AttachDataListing(IDataListingTransfer* dialog)
         return;
     }
     m_pDataListingDialog = dialog;
-    m_DataDialogMode = kDataSessionList;
 }
 
 void CLaunchView::DetachDataListing()
@@ -468,8 +437,7 @@ void CLaunchView::OnDownloadNet()
 {
     if (!CheckRight(Session()->IsOperationAllowed(TSM_NETGET), "Download Net"))
         return;
-    CDravexApp* app = GetDravexApp();
-    CNetDownloadDialog dialog(app ? app->GetNetDoc() : nullptr, this);
+    CNetDownloadDialog dialog(m_Services.programNet ? m_Services.programNet() : nullptr, this);
     dialog.exec();
 }
 
@@ -482,8 +450,7 @@ void CLaunchView::OnUploadNet()
     }
     if (!CheckRight(Session()->IsOperationAllowed(TSM_NETSET), "Upload Net"))
         return;
-    CDravexApp* app = GetDravexApp();
-    CNetUploadDialog dialog(app ? app->GetNetDoc() : nullptr, *Session(), this);
+    CNetUploadDialog dialog(m_Services.programNet ? m_Services.programNet() : nullptr, *Session(), this);
     dialog.exec();
 }
 
@@ -537,7 +504,7 @@ void CLaunchView::OnLoggerConfiguration()
         CxSetRetryTime(static_cast<std::uint16_t>(std::min<std::uint32_t>(session->GetRetryTime() * factor, 0xFFFF)));
     };
     setRetryTime(3);
-    auto* dialog = new CLoggerConfigDialog(*session, GetSecretStore(), kDravexSettingsFile, this);
+    auto* dialog = new CLoggerConfigDialog(*session, GetSecretStore(), kDravexSettingsFile, this, m_Services.folders);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [setRetryTime] { setRetryTime(1); });
     dialog->open();

@@ -3,8 +3,10 @@
 // (or last connected) logger and the PC, the commands of the Logger, Data
 // Processing and Compact Flash Card menus with their rights checks, the
 // connection and run-state display, and the window to which the replies of
-// its own requests and of the data-listing transfer are addressed.
+// its own requests and of the data-listing transfer are addressed; the open
+// data listing dialog gets each reply once.
 
+#include "CommsWindowServices.h"
 #include "ConnectionView.h"
 #include "DravexView.h"
 #include "LoggerPictureLayout.h"
@@ -18,11 +20,12 @@
 
 class CBalloonTip;
 class CConnectionDialog;
+class CDataListingDialog;
 class CDravexCtrl;
 class CLaunchDoc;
 class CLoggerSession;
 class CReplyMessage;
-class IDataListingTransfer;
+struct ReplyError;
 
 namespace plat::ui {
 class ClockTimer;
@@ -64,12 +67,6 @@ public:
     static constexpr int kEnableRun = 2;
     static constexpr int kEnableDone = 3;
     static constexpr int kEnableFailed = 4;
-    // Data-listing transfer modes.
-    static constexpr int kDataIdle = 0;
-    static constexpr int kDataSessionList = 1;
-    static constexpr int kDataFileLists = 2;
-    static constexpr int kDataFilteredFile = 3;
-    static constexpr int kDataSelectedFile = 4;
     // Commands appended to the Logger menu at run time.
     static constexpr int ID_PASSWORD_MANAGEMENT = 32893;
     static constexpr int ID_PRODUCTION_UTILITIES = 40007;
@@ -87,7 +84,7 @@ public:
     // Added to the retry time while the data-listing dialog runs.
     static constexpr int kDataListingRetryExtraMs = 50000;
 
-    explicit CLaunchView(QWidget* parent = nullptr);
+    explicit CLaunchView(CommsWindowServices services, QWidget* parent = nullptr);
     ~CLaunchView() override;
 
     CLaunchDoc* GetDocument() const;
@@ -147,19 +144,6 @@ public:
     // The enable-logger sequence: performs the current step.
     void RunEnableSequence();
 
-    // The data-listing transfer. Attach makes dialog the receiver of the
-    // transfer's replies for as long as it runs (mode: session list).
-    void AttachDataListing(IDataListingTransfer* dialog);
-    void DetachDataListing();
-    int GetDataDialogMode() const { return m_DataDialogMode; }
-    // Asks the logger for a file of session into the dialog's output file
-    // in the temporary folder; false when the request did not go out.
-    bool RequestLoggerFile(bool singleFile, const char* session, const char* fileName);
-    // Ends the current step; completed false for a file that did not come
-    // whole, which is then not reported as downloaded.
-    void EndTransfer(bool completed = true);
-    // Ends a current-data step of the data listing that has failed.
-    void EndCurrentDataStep();
     void SetWebTransferBusy(bool busy) { m_WebTransferBusy = busy ? 1 : 0; }
     bool IsWebTransferBusy() const { return m_WebTransferBusy != 0; }
 
@@ -187,28 +171,31 @@ private:
     void OnLoggerTimeout(std::uint16_t code);
     void OnStateReply(const CReplyMessage& reply);
     void OnRunReply(const CReplyMessage& reply);
-    void OnSessionListReply(const CReplyMessage& reply);
-    void EndFileListing();
-    void OnFileReply(const CReplyMessage& reply);
-    void OnFileErrorReply(std::uint16_t code, const QString& text);
+    // A reply of the data-listing transfer after its dialog has closed.
+    void OnClosedTransferReply(const CReplyMessage& reply, const ReplyError& failure);
     void SendRunRequest();
+
+    // The data-listing dialog is the receiver of the transfer's replies for
+    // as long as it runs; the retry time is raised meanwhile.
+    void AttachDataListing(CDataListingDialog* dialog);
+    void DetachDataListing();
 
     // The picture's pieces.
     void AddElement(const PictureElement& element);
     void AddModuleNodes(std::uint16_t mask);
 
-    CLoggerSession* Session() const;
+    CLoggerSession* Session() const { return m_Services.session; }
 
+    CommsWindowServices m_Services;
     int m_WebTransferBusy = 0;
     int m_EnableStep = kEnableDone;
     int m_RunState = kRunStateUnknown;
     int m_RunRequest = 0;
-    IDataListingTransfer* m_pDataListingDialog = nullptr;
+    CDataListingDialog* m_pDataListingDialog = nullptr;
     bool m_PasswordEnablePending = false;
     QPoint m_LastCursorPos;
     CBalloonTip* m_BalloonTip;
     std::uint8_t m_LoggerType = 0;
-    int m_DataDialogMode = kDataIdle;
     bool m_MenusAdded = false;
     std::array<ModuleSlotLayout, kModuleSlotLayoutCount> m_ModuleSlots;
     bool m_Connected = false;

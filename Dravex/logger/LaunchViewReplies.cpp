@@ -1,18 +1,17 @@
 // The communications view's replies and time-outs: its own requests (state,
 // run and stop, erase, clock, switching passwords on) and those of the
-// data-listing transfer, which the view hands on to the open dialog.
+// data-listing transfer, each of which the view hands on once to the open
+// dialog: a reply after the view's own part, a time-out before it.
 
 #include "LaunchView.h"
 
-#include "DataListingTransfer.h"
+#include "DataListingDialog.h"
 #include "LoggerSession.h"
+#include "LoggerReply.h"
 #include "LoggerState.h"
 #include "ReplyErrors.h"
-#include "SessionList.h"
+#include "RunReply.h"
 
-#include "AppFolders.h"
-#include "ByteOrder.h"
-#include "FileFunctions.h"
 #include "StatusBar.h"
 
 #include "Comweave.h"
@@ -20,22 +19,12 @@
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/MessageBox.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <strings.h>
-
 using plat::ui::Buttons;
 using plat::ui::Icon;
 
 namespace {
 
 constexpr std::uint16_t kErrorClockWhileRunning = 0x020A;
-constexpr std::size_t kLoggerFileNameLength = 12;
-
-// Answer word of a run reply.
-constexpr std::uint16_t kRunAskAgain = 1;
-constexpr std::uint16_t kRunDone = 2;
 
 void Warn(QWidget* view, const QString& text, const QString& title, Icon icon = Icon::Warning)
 {
@@ -50,16 +39,13 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
         return;
     const bool error = reply.IsErrorReply();
     const ReplyError failure = error ? ReadReplyError(reply, true) : ReplyError{};
-    IDataListingTransfer* dialog = m_pDataListingDialog;
 
     switch (reply.m_MessageCode & 0x0FFF) {
     case TSM_STATEGET:
-        if (error) {
+        if (error)
             ShowRequestError(this, failure.code, failure.text);
-            EndCurrentDataStep();
-        } else {
+        else
             OnStateReply(reply);
-        }
         break;
     case TSM_TIMESET:
         if (!error)
@@ -100,52 +86,11 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
         }
         break;
     case TSM_LISTSESSIONS:
-        if (error) {
-            ShowRequestError(this, failure.code, failure.text);
-            EndTransfer();
-        } else {
-            OnSessionListReply(reply);
-        }
-        break;
     case TSM_LISTSEQUENTIAL:
-        if (error) {
-            ShowRequestError(this, failure.code, failure.text);
-            // The rows listed so far stay, and the dialog gets its controls back.
-            if (dialog && dialog->IsCurrentDataDownload())
-                EndCurrentDataStep();
-            else if (dialog)
-                EndFileListing();
-        } else if (dialog) {
-            if (dialog->IsCurrentDataDownload()) {
-                if (dialog->OnCurrentFilesReply(reply) == 0) {
-                    EndTransfer();
-                    dialog->SetCurrentDataDownload(false);
-                }
-            } else if (dialog->OnListFilesReply(reply, false) == 0) {
-                EndFileListing();
-            }
-        }
-        break;
     case TSM_LISTSPECIALICON:
-        if (error) {
-            ShowRequestError(this, failure.code, failure.text);
-            if (dialog)
-                EndFileListing();
-        } else if (dialog && dialog->OnListFilesReply(reply, true) == 0) {
-            EndFileListing();
-        }
-        break;
-    case TSM_LOGCURRENTDATA:
-        if (dialog && dialog->IsCurrentDataDownload() && dialog->OnLogCurrentDataReply(reply) == 0) {
-            dialog->SetCurrentDataDownload(false);
-            EndTransfer();
-        }
-        break;
     case TSM_FILEGET:
-        if (error)
-            OnFileErrorReply(failure.code, failure.text);
-        else
-            OnFileReply(reply);
+        if (!m_pDataListingDialog)
+            OnClosedTransferReply(reply, failure);
         break;
     case TSM_ERASEALL:
     case TSM_ERASESESSION:
@@ -153,27 +98,34 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
         if (error)
             Warn(this, QStringLiteral("Error while attempting to clear memory."),
                  QStringLiteral("Unable to clear memory"));
-        if (dialog) {
-            dialog->SetErasePending(false);
-            if (error)
-                dialog->EndDownload(true);
-        }
         break;
     default: break;
     }
+    if (CDataListingDialog* dialog = m_pDataListingDialog)
+        dialog->OnTransferReply(reply);
+}
+
+void CLaunchView::OnClosedTransferReply(const CReplyMessage& reply, const ReplyError& failure)
+{
+    // The error is still shown; the end of the session list or of a file
+    // clears the status.
+    const std::uint16_t code = reply.m_MessageCode & 0x0FFF;
+    if (reply.IsErrorReply() && code == TSM_FILEGET)
+        Warn(this, QString::asprintf("Error (%04X) while getting file.\n\n", unsigned{failure.code}) + failure.text,
+             QStringLiteral("Error transferring file"));
+    else if (reply.IsErrorReply())
+        ShowRequestError(this, failure.code, failure.text);
+    if (code == TSM_LISTSESSIONS || code == TSM_FILEGET)
+        SetStatus(QString(), 0);
 }
 
 void CLaunchView::OnStateReply(const CReplyMessage& reply)
 {
-    const std::optional<LoggerState> record =
-        LoggerState::FromPayload(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
-    if (!record) {
-        EndCurrentDataStep();
+    const std::optional<LoggerState> state = LoggerState::FromPayload(ReplyPayload(reply));
+    if (!state)
         return;
-    }
-    const LoggerState& state = *record;
     CLoggerSession* session = Session();
-    const bool enabled = state.IsEnabled();
+    const bool enabled = state->IsEnabled();
     m_RunState = enabled ? kRunStateEnabled : kRunStateStopped;
     session->SetLoggerEnabled(enabled);
     UpdateRunButtons();
@@ -189,50 +141,19 @@ void CLaunchView::OnStateReply(const CReplyMessage& reply)
             RunEnableSequence();
         }
     }
-
-    IDataListingTransfer* dialog = m_pDataListingDialog;
-    if (dialog && dialog->GetLoggerTime() == -1 && dialog->IsCurrentDataDownload()) {
-        // The logger closes the file it is writing, so that all of it can be read.
-        if (CxLogCurrentData(handle()) != TS_COMM_OK) {
-            Warn(this, QStringLiteral("Unable to flush buffer"), QStringLiteral("Data Download"));
-            EndCurrentDataStep();
-        } else {
-            dialog->SetLoggerTime(state.Clock() & 0x7FFFFFFFu);
-        }
-    }
-}
-
-void CLaunchView::EndCurrentDataStep()
-{
-    // A failed step of the current-data download ends its wait at once, as
-    // the end of its file list does; the dialog sees that the list never came.
-    IDataListingTransfer* dialog = m_pDataListingDialog;
-    if (!dialog || !dialog->IsCurrentDataDownload())
-        return;
-    EndTransfer();
-    if (m_pDataListingDialog == dialog)
-        dialog->SetCurrentDataDownload(false);
 }
 
 void CLaunchView::OnRunReply(const CReplyMessage& reply)
 {
-    bool done = reply.m_DataSize == 0;
-    if (reply.m_DataSize == 2) {
-        // Comweave leaves this word in the link's byte order.
-        int bigEndian = 0;
-        CxGetEndian(&bigEndian);
-        std::uint16_t answer = 0;
-        std::memcpy(&answer, reply.m_pData, sizeof answer);
-        if (bigEndian == 1)
-            answer = LoadBigEndian16(reply.m_pData);
-        if (answer == kRunAskAgain) {
-            // The logger wants the same request again: a stop stays a stop.
-            m_RunRepeatTimer->start(kRunRepeatMs);
-            return;
-        }
-        done = answer == kRunDone;
+    int bigEndian = 0;
+    CxGetEndian(&bigEndian);
+    const RunAnswer answer = ReadRunReply(ReplyPayload(reply), bigEndian == 1);
+    if (answer == RunAnswer::AskAgain) {
+        // The logger wants the same request again: a stop stays a stop.
+        m_RunRepeatTimer->start(kRunRepeatMs);
+        return;
     }
-    if (!done)
+    if (answer != RunAnswer::Done)
         return;
     if (m_EnableStep == kEnableRun) {
         m_RunState = kRunStateEnabled;
@@ -307,191 +228,41 @@ void CLaunchView::RunEnableSequence()
          QStringLiteral("Problem Enabling Logger"));
 }
 
-void CLaunchView::OnSessionListReply(const CReplyMessage& reply)
-{
-    IDataListingTransfer* dialog = m_pDataListingDialog;
-    if (!dialog) {
-        EndTransfer();
-        return;
-    }
-    int more = dialog->OnListSessionsReply(reply);
-    if (more != 0)
-        return;
-    // No session listed: the dialog has said so, and the listing ends here.
-    const bool listed = dialog->GetNextSessionIndex() >= 0;
-    if (listed && m_DataDialogMode == kDataSessionList) {
-        m_DataDialogMode = kDataFileLists;
-        dialog->SetNextSessionIndex(0);
-        more = dialog->RequestSessionFiles(0);
-    }
-    if (more != 0)
-        return;
-    if (listed)
-        EndFileListing();
-    else
-        EndTransfer();
-}
-
-void CLaunchView::OnFileReply(const CReplyMessage& reply)
-{
-    IDataListingTransfer* dialog = m_pDataListingDialog;
-    if (reply.m_DataSize < 4 || !dialog) {
-        EndTransfer(false);
-        return;
-    }
-    switch (m_DataDialogMode) {
-    case kDataFilteredFile:
-        if (IFilteredDownload* filtered = dialog->GetFilteredDownload())
-            filtered->OnFileGetReply(reply);
-        break;
-    case kDataSelectedFile:
-        if (dialog->OnFileGetReply(reply) == 0) {
-            if (IFilteredDownload* filtered = dialog->GetFilteredDownload())
-                filtered->EndWithOk();
-            EndTransfer();
-        }
-        break;
-    default: EndTransfer(); break;
-    }
-}
-
-void CLaunchView::OnFileErrorReply(std::uint16_t code, const QString& text)
-{
-    IDataListingTransfer* dialog = m_pDataListingDialog;
-    if (dialog && dialog->IsRotarySession()) {
-        // The logger refuses to read past the end of a rotary session: what
-        // came is the whole session.
-        dialog->DiscardPartialFile();
-        dialog->TranslateSession();
-        if (IFilteredDownload* filtered = dialog->GetFilteredDownload())
-            filtered->EndWithOk();
-        EndTransfer();
-        return;
-    }
-    Warn(this, QString::asprintf("Error (%04X) while getting file.\n\n", unsigned{code}) + text,
-         QStringLiteral("Error transferring file"));
-    EndTransfer(false);
-}
-
 void CLaunchView::OnLoggerTimeout(std::uint16_t code)
 {
-    IDataListingTransfer* dialog = m_pDataListingDialog;
-    if (dialog)
-        dialog->SetStatus(0, "Data DL Timeout");
-    switch (code) {
-    case TSM_RUN: SetStatus(QStringLiteral("Timeout: Logger not enabled"), 0); break;
-    case TSM_CFSET:
-        m_PasswordEnablePending = false;
-        Warn(this, QStringLiteral("A timeout was encountered while enabling passwords"),
-             QStringLiteral("Enable Passwords"));
-        break;
-    case TSM_DISCO: break;
-    case TSM_LISTSESSIONS:
-    case TSM_LISTFILES:
-    case TSM_LISTSEQUENTIAL:
-    case TSM_LISTSPECIALICON:
-    case TSM_FILEGET:
-        Warn(this, QStringLiteral("Unable to complete data download"), QStringLiteral("Communication error"),
-             Icon::Error);
-        if (dialog)
-            dialog->EndDownload(true);
-        break;
-    case TSM_ERASEALL:
-    case TSM_ERASESESSION:
-    case TSM_ERASEFILE:
-        Warn(this, QStringLiteral("Unable to complete requested command"), QStringLiteral("Communication error"),
-             Icon::Error);
-        if (dialog) {
-            dialog->SetErasePending(false);
-            dialog->EndDownload(true);
+    // The open data listing dialog says that the transfer timed out, and
+    // takes the time-outs of its own requests.
+    if (!m_pDataListingDialog || !m_pDataListingDialog->OnTransferTimeout(code)) {
+        switch (code) {
+        case TSM_RUN: SetStatus(QStringLiteral("Timeout: Logger not enabled"), 0); break;
+        case TSM_CFSET:
+            m_PasswordEnablePending = false;
+            Warn(this, QStringLiteral("A timeout was encountered while enabling passwords"),
+                 QStringLiteral("Enable Passwords"));
+            break;
+        case TSM_DISCO: break;
+        case TSM_LISTSESSIONS:
+        case TSM_LISTFILES:
+        case TSM_LISTSEQUENTIAL:
+        case TSM_LISTSPECIALICON:
+        case TSM_FILEGET:
+            Warn(this, QStringLiteral("Unable to complete data download"), QStringLiteral("Communication error"),
+                 Icon::Error);
+            break;
+        case TSM_ERASEALL:
+        case TSM_ERASESESSION:
+        case TSM_ERASEFILE:
+            Warn(this, QStringLiteral("Unable to complete requested command"), QStringLiteral("Communication error"),
+                 Icon::Error);
+            break;
+        default:
+            SetStatus(QStringLiteral("Timeout"), 0);
+            Warn(this, QStringLiteral("*** Timeout ***\n\nMessageType : %1").arg(code),
+                 QStringLiteral("Communication Timeout"), Icon::Error);
+            break;
         }
-        break;
-    default:
-        SetStatus(QStringLiteral("Timeout"), 0);
-        Warn(this, QStringLiteral("*** Timeout ***\n\nMessageType : %1").arg(code), QStringLiteral("Communication Timeout"),
-             Icon::Error);
-        break;
     }
     m_WebTransferBusy = 0;
     ShowStatusProgress(0);
     m_RunState = kRunStateUnknown;
-}
-
-bool CLaunchView::RequestLoggerFile(bool singleFile, const char* session, const char* fileName)
-{
-    IDataListingTransfer* dialog = m_pDataListingDialog;
-    if (!dialog)
-        return false;
-    m_DataDialogMode = singleFile ? kDataSelectedFile : kDataFilteredFile;
-
-    // Names from the logger become local names only when they keep the
-    // logger's own rule (session codes of [0-9A-Za-z], 8.3 file names,
-    // "HEADER", "ENDTIME..."), as everywhere else in the download; others
-    // are refused. The request carries the logger's own names.
-    std::string loggerName = std::string(fileName).substr(0, kLoggerFileNameLength);
-    const std::string sessionName = SafeSessionFolderName(std::string(session).substr(0, 8));
-    std::string name = SafeSessionFileName(loggerName);
-    std::string temp;
-    if (sessionName.empty() || name.empty() || !GetTempFolder(temp)) {
-        dialog->CloseOutputFile({}, true);
-        return false;
-    }
-    const std::string folder = temp + "BKW/" + sessionName;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::string path = folder + "/" + name;
-    int failure = dialog->OpenOutputFile(path);
-    if (failure != 0 && strncasecmp(name.c_str(), "HEADER", 6) == 0 &&
-        (failure == EBUSY || failure == ETXTBSY || failure == EEXIST || failure == EACCES)) {
-        // The HEADER is held by another program: move on to the session's next file.
-        dialog->CloseOutputFile(path, false);
-        dialog->StepRotaryFile();
-        loggerName = dialog->GetCurrentSessionFileName(1).substr(0, kLoggerFileNameLength);
-        name = SafeSessionFileName(loggerName);
-        path = folder + "/" + name;
-        failure = name.empty() ? EINVAL : dialog->OpenOutputFile(path);
-    }
-    if (failure != 0) {
-        dialog->CloseOutputFile(path, true);
-        return false;
-    }
-    dialog->SetFileRequested(true);
-    char wireSession[9] = {};
-    char wireName[kLoggerFileNameLength + 1] = {};
-    std::strncpy(wireSession, session, 8);
-    std::strncpy(wireName, loggerName.c_str(), kLoggerFileNameLength);
-    const bool sent = CxFileGet(handle(), 0, wireSession, wireName) == TS_COMM_OK;
-    dialog->SetDownloadActive(sent);
-    return sent;
-}
-
-// Sessions were listed but none kept a row (a session of only its HEADER
-// has nothing to download): the user is told rather than left with an empty
-// list.
-void CLaunchView::EndFileListing()
-{
-    if (IDataListingTransfer* dialog = m_pDataListingDialog; dialog && dialog->GetSessionListCount() == 0)
-        Warn(this, QStringLiteral("There is no data to download"), QStringLiteral("Data Download"),
-             Icon::Information);
-    EndTransfer();
-}
-
-void CLaunchView::EndTransfer(bool completed)
-{
-    if (IDataListingTransfer* dialog = m_pDataListingDialog) {
-        if (m_DataDialogMode == kDataSelectedFile && !completed) {
-            dialog->SetDownloadActive(false);
-            dialog->SetStatus(0, "Download Failed");
-        } else if (m_DataDialogMode == kDataSelectedFile) {
-            dialog->SetStatus(0, "Download Complete");
-            plat::ui::messageBox(QStringLiteral("Selected data file download completed successfully"),
-                                 QStringLiteral("Data Download"), Buttons::Ok, Icon::None, this);
-        } else {
-            dialog->SetDownloadActive(false);
-            dialog->SetStatus(0, "Session List Retrieved");
-        }
-    } else {
-        SetStatus(QString(), 0);
-    }
-    m_DataDialogMode = kDataIdle;
 }

@@ -1,7 +1,9 @@
 #include "LoggerConfigDialog.h"
 
+#include "ConfigReplies.h"
 #include "ConfigSheet.h"
 #include "DialogHelpers.h"
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "StatusBar.h"
 
@@ -18,8 +20,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-#include <cstring>
 
 using plat::ui::Buttons;
 using plat::ui::Icon;
@@ -41,8 +41,8 @@ bool IsSkippedItem(int item)
 }  // namespace
 
 CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* secrets, std::string settingsFile,
-                                         QWidget* parent)
-    : CCommsDialog(parent), m_Session(session)
+                                         QWidget* parent, CFolderSettings* folders)
+    : CCommsDialog(parent), m_Session(session), m_Folders(folders)
 {
     setWindowTitle(QStringLiteral("Logger Configuration"));
 
@@ -399,17 +399,10 @@ void CLoggerConfigDialog::OnCommsReply(const CReplyMessage& reply)
 
 void CLoggerConfigDialog::OnEnumReply(const CReplyMessage& reply)
 {
-    m_Present.fill(0);
-    int first = -1;
-    for (std::uint32_t i = 0; i < reply.m_DataSize; ++i) {
-        const std::uint8_t item = reply.m_pData[i];
-        if (item >= kItemNone)
-            continue;
-        m_Present[item] = 1;
-        if (first < 0)
-            first = item;
-    }
+    const ConfigItemList list = ReadConfigEnumReply(ReplyPayload(reply));
+    m_Present = list.present;
     m_Sheet->SetSystemItemsPresent(m_Present[0] | m_Present[1] << 1 | m_Present[2] << 2);
+    const int first = list.first;
     if (first < 0) {
         m_Mode = kModeIdle;
         EnableControls(true);
@@ -424,11 +417,14 @@ void CLoggerConfigDialog::OnEnumReply(const CReplyMessage& reply)
 
 void CLoggerConfigDialog::OnGetReply(const CReplyMessage& reply)
 {
-    const int size = static_cast<int>(reply.m_DataSize);
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
+    const std::optional<ConfigItemReply> item = ReadConfigItemReply(payload);
+    const std::span<const std::uint8_t> value = item ? item->value : std::span<const std::uint8_t>{};
+    const int size = static_cast<int>(payload.size());
     const int itemBytes = size - 2;
     if (m_BitFieldReread) {
-        if (itemBytes >= 2)
-            std::memcpy(&m_Sheet->Image().bitField, reply.m_pData + 2, 2);
+        if (const std::optional<std::uint16_t> word = item ? item->Word() : std::nullopt)
+            m_Sheet->Image().bitField = *word;
         m_BitFieldReread = 0;
         EnableControls(true);
         m_Continue = 0;
@@ -448,7 +444,7 @@ void CLoggerConfigDialog::OnGetReply(const CReplyMessage& reply)
         return;
     }
     SetProgress(m_CurrentItem + 1);
-    TransferNextItem(0, reply.m_pData + 2, std::max(itemBytes, 0));
+    TransferNextItem(0, value.data(), static_cast<int>(value.size()));
 }
 
 void CLoggerConfigDialog::OnSetReply()

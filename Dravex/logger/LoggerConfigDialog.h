@@ -15,6 +15,7 @@
 #include <string>
 
 class CConfigSheet;
+class CFolderSettings;
 class CLoggerSession;
 class ISecretStore;
 namespace plat::ui {
@@ -45,12 +46,14 @@ public:
     static constexpr int IDD = 355;
 
     // secrets: the store for the configuration's passwords (null: the
-    // settings file keeps them).
+    // settings file keeps them); folders: those the diagnostic log's files
+    // dialog uses (null: the current folder).
     CLoggerConfigDialog(CLoggerSession& session, ISecretStore* secrets = nullptr, std::string settingsFile = "BKW.ini",
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, CFolderSettings* folders = nullptr);
     ~CLoggerConfigDialog() override;
 
     CConfigSheet& Sheet() { return *m_Sheet; }
+    CFolderSettings* GetFolderSettings() const { return m_Folders; }
     int Mode() const { return m_Mode; }
     int CurrentItem() const { return m_CurrentItem; }
     bool IsLoaded() const { return m_Loaded != 0; }
@@ -92,6 +95,7 @@ private:
     void ShowNote(bool show);
 
     CLoggerSession& m_Session;
+    CFolderSettings* m_Folders;
     CConfigSheet* m_Sheet;
 
     int m_CurrentItem = 63;

@@ -5,7 +5,6 @@
 
 #include "LaunchView.h"
 
-#include "DravexApp.h"
 #include "DravexCtrl.h"
 #include "LaunchDoc.h"
 #include "LoggerSession.h"
@@ -100,8 +99,8 @@ void CLaunchView::BuildLoggerPicture()
         AddElement(CardDataElement());
     if (m_MenusAdded && session->IsConnected() && session->HasPasswordCapability())
         AddElement(PasswordElement(m_LoggerType));
-    CDravexApp* app = GetDravexApp();
-    if (app && app->GetNetDoc() && app->GetNetDoc()->GetObjectCount() > 0)
+    const CNetDoc* net = m_Services.programNet ? m_Services.programNet() : nullptr;
+    if (net && net->GetObjectCount() > 0)
         AddElement(PcNetElement());
 
     doc->setModified(false);

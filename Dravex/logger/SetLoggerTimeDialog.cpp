@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "LoggerClock.h"
+#include "LoggerReply.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
 #include "LoggerState.h"
@@ -206,7 +207,7 @@ void CSetLoggerTimeDialog::OnStateReply(const CReplyMessage& reply)
         return;
     }
     const std::optional<LoggerState> state =
-        LoggerState::FromPayload(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
+        LoggerState::FromPayload(ReplyPayload(reply));
     if (!state) {
         plat::ui::messageBox(QStringLiteral("Reply with insufficient data received"),
                              QStringLiteral("Bad Reply From Logger"), plat::ui::Buttons::Ok, plat::ui::Icon::Error,

@@ -245,7 +245,7 @@ void CSystemConfigPage::OnDiagnosticLog()
     for (QWidget* w = parentWidget(); w && !dialog; w = w->parentWidget())
         dialog = dynamic_cast<CLoggerConfigDialog*>(w);
     const QPointer<QWidget> alive(dialog);
-    RunDiagnosticLogSettings(this, [alive, dialog] {
+    RunDiagnosticLogSettings(this, dialog ? dialog->GetFolderSettings() : nullptr, [alive, dialog] {
         if (alive)
             plat::postMessage(dialog->GetCommsWindow(), WM_CONFIG_REREAD_BITFIELD, 0, 0);
     });

@@ -1,11 +1,13 @@
 #include "UserLoginDialog.h"
 
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "LoginDialogSupport.h"
 #include "ReplyErrors.h"
 #include "MainWindowHandle.h"
 #include "StatusBar.h"
 #include "UserRecordField.h"
+#include "UserReplies.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -14,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <cstring>
 
 namespace {
 
@@ -141,21 +141,18 @@ void CUserLoginDialog::OnLoginReply(const CReplyMessage& reply)
         m_PasswordBox->setFocus();
         return;
     }
-    if (reply.m_DataSize < 8) {
+    const std::optional<LoginRights> rights = ReadLoginReply(ReplyPayload(reply));
+    if (!rights) {
         SetLoginSent(false);
         ForgetPassword();
         return;
     }
 
-    std::uint32_t maskA = 0;
-    std::uint32_t maskB = 0;
-    std::memcpy(&maskA, reply.m_pData, sizeof maskA);
-    std::memcpy(&maskB, reply.m_pData + 4, sizeof maskB);
     m_Session.SetUserName(m_UserName);
     m_Session.SetPassword(m_Password);
     m_Session.SetLoggedIn(true);
-    m_Session.SetPermissionMaskA(maskA);
-    m_Session.SetPermissionMaskB(maskB);
+    m_Session.SetPermissionMaskA(rights->maskA);
+    m_Session.SetPermissionMaskB(rights->maskB);
     ForgetPassword();
     SetLoginSent(false);
 

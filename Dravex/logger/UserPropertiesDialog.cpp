@@ -1,12 +1,14 @@
 #include "UserPropertiesDialog.h"
 
 #include "DialogHelpers.h"
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "LoginDialogSupport.h"
 #include "MainWindowHandle.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"
 #include "UserRecordField.h"
+#include "UserReplies.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -25,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -57,13 +58,6 @@ QPixmap StatePicture(RightState state)
         p.drawPolyline(tick, 3);
     }
     return picture;
-}
-
-std::uint32_t HostU32(const CReplyMessage& reply, std::size_t offset)
-{
-    std::uint32_t value;
-    std::memcpy(&value, reply.m_pData + offset, sizeof value);
-    return value;
 }
 
 }  // namespace
@@ -309,10 +303,10 @@ void CUserPropertiesDialog::OnUserReply(const CReplyMessage& reply)
         }
         return;
     }
-    if (reply.m_DataSize < 4)
+    const std::optional<UserReply> answer = ReadUserReply(ReplyPayload(reply));
+    if (!answer)
         return;
-    const std::uint8_t function = reply.m_pData[2];
-    if (function == kUserAdd) {
+    if (answer->function == kUserAdd) {
         SetRequest(kRequestNone);
         if (m_UserIndex != 0) {
             accept();
@@ -321,7 +315,7 @@ void CUserPropertiesDialog::OnUserReply(const CReplyMessage& reply)
         // The logger had no users: passwords are on now, and the new user
         // is logged in at once so that this program keeps its access.
         SendLogin();
-    } else if (function == kUserEdit) {
+    } else if (answer->function == kUserEdit) {
         SetRequest(kRequestNone);
         // The logger now knows one's own account by the new password only: a
         // later login from the session (after a reconnection) must use it.
@@ -358,7 +352,8 @@ void CUserPropertiesDialog::OnLoginReply(const CReplyMessage& reply)
                 QStringLiteral("User Login"));
         return;
     }
-    if (reply.m_DataSize < 8) {
+    const std::optional<LoginRights> rights = ReadLoginReply(ReplyPayload(reply));
+    if (!rights) {
         m_LoginSent = 0;
         SetRequest(kRequestNone);
         return;
@@ -367,8 +362,8 @@ void CUserPropertiesDialog::OnLoginReply(const CReplyMessage& reply)
     m_Session.SetUserName(m_UserName);
     m_Session.SetPassword(m_Password);
     m_Session.SetLoggedIn(true);
-    m_Session.SetPermissionMaskA(HostU32(reply, 0));
-    m_Session.SetPermissionMaskB(HostU32(reply, 4));
+    m_Session.SetPermissionMaskA(rights->maskA);
+    m_Session.SetPermissionMaskB(rights->maskB);
     m_Session.SetPasswordsEnabled(true);
     Box(this, QStringLiteral("User addition successful.\n\nYou are now logged in as this user"),
         QStringLiteral("User Login"), Icon::Information);

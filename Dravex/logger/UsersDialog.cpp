@@ -1,6 +1,7 @@
 #include "UsersDialog.h"
 
 #include "DialogHelpers.h"
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "LoginDialogSupport.h"
 #include "MainWindowHandle.h"
@@ -8,6 +9,7 @@
 #include "StatusBar.h"
 #include "UserPropertiesDialog.h"
 #include "UserRecordField.h"
+#include "UserReplies.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -173,25 +175,23 @@ void CUsersDialog::OnUserReply(const CReplyMessage& reply)
         }
         return;
     }
-    if (reply.m_DataSize == kUserRecordSize && reply.m_pData[2] == kUserRead) {
-        OnUserRecord(reply);
+    const std::optional<UserReply> answer = ReadUserReply(ReplyPayload(reply));
+    if (!answer)
+        return;
+    if (answer->user) {
+        OnUserRecord(*answer->user);
         return;
     }
-    if (reply.m_DataSize >= 4 && m_State == kStateDeleting &&
-        (reply.m_pData[2] == kUserDelete || reply.m_pData[2] == kUserDeleteLast))
+    if (m_State == kStateDeleting && (answer->function == kUserDelete || answer->function == kUserDeleteLast))
         OnDeleted();
 }
 
-void CUsersDialog::OnUserRecord(const CReplyMessage& reply)
+void CUsersDialog::OnUserRecord(const ReadUserRecord& record)
 {
     // A record that comes after the listing has ended (a late answer) adds nothing.
     if (m_State != kStateReading)
         return;
-    std::optional<ReadUserRecord> record =
-        ReadUserRecordBytes(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
-    if (!record)
-        return;
-    AppendEntry(record->entry, m_NextIndex);
+    AppendEntry(record.entry, m_NextIndex);
     if (m_NextIndex >= kLastIndex) {
         EndListing();
         return;

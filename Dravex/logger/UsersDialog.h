@@ -64,7 +64,7 @@ protected:
 private:
     void OnInitDialog();
     void RequestUser(int index);
-    void OnUserRecord(const CReplyMessage& reply);
+    void OnUserRecord(const ReadUserRecord& record);
     void EndListing();
     void OnUserReply(const CReplyMessage& reply);
     void OnDeleted();

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-CNetDoc* CDravexIcon::s_pCurrentNet = nullptr;
-
 CDravexIcon::CDravexIcon()
 {
     m_Shape = kShapeRectangle;

@@ -3,7 +3,7 @@
 // record (the kind's storage), up to 25 data inputs and 24 outputs plus the
 // enable and trigger inputs on the top edge, their layout and hit tests,
 // the record exchange with its stored big-endian form, the execution-order
-// walk, the wiring over the current net, names and units passed along
+// walk, the wiring over the net it is placed in, names and units passed along
 // wires, and the message-template helpers. An icon kind supplies its
 // record storage, connectors, header fields and tail by overriding the
 // virtual operations below; see README.md in this folder.
@@ -55,9 +55,9 @@ public:
     explicit CDravexIcon(const CRect& rect);
     ~CDravexIcon() override;
 
-    // The one program net the wiring walks (null: none, and every walk finds nothing).
-    static void SetCurrentNet(CNetDoc* net) { s_pCurrentNet = net; }
-    static CNetDoc* GetCurrentNet() { return s_pCurrentNet; }
+    // The net the icon is placed in, which its wiring walks; null outside
+    // a net, where every walk finds nothing.
+    CNetDoc* GetNet() const;
 
     // --- operations an icon kind overrides
     virtual int HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
@@ -132,15 +132,15 @@ public:
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void ClearVisitMark() { m_VisitMark = 0; }
 
-    // --- wiring over the current net
+    // --- wiring over the icon's net
     void ClearLink(int index);
     void LinkFrom(CDravexIcon* source);
     void RelinkOutput(int outputIndex);
     // The last input of the next consumer icon that names this icon and
     // output; position counts the consumers looked at (start it at 0).
     CConnector* FindNextConsumer(const COutput* output, std::size_t& position, int* inputIndex = nullptr);
-    // mode 0: by id; mode 1: by palette type id.
-    static CDravexIcon* FindIcon(int mode, int key);
+    // An icon of this icon's net; mode 0: by id; mode 1: by palette type id.
+    CDravexIcon* FindIcon(int mode, int key) const;
     void RefreshWireEnds();
     // The adaptive inputs take their types again from the outputs they are
     // wired to (after a net is read).
@@ -214,9 +214,6 @@ protected:
     std::array<COutput, IconRecord::kMaxOutputs> m_Outputs;
     int m_ExecutionOrder = -1;
     int m_VisitMark = 0;
-
-private:
-    static CNetDoc* s_pCurrentNet;
 };
 
 template <typename F>

@@ -168,7 +168,7 @@ CRect CDravexView::DrawnExtent(const CDravexObj& object)
     for (int i = 0; i < icon->GetOutputCount(); ++i)
         withLinkPoint(icon->GetOutput(i));
     ForEachLinkedInput(*icon, [&](CInput& input, const InputEntry& entry) {
-        CDravexIcon* source = CDravexIcon::FindIcon(0, entry.sourceId);
+        CDravexIcon* source = icon->FindIcon(0, entry.sourceId);
         if (source && entry.sourceOutput < source->GetOutputCount())
             extent = United(extent,
                             WireBox(AnchorNow(*icon, input), AnchorNow(*source, source->GetOutput(entry.sourceOutput))));
@@ -492,7 +492,8 @@ bool CDravexView::HasIcons() const
 
 QString CDravexView::GetToolTipText(int toolId) const
 {
-    if (const CDravexIcon* icon = CDravexIcon::FindIcon(0, toolId))
+    auto* net = dynamic_cast<CNetDoc*>(GetDocument());
+    if (const CDravexIcon* icon = net ? net->FindIconById(static_cast<std::uint16_t>(toolId)) : nullptr)
         return QString::fromStdString(icon->GetName());
     // The workspace buttons' own texts.
     switch (toolId) {

@@ -284,7 +284,7 @@ void CIconDialog::FillSourceField(int input)
     if (m_pRecord && m_pRecord->inputs && m_pIcon) {
         const InputEntry& entry = m_pRecord->inputs[m_pIcon->GetSelectInputCount() + input - 1];
         if (entry.sourceId != 0)
-            if (CDravexIcon* source = CDravexIcon::FindIcon(0, entry.sourceId)) {
+            if (CDravexIcon* source = m_pIcon->FindIcon(0, entry.sourceId)) {
                 const auto& name = source->GetRecord().name;
                 text = QString::fromLatin1(name.data(), static_cast<int>(strnlen(name.data(), name.size())));
             }
@@ -396,7 +396,7 @@ void CIconDialog::StoreNameAndUnits()
 
     if (m_ShowFirstSource && m_pRecord && m_pRecord->inputs) {
         const InputEntry& entry = m_pRecord->inputs[m_pIcon->GetSelectInputCount()];
-        if (CDravexIcon* source = entry.sourceId != 0 ? CDravexIcon::FindIcon(0, entry.sourceId) : nullptr) {
+        if (CDravexIcon* source = entry.sourceId != 0 ? m_pIcon->FindIcon(0, entry.sourceId) : nullptr) {
             const QByteArray text = m_Source[0].toLatin1().left(kMaxNameChars);
             auto& name = source->GetRecord().name;
             name.fill(0);

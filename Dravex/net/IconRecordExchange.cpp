@@ -139,14 +139,14 @@ int CDravexIcon::ExchangeRecord(bool reading, std::span<std::uint8_t> buffer, bo
     }
     m_Record.length = static_cast<std::uint16_t>(length);
     if (reading)
-        if (auto* net = dynamic_cast<CNetDoc*>(GetDocument()))
+        if (CNetDoc* net = GetNet())
             net->LinksChanged();
     return static_cast<int>(length);
 }
 
 void CDravexIcon::AssignExecutionOrder()
 {
-    CNetDoc* net = GetCurrentNet();
+    CNetDoc* net = GetNet();
     if (!net || m_ExecutionOrder != -1)
         return;
     // A marked icon is on the current path: a circle. A sample-rate clock
@@ -157,7 +157,7 @@ void CDravexIcon::AssignExecutionOrder()
         return;
     }
     ++m_VisitMark;
-    const auto visit = [](const InputEntry& entry) {
+    const auto visit = [this](const InputEntry& entry) {
         if (entry.sourceId != 0)
             if (CDravexIcon* source = FindIcon(0, entry.sourceId))
                 source->AssignExecutionOrder();

@@ -1,5 +1,5 @@
 // The wires of a program net: links kept in the consumer's input entries,
-// made, cleared and found over the current net; names and units passed
+// made, cleared and found over the icon's own net; names and units passed
 // from source to consumer; the missing-connection test; and the compaction
 // of variable input lists.
 
@@ -22,9 +22,14 @@ bool IsPlaceholderName(const std::string& name)
 
 }  // namespace
 
-CDravexIcon* CDravexIcon::FindIcon(int mode, int key)
+CNetDoc* CDravexIcon::GetNet() const
 {
-    CNetDoc* net = GetCurrentNet();
+    return dynamic_cast<CNetDoc*>(GetDocument());
+}
+
+CDravexIcon* CDravexIcon::FindIcon(int mode, int key) const
+{
+    CNetDoc* net = GetNet();
     if (!net || key == 0)
         return nullptr;
     if (mode == 0)
@@ -55,7 +60,7 @@ void CDravexIcon::RelinkOutput(int outputIndex)
         if (m_Record.outputs[outputIndex].kind != kDataLink)
             m_Record.outputs[outputIndex].kind = 0;
     }
-    CNetDoc* net = GetCurrentNet();
+    CNetDoc* net = GetNet();
     if (!net)
         return;
     for (CDravexIcon* icon : net->ConsumersOf(m_Record.id)) {
@@ -71,7 +76,7 @@ void CDravexIcon::RelinkOutput(int outputIndex)
 
 CConnector* CDravexIcon::FindNextConsumer(const COutput* output, std::size_t& position, int* inputIndex)
 {
-    CNetDoc* net = GetCurrentNet();
+    CNetDoc* net = GetNet();
     if (!net || m_Record.id == 0)
         return nullptr;
     int outputIndex = -1;
@@ -123,7 +128,7 @@ void CDravexIcon::LinkFrom(CDravexIcon* source)
     CInput& input = *InputAt(index);
     entry->sourceId = source->m_Record.id;
     entry->sourceOutput = static_cast<std::uint8_t>(outputIndex);
-    if (CNetDoc* net = GetCurrentNet())
+    if (CNetDoc* net = GetNet())
         net->NoteLink(this, entry->sourceId);
     if (!input.IsElbow())
         InheritSourceText(source, outputIndex);
@@ -249,7 +254,9 @@ int CDravexIcon::GetMissingConnections(bool& whollyUnconnected, bool triggerRequ
         whollyUnconnected = false;
     else if (outputsRequired)
         bits |= m_Outputs[0].IsElbow() ? kMissingBottomOutput : kMissingOutput;
-    const auto exists = [](const InputEntry& entry) { return entry.sourceId != 0 && FindIcon(0, entry.sourceId); };
+    const auto exists = [this](const InputEntry& entry) {
+        return entry.sourceId != 0 && FindIcon(0, entry.sourceId);
+    };
     if (exists(m_Record.trigger))
         whollyUnconnected = false;
     else if (triggerRequired)

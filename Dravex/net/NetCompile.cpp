@@ -13,7 +13,6 @@
 #include "ActiveView.h"
 #include "AppFolders.h"
 #include "ByteOrder.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
 #include "LoggerSession.h"
 #include "MainWindowHandle.h"
@@ -203,14 +202,6 @@ CGlobalIcon* CNetDoc::FindGlobalIcon() const
         if (auto* global = dynamic_cast<CGlobalIcon*>(object.get()))
             return global;
     return nullptr;
-}
-
-CLoggerSession* CNetDoc::GetLoggerSession() const
-{
-    if (m_pSession)
-        return m_pSession;
-    CDravexApp* app = GetDravexApp();
-    return app ? &app->GetSession() : nullptr;
 }
 
 bool CNetDoc::IsNetForConnectedLogger(std::uint8_t loggerType) const

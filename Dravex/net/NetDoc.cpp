@@ -1,6 +1,7 @@
 #include "NetDoc.h"
 
 #include "DravexIcon.h"
+#include "WebIcon.h"
 
 #include <algorithm>
 
@@ -64,6 +65,9 @@ void CNetDoc::ObjectAdded(CDravexObj* object)
 
 void CNetDoc::ObjectRemoved(CDravexObj* object)
 {
+    // A web icon cut or deleted from the net is no longer the one whose page is designed.
+    if (auto* web = dynamic_cast<CWebIcon*>(object))
+        web->LeaveEditing();
     auto* icon = dynamic_cast<CDravexIcon*>(object);
     if (!icon)
         return;

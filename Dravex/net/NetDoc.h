@@ -7,6 +7,7 @@
 // in NetDocFile.cpp.
 
 #include "DravexDoc.h"
+#include "NetServices.h"
 #include "ProbePointEntry.h"
 
 #include <cstdint>
@@ -24,7 +25,10 @@ class CWebUploader;
 class CNetDoc : public CDravexDoc {
 public:
     CNetDoc();
+    explicit CNetDoc(NetServices services);
     ~CNetDoc() override;
+
+    const NetServices& GetServices() const { return m_Services; }
 
     // --- the .nt2 file (NetDocFile.cpp)
     bool onNewDocument() override;
@@ -117,10 +121,10 @@ public:
     int AddWebImage(CWebUploader* uploader, const char* path, int flag);
     const std::vector<CDravexIcon*>& GetExecutionList() const { return m_ExecutionList; }
 
-    // The logger the net is checked against: the application's session
-    // unless one is set here.
-    void SetLoggerSession(CLoggerSession* session) { m_pSession = session; }
-    CLoggerSession* GetLoggerSession() const;
+    // The logger the net is checked against: the session of its services
+    // unless another is set here.
+    void SetLoggerSession(CLoggerSession* session) { m_Services.session = session; }
+    CLoggerSession* GetLoggerSession() const { return m_Services.session; }
     // Polls the connected logger's module bus with the document's own
     // enumerator and waits for the end (events processed meanwhile); then
     // the global icon takes what it found. False when the poll could not
@@ -177,7 +181,7 @@ private:
 
     std::vector<std::string> m_CheckErrors;
     std::vector<CDravexIcon*> m_ExecutionList;
-    CLoggerSession* m_pSession = nullptr;
+    NetServices m_Services;
     std::unique_ptr<CTbusEnumerator> m_pBusEnumerator;
     CGlobalIcon* FindGlobalIcon() const;
     int m_ExecutionCounter = 0;

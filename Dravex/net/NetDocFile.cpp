@@ -12,11 +12,12 @@
 #include "WebIcon.h"
 
 #include "AppFolders.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
+#include "FolderSettings.h"
 #include "IconNumberAllocator.h"
 #include "LoggerSession.h"
 #include "MainWindowHandle.h"
+#include "RecentFiles.h"
 
 #include "plat/AtomicFile.h"
 #include "plat/ui/FileDialog.h"
@@ -41,7 +42,9 @@ bool HasExtension(const std::string& path, const char* extension)
 
 }  // namespace
 
-CNetDoc::CNetDoc()
+CNetDoc::CNetDoc() : CNetDoc(NetServices{}) {}
+
+CNetDoc::CNetDoc(NetServices services) : m_Services(std::move(services))
 {
     setTitle(QStringLiteral("ProgramNet"));
 }
@@ -103,15 +106,15 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     if (CGlobalIcon* global = BringGlobalIconToHead())
         global->SetLoggerModelWord();
 
-    CDravexApp* app = GetDravexApp();
-    if (path.empty() && app) {
-        path = GetFolderOfPath(app->GetFolderSettings().GetNetPath("*.*")) + m_NetName + ".nt2";
+    CFolderSettings* folders = m_Services.folders;
+    if (path.empty() && folders) {
+        path = GetFolderOfPath(folders->GetNetPath("*.*")) + m_NetName + ".nt2";
         useGivenName = false;
     }
     if (path.empty() || path.find('*') != std::string::npos)
         useGivenName = false;
     if (!useGivenName) {
-        const QString start = QString::fromStdString(app ? app->GetFolderSettings().GetNetPath("*.nt2") : path);
+        const QString start = QString::fromStdString(folders ? folders->GetNetPath("*.nt2") : path);
         plat::ui::FileDialogRequest request;
         request.mode = plat::ui::FileDialogRequest::Mode::Save;
         request.title = QStringLiteral("Save As");
@@ -124,8 +127,8 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         if (chosen.isEmpty())
             return false;
         path = chosen.front().toStdString();
-        if (app)
-            app->GetFolderSettings().SetNetFolder(path);
+        if (folders)
+            folders->SetNetFolder(path);
     }
 
     CGlobalIcon* global = BringGlobalIconToHead();
@@ -157,8 +160,8 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         return false;
     }
     setPathName(QString::fromStdString(path));
-    if (app && HasExtension(path, ".nt2"))
-        app->AddRecentFile(app->GetRecentNets(), path);
+    if (m_Services.recentFiles && HasExtension(path, ".nt2"))
+        m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Nets, path);
     setModified(false);
     return true;
 }
@@ -167,11 +170,11 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
 {
     if (isModified() && !saveModified())
         return false;
-    CDravexApp* app = GetDravexApp();
+    CFolderSettings* folders = m_Services.folders;
     if (!pathGiven && downloaded) {
         path = GetStartFolder() + "/dlnet.bin";
     } else if (!pathGiven) {
-        const QString start = QString::fromStdString(app ? app->GetFolderSettings().GetNetPath("*.nt2") : path);
+        const QString start = QString::fromStdString(folders ? folders->GetNetPath("*.nt2") : path);
         plat::ui::FileDialogRequest request;
         request.title = QStringLiteral("Open");
         request.folder = QFileInfo(start).path();
@@ -180,8 +183,8 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         if (chosen.isEmpty())
             return false;
         path = chosen.front().toStdString();
-        if (app)
-            app->GetFolderSettings().SetNetFolder(path);
+        if (folders)
+            folders->SetNetFolder(path);
     }
     if (!HasExtension(path, ".nt2") && !HasExtension(path, ".bin")) {
         PostNotice("*" + std::filesystem::path(path).extension().string() + " file cannot be opened as Program Net",
@@ -201,13 +204,13 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         PostNotice(path + " File Could Not be Opened\n\n" + error, kNoticeOpenFile);
         return false;
     }
-    if (app && HasExtension(path, ".nt2"))
-        app->AddRecentFile(app->GetRecentNets(), path);
+    if (m_Services.recentFiles && HasExtension(path, ".nt2"))
+        m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Nets, path);
 
     DeleteObjects(true);
     ClearNetCache({});
-    if (app)
-        app->GetFolderSettings().ClearWebCache();
+    if (folders)
+        folders->ClearWebCache();
 
     std::map<int, int> skipped;
     const IconKindRegistry& kinds = IconKindRegistry::Instance();

@@ -1,13 +1,14 @@
 #include "NetDownloadDialog.h"
 
+#include "LoggerReply.h"
 #include "NetDoc.h"
 #include "NetDownloadData.h"
 #include "PageFileCopier.h"
 #include "WebIcon.h"
 
 #include "AppFolders.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
+#include "FolderSettings.h"
 
 #include "plat/Window.h"
 
@@ -40,11 +41,6 @@ constexpr const char* kRequestFileFailed = "Error While Requesting Download File
 constexpr const char* kWriteFileFailed = "Error While Writing Download File:\n%s\n\nUnable to continue.";
 constexpr const char* kNetNotSaved = "Problem saving downloaded Program Net\n\nUnable to continue";
 constexpr const char* kCopying = "Copying Program Net Files to Working Folder";
-
-std::span<const std::uint8_t> PayloadOf(const CReplyMessage& reply)
-{
-    return {reply.m_pData, reply.m_pData ? reply.m_DataSize : 0};
-}
 
 // The whole text of a fetched page; empty when it cannot be read.
 std::string ReadPage(const std::string& path)
@@ -208,7 +204,7 @@ void CNetDownloadDialog::OnNetParametersReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const std::optional<NetParameters> parameters = ReadNetParameters(PayloadOf(reply));
+    const std::optional<NetParameters> parameters = ReadNetParameters(ReplyPayload(reply));
     if (!parameters) {
         ShowStatus(QStringLiteral("Invalid response while processing status request\n\nUnable to continue."));
         EndWithError();
@@ -231,7 +227,7 @@ void CNetDownloadDialog::OnNetBlockReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const std::optional<TransferBlock> block = ReadTransferBlock(PayloadOf(reply));
+    const std::optional<TransferBlock> block = ReadTransferBlock(ReplyPayload(reply));
     const auto data = block ? JoinBlock(*block, m_received, m_netSize) : std::nullopt;
     // The image ends where the logger said it would, and nowhere else.
     if (!data || (block->nextOffset == 0 && m_received + data->size() != m_netSize)) {
@@ -359,7 +355,7 @@ void CNetDownloadDialog::OnFileBlockReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const std::optional<TransferBlock> block = ReadTransferBlock(PayloadOf(reply));
+    const std::optional<TransferBlock> block = ReadTransferBlock(ReplyPayload(reply));
     auto data = block ? JoinBlock(*block, m_fileReceived, kMaxWebFileBytes) : std::nullopt;
     if (!data) {
         ShowStatus(QString::fromLatin1(kInvalidFileBlock));
@@ -421,13 +417,13 @@ std::string CNetDownloadDialog::GetPageFolder() const
 void CNetDownloadDialog::Finish()
 {
     StopTimer();
-    if (CDravexApp* app = GetDravexApp())
-        app->GetFolderSettings().ClearWebCache();
     if (!m_pNet) {
         ShowStatus(QStringLiteral("Problem parsing Program Net\n\nUnable to continue"));
         EndWithError();
         return;
     }
+    if (CFolderSettings* folders = m_pNet->GetServices().folders)
+        folders->ClearWebCache();
     // The pages stay beside the net, where the icons read them and the next
     // upload finds them; the net cache is emptied whenever a net opens.
     const std::string folder = GetPageFolder();

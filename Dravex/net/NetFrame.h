@@ -1,17 +1,15 @@
 #pragma once
 // The program-net window's frame: it owns the icon palette, which floats
 // beside the main window while the net window is the active one and is
-// hidden while another workspace is shown, and the net window's menus,
-// which the main window's menu bar shows only while the net is.
+// hidden while another workspace is shown. The net window's menus are in
+// the main menu (NetEditorMenus.h).
 
 #include "ChildFrame.h"
 #include "IconPaletteBar.h"
 
 #include <QPointer>
 
-#include <vector>
-
-class QMenu;
+#include <cstdint>
 
 class CNetFrm : public CChildFrame {
 public:
@@ -27,12 +25,10 @@ private:
     // window it floats beside is known.
     void OnChildActivated(QMdiSubWindow* active);
 
-    // The Edit, Net and Modbus menus, put in the main window's menu bar
-    // before its Window menu.
-    void AddMenus();
+    // The connected logger's type byte; 0 without a connection.
+    std::uint8_t ConnectedLoggerType() const;
 
     // A window of the main window, which deletes it with itself.
     QPointer<CIconPaletteBar> m_Palette;
-    std::vector<QPointer<QMenu>> m_Menus;
     bool m_Watching = false;
 };

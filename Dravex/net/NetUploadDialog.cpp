@@ -1,15 +1,17 @@
 #include "NetUploadDialog.h"
 
 #include "NetDoc.h"
-#include "NetReplies.h"
 #include "WebUploader.h"
 
 #include "AppFolders.h"
 #include "CallerHooks.h"
 #include "DialogHelpers.h"
+#include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "ReplyErrors.h"
+#include "RunReply.h"
 #include "StatusBar.h"
+#include "TransferBlock.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -37,12 +39,13 @@ constexpr std::uint16_t kVfsOpenReply = 4075;
 constexpr std::uint16_t kVfsBlockReply = 4076;
 constexpr std::uint16_t kVfsVerifyReply = 4077;
 
-// The answers of the net initialise reply's status word.
-constexpr std::uint16_t kNetInitialising = 1;
-constexpr std::uint16_t kNetInitialised = 2;
-// The answer of the run reply when the logger was running and must be told again.
-constexpr std::uint16_t kRunAgain = 1;
-constexpr std::uint16_t kRunStopped = 2;
+// The run and net-initialise replies' answer, in the link's byte order.
+RunAnswer ReadAnswer(const CReplyMessage& reply)
+{
+    int bigEndian = 0;
+    CxGetEndian(&bigEndian);
+    return ReadRunReply(ReplyPayload(reply), bigEndian == 1);
+}
 
 }  // namespace
 
@@ -313,7 +316,6 @@ void CNetUploadDialog::OnRunReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const NetReply payload(reply);
     const auto stopped = [this] {
         update();
         After(kOneSecond, [this] {
@@ -321,18 +323,20 @@ void CNetUploadDialog::OnRunReply(const CReplyMessage& reply)
             SetProgress(30);
         });
     };
-    if (payload.Size() == 0) {
-        stopped();
-    } else if (payload.Size() == 2 && payload.LinkU16(0) == kRunAgain) {
+    switch (ReadAnswer(reply)) {
+    case RunAnswer::Done: stopped(); break;
+    case RunAnswer::AskAgain:
+        // The logger was running and must be told again.
         if (CxRun(GetCommsWindow(), 1) != TS_COMM_OK) {
             ShowStatus(QStringLiteral("Problem sending request to stop logger\n\nUnable to continue"));
             EndWithError();
         }
-    } else if (payload.Size() == 2 && payload.LinkU16(0) == kRunStopped) {
-        stopped();
-    } else if (payload.Size() != 2) {
+        break;
+    case RunAnswer::Other: break;
+    case RunAnswer::Malformed:
         ShowStatus(QStringLiteral("Invalid response while stopping logger\n\nUnable to continue."));
         EndWithError();
+        break;
     }
 }
 
@@ -358,12 +362,13 @@ void CNetUploadDialog::OnNetBlockReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const NetReply payload(reply);
-    if (payload.Size() != 4) {
-        CheckReplySize(kNetBlockReply, 4, static_cast<int>(payload.Size()));
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
+    const std::optional<std::uint32_t> next = ReadBlockSentReply(payload);
+    if (!next) {
+        CheckReplySize(kNetBlockReply, 4, static_cast<int>(payload.size()));
         return;
     }
-    m_nextOffset = payload.U32(0);
+    m_nextOffset = *next;
     m_progress += m_lastBlockLength;
     SetProgress(static_cast<int>(m_progress));
     if (m_lastBlockLength == kNetBlockLength) {
@@ -393,25 +398,24 @@ void CNetUploadDialog::OnNetInitReply(const CReplyMessage& reply)
         EndWithError();
         return;
     }
-    const NetReply payload(reply);
-    if (payload.Size() == 0) {
-        Succeeded();
-    } else if (payload.Size() == 2) {
-        if (payload.LinkU16(0) == kNetInitialising) {
-            ShowStatus(QStringLiteral("Initializing Program Net"));
-            After(kOneSecond, [this] {
-                if (CxNetInit(GetCommsWindow()) != TS_COMM_OK) {
-                    ShowStatus(QStringLiteral("Communication Error while Initializing Net\n\nUnable to continue"));
-                    EndWithError();
-                }
-            });
-        } else if (payload.LinkU16(0) == kNetInitialised) {
-            Succeeded();
-        }
-    } else {
+    switch (ReadAnswer(reply)) {
+    case RunAnswer::Done: Succeeded(); break;
+    case RunAnswer::AskAgain:
+        // Still initialising: asked again a second later.
+        ShowStatus(QStringLiteral("Initializing Program Net"));
+        After(kOneSecond, [this] {
+            if (CxNetInit(GetCommsWindow()) != TS_COMM_OK) {
+                ShowStatus(QStringLiteral("Communication Error while Initializing Net\n\nUnable to continue"));
+                EndWithError();
+            }
+        });
+        break;
+    case RunAnswer::Other: break;
+    case RunAnswer::Malformed:
         ShowStatus(QStringLiteral("Unexpected reply size While Initializing Net\n\nUnable to continue"));
         EndWithError();
-        CheckReplySize(kNetInitReply, 0, static_cast<int>(payload.Size()));
+        CheckReplySize(kNetInitReply, 0, static_cast<int>(ReplyPayload(reply).size()));
+        break;
     }
 }
 

@@ -5,8 +5,8 @@
 #include "NetDoc.h"
 #include "PaletteFactory.h"
 
-#include "DravexApp.h"
 #include "LoggerSession.h"
+#include "RecentFiles.h"
 
 #include <QCursor>
 #include <QDropEvent>
@@ -22,6 +22,12 @@ CNetView::CNetView(QWidget* parent) : CDravexView(parent)
 CNetDoc* CNetView::GetDocument() const
 {
     return dynamic_cast<CNetDoc*>(document());
+}
+
+const NetServices* CNetView::Services() const
+{
+    const CNetDoc* doc = GetDocument();
+    return doc ? &doc->GetServices() : nullptr;
 }
 
 void CNetView::onInitialUpdate()
@@ -41,8 +47,8 @@ void CNetView::onInitialUpdate()
 void CNetView::OnActivateView()
 {
     CEditTool::SetCurrent(CEditTool::kSelectionTool);
-    if (CDravexApp* app = GetDravexApp())
-        app->ShowRecentFiles(app->GetRecentNets());
+    if (const NetServices* services = Services(); services && services->recentFiles)
+        services->recentFiles->ShowRecentFileList(IRecentFiles::List::Nets);
     update();
 }
 
@@ -131,9 +137,8 @@ void CNetView::CreateIconOfType(int paletteTypeId, CPoint point)
         return;
     if (doc->GetObjectCount() == 0)
         WarnHardwarePollRequired(this);
-    CDravexApp* app = GetDravexApp();
-    const std::uint8_t loggerType =
-        app && app->GetSession().IsConnected() ? app->GetSession().GetLoggerType() : std::uint8_t{0};
+    const CLoggerSession* session = doc->GetLoggerSession();
+    const std::uint8_t loggerType = session && session->IsConnected() ? session->GetLoggerType() : std::uint8_t{0};
     std::unique_ptr<CDravexIcon> icon = ::CreateIconOfType(paletteTypeId, point, loggerType, this);
     if (!icon)
         return;
@@ -145,8 +150,8 @@ void CNetView::CreateIconOfType(int paletteTypeId, CPoint point)
 void CNetView::focusOutEvent(QFocusEvent* event)
 {
     CDravexView::focusOutEvent(event);
-    if (CDravexApp* app = GetDravexApp())
-        app->SaveRecentFiles();
+    if (const NetServices* services = Services(); services && services->recentFiles)
+        services->recentFiles->SaveRecentFiles();
 }
 
 void CNetView::dragEnterEvent(QDragEnterEvent* event)

@@ -16,6 +16,7 @@
 
 class CDravexIcon;
 class CNetDoc;
+struct NetServices;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -149,6 +150,8 @@ private:
     void EndHardwareBuild();
     // The page the net is drawn on again after a preview changed it.
     void RestoreCanvas();
+    // What the program gave the net; null without a document.
+    const NetServices* Services() const;
 
     CTbusEnumerator* m_pBus = nullptr;
     int m_CurrentChannel = 0;

@@ -9,10 +9,10 @@
 #include "NetDoc.h"
 #include "PaletteFactory.h"
 
-#include "DravexApp.h"
 #include "FileFunctions.h"
+#include "FolderSettings.h"
 #include "IconNumberAllocator.h"
-#include "MainFrame.h"
+#include "ShellMessages.h"
 
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
@@ -30,7 +30,7 @@ void CNetView::OnSaveNet(bool saveAs)
     CNetDoc* doc = GetDocument();
     if (!doc)
         return;
-    CDravexApp* app = GetDravexApp();
+    CFolderSettings* folders = doc->GetServices().folders;
     const std::string title = doc->title().toStdString();
     const std::string path = doc->pathName().toStdString();
     bool ask = saveAs;
@@ -39,7 +39,7 @@ void CNetView::OnSaveNet(bool saveAs)
         // A net read from a file goes back to that file.
         name = path;
     } else {
-        const std::string folder = app ? GetFolderOfPath(app->GetFolderSettings().GetNetPath("*.*")) : std::string();
+        const std::string folder = folders ? GetFolderOfPath(folders->GetNetPath("*.*")) : std::string();
         if (!title.empty() && title != "ProgramNet") {
             name = folder + title;
         } else {
@@ -66,13 +66,13 @@ void CNetView::OnOpenNet()
 void CNetView::OnAddSavedModbusIcons()
 {
     CNetDoc* doc = GetDocument();
-    CDravexApp* app = GetDravexApp();
     if (!doc)
         return;
+    CFolderSettings* folders = doc->GetServices().folders;
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::OpenMany;
     request.title = QStringLiteral("Open");
-    const QString start = app ? QString::fromStdString(app->GetFolderSettings().GetModbusPath("*.mbi")) : QString();
+    const QString start = folders ? QString::fromStdString(folders->GetModbusPath("*.mbi")) : QString();
     request.folder = QFileInfo(start).path();
     request.filter = QStringLiteral("Modbus Icon Files (*.mbi)");
     const QStringList chosen = plat::ui::fileDialog(request, this);
@@ -101,8 +101,8 @@ void CNetView::OnAddSavedModbusIcons()
         icon->LayoutConnectors();
         doc->AddObject(std::move(icon));
         doc->setModified(true);
-        if (app)
-            app->GetFolderSettings().SetModbusFolder(path);
+        if (folders)
+            folders->SetModbusFolder(path);
     }
     update();
 }
@@ -142,14 +142,14 @@ void CNetView::OnFilePrint()
     // Without a printer the dialog offers a PDF file: named after the net,
     // beside its file or in the net folder.
     if (QPrinterInfo::availablePrinters().isEmpty() && doc) {
-        CDravexApp* app = GetDravexApp();
+        CFolderSettings* folders = doc->GetServices().folders;
         const QFileInfo net(doc->pathName());
         QString base = net.completeBaseName();
         if (base.isEmpty())
             base = QStringLiteral("ProgramNet");
         QString folder = net.isAbsolute() ? net.path() + QLatin1Char('/') : QString();
-        if (folder.isEmpty() && app)
-            folder = QString::fromStdString(GetFolderOfPath(app->GetFolderSettings().GetNetPath("*.*")));
+        if (folder.isEmpty() && folders)
+            folder = QString::fromStdString(GetFolderOfPath(folders->GetNetPath("*.*")));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(folder + base + QStringLiteral(".pdf"));
     }
@@ -165,8 +165,8 @@ void CNetView::OnFilePrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     plat::ui::printPreview(printer, [this](QPrinter* p) { PrintNet(*p); }, this);
     // Back to the net workspace, on the net's own canvas.
-    if (CDravexApp* app = GetDravexApp(); app && app->GetMainFrame())
-        app->GetMainFrame()->ShowWorkspace(1);
+    if (const NetServices* services = Services(); services && services->showWorkspace)
+        services->showWorkspace(static_cast<int>(kWorkspaceNet));
     RestoreCanvas();
 }
 

@@ -1,6 +1,10 @@
 #include "PageFileCopier.h"
 
+#include "FileFunctions.h"
+
 #include "plat/AtomicFile.h"
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,31 @@ bool ReadWhole(const fs::path& path, std::vector<char>& bytes)
 }
 
 }  // namespace
+
+int CPageFileCopier::CopyFileIntoFolder(std::string& path, const std::string& folder)
+{
+    m_targetFolder = folder;
+    if (folder.empty())
+        return kNoFolder;
+    if (path.empty())
+        return kNoPath;
+    std::string target = folder;
+    if (target.back() != '/' && target.back() != '\\')
+        target += '/';
+    // Folders differing in letter case are different folders here.
+    if (GetFolderOfPath(path) == target)
+        return kAlreadyInFolder;
+    const std::size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    if (name.empty())
+        return kNoFileName;
+    std::vector<char> bytes;
+    if (!ReadWhole(path, bytes) || !plat::writeFileAtomically(target + name, bytes.data(), bytes.size()))
+        return kCopyFailed;
+    path = target + name;
+    return kCopied;
+}
 
 int CPageFileCopier::CopyFolder(const std::string& source, const std::string& target)
 {

@@ -9,6 +9,21 @@ public:
     CPageFileCopier() = default;
     virtual ~CPageFileCopier() = default;
 
+    // Answers of CopyFileIntoFolder.
+    static constexpr int kCopied = 0;
+    static constexpr int kNoFolder = 1;
+    static constexpr int kNoPath = 2;
+    static constexpr int kAlreadyInFolder = 3;
+    static constexpr int kNoFileName = 4;
+    static constexpr int kCopyFailed = 5;
+
+    // Copies the file at path into folder (given with its trailing
+    // separator) under its file name with every blank made "_", replacing a
+    // file of that name; path then names the copy. Nothing is copied for no
+    // folder, no path, a file already in folder or no
+    // file name; a copy that fails keeps path as it was.
+    int CopyFileIntoFolder(std::string& path, const std::string& folder);
+
     // Creates target (and the folders above it) and copies every file
     // directly in source into it under the same name, replacing a file of
     // that name; sub-folders are left out. A file that cannot be copied is

@@ -1,6 +1,18 @@
 #pragma once
-// The web page design document (workspace 4). The page model is not built yet.
+// The web page design document (workspace 4). A page file keeps its
+// pictures beside it; a net's page keeps them in the folder named after the
+// net; a new page in the web cache. The page being designed is the web icon
+// under edit's: every regenerated page text is handed to it.
 
-#include "plat/ui/Document.h"
+#include "ControlHandlingDoc.h"
 
-class CWebDoc : public plat::ui::Document {};
+class CWebDoc : public CControlHandlingDoc {
+public:
+    explicit CWebDoc(PageServices services = {}) : CControlHandlingDoc(std::move(services)) {}
+
+    int SetPageFolder(const std::string* path) override;
+
+protected:
+    // Every regenerated page goes to the web icon under edit.
+    void OnPageTextRegenerated(const std::string& text) override;
+};

@@ -66,6 +66,30 @@ CWebIcon::CWebIcon(int x, int y) : CWebIcon()
     SetName("Web" + std::to_string(GetId()));
 }
 
+CWebIcon::~CWebIcon()
+{
+    LeaveEditing();
+}
+
+void CWebIcon::LeaveEditing()
+{
+    if (m_pUnderEdit)
+        m_pUnderEdit->m_pIcon = nullptr;
+    m_pUnderEdit = nullptr;
+}
+
+void CWebIconUnderEdit::Set(CWebIcon* icon)
+{
+    if (m_pIcon)
+        m_pIcon->m_pUnderEdit = nullptr;
+    m_pIcon = nullptr;
+    if (!icon)
+        return;
+    icon->LeaveEditing();  // of another holder
+    icon->m_pUnderEdit = this;
+    m_pIcon = icon;
+}
+
 void CWebIcon::InitRecord()
 {
     m_Record.length = kHeaderLength;

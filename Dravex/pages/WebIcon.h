@@ -12,6 +12,7 @@
 #include <string>
 
 class IconKindRegistry;
+class CWebIconUnderEdit;
 
 class CWebIcon : public CDravexIcon {
 public:
@@ -37,6 +38,9 @@ public:
     CWebIcon();
     // A new icon at (x, y), named "Web<id>".
     CWebIcon(int x, int y);
+    ~CWebIcon() override;
+    // The icon is no longer the one under edit (it left its net).
+    void LeaveEditing();
 
     InputEntry* GetInputEntries() override { return nullptr; }
     OutputEntry* GetOutputEntries() override { return nullptr; }
@@ -108,6 +112,27 @@ private:
     std::array<WebImage, kMaxImages> m_Images{};
     std::string m_PageFileName;
     std::string m_BackgroundPath;
+    CWebIconUnderEdit* m_pUnderEdit = nullptr;  // while this is the icon under edit
+
+    friend class CWebIconUnderEdit;
+};
+
+// The web icon whose page the web page design shows. The link is broken
+// from either side: when the icon goes or leaves its net, and when this
+// goes, so it never names a deleted icon.
+class CWebIconUnderEdit {
+public:
+    CWebIconUnderEdit() = default;
+    ~CWebIconUnderEdit() { Set(nullptr); }
+    CWebIconUnderEdit(const CWebIconUnderEdit&) = delete;
+    CWebIconUnderEdit& operator=(const CWebIconUnderEdit&) = delete;
+
+    CWebIcon* Get() const { return m_pIcon; }
+    void Set(CWebIcon* icon);
+
+private:
+    friend class CWebIcon;
+    CWebIcon* m_pIcon = nullptr;
 };
 
 void RegisterWebIcon(IconKindRegistry& registry);

@@ -38,5 +38,22 @@ private:
     std::array<std::string, kEntries> m_Entries;
 };
 
+// The program's recent-file lists as its windows use them.
+class IRecentFiles {
+public:
+    enum class List { Nets, Webs, Data };
+
+    // Puts path first in list; a path new to the list is shown in the
+    // recent-file menu at once.
+    virtual void AddToRecentFiles(List list, const std::string& path) = 0;
+    // The recent-file menu shows list.
+    virtual void ShowRecentFileList(List list) = 0;
+    // Writes the three lists to the framework profile.
+    virtual void SaveRecentFiles() = 0;
+
+protected:
+    ~IRecentFiles() = default;
+};
+
 // The framework profile's key for a section ("Software\BKW\Dravex  Application\<section>").
 std::string FrameworkProfileKey(const char* section);

@@ -35,7 +35,7 @@ CImageControl::CImageControl() : CInstrumentControl(SetupOfType(25))
 
 std::unique_ptr<CControlSurface> CImageControl::MakeSurface(const SurfaceRequest& request)
 {
-    return CreatePictureWindow(request);
+    return PictureWindows().Create(request);
 }
 
 CPictureWindow* CImageControl::Picture() const

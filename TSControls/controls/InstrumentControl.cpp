@@ -130,7 +130,7 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
 
 std::unique_ptr<CControlSurface> CInstrumentControl::MakeSurface(const SurfaceRequest& request)
 {
-    return CreateControlSurface(request);
+    return ControlSurfaces().Create(request);
 }
 
 int CInstrumentControl::SizeProperty(bool width) const
@@ -322,18 +322,23 @@ std::string CInstrumentControl::BuildValuesXml()
             text = *std::get<std::string*>(s.member);
         xml.AddChildElement(s.name, text.c_str());
     }
+    AddExtendedSettings(xml);
+    return xml.GetDocument();
+}
+
+void CInstrumentControl::AddExtendedSettings(CXmlParser& xml)
+{
     int size = 0;
     if (GetExtendedSettingsStringSize(&size) == 0 && size > 0) {
         std::string buffer(static_cast<std::size_t>(size), '\0');
         if (GetExtendedSettingsString(buffer.data(), size) == 0)
             xml.AddChildElement("ExtendedSettings", buffer.c_str());
     }
-    return xml.GetDocument();
 }
 
-int CInstrumentControl::LoadValuesXml(const std::string& text)
+bool CInstrumentControl::OpenValuesDocument(CXmlParser& xml, const std::string& text)
 {
-    CXmlParser xml(text);
+    xml.SetDocument(text);
     bool found = findTopElement(xml, "VALUES");
     if (!found) {
         // A document that arrives still escaped.
@@ -343,7 +348,29 @@ int CInstrumentControl::LoadValuesXml(const std::string& text)
         xml.SetDocument(unescaped);
         found = findTopElement(xml, "VALUES");
     }
-    if (found && xml.IntoElement()) {
+    return found && xml.IntoElement();
+}
+
+void CInstrumentControl::LoadExtendedSettings(const std::string& data)
+{
+    if (!m_pInstrument)
+        return;
+    try {
+        TemporaryFile file;
+        {
+            std::ofstream out(file.path(), std::ios::binary | std::ios::trunc);
+            out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        }
+        m_pInstrument->Invoke(m_pInstrument->Kind().loadMethod, {file.path()});
+    } catch (...) {
+        // The instrument keeps what it had.
+    }
+}
+
+int CInstrumentControl::LoadValuesXml(const std::string& text)
+{
+    CXmlParser xml;
+    if (OpenValuesDocument(xml, text)) {
         while (xml.FindElement()) {
             const std::string tag = xml.GetTagName();
             const std::string data = xml.GetData();
@@ -355,18 +382,7 @@ int CInstrumentControl::LoadValuesXml(const std::string& text)
             } else if (probeFirst && sameName(tag, "ProbePointName")) {
                 m_strProbePointName = data;
             } else if (sameName(tag, "ExtendedSettings")) {
-                if (m_pInstrument) {
-                    try {
-                        TemporaryFile file;
-                        {
-                            std::ofstream out(file.path(), std::ios::binary | std::ios::trunc);
-                            out.write(data.data(), static_cast<std::streamsize>(data.size()));
-                        }
-                        m_pInstrument->Invoke(m_pInstrument->Kind().loadMethod, {file.path()});
-                    } catch (...) {
-                        // The instrument keeps what it had.
-                    }
-                }
+                LoadExtendedSettings(data);
             } else {
                 for (const Setting& s : m_settings) {
                     if (!sameName(tag, s.name))
@@ -407,6 +423,7 @@ int CInstrumentControl::LoadFromSettings(const char* text)
     CXmlParser xml(text ? text : "");
     if (!findTopElement(xml, "Control") || !xml.IntoElement())
         return 0;
+    bool settingsRead = false;
     while (xml.FindElement()) {
         const std::string tag = xml.GetTagName();
         const std::string data = xml.GetData();
@@ -427,9 +444,10 @@ int CInstrumentControl::LoadFromSettings(const char* text)
                 SetSize(GetWidth(), number);
         } else if (sameName(tag, "Settings")) {
             LoadValuesXml(data);
+            settingsRead = true;
         }
     }
-    ControlElementRead();
+    ControlElementRead(settingsRead);
     return 0;
 }
 

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+class CXmlParser;
+
 namespace tsc {
 
 // How a control type is made and placed.
@@ -59,9 +61,10 @@ public:
     int Repaint() override;
     int GetProbePoint(int* probe) override;
 
-    // The settings document.
-    std::string BuildValuesXml();
-    int LoadValuesXml(const std::string& text);
+    // The settings document; kinds with a document of their own replace
+    // both.
+    virtual std::string BuildValuesXml();
+    virtual int LoadValuesXml(const std::string& text);
 
     CInstrument* Instrument() const { return m_pInstrument.get(); }
     CControlSurface* Surface() const { return m_pSurface.get(); }
@@ -97,10 +100,21 @@ protected:
     // The instrument property that a Control element's WIDTH or HEIGHT is
     // put to, and that sizes the window when put; 0: the window is sized.
     virtual int SizeProperty(bool width) const;
-    // After a Control element has been read whole.
-    virtual void ControlElementRead() {}
-    // The window the control's instrument (or picture) is shown in.
+    // After a Control element has been read whole; the argument tells
+    // whether it had a Settings child.
+    virtual void ControlElementRead(bool) {}
+    // The window Create makes for the control's instrument (or picture);
+    // kinds with a window of their own replace it.
     virtual std::unique_ptr<CControlSurface> MakeSurface(const SurfaceRequest& request);
+
+    // For documents of their own: moves into the VALUES element of the
+    // text (escaped or not); false when there is none.
+    static bool OpenValuesDocument(CXmlParser& xml, const std::string& text);
+    // Adds ExtendedSettings with the property set, when the exchange gives
+    // one; and loads one into the instrument, which keeps what it had when
+    // that fails.
+    void AddExtendedSettings(CXmlParser& xml);
+    void LoadExtendedSettings(const std::string& text);
 
     const ControlTypeSetup& m_setup;
 

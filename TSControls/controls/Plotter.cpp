@@ -1,6 +1,98 @@
 #include "Plotter.h"
 
+#include "InstrumentIds.h"
+#include "InstrumentObject.h"
+#include "XmlParser.h"
+
+#include <strings.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
 namespace tsc {
+namespace {
+
+using namespace dispid::plot;
+
+// The plot's property set has "<None>" where the settings carry "#None#":
+// both six characters, so a text keeps its length.
+constexpr char kNone[] = "<None>";
+constexpr char kNoneInSettings[] = "#None#";
+
+void replaceSameLength(char* text, const char* from, const char* to)
+{
+    const std::size_t n = std::strlen(from);
+    for (char* at = std::strstr(text, from); at; at = std::strstr(at + n, from))
+        std::memcpy(at, to, n);
+}
+
+CInstrumentObject& objectOf(CInstrument& plot, int dispId, int index = 0)
+{
+    if (CInstrumentObject* o = plot.GetObject(dispId, index))
+        return *o;
+    throw std::out_of_range("the plot has no object " + std::to_string(dispId));
+}
+
+bool sameName(const std::string& tag, const char* name)
+{
+    return ::strcasecmp(tag.c_str(), name) == 0;
+}
+
+std::string formatDouble(double v)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%f", v);
+    return text;
+}
+
+}  // namespace
+
+CPlotter::CPlotter() : CInstrumentControl(SetupOfType(7)) {}
+
+int CPlotter::Create(std::intptr_t parent, unsigned childId)
+{
+    const int result = CInstrumentControl::Create(parent, childId);
+    // Once more after the window shows.
+    if (result == 0 && Plot())
+        Plot()->PutProperty(Setting133, true);
+    return result;
+}
+
+// In this order; the plot's window size is put last but two.
+void CPlotter::PutCreationDefaults()
+{
+    CInstrument& plot = *Plot();
+    plot.PutProperty(BackColor, 0xC8B4B4);
+    plot.PutProperty(TitleText, std::string("Untitled Plotter"));
+    CInstrumentObject& x = objectOf(plot, XAxis);
+    x.PutProperty(axis::Min, 0.0);
+    x.PutProperty(axis::Span, 1.0 / 1440.0);  // one minute, in days
+    m_XAxisValue = 1;
+    m_XAxisUnits = 1;
+    x.PutProperty(axis::Setting24, 3);
+    x.PutProperty(axis::LabelFormat, std::string("hh:nn:ss"));
+    CInstrumentObject& y = objectOf(plot, YAxis);
+    y.PutProperty(axis::Min, 0.0);
+    y.PutProperty(axis::Span, 100.0);
+    objectOf(plot, Legend).PutProperty(legend::Setting30, false);
+    objectOf(plot, Object95).PutProperty(Object95Setting, false);
+    x.PutProperty(axis::Setting51, false);
+    y.PutProperty(axis::Setting51, false);
+    objectOf(plot, Object5).PutProperty(Object5Setting, false);
+    plot.PutProperty(Setting68, false);
+    plot.Invoke(Prepare, {});
+    plot.PutProperty(Setting45, true);
+    plot.PutProperty(Setting44, 0);
+    plot.PutProperty(Setting133, true);
+    plot.PutProperty(Height, 300);
+    plot.PutProperty(Width, 400);
+    plot.PutProperty(Setting42, 30);
+    plot.PutProperty(Setting132, true);
+}
 
 int CPlotter::IsTrendControl(int* flag)
 {
@@ -9,85 +101,227 @@ int CPlotter::IsTrendControl(int* flag)
     return 0;
 }
 
+int CPlotter::GetExtendedSettingsString(char* buffer, int length)
+{
+    const int result = CInstrumentControl::GetExtendedSettingsString(buffer, length);
+    if (result == 0 && buffer && length > 0)
+        replaceSameLength(buffer, kNone, kNoneInSettings);
+    return result;
+}
+
 int CPlotter::SetFilename(const char* text)
 {
-    m_strTitle = text ? text : "";
-    Repaint();
+    if (Plot())
+        Plot()->PutProperty(TitleText, std::string(text ? text : ""));
     return 0;
 }
 
 int CPlotter::FlushProbeData()
 {
-    std::lock_guard lock(m_lock);
-    for (Channel& c : m_channels)
-        c.points.clear();
+    if (Plot())
+        Plot()->Invoke(ClearData, {});
     return 0;
 }
 
 int CPlotter::AddDataArray(double x, const double* values, int count)
 {
-    std::lock_guard lock(m_lock);
-    if (!values || count <= 0)
-        return 0;
-    const std::size_t n = std::min(static_cast<std::size_t>(count), m_channels.size());
-    for (std::size_t c = 0; c < n; ++c)
-        m_channels[c].points.emplace_back(x, values[c]);
-    return 0;
-}
-
-int CPlotter::AddPlotterChannel(int* channel, const char* name)
-{
-    std::lock_guard lock(m_lock);
-    m_channels.push_back({name ? name : "", 0, {}});
-    if (channel)
-        *channel = static_cast<int>(m_channels.size()) - 1;
-    return 0;
-}
-
-int CPlotter::ChannelCount()
-{
-    std::lock_guard lock(m_lock);
-    return static_cast<int>(m_channels.size());
-}
-
-void CPlotter::SetCurrentX(double x)
-{
-    std::lock_guard lock(m_lock);
-    m_dCurrentX = x;
-}
-
-int CPlotter::GetChannelProbePoint(int channel)
-{
-    std::lock_guard lock(m_lock);
-    if (channel < 0 || channel >= static_cast<int>(m_channels.size()))
-        return 0;
-    return m_channels[static_cast<std::size_t>(channel)].probe;
-}
-
-void CPlotter::SetChannelProbePoint(int channel, int probe)
-{
-    std::lock_guard lock(m_lock);
-    if (channel >= 0 && channel < static_cast<int>(m_channels.size()))
-        m_channels[static_cast<std::size_t>(channel)].probe = probe;
-}
-
-int CPlotter::AddPlotPoint(int channel, double y)
-{
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(m_channelLock);
     try {
-        if (channel < 0 || channel >= static_cast<int>(m_channels.size()))
+        if (!Plot())
             return -1;
-        m_channels[static_cast<std::size_t>(channel)].points.emplace_back(m_dCurrentX, y);
+        std::vector<InstrumentValue> row{x};
+        for (int i = 0; values && i < count; ++i)
+            row.emplace_back(values[i]);
+        Plot()->Invoke(dispid::plot::AddDataArray, row);
         return 0;
     } catch (...) {
         return -1;
     }
 }
 
-std::vector<CPlotter::Channel> CPlotter::Channels()
+int CPlotter::AddPlotterChannel(int* channel, const char* name)
 {
-    std::lock_guard lock(m_lock);
-    return m_channels;
+    std::lock_guard lock(m_channelLock);
+    try {
+        if (!Plot())
+            return -1;
+        CInstrument& plot = *Plot();
+        plot.PutProperty(dispid::Enabled, true);
+        const int index = plot.Invoke(AddChannel, {});
+        if (channel)
+            *channel = index;
+        CInstrumentObject& c = objectOf(plot, Channel, index);
+        const std::string text = name ? name : "";
+        c.PutProperty(channel::HostAdded, true);
+        c.PutProperty(channel::Name, text);
+        c.PutProperty(channel::Title, text);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int CPlotter::GetChannelCount()
+{
+    std::lock_guard lock(m_channelLock);
+    return static_cast<int>(m_channels.size());
+}
+
+int CPlotter::GetChannelProbePoint(int channel)
+{
+    std::lock_guard lock(m_channelLock);
+    if (channel < 0 || channel >= static_cast<int>(m_channels.size()))
+        return 0;
+    return m_channels[static_cast<std::size_t>(channel)].probe;
+}
+
+int CPlotter::AddPlotPoint(int channel, double y)
+{
+    std::lock_guard lock(m_channelLock);
+    try {
+        CInstrument* plot = Plot();
+        if (plot && channel >= 0 && channel < plot->GetInt(ChannelCount))
+            objectOf(*plot, Channel, channel).Invoke(channel::AddPoint, {CurrentX(), y});
+    } catch (...) {
+        // The plot keeps what it had; the update goes on.
+    }
+    return 0;
+}
+
+int CPlotter::AddPlotChannel()
+{
+    std::lock_guard lock(m_channelLock);
+    try {
+        return Plot() ? Plot()->Invoke(AddChannel, {}) : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void CPlotter::removeFromPlot(int channel)
+{
+    try {
+        if (Plot())
+            Plot()->Invoke(RemoveChannel, {channel});
+    } catch (...) {
+        // A channel the plot does not have.
+    }
+}
+
+void CPlotter::RemovePlotChannel(int channel)
+{
+    std::lock_guard lock(m_channelLock);
+    removeFromPlot(channel);
+}
+
+void CPlotter::AppendChannelEntry(int probe)
+{
+    std::lock_guard lock(m_channelLock);
+    m_channels.push_back({probe});
+}
+
+void CPlotter::SetChannelProbePoint(int channel, int probe)
+{
+    std::lock_guard lock(m_channelLock);
+    if (channel >= 0 && channel < static_cast<int>(m_channels.size()))
+        m_channels[static_cast<std::size_t>(channel)].probe = probe;
+}
+
+void CPlotter::DeleteChannel(int channel)
+{
+    std::lock_guard lock(m_channelLock);
+    removeFromPlot(channel);
+    // The entry goes all the same.
+    if (channel >= 0 && channel < static_cast<int>(m_channels.size()))
+        m_channels.erase(m_channels.begin() + channel);
+}
+
+int CPlotter::PlotChannelCount()
+{
+    return Plot() ? Plot()->GetInt(ChannelCount) : 0;
+}
+
+int CPlotter::MaxSpanValue(int unit)
+{
+    if (unit < 0 || unit > 3)
+        return 0;
+    const std::uint64_t most = UINT32_MAX / static_cast<std::uint64_t>(kUnitSeconds[unit]);
+    return static_cast<int>(std::min<std::uint64_t>(most, INT_MAX));
+}
+
+double CPlotter::SpanInDays(int value, int unit)
+{
+    if (unit < 0 || unit > 3)
+        return 0.0;
+    return static_cast<double>(value) * kUnitSeconds[unit] / 86400.0;
+}
+
+void CPlotter::extendEntries()
+{
+    std::lock_guard lock(m_channelLock);
+    const int channels = PlotChannelCount();
+    while (static_cast<int>(m_channels.size()) < channels)
+        m_channels.push_back({});
+}
+
+// The whole document under the channel lock, the property set's save
+// included.
+std::string CPlotter::BuildValuesXml()
+{
+    std::lock_guard lock(m_channelLock);
+    CXmlParser xml;
+    xml.AddElement("VALUES");
+    std::string probes;
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        if (i)
+            probes += ',';
+        probes += std::to_string(m_channels[i].probe);
+    }
+    xml.AddChildElement("ProbePoints", probes.c_str());
+    xml.AddChildElement("ThresholdValue", formatDouble(m_ThresholdValue).c_str());
+    xml.AddChildElement("XAxisValue", std::to_string(m_XAxisValue).c_str());
+    xml.AddChildElement("XAxisUnits", std::to_string(m_XAxisUnits).c_str());
+    AddExtendedSettings(xml);
+    return xml.GetDocument();
+}
+
+int CPlotter::LoadValuesXml(const std::string& text)
+{
+    CXmlParser xml;
+    if (!OpenValuesDocument(xml, text))
+        return 0;
+    while (xml.FindElement()) {
+        const std::string tag = xml.GetTagName();
+        std::string data = xml.GetData();
+        if (sameName(tag, "ProbePoints")) {
+            if (data.empty())
+                continue;
+            for (std::size_t start = 0;;) {
+                const std::size_t comma = data.find(',', start);
+                const std::string piece = data.substr(start, comma == std::string::npos ? comma : comma - start);
+                AppendChannelEntry(std::atoi(piece.c_str()));
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+        } else if (sameName(tag, "ThresholdValue")) {
+            m_ThresholdValue = std::atof(data.c_str());
+        } else if (sameName(tag, "XAxisValue")) {
+            m_XAxisValue = std::atoi(data.c_str());
+        } else if (sameName(tag, "XAxisUnits")) {
+            m_XAxisUnits = std::atoi(data.c_str());
+        } else if (sameName(tag, "ExtendedSettings")) {
+            replaceSameLength(data.data(), kNoneInSettings, kNone);
+            LoadExtendedSettings(data);
+        }
+    }
+    return 0;
+}
+
+void CPlotter::ControlElementRead(bool settingsRead)
+{
+    if (settingsRead)
+        extendEntries();
 }
 
 }  // namespace tsc

@@ -1,6 +1,67 @@
 #include "ScrollingChart.h"
 
+#include "ControlsApp.h"
+#include "XmlParser.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 namespace tsc {
+namespace {
+
+bool sameName(const std::string& tag, const char* name)
+{
+    return ::strcasecmp(tag.c_str(), name) == 0;
+}
+
+std::size_t widthOf(const CChartColumn& c)
+{
+    return c.m_nColumnWidth > 0 ? static_cast<std::size_t>(c.m_nColumnWidth) : 0;
+}
+
+// The first keep characters of a text that is too long, then the dots;
+// nothing of it when keep is not above 0.
+std::string cut(const std::string& text, std::size_t width, std::size_t less, const char* dots)
+{
+    return text.substr(0, width > less ? width - less : 0) + dots;
+}
+
+std::string padded(const std::string& text, std::size_t width)
+{
+    return text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::unique_ptr<CControlSurface> CScrollingChart::MakeSurface(const SurfaceRequest& request)
+{
+    std::unique_ptr<CChartWindow> window = ChartWindows().Create(request);
+    m_pWindow = window.get();
+    return window;
+}
+
+int CScrollingChart::Create(std::intptr_t parent, unsigned childId)
+{
+    if (const int result = CInstrumentControl::Create(parent, childId))
+        return result;
+    {
+        std::lock_guard lock(m_lock);
+        clearText();
+    }
+    AddDefaultColumns();
+    RebuildHeader();
+    return 0;
+}
+
+int CScrollingChart::SetSize(int width, int height)
+{
+    if (!m_pWindow)
+        return 4;
+    return CInstrumentControl::SetSize(width, height);
+}
 
 int CScrollingChart::IsTrendControl(int* flag)
 {
@@ -11,17 +72,143 @@ int CScrollingChart::IsTrendControl(int* flag)
 
 int CScrollingChart::FlushProbeData()
 {
+    if (!m_pWindow)
+        return 0;
     std::lock_guard lock(m_lock);
-    m_lines.clear();
-    m_nTextLength = 0;
     m_nLastRow = -1;
-    return 0;
+    return clearText();
+}
+
+int CScrollingChart::clearText()
+{
+    try {
+        m_lines.clear();
+        m_nTextLength = 0;
+        m_nRowsBuilt = 0;
+        if (m_pWindow)
+            m_pWindow->ClearRows();
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int CScrollingChart::GetColumnCount()
+{
+    std::lock_guard lock(m_lock);
+    return static_cast<int>(m_columns.size());
 }
 
 void CScrollingChart::AddColumn(const CChartColumn& column)
 {
     std::lock_guard lock(m_lock);
     m_columns.push_back(column);
+}
+
+int CScrollingChart::RemoveColumn(int index)
+{
+    std::lock_guard lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_columns.size()))
+        return 4;
+    m_columns.erase(m_columns.begin() + index);
+    return 0;
+}
+
+int CScrollingChart::GetColumnInfo(int index, int* probe, std::string* name, int* dataType, int* width,
+                                   std::string* units)
+{
+    std::lock_guard lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_columns.size()))
+        return 4;
+    const CChartColumn& c = m_columns[static_cast<std::size_t>(index)];
+    if (probe)
+        *probe = c.m_nProbe;
+    if (name)
+        *name = c.m_strName;
+    if (dataType)
+        *dataType = c.m_nDataType;
+    if (width)
+        *width = c.m_nColumnWidth;
+    if (units)
+        *units = c.m_strUnits;
+    return 0;
+}
+
+int CScrollingChart::SetColumnInfo(int index, int probe, const std::string& name, int dataType, int width,
+                                   const std::string& units)
+{
+    std::lock_guard lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_columns.size()))
+        return 4;
+    m_columns[static_cast<std::size_t>(index)] = CChartColumn{probe, name, dataType, width, units};
+    return 0;
+}
+
+int CScrollingChart::MoveColumnUp(int index)
+{
+    std::lock_guard lock(m_lock);
+    if (index <= 0 || index >= static_cast<int>(m_columns.size()))
+        return 4;
+    std::swap(m_columns[static_cast<std::size_t>(index)], m_columns[static_cast<std::size_t>(index - 1)]);
+    return 0;
+}
+
+int CScrollingChart::MoveColumnDown(int index)
+{
+    std::lock_guard lock(m_lock);
+    if (index < 0 || index + 1 >= static_cast<int>(m_columns.size()))
+        return 4;
+    std::swap(m_columns[static_cast<std::size_t>(index)], m_columns[static_cast<std::size_t>(index + 1)]);
+    return 0;
+}
+
+// The probe points are read before the chart lock is taken: the library's
+// locks come first.
+void CScrollingChart::AddDefaultColumns()
+{
+    std::vector<CChartColumn> columns;
+    columns.push_back({0, "Date/Time", CChartColumn::kDateTime, kDateTimeWidth, "mm/dd/yy hh:mm:ss"});
+    if (CControlsApp* app = App()) {
+        const int n = app->GetProbePointCount();
+        for (int i = 0; i < n; ++i) {
+            CChartColumn c;
+            if (app->GetProbePointInfo(i, &c.m_nProbe, &c.m_strName, &c.m_nDataType, &c.m_strUnits) != 0)
+                continue;
+            c.m_nColumnWidth = c.m_nDataType == CChartColumn::kDateTime ? kDateTimeWidth : kProbeWidth;
+            columns.push_back(std::move(c));
+        }
+    }
+    std::lock_guard lock(m_lock);
+    if (m_columns.empty())
+        m_columns = std::move(columns);
+}
+
+int CScrollingChart::RebuildHeader()
+{
+    std::lock_guard lock(m_lock);
+    try {
+        clearText();
+        m_nLastRow = -1;
+        if (m_columns.empty())
+            return 0;
+        std::string names;
+        std::string units;
+        std::vector<int> widths;
+        for (const CChartColumn& c : m_columns) {
+            const std::size_t w = widthOf(c);
+            names += c.m_strName.size() > w ? cut(c.m_strName, w, 3, ".. ") : padded(c.m_strName, w);
+            units += c.m_strUnits.size() < w ? padded(c.m_strUnits, w) : cut(c.m_strUnits, w, 3, "..");
+            widths.push_back(c.m_nColumnWidth);
+        }
+        m_strHeader = names + "\r\n" + units;
+        if (m_pWindow) {
+            m_pWindow->SetHeaderText(m_strHeader);
+            m_pWindow->SetColumnWidths(widths);
+        }
+        return 0;
+    } catch (...) {
+        return -1;
+    }
 }
 
 int CScrollingChart::GetColumns(std::vector<CChartColumn>& columns)
@@ -49,44 +236,45 @@ void CScrollingChart::SetLastRow(std::int64_t row)
     m_nLastRow = row;
 }
 
-int CScrollingChart::GetLineCap()
+int CScrollingChart::lineCap() const
 {
-    std::lock_guard lock(m_lock);
     long long sum = 0;
     for (const CChartColumn& c : m_columns)
         sum += c.m_nColumnWidth;
     return sum > 0 ? static_cast<int>(1000000 / sum) : 0;
 }
 
+int CScrollingChart::GetLineCap()
+{
+    std::lock_guard lock(m_lock);
+    return lineCap();
+}
+
 int CScrollingChart::AppendRows(const std::vector<std::string>& cells, int* length)
 {
     std::lock_guard lock(m_lock);
     try {
-        std::string line;
+        std::string row;
         const std::size_t n = std::min(cells.size(), m_columns.size());
         for (std::size_t j = 0; j < n; ++j) {
-            const std::string& cell = cells[j];
-            const int width = m_columns[j].m_nColumnWidth;
-            const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-            if (cell.size() > w)
-                line += cell.substr(0, w >= 4 ? w - 4 : 0) + ".. ";
-            else
-                line += cell + std::string(w - cell.size(), ' ');
+            const std::size_t w = widthOf(m_columns[j]);
+            row += cells[j].size() > w ? cut(cells[j], w, 4, ".. ") : padded(cells[j], w);
         }
-        line += "\r\n";
-        long long sum = 0;
-        for (const CChartColumn& c : m_columns)
-            sum += c.m_nColumnWidth;
-        const std::size_t cap = sum > 0 ? static_cast<std::size_t>(1000000 / sum) : 0;
-        m_nTextLength += line.size();
-        m_lines.push_back(std::move(line));
-        while (m_lines.size() > cap && !m_lines.empty()) {
+        ++m_nRowsBuilt;
+        const std::size_t cap = static_cast<std::size_t>(lineCap());
+        int dropped = 0;
+        while (!m_lines.empty() && m_lines.size() >= cap) {
             m_nTextLength -= m_lines.front().size();
             m_lines.pop_front();
+            ++dropped;
         }
+        if (m_pWindow)
+            m_pWindow->AppendRow(row, dropped);
+        row += "\r\n";
+        m_nTextLength += row.size();
+        m_lines.push_back(std::move(row));
         if (length)
             *length = static_cast<int>(m_nTextLength);
-        Repaint();
         return 0;
     } catch (...) {
         return -1;
@@ -95,13 +283,21 @@ int CScrollingChart::AppendRows(const std::vector<std::string>& cells, int* leng
 
 int CScrollingChart::ScrollToEnd()
 {
-    return 0;
+    std::lock_guard lock(m_lock);
+    try {
+        if (m_pWindow)
+            m_pWindow->ScrollToEnd();
+        return 0;
+    } catch (...) {
+        return -1;
+    }
 }
 
 std::string CScrollingChart::Text()
 {
     std::lock_guard lock(m_lock);
     std::string text;
+    text.reserve(m_nTextLength);
     for (const std::string& l : m_lines)
         text += l;
     return text;
@@ -111,6 +307,78 @@ int CScrollingChart::LineCount()
 {
     std::lock_guard lock(m_lock);
     return static_cast<int>(m_lines.size());
+}
+
+std::string CScrollingChart::HeaderText()
+{
+    std::lock_guard lock(m_lock);
+    return m_strHeader;
+}
+
+std::int64_t CScrollingChart::RowsBuilt()
+{
+    std::lock_guard lock(m_lock);
+    return m_nRowsBuilt;
+}
+
+std::string CScrollingChart::BuildValuesXml()
+{
+    std::lock_guard lock(m_lock);
+    CXmlParser xml;
+    xml.AddElement("VALUES");
+    for (const CChartColumn& c : m_columns) {
+        xml.AddChildElement("COLUMNDATA");
+        xml.IntoElement();
+        xml.AddChildElement("ColumnName", c.m_strName.c_str());
+        xml.AddChildElement("UnitsString", c.m_strUnits.c_str());
+        xml.AddChildElement("ColumnWidth", std::to_string(c.m_nColumnWidth).c_str());
+        xml.AddChildElement("DataType", std::to_string(c.m_nDataType).c_str());
+        xml.AddChildElement("ProbePoint", std::to_string(c.m_nProbe).c_str());
+        xml.OutOfElement();
+    }
+    return xml.GetDocument();
+}
+
+// The columns of the document replace the chart's as a whole; a document
+// without any keeps them. The header is built after either way.
+int CScrollingChart::LoadValuesXml(const std::string& text)
+{
+    CXmlParser xml;
+    if (OpenValuesDocument(xml, text)) {
+        bool first = true;
+        while (xml.FindElement()) {
+            if (!sameName(xml.GetTagName(), "COLUMNDATA"))
+                continue;
+            if (first) {
+                first = false;
+                std::lock_guard lock(m_lock);
+                m_columns.clear();
+                clearText();
+            }
+            CChartColumn c{0, "???", 0, 40, "???"};
+            if (xml.IntoElement()) {
+                while (xml.FindElement()) {
+                    const std::string tag = xml.GetTagName();
+                    const std::string data = xml.GetData();
+                    if (sameName(tag, "ColumnName"))
+                        c.m_strName = data;
+                    else if (sameName(tag, "UnitsString"))
+                        c.m_strUnits = data;
+                    else if (sameName(tag, "ColumnWidth"))
+                        c.m_nColumnWidth = std::clamp(std::atoi(data.c_str()), 0, kMaxSettingsWidth);
+                    else if (sameName(tag, "DataType"))
+                        c.m_nDataType = std::atoi(data.c_str());
+                    else if (sameName(tag, "ProbePoint"))
+                        c.m_nProbe = std::atoi(data.c_str());
+                }
+                xml.OutOfElement();
+            }
+            std::lock_guard lock(m_lock);
+            m_columns.push_back(std::move(c));
+        }
+    }
+    RebuildHeader();
+    return 0;
 }
 
 }  // namespace tsc

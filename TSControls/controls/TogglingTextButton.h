@@ -70,7 +70,7 @@ public:
 protected:
     void PutCreationDefaults() override;
     int SizeProperty(bool width) const override;
-    void ControlElementRead() override { ApplyStyle(); }
+    void ControlElementRead(bool) override { ApplyStyle(); }
 
 private:
     void addStyleSettings(const char* const (&names)[8], TogglingTextStyle& style);

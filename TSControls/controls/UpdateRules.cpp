@@ -218,7 +218,7 @@ void UpdatePlotter(CVisualControl& c, const UpdateContext& ctx)
     const int s = ctx.app.FindScanByTime(ctx.scanTime, true);
     if (s < 0)
         return;
-    const int channels = plotter.ChannelCount();
+    const int channels = plotter.GetChannelCount();
     for (int ch = 0; ch < channels; ++ch) {
         const int p = plotter.GetChannelProbePoint(ch);
         int raw = 0;

@@ -5,22 +5,14 @@
 namespace tsc {
 namespace {
 
-std::atomic<SurfaceFactory> g_factory{nullptr};
 std::atomic<PalettePictureProvider> g_palette{nullptr};
 
 }  // namespace
 
-void SetControlSurfaceFactory(SurfaceFactory factory)
+CWindowFactory<CControlSurface, CDetachedSurface>& ControlSurfaces()
 {
-    g_factory.store(factory);
-}
-
-std::unique_ptr<CControlSurface> CreateControlSurface(const SurfaceRequest& request)
-{
-    if (SurfaceFactory f = g_factory.load())
-        if (auto surface = f(request))
-            return surface;
-    return std::make_unique<CDetachedSurface>(request.rect);
+    static CWindowFactory<CControlSurface, CDetachedSurface> surfaces;
+    return surfaces;
 }
 
 void SetPalettePictureProvider(PalettePictureProvider provider)

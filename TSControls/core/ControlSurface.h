@@ -5,6 +5,7 @@
 // thread may use (or a build without the Qt side) gets a surface that only
 // keeps its rectangle, as a control whose window could not be made.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,10 +55,28 @@ private:
     SurfaceRect m_rect;
 };
 
-using SurfaceFactory = std::unique_ptr<CControlSurface> (*)(const SurfaceRequest&);
-// Null restores the detached surfaces.
-void SetControlSurfaceFactory(SurfaceFactory factory);
-std::unique_ptr<CControlSurface> CreateControlSurface(const SurfaceRequest& request);
+// The maker the Qt side installs for one kind of control window. Without
+// one, or when it makes none for the key, the window is the detached kind,
+// which keeps only its rectangle.
+template <class Window, class Detached>
+class CWindowFactory {
+public:
+    using Maker = std::unique_ptr<Window> (*)(const SurfaceRequest&);
+    // Null restores the detached windows.
+    void Install(Maker maker) { m_maker.store(maker); }
+    std::unique_ptr<Window> Create(const SurfaceRequest& request) const
+    {
+        if (Maker make = m_maker.load())
+            if (auto window = make(request))
+                return window;
+        return std::make_unique<Detached>(request.rect);
+    }
+
+private:
+    std::atomic<Maker> m_maker{nullptr};
+};
+
+CWindowFactory<CControlSurface, CDetachedSurface>& ControlSurfaces();
 
 // Palette pictures: the address of a picture that lives as long as the
 // library, for type 1 to 33 or -1 (the library's own), or 0 when none can be

@@ -45,9 +45,6 @@ private:
     SurfaceRect m_rect;
 };
 
-using PictureWindowFactory = std::unique_ptr<CPictureWindow> (*)(const SurfaceRequest&);
-// Null restores the detached windows.
-void SetPictureWindowFactory(PictureWindowFactory factory);
-std::unique_ptr<CPictureWindow> CreatePictureWindow(const SurfaceRequest& request);
+CWindowFactory<CPictureWindow, CDetachedPictureWindow>& PictureWindows();
 
 }  // namespace tsc

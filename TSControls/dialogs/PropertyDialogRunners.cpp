@@ -8,7 +8,11 @@
 #include "InstrumentControl.h"
 #include "InstrumentPropertyEditor.h"
 #include "LabelProperties.h"
+#include "Plotter.h"
+#include "PlotterProperties.h"
 #include "PropertyDialogRegistry.h"
+#include "ScrollingChart.h"
+#include "ScrollingChartProperties.h"
 #include "Seg7Properties.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
@@ -120,6 +124,34 @@ int runTogglingTextProperties(CVisualControl& control, std::intptr_t parent)
     return 0;
 }
 
+// The dialog changes the plotter and its plot as it goes.
+int runPlotterProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CPlotter*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CPlotterProperties dialog(WidgetOfKey(parent), *c, appOf(control));
+    dialog.exec();
+    c->Repaint();
+    return 0;
+}
+
+// The dialog changes the chart's columns as it goes; after "Done" the
+// header is built again. A press in the chart's window may still hold the
+// mouse: it is let go first.
+int runScrollingChartProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CScrollingChart*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    CScrollingChartProperties dialog(WidgetOfKey(parent), *c, appOf(control));
+    if (dialog.exec() == QDialog::Accepted)
+        c->RebuildHeader();
+    return 0;
+}
+
 // Over the dialog that called the instrument's editor method (Control
 // Properties), else over the control's window; in edit mode and on a live
 // page alike.
@@ -156,6 +188,7 @@ constexpr Row kRows[] = {
     {4, runHyperlinkProperties}, {17, runControlProperties}, {22, runSeg7Properties},
     {23, runSeg7Properties},     {24, runSeg7Properties},    {25, runImageProperties},
     {5, runLabelProperties},     {9, runTogglingTextProperties},
+    {7, runPlotterProperties},   {29, runScrollingChartProperties},
 };
 
 }  // namespace

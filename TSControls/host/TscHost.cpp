@@ -7,6 +7,7 @@
 //   attach <name> <flags> | detach <name> | release <name>
 //   add <name> <type> <x> <y>          TSC_AddControlToWindow
 //   load <name> <type> <Control text>  TSC_AddControlFromSettings
+//   loadfile <name> <type> <file>      the same with the Control text of a file
 //   count <name> | type <name> <i> | rect <name> <i> | settings <name> <i>
 //   move <name> <i> <x> <y> <w> <h> | remove <name> <i>
 //   probe <id> <data type> <name> [units]
@@ -14,6 +15,10 @@
 //   update <time> | flush
 //   editmode <0|1>                     TSC_SetEditMode
 //   setfile <name> <i> <text> | getfile <name> <i>   TSC_SetFilename, TSC_GetFilename
+//                                      (a picture's file name, a plotter's title)
+//   channel <name> <i> <channel name>  TSC_AddPlotterChannel
+//   row <name> <i> <x> <y>...          TSC_AddDataArray
+//   scroll <name> <pixels>             the window's horizontal scroll bars moved
 //   shot <name> <png file>
 //   unload
 //
@@ -22,6 +27,7 @@
 #include "TscLibrary.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <bit>
@@ -143,6 +149,45 @@ private:
                 text.erase(0, 1);
             r = m_lib.TSC_AddControlFromSettings(key(name), type, text.c_str(), &index);
             std::cout << "load: " << r << " " << index << "\n";
+        } else if (cmd == "loadfile") {
+            std::string name, file;
+            int type = 0, index = -99;
+            w >> name >> type >> file;
+            std::ifstream in(file, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            r = in ? m_lib.TSC_AddControlFromSettings(key(name), type, text.c_str(), &index) : -1;
+            std::cout << "loadfile: " << r << " " << index << "\n";
+        } else if (cmd == "channel") {
+            std::string name, text;
+            int i = 0, channel = -99;
+            w >> name >> i;
+            std::getline(w >> std::ws, text);
+            r = m_lib.TSC_AddPlotterChannel(key(name), i, &channel, text.c_str());
+            std::cout << "channel: " << r << " " << channel << "\n";
+        } else if (cmd == "row") {
+            std::string name;
+            int i = 0;
+            double x = 0, y = 0;
+            w >> name >> i >> x;
+            std::vector<double> values;
+            while (w >> y)
+                values.push_back(y);
+            r = m_lib.TSC_AddDataArray(key(name), i, x, values.data(), static_cast<int>(values.size()));
+            std::cout << "row: " << r << "\n";
+        } else if (cmd == "scroll") {
+            std::string name;
+            int pixels = 0;
+            w >> name >> pixels;
+            const auto it = m_windows.find(name);
+            int moved = 0;
+            if (it != m_windows.end())
+                for (QScrollBar* bar : it->second->findChildren<QScrollBar*>())
+                    if (bar->orientation() == Qt::Horizontal && bar->isVisible()) {
+                        bar->setValue(pixels);
+                        ++moved;
+                    }
+            r = moved ? 0 : -1;
+            std::cout << "scroll: " << r << " " << moved << "\n";
         } else if (cmd == "count") {
             std::string name;
             int n = -1;

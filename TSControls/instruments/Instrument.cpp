@@ -1,5 +1,7 @@
 #include "Instrument.h"
 
+#include "InstrumentObject.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -94,10 +96,104 @@ bool UnescapePropertyText(std::string_view text, std::string& out)
     return true;
 }
 
+double ValueAsDouble(const InstrumentValue& v)
+{
+    if (const double* d = std::get_if<double>(&v))
+        return *d;
+    if (const int* i = std::get_if<int>(&v))
+        return *i;
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b ? 1.0 : 0.0;
+    return 0.0;
+}
+
+int ValueAsInt(const InstrumentValue& v)
+{
+    if (const int* i = std::get_if<int>(&v))
+        return *i;
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    if (const double* d = std::get_if<double>(&v))
+        return static_cast<int>(*d);
+    return 0;
+}
+
+bool ValueAsBool(const InstrumentValue& v)
+{
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b;
+    if (const int* i = std::get_if<int>(&v))
+        return *i != 0;
+    if (const double* d = std::get_if<double>(&v))
+        return *d != 0.0;
+    return false;
+}
+
+std::string ValueAsText(const InstrumentValue& v)
+{
+    if (const std::string* s = std::get_if<std::string>(&v))
+        return *s;
+    return {};
+}
+
+std::string FormatPropertyLine(const std::string& key, const InstrumentValue& value)
+{
+    std::string line = key;
+    if (const int* i = std::get_if<int>(&value))
+        line += " i " + std::to_string(*i);
+    else if (const bool* b = std::get_if<bool>(&value))
+        line += *b ? " b 1" : " b 0";
+    else if (const double* d = std::get_if<double>(&value))
+        line += " d " + formatDouble(*d);
+    else if (const std::string* s = std::get_if<std::string>(&value))
+        line += " s " + EscapePropertyText(*s);
+    else
+        return {};
+    line += '\n';
+    return line;
+}
+
+bool ParsePropertyValue(char type, const std::string& value, InstrumentValue& out)
+{
+    switch (type) {
+    case 'i': {
+        int v = 0;
+        if (!parseInt(value, v))
+            return false;
+        out = v;
+        return true;
+    }
+    case 'b':
+        if (value != "0" && value != "1")
+            return false;
+        out = value == "1";
+        return true;
+    case 'd': {
+        char* stop = nullptr;
+        const double v = std::strtod(value.c_str(), &stop);
+        if (value.empty() || *stop != '\0')
+            return false;
+        out = v;
+        return true;
+    }
+    case 's': {
+        std::string v;
+        if (!UnescapePropertyText(value, v))
+            return false;
+        out = std::move(v);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 CInstrument::CInstrument(const InstrumentKind& kind) : m_kind(kind)
 {
     for (const auto& [id, value] : kind.defaults)
         m_properties[id] = value;
+    if (kind.model)
+        m_pModel = kind.model(*this);
 }
 
 CInstrument::~CInstrument() = default;
@@ -116,52 +212,31 @@ void CInstrument::PutProperty(int dispId, const InstrumentValue& value)
 
 InstrumentValue CInstrument::GetProperty(int dispId) const
 {
+    if (m_pModel)
+        if (std::optional<InstrumentValue> v = m_pModel->GetProperty(dispId))
+            return *v;
     const auto it = m_properties.find(dispId);
     return it == m_properties.end() ? InstrumentValue{} : it->second;
 }
 
 double CInstrument::GetDouble(int dispId) const
 {
-    const InstrumentValue v = GetProperty(dispId);
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    if (const bool* b = std::get_if<bool>(&v))
-        return *b ? 1.0 : 0.0;
-    return 0.0;
+    return ValueAsDouble(GetProperty(dispId));
 }
 
 int CInstrument::GetInt(int dispId) const
 {
-    const InstrumentValue v = GetProperty(dispId);
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    if (const bool* b = std::get_if<bool>(&v))
-        return *b ? 1 : 0;
-    if (const double* d = std::get_if<double>(&v))
-        return static_cast<int>(*d);
-    return 0;
+    return ValueAsInt(GetProperty(dispId));
 }
 
 bool CInstrument::GetBool(int dispId) const
 {
-    const InstrumentValue v = GetProperty(dispId);
-    if (const bool* b = std::get_if<bool>(&v))
-        return *b;
-    if (const int* i = std::get_if<int>(&v))
-        return *i != 0;
-    if (const double* d = std::get_if<double>(&v))
-        return *d != 0.0;
-    return false;
+    return ValueAsBool(GetProperty(dispId));
 }
 
 std::string CInstrument::GetText(int dispId) const
 {
-    const InstrumentValue v = GetProperty(dispId);
-    if (const std::string* s = std::get_if<std::string>(&v))
-        return *s;
-    return {};
+    return ValueAsText(GetProperty(dispId));
 }
 
 int CInstrument::Invoke(int dispId, const std::vector<InstrumentValue>& args)
@@ -189,6 +264,11 @@ int CInstrument::Invoke(int dispId, const std::vector<InstrumentValue>& args)
         }
         return 0;
     }
+    if (m_pModel)
+        if (std::optional<int> answer = m_pModel->Invoke(dispId, args)) {
+            notify(dispId);
+            return *answer;
+        }
     m_calls[dispId] = args;
     if (m_kind.holdMethod && dispId == m_kind.holdMethod)
         m_bHeld = true;
@@ -206,27 +286,32 @@ const std::vector<InstrumentValue>* CInstrument::LastCall(int dispId) const
     return it == m_calls.end() ? nullptr : &it->second;
 }
 
-// One line per property after the header: "<id> <i|b|d|s> <value>".
+CInstrumentObject* CInstrument::GetObject(int dispId, int index)
+{
+    return m_pModel ? m_pModel->GetObject(dispId, index) : nullptr;
+}
+
+void CInstrument::ObjectPropertyPut(const CInstrumentObject& object, int, const InstrumentValue&)
+{
+    ObjectChanged(object);
+}
+
+void CInstrument::ObjectChanged(const CInstrumentObject& object)
+{
+    notify(object.DispId());
+}
+
+// One line per property after the header: "<id> <i|b|d|s> <value>"; then
+// the lines of the kind's objects.
 std::string CInstrument::SavePropertySet() const
 {
     std::string text(kHeader);
     text += m_kind.name;
     text += '\n';
-    for (const auto& [id, value] : m_properties) {
-        std::string line = std::to_string(id);
-        if (const int* i = std::get_if<int>(&value))
-            line += " i " + std::to_string(*i);
-        else if (const bool* b = std::get_if<bool>(&value))
-            line += *b ? " b 1" : " b 0";
-        else if (const double* d = std::get_if<double>(&value))
-            line += " d " + formatDouble(*d);
-        else if (const std::string* s = std::get_if<std::string>(&value))
-            line += " s " + EscapePropertyText(*s);
-        else
-            continue;
-        text += line;
-        text += '\n';
-    }
+    for (const auto& [id, value] : m_properties)
+        text += FormatPropertyLine(std::to_string(id), value);
+    if (m_pModel)
+        text += m_pModel->SaveObjects();
     return text;
 }
 
@@ -235,6 +320,7 @@ bool CInstrument::LoadPropertySet(std::string_view text)
     std::string expected(kHeader);
     expected += m_kind.name;
     std::map<int, InstrumentValue> loaded;
+    std::vector<ObjectPropertyLine> objectLines;
     std::size_t pos = 0;
     bool first = true;
     while (pos < text.size()) {
@@ -256,44 +342,29 @@ bool CInstrument::LoadPropertySet(std::string_view text)
         const std::size_t s1 = line.find(' ');
         if (s1 == std::string::npos || line.size() < s1 + 3 || line[s1 + 2] != ' ')
             return false;
+        const std::string key = line.substr(0, s1);
+        InstrumentValue value;
+        if (!ParsePropertyValue(line[s1 + 1], line.substr(s1 + 3), value))
+            return false;
         int id = 0;
-        if (!parseInt(line.substr(0, s1), id))
+        if (parseInt(key, id)) {
+            loaded[id] = std::move(value);
+            continue;
+        }
+        // "<object>.<index>.<property>": only kinds with objects have them.
+        const std::size_t d1 = key.find('.');
+        const std::size_t d2 = d1 == std::string::npos ? d1 : key.find('.', d1 + 1);
+        ObjectPropertyLine object;
+        if (!m_pModel || d2 == std::string::npos || !parseInt(key.substr(0, d1), object.object) ||
+            !parseInt(key.substr(d1 + 1, d2 - d1 - 1), object.index) ||
+            !parseInt(key.substr(d2 + 1), object.property))
             return false;
-        const char type = line[s1 + 1];
-        const std::string value = line.substr(s1 + 3);
-        switch (type) {
-        case 'i': {
-            int v = 0;
-            if (!parseInt(value, v))
-                return false;
-            loaded[id] = v;
-            break;
-        }
-        case 'b':
-            if (value != "0" && value != "1")
-                return false;
-            loaded[id] = value == "1";
-            break;
-        case 'd': {
-            char* stop = nullptr;
-            const double v = std::strtod(value.c_str(), &stop);
-            if (value.empty() || *stop != '\0')
-                return false;
-            loaded[id] = v;
-            break;
-        }
-        case 's': {
-            std::string v;
-            if (!UnescapePropertyText(value, v))
-                return false;
-            loaded[id] = std::move(v);
-            break;
-        }
-        default:
-            return false;
-        }
+        object.value = std::move(value);
+        objectLines.push_back(std::move(object));
     }
     if (first)
+        return false;
+    if (m_pModel && !m_pModel->LoadObjects(objectLines))
         return false;
     for (auto& [id, value] : loaded)
         m_properties[id] = std::move(value);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,6 +18,19 @@ namespace tsc {
 
 // Integers carry enumerations and colours (0x00BBGGRR) too.
 using InstrumentValue = std::variant<std::monostate, int, bool, double, std::string>;
+
+// Converting reads: numbers and Booleans into each other, 0 (or empty) for
+// none.
+double ValueAsDouble(const InstrumentValue& value);
+int ValueAsInt(const InstrumentValue& value);
+bool ValueAsBool(const InstrumentValue& value);
+std::string ValueAsText(const InstrumentValue& value);
+
+class CInstrument;
+class CInstrumentModel;
+class CInstrumentObject;
+// Makes what a kind adds to the plain instrument (InstrumentObject.h).
+using InstrumentModelFactory = std::unique_ptr<CInstrumentModel> (*)(CInstrument& owner);
 
 struct InstrumentKind {
     const char* name;      // "CiAngularGaugeX"
@@ -33,6 +47,7 @@ struct InstrumentKind {
     // method reach the change listener once, at the release; 0: none.
     int holdMethod = 0;
     int releaseMethod = 0;
+    InstrumentModelFactory model = nullptr;  // objects by reference and methods of the kind's own
 };
 
 // The kinds, by name; null for an unknown name.
@@ -64,6 +79,19 @@ public:
     // The arguments of the last call of a method other than save and load.
     const std::vector<InstrumentValue>* LastCall(int dispId) const;
 
+    // An object the instrument answers by reference (the plot's axes,
+    // legend and channels); null when the kind has none of that id and
+    // index. It lives until the instrument removes it (a plot channel) or
+    // goes.
+    CInstrumentObject* GetObject(int dispId, int index);
+    // What the kind adds; null for the plain kinds.
+    CInstrumentModel* Model() const { return m_pModel.get(); }
+    // After a property of one of its objects was put: tells the change
+    // listener with the object's dispatch id, as ObjectChanged does after
+    // an object's method changed it.
+    virtual void ObjectPropertyPut(const CInstrumentObject& object, int dispId, const InstrumentValue& value);
+    void ObjectChanged(const CInstrumentObject& object);
+
     // The property set as text without NUL bytes, and back. Load answers
     // false and changes nothing for a text that is not a property set of
     // this kind.
@@ -89,6 +117,7 @@ private:
     std::function<void(int)> m_listener;
     std::function<void(int)> m_methodListener;
     bool m_bHeld = false;
+    std::unique_ptr<CInstrumentModel> m_pModel;
 };
 
 // Text values in a property set: every byte that is not printable ASCII and
@@ -96,6 +125,11 @@ private:
 // document unchanged.
 std::string EscapePropertyText(std::string_view text);
 bool UnescapePropertyText(std::string_view text, std::string& out);
+// One line of a property set, "<key> <i|b|d|s> <value>" with its line
+// break; empty for no value. And the value of a line back from its type
+// letter and text.
+std::string FormatPropertyLine(const std::string& key, const InstrumentValue& value);
+bool ParsePropertyValue(char type, const std::string& text, InstrumentValue& out);
 
 // Creation by class name. Tests replace the creator (a recording double);
 // null restores the plain instrument.

@@ -54,6 +54,24 @@ inline constexpr int Level = 4, Save = 35, Load = 36, BeforeSave = 38;
 }
 namespace plot {
 inline constexpr int Save = 82, Load = 83;
+// Objects by reference (index 0, channels by their index) and methods.
+inline constexpr int XAxis = 1, YAxis = 2, AddChannel = 4, Object5 = 5, Legend = 8, Prepare = 18,
+                     ChannelCount = 19, RemoveChannel = 52, ClearData = 79, AddDataArray = 80, Object95 = 95,
+                     Channel = 500;
+inline constexpr int Setting42 = 42, BackColor = 43, Setting44 = 44, Setting45 = 45, TitleShown = 55,
+                     TitleText = 56, Setting68 = 68, Width = 126, Height = 127, Setting132 = 132,
+                     Setting133 = 133;
+namespace axis {
+inline constexpr int Min = 5, Span = 6, Setting24 = 24, LabelFormat = 25, Setting51 = 51;
+}
+namespace legend {
+inline constexpr int Shown = 2, Setting30 = 30;
+}
+namespace channel {
+inline constexpr int Name = 1, Title = 3, Color = 4, SymbolsShown = 10, SymbolStyle = 11, SymbolSize = 12,
+                     AddPoint = 34, HostAdded = 64;
+}
+inline constexpr int Object5Setting = 8, Object95Setting = 23;
 }
 namespace seg7 {
 // The analog readout; the integer readout's value is 1.

@@ -1,5 +1,6 @@
 #include "Instrument.h"
 #include "InstrumentIds.h"
+#include "PlotModel.h"
 
 #include <cstring>
 
@@ -74,7 +75,11 @@ std::vector<InstrumentKind> makeKinds()
                      valve::Load, valve::BeforeSave));
     k.push_back(kind("CiMotorX", "{08B5711A-1646-4D25-9457-1DCF5993A6B6}", {{motor::Running, 0}, {motor::Speed, 2000}},
                      motor::Save, motor::Load, motor::BeforeSave));
-    k.push_back(kind("CiPlotX", "{1791C036-8981-492A-BD28-F2331BC9B7C7}", {}, plot::Save, plot::Load));
+    k.push_back(kind("CiPlotX", "{1791C036-8981-492A-BD28-F2331BC9B7C7}", {{plot::TitleShown, true}}, plot::Save,
+                     plot::Load));
+    k.back().widthProperty = plot::Width;
+    k.back().heightProperty = plot::Height;
+    k.back().model = MakePlotModel;
     return k;
 }
 

@@ -4,6 +4,7 @@
 #include "ControlCatalogue.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
+#include "ScrollingChartWnd.h"
 #include "render/InstrumentRenderer.h"
 
 #include "plat/ui/ControlId.h"
@@ -64,8 +65,16 @@ SurfaceRect CWidgetSurface::Geometry() const
 void CWidgetSurface::SetGeometry(const SurfaceRect& rect)
 {
     m_last = rect;
-    if (m_widget)
-        m_widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    if (!m_widget)
+        return;
+    const auto place = [widget = m_widget, rect] {
+        if (widget)
+            widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    };
+    if (QThread::currentThread() == m_widget->thread())
+        place();
+    else
+        QMetaObject::invokeMethod(m_widget.data(), place, Qt::QueuedConnection);
 }
 
 void CWidgetSurface::Repaint()
@@ -156,9 +165,10 @@ std::intptr_t MakePalettePicture(int type)
 
 void InstallQtControlSurfaces()
 {
-    SetControlSurfaceFactory(MakeWidgetSurface);
+    ControlSurfaces().Install(MakeWidgetSurface);
     SetPalettePictureProvider(MakePalettePicture);
-    SetPictureWindowFactory(MakeAnimatedPictureWindow);
+    PictureWindows().Install(MakeAnimatedPictureWindow);
+    InstallScrollingChartWindows();
 }
 
 }  // namespace tsc

@@ -28,6 +28,8 @@ private:
     std::string m_strCaption;
 };
 
+// A control's child widget, owned: placing and repainting it from another
+// thread reach it on its own thread, in order.
 class CWidgetSurface final : public CControlSurface {
 public:
     explicit CWidgetSurface(QWidget* widget);

@@ -2,4 +2,4 @@
 # text and a description without its terminator, and nothing is read past
 # the block.
 brackwen_add_fuzzer(NAME diagnostic_log_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/diagnostic_log_fuzz.cpp
-  LIBS dravex_base)
+  LIBS dravex_model)

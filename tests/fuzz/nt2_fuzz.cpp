@@ -48,21 +48,17 @@ bool Read(std::span<const std::uint8_t> file, CNetDoc& net)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CNetDoc net;
-    CDravexIcon::SetCurrentNet(&net);
     if (Read(std::span(data, size), net)) {
         // Once written, a net reads back to the same file. The first write
         // may normalise (a web icon without page text keeps no file names).
         const std::vector<std::uint8_t> first = Write(net);
         CNetDoc again;
-        CDravexIcon::SetCurrentNet(&again);
         if (!Read(first, again) || again.GetObjectCount() != net.GetObjectCount())
             std::abort();
         const std::vector<std::uint8_t> written = Write(again);
         CNetDoc third;
-        CDravexIcon::SetCurrentNet(&third);
         if (!Read(written, third) || third.GetObjectCount() != net.GetObjectCount() || Write(third) != written)
             std::abort();
     }
-    CDravexIcon::SetCurrentNet(nullptr);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "DialogHelpers.h"
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
+#include "LoggerReply.h"
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
@@ -56,11 +57,6 @@ QString Q(const std::string& s)
 void Box(QWidget* parent, const QString& text, const char* title, Icon icon = Icon::Warning)
 {
     plat::ui::messageBox(text, QString::fromLatin1(title), Buttons::Ok, icon, parent);
-}
-
-std::span<const std::uint8_t> Payload(const CReplyMessage& reply)
-{
-    return {reply.m_pData, reply.m_pData ? reply.m_DataSize : 0u};
 }
 
 // The session name as its 8-byte field on the wire.
@@ -253,7 +249,7 @@ void CDataListingDialog::OnInitDialog()
 
 int CDataListingDialog::OnListSessionsReply(const CReplyMessage& reply)
 {
-    const std::span<const std::uint8_t> payload = Payload(reply);
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
     const std::size_t recordLength = SessionRecordLength(m_Host.interfaceVersion);
     for (const SessionRecord& record : ParseSessionRecords(payload, recordLength)) {
         if (m_SessionCursor < 0 || m_SessionCursor >= kSessionTableSize)
@@ -323,7 +319,7 @@ int CDataListingDialog::OnListFilesReply(const CReplyMessage& reply, bool specia
         Box(this, QStringLiteral("Selection invalid"), "Data Download", Icon::None);
         return 0;
     }
-    const std::span<const std::uint8_t> payload = Payload(reply);
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
     if (payload.size() < kListKeyLength) {
         // An answer too short for its key: the listing ends with what came.
         Box(this, QStringLiteral("Communication Error"), "Data Download");
@@ -464,11 +460,6 @@ int CDataListingDialog::RowEntry(int row) const
     return row >= 0 && row < static_cast<int>(m_RowEntries.size()) ? m_RowEntries[static_cast<std::size_t>(row)] : -1;
 }
 
-int CDataListingDialog::GetSessionListCount() const
-{
-    return m_List->count();
-}
-
 std::string CDataListingDialog::GetCurrentSessionFileName(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_pCurrent->files.size()))
@@ -503,7 +494,7 @@ void CDataListingDialog::SetCurrentDataDownload(bool on)
     m_CurrentData = on;
     if (ended) {
         m_CurrentDataTimer->stop();
-        // The view is still inside its answer handler: the waiting command goes on after it.
+        // The reply handler is still running: the waiting command goes on after it.
         QMetaObject::invokeMethod(this, [this] { CurrentDataStepEnded(); }, Qt::QueuedConnection);
     }
 }
@@ -533,25 +524,17 @@ void CDataListingDialog::CurrentDataStepEnded()
     }
 }
 
-std::int64_t CDataListingDialog::GetLoggerTime() const
-{
-    return m_CurrentDataTime == kNoCurrentDataTime ? -1 : std::int64_t(m_CurrentDataTime);
-}
-
-void CDataListingDialog::SetLoggerTime(std::int64_t time)
-{
-    m_CurrentDataTime = time < 0 ? kNoCurrentDataTime : static_cast<std::uint32_t>(time);
-}
-
 int CDataListingDialog::OnLogCurrentDataReply(const CReplyMessage& reply)
 {
     // An error answer names no file: the step has failed.
-    if (reply.IsErrorReply() || reply.m_DataSize == 0 || !reply.m_pData) {
+    const std::optional<std::string> file =
+        reply.IsErrorReply() ? std::nullopt : ReadCurrentDataReply(ReplyPayload(reply));
+    if (!file) {
         m_CurrentDataFile.clear();
         m_CurrentDataFailed = true;
         return 0;
     }
-    m_CurrentDataFile = FixedWidthName(reply.m_pData, std::min<std::size_t>(reply.m_DataSize, kLoggerFileNameWidth));
+    m_CurrentDataFile = *file;
     if (m_OpenEntry < 0) {
         m_CurrentDataListed = true;
         return 0;
@@ -571,7 +554,7 @@ int CDataListingDialog::OnLogCurrentDataReply(const CReplyMessage& reply)
 
 int CDataListingDialog::OnCurrentFilesReply(const CReplyMessage& reply)
 {
-    const std::span<const std::uint8_t> payload = Payload(reply);
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
     if (payload.size() < kListKeyLength) {
         m_CurrentDataFailed = true;
         m_pCurrent->fileCount = static_cast<std::uint32_t>(std::max(m_FileCursor, 0));
@@ -793,7 +776,7 @@ void CDataListingDialog::EndDownload(bool cancel)
     SetStatus(0, "End Data Download");
     m_CurrentDataTimer->stop();
     if (m_pFiltered)
-        static_cast<IFilteredDownload*>(m_pFiltered.data())->EndWithOk();
+        m_pFiltered->EndWithOk();
     if (m_pSaveDialog) {
         m_pSaveDialog->hide();
         m_pSaveDialog->deleteLater();
@@ -805,11 +788,6 @@ void CDataListingDialog::EndDownload(bool cancel)
     m_AfterErase = AfterErase::None;
     m_StartPending = m_FilterPending = false;
     done(cancel ? QDialog::Rejected : QDialog::Accepted);
-}
-
-IFilteredDownload* CDataListingDialog::GetFilteredDownload()
-{
-    return m_pFiltered ? static_cast<IFilteredDownload*>(m_pFiltered.data()) : nullptr;
 }
 
 void CDataListingDialog::ShowNotice(const std::string& text, int title)

@@ -1,15 +1,15 @@
 #pragma once
 // "Logged Data Listing ": the sessions the connected logger has logged, in
 // rows the user selects to download, filter or erase. The dialog never owns
-// the link: its requests go out under the communications view's window, and
-// the view hands each answer on through IDataListingTransfer. Every step is
-// driven by the answers (and the clock), so the window always responds.
+// the link: its requests go out under the communications view's window,
+// which hands each reply and time-out on to the dialog once; the dialog
+// runs every step of the transfer from them (and the clock), so the window
+// always responds.
 //
 // Rows are not one to one with sessions (a closed session without data gets
 // none, a histogram session may get two): m_RowEntries maps each row to its
 // entry, and every command acts on the entries the selected rows map to.
 
-#include "DataListingTransfer.h"
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
 #include "SessionList.h"
@@ -23,12 +23,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
+class CFolderSettings;
+class CReplyMessage;
+class IRecentFiles;
 class QListWidget;
 class QPushButton;
+struct TransferBlock;
 namespace plat::ui {
 class ClockTimer;
 }
@@ -37,14 +40,13 @@ class ClockTimer;
 struct DataListingHost {
     plat::WindowHandle requester = 0;   // receives every answer of the dialog's requests
     std::uint8_t interfaceVersion = 0;  // bits 16-23 of the logger's interface version
-    // Starts a file transfer into the work folder (listing true: this
-    // dialog's download; false: the filtered download's header).
-    std::function<bool(bool listing, const char* session, const char* file)> requestLoggerFile;
-    // Ends the view's current step as the end of a listing does.
-    std::function<void(bool completed)> endTransfer;
+    // The folder the save dialogs start in and remember; none: the current folder.
+    CFolderSettings* folders = nullptr;
+    // Where a downloaded file is listed as recent data; none: not listed.
+    IRecentFiles* recentFiles = nullptr;
 };
 
-class CDataListingDialog : public QDialog, public IDataListingTransfer {
+class CDataListingDialog : public QDialog {
 public:
     static constexpr int IDD = 390;
     static constexpr int IDC_SESSION_LIST = 11037;
@@ -63,33 +65,27 @@ public:
     CDataListingDialog(DataListingHost host, QWidget* parent);
     ~CDataListingDialog() override;
 
-    // --- IDataListingTransfer
-    bool IsCurrentDataDownload() const override { return m_CurrentData; }
-    void SetCurrentDataDownload(bool on) override;
-    std::int64_t GetLoggerTime() const override;
-    void SetLoggerTime(std::int64_t time) override;
-    void SetErasePending(bool pending) override;
-    void SetFileRequested(bool requested) override { m_Busy = requested; }
-    IFilteredDownload* GetFilteredDownload() override;
-    int GetNextSessionIndex() const override { return m_SessionCursor; }
-    void SetNextSessionIndex(int index) override { m_SessionCursor = index; }
-    int GetSessionListCount() const override;
-    std::string GetCurrentSessionFileName(int index) const override;
-    int OnListSessionsReply(const CReplyMessage& reply) override;
-    int RequestSessionFiles(int special) override;
-    int OnListFilesReply(const CReplyMessage& reply, bool special) override;
-    int OnCurrentFilesReply(const CReplyMessage& reply) override;
-    int OnLogCurrentDataReply(const CReplyMessage& reply) override;
-    int OnFileGetReply(const CReplyMessage& reply) override;
-    int OpenOutputFile(const std::string& path) override;
-    void CloseOutputFile(const std::string& path, bool discard) override;
-    bool IsRotarySession() const override;
-    void StepRotaryFile() override;
-    void DiscardPartialFile() override;
-    void TranslateSession() override;
-    void SetDownloadActive(bool active) override;
-    void SetStatus(int busy, const std::string& text) override;
-    void EndDownload(bool cancel) override;
+    // The transfer's steps (GetTransferMode).
+    static constexpr int kDataIdle = 0;
+    static constexpr int kDataSessionList = 1;
+    static constexpr int kDataFileLists = 2;
+    static constexpr int kDataFilteredFile = 3;
+    static constexpr int kDataSelectedFile = 4;
+
+    // --- the link, through the requester
+    // Every reply that reaches the requester while the dialog is open,
+    // once; the dialog takes those of its own requests.
+    void OnTransferReply(const CReplyMessage& reply);
+    // A request sent under the requester had no reply in time; true when it
+    // was one of the transfer's, which the dialog has ended.
+    bool OnTransferTimeout(std::uint16_t code);
+    // Asks the logger for a file of session into the work folder (singleFile:
+    // this dialog's download; false: the filtered download's header); false
+    // when the request did not go out.
+    bool RequestLoggerFile(bool singleFile, const char* session, const char* fileName);
+    int GetTransferMode() const { return m_TransferMode; }
+    // The name of file entry index of the current session.
+    std::string GetCurrentSessionFileName(int index) const;
 
     // --- commands
     void SelectAllRows(bool select);
@@ -108,11 +104,10 @@ public:
     int& FileCursor() { return m_FileCursor; }
     // Starts this dialog's download of the current entry with file.
     bool RequestDownload(const std::string& file);
-    const DataListingHost& Host() const { return m_Host; }
     std::uint32_t GetCurrentDataTime() const { return m_CurrentDataTime; }
     std::string WorkFolder(const std::string& sessionName) const;
 
-    // --- for tests and the view
+    // --- for tests
     QString GetStatusText() const { return m_StatusText; }
     bool IsBusy() const { return m_Busy; }
     const SessionListEntry& Entry(int index) const { return m_Sessions[static_cast<std::size_t>(index)]; }
@@ -142,6 +137,32 @@ private:
     void UpdateControls();
     int SelectedRowCount() const;
 
+    // The transfer's replies; each answers 0 when its step is complete.
+    void OnStateReply(const CReplyMessage& reply);
+    void OnSessionListReply(const CReplyMessage& reply);
+    int OnListSessionsReply(const CReplyMessage& reply);
+    int RequestSessionFiles(int special);
+    int OnListFilesReply(const CReplyMessage& reply, bool special);
+    int OnCurrentFilesReply(const CReplyMessage& reply);
+    int OnLogCurrentDataReply(const CReplyMessage& reply);
+    void OnFileReply(const CReplyMessage& reply);
+    void OnFileErrorReply(std::uint16_t code, const QString& text);
+    int OnFileGetReply(const TransferBlock& block);
+    // Ends the current step; completed false for a file that did not come
+    // whole, which is then not reported as downloaded.
+    void EndTransfer(bool completed = true);
+    // Sessions were listed: the user is told when no row is left.
+    void EndFileListing();
+    // Ends a current-data step that has failed.
+    void EndCurrentDataStep();
+    void SetCurrentDataDownload(bool on);
+    void SetErasePending(bool pending);
+    bool IsRotarySession() const;
+    void StepRotaryFile();
+    void SetDownloadActive(bool active);
+    void SetStatus(int busy, const std::string& text);
+    void EndDownload(bool cancel);
+
     // Download (DataListingDownload.cpp).
     void OnSaveDialogDone(bool ok, int selected);
     void BeginDownload();
@@ -151,6 +172,10 @@ private:
     bool CreateCurrentWorkFolder();
     int NextFile(const std::string& folder, const std::string& sessionName);
     int RequestFirstFile();
+    // The file being downloaded. OpenOutputFile answers 0 or the errno of the failure.
+    int OpenOutputFile(const std::string& path);
+    void DiscardPartialFile();
+    void TranslateSession();
     // Translates the entry; false while the user is asked for another output file.
     bool TranslateEntry(SessionListEntry& entry, bool continueDownload);
     void FinishTranslation(SessionListEntry& entry, bool continueDownload, bool givenUp, bool failed);
@@ -160,6 +185,7 @@ private:
     void ShowNotice(const std::string& text, int title);
 
     DataListingHost m_Host;
+    int m_TransferMode = kDataSessionList;
     std::vector<SessionListEntry> m_Sessions;
     int m_SessionCount = 0;
     int m_SessionCursor = 0;

@@ -8,9 +8,9 @@
 #include "FilteredDownloadDialog.h"
 #include "SessionRecords.h"
 #include "SessionTranslation.h"
+#include "TransferBlock.h"
 
 #include "AppFolders.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "RecentFiles.h"
@@ -41,13 +41,6 @@ QString Q(const std::string& s)
     return QString::fromStdString(s);
 }
 
-std::uint32_t HostU32(const std::uint8_t* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 std::array<char, 12> FileField(const std::string& name)
 {
     std::array<char, 12> field {};
@@ -62,22 +55,22 @@ std::array<char, 8> SessionField(const std::string& name)
     return field;
 }
 
-std::string DownloadPattern()
+std::string DownloadPattern(const DataListingHost& host)
 {
-    CDravexApp* app = GetDravexApp();
-    return app ? app->GetFolderSettings().GetDownloadPath("*.csv") : std::string("*.csv");
+    return host.folders ? host.folders->GetDownloadPath("*.csv") : std::string("*.csv");
 }
 
-void RememberDownload(const std::string& path)
+// The program's settings remember the download; without them nothing is kept.
+void RememberDownload(const DataListingHost& host, const std::string& path)
 {
-    CDravexApp* app = GetDravexApp();
-    if (!app)
+    if (!host.folders)
         return;
-    app->GetFolderSettings().SetDownloadFolder(path);
+    host.folders->SetDownloadFolder(path);
     CRegistryKey key(CRegistryKey::kCreate);
     if (key.Open(FrameworkProfileKey("Settings"), HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
         key["LastDownloadFile"].SetString(path);
-    app->AddRecentFile(app->GetRecentData(), path);
+    if (host.recentFiles)
+        host.recentFiles->AddToRecentFiles(IRecentFiles::List::Data, path);
 }
 
 }  // namespace
@@ -92,7 +85,7 @@ void CDataListingDialog::OnDownloadSelected()
     entry.extension = "csv";
     entry.namingMode = selected > 1 ? 0 : -1;
     entry.eraseAfter = 0;
-    auto* dialog = new CFileChildDialog(selected > 1, true, &entry, QStringLiteral(".csv"), Q(DownloadPattern()),
+    auto* dialog = new CFileChildDialog(selected > 1, true, &entry, QStringLiteral(".csv"), Q(DownloadPattern(m_Host)),
                                         QString::fromLatin1(kDownloadFilter), this);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
     m_pSaveDialog = dialog;
@@ -110,7 +103,7 @@ void CDataListingDialog::OnSaveDialogDone(bool ok, int selected)
         return;
     const std::string path = m_pSaveDialog->GetPathName().toStdString();
     const std::string extension = m_pSaveDialog->GetFileExt().toStdString();
-    RememberDownload(path);
+    RememberDownload(m_Host, path);
     SetStatusProgressRange(100);
     ShowStatusProgress(1);
     SetStatus(1, "Downloading Selected Data");
@@ -187,10 +180,8 @@ int CDataListingDialog::RequestFirstFile()
 
 bool CDataListingDialog::RequestDownload(const std::string& file)
 {
-    if (!m_Host.requestLoggerFile)
-        return false;
     m_DownloadSession = static_cast<int>(m_pCurrent - m_Sessions.data());
-    return m_Host.requestLoggerFile(true, m_pCurrent->name.c_str(), file.c_str());
+    return RequestLoggerFile(true, m_pCurrent->name.c_str(), file.c_str());
 }
 
 void CDataListingDialog::DropWorkFolder()
@@ -220,11 +211,6 @@ int CDataListingDialog::OpenOutputFile(const std::string& path)
     m_BlockOffset = 0;
     m_FileBytes = 0;
     return 0;
-}
-
-void CDataListingDialog::CloseOutputFile(const std::string& path, bool discard)
-{
-    CloseDownloadFile(path, discard ? 1 : 0);
 }
 
 bool CDataListingDialog::CloseDownloadFile(const std::string& name, int reason)
@@ -266,26 +252,26 @@ bool CDataListingDialog::WriteBlock(const std::string& fileName, std::size_t cou
     return true;
 }
 
-int CDataListingDialog::OnFileGetReply(const CReplyMessage& reply)
+int CDataListingDialog::OnFileGetReply(const TransferBlock& block)
 {
     if (m_SelectionCursor < 0 || m_SelectionCursor >= kSessionTableSize)
         return 0;
     const int index = m_Selection[static_cast<std::size_t>(m_SelectionCursor)];
-    if (index < 0 || index >= kSessionTableSize || reply.m_DataSize < 4 || !reply.m_pData)
+    if (index < 0 || index >= kSessionTableSize)
         return 0;
     m_pCurrent = &m_Sessions[static_cast<std::size_t>(index)];
     SessionListEntry& entry = *m_pCurrent;
     const std::string fileName = GetCurrentSessionFileName(m_FileCursor);
-    const std::uint32_t next = HostU32(reply.m_pData);
-    const std::size_t received = reply.m_DataSize - 4;
+    const std::uint32_t next = block.nextOffset;
+    const std::size_t received = block.data.size();
     const std::uint32_t listed = m_FileCursor >= 0 && m_FileCursor < static_cast<int>(entry.files.size())
                                      ? entry.files[static_cast<std::size_t>(m_FileCursor)].size
                                      : 0;
-    const std::size_t length = FileBlockLength(m_BlockOffset, next, received, listed,
-                                               received > 0 ? reply.m_pData[4 + received - 1] : 0);
+    const std::size_t length =
+        FileBlockLength(m_BlockOffset, next, received, listed, received > 0 ? block.data.back() : 0);
     if (length == 0 && next != 0)
         return FailDownload(fileName);
-    const bool wrote = WriteBlock(fileName, length, reply.m_pData + 4, entry.name);
+    const bool wrote = WriteBlock(fileName, length, block.data.data(), entry.name);
     m_FileBytes += wrote ? length : 0;
     if (wrote && next == 0 && listed != 0 && m_FileBytes < listed)
         return FailDownload(fileName);
@@ -316,9 +302,8 @@ int CDataListingDialog::FailDownload(const std::string& fileName)
     CloseDownloadFile(fileName, 0);
     m_SessionIncomplete = true;
     DropWorkFolder();
-    if (m_Host.endTransfer)
-        m_Host.endTransfer(false);
-    return 1;  // the view has nothing more to do
+    EndTransfer(false);
+    return 1;  // the step is ended
 }
 
 int CDataListingDialog::FailRequest(const std::string& fileName)
@@ -466,7 +451,7 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
 
 void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continueDownload)
 {
-    auto* dialog = new CFileChildDialog(false, false, &entry, QStringLiteral(".csv"), Q(DownloadPattern()),
+    auto* dialog = new CFileChildDialog(false, false, &entry, QStringLiteral(".csv"), Q(DownloadPattern(m_Host)),
                                         QString::fromLatin1(kDownloadFilter), this);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
     m_pSaveDialog = dialog;
@@ -514,8 +499,8 @@ void CDataListingDialog::ContinueDownload()
 {
     if (m_Closing)
         return;
-    if (NextSession() == 0 && !m_Closing && m_Host.endTransfer)
-        m_Host.endTransfer(true);
+    if (NextSession() == 0 && !m_Closing)
+        EndTransfer(true);
 }
 
 bool CDataListingDialog::CreateCurrentWorkFolder()
@@ -589,10 +574,10 @@ void CDataListingDialog::RunFilteredDownload()
         return;
     m_FilteredWasLogging = m_pCurrent->stopTime == 0;
     auto* dialog = new CFilteredDownloadDialog(m_CurrentDataTime == kNoCurrentDataTime ? 0 : m_CurrentDataTime,
-                                               m_Host.requester, m_pCurrent, QString(), this, this);
+                                               m_Host.requester, m_pCurrent, QString(), this, this, m_Host.folders);
     m_pFiltered = dialog;
     // The header fetched for the channel list is not kept, however the
-    // dialog ends (the view fetches it, so no download of ours holds it).
+    // dialog ends (no download of ours holds it).
     const std::string folder = WorkFolder(m_pCurrent->name);
     connect(dialog, &QDialog::finished, this, [this, dialog, folder](int result) {
         dialog->deleteLater();

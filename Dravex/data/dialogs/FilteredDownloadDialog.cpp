@@ -6,9 +6,9 @@
 #include "SessionList.h"
 #include "SessionReader.h"
 #include "SessionTranslation.h"
+#include "TransferBlock.h"
 
 #include "AppFolders.h"
-#include "DravexApp.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "StatusBar.h"
@@ -76,8 +76,9 @@ std::array<char, 8> Field8(const std::string& name)
 
 CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat::WindowHandle requester,
                                                  SessionListEntry* entry, const QString& folderName,
-                                                 CDataListingDialog* parent, QWidget* owner)
-    : QDialog(owner), m_Requester(requester), m_pParent(parent), m_pEntry(entry),
+                                                 CDataListingDialog* parent, QWidget* owner,
+                                                 CFolderSettings* folders)
+    : QDialog(owner), m_Requester(requester), m_pParent(parent), m_Folders(folders), m_pEntry(entry),
       m_Start(entry->startTime & 0x7FFFFFFFu), m_Stop(entry->stopTime & 0x7FFFFFFFu), m_DefaultStop(defaultStop),
       m_CurrentSession(entry->stopTime == 0)
 {
@@ -242,8 +243,7 @@ void CFilteredDownloadDialog::OnInitDialog()
         const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
         const std::string file = FirstSessionFile(special);
         m_HeaderOffset = 0;
-        const auto& request = m_pParent->Host().requestLoggerFile;
-        if (!request || !request(false, name.c_str(), file.c_str())) {
+        if (!m_pParent->RequestLoggerFile(false, name.c_str(), file.c_str())) {
             Box(this,
                 special ? QStringLiteral("Unable to retrieve special session data")
                         : QStringLiteral("Unable to retrieve session data"),
@@ -257,18 +257,17 @@ void CFilteredDownloadDialog::OnInitDialog()
     ResetTimeRange();
 }
 
-void CFilteredDownloadDialog::OnFileGetReply(const CReplyMessage& reply)
+void CFilteredDownloadDialog::OnFileGetReply(const TransferBlock& block)
 {
-    if (m_Closing || !m_pParent || reply.m_DataSize < 4 || !reply.m_pData)
+    if (m_Closing || !m_pParent)
         return;
-    std::uint32_t next;
-    std::memcpy(&next, reply.m_pData, sizeof next);
-    const std::size_t received = reply.m_DataSize - 4;
+    const std::uint32_t next = block.nextOffset;
+    const std::size_t received = block.data.size();
     const std::uint32_t listed = m_pEntry->files.empty() ? 0 : m_pEntry->files[0].size;
-    const std::size_t length = FileBlockLength(m_HeaderOffset, next, received, listed,
-                                               received > 0 ? reply.m_pData[4 + received - 1] : 0);
+    const std::size_t length =
+        FileBlockLength(m_HeaderOffset, next, received, listed, received > 0 ? block.data.back() : 0);
     const std::string name = m_Name.toStdString();
-    if (!m_pParent->WriteBlock("HEADER", length, reply.m_pData + 4, name)) {
+    if (!m_pParent->WriteBlock("HEADER", length, block.data.data(), name)) {
         m_pParent->CloseDownloadFile("HEADER", 0);
         LoadChannelList();
         SetStatus(QStringLiteral("Filter"));
@@ -444,8 +443,7 @@ void CFilteredDownloadDialog::OnSaveFileAs()
     m_pEntry->eraseAfter = 0;
     if (BuildFilter() == 0)
         return;
-    CDravexApp* app = GetDravexApp();
-    const QString initial = Q(app ? app->GetFolderSettings().GetDownloadPath("*.csv") : std::string("*.csv"));
+    const QString initial = Q(m_Folders ? m_Folders->GetDownloadPath("*.csv") : std::string("*.csv"));
     auto* dialog = new CFileChildDialog(false, false, m_pEntry, QStringLiteral(".csv"), initial,
                                         QStringLiteral("Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv|"
                                                        "Space justified (*.txt)|*.txt||"),
@@ -472,8 +470,8 @@ void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, con
     m_SaveAs->setEnabled(false);
     m_pEntry->outputPath = path.toStdString();
     m_pEntry->extension = extension.toStdString();
-    if (CDravexApp* app = GetDravexApp())
-        app->GetFolderSettings().SetDownloadFolder(m_pEntry->outputPath);
+    if (m_Folders)
+        m_Folders->SetDownloadFolder(m_pEntry->outputPath);
     m_pEntry->eraseAfter = 0;
     {
         // Whether the output can be written at all; nothing is left under its name.

@@ -5,8 +5,6 @@
 // download to the data listing dialog with the window and channels in the
 // session's entry. Offline it converts a session folder already on disk.
 
-#include "DataListingTransfer.h"
-
 #include "plat/Window.h"
 
 #include <QDialog>
@@ -18,6 +16,7 @@
 #include <vector>
 
 class CDataListingDialog;
+class CFolderSettings;
 class QDateEdit;
 class QLabel;
 class QListWidget;
@@ -25,8 +24,9 @@ class QPushButton;
 class QRadioButton;
 class QTimeEdit;
 struct SessionListEntry;
+struct TransferBlock;
 
-class CFilteredDownloadDialog : public QDialog, public IFilteredDownload {
+class CFilteredDownloadDialog : public QDialog {
 public:
     static constexpr int IDD = 392;
     static constexpr int IDC_CHANNELS = 1016;
@@ -49,12 +49,16 @@ public:
     static constexpr int kMaxSelection = 1024;
 
     // requester: the window that receives the logger's answers (0 offline);
-    // folderName: the work folder's name offline.
+    // folderName: the work folder's name offline; folders: where the save
+    // dialog starts and what it remembers (none: the current folder).
     CFilteredDownloadDialog(std::uint32_t defaultStop, plat::WindowHandle requester, SessionListEntry* entry,
-                            const QString& folderName, CDataListingDialog* parent, QWidget* owner);
+                            const QString& folderName, CDataListingDialog* parent, QWidget* owner,
+                            CFolderSettings* folders = nullptr);
 
-    void OnFileGetReply(const CReplyMessage& reply) override;
-    void EndWithOk() override;
+    // A block of the header, handed on by the data listing dialog.
+    void OnFileGetReply(const TransferBlock& block);
+    // Ends the dialog as its OK does.
+    void EndWithOk();
 
     void OnSaveFileAs();
     void ResetTimeRange();
@@ -85,6 +89,7 @@ private:
 
     plat::WindowHandle m_Requester;
     CDataListingDialog* m_pParent;
+    CFolderSettings* m_Folders;
     SessionListEntry* m_pEntry;
     QString m_Name;
     std::uint32_t m_Start;

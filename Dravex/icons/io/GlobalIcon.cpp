@@ -147,7 +147,7 @@ int CGlobalIcon::ExchangeTail(RecordIo& io)
 
 bool CGlobalIcon::SetLoggerModelWord()
 {
-    const CNetDoc* net = GetCurrentNet();
+    const CNetDoc* net = GetNet();
     switch (net ? net->GetLoggerModel() : 0) {
     case 1:
         m_ModelWord = kModelWordVe;

@@ -87,7 +87,7 @@ public:
     static int LoggerModelOf(std::uint32_t word) { return static_cast<int>(word >> 24 & 0x0F); }
 
     std::uint32_t GetLoggerModelWord() const { return m_ModelWord; }
-    // The word of the current net's model: model 1 or 2 give their word
+    // The word of the model of the icon's net: model 1 or 2 give their word
     // (configuration version 259), any other leaves it as it is.
     bool SetLoggerModelWord();
     void SetHardwareFlags(bool lowPower, bool lcdOn);

@@ -15,10 +15,11 @@
 
 namespace {
 
-// The connected logger's type byte: 0 with no logger or a VE-family one.
-std::uint8_t ConnectedLoggerType()
+// The type byte of the logger the icon's net is connected to: 0 with no
+// logger or a VE-family one.
+std::uint8_t ConnectedLoggerType(const CGlobalIcon& icon)
 {
-    const CNetDoc* net = CDravexIcon::GetCurrentNet();
+    const CNetDoc* net = icon.GetNet();
     const CLoggerSession* session = net ? net->GetLoggerSession() : nullptr;
     return session ? session->GetLoggerType() : 0;
 }
@@ -77,7 +78,7 @@ void CGlobalIconDialog::OnInitDialog()
     CreateChildSheet(this, &m_Sheet);
     for (int address = 0; address < CGlobalIcon::kModuleAddresses; ++address)
         m_Sheet.AddModulePage(m_Icon, address);
-    m_Sheet.SetIconData(m_Icon.GetPresentModuleMask(), m_Icon, m_Name, ConnectedLoggerType());
+    m_Sheet.SetIconData(m_Icon.GetPresentModuleMask(), m_Icon, m_Name, ConnectedLoggerType(m_Icon));
     m_Placeholder->setMinimumSize(m_Sheet.sizeHint());
     layout()->activate();
     adjustSize();

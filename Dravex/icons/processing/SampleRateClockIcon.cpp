@@ -65,7 +65,7 @@ int CSampleRateClockIcon::ConvertRecordHeader(RecordIo& io)
 
 void CSampleRateClockIcon::AssignExecutionOrder()
 {
-    CNetDoc* net = GetCurrentNet();
+    CNetDoc* net = GetNet();
     if (!net || m_ExecutionOrder != -1)
         return;
     // A clock met again on the way is passed once by the base walk; a circle

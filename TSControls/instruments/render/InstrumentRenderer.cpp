@@ -22,6 +22,7 @@ constexpr PainterRow kPainters[] = {
     {"CiSevenSegmentIntegerX", PaintSevenSegmentInteger},
     {"CiSevenSegmentClockX", PaintSevenSegmentClock},
     {"CiLabelX", PaintLabel, LabelIsOpaque},
+    {"CiPlotX", PaintPlot},
 };
 
 void paintPlain(QPainter& painter, const QRectF& rect, const QString& caption)

@@ -34,5 +34,6 @@ void PaintSevenSegmentInteger(QPainter& painter, const QRectF& rect, const CInst
 void PaintSevenSegmentClock(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintLabel(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 bool LabelIsOpaque(const CInstrument& instrument);
+void PaintPlot(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 
 }  // namespace tsc

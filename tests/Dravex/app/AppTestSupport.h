@@ -7,6 +7,7 @@
 
 #include "DravexApp.h"
 #include "MainFrame.h"
+#include "PageFile.h"
 
 #include "app/ComweaveApp.h"
 #include "plat/Clock.h"
@@ -113,6 +114,13 @@ protected:
     void writeIni(const std::string& text) { std::ofstream(m_root + "/config/BKW.ini") << text; }
     // A program net without icons: nothing but the check value of no records.
     std::string emptyNet(const std::string& name) { return file(name, std::string(4, '\xFF')); }
+    // A page file without controls.
+    std::string emptyPage(const std::string& name)
+    {
+        std::string text = WritePageText({}, PageSetup());
+        AppendChecksum(text);
+        return file(name, text);
+    }
     std::string file(const std::string& name, const std::string& text = "x")
     {
         const std::string path = m_root + "/" + name;

@@ -161,8 +161,9 @@ TEST_F(AppTest, FilesOpenByExtensionInTheExistingDocuments)
     };
     for (const Case& c : cases) {
         const std::string name = c.name;
-        const std::string path = name.size() > 4 && (name.ends_with(".nt2") || name.ends_with(".NT2")) ? emptyNet(name)
-                                                                                                       : file(name);
+        const std::string path = name.ends_with(".nt2") || name.ends_with(".NT2") ? emptyNet(name)
+                                 : name.ends_with(".xml")                          ? emptyPage(name)
+                                                                                   : file(name);
         EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(path)), c.expected) << c.name;
         EXPECT_EQ(c.expected->pathName().toStdString(), path) << c.name;
     }

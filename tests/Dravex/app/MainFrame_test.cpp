@@ -1,6 +1,7 @@
-// The main frame: workspaces, notices, status panes and progress animation
-// on the manual clock, time-outs, the USB presence check, probe values, and
-// the keep-alive against the logger peer.
+// The main frame: workspaces, the menu bar put together from the features'
+// commands, notices, status panes and progress animation on the manual
+// clock, time-outs, the USB presence check, probe values, and the keep-alive
+// against the logger peer.
 
 #include "ActiveView.h"
 #include "AppTestSupport.h"
@@ -10,6 +11,7 @@
 #include "LoggerDirectory.h"
 #include "MainWindowHandle.h"
 #include "NetDoc.h"
+#include "NetView.h"
 #include "OwnerDrawStatusBar.h"
 #include "PeerConnection.h"
 #include "ProbeDataStore.h"
@@ -26,6 +28,8 @@
 #include "plat/ui/MdiChildFrame.h"
 #include "plat/ui/View.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include <cstring>
@@ -59,6 +63,37 @@ void freeBlock(void* p)
 {
     ++g_freedBlocks;
     delete[] static_cast<std::uint8_t*>(p);
+}
+
+// A menu of the bar as the user sees it: its title and the command ids of
+// its shown items, 0 for a separator.
+struct ShownMenu {
+    QString title;
+    std::vector<int> ids;
+    bool operator==(const ShownMenu&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownMenu& menu)
+{
+    out << menu.title.toStdString() << ":";
+    for (int id : menu.ids)
+        out << " " << id;
+    return out;
+}
+
+std::vector<ShownMenu> ShownMenus(CMainFrame& frame)
+{
+    std::vector<ShownMenu> menus;
+    for (QAction* entry : frame.menuBar()->actions()) {
+        if (!entry->menu() || !entry->isVisible())
+            continue;
+        ShownMenu menu{entry->text(), {}};
+        for (QAction* item : entry->menu()->actions())
+            if (item->isVisible())
+                menu.ids.push_back(item->isSeparator() ? 0 : plat::ui::controlId(item));
+        menus.push_back(menu);
+    }
+    return menus;
 }
 
 const QString kLinkLost = QStringLiteral(
@@ -120,6 +155,61 @@ TEST_F(FrameTest, WorkspacesShowTheirDocumentAndToolBar)
             EXPECT_FALSE(a->isEnabled());
         }
     }
+}
+
+TEST_F(FrameTest, TheMenuBarHoldsEachFeaturesMenusWhereTheyBelong)
+{
+    using namespace plat::ui;
+    start();
+    // The application's File items around the communications window's
+    // setting (the hidden recent-file places between the two separators),
+    // the window's Logger menu with the two commands its view appends, its
+    // Data Processing and Compact Flash Card menus, then Window and Help.
+    const ShownMenu file{QStringLiteral("&File"),
+                         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, 0, ID_DRAVEX_SETTINGS, 0,
+                          ID_APP_EXIT}};
+    const ShownMenu logger{QStringLiteral("&Logger"),
+                           {ID_LOGGER_CONNECTION, 0, ID_VIEW_LOGGER_STATUS, ID_VIEW_PROBE_VALUES, ID_SET_LOGGER_TIME, 0,
+                            ID_DOWNLOAD_DATA, ID_DOWNLOAD_NET, ID_UPLOAD_NET, 0, ID_ENABLE_LOGGING, ID_STOP_LOGGING,
+                            ID_CLEAR_MEMORY, 0, ID_LOGGER_CONFIGURATION, ID_REFLASH_FIRMWARE, ID_RESET_LOGGER, 0,
+                            CLaunchView::ID_PASSWORD_MANAGEMENT, 0, CLaunchView::ID_PRODUCTION_UTILITIES}};
+    const ShownMenu processing{QStringLiteral("&Data Processing"),
+                               {ID_PLOT_XID_FILE, ID_CONVERT_XID_FILE, ID_VERIFY_DATA_FILE}};
+    const ShownMenu card{QStringLiteral("Compact &Flash Card"), {ID_SCAN_CARD, ID_CARD_DOWNLOAD_DATA}};
+    const ShownMenu window{QStringLiteral("&Window"), {ID_VIEW_COMMS, ID_VIEW_NET, ID_VIEW_TRENDING}};
+    const ShownMenu help{QStringLiteral("&Help"), {ID_APP_ABOUT}};
+    // The net window's menus, before Window while the net is shown.
+    const ShownMenu edit{QStringLiteral("&Edit"),
+                         {CDravexView::ID_EDIT_CUT, CDravexView::ID_EDIT_COPY, CDravexView::ID_EDIT_PASTE,
+                          CDravexView::ID_EDIT_CLEAR, 0, CDravexView::ID_EDIT_SELECT_ALL,
+                          CDravexView::ID_EDIT_PROPERTIES}};
+    const ShownMenu net{QStringLiteral("&Net"),
+                        {CNetView::ID_QUERY_CONFIG, CNetView::ID_NET_OPEN, CNetView::ID_NET_SAVE,
+                         CNetView::ID_NET_SAVE_AS, 0, CNetView::ID_FILE_PRINT, CNetView::ID_FILE_PRINT_PREVIEW, 0,
+                         CNetView::ID_WIRING_LIST, CNetView::ID_REORDER_RAM}};
+    const ShownMenu modbus{QStringLiteral("Modbus"), {CNetView::ID_MODBUS_ADD_NEW, CNetView::ID_MODBUS_ADD_SAVED}};
+
+    const std::vector<ShownMenu> always{file, logger, processing, card, window, help};
+    EXPECT_EQ(ShownMenus(frame()), always);
+    struct Case {
+        plat::LPARAM workspace;
+        std::vector<ShownMenu> menus;
+    };
+    const Case cases[] = {
+        {kWorkspaceNet, {file, logger, processing, card, edit, net, modbus, window, help}},
+        {kWorkspaceTrending, always},
+        {kWorkspaceNet, {file, logger, processing, card, edit, net, modbus, window, help}},
+        {kWorkspaceCommunications, always},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(post(WM_SHOW_WORKSPACE, 0, c.workspace));
+        EXPECT_EQ(ShownMenus(frame()), c.menus) << "workspace " << c.workspace;
+    }
+    // The net's commands carry their keys and prompts.
+    EXPECT_EQ(frame().findCommand(CNetView::ID_NET_SAVE)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(frame().findCommand(CNetView::ID_QUERY_CONFIG)->statusTip(), QStringLiteral("Query Logger Configuration"));
+    EXPECT_EQ(frame().findCommand(CDravexView::ID_EDIT_PROPERTIES)->shortcut(),
+              QKeySequence(Qt::ALT | Qt::Key_Return));
 }
 
 TEST_F(FrameTest, DocumentWindowsCannotBeClosed)

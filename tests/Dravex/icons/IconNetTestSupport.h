@@ -1,8 +1,8 @@
 #pragma once
-// Small program nets of real icons: a net document set as the current net
-// while the net lives, icons placed in it, wires made as the editor makes
-// them (both ends hit at their connectors, then LinkFrom), and records
-// written as the net file and the net image write them.
+// Small program nets of real icons: a net document with icons placed in
+// it, wires made as the editor makes them (both ends hit at their
+// connectors, then LinkFrom), and records written as the net file and the
+// net image write them.
 
 #include "DravexIcon.h"
 #include "NetDoc.h"
@@ -17,8 +17,7 @@ namespace nettest {
 
 class IconNet {
 public:
-    IconNet() { CDravexIcon::SetCurrentNet(&m_Doc); }
-    ~IconNet() { CDravexIcon::SetCurrentNet(nullptr); }
+    IconNet() = default;
     IconNet(const IconNet&) = delete;
     IconNet& operator=(const IconNet&) = delete;
 

@@ -1,4 +1,4 @@
-// Wires between real icons over the current net: links made through the
+// Wires between real icons over their own net: links made through the
 // connectors hit, names passed along wires and on renames, units that
 // on/off outputs never pass, wires removed with an output or an icon, and
 // the connection check of each kind.
@@ -38,8 +38,32 @@ TEST(IconNetWiring, AWireIsKeptInTheConsumersInputEntry)
     EXPECT_EQ(clock.FindNextConsumer(&clock.GetOutput(0), position, &index), &gate.GetDataInput(1));
     EXPECT_EQ(index, 1);
     EXPECT_EQ(clock.FindNextConsumer(&clock.GetOutput(0), position), nullptr);
-    EXPECT_EQ(CDravexIcon::FindIcon(0, clock.GetId()), &clock);
-    EXPECT_EQ(CDravexIcon::FindIcon(1, CNotIcon::kPaletteTypeId), &enabler);
+    EXPECT_EQ(gate.FindIcon(0, clock.GetId()), &clock);
+    EXPECT_EQ(gate.FindIcon(1, CNotIcon::kPaletteTypeId), &enabler);
+}
+
+TEST(IconNetWiring, EachIconWiresWithinItsOwnNet)
+{
+    // Two nets open at once, as the editor's net beside one read back from a logger.
+    IconNet first;
+    auto& clock = first.Add<CSampleRateClockIcon>(0, 0);
+    auto& gate = first.Add<CAndIcon>(100, 0);
+    gate.SetName("Memory");
+    Wire(clock, 0, gate, 0);
+    IconNet second;
+    auto& other = second.Add<CAndIcon>(100, 0);
+
+    EXPECT_EQ(gate.GetNet(), &first.Doc());
+    EXPECT_EQ(gate.FindIcon(0, clock.GetId()), &clock);
+    EXPECT_EQ(other.FindIcon(0, clock.GetId()), nullptr) << "an icon of another net";
+    std::size_t position = 0;
+    EXPECT_EQ(clock.FindNextConsumer(&clock.GetOutput(0), position), &gate.GetDataInput(0));
+    clock.SetName("Boiler");
+    EXPECT_EQ(gate.GetName(), "Boiler") << "a rename follows the wires of the older net";
+
+    CAndIcon loose(0, 0);
+    EXPECT_EQ(loose.GetNet(), nullptr);
+    EXPECT_EQ(loose.FindIcon(0, clock.GetId()), nullptr) << "an icon in no net finds nothing";
 }
 
 TEST(IconNetWiring, NamesPassAlongWiresAndFollowRenames)
@@ -113,7 +137,7 @@ TEST(IconNetWiring, RelinkingAnOutputOrRemovingItsIconUnwiresEveryConsumer)
     wireAll();
     const std::uint16_t id = source.GetId();
     net.Delete(source);
-    EXPECT_EQ(CDravexIcon::FindIcon(0, id), nullptr);
+    EXPECT_EQ(data.FindIcon(0, id), nullptr);
     EXPECT_EQ(data.GetRecord().inputs[0].sourceId, 0);
     EXPECT_EQ(enabled.GetRecord().enable.sourceId, 0);
     EXPECT_EQ(enabled.GetRecord().inputs[1].sourceId, 0);

@@ -185,12 +185,15 @@ TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
     EXPECT_TRUE(m_Notices.take().empty());
     EXPECT_EQ(FileOf(opened.Doc()), expected);
 
-    // Built anew from its icons, with the path it was saved under, the net is the golden file.
+    // The example names no machine's folder: its path is the file name alone.
     auto* stored = dynamic_cast<CGlobalIcon*>(opened.Doc().GetObjects().front().get());
     ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetNetFilePath(), "boiler-room.nt2");
+
+    // Built anew from its icons with that path, the net is the golden file.
     nettest::IconNet built;
     BuildNet(built);
-    dynamic_cast<CGlobalIcon&>(*built.Doc().GetObjects().front()).SetNetFilePath(stored->GetNetFilePath());
+    dynamic_cast<CGlobalIcon&>(*built.Doc().GetObjects().front()).SetNetFilePath("boiler-room.nt2");
     EXPECT_EQ(FileOf(built.Doc()), expected);
 }
 

@@ -258,10 +258,9 @@ TEST(ProbePointTable, EachNetAnswersForItself)
     IconNet other;
     auto& source = AddSource(other);
     auto& probe = AddProbe(other, &source, 1);
-    // The editor's net holds no probe; the source is looked up in the net asked.
+    // The net made last holds no probe; the source is looked up in the net asked.
     IconNet current;
     AddSource(current);
-    ASSERT_EQ(CDravexIcon::GetCurrentNet(), &current.Doc());
 
     EXPECT_EQ(other.Doc().CountProbePoints(), 1);
     EXPECT_EQ(current.Doc().CountProbePoints(), 0);

@@ -74,12 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NetLoggerModel, EachNetAnswersForItself)
 {
-    // The queries read their own document, not the net the editor works on.
+    // The queries read their own document, not the net made last.
     IconNet first;
     AddGlobal(first, CGlobalIcon::kModelWordVu);
     IconNet current;
     AddGlobal(current, CGlobalIcon::kModelWordVe);
-    ASSERT_EQ(CDravexIcon::GetCurrentNet(), &current.Doc());
     EXPECT_EQ(first.Doc().GetLoggerModel(), 2);
     EXPECT_EQ(current.Doc().GetLoggerModel(), 1);
 

@@ -206,7 +206,7 @@ TEST_F(DiagnosticLogSettingsTest, TheEntryPointRunsTheDialogAndReportsItsEnd)
     Connect();
     QWidget page;
     int closed = 0;
-    QPointer<Dlg> dialog = RunDiagnosticLogSettings(&page, [&] { ++closed; });
+    QPointer<Dlg> dialog = RunDiagnosticLogSettings(&page, nullptr, [&] { ++closed; });
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->parentWidget(), &page);

@@ -233,9 +233,6 @@ TEST(DravexIcon, MalformedRecordsAreRefusedWithoutReadingPastThem)
 
 class NetTest : public ::testing::Test {
 protected:
-    void SetUp() override { CDravexIcon::SetCurrentNet(&net); }
-    void TearDown() override { CDravexIcon::SetCurrentNet(nullptr); }
-
     TestIcon& Add(int inputs, int outputs, const std::string& name = "Test")
     {
         auto icon = std::make_unique<TestIcon>(100 * static_cast<int>(net.GetObjects().size()), 0, inputs, outputs,

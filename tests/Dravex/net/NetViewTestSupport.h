@@ -1,8 +1,8 @@
 #pragma once
 // A net document shown in a real net view, as the program makes them (a
-// document template: document, frame and view), set as the current net for
-// the test, with a manual clock so that the view's auto-scroll timer fires
-// only when a test steps it, in private folders. Mouse and keys reach the
+// document template: document, frame and view), with a manual clock so
+// that the view's auto-scroll timer fires only when a test steps it, in
+// private folders. Mouse and keys reach the
 // view as events.
 
 #include "DravexIcon.h"
@@ -41,7 +41,6 @@ protected:
             [this] { return MakeView(); });
         m_Doc = dynamic_cast<CNetDoc*>(m_Template->openDocumentFile({}, nullptr, false));
         ASSERT_NE(m_Doc, nullptr);
-        CDravexIcon::SetCurrentNet(m_Doc);
         m_View = dynamic_cast<CNetView*>(m_Doc->firstView());
         ASSERT_NE(m_View, nullptr);
         // The frame shown alone: no workspace around it, so its view is the active one.
@@ -57,7 +56,6 @@ protected:
     void TearDown() override
     {
         CEditTool::SetCurrent(CEditTool::kSelectionTool);
-        CDravexIcon::SetCurrentNet(nullptr);
         m_Template.reset();
         ShellTestFolders::TearDown();
     }

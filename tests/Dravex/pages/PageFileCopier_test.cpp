@@ -123,3 +123,46 @@ TEST_F(PageFileCopierTest, AFileThatCannotBeWrittenKeepsTheOldCopy)
 }
 
 }  // namespace
+
+namespace {
+
+class CopyFileIntoFolderTest : public PageFileCopierTest {};
+
+TEST_F(CopyFileIntoFolderTest, AFileIsCopiedUnderItsNameWithBlanksMadeUnderscores)
+{
+    const fs::path picture = m_root / "pics" / "my logo.gif";
+    Write(picture, "GIF89a");
+    const std::string web = (m_root / "web").string() + "/";
+    fs::create_directories(web);
+    CPageFileCopier copier;
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string folder;
+        int answer;
+        std::string after;
+    } cases[] = {
+        {"into another folder", picture.string(), web, CPageFileCopier::kCopied, web + "my_logo.gif"},
+        {"a folder differing in letter case", picture.string(), (m_root / "PICS").string() + "/", CPageFileCopier::kCopied,
+         (m_root / "PICS").string() + "/my_logo.gif"},
+        {"its own folder", picture.string(), (m_root / "pics").string() + "/",
+         CPageFileCopier::kAlreadyInFolder, picture.string()},
+        {"no folder", picture.string(), "", CPageFileCopier::kNoFolder, picture.string()},
+        {"no path", "", web, CPageFileCopier::kNoPath, ""},
+        {"no file name", (m_root / "pics").string() + "/", web, CPageFileCopier::kNoFileName,
+         (m_root / "pics").string() + "/"},
+        {"a copy that fails", (m_root / "missing.gif").string(), web, CPageFileCopier::kCopyFailed,
+         (m_root / "missing.gif").string()},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.answer == CPageFileCopier::kCopied)
+            fs::create_directories(c.folder);
+        EXPECT_EQ(copier.CopyFileIntoFolder(c.path, c.folder), c.answer);
+        EXPECT_EQ(c.path, c.after);
+        if (c.answer == CPageFileCopier::kCopied)
+            EXPECT_EQ(Read(c.after), "GIF89a");
+    }
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 
 #include "SettingsDialog.h"
 
-#include "CommsThreadTestSupport.h"
+#include "ComweaveInstance.h"
 #include "RegistryKey.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"

@@ -1,6 +1,7 @@
 // The window registry: windows by key, controls by index.
 
 #include "LibraryFixture.h"
+#include "PlotModel.h"
 #include "Plotter.h"
 
 #include <cstring>
@@ -129,9 +130,9 @@ TEST_F(WindowRegistry, FlushClearsTheControlsBufferedData)
     ASSERT_EQ(Registry().AddDataArray(1, 0, 45000.0, ys, 2), 0);
     EXPECT_EQ(m_app.FlushProbeData(), 0);
     ASSERT_EQ(Registry().AddDataArray(1, 0, 45001.0, ys, 1), 0);
-    ASSERT_EQ(plotter.Channels().size(), 1u);
-    ASSERT_EQ(plotter.Channels()[0].points.size(), 1u);
-    EXPECT_EQ(plotter.Channels()[0].points[0].first, 45001.0);
+    const tsc::CPlotModel& plot = *tsc::PlotModelOf(*plotter.Plot());
+    ASSERT_EQ(plot.ChannelCount(), 1);
+    EXPECT_EQ(plot.Points(0), (std::vector<tsc::PlotPoint>{{45001.0, 1.0}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Leds.h"
 #include "LibraryFixture.h"
 #include "Meters.h"
+#include "PlotModel.h"
 #include "Plotter.h"
 #include "ProcessGraphics.h"
 #include "ScrollingChart.h"
@@ -271,21 +272,23 @@ TEST_F(Dispatcher, ControlsWithoutARuleAreLeftAlone)
 TEST_F(Dispatcher, PlotterChannelsTakeTheirProbesFromTheScanOfTheTime)
 {
     auto& plotter = AddControl<tsc::CPlotter>(kWindow, 7);
-    int ch = 0;
-    plotter.AddPlotterChannel(&ch, "A");
-    plotter.SetChannelProbePoint(ch, 2);
-    plotter.AddPlotterChannel(&ch, "B");
-    plotter.SetChannelProbePoint(ch, 50);  // not registered: read as a float
-    plotter.AddPlotterChannel(&ch, "C");
-    plotter.SetChannelProbePoint(ch, 3);   // not in the scan: no point
-    Feed(86400, {{2, FloatBits(1.5f)}, {50, FloatBits(4.0f)}});
+    // Bound as the property dialog binds them: 50 is not registered (read
+    // as a float), 3 is not in the scan. Then a channel the host adds.
+    for (int probe : {2, 50, 3}) {
+        ASSERT_GE(plotter.AddPlotChannel(), 0);
+        plotter.AppendChannelEntry(probe);
+    }
+    int host = -1;
+    ASSERT_EQ(plotter.AddPlotterChannel(&host, "Host"), 0);
+    ASSERT_EQ(host, 3);
+    Feed(86400, {{2, FloatBits(1.5f)}, {50, FloatBits(4.0f)}, {0, 7}});
     ASSERT_EQ(m_app.UpdateControlValues(86400), 0);
-    const auto channels = plotter.Channels();
-    ASSERT_EQ(channels[0].points.size(), 1u);
-    EXPECT_EQ(channels[0].points[0], std::make_pair(25570.0, 1.5));
-    ASSERT_EQ(channels[1].points.size(), 1u);
-    EXPECT_EQ(channels[1].points[0].second, 4.0);
-    EXPECT_TRUE(channels[2].points.empty());
+    const tsc::CPlotModel& plot = *tsc::PlotModelOf(*plotter.Plot());
+    EXPECT_EQ(plotter.CurrentX(), 25570.0);
+    EXPECT_EQ(plot.Points(0), (std::vector<tsc::PlotPoint>{{25570.0, 1.5}}));
+    EXPECT_EQ(plot.Points(1), (std::vector<tsc::PlotPoint>{{25570.0, 4.0}}));
+    EXPECT_TRUE(plot.Points(2).empty());
+    EXPECT_TRUE(plot.Points(3).empty());
 }
 
 class ChartRule : public Dispatcher {
@@ -293,6 +296,8 @@ protected:
     tsc::CScrollingChart& Chart(std::initializer_list<tsc::CChartColumn> columns)
     {
         auto& chart = AddControl<tsc::CScrollingChart>(kWindow, 29);
+        while (chart.GetColumnCount() > 0)
+            chart.RemoveColumn(0);
         for (const auto& c : columns)
             chart.AddColumn(c);
         return chart;

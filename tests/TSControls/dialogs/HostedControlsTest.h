@@ -32,7 +32,7 @@ protected:
     {
         m_lib.ReleaseWindowControls(Key());
         tsc::RemovePropertyDialogs();
-        tsc::SetControlSurfaceFactory(nullptr);
+        tsc::ControlSurfaces().Install(nullptr);
         tsc::SetPalettePictureProvider(nullptr);
         m_host.reset();
     }

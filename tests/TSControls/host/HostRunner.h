@@ -1,6 +1,7 @@
 #pragma once
-// Runs tsc-host on a script, as a host would drive the library loaded by
-// name, and answers what it printed.
+// Runs tsc-host (TSControls/host/TscHost.cpp) on a script, as a host would
+// drive the library loaded by name, and answers what it printed; and names
+// the files its shot command saves for a reader to look at.
 
 #include "TestPaths.h"
 
@@ -29,4 +30,12 @@ inline std::string RunHost(const std::string& script)
     }
     std::remove(file.c_str());
     return out;
+}
+
+// <build>/screenshots/<name>, the folder made.
+inline std::string ShotPath(const char* name)
+{
+    const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QString::fromLatin1(name)).toStdString();
 }

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include <cstdio>
 #include <set>
 #include <string>
@@ -64,8 +62,7 @@ TEST(SharedLibrary, AReloadedLibraryStartsAfresh)
 
 TEST(SharedLibrary, AHostDrivesPagesThroughTheFlatFunctions)
 {
-    const std::string shot = QDir(QString::fromUtf8(testpaths::kScreenshotDir)).filePath("tscontrols_host_page.png").toStdString();
-    QDir().mkpath(QString::fromUtf8(testpaths::kScreenshotDir));
+    const std::string shot = ShotPath("tscontrols_host_page.png");
     const std::string out = RunHost("window W 380 180\n"
                                 "init\n"
                                 "types\n"

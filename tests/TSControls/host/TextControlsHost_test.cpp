@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -54,10 +53,8 @@ TEST(TextControlsHost, APageOfTextsAndPicturesShowsAndWritesItsSettings)
                        .frame({0, 0, w, h, std::vector<std::uint8_t>(w * h, GifBuilder::Blue), 50, 0, -1})
                        .bytes());
     }
-    const QString shots = QString::fromUtf8(testpaths::kScreenshotDir);
-    QDir().mkpath(shots);
-    const std::string below = (shots + "/tscontrols_host_texts_below.png").toStdString();
-    const std::string above = (shots + "/tscontrols_host_texts_above.png").toStdString();
+    const std::string below = ShotPath("tscontrols_host_texts_below.png");
+    const std::string above = ShotPath("tscontrols_host_texts_above.png");
     const std::string toggling = Escaped(
         "<VALUES><AboveThresholdMessage>Tank full</AboveThresholdMessage><AboveFontHeight>12</AboveFontHeight>"
         "<ProbePoint>4</ProbePoint><ThresholdValue>50</ThresholdValue><Border>1</Border></VALUES>");

@@ -4,6 +4,7 @@
 // a test can check what a control or the value update did to it and when.
 
 #include "Instrument.h"
+#include "InstrumentObject.h"
 
 #include <vector>
 
@@ -11,11 +12,13 @@ namespace tsctest {
 
 class CRecordingInstrument : public tsc::CInstrument {
 public:
-    enum class Op { Put, Get, Invoke };
+    enum class Op { Put, Get, Invoke, ObjectPut };
     struct Call {
         Op op;
         int id;
         tsc::InstrumentValue value;  // put: the value; get: the answer; invoke: the first argument
+        int object = 0;              // an object's put: the object's id and index
+        int index = 0;
     };
 
     using tsc::CInstrument::CInstrument;
@@ -35,6 +38,12 @@ public:
     {
         m_calls.push_back({Op::Invoke, dispId, args.empty() ? tsc::InstrumentValue{} : args.front()});
         return tsc::CInstrument::Invoke(dispId, args);
+    }
+
+    void ObjectPropertyPut(const tsc::CInstrumentObject& object, int dispId, const tsc::InstrumentValue& value) override
+    {
+        m_calls.push_back({Op::ObjectPut, dispId, value, object.DispId(), object.Index()});
+        tsc::CInstrument::ObjectPropertyPut(object, dispId, value);
     }
 
     const std::vector<Call>& Calls() const { return m_calls; }

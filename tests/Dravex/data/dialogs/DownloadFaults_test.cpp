@@ -25,6 +25,7 @@ enum class Step {
     FileList,         // 98 in the first file pass
     SpecialList,      // 99 in the second file pass
     StateRequest,     // 0 at the start of the current-data step of a download
+    FlushRequest,     // the flush request after the state answer cannot go out
     CurrentFiles,     // 98 in the current-data step
     FilteredHeader,   // 101 of the filtered dialog's header
     EraseAfter,       // 103 of an erase after a download
@@ -84,6 +85,8 @@ const FaultCase kCases[] = {
      {kCommError, kCompleted}, true},
     {"StateShort", Step::StateRequest, comweave::TSM_STATEGET, 1, SessionFault::Short, false, End::Completed,
      {kCompleted}, true},
+    {"FlushNotSent", Step::FlushRequest, 0, 0, SessionFault::Drop, false, End::Closed,
+     {QStringLiteral("Data Download: Unable to flush buffer"), kNotSent}, false},
     {"CurrentFilesError", Step::CurrentFiles, comweave::TSM_LISTSEQUENTIAL, 1, SessionFault::Error, false,
      End::Completed, {kCommError, kCompleted}, true},
     {"CurrentFilesShort", Step::CurrentFiles, comweave::TSM_LISTSEQUENTIAL, 1, SessionFault::Short, false,
@@ -218,7 +221,7 @@ class DownloadFaultTest : public DataDownloadTest, public ::testing::WithParamIn
 TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
 {
     const FaultCase& c = GetParam();
-    const bool logging = c.step == Step::StateRequest || c.step == Step::CurrentFiles;
+    const bool logging = c.step == Step::StateRequest || c.step == Step::FlushRequest || c.step == Step::CurrentFiles;
     const bool download = logging || c.step == Step::EraseAfter || c.step == Step::NextFileRequest ||
                           c.step == Step::BlockRequest;
     const SessionDescription desc = Session(kStart);
@@ -236,7 +239,7 @@ TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
     }
     // Dropped answers are asked for again, and time-outs end, only as the
     // clock runs; every other case ends without it.
-    const bool cut = c.step == Step::NextFileRequest || c.step == Step::BlockRequest;
+    const bool cut = c.step == Step::FlushRequest || c.step == Step::NextFileRequest || c.step == Step::BlockRequest;
     const bool clockRuns = !cut && (c.fault == SessionFault::Drop || c.fault == SessionFault::TimeOut);
     auto settle = [&](const std::function<bool()>& done) {
         return clockRuns ? runUntil(done, 1000, 1000) : waitUntil(done);
@@ -268,6 +271,10 @@ TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
             if (text.contains(QStringLiteral(" Downloading ")))
                 cutter.armed = true;
         };
+    }
+    if (c.step == Step::FlushRequest) {
+        // The state answer is the next message for the view.
+        cutter.armed = true;
     }
     if (download) {
         Press(Listing(), CDataListingDialog::IDC_DOWNLOAD);

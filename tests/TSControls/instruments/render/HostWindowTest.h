@@ -10,6 +10,7 @@
 #include "InstrumentControl.h"
 #include "InstrumentWidget.h"
 #include "QtTestApp.h"
+#include "ScrollingChartWnd.h"
 
 #include <QApplication>
 #include <QColor>
@@ -43,7 +44,7 @@ protected:
     {
         m_lib.reset();
         m_host.reset();
-        tsc::SetControlSurfaceFactory(nullptr);
+        tsc::ControlSurfaces().Install(nullptr);
         tsc::SetPalettePictureProvider(nullptr);
     }
     std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(m_host.get()); }
@@ -63,13 +64,15 @@ protected:
         return m_host->grab().toImage().pixelColor(x, y);
     }
 
-    // The widget of the control: its instrument's window, or an image
-    // control's picture control.
+    // The widget of the control: its instrument's window, an image
+    // control's picture control or a scrolling chart's text window.
     static QWidget* WindowOf(const tsc::CVisualControl* control)
     {
         auto* c = dynamic_cast<const tsc::CInstrumentControl*>(control);
         if (auto* picture = c ? dynamic_cast<tsc::CAnimatedPictureWindow*>(c->Surface()) : nullptr)
             return picture->Widget();
+        if (auto* chart = c ? dynamic_cast<tsc::CChartWidgetWindow*>(c->Surface()) : nullptr)
+            return chart->Window();
         auto* surface = c ? dynamic_cast<tsc::CWidgetSurface*>(c->Surface()) : nullptr;
         return surface ? surface->Widget() : nullptr;
     }

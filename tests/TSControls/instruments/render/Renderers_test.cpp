@@ -18,6 +18,7 @@
 
 #include <bit>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -99,6 +100,29 @@ TEST_F(InstrumentWindows, RemovingAControlRemovesItsWindowAndAHostThatGoesFirstI
     EXPECT_EQ(m_lib->Windows().GetControlLocationAndSize(key, 0, &l, &t, &cx, &cy), 0);
     EXPECT_EQ(QRect(l, t, cx, cy), QRect(20, 30, 100, 100));
     EXPECT_EQ(m_lib->Windows().DetachWindow(key), 0);
+}
+
+// A readout's window and a chart's text window placed from another thread
+// are placed on their own thread, when its events run.
+TEST_F(InstrumentWindows, WindowsPlacedFromAnotherThreadArePlacedOnTheirOwn)
+{
+    int index = -1;
+    ASSERT_EQ(m_lib->AddControlToWindow(Key(), 22, 5, 5, &index), 0);
+    ASSERT_EQ(m_lib->AddControlToWindow(Key(), 29, 0, 0, &index), 0);
+    auto* readout = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, 0));
+    auto* chart = dynamic_cast<tsc::CInstrumentControl*>(m_lib->Windows().ControlAt(0, 1));
+    ASSERT_TRUE(readout && chart);
+    const QRect readoutPlace(20, 30, 100, 40);
+    const QRect chartPlace(10, 80, 300, 80);
+    std::thread([&] {
+        readout->Surface()->SetGeometry({20, 30, 100, 40});
+        chart->Surface()->SetGeometry({10, 80, 300, 80});
+    }).join();
+    EXPECT_NE(WindowOf(0)->geometry(), readoutPlace);
+    EXPECT_NE(WindowOf(1)->geometry(), chartPlace);
+    QApplication::processEvents();
+    EXPECT_EQ(WindowOf(0)->geometry(), readoutPlace);
+    EXPECT_EQ(WindowOf(1)->geometry(), chartPlace);
 }
 
 TEST_F(InstrumentWindows, ChildIdsCountFrom601ExceptForTheKindsThatAlwaysTake601)

@@ -1,0 +1,7 @@
+#pragma once
+// Dravex's main menu: the application's own commands around those that each
+// feature adds, in the order of the menu bar.
+
+#include "CommandTable.h"
+
+CCommandTable MakeMainMenu();

@@ -1,0 +1,16 @@
+#include "SecretWipe.h"
+
+void WipeBytes(void* data, std::size_t size)
+{
+    // Through a volatile pointer, so that a store to memory about to be freed
+    // is not dropped.
+    auto* p = static_cast<volatile unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        p[i] = 0;
+}
+
+void WipeSecret(std::string& text)
+{
+    WipeBytes(text.data(), text.size());
+    text.clear();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the communications window needs of the program around it, given by
+// the program when it makes the window. A member left empty is not there,
+// and the window does without it.
+
+#include <functional>
+
+class CFolderSettings;
+class CLoggerSession;
+class CNetDoc;
+class CUsbPortFinder;
+class IMainMenu;
+class IRecentFiles;
+
+struct CommsWindowServices {
+    CLoggerSession* session = nullptr;
+    // The folders the file dialogs of the window's dialogs start in and remember.
+    CFolderSettings* folders = nullptr;
+    IRecentFiles* recentFiles = nullptr;
+    // Where the window appends the commands it adds to the Logger menu.
+    IMainMenu* mainMenu = nullptr;
+    // The main window's watch over the port of a USB logger, which a
+    // connection sets; the connection dialog needs it.
+    CUsbPortFinder* usbPorts = nullptr;
+    // The program net that the net transfer commands send and fill.
+    std::function<CNetDoc*()> programNet;
+    // The link went down: the streamed probe values are dropped.
+    std::function<void()> dropProbeValues;
+};

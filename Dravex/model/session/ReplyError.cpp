@@ -1,0 +1,26 @@
+#include "ReplyError.h"
+
+#include "LoggerReply.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+ReplyError ReadReplyError(std::span<const std::uint8_t> payload, bool skipSourcePrefix)
+{
+    ReplyError error;
+    if (payload.size() < sizeof error.code)
+        return error;
+    std::memcpy(&error.code, payload.data(), sizeof error.code);
+    auto rest = payload.subspan(sizeof error.code);
+    if (skipSourcePrefix && rest.size() >= 4 && strncasecmp(reinterpret_cast<const char*>(rest.data()), "%s: ", 4) == 0)
+        rest = rest.subspan(4);
+    const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
+    error.text = QString::fromLatin1(reinterpret_cast<const char*>(rest.data()), end - rest.begin());
+    return error;
+}
+
+ReplyError ReadReplyError(const CReplyMessage& reply, bool skipSourcePrefix)
+{
+    return ReadReplyError(ReplyPayload(reply), skipSourcePrefix);
+}

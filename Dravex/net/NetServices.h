@@ -1,0 +1,20 @@
+#pragma once
+// What the program net's document and windows need of the program around
+// them, given by the program when it makes the document. A net made on its
+// own (a test, a benchmark) has none of them and does without.
+
+#include <functional>
+
+class CFolderSettings;
+class CLoggerSession;
+class IRecentFiles;
+
+struct NetServices {
+    // The logger the net is checked against and its icons are offered for.
+    CLoggerSession* session = nullptr;
+    // The folders the file dialogs start in and remember.
+    CFolderSettings* folders = nullptr;
+    IRecentFiles* recentFiles = nullptr;
+    // Shows a workspace of the main window (kWorkspace..., ShellMessages.h).
+    std::function<void(int)> showWorkspace;
+};

@@ -1,0 +1,465 @@
+#include "ControlHandlingDoc.h"
+
+#include "FileFunctions.h"
+#include "FolderSettings.h"
+#include "LoggerSession.h"
+#include "MainWindowHandle.h"
+#include "PageControls.h"
+#include "RecentFiles.h"
+
+#include "ControlLibrary.h"
+
+#include "plat/AtomicFile.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFileNameBuffer = 260;
+constexpr int kFileLocationBuffer = 305;
+
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool EndsWithXml(const std::string& path)
+{
+    return path.size() >= 4 && Lowered(path.substr(path.size() - 4)) == ".xml";
+}
+
+std::string Formatted(const char* format, const std::string& a, const std::string& b = {},
+                      const std::string& c = {})
+{
+    const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str(), c.c_str());
+    std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, a.c_str(), b.c_str(), c.c_str());
+    text.resize(static_cast<std::size_t>(std::max(size, 0)));
+    return text;
+}
+
+// Bytes of a file, or -1 when it cannot be opened.
+long long SizeOfFile(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec))
+        return -1;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return -1;
+    const auto size = fs::file_size(path, ec);
+    return ec ? -1 : static_cast<long long>(size);
+}
+
+bool CopyWholeFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return false;
+    return plat::writeFileAtomically(to, bytes.data(), bytes.size());
+}
+
+std::string BufferText(const char* buffer) { return buffer; }
+
+}  // namespace
+
+CControlHandlingDoc::CControlHandlingDoc(PageServices services) : m_Services(std::move(services)) {}
+CControlHandlingDoc::~CControlHandlingDoc() = default;
+
+bool CControlHandlingDoc::IsLibraryBound() const
+{
+    return m_pLibrary && m_pLibrary->GetStatus() == CControlLibrary::kBound;
+}
+
+void CControlHandlingDoc::SetScrollPosition(int x, int y)
+{
+    m_ScrollX = x;
+    m_ScrollY = y;
+}
+
+void CControlHandlingDoc::SetPageSize(int width, int height)
+{
+    m_Setup.width = width;
+    m_Setup.height = height;
+}
+
+int CControlHandlingDoc::SetPageFolder(const std::string* path)
+{
+    (void)path;
+    return 0;
+}
+
+void CControlHandlingDoc::deleteContents()
+{
+    DeleteTrackers();
+    plat::ui::Document::deleteContents();
+}
+
+void CControlHandlingDoc::ScrollViewsToOrigin()
+{
+    if (m_ScrollToOrigin)
+        m_ScrollToOrigin();
+}
+
+void CControlHandlingDoc::NotifyPageReplaced()
+{
+    updateAllViews();
+    ScrollViewsToOrigin();
+}
+
+bool CControlHandlingDoc::onNewDocument()
+{
+    if (!plat::ui::Document::onNewDocument())
+        return false;
+    SetPageFolder(nullptr);
+    RegeneratePageXml();
+    updateAllViews();
+    return true;
+}
+
+bool CControlHandlingDoc::onOpenDocument(const QString& path)
+{
+    // Cancelling the save prompt keeps the page being edited.
+    if (isModified() && !saveModified())
+        return false;
+    deleteContents();
+    const std::string file = path.toStdString();
+    SetPageFolder(&file);
+    if (!plat::ui::Document::onOpenDocument(path))
+        return false;
+    if (!Serialize(file, false))
+        return false;
+    setPathName(path);
+    if (m_Services.recentFiles && EndsWithXml(file))
+        m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Webs, file);
+    setTitle(QFileInfo(path).completeBaseName());
+    if (m_Services.folders)
+        m_Services.folders->SetWebViewFolder(file);
+    return true;
+}
+
+bool CControlHandlingDoc::onSaveDocument(const QString& path)
+{
+    const std::string file = path.toStdString();
+    if (file.empty() || file.find('*') != std::string::npos)
+        return false;
+    CopyBackgroundImage(GetFolderOfPath(file));
+    m_Setup.pageName = file;
+    if (!Serialize(file, true))
+        return false;
+    setModified(false);
+    if (m_Services.recentFiles && EndsWithXml(file))
+        m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Webs, file);
+    return SavePictures(file);
+}
+
+bool CControlHandlingDoc::SavePictures(const std::string& path)
+{
+    int count = 0;
+    if (!IsLibraryBound() || m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) != 0)
+        return false;
+    const std::string folder = GetFolderOfPath(path);
+    bool allCopied = true;
+    for (int i = 0; i < count; ++i) {
+        int type = 0;
+        if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
+            continue;
+        char location[kFileLocationBuffer] = {};
+        m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
+        const std::string picture = BufferText(location);
+        const long long size = SizeOfFile(picture);
+        if (size < 0) {
+            PostNotice(Formatted("Cannot Open %s", picture), kNoticeOpenFile);
+            return false;
+        }
+        if (size > kImageWarningBytes)
+            PostNotice("Image Files should be limited to 180 K each, and all image files to 600 K total");
+        std::string name;
+        if (MakeLoggerFileName(name, picture, kLoggerNameLimit, false) == -1) {
+            PostNotice(Formatted("Cannot write %s to %s%s", picture, folder, ""));
+            return false;
+        }
+        const std::string target = folder + name;
+        if (target == picture)
+            continue;
+        // The control names the copy only once it exists.
+        if (!CopyWholeFile(picture, target)) {
+            PostNotice(Formatted("The page was saved as %s, but the picture %s could not be copied to %s", path,
+                                 picture, folder));
+            allCopied = false;
+            continue;
+        }
+        m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, target);
+    }
+    return allCopied;
+}
+
+std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder,
+                                             bool notifyShortened)
+{
+    std::string name;
+    if (MakeLoggerFileName(name, picture, kLoggerNameLimit, notifyShortened) == -1)
+        return {};
+    const std::string target = targetFolder + name;
+    if (target == picture)
+        return target;
+    if (!CopyWholeFile(picture, target)) {
+        PostNotice(Formatted("Cannot write %s to %s", picture, targetFolder));
+        return {};
+    }
+    return target;
+}
+
+int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder)
+{
+    int failed = 0;
+    int count = 0;
+    if (IsLibraryBound() && m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) == 0) {
+        for (int i = 0; i < count; ++i) {
+            int type = 0;
+            if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
+                continue;
+            char location[kFileNameBuffer] = {};
+            m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
+            const std::string picture = BufferText(location);
+            if (picture.empty())
+                continue;
+            const std::string target = CopyPicture(picture, targetFolder, true);
+            if (target.empty())
+                ++failed;
+            else
+                m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, target);
+        }
+    }
+    const std::string former = m_BackgroundImagePath;
+    std::string name;
+    if (former.empty() || MakeLoggerFileName(name, former, kLoggerNameLimit, false) == -1)
+        return failed;
+    const std::string target = CopyPicture(former, targetFolder, false);
+    if (target.empty())
+        return failed + 1;
+    SetBackgroundImage(target);
+    if (SizeOfFile(former) > kImageWarningBytes)
+        PostNotice("Background Image Files should be limited to 180 K each, and all image files to 600 K total",
+                   kNoticeWarning);
+    return failed;
+}
+
+int CControlHandlingDoc::SetBackgroundImage(const std::string& text)
+{
+    if (text.empty() || Lowered(text) == "<none>") {
+        m_BackgroundImagePath.clear();
+        m_Setup.backgroundImage.clear();
+    } else {
+        m_BackgroundImagePath =
+            text.find_first_of("\\/") != std::string::npos ? text : GetNetCachePath() + text;
+        const std::size_t slash = m_BackgroundImagePath.find_last_of("\\/");
+        m_Setup.backgroundImage =
+            slash == std::string::npos ? m_BackgroundImagePath : m_BackgroundImagePath.substr(slash + 1);
+    }
+    RegeneratePageXml();
+    updateAllViews();
+    return 0;
+}
+
+bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
+{
+    if (storing) {
+        RegeneratePageXml();
+        std::string error;
+        if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, &error)) {
+            plat::ui::messageBox(QString::fromStdString(error), QStringLiteral("Save File"), plat::ui::Buttons::Ok,
+                                 plat::ui::Icon::Warning);
+            return false;
+        }
+    } else {
+        ScrollViewsToOrigin();
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad())
+            return false;
+        // A page that loads has regenerated its text already.
+        if (!LoadPageXml(PageTextFromBytes(bytes)))
+            RegeneratePageXml();
+    }
+    NotifyPageReplaced();
+    UpdateTrackersFromControls();
+    return true;
+}
+
+void CControlHandlingDoc::RegeneratePageXml()
+{
+    m_Setup.backgroundImage = Lowered(m_Setup.backgroundImage);
+    PageSetup setup = m_Setup;
+    setup.controlLibVersion = m_Services.session ? m_Services.session->GetControlLibraryVersion() : std::string();
+    std::vector<PageControl> controls;
+    if (IsLibraryBound())
+        controls = CollectPageControls(*m_pLibrary, m_PageWindow, m_ScrollX, m_ScrollY);
+    m_PageText = WritePageText(controls, setup);
+    AppendChecksum(m_PageText);
+    OnPageTextRegenerated(m_PageText);
+}
+
+std::string CControlHandlingDoc::GetPageXml()
+{
+    RegeneratePageXml();
+    return m_PageText;
+}
+
+bool CControlHandlingDoc::LoadPageXml(std::string text)
+{
+    if (text.empty())
+        return false;
+    PageContent content;
+    if (VerifyChecksum(text) != kPageChecksumGood || !ReadPageText(text, content)) {
+        plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"),
+                             QStringLiteral("Checksum mismatch"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+        return false;
+    }
+    if (IsLibraryBound()) {
+        AddPageControls(*m_pLibrary, m_PageWindow, content.controls, m_Trackers);
+        PointImagesIntoPageFolder();
+    }
+    ApplySetup(content.setup);
+    m_LoadedText = std::move(text);
+    RegeneratePageXml();
+    NotifyPageReplaced();
+    return true;
+}
+
+void CControlHandlingDoc::ApplySetup(const PageSetupRead& setup)
+{
+    m_Setup.width = setup.width.value_or(m_Setup.width);
+    m_Setup.height = setup.height.value_or(m_Setup.height);
+    m_Setup.backgroundMode = setup.backgroundMode.value_or(m_Setup.backgroundMode);
+    m_Setup.securityLevel = setup.securityLevel.value_or(m_Setup.securityLevel);
+    m_Setup.pageName = setup.pageName.value_or(m_Setup.pageName);
+    m_ControlLibVersion = setup.controlLibVersion.value_or(m_ControlLibVersion);
+    if (setup.backgroundImage) {
+        // A page names its pictures; they are only ever looked for beside it.
+        m_Setup.backgroundImage = Lowered(MakeSafeBaseName(*setup.backgroundImage));
+        if (!m_Setup.backgroundImage.empty())
+            m_BackgroundImagePath = m_PageFolder + m_Setup.backgroundImage;
+    }
+}
+
+void CControlHandlingDoc::PointImagesIntoPageFolder()
+{
+    int count = 0;
+    if (m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) != 0)
+        return;
+    for (int i = 0; i < count; ++i) {
+        int type = 0;
+        if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
+            continue;
+        char buffer[kFileNameBuffer] = {};
+        m_pLibrary->GetFilename(m_PageWindow, i, buffer, sizeof buffer);
+        const std::string name = BufferText(buffer);
+        if (name.size() <= 1)
+            continue;
+        const std::string safe = MakeSafeBaseName(name);
+        const std::string path = safe.empty() ? std::string() : m_PageFolder + safe;
+        m_pLibrary->SetFilename(m_PageWindow, i, path);
+        m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, path);
+    }
+}
+
+void CControlHandlingDoc::DeleteTrackers()
+{
+    m_Trackers.clear();
+    m_SelectedIndex = -1;
+}
+
+void CControlHandlingDoc::OffsetTrackers(int dx, int dy)
+{
+    for (CRectTracker& tracker : m_Trackers)
+        tracker.m_rect = {tracker.m_rect.left + dx, tracker.m_rect.top + dy, tracker.m_rect.right + dx,
+                          tracker.m_rect.bottom + dy};
+}
+
+int CControlHandlingDoc::HitTestTrackers(int x, int y, int& grabX, int& grabY, bool& onBody)
+{
+    m_SelectedIndex = -1;
+    for (int i = 0; i < static_cast<int>(m_Trackers.size()); ++i) {
+        CRectTracker& tracker = m_Trackers[static_cast<std::size_t>(i)];
+        const CRectTracker::TrackerHit hit = m_SelectedIndex < 0 ? tracker.HitTest(x, y) : CRectTracker::hitNothing;
+        if (hit == CRectTracker::hitNothing) {
+            tracker.m_nHandleSize = 0;
+            continue;
+        }
+        m_SelectedIndex = i;
+        grabX = x - tracker.m_rect.left;
+        grabY = y - tracker.m_rect.top;
+        onBody = hit == CRectTracker::hitMiddle;
+    }
+    return m_SelectedIndex;
+}
+
+void CControlHandlingDoc::ClampControlsToPage(int scrollX, int scrollY, int width, int height)
+{
+    if (!IsLibraryBound())
+        return;
+    for (int i = 0; i < static_cast<int>(m_Trackers.size()); ++i) {
+        CRectTracker& tracker = m_Trackers[static_cast<std::size_t>(i)];
+        const int h = tracker.m_nHandleSize;
+        TrackerRect r = tracker.m_rect.Inflated(h);
+        const int w = r.Width();
+        const int t = r.Height();
+        if (r.left < -scrollX)
+            r = {-scrollX, r.top, -scrollX + w, r.bottom};
+        if (r.top < -scrollY)
+            r = {r.left, -scrollY, r.right, -scrollY + t};
+        const int extentX = width - scrollX;
+        const int extentY = height - scrollY;
+        if (r.Width() > extentX)
+            r.right = extentX;
+        if (r.Height() > extentY)
+            r.bottom = extentY;
+        if (r.right > extentX)
+            r = {r.left - (r.right - extentX), r.top, extentX, r.bottom};
+        if (r.bottom > extentY)
+            r = {r.left, r.top - (r.bottom - extentY), r.right, extentY};
+        int resizable = 0;
+        if (m_pLibrary->IsControlResizable(m_PageWindow, i, &resizable) == 0 && !resizable)
+            r = {r.left, r.top, r.left + w, r.top + t};
+        int symmetric = 0;
+        if (m_pLibrary->IsControlSymmetric(m_PageWindow, i, &symmetric) == 0 && symmetric)
+            r.bottom = r.top + r.Width();
+        tracker.m_rect = {r.left + h, r.top + h, r.right - h, r.bottom - h};
+        m_pLibrary->SetWindowControlLocationAndSize(m_PageWindow, i, r.left + h, r.top + h, r.Width() - 2 * h,
+                                                    r.Height() - 2 * h);
+    }
+}
+
+void CControlHandlingDoc::UpdateTrackersFromControls()
+{
+    if (!IsLibraryBound())
+        return;
+    for (int i = 0; i < static_cast<int>(m_Trackers.size()); ++i)
+        if (!ReadControlRect(*m_pLibrary, m_PageWindow, i, m_Trackers[static_cast<std::size_t>(i)].m_rect))
+            return;
+}
+
+void CControlHandlingDoc::SetHandlesHidden(bool hidden)
+{
+    m_HandlesHidden = hidden;
+    for (CRectTracker& tracker : m_Trackers)
+        tracker.m_nHandleSize = hidden ? 0 : 6;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The document of one display page: its set-up, the page text kept in step
+// with its controls, and one editing frame per control. The controls live in
+// the display library under the page window; this document writes them to a
+// page file and adds them back from one (PageFile.h has the format).
+// CTrackDoc and CWebDoc derive from it.
+
+#include "PageFile.h"
+#include "PageServices.h"
+#include "RectTracker.h"
+
+#include "plat/ui/Document.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CControlLibrary;
+
+class CControlHandlingDoc : public plat::ui::Document {
+public:
+    // Control type numbers by palette position; the last two are no control.
+    static constexpr std::array<int, 25> kPaletteTypes = {3,  30, 31, 21, 33, 20, 32, 1, 27, 26, 11, 10, 6,
+                                                          12, 25, 5,  9,  2,  13, 22, 7,  4, 29, 313, 313};
+    static constexpr int kLastPaletteIndex = 22;
+    static constexpr int kImageControlType = 25;
+    // Pictures above this size draw a warning when a page is saved.
+    static constexpr long long kImageWarningBytes = 184320;
+    static constexpr int kLoggerNameLimit = 45;
+
+    explicit CControlHandlingDoc(PageServices services = {});
+    ~CControlHandlingDoc() override;
+
+    // The binding the page's controls are reached through (not owned); none
+    // behaves as a library that is not loaded.
+    void SetControlLibrary(CControlLibrary* library) { m_pLibrary = library; }
+    CControlLibrary* GetControlLibrary() const { return m_pLibrary; }
+    void SetPageWindow(std::intptr_t window) { m_PageWindow = window; }
+    std::intptr_t GetPageWindow() const { return m_PageWindow; }
+    // Where the view is scrolled to: controls are written in page coordinates.
+    void SetScrollPosition(int x, int y);
+
+    bool onNewDocument() override;
+    bool onOpenDocument(const QString& path) override;
+    bool onSaveDocument(const QString& path) override;
+    void deleteContents() override;
+
+    // The page's folder for path (or none); the base keeps it as it is.
+    virtual int SetPageFolder(const std::string* path);
+
+    // The page file: storing writes the page text to path (through a
+    // temporary file); loading reads path and applies it. False when the
+    // file cannot be written or read.
+    bool Serialize(const std::string& path, bool storing);
+
+    void RegeneratePageXml();
+    std::string GetPageXml();
+    const std::string& GetPageText() const { return m_PageText; }
+    // Verifies, reads and applies a page text. False when it is empty or
+    // refused ("Selected file appears to be corrupted").
+    bool LoadPageXml(std::string text);
+    // Empty or "<none>": no picture; a text with a folder: that path; a bare
+    // name: the net cache's file of that name. Answers 0.
+    int SetBackgroundImage(const std::string& text);
+    // Copies the pictures of the page (image controls and background) into
+    // targetFolder. Answers how many could not be copied, each reported.
+    int CopyBackgroundImage(const std::string& targetFolder);
+
+    int GetWidth() const { return m_Setup.width; }
+    int GetHeight() const { return m_Setup.height; }
+    void SetPageSize(int width, int height);
+    int GetBackgroundMode() const { return m_Setup.backgroundMode; }
+    void SetBackgroundMode(int mode) { m_Setup.backgroundMode = mode; }
+    int GetSecurityLevel() const { return m_Setup.securityLevel; }
+    void SetSecurityLevel(int level) { m_Setup.securityLevel = level; }
+    const std::string& GetBackgroundImageName() const { return m_Setup.backgroundImage; }
+    const std::string& GetBackgroundImagePath() const { return m_BackgroundImagePath; }
+    const std::string& GetPageName() const { return m_Setup.pageName; }
+    const std::string& GetPageFolder() const { return m_PageFolder; }
+    const std::string& GetLoadedText() const { return m_LoadedText; }
+    const std::string& GetControlLibVersion() const { return m_ControlLibVersion; }
+
+    // Editing frames, one per control in control order.
+    const std::vector<CRectTracker>& GetTrackers() const { return m_Trackers; }
+    int GetSelectedIndex() const { return m_SelectedIndex; }
+    void DeleteTrackers();
+    void OffsetTrackers(int dx, int dy);
+    // The first frame the point hits becomes the selection (the others lose
+    // their handles): its index, the point's offset from the control's
+    // top-left and whether the body (not a handle) was hit; -1 for none.
+    int HitTestTrackers(int x, int y, int& grabX, int& grabY, bool& onBody);
+    // Moves every control into the page (scrolled by scrollX, scrollY, of
+    // width by height) and its frame with it.
+    void ClampControlsToPage(int scrollX, int scrollY, int width, int height);
+    // Stops at the first control whose rectangle cannot be read.
+    void UpdateTrackersFromControls();
+    void SetHandlesHidden(bool hidden);
+    bool GetHandlesHidden() const { return m_HandlesHidden; }
+
+    // Called when the views are to scroll back to the page's origin
+    // (before and after a load); the page view sets it.
+    void SetScrollToOriginHandler(std::function<void()> handler) { m_ScrollToOrigin = std::move(handler); }
+
+protected:
+    // Every regenerated page text passes here; the web design document
+    // hands it to the web icon being edited.
+    virtual void OnPageTextRegenerated(const std::string& text) { (void)text; }
+    // Both hints the views take after the page changed as a whole.
+    void NotifyPageReplaced();
+
+    std::string m_PageFolder;
+    const PageServices m_Services;
+
+private:
+    void ScrollViewsToOrigin();
+    void ApplySetup(const PageSetupRead& setup);
+    void PointImagesIntoPageFolder();
+    bool IsLibraryBound() const;
+    // Copies a page's picture beside the page: the file's new path, or
+    // empty (reported) when it could not be copied.
+    std::string CopyPicture(const std::string& picture, const std::string& targetFolder, bool notifyShortened);
+    bool SavePictures(const std::string& path);
+
+    CControlLibrary* m_pLibrary = nullptr;
+    std::intptr_t m_PageWindow = 0;
+    int m_ScrollX = 0;
+    int m_ScrollY = 0;
+    PageSetup m_Setup;
+    std::string m_BackgroundImagePath;
+    std::string m_LoadedText;
+    std::string m_ControlLibVersion;
+    std::string m_PageText;
+    std::vector<CRectTracker> m_Trackers;
+    int m_SelectedIndex = -1;
+    bool m_HandlesHidden = false;
+    std::function<void()> m_ScrollToOrigin;
+};

@@ -1,0 +1,63 @@
+#include "WebPageSecurityDialog.h"
+
+#include "DialogHelpers.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<int, 4> kRadioIds = {1234, 1235, 1236, 1237};
+constexpr const char* kLevelNames[] = {"none", "Low", "Medium", "High"};
+
+}  // namespace
+
+CWebPageSecurityDialog::CWebPageSecurityDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Web Page Security"));
+    auto* group = new QGroupBox(QStringLiteral("Security Level"), this);
+    auto* radios = new QVBoxLayout(group);
+    for (std::size_t i = 0; i < kRadioIds.size(); ++i)
+        radios->addWidget(plat::ui::withControlId(new QRadioButton(QString::fromLatin1(kLevelNames[i]), group),
+                                                  kRadioIds[i]));
+
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    plat::ui::setControlId(buttons->addButton(QDialogButtonBox::Ok), IDC_OK);
+    plat::ui::setControlId(buttons->addButton(QDialogButtonBox::Cancel), IDC_CANCEL);
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    plat::ui::setControlId(help, IDC_HELP);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CWebPageSecurityDialog::OnOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this,
+            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons, 0, Qt::AlignTop);
+}
+
+void CWebPageSecurityDialog::showEvent(QShowEvent* event)
+{
+    if (!m_Initialised) {
+        m_Initialised = true;
+        plat::ui::DataExchange dx(this, false);
+        plat::ui::ddxRadio(dx, kRadioIds, m_Level);
+    }
+    QDialog::showEvent(event);
+}
+
+void CWebPageSecurityDialog::OnOK()
+{
+    plat::ui::DataExchange dx(this, true);
+    plat::ui::ddxRadio(dx, kRadioIds, m_Level);
+    accept();
+}

@@ -1,0 +1,200 @@
+#include "PageFile.h"
+
+#include "XmlParser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+constexpr std::string_view kChecksumTag = "<Checksum>";
+constexpr std::size_t kReadPiece = 100;
+
+unsigned SumOfBytes(std::string_view text)
+{
+    unsigned sum = 0;
+    for (unsigned char c : text)
+        sum += c;
+    return sum % 256;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// atoi's reading without its overflow: the value is held to int's range.
+int IntegerOf(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void AddTextElement(std::string& out, std::string_view name, std::string_view data)
+{
+    out += '<';
+    out += name;
+    if (data.empty()) {
+        out += "/>\r\n";
+        return;
+    }
+    out += '>';
+    out += EscapePageText(data);
+    out += "</";
+    out += name;
+    out += ">\r\n";
+}
+
+void AddNumberElement(std::string& out, std::string_view name, int value)
+{
+    AddTextElement(out, name, std::to_string(value));
+}
+
+PageControlRead ReadControl(CXmlParser& xml)
+{
+    PageControlRead control;
+    control.element = "<Control>\r\n";
+    if (xml.IntoElement()) {
+        while (xml.FindElement()) {
+            const std::string name = xml.GetTagName();
+            const std::string data = xml.GetData();
+            AddTextElement(control.element, name, data);
+            if (!control.type && name == "ControlType")
+                control.type = IntegerOf(data);
+        }
+        xml.OutOfElement();
+    }
+    control.element += "</Control>\r\n";
+    return control;
+}
+
+void ReadSetup(CXmlParser& xml, PageSetupRead& setup)
+{
+    if (!xml.IntoElement())
+        return;
+    while (xml.FindElement()) {
+        const std::string name = xml.GetTagName();
+        const std::string data = xml.GetData();
+        if (SameNameIgnoringCase(name, "Width"))
+            setup.width = IntegerOf(data);
+        else if (SameNameIgnoringCase(name, "Height"))
+            setup.height = IntegerOf(data);
+        else if (SameNameIgnoringCase(name, "BackgroundMode"))
+            setup.backgroundMode = IntegerOf(data);
+        else if (SameNameIgnoringCase(name, "SecurityLevel"))
+            setup.securityLevel = IntegerOf(data);
+        else if (SameNameIgnoringCase(name, "BackgroundImage"))
+            setup.backgroundImage = data;
+        else if (SameNameIgnoringCase(name, "ControlLibVersion"))
+            setup.controlLibVersion = data;
+        else if (SameNameIgnoringCase(name, "PageName"))
+            setup.pageName = data;
+    }
+    xml.OutOfElement();
+}
+
+}  // namespace
+
+int AppendChecksum(std::string& text)
+{
+    char trailer[kPageChecksumLength + 1];
+    std::snprintf(trailer, sizeof trailer, "<Checksum>%03u</Checksum>\r\n", SumOfBytes(text));
+    text += trailer;
+    return 0;
+}
+
+int VerifyChecksum(std::string& text)
+{
+    if (text.size() < kPageChecksumLength)
+        return kPageChecksumMissing;
+    const std::size_t start = text.size() - kPageChecksumLength;
+    if (!SameNameIgnoringCase(std::string_view(text).substr(start, kChecksumTag.size()), kChecksumTag))
+        return kPageChecksumMissing;
+    const unsigned stored = static_cast<unsigned>(IntegerOf(text.substr(start + kChecksumTag.size(), 3))) % 256;
+    text.erase(start);
+    return SumOfBytes(text) == stored ? kPageChecksumGood : kPageChecksumMismatch;
+}
+
+std::string PageTextFromBytes(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); at += kReadPiece) {
+        const std::string_view piece = bytes.substr(at, kReadPiece);
+        text += piece.substr(0, piece.find('\0'));
+    }
+    return text;
+}
+
+std::string EscapePageText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '&': out += "&amp;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string WritePageText(const std::vector<PageControl>& controls, const PageSetup& setup)
+{
+    std::string out(kDeclaration);
+    out += "<WebtallyPage>\r\n";
+    for (const PageControl& control : controls) {
+        out += "<Control>\r\n";
+        AddTextElement(out, "Style", control.style);
+        AddNumberElement(out, "ControlType", control.type);
+        AddNumberElement(out, "X", control.x);
+        AddNumberElement(out, "Y", control.y);
+        AddNumberElement(out, "Width", control.width);
+        AddNumberElement(out, "Height", control.height);
+        if (!control.settings.empty())
+            AddTextElement(out, "Settings", control.settings);
+        out += "</Control>\r\n";
+    }
+    out += "<PageSetup>\r\n";
+    AddNumberElement(out, "Width", setup.width);
+    AddNumberElement(out, "Height", setup.height);
+    AddTextElement(out, "BackgroundImage", Lowered(setup.backgroundImage));
+    AddTextElement(out, "PageName", setup.pageName);
+    AddNumberElement(out, "BackgroundMode", setup.backgroundMode);
+    AddTextElement(out, "ControlLibVersion", setup.controlLibVersion);
+    AddNumberElement(out, "SecurityLevel", setup.securityLevel);
+    out += "</PageSetup>\r\n";
+    out += "</WebtallyPage>\r\n";
+    return out;
+}
+
+bool ReadPageText(const std::string& text, PageContent& content)
+{
+    content = PageContent();
+    CXmlParser xml(text);
+    if (!xml.IsWellFormed() || !xml.FindElement() || xml.GetTagName() != "WebtallyPage" || !xml.IntoElement())
+        return false;
+    while (xml.FindElement()) {
+        const std::string name = xml.GetTagName();
+        if (SameNameIgnoringCase(name, "CONTROL"))
+            content.controls.push_back(ReadControl(xml));
+        else if (SameNameIgnoringCase(name, "PAGESETUP"))
+            ReadSetup(xml, content.setup);
+    }
+    return true;
+}

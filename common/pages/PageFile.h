@@ -1,0 +1,107 @@
+#pragma once
+// The page file: a display page (its controls and set-up) as an 8-bit XML
+// text with a checksum trailer. Dravex writes and reads it, Ambrel reads it,
+// and the web icon carries the same text inside the program net.
+//
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <WebtallyPage>
+//   <Control> Style ControlType X Y Width Height [Settings] </Control> ...
+//   <PageSetup> Width Height BackgroundImage PageName BackgroundMode
+//               ControlLibVersion SecurityLevel </PageSetup>
+//   </WebtallyPage>
+//   <Checksum>nnn</Checksum>
+//
+// Lines end in CR LF, without indentation or attributes. The bytes are
+// written and summed as they are (never re-encoded), whatever the
+// declaration says.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "<Checksum>nnn</Checksum>\r\n"
+constexpr std::size_t kPageChecksumLength = 26;
+
+// Answers of VerifyChecksum.
+constexpr int kPageChecksumGood = 0;
+constexpr int kPageChecksumMismatch = 4;
+constexpr int kPageChecksumMissing = 6;
+
+// Appends the trailer: the sum of every byte of text modulo 256 in three
+// digits. Answers 0.
+int AppendChecksum(std::string& text);
+
+// Takes the trailer off text (when there is one) and checks it: 0 the sum
+// matches, 4 it does not, 6 no trailer (fewer than 26 characters, or the
+// last 26 do not open with "<Checksum>" in any case; text is then
+// unchanged). The three digits are read as a number taken modulo 256; the
+// rest of the trailer is not examined.
+int VerifyChecksum(std::string& text);
+
+// The text of a page file's bytes as read in 100-byte pieces: a NUL ends
+// the text of the piece it stands in.
+std::string PageTextFromBytes(std::string_view bytes);
+
+// Page set-up with its defaults.
+struct PageSetup {
+    int width = 1000;
+    int height = 1000;
+    std::string backgroundImage;  // file name and extension only
+    std::string pageName;
+    int backgroundMode = 1;  // 2 stretches the picture to the page
+    std::string controlLibVersion;
+    int securityLevel = 0;  // 0 none, 1 low, 2 medium, 3 high
+};
+
+// One control as it is written.
+struct PageControl {
+    std::string style;  // the control's display name
+    int type = -1;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string settings;  // left out of the file when empty
+};
+
+// The page text without its trailer. The background image name is written
+// in lower case.
+std::string WritePageText(const std::vector<PageControl>& controls, const PageSetup& setup);
+
+// What a page text names, in file order. Set-up children missing from the
+// file stay empty, so the reader's own values remain.
+struct PageSetupRead {
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<int> backgroundMode;
+    std::optional<int> securityLevel;
+    std::optional<std::string> backgroundImage;
+    std::optional<std::string> controlLibVersion;
+    std::optional<std::string> pageName;
+};
+
+struct PageControlRead {
+    // The element rewritten as a <Control> with its children (names as
+    // found, texts decoded and escaped again): what the display library
+    // takes.
+    std::string element;
+    // The first child named exactly "ControlType"; none creates no control.
+    std::optional<int> type;
+};
+
+struct PageContent {
+    std::vector<PageControlRead> controls;
+    PageSetupRead setup;
+};
+
+// Reads a page text without its trailer. False, with content empty, when
+// the text is not well formed or its root is not named exactly
+// "WebtallyPage". Elements "CONTROL" and "PAGESETUP" are found in any case;
+// the set-up's children are matched in any case; other elements are
+// ignored. A later PageSetup overrides what an earlier one set.
+bool ReadPageText(const std::string& text, PageContent& content);
+
+// "<", "&" and ">" as entities: element text in a page file.
+std::string EscapePageText(std::string_view text);

@@ -1,0 +1,368 @@
+// The page document with the real libTSControls.so: pages written and read
+// back byte for byte, refused when damaged, saved with their pictures, and
+// the editing frames of their controls. PAGES_UPDATE_GOLDEN=1 rewrites the
+// golden pages (read them before committing).
+
+#include "ControlHandlingDoc.h"
+#include "TrackDoc.h"
+#include "WebDoc.h"
+
+#include "ControlLibrary.h"
+#include "FileFunctions.h"
+#include "PageFile.h"
+#include "ShellTestSupport.h"
+#include "TestPaths.h"
+
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Matches the golden file, or rewrites it when asked to.
+void ExpectGolden(const std::string& text, const char* name)
+{
+    const fs::path path = fs::path(testpaths::kPagesGoldenDir) / name;
+    if (std::getenv("PAGES_UPDATE_GOLDEN"))
+        WriteFile(path, text);
+    EXPECT_EQ(text, ReadFile(path)) << name;
+}
+
+class PageDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shellTestApp();
+        char pattern[] = "/tmp/page-doc-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = fs::path(pattern);
+        m_Window = std::make_unique<QWidget>();
+        m_Window->resize(800, 600);
+        m_Window->show();
+        ASSERT_EQ(library.Load(key()), 0);
+        ASSERT_EQ(library.AttachWindow(key(), 0x1001), 0);
+        doc.SetControlLibrary(&library);
+        doc.SetPageWindow(key());
+    }
+    void TearDown() override
+    {
+        library.ReleaseWindowControls(key());
+        library.DetachAllWindows();
+        std::error_code ec;
+        fs::permissions(m_Root, fs::perms::owner_all, ec);
+        fs::remove_all(m_Root, ec);
+    }
+
+    std::intptr_t key() const { return reinterpret_cast<std::intptr_t>(m_Window.get()); }
+    std::string Root() const { return m_Root.string() + "/"; }
+    int ControlCount()
+    {
+        int count = 0;
+        library.GetNumberOfWindowControls(key(), &count);
+        return count;
+    }
+    int AddControl(int type, int x, int y)
+    {
+        int index = -1;
+        EXPECT_EQ(library.AddControlToWindow(key(), type, x, y, &index), 0) << type;
+        return index;
+    }
+    // A page with one image control showing picture (its source file).
+    void AddImage(const std::string& picture)
+    {
+        const int index = AddControl(CControlHandlingDoc::kImageControlType, 10, 10);
+        library.SetFilename(key(), index, picture);
+        library.SetOriginalFileLocation(key(), index, picture);
+    }
+    std::string SourceOf(int index)
+    {
+        char buffer[305] = {};
+        library.GetOriginalFileLocation(key(), index, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    CControlLibrary library;
+    CWebDoc doc;
+    plat::ui::MessageBoxRecorder boxes;
+    FakeMainWindow mainWindow;
+
+private:
+    std::unique_ptr<QWidget> m_Window;
+    fs::path m_Root;
+};
+
+TEST_F(PageDocTest, APageOfEveryPaletteControlIsWrittenAndReadBackByteForByte)
+{
+    int x = 0;
+    for (int i = 0; i <= CControlHandlingDoc::kLastPaletteIndex; ++i, x += 30)
+        AddControl(CControlHandlingDoc::kPaletteTypes[static_cast<std::size_t>(i)], x, 2 * x);
+    doc.SetPageSize(1024, 768);
+    doc.SetSecurityLevel(2);
+    doc.RegeneratePageXml();
+    const std::string page = doc.GetPageText();
+    ExpectGolden(page, "families.xml");
+
+    // Into a fresh window: the same controls, the same text.
+    library.ReleaseWindowControls(key());
+    CWebDoc again;
+    again.SetControlLibrary(&library);
+    again.SetPageWindow(key());
+    ASSERT_TRUE(again.LoadPageXml(ReadFile(fs::path(testpaths::kPagesGoldenDir) / "families.xml")));
+    EXPECT_EQ(ControlCount(), CControlHandlingDoc::kLastPaletteIndex + 1);
+    EXPECT_EQ(again.GetTrackers().size(), static_cast<std::size_t>(CControlHandlingDoc::kLastPaletteIndex + 1));
+    EXPECT_EQ(again.GetPageText(), page);
+    EXPECT_EQ(again.GetWidth(), 1024);
+    EXPECT_EQ(again.GetSecurityLevel(), 2);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(PageDocTest, DamagedPagesAreRefusedAndLeaveTheDocumentAsItWas)
+{
+    AddControl(1, 10, 10);
+    doc.RegeneratePageXml();
+    const std::string good = doc.GetPageText();
+    library.ReleaseWindowControls(key());
+
+    std::string changed = good;
+    changed[60] ^= 0x20;
+    std::string lowered = good;
+    lowered.replace(good.size() - kPageChecksumLength, 10, "<checksum>");
+    struct Case {
+        const char* what;
+        std::string text;
+        bool loads;
+        int controls;
+    } cases[] = {
+        {"lower-case trailer tag", lowered, true, 1},
+        {"one byte changed", changed, false, 0},
+        {"25 characters", good.substr(good.size() - 25), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        library.ReleaseWindowControls(key());
+        doc.DeleteTrackers();
+        EXPECT_EQ(doc.LoadPageXml(c.text), c.loads);
+        EXPECT_EQ(ControlCount(), c.controls);
+        if (!c.loads) {
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, "Selected file appears to be corrupted");
+            EXPECT_EQ(boxes.boxes()[0].title, "Checksum mismatch");
+        }
+    }
+
+    // A root in other letter case reads as no page at all.
+    library.ReleaseWindowControls(key());
+    std::string body = good.substr(0, good.size() - kPageChecksumLength);
+    body.replace(body.find("<WebtallyPage>"), 14, "<webtallypage>");
+    body.replace(body.find("</WebtallyPage>"), 15, "</webtallypage>");
+    AppendChecksum(body);
+    EXPECT_FALSE(doc.LoadPageXml(body));
+    EXPECT_EQ(ControlCount(), 0);
+}
+
+TEST_F(PageDocTest, NamesFromAPageStayInsideThePageFolder)
+{
+    const std::string folder = Root() + "pages/";
+    const std::string pagePath = folder + "Plant.xml";
+    const std::string page = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n") +
+                             "<Control>\r\n<ControlType>25</ControlType>\r\n<X>5</X>\r\n<Y>5</Y>\r\n"
+                             "<Settings>&lt;VALUES&gt;&lt;Filename&gt;../../secret/key.gif&lt;/Filename&gt;"
+                             "&lt;/VALUES&gt;</Settings>\r\n</Control>\r\n"
+                             "<PageSetup>\r\n<BackgroundImage>/etc/Passwd</BackgroundImage>\r\n</PageSetup>\r\n"
+                             "</WebtallyPage>\r\n";
+    std::string file = page;
+    AppendChecksum(file);
+    WriteFile(pagePath, file);
+    ASSERT_TRUE(doc.onOpenDocument(QString::fromStdString(pagePath)));
+    EXPECT_EQ(doc.GetPageFolder(), folder);
+    EXPECT_EQ(doc.GetBackgroundImageName(), "passwd");
+    EXPECT_EQ(doc.GetBackgroundImagePath(), folder + "passwd");
+    ASSERT_EQ(ControlCount(), 1);
+    EXPECT_EQ(SourceOf(0), folder + "key.gif");
+    EXPECT_EQ(doc.title(), "Plant");
+}
+
+TEST_F(PageDocTest, SavingWritesThePageAndCopiesItsPicturesBesideIt)
+{
+    const std::string pictures = Root() + "pictures/";
+    WriteFile(pictures + "Big Logo.gif", std::string(184321, 'g'));
+    WriteFile(pictures + "edge.gif", std::string(184320, 'e'));
+    AddImage(pictures + "Big Logo.gif");
+    AddImage(pictures + "edge.gif");
+    const std::string target = Root() + "site/";
+    fs::create_directories(target);
+
+    EXPECT_FALSE(doc.onSaveDocument(QString::fromStdString(target + "a*.xml")));
+    EXPECT_TRUE(fs::is_empty(target));
+
+    ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_EQ(ReadFile(target + "Page.xml"), doc.GetPageText());
+    EXPECT_EQ(doc.GetPageName(), target + "Page.xml");
+    EXPECT_EQ(ReadFile(target + "Big Logo.gif").size(), 184321u);
+    EXPECT_EQ(SourceOf(0), target + "Big Logo.gif");
+    EXPECT_EQ(SourceOf(1), target + "edge.gif");
+    // One warning: for the picture one byte above the limit.
+    const std::vector<std::string> notices = mainWindow.notices();
+    EXPECT_EQ(std::count(notices.begin(), notices.end(),
+                         "Image Files should be limited to 180 K each, and all image files to 600 K total"),
+              1);
+}
+
+TEST_F(PageDocTest, APictureThatCannotBeCopiedIsReportedAndTheControlKeepsItsSource)
+{
+    const std::string picture = Root() + "pictures/logo.gif";
+    WriteFile(picture, "GIF89a");
+    AddImage(picture);
+    // A page path that is a folder cannot be written over.
+    const std::string target = Root() + "site/";
+    fs::create_directories(target + "Page.xml");
+    EXPECT_FALSE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_TRUE(fs::is_directory(target + "Page.xml"));
+    fs::remove(target + "Page.xml");
+    fs::remove(target + "logo.gif");  // copied before the page was written
+    library.SetOriginalFileLocation(key(), 0, picture);
+
+    // The page folder writable but the picture's copy not: the page is saved
+    // and the notice says which picture was left behind.
+    mainWindow.take();
+    fs::create_directories(target + "logo.gif");  // a folder where the copy would go
+    ASSERT_FALSE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_EQ(ReadFile(target + "Page.xml"), doc.GetPageText());
+    EXPECT_EQ(SourceOf(0), picture);
+    const std::vector<std::string> notices = mainWindow.noticeTexts();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices.back().find(picture), std::string::npos);
+    EXPECT_NE(notices.back().find("Page.xml"), std::string::npos);
+}
+
+TEST_F(PageDocTest, TheBackgroundImageIsAPathANetCacheNameOrNone)
+{
+    struct Case {
+        const char* text;
+        std::string path;
+        const char* name;
+    } cases[] = {
+        {"/pics/Tank.GIF", "/pics/Tank.GIF", "tank.gif"},
+        {"tank.gif", GetNetCachePath() + "tank.gif", "tank.gif"},
+        {"<NONE>", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(doc.SetBackgroundImage(c.text), 0);
+        EXPECT_EQ(doc.GetBackgroundImagePath(), c.path);
+        EXPECT_EQ(doc.GetBackgroundImageName(), c.name);
+        const std::string element = *c.name ? std::string("<BackgroundImage>") + c.name + "</BackgroundImage>"
+                                            : std::string("<BackgroundImage/>");
+        EXPECT_NE(doc.GetPageText().find(element), std::string::npos);
+    }
+}
+
+TEST_F(PageDocTest, CancellingTheSavePromptKeepsTheEditedPage)
+{
+    AddControl(1, 10, 10);
+    doc.RegeneratePageXml();
+    std::string other = doc.GetPageText();
+    const std::string path = Root() + "Other.xml";
+    WriteFile(path, other);
+    doc.setModified(true);
+    boxes.scriptAnswer(plat::ui::Answer::Cancel);
+    EXPECT_FALSE(doc.onOpenDocument(QString::fromStdString(path)));
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(ControlCount(), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+
+    boxes.scriptAnswer(plat::ui::Answer::No);
+    library.ReleaseWindowControls(key());
+    EXPECT_TRUE(doc.onOpenDocument(QString::fromStdString(path)));
+    EXPECT_EQ(ControlCount(), 1);
+    EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(PageDocTest, FramesFollowTheControlsAndTheSelection)
+{
+    AddControl(1, 100, 100);  // resizable
+    AddControl(20, 300, 100);
+    std::string page = doc.GetPageXml();
+    library.ReleaseWindowControls(key());
+    ASSERT_TRUE(doc.LoadPageXml(page));
+    ASSERT_EQ(doc.GetTrackers().size(), 2u);
+    const CRectTracker& first = doc.GetTrackers()[0];
+    EXPECT_EQ(first.m_nStyle, 21u);
+    EXPECT_EQ(first.m_nHandleSize, 6);
+    EXPECT_EQ(first.m_sizeMinX, 16);
+    EXPECT_EQ(first.m_rect.left, 100);
+
+    int grabX = 0, grabY = 0;
+    bool onBody = false;
+    EXPECT_EQ(doc.HitTestTrackers(110, 120, grabX, grabY, onBody), 0);
+    EXPECT_EQ(grabX, 10);
+    EXPECT_EQ(grabY, 20);
+    EXPECT_TRUE(onBody);
+    EXPECT_EQ(doc.GetTrackers()[0].m_nHandleSize, 6);
+    EXPECT_EQ(doc.GetTrackers()[1].m_nHandleSize, 0);
+    EXPECT_EQ(doc.HitTestTrackers(5, 5, grabX, grabY, onBody), -1);
+    EXPECT_EQ(doc.GetSelectedIndex(), -1);
+
+    doc.SetHandlesHidden(false);
+    // A page of 200 by 200: both controls move inside it.
+    doc.ClampControlsToPage(0, 0, 200, 200);
+    for (int i = 0; i < 2; ++i) {
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_EQ(library.GetWindowControlLocationAndSize(key(), i, &x, &y, &width, &height), 0);
+        EXPECT_LE(x + width + 6, 200) << i;
+        EXPECT_LE(y + height + 6, 200) << i;
+        EXPECT_GE(x - 6, 0) << i;
+    }
+    doc.OffsetTrackers(-5, 7);
+    const TrackerRect moved = doc.GetTrackers()[0].m_rect;
+    doc.UpdateTrackersFromControls();
+    EXPECT_EQ(doc.GetTrackers()[0].m_rect.left, moved.left + 5);
+    doc.DeleteTrackers();
+    EXPECT_TRUE(doc.GetTrackers().empty());
+}
+
+TEST(PageFolders, EachPageDocumentKeepsItsPicturesWhereItsPageLives)
+{
+    CWebDoc web;
+    CTrackDoc track;
+    const struct {
+        CControlHandlingDoc* doc;
+        std::string path;
+        std::string folder;
+    } cases[] = {
+        {&web, "/home/u/pages/Boiler.XML", "/home/u/pages/"},
+        {&web, "/home/u/nets/Plant.nt2", "/home/u/nets/Plant/"},
+        {&track, "/home/u/trend/Page.xml", "/home/u/trend/"},
+    };
+    for (const auto& c : cases) {
+        c.doc->SetPageFolder(&c.path);
+        EXPECT_EQ(c.doc->GetPageFolder(), c.folder) << c.path;
+    }
+}
+
+}  // namespace

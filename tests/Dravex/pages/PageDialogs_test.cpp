@@ -1,0 +1,208 @@
+// The page dialogs driven by their control ids, with message boxes and the
+// file dialog scripted, each also kept as a screenshot.
+
+#include "BackgroundImageDialog.h"
+#include "PageSizeDialog.h"
+#include "WebPageSecurityDialog.h"
+
+#include "Screenshot.h"
+#include "ShellTestSupport.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/FileDialog.h"
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+T* Control(QWidget& dialog, int id)
+{
+    auto* control = qobject_cast<T*>(plat::ui::findControl(&dialog, id));
+    EXPECT_NE(control, nullptr) << id;
+    return control;
+}
+
+void Click(QWidget& dialog, int id)
+{
+    if (auto* button = Control<QAbstractButton>(dialog, id))
+        button->click();
+}
+
+QString Text(QWidget& dialog, int id)
+{
+    auto* edit = Control<QLineEdit>(dialog, id);
+    return edit ? edit->text() : QString();
+}
+
+class PageDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { shellTestApp(); }
+    plat::ui::MessageBoxRecorder boxes;
+};
+
+TEST_F(PageDialogTest, PageSizeSelectsItsPresetOrCustom)
+{
+    struct Case {
+        int width, height, radio;
+        bool editsEnabled;
+    } cases[] = {{800, 600, 1235, false}, {801, 600, 1238, true}, {640, 480, 1234, false}, {1280, 1024, 1237, false}};
+    for (const Case& c : cases) {
+        CPageSizeDialog dialog;
+        dialog.m_Width = c.width;
+        dialog.m_Height = c.height;
+        dialog.show();
+        EXPECT_TRUE(Control<QRadioButton>(dialog, c.radio)->isChecked()) << c.width;
+        EXPECT_EQ(Control<QLineEdit>(dialog, CPageSizeDialog::IDC_WIDTH)->isEnabled(), c.editsEnabled);
+        EXPECT_EQ(Control<QLineEdit>(dialog, CPageSizeDialog::IDC_HEIGHT)->isEnabled(), c.editsEnabled);
+        EXPECT_EQ(Text(dialog, CPageSizeDialog::IDC_WIDTH), QString::number(c.width));
+        if (c.width == 801)
+            SaveScreenshot(dialog, QStringLiteral("page-size-dialog"));
+    }
+}
+
+TEST_F(PageDialogTest, PageSizePresetsFillTheEditsAndOkTakesTheNumbers)
+{
+    CPageSizeDialog dialog;
+    dialog.m_Width = 801;
+    dialog.m_Height = 600;
+    dialog.show();
+    Click(dialog, 1236);
+    EXPECT_EQ(Text(dialog, CPageSizeDialog::IDC_WIDTH), "1024");
+    EXPECT_EQ(Text(dialog, CPageSizeDialog::IDC_HEIGHT), "768");
+    EXPECT_FALSE(Control<QLineEdit>(dialog, CPageSizeDialog::IDC_WIDTH)->isEnabled());
+    Click(dialog, CPageSizeDialog::IDC_SIZE_CUSTOM);
+    Control<QLineEdit>(dialog, CPageSizeDialog::IDC_WIDTH)->setText(QStringLiteral("99999"));
+    Click(dialog, CPageSizeDialog::IDC_OK);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_Width, 99999);
+    EXPECT_EQ(dialog.m_Height, 768);
+    EXPECT_EQ(dialog.m_RadioIndex, 4);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(PageDialogTest, PageSizesOutsideOneTo99999KeepTheDialogOpen)
+{
+    struct Case {
+        const char* width;
+        const char* title;
+    } cases[] = {{"0", "Configuration Error"}, {"-5", nullptr}, {"abc", nullptr}, {"", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        boxes.clear();
+        CPageSizeDialog dialog;
+        dialog.m_Width = 500;
+        dialog.m_Height = 400;
+        dialog.show();
+        Control<QLineEdit>(dialog, CPageSizeDialog::IDC_WIDTH)->setText(QString::fromLatin1(c.width));
+        Click(dialog, CPageSizeDialog::IDC_OK);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.m_Width, 500);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        if (c.title) {
+            EXPECT_EQ(boxes.boxes()[0].title, c.title);
+            EXPECT_EQ(boxes.boxes()[0].text, "Width must be between 1 and 99999");
+        }
+    }
+}
+
+TEST_F(PageDialogTest, SecurityLevelRoundTripsThroughItsRadios)
+{
+    CWebPageSecurityDialog dialog;
+    dialog.m_Level = 2;
+    dialog.show();
+    const char* names[] = {"none", "Low", "Medium", "High"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Control<QRadioButton>(dialog, 1234 + i)->text(), names[i]);
+    EXPECT_TRUE(Control<QRadioButton>(dialog, 1236)->isChecked());
+    EXPECT_EQ(dialog.windowTitle(), "Web Page Security");
+    SaveScreenshot(dialog, QStringLiteral("web-page-security-dialog"));
+    Click(dialog, 1237);
+    Click(dialog, CWebPageSecurityDialog::IDC_OK);
+    EXPECT_EQ(dialog.m_Level, 3);
+}
+
+class BackgroundImageDialogTest : public PageDialogTest {
+protected:
+    void SetUp() override
+    {
+        PageDialogTest::SetUp();
+        char pattern[] = "/tmp/background-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        m_Small = QString::fromStdString((m_Root / "small.bmp").string());
+        ASSERT_TRUE(picture.save(m_Small));
+        m_Large = QString::fromStdString((m_Root / "large.gif").string());
+        std::ofstream(m_Large.toStdString(), std::ios::binary) << std::string(81921, 'x');
+    }
+    void TearDown() override { fs::remove_all(m_Root); }
+
+    fs::path m_Root;
+    QString m_Small;
+    QString m_Large;
+    plat::ui::FileDialogRecorder files;
+};
+
+TEST_F(BackgroundImageDialogTest, AWebPagePictureAboveTheLimitIsRefused)
+{
+    CBackgroundImageDialog dialog(false);
+    dialog.m_PathText = m_Small;
+    dialog.m_Stretch = true;
+    dialog.show();
+    EXPECT_TRUE(Control<QCheckBox>(dialog, CBackgroundImageDialog::IDC_ENABLED)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(dialog, CBackgroundImageDialog::IDC_STRETCH)->isChecked());
+    SaveScreenshot(dialog, QStringLiteral("background-image-dialog"));
+
+    files.scriptAnswer({m_Large});
+    Click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].filter,
+              "Image Files (*.bmp *.gif *.jpg);;Bitmaps (*.bmp);;GIF Files (*.gif);;JPEG Files (*.jpg)");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Selected file exceeds maximum size limit of 81920 bytes. Please choose a "
+                                     "smaller image file");
+    EXPECT_EQ(Text(dialog, CBackgroundImageDialog::IDC_PATH), m_Small);
+
+    Click(dialog, CBackgroundImageDialog::IDC_OK);
+    EXPECT_EQ(dialog.m_PathText, m_Small);
+    EXPECT_TRUE(dialog.m_Enabled);
+    EXPECT_TRUE(dialog.m_Stretch);
+}
+
+TEST_F(BackgroundImageDialogTest, ATrendingPageTakesAnySizeAndNeverStretches)
+{
+    CBackgroundImageDialog dialog(true);
+    dialog.m_Stretch = true;
+    dialog.show();
+    auto* enabled = Control<QCheckBox>(dialog, CBackgroundImageDialog::IDC_ENABLED);
+    EXPECT_FALSE(enabled->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>(dialog, CBackgroundImageDialog::IDC_PATH)->isEnabled());
+    enabled->click();
+    EXPECT_TRUE(Control<QLineEdit>(dialog, CBackgroundImageDialog::IDC_PATH)->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(dialog, CBackgroundImageDialog::IDC_STRETCH)->isHidden());
+
+    files.scriptAnswer({m_Large});
+    Click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(Text(dialog, CBackgroundImageDialog::IDC_PATH), m_Large);
+    Click(dialog, CBackgroundImageDialog::IDC_OK);
+    EXPECT_EQ(dialog.m_PathText, m_Large);
+    EXPECT_FALSE(dialog.m_Stretch);
+}
+
+}  // namespace
