@@ -305,8 +305,9 @@ TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
     })); break;
     }
     // Whatever else would follow has come (over a cut link nothing can).
-    if (!cut)
+    if (!cut) {
         EXPECT_TRUE(peertest::Quiet(peer));
+    }
     pumpEvents();
 
     EXPECT_EQ(boxTexts(), c.boxes);
