@@ -16,6 +16,8 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/core/VisualControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ChartWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ControlTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/GaugeCreation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/Gauges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ImageControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/InstrumentControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/Plotter.cpp

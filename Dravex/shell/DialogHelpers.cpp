@@ -1,6 +1,5 @@
 #include "DialogHelpers.h"
 
-#include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QComboBox>
@@ -31,29 +30,6 @@ void FillComboBox(QComboBox* combo, int first, int last)
     combo->clear();
     for (long long n = first; n <= last; ++n)
         combo->addItem(QString::number(n));
-}
-
-bool CreateChildSheet(QWidget* parent, QWidget* sheet)
-{
-    if (!parent || !sheet)
-        return false;
-    sheet->setParent(parent);
-    sheet->show();
-    return true;
-}
-
-bool PlaceSheetAtControl(QWidget* parent, QWidget* sheet, int controlId)
-{
-    QWidget* control = plat::ui::findControl(parent, controlId);
-    if (!control || !sheet)
-        return false;
-    // In parent's client coordinates, or in those of whatever the sheet sits in.
-    const QWidget* sheetParent = sheet->parentWidget();
-    const QPoint at = !sheetParent || sheetParent == parent
-                          ? control->mapTo(parent, QPoint(0, 0))
-                          : sheetParent->mapFromGlobal(control->mapToGlobal(QPoint(0, 0)));
-    sheet->setGeometry(QRect(at, control->size()));
-    return true;
 }
 
 void OpenHelpFile(QWidget* window, int /*topic*/, const QString& title)

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers of Dravex's dialogs.
 
+#include "plat/ui/PropertySheet.h"
+
 #include <QString>
 
 #include <span>
@@ -14,13 +16,9 @@ void FillComboBox(QComboBox* combo, std::span<const char* const> strings, int fi
 // Empties the combo box, then adds the numbers first to last as decimal text.
 void FillComboBox(QComboBox* combo, int first, int last);
 
-// Makes sheet (a property sheet) a child of parent, shown, so that keyboard
-// navigation runs through its pages. False when either is missing.
-bool CreateChildSheet(QWidget* parent, QWidget* sheet);
-
-// Moves sheet over the rectangle of parent's control controlId (a placeholder
-// in the dialog's layout). False when parent has no such control.
-bool PlaceSheetAtControl(QWidget* parent, QWidget* sheet, int controlId);
+// The sheet helpers live in the platform layer, which TSControls builds too.
+using plat::ui::CreateChildSheet;
+using plat::ui::PlaceSheetAtControl;
 
 // Opens the program's help file (named like the program, with ".chm", in its
 // folder) for a dialog's help topic. Linux has no viewer that opens a .chm

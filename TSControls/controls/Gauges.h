@@ -1,62 +1,63 @@
 #pragma once
-// The gauges: angular, linear and logarithmic, each in its forms.
+// The gauges: angular, angular log, linear and log, the straight ones in a
+// horizontal and a vertical form. Each puts its creation look into its
+// instrument, keeps a few settings of its own beside the instrument's
+// property set, and opens the gauge dialog of its kind.
 
+#include "GaugeIds.h"
 #include "InstrumentControl.h"
 #include "InstrumentIds.h"
 
 namespace tsc {
 
-// The scale settings of the angular and linear gauges, kept in the
-// instrument's own ids.
-class CScaledGauge : public CInstrumentControl {
+class CGauge : public CInstrumentControl {
 public:
-    struct ScaleIds {
-        int min, max, autoScaleStyle, autoScale;
-    };
-    CScaledGauge(const ControlTypeSetup& setup, const ScaleIds& ids) : CInstrumentControl(setup), m_ids(ids)
-    {
-        AddSetting("PositionMin", &m_PositionMin);
-        AddSetting("PositionMax", &m_PositionMax);
-        AddSetting("AutoScaleStyle", &m_AutoScaleStyle);
-        AddSetting("AutoScaleEnabled", &m_AutoScaleEnabled);
-    }
+    // The dialog kind (GaugeIds.h); writesColor1: the straight gauges write
+    // Color1 into their settings (always 255, never read back).
+    CGauge(int type, int dialogKind, bool writesColor1);
+
+    int DialogKind() const { return m_nDialogKind; }
+    const GaugeIds& Ids() const { return *GaugeIdsOfKind(m_nDialogKind); }
+    // After the gauge dialog was confirmed: what the gauge takes back from
+    // its instrument.
+    virtual void ReadBackFromInstrument() {}
+
+    int m_Color1 = 255;
+
+protected:
+    void PutCreationDefaults() override;
+
+private:
+    int m_nDialogKind;
+};
+
+// The angular and linear gauges keep their scale range and auto-scale in
+// settings of their own, put into the instrument after the property set.
+class CScaledGauge : public CGauge {
+public:
+    CScaledGauge(int type, int dialogKind, bool writesColor1);
+
+    void ReadBackFromInstrument() override;
 
     double m_PositionMin = 0.0;
     double m_PositionMax = 100.0;
     int m_AutoScaleStyle = 0;
-    int m_AutoScaleEnabled = 0;
+    int m_AutoScaleEnabled = 1;
 
 protected:
-    void ApplySettings() override
-    {
-        if (CInstrument* i = Instrument()) {
-            i->PutProperty(m_ids.min, m_PositionMin);
-            i->PutProperty(m_ids.max, m_PositionMax);
-            i->PutProperty(m_ids.autoScaleStyle, m_AutoScaleStyle);
-            i->PutProperty(m_ids.autoScale, m_AutoScaleEnabled != 0);
-        }
-    }
-
-private:
-    ScaleIds m_ids;
+    void ApplySettings() override;
 };
 
 class CAngularGauge : public CScaledGauge {
 public:
-    CAngularGauge()
-        : CScaledGauge(SetupOfType(1), {dispid::angular::Min, dispid::angular::Max, dispid::angular::AutoScaleStyle,
-                                       dispid::angular::AutoScale})
-    {
-    }
+    CAngularGauge() : CScaledGauge(1, kAngularGaugeKind, false) {}
 };
 
 class CLinearGauge : public CScaledGauge {
 public:
-    CLinearGauge(int type = 21)
-        : CScaledGauge(SetupOfType(type), {dispid::linear::Min, dispid::linear::Max, dispid::linear::AutoScaleStyle,
-                                          dispid::linear::AutoScale})
-    {
-    }
+    explicit CLinearGauge(int type = 21) : CScaledGauge(type, kLinearGaugeKind, true) {}
+    // The horizontal gauge calls its instrument's repaint method.
+    int Repaint() override;
 };
 
 class CLinearGaugeV : public CLinearGauge {
@@ -64,9 +65,9 @@ public:
     CLinearGaugeV() : CLinearGauge(33) {}
 };
 
-class CLogGauge : public CInstrumentControl {
+class CLogGauge : public CGauge {
 public:
-    CLogGauge(int type = 20) : CInstrumentControl(SetupOfType(type)) {}
+    explicit CLogGauge(int type = 20) : CGauge(type, kLinearLogGaugeKind, true) {}
 };
 
 class CLogGaugeV : public CLogGauge {
@@ -74,9 +75,9 @@ public:
     CLogGaugeV() : CLogGauge(32) {}
 };
 
-class CAngularLogGauge : public CInstrumentControl {
+class CAngularLogGauge : public CGauge {
 public:
-    CAngularLogGauge() : CInstrumentControl(SetupOfType(27)) {}
+    CAngularLogGauge() : CGauge(27, kAngularLogGaugeKind, false) {}
 };
 
 }  // namespace tsc

@@ -104,13 +104,17 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
     if (m_setup.instrument) {
         if (const InstrumentKind* kind = FindInstrumentKind(m_setup.instrument)) {
             m_pInstrument = CreateInstrument(*kind);
-            if (kind->widthProperty)
-                m_pInstrument->PutProperty(kind->widthProperty, rect.width);
-            if (kind->heightProperty)
-                m_pInstrument->PutProperty(kind->heightProperty, rect.height);
             PutCreationDefaults();
-            // The instrument shows the control's settings from the start.
-            ApplySettings();
+            // Read from the map: creation asks the instrument nothing.
+            const auto& props = m_pInstrument->Properties();
+            const auto take = [&props](int id, int& extent) {
+                const auto it = id ? props.find(id) : props.end();
+                if (it != props.end())
+                    if (const int* v = std::get_if<int>(&it->second))
+                        extent = *v;
+            };
+            take(SizeProperty(true), rect.width);
+            take(SizeProperty(false), rect.height);
         }
     }
     SurfaceRequest request;
@@ -165,7 +169,7 @@ void CInstrumentControl::instrumentChanged(int dispId)
     if (heightId && (dispId == heightId || (dispId == 0 && props.count(heightId))))
         r.height = m_pInstrument->GetInt(heightId);
     if (!(r == now))
-        m_pSurface->SetGeometry(r);
+        m_pSurface->SetGeometry(HoldToWindowRange(r));
     m_pSurface->Repaint();
 }
 
@@ -176,7 +180,7 @@ int CInstrumentControl::MoveTo(int x, int y)
     SurfaceRect r = m_pSurface->Geometry();
     r.left = x;
     r.top = y;
-    m_pSurface->SetGeometry(r);
+    m_pSurface->SetGeometry(HoldToWindowRange(r));
     return 0;
 }
 
@@ -214,7 +218,7 @@ int CInstrumentControl::SetSize(int width, int height)
     SurfaceRect r = m_pSurface->Geometry();
     r.width = width;
     r.height = height;
-    m_pSurface->SetGeometry(r);
+    m_pSurface->SetGeometry(HoldToWindowRange(r));
     if (m_pInstrument) {
         const InstrumentKind& kind = m_pInstrument->Kind();
         if (kind.widthProperty)
@@ -391,10 +395,12 @@ int CInstrumentControl::LoadValuesXml(const std::string& text)
                         **i = std::atoi(data.c_str());
                     else if (auto* d = std::get_if<double*>(&s.member))
                         **d = std::strtod(data.c_str(), nullptr);
-                    else if (auto* t = std::get_if<SettingText>(&s.member))
-                        t->set(data);
-                    else
+                    else if (auto* t = std::get_if<SettingText>(&s.member)) {
+                        if (t->set)
+                            t->set(data);
+                    } else {
                         *std::get<std::string*>(s.member) = data;
+                    }
                     break;
                 }
             }

@@ -74,7 +74,8 @@ public:
 
 protected:
     // A setting kept in another form than its text: what is written (a null
-    // get: read, never written) and what reading does with the text.
+    // get: read, never written) and what reading does with the text (a null
+    // set: written, never read).
     struct SettingText {
         std::function<std::string()> get;
         std::function<void(const std::string&)> set;
@@ -93,7 +94,8 @@ protected:
     void OmitProbePointSettings() { m_probeEntries = ProbeEntries::None; }
     // After the settings are read: puts them into the instrument.
     virtual void ApplySettings() {}
-    // After the instrument is made: the creation defaults of the kind.
+    // After the instrument is made: the creation defaults of the kind. A kind
+    // with size properties has its window sized by what it puts there.
     virtual void PutCreationDefaults() {}
     // The type the control answers (LEDs and bars change with their settings).
     virtual int CurrentType() const { return m_setup.type; }

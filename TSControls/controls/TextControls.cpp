@@ -60,7 +60,7 @@ void CLabelButton::PutCreationDefaults()
 
 int CLabelButton::MoveTo(int x, int y)
 {
-    return CInstrumentControl::MoveTo(x - 1, y - 1);
+    return CInstrumentControl::MoveTo(HoldToWindowPlace(x) - 1, HoldToWindowPlace(y) - 1);
 }
 
 int CLabelButton::SetSize(int, int)

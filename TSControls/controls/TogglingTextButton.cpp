@@ -86,7 +86,7 @@ int CTogglingTextButton::SizeProperty(bool width) const
 
 int CTogglingTextButton::MoveTo(int x, int y)
 {
-    return CInstrumentControl::MoveTo(x - 1, y - 1);
+    return CInstrumentControl::MoveTo(HoldToWindowPlace(x) - 1, HoldToWindowPlace(y) - 1);
 }
 
 int CTogglingTextButton::Repaint()

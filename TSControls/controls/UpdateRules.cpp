@@ -11,7 +11,9 @@
 #include "ScrollingChart.h"
 #include "TextControls.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -87,14 +89,15 @@ int FlowSpeed(double value, double stopSpeed, double fullValue)
     if (fullValue == stopSpeed)
         return 50;
     const double ratio = (value - stopSpeed) / (fullValue - stopSpeed);
-    const double raw = ratio >= 1.0 ? 50.0 : 2000.0 - 1950.0 * std::max(ratio, 0.0);
+    // A ratio that is no number counts as none.
+    const double raw = ratio >= 1.0 ? 50.0 : 2000.0 - 1950.0 * (ratio > 0.0 ? ratio : 0.0);
     return static_cast<int>((raw + 25.0) / 50.0) * 50;
 }
 
 void UpdateAngularGauge(CVisualControl& c, const UpdateContext& ctx)
 {
     auto& g = as<CInstrumentControl>(c);
-    const double v = PlainValue(reading(g, ctx));
+    const double v = ShownValue(reading(g, ctx));
     put(g, dispid::angular::Position, v);
     autoScale(g, v, dispid::angular::AutoScale, dispid::angular::Min, dispid::angular::Max);
 }
@@ -193,7 +196,10 @@ void UpdateDigitalReadout(CVisualControl& c, const UpdateContext& ctx)
 void UpdateIntegerLCD(CVisualControl& c, const UpdateContext& ctx)
 {
     auto& r = as<CInstrumentControl>(c);
-    put(r, dispid::seg7::IntegerValue, static_cast<int>(std::trunc(ShownValue(reading(r, ctx)))));
+    // Held to what an int holds; a float that is no number shows 0.
+    const double v = ShownValue(reading(r, ctx));
+    put(r, dispid::seg7::IntegerValue,
+        std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::trunc(v), double{INT32_MIN}, double{INT32_MAX})));
 }
 
 void UpdateClockLCD(CVisualControl& c, const UpdateContext& ctx)

@@ -1,5 +1,6 @@
 #include "ControlSurface.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace tsc {
@@ -13,6 +14,17 @@ CWindowFactory<CControlSurface, CDetachedSurface>& ControlSurfaces()
 {
     static CWindowFactory<CControlSurface, CDetachedSurface> surfaces;
     return surfaces;
+}
+
+int HoldToWindowPlace(int coordinate)
+{
+    return std::clamp(coordinate, -kMaxWindowExtent, kMaxWindowExtent);
+}
+
+SurfaceRect HoldToWindowRange(const SurfaceRect& rect)
+{
+    return {HoldToWindowPlace(rect.left), HoldToWindowPlace(rect.top), std::clamp(rect.width, 0, kMaxWindowExtent),
+            std::clamp(rect.height, 0, kMaxWindowExtent)};
 }
 
 void SetPalettePictureProvider(PalettePictureProvider provider)

@@ -23,6 +23,15 @@ struct SurfaceRect {
     bool operator==(const SurfaceRect&) const = default;
 };
 
+// The range a window can have: widths and heights up to Qt's largest widget
+// size, and positions no further out than that, so that every edge of a
+// window stays well within an int.
+inline constexpr int kMaxWindowExtent = 16777215;
+SurfaceRect HoldToWindowRange(const SurfaceRect& rect);
+// One coordinate of a window's place, held so; a small shift of it stays
+// within an int.
+int HoldToWindowPlace(int coordinate);
+
 class CControlSurface {
 public:
     virtual ~CControlSurface() = default;
@@ -57,7 +66,8 @@ private:
 
 // The maker the Qt side installs for one kind of control window. Without
 // one, or when it makes none for the key, the window is the detached kind,
-// which keeps only its rectangle.
+// which keeps only its rectangle. The request's rectangle is held to the
+// window range first.
 template <class Window, class Detached>
 class CWindowFactory {
 public:
@@ -66,10 +76,12 @@ public:
     void Install(Maker maker) { m_maker.store(maker); }
     std::unique_ptr<Window> Create(const SurfaceRequest& request) const
     {
+        SurfaceRequest held = request;
+        held.rect = HoldToWindowRange(request.rect);
         if (Maker make = m_maker.load())
-            if (auto window = make(request))
+            if (auto window = make(held))
                 return window;
-        return std::make_unique<Detached>(request.rect);
+        return std::make_unique<Detached>(held.rect);
     }
 
 private:

@@ -48,7 +48,8 @@ public:
     ~CPropertyDialog() override;
 
     int TemplateId() const { return m_nTemplateId; }
-    int HelpContext() const;
+    // 0x20000 plus the template id, unless the dialog has a topic of its own.
+    virtual int HelpContext() const;
     bool IsEditMode() const;
     CControlsApp& App() const { return m_app; }
 

@@ -2,6 +2,8 @@
 
 #include "ControlProperties.h"
 #include "ControlsApp.h"
+#include "GageProperties.h"
+#include "Gauges.h"
 #include "HelpService.h"
 #include "HyperlinkProperties.h"
 #include "ImageControlProperties.h"
@@ -124,6 +126,14 @@ int runTogglingTextProperties(CVisualControl& control, std::intptr_t parent)
     return 0;
 }
 
+int runGaugeProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* gauge = dynamic_cast<CGauge*>(&control);
+    if (!gauge || !guiThread())
+        return 0;
+    return RunGageProperties(*gauge, WidgetOfKey(parent), appOf(control));
+}
+
 // The dialog changes the plotter and its plot as it goes.
 int runPlotterProperties(CVisualControl& control, std::intptr_t parent)
 {
@@ -188,6 +198,8 @@ constexpr Row kRows[] = {
     {4, runHyperlinkProperties}, {17, runControlProperties}, {22, runSeg7Properties},
     {23, runSeg7Properties},     {24, runSeg7Properties},    {25, runImageProperties},
     {5, runLabelProperties},     {9, runTogglingTextProperties},
+    {1, runGaugeProperties},     {20, runGaugeProperties},   {21, runGaugeProperties},
+    {27, runGaugeProperties},    {32, runGaugeProperties},   {33, runGaugeProperties},
     {7, runPlotterProperties},   {29, runScrollingChartProperties},
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Ties the control types to the dialogs they open (the switch LED, the
-// seven-segment readouts, the label, the hyperlink, the toggling text and
-// the image control), and the
-// library's help to the desktop. Run once when the Qt side is loaded.
+// seven-segment readouts, the label, the hyperlink, the toggling text, the
+// image control and the gauges), and the library's help to the desktop. Run
+// once when the Qt side is loaded.
 
 namespace tsc {
 

@@ -42,10 +42,18 @@ void CSpinButton::SetBuddy(QLineEdit* buddy)
 
 void CSpinButton::Step(int delta)
 {
-    if (OnDeltaPos && OnDeltaPos(delta) != 0)
-        return;
     const int lo = std::min(m_nLower, m_nUpper);
     const int hi = std::max(m_nLower, m_nUpper);
+    // Like a spin whose buddy holds a number, it steps from what the field
+    // shows.
+    if (m_pBuddy) {
+        bool number = false;
+        const int shown = m_pBuddy->text().trimmed().toInt(&number);
+        if (number)
+            m_nPos = std::clamp(shown, lo, hi);
+    }
+    if (OnDeltaPos && OnDeltaPos(delta) != 0)
+        return;
     m_nPos = std::clamp(m_nPos + delta, lo, hi);
     if (m_pBuddy)
         m_pBuddy->setText(QString::number(m_nPos));
@@ -75,7 +83,7 @@ void CSpinButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled())
         return;
-    Step(event->position().y() < height() / 2 ? +1 : -1);
+    Step(event->position().y() < height() / 2 ? m_nAcceleration : -m_nAcceleration);
 }
 
 bool CSpinButton::eventFilter(QObject* watched, QEvent* event)
@@ -84,7 +92,7 @@ bool CSpinButton::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pBuddy && event->type() == QEvent::KeyPress && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? +1 : -1);
+            Step(key == Qt::Key_Up ? m_nAcceleration : -m_nAcceleration);
             return true;
         }
     }
@@ -106,6 +114,7 @@ void SetupSpinButton(QWidget* parent, int* nextId, unsigned* value, CSpinButton*
     spin->SetBuddy(buddy);
     spin->SetRange(static_cast<int>(minimum), static_cast<int>(maximum));
     spin->SetPos(static_cast<int>(*value));
+    spin->SetAcceleration(1);
 }
 
 }  // namespace tsc

@@ -25,12 +25,16 @@ public:
     void SetBuddy(QLineEdit* buddy);
     QLineEdit* Buddy() const { return m_pBuddy; }
 
-    // Told of a step before the spin moves (the delta, +1 or -1); the
-    // answer 0 lets the spin go on with its own step.
+    // Told of a step before the spin moves (the delta, plus or minus the
+    // acceleration); the answer 0 lets the spin go on with its own step.
     std::function<long(int delta)> OnDeltaPos;
 
-    // One step up (+1) or down (-1), as a click on an arrow.
+    // One step up or down by delta, as a click on an arrow does by the
+    // acceleration.
     void Step(int delta);
+    // How far a click or an arrow key steps; 1 unless set.
+    void SetAcceleration(int step) { m_nAcceleration = step; }
+    int Acceleration() const { return m_nAcceleration; }
 
     QSize sizeHint() const override { return {16, 20}; }
 
@@ -43,6 +47,7 @@ private:
     int m_nLower = 0;
     int m_nUpper = 100;
     int m_nPos = 0;
+    int m_nAcceleration = 1;
     QLineEdit* m_pBuddy = nullptr;
 };
 

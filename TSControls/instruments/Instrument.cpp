@@ -2,7 +2,9 @@
 
 #include "InstrumentObject.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -96,15 +98,20 @@ bool UnescapePropertyText(std::string_view text, std::string& out)
     return true;
 }
 
+std::optional<double> NumberOf(const InstrumentValue& value)
+{
+    if (const double* d = std::get_if<double>(&value))
+        return *d;
+    if (const int* i = std::get_if<int>(&value))
+        return *i;
+    if (const bool* b = std::get_if<bool>(&value))
+        return *b ? 1.0 : 0.0;
+    return std::nullopt;
+}
+
 double ValueAsDouble(const InstrumentValue& v)
 {
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    if (const bool* b = std::get_if<bool>(&v))
-        return *b ? 1.0 : 0.0;
-    return 0.0;
+    return NumberOf(v).value_or(0.0);
 }
 
 int ValueAsInt(const InstrumentValue& v)
@@ -113,8 +120,11 @@ int ValueAsInt(const InstrumentValue& v)
         return *i;
     if (const bool* b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
-    if (const double* d = std::get_if<double>(&v))
-        return static_cast<int>(*d);
+    if (const double* d = std::get_if<double>(&v)) {
+        if (std::isnan(*d))
+            return 0;
+        return static_cast<int>(std::clamp(*d, double{INT32_MIN}, double{INT32_MAX}));
+    }
     return 0;
 }
 
@@ -206,8 +216,36 @@ void CInstrument::notify(int dispId) const
 
 void CInstrument::PutProperty(int dispId, const InstrumentValue& value)
 {
-    m_properties[dispId] = value;
+    if (dispId != 0 && dispId == m_kind.valueProperty)
+        track(value);
+    auto [it, added] = m_properties.try_emplace(dispId, value);
+    if (!added) {
+        if (it->second == value)
+            return;
+        it->second = value;
+    }
     notify(dispId);
+}
+
+void CInstrument::track(const InstrumentValue& value)
+{
+    const double* d = std::get_if<double>(&value);
+    const int* i = std::get_if<int>(&value);
+    if (!d && !i)
+        return;
+    const double v = d ? *d : *i;
+    m_dLowest = m_bReached ? std::min(m_dLowest, v) : v;
+    m_dHighest = m_bReached ? std::max(m_dHighest, v) : v;
+    m_bReached = true;
+}
+
+bool CInstrument::ReachedRange(double& lowest, double& highest) const
+{
+    if (!m_bReached)
+        return false;
+    lowest = m_dLowest;
+    highest = m_dHighest;
+    return true;
 }
 
 InstrumentValue CInstrument::GetProperty(int dispId) const
@@ -270,6 +308,11 @@ int CInstrument::Invoke(int dispId, const std::vector<InstrumentValue>& args)
             return *answer;
         }
     m_calls[dispId] = args;
+    if (dispId != 0 && dispId == m_kind.resetExtremesMethod) {
+        m_bReached = false;
+        if (const auto it = m_properties.find(m_kind.valueProperty); it != m_properties.end())
+            track(it->second);
+    }
     if (m_kind.holdMethod && dispId == m_kind.holdMethod)
         m_bHeld = true;
     else if (m_kind.releaseMethod && dispId == m_kind.releaseMethod)

@@ -22,6 +22,8 @@ using InstrumentValue = std::variant<std::monostate, int, bool, double, std::str
 // Converting reads: numbers and Booleans into each other, 0 (or empty) for
 // none.
 double ValueAsDouble(const InstrumentValue& value);
+// A number, a Boolean as 1 or 0; nothing for a text or no value.
+std::optional<double> NumberOf(const InstrumentValue& value);
 int ValueAsInt(const InstrumentValue& value);
 bool ValueAsBool(const InstrumentValue& value);
 std::string ValueAsText(const InstrumentValue& value);
@@ -43,6 +45,11 @@ struct InstrumentKind {
     std::vector<std::pair<int, InstrumentValue>> defaults;
     int editorMethod = 0;            // opens the instrument's own property editor; 0: none
     std::vector<int> colourProperties;  // the integers that are colours, for that editor
+    // The value the instrument shows, whose lowest and highest puts it keeps
+    // for the markers that track them, and the method that starts them
+    // afresh from the value; 0: none.
+    int valueProperty = 0;
+    int resetExtremesMethod = 0;
     // Changes between a call of the hold method and one of the release
     // method reach the change listener once, at the release; 0: none.
     int holdMethod = 0;
@@ -63,6 +70,7 @@ public:
 
     const InstrumentKind& Kind() const { return m_kind; }
 
+    // A put that leaves the property as it was tells no listener.
     virtual void PutProperty(int dispId, const InstrumentValue& value);
     // monostate for a property never put.
     virtual InstrumentValue GetProperty(int dispId) const;
@@ -107,15 +115,24 @@ public:
 
     const std::map<int, InstrumentValue>& Properties() const { return m_properties; }
 
+    // The lowest and highest value put since creation or the last reset;
+    // false before any.
+    bool ReachedRange(double& lowest, double& highest) const;
+
 protected:
     void notify(int dispId) const;
 
 private:
+    void track(const InstrumentValue& value);
+
     const InstrumentKind& m_kind;
     std::map<int, InstrumentValue> m_properties;
     std::map<int, std::vector<InstrumentValue>> m_calls;
     std::function<void(int)> m_listener;
     std::function<void(int)> m_methodListener;
+    bool m_bReached = false;
+    double m_dLowest = 0.0;
+    double m_dHighest = 0.0;
     bool m_bHeld = false;
     std::unique_ptr<CInstrumentModel> m_pModel;
 };

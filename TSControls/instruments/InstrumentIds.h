@@ -18,12 +18,15 @@ inline constexpr int Position = 65, Max = 66, Min = 67, AutoScale = 77, AutoScal
 }
 namespace angularlog {
 inline constexpr int Position = 61;
+inline constexpr int Width = 123, Height = 124;
 }
 namespace loggauge {
 inline constexpr int Position = 43;
+inline constexpr int Width = 103, Height = 104;
 }
 namespace linear {
 inline constexpr int Position = 47, Max = 48, Min = 49, AutoScale = 64, AutoScaleStyle = 65;
+inline constexpr int Width = 112, Height = 113;
 }
 namespace thermometer {
 inline constexpr int Color = 4, Value = 39, Max = 40, Min = 41, AutoScale = 80;

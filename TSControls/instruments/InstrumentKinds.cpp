@@ -1,3 +1,4 @@
+#include "GaugeIds.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 #include "PlotModel.h"
@@ -20,18 +21,34 @@ InstrumentKind kind(const char* name, const char* classId, std::vector<std::pair
     return InstrumentKind{name, classId, save, load, beforeSave, width, height, std::move(defaults)};
 }
 
+// A gauge is sized through its size properties, keeps the extremes of its
+// value for the markers that track them, and repaints once for all the
+// puts between its begin- and end-update methods.
+void gauge(InstrumentKind& kind, const GaugeIds& ids)
+{
+    kind.widthProperty = ids.width;
+    kind.heightProperty = ids.height;
+    kind.valueProperty = ids.value;
+    kind.resetExtremesMethod = ids.resetMinMax;
+    kind.holdMethod = ids.beginUpdate;
+    kind.releaseMethod = ids.endUpdate;
+}
+
 std::vector<InstrumentKind> makeKinds()
 {
     std::vector<InstrumentKind> k;
     k.push_back(kind("CiAngularGaugeX", "{C5412DD5-2E2F-11D3-85BF-00105AC8B715}",
                      {{angular::Position, 0.0}, {angular::Max, 100.0}, {angular::Min, 0.0},
-                      {angular::AutoScale, false}, {angular::AutoScaleStyle, 0}},
-                     SaveSet, LoadSet, BeforeSave, angular::Width, angular::Height));
+                      {angular::AutoScale, false}, {angular::AutoScaleStyle, 0}}));
+    gauge(k.back(), kAngularGaugeIds);
     k.push_back(kind("CiAngularLogGaugeX", "{E5F63BAD-D2A6-11D3-85C2-00A0CC3A58C9}",
                      {{angularlog::Position, 1.0}}));
+    gauge(k.back(), kAngularLogGaugeIds);
     k.push_back(kind("CiLinearGaugeX", "{C5412DE7-2E2F-11D3-85BF-00105AC8B715}",
                      {{linear::Position, 0.0}, {linear::Max, 100.0}, {linear::Min, 0.0}, {linear::AutoScale, false}}));
+    gauge(k.back(), kLinearGaugeIds);
     k.push_back(kind("CiLogGaugeX", "{E5F63BA0-D2A6-11D3-85C2-00A0CC3A58C9}", {{loggauge::Position, 1.0}}));
+    gauge(k.back(), kLogGaugeIds);
     k.push_back(kind("CiThermometerX", "{C5412DF6-2E2F-11D3-85BF-00105AC8B715}",
                      {{thermometer::Value, 0.0}, {thermometer::Max, 100.0}, {thermometer::Min, 0.0},
                       {thermometer::AutoScale, false}, {thermometer::Color, 0x000000FF}}));

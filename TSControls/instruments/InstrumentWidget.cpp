@@ -4,6 +4,7 @@
 #include "ControlCatalogue.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
+#include "InstrumentIds.h"
 #include "ScrollingChartWnd.h"
 #include "render/InstrumentRenderer.h"
 
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -117,13 +119,35 @@ std::unique_ptr<CControlSurface> MakeWidgetSurface(const SurfaceRequest& request
 namespace {
 
 constexpr int kPaletteSize = 48;
+// Not a widget: the palette's controls get no window.
+constexpr std::intptr_t kNoWindow = 1;
 
-void paintLibraryPicture(QPainter& painter, const QRectF& rect)
+// A control of the type as it is created, without a window; null for one
+// without an instrument that is drawn.
+std::unique_ptr<CVisualControl> createdControl(int type)
 {
-    const InstrumentKind* kind = FindInstrumentKind("CiAngularGaugeX");
-    CInstrument gauge(*kind);
-    gauge.PutProperty(65, 65.0);
-    PaintInstrument(painter, rect, &gauge, {});
+    const ControlTypeEntry* entry = FindControlType(type);
+    if (!entry)
+        return nullptr;
+    std::unique_ptr<CVisualControl> control = entry->make(type);
+    control->Create(kNoWindow, 601);
+    auto* c = dynamic_cast<CInstrumentControl*>(control.get());
+    if (!c || !c->Instrument() || !FindInstrumentPainter(c->Instrument()->Kind().name))
+        return nullptr;
+    return control;
+}
+
+// The control at its creation size, scaled into the box.
+void paintCreated(QPainter& painter, const QRectF& box, CInstrumentControl& control)
+{
+    const QSizeF size(std::max(1, control.GetWidth()), std::max(1, control.GetHeight()));
+    const double scale = std::min(box.width() / size.width(), box.height() / size.height());
+    painter.save();
+    painter.translate(box.center());
+    painter.scale(scale, scale);
+    painter.translate(-size.width() / 2, -size.height() / 2);
+    PaintInstrument(painter, QRectF(QPointF(0, 0), size), control.Instrument(), {});
+    painter.restore();
 }
 
 }  // namespace
@@ -145,17 +169,15 @@ std::intptr_t MakePalettePicture(int type)
         image.fill(Qt::transparent);
         QPainter painter(&image);
         const QRectF box(1, 1, kPaletteSize - 2, kPaletteSize - 2);
-        if (type == -1) {
-            paintLibraryPicture(painter, box);
+        // Drawn from controls as they are created; the library's picture is
+        // an angular gauge showing 65.
+        const std::unique_ptr<CVisualControl> control = createdControl(type == -1 ? 1 : type);
+        if (auto* c = dynamic_cast<CInstrumentControl*>(control.get())) {
+            if (type == -1)
+                c->Instrument()->PutProperty(dispid::angular::Position, 65.0);
+            paintCreated(painter, box, *c);
         } else {
-            const ControlTypeSetup& setup = SetupOfType(type);
-            const InstrumentKind* kind = setup.instrument ? FindInstrumentKind(setup.instrument) : nullptr;
-            if (kind) {
-                CInstrument sample(*kind);
-                PaintInstrument(painter, box, &sample, setup.displayName);
-            } else {
-                PaintInstrument(painter, box, nullptr, setup.displayName);
-            }
+            PaintInstrument(painter, box, nullptr, SetupOfType(type).displayName);
         }
         painter.end();
         picture = image;

@@ -13,7 +13,13 @@
  * without a window). Times are seconds since 1970 as the logger counts them.
  * Texts come back into caller buffers of the given length, always
  * terminated and cut to fit; the functions that give a length or a size answer the
- * length plus one. Arrays cross as a pointer and a count. */
+ * length plus one. Arrays cross as a pointer and a count.
+ *
+ * A control's place is held to the range a window can have: left and top to
+ * -16777215 to 16777215, width and height to 0 to 16777215, whether it comes
+ * from TSC_AddControlToWindow, TSC_SetWindowControlLocationAndSize or a
+ * control's settings; TSC_GetWindowControlLocationAndSize answers the place
+ * as held. */
 #ifndef TSCONTROLS_H
 #define TSCONTROLS_H
 

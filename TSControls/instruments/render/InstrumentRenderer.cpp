@@ -15,6 +15,9 @@ struct PainterRow {
 
 constexpr PainterRow kPainters[] = {
     {"CiAngularGaugeX", PaintAngularGauge},
+    {"CiAngularLogGaugeX", PaintAngularLogGauge},
+    {"CiLinearGaugeX", PaintLinearGauge},
+    {"CiLogGaugeX", PaintLogGauge},
     {"CiLedRoundX", PaintRoundLed},
     {"CiLedDiamondX", PaintDiamondLed},
     {"CiLedArrowX", PaintArrowLed},

@@ -26,6 +26,9 @@ void PaintInstrument(QPainter& painter, const QRectF& rect, const CInstrument* i
 bool InstrumentPaintsOpaque(const CInstrument* instrument);
 
 void PaintAngularGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintAngularLogGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintLinearGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintLogGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintRoundLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintDiamondLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintArrowLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);

@@ -329,13 +329,13 @@ TEST_F(PageDocTest, FramesFollowTheControlsAndTheSelection)
     EXPECT_EQ(doc.GetSelectedIndex(), -1);
 
     doc.SetHandlesHidden(false);
-    // A page of 200 by 200: both controls move inside it.
-    doc.ClampControlsToPage(0, 0, 200, 200);
+    // A page of 400 by 300: the gauge moves up into it, the log gauge left.
+    doc.ClampControlsToPage(0, 0, 400, 300);
     for (int i = 0; i < 2; ++i) {
         int x = 0, y = 0, width = 0, height = 0;
         ASSERT_EQ(library.GetWindowControlLocationAndSize(key(), i, &x, &y, &width, &height), 0);
-        EXPECT_LE(x + width + 6, 200) << i;
-        EXPECT_LE(y + height + 6, 200) << i;
+        EXPECT_LE(x + width + 6, 400) << i;
+        EXPECT_LE(y + height + 6, 300) << i;
         EXPECT_GE(x - 6, 0) << i;
     }
     doc.OffsetTrackers(-5, 7);

@@ -6,10 +6,7 @@
 #include "ProbePointInfo.h"
 #include "ShellTestSupport.h"
 
-#include "plat/ui/ControlId.h"
-
 #include <QComboBox>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -49,27 +46,6 @@ TEST(FillComboBox, NumbersAsDecimalText)
     EXPECT_EQ(items(combo), (QStringList{"8", "9", "10", "11"}));
     FillComboBox(&combo, 3, 2);
     EXPECT_EQ(combo.count(), 0);
-}
-
-TEST(PropertySheet, SheetCoversThePlaceholderControl)
-{
-    shellTestApp();
-    QWidget dialog;
-    dialog.resize(400, 300);
-    auto* group = new QWidget(&dialog);
-    group->setGeometry(10, 20, 300, 200);
-    auto* placeholder = new QWidget(group);
-    placeholder->setGeometry(5, 6, 250, 150);
-    plat::ui::setControlId(placeholder, 1200);
-
-    auto* sheet = new QTabWidget;
-    ASSERT_TRUE(CreateChildSheet(&dialog, sheet));
-    EXPECT_EQ(sheet->parentWidget(), &dialog);
-    ASSERT_TRUE(PlaceSheetAtControl(&dialog, sheet, 1200));
-    EXPECT_EQ(sheet->geometry(), QRect(15, 26, 250, 150));
-
-    EXPECT_FALSE(PlaceSheetAtControl(&dialog, sheet, 1201));
-    EXPECT_FALSE(CreateChildSheet(nullptr, sheet));
 }
 
 TEST(SharedRecords, ConstructedValues)

@@ -93,7 +93,7 @@ TEST_F(Controls, AControlElementPlacesInDocumentOrderIgnoringCase)
     EXPECT_EQ(gauge.LoadFromSettings("<Control><x>10</x><Y>20</Y><Style>5</Style></Control>"), 0);
     EXPECT_EQ(gauge.GetLeft(), 10);
     EXPECT_EQ(gauge.GetTop(), 20);
-    EXPECT_EQ(gauge.GetWidth(), 200);
+    EXPECT_EQ(gauge.GetWidth(), 150);
     EXPECT_EQ(gauge.GetHeight(), 50);
     EXPECT_EQ(gauge.LoadFromSettings("<Control><Width>120</Width><height>70</height></Control>"), 0);
     EXPECT_EQ(gauge.GetWidth(), 120);
@@ -117,10 +117,54 @@ TEST_F(Controls, APropertySetThatHoldsTheSizeSizesTheWindow)
     gauge.SetSize(140, 90);
     const std::string text = Settings(gauge);
     auto& copy = AddControl(kWindow, 1);
-    ASSERT_EQ(copy.GetWidth(), 111);
+    ASSERT_EQ(copy.GetWidth(), 200);
     EXPECT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
     EXPECT_EQ(copy.GetWidth(), 140);
     EXPECT_EQ(copy.GetHeight(), 90);
+}
+
+// Whatever a host or a page file asks, a window's edges stay within an int.
+TEST_F(Controls, APlaceIsHeldToTheRangeAWindowCanHave)
+{
+    constexpr int kMax = 16777215;
+    struct PlaceCase {
+        int x, y, w, h;
+        int heldX, heldY, heldW, heldH;
+    };
+    const PlaceCase cases[] = {
+        {2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1, kMax, -kMax, kMax, 0},
+        {-20, 30, 0, 40, -20, 30, 0, 40},
+        {kMax, -kMax, kMax, kMax, kMax, -kMax, kMax, kMax},
+    };
+    for (const PlaceCase& c : cases) {
+        int index = -1;
+        ASSERT_EQ(m_app.AddControlToWindow(kWindow, 22, c.x, c.y, &index), 0);
+        ASSERT_EQ(m_app.Windows().SetControlLocationAndSize(kWindow, index, c.x, c.y, c.w, c.h), 0);
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(m_app.Windows().GetControlLocationAndSize(kWindow, index, &x, &y, &w, &h), 0);
+        EXPECT_EQ(x, c.heldX);
+        EXPECT_EQ(y, c.heldY);
+        EXPECT_EQ(w, c.heldW);
+        EXPECT_EQ(h, c.heldH);
+    }
+    // A page's settings too, the size through the instrument's own properties.
+    auto& gauge = AddControl(kWindow, 1);
+    EXPECT_EQ(gauge.LoadFromSettings("<Control><X>2147483647</X><WIDTH>-2147483648</WIDTH>"
+                                     "<HEIGHT>2147483647</HEIGHT></Control>"),
+              0);
+    EXPECT_EQ(gauge.GetLeft(), kMax);
+    EXPECT_EQ(gauge.GetWidth(), 0);
+    EXPECT_EQ(gauge.GetHeight(), kMax);
+    // The label and the toggling text sit one pixel up and left of the place
+    // they are given, that place held first.
+    for (const int type : {5, 9}) {
+        int index = -1;
+        ASSERT_EQ(m_app.AddControlToWindow(kWindow, type, -2147483647 - 1, 2147483647, &index), 0) << type;
+        tsc::CVisualControl* text = m_app.Windows().ControlAt(m_app.Windows().FindWindow(kWindow), index);
+        ASSERT_NE(text, nullptr) << type;
+        EXPECT_EQ(text->GetLeft(), -kMax) << type;
+        EXPECT_EQ(text->GetTop(), kMax - 1) << type;
+    }
 }
 
 TEST_F(Controls, SizingKeepsTheCorner)
@@ -157,7 +201,7 @@ TEST_F(Controls, SettingsReadBackIntoANewControl)
     auto& gauge = AddControl<tsc::CAngularGauge>(kWindow, 1, 7);
     gauge.m_PositionMin = -5.5;
     gauge.m_PositionMax = 250;
-    gauge.m_AutoScaleEnabled = 1;
+    gauge.m_AutoScaleEnabled = 0;
     gauge.LoadValuesXml("<VALUES/>");  // applies the members to the instrument
     // A caption that would break the document if it were written as it is.
     const std::string caption("a<b>&lt;c\\x00\0\n\"end", 20);
@@ -169,7 +213,7 @@ TEST_F(Controls, SettingsReadBackIntoANewControl)
     EXPECT_EQ(copy.m_ProbePoint, 7);
     EXPECT_EQ(copy.m_PositionMin, -5.5);
     EXPECT_EQ(copy.m_PositionMax, 250.0);
-    EXPECT_EQ(copy.m_AutoScaleEnabled, 1);
+    EXPECT_EQ(copy.m_AutoScaleEnabled, 0);
     EXPECT_EQ(copy.Instrument()->GetText(-518), caption);
     EXPECT_EQ(copy.Instrument()->GetDouble(66), 250.0);
     EXPECT_EQ(Settings(copy), text);

@@ -66,10 +66,8 @@ TEST_F(PlotterTest, CreationPutsItsDefaultsInOrder)
 {
     CPlotter& p = NewPlotter();
     using Call = CRecordingInstrument::Call;
-    std::vector<Call> calls = Recorder(p).Calls();
-    // The control puts the window's size first, as for every instrument.
-    ASSERT_GE(calls.size(), 2u);
-    calls.erase(calls.begin(), calls.begin() + 2);
+    // The window takes its size from what the plotter puts.
+    const std::vector<Call>& calls = Recorder(p).Calls();
     const std::vector<Call> expected{
         {Op::Put, plot::BackColor, 0xC8B4B4},
         {Op::Put, plot::TitleText, std::string("Untitled Plotter")},

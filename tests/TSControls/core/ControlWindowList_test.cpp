@@ -88,7 +88,7 @@ TEST_F(WindowRegistry, SizeAndPlaceChangeOnlyWhatDiffers)
     auto& rec = Recorder(gauge);
 
     rec.Clear();
-    EXPECT_EQ(Registry().SetControlLocationAndSize(1, 0, 10, 20, 111, 111), 0);
+    EXPECT_EQ(Registry().SetControlLocationAndSize(1, 0, 10, 20, 200, 200), 0);
     EXPECT_TRUE(rec.PutIds().empty());
 
     // A new size at the same place: the size properties, and no move.

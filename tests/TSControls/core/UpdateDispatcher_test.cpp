@@ -12,6 +12,7 @@
 #include "TextControls.h"
 #include "UpdateRules.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -41,35 +42,34 @@ protected:
     }
 };
 
-// A value on each kind of probe, and what the readout, the linear gauge
-// and the angular gauge show of it.
+// A value on each kind of probe, and what the readout and the angular and
+// linear gauges show of it: a digital value as 1 or 0 on all three.
 struct FormCase {
     int probe;
     int raw;
-    double shown;  // readout and linear gauge
-    double plain;  // angular gauge
+    double shown;
 };
 
 class ValueForms : public Dispatcher, public ::testing::WithParamInterface<FormCase> {};
 
-TEST_P(ValueForms, ShownAndPlainValuesFollowTheDataType)
+TEST_P(ValueForms, TheShownValueFollowsTheDataType)
 {
     const FormCase c = GetParam();
     auto& readout = AddControl(kWindow, 22, c.probe);
     auto& linear = AddControl(kWindow, 21, c.probe);
+    auto& vertical = AddControl(kWindow, 33, c.probe);
     auto& angular = AddControl(kWindow, 1, c.probe);
     UpdateWith(c.probe, c.raw);
     EXPECT_DOUBLE_EQ(readout.Instrument()->GetDouble(2), c.shown);
     EXPECT_DOUBLE_EQ(linear.Instrument()->GetDouble(47), c.shown);
-    EXPECT_DOUBLE_EQ(angular.Instrument()->GetDouble(65), c.plain);
+    EXPECT_DOUBLE_EQ(vertical.Instrument()->GetDouble(47), c.shown);
+    EXPECT_DOUBLE_EQ(angular.Instrument()->GetDouble(65), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataTypes, ValueForms,
-    ::testing::Values(FormCase{2, FloatBits(12.5f), 12.5, 12.5},
-                      FormCase{3, FloatBits(12.5f), static_cast<double>(FloatBits(12.5f)),
-                               static_cast<double>(FloatBits(12.5f))},
-                      FormCase{1, 7, 1.0, 7.0}, FormCase{3, -42, -42.0, -42.0}));
+INSTANTIATE_TEST_SUITE_P(DataTypes, ValueForms,
+                         ::testing::Values(FormCase{2, FloatBits(12.5f), 12.5},
+                                           FormCase{3, FloatBits(12.5f), static_cast<double>(FloatBits(12.5f))},
+                                           FormCase{1, 7, 1.0}, FormCase{1, 0, 0.0}, FormCase{3, -42, -42.0}));
 
 TEST_F(Dispatcher, AutoScaleWidensTheScaleAndNeverNarrowsIt)
 {
@@ -89,6 +89,7 @@ TEST_F(Dispatcher, AutoScaleWidensTheScaleAndNeverNarrowsIt)
 TEST_F(Dispatcher, AutoScaleOffLeavesTheScale)
 {
     auto& gauge = AddControl(kWindow, 21, 3);
+    gauge.Instrument()->PutProperty(64, false);
     UpdateWith(3, 250);
     EXPECT_EQ(gauge.Instrument()->GetDouble(47), 250.0);
     EXPECT_EQ(gauge.Instrument()->GetDouble(48), 100.0);
@@ -196,6 +197,20 @@ TEST(FlowSpeed, EqualStopAndFullSpeedsDoNotDivideByZero)
     EXPECT_EQ(tsc::FlowSpeed(30, 20, 20), 50);
     // A full value below the stop speed stays within the speeds.
     EXPECT_EQ(tsc::FlowSpeed(30, 20, 10), 2000);
+    // A full value that is no number gives no ratio: the slowest speed.
+    EXPECT_EQ(tsc::FlowSpeed(30, 20, std::nan("")), 2000);
+}
+
+// Values no int can hold reach an int property held to its range.
+TEST_F(Dispatcher, AnIntegerReadoutHoldsAFloatToTheIntRange)
+{
+    auto& integer = AddControl(kWindow, 23, 2);
+    UpdateWith(2, FloatBits(3e38f));
+    EXPECT_EQ(integer.Instrument()->GetInt(1), 2147483647);
+    UpdateWith(2, FloatBits(-3e38f), 101);
+    EXPECT_EQ(integer.Instrument()->GetInt(1), -2147483647 - 1);
+    UpdateWith(2, FloatBits(std::nanf("")), 102);
+    EXPECT_EQ(integer.Instrument()->GetInt(1), 0);
 }
 
 TEST_F(Dispatcher, TheOtherRulesWriteTheirProperty)

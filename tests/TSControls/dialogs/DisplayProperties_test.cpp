@@ -249,7 +249,7 @@ TEST_F(DisplayPropertiesTest, TheTogglingTextTakesBackItsDialogsSettingsAndShows
 
 TEST_F(DisplayPropertiesTest, TypesWithoutASharedDialogShowNothing)
 {
-    auto& control = Add(1);
+    auto& control = Add(10);
     EXPECT_EQ(control.DisplayProperties(Key()), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

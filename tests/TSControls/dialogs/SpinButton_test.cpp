@@ -66,4 +66,30 @@ TEST(SetupSpinButtonTest, ClampsTheValueAndMakesTheSpinOnce)
     EXPECT_EQ(field->text(), "4");
 }
 
+// Like a spin with a buddy that holds a number: a step starts from what
+// the field shows (held to the range), by the spin's acceleration.
+TEST(SpinButtonTest, StepsFromWhatItsFieldShowsByItsAcceleration)
+{
+    app();
+    QWidget parent;
+    auto* field = new QLineEdit(&parent);
+    int nextId = 2173;
+    unsigned value = 315;
+    tsc::CSpinButton* spin = nullptr;
+    tsc::SetupSpinButton(&parent, &nextId, &value, spin, 45, 360, field);
+    EXPECT_EQ(spin->Acceleration(), 1);
+    field->setText("100");
+    spin->Step(+1);
+    EXPECT_EQ(field->text(), "101");
+    field->setText("900");
+    spin->Step(-1);
+    EXPECT_EQ(field->text(), "359");
+    spin->SetAcceleration(45);
+    dialogtest::SendKey(field, Qt::Key_Down);
+    EXPECT_EQ(field->text(), "314");
+    // A setup goes back to single steps.
+    tsc::SetupSpinButton(&parent, &nextId, &value, spin, 45, 360, field);
+    EXPECT_EQ(spin->Acceleration(), 1);
+}
+
 }  // namespace

@@ -8,11 +8,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,19 @@ TEST(Instrument, ReadsConvertBetweenNumbersAndBooleans)
     EXPECT_EQ(i.GetDouble(99), 0.0);
     EXPECT_EQ(i.GetText(3), "");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(i.GetProperty(99)));
+}
+
+TEST(Instrument, AnIntReadOfAnyRealIsHeldToTheIntRange)
+{
+    tsc::CInstrument i(Kind("CiAngularGaugeX"));
+    i.PutProperty(131, 1e300);
+    EXPECT_EQ(i.GetInt(131), 2147483647);
+    i.PutProperty(131, -1e300);
+    EXPECT_EQ(i.GetInt(131), -2147483647 - 1);
+    i.PutProperty(131, std::nan(""));
+    EXPECT_EQ(i.GetInt(131), 0);
+    i.PutProperty(131, -7.9);
+    EXPECT_EQ(i.GetInt(131), -7);
 }
 
 TEST(Instrument, ThePropertySetRoundTripsEveryKindOfValue)
@@ -123,6 +138,93 @@ TEST(Instrument, OtherMethodsKeepTheirLastCallAndTellTheListener)
     EXPECT_EQ(std::get<int>(clock.LastCall(24)->front()), 3600);
     clock.PutProperty(9, 255);
     EXPECT_EQ(changes, (std::vector<int>{24, 9}));
+}
+
+TEST(Instrument, APutThatChangesNothingTellsNoListener)
+{
+    tsc::CInstrument gauge(Kind("CiLinearGaugeX"));
+    std::vector<int> changes;
+    gauge.SetChangeListener([&](int id) { changes.push_back(id); });
+    gauge.PutProperty(47, 50.0);
+    gauge.PutProperty(47, 50.0);
+    gauge.PutProperty(200, 3);
+    gauge.PutProperty(200, 3);
+    // Another kind of value is a change, though it reads the same.
+    gauge.PutProperty(200, true);
+    gauge.PutProperty(200, 3.0);
+    EXPECT_EQ(changes, (std::vector<int>{47, 200, 200, 200}));
+    EXPECT_EQ(gauge.GetDouble(200), 3.0);
+}
+
+TEST(Instrument, TheGaugesAreSizedThroughTheirOwnSizeProperties)
+{
+    struct SizeCase {
+        const char* kind;
+        int width, height;
+    };
+    for (const SizeCase& c : {SizeCase{"CiAngularGaugeX", 131, 132}, SizeCase{"CiAngularLogGaugeX", 123, 124},
+                              SizeCase{"CiLinearGaugeX", 112, 113}, SizeCase{"CiLogGaugeX", 103, 104}}) {
+        EXPECT_EQ(Kind(c.kind).widthProperty, c.width) << c.kind;
+        EXPECT_EQ(Kind(c.kind).heightProperty, c.height) << c.kind;
+    }
+}
+
+// The gauge dialog writes a whole look between begin- and end-update: the
+// window hears of it once, at the end.
+TEST(Instrument, AGaugeTellsItsPutsBetweenBeginAndEndUpdateOnceAtTheEnd)
+{
+    struct UpdateCase {
+        const char* kind;
+        int begin, end, property;
+    };
+    for (const UpdateCase& c : {UpdateCase{"CiAngularGaugeX", 83, 84, 39}, UpdateCase{"CiAngularLogGaugeX", 70, 71, 49},
+                                UpdateCase{"CiLinearGaugeX", 56, 57, 21}, UpdateCase{"CiLogGaugeX", 53, 54, 31}}) {
+        tsc::CInstrument gauge(Kind(c.kind));
+        std::vector<int> told;
+        gauge.SetChangeListener([&told](int id) { told.push_back(id); });
+        gauge.Invoke(c.begin, {});
+        for (int colour : {1, 2, 3})
+            gauge.PutProperty(c.property, colour);
+        EXPECT_TRUE(told.empty()) << c.kind;
+        gauge.Invoke(c.end, {});
+        EXPECT_EQ(told, std::vector<int>{c.end}) << c.kind;
+        gauge.PutProperty(c.property, 4);
+        EXPECT_EQ(told, (std::vector<int>{c.end, c.property})) << c.kind;
+    }
+}
+
+// The extremes that tracking markers show: the lowest and highest value put
+// since creation or the last reset, which starts them from the value.
+TEST(Instrument, AGaugeKeepsTheExtremesOfItsValueUntilReset)
+{
+    struct ResetCase {
+        const char* kind;
+        int value, reset;
+    };
+    for (const ResetCase& c : {ResetCase{"CiAngularGaugeX", 65, 61}, ResetCase{"CiAngularLogGaugeX", 61, 64},
+                               ResetCase{"CiLinearGaugeX", 47, 43}, ResetCase{"CiLogGaugeX", 43, 46}}) {
+        tsc::CInstrument gauge(Kind(c.kind));
+        double low = -1, high = -1;
+        EXPECT_FALSE(gauge.ReachedRange(low, high)) << c.kind;
+        for (double v : {40.0, 75.5, 12.0, 30.0})
+            gauge.PutProperty(c.value, v);
+        gauge.PutProperty(c.value + 1000, 500.0);
+        ASSERT_TRUE(gauge.ReachedRange(low, high)) << c.kind;
+        EXPECT_EQ(low, 12.0) << c.kind;
+        EXPECT_EQ(high, 75.5) << c.kind;
+        gauge.Invoke(c.reset, {});
+        ASSERT_TRUE(gauge.ReachedRange(low, high));
+        EXPECT_EQ(low, 30.0) << c.kind;
+        EXPECT_EQ(high, 30.0) << c.kind;
+        gauge.PutProperty(c.value, 31);
+        gauge.ReachedRange(low, high);
+        EXPECT_EQ(high, 31.0) << c.kind;
+    }
+    // A kind without a value keeps none.
+    tsc::CInstrument label(Kind("CiLabelX"));
+    label.PutProperty(65, 1.0);
+    double low = 0, high = 0;
+    EXPECT_FALSE(label.ReachedRange(low, high));
 }
 
 }  // namespace

@@ -126,12 +126,13 @@ TEST_F(PagesWithTSControls, StreamedBlocksDriveTheControlsOfAnAttachedWindow)
         std::memcpy(block + 12, &value, 4);
         return store.AddValues(block, sizeof block, 1);
     };
-    EXPECT_EQ(add(1'700'000'000, 0, 50), 0);
-    EXPECT_EQ(Settings(index).find("\n65 d 50\n"), std::string::npos);  // the first block waits
+    // A new angular gauge shows 50: the first block's value is another.
+    EXPECT_EQ(add(1'700'000'000, 0, 30), 0);
+    EXPECT_EQ(Settings(index).find("\n65 d 30\n"), std::string::npos);  // the first block waits
     EXPECT_EQ(add(1'700'000'001, 1, 120), 0);
     EXPECT_NE(Settings(index).find("\n65 d 120\n"), std::string::npos) << Settings(index);
     EXPECT_EQ(store.PushFirstBlock(), 0);
-    EXPECT_NE(Settings(index).find("\n65 d 50\n"), std::string::npos) << Settings(index);
+    EXPECT_NE(Settings(index).find("\n65 d 30\n"), std::string::npos) << Settings(index);
     store.ForgetLibrary(&library);
 }
 
