@@ -6,7 +6,6 @@ if(TARGET Dravex)
   add_executable(bench_dravex_startup ${CMAKE_CURRENT_LIST_DIR}/dravex_startup.cpp)
   target_link_libraries(bench_dravex_startup PRIVATE benchmark::benchmark_main)
   add_dependencies(bench_dravex_startup Dravex bench_bare_qt_window)
-  target_compile_definitions(bench_dravex_startup PRIVATE
-    DRAVEX_PROGRAM="$<TARGET_FILE:Dravex>"
-    BARE_PROGRAM="$<TARGET_FILE:bench_bare_qt_window>")
+  brackwen_test_paths(bench_dravex_startup
+    kDravexProgram $<TARGET_FILE:Dravex> kBareProgram $<TARGET_FILE:bench_bare_qt_window>)
 endif()

@@ -4,6 +4,8 @@
 // iteration spawns the program and stops the clock when it prints its line;
 // its shut-down is not counted. Goal: Dravex within 1.5 times the bare one.
 
+#include "TestPaths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -117,12 +119,12 @@ void run(benchmark::State& state, const std::string& program, const std::vector<
 
 void BM_BareQtMainWindow(benchmark::State& state)
 {
-    run(state, BARE_PROGRAM, {});
+    run(state, testpaths::kBareProgram, {});
 }
 
 void BM_DravexStartup(benchmark::State& state)
 {
-    run(state, DRAVEX_PROGRAM, {"--measure-startup", "-nosplash"});
+    run(state, testpaths::kDravexProgram, {"--measure-startup", "-nosplash"});
 }
 
 }  // namespace

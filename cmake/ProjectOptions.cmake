@@ -5,18 +5,23 @@ option(BRACKWEN_BUILD_BENCH "Build the benchmarks under bench/" ON)
 option(BRACKWEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(BRACKWEN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
-find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-endif()
+include(CompilerCache)
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
 
 if(BRACKWEN_SANITIZE OR BRACKWEN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' stack traces read line tables only; the rest of the debug
+  # information would make every object and link of this build dearer.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
 endif()
+
+include(PrecompiledHeaders)
 
 # Adds every listed subdirectory that has a CMakeLists.txt, so a subsystem
 # folder joins the build by existing.
@@ -30,20 +35,78 @@ endfunction()
 
 # brackwen_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable; every test in it is registered with CTest and
-# runs with the offscreen Qt platform.
+# runs with the offscreen Qt platform. Its sources reach the folder for
+# screenshots, testpaths::kScreenshotDir, and the paths that
+# brackwen_test_paths gives it, through the header "TestPaths.h".
 function(brackwen_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES BRACKWEN_TEST TRUE)
+  brackwen_test_paths(${T_NAME} kScreenshotDir "${PROJECT_BINARY_DIR}/screenshots")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  include(GoogleTest)
-  gtest_discover_tests(${T_NAME}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
-    DISCOVERY_TIMEOUT 60)
+  if(BRACKWEN_SANITIZE)
+    # Under the sanitizers a process costs more to start and to end (shadow
+    # memory, the leak check at exit) than most tests take to run: the tests
+    # run in GoogleTest's shards of the program, as many shards as it has
+    # sources. The plain build keeps a process per test, where a test that
+    # leaned on another one run before it would fail.
+    list(LENGTH T_SOURCES shards)
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${T_NAME}/shard${shard} COMMAND ${T_NAME})
+      set_tests_properties(${T_NAME}/shard${shard} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 1800
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${T_NAME}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# brackwen_test_paths(<target> <name> <path> [<name> <path>...])
+# Files and folders a test, fuzz target or benchmark reads or starts (golden
+# files, examples, programs; generator expressions allowed), as constants
+# testpaths::<name> of the target's "TestPaths.h". They are compiled into one
+# small generated source of the program rather than into the definitions of
+# all its sources, so
+# that the objects of the other sources are the same in every checkout and a
+# fresh clone finds them in the compiler cache.
+function(brackwen_test_paths target)
+  get_target_property(given ${target} BRACKWEN_TEST_PATHS)
+  if(NOT given)
+    # The first paths: the generated source joins the target, and both files
+    # are written once the target's folder has given all of its paths.
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}-paths)
+    set_source_files_properties(${folder}/TestPaths.cpp PROPERTIES GENERATED TRUE)
+    target_sources(${target} PRIVATE ${folder}/TestPaths.cpp)
+    target_include_directories(${target} PRIVATE ${folder})
+    # Deferred arguments are read when the call runs: spell them out now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL brackwen_write_test_paths [[${target}]] [[${folder}]])")
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY BRACKWEN_TEST_PATHS ${ARGN})
+endfunction()
+
+function(brackwen_write_test_paths target folder)
+  get_target_property(paths ${target} BRACKWEN_TEST_PATHS)
+  set(declarations "")
+  set(definitions "")
+  while(paths)
+    list(POP_FRONT paths name value)
+    string(APPEND declarations "extern const char ${name}[];\n")
+    string(APPEND definitions "const char ${name}[] = \"${value}\";\n")
+  endwhile()
+  file(GENERATE OUTPUT ${folder}/TestPaths.h CONTENT
+    "#pragma once\n// Paths of ${target}, made by brackwen_test_paths().\n\nnamespace testpaths {\n${declarations}}\n")
+  file(GENERATE OUTPUT ${folder}/TestPaths.cpp CONTENT
+    "#include \"TestPaths.h\"\n\nnamespace testpaths {\n${definitions}}\n")
 endfunction()
 
 # brackwen_add_fuzzer(NAME name SOURCES ... LIBS ...)
 # Built only with BRACKWEN_FUZZ (clang); CTest runs it for a bounded time over
-# its seed corpus folder when one exists beside the sources.
+# its seed corpus folder when one exists beside the sources. Like a test, it
+# reaches the paths brackwen_test_paths gives it through "TestPaths.h".
 function(brackwen_add_fuzzer)
   cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT BRACKWEN_FUZZ)

@@ -125,18 +125,18 @@ PictureElement PcNetElement()
 
 std::array<ModuleSlotLayout, kModuleSlotLayoutCount> ModuleSlotLayouts()
 {
-    std::array<ModuleSlotLayout, kModuleSlotLayoutCount> slots{};
-    slots[0] = {64, 392, 435, 435, 64, 56};
-    slots[1] = {20, 250, 434, 439, 65, 233};
-    slots[2] = {20, 195, 432, 438, 76, 62};
-    slots[3] = {20, 135, 432, 438, 76, 62};
-    slots[4] = {20, 75, 432, 438, 76, 62};
-    slots[5] = {20, 24, 437, 442, 49, 60};
+    std::array<ModuleSlotLayout, kModuleSlotLayoutCount> layouts{};
+    layouts[0] = {64, 392, 435, 435, 64, 56};
+    layouts[1] = {20, 250, 434, 439, 65, 233};
+    layouts[2] = {20, 195, 432, 438, 76, 62};
+    layouts[3] = {20, 135, 432, 438, 76, 62};
+    layouts[4] = {20, 75, 432, 438, 76, 62};
+    layouts[5] = {20, 24, 437, 442, 49, 60};
     for (int i = 6; i < kModuleSlotLayoutCount; ++i) {
         const bool even = i % 2 == 0;
-        slots[i] = {59 + 50 * (i - 6), 5, even ? 367 : 431, even ? 441 : 440, 52, 82};
+        layouts[i] = {59 + 50 * (i - 6), 5, even ? 367 : 431, even ? 441 : 440, 52, 82};
     }
-    return slots;
+    return layouts;
 }
 
 const char* PictureTooltip(int commandId)

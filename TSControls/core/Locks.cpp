@@ -7,13 +7,15 @@ namespace tsc {
 bool CUpdateMutex::TryLockFor(std::int64_t waitMs)
 {
     plat::Clock& clock = plat::clock();
+    const std::int64_t deadline = clock.nowMs() + waitMs;
     // A manual clock wakes its listeners when it moves; the listener is
-    // added outside m_mutex, which the clock takes after its own lock.
+    // added outside m_mutex, which the clock takes after its own lock, and
+    // after the deadline is read, so that a waiter on the clock has its
+    // deadline.
     clock.addListener(this);
     bool obtained = false;
     {
         std::unique_lock lock(m_mutex);
-        const std::int64_t deadline = clock.nowMs() + waitMs;
         while (m_held && clock.nowMs() < deadline)
             clock.waitUntil(m_released, lock, deadline);
         if (!m_held) {

@@ -4,6 +4,6 @@
 brackwen_add_fuzzer(NAME page_file_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/page_file_fuzz.cpp
   LIBS dravex_shell dravex_logger dravex_net dravex_icons dravex_pages dravex_factory loggersim)
 if(TARGET page_file_fuzz)
-  target_compile_definitions(page_file_fuzz PRIVATE TSC_RECORDING_STUB="$<TARGET_FILE:tsc_recording_stub>")
+  brackwen_test_paths(page_file_fuzz kRecordingStub $<TARGET_FILE:tsc_recording_stub>)
   add_dependencies(page_file_fuzz tsc_recording_stub)
 endif()

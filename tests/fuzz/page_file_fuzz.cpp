@@ -6,6 +6,7 @@
 #include "ControlHandlingDoc.h"
 #include "ControlLibrary.h"
 #include "PageFile.h"
+#include "TestPaths.h"
 
 #include "plat/ui/MessageBox.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 struct Documents {
     plat::ui::MessageBoxRecorder boxes;
-    CControlLibrary unbound{TSC_RECORDING_STUB};
-    CControlLibrary bound{TSC_RECORDING_STUB};
+    CControlLibrary unbound{testpaths::kRecordingStub};
+    CControlLibrary bound{testpaths::kRecordingStub};
     CControlHandlingDoc unboundDoc;
     CControlHandlingDoc boundDoc;
 

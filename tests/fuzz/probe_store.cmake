@@ -3,6 +3,6 @@
 brackwen_add_fuzzer(NAME probe_store_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/probe_store_fuzz.cpp LIBS common_pages ${CMAKE_DL_LIBS})
 if(TARGET probe_store_fuzz)
   target_include_directories(probe_store_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/pages)
-  target_compile_definitions(probe_store_fuzz PRIVATE TSC_RECORDING_STUB="$<TARGET_FILE:tsc_recording_stub>")
+  brackwen_test_paths(probe_store_fuzz kRecordingStub $<TARGET_FILE:tsc_recording_stub>)
   add_dependencies(probe_store_fuzz tsc_recording_stub)
 endif()

@@ -8,6 +8,7 @@
 
 #include "ControlLibrary.h"
 #include "ProbeDataStore.h"
+#include "TestPaths.h"
 
 #include "stub/TscStub.h"
 
@@ -23,15 +24,15 @@
 namespace {
 
 struct Stores {
-    CControlLibrary unbound{TSC_RECORDING_STUB};
-    CControlLibrary bound{TSC_RECORDING_STUB};
+    CControlLibrary unbound{testpaths::kRecordingStub};
+    CControlLibrary bound{testpaths::kRecordingStub};
     TscStubControl* stub = nullptr;
 
     Stores()
     {
         if (bound.Load() != 0)
             std::abort();
-        void* module = ::dlopen(TSC_RECORDING_STUB, RTLD_NOW | RTLD_LOCAL);
+        void* module = ::dlopen(testpaths::kRecordingStub, RTLD_NOW | RTLD_LOCAL);
         auto* control = module ? reinterpret_cast<decltype(&TscStubControlBlock)>(::dlsym(module, TSC_STUB_CONTROL))
                                : nullptr;
         if (!control)

@@ -5,6 +5,7 @@
 #include "loggersim/SessionWriter.h"
 
 #include "PeerTestSupport.h"
+#include "TestPaths.h"
 
 #include "messages/MessageCodes.h"
 
@@ -99,9 +100,9 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        char* argv[] = {const_cast<char*>(LOGGERSIM_PROGRAM), const_cast<char*>("--tcp"), const_cast<char*>("0"),
+        char* argv[] = {const_cast<char*>(testpaths::kLoggersimProgram), const_cast<char*>("--tcp"), const_cast<char*>("0"),
                         const_cast<char*>("--quiet"), const_cast<char*>("--demo"), nullptr};
-        const int spawned = posix_spawn(&m_Pid, LOGGERSIM_PROGRAM, &actions, nullptr, argv, environ);
+        const int spawned = posix_spawn(&m_Pid, testpaths::kLoggersimProgram, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         RawEnd output(out[0]);

@@ -104,6 +104,10 @@ CDataListingDialog::CDataListingDialog(DataListingHost host, QWidget* parent)
 
     m_List = withControlId(new QListWidget, IDC_SESSION_LIST);
     m_List->setSelectionMode(QAbstractItemView::MultiSelection);
+    // Every row is one line in one font. Without this the view measured all
+    // of its rows again for each row added and selected: a listing of a
+    // thousand sessions spent seconds shaping the same texts.
+    m_List->setUniformItemSizes(true);
     m_List->setItemDelegate(new TabStopDelegate(m_List));
     m_List->setMinimumSize(740, 220);
     m_SelectAll = withControlId(new QPushButton(QStringLiteral("Select ALL")), IDC_SELECT_ALL);

@@ -84,8 +84,17 @@ int ManualClock::pollTimeoutMs(std::int64_t deadlineMs) const
 
 void ManualClock::addListener(ClockListener* l)
 {
-    std::lock_guard g(m_listenerMutex);
-    m_listeners.push_back(l);
+    {
+        std::lock_guard g(m_listenerMutex);
+        m_listeners.push_back(l);
+    }
+    m_listenersChanged.notify_all();
+}
+
+bool ManualClock::waitForListeners(std::size_t count, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_listenerMutex);
+    return m_listenersChanged.wait_for(lock, limit, [&] { return m_listeners.size() >= count; });
 }
 
 void ManualClock::removeListener(ClockListener* l)

@@ -2,6 +2,7 @@
 // request.
 
 #include "ExportTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,13 @@ struct ExampleRun {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
         std::vector<char*> argv;
-        std::string program = CX_EXAMPLE_PATH;
+        std::string program = testpaths::kCxExample;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
         for (std::string& a : copies)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid, CX_EXAMPLE_PATH, &actions, nullptr, argv.data(), environ) != 0)
+        if (::posix_spawn(&pid, testpaths::kCxExample, &actions, nullptr, argv.data(), environ) != 0)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipeFds[1]);

@@ -2,6 +2,7 @@
 
 #include "ExportList.h"
 #include "ExportTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class SharedLibrary : public cxtest::ExportTest {
 protected:
     void SetUp() override
     {
-        m_handle = ::dlopen(COMWEAVE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        m_handle = ::dlopen(testpaths::kComweaveLibrary, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_handle, nullptr) << ::dlerror();
     }
     void TearDown() override
@@ -49,7 +50,7 @@ TEST_F(SharedLibrary, ExportsNothingElse)
     // The library's internals stay hidden.
     EXPECT_EQ(symbol("_ZNK8comweave12CLinkManager17GetConnectTimeoutEv"), nullptr);
 
-    FILE* nm = ::popen("nm -D --defined-only '" COMWEAVE_LIBRARY_PATH "' 2>/dev/null", "r");
+    FILE* nm = ::popen(("nm -D --defined-only '" + std::string(testpaths::kComweaveLibrary) + "' 2>/dev/null").c_str(), "r");
     ASSERT_NE(nm, nullptr);
     std::set<std::string> names;
     char line[1024];

@@ -73,11 +73,12 @@ protected:
         mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
 
-    // Whether a request with code reached the peer, given a moment to arrive.
-    bool sentAfterAMoment(std::uint16_t code)
+    // Whether a request with code reached the peer by the time the link is
+    // quiet.
+    bool sentBeforeQuiet(std::uint16_t code)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         pumpEvents();
+        EXPECT_TRUE(peertest::Quiet(peer));
         for (const auto& request : peer.Requests())
             if (request.code == code)
                 return true;
@@ -188,7 +189,7 @@ TEST_F(CommsWindowTest, ClearMemoryErasesTheLoggedDataOnlyWhenConfirmed)
     m_boxes.scriptAnswer(Answer::No);
     ASSERT_TRUE(command(ID_CLEAR_MEMORY));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Clear Memory: Clear all logged data?")});
-    EXPECT_FALSE(sentAfterAMoment(comweave::TSM_ERASEALL));
+    EXPECT_FALSE(sentBeforeQuiet(comweave::TSM_ERASEALL));
 
     m_boxes.scriptAnswer(Answer::Yes);
     ASSERT_TRUE(command(ID_CLEAR_MEMORY));
@@ -288,7 +289,7 @@ TEST_F(CommsWindowTest, CommandsRefusedWithoutTheRightSendNothing)
     }
     view().SetLoggerTimeToPc();
     EXPECT_EQ(m_boxes.boxes().back().title, QStringLiteral("Set Time"));
-    EXPECT_FALSE(sentAfterAMoment(comweave::TSM_TIMESET));
+    EXPECT_FALSE(sentBeforeQuiet(comweave::TSM_TIMESET));
     EXPECT_EQ(model().sessions.size(), 1u);
     EXPECT_TRUE(model().runRequests.empty());
 }
@@ -312,7 +313,7 @@ TEST_F(CommsWindowTest, ADownloadWhileWebFilesAreStillComingIsRefused)
     view().SetWebTransferBusy(true);
     ASSERT_TRUE(command(ID_DOWNLOAD_DATA));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Download Data: Prior transfer not finished")});
-    EXPECT_FALSE(sentAfterAMoment(comweave::TSM_LISTSESSIONS));
+    EXPECT_FALSE(sentBeforeQuiet(comweave::TSM_LISTSESSIONS));
 }
 
 TEST_F(CommsWindowTest, PasswordManagementFollowsTheLoggerAndTheUser)

@@ -4,12 +4,15 @@
 // Tests then drive the communications window and watch the peer's model.
 
 #include "AppTestSupport.h"
+#include "Comweave.h"
 #include "ConnectionDialog.h"
 #include "DravexCtrl.h"
+#include "EventWait.h"
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "LoggerDirectory.h"
 #include "LoggerSession.h"
+#include "PeerConnection.h"
 
 #include "RegistryKey.h"
 
@@ -42,11 +45,13 @@ protected:
         return done();
     }
 
-    // Real time for the peer to answer, without the clock moving.
+    // Real time for the peer to answer, without the clock moving: each
+    // answer is taken as soon as it is posted to the GUI thread.
     bool waitUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            processEventsWaiting(std::chrono::milliseconds(2));
             pumpEvents();
         }
         return done();
@@ -90,6 +95,12 @@ protected:
         CConnectionDialog* dialog = view().GetConnectionDialog();
         ASSERT_NE(dialog, nullptr);
         qobject_cast<QPushButton*>(plat::ui::findControl(dialog, CConnectionDialog::IDC_CONNECT))->click();
+        // The program gives the socket the whole time-out to come up before
+        // its first request. Once the link is up and until that request, no
+        // answer is awaited: the clock may go on in whole seconds.
+        ASSERT_TRUE(runUntil([&] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }));
+        ASSERT_TRUE(runUntil([&] { return peer.RequestCount() > 0 || view().GetConnectionDialog() == nullptr; }, 100,
+                             1000));
         ASSERT_TRUE(runUntil([&] { return view().GetConnectionDialog() == nullptr; }));
         ASSERT_TRUE(session().IsConnected());
         m_boxes.clear();

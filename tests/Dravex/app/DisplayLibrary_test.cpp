@@ -131,7 +131,7 @@ TEST_P(LibraryFailure, IsReportedOnceWithItsCodeAndTheProgramGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LibraryFailure,
-    testing::Values(FailureRow{"a library lacking a function: not bound", TSC_LACKING_STUB, 0, 3},
+    testing::Values(FailureRow{"a library lacking a function: not bound", kLackingStub, 0, 3},
                     FailureRow{"no library file at all", "/nonexistent/libTSControls.so", 0, 3},
                     FailureRow{"the library refuses its version", nullptr, 9, 9}));
 

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "TestPaths.h"
+
 namespace {
 
 class DravexProgram : public ::testing::Test {
@@ -73,7 +75,7 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
 {
     QProcess first;
     first.setProcessEnvironment(environment("first.log"));
-    first.start(DRAVEX_PROGRAM, {"-nosplash"});
+    first.start(testpaths::kDravexProgram, {"-nosplash"});
     ASSERT_TRUE(first.waitForStarted(10000));
     ASSERT_TRUE(waitForLine("first.log", "started")) << first.readAllStandardError().toStdString();
 
@@ -96,7 +98,7 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
     }
     QProcess second;
     second.setProcessEnvironment(environment("second.log"));
-    second.start(DRAVEX_PROGRAM, {net});
+    second.start(testpaths::kDravexProgram, {net});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

@@ -13,6 +13,7 @@
 #include "NetDoc.h"
 #include "NetView.h"
 #include "OwnerDrawStatusBar.h"
+#include "PeerConnection.h"
 #include "ProbeDataStore.h"
 #include "ShellMessages.h"
 #include "StatusBar.h"
@@ -31,9 +32,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <pty.h>
 
 namespace {
@@ -446,23 +445,14 @@ TEST_F(FrameTest, ProbeValuesGoToTheStoreAndTheBlockIsFreed)
 TEST_F(FrameTest, WhileConnectedTheKeepAliveReachesTheLogger)
 {
     start();
-    // The link runs on real time, as the logger outside does; the frame's
-    // timer stays on the manual clock it was made with.
-    m_scopedClock.reset();
+    // A fresh Comweave linked to the peer, its time-outs on the manual clock
+    // of the frame's timer: nothing is resent or timed out while the clock
+    // stands still.
     m_comweave.reset();
     m_comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
     loggersim::LoggerPeer peer;
     ASSERT_TRUE(peer.ListenTcp());
-    ASSERT_EQ(CxSetEndian(1), 0);
-    ASSERT_EQ(CxInitComweave(), 0);
-    ASSERT_EQ(CxSetCommunicationType(1), 0);
-    ASSERT_EQ(CxSetNetworkServer("127.0.0.1", peer.TcpPort()), 0);
-    ASSERT_EQ(CxStartupComms(), 0);
-    ASSERT_TRUE(peer.WaitForConnection(1));
-    // The talker reports the connection to the library a moment later.
-    for (int i = 0; i < 1000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+    ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(peer, m_clock));
 
     m_clock.advance(CMainFrame::kKeepAliveMs);  // not connected: nothing is sent
     pumpEvents();

@@ -6,6 +6,7 @@
 
 #include "NetDoc.h"
 #include "NetDownloadDialog.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -18,7 +19,7 @@ namespace {
 
 std::vector<std::uint8_t> GoldenNet()
 {
-    const std::filesystem::path path = std::string(BRACKWEN_EXAMPLES_DIR) + "/boiler-room.nt2";
+    const std::filesystem::path path = std::string(testpaths::kExamplesDir) + "/boiler-room.nt2";
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "ControlLibrary.h"
+#include "EventWait.h"
 #include "LoggerClock.h"
 #include "ProbeDataStore.h"
 
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -36,14 +36,11 @@ protected:
         return text.c_str();
     }
 
-    // Real time for the link, the queue pumped meanwhile.
-    bool WaitUntil(const std::function<bool()>& done)
+    // Real time for the link: each block is taken as soon as the comms
+    // thread posts it to the main frame.
+    static bool WaitUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            pumpEvents();
-        }
-        return done();
+        return processEventsUntil(done, std::chrono::seconds(10));
     }
 };
 

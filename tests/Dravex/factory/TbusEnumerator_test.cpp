@@ -5,6 +5,7 @@
 #include "TbusEnumerator.h"
 
 #include "CommsThreadTestSupport.h"
+#include "EventWait.h"
 #include "PeerConnection.h"
 #include "ShellTestSupport.h"
 
@@ -31,7 +32,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -69,14 +69,7 @@ bool WaitCursorUp()
 // seconds of real time (the peer answers in real time).
 bool PumpUntil(const std::function<bool()>& done)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return done() || processEventsUntil(done, std::chrono::seconds(10));
 }
 
 class TbusEnumeratorTest : public ::testing::Test, public IModulePollView {
@@ -128,11 +121,13 @@ protected:
         })) << "the poll never timed out";
     }
 
+    // The poll's requests, without the test's own round trips.
     std::vector<std::uint16_t> RequestCodes() const
     {
         std::vector<std::uint16_t> codes;
         for (const auto& request : m_Peer.Requests())
-            codes.push_back(request.code);
+            if (!peertest::IsRoundTrip(request))
+                codes.push_back(request.code);
         return codes;
     }
 
@@ -142,12 +137,8 @@ protected:
         return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), code));
     }
 
-    // Gives events a moment more, to catch a second call-back or a late request.
-    void Settle()
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-        PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
-    }
+    // Waits until the link is quiet, to catch a second call-back or a late request.
+    void Settle() { EXPECT_TRUE(peertest::Quiet(m_Peer)); }
 
     void ExpectOneBox(const QString& title, const QString& text)
     {

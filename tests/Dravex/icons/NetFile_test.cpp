@@ -9,6 +9,7 @@
 #include "NetFile.h"
 #include "SampleRateClockIcon.h"
 #include "StoredRecordBuilder.h"
+#include "TestPaths.h"
 
 #include "Crc32.h"
 #include "IconNumberAllocator.h"
@@ -174,7 +175,7 @@ Bytes FileOf(CNetDoc& doc)
 TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
 {
     // The example net that the demo opens is the golden file.
-    const std::string golden = std::string(BRACKWEN_EXAMPLES_DIR) + "/boiler-room.nt2";
+    const std::string golden = std::string(testpaths::kExamplesDir) + "/boiler-room.nt2";
     const Bytes expected = ReadFile(golden);
     ASSERT_FALSE(expected.empty()) << golden;
 

@@ -12,6 +12,7 @@
 #include "UsbPortFinder.h"
 
 #include "CommsThreadTestSupport.h"
+#include "EventWait.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 #include "StatusBar.h"
@@ -159,15 +160,7 @@ protected:
     // real time (the peer answers in real time); false when it did not.
     static bool RunUntil(const std::function<bool()>& done, int limitMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        for (;;) {
-            QCoreApplication::processEvents();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        return processEventsUntil(done, std::chrono::milliseconds(limitMs));
     }
 
     // Moves the program's clock on and lets its timers run.

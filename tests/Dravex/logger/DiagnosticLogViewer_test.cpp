@@ -8,6 +8,7 @@
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
+#include "TestPaths.h"
 
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
@@ -80,7 +81,7 @@ protected:
 
 TEST_F(DiagnosticLogViewerTest, ReadsTheLogABlockAStepAndExportsIt)
 {
-    const std::string golden = ReadText(BRACKWEN_GOLDEN_DIR "/sample-log.txt");
+    const std::string golden = ReadText(std::string(testpaths::kGoldenDir) + "/sample-log.txt");
     ASSERT_FALSE(golden.empty());
     // Four pieces: the first at once, one per step after that.
     EXPECT_EQ(ShowAndRead(WriteLog(dlftest::SampleLog())), 3);

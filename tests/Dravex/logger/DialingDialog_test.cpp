@@ -7,6 +7,7 @@
 
 #include "../../platform/serial/SerialTestSupport.h"
 #include "CommsThreadTestSupport.h"
+#include "EventWait.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 #include "StatusBar.h"
@@ -32,7 +33,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace commstest;
@@ -120,14 +120,26 @@ protected:
     // Real time, bounded: the peer's answers travel through the pty.
     static bool WaitUntil(const std::function<bool()>& done)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < limit) {
-            ProcessEvents();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return processEventsUntil(
+            [&] {
+                ProcessEvents();
+                return done();
+            },
+            std::chrono::seconds(10));
+    }
+
+    // A line from the modem, once Comweave has taken it: the line feed after
+    // its carriage return counted as received means that the line, ended at
+    // the carriage return, has been handled and any message it made posted.
+    bool SendModemLineAndWaitUntilTaken(const std::string& line)
+    {
+        const auto received = [] {
+            std::uint32_t counts[5] = {};
+            CxGetStatistics(&counts[0], &counts[1], &counts[2], &counts[3], &counts[4]);
+            return counts[0];
+        };
+        const std::uint32_t expected = received() + static_cast<std::uint32_t>(line.size()) + 2;
+        return peer.SendModemLine(line) && WaitUntil([&] { return received() >= expected; });
     }
 
     static QString Text(const CDialingDialog& dialog, int id)
@@ -214,8 +226,7 @@ TEST_P(DialingDialogConnect, DialsAfterOkAndEndsWithOkAfterConnect)
     // still come are freed undelivered.
     EXPECT_NE(CxGetCommsStatus() & TS_LINK_MODEM_MODE, 0);
     EXPECT_EQ(dialog.GetModemWindow(), 0u);
-    EXPECT_TRUE(peer.SendModemLine("NO CARRIER"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(SendModemLineAndWaitUntilTaken("NO CARRIER"));
     ProcessEvents();
     EXPECT_EQ(Text(dialog, CDialingDialog::IDC_MODEM_RESPONSE), "CONNECT 9600");
     EXPECT_EQ(*result, QDialog::Accepted);

@@ -8,6 +8,7 @@
 
 #include "Base64.h"
 #include "CommsThreadTestSupport.h"
+#include "EventWait.h"
 #include "PeerConnection.h"
 #include "LoggerSession.h"
 #include "ShellTestSupport.h"
@@ -158,15 +159,7 @@ protected:
     template <class Done>
     static bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        QCoreApplication::processEvents();
-        return done();
+        return processEventsUntil(done, limit);
     }
     bool WaitForBoxes(std::size_t count) { return PumpUntil([&] { return boxes.boxes().size() >= count; }); }
 

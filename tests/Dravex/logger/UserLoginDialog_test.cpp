@@ -268,15 +268,15 @@ TEST_F(UserLoginDialogTest, RunModallyTheLoginEndsTheRun)
 TEST_F(UserLoginDialogTest, ReplyAfterCancelIsIgnored)
 {
     Connect();
-    peer.SetReplyDelay(std::chrono::milliseconds(100));
     auto dialog = OpenDialog();
+    // No event is handled between the two presses: the reply can only be
+    // handled after the cancel.
     Login(*dialog, QStringLiteral("alice"), QString::fromLatin1(kAlicePassword));
     Press(*dialog, Dlg::IDC_CANCEL);
     EXPECT_EQ(finished, std::vector<int>{QDialog::Rejected});
 
     // The dialog object is still there when the reply comes.
-    ASSERT_TRUE(peer.WaitForSentFrames(1));
-    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(peertest::Quiet(peer));
     EXPECT_FALSE(session.IsLoggedIn());
     EXPECT_EQ(session.GetPassword(), "");
     EXPECT_TRUE(boxes.boxes().empty());

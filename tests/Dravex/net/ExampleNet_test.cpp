@@ -7,6 +7,7 @@
 #include "IconNetTestSupport.h"
 #include "PasswordDialogTestSupport.h"
 #include "ScopedStartFolder.h"
+#include "TestPaths.h"
 
 #include "loggersim/DemoLogger.h"
 
@@ -38,7 +39,7 @@ protected:
 TEST_F(ExampleNet, IsSentToTheDemoLogger)
 {
     nettest::IconNet net;
-    std::string path = std::string(BRACKWEN_EXAMPLES_DIR) + "/boiler-room.nt2";
+    std::string path = std::string(testpaths::kExamplesDir) + "/boiler-room.nt2";
     ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
     net.Doc().SetLoggerSession(&session);
     Connect();

@@ -15,6 +15,7 @@
 #include "PasswordDialogTestSupport.h"
 #include "ScopedStartFolder.h"
 #include "Screenshot.h"
+#include "TestPaths.h"
 #include "WebIcon.h"
 
 #include "AnimatedPicture.h"
@@ -78,7 +79,7 @@ Bytes Picture(std::size_t length, std::uint8_t seed)
 
 std::string GoldenNetPath()
 {
-    return std::string(BRACKWEN_EXAMPLES_DIR) + "/boiler-room.nt2";
+    return std::string(testpaths::kExamplesDir) + "/boiler-room.nt2";
 }
 
 // The files below folder, as paths relative to it.

@@ -9,6 +9,7 @@
 #include "NetViewTestSupport.h"
 
 #include "CommsThreadTestSupport.h"
+#include "EventWait.h"
 #include "PeerConnection.h"
 
 #include "LoggerSession.h"
@@ -23,7 +24,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -171,14 +171,7 @@ protected:
     // Pumps the GUI thread until the box count reaches count.
     bool WaitForBoxes(std::size_t count)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            if (m_Boxes.boxes().size() >= count)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return processEventsUntil([&] { return m_Boxes.boxes().size() >= count; }, std::chrono::seconds(10));
     }
 
     std::vector<const CGlobalIcon*> GlobalIcons() const

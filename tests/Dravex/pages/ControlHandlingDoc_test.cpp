@@ -11,6 +11,7 @@
 #include "FileFunctions.h"
 #include "PageFile.h"
 #include "ShellTestSupport.h"
+#include "TestPaths.h"
 
 #include "plat/ui/MessageBox.h"
 
@@ -44,7 +45,7 @@ void WriteFile(const fs::path& path, const std::string& bytes)
 // Matches the golden file, or rewrites it when asked to.
 void ExpectGolden(const std::string& text, const char* name)
 {
-    const fs::path path = fs::path(DRAVEX_PAGES_GOLDEN_DIR) / name;
+    const fs::path path = fs::path(testpaths::kPagesGoldenDir) / name;
     if (std::getenv("PAGES_UPDATE_GOLDEN"))
         WriteFile(path, text);
     EXPECT_EQ(text, ReadFile(path)) << name;
@@ -129,7 +130,7 @@ TEST_F(PageDocTest, APageOfEveryPaletteControlIsWrittenAndReadBackByteForByte)
     CWebDoc again;
     again.SetControlLibrary(&library);
     again.SetPageWindow(key());
-    ASSERT_TRUE(again.LoadPageXml(ReadFile(fs::path(DRAVEX_PAGES_GOLDEN_DIR) / "families.xml")));
+    ASSERT_TRUE(again.LoadPageXml(ReadFile(fs::path(testpaths::kPagesGoldenDir) / "families.xml")));
     EXPECT_EQ(ControlCount(), CControlHandlingDoc::kLastPaletteIndex + 1);
     EXPECT_EQ(again.GetTrackers().size(), static_cast<std::size_t>(CControlHandlingDoc::kLastPaletteIndex + 1));
     EXPECT_EQ(again.GetPageText(), page);

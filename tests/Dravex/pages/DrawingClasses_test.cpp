@@ -5,6 +5,7 @@
 #include "OffscreenDC.h"
 
 #include "ShellTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ TEST(OffscreenDC, APassReachesTheTargetOnlyWhenItEnds)
 TEST(OffscreenDC, APrinterIsDrawnOnDirectly)
 {
     shellTestApp();
-    const QString path = QStringLiteral("%1/offscreen-printer.pdf").arg(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
-    std::filesystem::create_directories(BRACKWEN_SCREENSHOT_DIR);
+    const QString path = QStringLiteral("%1/offscreen-printer.pdf").arg(QString::fromUtf8(testpaths::kScreenshotDir));
+    std::filesystem::create_directories(testpaths::kScreenshotDir);
     QPdfWriter pdf(path);
     QPainter printer(&pdf);
     COffscreenDC dc(printer, QRect(0, 0, 100, 100));
@@ -65,8 +66,8 @@ TEST(DIBitmap, ACaptureIsPrintedAcrossThePrintableWidthAQuarterInchIn)
     EXPECT_EQ(bitmap.GetWidth(), 400);
     EXPECT_EQ(bitmap.GetHeight(), 300);
 
-    const QString path = QStringLiteral("%1/dibitmap-print.pdf").arg(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
-    std::filesystem::create_directories(BRACKWEN_SCREENSHOT_DIR);
+    const QString path = QStringLiteral("%1/dibitmap-print.pdf").arg(QString::fromUtf8(testpaths::kScreenshotDir));
+    std::filesystem::create_directories(testpaths::kScreenshotDir);
     QPdfWriter pdf(path);
     pdf.setResolution(600);
     pdf.setPageSize(QPageSize(QPageSize::Letter));  // 8.5 inches: 5100 pixels

@@ -8,6 +8,7 @@
 #include "AppSettings.h"
 #include "CommsDialog.h"
 #include "CommsThreadTestSupport.h"
+#include "EventWait.h"
 #include "PeerConnection.h"
 #include "Crc32.h"
 #include "ShellTestFolders.h"
@@ -30,7 +31,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -419,14 +419,7 @@ protected:
     template <class Done>
     static bool PumpUntil(Done done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return processEventsUntil(done, std::chrono::seconds(10));
     }
 
     // Builds a bundle of one page and `pictures` pictures of 700 bytes

@@ -2,17 +2,25 @@
 // Links the in-process Comweave to the logger peer over loopback TCP, with
 // every time-out on the test's manual clock: the clock is stepped only until
 // the link reports itself connected, and stands still afterwards unless the
-// test moves it, so nothing is sent twice or timed out behind its back.
+// test moves it, so nothing is sent twice or timed out behind its back. A
+// round trip of the test's own shows that nothing more is on its way.
 
 #include "Comweave.h"
+#include "EventWait.h"
 #include "loggersim/LoggerPeer.h"
+#include "messages/MessageCodes.h"
 #include "plat/Clock.h"
+#include "plat/Message.h"
+#include "plat/ui/QtWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace peertest {
 
@@ -46,6 +54,54 @@ inline void ConnectToPeer(loggersim::LoggerPeer& peer, plat::ManualClock& clock,
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+}
+
+// The text of the round trip's ping, which the peer echoes.
+constexpr char kRoundTripText[] = "round trip";
+
+// Whether a request the peer received is a round trip's.
+inline bool IsRoundTrip(const loggersim::ReceivedRequest& request)
+{
+    constexpr std::size_t length = sizeof kRoundTripText - 1;
+    return request.code == comweave::TSM_PING && request.payload.size() >= length &&
+           std::equal(kRoundTripText, kRoundTripText + length, request.payload.begin());
+}
+
+// A request of the test's own, answered to a window of the GUI thread: the
+// peer answers in the order requests come (with no delay of its own on an
+// earlier answer) and Comweave posts what comes in that order, so once the
+// answer has been handled every request sent before it has reached the peer
+// and every earlier answer or message has been handled. A request sent while
+// those were handled goes after it: a second round trip shows it. False when
+// the answer did not come within ten seconds of real time.
+inline bool RoundTrip()
+{
+    bool answered = false;
+    plat::ui::QtWindow window([&](plat::Message& m) { answered = answered || m.message == WM_COMMS_REPLY; });
+    if (CxPing(window.handle(), kRoundTripText) != TS_COMM_OK)
+        return false;
+    return processEventsUntil([&] { return answered; }, std::chrono::seconds(10));
+}
+
+// Round trips until one passes with no other request sent beside it: all
+// that the answers and messages handled so far set off has been answered and
+// handled, and nothing more is on its way (the clock standing still). Stands
+// in for giving the program a moment to show what it would do next.
+inline bool Quiet(const loggersim::LoggerPeer& peer)
+{
+    std::optional<std::size_t> last;  // where the previous round trip's request came
+    for (int i = 0; i < 100; ++i) {
+        if (!RoundTrip())
+            return false;
+        const std::vector<loggersim::ReceivedRequest> requests = peer.Requests();
+        std::size_t at = requests.size();
+        while (at-- > 0 && !IsRoundTrip(requests[at])) {
+        }
+        if (last && at == *last + 1)
+            return true;
+        last = at;
+    }
+    return false;
 }
 
 }  // namespace peertest

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "TestPaths.h"
+
 inline QString SaveScreenshot(QWidget& window, const QString& name)
 {
-    const QString folder = QStringLiteral(BRACKWEN_SCREENSHOT_DIR);
+    const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
     if (!QDir().mkpath(folder))
         return {};
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");

@@ -116,8 +116,8 @@ TEST_P(UpdateLockWait, GivesUpAfterItsWait)
         return std::make_pair(r, clock.nowMs());
     });
     const std::int64_t t0 = startedAt.get();
-    // Time stands still until the waiter is (all but surely) waiting.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Time stands still until the waiter waits on the clock.
+    ASSERT_TRUE(clock.waitForListeners(1, std::chrono::seconds(10)));
     while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         clock.advance(5);
     const auto [code, t1] = result.get();
@@ -137,7 +137,7 @@ TEST_F(LibraryObject, TheUpdateLockIsTakenOnceItIsReleasedWithinTheWait)
     plat::ScopedClock scoped(clock);
     ASSERT_TRUE(m_app.UpdateMutex().TryLockFor(0));
     auto waiter = std::async(std::launch::async, [&] { return m_app.RefreshControlData(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(clock.waitForListeners(1, std::chrono::seconds(10)));
     clock.advance(20);
     m_app.UpdateMutex().Unlock();
     EXPECT_EQ(waiter.get(), 0);

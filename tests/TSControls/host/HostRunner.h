@@ -3,6 +3,8 @@
 // drive the library loaded by name, and answers what it printed; and names
 // the files its shot command saves for a reader to look at.
 
+#include "TestPaths.h"
+
 #include <QDir>
 
 #include <unistd.h>
@@ -20,7 +22,7 @@ inline std::string RunHost(const std::string& script)
     ::close(fd);
     std::ofstream(file) << script;
     std::string out;
-    if (FILE* p = ::popen(("'" TSC_HOST_PROGRAM "' '" + file + "' 2>/dev/null").c_str(), "r")) {
+    if (FILE* p = ::popen(("'" + std::string(testpaths::kHostProgram) + "' '" + file + "' 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
         while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p))
             out.append(buffer, n);
@@ -33,6 +35,7 @@ inline std::string RunHost(const std::string& script)
 // <build>/screenshots/<name>, the folder made.
 inline std::string ShotPath(const char* name)
 {
-    QDir().mkpath(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
-    return QDir(QStringLiteral(BRACKWEN_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name)).toStdString();
+    const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QString::fromLatin1(name)).toStdString();
 }

@@ -3,6 +3,7 @@
 
 #include "HostRunner.h"
 #include "Screenshot.h"
+#include "TestPaths.h"
 #include "TscLibrary.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const std::string kLibrary = std::string(TSC_LIBRARY_DIR) + "/libTSControls.so";
+const std::string kLibrary = std::string(testpaths::kLibraryDir) + "/libTSControls.so";
 
 TEST(SharedLibrary, ExportsTheFortyThreeFunctionsAndNothingElse)
 {

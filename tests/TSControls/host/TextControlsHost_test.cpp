@@ -5,6 +5,7 @@
 
 #include "GifBuilder.h"
 #include "HostRunner.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

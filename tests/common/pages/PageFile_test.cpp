@@ -3,6 +3,7 @@
 
 #include "PageFile.h"
 #include "RectTracker.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 std::string Golden(const char* name)
 {
-    std::ifstream in(std::string(PAGES_GOLDEN_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(testpaths::kPagesGoldenDir) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

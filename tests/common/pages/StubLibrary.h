@@ -2,6 +2,7 @@
 // The stand-ins for libTSControls.so that these tests build, and their
 // control blocks, reset before each test (a loaded library stays loaded).
 
+#include "TestPaths.h"
 #include "stub/TscStub.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 
 #include <stdexcept>
 
-inline constexpr const char* kRecordingStub = TSC_RECORDING_STUB;
-inline constexpr const char* kLackingStub = TSC_LACKING_STUB;
+inline constexpr const char* kRecordingStub = testpaths::kRecordingStub;
+inline constexpr const char* kLackingStub = testpaths::kLackingStub;
 
 inline TscStubControl& StubControlOf(const char* file)
 {

@@ -7,10 +7,10 @@
 #include "QtTestApp.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,18 +33,22 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
 
-    // Runs work on its own thread while this thread serves; bounded.
+    // Runs work on its own thread while this thread serves, waking only for
+    // its events; bounded.
     void runClient(const std::function<void()>& work)
     {
         std::atomic<bool> done{false};
         std::thread client([&] {
             work();
             done = true;
+            // Wakes the loop below, which waits for an event.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
         });
-        QElapsedTimer waited;
-        waited.start();
-        while (!done && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(10000);
+        while (!done && limit.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         client.join();
         // Let the server read whatever arrived last.
         for (int i = 0; i < 20; ++i)

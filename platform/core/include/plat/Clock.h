@@ -76,10 +76,16 @@ public:
     // Moves the clock forward and wakes everything waiting on it.
     void advance(std::int64_t ms);
 
+    // Blocks until at least `count` listeners wait on the clock, for at most
+    // `limit` of real time: a test moves the clock once a waiter waits.
+    // False when they did not come in time.
+    bool waitForListeners(std::size_t count, std::chrono::milliseconds limit);
+
 private:
     std::atomic<std::int64_t> m_now{0};
     const std::chrono::system_clock::time_point m_wallStart;
     std::mutex m_listenerMutex;
+    std::condition_variable m_listenersChanged;
     std::vector<ClockListener*> m_listeners;
 };
 

@@ -8,6 +8,7 @@
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
 #include "SessionTestSupport.h"
+#include "TestPaths.h"
 
 #include "loggersim/SessionService.h"
 #include "loggersim/SessionWriter.h"
@@ -152,7 +153,7 @@ protected:
     }
     static std::string Golden(const char* name)
     {
-        return ReadFile((std::filesystem::path(SESSION_GOLDEN_DIR) / name).string());
+        return ReadFile((std::filesystem::path(testpaths::kSessionGoldenDir) / name).string());
     }
     // The converter's own text of a session folder.
     static std::string Converted(const std::filesystem::path& folder, char mode)

@@ -196,8 +196,7 @@ TEST_F(DataListingTest, CancelledEraseLeavesEverySession)
     ASSERT_NE(d, nullptr);
     m_boxes.scriptAnswer(Answer::Cancel);
     Press(d, CDataListingDialog::IDC_ERASE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    pumpEvents();
+    ASSERT_TRUE(peertest::Quiet(peer));
     EXPECT_EQ(SessionsOnLogger(), 1u);
     EXPECT_NE(Listing(), nullptr);
 }

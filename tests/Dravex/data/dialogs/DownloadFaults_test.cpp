@@ -304,11 +304,11 @@ TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
                Listing()->GetStatusText() == QStringLiteral("Download Failed");
     })); break;
     }
-    // Whatever else would follow has its moment.
-    for (int i = 0; i < 20; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        pumpEvents();
+    // Whatever else would follow has come (over a cut link nothing can).
+    if (!cut) {
+        EXPECT_TRUE(peertest::Quiet(peer));
     }
+    pumpEvents();
 
     EXPECT_EQ(boxTexts(), c.boxes);
     for (const QString& text : boxTexts())

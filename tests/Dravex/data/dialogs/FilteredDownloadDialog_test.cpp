@@ -306,11 +306,8 @@ TEST_F(FilteredDownloadTest, DialogsStayResponsiveDuringADownload)
     beat.stop();
     let([](Gate& g) { g.open = true; });
     // The answer held last is still on its way: it finds no dialog.
-    peer.WaitForSentFrames(peer.SentFrames().size() + 1, std::chrono::milliseconds(500));
-    for (int i = 0; i < 20; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        pumpEvents();
-    }
+    ASSERT_TRUE(peertest::Quiet(peer));
+    pumpEvents();
     peer.ResetReply(comweave::TSM_FILEGET);
     EXPECT_TRUE(OutputFiles().empty());
     EXPECT_TRUE(WorkFiles().empty());

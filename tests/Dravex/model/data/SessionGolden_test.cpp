@@ -3,6 +3,7 @@
 
 #include "GoldenSessions.h"
 #include "SessionTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(SessionGolden, ConversionsMatchTheirFiles)
         EXPECT_EQ(conversion.open, kSessionOk) << c.file;
         EXPECT_EQ(conversion.last, 0) << c.file;
         EXPECT_EQ(conversion.close, c.close) << c.file;
-        const std::filesystem::path golden = std::filesystem::path(SESSION_GOLDEN_DIR) / c.file;
+        const std::filesystem::path golden = std::filesystem::path(testpaths::kSessionGoldenDir) / c.file;
         if (update) {
             std::vector<std::uint8_t> bytes(conversion.text.begin(), conversion.text.end());
             WriteBytes(golden, bytes);

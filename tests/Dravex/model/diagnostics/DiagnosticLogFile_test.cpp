@@ -4,6 +4,7 @@
 
 #include "DiagnosticLogBuilder.h"
 #include "DiagnosticLogFile.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(DiagnosticLogFile, SampleLogExportsAsTheGoldenText)
     int badBlocks = 0;
     const auto rows = ParseFile(dlftest::SampleLog(), &badBlocks);
     EXPECT_EQ(badBlocks, 1) << "the bad time gives up the rest of its block only";
-    std::ifstream in(BRACKWEN_GOLDEN_DIR "/sample-log.txt", std::ios::binary);
+    std::ifstream in(std::string(testpaths::kGoldenDir) + "/sample-log.txt", std::ios::binary);
     const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(ExportDiagnosticLog(rows), golden);

@@ -11,6 +11,7 @@
 #include "InstrumentWidget.h"
 #include "QtTestApp.h"
 #include "Screenshot.h"
+#include "TestPaths.h"
 #include "render/InstrumentRenderer.h"
 
 #include <QApplication>
@@ -242,8 +243,9 @@ TEST(GaugeRenderers, PalettePicturesShowTheGaugesAsCreated)
         EXPECT_GT(green, 0) << "the green band of type " << type;
     }
     painter.end();
-    QDir().mkpath(QStringLiteral(BRACKWEN_SCREENSHOT_DIR));
-    EXPECT_TRUE(strip.save(QStringLiteral(BRACKWEN_SCREENSHOT_DIR "/tscontrols_gauge_palette.png")));
+    const QString shots = QString::fromUtf8(testpaths::kScreenshotDir);
+    QDir().mkpath(shots);
+    EXPECT_TRUE(strip.save(shots + QStringLiteral("/tscontrols_gauge_palette.png")));
 }
 
 }  // namespace
