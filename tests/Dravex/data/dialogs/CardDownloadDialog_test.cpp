@@ -305,6 +305,32 @@ TEST_F(CardDialogTest, CloseCancelsWhatIsQueuedWhileEscapeLetsItRun)
     EXPECT_TRUE(ReadText(Out("escaped-000000.csv")) == Converted(m_Names[0]));
 }
 
+TEST_F(CardDialogTest, TheWindowGoesOnHandlingEventsWhileTheWorkerConverts)
+{
+    const std::string big = m_Card->AddSession(Card::Session(kJan + 3 * 86400, 100000));
+    m_Manager = std::make_unique<CCardManager>();   // its worker on a thread of its own
+    m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, nullptr, nullptr);
+    m_Dialog->show();
+    pumpEvents();
+    advance(CCardDownloadDialog::kFillDelayMs);
+    ASSERT_EQ(List()->topLevelItemCount(), 4);
+    // Each progress shown while the output is still being written was
+    // handled by this thread during the conversion.
+    int shownDuring = 0;
+    auto* progress = qobject_cast<QProgressBar*>(findControl(m_Dialog.get(), CCardDownloadDialog::IDC_PROGRESS));
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+        if (value > 0 && !fs::exists(Out("big-000000.csv")))
+            ++shownDuring;
+    });
+    Select({3});
+    Download(Out("big.csv"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return m_Dialog->GetStatusText() == QStringLiteral("Data Download Complete."); },
+        std::chrono::seconds(60)));
+    EXPECT_GT(shownDuring, 0);
+    EXPECT_TRUE(ReadText(Out("big-000000.csv")) == Converted(big));
+}
+
 TEST_F(CardDialogTest, ScanCardSetsTheCardFlagsAndDownloadDataOpensTheDialog)
 {
     start();
