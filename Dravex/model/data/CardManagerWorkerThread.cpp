@@ -107,6 +107,14 @@ void CCardManagerWorkerThread::Post(std::uint32_t message, plat::WPARAM wParam, 
         plat::postMessage(m_Target, message, wParam, lParam);
 }
 
+void CCardManagerWorkerThread::PostProgress(int percent)
+{
+    if (percent == m_LastProgress)
+        return;
+    m_LastProgress = percent;
+    Post(WM_CARD_PROGRESS, 0, percent);
+}
+
 void CCardManagerWorkerThread::PostName(std::uint32_t message, const char* name)
 {
     if (!m_Target || !plat::isWindow(m_Target))
@@ -126,6 +134,7 @@ void CCardManagerWorkerThread::OnDownload(const CardDownloadRequest& request, bo
         return;
     }
     PostName(WM_CARD_DOWNLOADING, m_Request.sessionName);
+    m_LastProgress = -1;
     const int result = m_Request.outputKind == kCardOutputRaw ? CopyRawSession() : ConvertSession();
     if (result == 0 && erase)
         DeleteSession(-1, m_Request.sessionName);
@@ -227,7 +236,7 @@ int CCardManagerWorkerThread::ConvertSession()
             Post(WM_CARD_ABORTED, kCardCancelledConversion);
             return 1;
         }
-        Post(WM_CARD_PROGRESS, 0, CardPercent(total, static_cast<double>(estimate)));
+        PostProgress(CardPercent(total, static_cast<double>(estimate)));
     }
     if (!out.Commit())
         return fail(out);
@@ -300,6 +309,9 @@ bool CCardManagerWorkerThread::AppendFile(const std::string& path, SessionOutput
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
+    // The card is read in large pieces; the copy still goes block by block.
+    std::vector<char> buffer(kReadBufferSize);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
     char block[kBlockSize];
     bool ok = true;
     for (;;) {
@@ -317,11 +329,11 @@ bool CCardManagerWorkerThread::AppendFile(const std::string& path, SessionOutput
             ok = false;
             break;
         }
-        Post(WM_CARD_PROGRESS, 0, CardPercent(m_BytesCopied, m_Request.dataSize));
+        PostProgress(CardPercent(m_BytesCopied, m_Request.dataSize));
     }
     std::fclose(file);
     if (ok)
-        Post(WM_CARD_PROGRESS, 0, CardPercent(m_BytesCopied, m_Request.dataSize));
+        PostProgress(CardPercent(m_BytesCopied, m_Request.dataSize));
     return ok;
 }
 
@@ -329,6 +341,7 @@ void CCardManagerWorkerThread::DeleteSession(int expected, const std::string& na
 {
     const std::string logFolder = ResolveCardLogFolder(ReadCardDriveLetter()).path;
     PostName(WM_CARD_DELETING, name.c_str());
+    m_LastProgress = -1;
     bool incomplete = true;
     std::error_code ec;
     const fs::path folder = fs::path(logFolder) / name;
@@ -352,7 +365,7 @@ void CCardManagerWorkerThread::DeleteSession(int expected, const std::string& na
             std::error_code removeError;
             if (!fs::remove(file, removeError) || removeError)
                 incomplete = true;
-            Post(WM_CARD_PROGRESS, 0, CardPercent(handled, expected));
+            PostProgress(CardPercent(handled, expected));
             ++handled;
         }
         // rmdir, not remove: an entry that is a plain file is not a session

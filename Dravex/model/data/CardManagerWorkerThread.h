@@ -1,7 +1,8 @@
 #pragma once
 // The card worker: converts card sessions to text, copies them raw and
 // erases them, one request at a time in the order queued, reporting to its
-// target window by posted messages (CardMessages.h). The user-interface
+// target window by posted messages (CardMessages.h); progress goes out after
+// a block only when its percentage has changed. The user-interface
 // thread touches only the cancel and stop flags; the worker tests them
 // after every 1024-byte block and before every file, so a stop is prompt
 // and no file is ever left half written by a killed thread.
@@ -19,6 +20,7 @@ class SessionOutputFile;
 class CCardManagerWorkerThread : public plat::MessageThread {
 public:
     static constexpr int kBlockSize = 1024;
+    static constexpr std::size_t kReadBufferSize = 65536;
     static constexpr int kHeaderLines = 17;         // the converter's 15 header lines and 2 heading rows
     static constexpr double kTextPerDataByte = 5.4;  // text bytes expected per data byte
     static constexpr std::int64_t kFutureSlackSeconds = 3600;
@@ -59,10 +61,13 @@ private:
 
     void Post(std::uint32_t message, plat::WPARAM wParam = 0, plat::LPARAM lParam = 0);
     void PostName(std::uint32_t message, const char* name);
+    // A progress message per block, unless the percentage shown is the same.
+    void PostProgress(int percent);
 
     std::atomic<bool> m_Cancel{false};
     std::atomic<bool> m_Stop{false};
     plat::WindowHandle m_Target = 0;
     CardDownloadRequest m_Request;
     double m_BytesCopied = 0;
+    int m_LastProgress = -1;
 };
