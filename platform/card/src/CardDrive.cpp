@@ -1,5 +1,6 @@
 #include "plat/card/CardDrive.h"
 
+#include <pwd.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
