@@ -32,7 +32,7 @@ void CDataFilePlotterDialog::OnInitDialog()
     const std::intptr_t key = WindowKey();
     m_pLibrary->AttachWindow(key, kAttachFlags);
     m_pLibrary->RemoveAllProbePoints();
-    int control = -1;
+    int control = 0;
     if (m_pLibrary->AddControlToWindow(key, kPlotterType, 1, 1, &control) != 0)
         return;
     m_PlotControl = control;
