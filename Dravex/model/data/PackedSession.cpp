@@ -101,7 +101,7 @@ PackedSessionUnpacker::Split PackedSessionUnpacker::SplitHeader(const std::strin
         return fail(Split::FileError);
     m_Total = m_Remaining = static_cast<std::uint64_t>(length);
 
-    m_Chunk.resize(kPackedChunkSize);
+    m_Chunk.resize(std::max<std::size_t>(m_ChunkSize, 1));
     const std::uint64_t headerLength = headerEnd + kCheckRecordLength;
     std::uint64_t written = 0;
     for (;;) {

@@ -36,7 +36,7 @@ public:
     enum class Split { Done, FileError, Short };
     enum class Copy { Copied, Finished, WriteFailed, ReadFailed };
 
-    PackedSessionUnpacker() = default;
+    explicit PackedSessionUnpacker(std::size_t chunkSize = kPackedChunkSize) : m_ChunkSize(chunkSize) {}
     ~PackedSessionUnpacker();
     PackedSessionUnpacker(const PackedSessionUnpacker&) = delete;
     PackedSessionUnpacker& operator=(const PackedSessionUnpacker&) = delete;
@@ -70,6 +70,7 @@ private:
     std::FILE* m_Packed = nullptr;
     std::FILE* m_Header = nullptr;
     std::FILE* m_Data = nullptr;
+    std::size_t m_ChunkSize;
     std::vector<std::uint8_t> m_Chunk;
     std::uint64_t m_Total = 0;
     std::uint64_t m_Remaining = 0;
