@@ -1,5 +1,6 @@
 // Input: a chunk size byte (1 to 256 bytes a chunk), then the packed file.
 
+#include "FuzzFiles.h"
 #include "PackedSession.h"
 
 #include <cstddef>
@@ -13,16 +14,6 @@ namespace {
 
 std::string g_Folder;
 
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
-
 std::uintmax_t SizeOf(const std::string& path)
 {
     std::error_code ec;
@@ -34,17 +25,7 @@ std::uintmax_t SizeOf(const std::string& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // findTag's diagnostic lines would drown the fuzzer's own output.
-    if (!std::freopen("/dev/null", "w", stdout))
-        std::abort();
-    char pattern[] = "/tmp/packed-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
-        std::abort();
-    g_Folder = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_Folder, ignored);
-    });
+    g_Folder = fuzzfiles::MakeQuietFolder("/tmp/packed-fuzz-XXXXXX");
     return 0;
 }
 
@@ -56,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string xid = g_Folder + "/in.xid";
     const std::string header = g_Folder + "/HEADER";
     const std::string dataFile = g_Folder + "/00000000.TSD";
-    WriteFile(xid, data + 1, size - 1);
+    fuzzfiles::WriteFile(xid, data + 1, size - 1);
     std::remove(header.c_str());
     std::remove(dataFile.c_str());
 

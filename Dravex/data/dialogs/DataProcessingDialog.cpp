@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,6 +93,15 @@ void CDataProcessingDialog::showEvent(QShowEvent* event)
         // The file dialog opens once this window is up.
         QMetaObject::invokeMethod(this, [this] { OnInitDialog(); }, Qt::QueuedConnection);
     }
+}
+
+void CDataProcessingDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OpenHelpFile(this, kHelpContext, windowTitle());
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CDataProcessingDialog::OnInitDialog()
@@ -259,9 +269,9 @@ void CDataProcessingDialog::SetProgress(std::uint64_t position)
     m_Progress->setValue(static_cast<int>(position >> m_ProgressShift));
 }
 
-void CDataProcessingDialog::Box(const QString& text, int icon) const
+void CDataProcessingDialog::Box(const QString& text, Icon icon)
 {
-    plat::ui::messageBox(text, kTitle, Buttons::Ok, static_cast<Icon>(icon), const_cast<CDataProcessingDialog*>(this));
+    plat::ui::messageBox(text, kTitle, Buttons::Ok, icon, this);
 }
 
 CControlLibrary* CDataProcessingDialog::Binding() const
@@ -302,11 +312,11 @@ bool CDataProcessingDialog::LocateHeader()
         return true;
     case PackedHeaderSearch::CannotOpen:
         Box(QStringLiteral("Unable to open XID file\n\nThe file may be corrupt or in use."),
-            static_cast<int>(Icon::Warning));
+            Icon::Warning);
         return false;
     case PackedHeaderSearch::NoCheckRecord:
         Box(QStringLiteral("Unable to detect file header\n\nThe file may be corrupt or in use."),
-            static_cast<int>(Icon::Warning));
+            Icon::Warning);
         return false;
     }
     return false;
@@ -325,7 +335,7 @@ bool CDataProcessingDialog::SplitFile()
     if (split == PackedSessionUnpacker::Split::FileError) {
         m_State = kStateFailed;
         Box(QStringLiteral("Could not open XID file into temp directory: error %1").arg(error),
-            static_cast<int>(Icon::Warning));
+            Icon::Warning);
     }
     return split == PackedSessionUnpacker::Split::Done;
 }
@@ -341,7 +351,7 @@ bool CDataProcessingDialog::CopyChunk()
         ChooseByMode();
         return true;
     case PackedSessionUnpacker::Copy::WriteFailed:
-        Box(QStringLiteral("Problem writing temporary data file\n\nIs the disk full?"), static_cast<int>(Icon::Error));
+        Box(QStringLiteral("Problem writing temporary data file\n\nIs the disk full?"), Icon::Error);
         SetStatus(QStringLiteral("Problem Encountered - Processing Terminated"));
         ShowClose();
         return false;
@@ -379,7 +389,7 @@ bool CDataProcessingDialog::StartValidation()
 {
     const std::int16_t result = m_Pull.Open(m_WorkFolder, 0, kUnknownStopTime);
     if (result != kSessionOk) {
-        Box(QStringLiteral("Problem opening data file\n\nError Code: %1").arg(result), static_cast<int>(Icon::Error));
+        Box(QStringLiteral("Problem opening data file\n\nError Code: %1").arg(result), Icon::Error);
         return false;
     }
     SetStatus(QStringLiteral("Validating Data - Please Wait..."));
@@ -399,7 +409,7 @@ bool CDataProcessingDialog::ValidateStep()
     }
     if (result < 0) {
         Box(QStringLiteral("Problem Verifying File\n\nThe selected file may be corrupt\n\nError Code %1").arg(result),
-            static_cast<int>(Icon::Warning));
+            Icon::Warning);
         m_Pull.Close();
         return false;
     }

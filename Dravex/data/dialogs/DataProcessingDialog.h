@@ -13,6 +13,8 @@
 #include "SessionList.h"
 #include "SessionTextPull.h"
 
+#include "plat/ui/MessageBox.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -81,6 +83,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -105,7 +108,7 @@ private:
     void ShowClose();
     void DestroyPlotWindow();
     CControlLibrary* Binding() const;
-    void Box(const QString& text, int icon) const;
+    void Box(const QString& text, plat::ui::Icon icon);
 
     int m_Mode;
     CFolderSettings* m_Folders;

@@ -227,18 +227,19 @@ TEST_F(DataProcessingTest, ConvertGoesThroughTheFilteredDownloadOfTheWorkFolder)
 {
     start();
     const SessionDescription d = Logged(600);
-    const std::filesystem::path logged = Pack("run.2017.xid", d);
-    QPointer<CDataProcessingDialog> dialog = Run(ID_CONVERT_XID_FILE, Output("run.2017.xid"));
+    const std::filesystem::path logged = Pack("Boiler house.2017.xid", d);
+    QPointer<CDataProcessingDialog> dialog = Run(ID_CONVERT_XID_FILE, Output("Boiler house.2017.xid"));
     ASSERT_FALSE(dialog.isNull());
     ASSERT_TRUE(TickUntil([&] { return Ended(dialog); }));
     pumpEvents();
-    // The folder made, written and handed on is the one the title names.
-    EXPECT_TRUE(std::filesystem::exists(WorkFolder("run") + "/HEADER"));
+    // The folder made, written and handed on is the one the title names,
+    // which is not a logger's session name.
+    EXPECT_TRUE(std::filesystem::exists(WorkFolder("Boiler house") + "/HEADER"));
 
     CFilteredDownloadDialog* filtered = view().findChild<CFilteredDownloadDialog*>();
     ASSERT_NE(filtered, nullptr);
     EXPECT_TRUE(filtered->isVisible());
-    EXPECT_EQ(filtered->windowTitle(), QStringLiteral("Filtered Download of run Data"));
+    EXPECT_EQ(filtered->windowTitle(), QStringLiteral("Filtered Download of Boiler house Data"));
     auto* list = Control<QListWidget>(filtered, CFilteredDownloadDialog::IDC_CHANNELS);
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("3\tStarts\tcount"));
@@ -256,14 +257,14 @@ TEST_F(DataProcessingTest, ConvertGoesThroughTheFilteredDownloadOfTheWorkFolder)
         if (c->isVisible())
             save = c;
     ASSERT_NE(save, nullptr);
-    EXPECT_EQ(save->windowTitle(), QStringLiteral("Format Conversion of run"));
+    EXPECT_EQ(save->windowTitle(), QStringLiteral("Format Conversion of Boiler house"));
     AnswerSave(save, Output("run.csv"));
     pumpEvents();
 
     const std::vector<std::uint16_t> selection {1, 3, 0};
     EXPECT_TRUE(SameBytes(ReadFile(Output("run.csv")),
                           Convert(logged.string(), ',', {d.startSeconds, 0, kStop, 0}, &selection).text));
-    EXPECT_FALSE(std::filesystem::exists(WorkFolder("run")));
+    EXPECT_FALSE(std::filesystem::exists(WorkFolder("Boiler house")));
     EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }
 
