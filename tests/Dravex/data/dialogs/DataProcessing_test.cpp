@@ -339,6 +339,14 @@ TEST_F(DataProcessingTest, FilesThatCannotBeProcessed)
     // The file dialog opens where the last file was chosen.
     EXPECT_EQ(m_files.requests().back().folder.toStdString(), m_out.str());
     EXPECT_TRUE(WorkFiles().empty()) << "nothing is left behind";
+
+    // Unpacked, a header without a session id ends the conversion there.
+    QPointer<CDataProcessingDialog> dialog = Run(ID_CONVERT_XID_FILE, Output("bare.xid"));
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(TickUntil([&] { return Ended(dialog); }, 50));
+    pumpEvents();
+    EXPECT_TRUE(view().findChildren<CFilteredDownloadDialog*>().isEmpty());
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }
 
 TEST_F(DataProcessingTest, CancelWhileCopyingEndsWithOkAndTheFolderGoes)
