@@ -6,6 +6,7 @@
 #include "CardFolderEntry.h"
 #include "CardManager.h"
 #include "CardManagerWorkerThread.h"
+#include "FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -54,21 +54,12 @@ private:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!std::freopen("/dev/null", "w", stdout))
-        std::abort();
-    char pattern[] = "/tmp/card-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
-        std::abort();
-    g_Root = pattern;
+    g_Root = fuzzfiles::MakeQuietFolder("/tmp/card-fuzz-XXXXXX");
     fs::create_directories(g_Root + "/config");
     std::ofstream(g_Root + "/card-drives.conf") << "F:=" << g_Root << "/card\n";
     setenv("BRACKWEN_PROFILE_DIR", (g_Root + "/config").c_str(), 1);
     setenv("BRACKWEN_CARD_DRIVE_MAP", (g_Root + "/card-drives.conf").c_str(), 1);
     setenv("BRACKWEN_MOUNT_TABLE", (g_Root + "/mounts").c_str(), 1);
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(g_Root, ignored);
-    });
     return 0;
 }
 
