@@ -85,17 +85,22 @@ QRectF paintFrame(QPainter& painter, const QRectF& rect, bool transparent, bool 
     return inner;
 }
 
+// The lamp in its colour, a rim and a small highlight near its top left;
+// its middle keeps the colour as it is.
 void fillLens(QPainter& painter, const QPainterPath& shape, const QRectF& box, const LedLook& look)
 {
     const QColor base = look.lamp();
-    QRadialGradient glow(box.center() - QPointF(box.width() * 0.18, box.height() * 0.18),
-                         std::max(box.width(), box.height()) * 0.75);
-    glow.setColorAt(0.0, base.lighter(look.lit ? 160 : 130));
-    glow.setColorAt(0.45, base);
-    glow.setColorAt(1.0, base.darker(look.lit ? 140 : 120));
-    painter.setPen(QPen(QColor(30, 30, 30), std::max(1.0, std::min(box.width(), box.height()) * 0.04)));
-    painter.setBrush(glow);
+    painter.setPen(QPen(base.darker(220), std::max(1.0, std::min(box.width(), box.height()) * 0.05)));
+    painter.setBrush(base);
     painter.drawPath(shape);
+    const double side = std::min(box.width(), box.height());
+    const QRectF shine(box.left() + box.width() * 0.22, box.top() + box.height() * 0.18, side * 0.22, side * 0.16);
+    QRadialGradient glow(shine.center(), side * 0.12);
+    glow.setColorAt(0.0, QColor(255, 255, 255, look.lit ? 200 : 90));
+    glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(shine);
 }
 
 QRectF square(const QRectF& rect)
