@@ -379,7 +379,8 @@ int CInstrumentControl::CreateKeepingPlace(unsigned childId)
     const SurfaceRect place = placed ? m_pSurface->Geometry() : SurfaceRect{};
     const int result = Create(m_hParent, childId);
     if (result == 0 && placed) {
-        CInstrumentControl::SetSize(place.width, place.height);
+        if (GetWidth() != place.width || GetHeight() != place.height)
+            CInstrumentControl::SetSize(place.width, place.height);
         CInstrumentControl::MoveTo(place.left, place.top);
     }
     return result;
