@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -110,12 +111,20 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     auto* bands = new QGroupBox(QStringLiteral("Color Bands"), this);
     auto* cg = new QGridLayout(bands);
     cg->addWidget(new QLabel(QStringLiteral("Number of Bands:"), bands), 0, 0);
-    const auto spinField = [this](QWidget* parent, QGridLayout* grid, int row, int column, int editId, int spinId,
-                                  int* value, int minimum, int maximum) {
-        QLineEdit* edit = numberEdit(parent, editId);
-        auto* spin = static_cast<CSpinButton*>(WithId(new CSpinButton(parent), spinId));
-        grid->addWidget(edit, row, column);
-        grid->addWidget(spin, row, column + 1, Qt::AlignLeft);
+    // A number field with its spin beside it, in one cell.
+    const auto spinField = [](QWidget* parent, QGridLayout* grid, int row, int column, int editId, int spinId,
+                              int* value, int minimum, int maximum) {
+        auto* box = new QWidget(parent);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2);
+        QLineEdit* edit = numberEdit(box, editId);
+        auto* spin = static_cast<CSpinButton*>(WithId(new CSpinButton(box), spinId));
+        spin->setFixedSize(spin->sizeHint());
+        line->addWidget(edit);
+        line->addWidget(spin);
+        line->addStretch();
+        grid->addWidget(box, row, column);
         return Spin{edit, spin, value, minimum, maximum};
     };
     m_spins[kBands] = spinField(bands, cg, 0, 1, IDC_BANDS, IDC_BANDS_SPIN, &m_work.NumBands, 1, 3);
@@ -167,12 +176,13 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     int* arcValues[3] = {&m_work.SarcSize, &m_work.SarcStart, &m_work.Quantity};
     const int arcRanges[3][2] = {{30, 360}, {0, 360}, {8, 360}};
     for (int a = 0; a < 3; ++a) {
+        // In the cells of the bar's radios, which never show with them.
         auto* label = WithId(new QLabel(QString::fromLatin1(arcLabels[a].first), m_pFormGroup), arcLabels[a].second);
-        fg->addWidget(label, a, 2);
-        m_spins[static_cast<std::size_t>(kArcSize + a)] = spinField(m_pFormGroup, fg, a, 3, arcEdits[a][0], arcEdits[a][1],
+        fg->addWidget(label, a, 0);
+        m_spins[static_cast<std::size_t>(kArcSize + a)] = spinField(m_pFormGroup, fg, a, 1, arcEdits[a][0], arcEdits[a][1],
                                                                     arcValues[a], arcRanges[a][0], arcRanges[a][1]);
         const Spin& s = m_spins[static_cast<std::size_t>(kArcSize + a)];
-        m_spiralOnly.insert(m_spiralOnly.end(), {label, s.edit, s.spin});
+        m_spiralOnly.insert(m_spiralOnly.end(), {label, s.edit->parentWidget()});
     }
     fg->addWidget(new QLabel(QStringLiteral("LED Segments"), m_pFormGroup), 6, 0, 1, 2);
     const int segmentIds[2][3] = {{IDC_SEGMENT_1_LABEL, IDC_SEGMENT_1, IDC_SEGMENT_1_SPIN},
@@ -181,15 +191,22 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     for (int k = 0; k < 2; ++k) {
         m_pSegmentLabel[k] =
             static_cast<QLabel*>(WithId(new QLabel(QString::fromLatin1(templateTexts[k]), m_pFormGroup), segmentIds[k][0]));
-        m_pSegment[k] = numberEdit(m_pFormGroup, segmentIds[k][1]);
-        m_pSegmentSpin[k] = static_cast<CSpinButton*>(WithId(new CSpinButton(m_pFormGroup), segmentIds[k][2]));
+        auto* box = new QWidget(m_pFormGroup);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2);
+        m_pSegment[k] = numberEdit(box, segmentIds[k][1]);
+        m_pSegmentSpin[k] = static_cast<CSpinButton*>(WithId(new CSpinButton(box), segmentIds[k][2]));
+        m_pSegmentSpin[k]->setFixedSize(m_pSegmentSpin[k]->sizeHint());
+        line->addWidget(m_pSegment[k]);
+        line->addWidget(m_pSegmentSpin[k]);
+        line->addStretch();
         m_pSegmentSpin[k]->OnDeltaPos = [this, k](int delta) {
             StepSegment(k, delta);
             return 0L;
         };
         fg->addWidget(m_pSegmentLabel[k], 7 + k, 0);
-        fg->addWidget(m_pSegment[k], 7 + k, 1);
-        fg->addWidget(m_pSegmentSpin[k], 7 + k, 2, Qt::AlignLeft);
+        fg->addWidget(box, 7 + k, 1);
     }
     m_pHideOff = static_cast<QCheckBox*>(
         WithId(new QCheckBox(QStringLiteral("Hide segments that are 'OFF'"), m_pFormGroup), IDC_HIDE_OFF));
