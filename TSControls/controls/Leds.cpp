@@ -450,7 +450,12 @@ int CSpiralBarLed::LoadFromSettings(const char* text)
     CXmlParser xml(text ? text : "");
     xml.ResetPosition();
     if (xml.FindElement() && sameName(xml.GetTagName(), "Control") && xml.IntoElement()) {
-        int x = 0, y = 0, right = 0, bottom = 0;
+        // A missing WIDTH or HEIGHT keeps the extent the form has, rather
+        // than leaving the control no size at all.
+        const int* form = m_Settings.LinearSpiral ? m_Settings.SpiralRect : m_Settings.BarRect;
+        int x = 0, y = 0;
+        int width = held(static_cast<long long>(form[2]) - form[0]);
+        int height = held(static_cast<long long>(form[3]) - form[1]);
         while (xml.FindElement()) {
             const std::string tag = xml.GetTagName();
             const std::string data = xml.GetData();
@@ -464,15 +469,17 @@ int CSpiralBarLed::LoadFromSettings(const char* text)
                 m_Settings.Y = y;
                 CInstrumentControl::MoveTo(GetLeft(), y);
             } else if (sameName(tag, "WIDTH") || sameName(tag, "HEIGHT")) {
-                const bool width = sameName(tag, "WIDTH");
-                (width ? right : bottom) = held(static_cast<long long>(width ? x : y) + number);
+                const bool isWidth = sameName(tag, "WIDTH");
+                (isWidth ? width : height) = number;
                 if (CInstrument* i = Instrument())
-                    if (const int id = SizeProperty(width))
+                    if (const int id = SizeProperty(isWidth))
                         i->PutProperty(id, number);
             } else if (sameName(tag, "Settings")) {
                 LoadValuesXml(data);
             }
-            const int side = held((static_cast<long long>(right) + bottom - x - y) / 2);
+            const int right = held(static_cast<long long>(x) + width);
+            const int bottom = held(static_cast<long long>(y) + height);
+            const int side = held((static_cast<long long>(width) + height) / 2);
             const int bar[4] = {x, y, right, bottom};
             std::copy(bar, bar + 4, m_Settings.BarRect);
             const int spiral[4] = {x, y, held(static_cast<long long>(x) + side), held(static_cast<long long>(y) + side)};

@@ -392,6 +392,13 @@ TEST_F(MetersLeds, ABarGraphsControlElementGivesBothRectangles)
         EXPECT_EQ(bar.GetHeight(), type == 13 ? 200 : 120);
         EXPECT_EQ(bar.Instrument()->GetInt(type == 13 ? 37 : 42), 40);
     }
+    // Without WIDTH and HEIGHT the form keeps its extent at the new place.
+    auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, 13);
+    bar.LoadFromSettings("<Control><X>400</X><Y>10</Y></Control>");
+    EXPECT_EQ(std::vector<int>(bar.m_Settings.BarRect, bar.m_Settings.BarRect + 4),
+              (std::vector<int>{400, 10, 439, 189}));
+    EXPECT_EQ(bar.GetWidth(), 39);
+    EXPECT_EQ(bar.GetHeight(), 179);
 }
 
 // A document that names the other form makes its instrument; the type and
