@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <strings.h>
+#include <utility>
 
 namespace tsc {
 namespace {
@@ -294,12 +295,24 @@ void CSpiralBarLed::SetValue(double value)
     }
 }
 
+// The size properties follow the window, so that a saved property set
+// agrees with the page's WIDTH and HEIGHT.
 void CSpiralBarLed::Place(const int rect[4])
 {
-    if (CControlSurface* surface = Surface()) {
-        const auto extent = [](int from, int to) { return held(static_cast<long long>(to) - from); };
-        surface->SetGeometry(
-            HoldToWindowRange({m_Settings.X, m_Settings.Y, extent(rect[0], rect[2]), extent(rect[1], rect[3])}));
+    CControlSurface* surface = Surface();
+    if (!surface)
+        return;
+    const auto extent = [](int from, int to) { return held(static_cast<long long>(to) - from); };
+    const SurfaceRect r =
+        HoldToWindowRange({m_Settings.X, m_Settings.Y, extent(rect[0], rect[2]), extent(rect[1], rect[3])});
+    surface->SetGeometry(r);
+    if (CInstrument* i = Instrument()) {
+        const auto& props = i->Properties();
+        for (const auto& [id, size] : {std::pair{SizeProperty(true), r.width}, std::pair{SizeProperty(false), r.height}}) {
+            const auto it = props.find(id);
+            if (id && (it == props.end() || it->second != InstrumentValue{size}))
+                i->PutProperty(id, size);
+        }
     }
 }
 

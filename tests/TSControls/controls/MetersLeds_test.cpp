@@ -390,7 +390,8 @@ TEST_F(MetersLeds, ABarGraphsControlElementGivesBothRectangles)
         EXPECT_EQ(bar.GetTop(), 20);
         EXPECT_EQ(bar.GetWidth(), type == 13 ? 40 : 120);
         EXPECT_EQ(bar.GetHeight(), type == 13 ? 200 : 120);
-        EXPECT_EQ(bar.Instrument()->GetInt(type == 13 ? 37 : 42), 40);
+        // The size property follows the window.
+        EXPECT_EQ(bar.Instrument()->GetInt(type == 13 ? 37 : 42), bar.GetWidth());
     }
     // Without WIDTH and HEIGHT the form keeps its extent at the new place.
     auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, 13);
