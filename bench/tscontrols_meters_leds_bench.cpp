@@ -64,11 +64,11 @@ void bareSpiral(QPainter& p)
 // The bar: 40 rectangles in three colours.
 void bareBar(QPainter& p)
 {
-    frame(p, 40, 400);
+    frame(p, 40, 410);
     p.setPen(Qt::NoPen);
     for (int k = 0; k < 40; ++k) {
         p.setBrush(k < 10 ? Qt::red : k < 20 ? Qt::green : Qt::blue);
-        p.drawRect(QRectF(5, 395 - 9.75 * (k + 1), 30, 6));
+        p.drawRect(QRectF(5, 405 - 10.0 * (k + 1), 30, 7));
     }
 }
 
@@ -96,7 +96,8 @@ std::vector<Case> cases()
     all.push_back({"CiLedSpiralX", 120, 120, {{1, 32}, {2, 14}, {3, 4}, {32, 270}, {33, 180}, {12, 1}, {19, 100.0},
                                               {20, 0.0}, {18, 50.0}, {6, 1}, {7, 255}},
                    bareSpiral});
-    all.push_back({"CiLedBarX", 40, 400, {{3, 6}, {4, 3}, {1, 0}, {5, 0}, {14, true}, {13, 3}, {8, 255}, {9, 65280},
+    // 400 pixels inside the frame: 40 segments of 7 with gaps of 3.
+    all.push_back({"CiLedBarX", 40, 410, {{3, 7}, {4, 3}, {1, 0}, {5, 0}, {14, true}, {13, 3}, {8, 255}, {9, 65280},
                                           {10, 16711680}, {11, 25.0}, {12, 50.0}, {20, 100.0}, {21, 0.0}, {19, 60.0},
                                           {7, 1}},
                    bareBar});
