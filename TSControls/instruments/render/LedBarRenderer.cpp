@@ -127,14 +127,15 @@ void PaintLedBar(QPainter& painter, const QRectF& rect, const CInstrument& instr
     const bool showOff = numberOf(instrument, ids.showOff, 1.0) != 0.0;
     painter.save();
     const QRectF area = paintFrame(painter, rect, look).adjusted(kPad, kPad, -kPad, -kPad);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Square segments lie on whole pixels; rounds and triangles are smoothed.
+    painter.setRenderHint(QPainter::Antialiasing, shape == 1 || shape == 2);
     const bool vertical = direction < 2;
     const double length = vertical ? area.height() : area.width();
     const double across = vertical ? area.width() : area.height();
     const int n = length > 0 && across > 0 ? static_cast<int>((length + gap) / (size + gap)) : 0;
     // Centred along the bar.
     const double used = n * size + std::max(0, n - 1) * gap;
-    const double lead = (length - used) / 2;
+    const double lead = std::floor((length - used) / 2);
     painter.setPen(Qt::NoPen);
     for (int k = 0; k < n; ++k) {
         const bool on = look.lit(k, n);
