@@ -7,6 +7,7 @@
 
 #include "InstrumentRenderer.h"
 
+#include "GaugePainting.h"
 #include "Instrument.h"
 #include "LedIds.h"
 
@@ -83,30 +84,14 @@ BarLook readLook(const CInstrument& i, const LedBarIds& ids)
     return look;
 }
 
-QRectF paintFrame(QPainter& painter, const QRectF& rect, const BarLook& look)
+// The gauges' background and sunken frame.
+QRectF paintFrame(QPainter& painter, const QRectF& rect, const BarLook& bar)
 {
-    if (look.transparent)
-        return rect;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(rect, look.background);
-    QRectF inner = rect;
-    if (look.border && rect.width() > 6 && rect.height() > 6) {
-        const QColor shades[2][2] = {{QColor(128, 128, 128), QColor(255, 255, 255)},
-                                     {QColor(64, 64, 64), QColor(212, 208, 200)}};
-        for (const auto& shade : shades) {
-            const QRectF r = inner.adjusted(0.5, 0.5, -0.5, -0.5);
-            painter.setPen(shade[0]);
-            painter.drawLine(r.bottomLeft(), r.topLeft());
-            painter.drawLine(r.topLeft(), r.topRight());
-            painter.setPen(shade[1]);
-            painter.drawLine(r.topRight(), r.bottomRight());
-            painter.drawLine(r.bottomRight(), r.bottomLeft());
-            inner.adjust(1, 1, -1, -1);
-        }
-    }
-    painter.restore();
-    return inner;
+    GaugeLook look;
+    look.transparent = bar.transparent;
+    look.border3D = bar.border;
+    look.background = bar.background;
+    return PaintGaugeBackground(painter, rect, look);
 }
 
 QColor dim(const QColor& c)

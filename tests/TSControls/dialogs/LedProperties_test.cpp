@@ -354,6 +354,25 @@ TEST_F(LedDialogsTest, ABarGraphKeepsItsUnusedColoursAndTurnsTall)
     EXPECT_STREQ(bar.Instrument()->Kind().name, "CiLedSpiralX");
 }
 
+// On a live page the bar graph dialog shows its probe point as a number
+// and keeps it through OK.
+TEST_F(LedDialogsTest, OnALivePageTheBarGraphKeepsItsProbePoint)
+{
+    EditMode(false);
+    auto& bar = Add<CSpiralBarLed>(14);
+    bar.m_ProbePoint = 9;
+    Run<CLedSpiralBarProperties>(bar, [](CLedSpiralBarProperties& d) {
+        EXPECT_TRUE(Find<QLineEdit>(&d, IDC_PROBE_TEXT)->isVisible());
+        EXPECT_FALSE(Find<QComboBox>(&d, IDC_PROBE_LIST)->isVisible());
+        EXPECT_EQ(Find<QLineEdit>(&d, IDC_PROBE_TEXT)->text(), "9");
+        Click(&d, IDOK);
+    });
+    EXPECT_EQ(bar.m_ProbePoint, 9);
+    int type = 0;
+    bar.GetType(&type);
+    EXPECT_EQ(type, 14);
+}
+
 TEST_F(LedDialogsTest, EachShapeOfTheLedDialogDrawn)
 {
     EditMode(true);
