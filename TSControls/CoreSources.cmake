@@ -20,6 +20,8 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/controls/Gauges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ImageControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/InstrumentControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/Leds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/Meters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/Plotter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ScrollingChart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/TextControls.cpp

@@ -101,8 +101,8 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
         rect.left = static_cast<int>(childId % 8) * 10;
         rect.top = static_cast<int>(childId / 8) * 10;
     }
-    if (m_setup.instrument) {
-        if (const InstrumentKind* kind = FindInstrumentKind(m_setup.instrument)) {
+    if (const char* name = InstrumentName()) {
+        if (const InstrumentKind* kind = FindInstrumentKind(name)) {
             m_pInstrument = CreateInstrument(*kind);
             PutCreationDefaults();
             // Read from the map: creation asks the instrument nothing.
@@ -121,7 +121,7 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
     request.parent = parent;
     request.childId = m_setup.childId601 ? 601 : static_cast<int>(childId);
     request.rect = rect;
-    request.caption = m_setup.caption ? m_setup.caption : "";
+    request.caption = CaptionText() ? CaptionText() : "";
     request.instrument = m_pInstrument.get();
     request.control = this;
     m_pSurface = MakeSurface(request);
@@ -355,10 +355,10 @@ bool CInstrumentControl::OpenValuesDocument(CXmlParser& xml, const std::string& 
     return found && xml.IntoElement();
 }
 
-void CInstrumentControl::LoadExtendedSettings(const std::string& data)
+bool CInstrumentControl::LoadExtendedSettings(const std::string& data)
 {
     if (!m_pInstrument)
-        return;
+        return false;
     try {
         TemporaryFile file;
         {
@@ -366,9 +366,24 @@ void CInstrumentControl::LoadExtendedSettings(const std::string& data)
             out.write(data.data(), static_cast<std::streamsize>(data.size()));
         }
         m_pInstrument->Invoke(m_pInstrument->Kind().loadMethod, {file.path()});
+        return true;
     } catch (...) {
         // The instrument keeps what it had.
+        return false;
     }
+}
+
+int CInstrumentControl::CreateKeepingPlace(unsigned childId)
+{
+    const bool placed = m_pSurface != nullptr;
+    const SurfaceRect place = placed ? m_pSurface->Geometry() : SurfaceRect{};
+    const int result = Create(m_hParent, childId);
+    if (result == 0 && placed) {
+        if (GetWidth() != place.width || GetHeight() != place.height)
+            CInstrumentControl::SetSize(place.width, place.height);
+        CInstrumentControl::MoveTo(place.left, place.top);
+    }
+    return result;
 }
 
 int CInstrumentControl::LoadValuesXml(const std::string& text)

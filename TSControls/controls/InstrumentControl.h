@@ -116,7 +116,16 @@ protected:
     // one; and loads one into the instrument, which keeps what it had when
     // that fails.
     void AddExtendedSettings(CXmlParser& xml);
-    void LoadExtendedSettings(const std::string& text);
+    // False when the load failed (the instrument keeps what it had). The
+    // LEDs and bar graphs first make the instrument their document names.
+    virtual bool LoadExtendedSettings(const std::string& text);
+    // The instrument Create makes and its window's caption; the shaped LEDs
+    // and the bar graphs change theirs with their form.
+    virtual const char* InstrumentName() const { return m_setup.instrument; }
+    virtual const char* CaptionText() const { return m_setup.caption; }
+    // Makes the instrument again at the window's place and size: the
+    // LEDs' and bar graphs' change of form.
+    int CreateKeepingPlace(unsigned childId);
 
     const ControlTypeSetup& m_setup;
 

@@ -1,6 +1,7 @@
 #pragma once
-// The thermometer and the two bar meters: one instrument kind, a threshold
-// that switches the bar's colour.
+// The thermometer and the two bar meters: one instrument kind in three
+// looks, a threshold above which the column may take another colour, and a
+// range of their own put into the instrument after the property set.
 
 #include "InstrumentControl.h"
 
@@ -8,18 +9,29 @@ namespace tsc {
 
 class CThermometer : public CInstrumentControl {
 public:
-    explicit CThermometer(int type = 3) : CInstrumentControl(SetupOfType(type))
-    {
-        AddSetting("ThresholdValue", &m_ThresholdValue);
-        AddSetting("ControlStyle", &m_ControlStyle);
-        AddSetting("ColorAboveThreshold", &m_ColorAboveThreshold);
-        AddSetting("ColorBelowThreshold", &m_ColorBelowThreshold);
-    }
+    explicit CThermometer(int type = 3);
 
-    double m_ThresholdValue = 0.0;
-    int m_ControlStyle = 0;
-    int m_ColorAboveThreshold = 0x000000FF;  // 0x00BBGGRR
-    int m_ColorBelowThreshold = 0x00FF0000;
+    // The kind the property dialog is opened with: 0 thermometer, 1
+    // vertical, 2 horizontal bar meter.
+    int DialogKind() const;
+    // After the property dialog was confirmed: the range and auto scale as
+    // the instrument now has them.
+    void ReadBackFromInstrument();
+    // The thermometer calls its instrument's repaint method.
+    int Repaint() override;
+
+    double m_ThresholdValue = 100.0;
+    int m_ColorAboveThreshold = 0x00FF0000;  // 0x00BBGGRR
+    int m_ColorBelowThreshold = 0x000000FF;
+    int m_ControlStyle = 0;  // 1: the alternate colour above the threshold
+    double m_PositionMin = 0.0;
+    double m_PositionMax = 100.0;
+    int m_AutoScaleStyle = 0;
+    int m_AutoScaleEnabled = 1;
+
+protected:
+    void PutCreationDefaults() override;
+    void ApplySettings() override;
 };
 
 class CBarVmeter : public CThermometer {
@@ -31,5 +43,9 @@ class CBarHmeter : public CThermometer {
 public:
     CBarHmeter() : CThermometer(31) {}
 };
+
+// The puts that give a new meter of type 3, 30 or 31 its look, in order;
+// throws std::out_of_range for any other type.
+std::vector<std::pair<int, InstrumentValue>> MeterCreationPuts(int type);
 
 }  // namespace tsc

@@ -4,12 +4,14 @@
 #include "ControlsApp.h"
 #include "Gauges.h"
 #include "InstrumentIds.h"
+#include "LedIds.h"
 #include "Leds.h"
 #include "Meters.h"
 #include "Plotter.h"
 #include "ProcessGraphics.h"
 #include "ScrollingChart.h"
 #include "TextControls.h"
+#include "ThermometerIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,26 +107,21 @@ void UpdateAngularGauge(CVisualControl& c, const UpdateContext& ctx)
 void UpdateShapedLed(CVisualControl& c, const UpdateContext& ctx)
 {
     auto& led = as<CShapedLed>(c);
-    int type = 0;
-    led.GetType(&type);
-    const char* kind = type == 8 ? "CiLedArrowX" : type == 16 ? "CiLedDiamondX" : "CiLedRoundX";
-    const int id = type == 8 ? dispid::led::ArrowActive : type == 16 ? dispid::led::DiamondActive
-                                                                       : dispid::led::RoundActive;
+    const int shape = led.InstrumentShape();
     CInstrument* i = led.Instrument();
-    if (!i || std::strcmp(i->Kind().name, kind) != 0)
+    if (!i || shape < 0)
         return;
-    i->PutProperty(id, OnState(reading(led, ctx), led.m_ThresholdValue) ? 1 : 0);
+    i->PutProperty(LedShapeIdsOf(shape).on, OnState(reading(led, ctx), led.m_ThresholdValue));
 }
 
 void UpdateThermometer(CVisualControl& c, const UpdateContext& ctx)
 {
     auto& t = as<CThermometer>(c);
     const double v = PlainValue(reading(t, ctx));
-    put(t, dispid::thermometer::Value, v);
+    put(t, thermid::Value, v);
     const bool above = v > t.m_ThresholdValue;
-    put(t, dispid::thermometer::Color,
-        above && t.m_ControlStyle != 0 ? t.m_ColorAboveThreshold : t.m_ColorBelowThreshold);
-    autoScale(t, v, dispid::thermometer::AutoScale, dispid::thermometer::Min, dispid::thermometer::Max);
+    put(t, thermid::SignalColor, above && t.m_ControlStyle != 0 ? t.m_ColorAboveThreshold : t.m_ColorBelowThreshold);
+    autoScale(t, v, thermid::AutoScale, thermid::Min, thermid::Max);
 }
 
 void UpdatePipe(CVisualControl& c, const UpdateContext& ctx)

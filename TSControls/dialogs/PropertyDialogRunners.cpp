@@ -10,6 +10,10 @@
 #include "InstrumentControl.h"
 #include "InstrumentPropertyEditor.h"
 #include "LabelProperties.h"
+#include "LedProperties.h"
+#include "LedSpiralBarProperties.h"
+#include "Leds.h"
+#include "Meters.h"
 #include "Plotter.h"
 #include "PlotterProperties.h"
 #include "PropertyDialogRegistry.h"
@@ -18,6 +22,7 @@
 #include "Seg7Properties.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
+#include "ThermProperties.h"
 #include "TogglingTextProperties.h"
 
 #include "plat/ui/MessageBox.h"
@@ -134,6 +139,33 @@ int runGaugeProperties(CVisualControl& control, std::intptr_t parent)
     return RunGageProperties(*gauge, WidgetOfKey(parent), appOf(control));
 }
 
+int runThermProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* meter = dynamic_cast<CThermometer*>(&control);
+    if (!meter || !guiThread())
+        return 0;
+    return RunThermProperties(*meter, WidgetOfKey(parent), appOf(control));
+}
+
+int runLedProperties(CVisualControl& control, std::intptr_t parent)
+{
+    if (!guiThread())
+        return 0;
+    if (auto* led = dynamic_cast<CShapedLed*>(&control))
+        return RunLedProperties(*led, WidgetOfKey(parent), appOf(control));
+    if (auto* led = dynamic_cast<CRectangleLed*>(&control))
+        return RunRectangleLedProperties(*led, WidgetOfKey(parent), appOf(control));
+    return 0;
+}
+
+int runLedSpiralBarProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* bar = dynamic_cast<CSpiralBarLed*>(&control);
+    if (!bar || !guiThread())
+        return 0;
+    return RunLedSpiralBarProperties(*bar, WidgetOfKey(parent), appOf(control));
+}
+
 // The dialog changes the plotter and its plot as it goes.
 int runPlotterProperties(CVisualControl& control, std::intptr_t parent)
 {
@@ -201,6 +233,10 @@ constexpr Row kRows[] = {
     {1, runGaugeProperties},     {20, runGaugeProperties},   {21, runGaugeProperties},
     {27, runGaugeProperties},    {32, runGaugeProperties},   {33, runGaugeProperties},
     {7, runPlotterProperties},   {29, runScrollingChartProperties},
+    // The thermometer and bar meters, the LEDs and the LED bar graphs.
+    {3, runThermProperties},     {30, runThermProperties},   {31, runThermProperties},
+    {2, runLedProperties},       {8, runLedProperties},      {16, runLedProperties},
+    {15, runLedProperties},      {13, runLedSpiralBarProperties}, {14, runLedSpiralBarProperties},
 };
 
 }  // namespace

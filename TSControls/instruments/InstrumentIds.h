@@ -28,12 +28,6 @@ namespace linear {
 inline constexpr int Position = 47, Max = 48, Min = 49, AutoScale = 64, AutoScaleStyle = 65;
 inline constexpr int Width = 112, Height = 113;
 }
-namespace thermometer {
-inline constexpr int Color = 4, Value = 39, Max = 40, Min = 41, AutoScale = 80;
-}
-namespace led {
-inline constexpr int RoundActive = 2, ArrowActive = 5, DiamondActive = 1;
-}
 namespace switchled {
 inline constexpr int PropertyEditor = 13;
 }

@@ -1,7 +1,9 @@
 #include "GaugeIds.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
+#include "LedIds.h"
 #include "PlotModel.h"
+#include "ThermometerIds.h"
 
 #include <cstring>
 
@@ -49,9 +51,18 @@ std::vector<InstrumentKind> makeKinds()
     gauge(k.back(), kLinearGaugeIds);
     k.push_back(kind("CiLogGaugeX", "{E5F63BA0-D2A6-11D3-85C2-00A0CC3A58C9}", {{loggauge::Position, 1.0}}));
     gauge(k.back(), kLogGaugeIds);
+    // The size properties of these kinds start at their windows' creation
+    // sizes, as the controls place them.
+    // The bar meters' column keeps the extremes it reached for the markers
+    // that track them; the dialog's writes repaint once.
     k.push_back(kind("CiThermometerX", "{C5412DF6-2E2F-11D3-85BF-00105AC8B715}",
-                     {{thermometer::Value, 0.0}, {thermometer::Max, 100.0}, {thermometer::Min, 0.0},
-                      {thermometer::AutoScale, false}, {thermometer::Color, 0x000000FF}}));
+                     {{thermid::Value, 0.0}, {thermid::Max, 100.0}, {thermid::Min, 0.0}, {thermid::AutoScale, false},
+                      {thermid::SignalColor, 0x000000FF}, {thermid::Width, 80}, {thermid::Height, 180}},
+                     SaveSet, LoadSet, BeforeSave, thermid::Width, thermid::Height));
+    k.back().valueProperty = thermid::Value;
+    k.back().resetExtremesMethod = thermid::ResetMinMax;
+    k.back().holdMethod = thermid::BeginUpdate;
+    k.back().releaseMethod = thermid::EndUpdate;
     // Black "Label" on white in a 3D border until the control puts its own.
     k.push_back(kind("CiLabelX", "{EBF31E97-980B-4C2B-9645-8FEBD518356B}",
                      {{Caption, std::string("Label")}, {label::Transparent, false}, {label::BackColor, 0x00FFFFFF},
@@ -59,12 +70,21 @@ std::vector<InstrumentKind> makeKinds()
     k.back().colourProperties = {label::BackColor, label::FontColor, 11};
     k.back().holdMethod = label::BeginStyle;
     k.back().releaseMethod = label::EndStyle;
-    k.push_back(kind("CiLedRoundX", "{0A362353-2E5E-11D3-85BF-00105AC8B715}", {{led::RoundActive, 0}}));
-    k.push_back(kind("CiLedDiamondX", "{7314B3A4-D28B-11D3-85C2-00A0CC3A58C9}", {{led::DiamondActive, 0}}));
-    k.push_back(kind("CiLedArrowX", "{C2557646-8194-11D3-85C2-00105AC8B715}", {{led::ArrowActive, 0}}));
-    k.push_back(kind("CiLedRectangleX", "{0A362345-2E5E-11D3-85BF-00105AC8B715}"));
-    k.push_back(kind("CiLedBarX", "{C5412E14-2E2F-11D3-85BF-00105AC8B715}"));
-    k.push_back(kind("CiLedSpiralX", "{C5412E1F-2E2F-11D3-85BF-00105AC8B715}"));
+    k.push_back(kind("CiLedRoundX", "{0A362353-2E5E-11D3-85BF-00105AC8B715}", {{kRoundLedIds.on, false}, {kRoundLedIds.width, 30}, {kRoundLedIds.height, 30}}, SaveSet,
+                     LoadSet, BeforeSave, kRoundLedIds.width, kRoundLedIds.height));
+    k.push_back(kind("CiLedDiamondX", "{7314B3A4-D28B-11D3-85C2-00A0CC3A58C9}", {{kDiamondLedIds.on, false}, {kDiamondLedIds.width, 30}, {kDiamondLedIds.height, 30}}, SaveSet,
+                     LoadSet, BeforeSave, kDiamondLedIds.width, kDiamondLedIds.height));
+    k.push_back(kind("CiLedArrowX", "{C2557646-8194-11D3-85C2-00105AC8B715}", {{kArrowLedIds.on, false}, {kArrowLedIds.width, 30}, {kArrowLedIds.height, 30}}, SaveSet,
+                     LoadSet, BeforeSave, kArrowLedIds.width, kArrowLedIds.height));
+    k.push_back(kind("CiLedRectangleX", "{0A362345-2E5E-11D3-85BF-00105AC8B715}",
+                     {{rectled::Width, 30}, {rectled::Height, 30}}, SaveSet, LoadSet, BeforeSave,
+                     rectled::Width, rectled::Height));
+    k.push_back(kind("CiLedBarX", "{C5412E14-2E2F-11D3-85BF-00105AC8B715}",
+                     {{kLedBarIds.width, 39}, {kLedBarIds.height, 179}}, SaveSet, LoadSet, BeforeSave,
+                     kLedBarIds.width, kLedBarIds.height));
+    k.push_back(kind("CiLedSpiralX", "{C5412E1F-2E2F-11D3-85BF-00105AC8B715}",
+                     {{kLedSpiralIds.width, 49}, {kLedSpiralIds.height, 49}}, SaveSet, LoadSet, BeforeSave,
+                     kLedSpiralIds.width, kLedSpiralIds.height));
     k.push_back(kind("CiSwitchLedX", "{0A36238C-2E5E-11D3-85BF-00105AC8B715}"));
     k.back().editorMethod = switchled::PropertyEditor;
     k.back().colourProperties = {31};

@@ -32,6 +32,10 @@ void PaintLogGauge(QPainter& painter, const QRectF& rect, const CInstrument& ins
 void PaintRoundLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintDiamondLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintArrowLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintRectangleLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintLedBar(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintLedSpiral(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintThermometer(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintSevenSegmentAnalog(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintSevenSegmentInteger(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintSevenSegmentClock(QPainter& painter, const QRectF& rect, const CInstrument& instrument);

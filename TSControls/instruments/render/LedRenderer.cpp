@@ -1,91 +1,221 @@
-// The standard LEDs: round, diamond and arrow, lit or dark.
+// The LEDs: the round, diamond and arrow lamps and the rectangle LED, lit in
+// their HIGH colour or dark in their LOW colour (or, with the automatic LOW
+// colour, a dim HIGH), on their background unless transparent, in a raised
+// 3D frame when they have one.
 
 #include "InstrumentRenderer.h"
 
 #include "Instrument.h"
-#include "InstrumentIds.h"
+#include "LedIds.h"
 
-#include <QLinearGradient>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tsc {
 namespace {
 
-const QColor kOn(40, 230, 60);
-const QColor kOff(20, 80, 28);
-
-void fillLens(QPainter& painter, const QPainterPath& shape, const QRectF& box, bool lit)
+double numberOf(const CInstrument& i, int id, double fallback)
 {
-    const QColor base = lit ? kOn : kOff;
-    QRadialGradient glow(box.center() - QPointF(box.width() * 0.18, box.height() * 0.18),
-                         std::max(box.width(), box.height()) * 0.75);
-    glow.setColorAt(0.0, lit ? QColor(220, 255, 220) : base.lighter(170));
-    glow.setColorAt(0.45, base);
-    glow.setColorAt(1.0, base.darker(lit ? 160 : 140));
-    painter.setPen(QPen(QColor(30, 30, 30), std::max(1.0, box.width() * 0.05)));
-    painter.setBrush(glow);
+    if (id == 0)
+        return fallback;
+    const double d = NumberOf(i.GetProperty(id)).value_or(fallback);
+    return std::isfinite(d) ? d : fallback;
+}
+
+QColor colorOf(const CInstrument& i, int id, COLORREF fallback)
+{
+    return ColorFromColorRef(static_cast<COLORREF>(static_cast<long long>(numberOf(i, id, fallback))));
+}
+
+// A dim lamp in the colour of the lit one.
+QColor automaticLow(const QColor& high)
+{
+    return high.darker(300);
+}
+
+struct LedLook {
+    bool lit;
+    QColor high, low;
+    bool transparent;
+    bool border;
+    QColor background;
+    QColor lamp() const { return lit ? high : low; }
+};
+
+LedLook readLook(const CInstrument& i, const LedShapeIds& ids)
+{
+    LedLook look;
+    look.lit = numberOf(i, ids.on, 0.0) != 0.0;
+    look.high = colorOf(i, ids.highColor, 0x0000FF00);
+    look.low = numberOf(i, ids.autoLowColor, 0.0) != 0.0 ? automaticLow(look.high) : colorOf(i, ids.lowColor, 0x00009600);
+    look.transparent = numberOf(i, ids.transparent, 0.0) != 0.0;
+    look.border = numberOf(i, ids.border3D, 2.0) != 0.0;
+    look.background = colorOf(i, ids.backgroundColor, 0x00FFFFFF);
+    return look;
+}
+
+// Background and raised frame; answers the rectangle inside.
+QRectF paintFrame(QPainter& painter, const QRectF& rect, bool transparent, bool border, const QColor& background)
+{
+    if (transparent)
+        return rect;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rect, background);
+    QRectF inner = rect;
+    if (border && rect.width() > 6 && rect.height() > 6) {
+        const QColor shades[2][2] = {{QColor(255, 255, 255), QColor(64, 64, 64)},
+                                     {QColor(212, 208, 200), QColor(128, 128, 128)}};
+        for (const auto& shade : shades) {
+            const QRectF r = inner.adjusted(0.5, 0.5, -0.5, -0.5);
+            painter.setPen(shade[0]);
+            painter.drawLine(r.bottomLeft(), r.topLeft());
+            painter.drawLine(r.topLeft(), r.topRight());
+            painter.setPen(shade[1]);
+            painter.drawLine(r.topRight(), r.bottomRight());
+            painter.drawLine(r.bottomRight(), r.bottomLeft());
+            inner.adjust(1, 1, -1, -1);
+        }
+    }
+    painter.restore();
+    return inner;
+}
+
+// The lamp in its colour, a rim and a small highlight near its top left;
+// its middle keeps the colour as it is.
+void fillLens(QPainter& painter, const QPainterPath& shape, const QRectF& box, const LedLook& look)
+{
+    const QColor base = look.lamp();
+    painter.setPen(QPen(base.darker(220), std::max(1.0, std::min(box.width(), box.height()) * 0.05)));
+    painter.setBrush(base);
     painter.drawPath(shape);
+    const double side = std::min(box.width(), box.height());
+    const QRectF shine(box.left() + box.width() * 0.22, box.top() + box.height() * 0.18, side * 0.22, side * 0.16);
+    QRadialGradient glow(shine.center(), side * 0.12);
+    glow.setColorAt(0.0, QColor(255, 255, 255, look.lit ? 200 : 90));
+    glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(shine);
 }
 
 QRectF square(const QRectF& rect)
 {
-    const double side = std::min(rect.width(), rect.height()) - 2;
+    const double side = std::max(0.0, std::min(rect.width(), rect.height()) - 2);
     return {rect.center().x() - side / 2, rect.center().y() - side / 2, side, side};
+}
+
+// The arrow along the x axis from 0 to length, pointing right (and left too
+// when doubled), its head head long and as wide as the box, its shank
+// thinner.
+QPolygonF arrowShape(double length, double width, double head, double shank, bool doubled)
+{
+    const double heads = doubled ? 2 : 1;
+    const double total = heads * head + shank;
+    const double scale = total > 0 ? length / total : 0.0;
+    const double h = head * scale;
+    const double half = width / 2, shankHalf = width * 0.22;
+    QPolygonF p;
+    if (doubled) {
+        p << QPointF(0, 0) << QPointF(h, -half) << QPointF(h, -shankHalf);
+    } else {
+        p << QPointF(0, -shankHalf);
+    }
+    p << QPointF(length - h, -shankHalf) << QPointF(length - h, -half) << QPointF(length, 0)
+      << QPointF(length - h, half) << QPointF(length - h, shankHalf);
+    if (doubled)
+        p << QPointF(h, shankHalf) << QPointF(h, half);
+    else
+        p << QPointF(0, shankHalf);
+    return p;
 }
 
 }  // namespace
 
 void PaintRoundLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
+    const LedLook look = readLook(instrument, kRoundLedIds);
     painter.save();
+    const QRectF inner = paintFrame(painter, rect, look.transparent, look.border, look.background);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = square(rect);
-    // A metal ring around the lens.
-    QLinearGradient ring(box.topLeft(), box.bottomRight());
-    ring.setColorAt(0.0, QColor(230, 230, 235));
-    ring.setColorAt(1.0, QColor(90, 90, 100));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ring);
-    painter.drawEllipse(box);
-    const QRectF lens = box.adjusted(box.width() * 0.12, box.height() * 0.12, -box.width() * 0.12,
-                                     -box.height() * 0.12);
+    const QRectF box = square(inner);
+    const QRectF lens = box.adjusted(box.width() * 0.1, box.height() * 0.1, -box.width() * 0.1, -box.height() * 0.1);
     QPainterPath path;
     path.addEllipse(lens);
-    fillLens(painter, path, lens, instrument.GetInt(dispid::led::RoundActive) != 0);
+    fillLens(painter, path, lens, look);
     painter.restore();
 }
 
 void PaintDiamondLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
+    const LedLook look = readLook(instrument, kDiamondLedIds);
     painter.save();
+    const QRectF inner = paintFrame(painter, rect, look.transparent, look.border, look.background);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = square(rect).adjusted(1, 1, -1, -1);
+    const QRectF box = square(inner).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addPolygon(QPolygonF({QPointF(box.center().x(), box.top()), QPointF(box.right(), box.center().y()),
                                QPointF(box.center().x(), box.bottom()), QPointF(box.left(), box.center().y())}));
     path.closeSubpath();
-    fillLens(painter, path, box, instrument.GetInt(dispid::led::DiamondActive) != 0);
+    fillLens(painter, path, box, look);
     painter.restore();
 }
 
 void PaintArrowLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
+    const LedLook look = readLook(instrument, kArrowLedIds);
+    const double head = std::clamp(numberOf(instrument, kArrowLedIds.headSize, 20.0), 1.0, 1000.0);
+    const double shank = std::clamp(numberOf(instrument, kArrowLedIds.shankLength, 30.0), 0.0, 1000.0);
+    const int orientation = static_cast<int>(std::clamp(numberOf(instrument, kArrowLedIds.orientation, 0.0), 0.0, 5.0));
     painter.save();
+    const QRectF inner = paintFrame(painter, rect, look.transparent, look.border, look.background);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = square(rect).adjusted(1, 1, -1, -1);
-    const double w = box.width(), h = box.height();
-    QPainterPath path;
-    path.addPolygon(QPolygonF({QPointF(box.left(), box.top() + h * 0.3), QPointF(box.left() + w * 0.55, box.top() + h * 0.3),
-                               QPointF(box.left() + w * 0.55, box.top()), QPointF(box.right(), box.center().y()),
-                               QPointF(box.left() + w * 0.55, box.bottom()),
-                               QPointF(box.left() + w * 0.55, box.top() + h * 0.7),
-                               QPointF(box.left(), box.top() + h * 0.7)}));
-    path.closeSubpath();
-    fillLens(painter, path, box, instrument.GetInt(dispid::led::ArrowActive) != 0);
+    const QRectF box = inner.adjusted(2, 2, -2, -2);
+    if (box.width() > 0 && box.height() > 0) {
+        // 0 right, 1 left, 2 up, 3 down, 4 left and right, 5 up and down.
+        const bool vertical = orientation == 2 || orientation == 3 || orientation == 5;
+        const double length = vertical ? box.height() : box.width();
+        const double width = vertical ? box.width() : box.height();
+        const QPolygonF shape = arrowShape(length, width, head, shank, orientation >= 4);
+        QTransform t;
+        t.translate(box.center().x(), box.center().y());
+        const double angle[] = {0, 180, -90, 90, 0, 90};
+        t.rotate(angle[orientation]);
+        t.translate(-length / 2, 0);
+        QPainterPath path;
+        path.addPolygon(t.map(shape));
+        path.closeSubpath();
+        fillLens(painter, path, box, look);
+    }
+    painter.restore();
+}
+
+void PaintRectangleLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
+{
+    LedLook look;
+    look.lit = numberOf(instrument, rectled::On, 0.0) != 0.0;
+    look.high = colorOf(instrument, rectled::OnColor, 0x0000FF00);
+    look.low = colorOf(instrument, rectled::OffColor, 0x00009600);
+    look.transparent = numberOf(instrument, rectled::Transparent, 0.0) != 0.0;
+    painter.save();
+    QRectF lens = rect.adjusted(1, 1, -1, -1);
+    if (!look.transparent) {
+        painter.fillRect(rect, QColor(64, 64, 64));
+        lens = rect.adjusted(2, 2, -2, -2);
+    }
+    painter.fillRect(lens, look.lamp());
+    // A highlight along the top edge.
+    painter.fillRect(QRectF(lens.left(), lens.top(), lens.width(), std::max(1.0, lens.height() * 0.2)),
+                     look.lamp().lighter(130));
+    const QString caption = QString::fromStdString(instrument.GetText(rectled::Caption));
+    if (!caption.isEmpty()) {
+        painter.setPen(QColor(0, 0, 0));
+        painter.drawText(lens, Qt::AlignCenter, caption);
+    }
     painter.restore();
 }
 

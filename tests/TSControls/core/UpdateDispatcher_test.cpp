@@ -113,13 +113,17 @@ TEST_F(Dispatcher, ADigitalProbeLightsAnLedWhateverItsThreshold)
     EXPECT_EQ(led.Instrument()->GetInt(1), 1);
 }
 
-TEST_F(Dispatcher, AnLedWhoseShapeNoLongerMatchesItsInstrumentIsLeftAlone)
+// A round LED whose settings name the diamond shows a diamond, and its
+// value lights the diamond's lamp.
+TEST_F(Dispatcher, AnLedLightsTheLampOfTheShapeItShows)
 {
     auto& led = AddControl<tsc::CShapedLed>(kWindow, 2, 3);
-    led.m_LedShape = 1;
-    Recorder(led).Clear();
-    UpdateWith(3, 11);
-    EXPECT_TRUE(Recorder(led).PutIds().empty());
+    led.LoadValuesXml("<VALUES><LedShape>1</LedShape></VALUES>");
+    ASSERT_STREQ(led.Instrument()->Kind().name, "CiLedDiamondX");
+    UpdateWith(3, 0);
+    EXPECT_EQ(led.Instrument()->GetInt(1), 0);
+    UpdateWith(3, 11, 101);
+    EXPECT_EQ(led.Instrument()->GetInt(1), 1);
 }
 
 TEST_F(Dispatcher, LogGaugesIgnoreZero)
@@ -232,7 +236,7 @@ TEST_F(Dispatcher, TheOtherRulesWriteTheirProperty)
     const auto* call = clock.Instrument()->LastCall(24);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(std::get<int>(call->front()), FloatBits(-7.75f));
-    EXPECT_EQ(bar.Value(), -7.75);
+    EXPECT_EQ(bar.Instrument()->GetDouble(19), -7.75);
     EXPECT_EQ(text.State(), 0);
 }
 

@@ -13,13 +13,48 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tsctest {
 
 inline int FloatBits(float f)
 {
     return std::bit_cast<int>(f);
+}
+
+// The control's settings text as a host asks for it: length, then text.
+inline std::string SettingsText(tsc::CVisualControl& c)
+{
+    int length = 0;
+    EXPECT_EQ(c.GetLengthOfXmlString(&length), 0);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    EXPECT_EQ(c.GetXmlSettingsString(text.data(), length), 0);
+    return text.c_str();
+}
+
+// The names of the VALUES document's children, in order.
+inline std::vector<std::string> ElementNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::size_t at = text.find("<VALUES>");
+    if (at == std::string::npos)
+        return names;
+    at += 8;
+    while ((at = text.find('<', at)) != std::string::npos && text[at + 1] != '/') {
+        const std::size_t close = text.find('>', at);
+        names.push_back(text.substr(at + 1, text.find_first_of(">/ ", at) - at - 1));
+        if (text[close - 1] == '/') {
+            at = close + 1;
+            continue;
+        }
+        at = text.find("</" + names.back() + ">", close);
+        if (at == std::string::npos)
+            break;
+        at += names.back().size() + 3;
+    }
+    return names;
 }
 
 class LibraryFixture : public ::testing::Test {
