@@ -21,7 +21,10 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/controls/ImageControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/InstrumentControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/Plotter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/ProcessGraphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/Readouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ScrollingChart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/Switches.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/TextControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/TogglingTextButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/UpdateRules.cpp
