@@ -2,6 +2,7 @@
 
 #include "AnimatedPictureWindow.h"
 #include "ControlCatalogue.h"
+#include "ControlsApp.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
 #include "InstrumentIds.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
 
@@ -21,18 +23,61 @@
 
 namespace tsc {
 
-CInstrumentWidget::CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption)
-    : QWidget(parent), m_pInstrument(instrument), m_strCaption(std::move(caption))
+CInstrumentWidget::CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption,
+                                     const CVisualControl* control)
+    : QWidget(parent), m_pInstrument(instrument), m_strCaption(std::move(caption)), m_pControl(control)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, InstrumentPaintsOpaque(m_pInstrument));
     setAccessibleName(QString::fromStdString(m_strCaption));
+    if (m_pInstrument && m_pInstrument->Kind().runningProperty != 0) {
+        m_pAnimation = new plat::ui::ClockTimer(this);
+        connect(m_pAnimation, &plat::ui::ClockTimer::timeout, this, &CInstrumentWidget::animationStep);
+        updateAnimation();
+    }
 }
 
 void CInstrumentWidget::InstrumentChanged()
 {
     setAttribute(Qt::WA_OpaquePaintEvent, InstrumentPaintsOpaque(m_pInstrument));
+    updateAnimation();
     update();
+}
+
+bool CInstrumentWidget::IsAnimating() const
+{
+    return m_pAnimation && m_pAnimation->isActive();
+}
+
+void CInstrumentWidget::updateAnimation()
+{
+    if (!m_pAnimation)
+        return;
+    if (!m_pInstrument->IsAnimating()) {
+        m_pAnimation->stop();
+        return;
+    }
+    const auto interval = static_cast<std::uint32_t>(m_pInstrument->AnimationInterval());
+    // A new speed starts its step afresh; the same speed keeps the beat.
+    if (!m_pAnimation->isActive() || m_pAnimation->interval() != interval)
+        m_pAnimation->start(interval);
+}
+
+void CInstrumentWidget::animationStep()
+{
+    m_pInstrument->StepAnimation();
+    update();
+}
+
+void CInstrumentWidget::mousePressEvent(QMouseEvent* event)
+{
+    const CControlsApp* app = m_pControl ? m_pControl->App() : nullptr;
+    if (event->button() == Qt::LeftButton && app && !app->IsEditMode() && m_pInstrument &&
+        ClickInstrument(*m_pInstrument, QRectF(rect()), event->position())) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void CInstrumentWidget::paintEvent(QPaintEvent*)
@@ -109,7 +154,7 @@ std::unique_ptr<CControlSurface> MakeWidgetSurface(const SurfaceRequest& request
         }
     if (!parent)
         return nullptr;
-    auto* widget = new CInstrumentWidget(parent, request.instrument, request.caption);
+    auto* widget = new CInstrumentWidget(parent, request.instrument, request.caption, request.control);
     widget->setProperty(plat::ui::kControlIdProperty, request.childId);
     widget->setGeometry(request.rect.left, request.rect.top, request.rect.width, request.rect.height);
     widget->show();
