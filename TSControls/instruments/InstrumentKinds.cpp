@@ -70,11 +70,11 @@ std::vector<InstrumentKind> makeKinds()
     k.back().editorMethod = switchled::PropertyEditor;
     k.back().colourProperties = {switchled::BodyColor};
     k.push_back(kind("CiSwitchSliderX", "{46B4AAB4-2E6B-11D3-85BF-00105AC8B715}",
-                     {{slider::Points, 2}, {slider::Position, 0}}, SaveSet, LoadSet, BeforeSave, slider::Width,
+                     {{slider::Points, 2}, {slider::Position, 0}, {slider::IndicatorColor, 0x0000FF}}, SaveSet, LoadSet, BeforeSave, slider::Width,
                      slider::Height));
     k.back().colourProperties = {slider::IndicatorColor};
     k.push_back(kind("CiSwitchRotaryX", "{46B4AAA4-2E6B-11D3-85BF-00105AC8B715}",
-                     {{rotary::Points, 4}, {rotary::Position, 0}}, SaveSet, LoadSet, BeforeSave, rotary::Width,
+                     {{rotary::Points, 4}, {rotary::Position, 0}, {rotary::IndicatorColor, 0x0000FF}}, SaveSet, LoadSet, BeforeSave, rotary::Width,
                      rotary::Height));
     k.back().colourProperties = {rotary::IndicatorColor};
     k.push_back(kind("CiAnalogOutputX", "{C5412DB8-2E2F-11D3-85BF-00105AC8B715}",
