@@ -9,6 +9,7 @@
 #include "ScrollingChartWnd.h"
 #include "render/InstrumentRenderer.h"
 
+#include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
 
 #include <QApplication>
@@ -19,9 +20,84 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tsc {
+
+namespace {
+
+// The running instruments that step at one interval share one timer of the
+// GUI thread, which goes when the last of them stops.
+class AnimationBeats {
+public:
+    static AnimationBeats& Instance()
+    {
+        static AnimationBeats beats;
+        return beats;
+    }
+
+    // Joins the beat of the interval, leaving another; a widget that keeps
+    // its interval keeps its beat.
+    void Join(CInstrumentWidget* widget, std::uint32_t interval)
+    {
+        const auto at = m_joined.find(widget);
+        if (at != m_joined.end()) {
+            if (at->second == interval)
+                return;
+            Leave(widget);
+        }
+        Beat& beat = m_beats[interval];
+        if (!beat.timer) {
+            beat.timer = std::make_unique<plat::ui::ClockTimer>();
+            QObject::connect(beat.timer.get(), &plat::ui::ClockTimer::timeout, [this, interval] { tick(interval); });
+            beat.timer->start(interval);
+        }
+        beat.widgets.push_back(widget);
+        m_joined[widget] = interval;
+    }
+
+    void Leave(CInstrumentWidget* widget)
+    {
+        const auto at = m_joined.find(widget);
+        if (at == m_joined.end())
+            return;
+        const auto beat = m_beats.find(at->second);
+        m_joined.erase(at);
+        std::erase(beat->second.widgets, widget);
+        if (beat->second.widgets.empty())
+            m_beats.erase(beat);
+    }
+
+    bool Has(const CInstrumentWidget* widget) const
+    {
+        return m_joined.count(const_cast<CInstrumentWidget*>(widget)) != 0;
+    }
+
+private:
+    struct Beat {
+        std::unique_ptr<plat::ui::ClockTimer> timer;
+        std::vector<CInstrumentWidget*> widgets;
+    };
+
+    void tick(std::uint32_t interval)
+    {
+        const auto beat = m_beats.find(interval);
+        if (beat == m_beats.end())
+            return;
+        // A step may not change who beats here, but a copy costs little.
+        const std::vector<CInstrumentWidget*> widgets = beat->second.widgets;
+        for (CInstrumentWidget* w : widgets)
+            w->AnimationStep();
+    }
+
+    std::map<std::uint32_t, Beat> m_beats;
+    std::map<CInstrumentWidget*, std::uint32_t> m_joined;
+};
+
+}  // namespace
 
 CInstrumentWidget::CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption,
                                      const CVisualControl* control)
@@ -30,11 +106,12 @@ CInstrumentWidget::CInstrumentWidget(QWidget* parent, CInstrument* instrument, s
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, InstrumentPaintsOpaque(m_pInstrument));
     setAccessibleName(QString::fromStdString(m_strCaption));
-    if (m_pInstrument && m_pInstrument->Kind().runningProperty != 0) {
-        m_pAnimation = new plat::ui::ClockTimer(this);
-        connect(m_pAnimation, &plat::ui::ClockTimer::timeout, this, &CInstrumentWidget::animationStep);
-        updateAnimation();
-    }
+    updateAnimation();
+}
+
+CInstrumentWidget::~CInstrumentWidget()
+{
+    AnimationBeats::Instance().Leave(this);
 }
 
 void CInstrumentWidget::InstrumentChanged()
@@ -46,24 +123,20 @@ void CInstrumentWidget::InstrumentChanged()
 
 bool CInstrumentWidget::IsAnimating() const
 {
-    return m_pAnimation && m_pAnimation->isActive();
+    return AnimationBeats::Instance().Has(this);
 }
 
 void CInstrumentWidget::updateAnimation()
 {
-    if (!m_pAnimation)
+    if (!m_pInstrument || m_pInstrument->Kind().runningProperty == 0)
         return;
-    if (!m_pInstrument->IsAnimating()) {
-        m_pAnimation->stop();
-        return;
-    }
-    const auto interval = static_cast<std::uint32_t>(m_pInstrument->AnimationInterval());
-    // A new speed starts its step afresh; the same speed keeps the beat.
-    if (!m_pAnimation->isActive() || m_pAnimation->interval() != interval)
-        m_pAnimation->start(interval);
+    if (m_pInstrument->IsAnimating())
+        AnimationBeats::Instance().Join(this, static_cast<std::uint32_t>(m_pInstrument->AnimationInterval()));
+    else
+        AnimationBeats::Instance().Leave(this);
 }
 
-void CInstrumentWidget::animationStep()
+void CInstrumentWidget::AnimationStep()
 {
     m_pInstrument->StepAnimation();
     update();

@@ -4,8 +4,6 @@
 
 #include "ControlSurface.h"
 
-#include "plat/ui/ClockTimer.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -26,8 +24,11 @@ public:
     // animated instrument's timer runs while the instrument runs, at its
     // speed.
     void InstrumentChanged();
-    // Whether the animation timer runs (tests, benchmarks).
+    ~CInstrumentWidget() override;
+    // Whether the widget steps on an animation timer (tests, benchmarks).
     bool IsAnimating() const;
+    // One step of its animation, and the repaint.
+    void AnimationStep();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,12 +38,10 @@ protected:
 
 private:
     void updateAnimation();
-    void animationStep();
 
     CInstrument* m_pInstrument;  // the control's; it outlives this window
     std::string m_strCaption;
     const CVisualControl* m_pControl;
-    plat::ui::ClockTimer* m_pAnimation = nullptr;  // made for animated kinds only
 };
 
 // A control's child widget, owned: placing and repainting it from another
