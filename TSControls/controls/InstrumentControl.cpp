@@ -137,6 +137,13 @@ std::unique_ptr<CControlSurface> CInstrumentControl::MakeSurface(const SurfaceRe
     return ControlSurfaces().Create(request);
 }
 
+void CInstrumentControl::PutInOrder(const std::vector<std::pair<int, InstrumentValue>>& puts)
+{
+    if (m_pInstrument)
+        for (const auto& [id, value] : puts)
+            m_pInstrument->PutProperty(id, value);
+}
+
 int CInstrumentControl::SizeProperty(bool width) const
 {
     if (!m_pInstrument)

@@ -11,15 +11,6 @@
 namespace tsc {
 namespace {
 
-using Puts = std::vector<std::pair<int, InstrumentValue>>;
-
-void putAll(CInstrument* instrument, const Puts& puts)
-{
-    if (instrument)
-        for (const auto& [id, value] : puts)
-            instrument->PutProperty(id, value);
-}
-
 // Colours are 0x00BBGGRR.
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kRed = 0x0000FF;
@@ -53,7 +44,7 @@ template class CFramedWindow<CInstrumentControl>;
 void CPipe::PutCreationDefaults()
 {
     using namespace dispid::pipe;
-    putAll(Instrument(), {{PipeColor, kRed},
+    PutInOrder({{PipeColor, kRed},
                           {FlowColor, kWhite},
                           {FlowSize, 8},
                           {FlowSpacing, 10},
@@ -69,7 +60,7 @@ void CPipe::PutCreationDefaults()
 void CMotor::PutCreationDefaults()
 {
     using namespace dispid::motor;
-    putAll(Instrument(), {{Width, 60},
+    PutInOrder({{Width, 60},
                           {Height, 60},
                           {BeforeSave, true},
                           {Running, true},
@@ -92,7 +83,7 @@ void CMotor::PutCreationDefaults()
 void CTank::PutCreationDefaults()
 {
     using namespace dispid::tank;
-    putAll(Instrument(), {{Max, 1000.0},
+    PutInOrder({{Max, 1000.0},
                           {Min, 0.0},
                           {Level, 500.0},
                           {42, 1000.0},
@@ -113,7 +104,7 @@ void CTank::PutCreationDefaults()
 void CValve::PutCreationDefaults()
 {
     using namespace dispid::valve;
-    putAll(Instrument(), {{Open, false},
+    PutInOrder({{Open, false},
                           {HighColor, kGreen},
                           {LowColor, kRed},
                           {dispid::Flag4206, false},

@@ -11,15 +11,6 @@
 namespace tsc {
 namespace {
 
-using Puts = std::vector<std::pair<int, InstrumentValue>>;
-
-void putAll(CInstrument* instrument, const Puts& puts)
-{
-    if (instrument)
-        for (const auto& [id, value] : puts)
-            instrument->PutProperty(id, value);
-}
-
 // Colours are 0x00BBGGRR.
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kGreen = 0x00FF00;
@@ -39,7 +30,7 @@ CSevenSegmentReadout::CSevenSegmentReadout(int type) : CInstrumentControl(SetupO
 void CDigitalReadout::PutCreationDefaults()
 {
     using namespace dispid::seg7;
-    putAll(Instrument(), {{dispid::Flag4206, false},
+    PutInOrder({{dispid::Flag4206, false},
                           {20, true},
                           {12, false},
                           {8, 5},
@@ -67,7 +58,7 @@ void CDigitalReadout::ApplySettings()
 
 void CIntegerLCD::PutCreationDefaults()
 {
-    putAll(Instrument(), {{13, kWhite},
+    PutInOrder({{13, kWhite},
                           {20, false},
                           {dispid::Flag4206, true},
                           {26, 10},
@@ -79,7 +70,7 @@ void CIntegerLCD::PutCreationDefaults()
 
 void CClockLCD::PutCreationDefaults()
 {
-    putAll(Instrument(), {{13, kWhite},
+    PutInOrder({{13, kWhite},
                           {27, false},
                           {dispid::Flag4206, true},
                           {33, 10},
@@ -95,7 +86,7 @@ void COdometer::PutCreationDefaults()
     CInstrument* i = Instrument();
     if (!i)
         return;
-    putAll(i, {{IntegerColor, 0x8CAAD2},
+    PutInOrder({{IntegerColor, 0x8CAAD2},
                {DecimalColor, 0x00C8FF},
                {DecimalPoint, false},
                {TotalDigits, 6},
@@ -109,7 +100,7 @@ void COdometer::PutCreationDefaults()
     font.size = 100000;
     font.name = "MS Sans Serif";
     WriteInstrumentFont(*i, font, DecimalFont);
-    putAll(i, {{IntegerTextColor, kWhite},
+    PutInOrder({{IntegerTextColor, kWhite},
                {BackColor, kGrey},
                {Width, 60},
                {Height, 30},

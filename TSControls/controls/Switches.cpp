@@ -10,15 +10,6 @@
 namespace tsc {
 namespace {
 
-using Puts = std::vector<std::pair<int, InstrumentValue>>;
-
-void putAll(CInstrument* instrument, const Puts& puts)
-{
-    if (instrument)
-        for (const auto& [id, value] : puts)
-            instrument->PutProperty(id, value);
-}
-
 // Colours are 0x00BBGGRR.
 constexpr int kWhite = 0xFFFFFF;
 
@@ -67,7 +58,7 @@ CSwitchLed::CSwitchLed() : CSwitchControl(17, true)
 
 void CSwitchLed::PutCreationDefaults()
 {
-    putAll(Instrument(), {{31, 0x9B9B9B},
+    PutInOrder({{31, 0x9B9B9B},
                           {dispid::Caption, std::string("On")},
                           {15, 0},
                           {5, 2},
@@ -84,7 +75,7 @@ CSwitchPoints::CSwitchPoints(int type) : CSwitchControl(type, false)
 
 void CSwitchSlider::PutCreationDefaults()
 {
-    putAll(Instrument(), {{41, 80},
+    PutInOrder({{41, 80},
                           {42, 120},
                           {11, kWhite},
                           {2, 0xFF0000},
@@ -109,7 +100,7 @@ void CSwitchSlider::PutCreationDefaults()
 
 void CSwitchRotary::PutCreationDefaults()
 {
-    putAll(Instrument(), {{41, 100},
+    PutInOrder({{41, 100},
                           {42, 100},
                           {6, kWhite},
                           {29, false},
@@ -127,7 +118,7 @@ void CSwitchRotary::PutCreationDefaults()
 void CRemoteVariable::PutCreationDefaults()
 {
     using namespace dispid::analogout;
-    putAll(Instrument(), {{14, true},
+    PutInOrder({{14, true},
                           {20, 1},
                           {Precision, 3},
                           {Units, std::string(" V")},

@@ -91,6 +91,17 @@ RotaryLayout rotaryLayout(const QRectF& rect)
     return {rect.center(), side * 0.27, side * 0.41};
 }
 
+// The point whose distance from the click is least.
+template <class Distance>
+int nearestPoint(int count, Distance distance)
+{
+    int nearest = 0;
+    for (int i = 1; i < count; ++i)
+        if (distance(i) < distance(nearest))
+            nearest = i;
+    return nearest;
+}
+
 QFont smallFont(const QPainter& painter, double pixels)
 {
     QFont f = painter.font();
@@ -232,11 +243,8 @@ bool ClickInstrument(CInstrument& instrument, const QRectF& rect, const QPointF&
         using namespace dispid::slider;
         const int count = pointCount(instrument, Points);
         const SliderLayout l = sliderLayout(rect);
-        int nearest = 0;
-        for (int i = 1; i < count; ++i)
-            if (std::abs(l.yOf(i, count) - at.y()) < std::abs(l.yOf(nearest, count) - at.y()))
-                nearest = i;
-        instrument.PutProperty(Position, nearest);
+        instrument.PutProperty(Position,
+                               nearestPoint(count, [&](int i) { return std::abs(l.yOf(i, count) - at.y()); }));
         return true;
     }
     if (kind == "CiSwitchRotaryX") {
@@ -245,15 +253,9 @@ bool ClickInstrument(CInstrument& instrument, const QRectF& rect, const QPointF&
         const RotaryLayout l = rotaryLayout(rect);
         const QPointF d = at - l.centre;
         const double clicked = std::atan2(-d.y(), d.x());
-        const auto distance = [clicked](double a) {
-            const double diff = std::remainder(a - clicked, 2 * std::numbers::pi);
-            return std::abs(diff);
-        };
-        int nearest = 0;
-        for (int i = 1; i < count; ++i)
-            if (distance(l.angleOf(i, count)) < distance(l.angleOf(nearest, count)))
-                nearest = i;
-        instrument.PutProperty(Position, nearest);
+        instrument.PutProperty(Position, nearestPoint(count, [&](int i) {
+                                   return std::abs(std::remainder(l.angleOf(i, count) - clicked, 2 * std::numbers::pi));
+                               }));
         return true;
     }
     return false;

@@ -25,36 +25,6 @@ protected:
         ASSERT_EQ(m_app.AddProbePoint(3, "Integer", "", 3), 0);
         ASSERT_EQ(m_app.AddProbePoint(1, "Digital", "", 0), 0);
     }
-    static std::string Settings(tsc::CVisualControl& c)
-    {
-        int length = 0;
-        EXPECT_EQ(c.GetLengthOfXmlString(&length), 0);
-        std::string text(static_cast<std::size_t>(length), '\0');
-        EXPECT_EQ(c.GetXmlSettingsString(text.data(), length), 0);
-        return text.c_str();
-    }
-    // The names of the VALUES document's children, in order.
-    static std::vector<std::string> Elements(const std::string& text)
-    {
-        std::vector<std::string> names;
-        std::size_t at = text.find("<VALUES>");
-        if (at == std::string::npos)
-            return names;
-        at += 8;
-        while ((at = text.find('<', at)) != std::string::npos && text[at + 1] != '/') {
-            const std::size_t close = text.find('>', at);
-            names.push_back(text.substr(at + 1, text.find_first_of(">/ ", at) - at - 1));
-            if (text[close - 1] == '/') {
-                at = close + 1;
-                continue;
-            }
-            at = text.find("</" + names.back() + ">", close);
-            if (at == std::string::npos)
-                break;
-            at += names.back().size() + 3;
-        }
-        return names;
-    }
     void UpdateWith(int probe, int raw, std::int64_t t)
     {
         Feed(t, {{probe, raw}});

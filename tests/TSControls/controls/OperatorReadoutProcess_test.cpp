@@ -64,35 +64,6 @@ protected:
         ASSERT_EQ(m_app.AddProbePoint(12, "Pump", "rpm", 0), 0);
         ASSERT_EQ(m_app.AddProbePoint(3, "Flow", "l/s", 2), 0);
     }
-    static std::string Settings(tsc::CVisualControl& c)
-    {
-        int length = 0;
-        EXPECT_EQ(c.GetLengthOfXmlString(&length), 0);
-        std::string text(static_cast<std::size_t>(length), '\0');
-        EXPECT_EQ(c.GetXmlSettingsString(text.data(), length), 0);
-        return text.c_str();
-    }
-    // The names of the VALUES document's children, in order.
-    static std::vector<std::string> Elements(const std::string& text)
-    {
-        std::vector<std::string> names;
-        std::size_t at = text.find("<VALUES>");
-        if (at == std::string::npos)
-            return names;
-        for (at += 8; (at = text.find('<', at)) != std::string::npos && text[at + 1] != '/';) {
-            const std::size_t close = text.find('>', at);
-            names.push_back(text.substr(at + 1, text.find_first_of(">/ ", at) - at - 1));
-            if (text[close - 1] == '/') {
-                at = close + 1;
-                continue;
-            }
-            at = text.find("</" + names.back() + ">", close);
-            if (at == std::string::npos)
-                break;
-            at += names.back().size() + 3;
-        }
-        return names;
-    }
     static std::string Element(const std::string& text, const std::string& name)
     {
         if (text.find("<" + name + "/>") != std::string::npos)

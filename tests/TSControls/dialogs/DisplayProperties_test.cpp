@@ -11,6 +11,7 @@
 #include "InstrumentIds.h"
 #include "InstrumentWidget.h"
 #include "LabelProperties.h"
+#include "PropertyDialogRegistry.h"
 #include "PropertyDialogRunners.h"
 #include "RecordingInstrument.h"
 #include "Seg7Properties.h"
@@ -247,9 +248,10 @@ TEST_F(DisplayPropertiesTest, TheTogglingTextTakesBackItsDialogsSettingsAndShows
     EXPECT_EQ(control.Instrument()->GetText(-518), "Pump on");
 }
 
-TEST_F(DisplayPropertiesTest, TypesWithoutASharedDialogShowNothing)
+TEST_F(DisplayPropertiesTest, ATypeWithoutADialogShowsNothing)
 {
     auto& control = Add(10);
+    SetPropertyDialogRunner(10, nullptr);
     EXPECT_EQ(control.DisplayProperties(Key()), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -2,10 +2,9 @@
 // Properties...": what they read, their checks in edit mode, what they
 // write and in what order, and what the controls take back.
 
-#include "HostedControlsTest.h"
+#include "ControlDialogTest.h"
 #include "InstrumentIds.h"
 #include "OdometerProperties.h"
-#include "RecordingInstrument.h"
 #include "Screenshot.h"
 #include "SpinButton.h"
 #include "SwitchProperties.h"
@@ -18,44 +17,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <functional>
-
 namespace {
 
 using namespace tsc;
 using dialogtest::Find;
 using dialogtest::WhenShown;
-using tsctest::CRecordingInstrument;
 
-class OdometerSwitchPropertiesTest : public dialogtest::HostedControlsTest {
-protected:
-    CRecordingInstrument& Recorder(CInstrumentControl& c) { return dynamic_cast<CRecordingInstrument&>(*c.Instrument()); }
-    template <class Dialog>
-    bool Open(CInstrumentControl& c, std::function<void(Dialog&)> action)
-    {
-        bool shown = false;
-        WhenShown<Dialog>([&](Dialog& d) {
-            shown = true;
-            action(d);
-            if (d.isVisible())
-                d.reject();
-        });
-        EXPECT_EQ(c.DisplayProperties(Key()), 0);
-        return shown;
-    }
-    static void Type(QWidget* d, int id, const char* text) { Find<QLineEdit>(d, id)->setText(QString::fromLatin1(text)); }
-    static QString Text(QWidget* d, int id) { return Find<QLineEdit>(d, id)->text(); }
-    static void Ok(QWidget* d) { Find<QPushButton>(d, IDOK)->click(); }
-    std::vector<std::string> Boxes() const
-    {
-        std::vector<std::string> t;
-        for (const auto& b : m_boxes.boxes())
-            t.push_back(b.title.toStdString() + ": " + b.text.toStdString());
-        return t;
-    }
-
-    tsctest::ScopedRecordingInstruments m_recording;
-};
+class OdometerSwitchPropertiesTest : public dialogtest::ControlDialogTest {};
 
 TEST_F(OdometerSwitchPropertiesTest, TheOdometersCountsAreEachCheckedAndClamped)
 {

@@ -2,11 +2,10 @@
 // what they read, their checks and messages in edit mode, the speed modes,
 // what they write and in what order, and what the controls take back.
 
-#include "HostedControlsTest.h"
+#include "ControlDialogTest.h"
 #include "InstrumentIds.h"
 #include "ProcessGraphics.h"
 #include "ProcessProperties.h"
-#include "RecordingInstrument.h"
 #include "Screenshot.h"
 #include "SpinButton.h"
 
@@ -16,45 +15,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <functional>
-
 namespace {
 
 using namespace tsc;
 using dialogtest::Find;
 using dialogtest::WhenShown;
-using tsctest::CRecordingInstrument;
 
-class ProcessPropertiesTest : public dialogtest::HostedControlsTest {
-protected:
-    CRecordingInstrument& Recorder(CInstrumentControl& c) { return dynamic_cast<CRecordingInstrument&>(*c.Instrument()); }
-    // Opens the control's dialog, runs action in it, answers whether it
-    // was shown.
-    template <class Dialog>
-    bool Open(CInstrumentControl& c, std::function<void(Dialog&)> action)
-    {
-        bool shown = false;
-        WhenShown<Dialog>([&](Dialog& d) {
-            shown = true;
-            action(d);
-            if (d.isVisible())
-                d.reject();
-        });
-        EXPECT_EQ(c.DisplayProperties(Key()), 0);
-        return shown;
-    }
-    static void Type(QWidget* d, int id, const char* text) { Find<QLineEdit>(d, id)->setText(QString::fromLatin1(text)); }
-    static void Ok(QWidget* d) { Find<QPushButton>(d, IDOK)->click(); }
-    std::vector<std::string> Titles() const
-    {
-        std::vector<std::string> t;
-        for (const auto& b : m_boxes.boxes())
-            t.push_back(b.title.toStdString() + ": " + b.text.toStdString());
-        return t;
-    }
-
-    tsctest::ScopedRecordingInstruments m_recording;
-};
+class ProcessPropertiesTest : public dialogtest::ControlDialogTest {};
 
 TEST_F(ProcessPropertiesTest, TheTankRefusesEqualLevelsAndSwapsReversedOnes)
 {
@@ -69,14 +36,14 @@ TEST_F(ProcessPropertiesTest, TheTankRefusesEqualLevelsAndSwapsReversedOnes)
         Recorder(tank).Clear();
         Ok(&d);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(Titles(), std::vector<std::string>{"Min/Max: Min cannot equal Max"});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"Min/Max: Min cannot equal Max"});
         EXPECT_TRUE(Recorder(tank).PutIds().empty());
         Type(&d, CTankProperties::IDC_MIN, "100");
         Type(&d, CTankProperties::IDC_MAX, "10");
         Ok(&d);
         EXPECT_FALSE(d.isVisible());
     }));
-    EXPECT_EQ(Titles().back(), "Min/Max: Swapping Min and Max");
+    EXPECT_EQ(Boxes().back(), "Min/Max: Swapping Min and Max");
     EXPECT_EQ(Recorder(tank).PutIds(), (std::vector<int>{41, 52, 40, 39, 5, 3, 1, 2}));
     EXPECT_EQ(tank.Instrument()->GetDouble(40), 10.0);
     EXPECT_EQ(tank.Instrument()->GetDouble(39), 100.0);
@@ -109,7 +76,7 @@ TEST_F(ProcessPropertiesTest, ThePipesCountsAreCheckedEachWithItsMessage)
         Type(&d, CPipeProperties::IDC_FLOW_SIZE, "0");
         Ok(&d);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(Titles(), std::vector<std::string>{"FlowSize: 0 is not within the allowed range (1 - 30)"});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"FlowSize: 0 is not within the allowed range (1 - 30)"});
         EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SIZE)->text(), "1");
         EXPECT_EQ(Find<CSpinButton>(&d, CPipeProperties::IDC_SIZE_SPIN)->Pos(), 1);
         EXPECT_TRUE(Find<CSpinButton>(&d, CPipeProperties::IDC_SIZE_SPIN)->isVisible());
@@ -118,7 +85,7 @@ TEST_F(ProcessPropertiesTest, ThePipesCountsAreCheckedEachWithItsMessage)
         Type(&d, CPipeProperties::IDC_FLOW_SIZE, "0");
         Type(&d, CPipeProperties::IDC_FLOW_SPACING, "31");
         Ok(&d);
-        EXPECT_EQ(Titles(), (std::vector<std::string>{"FlowSize: 0 is not within the allowed range (1 - 30)",
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"FlowSize: 0 is not within the allowed range (1 - 30)",
                                                       "FlowSpacing: 31 is not within the allowed range (1 - 30)"}));
         EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SIZE)->text(), "1");
         EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SPACING)->text(), "30");

@@ -85,14 +85,7 @@ TEST(OperatorProcessThroughTheLibrary, TheTwelveTypesPlacedFedAndReadBack)
     for (const char* expected : {"update: 0\n", "shot: 0\nshot: 0\n"})
         EXPECT_NE(raw.find(expected), std::string::npos) << expected << "\n" << raw;
 
-    std::vector<std::string> texts;
-    for (std::size_t at = 0; (at = raw.find("settings: 0 ", at)) != std::string::npos;) {
-        const std::size_t start = raw.find('\n', at) + 1;
-        const std::size_t end = raw.find("\nsettings: ", start);
-        const std::size_t shot = raw.find("\nshot: ", start);
-        texts.push_back(raw.substr(start, std::min(end, shot) - start));
-        at = start;
-    }
+    const std::vector<std::string> texts = SettingsTexts(raw);
     ASSERT_EQ(texts.size(), 24u) << raw;
     for (int i = 0; i < 12; ++i) {
         const Custom& c = customs[i];

@@ -13,7 +13,9 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tsctest {
 
@@ -47,6 +49,38 @@ protected:
         if (auto* ic = dynamic_cast<tsc::CInstrumentControl*>(c))
             ic->m_ProbePoint = probe;
         return *control;
+    }
+
+    // A control's settings text.
+    static std::string Settings(tsc::CVisualControl& c)
+    {
+        int length = 0;
+        EXPECT_EQ(c.GetLengthOfXmlString(&length), 0);
+        std::string text(static_cast<std::size_t>(length), '\0');
+        EXPECT_EQ(c.GetXmlSettingsString(text.data(), length), 0);
+        return text.c_str();
+    }
+    // The names of the VALUES document's children, in order.
+    static std::vector<std::string> Elements(const std::string& text)
+    {
+        std::vector<std::string> names;
+        std::size_t at = text.find("<VALUES>");
+        if (at == std::string::npos)
+            return names;
+        at += 8;
+        while ((at = text.find('<', at)) != std::string::npos && text[at + 1] != '/') {
+            const std::size_t close = text.find('>', at);
+            names.push_back(text.substr(at + 1, text.find_first_of(">/ ", at) - at - 1));
+            if (text[close - 1] == '/') {
+                at = close + 1;
+                continue;
+            }
+            at = text.find("</" + names.back() + ">", close);
+            if (at == std::string::npos)
+                break;
+            at += names.back().size() + 3;
+        }
+        return names;
     }
 
     static CRecordingInstrument& Recorder(tsc::CInstrumentControl& control)
