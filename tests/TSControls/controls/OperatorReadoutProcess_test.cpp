@@ -8,6 +8,7 @@
 #include "Readouts.h"
 #include "Switches.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,7 +93,13 @@ TEST_F(OperatorReadoutProcess, EachTypePutsItsCreationLookInOrder)
         for (const auto& call : Recorder(c).Calls())
             if (call.op == CRecordingInstrument::Op::Put)
                 puts.emplace_back(call.id, call.value);
-        EXPECT_EQ(puts, expected) << "type " << type;
+        // After them, a kind that put no size of its own takes its window's.
+        const int widthId = c.Instrument()->Kind().widthProperty;
+        const int heightId = c.Instrument()->Kind().heightProperty;
+        Puts sized = expected;
+        if (std::none_of(expected.begin(), expected.end(), [&](const auto& p) { return p.first == widthId; }))
+            sized.insert(sized.end(), {{widthId, c.GetWidth()}, {heightId, c.GetHeight()}});
+        EXPECT_EQ(puts, sized) << "type " << type;
     }
 }
 
