@@ -76,6 +76,31 @@ TEST_F(OdometerSwitchPropertiesTest, TransparentDisablesTheFrameAndOkWritesInOrd
     EXPECT_EQ(odometer.m_ProbePoint, 12);
 }
 
+TEST_F(OdometerSwitchPropertiesTest, TheFontButtonsChooseEachDigitsFontAndColour)
+{
+    EditMode(true);
+    auto& odometer = Add(26);
+    QFont bold(QStringLiteral("DejaVu Sans"), 12);
+    bold.setBold(true);
+    m_choosers.ScriptFont(FontChoice{bold, QColor(0, 0, 255)});
+    EXPECT_TRUE(Open<COdometerProperties>(odometer, [&](COdometerProperties& d) {
+        Find<QPushButton>(&d, COdometerProperties::IDC_INTEGER_FONT)->click();
+        // The decimal digits' font as created, offered with its colour.
+        Find<QPushButton>(&d, COdometerProperties::IDC_DECIMAL_FONT)->click();
+        Ok(&d);
+    }));
+    const auto requests = m_choosers.FontRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].font.family(), "MS Sans Serif");
+    EXPECT_EQ(requests[1].font.pointSize(), 10);
+    const std::string font = odometer.Instrument()->GetText(dispid::odometer::IntegerFont);
+    EXPECT_EQ(font.substr(0, font.find('\t')), "DejaVu Sans");
+    EXPECT_NE(font.find("\t120000\t1\t"), std::string::npos) << font;
+    EXPECT_EQ(odometer.Instrument()->GetInt(dispid::odometer::IntegerTextColor), 0xFF0000);
+    // A cancelled choice keeps the font.
+    EXPECT_EQ(odometer.Instrument()->GetText(dispid::odometer::DecimalFont).substr(0, 13), "MS Sans Serif");
+}
+
 TEST_F(OdometerSwitchPropertiesTest, OnALivePageTheDialogsShowTheProbeAndChangeNothing)
 {
     EditMode(false);
