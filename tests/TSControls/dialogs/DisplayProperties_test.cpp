@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,6 +56,9 @@ TEST_F(DisplayPropertiesTest, TheSwitchLedTakesTheProbeChosenInItsDialog)
         WhenShown<CInstrumentPropertyEditor>([&](CInstrumentPropertyEditor& e) {
             editorShown = true;
             EXPECT_EQ(e.parentWidget(), &d);
+            // It lists what creation put into the switch.
+            for (const QLabel* label : e.findChildren<QLabel*>())
+                EXPECT_NE(label->text(), "The instrument has no properties to edit.");
             e.reject();
         });
         Find<QPushButton>(&d, CControlProperties::IDC_EXTENDED)->click();
