@@ -32,7 +32,8 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentObject.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/instruments/PlotModel.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/instruments/PlotModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/instruments/SwitchLabels.cpp)
 set(TSCONTROLS_CORE_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}/core/include
   ${CMAKE_CURRENT_LIST_DIR}/core

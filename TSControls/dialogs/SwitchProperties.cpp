@@ -4,6 +4,7 @@
 #include "InstrumentIds.h"
 #include "InstrumentPropertyEditor.h"
 #include "PageFields.h"
+#include "SwitchLabels.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,23 +33,6 @@ void openEditor(CPropertyDialog& dialog, CInstrument* instrument)
 }
 
 }  // namespace
-
-QStringList SplitSwitchLabels(const std::string& text, int points)
-{
-    QStringList labels;
-    std::size_t from = 0;
-    for (int i = 0; i < points; ++i) {
-        if (from != std::string::npos && !text.empty()) {
-            const std::size_t comma = text.find(", ", from);
-            const std::size_t end = comma == std::string::npos ? text.size() : comma;
-            labels << QString::fromStdString(text.substr(from, end - from));
-            from = comma == std::string::npos ? std::string::npos : comma + 2;
-        } else {
-            labels << QString::asprintf("%d", i);
-        }
-    }
-    return labels;
-}
 
 CSwSlideProperties::CSwSlideProperties(QWidget* parent, CInstrument* hostedSwitch, CControlsApp& app)
     : CPropertyDialog(parent, IDD, app), m_pSwitch(hostedSwitch)
@@ -92,7 +76,9 @@ void CSwSlideProperties::showEvent(QShowEvent* event)
         m_bInitialized = true;
         if (m_pSwitch) {
             m_nPoints = m_pSwitch->GetInt(m_idPoints);
-            m_labels = SplitSwitchLabels(m_pSwitch->GetText(m_idLabels), m_nPoints);
+            m_labels.clear();
+            for (const std::string& label : SplitSwitchLabels(m_pSwitch->GetText(m_idLabels), m_nPoints))
+                m_labels << QString::fromStdString(label);
             m_crIndicator = static_cast<COLORREF>(m_pSwitch->GetInt(m_idColour));
         }
         m_strProbe = QString::asprintf("%d", m_nProbe);

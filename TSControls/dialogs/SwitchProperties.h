@@ -13,10 +13,6 @@ namespace tsc {
 
 class CInstrument;
 
-// A labels text split at ", " as plain text, one label per point; a point
-// without a label is its number.
-QStringList SplitSwitchLabels(const std::string& text, int points);
-
 class CSwSlideProperties : public CPropertyDialog {
 public:
     static constexpr int IDD = 2165;

@@ -67,7 +67,7 @@ struct SegmentLook {
 void drawDigit(QPainter& painter, const QRectF& cell, int bits, const QColor& on, const QColor& off,
                const SegmentLook& look)
 {
-    const double t = look.size > 0 ? std::clamp(look.size, 1.0, std::max(1.0, cell.width() / 3))
+    const double t = look.size > 0 ? std::clamp(look.size, 1.0, std::max(1.0, cell.width() / 4))
                                    : std::max(1.5, cell.width() * 0.16);
     const double gap = look.gap >= 0 ? std::min(look.gap, cell.width() / 4) : t * 0.18;
     const double l = cell.left() + t / 2, r = cell.right() - t / 2;
@@ -119,12 +119,16 @@ void drawCells(QPainter& painter, const QRectF& rect, const std::vector<Cell>& c
     // Cells of width 0.55 h with a spacing of 0.25 of a cell.
     double h = inner.height();
     double cw = h * 0.55;
-    double space = look.space >= 0 ? look.space : cw * 0.3;
+    // A space of its own in pixels, but never wider than half a digit.
+    const auto spacing = [&look](double digit) {
+        return look.space >= 0 ? std::min(look.space, digit * 0.5) : digit * 0.3;
+    };
+    double space = spacing(cw);
     const double need = n * cw + (n - 1) * space;
     if (need > inner.width()) {
-        const double k = inner.width() / need;
-        cw *= k;
-        space *= k;
+        cw *= inner.width() / need;
+        space = spacing(cw);
+        cw = (inner.width() - (n - 1) * space) / n;
         h = std::min(h, cw / 0.55);
     }
     const double total = n * cw + (n - 1) * space;

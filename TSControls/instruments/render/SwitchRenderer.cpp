@@ -7,6 +7,7 @@
 
 #include "Instrument.h"
 #include "InstrumentIds.h"
+#include "SwitchLabels.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -33,23 +34,11 @@ int pointCount(const CInstrument& instrument, int id)
     return std::clamp(instrument.GetInt(id), 1, 100);
 }
 
-// The labels text split at ", ", taken as plain text; a missing label is the
-// point's number.
 std::vector<QString> pointLabels(const CInstrument& instrument, int labelsId, int count)
 {
     std::vector<QString> labels;
-    const std::string text = instrument.GetText(labelsId);
-    std::size_t from = 0;
-    while (!text.empty() && from <= text.size() && static_cast<int>(labels.size()) < count) {
-        const std::size_t comma = text.find(", ", from);
-        const std::size_t end = comma == std::string::npos ? text.size() : comma;
-        labels.push_back(QString::fromStdString(text.substr(from, end - from)));
-        if (comma == std::string::npos)
-            break;
-        from = comma + 2;
-    }
-    for (int i = static_cast<int>(labels.size()); i < count; ++i)
-        labels.push_back(QString::number(i));
+    for (const std::string& label : SplitSwitchLabels(instrument.GetText(labelsId), count))
+        labels.push_back(QString::fromStdString(label));
     return labels;
 }
 

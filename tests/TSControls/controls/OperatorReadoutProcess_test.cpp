@@ -6,6 +6,7 @@
 #include "LibraryFixture.h"
 #include "ProcessGraphics.h"
 #include "Readouts.h"
+#include "SwitchLabels.h"
 #include "Switches.h"
 
 #include <algorithm>
@@ -189,6 +190,26 @@ TEST_F(OperatorReadoutProcess, SwitchesWriteTheRegisteredNameAndTypeAndAnIOTypeO
     EXPECT_EQ(Element(text, "ProbePointDataType"), "7");
     // The slider reads no IO type.
     EXPECT_EQ(slider.IOType(), 1);
+}
+
+TEST(SwitchLabels, SplitAtCommaSpaceAsPlainTextAPointWithoutOneIsItsNumber)
+{
+    using V = std::vector<std::string>;
+    const struct {
+        const char* text;
+        int points;
+        V labels;
+    } cases[] = {
+        {"", 3, V{"0", "1", "2"}},
+        {"Off, On", 3, V{"Off", "On", "2"}},
+        {"Low,, High", 2, V{"Low,", "High"}},
+        {"A, B, C, D", 2, V{"A", "B"}},
+        {", ", 3, V{"", "", "2"}},
+        {"%d, <&>", 2, V{"%d", "<&>"}},
+        {"A", 0, V{}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tsc::SplitSwitchLabels(c.text, c.points), c.labels) << c.text;
 }
 
 TEST_F(OperatorReadoutProcess, ASliderWritesColor1ButLoadsTheIndicatorColourFromItsPropertySet)
