@@ -50,7 +50,9 @@ TEST_F(OdometerSwitchPropertiesTest, TheOdometersCountsAreEachCheckedAndClamped)
         EXPECT_EQ(Text(&d, COdometerProperties::IDC_DIGIT_WIDTH), "30");
         EXPECT_EQ(Find<CSpinButton>(&d, COdometerProperties::IDC_FIRST_SPIN + 1)->Pos(), 30);
         EXPECT_TRUE(Recorder(odometer).PutIds().empty());
+        Find<QPushButton>(&d, ID_HELP)->click();
     }));
+    EXPECT_EQ(m_help.Contexts(), std::vector<int>{133116});
 }
 
 TEST_F(OdometerSwitchPropertiesTest, TransparentDisablesTheFrameAndOkWritesInOrder)
