@@ -23,7 +23,10 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/controls/Leds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/Meters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/Plotter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/ProcessGraphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/Readouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/ScrollingChart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/Switches.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/TextControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/TogglingTextButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/UpdateRules.cpp
@@ -31,7 +34,8 @@ set(TSCONTROLS_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instruments/InstrumentObject.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/instruments/PlotModel.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/instruments/PlotModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/instruments/SwitchLabels.cpp)
 set(TSCONTROLS_CORE_INCLUDE_DIRS
   ${CMAKE_CURRENT_LIST_DIR}/core/include
   ${CMAKE_CURRENT_LIST_DIR}/core

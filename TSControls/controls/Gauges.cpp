@@ -24,9 +24,7 @@ CGauge::CGauge(int type, int dialogKind, bool writesColor1)
 
 void CGauge::PutCreationDefaults()
 {
-    if (CInstrument* i = Instrument())
-        for (const auto& [id, value] : GaugeCreationPuts(m_setup.type))
-            i->PutProperty(id, value);
+    PutInOrder(GaugeCreationPuts(m_setup.type));
 }
 
 CScaledGauge::CScaledGauge(int type, int dialogKind, bool writesColor1) : CGauge(type, dialogKind, writesColor1)

@@ -126,6 +126,13 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
     request.control = this;
     m_pSurface = MakeSurface(request);
     if (m_pInstrument) {
+        // The instrument holds its extent from the start, as every property
+        // set it saves carries it: a page read back writes the same set.
+        const SurfaceRect made = m_pSurface->Geometry();
+        const InstrumentKind& kind = m_pInstrument->Kind();
+        for (const auto& [id, extent] : {std::pair{kind.widthProperty, made.width}, {kind.heightProperty, made.height}})
+            if (id && !m_pInstrument->Properties().count(id))
+                m_pInstrument->PutProperty(id, extent);
         m_pInstrument->SetChangeListener([this](int dispId) { instrumentChanged(dispId); });
         m_pInstrument->SetMethodListener([this](int dispId) { instrumentMethodCalled(dispId); });
     }
@@ -135,6 +142,13 @@ int CInstrumentControl::Create(std::intptr_t parent, unsigned childId)
 std::unique_ptr<CControlSurface> CInstrumentControl::MakeSurface(const SurfaceRequest& request)
 {
     return ControlSurfaces().Create(request);
+}
+
+void CInstrumentControl::PutInOrder(const std::vector<std::pair<int, InstrumentValue>>& puts)
+{
+    if (m_pInstrument)
+        for (const auto& [id, value] : puts)
+            m_pInstrument->PutProperty(id, value);
 }
 
 int CInstrumentControl::SizeProperty(bool width) const

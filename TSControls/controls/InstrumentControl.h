@@ -97,6 +97,9 @@ protected:
     // After the instrument is made: the creation defaults of the kind. A kind
     // with size properties has its window sized by what it puts there.
     virtual void PutCreationDefaults() {}
+    // Puts each value into the instrument, in order (an id twice where it is
+    // put twice).
+    void PutInOrder(const std::vector<std::pair<int, InstrumentValue>>& puts);
     // The type the control answers (LEDs and bars change with their settings).
     virtual int CurrentType() const { return m_setup.type; }
     // The instrument property that a Control element's WIDTH or HEIGHT is

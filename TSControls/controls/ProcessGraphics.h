@@ -17,27 +17,50 @@ public:
 
     int m_OnOff = 0;
     double m_StopSpeed = 0.0;
-    double m_FullValue = 100.0;
+    double m_FullValue = 250.0;
+};
+
+// The motor's and the valve's windows lie one pixel outside the rectangle
+// a host places them in, all round; a Control element's X and Y still
+// place them exactly.
+template <class Base>
+class CFramedWindow : public Base {
+public:
+    using Base::Base;
+    int MoveTo(int x, int y) override;
+    int SetSize(int width, int height) override;
 };
 
 class CPipe : public CFlowControl {
 public:
     CPipe() : CFlowControl(SetupOfType(6), "FullFlow") {}
+
+protected:
+    void PutCreationDefaults() override;
 };
 
-class CMotor : public CFlowControl {
+class CMotor : public CFramedWindow<CFlowControl> {
 public:
-    CMotor() : CFlowControl(SetupOfType(12), "FullFan") {}
+    CMotor() : CFramedWindow<CFlowControl>(SetupOfType(12), "FullFan") {}
+
+protected:
+    void PutCreationDefaults() override;
 };
 
-class CValve : public CInstrumentControl {
+class CValve : public CFramedWindow<CInstrumentControl> {
 public:
-    CValve() : CInstrumentControl(SetupOfType(10)) {}
+    CValve() : CFramedWindow<CInstrumentControl>(SetupOfType(10)) {}
+
+protected:
+    void PutCreationDefaults() override;
 };
 
 class CTank : public CInstrumentControl {
 public:
     CTank() : CInstrumentControl(SetupOfType(11)) {}
+
+protected:
+    void PutCreationDefaults() override;
 };
 
 }  // namespace tsc

@@ -1,28 +1,55 @@
 #pragma once
-// Seven-segment readouts and the odometer.
+// Seven-segment readouts and the odometer: a probe value shown as digits.
 
 #include "InstrumentControl.h"
 
 namespace tsc {
 
-class CDigitalReadout : public CInstrumentControl {
+// The digital readout and the integer and clock LCDs share one settings
+// document: the probe's data type and a threshold that nothing uses, and
+// an IO type that is read but never written.
+class CSevenSegmentReadout : public CInstrumentControl {
 public:
-    CDigitalReadout() : CInstrumentControl(SetupOfType(22)) {}
+    explicit CSevenSegmentReadout(int type);
+
+    int DataType() const { return m_nProbePointDataType; }
+    int IOType() const { return m_nProbePointIOType; }
+
+    double m_ThresholdValue = 0.5;
 };
 
-class CIntegerLCD : public CInstrumentControl {
+class CDigitalReadout : public CSevenSegmentReadout {
 public:
-    CIntegerLCD() : CInstrumentControl(SetupOfType(23)) {}
+    CDigitalReadout() : CSevenSegmentReadout(22) {}
+
+protected:
+    void PutCreationDefaults() override;
+    // The display takes what it read in at once.
+    void ApplySettings() override;
 };
 
-class CClockLCD : public CInstrumentControl {
+class CIntegerLCD : public CSevenSegmentReadout {
 public:
-    CClockLCD() : CInstrumentControl(SetupOfType(24)) {}
+    CIntegerLCD() : CSevenSegmentReadout(23) {}
+
+protected:
+    void PutCreationDefaults() override;
+};
+
+class CClockLCD : public CSevenSegmentReadout {
+public:
+    CClockLCD() : CSevenSegmentReadout(24) {}
+
+protected:
+    void PutCreationDefaults() override;
 };
 
 class COdometer : public CInstrumentControl {
 public:
     COdometer() : CInstrumentControl(SetupOfType(26)) {}
+
+protected:
+    void PutCreationDefaults() override;
 };
 
 }  // namespace tsc

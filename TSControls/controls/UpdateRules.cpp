@@ -62,19 +62,25 @@ void flowRule(CFlowControl& control, const UpdateContext& ctx, int runningId, in
 {
     const ProbeReading r = reading(control, ctx);
     if (!OnState(r, control.m_StopSpeed)) {
-        put(control, runningId, 0);
+        put(control, runningId, false);
         return;
     }
     const int speed = (control.m_OnOff != 0 || r.dataType == kDigital)
                           ? 50
                           : FlowSpeed(PlainValue(r), control.m_StopSpeed, control.m_FullValue);
     if (runningFirst) {
-        put(control, runningId, 1);
+        put(control, runningId, true);
         put(control, speedId, speed);
     } else {
         put(control, speedId, speed);
-        put(control, runningId, 1);
+        put(control, runningId, true);
     }
+}
+
+// Truncated toward zero and held to what an int holds; no number gives 0.
+int heldInt(double v)
+{
+    return std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::trunc(v), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 // Days since 30 December 1899 of the logger's wall time.
@@ -90,10 +96,14 @@ int FlowSpeed(double value, double stopSpeed, double fullValue)
     // Equal speeds leave no range to run through: the control is at full.
     if (fullValue == stopSpeed)
         return 50;
-    const double ratio = (value - stopSpeed) / (fullValue - stopSpeed);
+    double ratio = (value - stopSpeed) / (fullValue - stopSpeed);
     // A ratio that is no number counts as none.
-    const double raw = ratio >= 1.0 ? 50.0 : 2000.0 - 1950.0 * (ratio > 0.0 ? ratio : 0.0);
-    return static_cast<int>((raw + 25.0) / 50.0) * 50;
+    if (std::isnan(ratio))
+        ratio = 0.0;
+    // A full value below the stop speed gives a negative ratio and a speed
+    // beyond 2000, held to what an int holds.
+    const double raw = ratio >= 1.0 ? 50.0 : 2000.0 - 1950.0 * ratio;
+    return heldInt(std::floor((raw + 25.0) / 50.0) * 50.0);
 }
 
 void UpdateAngularGauge(CVisualControl& c, const UpdateContext& ctx)
@@ -145,7 +155,7 @@ void UpdateValve(CVisualControl& c, const UpdateContext& ctx)
     auto& v = as<CValve>(c);
     const ProbeReading r = reading(v, ctx);
     const bool open = r.dataType == kFloat ? FloatValue(r.raw) != 0.0 : r.raw != 0;
-    put(v, dispid::valve::Open, open ? 1 : 0);
+    put(v, dispid::valve::Open, open);
 }
 
 void UpdateTank(CVisualControl& c, const UpdateContext& ctx)
@@ -193,19 +203,14 @@ void UpdateDigitalReadout(CVisualControl& c, const UpdateContext& ctx)
 void UpdateIntegerLCD(CVisualControl& c, const UpdateContext& ctx)
 {
     auto& r = as<CInstrumentControl>(c);
-    // Held to what an int holds; a float that is no number shows 0.
-    const double v = ShownValue(reading(r, ctx));
-    put(r, dispid::seg7::IntegerValue,
-        std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::trunc(v), double{INT32_MIN}, double{INT32_MAX})));
+    put(r, dispid::seg7::IntegerValue, heldInt(ShownValue(reading(r, ctx))));
 }
 
 void UpdateClockLCD(CVisualControl& c, const UpdateContext& ctx)
 {
     auto& r = as<CInstrumentControl>(c);
-    const ProbeReading v = reading(r, ctx);
-    const int value = v.dataType == kDigital ? (v.raw != 0 ? 1 : 0) : v.raw;
     if (CInstrument* i = r.Instrument())
-        i->Invoke(dispid::seg7::ClockSetTime, {value});
+        i->Invoke(dispid::seg7::ClockSetTime, {heldInt(ShownValue(reading(r, ctx)))});
 }
 
 void UpdateOdometer(CVisualControl& c, const UpdateContext& ctx)

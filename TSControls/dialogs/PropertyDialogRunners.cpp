@@ -14,12 +14,17 @@
 #include "LedSpiralBarProperties.h"
 #include "Leds.h"
 #include "Meters.h"
+#include "OdometerProperties.h"
 #include "Plotter.h"
 #include "PlotterProperties.h"
+#include "ProcessGraphics.h"
+#include "ProcessProperties.h"
 #include "PropertyDialogRegistry.h"
 #include "ScrollingChart.h"
 #include "ScrollingChartProperties.h"
 #include "Seg7Properties.h"
+#include "SwitchProperties.h"
+#include "Switches.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
 #include "ThermProperties.h"
@@ -194,6 +199,78 @@ int runScrollingChartProperties(CVisualControl& control, std::intptr_t parent)
     return 0;
 }
 
+// The slider and rotary switches take back the indicator colour.
+int runSwitchProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CSwitchPoints*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CSwSlideProperties dialog(WidgetOfKey(parent), c->Instrument(), appOf(control));
+    dialog.m_crIndicator = static_cast<COLORREF>(c->m_Color1);
+    dialog.m_nProbe = c->m_ProbePoint;
+    if (dialog.exec() == QDialog::Accepted) {
+        c->m_Color1 = static_cast<int>(dialog.m_crIndicator);
+        c->m_ProbePoint = dialog.m_nProbe;
+    }
+    return 0;
+}
+
+// The remote variable, the odometer, the tank and the valve take back only
+// their probe point.
+template <class Dialog>
+int runProbeDialog(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CInstrumentControl*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    Dialog dialog(WidgetOfKey(parent), c->Instrument(), appOf(control));
+    dialog.m_nProbe = c->m_ProbePoint;
+    if (dialog.exec() == QDialog::Accepted)
+        c->m_ProbePoint = dialog.m_nProbe;
+    return 0;
+}
+
+int runMotorProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CMotor*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CMotorProperties dialog(WidgetOfKey(parent), c->Instrument(), appOf(control));
+    dialog.m_nProbe = c->m_ProbePoint;
+    dialog.m_nSpeedMode = c->m_OnOff;
+    dialog.m_dStopSpeed = c->m_StopSpeed;
+    dialog.m_dFullSpeed = c->m_FullValue;
+    if (dialog.exec() == QDialog::Accepted) {
+        c->m_ProbePoint = dialog.m_nProbe;
+        c->m_OnOff = dialog.m_nSpeedMode;
+        c->m_StopSpeed = dialog.m_dStopSpeed;
+        c->m_FullValue = dialog.m_dFullSpeed;
+    }
+    return 0;
+}
+
+// In On / Off the dialog shows a full speed of 1, which the pipe does not
+// keep: its full flow stays for when it runs by its value again.
+int runPipeProperties(CVisualControl& control, std::intptr_t parent)
+{
+    auto* c = dynamic_cast<CPipe*>(&control);
+    if (!c || !guiThread())
+        return 0;
+    CPipeProperties dialog(WidgetOfKey(parent), c->Instrument(), c, appOf(control));
+    dialog.m_nProbe = c->m_ProbePoint;
+    dialog.m_nSpeedMode = c->m_OnOff;
+    dialog.m_dStopSpeed = c->m_StopSpeed;
+    dialog.m_dFullSpeed = c->m_OnOff != 0 ? 1.0 : c->m_FullValue;
+    if (dialog.exec() == QDialog::Accepted) {
+        c->m_ProbePoint = dialog.m_nProbe;
+        c->m_OnOff = dialog.m_nSpeedMode;
+        c->m_StopSpeed = dialog.m_dStopSpeed;
+        if (c->m_OnOff == 0)
+            c->m_FullValue = dialog.m_dFullSpeed;
+    }
+    return 0;
+}
+
 // Over the dialog that called the instrument's editor method (Control
 // Properties), else over the control's window; in edit mode and on a live
 // page alike.
@@ -237,6 +314,13 @@ constexpr Row kRows[] = {
     {3, runThermProperties},     {30, runThermProperties},   {31, runThermProperties},
     {2, runLedProperties},       {8, runLedProperties},      {16, runLedProperties},
     {15, runLedProperties},      {13, runLedSpiralBarProperties}, {14, runLedSpiralBarProperties},
+    // Switches, the remote variable, the odometer and the process graphics.
+    {18, runSwitchProperties},   {19, runSwitchProperties},
+    {28, runProbeDialog<CRvProperties>},
+    {26, runProbeDialog<COdometerProperties>},
+    {12, runMotorProperties},    {6, runPipeProperties},
+    {11, runProbeDialog<CTankProperties>},
+    {10, runProbeDialog<CValveProperties>},
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// Ties the control types to the dialogs they open (the switch LED, the
-// seven-segment readouts, the label, the hyperlink, the toggling text, the
-// image control and the gauges), and the library's help to the desktop. Run
-// once when the Qt side is loaded.
+// Ties the control types to the dialogs they open (the switches, the remote
+// variable, the seven-segment readouts, the odometer, the process graphics,
+// the label, the hyperlink, the toggling text, the image control, the
+// gauges, the plotter and the scrolling chart), and the library's help to
+// the desktop. Run once when the Qt side is loaded.
 
 namespace tsc {
 

@@ -214,6 +214,16 @@ void CInstrument::notify(int dispId) const
         m_listener(dispId);
 }
 
+bool CInstrument::IsAnimating() const
+{
+    return m_kind.runningProperty != 0 && GetBool(m_kind.runningProperty);
+}
+
+int CInstrument::AnimationInterval() const
+{
+    return m_kind.speedProperty != 0 ? std::max(1, GetInt(m_kind.speedProperty)) : 1;
+}
+
 void CInstrument::PutProperty(int dispId, const InstrumentValue& value)
 {
     if (dispId != 0 && dispId == m_kind.valueProperty)

@@ -55,6 +55,10 @@ struct InstrumentKind {
     int holdMethod = 0;
     int releaseMethod = 0;
     InstrumentModelFactory model = nullptr;  // objects by reference and methods of the kind's own
+    // An animated kind moves one step every speed-value milliseconds while
+    // its running Boolean is true; 0: the kind stands still.
+    int runningProperty = 0;
+    int speedProperty = 0;
 };
 
 // The kinds, by name; null for an unknown name.
@@ -119,6 +123,15 @@ public:
     // false before any.
     bool ReachedRange(double& lowest, double& highest) const;
 
+    // Where an animated kind's moving parts stand: the steps taken since
+    // creation. Not a property: it is neither saved nor told to listeners.
+    std::uint32_t AnimationStep() const { return m_nAnimationStep; }
+    void StepAnimation() { ++m_nAnimationStep; }
+    // Whether an animated kind runs now, and its step time in milliseconds
+    // (at least 1).
+    bool IsAnimating() const;
+    int AnimationInterval() const;
+
 protected:
     void notify(int dispId) const;
 
@@ -134,6 +147,7 @@ private:
     double m_dLowest = 0.0;
     double m_dHighest = 0.0;
     bool m_bHeld = false;
+    std::uint32_t m_nAnimationStep = 0;
     std::unique_ptr<CInstrumentModel> m_pModel;
 };
 

@@ -30,6 +30,9 @@ inline constexpr int Width = 112, Height = 113;
 }
 namespace switchled {
 inline constexpr int PropertyEditor = 13;
+// The state a click flips; no control puts it.
+inline constexpr int Active = 1;
+inline constexpr int BodyColor = 31, Width = 32, Height = 33;
 }
 namespace label {
 inline constexpr int Border = 3, BackColor = 12, Transparent = 14, FontColor = 39, Font = -512;
@@ -37,17 +40,37 @@ inline constexpr int Border = 3, BackColor = 12, Transparent = 14, FontColor = 3
 // bracket a change of style, shown once at 42.
 inline constexpr int Width = 18, Height = 20, Repaint = 40, BeginStyle = 41, EndStyle = 42;
 }
+// The switches' positions are their own state, which a click changes and
+// no control puts.
+namespace slider {
+inline constexpr int Points = 12, Labels = 14, IndicatorColor = 9, Position = 16, Width = 41, Height = 42;
+}
+namespace rotary {
+inline constexpr int Points = 9, Labels = 11, IndicatorColor = 17, Position = 1, Width = 41, Height = 42;
+}
+// The remote variable's instrument; its value is its own, as the switches'.
+namespace analogout {
+inline constexpr int Precision = 1, Value = 2, Max = 3, Min = 4, Units = 5, ErrorColor = 38, Width = 32,
+                     Height = 33;
+}
 namespace pipe {
-inline constexpr int Speed = 1, Running = 2, Save = 52, Load = 53, BeforeSave = 55;
+inline constexpr int Speed = 1, Running = 2, Reverse = 3, Symbol = 4, FlowSize = 5, FlowSpacing = 6,
+                     FlowColor = 7, HideWhenOff = 9, PipeColor = 10, Save = 52, Load = 53, BeforeSave = 55,
+                     Width = 82, Height = 83;
 }
 namespace motor {
-inline constexpr int Running = 12, Speed = 13, Save = 56, Load = 57, BeforeSave = 59;
+inline constexpr int PipeLeft = 2, PipeTop = 3, PipeRight = 4, PipeBottom = 5, ShowBase = 6, Rotor1 = 8,
+                     Rotor2 = 9, Rotor3 = 10, Running = 12, Speed = 13, BackColor = 14, PipeColor = 19, Save = 56,
+                     Load = 57, BeforeSave = 59, Width = 85, Height = 86;
 }
 namespace valve {
-inline constexpr int Open = 1, Save = 36, Load = 37, BeforeSave = 39;
+inline constexpr int Open = 1, HighColor = 2, LowColor = 3, WholeBody = 4, BackColor = 5, Save = 36, Load = 37,
+                     BeforeSave = 39, Width = 40, Height = 42;
 }
 namespace tank {
-inline constexpr int Level = 4, Save = 35, Load = 36, BeforeSave = 38;
+inline constexpr int OutsideColor = 1, ShadingColor = 2, ContentsColor = 3, Level = 4, BackColor = 5, Save = 35,
+                     Load = 36, BeforeSave = 38, Max = 39, Min = 40, Shape = 41, Width = 48, Height = 49,
+                     Transparent = 52;
 }
 namespace plot {
 inline constexpr int Save = 82, Load = 83;
@@ -77,9 +100,15 @@ inline constexpr int Decimals = 1, Value = 2, ShowSign = 3, TotalDigits = 4, Lea
                      Transparent = 21;
 inline constexpr int IntegerValue = 1;
 inline constexpr int ClockSetTime = 24;
+inline constexpr int AnalogWidth = 32, AnalogHeight = 33, IntegerWidth = 31, IntegerHeight = 32, ClockWidth = 39,
+                     ClockHeight = 40;
+inline constexpr int AfterSettings = 22;
 }
 namespace odometer {
-inline constexpr int Value = 9;
+inline constexpr int TotalDigits = 2, IntegerFont = 3, DigitWidth = 4, IntegerColor = 5, DecimalColor = 7,
+                     DecimalFont = 8, Value = 9, Border3D = 11, Transparent = 15, DigitBorders = 26,
+                     BorderColor = 27, Decimals = 28, DecimalPoint = 29, BackColor = 30, Width = 31, Height = 32,
+                     DecimalTextColor = 42, IntegerTextColor = 43;
 }
 
 }  // namespace tsc::dispid

@@ -85,33 +85,59 @@ std::vector<InstrumentKind> makeKinds()
     k.push_back(kind("CiLedSpiralX", "{C5412E1F-2E2F-11D3-85BF-00105AC8B715}",
                      {{kLedSpiralIds.width, 49}, {kLedSpiralIds.height, 49}}, SaveSet, LoadSet, BeforeSave,
                      kLedSpiralIds.width, kLedSpiralIds.height));
-    k.push_back(kind("CiSwitchLedX", "{0A36238C-2E5E-11D3-85BF-00105AC8B715}"));
+    k.push_back(kind("CiSwitchLedX", "{0A36238C-2E5E-11D3-85BF-00105AC8B715}", {{switchled::Active, false}},
+                     SaveSet, LoadSet, BeforeSave, switchled::Width, switchled::Height));
     k.back().editorMethod = switchled::PropertyEditor;
-    k.back().colourProperties = {31};
-    k.push_back(kind("CiSwitchSliderX", "{46B4AAB4-2E6B-11D3-85BF-00105AC8B715}"));
-    k.push_back(kind("CiSwitchRotaryX", "{46B4AAA4-2E6B-11D3-85BF-00105AC8B715}"));
-    k.push_back(kind("CiAnalogOutputX", "{C5412DB8-2E2F-11D3-85BF-00105AC8B715}"));
+    k.back().colourProperties = {switchled::BodyColor};
+    k.push_back(kind("CiSwitchSliderX", "{46B4AAB4-2E6B-11D3-85BF-00105AC8B715}",
+                     {{slider::Points, 2}, {slider::Position, 0}, {slider::IndicatorColor, 0x0000FF}}, SaveSet, LoadSet, BeforeSave, slider::Width,
+                     slider::Height));
+    k.back().colourProperties = {slider::IndicatorColor};
+    k.push_back(kind("CiSwitchRotaryX", "{46B4AAA4-2E6B-11D3-85BF-00105AC8B715}",
+                     {{rotary::Points, 4}, {rotary::Position, 0}, {rotary::IndicatorColor, 0x0000FF}}, SaveSet, LoadSet, BeforeSave, rotary::Width,
+                     rotary::Height));
+    k.back().colourProperties = {rotary::IndicatorColor};
+    k.push_back(kind("CiAnalogOutputX", "{C5412DB8-2E2F-11D3-85BF-00105AC8B715}",
+                     {{analogout::Value, 0.0}, {analogout::Min, 0.0}, {analogout::Max, 100.0}}, SaveSet, LoadSet,
+                     BeforeSave, analogout::Width, analogout::Height));
+    k.back().colourProperties = {analogout::ErrorColor};
     const std::vector<std::pair<int, InstrumentValue>> seg7{
         {seg7::Value, 0.0},        {seg7::Decimals, 2},          {seg7::TotalDigits, 5},  {seg7::ShowSign, true},
         {seg7::LeadingDigits, 2},  {seg7::SegmentSize, 2},       {seg7::Gap, 1},          {seg7::Space, 4},
         {seg7::SegmentColor, kGreen}, {seg7::BackgroundColor, kBlack}, {seg7::Transparent, false},
         {seg7::Border3D, 0}};
-    k.push_back(kind("CiSevenSegmentAnalogX", "{C5412E33-2E2F-11D3-85BF-00105AC8B715}", seg7));
+    k.push_back(kind("CiSevenSegmentAnalogX", "{C5412E33-2E2F-11D3-85BF-00105AC8B715}", seg7, SaveSet, LoadSet,
+                     BeforeSave, seg7::AnalogWidth, seg7::AnalogHeight));
     k.back().colourProperties = {seg7::SegmentColor, seg7::BackgroundColor};
     k.push_back(kind("CiSevenSegmentIntegerX", "{0A362383-2E5E-11D3-85BF-00105AC8B715}",
                      {{seg7::IntegerValue, 0}, {seg7::TotalDigits, 5}, {seg7::SegmentColor, kGreen},
-                      {seg7::BackgroundColor, kBlack}}));
+                      {seg7::BackgroundColor, kBlack}},
+                     SaveSet, LoadSet, BeforeSave, seg7::IntegerWidth, seg7::IntegerHeight));
     k.push_back(kind("CiSevenSegmentClockX", "{0A362370-2E5E-11D3-85BF-00105AC8B715}",
-                     {{seg7::SegmentColor, kGreen}, {seg7::BackgroundColor, kBlack}}));
-    k.push_back(kind("CiOdometerX", "{C5412E28-2E2F-11D3-85BF-00105AC8B715}", {{odometer::Value, 0.0}}));
-    k.push_back(kind("CiPipeX", "{F2B8A8BB-B434-4903-B6FB-7E84E0C54C4F}", {{pipe::Running, 0}, {pipe::Speed, 2000}},
-                     pipe::Save, pipe::Load, pipe::BeforeSave));
+                     {{seg7::SegmentColor, kGreen}, {seg7::BackgroundColor, kBlack}}, SaveSet, LoadSet, BeforeSave,
+                     seg7::ClockWidth, seg7::ClockHeight));
+    k.push_back(kind("CiOdometerX", "{C5412E28-2E2F-11D3-85BF-00105AC8B715}", {{odometer::Value, 0.0}}, SaveSet,
+                     LoadSet, BeforeSave, odometer::Width, odometer::Height));
+    k.back().colourProperties = {odometer::IntegerColor, odometer::DecimalColor, odometer::BorderColor,
+                                 odometer::BackColor, odometer::DecimalTextColor, odometer::IntegerTextColor};
+    k.push_back(kind("CiPipeX", "{F2B8A8BB-B434-4903-B6FB-7E84E0C54C4F}",
+                     {{pipe::Running, false}, {pipe::Speed, 2000}}, pipe::Save, pipe::Load, pipe::BeforeSave,
+                     pipe::Width, pipe::Height));
+    k.back().colourProperties = {pipe::FlowColor, pipe::PipeColor};
+    k.back().runningProperty = pipe::Running;
+    k.back().speedProperty = pipe::Speed;
     k.push_back(kind("CiTankX", "{8D071C66-0DE6-444D-A55C-123DECE6BC69}", {{tank::Level, 0.0}}, tank::Save,
-                     tank::Load, tank::BeforeSave));
-    k.push_back(kind("CiValveX", "{EC3CF412-CA51-4125-8B9B-CDD694330F18}", {{valve::Open, 0}}, valve::Save,
-                     valve::Load, valve::BeforeSave));
-    k.push_back(kind("CiMotorX", "{08B5711A-1646-4D25-9457-1DCF5993A6B6}", {{motor::Running, 0}, {motor::Speed, 2000}},
-                     motor::Save, motor::Load, motor::BeforeSave));
+                     tank::Load, tank::BeforeSave, tank::Width, tank::Height));
+    k.back().colourProperties = {tank::OutsideColor, tank::ShadingColor, tank::ContentsColor, tank::BackColor};
+    k.push_back(kind("CiValveX", "{EC3CF412-CA51-4125-8B9B-CDD694330F18}", {{valve::Open, false}}, valve::Save,
+                     valve::Load, valve::BeforeSave, valve::Width, valve::Height));
+    k.back().colourProperties = {valve::HighColor, valve::LowColor, valve::BackColor};
+    k.push_back(kind("CiMotorX", "{08B5711A-1646-4D25-9457-1DCF5993A6B6}",
+                     {{motor::Running, false}, {motor::Speed, 2000}}, motor::Save, motor::Load, motor::BeforeSave,
+                     motor::Width, motor::Height));
+    k.back().colourProperties = {motor::Rotor1, motor::Rotor2, motor::Rotor3, motor::BackColor, motor::PipeColor};
+    k.back().runningProperty = motor::Running;
+    k.back().speedProperty = motor::Speed;
     k.push_back(kind("CiPlotX", "{1791C036-8981-492A-BD28-F2331BC9B7C7}", {{plot::TitleShown, true}}, plot::Save,
                      plot::Load));
     k.back().widthProperty = plot::Width;

@@ -2,37 +2,155 @@
 
 #include "AnimatedPictureWindow.h"
 #include "ControlCatalogue.h"
+#include "ControlsApp.h"
 #include "Instrument.h"
 #include "InstrumentControl.h"
 #include "InstrumentIds.h"
 #include "ScrollingChartWnd.h"
 #include "render/InstrumentRenderer.h"
 
+#include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tsc {
 
-CInstrumentWidget::CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption)
-    : QWidget(parent), m_pInstrument(instrument), m_strCaption(std::move(caption))
+namespace {
+
+// The running instruments that step at one interval share one timer of the
+// GUI thread, which goes when the last of them stops.
+class AnimationBeats {
+public:
+    static AnimationBeats& Instance()
+    {
+        static AnimationBeats beats;
+        return beats;
+    }
+
+    // Joins the beat of the interval, leaving another; a widget that keeps
+    // its interval keeps its beat.
+    void Join(CInstrumentWidget* widget, std::uint32_t interval)
+    {
+        const auto at = m_joined.find(widget);
+        if (at != m_joined.end()) {
+            if (at->second == interval)
+                return;
+            Leave(widget);
+        }
+        Beat& beat = m_beats[interval];
+        if (!beat.timer) {
+            beat.timer = std::make_unique<plat::ui::ClockTimer>();
+            QObject::connect(beat.timer.get(), &plat::ui::ClockTimer::timeout, [this, interval] { tick(interval); });
+            beat.timer->start(interval);
+        }
+        beat.widgets.push_back(widget);
+        m_joined[widget] = interval;
+    }
+
+    void Leave(CInstrumentWidget* widget)
+    {
+        const auto at = m_joined.find(widget);
+        if (at == m_joined.end())
+            return;
+        const auto beat = m_beats.find(at->second);
+        m_joined.erase(at);
+        std::erase(beat->second.widgets, widget);
+        if (beat->second.widgets.empty())
+            m_beats.erase(beat);
+    }
+
+    bool Has(const CInstrumentWidget* widget) const
+    {
+        return m_joined.count(const_cast<CInstrumentWidget*>(widget)) != 0;
+    }
+
+private:
+    struct Beat {
+        std::unique_ptr<plat::ui::ClockTimer> timer;
+        std::vector<CInstrumentWidget*> widgets;
+    };
+
+    void tick(std::uint32_t interval)
+    {
+        const auto beat = m_beats.find(interval);
+        if (beat == m_beats.end())
+            return;
+        // A step may not change who beats here, but a copy costs little.
+        const std::vector<CInstrumentWidget*> widgets = beat->second.widgets;
+        for (CInstrumentWidget* w : widgets)
+            w->AnimationStep();
+    }
+
+    std::map<std::uint32_t, Beat> m_beats;
+    std::map<CInstrumentWidget*, std::uint32_t> m_joined;
+};
+
+}  // namespace
+
+CInstrumentWidget::CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption,
+                                     const CVisualControl* control)
+    : QWidget(parent), m_pInstrument(instrument), m_strCaption(std::move(caption)), m_pControl(control)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, InstrumentPaintsOpaque(m_pInstrument));
     setAccessibleName(QString::fromStdString(m_strCaption));
+    updateAnimation();
+}
+
+CInstrumentWidget::~CInstrumentWidget()
+{
+    AnimationBeats::Instance().Leave(this);
 }
 
 void CInstrumentWidget::InstrumentChanged()
 {
     setAttribute(Qt::WA_OpaquePaintEvent, InstrumentPaintsOpaque(m_pInstrument));
+    updateAnimation();
     update();
+}
+
+bool CInstrumentWidget::IsAnimating() const
+{
+    return AnimationBeats::Instance().Has(this);
+}
+
+void CInstrumentWidget::updateAnimation()
+{
+    if (!m_pInstrument || m_pInstrument->Kind().runningProperty == 0)
+        return;
+    if (m_pInstrument->IsAnimating())
+        AnimationBeats::Instance().Join(this, static_cast<std::uint32_t>(m_pInstrument->AnimationInterval()));
+    else
+        AnimationBeats::Instance().Leave(this);
+}
+
+void CInstrumentWidget::AnimationStep()
+{
+    m_pInstrument->StepAnimation();
+    update();
+}
+
+void CInstrumentWidget::mousePressEvent(QMouseEvent* event)
+{
+    const CControlsApp* app = m_pControl ? m_pControl->App() : nullptr;
+    if (event->button() == Qt::LeftButton && app && !app->IsEditMode() && m_pInstrument &&
+        ClickInstrument(*m_pInstrument, QRectF(rect()), event->position())) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void CInstrumentWidget::paintEvent(QPaintEvent*)
@@ -109,7 +227,7 @@ std::unique_ptr<CControlSurface> MakeWidgetSurface(const SurfaceRequest& request
         }
     if (!parent)
         return nullptr;
-    auto* widget = new CInstrumentWidget(parent, request.instrument, request.caption);
+    auto* widget = new CInstrumentWidget(parent, request.instrument, request.caption, request.control);
     widget->setProperty(plat::ui::kControlIdProperty, request.childId);
     widget->setGeometry(request.rect.left, request.rect.top, request.rect.width, request.rect.height);
     widget->show();

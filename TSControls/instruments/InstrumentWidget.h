@@ -15,17 +15,33 @@ class CInstrument;
 
 class CInstrumentWidget : public QWidget {
 public:
-    CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption);
+    // control: whose library's edit mode decides what a click does; may be
+    // null (a click then changes nothing).
+    CInstrumentWidget(QWidget* parent, CInstrument* instrument, std::string caption,
+                      const CVisualControl* control = nullptr);
     // Repaints after a change of the instrument; an instrument that covers
-    // its window wholly is painted without the host window beneath.
+    // its window wholly is painted without the host window beneath. An
+    // animated instrument's timer runs while the instrument runs, at its
+    // speed.
     void InstrumentChanged();
+    ~CInstrumentWidget() override;
+    // Whether the widget steps on an animation timer (tests, benchmarks).
+    bool IsAnimating() const;
+    // One step of its animation, and the repaint.
+    void AnimationStep();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // On a live page a click works a switch; while a page is designed it
+    // goes to the host window.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void updateAnimation();
+
     CInstrument* m_pInstrument;  // the control's; it outlives this window
     std::string m_strCaption;
+    const CVisualControl* m_pControl;
 };
 
 // A control's child widget, owned: placing and repainting it from another

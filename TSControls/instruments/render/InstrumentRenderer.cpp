@@ -30,6 +30,16 @@ constexpr PainterRow kPainters[] = {
     {"CiSevenSegmentClockX", PaintSevenSegmentClock},
     {"CiLabelX", PaintLabel, LabelIsOpaque},
     {"CiPlotX", PaintPlot},
+    // Switches, readouts and process graphics.
+    {"CiSwitchLedX", PaintSwitchLed},
+    {"CiSwitchSliderX", PaintSwitchSlider},
+    {"CiSwitchRotaryX", PaintSwitchRotary},
+    {"CiAnalogOutputX", PaintAnalogOutput},
+    {"CiOdometerX", PaintOdometer},
+    {"CiMotorX", PaintMotor, PaintsWholeRect},
+    {"CiPipeX", PaintPipe, PaintsWholeRect},
+    {"CiTankX", PaintTank, TankIsOpaque},
+    {"CiValveX", PaintValve, PaintsWholeRect},
 };
 
 void paintPlain(QPainter& painter, const QRectF& rect, const QString& caption)

@@ -42,5 +42,21 @@ void PaintSevenSegmentClock(QPainter& painter, const QRectF& rect, const CInstru
 void PaintLabel(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 bool LabelIsOpaque(const CInstrument& instrument);
 void PaintPlot(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintSwitchLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintSwitchSlider(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintSwitchRotary(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintAnalogOutput(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintOdometer(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintMotor(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintPipe(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintTank(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+void PaintValve(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
+bool PaintsWholeRect(const CInstrument& instrument);
+bool TankIsOpaque(const CInstrument& instrument);
+
+// A click at a point of an instrument drawn into rect, on a live page: a
+// switch flips, slides or turns to the point nearest. False for the kinds
+// a click does nothing to.
+bool ClickInstrument(CInstrument& instrument, const QRectF& rect, const QPointF& at);
 
 }  // namespace tsc

@@ -56,10 +56,20 @@ QPolygonF vertical(double x, double y, double len, double t)
                       QPointF(x, y + len), QPointF(x - t / 2, y + len - t / 2), QPointF(x - t / 2, y + t / 2)});
 }
 
-void drawDigit(QPainter& painter, const QRectF& cell, int bits, const QColor& on, const QColor& off)
+// Segment thickness, the gap between neighbouring segments and the space
+// between digits, in pixels; below 0: in proportion to the digit.
+struct SegmentLook {
+    double size = -1;
+    double gap = -1;
+    double space = -1;
+};
+
+void drawDigit(QPainter& painter, const QRectF& cell, int bits, const QColor& on, const QColor& off,
+               const SegmentLook& look)
 {
-    const double t = std::max(1.5, cell.width() * 0.16);
-    const double gap = t * 0.18;
+    const double t = look.size > 0 ? std::clamp(look.size, 1.0, std::max(1.0, cell.width() / 4))
+                                   : std::max(1.5, cell.width() * 0.16);
+    const double gap = look.gap >= 0 ? std::min(look.gap, cell.width() / 4) : t * 0.18;
     const double l = cell.left() + t / 2, r = cell.right() - t / 2;
     const double top = cell.top() + t / 2, bottom = cell.bottom() - t / 2, mid = (top + bottom) / 2;
     const double w = r - l, hh = mid - top;
@@ -79,7 +89,8 @@ void drawDigit(QPainter& painter, const QRectF& cell, int bits, const QColor& on
     }
 }
 
-void drawCells(QPainter& painter, const QRectF& rect, const std::vector<Cell>& cells, const CInstrument& instrument)
+void drawCells(QPainter& painter, const QRectF& rect, const std::vector<Cell>& cells, const CInstrument& instrument,
+               const SegmentLook& look = {})
 {
     using namespace dispid::seg7;
     painter.save();
@@ -108,12 +119,16 @@ void drawCells(QPainter& painter, const QRectF& rect, const std::vector<Cell>& c
     // Cells of width 0.55 h with a spacing of 0.25 of a cell.
     double h = inner.height();
     double cw = h * 0.55;
-    double space = cw * 0.3;
+    // A space of its own in pixels, but never wider than half a digit.
+    const auto spacing = [&look](double digit) {
+        return look.space >= 0 ? std::min(look.space, digit * 0.5) : digit * 0.3;
+    };
+    double space = spacing(cw);
     const double need = n * cw + (n - 1) * space;
     if (need > inner.width()) {
-        const double k = inner.width() / need;
-        cw *= k;
-        space *= k;
+        cw *= inner.width() / need;
+        space = spacing(cw);
+        cw = (inner.width() - (n - 1) * space) / n;
         h = std::min(h, cw / 0.55);
     }
     const double total = n * cw + (n - 1) * space;
@@ -122,7 +137,7 @@ void drawCells(QPainter& painter, const QRectF& rect, const std::vector<Cell>& c
     painter.setPen(Qt::NoPen);
     for (const Cell& c : cells) {
         const QRectF cell(x, y, cw, h);
-        drawDigit(painter, cell, segmentsOf(c.ch), on, off);
+        drawDigit(painter, cell, segmentsOf(c.ch), on, off, look);
         const double dot = std::max(1.5, cw * 0.16);
         if (c.point) {
             painter.setBrush(on);
@@ -180,10 +195,12 @@ void PaintSevenSegmentAnalog(QPainter& painter, const QRectF& rect, const CInstr
     using namespace dispid::seg7;
     const int decimals = std::max(0, instrument.GetInt(Decimals));
     const int integerCells = std::max(1, instrument.GetInt(TotalDigits) - decimals);
+    const SegmentLook look{static_cast<double>(instrument.GetInt(SegmentSize)), static_cast<double>(instrument.GetInt(Gap)),
+                           static_cast<double>(instrument.GetInt(Space))};
     drawCells(painter, rect,
               numberCells(instrument.GetDouble(Value), decimals, integerCells, instrument.GetBool(ShowSign),
                           instrument.GetInt(LeadingDigits)),
-              instrument);
+              instrument, look);
 }
 
 void PaintSevenSegmentInteger(QPainter& painter, const QRectF& rect, const CInstrument& instrument)

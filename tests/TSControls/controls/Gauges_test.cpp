@@ -25,8 +25,6 @@ protected:
         ASSERT_EQ(m_app.AddProbePoint(3, "Integer", "", 3), 0);
         ASSERT_EQ(m_app.AddProbePoint(1, "Digital", "", 0), 0);
     }
-    static std::string Settings(tsc::CVisualControl& c) { return tsctest::SettingsText(c); }
-    static std::vector<std::string> Elements(const std::string& text) { return tsctest::ElementNames(text); }
     void UpdateWith(int probe, int raw, std::int64_t t)
     {
         Feed(t, {{probe, raw}});

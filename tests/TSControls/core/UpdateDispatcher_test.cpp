@@ -187,34 +187,143 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FlowRule,
                                            // Full equal to stop: at full speed once on.
                                            FlowCase{20, 20, 0, 3, 30, 1, 50}));
 
-TEST_F(Dispatcher, MotorWritesItsSpeedBeforeItsRunningFlag)
+// The motor at StopSpeed 0 and FullFan 250 (its defaults) on an integer
+// probe, then the cases that change a threshold or the mode.
+struct MotorCase {
+    double stop, full;
+    int onOff;
+    int probe;
+    int raw;
+    int speed;  // 0: stopped, its speed left alone
+};
+
+class MotorSpeeds : public Dispatcher, public ::testing::WithParamInterface<MotorCase> {};
+
+TEST_P(MotorSpeeds, TheSpeedGoesBeforeTheRunningFlag)
 {
-    auto& motor = AddControl<tsc::CMotor>(kWindow, 12, 3);
+    const MotorCase c = GetParam();
+    auto& motor = AddControl<tsc::CMotor>(kWindow, 12, c.probe);
+    motor.m_StopSpeed = c.stop;
+    motor.m_FullValue = c.full;
+    motor.m_OnOff = c.onOff;
+    motor.Instrument()->PutProperty(13, 777);
     Recorder(motor).Clear();
-    UpdateWith(3, 50);
-    EXPECT_EQ(Recorder(motor).PutIds(), (std::vector<int>{13, 12}));
-    EXPECT_EQ(motor.Instrument()->GetInt(13), 1050);
+    UpdateWith(c.probe, c.raw);
+    if (c.speed == 0) {
+        EXPECT_EQ(Recorder(motor).PutIds(), std::vector<int>{12});
+        EXPECT_FALSE(motor.Instrument()->GetBool(12));
+        EXPECT_EQ(motor.Instrument()->GetInt(13), 777);
+    } else {
+        EXPECT_EQ(Recorder(motor).PutIds(), (std::vector<int>{13, 12}));
+        EXPECT_TRUE(motor.Instrument()->GetBool(12));
+        EXPECT_EQ(motor.Instrument()->GetInt(13), c.speed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MotorSpeeds,
+    ::testing::Values(MotorCase{0, 250, 0, 3, 0, 0}, MotorCase{0, 250, 0, 3, -3, 0}, MotorCase{0, 250, 0, 3, 1, 2000},
+                      MotorCase{0, 250, 0, 3, 5, 1950}, MotorCase{0, 250, 0, 3, 62, 1500},
+                      MotorCase{0, 250, 0, 3, 125, 1050}, MotorCase{0, 250, 0, 3, 200, 450},
+                      MotorCase{0, 250, 0, 3, 249, 50}, MotorCase{0, 250, 0, 3, 250, 50},
+                      MotorCase{0, 250, 0, 3, 1000, 50}, MotorCase{0, 250, 1, 3, 1, 50},
+                      // A digital probe runs at full speed whatever the stop speed.
+                      MotorCase{5, 250, 0, 1, 1, 50},
+                      // Equal to the stop speed is stopped; equal thresholds run at full.
+                      MotorCase{10, 250, 0, 3, 10, 0}, MotorCase{10, 10, 0, 3, 20, 50},
+                      // A full value below the stop speed: slower than 2000.
+                      MotorCase{10, 5, 0, 3, 20, 5900}));
+
+TEST_F(Dispatcher, AStoppedPipeKeepsItsSpeedAndRunsAgainFlagFirst)
+{
+    auto& pipe = AddControl<tsc::CPipe>(kWindow, 6, 3);
+    UpdateWith(3, 125);
+    EXPECT_EQ(pipe.Instrument()->GetInt(1), 1050);
+    UpdateWith(3, 0, 101);
+    EXPECT_FALSE(pipe.Instrument()->GetBool(2));
+    EXPECT_EQ(pipe.Instrument()->GetInt(1), 1050);
+    Recorder(pipe).Clear();
+    UpdateWith(3, 200, 102);
+    EXPECT_EQ(Recorder(pipe).PutIds(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(pipe.Instrument()->GetInt(1), 450);
 }
 
 TEST(FlowSpeed, EqualStopAndFullSpeedsDoNotDivideByZero)
 {
     EXPECT_EQ(tsc::FlowSpeed(30, 20, 20), 50);
-    // A full value below the stop speed stays within the speeds.
-    EXPECT_EQ(tsc::FlowSpeed(30, 20, 10), 2000);
+    // A full value below the stop speed has no bound but the int's.
+    EXPECT_EQ(tsc::FlowSpeed(30, 20, 10), 3950);
+    EXPECT_EQ(tsc::FlowSpeed(3e38, 0, -1), 2147483647);
     // A full value that is no number gives no ratio: the slowest speed.
     EXPECT_EQ(tsc::FlowSpeed(30, 20, std::nan("")), 2000);
 }
 
 // Values no int can hold reach an int property held to its range.
-TEST_F(Dispatcher, AnIntegerReadoutHoldsAFloatToTheIntRange)
+TEST_F(Dispatcher, TheIntegerAndClockReadoutsHoldAFloatToTheIntRange)
 {
     auto& integer = AddControl(kWindow, 23, 2);
+    auto& clock = AddControl(kWindow, 24, 2);
+    const auto clockValue = [&clock] { return std::get<int>(clock.Instrument()->LastCall(24)->front()); };
     UpdateWith(2, FloatBits(3e38f));
     EXPECT_EQ(integer.Instrument()->GetInt(1), 2147483647);
+    EXPECT_EQ(clockValue(), 2147483647);
     UpdateWith(2, FloatBits(-3e38f), 101);
     EXPECT_EQ(integer.Instrument()->GetInt(1), -2147483647 - 1);
+    EXPECT_EQ(clockValue(), -2147483647 - 1);
     UpdateWith(2, FloatBits(std::nanf("")), 102);
     EXPECT_EQ(integer.Instrument()->GetInt(1), 0);
+    EXPECT_EQ(clockValue(), 0);
+}
+
+// What the readouts, the tank and the valve show of a value.
+struct ShownCase {
+    int probe;
+    int raw;
+    double digital;  // the digital readout, the odometer and the tank
+    int whole;       // the integer LCD and the clock
+    bool valveHigh;
+};
+
+class ShownValues : public Dispatcher, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShownValues, EachTypeTakesItsForm)
+{
+    const ShownCase c = GetParam();
+    auto& readout = AddControl(kWindow, 22, c.probe);
+    auto& integer = AddControl(kWindow, 23, c.probe);
+    auto& clock = AddControl(kWindow, 24, c.probe);
+    auto& odometer = AddControl(kWindow, 26, c.probe);
+    auto& tank = AddControl(kWindow, 11, c.probe);
+    auto& valve = AddControl(kWindow, 10, c.probe);
+    UpdateWith(c.probe, c.raw);
+    EXPECT_EQ(readout.Instrument()->GetDouble(2), c.digital);
+    EXPECT_EQ(odometer.Instrument()->GetDouble(9), c.digital);
+    EXPECT_EQ(tank.Instrument()->GetDouble(4), c.digital);
+    EXPECT_EQ(integer.Instrument()->GetInt(1), c.whole);
+    EXPECT_EQ(std::get<int>(clock.Instrument()->LastCall(24)->front()), c.whole);
+    EXPECT_EQ(valve.Instrument()->GetBool(1), c.valveHigh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ShownValues,
+                         ::testing::Values(ShownCase{2, FloatBits(12.7f), 12.699999809265137, 12, true},
+                                           ShownCase{2, FloatBits(-12.7f), -12.699999809265137, -12, true},
+                                           ShownCase{2, FloatBits(37.5f), 37.5, 37, true},
+                                           ShownCase{2, FloatBits(-0.5f), -0.5, 0, true},
+                                           ShownCase{2, FloatBits(0.0f), 0.0, 0, false},
+                                           ShownCase{2, FloatBits(-0.0f), 0.0, 0, false},
+                                           ShownCase{1, 7, 1.0, 1, true}, ShownCase{1, 0, 0.0, 0, false},
+                                           ShownCase{3, -5, -5.0, -5, true}, ShownCase{3, 0, 0.0, 0, false}));
+
+TEST_F(Dispatcher, SwitchesAndTheRemoteVariableGetNoValues)
+{
+    std::vector<tsc::CInstrumentControl*> controls;
+    for (const int type : {17, 18, 19, 28})
+        controls.push_back(&AddControl(kWindow, type, 3));
+    for (auto* c : controls)
+        Recorder(*c).Clear();
+    UpdateWith(3, 42);
+    for (auto* c : controls)
+        EXPECT_TRUE(Recorder(*c).Calls().empty());
 }
 
 TEST_F(Dispatcher, TheOtherRulesWriteTheirProperty)
@@ -232,10 +341,10 @@ TEST_F(Dispatcher, TheOtherRulesWriteTheirProperty)
     EXPECT_EQ(tank.Instrument()->GetDouble(4), -7.75);
     EXPECT_EQ(integer.Instrument()->GetInt(1), -7);
     EXPECT_EQ(odometer.Instrument()->GetDouble(9), -7.75);
-    // The clock takes the bits as an integer, also for a float probe.
+    // The clock takes a float as a float, truncated.
     const auto* call = clock.Instrument()->LastCall(24);
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(std::get<int>(call->front()), FloatBits(-7.75f));
+    EXPECT_EQ(std::get<int>(call->front()), -7);
     EXPECT_EQ(bar.Instrument()->GetDouble(19), -7.75);
     EXPECT_EQ(text.State(), 0);
 }

@@ -11,6 +11,7 @@
 #include "InstrumentIds.h"
 #include "InstrumentWidget.h"
 #include "LabelProperties.h"
+#include "PropertyDialogRegistry.h"
 #include "PropertyDialogRunners.h"
 #include "RecordingInstrument.h"
 #include "Seg7Properties.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +56,9 @@ TEST_F(DisplayPropertiesTest, TheSwitchLedTakesTheProbeChosenInItsDialog)
         WhenShown<CInstrumentPropertyEditor>([&](CInstrumentPropertyEditor& e) {
             editorShown = true;
             EXPECT_EQ(e.parentWidget(), &d);
+            // It lists what creation put into the switch.
+            for (const QLabel* label : e.findChildren<QLabel*>())
+                EXPECT_NE(label->text(), "The instrument has no properties to edit.");
             e.reject();
         });
         Find<QPushButton>(&d, CControlProperties::IDC_EXTENDED)->click();
@@ -247,9 +252,10 @@ TEST_F(DisplayPropertiesTest, TheTogglingTextTakesBackItsDialogsSettingsAndShows
     EXPECT_EQ(control.Instrument()->GetText(-518), "Pump on");
 }
 
-TEST_F(DisplayPropertiesTest, TypesWithoutASharedDialogShowNothing)
+TEST_F(DisplayPropertiesTest, ATypeWithoutADialogShowsNothing)
 {
     auto& control = Add(10);
+    SetPropertyDialogRunner(10, nullptr);
     EXPECT_EQ(control.DisplayProperties(Key()), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

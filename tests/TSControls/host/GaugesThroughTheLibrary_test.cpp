@@ -87,14 +87,7 @@ TEST(GaugesThroughTheLibrary, TheSixTypesPlacedFedAndReadBack)
         EXPECT_NE(raw.find(expected), std::string::npos) << expected << "\n" << raw;
 
     // The settings texts in the order asked: defaults, then the page's.
-    std::vector<std::string> texts;
-    for (std::size_t at = 0; (at = raw.find("settings: 0 ", at)) != std::string::npos;) {
-        const std::size_t start = raw.find('\n', at) + 1;
-        const std::size_t end = raw.find("\nsettings: ", start);
-        const std::size_t shot = raw.find("\nshot: ", start);
-        texts.push_back(raw.substr(start, std::min(end, shot) - start));
-        at = start;
-    }
+    const std::vector<std::string> texts = SettingsTexts(raw);
     ASSERT_EQ(texts.size(), 12u) << raw;
     for (int i = 0; i < 6; ++i) {
         const Custom& c = customs[i];

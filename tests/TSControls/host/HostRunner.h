@@ -9,9 +9,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 inline std::string RunHost(const std::string& script)
 {
@@ -30,6 +32,21 @@ inline std::string RunHost(const std::string& script)
     }
     std::remove(file.c_str());
     return out;
+}
+
+// The texts the host printed for its settings commands, in order; each
+// ends before the next command's line.
+inline std::vector<std::string> SettingsTexts(const std::string& raw)
+{
+    std::vector<std::string> texts;
+    for (std::size_t at = 0; (at = raw.find("settings: 0 ", at)) != std::string::npos;) {
+        const std::size_t start = raw.find('\n', at) + 1;
+        const std::size_t end = raw.find("\nsettings: ", start);
+        const std::size_t shot = raw.find("\nshot: ", start);
+        texts.push_back(raw.substr(start, std::min(end, shot) - start));
+        at = start;
+    }
+    return texts;
 }
 
 // <build>/screenshots/<name>, the folder made.

@@ -84,6 +84,9 @@ protected:
         return *control;
     }
 
+    static std::string Settings(tsc::CVisualControl& c) { return SettingsText(c); }
+    static std::vector<std::string> Elements(const std::string& text) { return ElementNames(text); }
+
     static CRecordingInstrument& Recorder(tsc::CInstrumentControl& control)
     {
         return dynamic_cast<CRecordingInstrument&>(*control.Instrument());
