@@ -216,10 +216,18 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     shot("demo-walk-10-downloaded-net");
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
 
-    // 6. File > New in the net window: a new net from the logger's hardware.
+    // 6. File > New in the net window: the downloaded net is not kept, and a
+    // new net is built from the logger's hardware.
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::No);
     ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
     ASSERT_TRUE(runUntil([&] { return net().GetObjectCount() > 0; }, 200));
-    EXPECT_EQ(title(), QStringLiteral("/ - ") + net().title());
+    // The channels' icon kinds are not built yet: the query says so.
+    ASSERT_EQ(boxTexts().size(), 2) << boxTexts().join("\n").toStdString();
+    EXPECT_TRUE(boxTexts()[0].startsWith(QStringLiteral("Dravex: Would you like to save the changes")));
+    EXPECT_TRUE(boxTexts()[1].contains(QStringLiteral("were left out of the net")));
+    EXPECT_EQ(net().title(), QStringLiteral("ProgramNet"));
+    EXPECT_EQ(title(), QStringLiteral("/ - ProgramNet"));
     shot("demo-walk-11-new-net");
     m_boxes.clear();
 
