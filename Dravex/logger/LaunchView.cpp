@@ -1,5 +1,6 @@
 #include "LaunchView.h"
 
+#include "CardDownloadDialog.h"
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
 #include "ControlLibrary.h"
@@ -633,12 +634,29 @@ void CLaunchView::OnProductionUtilities()
 
 void CLaunchView::OnScanCard()
 {
-    ShowNotBuiltYet(QStringLiteral("The Compact Flash card reader"), this);
+    CCardManager& card = GetDocument()->GetCardManager();
+    const bool specified = card.GetLogFolder() == 0;
+    if (!specified || !card.IsDriveRemovable()) {
+        m_CardInstalled = false;
+        m_CardHasLoggerFolders = false;
+        if (specified)
+            plat::ui::messageBox(
+                QStringLiteral("Directory %1 was not Found").arg(QString::fromStdString(card.GetLogFolderText())),
+                QStringLiteral("Compact Flash Card Error"), Buttons::Ok, Icon::Error, this);
+    } else {
+        m_CardInstalled = card.IsCardInstalled();
+        m_CardHasLoggerFolders = card.HasLoggerFolders();
+    }
+    BuildLoggerPicture();
 }
 
 void CLaunchView::OnCardDownloadData()
 {
-    ShowNotBuiltYet(QStringLiteral("The Compact Flash card download"), this);
+    CCardManager& card = GetDocument()->GetCardManager();
+    card.GetLogFolder();
+    auto* dialog = new CCardDownloadDialog(card, m_Services.folders, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void CLaunchView::OpenLastDownloadedFile()
