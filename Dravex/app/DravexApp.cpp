@@ -3,6 +3,7 @@
 #include "AppFolders.h"
 #include "AppSettings.h"
 #include "AboutDialog.h"
+#include "AppIcon.h"
 #include "ChildFrame.h"
 #include "CommsThread.h"
 #include "LaunchDoc.h"
@@ -111,10 +112,13 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
 
     // Common controls, sockets and OLE need no setting up here; file types
     // are registered when the program is installed.
+    // Every window of the program shows its icon, the workspaces' too.
+    QApplication::setWindowIcon(AppIcon());
     CSplashWindow::EnableSplashScreen(m_CmdInfo.m_bShowSplash);
     m_pMessageFilter = std::make_unique<SplashMessageFilter>();
     qApp->installEventFilter(m_pMessageFilter.get());
 
+    ImportOldFrameworkProfile();
     LoadFrameworkRecentFiles();
     ReadStartFolder();
     m_FolderSettings.Load(m_StartFolder);

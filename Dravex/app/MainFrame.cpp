@@ -22,6 +22,7 @@
 #include "plat/serial/ComPortMap.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DocTemplate.h"
+#include "plat/ui/Document.h"
 #include "plat/ui/MdiChildFrame.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/RecentFileList.h"
@@ -168,9 +169,7 @@ bool CMainFrame::Create()
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { OnIdleUpdate(); });
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         auto* frame = qobject_cast<plat::ui::MdiChildFrame*>(w);
-        plat::ui::View* view = frame ? frame->view() : nullptr;
-        plat::ui::Document* doc = view ? view->document() : nullptr;
-        setWindowTitle(doc ? QStringLiteral("/ - ") + doc->title() : QStringLiteral("/"));
+        UpdateFrameTitle();
         ShowDocumentMenus(frame);
     });
 
@@ -227,6 +226,28 @@ QMenu* CMainFrame::FindMenu(const QString& title) const
         if (action->menu() && action->text() == title)
             return action->menu();
     return nullptr;
+}
+
+QString CMainFrame::FrameTitle() const
+{
+    plat::ui::Document* doc = activeDocument();
+    return doc ? QStringLiteral("/ - ") + doc->title() : QStringLiteral("/");
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    // The frame's own title "/" and the active document's, followed at
+    // once when that document is renamed (Save As, New, a download).
+    plat::ui::Document* doc = activeDocument();
+    if (doc != m_TitledDocument) {
+        disconnect(m_TitleConnection);
+        m_TitledDocument = doc;
+        if (doc)
+            m_TitleConnection = connect(doc, &plat::ui::Document::titleChanged, this, [this] { UpdateFrameTitle(); });
+    }
+    const QString title = FrameTitle();
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 void CMainFrame::ShowDocumentMenus(plat::ui::MdiChildFrame* active)
@@ -294,6 +315,8 @@ void CMainFrame::OnDestroy()
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         disconnect(dispatcher, nullptr, this, nullptr);
     disconnect(mdiArea(), nullptr, this, nullptr);
+    disconnect(m_TitleConnection);
+    m_TitledDocument = nullptr;
     for (std::uintptr_t id : {kKeepAliveTimer, kProgressTimer, kUsbTimer})
         killWindowTimer(id);
 
@@ -627,6 +650,7 @@ void CMainFrame::OnIdleUpdate()
     m_pStatusBar->SetPaneText(3, session.IsConnected()
                                      ? QStringLiteral("Connected: %1").arg(QString::fromStdString(session.GetLoggerName()))
                                      : QStringLiteral("Disconnected"));
+    UpdateFrameTitle();
     updateCommandStates();
 }
 
@@ -653,6 +677,13 @@ bool CMainFrame::handlesCommand(int id) const
 
 bool CMainFrame::event(QEvent* event)
 {
+    // A maximised document window adds its title to the frame's ("/ - net -
+    // [net]"); the frame names the document once.
+    if (event->type() == QEvent::WindowTitleChange && !m_bTitling && windowTitle() != FrameTitle()) {
+        m_bTitling = true;
+        setWindowTitle(FrameTitle());
+        m_bTitling = false;
+    }
     // A command's prompt goes to the message pane, as the class library's
     // fly-by help does, rather than over the whole bar.
     if (event->type() == QEvent::StatusTip) {

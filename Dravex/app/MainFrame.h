@@ -120,6 +120,8 @@ private:
     QMenu* FindMenu(const QString& title) const;
     // The menus shown with one kind of document follow the active window.
     void ShowDocumentMenus(plat::ui::MdiChildFrame* active);
+    void UpdateFrameTitle();
+    QString FrameTitle() const;
     void CreateToolBars();
     void CreateStatusBar();
     void OnTimer(std::uintptr_t id);
@@ -148,4 +150,8 @@ private:
     std::vector<std::pair<QMenu*, int>> m_DocumentMenus;
     int m_nWorkspace = 0;
     bool m_bDestroyed = false;
+    // The document the title follows, and whether the title is being set.
+    plat::ui::Document* m_TitledDocument = nullptr;
+    QMetaObject::Connection m_TitleConnection;
+    bool m_bTitling = false;
 };

@@ -21,7 +21,7 @@ CCommandTable MakeMainMenu()
         table.Add(file, plat::ui::ID_FILE_MRU_FIRST + i, QString());
     table.AddSeparator(file);
 
-    AddCommsWindowMenus(table);
+    AddCommsWindowMenus(table, IDR_DRAVEXTYPE);
     table.AddSeparator(file);
     table.Add(file, plat::ui::ID_APP_EXIT, QStringLiteral("E&xit"));
 

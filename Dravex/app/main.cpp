@@ -53,6 +53,8 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dravex"));
+    // The launcher entry, whose icon the desktop shows for the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("dravex"));
 
     CDravexApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1))) {

@@ -4,6 +4,8 @@
 #include "plat/PrivateProfile.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 WindowPlacement ReadWindowPlacement()
 {
@@ -54,4 +56,16 @@ std::uint16_t ReadCommLoggingFlags()
 bool ReadKeepAlivePing()
 {
     return plat::GetPrivateProfileInt("Hidden", "SendKeepAlivePing ", 1, kDravexSettingsFile) != 0;
+}
+
+std::string ReadHelpFilePath()
+{
+    CRegistryKey key;
+    if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE))
+        if (CRegistryValue& value = key[kHelpFileValue]; value.Exists() && *value.GetString())
+            return value.GetString();
+    // The program works in its start folder (CDravexApp::ReadStartFolder).
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return (error ? std::filesystem::path() : folder / "Dravex.chm").string();
 }

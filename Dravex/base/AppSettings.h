@@ -39,3 +39,10 @@ std::uint16_t ReadCommLoggingFlags();
 // [Hidden] "SendKeepAlivePing " of "BKW.ini" as a number (default 1); not 0
 // sends the keep-alive.
 bool ReadKeepAlivePing();
+
+// The help file: the text value "HelpFile" of the program's key when it is
+// set, else "Dravex.chm" in the working folder, which is the program's start
+// folder (where the display-control library's dialogs look for it too). No
+// help file is shipped; one installed later is found there.
+inline constexpr const char* kHelpFileValue = "HelpFile";
+std::string ReadHelpFilePath();

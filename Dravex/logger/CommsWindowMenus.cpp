@@ -4,13 +4,14 @@
 
 #include "CommandTable.h"
 
-void AddCommsWindowMenus(CCommandTable& table)
+void AddCommsWindowMenus(CCommandTable& table, int commsTemplate)
 {
     table.Add(QStringLiteral("&File"), ID_DRAVEX_SETTINGS, QStringLiteral("Dravex Settings"));
 
     // The view appends its password and production commands to this menu
     // once it exists (CLaunchView::AddMenuItems).
     const QString logger = QStringLiteral("&Logger");
+    table.Menu(logger, commsTemplate);
     table.Add(logger, ID_LOGGER_CONNECTION, QStringLiteral("Logger &Connection..."));
     table.AddSeparator(logger);
     table.Add(logger, ID_VIEW_LOGGER_STATUS, QStringLiteral("View Logger Status"));
@@ -30,11 +31,13 @@ void AddCommsWindowMenus(CCommandTable& table)
     table.Add(logger, ID_RESET_LOGGER, QStringLiteral("Reset Logger"));
 
     const QString processing = QStringLiteral("&Data Processing");
+    table.Menu(processing, commsTemplate);
     table.Add(processing, ID_PLOT_XID_FILE, QStringLiteral("Plot Raw Data (XID) File"));
     table.Add(processing, ID_CONVERT_XID_FILE, QStringLiteral("Convert XID File"));
     table.Add(processing, ID_VERIFY_DATA_FILE, QStringLiteral("Verify Data File Integrity"));
 
     const QString card = QStringLiteral("Compact &Flash Card");
+    table.Menu(card, commsTemplate);
     table.Add(card, ID_SCAN_CARD, QStringLiteral("Scan Card"));
     table.Add(card, ID_CARD_DOWNLOAD_DATA, QStringLiteral("Download Data"));
 }

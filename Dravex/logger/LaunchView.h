@@ -159,6 +159,7 @@ public:
 
 protected:
     void windowProc(plat::Message& m) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

@@ -66,6 +66,8 @@ CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* 
 
     auto* place = withControlId(new QWidget(this), IDC_SHEET_PLACE);
     m_Sheet = new CConfigSheet(session, secrets, std::move(settingsFile), place);
+    // Every page's tab shows whole: the dialog is as wide as the tab row.
+    m_Sheet->setUsesScrollButtons(false);
     m_PleaseWait = withControlId(new QLabel(QStringLiteral("Please Wait..."), place), IDC_PLEASE_WAIT);
     m_PleaseWait->setAlignment(Qt::AlignCenter);
     m_Progress = withControlId(new QProgressBar(place), IDC_PROGRESS);

@@ -118,7 +118,7 @@ void CLaunchView::UpdateRunButtons()
         auto* element = dynamic_cast<CDravexCtrl*>(object.get());
         if (!element)
             continue;
-        if (element->GetCommandId() == kPictureEnable)
+        if (element->GetCommandId() == kPictureEnable || element->GetCommandId() == kPictureLogger)
             element->SetAltBitmapEnabled(enabled);
         else if (element->GetCommandId() == kPictureStop)
             element->SetAltBitmapEnabled(!enabled);
@@ -126,9 +126,21 @@ void CLaunchView::UpdateRunButtons()
     update();
 }
 
+void CLaunchView::mousePressEvent(QMouseEvent* event)
+{
+    // A click or a drag begins: the balloon would name the element being
+    // dragged, and stay where the drop leaves the cursor resting.
+    m_TipTimer->stop();
+    m_BalloonTip->Hide();
+    CDravexView::mousePressEvent(event);
+}
+
 void CLaunchView::mouseMoveEvent(QMouseEvent* event)
 {
-    m_TipTimer->start(kTipDelayMs);
+    if (event->buttons() == Qt::NoButton)
+        m_TipTimer->start(kTipDelayMs);
+    else
+        m_TipTimer->stop();
     CDravexView::mouseMoveEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #include "LoggerPictureLayout.h"
 
+#include "PictureBitmaps.h"
+
 namespace {
 
 // Elements are written as in the layout tables: id, bitmap, x, y, size,
@@ -22,9 +24,12 @@ PictureElement CardReader(bool installed, int x, int y)
 
 PictureElement LoggerImage(int loggerType, bool connected)
 {
-    if (loggerType == 0)
-        return E(1, 186, 89, 80, 259, 344, no, yes, 0, 0);
-    return E(1, connected ? 581 : 580, 0, 50, 417, 406, no, yes, 0, 0);
+    PictureElement logger = loggerType == 0 ? E(1, 186, 89, 80, 259, 344, no, yes, 0, 0)
+                                            : E(1, connected ? 581 : 580, 0, 50, 417, 406, no, yes, 0, 0);
+    // Its run light follows the run state while connected (UpdateRunButtons).
+    if (connected)
+        logger.altBitmapId = loggerType == 0 ? IDB_LOGGER_VE_RUNNING : IDB_LOGGER_VAZE_RUNNING;
+    return logger;
 }
 
 std::vector<PictureElement> ConnectedGroup(int commType, int loggerType, bool modules, bool cardInstalled)

@@ -2,6 +2,7 @@
 
 #include "StatusBar.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -80,8 +81,20 @@ void CBalloonTip::StopTimer()
     m_TimerId = 0;
 }
 
+// A dialog opened over the picture, or a button held down, ends the balloon:
+// it would otherwise stay on top of the dialog while the cursor rests.
+bool CBalloonTip::IsInterrupted() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return QGuiApplication::mouseButtons() != Qt::NoButton || (modal && modal != window());
+}
+
 void CBalloonTip::OnTimer()
 {
+    if (IsInterrupted()) {
+        Hide();
+        return;
+    }
     if (m_TimerId == kShowTimer) {
         StopTimer();
         LayOut();

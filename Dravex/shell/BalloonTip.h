@@ -51,6 +51,7 @@ private:
     void StartTimer(int id, std::uint32_t periodMs);
     void StopTimer();
     void OnTimer();
+    bool IsInterrupted() const;
     void LayOut();
 
     std::uint32_t m_ShowDelay = kShowDelayMs;

@@ -1,11 +1,14 @@
 #include "DialogHelpers.h"
 
+#include "AppSettings.h"
+
 #include "plat/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QSettings>
 #include <QUrl>
 #include <QWidget>
 
@@ -32,13 +35,41 @@ void FillComboBox(QComboBox* combo, int first, int last)
         combo->addItem(QString::number(n));
 }
 
+namespace {
+
+bool g_helpNoticeShown = false;
+
+// The file that holds the program's key (Software\Brackwen\Dravex).
+QString SettingsPlace()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen"),
+                     QStringLiteral("Dravex"))
+        .fileName();
+}
+
+}  // namespace
+
 void OpenHelpFile(QWidget* window, int /*topic*/, const QString& title)
 {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString help = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".chm");
-    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+    const QString help = QString::fromStdString(ReadHelpFilePath());
+    if (!QFileInfo::exists(help)) {
+        if (g_helpNoticeShown)
+            return;
+        g_helpNoticeShown = true;
+        plat::ui::messageBox(QStringLiteral("The help file is not installed.\n\nDravex looks for it at %1 (the "
+                                            "setting \"%2\" in %3 names another place).")
+                                 .arg(help, QString::fromLatin1(kHelpFileValue), SettingsPlace()),
+                             title, plat::ui::Buttons::Ok, plat::ui::Icon::Information, window);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(help), title,
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, window);
+}
+
+void ResetHelpFileNotice()
+{
+    g_helpNoticeShown = false;
 }
 
 void ShowNotBuiltYet(const QString& what, QWidget* parent)

@@ -20,12 +20,15 @@ void FillComboBox(QComboBox* combo, int first, int last);
 using plat::ui::CreateChildSheet;
 using plat::ui::PlaceSheetAtControl;
 
-// Opens the program's help file (named like the program, with ".chm", in its
-// folder) for a dialog's help topic. Linux has no viewer that opens a .chm
-// at a context number, so the file opens at its start; the topic stays with
-// the call sites. A file that is missing or does not open shows "Unable to
-// open the help file <path>." titled title.
+// Opens the program's help file (ReadHelpFilePath) for a dialog's help
+// topic. Linux has no viewer that opens a .chm at a context number, so the
+// file opens at its start; the topic stays with the call sites. A missing
+// file is reported once a run, titled title: that it is not installed and
+// where it is looked for. A file there that does not open shows "Unable to
+// open the help file <path>.".
 void OpenHelpFile(QWidget* window, int topic, const QString& title);
+// The missing help file is reported again at the next help request (a new run).
+void ResetHelpFileNotice();
 // A dialog without a topic of its own has the context 0x20000 plus its template id.
 constexpr int kDialogHelpContextBase = 0x20000;
 

@@ -132,8 +132,8 @@ private:
 // ---------------------------------------------------------------------------
 // Loggers and PCs (PictureArtLoggers.cpp)
 
-void drawLoggerVe(QPainter& p);
-void drawLoggerVaze(QPainter& p, bool connected);
+void drawLoggerVe(QPainter& p, bool running);
+void drawLoggerVaze(QPainter& p, bool connected, bool running);
 
 // Where each PC of the picture stands and how large its parts are.
 struct PcLayout;

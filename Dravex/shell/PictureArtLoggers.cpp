@@ -13,7 +13,7 @@ namespace picture_art {
 // Loggers
 
 // Full-size logger (VE-10/20/80/90), 259 x 344 at page (89, 80).
-void drawLoggerVe(QPainter& p)
+void drawLoggerVe(QPainter& p, bool running)
 {
     const QRectF shell(4.5, 4.5, 250, 335);
     // Sockets on the bottom edge, under the shell's lip.
@@ -47,7 +47,7 @@ void drawLoggerVe(QPainter& p)
     // Status indicators.
     const char* names[] = {"PWR", "RUN", "COM"};
     for (int i = 0; i < 3; ++i) {
-        led(p, QPointF(156 + i * 34, 114), 4.5, pal::green, i == 0);
+        led(p, QPointF(156 + i * 34, 114), 4.5, pal::green, i == 0 || (i == 1 && running));
         text(p, QRectF(140 + i * 34, 123, 32, 10), QString::fromLatin1(names[i]), 7, true, pal::label);
     }
 
@@ -68,7 +68,7 @@ void drawLoggerVe(QPainter& p)
 }
 
 // Compact "VU-Vaze" logger, 417 x 406 at page (0, 50).
-void drawLoggerVaze(QPainter& p, bool connected)
+void drawLoggerVaze(QPainter& p, bool connected, bool running)
 {
     // USB socket on the right side, at the cable's axis.
     const qreal axis = kVazeUsbAxis - kLoggerVazeAt.y();
@@ -101,11 +101,12 @@ void drawLoggerVaze(QPainter& p, bool connected)
     for (int i = 0; i < 4; ++i)
         ellipse(p, QPointF(219 + i * 40, 127), 4.5, pal::metal, pal::darker, 0.9);
 
-    // Status indicators, the link one lit while the PC is connected.
+    // Status indicators: the log one lit while the logger runs, the link one
+    // while the PC is connected.
     const char* names[] = {"PWR", "LOG", "LINK"};
     for (int i = 0; i < 3; ++i) {
         const QPointF c(326, 192 + i * 30);
-        led(p, c, 6, pal::green, i == 0 || (i == 2 && connected));
+        led(p, c, 6, pal::green, i == 0 || (i == 1 && running) || (i == 2 && connected));
         text(p, QRectF(338, c.y() - 7, 50, 14), QString::fromLatin1(names[i]), 9, true, pal::label, left);
     }
     text(p, QRectF(352, axis - 6, 40, 12), QStringLiteral("USB"), 8, true, pal::label,

@@ -27,9 +27,12 @@ struct BitmapResource {
 
 const BitmapResource kBitmaps[] = {
     // Loggers.
-    {186, 259, 344, drawLoggerVe},
-    {580, 417, 406, [](QPainter& p) { drawLoggerVaze(p, false); }},
-    {581, 417, 406, [](QPainter& p) { drawLoggerVaze(p, true); }},
+    {186, 259, 344, [](QPainter& p) { drawLoggerVe(p, false); }},
+    {580, 417, 406, [](QPainter& p) { drawLoggerVaze(p, false, false); }},
+    {581, 417, 406, [](QPainter& p) { drawLoggerVaze(p, true, false); }},
+    // The same while the logger runs (its run light lit).
+    {IDB_LOGGER_VE_RUNNING, 259, 344, [](QPainter& p) { drawLoggerVe(p, true); }},
+    {IDB_LOGGER_VAZE_RUNNING, 417, 406, [](QPainter& p) { drawLoggerVaze(p, true, true); }},
     // PCs.
     {389, 349, 309, [](QPainter& p) { drawPc(p, kPcSerial); }},
     {390, 258, 246, [](QPainter& p) { drawPc(p, kPcNetwork); }},

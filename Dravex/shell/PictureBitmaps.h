@@ -12,6 +12,11 @@
 
 #include <QSize>
 
+// The loggers with their run light lit, the alternates of 186 and 581 while
+// the logger runs (ids of our own, clear of the palette's 10001 to 10099).
+constexpr int IDB_LOGGER_VE_RUNNING = 20186;
+constexpr int IDB_LOGGER_VAZE_RUNNING = 20581;
+
 class QIcon;
 class QPainter;
 class QRect;

@@ -1,9 +1,12 @@
 #include "RecentFiles.h"
 
+#include "AppSettings.h"
 #include "RegistryKey.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 const std::string kEmpty;
@@ -11,9 +14,42 @@ const std::string kEmpty;
 
 std::string FrameworkProfileKey(const char* section)
 {
-    // The framework's profile: the registry key name "BKW", then the
-    // application title (two blanks before "Application").
-    return std::string("Software\\BKW\\Dravex  Application\\") + section;
+    return std::string(kDravexSettingsKey) + "\\" + section;
+}
+
+void ImportOldFrameworkProfile()
+{
+    // The key name "BKW" and the application title (two blanks), and the
+    // values the program keeps in each section.
+    constexpr const char* kOldProfile = "Software\\BKW\\Dravex  Application\\";
+    struct Section {
+        const char* name;
+        std::vector<std::string> values;
+    };
+    const auto numbered = [](const char* prefix, int first, int last) {
+        std::vector<std::string> names;
+        for (int i = first; i <= last; ++i)
+            names.push_back(prefix + std::to_string(i));
+        return names;
+    };
+    const Section sections[] = {
+        {"Recent File List", numbered("File", 1, 9)}, {"MRUnet", numbered("file", 0, 8)},
+        {"MRUweb", numbered("file", 0, 8)},           {"MRUdata", numbered("file", 0, 8)},
+        {"Settings", {"LastDownloadFile"}},
+    };
+    for (const Section& section : sections) {
+        CRegistryKey current;
+        CRegistryKey old;
+        if (current.Open(FrameworkProfileKey(section.name), HKEY_CURRENT_USER, KEY_QUERY_VALUE) ||
+            !old.Open(std::string(kOldProfile) + section.name, HKEY_CURRENT_USER, KEY_QUERY_VALUE))
+            continue;
+        CRegistryKey imported(CRegistryKey::kCreate);
+        if (!imported.Open(FrameworkProfileKey(section.name), HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
+            continue;
+        for (const std::string& name : section.values)
+            if (CRegistryValue& value = old[name]; value.Exists())
+                imported[name].SetString(value.GetString());
+    }
 }
 
 CRecentFileArray::AddResult CRecentFileArray::Add(const std::string& path)

@@ -55,5 +55,13 @@ protected:
     ~IRecentFiles() = default;
 };
 
-// The framework profile's key for a section ("Software\BKW\Dravex  Application\<section>").
+// The framework profile's key for a section: a group of the program's own
+// key ("Software\Brackwen\Dravex\<section>"), so that all the program's
+// registry settings are kept in one place under one name.
 std::string FrameworkProfileKey(const char* section);
+
+// Reads the framework profile that earlier builds kept under its own name
+// ("Software\BKW\Dravex  Application") into the program's key: each of
+// its sections that the program's key does not hold yet, once. The old
+// place is only read.
+void ImportOldFrameworkProfile();

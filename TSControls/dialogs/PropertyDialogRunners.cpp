@@ -288,14 +288,26 @@ int runInstrumentEditor(CInstrumentControl& control)
 }
 
 // Linux has no viewer that opens a .chm at a topic: the file opens at its
-// start.
+// start. No help file is shipped: its absence is said once, with the place
+// it is looked for (the host's working folder, Dravex's start folder).
 void openHelpFile(const std::string& file, int)
 {
+    static bool absenceShown = false;
     const QString path = QString::fromStdString(file);
-    if (path.isEmpty() || !QFileInfo::exists(path) || !OpenUrlWithDesktop(QUrl::fromLocalFile(path)))
+    QWidget* owner = DialogOwner(nullptr, CControlsApp::Instance());
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        if (!absenceShown)
+            plat::ui::messageBox(QStringLiteral("The help file is not installed.\n\nThe display controls look for it "
+                                                "at %1.")
+                                     .arg(path.isEmpty() ? QStringLiteral("Dravex.chm") : path),
+                                 QStringLiteral("Help"), plat::ui::Buttons::Ok, plat::ui::Icon::Information,
+                                 owner);
+        absenceShown = true;
+        return;
+    }
+    if (!OpenUrlWithDesktop(QUrl::fromLocalFile(path)))
         plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(path), QStringLiteral("Help"),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                             DialogOwner(nullptr, CControlsApp::Instance()));
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, owner);
 }
 
 struct Row {

@@ -10,6 +10,8 @@ namespace {
 
 std::atomic<FileDialogRecorder*> g_recorder{nullptr};
 
+const QSize kFileDialogSize(820, 480);
+
 }  // namespace
 
 QStringList fileDialog(const FileDialogRequest& request, QWidget* parent)
@@ -33,6 +35,9 @@ QStringList fileDialog(const FileDialogRequest& request, QWidget* parent)
         dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.selected.isEmpty())
         dialog.selectFile(request.selected);
+    // Wide enough for the detail columns (name, size, type, date) to show
+    // whole; Qt's default cuts them.
+    dialog.resize(dialog.sizeHint().expandedTo(kFileDialogSize));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

@@ -36,8 +36,10 @@ void MdiChildFrame::setCloseable(bool closeable)
         flags &= ~Qt::CustomizeWindowHint;
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     } else {
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
-        flags &= ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        // As a window without a system menu: no close, minimise or restore
+        // button, on its title bar or, maximised, on the menu bar.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        flags &= ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     }
     setWindowFlags(flags);
     // The sub-window's own system menu would still offer Close.

@@ -1,7 +1,10 @@
 #include "plat/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <atomic>
 #include <cstdio>
@@ -89,10 +92,25 @@ Answer messageBox(const QString& text, const QString& title, Buttons buttons, Ic
         return defaultAnswer(buttons);
     }
 
-    QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons),
-                    parent ? parent : QApplication::activeWindow());
-    box.setDefaultButton(defaultButton(buttons));
-    return answerOf(box.exec(), buttons);
+    const std::unique_ptr<QMessageBox> box =
+        createMessageBox(text, title, buttons, icon, parent ? parent : QApplication::activeWindow());
+    return answerOf(box->exec(), buttons);
+}
+
+std::unique_ptr<QMessageBox> createMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
+                                              QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(boxIcon(icon), title, text, standardButtons(buttons), parent);
+    box->setDefaultButton(defaultButton(buttons));
+    // The box is as wide as its title needs, with room for the title bar's
+    // icon and buttons: a short text must not cut a long title. The box
+    // sizes itself to its layout, so the width goes in as a spacer.
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int width = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
 }
 
 MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_recorder.exchange(this, std::memory_order_acq_rel)) {}

@@ -10,6 +10,7 @@
 #include "LoggerClock.h"
 #include "LoggerConfigDialog.h"
 #include "OwnerDrawStatusBar.h"
+#include "PictureBitmaps.h"
 #include "Screenshot.h"
 #include "SetLoggerTimeDialog.h"
 #include "TbusNode.h"
@@ -85,6 +86,9 @@ protected:
         return false;
     }
 
+    // The logger's picture with its run light lit, for the connected type.
+    int runningLogger() { return session().GetLoggerType() == 0 ? IDB_LOGGER_VE_RUNNING : IDB_LOGGER_VAZE_RUNNING; }
+
     bool enabledOnLogger() { return (model().state.status & loggersim::LoggerStateRecord::kEnabledBit) != 0; }
 
     // A user logged in with no rights at all.
@@ -113,6 +117,8 @@ TEST_F(CommsWindowTest, EnableLoggingChecksTheStateThenRunsTheLogger)
     EXPECT_EQ(statusPane(), QStringLiteral("Logger Enabled"));
     EXPECT_EQ(element(kPictureEnable)->GetShownBitmap(), 463) << "the enable button lights";
     EXPECT_EQ(element(kPictureStop)->GetShownBitmap(), 370);
+    EXPECT_EQ(element(kPictureLogger)->GetShownBitmap(), runningLogger()) << "so does the logger's run light";
+    SaveScreenshot(view(), QStringLiteral("comms-window-logger-enabled"));
 }
 
 TEST_F(CommsWindowTest, EnablingARunningLoggerEndsWithoutARunRequest)
@@ -169,6 +175,7 @@ TEST_F(CommsWindowTest, AStopTheLoggerAsksForAgainIsRepeatedAsAStop)
     EXPECT_EQ(view().GetRunState(), CLaunchView::kRunStateStopped);
     EXPECT_EQ(statusPane(), QStringLiteral("Logger Stopped"));
     EXPECT_EQ(element(kPictureStop)->GetShownBitmap(), 464);
+    EXPECT_NE(element(kPictureLogger)->GetShownBitmap(), runningLogger()) << "the run light goes out";
 }
 
 TEST_F(CommsWindowTest, ARunRefusedForAFullMemoryIsReported)
@@ -420,6 +427,34 @@ TEST_F(CommsWindowTest, TheBalloonNamesTheElementUnderTheRestingCursorOnce)
     // Resting on: no second check until the mouse moves again.
     balloon->Hide();
     advance(CLaunchView::kTipDelayMs * 4);
+    EXPECT_FALSE(balloon->isVisible());
+}
+
+TEST_F(CommsWindowTest, TheBalloonGoesWhenAnElementIsDraggedAndNoneFollowsTheDrop)
+{
+    connect();
+    auto* balloon = view().findChild<CBalloonTip*>();
+    ASSERT_NE(balloon, nullptr);
+    const QPoint from = centre(kPicturePcClock);
+    const QPoint to = centre(kPictureLogger);
+    QCursor::setPos(view().mapToGlobal(from));
+    mouse(QEvent::MouseMove, from, Qt::NoButton);
+    advance(CLaunchView::kTipDelayMs);
+    advance(CBalloonTip::kShowDelayMs);
+    ASSERT_TRUE(balloon->isVisible());
+    EXPECT_TRUE(balloon->GetBalloonText().startsWith(QStringLiteral("PC Time/Date")));
+
+    m_boxes.scriptAnswer(Answer::No);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    EXPECT_FALSE(balloon->isVisible()) << "the press ends the balloon";
+    mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    QCursor::setPos(view().mapToGlobal(to));
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Set Logger Time: Set Logger Real-Time Clock to your PC's time?")});
+    // The cursor rests where the drop left it: no balloon comes back.
+    for (int i = 0; i < 4; ++i)
+        advance(CLaunchView::kTipDelayMs + CBalloonTip::kShowDelayMs);
     EXPECT_FALSE(balloon->isVisible());
 }
 

@@ -225,12 +225,12 @@ TEST_F(AppTest, ShutDownSavesTheRecentFileListsAndStopsTheCommsThread)
     app.AddRecentFile(app.GetRecentWebs(), page);
     app.ExitInstance();
     m_started = false;
-    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\MRUnet", "file0"), b);
-    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\MRUnet", "file1"), a);
-    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\MRUnet", "file2"), "<missing>");
-    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\MRUweb", "file0"), page);
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex\\MRUnet", "file0"), b);
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex\\MRUnet", "file1"), a);
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex\\MRUnet", "file2"), "<missing>");
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex\\MRUweb", "file0"), page);
     // The framework's list holds the list shown last.
-    EXPECT_EQ(registryText("Software\\BKW\\Dravex  Application\\Recent File List", "File1"), page);
+    EXPECT_EQ(registryText("Software\\Brackwen\\Dravex\\Recent File List", "File1"), page);
 
     // The next start reads them back.
     m_app.reset();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -120,4 +121,46 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
     // The placement was saved, and the service is gone with the lock.
     EXPECT_TRUE(QFile::exists(m_dir.filePath("config/Brackwen/Dravex.conf")));
     EXPECT_TRUE(QDir(m_dir.filePath("run")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(DravexProgram, KeepsItsSettingsInOnePlaceAndReadsTheOldProfileOnce)
+{
+    // An earlier build's recent nets, under the old key name and title.
+    const QString net = m_dir.filePath("boiler.nt2");
+    {
+        QFile f(net);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4, '\xFF'));
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath("config/BKW")));
+        QFile old(m_dir.filePath("config/BKW/Dravex  Application.conf"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QStringLiteral("[MRUnet]\nfile0=%1\n").arg(net).toUtf8());
+    }
+    const QByteArray oldText = [&] {
+        QFile old(m_dir.filePath("config/BKW/Dravex  Application.conf"));
+        return old.open(QIODevice::ReadOnly) ? old.readAll() : QByteArray();
+    }();
+
+    QProcess program;
+    program.setProcessEnvironment(environment("run.log"));
+    program.start(testpaths::kDravexProgram, {"-nosplash"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(waitForLine("run.log", "started")) << program.readAllStandardError().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(20000));
+
+    // One file under one organisation and one application name holds the
+    // placement and the recent files; the old file is only read.
+    QFile settings(m_dir.filePath("config/Brackwen/Dravex.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray text = settings.readAll();
+    EXPECT_TRUE(text.contains("WindowPosX=")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[MRUnet]")) << text.toStdString();
+    EXPECT_TRUE(text.contains(net.toUtf8())) << text.toStdString();
+    EXPECT_EQ(QDir(m_dir.filePath("config")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{"BKW", "Brackwen"}));
+    EXPECT_EQ(QDir(m_dir.filePath("config/BKW")).entryList(QDir::Files), QStringList{"Dravex  Application.conf"});
+    QFile old(m_dir.filePath("config/BKW/Dravex  Application.conf"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), oldText);
 }

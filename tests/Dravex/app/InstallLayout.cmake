@@ -1,7 +1,8 @@
 # Run with -P: installs the build into a scratch folder and checks that
 # libTSControls.so, which Dravex loads by name, lands beside libComweave.so
 # where the installed program's run path looks, and that the program in the
-# build tree looks in TSControls' build folder.
+# build tree looks in TSControls' build folder; and that the launcher entry
+# and the application icon are installed.
 #   BUILD the build folder, LIBDIR the installed library folder, PROGRAM the
 #   built Dravex, TSC_DIR the folder of the built libTSControls.so
 set(dest ${BUILD}/install-layout-test)
@@ -14,6 +15,17 @@ endif()
 foreach(library libComweave.so libTSControls.so)
   if(NOT EXISTS ${dest}/opt/brackwen/${LIBDIR}/${library})
     message(FATAL_ERROR "${library} is not installed in ${LIBDIR}")
+  endif()
+endforeach()
+# The launcher entry names the application icon, installed in the icon theme.
+file(READ ${dest}/opt/brackwen/share/applications/dravex.desktop entry)
+string(FIND "${entry}" "\nIcon=dravex\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the launcher entry names no icon:\n${entry}")
+endif()
+foreach(size 16 32 48 256)
+  if(NOT EXISTS ${dest}/opt/brackwen/share/icons/hicolor/${size}x${size}/apps/dravex.png)
+    message(FATAL_ERROR "the ${size} pixel icon is not installed")
   endif()
 endforeach()
 execute_process(COMMAND readelf -d ${dest}/opt/brackwen/bin/Dravex OUTPUT_VARIABLE dynamic)

@@ -4,6 +4,7 @@
 // against the logger peer.
 
 #include "ActiveView.h"
+#include "AppIcon.h"
 #include "AppTestSupport.h"
 
 #include "LaunchDoc.h"
@@ -15,6 +16,7 @@
 #include "OwnerDrawStatusBar.h"
 #include "PeerConnection.h"
 #include "ProbeDataStore.h"
+#include "Screenshot.h"
 #include "ShellMessages.h"
 #include "StatusBar.h"
 #include "TrackDoc.h"
@@ -28,6 +30,9 @@
 #include "plat/ui/MdiChildFrame.h"
 #include "plat/ui/View.h"
 
+#include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -163,8 +168,9 @@ TEST_F(FrameTest, TheMenuBarHoldsEachFeaturesMenusWhereTheyBelong)
     start();
     // The application's File items around the communications window's
     // setting (the hidden recent-file places between the two separators),
-    // the window's Logger menu with the two commands its view appends, its
-    // Data Processing and Compact Flash Card menus, then Window and Help.
+    // the communications window's Logger menu with the two commands its view
+    // appends, its Data Processing and Compact Flash Card menus, then Window
+    // and Help.
     const ShownMenu file{QStringLiteral("&File"),
                          {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, 0, ID_DRAVEX_SETTINGS, 0,
                           ID_APP_EXIT}};
@@ -189,17 +195,19 @@ TEST_F(FrameTest, TheMenuBarHoldsEachFeaturesMenusWhereTheyBelong)
                          CNetView::ID_WIRING_LIST, CNetView::ID_REORDER_RAM}};
     const ShownMenu modbus{QStringLiteral("Modbus"), {CNetView::ID_MODBUS_ADD_NEW, CNetView::ID_MODBUS_ADD_SAVED}};
 
-    const std::vector<ShownMenu> always{file, logger, processing, card, window, help};
-    EXPECT_EQ(ShownMenus(frame()), always);
+    // The logger's menus are the communications window's: the net window
+    // shows its own instead, the other workspaces only the common ones.
+    const std::vector<ShownMenu> comms{file, logger, processing, card, window, help};
+    EXPECT_EQ(ShownMenus(frame()), comms);
     struct Case {
         plat::LPARAM workspace;
         std::vector<ShownMenu> menus;
     };
     const Case cases[] = {
-        {kWorkspaceNet, {file, logger, processing, card, edit, net, modbus, window, help}},
-        {kWorkspaceTrending, always},
-        {kWorkspaceNet, {file, logger, processing, card, edit, net, modbus, window, help}},
-        {kWorkspaceCommunications, always},
+        {kWorkspaceNet, {file, edit, net, modbus, window, help}},
+        {kWorkspaceTrending, {file, window, help}},
+        {kWorkspaceNet, {file, edit, net, modbus, window, help}},
+        {kWorkspaceCommunications, comms},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(post(WM_SHOW_WORKSPACE, 0, c.workspace));
@@ -212,15 +220,62 @@ TEST_F(FrameTest, TheMenuBarHoldsEachFeaturesMenusWhereTheyBelong)
               QKeySequence(Qt::ALT | Qt::Key_Return));
 }
 
-TEST_F(FrameTest, DocumentWindowsCannotBeClosed)
+TEST_F(FrameTest, DocumentWindowsCannotBeClosedMinimisedOrRestored)
 {
     start();
-    for (plat::ui::Document* doc : {static_cast<plat::ui::Document*>(m_app->GetNetDoc()),
-                                    static_cast<plat::ui::Document*>(m_app->GetLaunchDoc())}) {
+    const std::pair<int, plat::ui::Document*> workspaces[] = {{1, m_app->GetNetDoc()}, {0, m_app->GetLaunchDoc()}};
+    for (const auto& [kind, doc] : workspaces) {
+        frame().ShowWorkspace(kind);
+        pumpEvents();
         plat::ui::MdiChildFrame* child = doc->firstView()->parentFrame();
         EXPECT_FALSE(child->isCloseable());
         EXPECT_FALSE(child->close());
+        // No system menu: no close, minimise or restore button either.
+        EXPECT_FALSE(child->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                             Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(child->isMaximized()) << kind;
     }
+    // Nothing of the maximised window is put on the menu bar.
+    for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        QWidget* controls = frame().menuBar()->cornerWidget(corner);
+        EXPECT_TRUE(!controls || !controls->isVisible() || controls->sizeHint().width() <= 0) << corner;
+    }
+    EXPECT_FALSE(SaveScreenshot(frame(), QStringLiteral("main-frame-menu-bar")).isEmpty());
+}
+
+TEST_F(FrameTest, TheTitleNamesTheActiveDocumentOnceAndFollowsItAtOnce)
+{
+    start();
+    frame().ShowWorkspace(1);
+    pumpEvents();
+    CNetDoc& net = *m_app->GetNetDoc();
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("/ - ") + net.title());
+    // Saved under a new name (Save As, a download): the title follows
+    // without another window being activated.
+    net.setPathName(QString::fromStdString(m_root + "/boiler-room.nt2"));
+    pumpEvents();
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("/ - boiler-room.nt2"));
+    frame().ShowWorkspace(0);
+    pumpEvents();
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("/ - ") + m_app->GetLaunchDoc()->title());
+}
+
+TEST_F(FrameTest, EveryWindowShowsTheProgramsIcon)
+{
+    start();
+    const QImage expected = PaintAppIcon(32);
+    const auto shown = [](const QWidget& w) {
+        return w.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    EXPECT_EQ(shown(frame()), expected);
+    EXPECT_EQ(shown(*m_app->GetNetDoc()->firstView()->parentFrame()), expected);
+    QDialog dialog(&frame());
+    EXPECT_EQ(shown(dialog), expected);
+    // The icon as the launcher shows it.
+    const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(PaintAppIcon(256).save(folder + QStringLiteral("/app-icon.png")));
+    EXPECT_TRUE(PaintAppIcon(32).save(folder + QStringLiteral("/app-icon-32.png")));
 }
 
 TEST_F(FrameTest, NoticesAreShownWithTheirTitleAndFreed)

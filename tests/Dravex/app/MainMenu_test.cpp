@@ -88,7 +88,7 @@ TEST_P(FeatureMenus, EachCommandIsInTheMainMenuOnceUnderItsMenuInItsOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Features, FeatureMenus,
-    testing::Values(FeatureRow{"CommsWindow", [](CCommandTable& t) { AddCommsWindowMenus(t); }},
+    testing::Values(FeatureRow{"CommsWindow", [](CCommandTable& t) { AddCommsWindowMenus(t, IDR_DRAVEXTYPE); }},
                     FeatureRow{"NetEditor", [](CCommandTable& t) { AddNetEditorMenus(t, IDR_DRAVNETTYPE); }}),
     [](const testing::TestParamInfo<FeatureRow>& info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 #include "plat/ui/CommandTarget.h"
 
 #include <QAction>
+#include <QFile>
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(AppTest, ListsLiveInTheFrameworkProfile)
     list.Save("MRUnet");
     {
         CRegistryKey key;
-        ASSERT_TRUE(key.Open("Software\\BKW\\Dravex  Application\\MRUnet", HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+        ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex\\MRUnet", HKEY_CURRENT_USER, KEY_QUERY_VALUE));
         EXPECT_STREQ(key["file0"].GetString(), name(9).c_str());
         EXPECT_STREQ(key["file8"].GetString(), name(1).c_str());
         EXPECT_FALSE(key["file9"].Exists());  // the overflow place is never stored
@@ -87,7 +88,7 @@ TEST_F(AppTest, AStoredPathTooLongIsNotLoaded)
 {
     {
         CRegistryKey key(CRegistryKey::kCreate);
-        ASSERT_TRUE(key.Open("Software\\BKW\\Dravex  Application\\MRUdata", HKEY_CURRENT_USER,
+        ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex\\MRUdata", HKEY_CURRENT_USER,
                              KEY_QUERY_VALUE | KEY_SET_VALUE));
         key["file0"].SetString("/" + std::string(600, 'x'));
         key["file1"].SetString("/data/ok.csv");
@@ -129,4 +130,37 @@ TEST_F(AppTest, TheMenuShowsOnlyFilesThatExistNewestFirst)
     app.GetMainFrame()->OnIdleUpdate();
     app.GetMainFrame()->findCommand(plat::ui::ID_FILE_MRU_FIRST + 1)->trigger();
     EXPECT_EQ(app.GetNetDoc()->pathName().toStdString(), a);
+}
+
+TEST_F(AppTest, TheOldFrameworkProfileIsReadOnceIntoTheProgramsKey)
+{
+    const std::string net = file("boiler.nt2");
+    const auto writeOld = [](const char* section, const char* name, const std::string& text) {
+        CRegistryKey key(CRegistryKey::kCreate);
+        ASSERT_TRUE(key.Open(std::string("Software\\BKW\\Dravex  Application\\") + section, HKEY_CURRENT_USER,
+                             KEY_QUERY_VALUE | KEY_SET_VALUE));
+        key[name].SetString(text);
+    };
+    writeOld("MRUnet", "file0", net);
+    writeOld("Recent File List", "File1", net);
+    writeOld("Settings", "LastDownloadFile", "/data/last.csv");
+
+    start();
+    EXPECT_EQ(m_app->GetRecentNets().Entry(0), net);
+    CRegistryKey framework;
+    ASSERT_TRUE(framework.Open(FrameworkProfileKey("Recent File List"), HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+    EXPECT_EQ(std::string(framework["File1"].GetString()), net);
+    CRegistryKey settings;
+    ASSERT_TRUE(settings.Open(FrameworkProfileKey("Settings"), HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+    EXPECT_STREQ(settings["LastDownloadFile"].GetString(), "/data/last.csv");
+    m_app->ExitInstance();
+    m_started = false;
+
+    // Once read, the old place is not read again.
+    writeOld("Settings", "LastDownloadFile", "/data/older.csv");
+    ImportOldFrameworkProfile();
+    ASSERT_TRUE(settings.Open(FrameworkProfileKey("Settings"), HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+    EXPECT_STREQ(settings["LastDownloadFile"].GetString(), "/data/last.csv");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(m_root + "/registry/BKW/Dravex  Application.conf")))
+        << "the old file is left as it was";
 }

@@ -1,5 +1,6 @@
 // "Change Module Name": the name in and out, its limit, and Help.
 
+#include "DialogHelpers.h"
 #include "ChangeModuleName.h"
 
 #include "Screenshot.h"
@@ -90,6 +91,7 @@ TEST_F(ChangeModuleNameTest, OkTakesTheEditedNameCancelKeepsTheOld)
 
 TEST_F(ChangeModuleNameTest, HelpButtonAndF1OpenTheHelpFile)
 {
+    ResetHelpFileNotice();
     Dlg dialog;
     dialog.open();
     Control<QPushButton>(dialog, Dlg::IDC_HELP)->click();
@@ -97,14 +99,12 @@ TEST_F(ChangeModuleNameTest, HelpButtonAndF1OpenTheHelpFile)
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(NameBox(dialog), &f1);
 
-    // The test program has no help file beside it.
+    // No help file is installed: said once, with where it is looked for.
     const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 2u);
-    for (const auto& box : shown) {
-        EXPECT_TRUE(box.text.startsWith("Unable to open the help file ")) << box.text.toStdString();
-        EXPECT_TRUE(box.text.endsWith("dravex_logger_tests.chm.")) << box.text.toStdString();
-        EXPECT_EQ(box.title, "Change Module Name");
-    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("The help file is not installed.")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains("/Dravex.chm")) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].title, "Change Module Name");
     EXPECT_TRUE(dialog.isVisible());
 }
 

@@ -1,3 +1,4 @@
+#include "DialogHelpers.h"
 #include "ConfigTestSupport.h"
 
 #include "CalibrationPage.h"
@@ -716,19 +717,19 @@ TEST_F(ConfigDialogTest, HelpButtonAndF1OpenTheHelpFile)
 {
     Connect();
     Open();
+    // A help file where the setting names it opens; F1 where the focus is:
+    // the field passes it on to the dialog.
+    ResetHelpFileNotice();
     Press(CLoggerConfigDialog::IDC_HELP);
-    // F1 where the focus is: the field passes it on to the dialog.
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(Control<QLineEdit>(*dialog, CSystemConfigPage::IDC_UNIT_NAME), &f1);
 
-    // The test program has no help file beside it.
+    // No help file is installed: said once, plainly.
     const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 2u);
-    for (const auto& box : shown) {
-        EXPECT_TRUE(box.text.startsWith("Unable to open the help file ")) << box.text.toStdString();
-        EXPECT_TRUE(box.text.endsWith("dravex_logger_tests.chm.")) << box.text.toStdString();
-        EXPECT_EQ(box.title, "Logger Configuration");
-    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("The help file is not installed.")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains("\"HelpFile\"")) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].title, "Logger Configuration");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(ControlsBack());
     EXPECT_EQ(CountRequests(TSM_CFSET), 0u) << "help sends nothing";

@@ -3,6 +3,7 @@
 // PC's time, in UTC and in a zone with summer time; the logger's refusals,
 // short and late replies, the rights check and the end of the clock's range.
 
+#include "DialogHelpers.h"
 #include "SetLoggerTimeDialog.h"
 
 #include "LoggerClock.h"
@@ -496,11 +497,12 @@ TEST_F(SetLoggerTimeDialogTest, ReplyAfterClosingIsIgnored)
 
 TEST_F(SetLoggerTimeDialogTest, HelpOpensTheHelpFile)
 {
+    ResetHelpFileNotice();
     Dlg dialog(session);
     Control<QPushButton>(dialog, Dlg::IDC_HELP)->click();
     const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1u);  // the test program has no help file
-    EXPECT_TRUE(shown[0].text.startsWith("Unable to open the help file ")) << shown[0].text.toStdString();
+    ASSERT_EQ(shown.size(), 1u);  // no help file is installed
+    EXPECT_TRUE(shown[0].text.startsWith("The help file is not installed.")) << shown[0].text.toStdString();
     EXPECT_EQ(shown[0].title, "Set Logger Clock");
 }
 

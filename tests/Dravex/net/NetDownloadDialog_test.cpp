@@ -6,6 +6,7 @@
 // the image comes; blocks that do not join; hostile page and picture names;
 // the link's pad byte on odd blocks; and the dialog closed while files come.
 
+#include "DialogHelpers.h"
 #include "NetDownloadDialog.h"
 
 #include "GlobalIcon.h"
@@ -766,11 +767,12 @@ TEST_F(NetDownloadDialogTest, ANetChangedAndNotSavedIsAskedAboutFirst)
 
 TEST_F(NetDownloadDialogTest, HelpOpensTheHelpFile)
 {
+    ResetHelpFileNotice();
     Dlg dialog(&target.Doc());
     Control<QPushButton>(dialog, Dlg::IDC_HELP)->click();
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Net Download"));
-    EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("Unable to open the help file")));
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("The help file is not installed.")));
 }
 
 }  // namespace

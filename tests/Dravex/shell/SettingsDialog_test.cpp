@@ -1,6 +1,8 @@
 // "Dravex Settings" on real settings files: what it shows of "BKW.ini" and
 // the registry, what OK stores, and the entries it refuses.
 
+#include "AppSettings.h"
+#include "DialogHelpers.h"
 #include "SettingsDialog.h"
 
 #include "ComweaveInstance.h"
@@ -270,15 +272,34 @@ TEST_F(SettingsDialogTest, UnwritableSettingsFileIsReported)
     EXPECT_EQ(registry("LoggerRetryTime"), 2000);
 }
 
-TEST_F(SettingsDialogTest, HelpWithoutAHelpFileSaysSo)
+TEST_F(SettingsDialogTest, HelpWithoutAHelpFileSaysSoOnceWithWhereItIsLookedFor)
 {
-    auto dialog = open();
-    press(*dialog, 57670);
-    const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith("Unable to open the help file ")) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.endsWith("dravex_shell_tests.chm.")) << shown[0].text.toStdString();
-    EXPECT_TRUE(dialog->isVisible());
+    // The working folder's Dravex.chm, or the file the setting names.
+    const std::string named = m_root + "/manuals/Dravex Help.chm";
+    const std::filesystem::path working = std::filesystem::current_path() / "Dravex.chm";
+    const std::pair<std::string, std::string> cases[] = {{"", working.string()}, {named, named}};
+    for (const auto& [setting, place] : cases) {
+        if (!setting.empty()) {
+            CRegistryKey key(CRegistryKey::kCreate);
+            ASSERT_TRUE(key.Open(kKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
+            key[kHelpFileValue].SetString(setting);
+        }
+        EXPECT_EQ(ReadHelpFilePath(), place);
+        ResetHelpFileNotice();
+        boxes.clear();
+        auto dialog = open();
+        press(*dialog, 57670);
+        press(*dialog, 57670);
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u) << "said once";
+        EXPECT_EQ(shown[0].text,
+                  QStringLiteral("The help file is not installed.\n\nDravex looks for it at %1 (the setting "
+                                 "\"HelpFile\" in %2 names another place).")
+                      .arg(QString::fromStdString(place),
+                           QString::fromStdString(m_root + "/registry/Brackwen/Dravex.conf")));
+        EXPECT_EQ(shown[0].title, QStringLiteral("Dravex Settings"));
+        EXPECT_TRUE(dialog->isVisible());
+    }
 }
 
 }  // namespace

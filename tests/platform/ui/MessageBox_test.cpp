@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+
 namespace {
 
 using plat::ui::Answer;
@@ -76,6 +80,32 @@ TEST(MessageBox, NestedRecorderRestoresTheOuterOne)
     plat::ui::messageBox("outer", "t");
     ASSERT_EQ(outer.boxes().size(), 1u);
     EXPECT_EQ(outer.boxes()[0].text, QStringLiteral("outer"));
+}
+
+}  // namespace
+
+namespace {
+
+// A short text under a long title: the box is as wide as the title with its
+// bar's buttons, so that the title is not cut.
+TEST(MessageBox, IsAsWideAsItsTitleNeeds)
+{
+    qtTestApp();
+    const struct {
+        const char* title;
+        const char* text;
+    } cases[] = {{"Data Download", "Done"}, {"Enable Logger", "Enable Logger?"}, {"Communication Timeout", "x"}};
+    for (const auto& c : cases) {
+        auto box = plat::ui::createMessageBox(QString::fromLatin1(c.text), QString::fromLatin1(c.title),
+                                              Buttons::YesNo, Icon::Question, nullptr);
+        box->show();
+        QCoreApplication::processEvents();
+        const int needed = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                               .horizontalAdvance(QString::fromLatin1(c.title));
+        EXPECT_GE(box->width(), needed + plat::ui::kTitleBarRoom) << c.title;
+        EXPECT_EQ(box->windowTitle(), QString::fromLatin1(c.title));
+        box->hide();
+    }
 }
 
 }  // namespace

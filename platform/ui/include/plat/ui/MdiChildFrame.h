@@ -24,7 +24,8 @@ public:
 
     WindowHandle handle() const;
 
-    // Without the system menu the user cannot close the window.
+    // Without the system menu the user can neither close the window nor
+    // minimise or restore it.
     void setCloseable(bool closeable);
     bool isCloseable() const { return m_closeable; }
 

@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace plat::ui {
@@ -29,6 +31,13 @@ Answer defaultAnswer(Buttons buttons);
 // text goes to standard error and the default answer is given.
 Answer messageBox(const QString& text, const QString& title, Buttons buttons = Buttons::Ok,
                   Icon icon = Icon::None, QWidget* parent = nullptr);
+
+// The box messageBox shows, not yet shown: at least as wide as its title
+// with the title bar's buttons.
+std::unique_ptr<QMessageBox> createMessageBox(const QString& text, const QString& title, Buttons buttons,
+                                              Icon icon, QWidget* parent);
+// The width a title bar needs beside its text (icon and buttons).
+inline constexpr int kTitleBarRoom = 140;
 
 class MessageBoxRecorder {
 public:
