@@ -2,8 +2,15 @@
 
 #include "DravexCtrl.h"
 
+#include "plat/ui/MessageBox.h"
+
 CLaunchDoc::CLaunchDoc(CLoggerSession& session) : m_Session(session)
 {
+    // The card's notices belong to no window.
+    m_CardManager.SetNoticeSink([](const std::string& text, const std::string& title) {
+        plat::ui::messageBox(QString::fromStdString(text), QString::fromStdString(title), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Information, nullptr);
+    });
     setTitle(QStringLiteral("Communication"));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The logger communications document (workspace 0). Its objects are the
 // picture of logger and PC that its view builds; it never asks to be saved.
-// It owns the module-bus poll that its view runs after a connect.
+// It owns the module-bus poll that its view runs after a connect, and the
+// Compact Flash card manager, whose worker lives as long as the document.
 
+#include "CardManager.h"
 #include "DravexDoc.h"
 #include "TbusEnumerator.h"
 
@@ -20,6 +22,7 @@ public:
 
     // The poll's window, made on first use.
     CTbusEnumerator& GetBusEnumerator();
+    CCardManager& GetCardManager() { return m_CardManager; }
 
     // The topmost element under point (document coordinates), or null.
     CDravexObj* HitTestPicture(CPoint point) const;
@@ -31,4 +34,5 @@ public:
 private:
     CLoggerSession& m_Session;
     std::unique_ptr<CTbusEnumerator> m_BusEnumerator;
+    CCardManager m_CardManager;
 };

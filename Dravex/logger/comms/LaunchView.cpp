@@ -1,9 +1,11 @@
 #include "LaunchView.h"
 
+#include "CardDownloadDialog.h"
 #include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
 #include "ControlLibrary.h"
 #include "DataListingDialog.h"
+#include "DataProcessingDialog.h"
 #include "KeychainSecretStore.h"
 #include "LoggerConfigDialog.h"
 #include "LaunchDoc.h"
@@ -11,6 +13,7 @@
 #include "LoggerSession.h"
 #include "NetDownloadDialog.h"
 #include "NetUploadDialog.h"
+#include "PackedFileCommands.h"
 #include "PictureTool.h"
 #include "SetLoggerTimeDialog.h"
 #include "UsersDialog.h"
@@ -349,9 +352,9 @@ bool CLaunchView::onCommand(int id)
     case ID_LOGGER_CONFIGURATION: OnLoggerConfiguration(); break;
     case ID_REFLASH_FIRMWARE: OnReflashFirmware(); break;
     case ID_RESET_LOGGER: OnResetLogger(); break;
-    case ID_PLOT_XID_FILE: ShowNotBuiltYet(QStringLiteral("Plotting a raw data (XID) file"), this); break;
-    case ID_CONVERT_XID_FILE: ShowNotBuiltYet(QStringLiteral("Converting an XID file"), this); break;
-    case ID_VERIFY_DATA_FILE: ShowNotBuiltYet(QStringLiteral("Verifying a data file"), this); break;
+    case ID_PLOT_XID_FILE: OnPackedFileCommand(CDataProcessingDialog::kPlot); break;
+    case ID_CONVERT_XID_FILE: OnPackedFileCommand(CDataProcessingDialog::kConvert); break;
+    case ID_VERIFY_DATA_FILE: OnPackedFileCommand(CDataProcessingDialog::kVerify); break;
     case ID_SCAN_CARD: OnScanCard(); break;
     case ID_CARD_DOWNLOAD_DATA: OnCardDownloadData(); break;
     case ID_DRAVEX_SETTINGS: {
@@ -619,6 +622,11 @@ void CLaunchView::OnChangePassword()
     dialog->open();
 }
 
+void CLaunchView::OnPackedFileCommand(int mode)
+{
+    RunPackedFileCommand(mode, {m_Services.folders, m_Services.controlLibrary}, this);
+}
+
 void CLaunchView::OnProductionUtilities()
 {
     ShowNotBuiltYet(QStringLiteral("The production utilities"), this);
@@ -626,12 +634,29 @@ void CLaunchView::OnProductionUtilities()
 
 void CLaunchView::OnScanCard()
 {
-    ShowNotBuiltYet(QStringLiteral("The Compact Flash card reader"), this);
+    CCardManager& card = GetDocument()->GetCardManager();
+    const bool specified = card.GetLogFolder() == 0;
+    if (!specified || !card.IsDriveRemovable()) {
+        m_CardInstalled = false;
+        m_CardHasLoggerFolders = false;
+        if (specified)
+            plat::ui::messageBox(
+                QStringLiteral("Directory %1 was not Found").arg(QString::fromStdString(card.GetLogFolderText())),
+                QStringLiteral("Compact Flash Card Error"), Buttons::Ok, Icon::Error, this);
+    } else {
+        m_CardInstalled = card.IsCardInstalled();
+        m_CardHasLoggerFolders = card.HasLoggerFolders();
+    }
+    BuildLoggerPicture();
 }
 
 void CLaunchView::OnCardDownloadData()
 {
-    ShowNotBuiltYet(QStringLiteral("The Compact Flash card download"), this);
+    CCardManager& card = GetDocument()->GetCardManager();
+    card.GetLogFolder();
+    auto* dialog = new CCardDownloadDialog(card, m_Services.folders, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void CLaunchView::OpenLastDownloadedFile()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,11 @@ bool SessionOutputFile::Open(const std::string& path)
         ::unlink(pattern.c_str());
         return false;
     }
+    // Outputs are written in small pieces (1 KB blocks, converter rows):
+    // a large buffer keeps them from costing a system call each few KB.
+    if (!m_Buffer)
+        m_Buffer = std::make_unique<char[]>(kOutputBufferSize);
+    std::setvbuf(m_File, m_Buffer.get(), _IOFBF, kOutputBufferSize);
     m_Path = path;
     m_TempPath = pattern;
     return true;

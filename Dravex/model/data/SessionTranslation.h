@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 class SessionOutputFile {
@@ -32,7 +33,10 @@ public:
     const std::string& Path() const { return m_Path; }
 
 private:
+    static constexpr std::size_t kOutputBufferSize = 65536;
+
     std::FILE* m_File = nullptr;
+    std::unique_ptr<char[]> m_Buffer;   // the file's stdio buffer, outliving it
     std::string m_Path;
     std::string m_TempPath;
 };

@@ -1,0 +1,315 @@
+#include "CardDownloadDialog.h"
+
+#include "CardDownloadNames.h"
+#include "CardManagerWorkerThread.h"
+#include "FileChildDialog.h"
+
+#include "DialogHelpers.h"
+#include "FolderSettings.h"
+
+#include "plat/ui/ClockTimer.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+#include "plat/ui/QtWindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+
+using plat::ui::Answer;
+using plat::ui::Buttons;
+using plat::ui::Icon;
+using plat::ui::withControlId;
+
+namespace {
+
+constexpr const char kDownloadFilter[] =
+    "Comma Separated (*.csv)|*.csv|Text (*.txt)|*.txt|Raw Data (*.xid)|*.xid||";
+constexpr const char kEraseQuestion[] =
+    "Continuing will delete all logged data contained in the selected sessions.\n Are you sure you want to proceed "
+    "with memory download and clear?";
+
+struct Column {
+    const char* title;
+    int width;
+};
+constexpr Column kColumns[kCardColumnCount] = {
+    {"Rotary/Log To Full", 125}, {"Data Type", 80},  {"Enabled Date/Time", 130},
+    {"Stopped Data/Time", 130},  {"Size (KB)", 80}, {"Session or Icon Name", 178},
+};
+constexpr int kNameColumn = 5;
+constexpr int kSizeColumn = 4;
+
+QString NameOf(const plat::Message& m)
+{
+    const auto* name = reinterpret_cast<const CardSessionName*>(m.lParam);
+    return name ? QString::fromLocal8Bit(name->text) : QString();
+}
+
+void SelectSession()
+{
+    plat::ui::messageBox(QStringLiteral("Please select at least one session"), QString(), Buttons::Ok, Icon::None);
+}
+
+}  // namespace
+
+CCardDownloadDialog::CCardDownloadDialog(CCardManager& manager, CFolderSettings* folders, QWidget* parent)
+    : QDialog(parent), m_Manager(manager), m_Folders(folders), m_FillTimer(new plat::ui::ClockTimer(this)),
+      m_Window(new plat::ui::QtWindow([this](plat::Message& m) { windowProc(m); }, this))
+{
+    setWindowTitle(QStringLiteral("Compact Flash Card DownloadDialog"));
+    m_List = withControlId(new QTreeWidget, IDC_SESSION_LIST);
+    m_List->setColumnCount(kCardColumnCount);
+    m_List->setRootIsDecorated(false);
+    m_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_List->setAllColumnsShowFocus(true);
+    m_List->setUniformRowHeights(true);
+    QStringList titles;
+    int listWidth = 0;
+    for (const Column& c : kColumns) {
+        titles << QString::fromLatin1(c.title);
+        listWidth += c.width;
+    }
+    m_List->setHeaderLabels(titles);
+    m_List->header()->setStretchLastSection(false);
+    for (int i = 0; i < kCardColumnCount; ++i)
+        m_List->header()->resizeSection(i, kColumns[i].width);
+    m_List->setMinimumSize(listWidth + 2 * m_List->frameWidth() + 4, 200);
+
+    m_Progress = withControlId(new QProgressBar, IDC_PROGRESS);
+    m_Progress->setRange(0, 100);
+    m_Progress->setValue(0);
+    m_Progress->setTextVisible(false);
+    m_Status = withControlId(new QLabel, IDC_STATUS);
+    m_Download = withControlId(new QPushButton(QStringLiteral("Download Data")), IDC_DOWNLOAD);
+    m_CancelDownload = withControlId(new QPushButton(QStringLiteral("Cancel Download")), IDC_CANCEL_DOWNLOAD);
+    m_Erase = withControlId(new QPushButton(QStringLiteral("Erase Selected")), IDC_ERASE);
+    auto* close = withControlId(new QPushButton(QStringLiteral("Close")), IDOK);
+    auto* help = withControlId(new QPushButton(QStringLiteral("Help")), IDHELP);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_Download);
+    buttons->addWidget(m_CancelDownload);
+    buttons->addWidget(m_Erase);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_List);
+    layout->addWidget(m_Progress);
+    layout->addWidget(m_Status);
+    layout->addLayout(buttons);
+
+    connect(m_Download, &QPushButton::clicked, this, [this] { OnDownloadData(); });
+    connect(m_CancelDownload, &QPushButton::clicked, this, [this] { OnCancelDownload(); });
+    connect(m_Erase, &QPushButton::clicked, this, [this] { OnEraseSelected(); });
+    connect(close, &QPushButton::clicked, this, [this] { accept(); });
+    const auto openHelp = [this] { OpenHelpFile(this, kHelpContext, windowTitle()); };
+    connect(help, &QPushButton::clicked, this, openHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, openHelp);
+    m_FillTimer->setSingleShot(true);
+    connect(m_FillTimer, &plat::ui::ClockTimer::timeout, this, [this] {
+        m_Progress->setValue(m_Progress->value() + 1);
+        if (m_FillOnTick) {
+            m_FillOnTick = false;
+            RefreshList();
+        }
+    });
+    close->setDefault(true);
+}
+
+CCardDownloadDialog::~CCardDownloadDialog() = default;
+
+plat::WindowHandle CCardDownloadDialog::GetWindowHandle() const
+{
+    return m_Window->handle();
+}
+
+QString CCardDownloadDialog::GetStatusText() const
+{
+    return m_Status->text();
+}
+
+int CCardDownloadDialog::GetProgress() const
+{
+    return m_Progress->value();
+}
+
+void CCardDownloadDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_Initialised) {
+        m_Initialised = true;
+        OnInitDialog();
+    }
+}
+
+void CCardDownloadDialog::OnInitDialog()
+{
+    SetDownloadRunning(false);
+    if (CCardManagerWorkerThread* worker = m_Manager.Worker())
+        worker->postThreadMessage(WM_CARD_SET_TARGET, 0, static_cast<plat::LPARAM>(m_Window->handle()));
+    m_Progress->setValue(5);
+    m_FillTimer->start(kFillDelayMs);
+}
+
+void CCardDownloadDialog::SetDownloadRunning(bool running)
+{
+    m_Download->setVisible(!running);
+    m_CancelDownload->setVisible(running);
+}
+
+void CCardDownloadDialog::SetStatus(const QString& text, int progress)
+{
+    m_Status->setText(text);
+    m_Progress->setValue(progress);
+}
+
+void CCardDownloadDialog::RefreshList()
+{
+    m_List->clear();
+    m_Manager.ListLoggerFolders();
+    for (int i = 0; i < m_Manager.GetFolderCount(); ++i) {
+        CCardFolderEntry entry;
+        if (m_Manager.GetFolderEntry(i, entry) != 0)
+            break;
+        QStringList texts;
+        for (const std::string& text : CardFolderRow(entry))
+            texts << QString::fromLocal8Bit(text.c_str());
+        m_List->addTopLevelItem(new QTreeWidgetItem(texts));
+    }
+    m_FillTimer->stop();
+    m_Progress->setValue(0);
+}
+
+QStringList CCardDownloadDialog::SelectedColumn(int column) const
+{
+    QStringList texts;
+    for (int i = 0; i < m_List->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = m_List->topLevelItem(i); item->isSelected())
+            texts << item->text(column);
+    return texts;
+}
+
+void CCardDownloadDialog::OnDownloadData()
+{
+    const QStringList sessions = SelectedColumn(kNameColumn);
+    if (sessions.isEmpty()) {
+        SelectSession();
+        return;
+    }
+    const QString initial =
+        QString::fromStdString(m_Folders ? m_Folders->GetDownloadPath("*.csv") : std::string("*.csv"));
+    auto* dialog = new CFileChildDialog(sessions.size() > 1, true, nullptr, QStringLiteral("csv"), initial,
+                                        QString::fromLatin1(kDownloadFilter), this);
+    dialog->setWindowTitle(QStringLiteral("Download File Save"));
+    m_pSaveDialog = dialog;
+    dialog->Open([this, dialog, sessions](bool ok) {
+        OnSaveDialogDone(ok, sessions);
+        m_pSaveDialog = nullptr;
+        dialog->deleteLater();
+    });
+}
+
+void CCardDownloadDialog::OnSaveDialogDone(bool ok, const QStringList& sessions)
+{
+    if (!ok || !m_pSaveDialog)
+        return;
+    const std::string path = m_pSaveDialog->GetPathName().toStdString();
+    const std::string extension = m_pSaveDialog->GetFileExt().toStdString();
+    const int naming = m_pSaveDialog->m_naming;
+    const int erase = m_pSaveDialog->m_eraseAfter;
+    if (m_Folders)
+        m_Folders->SetDownloadFolder(path);
+    if (erase && plat::ui::messageBox(QString::fromLatin1(kEraseQuestion), QStringLiteral("Clearing Memory"),
+                                      Buttons::YesNo, Icon::Question, this) != Answer::Yes)
+        return;
+    const int kind = CardOutputKindOf(extension);
+    if (kind < 0) {
+        plat::ui::messageBox(QStringLiteral("Invalid File Type"), QString(), Buttons::Ok, Icon::None, this);
+        return;
+    }
+    m_Manager.ResetCancel();
+    SetDownloadRunning(true);
+    int queued = 0;
+    for (int n = 0; n < sessions.size(); ++n) {
+        const std::string name = sessions[n].toStdString();
+        CardDownloadRequest request;
+        std::snprintf(request.sessionName, sizeof request.sessionName, "%s", name.c_str());
+        request.outputPath = CardOutputPath(path, extension, static_cast<int>(sessions.size()), n, naming, name);
+        request.outputKind = kind;
+        m_Manager.ResetCancel();
+        if (m_Manager.QueueDownload(std::move(request), erase) == 0)
+            ++queued;
+    }
+    // Nothing queued means no message will come to end the run.
+    if (queued == 0)
+        SetDownloadRunning(false);
+}
+
+void CCardDownloadDialog::OnCancelDownload()
+{
+    m_Manager.CancelDownload();
+    SetDownloadRunning(false);
+}
+
+void CCardDownloadDialog::OnEraseSelected()
+{
+    const QStringList sessions = SelectedColumn(kNameColumn);
+    if (sessions.isEmpty()) {
+        SelectSession();
+        return;
+    }
+    if (plat::ui::messageBox(QString::fromLatin1(kEraseQuestion), QStringLiteral("Clearing Memory"), Buttons::YesNo,
+                             Icon::Question, this) != Answer::Yes)
+        return;
+    const QStringList sizes = SelectedColumn(kSizeColumn);
+    for (int i = 0; i < sessions.size(); ++i)
+        m_Manager.QueueDelete(CardExpectedFiles(sizes[i].toStdString()), sessions[i].toStdString());
+}
+
+void CCardDownloadDialog::accept()
+{
+    m_Manager.CancelDownload();
+    SetDownloadRunning(false);
+    QDialog::accept();
+}
+
+void CCardDownloadDialog::windowProc(plat::Message& m)
+{
+    switch (m.message) {
+    case WM_CARD_DOWNLOADING:
+        SetStatus(QStringLiteral("Downloading Session %1...").arg(NameOf(m)));
+        break;
+    case WM_CARD_PROGRESS:
+        m_Progress->setValue(static_cast<int>(m.lParam));
+        break;
+    case WM_CARD_DOWNLOAD_DONE:
+        SetStatus(QStringLiteral("Data Download Complete."));
+        SetDownloadRunning(false);
+        RefreshList();
+        break;
+    case WM_CARD_ABORTED:
+        SetStatus(QStringLiteral("Data Download Aborted."));
+        SetDownloadRunning(false);
+        break;
+    case WM_CARD_DELETING:
+        SetStatus(QStringLiteral("Deleting Session %1...").arg(NameOf(m)));
+        break;
+    case WM_CARD_DELETE_DONE:
+        SetStatus(m.wParam ? QStringLiteral("Data Deletion Incomplete.") : QStringLiteral("Data Deletion Complete."));
+        RefreshList();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// "Compact Flash Card DownloadDialog": the sessions on the card, which the
+// user saves as text or raw files, or erases. The dialog only asks: the
+// card manager's worker does the work and reports each step by a posted
+// message, so the dialog never waits for the card.
+
+#include "CardManager.h"
+
+#include "plat/Message.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class CFileChildDialog;
+class CFolderSettings;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+namespace plat::ui {
+class ClockTimer;
+class QtWindow;
+}  // namespace plat::ui
+
+class CCardDownloadDialog : public QDialog {
+public:
+    static constexpr int IDD = 471;
+    static constexpr int IDC_SESSION_LIST = 1011;
+    static constexpr int IDC_PROGRESS = 1425;
+    static constexpr int IDC_STATUS = 1427;
+    static constexpr int IDC_DOWNLOAD = 1036;
+    static constexpr int IDC_CANCEL_DOWNLOAD = 1256;
+    static constexpr int IDC_ERASE = 1257;
+    static constexpr int IDOK = 1;
+    static constexpr int IDHELP = 57670;
+    static constexpr int kHelpContext = 231;
+    static constexpr std::uint32_t kFillDelayMs = 50;
+
+    // folders: where the save dialog starts and what it remembers; none: the
+    // current folder.
+    CCardDownloadDialog(CCardManager& manager, CFolderSettings* folders, QWidget* parent);
+    ~CCardDownloadDialog() override;
+
+    void RefreshList();
+    void OnDownloadData();
+    void OnCancelDownload();
+    void OnEraseSelected();
+
+    // --- for tests
+    QString GetStatusText() const;
+    int GetProgress() const;
+    CFileChildDialog* GetSaveDialog() const { return m_pSaveDialog; }
+    plat::WindowHandle GetWindowHandle() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // "Close": cancels what runs. Escape ends the dialog and lets it run on.
+    void accept() override;
+
+private:
+    void OnInitDialog();
+    void windowProc(plat::Message& m);
+    void OnSaveDialogDone(bool ok, const QStringList& sessions);
+    void SetDownloadRunning(bool running);
+    void SetStatus(const QString& text, int progress = 0);
+    QStringList SelectedColumn(int column) const;
+
+    CCardManager& m_Manager;
+    CFolderSettings* m_Folders;
+    bool m_FillOnTick = true;
+    bool m_Initialised = false;
+    CFileChildDialog* m_pSaveDialog = nullptr;
+
+    QTreeWidget* m_List;
+    QProgressBar* m_Progress;
+    QLabel* m_Status;
+    QPushButton* m_Download;
+    QPushButton* m_CancelDownload;
+    QPushButton* m_Erase;
+    plat::ui::ClockTimer* m_FillTimer;
+    plat::ui::QtWindow* m_Window;
+};

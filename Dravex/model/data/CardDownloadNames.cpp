@@ -1,0 +1,77 @@
+#include "CardDownloadNames.h"
+
+#include "SessionTimeCode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+std::string LocalTimeText(std::uint32_t seconds)
+{
+    if (seconds == 0)
+        return {};
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local {};
+    if (!localtime_r(&t, &local))
+        return {};
+    char text[64];
+    const std::size_t n = std::strftime(text, sizeof text, "%c", &local);
+    return std::string(text, n);
+}
+
+}  // namespace
+
+std::array<std::string, kCardColumnCount> CardFolderRow(const CCardFolderEntry& entry)
+{
+    static const char* const kKinds[] = {"Log To Full", "Rotary", "N/A"};
+    static const char* const kTypes[] = {"Sequential", "Sequential", "Histogram"};
+    const unsigned kind = entry.m_SessionId & 0x0F;
+    std::array<std::string, kCardColumnCount> row;
+    row[0] = kind <= 2 ? kKinds[kind] : "N/A";
+    row[1] = kind <= 2 ? kTypes[kind] : "N/A";
+    row[2] = LocalTimeText(entry.m_StartTime);
+    row[3] = LocalTimeText(entry.m_StopTime);
+    row[4] = std::to_string(entry.m_DataSize / 1024 + 1);
+    row[5] = std::string(entry.m_Name, strnlen(entry.m_Name, CCardFolderEntry::kNameCapacity));
+    return row;
+}
+
+int CardOutputKindOf(const std::string& extension)
+{
+    if (extension == "csv")
+        return kCardOutputCsv;
+    if (extension == "txt")
+        return kCardOutputText;
+    if (extension == "xid")
+        return kCardOutputRaw;
+    return -1;
+}
+
+std::string CardTimeStem(const std::string& sessionName)
+{
+    const std::time_t start = static_cast<std::time_t>(fileCodeToTime(sessionName) & 0x7FFFFFFF);
+    std::tm utc {};
+    gmtime_r(&start, &utc);
+    char stem[64];
+    std::snprintf(stem, sizeof stem, "%04d_%02d_%02d_%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return stem;
+}
+
+std::string CardOutputPath(const std::string& chosenPath, const std::string& extension, int count, int n,
+                           int naming, const std::string& sessionName)
+{
+    if (count <= 1)
+        return chosenPath;
+    const std::string base = chosenPath.substr(0, chosenPath.size() >= 4 ? chosenPath.size() - 4 : 0);
+    const std::string suffix = naming == 1 ? std::to_string(n) : CardTimeStem(sessionName);
+    return base + suffix + "." + extension;
+}
+
+int CardExpectedFiles(const std::string& sizeText)
+{
+    return static_cast<int>(std::strtol(sizeText.c_str(), nullptr, 10) * 1024 / 32768);
+}

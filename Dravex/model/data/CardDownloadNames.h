@@ -1,0 +1,35 @@
+#pragma once
+// What the card download dialog shows and makes of a listed card session:
+// the texts of its row, the kind of output an extension asks for, the
+// output file of each of several sessions, and the number of files an
+// erase expects. No widgets.
+
+#include "CardFolderEntry.h"
+#include "CardMessages.h"
+
+#include <array>
+#include <string>
+
+constexpr int kCardColumnCount = 6;
+
+// The six columns: kind, data type, start and stop (local time, "%c"; an
+// unknown stop time is empty), size in KB plus one, name. A kind above 2
+// shows "N/A" in both of the first two columns.
+std::array<std::string, kCardColumnCount> CardFolderRow(const CCardFolderEntry& entry);
+
+// "csv" 0, "txt" 1, "xid" 2, compared with case; -1 for anything else.
+int CardOutputKindOf(const std::string& extension);
+
+// "%04d_%02d_%02d_%02d%02d%02d" of the UTC fields of the start time the
+// session's name encodes (top bit cleared).
+std::string CardTimeStem(const std::string& sessionName);
+
+// The output of the n-th (from 0) of count selected sessions for the chosen
+// path: the path itself for one; otherwise the path without its last 4
+// characters, then n (naming 1) or the time stem (naming 0), a dot and the
+// extension.
+std::string CardOutputPath(const std::string& chosenPath, const std::string& extension, int count, int n,
+                           int naming, const std::string& sessionName);
+
+// The files an erase of a session expects from its "Size (KB)" text.
+int CardExpectedFiles(const std::string& sizeText);

@@ -1,0 +1,50 @@
+#pragma once
+// What the card download dialog and the card worker thread say to each
+// other: thread messages to the worker, window messages back. Heap payloads
+// belong to whoever receives them; the message layer frees those that reach
+// no one.
+
+#include "plat/Message.h"
+
+#include <cstdint>
+#include <string>
+
+constexpr std::uint32_t WM_CARD_SET_TARGET = 0x68A;     // lParam: the window that gets the worker's messages
+constexpr std::uint32_t WM_CARD_DOWNLOAD = 0x68C;       // wParam: erase after success; lParam: CardDownloadRequest
+constexpr std::uint32_t WM_CARD_PROGRESS = 0x68D;       // lParam: percentage, 0 to 100
+constexpr std::uint32_t WM_CARD_DOWNLOAD_DONE = 0x68E;
+constexpr std::uint32_t WM_CARD_DOWNLOADING = 0x68F;    // lParam: CardSessionName
+constexpr std::uint32_t WM_CARD_ABORTED = 0x690;        // wParam: a CardAbortReason
+constexpr std::uint32_t WM_CARD_DELETE = 0x691;         // wParam: expected file count; lParam: CardSessionName
+constexpr std::uint32_t WM_CARD_DELETING = 0x692;       // lParam: CardSessionName
+constexpr std::uint32_t WM_CARD_DELETE_DONE = 0x693;    // wParam: 0 complete, 1 something stayed on the card
+
+enum CardAbortReason : std::uint32_t {
+    kCardCancelledBeforeStart = 0,
+    kCardFailed = 1,
+    kCardCancelledConversion = 2,
+    kCardCancelledCopy = 3,
+};
+
+// The output kinds of a card download.
+enum CardOutputKind : std::int32_t {
+    kCardOutputCsv = 0,
+    kCardOutputText = 1,
+    kCardOutputRaw = 2,
+};
+
+// A session name travelling between the threads: 15 characters at most.
+struct CardSessionName {
+    char text[16] = {};
+};
+
+// One session to download: the dialog fills the name, output path and kind;
+// the manager the folder path and data size. Paths are kept whole: a path
+// cut to a fixed field would name another file.
+struct CardDownloadRequest {
+    std::string folderPath;
+    char sessionName[9 + 1] = {};
+    std::string outputPath;
+    std::uint32_t dataSize = 0;
+    std::int32_t outputKind = kCardOutputCsv;
+};

@@ -1,0 +1,376 @@
+// The card download dialog over a card in a temporary folder, its worker
+// stepped by the test, and the communications window's card commands.
+
+#include "CardDownloadDialog.h"
+#include "CardManagerWorkerThread.h"
+#include "CardTestSupport.h"
+#include "ConnectedAppTest.h"
+#include "FileChildDialog.h"
+#include "Screenshot.h"
+
+#include "plat/ui/ControlId.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+using cardtest::Card;
+using cardtest::ReadText;
+using plat::ui::Answer;
+using plat::ui::findControl;
+
+namespace {
+
+constexpr std::uint32_t kJan = 1484685005;
+
+class CardDialogTest : public ConnectedAppTest {
+protected:
+    void SetUp() override
+    {
+        ConnectedAppTest::SetUp();
+        m_Card.emplace();
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan, 1200, 0), kJan + 1200));
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 86400, 3000, 1), kJan + 86400 + 3000));
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 2 * 86400, 500, 2)));
+    }
+    void TearDown() override
+    {
+        m_Dialog.reset();
+        m_Manager.reset();
+        m_Card.reset();
+        ConnectedAppTest::TearDown();
+    }
+
+    // The dialog shown on a manager whose worker the test runs; the list
+    // is filled on the first tick.
+    CCardDownloadDialog& Open(bool tick = true)
+    {
+        m_Manager = std::make_unique<CCardManager>(false);
+        m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, nullptr, nullptr);
+        m_Dialog->show();
+        pumpEvents();
+        m_Manager->Worker()->pumpPending();
+        if (tick)
+            advance(CCardDownloadDialog::kFillDelayMs);
+        return *m_Dialog;
+    }
+    void RunWorker()
+    {
+        m_Manager->Worker()->pumpPending();
+        pumpEvents();
+    }
+    QTreeWidget* List() { return qobject_cast<QTreeWidget*>(findControl(m_Dialog.get(), 1011)); }
+    QPushButton* Button(int id) { return qobject_cast<QPushButton*>(findControl(m_Dialog.get(), id)); }
+    void Select(std::vector<int> rows)
+    {
+        List()->clearSelection();
+        for (int row : rows)
+            List()->topLevelItem(row)->setSelected(true);
+    }
+    QStringList Names()
+    {
+        QStringList names;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i)
+            names << List()->topLevelItem(i)->text(5);
+        return names;
+    }
+    // Presses "Download Data" and answers the save dialog.
+    void Download(const std::string& path, int naming = -1, bool erase = false)
+    {
+        Button(CCardDownloadDialog::IDC_DOWNLOAD)->click();
+        pumpEvents();
+        CFileChildDialog* save = m_Dialog->GetSaveDialog();
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->windowTitle(), QStringLiteral("Download File Save"));
+        if (naming == 1)
+            qobject_cast<QRadioButton*>(findControl(save, CFileChildDialog::IDC_INCREMENTING))->click();
+        if (erase)
+            qobject_cast<QCheckBox*>(findControl(save, CFileChildDialog::IDC_ERASE_AFTER))->setChecked(true);
+        qobject_cast<QLineEdit*>(findControl(save, CFileChildDialog::IDC_FILE_NAME))
+            ->setText(QString::fromStdString(path));
+        qobject_cast<QPushButton*>(findControl(save, 1))->click();
+        pumpEvents();
+    }
+    bool Running() { return Button(CCardDownloadDialog::IDC_CANCEL_DOWNLOAD)->isVisible(); }
+    std::string Out(const std::string& name) { return (m_Out.path() / name).string(); }
+    std::string Converted(const std::string& name)
+    {
+        return sessiontest::Convert((m_Card->Log() / name).string(), ',').text;
+    }
+    QStringList BoxTexts()
+    {
+        QStringList texts;
+        for (const auto& box : m_boxes.boxes())
+            texts << box.title + QStringLiteral(": ") + box.text;
+        return texts;
+    }
+
+    std::optional<Card> m_Card;
+    std::vector<std::string> m_Names;
+    sessiontest::TempFolder m_Out;
+    std::unique_ptr<CCardManager> m_Manager;
+    std::unique_ptr<CCardDownloadDialog> m_Dialog;
+};
+
+TEST_F(CardDialogTest, TheFirstTickListsTheCardsSessions)
+{
+    CCardDownloadDialog& d = Open(false);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Compact Flash Card DownloadDialog"));
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    advance(CCardDownloadDialog::kFillDelayMs);
+    ASSERT_EQ(List()->topLevelItemCount(), 3);
+    const char* const titles[] = {"Rotary/Log To Full", "Data Type", "Enabled Date/Time", "Stopped Data/Time",
+                                  "Size (KB)", "Session or Icon Name"};
+    const int widths[] = {125, 80, 130, 130, 80, 178};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(List()->headerItem()->text(i), QString::fromLatin1(titles[i]));
+        EXPECT_EQ(List()->header()->sectionSize(i), widths[i]);
+    }
+    EXPECT_EQ(List()->topLevelItem(0)->text(0), QStringLiteral("Log To Full"));
+    EXPECT_EQ(List()->topLevelItem(1)->text(0), QStringLiteral("Rotary"));
+    EXPECT_EQ(List()->topLevelItem(2)->text(1), QStringLiteral("Histogram"));
+    EXPECT_EQ(List()->topLevelItem(2)->text(3), QString());
+    EXPECT_EQ(Names(), (QStringList{QString::fromStdString(m_Names[0]), QString::fromStdString(m_Names[1]),
+                                    QString::fromStdString(m_Names[2])}));
+    EXPECT_EQ(d.GetProgress(), 0);
+    EXPECT_TRUE(Button(CCardDownloadDialog::IDC_DOWNLOAD)->isVisible());
+    EXPECT_FALSE(Running());
+    Select({0, 2});
+    d.resize(d.sizeHint());
+    EXPECT_FALSE(SaveScreenshot(d, QStringLiteral("card_download_dialog")).isEmpty());
+}
+
+TEST_F(CardDialogTest, OneSessionIsSavedUnderTheChosenNameWithItsPartNumber)
+{
+    Open();
+    Select({1});
+    Button(CCardDownloadDialog::IDC_DOWNLOAD)->click();
+    pumpEvents();
+    CFileChildDialog* save = m_Dialog->GetSaveDialog();
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(findControl(save, CFileChildDialog::IDC_INCREMENTING)->isVisible());
+    EXPECT_TRUE(findControl(save, CFileChildDialog::IDC_ERASE_AFTER)->isVisible());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(findControl(save, CFileChildDialog::IDC_ERASE_AFTER))->isChecked());
+    qobject_cast<QLineEdit*>(findControl(save, CFileChildDialog::IDC_FILE_NAME))->setText(QString::fromStdString(Out("one.csv")));
+    qobject_cast<QPushButton*>(findControl(save, 1))->click();
+    pumpEvents();
+    EXPECT_TRUE(Running());
+
+    // The worker's first steps as the user sees them, before it has run.
+    const plat::WindowHandle dialog = m_Dialog->GetWindowHandle();
+    auto* name = new CardSessionName;
+    std::snprintf(name->text, sizeof name->text, "%s", m_Names[1].c_str());
+    plat::postMessage(dialog, WM_CARD_DOWNLOADING, 0, reinterpret_cast<plat::LPARAM>(name),
+                      plat::deleteObject<CardSessionName>);
+    plat::postMessage(dialog, WM_CARD_PROGRESS, 0, 40);
+    pumpEvents();
+    EXPECT_EQ(m_Dialog->GetStatusText(),
+              QStringLiteral("Downloading Session %1...").arg(QString::fromStdString(m_Names[1])));
+    EXPECT_EQ(m_Dialog->GetProgress(), 40);
+    EXPECT_FALSE(SaveScreenshot(*m_Dialog, QStringLiteral("card_download_progress")).isEmpty());
+
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Complete."));
+    EXPECT_EQ(m_Dialog->GetProgress(), 0);
+    EXPECT_FALSE(Running());
+    EXPECT_TRUE(ReadText(Out("one-000000.csv")) == Converted(m_Names[1]));
+    EXPECT_EQ(List()->topLevelItemCount(), 3);
+    EXPECT_TRUE(m_boxes.boxes().empty());
+}
+
+TEST_F(CardDialogTest, SeveralSessionsAreNumberedAndErasedAfterTheirDownload)
+{
+    Open();
+    std::vector<std::string> expected;
+    for (const std::string& name : m_Names)
+        expected.push_back(Converted(name));
+    Select({0, 1, 2});
+    m_boxes.scriptAnswer(Answer::Yes);
+    Download(Out("run.csv"), 1, true);
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Clearing Memory: Continuing will delete all logged data "
+                                                     "contained in the selected sessions.\n Are you sure you want to "
+                                                     "proceed with memory download and clear?")});
+    RunWorker();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ReadText(Out("run" + std::to_string(i) + "-000000.csv")) == expected[static_cast<std::size_t>(i)])
+            << i;
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Deletion Complete."));
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    EXPECT_FALSE(fs::exists(m_Card->Log() / m_Names[0]));
+}
+
+TEST_F(CardDialogTest, RawCopiesAreNamedByTheSessionsStartTime)
+{
+    Open();
+    Select({0, 2});
+    Download(Out("raw.xid"));
+    RunWorker();
+    EXPECT_TRUE(fs::exists(Out("raw2017_01_17_203005.xid")));
+    EXPECT_TRUE(fs::exists(Out("raw2017_01_19_203005.xid")));
+    EXPECT_EQ(List()->topLevelItemCount(), 3);
+}
+
+TEST_F(CardDialogTest, RefusalsQueueNothing)
+{
+    Open();
+    Button(CCardDownloadDialog::IDC_DOWNLOAD)->click();
+    Button(CCardDownloadDialog::IDC_ERASE)->click();
+    EXPECT_EQ(BoxTexts(), (QStringList{QStringLiteral(": Please select at least one session"),
+                                       QStringLiteral(": Please select at least one session")}));
+    m_boxes.clear();
+
+    Select({0});
+    Download(Out("DATA.CSV"));
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral(": Invalid File Type")});
+    EXPECT_FALSE(Running());
+    m_boxes.clear();
+
+    // The erase question answered No.
+    m_boxes.scriptAnswer(Answer::No);
+    Download(Out("keep.csv"), -1, true);
+    m_boxes.scriptAnswer(Answer::No);
+    Button(CCardDownloadDialog::IDC_ERASE)->click();
+    EXPECT_EQ(m_boxes.boxes().size(), 2u);
+    RunWorker();
+    EXPECT_TRUE(fs::is_empty(m_Out.path()));
+    EXPECT_EQ(List()->topLevelItemCount(), 3);
+}
+
+TEST_F(CardDialogTest, EraseSelectedTakesTheSessionsOffTheList)
+{
+    Open();
+    Select({1});
+    m_boxes.scriptAnswer(Answer::Yes);
+    Button(CCardDownloadDialog::IDC_ERASE)->click();
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Deletion Complete."));
+    EXPECT_EQ(Names(), (QStringList{QString::fromStdString(m_Names[0]), QString::fromStdString(m_Names[2])}));
+
+    // A file the erase cannot take: the session stays, and the user is told.
+    std::ofstream(m_Card->Log() / m_Names[0] / ".keep") << "x";
+    Select({0});
+    m_boxes.scriptAnswer(Answer::Yes);
+    Button(CCardDownloadDialog::IDC_ERASE)->click();
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Deletion Incomplete."));
+    EXPECT_EQ(List()->topLevelItemCount(), 2);
+}
+
+TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSession)
+{
+    Open();
+    Select({0});
+    Download(Out("gone/x.csv"));
+    // The save dialog took a folder that is not there; the worker cannot write.
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Aborted."));
+    EXPECT_FALSE(Running());
+    EXPECT_TRUE(fs::exists(m_Card->Log() / m_Names[0]));
+}
+
+TEST_F(CardDialogTest, CloseCancelsWhatIsQueuedWhileEscapeLetsItRun)
+{
+    Open();
+    Select({0});
+    Download(Out("closed.csv"));
+    EXPECT_TRUE(Running());
+    Button(CCardDownloadDialog::IDOK)->click();
+    pumpEvents();
+    EXPECT_FALSE(m_Dialog->isVisible());
+    RunWorker();
+    EXPECT_FALSE(fs::exists(Out("closed-000000.csv")));
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Aborted."));
+
+    m_Dialog.reset();
+    Open();
+    Select({0});
+    Download(Out("escaped.csv"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_Dialog.get(), &escape);
+    pumpEvents();
+    EXPECT_FALSE(m_Dialog->isVisible());
+    // The dialog is gone; the worker goes on and finds no window to tell.
+    m_Dialog.reset();
+    m_Manager->Worker()->pumpPending();
+    EXPECT_TRUE(ReadText(Out("escaped-000000.csv")) == Converted(m_Names[0]));
+}
+
+TEST_F(CardDialogTest, TheWindowGoesOnHandlingEventsWhileTheWorkerConverts)
+{
+    const std::string big = m_Card->AddSession(Card::Session(kJan + 3 * 86400, 100000));
+    m_Manager = std::make_unique<CCardManager>();   // its worker on a thread of its own
+    m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, nullptr, nullptr);
+    m_Dialog->show();
+    pumpEvents();
+    advance(CCardDownloadDialog::kFillDelayMs);
+    ASSERT_EQ(List()->topLevelItemCount(), 4);
+    // Each progress shown while the output is still being written was
+    // handled by this thread during the conversion.
+    int shownDuring = 0;
+    auto* progress = qobject_cast<QProgressBar*>(findControl(m_Dialog.get(), CCardDownloadDialog::IDC_PROGRESS));
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+        if (value > 0 && !fs::exists(Out("big-000000.csv")))
+            ++shownDuring;
+    });
+    Select({3});
+    Download(Out("big.csv"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return m_Dialog->GetStatusText() == QStringLiteral("Data Download Complete."); },
+        std::chrono::seconds(60)));
+    EXPECT_GT(shownDuring, 0);
+    EXPECT_TRUE(ReadText(Out("big-000000.csv")) == Converted(big));
+}
+
+TEST_F(CardDialogTest, ScanCardSetsTheCardFlagsAndDownloadDataOpensTheDialog)
+{
+    start();
+    m_app->GetMainFrame()->ShowWorkspace(0);
+    EXPECT_FALSE(view().handlesCommand(ID_CARD_DOWNLOAD_DATA));
+    ASSERT_TRUE(command(ID_SCAN_CARD));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(view().handlesCommand(ID_CARD_DOWNLOAD_DATA));
+    bool reader = false;
+    bool data = false;
+    for (const auto& object : doc().GetObjects())
+        if (const auto* element = dynamic_cast<const CDravexCtrl*>(object.get())) {
+            reader |= element->GetCommandId() == 19 && element->GetShownBitmap() == 469;
+            data |= element->GetCommandId() == 20;
+        }
+    EXPECT_TRUE(reader);
+    EXPECT_TRUE(data);
+
+    ASSERT_TRUE(command(ID_CARD_DOWNLOAD_DATA));
+    auto* dialog = view().findChild<CCardDownloadDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    advance(CCardDownloadDialog::kFillDelayMs);
+    auto* list = qobject_cast<QTreeWidget*>(findControl(dialog, CCardDownloadDialog::IDC_SESSION_LIST));
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+    qobject_cast<QPushButton*>(findControl(dialog, CCardDownloadDialog::IDOK))->click();
+    pumpEvents();
+
+    // The card taken out: the drive is no removable mount any more.
+    m_Card->Unmount();
+    ASSERT_TRUE(command(ID_SCAN_CARD));
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Compact Flash Card Error: Directory F:\\Log was not Found")});
+    EXPECT_FALSE(view().handlesCommand(ID_CARD_DOWNLOAD_DATA));
+    m_boxes.clear();
+
+    // No drive at all.
+    writeIni("[CFCard]\nDriveLetter=\n");
+    ASSERT_TRUE(command(ID_SCAN_CARD));
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Compact Flash Card: Drive not Specified")});
+    EXPECT_EQ(m_boxes.boxes().front().icon, plat::ui::Icon::Information);
+}
+
+}  // namespace
