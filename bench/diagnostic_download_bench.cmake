@@ -3,5 +3,5 @@
 if(TARGET dravex_logger AND TARGET loggersim)
   add_executable(diagnostic_download_bench ${CMAKE_CURRENT_LIST_DIR}/diagnostic_download_bench.cpp)
   target_link_libraries(diagnostic_download_bench PRIVATE dravex_shell dravex_logger dravex_net dravex_icons
-                        dravex_pages dravex_factory loggersim benchmark::benchmark)
+                        dravex_pages loggersim benchmark::benchmark)
 endif()

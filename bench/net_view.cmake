@@ -3,5 +3,5 @@
 if(TARGET dravex_icons)
   add_executable(net_view_bench ${CMAKE_CURRENT_LIST_DIR}/net_view_bench.cpp)
   target_link_libraries(net_view_bench PRIVATE dravex_shell dravex_logger dravex_net dravex_icons dravex_pages
-                        dravex_factory loggersim benchmark::benchmark)
+                        loggersim benchmark::benchmark)
 endif()

@@ -4,5 +4,5 @@
 if(TARGET dravex_data_ui AND TARGET loggersim)
   add_executable(session_download_bench ${CMAKE_CURRENT_LIST_DIR}/session_download_bench.cpp)
   target_link_libraries(session_download_bench PRIVATE dravex_data_ui dravex_shell dravex_logger dravex_net
-                        dravex_icons dravex_pages dravex_factory loggersim benchmark::benchmark)
+                        dravex_icons dravex_pages loggersim benchmark::benchmark)
 endif()

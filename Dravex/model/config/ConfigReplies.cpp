@@ -17,6 +17,16 @@ ConfigItemList ReadConfigEnumReply(std::span<const std::uint8_t> payload)
     return list;
 }
 
+std::uint16_t ReadHardwareWord(std::span<const std::uint8_t> block)
+{
+    constexpr std::size_t kBlockLength = 102;
+    constexpr std::size_t kWordOffset = 100;
+    std::uint16_t word = 0;
+    if (block.size() == kBlockLength)
+        std::memcpy(&word, block.data() + kWordOffset, sizeof word);
+    return word;
+}
+
 std::optional<std::uint16_t> ConfigItemReply::Word() const
 {
     std::uint16_t word;

@@ -27,3 +27,7 @@ struct ConfigItemReply {
 };
 // None for a payload shorter than the item's number.
 std::optional<ConfigItemReply> ReadConfigItemReply(std::span<const std::uint8_t> payload);
+
+// The hardware word of the modbus item (42): the two bytes at offset 100 of
+// its 102-byte block, as they are; 0 for a block of any other length.
+std::uint16_t ReadHardwareWord(std::span<const std::uint8_t> block);

@@ -191,6 +191,15 @@ protected:
                                              << ", first difference at byte " << i;
     }
     std::size_t SessionsOnLogger() { return model().sessions.size(); }
+    // The codes of the requests the peer has taken since it last forgot them,
+    // in order.
+    std::vector<std::uint16_t> RequestCodes()
+    {
+        std::vector<std::uint16_t> codes;
+        for (const auto& r : peer.Requests())
+            codes.push_back(r.code);
+        return codes;
+    }
 
     sessiontest::TempFolder m_sessions;
     sessiontest::TempFolder m_out;

@@ -504,9 +504,22 @@ TEST_F(DataListingTest, RotaryLimitTranslatesWhatCame)
     for (std::size_t i : {std::size_t(0), files.size() - 1})
         requests += static_cast<std::uint32_t>((files[i].data.size() + 999) / 1000);
     loggersim::InjectSessionFault(peer, comweave::TSM_FILEGET, static_cast<int>(requests) + 1, SessionFault::Error);
+    peer.ClearRequests();
+    m_boxes.clear();
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
     ASSERT_NO_FATAL_FAILURE(Save(Output("limit.csv")));
     ASSERT_TRUE(WaitForDownload());
+    pumpEvents();
+    // The refusal is the end of the session, not an error: no word of one,
+    // and nothing is asked for after it.
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Data Download: Selected data file download completed successfully")});
+    ASSERT_NE(Listing(), nullptr);
+    EXPECT_EQ(Listing()->GetStatusText(), QStringLiteral("Download Complete"));
+    // A session still logging: its file is flushed and listed again first.
+    std::vector<std::uint16_t> codes = {comweave::TSM_STATEGET, comweave::TSM_LOGCURRENTDATA,
+                                        comweave::TSM_LISTSEQUENTIAL};
+    codes.insert(codes.end(), requests + 1, comweave::TSM_FILEGET);
+    EXPECT_EQ(RequestCodes(), codes);
     sessiontest::TempFolder came;
     for (std::size_t i : {std::size_t(0), files.size() - 1})
         std::ofstream(came.path() / files[i].name, std::ios::binary)
@@ -573,10 +586,13 @@ TEST_F(DataListingTest, ALoggerWithoutDataHasNothingToDownload)
     struct Case {
         bool headerOnlySession;
         const char* box;
-        bool filesListed;
+        std::vector<std::uint16_t> requests;  // what the logger is asked, in order
     };
-    const Case cases[] = {{false, "Data Download: No data to download", false},
-                          {true, "Data Download: There is no data to download", true}};
+    const Case cases[] = {
+        {false, "Data Download: No data to download", {comweave::TSM_LISTSESSIONS}},
+        {true, "Data Download: There is no data to download",
+         {comweave::TSM_LISTSESSIONS, comweave::TSM_LISTSEQUENTIAL, comweave::TSM_LISTSPECIALICON}},
+    };
     connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headerOnlySession);
@@ -589,10 +605,7 @@ TEST_F(DataListingTest, ALoggerWithoutDataHasNothingToDownload)
         ASSERT_TRUE(command(ID_DOWNLOAD_DATA));
         ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
         EXPECT_EQ(boxTexts(), c.box ? QStringList {QString::fromLatin1(c.box)} : QStringList {});
-        bool listed = false;
-        for (const auto& r : peer.Requests())
-            listed = listed || r.code == comweave::TSM_LISTSEQUENTIAL;
-        EXPECT_EQ(listed, c.filesListed);
+        EXPECT_EQ(RequestCodes(), c.requests);
         m_boxes.clear();
     }
 }

@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,12 +47,13 @@ protected:
     {
         return waitUntil([&] { return d->GetTransferMode() == CDataListingDialog::kDataIdle; });
     }
-    int FileRequests()
+    // The PC's time now as a logger time: local wall time counted as UTC.
+    std::uint32_t LoggerNow()
     {
-        int count = 0;
-        for (const auto& r : peer.Requests())
-            count += r.code == comweave::TSM_FILEGET ? 1 : 0;
-        return count;
+        const std::time_t now = std::chrono::system_clock::to_time_t(m_clock.wallNow());
+        std::tm local{};
+        localtime_r(&now, &local);
+        return static_cast<std::uint32_t>(now + local.tm_gmtoff);
     }
 };
 
@@ -89,7 +92,7 @@ TEST_F(DataListingTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSaf
     EXPECT_EQ(d->GetTransferMode(), CDataListingDialog::kDataSelectedFile);
     EXPECT_TRUE(std::filesystem::exists(m_root + "/tmp/BKW/H1HK3005/HEADER"));
     ASSERT_TRUE(Idle(d));
-    EXPECT_EQ(FileRequests(), 1) << "the whole file in one block";
+    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{comweave::TSM_FILEGET}) << "the whole file in one block";
     EXPECT_EQ(d->GetStatusText(), QStringLiteral("Download Complete"));
     EXPECT_EQ(boxTexts(),
               QStringList{QStringLiteral("Data Download: Selected data file download completed successfully")});
@@ -125,11 +128,11 @@ TEST_F(DataListingTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSaf
             EXPECT_TRUE(std::filesystem::exists(m_root + "/tmp/BKW/" + n.local));
             // The peer has no such file: its error answer ends the step.
             EXPECT_TRUE(Idle(d));
-            EXPECT_EQ(FileRequests(), 1);
+            EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{comweave::TSM_FILEGET});
         } else {
             EXPECT_FALSE(sent);
             pumpEvents();
-            EXPECT_EQ(FileRequests(), 0);
+            EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{});
         }
         for (const std::string& file : WorkFiles())
             EXPECT_EQ(file.rfind(m_root + "/tmp/BKW/H1HK3005/", 0), 0u) << file;
@@ -142,6 +145,7 @@ TEST_F(DataListingTransferTest, AFileErrorShowsTheCodeAsTheLoggerSentIt)
     connectWithSession();
     CDataListingDialog* d = OpenListed();
     ASSERT_NE(d, nullptr);
+    peer.ClearRequests();
     ASSERT_TRUE(d->RequestLoggerFile(true, "H1HK3005", "MISSING.TSD"));
     ASSERT_TRUE(waitUntil([&] { return !m_boxes.boxes().empty(); }));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Error transferring file: Error (0001) while getting file.\n\n"
@@ -149,28 +153,39 @@ TEST_F(DataListingTransferTest, AFileErrorShowsTheCodeAsTheLoggerSentIt)
         << "and no word of a download completed";
     EXPECT_EQ(d->GetStatusText(), QStringLiteral("Download Failed"));
     EXPECT_EQ(d->GetTransferMode(), CDataListingDialog::kDataIdle);
+    pumpEvents();
+    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{comweave::TSM_FILEGET}) << "the error ends the step";
 }
 
 TEST_F(DataListingTransferTest, EraseRepliesAndListTimeOutsReachTheDialog)
 {
     connectWithSession();
     ASSERT_NE(OpenListed(), nullptr);
+    peer.ClearRequests();
     ASSERT_EQ(CxEraseSession(view().handle(), "NOSUCH00"), TS_COMM_OK);
     ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Unable to clear memory: Error while attempting to clear memory.")});
+    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{comweave::TSM_ERASESESSION}) << "nothing follows the refusal";
 
     ASSERT_NE(OpenListed(), nullptr);
     peer.SetReply(comweave::TSM_LISTSESSIONS, loggersim::Reply::Silent());
+    peer.ClearRequests();
     const std::uint8_t key[8] = {};
     ASSERT_EQ(CxListSessions(view().handle(), key), TS_COMM_OK);
     // The raised retry time: each transmission waits 52 s.
     ASSERT_TRUE(runUntil([&] { return !m_boxes.boxes().empty(); }, 400, 1000));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Communication error: Unable to complete data download")});
     EXPECT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    // The request and the library's two retries, each after its check of
+    // the link; nothing is asked after the time-out.
+    std::vector<std::uint16_t> codes = RequestCodes();
+    std::erase_if(codes, [](std::uint16_t code) { return code == comweave::TSM_PING || code == comweave::TSM_OOBS; });
+    EXPECT_EQ(codes, std::vector<std::uint16_t>(3, comweave::TSM_LISTSESSIONS));
 }
 
-// The logger's clock with its top bit set: the closing time of the session
-// being written keeps 31 bits (the library makes such a clock the PC's time).
+// The logger's clock with its top bit set cannot be a time: the library
+// makes it the PC's time before the dialog sees it, and the closing time of
+// the session being written is that.
 TEST_F(DataListingTransferTest, ADownloadOfTheCurrentDataFlushesTheLoggersFileFirst)
 {
     SessionDescription desc = sessiontest::TicksAndEvents();
@@ -183,13 +198,14 @@ TEST_F(DataListingTransferTest, ADownloadOfTheCurrentDataFlushesTheLoggersFileFi
     CDataListingDialog* d = OpenListed();
     ASSERT_NE(d, nullptr);
     peer.ClearRequests();
+    const std::uint32_t before = LoggerNow();
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
     ASSERT_NO_FATAL_FAILURE(Save(Output("live.csv")));
     ASSERT_TRUE(WaitForDownload());
     ASSERT_NE(Listing(), nullptr);
     EXPECT_EQ(Listing()->GetStatusText(), QStringLiteral("Download Complete"));
-    EXPECT_NE(Listing()->GetCurrentDataTime(), kNoCurrentDataTime);
-    EXPECT_LT(Listing()->GetCurrentDataTime(), 0x80000000u) << "kept to 31 bits";
+    EXPECT_GE(Listing()->GetCurrentDataTime(), before);
+    EXPECT_LE(Listing()->GetCurrentDataTime(), LoggerNow()) << "the PC's time, not the logger's clock";
     std::vector<std::uint16_t> codes;
     for (const auto& r : peer.Requests())
         if (r.code != comweave::TSM_FILEGET)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,6 +27,20 @@ TEST(ConfigEnumReply, ListsTheItemsInTheLoggersOrder)
         EXPECT_EQ(empty.first, -1);
         EXPECT_EQ(empty.present, (std::array<std::uint8_t, 64>{}));
     }
+}
+
+TEST(ConfigItemReply, HardwareWordComesFromTheModbusItemsWholeBlockOnly)
+{
+    std::vector<std::uint8_t> block(102);
+    block[100] = 0x34;
+    block[101] = 0x12;
+    std::uint16_t expected;
+    std::memcpy(&expected, block.data() + 100, 2);  // the bytes as they are
+    EXPECT_EQ(ReadHardwareWord(block), expected);
+    EXPECT_EQ(ReadHardwareWord(std::span(block).first(101)), 0);
+    block.push_back(0);
+    EXPECT_EQ(ReadHardwareWord(block), 0);
+    EXPECT_EQ(ReadHardwareWord({}), 0);
 }
 
 TEST(ConfigItemReply, TheItemsNumberThenItsValue)

@@ -320,7 +320,7 @@ CLoggerConfigDialog::Step CLoggerConfigDialog::TransferNextItem(int sending, con
             const std::uint8_t* field = m_Sheet->GetItemBuffer(1, item, &itemLength);
             result = CxCfSet(GetCommsWindow(), 1, item, field, itemLength);
             if (item == kItemModbus)
-                m_Session.SetHardwareWord(field, 104);
+                m_Session.SetHardwareWord(ReadHardwareWord({field, static_cast<std::size_t>(itemLength)}));
             else if (item == kItemBrand)
                 m_Session.SetHardwareOption(image.brand);
         }

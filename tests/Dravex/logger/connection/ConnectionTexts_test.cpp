@@ -3,7 +3,7 @@
 #include "ConnectionTexts.h"
 #include "UsbPortFinder.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
+#include "SerialTestSupport.h"
 
 #include <gtest/gtest.h>
 

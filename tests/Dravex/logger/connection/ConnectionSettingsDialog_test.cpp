@@ -10,7 +10,7 @@
 #include "ShellTestSupport.h"
 #include "UsbPortFinder.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
+#include "SerialTestSupport.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"

@@ -6,7 +6,7 @@
 
 #include "DialingDialog.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
+#include "SerialTestSupport.h"
 
 #include <termios.h>
 

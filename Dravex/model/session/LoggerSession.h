@@ -51,9 +51,8 @@ public:
     // follows it (set for the low bytes 1 to 3).
     void SetHardwareOption(std::uint16_t option);
     std::uint16_t GetHardwareOption() const { return m_HardwareOption; }
-    // Keeps the two bytes at offset 100 of a 104-byte configuration reply, as
-    // they are; any other length sets the word to 0.
-    void SetHardwareWord(const std::uint8_t* data, int length);
+    // The hardware word of the modbus item (ReadHardwareWord).
+    void SetHardwareWord(std::uint16_t word) { m_HardwareWord = word; }
     std::uint16_t GetHardwareWord() const { return m_HardwareWord; }
 
     // Configuration item 3 of the connected logger.

@@ -14,7 +14,7 @@
 #include "ShellTestSupport.h"
 #include "StatusBar.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
+#include "SerialTestSupport.h"
 
 #include "loggersim/LoggerPeer.h"
 

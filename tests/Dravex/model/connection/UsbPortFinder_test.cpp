@@ -1,6 +1,6 @@
 #include "UsbPortFinder.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
+#include "SerialTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SerialPort.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
+#include "SerialTestSupport.h"
 
 #include "plat/serial/SerialPort.h"
 

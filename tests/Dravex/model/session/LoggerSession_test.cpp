@@ -1,11 +1,10 @@
 #include "LoggerSession.h"
 
 #include "LoggerRights.h"
-#include "ShellTestSupport.h"
+#include "MainWindowStandIn.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <thread>
 
@@ -182,23 +181,6 @@ TEST(LoggerSession, Defaults)
     EXPECT_EQ(s.GetHardwareWord(), 0);
     EXPECT_EQ(s.GetLoggerName(), "");
     EXPECT_EQ(s.GetRetryTime(), 2000u);  // no settings key: the default stays
-}
-
-TEST(LoggerSession, HardwareWordComesFromA104ByteReplyOnly)
-{
-    CLoggerSession s;
-    std::uint8_t reply[104] = {};
-    reply[100] = 0x34;
-    reply[101] = 0x12;
-    s.SetHardwareWord(reply, 104);
-    std::uint16_t expected;
-    std::memcpy(&expected, reply + 100, 2);  // the bytes as they are
-    EXPECT_EQ(s.GetHardwareWord(), expected);
-    s.SetHardwareWord(reply, 103);
-    EXPECT_EQ(s.GetHardwareWord(), 0);
-    s.SetHardwareWord(reply, 104);
-    s.SetHardwareWord(nullptr, 104);
-    EXPECT_EQ(s.GetHardwareWord(), 0);
 }
 
 TEST(LoggerSession, LoggerEnabledIsAnnouncedEveryTime)

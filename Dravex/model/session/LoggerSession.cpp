@@ -7,7 +7,6 @@
 #include "plat/Window.h"
 
 #include <cctype>
-#include <cstring>
 
 namespace {
 constexpr std::uint32_t kDefaultRetryTime = 2000;
@@ -35,13 +34,6 @@ void CLoggerSession::SetHardwareOption(std::uint16_t option)
     m_HardwareOption = option;
     const unsigned low = option & 0xFFu;
     m_HardwareBits.Set(0, low >= 1 && low <= 3);
-}
-
-void CLoggerSession::SetHardwareWord(const std::uint8_t* data, int length)
-{
-    m_HardwareWord = 0;
-    if (data && length == 104)
-        std::memcpy(&m_HardwareWord, data + 100, sizeof m_HardwareWord);
 }
 
 void CLoggerSession::SetLoggerEnabled(bool enabled)

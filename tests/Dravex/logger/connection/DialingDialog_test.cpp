@@ -5,7 +5,7 @@
 
 #include "DialingDialog.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
+#include "SerialTestSupport.h"
 #include "CommsThreadTestSupport.h"
 #include "EventWait.h"
 #include "Screenshot.h"

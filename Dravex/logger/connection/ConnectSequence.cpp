@@ -504,10 +504,8 @@ void CConnectSequence::OnConfigItemReply(const CReplyMessage& reply)
             m_Session.SetHardwareOption(*option);
         m_State = State::Item2Received;
     } else if (m_State == State::Item42Sent) {
-        // The session takes the block after the item's number with the
-        // length of the whole reply (104 bytes for the 102-byte block).
         if (item)
-            m_Session.SetHardwareWord(item->value.data(), static_cast<int>(payload.size()));
+            m_Session.SetHardwareWord(ReadHardwareWord(item->value));
         m_State = State::Item42Received;
     }
 }

@@ -7,7 +7,7 @@
 #include "ConnectionSettingsDialog.h"
 #include "Screenshot.h"
 
-#include "../../platform/serial/SerialTestSupport.h"
+#include "SerialTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
