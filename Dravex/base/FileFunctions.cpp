@@ -191,6 +191,15 @@ bool CreateInheritableDirectory(const std::string& path)
     return mkdir(path.c_str(), 0777) == 0;
 }
 
+std::string TempSubfolderName(std::string_view name)
+{
+    std::string base = MakeSafeBaseName(name);
+    base = base.substr(0, base.rfind('.')).substr(0, kMaxTempSubfolderName);
+    if (base == "." || base == "..")
+        return {};
+    return base;
+}
+
 bool CreateTempSubfolder(const char* name)
 {
     std::string temp;
@@ -204,9 +213,8 @@ bool CreateTempSubfolder(const char* name)
     if (!name)
         return result;
 
-    std::string base = MakeSafeBaseName(name);
-    base = base.substr(0, base.rfind('.'));
-    if (base.empty() || base == "." || base == "..")
+    const std::string base = TempSubfolderName(name);
+    if (base.empty())
         return false;
     const std::string folder = bkw + "/" + base;
     if (CreateInheritableDirectory(folder))

@@ -2,6 +2,7 @@
 // Settings-file records, logger file names and the temporary folders.
 // Local paths use '/'; the temporary folder is GetTempFolder().
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,8 +38,15 @@ int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength
 // as links, never followed. True when the folder itself was removed.
 bool DeleteTempFolder(const std::string& path);
 
+// The work folder's name CreateTempSubfolder makes of name: its safe base
+// name without the last extension, cut to kMaxTempSubfolderName characters
+// (the longest work-folder name the data dialogs carry); empty when nothing
+// is left.
+constexpr std::size_t kMaxTempSubfolderName = 48;
+std::string TempSubfolderName(std::string_view name);
+
 // Makes sure <temp>/BKW exists; with a name, makes the empty folder
-// <temp>/BKW/<base name of name without extension>, emptying one that exists.
+// <temp>/BKW/<TempSubfolderName of name>, emptying one that exists.
 bool CreateTempSubfolder(const char* name = nullptr);
 
 // Creates one folder; false when it cannot, or it exists already (errno EEXIST).

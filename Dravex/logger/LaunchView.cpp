@@ -4,11 +4,13 @@
 #include "ConnectionDialog.h"
 #include "ControlLibrary.h"
 #include "DataListingDialog.h"
+#include "DataProcessingDialog.h"
 #include "KeychainSecretStore.h"
 #include "LoggerConfigDialog.h"
 #include "LaunchDoc.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
+#include "PackedFileCommands.h"
 #include "PictureTool.h"
 #include "SetLoggerTimeDialog.h"
 #include "UsersDialog.h"
@@ -347,9 +349,9 @@ bool CLaunchView::onCommand(int id)
     case ID_LOGGER_CONFIGURATION: OnLoggerConfiguration(); break;
     case ID_REFLASH_FIRMWARE: OnReflashFirmware(); break;
     case ID_RESET_LOGGER: OnResetLogger(); break;
-    case ID_PLOT_XID_FILE: ShowNotBuiltYet(QStringLiteral("Plotting a raw data (XID) file"), this); break;
-    case ID_CONVERT_XID_FILE: ShowNotBuiltYet(QStringLiteral("Converting an XID file"), this); break;
-    case ID_VERIFY_DATA_FILE: ShowNotBuiltYet(QStringLiteral("Verifying a data file"), this); break;
+    case ID_PLOT_XID_FILE: OnPackedFileCommand(CDataProcessingDialog::kPlot); break;
+    case ID_CONVERT_XID_FILE: OnPackedFileCommand(CDataProcessingDialog::kConvert); break;
+    case ID_VERIFY_DATA_FILE: OnPackedFileCommand(CDataProcessingDialog::kVerify); break;
     case ID_SCAN_CARD: OnScanCard(); break;
     case ID_CARD_DOWNLOAD_DATA: OnCardDownloadData(); break;
     case ID_DRAVEX_SETTINGS: {
@@ -615,6 +617,11 @@ void CLaunchView::OnChangePassword()
     auto* dialog = new CChangePasswordDialog(session, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+void CLaunchView::OnPackedFileCommand(int mode)
+{
+    RunPackedFileCommand(mode, {m_Services.folders, m_Services.controlLibrary}, this);
 }
 
 void CLaunchView::OnProductionUtilities()

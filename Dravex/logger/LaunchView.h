@@ -135,6 +135,8 @@ public:
     void OnResetLogger();
     void OnPasswordManagement();
     void OnChangePassword();
+    // mode: of the data processing dialog.
+    void OnPackedFileCommand(int mode);
     void OnProductionUtilities();
     void OnScanCard();
     void OnCardDownloadData();

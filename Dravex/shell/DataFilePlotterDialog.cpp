@@ -1,15 +1,12 @@
 #include "DataFilePlotterDialog.h"
 
-#include "DataPlotWidget.h"
-#include "PlotDataFile.h"
-
-#include "plat/ui/MessageBox.h"
+#include "ControlLibrary.h"
 
 #include <QResizeEvent>
 
-namespace {
+#include <algorithm>
 
-const QString kTitle = QStringLiteral("Data File Plotter");
+namespace {
 
 // 414 x 278 dialog units of an 8-point dialog font.
 constexpr int kInitialWidth = 621;
@@ -17,12 +14,12 @@ constexpr int kInitialHeight = 452;
 
 }  // namespace
 
-CDataFilePlotterDialog::CDataFilePlotterDialog(std::string path, QWidget* parent)
+CDataFilePlotterDialog::CDataFilePlotterDialog(std::string title, CControlLibrary* library, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
-      m_Path(std::move(path))
+      m_Title(std::move(title)), m_pLibrary(library)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(QStringLiteral("Data File Plotter"));
     setSizeGripEnabled(true);
     resize(kInitialWidth, kInitialHeight);
     OnInitDialog();
@@ -30,22 +27,25 @@ CDataFilePlotterDialog::CDataFilePlotterDialog(std::string path, QWidget* parent
 
 void CDataFilePlotterDialog::OnInitDialog()
 {
-    PlotData data;
-    std::string error;
-    if (!ReadPlotDataFile(m_Path, data, error)) {
-        plat::ui::messageBox(QString::fromLocal8Bit(error.c_str()), kTitle, plat::ui::Buttons::Ok,
-                             plat::ui::Icon::Warning, this);
+    if (!m_pLibrary)
         return;
-    }
-    m_Plot = new DataPlotWidget(this);
-    m_Plot->SetData(std::move(data));
-    m_Placed = true;
+    const std::intptr_t key = WindowKey();
+    m_pLibrary->AttachWindow(key, kAttachFlags);
+    m_pLibrary->RemoveAllProbePoints();
+    int control = 0;
+    if (m_pLibrary->AddControlToWindow(key, kPlotterType, 1, 1, &control) != 0)
+        return;
+    m_PlotControl = control;
+    m_pLibrary->SetFilename(key, m_PlotControl, m_Title);
+    m_pLibrary->SetEditMode(1);
     PlacePlot();
 }
 
 void CDataFilePlotterDialog::PlacePlot()
 {
-    m_Plot->setGeometry(1, 1, std::max(0, width() - 2), std::max(0, height() - 2));
+    if (m_pLibrary && m_PlotControl >= 0)
+        m_pLibrary->SetWindowControlLocationAndSize(WindowKey(), m_PlotControl, 1, 1, std::max(0, width() - 2),
+                                                    std::max(0, height() - 2));
 }
 
 void CDataFilePlotterDialog::resizeEvent(QResizeEvent* event)

@@ -1,25 +1,33 @@
 #pragma once
-// "Data File Plotter": a resizable window that shows a converted data file
-// (PlotDataFile.h) as a plot filling the client area less a 1-pixel border.
-// Made modeless by the data processing dialog; closing it hides it, and it
-// goes when its owner deletes it. A file that cannot be read is reported
-// and the window stays empty.
+// "Data File Plotter": a resizable window holding one plotter control of the
+// display-control library, which its opener fills with channels and rows.
+// Its window is attached to the library as one that scans never update; the
+// title passed in is the plotter's file name. Closing it hides it: its owner
+// detaches it from the library and deletes it. Without the library the
+// window stays empty.
 
 #include <QDialog>
 
+#include <cstdint>
 #include <string>
 
-class DataPlotWidget;
+class CControlLibrary;
 
 class CDataFilePlotterDialog final : public QDialog {
 public:
     enum { IDD = 395 };
+    static constexpr int kAttachFlags = 0x4000;
+    static constexpr int kPlotterType = 7;
 
-    CDataFilePlotterDialog(std::string path, QWidget* parent = nullptr);
+    // library: the program's binding, or none.
+    CDataFilePlotterDialog(std::string title, CControlLibrary* library, QWidget* parent = nullptr);
 
-    // The plot, or none when the file could not be read.
-    DataPlotWidget* GetPlot() const { return m_Plot; }
-    // Whether the plot follows the window's size.
+    // The library's key of this window.
+    std::intptr_t WindowKey() const { return reinterpret_cast<std::intptr_t>(static_cast<const QWidget*>(this)); }
+    // The plotter's number in the window; -1 when there is none.
+    int GetPlotControl() const { return m_PlotControl; }
+    // From now on the plotter follows the window's size.
+    void SetPlaced(bool placed) { m_Placed = placed; }
     bool IsPlaced() const { return m_Placed; }
 
 protected:
@@ -29,7 +37,8 @@ private:
     void OnInitDialog();
     void PlacePlot();
 
-    std::string m_Path;
-    DataPlotWidget* m_Plot = nullptr;
+    std::string m_Title;
+    CControlLibrary* m_pLibrary;
+    int m_PlotControl = -1;
     bool m_Placed = false;
 };

@@ -7,6 +7,7 @@
 // 1024, 32766); bits 5-6: no selection, four ids from the input, all 256 ids
 // without a terminator, or an empty one.
 
+#include "FuzzFiles.h"
 #include "SessionReader.h"
 #include "SessionRecords.h"
 
@@ -54,16 +55,6 @@ private:
     std::size_t m_Pos = 0;
 };
 
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
-
 void ScanFile(const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -84,17 +75,7 @@ void ScanFile(const std::string& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // findTag's diagnostic lines would drown the fuzzer's own output.
-    if (!std::freopen("/dev/null", "w", stdout))
-        std::abort();
-    char pattern[] = "/tmp/session-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
-        std::abort();
-    g_Folder = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_Folder, ignored);
-    });
+    g_Folder = fuzzfiles::MakeQuietFolder("/tmp/session-fuzz-XXXXXX");
     return 0;
 }
 
@@ -142,12 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto header = in.Piece();
-    WriteFile(g_Folder + "/HEADER", header.first, header.second);
+    fuzzfiles::WriteFile(g_Folder + "/HEADER", header.first, header.second);
     for (const char* name : kDataNames)
         unlink((g_Folder + "/" + name).c_str());
     for (int i = 0; i < 3 && !in.Done(); ++i) {
         const auto piece = in.Piece();
-        WriteFile(g_Folder + "/" + kDataNames[i], piece.first, piece.second);
+        fuzzfiles::WriteFile(g_Folder + "/" + kDataNames[i], piece.first, piece.second);
     }
 
     auto* reader = new SessionReader {};

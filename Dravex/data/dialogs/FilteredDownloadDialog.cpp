@@ -177,8 +177,11 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
 
 QString CFilteredDownloadDialog::WorkFolder() const
 {
+    // Online the name is the logger's session name; offline the name of a
+    // work folder that an unpacked file's title gave.
     std::string temp;
-    const std::string name = SafeSessionFolderName(m_Name.toStdString());
+    const std::string name =
+        m_Requester ? SafeSessionFolderName(m_Name.toStdString()) : MakeSafeBaseName(m_Name.toStdString());
     if (name.empty() || !GetTempFolder(temp))
         return {};
     return Q(temp + "BKW/" + name);

@@ -1,15 +1,12 @@
 #include "PlotDataFile.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
 
 namespace {
 
-constexpr std::size_t kReadBlock = 32766;
 constexpr int kHeadingLine = PlotTextParser::kHeaderLines;  // 15
 constexpr int kUnitsLine = kHeadingLine + 1;
-constexpr int kFirstRowLine = kUnitsLine + 1;
 
 std::string_view trim(std::string_view s)
 {
@@ -84,12 +81,6 @@ void PlotTextParser::Feed(std::string_view text)
     }
 }
 
-void PlotTextParser::Finish()
-{
-    if (m_Line >= kHeadingLine && (m_Column > 0 || !trim(m_Field).empty()))
-        EndLine();
-}
-
 void PlotTextParser::EndField()
 {
     ++m_Column;
@@ -123,10 +114,10 @@ void PlotTextParser::EndField()
         // Column 3, the elapsed time, is not used.
         if (m_Line == kHeadingLine) {
             if (m_ValueIndex < kMaxChannels)
-                m_Data.channels.push_back({std::string(field), {}});
+                m_Channels.push_back({std::string(field), {}});
         } else if (m_Line == kUnitsLine) {
-            if (m_ValueIndex < m_Data.channels.size())
-                m_Data.channels[m_ValueIndex].units = std::string(field);
+            if (m_ValueIndex < m_Channels.size())
+                m_Channels[m_ValueIndex].units = std::string(field);
         } else if (!field.empty() && m_ValueIndex < m_Values.size()) {
             double value = 0;
             const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
@@ -147,12 +138,13 @@ void PlotTextParser::EndLine()
             EndField();
         m_Field.clear();
         if (m_Line == kHeadingLine) {
-            m_Data.channels.resize(m_ValueIndex);
+            m_Channels.resize(m_ValueIndex);
         } else if (m_Line == kUnitsLine) {
-            m_Values.assign(m_Data.channels.size(), std::numeric_limits<double>::quiet_NaN());
+            m_Values.assign(m_Channels.size(), std::numeric_limits<double>::quiet_NaN());
             m_KeptValues = m_Values;
+            m_Sink.OnChannels(m_Channels);
         } else if (m_Column > 0 && m_DateValid) {
-            m_Data.rows.push_back({m_Time, m_Values});
+            m_Sink.OnRow(m_Time, m_Values);
             m_KeptValues = m_Values;
         } else {
             m_Values = m_KeptValues;  // a row left out passes no value on
@@ -161,30 +153,4 @@ void PlotTextParser::EndLine()
     m_Column = 0;
     m_ValueIndex = 0;
     ++m_Line;
-}
-
-bool ReadPlotDataFile(const std::string& path, PlotData& data, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "Unable to open the data file " + path;
-        return false;
-    }
-    PlotTextParser parser;
-    std::string block(kReadBlock, '\0');
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        parser.Feed(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
-    }
-    if (in.bad()) {
-        error = "Unable to read the data file " + path;
-        return false;
-    }
-    parser.Finish();
-    if (parser.Lines() < kFirstRowLine) {
-        error = "The data file " + path + " has no heading and units lines";
-        return false;
-    }
-    data = parser.TakeData();
-    return true;
 }

@@ -299,11 +299,9 @@ TEST_F(CommsWindowTest, CommandsOfWindowsNotBuiltYetSaySo)
     connect();
     ASSERT_TRUE(command(ID_VIEW_LOGGER_STATUS));
     ASSERT_TRUE(command(ID_RESET_LOGGER));
-    ASSERT_TRUE(command(ID_CONVERT_XID_FILE));
     EXPECT_EQ(boxTexts(), (QStringList{
                               QStringLiteral("The logger status dialog: The logger status dialog is not built yet."),
                               QStringLiteral("The reset logger dialog: The reset logger dialog is not built yet."),
-                              QStringLiteral("Converting an XID file: Converting an XID file is not built yet."),
                           }));
 }
 

@@ -233,6 +233,29 @@ TEST_F(FileFunctions, CreateTempSubfolderMakesOrEmptiesTheWorkFolder)
     EXPECT_TRUE(fs::is_directory(temp() + "BKW/SESSION"));
 }
 
+TEST_F(FileFunctions, TheWorkFolderNameIsTheSafeBaseNameWithoutItsLastExtension)
+{
+    const std::string longTitle = "Tank farm north logger session 2017-03-04 backup copy";
+    const struct {
+        std::string name;
+        std::string folder;
+    } table[] = {
+        {"run.2017.xid", "run.2017"},
+        {"run.2017", "run"},
+        {"C:\\data\\session.XID", "session"},
+        {"/home/u/data/plain", "plain"},
+        {longTitle + ".xid", longTitle.substr(0, kMaxTempSubfolderName)},
+        {".xid", ""},
+        {"..xid", ""},
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(TempSubfolderName(c.name), c.folder) << c.name;
+
+    // The folder made is the one the name gives.
+    EXPECT_TRUE(CreateTempSubfolder((longTitle + ".xid").c_str()));
+    EXPECT_TRUE(isEmptyFolder(temp() + "BKW/" + longTitle.substr(0, kMaxTempSubfolderName)));
+}
+
 TEST_F(FileFunctions, CreateTempSubfolderRefusesNamesWithoutABaseName)
 {
     touch(temp() + "BKW/keep");

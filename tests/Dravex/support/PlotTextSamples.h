@@ -1,7 +1,6 @@
 #pragma once
-// A converter's TAB text with rows that try the plot reader's rules, and
-// what the reader must make of it; the reader's tests and the plotter's
-// share them.
+// A converter's TAB text with rows that try the plot reader's rules, what
+// the reader must make of it, and a sink that keeps what it hands on.
 
 #include "PlotDataFile.h"
 
@@ -14,6 +13,29 @@
 namespace plotsamples {
 
 constexpr double k2024_01_02 = 45293;  // days from 30 December 1899
+
+struct PlotRow {
+    double time;
+    std::vector<double> values;
+};
+
+struct PlotData {
+    std::vector<PlotChannel> channels;
+    std::vector<PlotRow> rows;
+    int channelCalls = 0;
+};
+
+class PlotCollector final : public PlotTextSink {
+public:
+    void OnChannels(const std::vector<PlotChannel>& channels) override
+    {
+        data.channels = channels;
+        ++data.channelCalls;
+    }
+    void OnRow(double time, const std::vector<double>& values) override { data.rows.push_back({time, values}); }
+
+    PlotData data;
+};
 
 // The converter's output: 15 header lines, headings, units, rows; every
 // field followed by a TAB, every line ended by CR LF.

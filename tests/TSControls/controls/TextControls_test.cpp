@@ -155,8 +155,9 @@ TEST_F(TextControls, CreationPutsEachKindsDefaultsInOrder)
             const Call& want = (*row.calls)[i];
             EXPECT_EQ(calls[i].op, want.op) << row.type << " #" << i;
             EXPECT_EQ(calls[i].id, want.id) << row.type << " #" << i;
-            if (want.op != Op::Get)
+            if (want.op != Op::Get) {
                 EXPECT_EQ(calls[i].value, want.value) << row.type << " #" << i << ": " << Describe(calls);
+            }
         }
     }
 }

@@ -15,11 +15,12 @@ using namespace plotsamples;
 
 PlotData Parse(std::string_view text, std::size_t blockSize)
 {
-    PlotTextParser parser;
+    PlotCollector collector;
+    PlotTextParser parser(collector);
     for (std::size_t at = 0; at < text.size(); at += blockSize)
         parser.Feed(text.substr(at, blockSize));
-    parser.Finish();
-    return parser.TakeData();
+    EXPECT_LE(collector.data.channelCalls, 1);
+    return collector.data;
 }
 
 TEST(PlotTextParser, ReadsChannelsAndRowsWhateverTheBlocks)
@@ -65,9 +66,11 @@ TEST(PlotTextParser, DatesAndTimes)
 
 TEST(PlotTextParser, HandMadeTextsAndLimits)
 {
-    // LF line ends, last fields without their TAB, no final line end.
+    // LF line ends, last fields without their TAB; a last row without its
+    // line end is not finished.
     std::string text(15, '\n');
-    text += "DATE\tTIME\tELAPSED\tA\tB\n\t\t\tV\tA\n01/02/2024\t00:00:01\t0\t1\t2\n01/02/2024\t00:00:02\t1\t3\t4";
+    text += "DATE\tTIME\tELAPSED\tA\tB\n\t\t\tV\tA\n01/02/2024\t00:00:01\t0\t1\t2\n01/02/2024\t00:00:02\t1\t3\t4\n"
+            "01/02/2024\t00:00:03\t2\t5";
     PlotData d = Parse(text, 5);
     ASSERT_EQ(d.channels.size(), 2u);
     EXPECT_EQ(d.channels[1].units, "A");

@@ -203,6 +203,8 @@ STUB_EXPORT int TSC_GetFilename(intptr_t key, int index, char* buffer, int lengt
 }
 STUB_EXPORT int TSC_AddDataArray(intptr_t key, int index, double x, const double* values, int count)
 {
+    if (values && count > 0)
+        g_control.dataArrays.push_back({key, index, x, std::vector<double>(values, values + count)});
     return Called("AddDataArray", key, index, x, values, count);
 }
 STUB_EXPORT int TSC_AddPlotterChannel(intptr_t key, int index, int* channel, const char* name)

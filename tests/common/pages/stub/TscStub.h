@@ -3,6 +3,7 @@
 // functions, each recording its call in a journal and answering as the
 // test sets it. Built twice: whole, and lacking TSC_DetachAllWindows.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ struct TscStubControl {
     // Data types of the probe points GetProbePointInfoByIconNo finds (it
     // answers 4 for the others).
     std::map<int, unsigned> probeTypes;
+    // The points of each AddDataArray call, exactly as given.
+    struct DataArray {
+        std::intptr_t key;
+        int index;
+        double x;
+        std::vector<double> values;
+    };
+    std::vector<DataArray> dataArrays;
     // What the name and version functions write.
     std::string name = "Stub control";
     std::string version = "9.8.7.6";
