@@ -9,7 +9,11 @@
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "MainFrame.h"
+#include "IconDialogs.h"
+#include "IconPropertyDialogs.h"
 #include "NetDoc.h"
+#include "NetDownloadDialog.h"
+#include "NetUploadDialog.h"
 #include "NetFrame.h"
 #include "NetView.h"
 #include "ProbeDataStore.h"
@@ -73,6 +77,8 @@ CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string contro
     : m_MakeCommsThread(std::move(commsThreadFactory)), m_ControlLibraryFile(std::move(controlLibraryFile))
 {
     m_Session.SetEnvironment(&m_SessionEnvironment);
+    // The net editor's property dialog of each icon kind.
+    RegisterIconDialogs(IconPropertyDialogs::Instance());
     g_app = this;
 }
 
@@ -204,7 +210,15 @@ void CDravexApp::AddDocTemplates()
             services.recentFiles = this;
             services.mainMenu = m_pMainFrame.get();
             services.usbPorts = m_pMainFrame ? &m_pMainFrame->GetUsbPortFinder() : nullptr;
-            services.programNet = [this] { return m_pNetDoc; };
+            services.programNetHasIcons = [this] { return m_pNetDoc && m_pNetDoc->GetObjectCount() > 0; };
+            services.downloadNet = [this](QWidget* parent) {
+                CNetDownloadDialog dialog(m_pNetDoc, parent);
+                dialog.exec();
+            };
+            services.uploadNet = [this](QWidget* parent, CLoggerSession& session) {
+                CNetUploadDialog dialog(m_pNetDoc, session, parent);
+                dialog.exec();
+            };
             services.dropProbeValues = [this] {
                 if (m_pProbeDataStore)
                     m_pProbeDataStore->Reset();

@@ -1,8 +1,6 @@
 #include "DravexDoc.h"
 
-#include "DravexIcon.h"
 #include "DravexView.h"
-#include "IconNumberAllocator.h"
 
 #include <algorithm>
 
@@ -79,11 +77,6 @@ void CDravexDoc::DeleteObjects(bool all)
     for (const auto& object : doomed)
         object->Remove();
     doomed.clear();
-    // New icons are numbered on from the highest id left.
-    std::vector<std::uint16_t> ids;
-    for (const auto& object : m_Objects)
-        if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()))
-            ids.push_back(icon->GetId());
-    CIconNumberAllocator::UpdateIconNumberMax(ids);
+    ObjectsDeleted();
     updateAllViews(nullptr);
 }

@@ -40,6 +40,8 @@ protected:
     // The list gained or is about to lose an object.
     virtual void ObjectAdded(CDravexObj* object) { (void)object; }
     virtual void ObjectRemoved(CDravexObj* object) { (void)object; }
+    // DeleteObjects has deleted what it deletes.
+    virtual void ObjectsDeleted() {}
 
 private:
     void DropFromSelections(CDravexObj* object);

@@ -2,6 +2,7 @@
 
 #include "DravexView.h"
 #include "IconNumberAllocator.h"
+#include "IconPropertyDialogs.h"
 #include "NetDoc.h"
 
 #include <algorithm>
@@ -370,4 +371,15 @@ std::string CDravexIcon::GetUnits(int outputIndex) const
         return {};
     const auto& units = m_Record.outputs[outputIndex].units;
     return std::string(units.data(), strnlen(units.data(), units.size()));
+}
+
+std::unique_ptr<CIconPropertyDialog> CDravexIcon::GetPropertyDialog(CDravexView* view)
+{
+    return IconPropertyDialogs::Instance().Make(*this, view);
+}
+
+void CDravexIcon::OnOpen(CDravexView* view)
+{
+    if (std::unique_ptr<CIconPropertyDialog> dialog = GetPropertyDialog(view))
+        dialog->Run();
 }

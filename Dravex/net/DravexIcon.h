@@ -19,10 +19,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+class CIconPropertyDialog;
 class CNetDoc;
+class CTbusEnumerator;
+class IWebPageIcon;
 
 class CDravexIcon : public CDravexObj {
 public:
@@ -86,12 +90,54 @@ public:
     // unless the kind switches to another picture.
     virtual int GetDisplayTypeId() const { return m_PaletteTypeId; }
 
+    // --- what the net's compile, file and queries ask of a kind; the net
+    // names no kind of its own
+    // The icon holding the net's own settings (one per net): ordered first,
+    // stored first, it names a net read back from a logger and carries the
+    // logger model word and the net's path.
+    virtual bool HoldsNetSettings() const { return false; }
+    // In the net image however it is wired.
+    virtual bool IsAlwaysAccepted() const { return false; }
+    // Ordered after the clocks, before the rest of the net.
+    virtual bool IsOrderedAfterClocks() const { return false; }
+    // Where the compile's ordering starts the icon when it is ordered ahead
+    // of the rest (the net's settings, clocks, what follows the clocks):
+    // the common walk from its sources unless the kind has its own.
+    virtual void StartExecutionOrder() { AssignExecutionOrder(); }
+    // Some time of the icon is in milliseconds (the net's clock mode).
+    virtual bool UsesMilliseconds() const { return false; }
+    // The model word of the net's logger; 0 for an icon without one.
+    virtual std::uint32_t GetLoggerModelWord() const { return 0; }
+    // The model word follows the model of the icon's net; false when it stays.
+    virtual bool SetLoggerModelWord() { return false; }
+    // The path the net was saved to.
+    virtual void SetNetFilePath(const std::string& path) { (void)path; }
+    // What a module-bus poll found (every slot's status, the modules present).
+    virtual void StoreModulePoll(const CTbusEnumerator& bus) { (void)bus; }
+    // The web page the icon carries; null for an icon without one.
+    virtual IWebPageIcon* GetWebPage() { return nullptr; }
+    // The icon was cut or deleted from its net.
+    virtual void LeftNet() {}
+
+    // --- the property dialog
+    // The dialog the editor registered for the icon's kind; null when the
+    // kind has none.
+    std::unique_ptr<CIconPropertyDialog> GetPropertyDialog(CDravexView* view);
+    // A double click: the property dialog, run modally over view.
+    void OnOpen(CDravexView* view) override;
+
     // --- drawn-object operations
     void Draw(QPainter& painter) override;
     ObjCursor GetHandleCursor(int handle) const override;
     void MoveTo(const CRect& position, CDravexView* view) override;
     bool IntersectsRect(const CRect& rect) const override;
     void Remove() override;
+    // The marks, name and units beside the body and the wires the icon draws.
+    CRect GetDrawnExtent() const override;
+    // The wires the icon's consumers draw to it.
+    std::vector<CRect> GetDependentExtents() const override;
+    // The tool tip names the icon.
+    int GetToolTipId() const override { return m_Record.id; }
 
     // --- set-up
     void SetupIcon(int x, int y, int dataInputs, int outputs, InputEntry* inputEntries, OutputEntry* outputEntries,

@@ -191,3 +191,10 @@ void CDravexObj::EditText(CDravexView*) {}
 void CDravexObj::EditProperties() {}
 
 void CDravexObj::Remove() {}
+
+CRect CDravexObj::GetDrawnExtent() const
+{
+    // Room for the tracker handles, and one pixel more.
+    const CRect extent = m_Position.Normalized();
+    return {extent.left - 5, extent.top - 6, extent.right + 6, extent.bottom + 5};
+}

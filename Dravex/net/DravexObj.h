@@ -8,6 +8,7 @@
 #include "Rect.h"
 
 #include <cstdint>
+#include <vector>
 
 class CDravexDoc;
 class CDravexView;
@@ -72,6 +73,13 @@ public:
     virtual void EditProperties();
     // Detaches the object from what refers to it, just before it is deleted.
     virtual void Remove();
+    // The document area the object draws into: its place with room for the
+    // tracker handles (a kind that draws past it widens it).
+    virtual CRect GetDrawnExtent() const;
+    // What else a change of the object repaints (wires other objects draw to it).
+    virtual std::vector<CRect> GetDependentExtents() const { return {}; }
+    // The id a tool tip over the object names; -1: no tool tip.
+    virtual int GetToolTipId() const { return -1; }
 
     const CRect& GetPosition() const { return m_Position; }
     int GetShape() const { return m_Shape; }

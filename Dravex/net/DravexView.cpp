@@ -1,9 +1,7 @@
 #include "DravexView.h"
 
 #include "DravexDoc.h"
-#include "DravexIcon.h"
 #include "EditTool.h"
-#include "NetDoc.h"
 
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/MdiChildFrame.h"
@@ -42,42 +40,6 @@ unsigned MouseFlags(const QMouseEvent* event)
 QRect ToQRect(const CRect& r)
 {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-
-CRect United(const CRect& a, const CRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-// The box a straight or one-cornered wire between two points stays inside.
-CRect WireBox(CPoint a, CPoint b)
-{
-    return CRect{a.x, a.y, b.x, b.y}.Normalized().Inflated(2);
-}
-
-// Where a connector's wire meets it with the icon where it is now; the
-// connector's own bounds are laid out again only after a move.
-CPoint AnchorNow(const CDravexIcon& icon, const CConnector& connector)
-{
-    const CPoint at = icon.BodyRect().TopLeft() + connector.GetPosition();
-    const CRect bounds = connector.IsElbow() ? CRect::FromPointSize(at, {5, 8}) : CRect::FromPointSize(at, {8, 5});
-    return CConnector::GetEdgePoint(bounds, connector.GetPosition());
-}
-
-// Every linked input of icon with its entry.
-template <typename F>
-void ForEachLinkedInput(CDravexIcon& icon, F&& f)
-{
-    const int count = icon.GetSelectInputCount() + icon.GetDataInputCount();
-    for (int index = CDravexIcon::kTriggerIndex; index < count; ++index) {
-        if (index == CDravexIcon::kNoIndex)
-            continue;
-        CInput* input = icon.InputAt(index);
-        const InputEntry* entry = icon.EntryAt(index);
-        if (input && entry && entry->sourceId != 0)
-            f(*input, *entry);
-    }
 }
 
 }  // namespace
@@ -145,58 +107,13 @@ void CDravexView::DropFromSelection(CDravexObj* object)
 
 // --- repainting
 
-CRect CDravexView::DrawnExtent(const CDravexObj& object)
-{
-    // Room for the tracker handles, and one pixel more.
-    CRect extent = object.GetPosition().Normalized();
-    extent = {extent.left - 5, extent.top - 6, extent.right + 6, extent.bottom + 5};
-    auto* icon = dynamic_cast<CDravexIcon*>(const_cast<CDravexObj*>(&object));
-    if (!icon)
-        return extent;
-    // The connector marks beside the body, the name below it, the units right of the outputs.
-    const CRect body = icon->BodyRect();
-    extent = United(extent, {body.left - 14, body.top - 14, std::max(body.right + 90, body.left + 150),
-                             body.bottom + 28});
-    const auto withLinkPoint = [&](const CConnector& connector) {
-        if (connector.GetLinkPoint() != CPoint{0, 0})
-            extent = United(extent, WireBox(AnchorNow(*icon, connector), connector.GetLinkPoint()));
-    };
-    withLinkPoint(icon->GetEnableInput());
-    withLinkPoint(icon->GetTriggerInput());
-    for (int i = 0; i < icon->GetSelectInputCount() + icon->GetDataInputCount(); ++i)
-        withLinkPoint(icon->GetDataInput(i));
-    for (int i = 0; i < icon->GetOutputCount(); ++i)
-        withLinkPoint(icon->GetOutput(i));
-    ForEachLinkedInput(*icon, [&](CInput& input, const InputEntry& entry) {
-        CDravexIcon* source = icon->FindIcon(0, entry.sourceId);
-        if (source && entry.sourceOutput < source->GetOutputCount())
-            extent = United(extent,
-                            WireBox(AnchorNow(*icon, input), AnchorNow(*source, source->GetOutput(entry.sourceOutput))));
-    });
-    return extent;
-}
-
 void CDravexView::InvalidateObject(const CDravexObj* object)
 {
     if (!object)
         return;
-    const CRect extent = DrawnExtent(*object);
-    update(ToQRect(DocToClient(extent)));
-    // The wires that consumers draw to this icon's outputs.
-    auto* icon = dynamic_cast<CDravexIcon*>(const_cast<CDravexObj*>(object));
-    auto* net = icon ? dynamic_cast<CNetDoc*>(icon->GetDocument()) : nullptr;
-    if (!net || icon->GetId() == 0)
-        return;
-    for (CDravexIcon* consumer : net->ConsumersOf(icon->GetId()))
-        ForEachLinkedInput(*consumer, [&](CInput& input, const InputEntry& entry) {
-            if (entry.sourceId != icon->GetId() || entry.sourceOutput >= icon->GetOutputCount())
-                return;
-            const CRect wire = WireBox(AnchorNow(*consumer, input), AnchorNow(*icon, icon->GetOutput(entry.sourceOutput)));
-            update(ToQRect(DocToClient(wire.Inflated(1))));
-            // Where the consumer's wire was drawn to last time.
-            if (input.GetLinkPoint() != CPoint{0, 0})
-                update(ToQRect(DocToClient(WireBox(AnchorNow(*consumer, input), input.GetLinkPoint()).Inflated(1))));
-        });
+    update(ToQRect(DocToClient(DrawnExtent(*object))));
+    for (const CRect& extent : object->GetDependentExtents())
+        update(ToQRect(DocToClient(extent)));
 }
 
 void CDravexView::OnUpdate(int hint, const CDravexObj* object, const std::vector<CDravexObj*>* list)
@@ -484,6 +401,11 @@ void CDravexView::OnMouseMove(unsigned flags, QPoint point)
     HasIcons();
 }
 
+bool CDravexView::TakeObjectPress(CDravexObj&, CPoint, unsigned, QPoint, bool)
+{
+    return false;
+}
+
 bool CDravexView::HasIcons() const
 {
     const CDravexDoc* doc = GetDocument();
@@ -492,9 +414,6 @@ bool CDravexView::HasIcons() const
 
 QString CDravexView::GetToolTipText(int toolId) const
 {
-    auto* net = dynamic_cast<CNetDoc*>(GetDocument());
-    if (const CDravexIcon* icon = net ? net->FindIconById(static_cast<std::uint16_t>(toolId)) : nullptr)
-        return QString::fromStdString(icon->GetName());
     // The workspace buttons' own texts.
     switch (toolId) {
     case 32802: return QStringLiteral("Program Development Window");
@@ -751,9 +670,9 @@ bool CDravexView::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const CDravexDoc* doc = GetDocument();
-        auto* icon = doc ? dynamic_cast<CDravexIcon*>(doc->ObjectAt(ClientToDoc(help->pos()))) : nullptr;
-        if (icon)
-            QToolTip::showText(help->globalPos(), GetToolTipText(icon->GetId()), this);
+        const CDravexObj* object = doc ? doc->ObjectAt(ClientToDoc(help->pos())) : nullptr;
+        if (const int id = object ? object->GetToolTipId() : -1; id >= 0)
+            QToolTip::showText(help->globalPos(), GetToolTipText(id), this);
         else
             QToolTip::hideText();
         return true;

@@ -15,7 +15,6 @@
 
 #include <vector>
 
-class CConnector;
 class CDravexDoc;
 class QScrollBar;
 
@@ -78,11 +77,11 @@ public:
     void ClearSelectionList() { m_Selection.clear(); }
     void ClearSelection() { Select(nullptr); }
 
-    // Repaints everything object draws: its place with room for the tracker,
-    // and for an icon its wires at both ends.
+    // Repaints everything object draws (its drawn extent) and what it
+    // changes elsewhere (its dependent extents).
     void InvalidateObject(const CDravexObj* object);
     // The document area an object draws into.
-    static CRect DrawnExtent(const CDravexObj& object);
+    static CRect DrawnExtent(const CDravexObj& object) { return object.GetDrawnExtent(); }
     // The update hints of the document's views: 1 with an object, 2 and 3
     // with a list (2 without one: the selection).
     void OnUpdate(int hint, const CDravexObj* object = nullptr, const std::vector<CDravexObj*>* list = nullptr);
@@ -168,12 +167,20 @@ public:
     // The module-bus poll ended.
     virtual void OnModulePollDone() {}
     virtual bool HasIcons() const;
-    // Connector selection of the net view; nothing in the base.
-    virtual bool IsNetView() const { return false; }
-    virtual void ClearConnectorSelection() {}
-    virtual void SelectConnector(CConnector* connector) { (void)connector; }
-    // The name of the icon under a tool tip, "ID <n>" for another id.
-    QString GetToolTipText(int toolId) const;
+    // The selection tool's press on object at docPoint (client point):
+    // true when the view takes it over (the net view starts a wire from a
+    // connector); nothing in the base.
+    virtual bool TakeObjectPress(CDravexObj& object, CPoint docPoint, unsigned flags, QPoint point, bool shift);
+    // The handle of object under docPoint that the cursor shows.
+    virtual int HitTestObject(CDravexObj& object, CPoint docPoint) { return object.HitTest(docPoint, this); }
+    // A tool released the mouse over object.
+    virtual void ObjectReleased(CDravexObj& object) { (void)object; }
+    // Parts of objects the view selects besides whole objects (the net
+    // view's connectors) leave the selection.
+    virtual void ClearPartSelection() {}
+    // The text of a tool tip id: the workspace buttons' own texts, "ID <n>"
+    // for another id.
+    virtual QString GetToolTipText(int toolId) const;
 
 protected:
     // Draws the document area rect (document coordinates).

@@ -1,10 +1,8 @@
 #include "EditTool.h"
 
 #include "DravexDoc.h"
-#include "DravexIcon.h"
 #include "DravexView.h"
 #include "SelectTool.h"
-#include "WireTool.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,8 +35,6 @@ CEditTool::~CEditTool()
 void CEditTool::MakeTools()
 {
     CSelectionTool::Instance();
-    CWireTool::Instance(kWireTool);
-    CWireTool::Instance(kWireTool2);
 }
 
 CEditTool* CEditTool::FindTool(int toolId)
@@ -99,10 +95,8 @@ void CEditTool::StopAutoScroll(CDravexView& view, bool& running)
 void CEditTool::OnLButtonUp(CDravexView& view, unsigned, QPoint point)
 {
     if (CDravexDoc* doc = view.GetDocument())
-        if (auto* icon = dynamic_cast<CDravexIcon*>(doc->ObjectAt(view.ClientToDoc(point)))) {
-            icon->LayoutConnectors();
-            icon->ClearHitConnector();
-        }
+        if (CDravexObj* object = doc->ObjectAt(view.ClientToDoc(point)))
+            view.ObjectReleased(*object);
     view.ReleaseCapture();
     view.ShowCursor(ObjCursor::Arrow);
     if (point == s_DownPoint && s_CurrentTool != kPictureTool)

@@ -1,14 +1,11 @@
 #include "NetClipboard.h"
 
 #include "DravexIcon.h"
-#include "DravexView.h"
 #include "IconKindRegistry.h"
 #include "IconNumberAllocator.h"
 #include "NetDoc.h"
 
 #include "ByteOrder.h"
-
-#include "plat/ui/MessageBox.h"
 
 #include <map>
 #include <memory>
@@ -47,14 +44,8 @@ bool CNetClipboard::AddIcon(CDravexIcon& icon)
     return true;
 }
 
-std::vector<CDravexIcon*> CNetClipboard::Paste(CNetDoc& net, CDravexView* view)
+std::vector<CDravexIcon*> CNetClipboard::Paste(CNetDoc& net)
 {
-    if (view)
-        view->ClearSelection();
-    if (m_Buffer.empty()) {
-        plat::ui::messageBox(QStringLiteral("Nothing to paste"), QString());
-        return {};
-    }
     // The records become icons; the first one of no known kind ends the
     // paste's reading, as the rest cannot be told apart from it.
     std::vector<std::unique_ptr<CDravexIcon>> pasted;
@@ -105,12 +96,7 @@ std::vector<CDravexIcon*> CNetClipboard::Paste(CNetDoc& net, CDravexView* view)
         made.push_back(icon.get());
         net.AddObject(std::move(icon));
     }
-    for (CDravexIcon* icon : made) {
+    for (CDravexIcon* icon : made)
         icon->RefreshWireEnds();
-        if (view)
-            view->Select(icon, true);
-    }
-    if (view)
-        view->update();
     return made;
 }

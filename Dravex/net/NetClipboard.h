@@ -9,7 +9,6 @@
 #include <vector>
 
 class CDravexIcon;
-class CDravexView;
 class CNetDoc;
 
 class CNetClipboard {
@@ -19,9 +18,9 @@ public:
     void Clear();
     // Appends icon's record; false when it could not be written.
     bool AddIcon(CDravexIcon& icon);
-    // Makes the copied icons in net and selects them in view (when given).
-    // Answers the icons made; none, after "Nothing to paste", for an empty buffer.
-    std::vector<CDravexIcon*> Paste(CNetDoc& net, CDravexView* view);
+    // Makes the copied icons in net; answers them (none for an empty buffer).
+    std::vector<CDravexIcon*> Paste(CNetDoc& net);
+    bool IsEmpty() const { return m_Buffer.empty(); }
 
     int GetRecordCount() const { return m_RecordCount; }
     const std::vector<std::uint8_t>& GetBuffer() const { return m_Buffer; }

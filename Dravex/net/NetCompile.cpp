@@ -4,13 +4,10 @@
 #include "NetDoc.h"
 
 #include "DravexIcon.h"
-#include "GlobalIcon.h"
 #include "NetFile.h"
-#include "SampleRateClockIcon.h"
-#include "WebIcon.h"
+#include "WebPageIcon.h"
 #include "WebUploader.h"
 
-#include "ActiveView.h"
 #include "AppFolders.h"
 #include "ByteOrder.h"
 #include "FileFunctions.h"
@@ -22,7 +19,6 @@
 
 #include "Comweave.h"
 #include "plat/AtomicFile.h"
-#include "plat/ui/View.h"
 
 #include <QString>
 
@@ -99,28 +95,26 @@ void CNetDoc::OrderIcons()
             icon->ClearVisitMark();
             icon->StorePosition();
         }
-    CGlobalIcon* global = nullptr;
-    for (const auto& object : GetObjects())
-        if ((global = dynamic_cast<CGlobalIcon*>(object.get())))
-            break;
-    if (global) {
-        global->AssignExecutionOrder();
-        global->SetLoggerModelWord();
+    CDravexIcon* settings = FindSettingsIcon();
+    if (settings) {
+        settings->StartExecutionOrder();
+        settings->SetLoggerModelWord();
     }
+    const auto startEach = [&](auto&& chosen) {
+        for (const auto& object : GetObjects())
+            if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && chosen(*icon))
+                icon->StartExecutionOrder();
+    };
+    startEach([](const CDravexIcon& icon) { return icon.IsSampleRateClock(); });
+    startEach([](const CDravexIcon& icon) { return icon.IsOrderedAfterClocks(); });
     for (const auto& object : GetObjects())
-        if (auto* clock = dynamic_cast<CSampleRateClockIcon*>(object.get()))
-            clock->AssignExecutionOrder();
-    // FTP icons come next once their kind is built.
-    for (const auto& object : GetObjects())
-        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && icon != global)
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && icon != settings)
             icon->AssignExecutionOrder();
 }
 
 bool CNetDoc::CheckIconConnections(CDravexIcon& icon)
 {
-    // The Modbus client and power management icons join the global icon
-    // here when their kinds are built.
-    if (dynamic_cast<CGlobalIcon*>(&icon))
+    if (icon.IsAlwaysAccepted())
         return true;
     bool whollyUnconnected = false;
     const int missing = icon.CheckConnections(whollyUnconnected);
@@ -174,7 +168,7 @@ std::vector<CDravexIcon*> CNetDoc::BuildExecutionList()
     }
     bool alwaysEnabledClock = false;
     for (CDravexIcon* icon : icons)
-        if (dynamic_cast<CSampleRateClockIcon*>(icon) && icon->GetRecord().enable.sourceId == 0)
+        if (icon->IsSampleRateClock() && icon->GetRecord().enable.sourceId == 0)
             alwaysEnabledClock = true;
     if (!alwaysEnabledClock) {
         m_CheckErrors.push_back("Each Program Net requires a Sample Rate Clock Icon that is always enabled.");
@@ -196,11 +190,11 @@ std::vector<std::uint8_t> CNetDoc::WriteNetImage(const std::vector<CDravexIcon*>
     return BuildNetFile(records);
 }
 
-CGlobalIcon* CNetDoc::FindGlobalIcon() const
+CDravexIcon* CNetDoc::FindSettingsIcon() const
 {
     for (const auto& object : GetObjects())
-        if (auto* global = dynamic_cast<CGlobalIcon*>(object.get()))
-            return global;
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && icon->HoldsNetSettings())
+            return icon;
     return nullptr;
 }
 
@@ -236,16 +230,8 @@ bool CNetDoc::PollModuleBus()
     WaitUntil([&] { return waiter.done; });
     if (m_pBusEnumerator->GetStage() == CTbusEnumerator::kStageTimedOut)
         return false;
-    if (CGlobalIcon* global = FindGlobalIcon()) {
-        // Every slot's word, so that a module gone since the last poll
-        // leaves no old status behind.
-        for (int slot = 0; slot < CTbusEnumerator::kSlotCount; ++slot) {
-            ModuleSettingsEntry entry = global->GetModuleSettings(slot);
-            entry.status = m_pBusEnumerator->GetSlotStatus(slot);
-            global->SetModuleSettings(slot, entry);
-        }
-        global->StoreModuleConfiguration(*m_pBusEnumerator);
-    }
+    if (CDravexIcon* settings = FindSettingsIcon())
+        settings->StoreModulePoll(*m_pBusEnumerator);
     return true;
 }
 
@@ -272,8 +258,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
         return fail();
     }
     OrderIcons();
-    if (plat::ui::View* view = GetActiveChildView())
-        view->update();
+    updateAllViews(nullptr);
 
     if (!PollModuleBus()) {
         errors = m_CheckErrors;
@@ -282,8 +267,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
     }
 
     m_ExecutionList = BuildExecutionList();
-    if (plat::ui::View* view = GetActiveChildView())
-        view->update();
+    updateAllViews(nullptr);
     for (CDravexIcon* icon : m_ExecutionList)
         CheckModuleChannels(*icon, loggerType);
     if (!m_CheckErrors.empty())
@@ -297,7 +281,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
         }
         bool imageFailed = false;
         for (CDravexIcon* icon : m_ExecutionList) {
-            auto* web = dynamic_cast<CWebIcon*>(icon);
+            IWebPageIcon* web = icon->GetWebPage();
             if (!web)
                 continue;
             if (imageFailed)
@@ -308,7 +292,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
                 web->SetPagePath({});
                 continue;
             }
-            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), web->GetName(), 1))
+            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), icon->GetName(), 1))
                 continue;
             for (int i = 0; i < web->GetImageCount() && !imageFailed; ++i) {
                 std::string path;

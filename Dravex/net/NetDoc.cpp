@@ -1,7 +1,7 @@
 #include "NetDoc.h"
 
 #include "DravexIcon.h"
-#include "WebIcon.h"
+#include "IconNumberAllocator.h"
 
 #include <algorithm>
 
@@ -65,12 +65,10 @@ void CNetDoc::ObjectAdded(CDravexObj* object)
 
 void CNetDoc::ObjectRemoved(CDravexObj* object)
 {
-    // A web icon cut or deleted from the net is no longer the one whose page is designed.
-    if (auto* web = dynamic_cast<CWebIcon*>(object))
-        web->LeaveEditing();
     auto* icon = dynamic_cast<CDravexIcon*>(object);
     if (!icon)
         return;
+    icon->LeftNet();
     if (const auto it = m_IconsById.find(icon->GetId()); it != m_IconsById.end() && it->second == icon)
         m_IconsById.erase(it);
     std::erase(m_ExecutionList, icon);
@@ -81,4 +79,13 @@ void CNetDoc::ObjectRemoved(CDravexObj* object)
         if (const auto it = m_Consumers.find(source); it != m_Consumers.end())
             std::erase(it->second, icon);
     m_NotedSources.erase(noted);
+}
+
+void CNetDoc::ObjectsDeleted()
+{
+    std::vector<std::uint16_t> ids;
+    for (const auto& object : GetObjects())
+        if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()))
+            ids.push_back(icon->GetId());
+    CIconNumberAllocator::UpdateIconNumberMax(ids);
 }

@@ -7,6 +7,7 @@
 // in NetDocFile.cpp.
 
 #include "DravexDoc.h"
+#include "NetFilePrompts.h"
 #include "NetServices.h"
 #include "ProbePointEntry.h"
 
@@ -18,7 +19,6 @@
 
 class CControlLibrary;
 class CDravexIcon;
-class CGlobalIcon;
 class CLoggerSession;
 class CTbusEnumerator;
 class CWebUploader;
@@ -30,6 +30,9 @@ public:
     ~CNetDoc() override;
 
     const NetServices& GetServices() const { return m_Services; }
+    // Who the file operations ask (the editor's dialogs); null: nobody.
+    void SetFilePrompts(INetFilePrompts* prompts) { m_pFilePrompts = prompts; }
+    INetFilePrompts* GetFilePrompts() const { return m_pFilePrompts; }
 
     // --- the .nt2 file (NetDocFile.cpp)
     bool onNewDocument() override;
@@ -38,7 +41,7 @@ public:
     // Asks before a changed net is dropped; false when the user cancels or the save fails.
     bool saveModified() override;
     // Writes the net to path; without useGivenName, or with an empty path
-    // or one holding '*', the save dialog asks for the file.
+    // or one holding '*', the file prompts ask for the file.
     bool SaveNet(bool useGivenName, std::string path);
     // Reads a .nt2 file, or with downloaded the net read back from a
     // logger, into the document; path is in and out. A file that cannot be
@@ -70,6 +73,8 @@ public:
     // Bits 24-27 of that word: 1 VE-10/20/80/90, 2 VU-Vaze; 0 without a
     // global settings icon.
     int GetLoggerModel() const;
+    // The logger model in a model word.
+    static int LoggerModelOf(std::uint32_t word) { return static_cast<int>(word >> 24 & 0x0F); }
     // The probe icons whose source is in the net.
     int CountProbePoints();
     // Fills table with the probe points in list order, at most *count of
@@ -157,9 +162,12 @@ public:
 protected:
     void ObjectAdded(CDravexObj* object) override;
     void ObjectRemoved(CDravexObj* object) override;
+    // New icons are numbered on from the highest id left.
+    void ObjectsDeleted() override;
 
 private:
-    CGlobalIcon* BringGlobalIconToHead();
+    // The icon holding the net's settings, moved to the head of the list.
+    CDravexIcon* BringSettingsIconToHead();
 
     std::string m_NetName;
 
@@ -187,8 +195,9 @@ private:
     std::vector<std::string> m_CheckErrors;
     std::vector<CDravexIcon*> m_ExecutionList;
     NetServices m_Services;
+    INetFilePrompts* m_pFilePrompts = nullptr;
     std::unique_ptr<CTbusEnumerator> m_pBusEnumerator;
-    CGlobalIcon* FindGlobalIcon() const;
+    CDravexIcon* FindSettingsIcon() const;
     int m_ExecutionCounter = 0;
     // Ids are given as icons are set up, which may be after they were
     // listed: a miss rebuilds the map.

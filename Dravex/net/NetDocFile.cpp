@@ -5,11 +5,10 @@
 #include "NetDoc.h"
 
 #include "DravexIcon.h"
-#include "GlobalIcon.h"
 #include "IconKindRegistry.h"
 #include "NetFile.h"
 #include "TbusEnumerator.h"
-#include "WebIcon.h"
+#include "WebPageIcon.h"
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
@@ -20,10 +19,7 @@
 #include "RecentFiles.h"
 
 #include "plat/AtomicFile.h"
-#include "plat/ui/FileDialog.h"
-#include "plat/ui/MessageBox.h"
 
-#include <QFileInfo>
 
 #include <filesystem>
 #include <fstream>
@@ -86,15 +82,12 @@ bool CNetDoc::onCommand(int id)
     return true;
 }
 
-CGlobalIcon* CNetDoc::BringGlobalIconToHead()
+CDravexIcon* CNetDoc::BringSettingsIconToHead()
 {
-    for (const auto& object : GetObjects())
-        if (auto* global = dynamic_cast<CGlobalIcon*>(object.get())) {
-            if (object != GetObjects().front())
-                AddObjectAtHead(RemoveObject(global));
-            return global;
-        }
-    return nullptr;
+    CDravexIcon* settings = FindSettingsIcon();
+    if (settings && settings != GetObjects().front().get())
+        AddObjectAtHead(RemoveObject(settings));
+    return settings;
 }
 
 bool CNetDoc::SaveNet(bool useGivenName, std::string path)
@@ -103,8 +96,8 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         PostNotice("Net contains no icons and can not be saved", kNoticeSaveFile);
         return false;
     }
-    if (CGlobalIcon* global = BringGlobalIconToHead())
-        global->SetLoggerModelWord();
+    if (CDravexIcon* settings = BringSettingsIconToHead())
+        settings->SetLoggerModelWord();
 
     CFolderSettings* folders = m_Services.folders;
     if (path.empty() && folders) {
@@ -114,26 +107,18 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     if (path.empty() || path.find('*') != std::string::npos)
         useGivenName = false;
     if (!useGivenName) {
-        const QString start = QString::fromStdString(folders ? folders->GetNetPath("*.nt2") : path);
-        plat::ui::FileDialogRequest request;
-        request.mode = plat::ui::FileDialogRequest::Mode::Save;
-        request.title = QStringLiteral("Save As");
-        request.folder = QFileInfo(start).path();
-        request.filter = QStringLiteral("Net Files (*.nt2)");
-        request.defaultSuffix = QStringLiteral("nt2");
-        if (!path.empty() && path.find('*') == std::string::npos)
-            request.selected = QString::fromStdString(path);
-        const QStringList chosen = plat::ui::fileDialog(request);
-        if (chosen.isEmpty())
+        const std::string start = folders ? folders->GetNetPath("*.nt2") : path;
+        const std::string offered = path.find('*') == std::string::npos ? path : std::string();
+        const std::string chosen = m_pFilePrompts ? m_pFilePrompts->ChooseNetFile(true, start, offered) : std::string();
+        if (chosen.empty())
             return false;
-        path = chosen.front().toStdString();
+        path = chosen;
         if (folders)
             folders->SetNetFolder(path);
     }
 
-    CGlobalIcon* global = BringGlobalIconToHead();
-    if (global) {
-        global->SetNetFilePath(path);
+    if (CDravexIcon* settings = BringSettingsIconToHead()) {
+        settings->SetNetFilePath(path);
         // The name the logger will store the net under: a notice when it is cut.
         std::string loggerName;
         MakeLoggerFileName(loggerName, path, 22, true);
@@ -174,15 +159,11 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     if (!pathGiven && downloaded) {
         path = GetStartFolder() + "/dlnet.bin";
     } else if (!pathGiven) {
-        const QString start = QString::fromStdString(folders ? folders->GetNetPath("*.nt2") : path);
-        plat::ui::FileDialogRequest request;
-        request.title = QStringLiteral("Open");
-        request.folder = QFileInfo(start).path();
-        request.filter = QStringLiteral("Net Files (*.nt2)");
-        const QStringList chosen = plat::ui::fileDialog(request);
-        if (chosen.isEmpty())
+        const std::string start = folders ? folders->GetNetPath("*.nt2") : path;
+        const std::string chosen = m_pFilePrompts ? m_pFilePrompts->ChooseNetFile(false, start, {}) : std::string();
+        if (chosen.empty())
             return false;
-        path = chosen.front().toStdString();
+        path = chosen;
         if (folders)
             folders->SetNetFolder(path);
     }
@@ -220,13 +201,13 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
             ++skipped[StoredRecordType(record)];
             continue;
         }
-        if (downloaded && icon->GetRecordType() == CGlobalIcon::kRecordType) {
+        if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon.
             const std::string name = MakeSafeBaseName(icon->GetName());
             m_NetName = name;
             path = GetStartFolder() + "/" + (name.empty() ? std::string("dlnet") : name) + ".nt2";
         }
-        if (auto* web = dynamic_cast<CWebIcon*>(icon.get()); web && !downloaded) {
+        if (IWebPageIcon* web = icon->GetWebPage(); web && !downloaded) {
             // The page lives in its own file beside the net.
             web->LoadPageFile(web->GetPageFileName());
             web->SetPageOpen(0);
@@ -273,11 +254,12 @@ bool CNetDoc::saveModified()
         path += ".nt2";
     if (!isModified())
         return true;
-    switch (plat::ui::messageBox(
-        QString::fromStdString("Would you like to save the changes made to the prior net (" + path + ") first?"),
-        QStringLiteral("Dravex"), plat::ui::Buttons::YesNoCancel, plat::ui::Icon::Question)) {
-    case plat::ui::Answer::Cancel: return false;
-    case plat::ui::Answer::No: return true;
+    if (!m_pFilePrompts)
+        return false;
+    switch (m_pFilePrompts->AskSaveChanges("Would you like to save the changes made to the prior net (" + path +
+                                           ") first?")) {
+    case INetFilePrompts::Answer::Cancel: return false;
+    case INetFilePrompts::Answer::No: return true;
     default: return SaveNet(false, path);
     }
 }

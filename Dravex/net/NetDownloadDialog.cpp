@@ -4,7 +4,8 @@
 #include "NetDoc.h"
 #include "NetDownloadData.h"
 #include "PageFileCopier.h"
-#include "WebIcon.h"
+#include "DravexIcon.h"
+#include "WebPageIcon.h"
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
@@ -55,11 +56,12 @@ std::string ReadPage(const std::string& path)
     return in.bad() ? std::string() : text;
 }
 
-std::vector<CWebIcon*> WebIconsOf(CNetDoc& net)
+// The icons of the net that carry a web page.
+std::vector<CDravexIcon*> WebIconsOf(CNetDoc& net)
 {
-    std::vector<CWebIcon*> icons;
+    std::vector<CDravexIcon*> icons;
     for (const auto& object : net.GetObjects())
-        if (auto* icon = dynamic_cast<CWebIcon*>(object.get()))
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && icon->GetWebPage())
             icons.push_back(icon);
     return icons;
 }
@@ -274,7 +276,7 @@ bool CNetDownloadDialog::ProcessDownloadedNet()
         return true;
 
     m_pendingFiles.clear();
-    for (CWebIcon* icon : WebIconsOf(*m_pNet))
+    for (CDravexIcon* icon : WebIconsOf(*m_pNet))
         if (!icon->GetName().empty())
             m_pendingFiles.push_back(icon->GetName() + ".xml");
     if (m_pendingFiles.empty()) {
@@ -430,17 +432,18 @@ void CNetDownloadDialog::Finish()
     CPageFileCopier().CopyFolder(GetNetCachePath(), folder);
     m_pNet->setModified(true);
 
-    for (CWebIcon* icon : WebIconsOf(*m_pNet)) {
+    for (CDravexIcon* icon : WebIconsOf(*m_pNet)) {
+        IWebPageIcon* web = icon->GetWebPage();
         const std::string page = WebPageFileName(icon->GetName());
         if (icon->GetName().empty() || page.empty()) {
-            icon->ClearPageFileName();
-            icon->SetPagePath({});
+            web->ClearPageFileName();
+            web->SetPagePath({});
             continue;
         }
-        icon->SetPageFileName(folder + page);
-        icon->LoadPageFile(folder + page);
-        const std::string background = MakeSafeBaseName(FindPageBackground(icon->GetPageText()));
-        icon->SetPagePath(background.empty() ? std::string() : folder + background);
+        web->SetPageFileName(folder + page);
+        web->LoadPageFile(folder + page);
+        const std::string background = MakeSafeBaseName(FindPageBackground(web->GetPageText()));
+        web->SetPagePath(background.empty() ? std::string() : folder + background);
     }
 
     m_step = kStepDone;

@@ -7,9 +7,6 @@
 
 #include "ControlLibrary.h"
 #include "DravexIcon.h"
-#include "GlobalIcon.h"
-#include "SampleRateClockIcon.h"
-#include "TimeUnits.h"
 
 #include <algorithm>
 #include <array>
@@ -34,11 +31,6 @@ constexpr const char* kMillisecondNote =
 constexpr const char* kRoundingNotice =
     "Notice: Sample rates will be rounded to the nearest one-second interval during upload.  "
     "Accept rate change?";
-
-bool InMilliseconds(std::uint32_t ticks)
-{
-    return FindLargestTimeUnit(ticks, 0) == kTimeUnitMilliseconds;
-}
 
 // As much of text as fits before the terminator; the rest of field stays zero.
 template <std::size_t N>
@@ -68,18 +60,15 @@ std::uint32_t CNetDoc::GetLoggerConfigWord() const
 {
     for (const auto& object : GetObjects()) {
         const auto* icon = dynamic_cast<const CDravexIcon*>(object.get());
-        if (!icon || icon->GetRecordType() != CGlobalIcon::kRecordType)
-            continue;
-        // Record type 1 is the global settings icon's alone.
-        const auto* global = dynamic_cast<const CGlobalIcon*>(icon);
-        return global ? global->GetLoggerModelWord() : 0;
+        if (icon && icon->HoldsNetSettings())
+            return icon->GetLoggerModelWord();
     }
     return 0;
 }
 
 int CNetDoc::GetLoggerModel() const
 {
-    return CGlobalIcon::LoggerModelOf(GetLoggerConfigWord());
+    return LoggerModelOf(GetLoggerConfigWord());
 }
 
 CNetDoc::ProbeLink CNetDoc::FindProbeSource(CDravexIcon& icon)
@@ -171,11 +160,9 @@ int CNetDoc::ComputeMsClockMode(bool recompute, const CDravexIcon* excluded)
             continue;
         // Delay icons (both their times) and warm-up icons (their one time)
         // join this walk when their kinds are built.
-        if (const auto* clock = dynamic_cast<const CSampleRateClockIcon*>(object.get())) {
-            if (InMilliseconds(clock->GetSamplePeriod()) || InMilliseconds(clock->GetAlternatePeriod())) {
-                m_msClockMode = 1;
-                break;
-            }
+        if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()); icon && icon->UsesMilliseconds()) {
+            m_msClockMode = 1;
+            break;
         }
     }
     return m_msClockMode;

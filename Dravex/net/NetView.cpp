@@ -3,6 +3,8 @@
 #include "DravexIcon.h"
 #include "EditTool.h"
 #include "NetDoc.h"
+#include "NetFileDialogs.h"
+#include "WireTool.h"
 #include "PaletteFactory.h"
 
 #include "LoggerSession.h"
@@ -16,6 +18,9 @@
 
 CNetView::CNetView(QWidget* parent) : CDravexView(parent)
 {
+    // The net editor's tools beside the kit's.
+    CWireTool::Instance(CEditTool::kWireTool);
+    CWireTool::Instance(CEditTool::kWireTool2);
     setAcceptDrops(true);
 }
 
@@ -36,6 +41,9 @@ void CNetView::onInitialUpdate()
     CNetDoc* doc = GetDocument();
     if (!doc)
         return;
+    // The net's file questions are the editor's to ask.
+    if (!doc->GetFilePrompts())
+        doc->SetFilePrompts(&CNetFileDialogs::Instance());
     // The net view starts on an empty net: nets are read into it afterwards.
     doc->DeleteObjects(true);
     ClearConnectorSelection();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CConnector;
 class CDravexIcon;
 class CNetDoc;
 struct NetServices;
@@ -60,7 +61,16 @@ public:
     // The menu's tool tips and the commands' status texts.
     static QString CommandTip(int id);
 
-    bool IsNetView() const override { return true; }
+    // A press on an icon's connector starts a wire from it with the wire
+    // tool and selects the connector (with shift, beside the others).
+    bool TakeObjectPress(CDravexObj& object, CPoint docPoint, unsigned flags, QPoint point, bool shift) override;
+    // Over an icon, its wire targets.
+    int HitTestObject(CDravexObj& object, CPoint docPoint) override;
+    // The icon under a released mouse lays its connectors out again.
+    void ObjectReleased(CDravexObj& object) override;
+    void ClearPartSelection() override { ClearConnectorSelection(); }
+    // The name of the icon with that id, else the base's text.
+    QString GetToolTipText(int toolId) const override;
     // Clicks go to the selection tool. The tool changes with the activation
     // only: the workspaces are all made at start, and the communications
     // window keeps its picture tool.
@@ -72,9 +82,9 @@ public:
     void CreateIconOfType(int paletteTypeId, CPoint point);
 
     // --- wire ends selected for deletion, drawn highlighted
-    void SelectConnector(CConnector* connector) override;
+    void SelectConnector(CConnector* connector);
     void DeselectConnector(CConnector* connector);
-    void ClearConnectorSelection() override;
+    void ClearConnectorSelection();
     // The selected wire ends whose icons are still in the net.
     std::vector<CConnector*> GetConnectorSelection();
 

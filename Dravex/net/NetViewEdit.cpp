@@ -7,6 +7,8 @@
 #include "DravexIcon.h"
 #include "NetDoc.h"
 
+#include "plat/ui/MessageBox.h"
+
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -147,7 +149,16 @@ void CNetView::OnEditPaste()
     CNetDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (!m_Clipboard.Paste(*doc, this).empty())
+    ClearSelection();
+    if (m_Clipboard.IsEmpty()) {
+        plat::ui::messageBox(QStringLiteral("Nothing to paste"), QString());
+        return;
+    }
+    const std::vector<CDravexIcon*> pasted = m_Clipboard.Paste(*doc);
+    for (CDravexIcon* icon : pasted)
+        Select(icon, true);
+    update();
+    if (!pasted.empty())
         NetChanged();
 }
 
@@ -156,4 +167,48 @@ void CNetView::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape)
         ClearConnectorSelection();
     CDravexView::keyPressEvent(event);
+}
+
+bool CNetView::TakeObjectPress(CDravexObj& object, CPoint docPoint, unsigned flags, QPoint point, bool shift)
+{
+    auto* icon = dynamic_cast<CDravexIcon*>(&object);
+    if (!icon)
+        return false;
+    icon->ClearHitConnector();
+    icon->HitTestWireTarget(docPoint, this, nullptr, nullptr);
+    CConnector* connector = icon->GetHitConnector();
+    if (!connector)
+        return false;
+    ClearConnectorSelection();
+    Select(nullptr);
+    // The wire tool takes the press over and starts a wire from the connector.
+    StartLineTool(flags, point);
+    if (!shift)
+        ClearConnectorSelection();
+    SelectConnector(connector);
+    connector->SetOwner(icon);
+    return true;
+}
+
+int CNetView::HitTestObject(CDravexObj& object, CPoint docPoint)
+{
+    if (auto* icon = dynamic_cast<CDravexIcon*>(&object))
+        return icon->HitTestWireTarget(docPoint, this, nullptr, nullptr);
+    return CDravexView::HitTestObject(object, docPoint);
+}
+
+void CNetView::ObjectReleased(CDravexObj& object)
+{
+    if (auto* icon = dynamic_cast<CDravexIcon*>(&object)) {
+        icon->LayoutConnectors();
+        icon->ClearHitConnector();
+    }
+}
+
+QString CNetView::GetToolTipText(int toolId) const
+{
+    const CNetDoc* doc = GetDocument();
+    if (const CDravexIcon* icon = doc ? const_cast<CNetDoc*>(doc)->FindIconById(static_cast<std::uint16_t>(toolId)) : nullptr)
+        return QString::fromStdString(icon->GetName());
+    return CDravexView::GetToolTipText(toolId);
 }

@@ -1,7 +1,6 @@
 #include "SelectTool.h"
 
 #include "DravexDoc.h"
-#include "DravexIcon.h"
 #include "DravexView.h"
 
 namespace {
@@ -31,31 +30,12 @@ void CSelectionTool::OnLButtonDown(CDravexView& view, unsigned flags, QPoint poi
     if (object) {
         // A pressed object comes to the front; it leaves every selection on the way.
         doc->AddObject(doc->RemoveObject(object));
-        auto* icon = dynamic_cast<CDravexIcon*>(object);
-        if (icon) {
-            icon->ClearHitConnector();
-            icon->HitTestWireTarget(docPoint, &view, nullptr, nullptr);
-        }
-        if (CConnector* connector = icon ? icon->GetHitConnector() : nullptr) {
-            if (view.IsNetView()) {
-                view.ClearConnectorSelection();
-                view.Select(nullptr);
-            }
-            // The wire tool takes the press over and starts a wire from the connector.
-            view.StartLineTool(flags, point);
-            if (view.IsNetView()) {
-                if (!shift)
-                    view.ClearConnectorSelection();
-                view.SelectConnector(connector);
-                connector->SetOwner(icon);
-            }
+        if (view.TakeObjectPress(*object, docPoint, flags, point, shift))
             return;
-        }
         m_Mode = kModeMove;
         view.Select(object, shift);
     }
-    if (view.IsNetView())
-        view.ClearConnectorSelection();
+    view.ClearPartSelection();
     if (m_Mode == kModeNone) {
         if (!shift)
             view.Select(nullptr);
@@ -78,9 +58,7 @@ void CSelectionTool::OnMouseMove(CDravexView& view, unsigned flags, QPoint point
         CDravexObj* object = doc ? doc->ObjectAt(docPoint) : nullptr;
         if (!object)
             return;
-        auto* icon = dynamic_cast<CDravexIcon*>(object);
-        const int handle = icon ? icon->HitTestWireTarget(docPoint, &view, nullptr, nullptr)
-                                : object->HitTest(docPoint, &view);
+        const int handle = view.HitTestObject(*object, docPoint);
         if (handle == 0)
             return;
         if (handle > 1 && object->IsOnlySelected(view))

@@ -6,6 +6,7 @@
 // record keeps only the two file names.
 
 #include "DravexIcon.h"
+#include "WebPageIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@
 class IconKindRegistry;
 class CWebIconUnderEdit;
 
-class CWebIcon : public CDravexIcon {
+class CWebIcon : public CDravexIcon, public IWebPageIcon {
 public:
     static constexpr std::uint16_t kRecordType = 69;
     static constexpr int kPaletteTypeId = 10038;
@@ -56,23 +57,26 @@ public:
     int ExchangeTail(RecordIo& io) override;
     // Nothing is ever missing: an unwired web icon is valid.
     int CheckConnections(bool& whollyUnconnected) override;
+    IWebPageIcon* GetWebPage() override { return this; }
+    // A web icon that leaves its net is no longer the one whose page is designed.
+    void LeftNet() override { LeaveEditing(); }
 
-    const std::string& GetPageText() const { return m_PageText; }
+    const std::string& GetPageText() const override { return m_PageText; }
     void SetPageText(const std::string& text) { m_PageText = text; }
-    const std::string& GetPageFileName() const { return m_PageFileName; }
+    const std::string& GetPageFileName() const override { return m_PageFileName; }
     // An empty path means the icon's name; ".xml" is added when the file
     // name part has no '.'; cut to 519 characters (what the record holds).
-    void SetPageFileName(const std::string& path);
+    void SetPageFileName(const std::string& path) override;
     // No page file (a blank icon on compile).
-    void ClearPageFileName() { m_PageFileName.clear(); }
+    void ClearPageFileName() override { m_PageFileName.clear(); }
     // The background picture (the page path buffer of the icon); cut to
     // 519 characters.
-    const std::string& GetPagePath() const { return m_BackgroundPath; }
-    void SetPagePath(const std::string& path);
+    const std::string& GetPagePath() const override { return m_BackgroundPath; }
+    void SetPagePath(const std::string& path) override;
     const std::string& GetBackgroundPath() const { return m_BackgroundPath; }
     void SetBackgroundPath(const std::string& path) { SetPagePath(path); }
     // Set while the web-design window shows a new page for the icon.
-    void SetPageOpen(int open) { m_PageOpen = open; }
+    void SetPageOpen(int open) override { m_PageOpen = open; }
     int IsPageOpen() const { return m_PageOpen; }
     // Set by the property dialog's Design button, read and cleared when the
     // dialog opens again.
@@ -81,16 +85,16 @@ public:
 
     // Empties the page text and the page-open flag, then reads the page
     // file that FindPageFile finds for path (nothing when none is found).
-    void LoadPageFile(const std::string& path);
+    void LoadPageFile(const std::string& path) override;
     // The page file for path: path itself when it opens and needed no
     // shortening, else the net cache's copy of its logger file name; path
     // becomes the one found.
     bool FindPageFile(std::string& path) const;
 
-    int GetImageCount() const { return m_ImageCount; }
+    int GetImageCount() const override { return m_ImageCount; }
     // 1 with image i's path and short name; 0 and both empty unless
     // 0 <= i < the image count.
-    int GetImage(int i, std::string& path, std::string& shortName) const;
+    int GetImage(int i, std::string& path, std::string& shortName) const override;
     // 0 when path has no file name part or i is not a slot (0 to 19), else
     // stores it (cut to 260) with its logger file name (cut to 32) in slot
     // i and answers 1. The count is left as it is.

@@ -1,9 +1,6 @@
 #include "GlobalIcon.h"
 
-#include "DravexView.h"
 #include "HardwareKinds.h"
-#include "NetView.h"
-#include "GlobalSettingsDialog.h"
 #include "TbusEnumerator.h"
 
 #include "IconKindRegistry.h"
@@ -189,24 +186,11 @@ void CGlobalIcon::SetModuleSettings(int address, const ModuleSettingsEntry& entr
         m_Modules[static_cast<std::size_t>(address)] = entry;
 }
 
-void CGlobalIcon::OnOpen(CDravexView* view)
+void CGlobalIcon::StoreModulePoll(const CTbusEnumerator& bus)
 {
-    // The low-power modes show the net's power management icon; full power takes it away.
-    auto* net = dynamic_cast<CNetView*>(view);
-    const auto applyPowerMode = [net](int mode) {
-        if (!net)
-            return;
-        if (mode > 0)
-            net->CreateHardwareIcon(0, hw::kPowerManagement);
-        else
-            net->RemovePowerManagementIcon();
-    };
-    if (!EditGlobalSettings(*this, view, applyPowerMode))
-        return;
-    if (view && view->document()) {
-        view->document()->setModified(true);
-        view->update();
-    }
+    for (int slot = 0; slot < CTbusEnumerator::kSlotCount; ++slot)
+        m_Modules[static_cast<std::size_t>(slot)].status = bus.GetSlotStatus(slot);
+    StoreModuleConfiguration(bus);
 }
 
 void CGlobalIcon::StoreModuleConfiguration(const CTbusEnumerator& bus)

@@ -80,16 +80,13 @@ public:
     void InitRecord() override;
     int ConvertRecordHeader(RecordIo& io) override;
     int ExchangeTail(RecordIo& io) override;
-    // A double click opens "Global System Settings" over the view.
-    void OnOpen(CDravexView* view) override;
+    bool HoldsNetSettings() const override { return true; }
+    bool IsAlwaysAccepted() const override { return true; }
 
-    // The logger model in a model word (CNetDoc::GetLoggerModel reads the net's).
-    static int LoggerModelOf(std::uint32_t word) { return static_cast<int>(word >> 24 & 0x0F); }
-
-    std::uint32_t GetLoggerModelWord() const { return m_ModelWord; }
+    std::uint32_t GetLoggerModelWord() const override { return m_ModelWord; }
     // The word of the model of the icon's net: model 1 or 2 give their word
     // (configuration version 259), any other leaves it as it is.
-    bool SetLoggerModelWord();
+    bool SetLoggerModelWord() override;
     void SetHardwareFlags(bool lowPower, bool lcdOn);
 
     std::uint16_t GetFlags() const { return m_Flags; }
@@ -99,7 +96,7 @@ public:
     void SetDescription(const std::string& text);
     const std::string& GetNetFilePath() const { return m_NetFilePath; }
     // Cut to 255 characters.
-    void SetNetFilePath(const std::string& path);
+    void SetNetFilePath(const std::string& path) override;
     std::uint32_t GetSystemConstant() const { return m_SystemConstant; }
     std::uint8_t GetRotaryPercent() const { return m_RotaryPercent; }
     std::uint8_t GetMessageDwell() const { return m_MessageDwell; }
@@ -117,6 +114,9 @@ public:
     // present address the status word, the module record, and the entry's
     // kind and length. CJC periods and absent addresses are kept.
     void StoreModuleConfiguration(const CTbusEnumerator& bus);
+    // Every slot's status word first, so that a module gone since the last
+    // poll leaves no old status behind; then StoreModuleConfiguration.
+    void StoreModulePoll(const CTbusEnumerator& bus) override;
     // Outside 0-15: a cleared record.
     const TbusModuleRecord& GetModuleRecord(int address) const;
     // A module record as a poll would leave it; the entry is not touched.

@@ -2,8 +2,11 @@
 
 #include "DialogHelpers.h"
 #include "GlobalIcon.h"
+#include "HardwareKinds.h"
+#include "IconPropertyDialogs.h"
 #include "LoggerSession.h"
 #include "NetDoc.h"
+#include "NetView.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -113,4 +116,50 @@ bool EditGlobalSettings(CGlobalIcon& icon, QWidget* parent, CGlobalSheet::PowerM
     CGlobalIconDialog dialog(icon, parent);
     dialog.SetPowerManagementHandler(std::move(applyPowerMode));
     return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// Over a net view, the low-power modes show the net's power management
+// icon and full power takes it away; OK marks the net changed.
+class CGlobalPropertyDialog final : public CIconPropertyDialog {
+public:
+    CGlobalPropertyDialog(CGlobalIcon& icon, CDravexView* view) : m_Icon(icon), m_pView(view) {}
+
+    bool Run() override
+    {
+        auto* net = dynamic_cast<CNetView*>(m_pView);
+        const auto applyPowerMode = [net](int mode) {
+            if (!net)
+                return;
+            if (mode > 0)
+                net->CreateHardwareIcon(0, hw::kPowerManagement);
+            else
+                net->RemovePowerManagementIcon();
+        };
+        if (!EditGlobalSettings(m_Icon, m_pView, applyPowerMode))
+            return false;
+        if (m_pView && m_pView->document()) {
+            m_pView->document()->setModified(true);
+            m_pView->update();
+        }
+        return true;
+    }
+
+private:
+    CGlobalIcon& m_Icon;
+    CDravexView* m_pView;
+};
+
+}  // namespace
+
+void RegisterGlobalIconDialog(IconPropertyDialogs& dialogs)
+{
+    dialogs.Register(CGlobalIcon::kHardwareTypeId,
+                     [](CDravexIcon& icon, CDravexView* view) -> std::unique_ptr<CIconPropertyDialog> {
+                         auto* global = dynamic_cast<CGlobalIcon*>(&icon);
+                         if (!global)
+                             return nullptr;
+                         return std::make_unique<CGlobalPropertyDialog>(*global, view);
+                     });
 }

@@ -7,6 +7,7 @@
 #include "IconDialog.h"
 
 class CGlobalIcon;
+class IconPropertyDialogs;
 class QFrame;
 
 class CGlobalIconDialog final : public CIconDialog {
@@ -39,3 +40,7 @@ private:
 // power management icon.
 bool EditGlobalSettings(CGlobalIcon& icon, QWidget* parent = nullptr,
                         CGlobalSheet::PowerManagementHandler applyPowerMode = {});
+
+// The dialog a double click on the global settings icon opens: "Global
+// System Settings" over the view.
+void RegisterGlobalIconDialog(IconPropertyDialogs& dialogs);

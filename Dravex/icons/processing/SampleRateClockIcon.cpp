@@ -4,12 +4,18 @@
 #include "IconKindRegistry.h"
 #include "NetDoc.h"
 #include "StoredIconReader.h"
+#include "TimeUnits.h"
 
 #include <cassert>
 
 namespace {
 
 constexpr const char* kDefaultName = "Trigger";
+
+bool InMilliseconds(std::uint32_t ticks)
+{
+    return FindLargestTimeUnit(ticks, 0) == kTimeUnitMilliseconds;
+}
 
 }  // namespace
 
@@ -20,6 +26,11 @@ CSampleRateClockIcon::CSampleRateClockIcon()
     m_MaxDataInputs = 1;
     m_VariableInputs = true;
     m_KindName = kDefaultName;
+}
+
+bool CSampleRateClockIcon::UsesMilliseconds() const
+{
+    return InMilliseconds(m_SamplePeriod) || InMilliseconds(m_AlternatePeriod);
 }
 
 CSampleRateClockIcon::CSampleRateClockIcon(int x, int y) : CSampleRateClockIcon()
@@ -63,7 +74,7 @@ int CSampleRateClockIcon::ConvertRecordHeader(RecordIo& io)
     return kHeaderLength;
 }
 
-void CSampleRateClockIcon::AssignExecutionOrder()
+void CSampleRateClockIcon::StartExecutionOrder()
 {
     CNetDoc* net = GetNet();
     if (!net || m_ExecutionOrder != -1)

@@ -36,10 +36,12 @@ public:
     int CheckConnections(bool& whollyUnconnected) override;
     int ConvertRecordHeader(RecordIo& io) override;
     bool IsSampleRateClock() const override { return true; }
+    // Either period in milliseconds.
+    bool UsesMilliseconds() const override;
 
     // The clock's own start of the execution-order walk: the sources of its
     // enable and trigger inputs are numbered first, then the clock.
-    void AssignExecutionOrder();
+    void StartExecutionOrder() override;
 
     // Periods in 5 ms ticks.
     std::uint32_t GetSamplePeriod() const { return m_SamplePeriod; }

@@ -8,10 +8,10 @@
 class CControlLibrary;
 class CFolderSettings;
 class CLoggerSession;
-class CNetDoc;
 class CUsbPortFinder;
 class IMainMenu;
 class IRecentFiles;
+class QWidget;
 
 struct CommsWindowServices {
     CLoggerSession* session = nullptr;
@@ -23,8 +23,12 @@ struct CommsWindowServices {
     // The main window's watch over the port of a USB logger, which a
     // connection sets; the connection dialog needs it.
     CUsbPortFinder* usbPorts = nullptr;
-    // The program net that the net transfer commands send and fill.
-    std::function<CNetDoc*()> programNet;
+    // The program net: whether it holds icons (the picture shows the PC's
+    // net then), and its transfer dialogs, run modally over parent: the
+    // download fills the net, the upload sends it to the session's logger.
+    std::function<bool()> programNetHasIcons;
+    std::function<void(QWidget* parent)> downloadNet;
+    std::function<void(QWidget* parent, CLoggerSession& session)> uploadNet;
     // The link went down: the streamed probe values are dropped.
     std::function<void()> dropProbeValues;
     // Whether the trending document exists; the display-control library is

@@ -11,8 +11,6 @@
 #include "LaunchDoc.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
-#include "NetDownloadDialog.h"
-#include "NetUploadDialog.h"
 #include "PackedFileCommands.h"
 #include "PictureTool.h"
 #include "SetLoggerTimeDialog.h"
@@ -470,8 +468,8 @@ void CLaunchView::OnDownloadNet()
 {
     if (!CheckRight(Session()->IsOperationAllowed(TSM_NETGET), "Download Net"))
         return;
-    CNetDownloadDialog dialog(m_Services.programNet ? m_Services.programNet() : nullptr, this);
-    dialog.exec();
+    if (m_Services.downloadNet)
+        m_Services.downloadNet(this);
 }
 
 void CLaunchView::OnUploadNet()
@@ -483,8 +481,8 @@ void CLaunchView::OnUploadNet()
     }
     if (!CheckRight(Session()->IsOperationAllowed(TSM_NETSET), "Upload Net"))
         return;
-    CNetUploadDialog dialog(m_Services.programNet ? m_Services.programNet() : nullptr, *Session(), this);
-    dialog.exec();
+    if (m_Services.uploadNet)
+        m_Services.uploadNet(this, *Session());
 }
 
 void CLaunchView::OnEnableLogging()

@@ -8,7 +8,6 @@
 #include "DravexCtrl.h"
 #include "LaunchDoc.h"
 #include "LoggerSession.h"
-#include "NetDoc.h"
 #include "TbusNode.h"
 
 #include "AppSettings.h"
@@ -99,8 +98,7 @@ void CLaunchView::BuildLoggerPicture()
         AddElement(CardDataElement());
     if (m_MenusAdded && session->IsConnected() && session->HasPasswordCapability())
         AddElement(PasswordElement(m_LoggerType));
-    const CNetDoc* net = m_Services.programNet ? m_Services.programNet() : nullptr;
-    if (net && net->GetObjectCount() > 0)
+    if (m_Services.programNetHasIcons && m_Services.programNetHasIcons())
         AddElement(PcNetElement());
 
     doc->setModified(false);

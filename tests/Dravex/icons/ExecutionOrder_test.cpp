@@ -26,7 +26,7 @@ void NumberNet(IconNet& net)
         }
     for (const auto& object : doc.GetObjects())
         if (auto* clock = dynamic_cast<CSampleRateClockIcon*>(object.get()))
-            clock->AssignExecutionOrder();
+            clock->StartExecutionOrder();
     for (const auto& object : doc.GetObjects())
         if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()))
             icon->AssignExecutionOrder();

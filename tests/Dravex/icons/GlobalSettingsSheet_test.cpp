@@ -7,6 +7,8 @@
 #include "GlobalSettingsDialog.h"
 
 #include "GlobalIcon.h"
+#include "IconDialogs.h"
+#include "IconPropertyDialogs.h"
 #include "IconNetTestSupport.h"
 #include "LoggerSession.h"
 #include "Screenshot.h"
@@ -311,6 +313,7 @@ TEST_F(GlobalSettings, OpeningTheIconRunsTheDialogAndOkStores)
         Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->setText("Pump house");
         Ok(*dialog);
     });
+    RegisterIconDialogs(IconPropertyDialogs::Instance());
     global.OnOpen(nullptr);
     EXPECT_TRUE(seen);
     EXPECT_EQ(global.GetDescription(), "Pump house");

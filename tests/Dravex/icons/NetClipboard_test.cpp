@@ -32,7 +32,7 @@ TEST_F(NetClipboardTest, APastedPairKeepsItsWireAndGetsNewNumbers)
     EXPECT_EQ(clipboard.GetRecordCount(), 2);
     EXPECT_EQ(clipboard.GetBuffer().size() % 2, 0u);
 
-    const std::vector<CDravexIcon*> pasted = clipboard.Paste(net.Doc(), nullptr);
+    const std::vector<CDravexIcon*> pasted = clipboard.Paste(net.Doc());
     ASSERT_EQ(pasted.size(), 2u);
     auto* newClock = dynamic_cast<CSampleRateClockIcon*>(pasted[0]);
     auto* newGate = dynamic_cast<CAndIcon*>(pasted[1]);
@@ -50,19 +50,19 @@ TEST_F(NetClipboardTest, APastedPairKeepsItsWireAndGetsNewNumbers)
     EXPECT_EQ(net.Doc().GetObjectCount(), 5);
 
     // Pasted again: a second, independent set at the same place.
-    const std::vector<CDravexIcon*> second = clipboard.Paste(net.Doc(), nullptr);
+    const std::vector<CDravexIcon*> second = clipboard.Paste(net.Doc());
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0]->GetPosition().TopLeft(), (CPoint{120, 120}));
     EXPECT_NE(second[0]->GetId(), newClock->GetId());
     EXPECT_EQ(second[1]->GetRecord().inputs[0].sourceId, second[0]->GetId());
 }
 
-TEST_F(NetClipboardTest, NothingCopiedIsSaid)
+TEST_F(NetClipboardTest, NothingCopiedPastesNothingAndAsksNothing)
 {
     plat::ui::MessageBoxRecorder boxes;
-    EXPECT_TRUE(clipboard.Paste(net.Doc(), nullptr).empty());
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nothing to paste"));
+    EXPECT_TRUE(clipboard.IsEmpty());
+    EXPECT_TRUE(clipboard.Paste(net.Doc()).empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "DialogHelpers.h"
 #include "NetDownloadDialog.h"
+#include "NetFileDialogs.h"
 
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
@@ -747,6 +748,8 @@ TEST_F(NetDownloadDialogTest, ANetChangedAndNotSavedIsAskedAboutFirst)
     LoggerNet(ReadFile(GoldenNetPath()));
     target.Add<CAndIcon>(10, 10);
     target.Doc().setModified(true);
+    // The editor's question, as a net view gives it to its document.
+    target.Doc().SetFilePrompts(&CNetFileDialogs::Instance());
     boxes.scriptAnswer(plat::ui::Answer::Cancel);
     auto dialog = Open();
     ASSERT_TRUE(PumpUntil([&] { return !finished.empty(); }));

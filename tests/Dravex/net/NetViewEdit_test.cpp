@@ -123,6 +123,17 @@ TEST_F(NetViewEditTest, PermanentIconsSurviveDeleteAndCutAndAreNotCopied)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST_F(NetViewEditTest, PastingWithNothingCopiedIsSaidAndChangesNothing)
+{
+    SelectIcons({gate});
+    Paste();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Nothing to paste"));
+    EXPECT_EQ(m_Doc->GetObjectCount(), 4);
+    EXPECT_TRUE(m_View->GetSelection().empty());
+    EXPECT_FALSE(m_Doc->isModified());
+}
+
 TEST_F(NetViewEditTest, CopyAndPasteMakeNewIconsKeepingOnlyTheirOwnWires)
 {
     SelectIcons({clock, gate});

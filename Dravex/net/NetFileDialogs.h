@@ -1,0 +1,14 @@
+#pragma once
+// The net editor's answers to the net's file questions: the "Save As" and
+// "Open" dialogs for net files, and the box that asks before a changed net
+// is dropped. A net view gives them to its document.
+
+#include "NetFilePrompts.h"
+
+class CNetFileDialogs final : public INetFilePrompts {
+public:
+    static CNetFileDialogs& Instance();
+
+    std::string ChooseNetFile(bool save, const std::string& start, const std::string& selected) override;
+    Answer AskSaveChanges(const std::string& text) override;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// What the net's file, compile and download ask of an icon that carries a
+// web page (CDravexIcon::GetWebPage): the page text and the files it is
+// kept in, and the pictures that travel with it to the logger.
+
+#include <string>
+
+class IWebPageIcon {
+public:
+    virtual const std::string& GetPageText() const = 0;
+    virtual const std::string& GetPageFileName() const = 0;
+    virtual void SetPageFileName(const std::string& path) = 0;
+    virtual void ClearPageFileName() = 0;
+    // The background picture's path.
+    virtual const std::string& GetPagePath() const = 0;
+    virtual void SetPagePath(const std::string& path) = 0;
+    virtual void SetPageOpen(int open) = 0;
+    // The page text from the page file at path.
+    virtual void LoadPageFile(const std::string& path) = 0;
+    virtual int GetImageCount() const = 0;
+    virtual int GetImage(int i, std::string& path, std::string& shortName) const = 0;
+
+protected:
+    ~IWebPageIcon() = default;
+};
