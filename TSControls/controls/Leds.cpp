@@ -316,6 +316,31 @@ void CSpiralBarLed::Place(const int rect[4])
     }
 }
 
+namespace {
+
+// The colour bands, look and range both forms put in the same order; the
+// value shown at design time differs by form.
+void PutBandsAndRange(CInstrument& i, const LedBarIds& ids, const BarGraphSettings& s, double value)
+{
+    i.PutProperty(ids.bandCount, s.NumBands);
+    i.PutProperty(ids.transparent, s.Transparent != 0);
+    i.PutProperty(ids.background, colorValue(s.BkgrndColor));
+    i.PutProperty(ids.color1, colorValue(s.Color1));
+    i.PutProperty(ids.color1 + 1, colorValue(s.Color2));
+    i.PutProperty(ids.color1 + 2, colorValue(s.Color3));
+    i.PutProperty(ids.border12, s.Border1_2);
+    i.PutProperty(ids.border12 + 1, s.Border2_3);
+    i.PutProperty(ids.show3D, s.Show3D != 0 ? 1 : 0);
+    i.PutProperty(ids.max, s.Maximum);
+    i.PutProperty(ids.min, s.Minimum);
+    i.PutProperty(ids.value, value);
+    i.PutProperty(ids.min2, s.Minimum);
+    i.PutProperty(ids.max2, s.Maximum);
+    i.PutProperty(4206, false);
+}
+
+}  // namespace
+
 void CSpiralBarLed::ApplyBar()
 {
     CInstrument* i = Instrument();
@@ -331,21 +356,7 @@ void CSpiralBarLed::ApplyBar()
     i->PutProperty(ids.showOff, s.HideOff == 0);
     i->PutProperty(2, 2);
     i->PutProperty(25, false);
-    i->PutProperty(ids.bandCount, s.NumBands);
-    i->PutProperty(ids.transparent, s.Transparent != 0);
-    i->PutProperty(ids.background, colorValue(s.BkgrndColor));
-    i->PutProperty(ids.color1, colorValue(s.Color1));
-    i->PutProperty(ids.color1 + 1, colorValue(s.Color2));
-    i->PutProperty(ids.color1 + 2, colorValue(s.Color3));
-    i->PutProperty(ids.border12, s.Border1_2);
-    i->PutProperty(ids.border12 + 1, s.Border2_3);
-    i->PutProperty(ids.show3D, s.Show3D != 0 ? 1 : 0);
-    i->PutProperty(ids.max, s.Maximum);
-    i->PutProperty(ids.min, s.Minimum);
-    i->PutProperty(ids.value, (s.Maximum - s.Minimum) * 7 / 8);
-    i->PutProperty(ids.min2, s.Minimum);
-    i->PutProperty(ids.max2, s.Maximum);
-    i->PutProperty(4206, false);
+    PutBandsAndRange(*i, ids, s, (s.Maximum - s.Minimum) * 7 / 8);
 }
 
 void CSpiralBarLed::ApplySpiral()
@@ -367,21 +378,7 @@ void CSpiralBarLed::ApplySpiral()
     i->PutProperty(34, true);
     i->PutProperty(35, 3);
     i->PutProperty(41, 0);
-    i->PutProperty(ids.bandCount, s.NumBands);
-    i->PutProperty(ids.transparent, s.Transparent != 0);
-    i->PutProperty(ids.background, colorValue(s.BkgrndColor));
-    i->PutProperty(ids.color1, colorValue(s.Color1));
-    i->PutProperty(ids.color1 + 1, colorValue(s.Color2));
-    i->PutProperty(ids.color1 + 2, colorValue(s.Color3));
-    i->PutProperty(ids.border12, s.Border1_2);
-    i->PutProperty(ids.border12 + 1, s.Border2_3);
-    i->PutProperty(ids.show3D, s.Show3D != 0 ? 1 : 0);
-    i->PutProperty(ids.max, s.Maximum);
-    i->PutProperty(ids.min, s.Minimum);
-    i->PutProperty(ids.value, (s.Maximum - s.Minimum) / 2);
-    i->PutProperty(ids.min2, s.Minimum);
-    i->PutProperty(ids.max2, s.Maximum);
-    i->PutProperty(4206, false);
+    PutBandsAndRange(*i, ids, s, (s.Maximum - s.Minimum) / 2);
     i->PutProperty(13, true);
 }
 
