@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -146,6 +147,10 @@ CTreeOptionsCtrl::CTreeOptionsCtrl(QWidget* parent) : QTreeWidget(parent)
     setColumnCount(1);
     header()->hide();
     setIconSize(QSize(kImageWidth, kImageWidth));
+    // Every row is as tall as the tallest in-place editor, so that opening
+    // one moves nothing.
+    m_RowHeight = std::max({QLineEdit().sizeHint().height(), QPushButton(QStringLiteral("...")).sizeHint().height(),
+                            kImageWidth + 2});
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentChanged(current); });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { OnItemClicked(item); });
@@ -184,6 +189,7 @@ HTREEITEM CTreeOptionsCtrl::InsertItem(const QString& text, int image, HTREEITEM
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, text);
+    item->setSizeHint(0, QSize(0, m_RowHeight));
     if (image >= 0 && image < ImageCount())
         item->setIcon(0, QIcon(m_Images[static_cast<std::size_t>(image)]));
     item->setData(0, kDataRole, 0u);
@@ -377,7 +383,9 @@ void CTreeOptionsCtrl::EndEdit()
     editor->StoreToItem();
     m_Editor = nullptr;
     m_EditItem = nullptr;
-    removeItemWidget(item, 0);  // deletes the editor's widget
+    // Its deletion is deferred: hidden now, it shows no stale value meanwhile.
+    editor->Widget()->hide();
+    removeItemWidget(item, 0);
 }
 
 void CTreeOptionsCtrl::OnItemClicked(HTREEITEM item)

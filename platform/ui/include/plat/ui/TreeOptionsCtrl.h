@@ -165,6 +165,7 @@ private:
     QIcon RadioIcon(bool checked) const;
 
     std::vector<QPixmap> m_Images;
+    int m_RowHeight;
     CTreeOptionsEditor* m_Editor = nullptr;
     HTREEITEM m_EditItem = nullptr;
 };
