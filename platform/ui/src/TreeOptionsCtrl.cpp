@@ -156,13 +156,6 @@ CTreeOptionsCtrl::CTreeOptionsCtrl(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { OnItemClicked(item); });
 }
 
-CTreeOptionsCtrl::~CTreeOptionsCtrl()
-{
-    // The editor's widget belongs to the tree's viewport and goes with it.
-    m_Editor = nullptr;
-    m_EditItem = nullptr;
-}
-
 void CTreeOptionsCtrl::SetImageStrip(const QImage& strip)
 {
     m_Images.clear();

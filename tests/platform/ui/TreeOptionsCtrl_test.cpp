@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using plat::ui::CIPAddressCtrl;
@@ -62,10 +64,11 @@ protected:
     {
         qtTestApp();
         ASSERT_TRUE(kRegistered);
-        tree.resize(300, 200);
-        tree.show();
+        m_Tree = std::make_unique<CTreeOptionsCtrl>();
+        m_Tree->resize(300, 200);
+        m_Tree->show();
     }
-    CTreeOptionsCtrl tree;
+    std::unique_ptr<CTreeOptionsCtrl> m_Tree;  // made once the application is
 };
 
 TEST(IPAddressCtrlTest, FieldsHoldTheBytesMostSignificantFirst)
@@ -128,6 +131,7 @@ TEST(IPAddressCtrlTest, DottedTextBothWays)
 
 TEST_F(TreeOptionsTest, ItemsAndGroupsGoAtTheEndWithTextAndValue)
 {
+    CTreeOptionsCtrl& tree = *m_Tree;
     HTREEITEM first = tree.InsertItem(QStringLiteral("first"));
     HTREEITEM group = tree.InsertGroup(QStringLiteral("group"));
     HTREEITEM inner = tree.InsertItem(QStringLiteral("inner"), -1, group);
@@ -155,6 +159,7 @@ TEST_F(TreeOptionsTest, ItemsAndGroupsGoAtTheEndWithTextAndValue)
 
 TEST_F(TreeOptionsTest, TheImageStripIsCutIn20PixelPicturesWithMagentaClear)
 {
+    CTreeOptionsCtrl& tree = *m_Tree;
     QImage strip(60, 20, QImage::Format_RGB32);
     strip.fill(QColor(255, 0, 255));
     for (int x = 20; x < 40; ++x)
@@ -171,6 +176,7 @@ TEST_F(TreeOptionsTest, TheImageStripIsCutIn20PixelPicturesWithMagentaClear)
 
 TEST_F(TreeOptionsTest, AnEditBoxEditsTheItemsTextUntilNoItemIsSelected)
 {
+    CTreeOptionsCtrl& tree = *m_Tree;
     HTREEITEM item = tree.InsertItem(QStringLiteral("4660"));
     HTREEITEM other = tree.InsertItem(QStringLiteral("other"));
     ASSERT_TRUE(tree.AddEditBox(item, "CTreeOptionsEdit"));
@@ -195,6 +201,7 @@ TEST_F(TreeOptionsTest, AnEditBoxEditsTheItemsTextUntilNoItemIsSelected)
 
 TEST_F(TreeOptionsTest, EditorsAreFoundByTheirClassNameAndKind)
 {
+    CTreeOptionsCtrl& tree = *m_Tree;
     HTREEITEM item = tree.InsertItem(QStringLiteral("x"));
     EXPECT_FALSE(tree.AddEditBox(item, "CNoSuchClass"));
     EXPECT_FALSE(tree.AddEditBox(item, "CTreeOptionsIPAddressCtrl")) << "an address editor is no edit box";
@@ -208,6 +215,7 @@ TEST_F(TreeOptionsTest, EditorsAreFoundByTheirClassNameAndKind)
 
 TEST_F(TreeOptionsTest, AnAddressItemKeepsItsValueAndShowsItDotted)
 {
+    CTreeOptionsCtrl& tree = *m_Tree;
     HTREEITEM item = tree.InsertItem(QString());
     ASSERT_TRUE(tree.AddIPAddress(item, "CTreeOptionsIPAddressCtrl", 0xC0A8010A));
     EXPECT_EQ(tree.GetIPAddress(item), 0xC0A8010Au);
@@ -228,6 +236,7 @@ TEST_F(TreeOptionsTest, AnAddressItemKeepsItsValueAndShowsItDotted)
 
 TEST_F(TreeOptionsTest, ABrowseButtonCallsItsClassesBrowse)
 {
+    CTreeOptionsCtrl& tree = *m_Tree;
     HTREEITEM item = tree.InsertItem(QStringLiteral("before"));
     ASSERT_TRUE(tree.AddBrowseButton(item, "CountingBrowseButton"));
     g_browsed = 0;
@@ -243,6 +252,7 @@ TEST_F(TreeOptionsTest, ABrowseButtonCallsItsClassesBrowse)
 
 TEST_F(TreeOptionsTest, RadioButtonsUnderAGroupCheckOneAtATime)
 {
+    CTreeOptionsCtrl& tree = *m_Tree;
     HTREEITEM group = tree.InsertGroup(QStringLiteral("Parity"));
     HTREEITEM none = tree.InsertRadioButton(QStringLiteral("None"), group, true);
     HTREEITEM odd = tree.InsertRadioButton(QStringLiteral("Odd"), group);
@@ -267,6 +277,7 @@ TEST_F(TreeOptionsTest, RadioButtonsUnderAGroupCheckOneAtATime)
 
 TEST_F(TreeOptionsTest, AnItemCanBeScrolledToTheTop)
 {
+    CTreeOptionsCtrl& tree = *m_Tree;
     HTREEITEM target = nullptr;
     for (int i = 0; i < 60; ++i) {
         HTREEITEM item = tree.InsertItem(QStringLiteral("item %1").arg(i));

@@ -110,7 +110,6 @@ public:
     static constexpr int kImageWidth = 20;
 
     explicit CTreeOptionsCtrl(QWidget* parent = nullptr);
-    ~CTreeOptionsCtrl() override;
 
     // The item images: a strip of 20-pixel-wide pictures, magenta transparent.
     void SetImageStrip(const QImage& strip);
