@@ -21,8 +21,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTimer>
 
 #include <cstring>
@@ -180,6 +182,39 @@ TEST_F(CommPagesTest, SettingsButtonsOpenTheirPagesAfterTheCommunicationPageComm
     EXPECT_EQ(sheet->currentWidget(), Comm());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Number of FTP Retries must be between 0 and 65535"));
+}
+
+TEST_F(CommPagesTest, ClickingTheTabsMovesBetweenThePagesAsTheUserDoes)
+{
+    auto* tabs = sheet->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    auto clickTab = [&](int index) {
+        const QPoint at = tabs->tabRect(index).center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), tabs->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tabs, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), tabs->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tabs, &release);
+    };
+    clickTab(sheet->indexOf(Comm()));
+    ASSERT_EQ(sheet->currentWidget(), Comm());
+    Tick(Comm::IDC_ENABLE_MODEM);
+    clickTab(sheet->indexOf(Modem()));
+    ASSERT_EQ(sheet->currentWidget(), Modem());
+    EXPECT_FALSE(Control<QLabel>(CModemPage::IDC_DISABLED_NOTE, Modem())->isVisible());
+    EXPECT_TRUE(Control(CModemPage::IDC_RINGS, Modem())->isEnabled());
+    EXPECT_FALSE(Control(CModemPage::IDC_PHONE, Modem())->isEnabled()) << "answer only";
+
+    Control(CModemPage::IDC_RINGS, Modem())->setText(QStringLiteral("0"));
+    clickTab(sheet->indexOf(Comm()));
+    EXPECT_EQ(sheet->currentWidget(), Modem());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Answer after ___ Rings must be between 1 and 65535"));
+    Control(CModemPage::IDC_RINGS, Modem())->setText(QStringLiteral("2"));
+    clickTab(sheet->indexOf(Net()));
+    EXPECT_EQ(sheet->currentWidget(), Net());
+    EXPECT_EQ(sheet->Image().ansAfterRings, 2) << "committed when left";
 }
 
 TEST_F(CommPagesTest, TheNetworkAndModemPagesFollowTheLinksAndSayWhenTheyAreOff)
