@@ -628,16 +628,19 @@ void CControlHandlingView::DrawPage(QPainter& screen, const QRect& area)
         }
     }
     if (doc && !m_Locked)
-        DrawTrackers(screen);
+        DrawTrackers(screen, area);
 }
 
-void CControlHandlingView::DrawTrackers(QPainter& painter)
+void CControlHandlingView::DrawTrackers(QPainter& painter, const QRect& area)
 {
     CControlHandlingDoc* doc = GetDocument();
     const std::vector<CRectTracker>& trackers = doc->GetTrackers();
     for (int i = 0; i < static_cast<int>(trackers.size()); ++i) {
         const CRectTracker& tracker = trackers[static_cast<std::size_t>(i)];
         const bool selected = i == doc->GetSelectedIndex();
+        // A move repaints a small area: the frames outside it are left alone.
+        if (!selected && !ToQRect(tracker.GetTrueRect()).intersects(area))
+            continue;
         if (selected && !(m_Dragging && !m_Tracking && !m_PopupOpen)) {
             painter.setPen(QPen(QColor(0, 0, 255), 1));
             painter.setBrush(Qt::NoBrush);

@@ -105,7 +105,7 @@ private:
 
     CControlLibrary* BoundLibrary() const;
     void DrawPage(QPainter& painter, const QRect& area);
-    void DrawTrackers(QPainter& painter);
+    void DrawTrackers(QPainter& painter, const QRect& area);
     void SetScrollSizes();
     void OnPageRefresh();
     void CheckProbePoints();
