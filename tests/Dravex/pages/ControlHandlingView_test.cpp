@@ -4,11 +4,14 @@
 // square), deleted by key, and the lock; the probe-point warning of the
 // first update; a screenshot of a page with a selected control.
 
+#include "BackgroundImageDialog.h"
 #include "ControlHandlingDoc.h"
 #include "ControlHandlingFrm.h"
 #include "ControlPaletteBar.h"
+#include "PageSizeDialog.h"
 #include "TrackDoc.h"
 #include "TrackView.h"
+#include "WebPageSecurityDialog.h"
 
 #include "ControlLibrary.h"
 #include "PageFile.h"
@@ -18,20 +21,26 @@
 #include "ShellTestSupport.h"
 
 #include "plat/Clock.h"
+#include "plat/ui/ControlId.h"
 #include "plat/ui/DocTemplate.h"
 #include "plat/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -456,6 +465,82 @@ TEST_F(PageViewTest, APageTextReplacesThePageAsAWhole)
     view->LoadPageText(text);
     EXPECT_EQ(ControlCount(), 2) << "the former controls are gone";
     EXPECT_EQ(doc->GetTrackers().size(), 2u);
+}
+
+// Fills the modal dialog that opens next and presses its OK, looking each
+// time the event loop turns until there is one.
+void AnswerNextModal(const std::function<void(QDialog&)>& fill)
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [fill, timer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fill(*dialog);
+        if (QWidget* ok = plat::ui::findControl(dialog, 1))
+            static_cast<QAbstractButton*>(ok)->click();
+        else
+            dialog->accept();
+    });
+    timer->start();
+}
+
+TEST_F(PageViewTest, ASmallerPageMovesItsControlsIntoIt)
+{
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);  // a thermometer at (100, 175)
+    const Rect before = ControlRect(0);
+    doc->setModified(false);
+    AnswerNextModal([](QDialog& dialog) {
+        qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CPageSizeDialog::IDC_WIDTH))->setText("150");
+        qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CPageSizeDialog::IDC_HEIGHT))->setText("300");
+    });
+    ASSERT_TRUE(view->onCommand(CControlHandlingView::ID_PAGE_SIZE));
+    EXPECT_EQ(doc->GetWidth(), 150);
+    EXPECT_EQ(doc->GetHeight(), 300);
+    EXPECT_EQ(page()->size(), QSize(150, 300)) << "the scroll sizes follow";
+    const Rect after = ControlRect(0);
+    EXPECT_LE(after.x + after.width, 150);
+    EXPECT_LE(after.y + after.height, 300);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(doc->GetTrackers()[0].m_rect.left, after.x);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_NE(doc->GetPageText().find("<Width>150</Width>"), std::string::npos);
+}
+
+TEST_F(PageViewTest, TheSecurityLevelAndTheBackgroundPictureGoIntoThePage)
+{
+    AnswerNextModal([](QDialog& dialog) {
+        static_cast<QAbstractButton*>(plat::ui::findControl(&dialog, CWebPageSecurityDialog::IDC_LEVEL_NONE + 2))
+            ->click();
+    });
+    ASSERT_TRUE(view->onCommand(CControlHandlingView::ID_PAGE_SECURITY));
+    EXPECT_EQ(doc->GetSecurityLevel(), 2);
+    EXPECT_NE(doc->GetPageText().find("<SecurityLevel>2</SecurityLevel>"), std::string::npos);
+
+    // A picture from elsewhere is copied into the page folder and shown.
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(0, 128, 255));
+    const std::string source = m_root + "/Sky.bmp";
+    ASSERT_TRUE(picture.save(QString::fromStdString(source)));
+    const std::string folder = m_root + "/pages/";
+    std::filesystem::create_directories(folder);
+    const std::string pagePath = folder + "page.xml";
+    doc->SetPageFolder(&pagePath);
+    AnswerNextModal([&source](QDialog& dialog) {
+        static_cast<QAbstractButton*>(plat::ui::findControl(&dialog, CBackgroundImageDialog::IDC_ENABLED))
+            ->setChecked(true);
+        qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CBackgroundImageDialog::IDC_PATH))
+            ->setText(QString::fromStdString(source));
+    });
+    ASSERT_TRUE(view->onCommand(CControlHandlingView::ID_PAGE_BACKGROUND));
+    EXPECT_EQ(doc->GetBackgroundImagePath(), folder + "Sky.bmp");
+    EXPECT_TRUE(std::filesystem::exists(folder + "Sky.bmp"));
+    EXPECT_TRUE(view->IsBackgroundShown());
+    EXPECT_EQ(doc->GetBackgroundMode(), 1);
+    EXPECT_NE(doc->GetPageText().find("<BackgroundImage>sky.bmp</BackgroundImage>"), std::string::npos);
 }
 
 TEST_F(PageViewTest, ScreenshotOfAPageWithASelectedControl)
