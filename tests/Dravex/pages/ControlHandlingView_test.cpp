@@ -14,8 +14,10 @@
 #include "WebPageSecurityDialog.h"
 
 #include "ControlLibrary.h"
+#include "FrameMessages.h"
 #include "PageFile.h"
 #include "ProbePointList.h"
+#include "RecentFiles.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -43,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -541,6 +545,35 @@ TEST_F(PageViewTest, TheSecurityLevelAndTheBackgroundPictureGoIntoThePage)
     EXPECT_TRUE(view->IsBackgroundShown());
     EXPECT_EQ(doc->GetBackgroundMode(), 1);
     EXPECT_NE(doc->GetPageText().find("<BackgroundImage>sky.bmp</BackgroundImage>"), std::string::npos);
+}
+
+// The recent-file lists as the page view uses them.
+struct RecentFilesSeen final : IRecentFiles {
+    void AddToRecentFiles(List, const std::string&) override {}
+    void ShowRecentFileList(List list) override { shown.push_back(list); }
+    void SaveRecentFiles() override { ++saved; }
+    std::vector<List> shown;
+    int saved = 0;
+};
+
+TEST_F(PageViewTest, ARefreshShowsTheRecentPagesAndTheFocusLostKeepsThem)
+{
+    RecentFilesSeen recent;
+    PageServices services;
+    services.recentFiles = &recent;
+    tmpl.reset();
+    view = nullptr;
+    MakePage(services);
+    EXPECT_EQ(recent.shown, std::vector<IRecentFiles::List>{IRecentFiles::List::Webs}) << "the first update";
+
+    plat::postMessage(view->handle(), WM_PAGE_REFRESH, 0, 0);
+    settle();
+    EXPECT_EQ(recent.shown.size(), 2u);
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(page(), &out);
+    EXPECT_EQ(recent.saved, 1);
 }
 
 TEST_F(PageViewTest, ScreenshotOfAPageWithASelectedControl)
