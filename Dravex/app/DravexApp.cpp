@@ -5,6 +5,7 @@
 #include "AboutDialog.h"
 #include "AppIcon.h"
 #include "ChildFrame.h"
+#include "ControlHandlingFrm.h"
 #include "CommsThread.h"
 #include "LaunchDoc.h"
 #include "LaunchView.h"
@@ -17,6 +18,7 @@
 #include "NetFrame.h"
 #include "NetView.h"
 #include "ProbeDataStore.h"
+#include "ProbePointList.h"
 #include "RegistryKey.h"
 #include "ShellMessages.h"
 #include "SplashWindow.h"
@@ -188,7 +190,20 @@ PageServices CDravexApp::PageDocumentServices()
     services.folders = &m_FolderSettings;
     services.recentFiles = this;
     services.webIconUnderEdit = [this] { return m_WebIconUnderEdit.Get(); };
+    services.assignNetProbePoints = [this](CProbePointList& list) {
+        if (m_pNetDoc)
+            m_pNetDoc->AssignProbePoints(list);
+    };
     return services;
+}
+
+template <class Doc>
+std::unique_ptr<Doc> CDravexApp::MakePageDocument()
+{
+    auto doc = std::make_unique<Doc>(PageDocumentServices());
+    // The main frame lets go of its binding before it deletes it (OnDestroy).
+    doc->SetControlLibrary(m_pMainFrame ? m_pMainFrame->GetControlLibrary() : nullptr);
+    return doc;
 }
 
 void CDravexApp::AddDocTemplates()
@@ -245,17 +260,19 @@ void CDravexApp::AddDocTemplates()
     add(IDR_DRAVTRACKTYPE,
         "\nDravTrack\nDravTrack Document\nDravTrack Files (*.xml)\n.xml\nDravTrack.Document\nDravTrack Document\n"
         "DPRB\nDravTrack Files",
-        [this] { return std::make_unique<CTrackDoc>(PageDocumentServices()); }, [] { return new CTrackView; });
+        [this] { return MakePageDocument<CTrackDoc>(); }, [] { return new CTrackView; },
+        [this] { return new CControlHandlingFrm(m_ControlLibraryFile); });
     add(IDR_DRAVWEBTYPE,
         "\nDravWeb\nDravWeb Document\nDravWeb Files (*.xml)\n.xml\nDravWeb.Document\nDravWeb Document\nDWEB\n"
         "DravWeb Files",
-        [this] { return std::make_unique<CWebDoc>(PageDocumentServices()); },
+        [this] { return MakePageDocument<CWebDoc>(); },
         [this] {
             WebViewServices services;
             services.controlLibrary = [this] { return m_pMainFrame ? m_pMainFrame->GetControlLibrary() : nullptr; };
             services.programNet = [this] { return m_pNetDoc; };
             return new CWebView(std::move(services));
-        });
+        },
+        [this] { return new CControlHandlingFrm(m_ControlLibraryFile); });
 }
 
 void CDravexApp::RestoreWindowPlacement()

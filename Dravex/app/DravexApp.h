@@ -138,6 +138,9 @@ private:
     void StopCommsThread();
     void AddDocTemplates();
     PageServices PageDocumentServices();
+    // A page document with the main frame's display-library binding.
+    template <class Doc>
+    std::unique_ptr<Doc> MakePageDocument();
     bool ProcessShellCommand();
     void StartCommsThread();
     void SetUpComweave();

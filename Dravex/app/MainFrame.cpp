@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AppSettings.h"
+#include "ControlHandlingFrm.h"
 #include "DravexApp.h"
 #include "FrameMessages.h"
 #include "LaunchDoc.h"
@@ -327,6 +328,11 @@ void CMainFrame::OnDestroy()
     if (store)
         store->Reset();
     if (m_pControlLibrary) {
+        // The page documents outlive the frame: they must not reach the binding again.
+        for (CControlHandlingDoc* doc :
+             std::initializer_list<CControlHandlingDoc*>{m_App.GetTrackDoc(), m_App.GetWebDoc()})
+            if (doc && doc->GetControlLibrary() == m_pControlLibrary.get())
+                doc->SetControlLibrary(nullptr);
         m_pControlLibrary->DetachAllWindows();
         // The store outlives the frame: it must not call the binding again.
         if (store)
@@ -384,6 +390,11 @@ void CMainFrame::ShowWorkspace(int kind)
     default:
         break;
     }
+    // Each page window's palette shows with its own workspace only.
+    for (auto [doc, shown] : {std::pair<plat::ui::Document*, bool>{m_App.GetTrackDoc(), kind == 2},
+                              std::pair<plat::ui::Document*, bool>{m_App.GetWebDoc(), kind == 4}})
+        if (auto* frame = dynamic_cast<CControlHandlingFrm*>(FrameOf(doc)))
+            frame->ShowPaletteBar(shown && document == doc);
     plat::ui::View* view = document ? document->firstView() : nullptr;
     if (!view)
         return;

@@ -1,4 +1,5 @@
 #include "ControlHandlingDoc.h"
+#include "ControlHandlingView.h"
 
 #include "FileFunctions.h"
 #include "FolderSettings.h"
@@ -90,6 +91,16 @@ void CControlHandlingDoc::SetScrollPosition(int x, int y)
 {
     m_ScrollX = x;
     m_ScrollY = y;
+}
+
+void CControlHandlingDoc::AttachPageWindow(int flags)
+{
+    auto* view = dynamic_cast<CControlHandlingView*>(firstView());
+    if (!view)
+        return;
+    m_PageWindow = view->GetPageKey();
+    if (m_pLibrary)
+        m_pLibrary->AttachWindow(m_PageWindow, flags);
 }
 
 void CControlHandlingDoc::SetPageSize(int width, int height)
@@ -381,6 +392,27 @@ void CControlHandlingDoc::PointImagesIntoPageFolder()
     }
 }
 
+CRectTracker* CControlHandlingDoc::GetTracker(int index)
+{
+    return index >= 0 && index < static_cast<int>(m_Trackers.size()) ? &m_Trackers[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+}
+
+void CControlHandlingDoc::AppendTracker(const CRectTracker& tracker)
+{
+    for (CRectTracker& other : m_Trackers)
+        other.m_nHandleSize = 0;
+    m_Trackers.push_back(tracker);
+    m_SelectedIndex = static_cast<int>(m_Trackers.size()) - 1;
+}
+
+void CControlHandlingDoc::RemoveTracker(int index)
+{
+    if (GetTracker(index))
+        m_Trackers.erase(m_Trackers.begin() + index);
+    m_SelectedIndex = -1;
+}
+
 void CControlHandlingDoc::DeleteTrackers()
 {
     m_Trackers.clear();
@@ -417,35 +449,58 @@ void CControlHandlingDoc::ClampControlsToPage(int scrollX, int scrollY, int widt
     if (!IsLibraryBound())
         return;
     for (int i = 0; i < static_cast<int>(m_Trackers.size()); ++i) {
-        CRectTracker& tracker = m_Trackers[static_cast<std::size_t>(i)];
-        const int h = tracker.m_nHandleSize;
-        TrackerRect r = tracker.m_rect.Inflated(h);
-        const int w = r.Width();
-        const int t = r.Height();
-        if (r.left < -scrollX)
-            r = {-scrollX, r.top, -scrollX + w, r.bottom};
-        if (r.top < -scrollY)
-            r = {r.left, -scrollY, r.right, -scrollY + t};
-        const int extentX = width - scrollX;
-        const int extentY = height - scrollY;
-        if (r.Width() > extentX)
-            r.right = extentX;
-        if (r.Height() > extentY)
-            r.bottom = extentY;
-        if (r.right > extentX)
-            r = {r.left - (r.right - extentX), r.top, extentX, r.bottom};
-        if (r.bottom > extentY)
-            r = {r.left, r.top - (r.bottom - extentY), r.right, extentY};
-        int resizable = 0;
-        if (m_pLibrary->IsControlResizable(m_PageWindow, i, &resizable) == 0 && !resizable)
-            r = {r.left, r.top, r.left + w, r.top + t};
-        int symmetric = 0;
-        if (m_pLibrary->IsControlSymmetric(m_PageWindow, i, &symmetric) == 0 && symmetric)
-            r.bottom = r.top + r.Width();
-        tracker.m_rect = {r.left + h, r.top + h, r.right - h, r.bottom - h};
-        m_pLibrary->SetWindowControlLocationAndSize(m_PageWindow, i, r.left + h, r.top + h, r.Width() - 2 * h,
-                                                    r.Height() - 2 * h);
+        const CRectTracker& tracker = m_Trackers[static_cast<std::size_t>(i)];
+        const TrackerRect r = tracker.m_rect.Inflated(tracker.m_nHandleSize);
+        PlaceControl(i, r, r.Width(), r.Height(), scrollX, scrollY, width, height);
     }
+}
+
+int CControlHandlingDoc::TrackControl(int index, const TrackerRect& tracked, int scrollX, int scrollY, int width,
+                                      int height)
+{
+    CRectTracker* tracker = GetTracker(index);
+    if (!tracker || !IsLibraryBound())
+        return 0;
+    const TrackerRect before = tracker->m_rect;
+    const TrackerRect normal = tracked.Normalized();
+    if (normal == before)
+        return 0;
+    const int h = tracker->m_nHandleSize;
+    const TrackerRect former = before.Inflated(h);
+    PlaceControl(index, normal.Inflated(h), former.Width(), former.Height(), scrollX, scrollY, width, height);
+    return tracker->m_rect == before ? 0 : 1;
+}
+
+void CControlHandlingDoc::PlaceControl(int index, TrackerRect r, int formerWidth, int formerHeight, int scrollX,
+                                       int scrollY, int width, int height)
+{
+    CRectTracker& tracker = m_Trackers[static_cast<std::size_t>(index)];
+    const int h = tracker.m_nHandleSize;
+    const int w = r.Width();
+    const int t = r.Height();
+    if (r.left < -scrollX)
+        r = {-scrollX, r.top, -scrollX + w, r.bottom};
+    if (r.top < -scrollY)
+        r = {r.left, -scrollY, r.right, -scrollY + t};
+    const int extentX = width - scrollX;
+    const int extentY = height - scrollY;
+    if (r.Width() > extentX)
+        r.right = extentX;
+    if (r.Height() > extentY)
+        r.bottom = extentY;
+    if (r.right > extentX)
+        r = {r.left - (r.right - extentX), r.top, extentX, r.bottom};
+    if (r.bottom > extentY)
+        r = {r.left, r.top - (r.bottom - extentY), r.right, extentY};
+    int resizable = 0;
+    if (m_pLibrary->IsControlResizable(m_PageWindow, index, &resizable) == 0 && !resizable)
+        r = {r.left, r.top, r.left + formerWidth, r.top + formerHeight};
+    int symmetric = 0;
+    if (m_pLibrary->IsControlSymmetric(m_PageWindow, index, &symmetric) == 0 && symmetric)
+        r.bottom = r.top + r.Width();
+    tracker.m_rect = {r.left + h, r.top + h, r.right - h, r.bottom - h};
+    m_pLibrary->SetWindowControlLocationAndSize(m_PageWindow, index, r.left + h, r.top + h, r.Width() - 2 * h,
+                                                r.Height() - 2 * h);
 }
 
 void CControlHandlingDoc::UpdateTrackersFromControls()

@@ -37,6 +37,7 @@ public:
     // behaves as a library that is not loaded.
     void SetControlLibrary(CControlLibrary* library) { m_pLibrary = library; }
     CControlLibrary* GetControlLibrary() const { return m_pLibrary; }
+    const PageServices& GetServices() const { return m_Services; }
     void SetPageWindow(std::intptr_t window) { m_PageWindow = window; }
     std::intptr_t GetPageWindow() const { return m_PageWindow; }
     // Where the view is scrolled to: controls are written in page coordinates.
@@ -84,7 +85,14 @@ public:
 
     // Editing frames, one per control in control order.
     const std::vector<CRectTracker>& GetTrackers() const { return m_Trackers; }
+    // Null for an index outside the list.
+    CRectTracker* GetTracker(int index);
     int GetSelectedIndex() const { return m_SelectedIndex; }
+    void SetSelectedIndex(int index) { m_SelectedIndex = index; }
+    // The frame of a control just added: appended and selected.
+    void AppendTracker(const CRectTracker& tracker);
+    // The frame of a control just removed; the selection is cleared.
+    void RemoveTracker(int index);
     void DeleteTrackers();
     void OffsetTrackers(int dx, int dy);
     // The first frame the point hits becomes the selection (the others lose
@@ -94,6 +102,11 @@ public:
     // Moves every control into the page (scrolled by scrollX, scrollY, of
     // width by height) and its frame with it.
     void ClampControlsToPage(int scrollX, int scrollY, int width, int height);
+    // Control index was dragged by a handle to tracked (its frame's
+    // rectangle): placed as ClampControlsToPage places it, at its former size
+    // when it cannot be resized, square when it is symmetric. 1 when the
+    // frame changed, 0 when not (or without a library or such a control).
+    int TrackControl(int index, const TrackerRect& tracked, int scrollX, int scrollY, int width, int height);
     // Stops at the first control whose rectangle cannot be read.
     void UpdateTrackersFromControls();
     void SetHandlesHidden(bool hidden);
@@ -104,6 +117,9 @@ public:
     void SetScrollToOriginHandler(std::function<void()> handler) { m_ScrollToOrigin = std::move(handler); }
 
 protected:
+    // The first view's page becomes the page window, attached to the
+    // display library with flags.
+    void AttachPageWindow(int flags);
     // Every regenerated page text passes here; the web design document
     // hands it to the web icon being edited.
     virtual void OnPageTextRegenerated(const std::string& text) { (void)text; }
@@ -118,6 +134,10 @@ private:
     void ApplySetup(const PageSetupRead& setup);
     void PointImagesIntoPageFolder();
     bool IsLibraryBound() const;
+    // Rules of ClampControlsToPage for one control whose frame is to have
+    // rect; formerWidth and formerHeight are its frame's size with handles.
+    void PlaceControl(int index, TrackerRect rect, int formerWidth, int formerHeight, int scrollX, int scrollY,
+                      int width, int height);
     // Copies a page's picture beside the page: the file's new path, or
     // empty (reported) when it could not be copied.
     std::string CopyPicture(const std::string& picture, const std::string& targetFolder, bool notifyShortened);

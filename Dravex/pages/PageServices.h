@@ -7,6 +7,7 @@
 
 class CFolderSettings;
 class CLoggerSession;
+class CProbePointList;
 class CWebIcon;
 class IRecentFiles;
 
@@ -18,4 +19,6 @@ struct PageServices {
     IRecentFiles* recentFiles = nullptr;
     // The net's web icon whose page is being designed; null for none.
     std::function<CWebIcon*()> webIconUnderEdit;
+    // Adds the probe points of the open program net to a list's net list.
+    std::function<void(CProbePointList&)> assignNetProbePoints;
 };

@@ -3,6 +3,12 @@
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 
+bool CTrackDoc::onNewDocument()
+{
+    AttachPageWindow(kAttachFlags);
+    return CControlHandlingDoc::onNewDocument();
+}
+
 int CTrackDoc::SetPageFolder(const std::string* path)
 {
     if (path) {

@@ -1,3 +1,3 @@
 #include "TrackView.h"
 
-CTrackView::CTrackView(QWidget* parent) : CPlaceholderView(QStringLiteral("The live trending page"), parent) {}
+CTrackView::CTrackView(QWidget* parent) : CControlHandlingView(true, true, parent) {}

@@ -1,9 +1,10 @@
 #pragma once
-// The live-trending page view (workspace 2), not built yet.
+// The live-trending page view (workspace 2): a page that shows the logger's
+// values as they come, edited in place.
 
-#include "PlaceholderView.h"
+#include "ControlHandlingView.h"
 
-class CTrackView : public CPlaceholderView {
+class CTrackView : public CControlHandlingView {
 public:
     explicit CTrackView(QWidget* parent = nullptr);
 };

@@ -6,6 +6,12 @@
 
 #include <cctype>
 
+bool CWebDoc::onNewDocument()
+{
+    AttachPageWindow(kAttachFlags);
+    return CControlHandlingDoc::onNewDocument();
+}
+
 int CWebDoc::SetPageFolder(const std::string* path)
 {
     if (!path) {

@@ -10,6 +10,12 @@ class CWebDoc : public CControlHandlingDoc {
 public:
     explicit CWebDoc(PageServices services = {}) : CControlHandlingDoc(std::move(services)) {}
 
+    // Only windows attached with bit 2 are updated from probe data.
+    static constexpr int kAttachFlags = 0x1001;
+
+    // Takes the view's page as the page window and attaches it to the
+    // display library, then starts a new page.
+    bool onNewDocument() override;
     int SetPageFolder(const std::string* path) override;
 
 protected:

@@ -7,7 +7,7 @@
 #include <utility>
 
 CWebView::CWebView(WebViewServices services, QWidget* parent)
-    : CPlaceholderView(QStringLiteral("The web page designer"), parent), m_Services(std::move(services))
+    : CControlHandlingView(false, true, parent), m_Services(std::move(services))
 {
 }
 
@@ -15,6 +15,8 @@ void CWebView::windowProc(plat::Message& m)
 {
     if (m.message == WM_WEB_PAGE_SHOWN)
         OnWebPageShown();
+    else
+        CControlHandlingView::windowProc(m);
 }
 
 int CWebView::OnWebPageShown()

@@ -1,9 +1,9 @@
 #pragma once
-// The web page design view (workspace 4), not built yet. Shown, it gives
-// the display-control library the probe points of the program net, so that
-// the page's controls can name them.
+// The web page design view (workspace 4). Shown, it gives the
+// display-control library the probe points of the program net, so that the
+// page's controls can name them.
 
-#include "PlaceholderView.h"
+#include "ControlHandlingView.h"
 
 #include <functional>
 
@@ -17,7 +17,7 @@ struct WebViewServices {
     std::function<CNetDoc*()> programNet;
 };
 
-class CWebView : public CPlaceholderView {
+class CWebView : public CControlHandlingView {
 public:
     explicit CWebView(WebViewServices services = {}, QWidget* parent = nullptr);
 

@@ -93,3 +93,40 @@ CRectTracker::TrackerHit CRectTracker::HitTest(int x, int y) const
     }
     return hitMiddle;
 }
+
+namespace {
+
+// Moves one edge by delta, keeping it at least minimum from the fixed edge
+// (on the side it starts on, unless it may turn over).
+void MoveEdge(int& edge, int fixed, int delta, int minimum, bool allowInvert)
+{
+    const bool after = edge >= fixed;
+    edge += delta;
+    const int span = edge - fixed;
+    if (allowInvert && span != 0) {
+        if (std::abs(span) < minimum)
+            edge = fixed + (span < 0 ? -minimum : minimum);
+    } else if (after ? span < minimum : -span < minimum) {
+        edge = after ? fixed + minimum : fixed - minimum;
+    }
+}
+
+}  // namespace
+
+TrackerRect CRectTracker::TrackHandle(TrackerHit hit, int dx, int dy, bool allowInvert) const
+{
+    TrackerRect r = m_rect;
+    const bool left = hit == hitTopLeft || hit == hitBottomLeft || hit == hitLeft;
+    const bool right = hit == hitTopRight || hit == hitBottomRight || hit == hitRight;
+    const bool top = hit == hitTopLeft || hit == hitTopRight || hit == hitTop;
+    const bool bottom = hit == hitBottomLeft || hit == hitBottomRight || hit == hitBottom;
+    if (left)
+        MoveEdge(r.left, r.right, dx, m_sizeMinX, allowInvert);
+    if (right)
+        MoveEdge(r.right, r.left, dx, m_sizeMinX, allowInvert);
+    if (top)
+        MoveEdge(r.top, r.bottom, dy, m_sizeMinY, allowInvert);
+    if (bottom)
+        MoveEdge(r.bottom, r.top, dy, m_sizeMinY, allowInvert);
+    return r;
+}

@@ -55,6 +55,12 @@ public:
     // Bits 0 to 7: the handles shown (edge middles only where they fit).
     unsigned GetHandleMask() const;
     TrackerHit HitTest(int x, int y) const;
+    // The rectangle once handle hit (hitTopLeft to hitLeft) was dragged by
+    // (dx, dy): the handle's edges follow the cursor, and no side gets
+    // shorter than the minimum size. With allowInvert an edge may pass the
+    // opposite one and the rectangle turns over; without, it stops at the
+    // minimum.
+    TrackerRect TrackHandle(TrackerHit hit, int dx, int dy, bool allowInvert) const;
 
     TrackerRect m_rect;
     unsigned m_nStyle = 0;

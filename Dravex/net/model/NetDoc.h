@@ -19,6 +19,7 @@
 
 class CControlLibrary;
 class CDravexIcon;
+class CProbePointList;
 class CLoggerSession;
 class CTbusEnumerator;
 class CWebUploader;
@@ -85,6 +86,9 @@ public:
     // with the units and flag byte of its source's first output (whatever
     // output it is wired to). Nothing without a library; answers 0.
     int SendProbePointsToDisplay(CControlLibrary* library);
+    // Adds every probe point to list's net list, with the units of its
+    // source's first output. Answers 0.
+    int AssignProbePoints(CProbePointList& list);
     // 1 when a clock time of the net is not a whole number of seconds.
     // Without recompute, the mode as last found or set; excluded is left
     // out of the walk.

@@ -7,6 +7,7 @@
 
 #include "ControlLibrary.h"
 #include "DravexIcon.h"
+#include "ProbePointList.h"
 
 #include <algorithm>
 #include <array>
@@ -146,6 +147,20 @@ int CNetDoc::SendProbePointsToDisplay(CControlLibrary* library)
         library->AddProbePoint(icon->GetId(), FieldText(icon->GetRecord().name.data(), IconRecord::kNameChars),
                                FieldText(first.units.data(), first.units.size()), ProbeDataType(first, link.flags),
                                first.flags);
+    }
+    return 0;
+}
+
+int CNetDoc::AssignProbePoints(CProbePointList& list)
+{
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        const ProbeLink link = icon ? FindProbeSource(*icon) : ProbeLink{};
+        if (!link.source)
+            continue;
+        const OutputEntry& first = link.source->GetRecord().outputs[0];
+        list.AddNetProbePoint(icon->GetId(), FieldText(icon->GetRecord().name.data(), IconRecord::kNameChars),
+                              FieldText(first.units.data(), first.units.size()), ProbeDataType(first, link.flags));
     }
     return 0;
 }

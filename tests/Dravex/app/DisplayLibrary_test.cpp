@@ -1,7 +1,8 @@
 // The main frame's binding of the display-control library: made and loaded
 // with the frame, its version learnt once by the communications window (or
 // the failure said once), connected to the page view of the trending or web
-// design workspace when it is shown, and let go of when the frame goes. The
+// design workspace when it is shown, and let go of when the frame goes (the
+// page documents first). The
 // library is the real libTSControls.so, or a stand-in the tests build that
 // records its calls (tests/common/pages).
 
@@ -16,6 +17,7 @@
 #include "TrackDoc.h"
 #include "WebDoc.h"
 #include "WebView.h"
+#include "ControlHandlingView.h"
 
 #include "plat/ui/View.h"
 
@@ -65,6 +67,11 @@ protected:
         return std::to_string(reinterpret_cast<std::intptr_t>(static_cast<QWidget*>(doc->firstView())));
     }
 
+    static std::string pageKeyOf(plat::ui::Document* doc)
+    {
+        return std::to_string(static_cast<CControlHandlingView*>(doc->firstView())->GetPageKey());
+    }
+
     static long countOf(const std::string& call)
     {
         const auto& calls = Stub().calls;
@@ -84,12 +91,19 @@ TEST_F(DisplayLibraryTest, TheRealLibraryIsBoundAndTheSessionKeepsItsVersion)
 TEST_F(DisplayLibraryTest, TheVersionIsAskedOnceAtTheFirstUpdateAndTheBindingIsNotConnectedYet)
 {
     startWith(kRecordingStub);
-    EXPECT_EQ(Stub().calls, (std::vector<std::string>{"GetLibVersion(&,59)"}));
+    EXPECT_EQ(countOf("GetLibVersion(&,59)"), 1);
     EXPECT_EQ(m_app->GetSession().GetControlLibraryVersion(), "9.8.7.6");
+    for (plat::ui::Document* doc : {static_cast<plat::ui::Document*>(m_app->GetTrackDoc()),
+                                    static_cast<plat::ui::Document*>(m_app->GetWebDoc())})
+        EXPECT_EQ(countOf("InitializeDllConnection(" + keyOf(doc) + ")"), 0);
+    // The page documents attach their pages as they are made (only the
+    // trending page takes probe data); each palette connects a binding of its own.
+    EXPECT_EQ(countOf("AttachWindow(" + pageKeyOf(m_app->GetTrackDoc()) + ",8195)"), 1);
+    EXPECT_EQ(countOf("AttachWindow(" + pageKeyOf(m_app->GetWebDoc()) + ",4097)"), 1);
 
     m_app->GetLaunchDoc()->updateAllViews();
     pumpEvents();
-    EXPECT_EQ(Stub().calls.size(), 1u) << "checked once";
+    EXPECT_EQ(countOf("GetLibVersion(&,59)"), 1) << "checked once";
     EXPECT_TRUE(problemBoxes().empty());
 }
 
@@ -189,10 +203,16 @@ TEST_F(DisplayLibraryTest, DestroyingTheFrameLetsGoOfTheLibraryAfterTheStore)
     ASSERT_EQ(store.AddValues(block.data(), 0), 0);
     ASSERT_EQ(store.GetBlockCount(), 1);
 
+    ASSERT_EQ(m_app->GetTrackDoc()->GetControlLibrary(), frame().GetControlLibrary());
+    ASSERT_EQ(m_app->GetWebDoc()->GetControlLibrary(), frame().GetControlLibrary());
     Stub().calls.clear();
     frame().OnDestroy();
     EXPECT_EQ(Stub().calls, (std::vector<std::string>{"FlushProbeData()", "DetachAllWindows()"}));
     EXPECT_EQ(frame().GetControlLibrary(), nullptr);
+    // The page documents outlive the frame too, without the binding.
+    EXPECT_EQ(m_app->GetTrackDoc()->GetControlLibrary(), nullptr);
+    EXPECT_EQ(m_app->GetWebDoc()->GetControlLibrary(), nullptr);
+    EXPECT_EQ(m_app->GetWebDoc()->GetPageXml().find("<Control>"), std::string::npos);
     EXPECT_TRUE(store.IsIdle());
     EXPECT_EQ(store.GetBlockCount(), 0);
 

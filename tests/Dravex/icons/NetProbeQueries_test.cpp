@@ -3,10 +3,11 @@
 // list order, and each entry's units, flag byte and data type taken from
 // the source output the probe is wired to. The same probes registered with
 // the display-control library (a recording stand-in for it), described by
-// the source's first output.
+// the source's first output, and listed for a page's probe-point check.
 
 #include "IconNetTestSupport.h"
 #include "ProbePointEntry.h"
+#include "ProbePointList.h"
 
 #include "ControlLibrary.h"
 #include "StubLibrary.h"
@@ -394,6 +395,37 @@ TEST_F(ProbePointsToDisplay, WithoutALibraryNothingIsRegistered)
     IconNet empty;
     EXPECT_EQ(empty.Doc().SendProbePointsToDisplay(&m_Library), 0);
     EXPECT_TRUE(Stub().calls.empty());
+}
+
+// --- the net list of a page's probe-point check
+
+TEST(NetProbePointList, EachProbeWithASourceIsListedWithItsSourcesFirstOutput)
+{
+    IconNet net;
+    auto& source = AddSource(net);
+    auto& onOffSource = AddSource(net, true);
+    AddProbe(net, nullptr, 0, kProbeFlag, "Unwired");
+    auto& first = AddProbe(net, &source, 0, kProbeFlag, "First");
+    AddProbe(net, &source, 1, kMemoryFlag, "Memory");
+    auto& second = AddProbe(net, &source, 1, kProbeFlag | kWholeNumberFlag, "Second");
+    auto& onOff = AddProbe(net, &onOffSource, 1, kProbeFlag | kWholeNumberFlag, "Switch");
+
+    CProbePointList list;
+    EXPECT_EQ(net.Doc().AssignProbePoints(list), 0);
+    const std::vector<CProbePointInfo>& listed = list.GetNetList();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].m_Number, first.GetId());
+    EXPECT_EQ(listed[0].m_Name, "First");
+    EXPECT_EQ(listed[0].m_Units, "degC");
+    EXPECT_EQ(listed[0].m_DataType, ProbePointEntry::kDecimal);
+    // Wired to the second output: the first output's units all the same.
+    EXPECT_EQ(listed[1].m_Number, second.GetId());
+    EXPECT_EQ(listed[1].m_Units, "degC");
+    EXPECT_EQ(listed[1].m_DataType, ProbePointEntry::kWholeNumber);
+    EXPECT_EQ(listed[2].m_Number, onOff.GetId());
+    EXPECT_EQ(listed[2].m_DataType, ProbePointEntry::kOnOff);
+    EXPECT_TRUE(list.IsNetProbePoint(second.GetId()));
+    EXPECT_TRUE(list.GetPageList().empty());
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#pragma once
+// The floating control palette of a page window: 25 picture buttons of 32
+// x 32 pixels, five to a row, one per kind of display control (positions 23
+// and 24 are none). It rests as a 40 x 40 tile, opens when the cursor
+// rests on it and folds away once the cursor has stayed away, unless
+// "&Keep Palette Open" is ticked. Dragging a button onto the target page
+// view adds that control where it is dropped (the view takes the drop,
+// ReadControlDrop); double-clicking one adds it at its own place.
+//
+// The pictures come from the display library, through a binding of the
+// bar's own; without it the buttons show pictures of our own drawing.
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "plat/ui/View.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CControlLibrary;
+class QCheckBox;
+class QDrag;
+class QMimeData;
+
+namespace plat::ui {
+class ClockTimer;
+}
+
+// The data of a palette drag: the palette position.
+std::unique_ptr<QMimeData> MakeControlDragData(int position);
+// True, with the position, for data of a palette drag.
+bool ReadControlDrop(const QMimeData* data, int& position);
+
+class CControlPaletteBar : public QWidget {
+public:
+    static constexpr int kPositions = 25;
+    static constexpr int kFirstButtonId = 830;
+    static constexpr int kKeepOpenId = 3737;
+    static constexpr int kCellSize = 32;
+    static constexpr int kColumns = 5;
+    static constexpr QSize kCollapsedSize{40, 40};
+    static constexpr QSize kOpenSize{170, 204};
+    static constexpr int kHoverTimerMs = 50;
+    static constexpr int kOpenTimerMs = 250;
+    static constexpr int kHoverTicksToOpen = 4;
+    // The palette folds once the open ticks with the cursor away pass this count.
+    static constexpr int kAwayTicksToClose = 7;
+
+    using DragRunner = std::function<void(QDrag*)>;
+
+    // parent: the main window the bar floats over. libraryFile: what the
+    // bar's own binding loads.
+    explicit CControlPaletteBar(QWidget* parent, const std::string& libraryFile);
+    ~CControlPaletteBar() override;
+
+    // Marks the bar collapsed, binds its library with the bar's window and folds it.
+    void Initialize();
+    void Collapse();
+    void Expand();
+    void SetTargetView(plat::ui::View* view) { m_Target = view; }
+    plat::ui::View* GetTargetView() const { return m_Target; }
+
+    bool IsCollapsed() const { return m_Collapsed; }
+    bool IsHovering() const { return m_Hovering; }
+    bool IsDragging() const { return m_Dragging; }
+    int GetDragIndex() const { return m_DragIndex; }
+    // What TSControls says it knows; 0 without the library.
+    int GetMaxKnownControls() const { return m_MaxKnownControls; }
+    bool HasLibraryPictures() const { return m_BitmapsLoaded; }
+
+    // The palette position of a point of the bar; -1 outside the positions
+    // that hold a control.
+    static int PositionAt(QPoint point);
+    // The tool-tip name of a position; empty for 23 and 24.
+    static QString PositionName(int position);
+
+    void SetDragRunner(DragRunner runner) { m_RunDrag = std::move(runner); }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    class PictureButton;
+
+    bool CursorInBar() const;
+    void OnHoverTimer();
+    void OnOpenTimer();
+    void LoadLibraryPictures();
+    void StartDrag(int position);
+    void OnKeepOpenClicked(bool checked);
+
+    std::string m_LibraryFile;
+    std::unique_ptr<CControlLibrary> m_pLibrary;
+    int m_MaxKnownControls = 0;
+    bool m_BitmapsLoaded = false;
+    plat::ui::ClockTimer* m_OpenTimer;   // timer 1: the open palette watches the cursor
+    plat::ui::ClockTimer* m_HoverTimer;  // timer 2: the cursor rests on the tile
+    int m_HoverCount = 0;
+    bool m_Hovering = false;
+    bool m_Collapsed = true;
+    QPointer<plat::ui::View> m_Target;
+    std::array<PictureButton*, kPositions> m_Buttons{};
+    QCheckBox* m_KeepOpen = nullptr;  // only while the palette is open
+    bool m_Dragging = false;
+    int m_DragIndex = -1;
+    QPoint m_PressPoint;
+    DragRunner m_RunDrag;
+};
