@@ -160,8 +160,9 @@ TEST_F(CopyFileIntoFolderTest, AFileIsCopiedUnderItsNameWithBlanksMadeUnderscore
             fs::create_directories(c.folder);
         EXPECT_EQ(copier.CopyFileIntoFolder(c.path, c.folder), c.answer);
         EXPECT_EQ(c.path, c.after);
-        if (c.answer == CPageFileCopier::kCopied)
+        if (c.answer == CPageFileCopier::kCopied) {
             EXPECT_EQ(Read(c.after), "GIF89a");
+        }
     }
 }
 
