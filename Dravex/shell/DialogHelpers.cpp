@@ -38,6 +38,7 @@ void FillComboBox(QComboBox* combo, int first, int last)
 namespace {
 
 bool g_helpNoticeShown = false;
+HelpRecorder* g_helpRecorder = nullptr;
 
 // The file that holds the program's key (Software\Brackwen\Dravex).
 QString SettingsPlace()
@@ -49,8 +50,22 @@ QString SettingsPlace()
 
 }  // namespace
 
-void OpenHelpFile(QWidget* window, int /*topic*/, const QString& title)
+HelpRecorder::HelpRecorder() : m_previous(g_helpRecorder)
 {
+    g_helpRecorder = this;
+}
+
+HelpRecorder::~HelpRecorder()
+{
+    g_helpRecorder = m_previous;
+}
+
+void OpenHelpFile(QWidget* window, int topic, const QString& title)
+{
+    if (g_helpRecorder) {
+        g_helpRecorder->m_Topics.push_back(topic);
+        return;
+    }
     const QString help = QString::fromStdString(ReadHelpFilePath());
     if (!QFileInfo::exists(help)) {
         if (g_helpNoticeShown)
