@@ -267,7 +267,8 @@ void CNetView::CreateWirelessIcons(int module)
 void CNetView::RemovePowerManagementIcon()
 {
     CNetDoc* doc = GetDocument();
-    const HardwareKind* power = IconKindRegistry::Instance().FindHardwareKind(hw::kPowerManagement, hw::kBoardModule);
+    const HardwareKind* power =
+        IconKindRegistry::Instance().FindHardwareKind(hw::kPowerManagement, hw::kBoardModule);
     if (!doc || !power)
         return;
     const HardwarePlacement anywhere{0, 0, LoggerTypeOf(doc), doc->GetBusEnumerator()};

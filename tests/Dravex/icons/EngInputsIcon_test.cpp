@@ -270,7 +270,8 @@ TEST(EngInputsIcon, AFixedGainChannelCannotGoToAVuVaze)
     EXPECT_TRUE(fixed.CheckForUpload(net.Doc(), kVe));
     EXPECT_TRUE(net.Doc().GetCheckErrors().empty());
     EXPECT_FALSE(fixed.CheckForUpload(net.Doc(), kVu));
-    EXPECT_EQ(net.Doc().GetCheckErrors(), (std::vector<std::string>{"Fixed Gain Icon Gain not allowed on VU-Vaze", ""}));
+    EXPECT_EQ(net.Doc().GetCheckErrors(),
+              (std::vector<std::string>{"Fixed Gain Icon Gain not allowed on VU-Vaze", ""}));
 
     auto& loose = net.Add<CEngVdcLowIcon>(8, 80, 2, kVu);
     EXPECT_TRUE(loose.CheckForUpload(net.Doc(), kVu));

@@ -46,7 +46,8 @@ TEST(IconKindSheet, EveryKindIsPlacedAndDrawn)
         const int module = kind.scope == HardwareScope::Board ? hw::kBoardModule : 0;
         // The board's analog inputs stand at channel positions 6 to 9.
         const int channel = kind.kind >= hw::kVdcHigh && kind.kind <= hw::kThermocouple ? 6 : 0;
-        std::unique_ptr<CDravexIcon> icon = kind.place(CRect{at.x, at.y, at.x + 32, at.y + 32}, {module, channel, 0, nullptr});
+        std::unique_ptr<CDravexIcon> icon =
+            kind.place(CRect{at.x, at.y, at.x + 32, at.y + 32}, {module, channel, 0, nullptr});
         ASSERT_TRUE(icon) << kind.kind;
         placedTypes.insert(icon->GetRecordType());
         net.Adopt(std::move(icon));

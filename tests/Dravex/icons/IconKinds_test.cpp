@@ -76,9 +76,12 @@ TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
     IconKindRegistry own;
     const auto place = [](const CRect&, const HardwarePlacement&) { return std::unique_ptr<CDravexIcon>(); };
     const auto standsFor = [](const CDravexIcon&, const HardwarePlacement&) { return false; };
-    EXPECT_TRUE(own.RegisterHardware({.kind = hw::kColdJunction, .scope = HardwareScope::Board, .place = place, .standsFor = standsFor}));
-    EXPECT_TRUE(own.RegisterHardware({.kind = hw::kColdJunction, .scope = HardwareScope::Module, .place = place, .standsFor = standsFor}));
-    EXPECT_FALSE(own.RegisterHardware({.kind = hw::kColdJunction, .scope = HardwareScope::Module, .place = place, .standsFor = standsFor}));
+    const auto coldJunction = [&](HardwareScope scope) {
+        return HardwareKind{.kind = hw::kColdJunction, .scope = scope, .place = place, .standsFor = standsFor};
+    };
+    EXPECT_TRUE(own.RegisterHardware(coldJunction(HardwareScope::Board)));
+    EXPECT_TRUE(own.RegisterHardware(coldJunction(HardwareScope::Module)));
+    EXPECT_FALSE(own.RegisterHardware(coldJunction(HardwareScope::Module))) << "once in each scope";
     EXPECT_EQ(own.FindHardwareKind(hw::kColdJunction, hw::kBoardModule)->scope, HardwareScope::Board);
     EXPECT_EQ(own.FindHardwareKind(hw::kColdJunction, 15)->scope, HardwareScope::Module);
 }

@@ -170,8 +170,10 @@ TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 1);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 10);
-        std::vector<CDravexIcon*> inputs{&net.Add<CEngVdcHighIcon>(10, 60, 0, 1), &net.Add<CEngVdcLowIcon>(10, 110, 1, 1),
-                                         &net.Add<CEngMaInputIcon>(10, 160, 2, 1), &net.Add<CTCEngIcon>(10, 210, 3, 1)};
+        std::vector<CDravexIcon*> inputs{&net.Add<CEngVdcHighIcon>(10, 60, 0, 1),
+                                         &net.Add<CEngVdcLowIcon>(10, 110, 1, 1),
+                                         &net.Add<CEngMaInputIcon>(10, 160, 2, 1),
+                                         &net.Add<CTCEngIcon>(10, 210, 3, 1)};
         auto& scaled = dynamic_cast<CEngInputsIcon&>(*inputs[1]);
         scaled.SetFlags(static_cast<std::uint16_t>(scaled.GetFlags() | CEngInputsIcon::kScaling | 5));
         scaled.SetGain(2.5f);

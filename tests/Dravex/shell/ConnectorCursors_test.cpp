@@ -48,8 +48,9 @@ TEST(ConnectorCursors, EachResourceIsItsLabelledArrow)
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
         const QPoint hot = cursor.hotSpot();
         EXPECT_TRUE(QRect(0, 0, 32, 32).contains(hot)) << id;
-        EXPECT_GT(qAlpha(image.pixel(std::max(0, hot.x() - 2), hot.y())) + qAlpha(image.pixel(hot.x(), std::max(0, hot.y() - 2))), 0)
-            << id << ": the hot spot is on the arrow";
+        const int ink = qAlpha(image.pixel(std::max(0, hot.x() - 2), hot.y())) +
+                        qAlpha(image.pixel(hot.x(), std::max(0, hot.y() - 2)));
+        EXPECT_GT(ink, 0) << id << ": the hot spot is on the arrow";
         painter.drawPixmap(16 + 48 * (at % 7), 16 + 48 * (at / 7), pixmap);
         ++at;
     }
