@@ -158,6 +158,8 @@ CGpdiIconDialog::CGpdiIconDialog(CGpdiIcon& icon, QWidget* parent)
     layout->addWidget(m_EventGroup);
     layout->addLayout(options);
     layout->addLayout(frequency);
+    // The modes show different controls: what a mode lacks leaves room at the foot.
+    layout->addStretch();
     layout->addLayout(unitsRow);
     layout->addLayout(buttons);
 }
