@@ -4,8 +4,10 @@
 # hash relative to it, and the debug information names the tree by a prefix
 # map rather than by the folder it was built in, so an object is the same
 # whichever checkout compiled it. Compilations that use a precompiled header
-# are cached too. All of it is set on the launcher, whatever the user's own
-# ccache configuration says.
+# are cached too: ccache hashes the checksum that cmake/pch-checksum writes
+# beside each precompiled header rather than the header, which names the
+# folder it was made in. All of it is set on the launcher, whatever the
+# user's own ccache configuration says.
 get_filename_component(BRACKWEN_SOURCE_TOP ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 find_program(CCACHE_PROGRAM ccache)
@@ -13,6 +15,7 @@ if(CCACHE_PROGRAM)
   set(brackwen_launcher env
     CCACHE_BASEDIR=${BRACKWEN_SOURCE_TOP}
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    CCACHE_PCH_EXTSUM=1
     ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${brackwen_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${brackwen_launcher})

@@ -17,6 +17,11 @@ endif()
 # ccache takes an object built with clang's precompiled header only when the
 # header carries no time stamps.
 list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
+# The header is named by a plain -include, which ccache writes relative to the
+# source top before hashing; clang's driver finds the precompiled header
+# beside it by name. (CMake's own form passes it through -Xclang, whose
+# absolute path would make every checkout's objects differ.)
+set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
 
 set(BRACKWEN_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <filesystem> <fstream>
@@ -82,6 +87,14 @@ function(brackwen_precompile_headers)
     add_library(brackwen_pch_tests OBJECT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PrecompiledHeaders.cpp)
     target_link_libraries(brackwen_pch_tests PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
     target_precompile_headers(brackwen_pch_tests PRIVATE ${BRACKWEN_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    foreach(t brackwen_pch_qt brackwen_pch_qt_hidden brackwen_pch_tests)
+      if(TARGET ${t})
+        set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER
+          "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch-checksum;${BRACKWEN_SOURCE_TOP};${CMAKE_CXX_COMPILER_LAUNCHER}")
+      endif()
+    endforeach()
   endif()
 
   brackwen_targets_below(${PROJECT_SOURCE_DIR} targets)

@@ -156,7 +156,7 @@ CGaugeGraphicsPage::CGaugeGraphicsPage(CControlsApp& app, QWidget* parent)
     layout->setRowStretch(2, 1);
 
     for (const NumberField& f : Fields())
-        f.spin->OnDeltaPos = [this, edit = f.edit, value = f.value, lo = f.minimum, hi = f.maximum](int delta) {
+        f.spin->OnDeltaPos = [edit = f.edit, value = f.value, lo = f.minimum, hi = f.maximum](int delta) {
             StepSpin(edit, *value, delta, lo, hi);
             return 0L;
         };

@@ -25,7 +25,7 @@ namespace tsc {
 namespace {
 
 constexpr int kHelpContext = 133076;
-constexpr int kBands = 0, kArcSize = 1, kArcStart = 2, kQuantity = 3;
+constexpr int kBands = 0, kArcSize = 1;
 
 // The two segment fields of each form: its stored value and range.
 struct SegmentField {

@@ -220,7 +220,7 @@ CScalePage::CScalePage(CControlsApp& app, QWidget* parent) : CSettingsPage(IDD, 
     layout->setRowStretch(2, 1);
 
     for (const SpinField& f : SpinFields())
-        f.spin->OnDeltaPos = [this, edit = f.edit, value = f.value, most = f.maximum](int delta) {
+        f.spin->OnDeltaPos = [edit = f.edit, value = f.value, most = f.maximum](int delta) {
             StepSpin(edit, *value, delta, 0, most);
             return 0L;
         };

@@ -79,8 +79,7 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
                                                  CDataListingDialog* parent, QWidget* owner,
                                                  CFolderSettings* folders)
     : QDialog(owner), m_Requester(requester), m_pParent(parent), m_Folders(folders), m_pEntry(entry),
-      m_Start(entry->startTime & 0x7FFFFFFFu), m_Stop(entry->stopTime & 0x7FFFFFFFu), m_DefaultStop(defaultStop),
-      m_CurrentSession(entry->stopTime == 0)
+      m_Start(entry->startTime & 0x7FFFFFFFu), m_Stop(entry->stopTime & 0x7FFFFFFFu), m_DefaultStop(defaultStop)
 {
     entry->channelCount = 0;
     m_Name = (requester ? Q(entry->name.substr(0, kSessionNameWidth)) : folderName).left(48);

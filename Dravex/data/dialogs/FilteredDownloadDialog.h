@@ -95,7 +95,6 @@ private:
     std::uint32_t m_Start;
     std::uint32_t m_Stop;
     std::uint32_t m_DefaultStop;
-    bool m_CurrentSession;
     bool m_Initialised = false;
     bool m_Closing = false;
     std::uint32_t m_HeaderOffset = 0;

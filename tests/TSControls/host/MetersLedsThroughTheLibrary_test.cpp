@@ -108,7 +108,7 @@ TEST(MetersLedsThroughTheLibrary, EachTypePlacedFedAndReadBack)
         at = start;
     }
     ASSERT_EQ(texts.size(), 2u * n) << raw;
-    const auto text = [&texts, n](bool custom, int i) { return texts[static_cast<std::size_t>(custom ? n + i : i)]; };
+    const auto text = [&texts](bool custom, int i) { return texts[static_cast<std::size_t>(custom ? n + i : i)]; };
     // The meters: the last value 64 on the integer probe; the defaults'
     // auto scale kept 0 to 100; the page's fixed range written back.
     EXPECT_NE(text(false, 0).find("\n39 d 64\n"), std::string::npos) << text(false, 0);

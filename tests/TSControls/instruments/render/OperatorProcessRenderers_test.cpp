@@ -154,7 +154,7 @@ TEST_F(OperatorProcessWindows, EveryTypeWithSettingsOfItsOwn)
 TEST_F(OperatorProcessWindows, FixedPointsShowTheirColours)
 {
     auto& valve = AddAt(10, 10, 10);
-    auto& tank = AddAt(11, 60, 10);
+    AddAt(11, 60, 10);  // the tank between them
     auto& readout = AddAt(22, 120, 10);
     auto& pipe = AddAt(6, 200, 10);
     valve.SetSize(58, 58);  // a 60 by 60 window at (9, 9)
