@@ -62,6 +62,9 @@ class CheckLayersTest(unittest.TestCase):
             ('logger/users/UsersDialog.cpp', 'LaunchView.h', 'users -> comms'),
             ('logger/diagnostics/DiagnosticLogViewer.h', 'ConfigSheet.h', 'diagnostics -> config'),
             ('data/dialogs/DataListingDialog.cpp', 'ConnectionDialog.h', 'data -> connection'),
+            ('draw/DravexView.cpp', 'NetDoc.h', 'draw -> net-model'),
+            ('pictures/PictureBitmaps.cpp', 'DravexCtrl.h', 'pictures -> draw'),
+            ('net/model/NetDoc.cpp', 'NetView.h', 'net-model -> net-editor'),
         ]
         root = self.copy()
         for relpath, include, arrow in cases:

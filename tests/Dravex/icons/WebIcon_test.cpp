@@ -6,8 +6,8 @@
 
 #include "WebIcon.h"
 
-#include "../icons/IconNetTestSupport.h"
-#include "../icons/StoredRecordBuilder.h"
+#include "IconNetTestSupport.h"
+#include "StoredRecordBuilder.h"
 
 #include "GlobalIcon.h"
 #include "IconKindRegistry.h"

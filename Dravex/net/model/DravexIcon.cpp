@@ -1,6 +1,5 @@
 #include "DravexIcon.h"
 
-#include "DravexView.h"
 #include "IconNumberAllocator.h"
 #include "IconPropertyDialogs.h"
 #include "NetDoc.h"
