@@ -50,14 +50,14 @@ QString SettingsPlace()
 
 }  // namespace
 
-HelpRecorder::HelpRecorder() : m_previous(g_helpRecorder)
+HelpRecorder::HelpRecorder() : m_Previous(g_helpRecorder)
 {
     g_helpRecorder = this;
 }
 
 HelpRecorder::~HelpRecorder()
 {
-    g_helpRecorder = m_previous;
+    g_helpRecorder = m_Previous;
 }
 
 void OpenHelpFile(QWidget* window, int topic, const QString& title)

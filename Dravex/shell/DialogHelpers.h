@@ -30,27 +30,23 @@ using plat::ui::PlaceSheetAtControl;
 void OpenHelpFile(QWidget* window, int topic, const QString& title);
 // The missing help file is reported again at the next help request (a new run).
 void ResetHelpFileNotice();
-
-// While one lives, OpenHelpFile opens nothing and notes each topic asked
-// for instead, so a test reads which help a dialog would show. Recorders
-// nest; the newest one records.
+// While one lives (a test's), OpenHelpFile records each topic it is asked
+// for instead of opening the file; the previous recorder comes back after.
 class HelpRecorder {
 public:
     HelpRecorder();
     ~HelpRecorder();
     HelpRecorder(const HelpRecorder&) = delete;
     HelpRecorder& operator=(const HelpRecorder&) = delete;
-
     const std::vector<int>& Topics() const { return m_Topics; }
-    // The last topic asked for; -1 before any.
-    int LastTopic() const { return m_Topics.empty() ? -1 : m_Topics.back(); }
     void Clear() { m_Topics.clear(); }
 
 private:
-    friend void OpenHelpFile(QWidget* window, int topic, const QString& title);
+    friend void OpenHelpFile(QWidget*, int, const QString&);
     std::vector<int> m_Topics;
-    HelpRecorder* m_previous;
+    HelpRecorder* m_Previous;
 };
+
 // A dialog without a topic of its own has the context 0x20000 plus its template id.
 constexpr int kDialogHelpContextBase = 0x20000;
 

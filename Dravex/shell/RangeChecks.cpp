@@ -2,6 +2,7 @@
 
 #include "MainWindowHandle.h"
 
+#include "plat/ui/DataExchange.h"
 #include "plat/ui/MessageBox.h"
 
 #include <cstdint>
@@ -18,6 +19,14 @@ std::int64_t nearestMultipleOf5(std::int64_t v)
     return q * 5;
 }
 
+bool RefuseRange(QWidget* window, std::uint32_t minimum, std::uint32_t maximum, const QString& name)
+{
+    plat::ui::messageBox(QStringLiteral("%1 must be between %2 and %3").arg(name).arg(minimum).arg(maximum),
+                         QStringLiteral("Configuration Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                         window);
+    return false;
+}
+
 }  // namespace
 
 bool CheckRange(QWidget* window, std::uint32_t value, std::uint32_t minimum, std::uint32_t maximum,
@@ -25,10 +34,19 @@ bool CheckRange(QWidget* window, std::uint32_t value, std::uint32_t minimum, std
 {
     if (value >= minimum && value <= maximum)
         return true;
-    plat::ui::messageBox(QStringLiteral("%1 must be between %2 and %3").arg(name).arg(minimum).arg(maximum),
-                         QStringLiteral("Configuration Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                         window);
-    return false;
+    return RefuseRange(window, minimum, maximum, name);
+}
+
+bool CheckRangeText(QWidget* window, const QString& text, std::uint32_t minimum, std::uint32_t maximum,
+                    const QString& name, std::uint32_t* value)
+{
+    std::uint32_t number = 0;
+    const bool isNumber = plat::ui::parseUnsignedText(text, number);
+    if (value)
+        *value = isNumber ? number : 0;
+    if (isNumber)
+        return CheckRange(window, number, minimum, maximum, name);
+    return RefuseRange(window, minimum, maximum, name);
 }
 
 void ClampValue(int& value, int minimum, int maximum, bool roundTo5)

@@ -27,9 +27,8 @@ CLoggerSession& CConfigPage::Session()
     return m_Sheet.Session();
 }
 
-CPendingConfigPage::CPendingConfigPage(CConfigSheet& sheet, int templateId, const QString& title,
-                                       std::optional<ConfigSection> section, const QString& writeErrorTitle)
-    : CConfigPage(sheet, templateId, title), m_Section(section), m_WriteErrorTitle(writeErrorTitle)
+CPendingConfigPage::CPendingConfigPage(CConfigSheet& sheet, int templateId, const QString& title)
+    : CConfigPage(sheet, templateId, title)
 {
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("The %1 page is not built yet. The logger's %1 settings are kept "

@@ -51,16 +51,9 @@ private:
     QString m_Title;
 };
 
-// A page whose editor comes later: it says so, keeps its items in the image
-// unchanged from a read to a send, and keeps its section of the settings file.
+// A page whose editor comes later: it says so and keeps its items in the
+// image unchanged from a read to a send.
 class CPendingConfigPage final : public CConfigPage {
 public:
-    CPendingConfigPage(CConfigSheet& sheet, int templateId, const QString& title,
-                       std::optional<ConfigSection> section = std::nullopt, const QString& writeErrorTitle = {});
-    std::optional<ConfigSection> Section() const override { return m_Section; }
-    QString WriteErrorTitle() const override { return m_WriteErrorTitle; }
-
-private:
-    std::optional<ConfigSection> m_Section;
-    QString m_WriteErrorTitle;
+    CPendingConfigPage(CConfigSheet& sheet, int templateId, const QString& title);
 };

@@ -1,8 +1,11 @@
 #include "ConfigSheet.h"
 
 #include "CalibrationPage.h"
+#include "CommunicationPage.h"
 #include "ConfigPage.h"
 #include "LoggerSession.h"
+#include "ModemPage.h"
+#include "NetworkPage.h"
 #include "ProductionPage.h"
 #include "SettingsFileTransaction.h"
 #include "SystemConfigPage.h"
@@ -37,12 +40,9 @@ CConfigSheet::CConfigSheet(CLoggerSession& session, ISecretStore* secrets, std::
 
     m_SystemPage = new CSystemConfigPage(*this);
     m_CalibrationPage = new CCalibrationPage(*this);
-    m_CommunicationPage = new CPendingConfigPage(*this, 346, QStringLiteral("Communication"), ConfigSection::CfgComm,
-                                                 QStringLiteral("Network Configuration"));
-    m_NetworkPage = new CPendingConfigPage(*this, 347, QStringLiteral("Network"), ConfigSection::Network,
-                                           QStringLiteral("Network Configuration"));
-    m_ModemPage = new CPendingConfigPage(*this, 348, QStringLiteral("Modem"), ConfigSection::Modem,
-                                         QStringLiteral("Modem Configuration"));
+    m_CommunicationPage = new CCommunicationPage(*this);
+    m_NetworkPage = new CNetworkPage(*this);
+    m_ModemPage = new CModemPage(*this);
     m_ProductionPage = new CProductionPage(*this);
     m_ModbusPage = new CPendingConfigPage(*this, 351, QStringLiteral("Modbus"));
 
@@ -62,7 +62,8 @@ CConfigSheet::~CConfigSheet()
 {
     m_Window.destroyWindow();
     // Pages never added to the tabs have no parent.
-    for (CConfigPage* page : {m_CommunicationPage, m_NetworkPage, m_ModemPage, m_ModbusPage})
+    for (CConfigPage* page : std::initializer_list<CConfigPage*>{m_CommunicationPage, m_NetworkPage, m_ModemPage,
+                                                                  m_ModbusPage})
         if (!page->parent())
             delete page;
 }

@@ -20,6 +20,9 @@ class CConfigPage;
 class CLoggerSession;
 class CSystemConfigPage;
 class CCalibrationPage;
+class CCommunicationPage;
+class CNetworkPage;
+class CModemPage;
 class CProductionPage;
 class ISecretStore;
 
@@ -67,6 +70,10 @@ public:
     CSystemConfigPage* SystemPage() const { return m_SystemPage; }
     CCalibrationPage* CalibrationPage() const { return m_CalibrationPage; }
     CProductionPage* ProductionPage() const { return m_ProductionPage; }
+    // The three pages of a type-0 logger; present in the tabs only for one.
+    CCommunicationPage* CommunicationPage() const { return m_CommunicationPage; }
+    CNetworkPage* NetworkPage() const { return m_NetworkPage; }
+    CModemPage* ModemPage() const { return m_ModemPage; }
     // The page of a title ("System", "Production ONLY!"...), when present.
     CConfigPage* PageByTitle(const QString& title) const;
 
@@ -91,9 +98,9 @@ private:
 
     CSystemConfigPage* m_SystemPage;
     CCalibrationPage* m_CalibrationPage;
-    CConfigPage* m_CommunicationPage;
-    CConfigPage* m_NetworkPage;
-    CConfigPage* m_ModemPage;
+    CCommunicationPage* m_CommunicationPage;
+    CNetworkPage* m_NetworkPage;
+    CModemPage* m_ModemPage;
     CProductionPage* m_ProductionPage;
     CConfigPage* m_ModbusPage;
     bool m_HasCommPages;

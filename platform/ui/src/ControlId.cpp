@@ -20,10 +20,18 @@ QWidget* findControl(const QWidget* parent, int id)
 {
     if (!parent || id == 0)
         return nullptr;
-    const auto children = parent->findChildren<QWidget*>();
-    for (QWidget* w : children)
-        if (controlId(w) == id)
-            return w;
+    // Nearest first: a dialog's own control wins over one of a page nested
+    // in it that happens to carry the same id.
+    QList<QWidget*> level = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    while (!level.isEmpty()) {
+        QList<QWidget*> next;
+        for (QWidget* w : level) {
+            if (controlId(w) == id)
+                return w;
+            next += w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        }
+        level = std::move(next);
+    }
     return nullptr;
 }
 

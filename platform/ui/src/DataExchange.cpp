@@ -23,8 +23,10 @@ void standardRefusal(DataExchange& dx, const QString& text)
     messageBox(text, QGuiApplication::applicationDisplayName(), Buttons::Ok, Icon::Warning, dx.dialog());
 }
 
+}  // namespace
+
 // A decimal whole number that fits 32 bits unsigned, blanks around it allowed.
-bool parseUnsigned(const QString& text, std::uint32_t& value)
+bool parseUnsignedText(const QString& text, std::uint32_t& value)
 {
     const QString digits = text.trimmed();
     if (digits.isEmpty())
@@ -41,8 +43,6 @@ bool parseUnsigned(const QString& text, std::uint32_t& value)
     value = static_cast<std::uint32_t>(v);
     return true;
 }
-
-}  // namespace
 
 DataExchange::DataExchange(QWidget* dialog, bool saveAndValidate) : m_dialog(dialog), m_saving(saveAndValidate) {}
 
@@ -121,7 +121,7 @@ bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const Refus
     if (!ddxText(dx, id, text))
         return false;
     std::uint32_t parsed = 0;
-    if (!parseUnsigned(text, parsed)) {
+    if (!parseUnsignedText(text, parsed)) {
         if (refusal)
             refusal();
         else

@@ -4,11 +4,13 @@
 // logger peer on loopback TCP with the session's rights open, a private
 // settings folder and the manual clock.
 
+#include "CalibrationPage.h"
 #include "ConfigSheet.h"
 #include "LoggerConfigDialog.h"
 #include "MemorySecretStore.h"
 #include "PasswordDialogTestSupport.h"
 #include "SecretStore.h"
+#include "SystemConfigPage.h"
 
 #include "messages/MessageCodes.h"
 
@@ -92,6 +94,16 @@ protected:
         return Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_READ_FROM_FILE)->isEnabled();
     }
     void Press(int id) { Control<QPushButton>(*dialog, id)->click(); }
+    // A page's control: the pages, each a dialog of its own once, share ids.
+    template <class T = QLineEdit>
+    static T* PageControl(QWidget* page, int id)
+    {
+        auto* c = qobject_cast<T*>(plat::ui::findControl(page, id));
+        EXPECT_NE(c, nullptr) << "control " << id;
+        return c;
+    }
+    QWidget* SystemPage() const { return dialog->Sheet().SystemPage(); }
+    QWidget* CalibrationPage() const { return dialog->Sheet().CalibrationPage(); }
 
     // Everything the dialog has sent so far has reached the peer: a request
     // of the test's own goes down the same link behind it and is waited for.

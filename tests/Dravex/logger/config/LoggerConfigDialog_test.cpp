@@ -133,12 +133,12 @@ TEST_F(ConfigDialogTest, AReadAsksForEveryListedItemInOrderAndFillsTheSheetAndTh
               peer.Model().configItems.at(3));
     EXPECT_EQ(session.GetResetPassword(), "reset-pw");
 
-    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_SERIAL), QStringLiteral("123456789"));
-    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_UNIT_ID), QStringLiteral("Tank 7"));
-    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_MAC_FIRST + 1), QStringLiteral("1A"));
-    EXPECT_EQ(Control<QComboBox>(*dialog, CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("ZI-80"));
-    EXPECT_FALSE(Control<QLineEdit>(*dialog, CSystemConfigPage::IDC_SERIAL)->isReadOnly());
-    EXPECT_TRUE(Control<QComboBox>(*dialog, CSystemConfigPage::IDC_MODEL)->isEnabled());
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_SERIAL)->text(), QStringLiteral("123456789"));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(), QStringLiteral("Tank 7"));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_MAC_FIRST + 1)->text(), QStringLiteral("1A"));
+    EXPECT_EQ(PageControl<QComboBox>(SystemPage(), CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("ZI-80"));
+    EXPECT_FALSE(PageControl<QLineEdit>(SystemPage(), CSystemConfigPage::IDC_SERIAL)->isReadOnly());
+    EXPECT_TRUE(PageControl<QComboBox>(SystemPage(), CSystemConfigPage::IDC_MODEL)->isEnabled());
     // The Modbus page joins once the controls come back with a logger.
     EXPECT_NE(dialog->Sheet().PageByTitle(QStringLiteral("Modbus")), nullptr);
     EXPECT_EQ(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_CLOSE)->text(), QStringLiteral("Close"));
@@ -152,20 +152,20 @@ TEST_F(ConfigDialogTest, TheDemoLoggersIdentityFillsTheSystemAndCalibrationPages
     Open();
     EXPECT_TRUE(boxes.boxes().empty());
 
-    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_UNIT_ID), QStringLiteral("BR-0417"));
-    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_UNIT_NAME), QStringLiteral("Boiler Room"));
-    EXPECT_EQ(Text(*dialog, CSystemConfigPage::IDC_SERIAL), QStringLiteral("050317204"));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(), QStringLiteral("BR-0417"));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(), QStringLiteral("Boiler Room"));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_SERIAL)->text(), QStringLiteral("050317204"));
     QStringList mac;
     for (int i = 0; i < 6; ++i)
-        mac << Text(*dialog, CSystemConfigPage::IDC_MAC_FIRST + i);
+        mac << PageControl(SystemPage(), CSystemConfigPage::IDC_MAC_FIRST + i)->text();
     EXPECT_EQ(mac.join('-'), QStringLiteral("02-42-57-20-48-17"));
-    EXPECT_EQ(Control<QComboBox>(*dialog, CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("VA-20"));
+    EXPECT_EQ(PageControl<QComboBox>(SystemPage(), CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("VA-20"));
 
     const ConfigImage& image = dialog->Sheet().Image();
     ASSERT_TRUE(dialog->Sheet().ActivatePage(1));
-    EXPECT_EQ(Text(*dialog, CCalibrationPage::IDC_LAST_DATE), CCalibrationPage::DateText(image.CalibTime(0)));
-    EXPECT_EQ(Text(*dialog, CCalibrationPage::IDC_DUE_DATE), CCalibrationPage::DateText(image.CalibTime(1)));
-    EXPECT_FALSE(Text(*dialog, CCalibrationPage::IDC_DUE_DATE).isEmpty());
+    EXPECT_EQ(PageControl(CalibrationPage(), CCalibrationPage::IDC_LAST_DATE)->text(), CCalibrationPage::DateText(image.CalibTime(0)));
+    EXPECT_EQ(PageControl(CalibrationPage(), CCalibrationPage::IDC_DUE_DATE)->text(), CCalibrationPage::DateText(image.CalibTime(1)));
+    EXPECT_FALSE(PageControl(CalibrationPage(), CCalibrationPage::IDC_DUE_DATE)->text().isEmpty());
 }
 
 TEST_F(ConfigDialogTest, AReadStartsAtTheFirstListedItemAndAsksOnlyForListedOnes)
@@ -530,7 +530,7 @@ TEST_F(ConfigDialogTest, ASendCarriesTheEditsAndEveryOtherItemAsItWasRead)
     peer.WithModel(Configured);
     const loggersim::LoggerModel before = peer.Model();
     Open();
-    Type(*dialog, CSystemConfigPage::IDC_UNIT_NAME, QStringLiteral("Pump house"));
+    PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->setText(QStringLiteral("Pump house"));
     peer.ClearRequests();
     Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
     ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); })) << "a completed send closes the dialog";
@@ -542,13 +542,18 @@ TEST_F(ConfigDialogTest, ASendCarriesTheEditsAndEveryOtherItemAsItWasRead)
     const std::string name(reinterpret_cast<const char*>(after.configItems.at(17).data()));
     EXPECT_EQ(name, "Pump house");
     EXPECT_EQ(after.ConfigU16(14), 0xFD00) << "unknown flag bits are not sent back";
-    EXPECT_EQ(after.ConfigU32(8), 0u) << "a DHCP address goes as 0.0.0.0";
+    EXPECT_EQ(after.ConfigU32(8), 0xC0A80100u) << "the Network page turns DHCP off: the address goes as shown";
+    // The pages keep whole minutes of the intervals read in seconds.
+    EXPECT_EQ(after.ConfigU16(31), 60) << "1 s shows as 1 minute";
+    EXPECT_EQ(after.ConfigU16(33), 0) << "2 s";
+    EXPECT_EQ(after.ConfigU16(35), 0) << "5 s";
     // A text goes as its characters, the terminator and a pad to an even length.
     EXPECT_EQ(SetRequestFor(16)->payload.size(), 2u + 8u);   // "Tank 7"
     EXPECT_EQ(SetRequestFor(17)->payload.size(), 2u + 12u);  // "Pump house"
     EXPECT_EQ(SetRequestFor(3)->payload.size(), 2u + 32u);
     for (const auto& [item, value] : before.configItems) {
-        if (item == 3 || item == 8 || item == 14 || item == 17 || item > 42)
+        if (item == 3 || item == 8 || item == 14 || item == 17 || item == 31 || item == 33 || item == 35 ||
+            item > 42)
             continue;
         EXPECT_EQ(after.configItems.at(item), value) << "item " << item;
     }
@@ -654,7 +659,7 @@ TEST_F(ConfigDialogTest, AConfigurationSavedFromOneLoggerIsSentToAnother)
     // What the settings file keeps goes to the second logger.
     for (unsigned item : {0u, 1u, 2u, 9u, 13u, 16u, 17u, 20u, 22u, 23u, 24u, 28u, 29u, 32u, 39u})
         EXPECT_EQ(second.configItems.at(item), first.configItems.at(item)) << "item " << item;
-    EXPECT_EQ(second.ConfigU32(8), 0u) << "DHCP, as on the first";
+    EXPECT_EQ(second.ConfigU32(8), 0xC0A80100u) << "the first's address, DHCP off";
     // What it does not keep stays the second logger's own; item 3 is the session's table.
     EXPECT_EQ(second.ConfigU16(41), 0);
     EXPECT_EQ(second.configItems.at(42), loggersim::LoggerModel().configItems.at(42));
@@ -699,7 +704,7 @@ TEST_F(ConfigDialogTest, TheDiagnosticLogSettingsOpenFromTheSystemPageAndTheBitF
     Open();
     ASSERT_TRUE(dialog->Sheet().ActivatePage(0));
     auto* button =
-        qobject_cast<QPushButton*>(plat::ui::findControl(dialog.get(), CSystemConfigPage::IDC_DIAGNOSTIC_LOG));
+        PageControl<QPushButton>(SystemPage(), CSystemConfigPage::IDC_DIAGNOSTIC_LOG);
     ASSERT_NE(button, nullptr);
     button->click();
     auto* settings = dialog->findChild<CDiagnosticLogSettings*>();
@@ -722,7 +727,7 @@ TEST_F(ConfigDialogTest, HelpButtonAndF1OpenTheHelpFile)
     ResetHelpFileNotice();
     Press(CLoggerConfigDialog::IDC_HELP);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(Control<QLineEdit>(*dialog, CSystemConfigPage::IDC_UNIT_NAME), &f1);
+    QCoreApplication::sendEvent(PageControl<QLineEdit>(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME), &f1);
 
     // No help file is installed: said once, plainly.
     const auto shown = boxes.boxes();

@@ -13,7 +13,8 @@ inline constexpr char kControlIdProperty[] = "ctrlId";
 void setControlId(QObject* control, int id);
 // 0 when the object carries no id.
 int controlId(const QObject* control);
-// The first descendant of parent with that id (GetDlgItem); null when none.
+// The descendant of parent with that id nearest to it, the first of its
+// level (GetDlgItem); null when none.
 QWidget* findControl(const QWidget* parent, int id);
 
 // The control, given its id: for building a dialog in one expression.

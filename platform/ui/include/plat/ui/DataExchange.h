@@ -63,6 +63,9 @@ bool ddxText(DataExchange& dx, int id, QString& value);
 // integer.", and value keeps what it held.
 bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const RefusalMessage& refusal = {});
 
+// The number of a text as ddxTextUnsigned reads it; false for any other text.
+bool parseUnsignedText(const QString& text, std::uint32_t& value);
+
 // A number as decimal text: "%.15g" into the control; out of it, a decimal
 // number with a point, an exponent allowed and blanks around it, whatever
 // the user's locale. Any other text is refused with "Please enter a

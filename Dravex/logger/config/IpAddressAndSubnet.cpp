@@ -1,0 +1,90 @@
+#include "IpAddressAndSubnet.h"
+
+#include "AnimatedPicture.h"
+#include "DialogHelpers.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/IPAddressCtrl.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using plat::ui::withControlId;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Network Address");
+
+}  // namespace
+
+CIpAddressAndSubnet::CIpAddressAndSubnet(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(kTitle);
+    m_AddressCtrl = withControlId(new plat::ui::CIPAddressCtrl(this), IDC_IP_ADDRESS);
+    m_MaskCtrl = withControlId(new plat::ui::CIPAddressCtrl(this), IDC_SUBNET_MASK);
+    m_Picture = withControlId(new CAnimatedPicture(this), IDC_PICTURE);
+    if (m_Picture->LoadFromResource(QString::number(kPictureResource), QStringLiteral("GIF"))) {
+        m_Picture->SetBackgroundColor(palette().color(QPalette::Button));
+        m_Picture->setFixedSize(m_Picture->GetSize());
+        m_Picture->Draw();
+    }
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("IP Address"), this), 0, 0);
+    fields->addWidget(m_AddressCtrl, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Subnet Mask"), this), 1, 0);
+    fields->addWidget(m_MaskCtrl, 1, 1);
+
+    auto* ok = withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CIpAddressAndSubnet::accept);
+    auto* cancel = withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* help = withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_Picture, 0, Qt::AlignTop);
+    layout->addLayout(fields);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+}
+
+int CIpAddressAndSubnet::exec()
+{
+    m_AddressCtrl->SetAddress(m_Address);
+    m_MaskCtrl->SetAddress(m_Mask);
+    return QDialog::exec();
+}
+
+void CIpAddressAndSubnet::accept()
+{
+    m_AddressCtrl->GetAddress(m_Address);
+    m_MaskCtrl->GetAddress(m_Mask);
+    QDialog::accept();
+}
+
+void CIpAddressAndSubnet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CIpAddressAndSubnet::OnHelp()
+{
+    OpenHelpFile(this, kHelpTopic, kTitle);
+}

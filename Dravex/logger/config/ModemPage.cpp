@@ -1,0 +1,193 @@
+#include "ModemPage.h"
+
+#include "ConfigFields.h"
+#include "ConfigSheet.h"
+#include "RangeChecks.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using plat::ui::withControlId;
+
+namespace {
+
+// The logger keeps the dial-out timeout in seconds in a 16-bit item.
+constexpr std::uint32_t kMaxMinutes = 1092;
+
+}  // namespace
+
+CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLiteral("Modem"))
+{
+    auto caption = [this](const QString& text, int id) { return withControlId(new QLabel(text, this), id); };
+    auto textEdit = [this](int id, int maxBytes) {
+        auto* edit = withControlId(new QLineEdit(this), id);
+        LimitFieldBytes(edit, maxBytes);
+        return edit;
+    };
+    auto numberEdit = [this](int id) {
+        auto* edit = withControlId(new QLineEdit(this), id);
+        edit->setMaxLength(10);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
+        return edit;
+    };
+
+    m_DisabledNote = withControlId(new QLabel(QStringLiteral("Disabled on Communication Tab"), this),
+                                   IDC_DISABLED_NOTE);
+    QFont bold = m_DisabledNote->font();
+    bold.setBold(true);
+    m_DisabledNote->setFont(bold);
+
+    auto* isp = new QGroupBox(QStringLiteral("ISP Account"), this);
+    auto* ispLayout = new QGridLayout(isp);
+    m_Phone = textEdit(IDC_PHONE, kMaxAccountText);
+    m_UserName = textEdit(IDC_USER_NAME, kMaxAccountText);
+    m_Password = textEdit(IDC_PASSWORD, kMaxAccountText);
+    m_Password->setEchoMode(QLineEdit::Password);
+    m_DialOutMinutes = numberEdit(IDC_DIAL_OUT_MINUTES);
+    QLabel* phoneCaption = caption(QStringLiteral("Phone #:"), 1398);
+    QLabel* userCaption = caption(QStringLiteral("User name:"), 1399);
+    QLabel* passwordCaption = caption(QStringLiteral("Password:"), 1400);
+    QLabel* timeoutCaption = caption(QStringLiteral("Dial-out timeout:"), 1402);
+    QLabel* timeoutUnit = caption(QStringLiteral("minutes"), 1404);
+    ispLayout->addWidget(phoneCaption, 0, 0);
+    ispLayout->addWidget(m_Phone, 0, 1, 1, 2);
+    ispLayout->addWidget(userCaption, 1, 0);
+    ispLayout->addWidget(m_UserName, 1, 1, 1, 2);
+    ispLayout->addWidget(passwordCaption, 2, 0);
+    ispLayout->addWidget(m_Password, 2, 1, 1, 2);
+    ispLayout->addWidget(timeoutCaption, 3, 0);
+    ispLayout->addWidget(m_DialOutMinutes, 3, 1);
+    ispLayout->addWidget(timeoutUnit, 3, 2);
+    ispLayout->setColumnStretch(2, 1);
+
+    auto* answer = new QHBoxLayout;
+    m_Rings = numberEdit(IDC_RINGS);
+    QLabel* ringsCaption = caption(QStringLiteral("Answer after:"), 1401);
+    QLabel* ringsUnit = caption(QStringLiteral("rings"), 1403);
+    answer->addWidget(ringsCaption);
+    answer->addWidget(m_Rings);
+    answer->addWidget(ringsUnit);
+    answer->addStretch();
+
+    m_InitGroup = new QGroupBox(QStringLiteral("Modem Initialization"), this);
+    auto* initLayout = new QVBoxLayout(m_InitGroup);
+    QLabel* initCaption = caption(QStringLiteral("Custom modem initialization string:"), 1409);
+    m_InitString = textEdit(IDC_INIT_STRING, kMaxInitString);
+    initLayout->addWidget(initCaption);
+    initLayout->addWidget(m_InitString);
+
+    // The scripts are kept from a read to a send; the logger's own serve.
+    m_OriginateScript = textEdit(IDC_ORIGINATE_SCRIPT, kMaxScript);
+    m_AnswerScript = textEdit(IDC_ANSWER_SCRIPT, kMaxScript);
+    m_PagerScript = textEdit(IDC_PAGER_SCRIPT, kMaxScript);
+    QLabel* originateCaption = caption(QStringLiteral("Originate"), 1405);
+    QLabel* answerCaption = caption(QStringLiteral("Answer"), 1406);
+    QLabel* pagerCaption = caption(QStringLiteral("Pager"), 1407);
+    for (QWidget* hidden : {static_cast<QWidget*>(m_OriginateScript), static_cast<QWidget*>(m_AnswerScript),
+                            static_cast<QWidget*>(m_PagerScript), static_cast<QWidget*>(originateCaption),
+                            static_cast<QWidget*>(answerCaption), static_cast<QWidget*>(pagerCaption)})
+        hidden->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_DisabledNote);
+    layout->addWidget(isp);
+    layout->addLayout(answer);
+    layout->addWidget(m_InitGroup);
+    layout->addStretch();
+
+    m_ModemControls = {m_OriginateScript, m_AnswerScript, m_PagerScript, m_Rings, m_InitString, m_InitGroup,
+                       ringsCaption,      ringsUnit,      originateCaption, answerCaption, pagerCaption, initCaption};
+    m_DialOutControls = {m_Phone,        m_UserName,      m_Password,      m_DialOutMinutes, phoneCaption,
+                         userCaption,    passwordCaption, timeoutCaption,  timeoutUnit};
+
+    LoadFromImage();
+    UpdateEnables();
+}
+
+void CModemPage::LoadFromImage()
+{
+    const ConfigImage& image = Image();
+    auto show = [](QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); };
+    show(m_OriginateScript, FieldText(image.originateScript));
+    show(m_AnswerScript, FieldText(image.answerScript));
+    show(m_PagerScript, FieldText(image.pagerScript));
+    show(m_Password, FieldText(image.password));
+    show(m_UserName, FieldText(image.username));
+    show(m_Phone, FieldText(image.ISPphone));
+    show(m_InitString, FieldText(image.ModemInitString));
+    SetNumberField(m_Rings, image.ansAfterRings);
+    const std::uint32_t minutes = image.dialOutTimeout / 60u;
+    SetNumberField(m_DialOutMinutes, minutes == 0 ? 1 : minutes);
+}
+
+void CModemPage::OnSetActive()
+{
+    LoadFromImage();
+    ConfigImage& image = Image();
+    image.enableModem = Sheet().liveModem == 1 ? 1 : 0;
+    image.enableDialup = Sheet().liveDialup == 1 ? 1 : 0;
+    UpdateEnables();
+}
+
+void CModemPage::UpdateEnables()
+{
+    const ConfigImage& image = Image();
+    const bool modem = image.enableModem != 0;
+    const bool dialOut = modem && image.enableDialup != 0;
+    m_DisabledNote->setVisible(!modem);
+    for (QWidget* w : m_ModemControls)
+        w->setEnabled(modem);
+    for (QWidget* w : m_DialOutControls)
+        w->setEnabled(dialOut);
+}
+
+bool CModemPage::CheckFields(std::uint32_t& rings, std::uint32_t& minutes)
+{
+    const ConfigImage& image = Image();
+    if (image.enableModem == 0) {
+        // Unchecked: a field that would not fit its item keeps the item's value.
+        if (!plat::ui::parseUnsignedText(m_Rings->text(), rings) || rings > 65535)
+            rings = image.ansAfterRings;
+        if (!plat::ui::parseUnsignedText(m_DialOutMinutes->text(), minutes) || minutes > kMaxMinutes)
+            minutes = image.dialOutTimeout / 60u;
+        return true;
+    }
+    const std::uint32_t fewestRings = image.enableDialup != 0 ? 0 : 1;
+    return CheckRangeText(this, m_Rings->text(), fewestRings, 65535, QStringLiteral("Answer after ___ Rings"),
+                          &rings) &&
+           CheckRangeText(this, m_DialOutMinutes->text(), 1, kMaxMinutes, QStringLiteral("Dial-out timeout"),
+                          &minutes);
+}
+
+bool CModemPage::Validate()
+{
+    std::uint32_t rings = 0;
+    std::uint32_t minutes = 0;
+    return CheckFields(rings, minutes);
+}
+
+bool CModemPage::OnOK()
+{
+    std::uint32_t rings = 0;
+    std::uint32_t minutes = 0;
+    if (!CheckFields(rings, minutes))
+        return false;
+    ConfigImage& image = Image();
+    image.ansAfterRings = static_cast<std::uint16_t>(rings);
+    image.dialOutTimeout = static_cast<std::uint16_t>(minutes * 60);
+    SetFieldText(image.answerScript, FieldBytes(m_AnswerScript->text(), kMaxScript), kMaxScript);
+    SetFieldText(image.originateScript, FieldBytes(m_OriginateScript->text(), kMaxScript), kMaxScript);
+    SetFieldText(image.pagerScript, FieldBytes(m_PagerScript->text(), kMaxScript), kMaxScript);
+    SetFieldText(image.password, FieldBytes(m_Password->text(), kMaxAccountText), kMaxAccountText);
+    SetFieldText(image.username, FieldBytes(m_UserName->text(), kMaxAccountText), kMaxAccountText);
+    SetFieldText(image.ISPphone, FieldBytes(m_Phone->text(), kMaxAccountText), kMaxAccountText);
+    SetFieldText(image.ModemInitString, FieldBytes(m_InitString->text(), sizeof(image.ModemInitString) - 1));
+    return true;
+}

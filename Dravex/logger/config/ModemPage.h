@@ -1,0 +1,61 @@
+#pragma once
+// "Modem": the ISP account (phone, user name, password), the answer and
+// dial-out timing and the modem's initialisation string; the modem scripts
+// are kept but not shown. Its fields are enabled as the Communication page
+// chooses the modem and dialling out.
+
+#include "ConfigPage.h"
+
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+class CModemPage final : public CConfigPage {
+public:
+    enum ControlId {
+        IDC_INIT_STRING = 1001,
+        IDC_PHONE = 1143,
+        IDC_USER_NAME = 1179,
+        IDC_PASSWORD = 1180,
+        IDC_ANSWER_SCRIPT = 1184,
+        IDC_ORIGINATE_SCRIPT = 1185,
+        IDC_PAGER_SCRIPT = 1186,
+        IDC_RINGS = 1188,
+        IDC_DIAL_OUT_MINUTES = 1189,
+        IDC_DISABLED_NOTE = 1408,
+    };
+    static constexpr int kMaxAccountText = 45;
+    static constexpr int kMaxInitString = 180;
+    static constexpr int kMaxScript = 256;
+
+    explicit CModemPage(CConfigSheet& sheet);
+
+    void LoadFromImage() override;
+    bool Validate() override;
+    bool OnOK() override;
+    std::optional<ConfigSection> Section() const override { return ConfigSection::Modem; }
+    QString WriteErrorTitle() const override { return QStringLiteral("Modem Configuration"); }
+    void OnSetActive() override;
+    void RefreshEnables() override { UpdateEnables(); }
+
+    void UpdateEnables();
+
+private:
+    bool CheckFields(std::uint32_t& rings, std::uint32_t& minutes);
+
+    QLineEdit* m_Phone;
+    QLineEdit* m_UserName;
+    QLineEdit* m_Password;
+    QLineEdit* m_Rings;
+    QLineEdit* m_DialOutMinutes;
+    QLineEdit* m_InitString;
+    QLineEdit* m_OriginateScript;
+    QLineEdit* m_AnswerScript;
+    QLineEdit* m_PagerScript;
+    QGroupBox* m_InitGroup;
+    QLabel* m_DisabledNote;
+    std::vector<QWidget*> m_ModemControls;   // enabled with the modem
+    std::vector<QWidget*> m_DialOutControls;  // enabled with the modem and dial-out
+};

@@ -1,0 +1,147 @@
+#include "SmtpSettingsDialog.h"
+
+#include "ConfigFields.h"
+#include "DialogHelpers.h"
+#include "RangeChecks.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using plat::ui::withControlId;
+
+namespace {
+
+const QString kTitle = QStringLiteral("SMTP Settings");
+
+}  // namespace
+
+CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(kTitle);
+    m_ServerEdit = withControlId(new QLineEdit(this), IDC_SERVER);
+    LimitFieldBytes(m_ServerEdit, kMaxServer);
+    m_ServerEdit->setMinimumWidth(m_ServerEdit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
+    m_PortEdit = withControlId(new QLineEdit(this), IDC_PORT);
+    m_PortEdit->setMaxLength(10);
+    m_AuthenticationBox =
+        withControlId(new QCheckBox(QStringLiteral("Use SMTP Authentication"), this), IDC_USE_AUTHENTICATION);
+    connect(m_AuthenticationBox, &QCheckBox::clicked, this, [this] { UpdateAuthenticationControls(); });
+    m_UserNameLabel = withControlId(new QLabel(QStringLiteral("Username:"), this), IDC_USER_NAME_LABEL);
+    m_UserNameEdit = withControlId(new QLineEdit(this), IDC_USER_NAME);
+    LimitFieldBytes(m_UserNameEdit, kMaxUserName);
+    m_PasswordLabel = withControlId(new QLabel(QStringLiteral("Password:"), this), IDC_PASSWORD_LABEL);
+    m_PasswordEdit = withControlId(new QLineEdit(this), IDC_PASSWORD);
+    LimitFieldBytes(m_PasswordEdit, kMaxPassword);
+    m_PasswordEdit->setEchoMode(QLineEdit::Password);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("SMTP Server:"), this), 0, 0);
+    fields->addWidget(m_ServerEdit, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Port:"), this), 1, 0);
+    auto* portRow = new QHBoxLayout;
+    m_PortEdit->setFixedWidth(m_PortEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
+    portRow->addWidget(m_PortEdit);
+    portRow->addStretch();
+    fields->addLayout(portRow, 1, 1);
+    fields->addWidget(m_AuthenticationBox, 2, 0, 1, 2);
+    fields->addWidget(m_UserNameLabel, 3, 0);
+    fields->addWidget(m_UserNameEdit, 3, 1);
+    fields->addWidget(m_PasswordLabel, 4, 0);
+    fields->addWidget(m_PasswordEdit, 4, 1);
+
+    auto* ok = withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CSmtpSettingsDialog::accept);
+    auto* cancel = withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* help = withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    FillControls();
+}
+
+CSmtpSettingsDialog::~CSmtpSettingsDialog()
+{
+    m_Password.fill(QLatin1Char('\0'));
+}
+
+int CSmtpSettingsDialog::exec()
+{
+    FillControls();
+    return QDialog::exec();
+}
+
+void CSmtpSettingsDialog::FillControls()
+{
+    m_ServerEdit->setText(m_Server);
+    SetNumberField(m_PortEdit, m_Port);
+    m_AuthenticationBox->setChecked(m_Authentication);
+    m_UserNameEdit->setText(m_UserName);
+    m_PasswordEdit->setText(m_Password);
+    UpdateAuthenticationControls();
+}
+
+void CSmtpSettingsDialog::UpdateAuthenticationControls()
+{
+    const bool on = m_AuthenticationBox->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(m_UserNameLabel), static_cast<QWidget*>(m_UserNameEdit),
+                       static_cast<QWidget*>(m_PasswordLabel), static_cast<QWidget*>(m_PasswordEdit)})
+        w->setEnabled(on);
+}
+
+void CSmtpSettingsDialog::accept()
+{
+    const bool authentication = m_AuthenticationBox->isChecked();
+    if (authentication && (m_UserNameEdit->text().isEmpty() || m_PasswordEdit->text().isEmpty())) {
+        plat::ui::messageBox(QStringLiteral("Both Username and Password must be specified if\nAuthentication is "
+                                            "selected.\n\nPlease correct this before continuing."),
+                             QStringLiteral("Invalid selection"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             this);
+        return;
+    }
+    std::uint32_t port = 0;
+    if (!CheckRangeText(this, m_PortEdit->text(), 2, 65535, QStringLiteral("SMTP Port"), &port)) {
+        m_PortEdit->setFocus();
+        m_PortEdit->selectAll();
+        return;
+    }
+    m_Server = m_ServerEdit->text();
+    m_Port = port;
+    m_Authentication = authentication;
+    m_UserName = m_UserNameEdit->text();
+    m_Password = m_PasswordEdit->text();
+    QDialog::accept();
+}
+
+void CSmtpSettingsDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CSmtpSettingsDialog::OnHelp()
+{
+    OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, kTitle);
+}
