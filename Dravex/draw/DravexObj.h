@@ -15,12 +15,19 @@ class CDravexView;
 class QPainter;
 class QPen;
 
-// Cursors an object asks for; the view turns them into the desktop's.
-enum class ObjCursor {
+// Cursors an object asks for; the view turns them into the desktop's. Any
+// other value is the cursor resource of that id (ResourceCursor), drawn by
+// the program (an icon's connectors).
+enum class ObjCursor : int {
     Arrow,
     Move,     // the program's move cursor
     SizeAll,  // four-way size
 };
+
+constexpr ObjCursor ResourceCursor(int resourceId)
+{
+    return static_cast<ObjCursor>(resourceId);
+}
 
 // Pen and brush descriptions, as stored with the object.
 struct LogPen {

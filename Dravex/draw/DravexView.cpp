@@ -1,5 +1,6 @@
 #include "DravexView.h"
 
+#include "ConnectorCursors.h"
 #include "DravexDoc.h"
 #include "EditTool.h"
 
@@ -347,6 +348,7 @@ void CDravexView::ShowCursor(ObjCursor cursor)
     case ObjCursor::Arrow: setCursor(Qt::ArrowCursor); break;
     case ObjCursor::Move: setCursor(Qt::OpenHandCursor); break;
     case ObjCursor::SizeAll: setCursor(Qt::SizeAllCursor); break;
+    default: setCursor(ConnectorCursor(static_cast<int>(cursor))); break;
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include "IconDialogs.h"
 
+#include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
+#include "GpdiIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
     RegisterGlobalIconDialog(dialogs);
+    RegisterEngInputsIconDialog(dialogs);
+    RegisterGpdiIconDialog(dialogs);
 }

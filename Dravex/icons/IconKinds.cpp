@@ -2,7 +2,9 @@
 
 #include "IconKindRegistry.h"
 
+#include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "GpdiIcon.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
@@ -13,4 +15,6 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterSampleRateClockIcon(registry);
     RegisterLogicGateIcons(registry);
     RegisterWebIcon(registry);
+    RegisterEngInputsIcons(registry);
+    RegisterGpdiIcon(registry);
 }

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <unordered_map>
 
@@ -16,7 +17,7 @@ namespace {
 
 using namespace picture_art;
 
-using DrawFn = void (*)(QPainter&);
+using DrawFn = std::function<void(QPainter&)>;
 
 struct BitmapResource {
     int id;
@@ -152,15 +153,39 @@ const BitmapResource kBitmaps[] = {
     {589, 32, 32, [](QPainter& p) { drawRefusedIcon(p, 10038); }},
 };
 
+// The pictures the icon kinds registered; a deque keeps them in place as it grows.
+std::deque<BitmapResource>& RegisteredBitmaps()
+{
+    static std::deque<BitmapResource> bitmaps;
+    return bitmaps;
+}
+
 const BitmapResource* FindBitmap(int id)
 {
     for (const BitmapResource& b : kBitmaps)
+        if (b.id == id)
+            return &b;
+    for (const BitmapResource& b : RegisteredBitmaps())
         if (b.id == id)
             return &b;
     return nullptr;
 }
 
 }  // namespace
+
+void DrawInitialsPicture(QPainter& painter, const QString& initials, PictureColour colour)
+{
+    static const QColor kColours[] = {pal::blue, pal::teal, pal::amber, pal::green, pal::red, pal::slate};
+    drawInitialsIcon(painter, initials, kColours[static_cast<int>(colour)]);
+}
+
+bool RegisterPictureBitmap(int resourceId, int width, int height, std::function<void(QPainter&)> draw)
+{
+    if (!draw || FindBitmap(resourceId))
+        return false;
+    RegisteredBitmaps().push_back({resourceId, width, height, std::move(draw)});
+    return true;
+}
 
 QSize PictureBitmapSize(int resourceId)
 {
@@ -210,6 +235,19 @@ void DrawPictureBitmap(QPainter& painter, int resourceId, const QRect& target)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     b->draw(painter);
     painter.restore();
+}
+
+QIcon PictureBitmapIcon(int resourceId)
+{
+    const QSize size = PictureBitmapSize(resourceId);
+    if (!size.isValid())
+        return {};
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    DrawPictureBitmap(painter, resourceId, QRect(QPoint(0, 0), size));
+    painter.end();
+    return QIcon(pixmap);
 }
 
 QIcon TipIcon()

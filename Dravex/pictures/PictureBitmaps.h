@@ -12,6 +12,8 @@
 
 #include <QSize>
 
+#include <functional>
+
 // The loggers with their run light lit, the alternates of 186 and 581 while
 // the logger runs (ids of our own, clear of the palette's 10001 to 10099).
 constexpr int IDB_LOGGER_VE_RUNNING = 20186;
@@ -20,6 +22,16 @@ constexpr int IDB_LOGGER_VAZE_RUNNING = 20581;
 class QIcon;
 class QPainter;
 class QRect;
+class QString;
+
+// Adds a picture of the program's own, drawn by draw into width x height
+// pixels, looked up after the fixed pictures; an icon kind registers those
+// of its display type ids. False, and nothing added, when the id is taken.
+bool RegisterPictureBitmap(int resourceId, int width, int height, std::function<void(QPainter&)> draw);
+// A kind's 32 x 32 picture: its initials on the palette's plate, in one of
+// the pictures' colours.
+enum class PictureColour { Blue, Teal, Amber, Green, Red, Slate };
+void DrawInitialsPicture(QPainter& painter, const QString& initials, PictureColour colour);
 
 // The natural size of a resource; QSize() for an unknown id.
 QSize PictureBitmapSize(int resourceId);
@@ -29,6 +41,10 @@ QSize PictureBitmapSize(int resourceId);
 // Outside the drawn shapes nothing is painted. An unknown id draws nothing.
 // The painter's state is as it was afterwards.
 void DrawPictureBitmap(QPainter& painter, int resourceId, const QRect& target);
+
+// A resource at its natural size, for a dialog's picture button; an empty
+// icon for an unknown id.
+QIcon PictureBitmapIcon(int resourceId);
 
 // Resource 475: the small information icon of the balloon tooltip (32 x 32).
 QIcon TipIcon();

@@ -39,6 +39,7 @@ public:
     HelpRecorder(const HelpRecorder&) = delete;
     HelpRecorder& operator=(const HelpRecorder&) = delete;
     const std::vector<int>& Topics() const { return m_Topics; }
+    void Clear() { m_Topics.clear(); }
 
 private:
     friend void OpenHelpFile(QWidget*, int, const QString&);

@@ -121,7 +121,7 @@ bool EditGlobalSettings(CGlobalIcon& icon, QWidget* parent, CGlobalSheet::PowerM
 namespace {
 
 // Over a net view, the low-power modes show the net's power management
-// icon and full power takes it away; OK marks the net changed.
+// icon and full power takes it away.
 class CGlobalPropertyDialog final : public CIconPropertyDialog {
 public:
     CGlobalPropertyDialog(CGlobalIcon& icon, CDravexView* view) : m_Icon(icon), m_pView(view) {}
@@ -133,17 +133,11 @@ public:
             if (!net)
                 return;
             if (mode > 0)
-                net->CreateHardwareIcon(0, hw::kPowerManagement);
+                net->CreateHardwareIcon(hw::kBoardModule, hw::kPowerManagement);
             else
                 net->RemovePowerManagementIcon();
         };
-        if (!EditGlobalSettings(m_Icon, m_pView, applyPowerMode))
-            return false;
-        if (m_pView && m_pView->document()) {
-            m_pView->document()->setModified(true);
-            m_pView->update();
-        }
-        return true;
+        return EditGlobalSettings(m_Icon, m_pView, applyPowerMode);
     }
 
 private:

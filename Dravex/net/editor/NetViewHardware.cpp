@@ -80,10 +80,10 @@ void CNetView::OnModulePollDone()
 
 void CNetView::BuildVuVazeHardware(const CTbusEnumerator& bus)
 {
-    CreateHardwareIcon(0, hw::kPowerManagement);
+    CreateHardwareIcon(hw::kVuBoardModule, hw::kPowerManagement);
     for (int kind : {hw::kModbusClient, hw::kPressureSensor, hw::kGlobal, hw::kSupplyVoltage, hw::kColdJunction})
         CreateHardwareIcon(hw::kVuBoardModule, kind);
-    CreateHardwareIcon(0, hw::kPowerManagement);
+    CreateHardwareIcon(hw::kVuBoardModule, hw::kPowerManagement);
     m_CurrentChannel = 0;
     CreateHardwareIcon(hw::kVuBoardModule, hw::kDigitalInput);
 
@@ -210,7 +210,7 @@ bool CNetView::CreateHardwareIcon(int module, int kind)
         ShowBox(this, "CreateHardwareIcon (NULL) ");
         return false;
     }
-    const HardwareKind* hardware = IconKindRegistry::Instance().FindHardwareKind(kind);
+    const HardwareKind* hardware = IconKindRegistry::Instance().FindHardwareKind(kind, module);
     if (!hardware) {
         ++m_MissingHardware;
         return false;
@@ -241,7 +241,7 @@ void CNetView::CreateWirelessIcons(int module)
     CNetDoc* doc = GetDocument();
     if (!doc)
         return;
-    const HardwareKind* wireless = IconKindRegistry::Instance().FindHardwareKind(hw::kWireless);
+    const HardwareKind* wireless = IconKindRegistry::Instance().FindHardwareKind(hw::kWireless, module);
     for (int i = 0; i < kTsim3Placements; ++i) {
         const CRect rect = ColumnIconRect(m_RowCounter++);
         if (!wireless) {
@@ -267,7 +267,8 @@ void CNetView::CreateWirelessIcons(int module)
 void CNetView::RemovePowerManagementIcon()
 {
     CNetDoc* doc = GetDocument();
-    const HardwareKind* power = IconKindRegistry::Instance().FindHardwareKind(hw::kPowerManagement);
+    const HardwareKind* power =
+        IconKindRegistry::Instance().FindHardwareKind(hw::kPowerManagement, hw::kBoardModule);
     if (!doc || !power)
         return;
     const HardwarePlacement anywhere{0, 0, LoggerTypeOf(doc), doc->GetBusEnumerator()};

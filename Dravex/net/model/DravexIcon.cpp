@@ -312,10 +312,30 @@ int CDravexIcon::HitTestWireTarget(CPoint point, const CDravexView* view, const 
 
 ObjCursor CDravexIcon::GetHandleCursor(int handle) const
 {
-    // Connector cursors are the editor's; until it draws them, the arrow marks a wire end.
-    if (handle >= kHitEnable)
+    // The labelled cursor of each hit code from kHitEnable on.
+    static constexpr int kCursorIds[] = {167, 137, 166, 280, 466, 546, 544, 599, 279, 570, 569,
+                                         577, 578, 580, 579, 575, 576, 598, 574, 573, 597};
+    constexpr int kLastCode = kHitEnable + static_cast<int>(std::size(kCursorIds)) - 1;
+    if (handle < kHitEnable)
+        return CDravexObj::GetHandleCursor(handle);
+    const bool hasInputs = m_DataInputCount > 0;
+    const bool hasOutputs = m_OutputCount > 0;
+    bool present = false;
+    switch (handle) {
+    case kHitEnable: present = m_EnableInput.IsVisible(); break;
+    case kHitTrigger: present = m_TriggerInput.IsVisible(); break;
+    case kHitSelect: present = m_SelectInputCount > 0 && m_Inputs[0].IsVisible(); break;
+    case kHitBottomOutput:
+        present = std::any_of(m_Outputs.begin(), m_Outputs.begin() + m_OutputCount,
+                              [](const COutput& output) { return output.GetRole() == CConnector::kRoleBottomOutput; });
+        break;
+    case kHitInput: present = hasInputs; break;
+    default: present = handle <= kHitInput ? hasOutputs : handle <= kLastCode && hasInputs; break;
+    }
+    // A wire end over a connector the icon does not have keeps the arrow.
+    if (!present)
         return ObjCursor::Arrow;
-    return CDravexObj::GetHandleCursor(handle);
+    return ResourceCursor(kCursorIds[handle - kHitEnable]);
 }
 
 void CDravexIcon::MoveTo(const CRect& position, CDravexView* view)
@@ -372,13 +392,29 @@ std::string CDravexIcon::GetUnits(int outputIndex) const
     return std::string(units.data(), strnlen(units.data(), units.size()));
 }
 
-std::unique_ptr<CIconPropertyDialog> CDravexIcon::GetPropertyDialog(CDravexView* view)
+CIconPropertyDialog* CDravexIcon::GetPropertyDialog(CDravexView* view)
 {
-    return IconPropertyDialogs::Instance().Make(*this, view);
+    if (!m_PropertyDialog)
+        m_PropertyDialog = IconPropertyDialogs::Instance().Make(*this, view);
+    return m_PropertyDialog.get();
 }
 
-void CDravexIcon::OnOpen(CDravexView* view)
+void CDravexIcon::EditProperties(CDravexView* view)
 {
-    if (std::unique_ptr<CIconPropertyDialog> dialog = GetPropertyDialog(view))
-        dialog->Run();
+    // A second double click while the dialog runs opens no second one.
+    if (m_PropertiesRunning)
+        return;
+    CIconPropertyDialog* dialog = GetPropertyDialog(view);
+    if (!dialog)
+        return;
+    m_PropertiesRunning = true;
+    if (dialog->Run()) {
+        if (CNetDoc* net = GetNet()) {
+            net->setModified(true);
+            net->updateAllViews(nullptr);
+        }
+    }
+    m_PropertiesRunning = false;
+    OnPropertiesClosed();
+    m_PropertyDialog.reset();
 }

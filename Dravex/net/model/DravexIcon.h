@@ -118,13 +118,28 @@ public:
     virtual IWebPageIcon* GetWebPage() { return nullptr; }
     // The icon was cut or deleted from its net.
     virtual void LeftNet() {}
+    // What the compile asks of an icon in the net image, after its channel
+    // checks passed, for a logger of that type byte (0 the VE family): false
+    // after adding check errors (or showing a box) when the icon cannot go
+    // to that logger.
+    virtual bool CheckForUpload(CNetDoc& net, std::uint8_t loggerType)
+    {
+        (void)net;
+        (void)loggerType;
+        return true;
+    }
 
     // --- the property dialog
-    // The dialog the editor registered for the icon's kind; null when the
-    // kind has none.
-    std::unique_ptr<CIconPropertyDialog> GetPropertyDialog(CDravexView* view);
-    // A double click: the property dialog, run modally over view.
-    void OnOpen(CDravexView* view) override;
+    // The dialog the editor registered for the icon's kind, made when none
+    // is open and kept by the icon while it is; null when the kind has none.
+    CIconPropertyDialog* GetPropertyDialog(CDravexView* view);
+    // Runs the property dialog modally over view; on OK the net is marked
+    // changed and its views repainted. OnPropertiesClosed follows either
+    // way, then the dialog is deleted.
+    void EditProperties(CDravexView* view);
+    void EditProperties() override { EditProperties(nullptr); }
+    // A double click: the property dialog.
+    void OnOpen(CDravexView* view) override { EditProperties(view); }
 
     // --- drawn-object operations
     void Draw(QPainter& painter) override;
@@ -260,6 +275,10 @@ protected:
     std::array<COutput, IconRecord::kMaxOutputs> m_Outputs;
     int m_ExecutionOrder = -1;
     int m_VisitMark = 0;
+
+private:
+    std::unique_ptr<CIconPropertyDialog> m_PropertyDialog;
+    bool m_PropertiesRunning = false;
 };
 
 template <typename F>

@@ -44,16 +44,21 @@ const IconKind* IconKindRegistry::FindByPaletteType(int paletteTypeId) const
 
 bool IconKindRegistry::RegisterHardware(HardwareKind kind)
 {
-    if (FindHardwareKind(kind.kind) || !kind.place || !kind.standsFor)
+    if (!kind.place || !kind.standsFor)
         return false;
+    for (const HardwareKind& k : m_HardwareKinds)
+        if (k.kind == kind.kind && k.scope == kind.scope)
+            return false;
     m_HardwareKinds.push_back(std::move(kind));
     return true;
 }
 
-const HardwareKind* IconKindRegistry::FindHardwareKind(int kind) const
+const HardwareKind* IconKindRegistry::FindHardwareKind(int kind, int module) const
 {
+    // The board's module arguments are negative; a module's address is not.
+    const HardwareScope scope = module < 0 ? HardwareScope::Board : HardwareScope::Module;
     for (const HardwareKind& k : m_HardwareKinds)
-        if (k.kind == kind)
+        if (k.kind == kind && k.scope == scope)
             return &k;
     return nullptr;
 }

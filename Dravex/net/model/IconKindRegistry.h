@@ -43,8 +43,14 @@ struct HardwarePlacement {
     const CTbusEnumerator* bus = nullptr;
 };
 
+// Where a hardware kind's channels are: the logger's own board or a module
+// on its bus. One kind number may stand for a channel of either (403, the
+// cold junction), each with its own icon.
+enum class HardwareScope { Board, Module };
+
 struct HardwareKind {
     int kind = 0;
+    HardwareScope scope = HardwareScope::Board;
     // Output icons go along the top row; the rest down the left column.
     bool inTopRow = false;
     // A new icon at rect for the channel, its deletable flag cleared.
@@ -64,10 +70,13 @@ public:
     const IconKind* FindByPaletteType(int paletteTypeId) const;
     const std::vector<IconKind>& Kinds() const { return m_Kinds; }
 
-    // False, and nothing registered, when the hardware kind is taken.
+    // False, and nothing registered, when the hardware kind is taken in its scope.
     bool RegisterHardware(HardwareKind kind);
-    // Null for a hardware kind this program has no icon for.
-    const HardwareKind* FindHardwareKind(int kind) const;
+    // The kind for a channel of module (kBoardModule or kVuBoardModule for
+    // the logger board, else a module's address); null for a kind this
+    // program has no icon for there.
+    const HardwareKind* FindHardwareKind(int kind, int module) const;
+    const std::vector<HardwareKind>& HardwareKinds() const { return m_HardwareKinds; }
 
     // An icon read from a stored record by its record type; null for an
     // unknown type or a malformed record.

@@ -269,7 +269,8 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
     m_ExecutionList = BuildExecutionList();
     updateAllViews(nullptr);
     for (CDravexIcon* icon : m_ExecutionList)
-        CheckModuleChannels(*icon, loggerType);
+        if (CheckModuleChannels(*icon, loggerType))
+            icon->CheckForUpload(*this, loggerType);
     if (!m_CheckErrors.empty())
         return fail();
 

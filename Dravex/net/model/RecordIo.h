@@ -4,6 +4,7 @@
 // written past the buffer: the first access that would is refused and the
 // exchange is marked failed.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -70,6 +71,13 @@ public:
         std::uint32_t raw = static_cast<std::uint32_t>(value);
         U32(raw);
         value = static_cast<std::int32_t>(raw);
+    }
+    // An IEEE single, stored big-endian like the other numbers.
+    void F32(float& value)
+    {
+        std::uint32_t raw = std::bit_cast<std::uint32_t>(value);
+        U32(raw);
+        value = std::bit_cast<float>(raw);
     }
     // Raw bytes, copied as they are.
     void Bytes(void* data, std::size_t count)

@@ -1,7 +1,10 @@
 // The program's icon kinds as the registry knows them: each record type
 // reads its kind, each palette entry places its class.
 
+#include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "GpdiIcon.h"
+#include "HardwareKinds.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
@@ -45,13 +48,42 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
 {
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
-                                     CLogicIcon::kRecordType, CWebIcon::kRecordType}) {
+                                     CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
+                                     CGpdiIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
-    // The gates share one stored kind, which is not on the palette.
-    EXPECT_EQ(registry.FindByRecordType(CLogicIcon::kRecordType)->paletteTypeId, 0);
+    // The gates share one stored kind, which is not on the palette; so do
+    // the board's inputs, which the hardware query makes.
+    for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType})
+        EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(3));
+}
+
+TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
+{
+    const IconKindRegistry& registry = IconKindRegistry::Instance();
+    for (const int kind : {hw::kGlobal, hw::kDigitalInput, hw::kVdcHigh, hw::kVdcLow, hw::kMilliamp,
+                           hw::kThermocouple}) {
+        EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kBoardModule)) << kind;
+        EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kVuBoardModule)) << kind;
+        EXPECT_FALSE(registry.FindHardwareKind(kind, 4)) << kind << " is no module's channel";
+    }
+    // The board's cold junction and a module's are two kinds, neither built yet.
+    EXPECT_FALSE(registry.FindHardwareKind(hw::kColdJunction, hw::kBoardModule));
+    EXPECT_FALSE(registry.FindHardwareKind(hw::kColdJunction, 0));
+
+    IconKindRegistry own;
+    const auto place = [](const CRect&, const HardwarePlacement&) { return std::unique_ptr<CDravexIcon>(); };
+    const auto standsFor = [](const CDravexIcon&, const HardwarePlacement&) { return false; };
+    const auto coldJunction = [&](HardwareScope scope) {
+        return HardwareKind{.kind = hw::kColdJunction, .scope = scope, .place = place, .standsFor = standsFor};
+    };
+    EXPECT_TRUE(own.RegisterHardware(coldJunction(HardwareScope::Board)));
+    EXPECT_TRUE(own.RegisterHardware(coldJunction(HardwareScope::Module)));
+    EXPECT_FALSE(own.RegisterHardware(coldJunction(HardwareScope::Module))) << "once in each scope";
+    EXPECT_EQ(own.FindHardwareKind(hw::kColdJunction, hw::kBoardModule)->scope, HardwareScope::Board);
+    EXPECT_EQ(own.FindHardwareKind(hw::kColdJunction, 15)->scope, HardwareScope::Module);
 }
 
 }  // namespace

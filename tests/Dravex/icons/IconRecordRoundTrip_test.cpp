@@ -4,7 +4,9 @@
 // beyond the connector slots or the kind's own) make no icon and are never
 // read past their end. A new kind joins by adding rows to RoundTripRows.
 
+#include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "GpdiIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 
 using namespace recordtest;
@@ -69,6 +72,16 @@ Bytes Text(const std::string& text)
 {
     Bytes b(text.begin(), text.end());
     b.push_back(0);
+    return b;
+}
+
+// Flags, then big-endian IEEE singles.
+Bytes FlagsAndFloats(std::uint16_t flags, std::initializer_list<float> values)
+{
+    Bytes b;
+    Put16(b, flags);
+    for (const float v : values)
+        Put32(b, std::bit_cast<std::uint32_t>(v));
     return b;
 }
 
@@ -273,6 +286,71 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(web.GetPageFileName(), "Boiler page.xml");
                         EXPECT_EQ(web.GetPosition(), (CRect{16, 400, 48, 432}));
                     }});
+    rows.push_back({"CpuThermocoupleInFahrenheitOnChannelB",
+                    {.id = 31,
+                     .typeWord = 22,
+                     .x = 8,
+                     .y = 72,
+                     .name = "Oven",
+                     .trigger = {4, 0, 0},
+                     .kindHeader = FlagsAndFloats(0x4000 | 0x1000 | 0x0800 | 0x0280 | 0x0020 | 0x0018 | 6,
+                                                  {1.5f, -2.25f}),
+                     .outputs = {{"'F", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& input = As<CTCEngIcon>(icon);
+                        EXPECT_EQ(input.GetDisplayTypeId(), 407);
+                        EXPECT_EQ(input.GetChannel(), 1);
+                        EXPECT_EQ(input.GetGain(), 1.5f);
+                        EXPECT_EQ(input.GetOffset(), -2.25f);
+                        EXPECT_EQ(input.GetRecord().trigger.sourceId, 4);
+                        EXPECT_FALSE(input.IsDeletable());
+                    }});
+
+    rows.push_back({"CpuHighLevelOnChannelDWithEightCharacterUnits",
+                    {.id = 32,
+                     .typeWord = 22,
+                     .name = "Supply rail",
+                     .enable = {7, 0, 0},
+                     .kindHeader = FlagsAndFloats(0xC000 | 0x2000 | 0x0008 | 3, {1.0f, 0.0f}),
+                     .outputs = {{"kPascals", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& input = As<CEngVdcHighIcon>(icon);
+                        EXPECT_EQ(input.GetDisplayTypeId(), 404);
+                        EXPECT_EQ(input.GetChannel(), 3);
+                        EXPECT_EQ(input.GetUnits(0), "kPascals");
+                    }});
+
+    rows.push_back({"CpuDigitalInputInEventMode",
+                    {.id = 33,
+                     .typeWord = 19,
+                     .name = "CPU Digital In DI_B",
+                     .kindHeader = FlagsAndFloats(0x1921, {10.0f}),
+                     .outputs = {{"Hi/Low", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& input = As<CGpdiIcon>(icon);
+                        EXPECT_EQ(input.GetChannel(), 1);
+                        EXPECT_EQ(input.GetDisplayTypeId(), 12005);
+                        EXPECT_EQ(input.GetOutput(0).GetInputSignalType(), CConnector::kTrigger);
+                    }});
+
+    rows.push_back({"CpuDigitalInputMeasuringFrequency",
+                    {.id = 34,
+                     .typeWord = 19,
+                     .x = 200,
+                     .y = 8,
+                     .name = "Flow",
+                     .trigger = {2, 0, 0},
+                     .enable = {3, 1, 0},
+                     .kindHeader = FlagsAndFloats(0x6000 | 0x0100 | 0x0040 | 3, {0.5f}),
+                     .outputs = {{"Hz", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& input = As<CGpdiIcon>(icon);
+                        EXPECT_EQ(input.GetChannel(), 3);
+                        EXPECT_EQ(input.GetFrequency(), 0.5f);
+                        EXPECT_EQ(input.GetDisplayTypeId(), 12006);
+                        EXPECT_EQ(input.GetOutput(0).GetInputSignalType(), 1u);
+                        EXPECT_EQ(input.GetRecord().enable.sourceOutput, 1);
+                    }});
     return rows;
 }
 
@@ -387,6 +465,16 @@ StoredRecord GlobalWith(int inputs, int outputs)
     return r;
 }
 
+// A board input: type 22 (flags, gain, offset) or type 19 (flags, frequency).
+StoredRecord BoardInputWith(std::uint16_t type, int inputs, int outputs)
+{
+    StoredRecord r{.id = 54, .typeWord = type, .name = "Input",
+                   .kindHeader = type == 22 ? FlagsAndFloats(0, {1.0f, 0.0f}) : FlagsAndFloats(0x1920, {10.0f})};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -409,6 +497,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"ClockWith2Outputs", ClockWith(1, 2), false},
                     CountRow{"GlobalWithAnInput", GlobalWith(1, 0), false},
                     CountRow{"GlobalWithAnOutput", GlobalWith(0, 1), false},
+                    CountRow{"CpuAnalogInputWithItsOutput", BoardInputWith(22, 0, 1), true},
+                    CountRow{"CpuAnalogInputWithAnInput", BoardInputWith(22, 1, 1), false},
+                    CountRow{"CpuAnalogInputWith2Outputs", BoardInputWith(22, 0, 2), false},
+                    CountRow{"CpuDigitalInputWithoutOutput", BoardInputWith(19, 0, 0), true},
+                    CountRow{"CpuDigitalInputWithAnInput", BoardInputWith(19, 1, 1), false},
+                    CountRow{"CpuDigitalInputWith2Outputs", BoardInputWith(19, 0, 2), false},
                     CountRow{"WebPageWithNoEntries", WebWith(0, 0), true},
                     CountRow{"WebPageWithAnInput", WebWith(1, 0), false},
                     CountRow{"WebPageWithAnOutput", WebWith(0, 1), false}),

@@ -63,9 +63,10 @@ constexpr std::uint8_t kModuleSlot = 3;
 const std::string kShouldBeOn = "-- It should be ON (mA mode), but is currently OFF (V or Thermocouple mode)";
 const std::string kShouldBeOff = "-- It should be OFF (V or Thermocouple mode), but is currently ON (mA mode)";
 
-// An analog input of a kind the program does not build yet: the record
-// frame with a trigger input, one data output and a 4-byte kind header, so
-// that the channel checks find their settings in the stored record.
+// A stand-in analog input whose output need not be wired: the record frame
+// with a trigger input, one data output and a 4-byte kind header, so that
+// the channel checks find their settings in the stored record. It counts
+// the compile's questions before an upload.
 class TestAnalogInputIcon : public CDravexIcon {
 public:
     static constexpr std::uint16_t kHeaderLength = 74;
@@ -94,6 +95,13 @@ public:
     {
         return GetMissingConnections(whollyUnconnected, true, false, 0, false, false);
     }
+    bool CheckForUpload(CNetDoc&, std::uint8_t loggerType) override
+    {
+        uploadChecks.push_back(loggerType);
+        return true;
+    }
+
+    std::vector<std::uint8_t> uploadChecks;
 
 private:
     std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
@@ -533,6 +541,9 @@ TEST_P(NetChannelCheck, MessagesEachWithItsBlankLine)
     const bool compiled = Compile(c.loggerType, nullptr);
     EXPECT_EQ(compiled, c.errors.empty());
     EXPECT_EQ(m_Net.Doc().GetCheckErrors(), c.errors);
+    // Asked only once its channel checks passed.
+    const auto& asked = static_cast<TestAnalogInputIcon&>(input).uploadChecks;
+    EXPECT_EQ(asked, compiled ? std::vector<std::uint8_t>{c.loggerType} : std::vector<std::uint8_t>{});
     if (!compiled) {
         EXPECT_EQ(m_Errors, c.errors);
     }

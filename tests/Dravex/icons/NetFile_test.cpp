@@ -3,7 +3,9 @@
 // byte for byte against a golden file; damaged files refused or reported,
 // and a failed save that keeps the old net.
 
+#include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "GpdiIcon.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "NetFile.h"
@@ -158,6 +160,65 @@ TEST_F(NetFileDocTest, ASavedNetOpensWithItsIconsAndWiresAndSavesAgainUnchanged)
 
     ASSERT_TRUE(again.Doc().SaveNet(true, Path("room.nt2")));
     EXPECT_EQ(ReadFile(Path("room.nt2")), saved);
+}
+
+TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
+{
+    Bytes saved;
+    {
+        nettest::IconNet net;
+        CIconNumberAllocator::UpdateIconNumberMax({});
+        net.Add<CGlobalIcon>(10, 10, 1);
+        auto& clock = net.Add<CSampleRateClockIcon>(60, 10);
+        std::vector<CDravexIcon*> inputs{&net.Add<CEngVdcHighIcon>(10, 60, 0, 1),
+                                         &net.Add<CEngVdcLowIcon>(10, 110, 1, 1),
+                                         &net.Add<CEngMaInputIcon>(10, 160, 2, 1),
+                                         &net.Add<CTCEngIcon>(10, 210, 3, 1)};
+        auto& scaled = dynamic_cast<CEngInputsIcon&>(*inputs[1]);
+        scaled.SetFlags(static_cast<std::uint16_t>(scaled.GetFlags() | CEngInputsIcon::kScaling | 5));
+        scaled.SetGain(2.5f);
+        scaled.SetOffset(-0.125f);
+        for (int channel = 0; channel < 4; ++channel)
+            inputs.push_back(&net.Add<CGpdiIcon>(110, 60 + 50 * channel, channel));
+        auto& counter = dynamic_cast<CGpdiIcon&>(*inputs[5]);
+        counter.SetFlags(CGpdiIcon::kCounterMode | CGpdiIcon::kAlwaysSet | 1);
+        counter.SetOutputMode(CGpdiIcon::kCounterMode);
+        counter.SetVariantFlags(CGpdiIcon::kCounterMode);
+        counter.SetOutputUnits("Pulses");
+        for (CDravexIcon* input : inputs)
+            nettest::Wire(clock, 0, *input, CDravexIcon::kTriggerIndex);
+        ASSERT_TRUE(net.Doc().SaveNet(true, Path("board.nt2")));
+        saved = ReadFile(Path("board.nt2"));
+
+        const Bytes image = CNetDoc::WriteNetImage(inputs);
+        NetFileContents contents;
+        std::string error;
+        ASSERT_TRUE(ParseNetFile(image, contents, error)) << error;
+        ASSERT_EQ(contents.records.size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(contents.records[i].size(), i < 4 ? 92u : 88u) << "header, one output entry";
+    }
+    nettest::IconNet again;
+    std::string path = Path("board.nt2");
+    ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
+    ASSERT_EQ(again.Doc().GetObjectCount(), 10);
+    const auto& objects = again.Doc().GetObjects();
+    EXPECT_TRUE(dynamic_cast<CEngVdcHighIcon*>(objects[2].get()));
+    EXPECT_TRUE(dynamic_cast<CEngVdcLowIcon*>(objects[3].get()));
+    EXPECT_TRUE(dynamic_cast<CEngMaInputIcon*>(objects[4].get()));
+    EXPECT_TRUE(dynamic_cast<CTCEngIcon*>(objects[5].get()));
+    const auto* counter = dynamic_cast<CGpdiIcon*>(objects[7].get());
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter->GetDisplayTypeId(), CGpdiIcon::kCounterPicture);
+    EXPECT_EQ(counter->GetUnits(0), "Pulses");
+    EXPECT_EQ(dynamic_cast<CEngInputsIcon*>(objects[3].get())->GetGain(), 2.5f);
+    for (const auto& object : objects)
+        EXPECT_FALSE(dynamic_cast<CDravexIcon&>(*object).IsDeletable()
+                     && dynamic_cast<CHardwareIcon*>(object.get()))
+            << "the board's inputs stay permanent";
+    EXPECT_TRUE(m_Notices.take().empty());
+    ASSERT_TRUE(again.Doc().SaveNet(true, Path("board.nt2")));
+    EXPECT_EQ(ReadFile(Path("board.nt2")), saved);
 }
 
 // The records of a net as the file holds them, with the trailer.

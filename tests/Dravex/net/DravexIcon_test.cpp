@@ -1,8 +1,10 @@
 // The icon base with a small kind of its own: connectors and their
-// anchors, hit tests, the common record form byte for byte, refusal of
-// malformed records, the execution-order walk, and links over a net.
+// anchors, hit tests and the cursors of their codes, the common record form
+// byte for byte, refusal of malformed records, the execution-order walk,
+// links over a net, and the property dialog's run.
 
 #include "DravexIcon.h"
+#include "IconPropertyDialogs.h"
 #include "NetDoc.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,10 @@ public:
     }
 
     void SetTextFlags(std::uint16_t flags) { m_TextFlags = flags; }
+    void SetPaletteTypeId(int id) { m_PaletteTypeId = id; }
+    void OnPropertiesClosed() override { ++closed; }
+
+    int closed = 0;
 
     std::uint16_t setting = 0;
     std::array<std::uint8_t, 3> tail{};
@@ -350,6 +356,83 @@ TEST_F(NetTest, RemovingAnIconClearsEveryLinkToIt)
     EXPECT_EQ(c2.GetRecord().inputs[1].sourceId, 0);
     EXPECT_EQ(c1.CheckConnections(isolated), CDravexIcon::kIsolated);
     EXPECT_TRUE(isolated);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that answers as told and counts its runs and its life.
+class ScriptedDialog final : public CIconPropertyDialog {
+public:
+    ScriptedDialog(bool answer, int& runs, int& alive) : m_Answer(answer), m_Runs(runs), m_Alive(alive) { ++m_Alive; }
+    ~ScriptedDialog() override { --m_Alive; }
+    bool Run() override
+    {
+        ++m_Runs;
+        return m_Answer;
+    }
+
+private:
+    bool m_Answer;
+    int& m_Runs;
+    int& m_Alive;
+};
+
+TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
+{
+    constexpr int kKind = 0x7AB;
+    int runs = 0;
+    int alive = 0;
+    bool answer = false;
+    IconPropertyDialogs::Instance().Register(kKind, [&](CDravexIcon&, CDravexView*) {
+        return std::make_unique<ScriptedDialog>(answer, runs, alive);
+    });
+    CNetDoc net;
+    auto owned = std::make_unique<TestIcon>(0, 0, 1, 1);
+    TestIcon& icon = *owned;
+    icon.SetPaletteTypeId(kKind);
+    net.AddObject(std::move(owned));
+    net.setModified(false);
+
+    icon.OnOpen(nullptr);  // Cancel
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(icon.closed, 1) << "closed after Cancel too";
+    EXPECT_EQ(alive, 0) << "deleted once closed";
+    EXPECT_FALSE(net.isModified());
+
+    answer = true;
+    icon.EditProperties();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(icon.closed, 2);
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(net.isModified());
+
+    // A kind without a dialog opens nothing.
+    icon.SetPaletteTypeId(kKind + 1);
+    EXPECT_EQ(icon.GetPropertyDialog(nullptr), nullptr);
+    icon.OnOpen(nullptr);
+    EXPECT_EQ(icon.closed, 2);
+}
+
+TEST(DravexIcon, EachConnectorsHitCodeHasItsLabelledCursor)
+{
+    TestIcon icon(0, 0, 2, 1);
+    EXPECT_EQ(icon.GetHandleCursor(0), ObjCursor::Arrow);
+    EXPECT_EQ(icon.GetHandleCursor(1), CDravexObj(CRect{0, 0, 32, 32}).GetHandleCursor(1)) << "the body";
+    const std::pair<int, int> cursors[] = {{10, 167}, {11, 137}, {13, 280}, {15, 546}, {16, 544}, {17, 599},
+                                           {18, 279}, {19, 570}, {20, 569}, {21, 577}, {22, 578}, {23, 580},
+                                           {24, 579}, {25, 575}, {26, 576}, {27, 598}, {28, 574}, {29, 573},
+                                           {30, 597}};
+    for (const auto& [code, resource] : cursors)
+        EXPECT_EQ(icon.GetHandleCursor(code), ResourceCursor(resource)) << code;
+    // Connectors the icon does not have keep the arrow.
+    for (const int code : {12, 14, 31})
+        EXPECT_EQ(icon.GetHandleCursor(code), ObjCursor::Arrow) << code;
+    TestIcon bare(0, 0, 0, 0);
+    bare.GetEnableInput().SetVisible(false);
+    for (const int code : {10, 13, 15, 18, 27})
+        EXPECT_EQ(bare.GetHandleCursor(code), ObjCursor::Arrow) << code;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // then the query itself without a logger and against the logger peer, whose
 // module-bus poll builds the net.
 
+#include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "GpdiIcon.h"
 #include "HardwareKinds.h"
 #include "LogicIcons.h"
 #include "NetViewTestSupport.h"
@@ -174,6 +176,24 @@ protected:
         return processEventsUntil([&] { return m_Boxes.boxes().size() >= count; }, std::chrono::seconds(10));
     }
 
+    // The board's analog inputs as (picture, channel), in net order.
+    std::vector<std::pair<int, int>> BoardInputs() const
+    {
+        std::vector<std::pair<int, int>> found;
+        for (const auto& object : m_Doc->GetObjects())
+            if (const auto* input = dynamic_cast<const CEngInputsIcon*>(object.get()))
+                found.emplace_back(input->GetDisplayTypeId(), input->GetChannel());
+        return found;
+    }
+    std::vector<int> DigitalInputs() const
+    {
+        std::vector<int> found;
+        for (const auto& object : m_Doc->GetObjects())
+            if (const auto* input = dynamic_cast<const CGpdiIcon*>(object.get()))
+                found.push_back(input->GetChannel());
+        return found;
+    }
+
     std::vector<const CGlobalIcon*> GlobalIcons() const
     {
         std::vector<const CGlobalIcon*> found;
@@ -212,12 +232,15 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     EXPECT_EQ(boxes[0].text.toStdString(),
               "Invalid TSIM-7 Switch Setting, input icon will not be created:     \n  Address = 3\n  Channel = B");
     // The board's and the modules' other channels have kinds of icon that
-    // are not made yet: 20 on the board, 8 on the analog module, 22 on the
+    // are not made yet: 13 on the board, 8 on the analog module, 22 on the
     // digital one.
-    EXPECT_TRUE(boxes[1].text.startsWith("50 channels of this logger")) << boxes[1].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.startsWith("43 channels of this logger")) << boxes[1].text.toStdString();
 
     const auto globals = GlobalIcons();
-    ASSERT_EQ(m_Doc->GetObjectCount(), 1) << "the old net is gone";
+    ASSERT_EQ(m_Doc->GetObjectCount(), 8) << "the old net is gone; the global icon and the board's seven inputs";
+    // Switch 1 on: channel A measures mA; B a thermocouple, C (fixed gain) volts.
+    EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{406, 0}, {407, 1}, {405, 2}}));
+    EXPECT_EQ(DigitalInputs(), (std::vector<int>{0, 1, 2, 3}));
     ASSERT_EQ(globals.size(), 1u);
     EXPECT_EQ(globals[0]->GetPosition().TopLeft(), CNetView::ColumnIconRect(3).TopLeft())
         << "after the Modbus client's and pressure sensor's rows";
@@ -230,7 +253,7 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
     ASSERT_TRUE(WaitForBoxes(2));
     EXPECT_EQ(GlobalIcons().size(), 1u);
-    EXPECT_EQ(m_Doc->GetObjectCount(), 1);
+    EXPECT_EQ(m_Doc->GetObjectCount(), 8);
 }
 
 TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
@@ -242,14 +265,36 @@ TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
     ASSERT_TRUE(WaitForBoxes(1));
     const auto boxes = m_Boxes.boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Every input of the analog module has a range: 20 channels on the
+    // Every input of the analog module has a range: 13 channels on the
     // board, 9 on the analog module and 22 on the digital one are counted
     // for icons not made yet, none refused.
-    EXPECT_TRUE(boxes[0].text.startsWith("51 channels of this logger")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("44 channels of this logger")) << boxes[0].text.toStdString();
     const auto globals = GlobalIcons();
     ASSERT_EQ(globals.size(), 1u);
     EXPECT_EQ(globals[0]->GetPresentModuleMask(),
               1u << loggersim::DemoModules::kInputSlot | 1u << loggersim::DemoModules::kDigitalSlot);
+}
+
+TEST_F(NetViewPoll, VuVazeBuildsItsFourAnalogInputsFromTheDipSwitches)
+{
+    // A Vdc low, B Vdc high, C mA, D Vdc low.
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 1 | 2 << 3 | 5 << 6 | 1 << 9; });
+    m_Session.SetLoggerType(1);
+
+    m_View->onCommand(CNetView::ID_QUERY_CONFIG);
+    ASSERT_TRUE(WaitForBoxes(1));
+    const auto boxes = m_Boxes.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
+    // Power management twice, the Modbus client, the pressure sensor, the
+    // supply, the cold junction and six outputs are not made yet.
+    EXPECT_TRUE(boxes[0].text.startsWith("12 channels of this logger")) << boxes[0].text.toStdString();
+    EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{405, 0}, {404, 1}, {406, 2}, {405, 3}}));
+    EXPECT_EQ(DigitalInputs(), std::vector<int>{0}) << "a VU-Vaze has DI_A alone";
+    for (const auto& object : m_Doc->GetObjects()) {
+        if (const auto* input = dynamic_cast<const CEngInputsIcon*>(object.get())) {
+            EXPECT_FALSE(input->IsFixedRange()) << input->GetName();
+        }
+    }
 }
 
 TEST_F(NetViewPoll, VuVazeWithABadDipSwitchStopsTheBuildThere)

@@ -558,4 +558,30 @@ TEST_F(PictureBitmapsTest, ComposedPictures)
     }
 }
 
+TEST(PictureBitmaps, KindsRegisterTheirOwnPictures)
+{
+    shellTestApp();
+    constexpr int kId = 29001;
+    EXPECT_FALSE(PictureBitmapSize(kId).isValid());
+    int draws = 0;
+    ASSERT_TRUE(RegisterPictureBitmap(kId, 24, 16, [&draws](QPainter& p) {
+        ++draws;
+        p.fillRect(0, 0, 24, 16, Qt::red);
+    }));
+    EXPECT_EQ(PictureBitmapSize(kId), QSize(24, 16));
+    EXPECT_FALSE(RegisterPictureBitmap(kId, 8, 8, [](QPainter&) {})) << "an id is taken once";
+    EXPECT_FALSE(RegisterPictureBitmap(186, 8, 8, [](QPainter&) {})) << "nor over a fixed picture";
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(1.5, 1.5);  // past the image cache: drawn each time
+    DrawPictureBitmap(painter, kId, QRect(0, 0, 40, 40));
+    painter.end();
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(38, 38), QColor(Qt::white)) << "clipped to its own size";
+    EXPECT_FALSE(PictureBitmapIcon(kId).isNull());
+    EXPECT_TRUE(PictureBitmapIcon(kId + 1).isNull());
+}
+
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The plain way an icon kind's property dialog runs: the kind's dialog over
+// the view, modally; the icon's EditProperties marks the net changed on OK.
+
+#include "DravexView.h"
+#include "IconPropertyDialogs.h"
+
+#include <QDialog>
+
+#include <memory>
+
+template <typename Dialog, typename Icon>
+class CModalIconDialog final : public CIconPropertyDialog {
+public:
+    CModalIconDialog(Icon& icon, CDravexView* view) : m_Icon(icon), m_pView(view) {}
+
+    bool Run() override
+    {
+        Dialog dialog(m_Icon, m_pView);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    Icon& m_Icon;
+    CDravexView* m_pView;
+};
+
+// Registers Dialog for the icons of that palette (or hardware) type id
+// that are of class Icon.
+template <typename Dialog, typename Icon>
+void RegisterModalIconDialog(IconPropertyDialogs& dialogs, int typeId)
+{
+    dialogs.Register(typeId, [](CDravexIcon& icon, CDravexView* view) -> std::unique_ptr<CIconPropertyDialog> {
+        auto* typed = dynamic_cast<Icon*>(&icon);
+        if (!typed)
+            return nullptr;
+        return std::make_unique<CModalIconDialog<Dialog, Icon>>(*typed, view);
+    });
+}
