@@ -131,6 +131,15 @@ Reply Run(const ReceivedRequest& request, ReplyContext& c)
     return c.model.runAnswersWord ? Reply::Data(c.Write().U16(2).Take()) : Reply::Empty();
 }
 
+// Clears the mask's latched flags of the status word.
+Reply SFlagClr(const ReceivedRequest& request, ReplyContext& c)
+{
+    if (request.payload.size() < 4)
+        return TooShort();
+    c.model.state.status &= ~c.Read(request).U32(0);
+    return Reply::Empty();
+}
+
 Reply Reset(const ReceivedRequest&, ReplyContext& c)
 {
     ++c.model.resetCount;
@@ -555,7 +564,7 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
     return {
         {TSM_STATEGET, StateGet},
         {TSM_TIMESET, TimeSet},
-        {TSM_SFLAGCLR, Acknowledge},
+        {TSM_SFLAGCLR, SFlagClr},
         {TSM_PASSWD, PassWd},
         {TSM_PASSMAN, PassMan},
         {TSM_RUN, Run},
