@@ -140,10 +140,22 @@ Reply SFlagClr(const ReceivedRequest& request, ReplyContext& c)
     return Reply::Empty();
 }
 
-Reply Reset(const ReceivedRequest&, ReplyContext& c)
+Reply Reset(const ReceivedRequest& request, ReplyContext& c)
 {
     ++c.model.resetCount;
-    return Reply::Empty();
+    c.model.resetRequests.push_back(request.payload);
+    c.model.silentPingsLeft = c.model.resetSilentPings;
+    return c.model.resetCutsConnection ? Reply::Cut() : Reply::Empty();
+}
+
+// Pings go unanswered for a while after a reset.
+Reply Ping(const ReceivedRequest& request, ReplyContext& c)
+{
+    if (c.model.silentPingsLeft > 0) {
+        --c.model.silentPingsLeft;
+        return Reply::Silent();
+    }
+    return EchoPayload(request, c);
 }
 
 // The text of a 24-byte Base64 field of the login request, decoded; the
@@ -579,7 +591,7 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_OOBS, EchoU16},
         {TSM_BRATE, EchoU16},
         {TSM_DISCO, Acknowledge},
-        {TSM_PING, EchoPayload},
+        {TSM_PING, Ping},
         {TSM_NETGET, NetGet},
         {TSM_NETSET, NetSet},
         {TSM_NETPARM, NetParm},

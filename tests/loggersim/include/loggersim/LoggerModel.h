@@ -87,6 +87,14 @@ struct LoggerModel {
     // --- state, clock, run control
     LoggerStateRecord state;
     int resetCount = 0;
+    // The payload of every reset request (kind, then the password field).
+    std::vector<Bytes> resetRequests;
+    // After a reset: the next pings that go unanswered while the logger
+    // restarts, and whether the reset cuts the TCP connection instead of
+    // answering.
+    int resetSilentPings = 0;
+    bool resetCutsConnection = false;
+    int silentPingsLeft = 0;
     // The argument of every run request received (1 run, 0 stop), in order.
     std::vector<std::uint16_t> runRequests;
     // Run requests answered with the word 1 ("ask again") and no effect
