@@ -335,5 +335,37 @@ TEST_F(DefaultReplies, ALoggerWithoutPasswordsRefusesThePasswordStatus)
     EXPECT_EQ(reply.errorCode, kErrorNoPasswords);
 }
 
+TEST_F(DefaultReplies, TheNetsProbesAndRemoteIconsComeInParts)
+{
+    model.probes = {{0x0102, "Flow", "l/s", 3, 2, 100, 0x3FC00000}, {7, "Pump", "", 0, 0, 0, 1},
+                    {8, "Count", "n", 0, 1, 5, 0xFFFFFFFD}};
+    model.probePartSize = 2;
+    const Bytes first = Answer(TSM_RTTID, {0, 0, 0, 0});
+    ASSERT_EQ(first.size(), 8u + 2 * 36);
+    EXPECT_EQ(Bytes(first.begin(), first.begin() + 8), (Bytes{0, 0, 0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(first.begin() + 8, first.begin() + 14), (Bytes{0x01, 0x02, 'F', 'l', 'o', 'w'}));
+    EXPECT_EQ(first[8 + 34], 3);
+    EXPECT_EQ(first[8 + 35], 2);
+    const Bytes last = Answer(TSM_RTGET, {0, 0, 0, 2});
+    EXPECT_EQ(last, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0xFF, 0xFF, 0xFF, 0xFD}));
+    EXPECT_EQ(Ask(TSM_RTTID, {0, 0, 0, 9}).kind, Reply::Kind::Error);
+
+    model.remoteIcons = {{0x0A0B, false, 0x3FC00000, "Setpoint"}, {3, true, 1, "Pump"}};
+    model.remoteIconPartSize = 1;
+    const Bytes icons = Answer(TSM_ICPMSG, {0x01, 0x04, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(icons.size(), 8u + 34);
+    EXPECT_EQ(Bytes(icons.begin(), icons.begin() + 20),
+              (Bytes{0x01, 0x04, 0, 0, 0, 0, 0, 1, 0x0A, 0x0B, 0, 1, 0, 0, 0, 0, 0x3F, 0xC0, 0, 0}));
+    const Bytes next = Answer(TSM_ICPMSG, {0x01, 0x04, 0, 0, 0, 0, 0, 1});
+    EXPECT_EQ(Bytes(next.begin() + 4, next.begin() + 12), (Bytes{0, 0, 0, 0, 0, 3, 0, 0}));
+
+    EXPECT_EQ(Answer(TSM_ICONMSG, {0x01, 0x04, 0, 3, 0, 1, 0, 0, 0, 0}), (Bytes{0x01, 0x04, 0, 3, 0, 0}));
+    EXPECT_EQ(Answer(TSM_ICONMSG, {0x01, 0x04, 0x0A, 0x0B, 0, 1, 0x40, 0, 0, 0}), (Bytes{0x01, 0x04, 0x0A, 0x0B, 0, 0}));
+    EXPECT_EQ(model.remoteIcons[1].value, 0u);
+    EXPECT_EQ(model.remoteIcons[0].value, 0x40000000u);
+    EXPECT_EQ(model.iconMessages.size(), 2u);
+    EXPECT_EQ(Ask(TSM_ICONMSG, {0x01, 0x04, 0, 9, 0, 1, 0, 0, 0, 0}).kind, Reply::Kind::Error);
+}
+
 }  // namespace
 }  // namespace loggersim

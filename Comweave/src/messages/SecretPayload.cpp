@@ -17,6 +17,7 @@ bool IsSecretPayload(std::uint16_t code, const std::uint8_t* payload, std::size_
     case TSM_PASSMAN:
     case TSM_HTTPASS:
     case TSM_VFSINIT:  // the access value the logger asks before a web upload
+    case TSM_RESET:    // kind, then the reset password
         return true;
     case TSM_CFSET:  // flag byte, item byte, value
         return length >= 2 && IsSecretConfigItem(payload[1]);

@@ -11,8 +11,10 @@
 #include "LaunchDoc.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
+#include "LoggerStatusDialog.h"
 #include "PackedFileCommands.h"
 #include "PictureTool.h"
+#include "ResetLoggerDialog.h"
 #include "SetLoggerTimeDialog.h"
 #include "UsersDialog.h"
 
@@ -382,8 +384,11 @@ bool CLaunchView::Ask(const char* text, const char* title)
 
 void CLaunchView::OnViewLoggerStatus()
 {
-    if (CheckRight(Session()->HasRights(0x2000, 0), "View Logger Status"))
-        ShowNotBuiltYet(QStringLiteral("The logger status dialog"), this);
+    if (!CheckRight(Session()->HasRights(0x2000, 0), "View Logger Status"))
+        return;
+    auto* dialog = new CLoggerStatusDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void CLaunchView::OnViewProbeValues()
@@ -556,7 +561,9 @@ void CLaunchView::OnReflashFirmware()
 
 void CLaunchView::OnResetLogger()
 {
-    ShowNotBuiltYet(QStringLiteral("The reset logger dialog"), this);
+    auto* dialog = new CResetLoggerDialog(*Session(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void CLaunchView::OnPasswordManagement()

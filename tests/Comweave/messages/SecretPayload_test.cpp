@@ -28,6 +28,7 @@ TEST(SecretPayload, PasswordCarryingPayloads)
         {"passman, empty", TSM_PASSMAN, {}, false, true},
         {"httpass", TSM_HTTPASS, Zeros(6), true, true},
         {"web upload access", TSM_VFSINIT, Cat({{0x00, 0x01}, Text("WEBTALLY")}), true, true},
+        {"reset with its password", TSM_RESET, Cat({{0x00, 0x00}, Text("reset-pass"), Zeros(6)}), true, true},
         {"cfset item 6", TSM_CFSET, Cat({{0x01, 0x06}, Zeros(82)}), true, true},
         {"cfset item 20", TSM_CFSET, Cat({{0x01, 0x14}, Text("reset")}), true, true},
         {"cfset item 29", TSM_CFSET, Cat({{0x01, 0x1D}, Text("isp")}), false, true},

@@ -9,8 +9,10 @@
 #include "ChangePasswordDialog.h"
 #include "LoggerClock.h"
 #include "LoggerConfigDialog.h"
+#include "LoggerStatusDialog.h"
 #include "OwnerDrawStatusBar.h"
 #include "PictureBitmaps.h"
+#include "ResetLoggerDialog.h"
 #include "Screenshot.h"
 #include "SetLoggerTimeDialog.h"
 #include "TbusNode.h"
@@ -301,15 +303,20 @@ TEST_F(CommsWindowTest, CommandsRefusedWithoutTheRightSendNothing)
     EXPECT_TRUE(model().runRequests.empty());
 }
 
-TEST_F(CommsWindowTest, CommandsOfWindowsNotBuiltYetSaySo)
+TEST_F(CommsWindowTest, StatusAndResetCommandsOpenTheirDialogs)
 {
     connect();
     ASSERT_TRUE(command(ID_VIEW_LOGGER_STATUS));
+    auto* status = view().findChild<CLoggerStatusDialog*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    status->reject();
     ASSERT_TRUE(command(ID_RESET_LOGGER));
-    EXPECT_EQ(boxTexts(), (QStringList{
-                              QStringLiteral("The logger status dialog: The logger status dialog is not built yet."),
-                              QStringLiteral("The reset logger dialog: The reset logger dialog is not built yet."),
-                          }));
+    auto* reset = view().findChild<CResetLoggerDialog*>();
+    ASSERT_NE(reset, nullptr);
+    EXPECT_TRUE(reset->isVisible());
+    reset->accept();
+    EXPECT_TRUE(boxTexts().isEmpty());
 }
 
 TEST_F(CommsWindowTest, ADownloadWhileWebFilesAreStillComingIsRefused)
@@ -410,8 +417,11 @@ TEST_F(CommsWindowTest, DoubleClickOnTheRunButtonAndADropOnACableActAsCommands)
     ASSERT_NE(cable, nullptr);
     const CRect& r = cable->GetPosition();
     drag(kPictureLoggerStatus, {r.left + 400, r.top + 60});
-    EXPECT_EQ(boxTexts(),
-              QStringList{QStringLiteral("The logger status dialog: The logger status dialog is not built yet.")});
+    EXPECT_TRUE(boxTexts().isEmpty());
+    auto* status = view().findChild<CLoggerStatusDialog*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    status->reject();
 }
 
 TEST_F(CommsWindowTest, TheBalloonNamesTheElementUnderTheRestingCursorOnce)

@@ -131,10 +131,121 @@ Reply Run(const ReceivedRequest& request, ReplyContext& c)
     return c.model.runAnswersWord ? Reply::Data(c.Write().U16(2).Take()) : Reply::Empty();
 }
 
-Reply Reset(const ReceivedRequest&, ReplyContext& c)
+// Clears the mask's latched flags of the status word.
+Reply SFlagClr(const ReceivedRequest& request, ReplyContext& c)
+{
+    if (request.payload.size() < 4)
+        return TooShort();
+    c.model.state.status &= ~c.Read(request).U32(0);
+    return Reply::Empty();
+}
+
+constexpr std::uint16_t kRemoteIconType = 260;
+
+// The part of `count` records from `from`, and where the next one starts
+// (0 after the last).
+std::pair<std::size_t, std::uint32_t> PartOf(std::size_t from, std::size_t count, std::size_t partSize)
+{
+    const std::size_t end = std::min(count, from + std::max<std::size_t>(partSize, 1));
+    return {end, end < count ? static_cast<std::uint32_t>(end) : 0u};
+}
+
+Reply ProbeList(const ReceivedRequest& request, ReplyContext& c)
+{
+    if (request.payload.size() < 4)
+        return TooShort();
+    const std::size_t from = c.Read(request).U32(0);
+    const auto& probes = c.model.probes;
+    if (from > probes.size())
+        return NotFound();
+    const auto [end, next] = PartOf(from, probes.size(), c.model.probePartSize);
+    WireWriter w = c.Write();
+    w.U32(next).U32(0);
+    for (std::size_t i = from; i < end; ++i)
+        w.U16(probes[i].id).Text(probes[i].name, 22).Text(probes[i].units, 10).U8(probes[i].ioType).U8(
+            probes[i].dataType);
+    return Reply::Data(w.Take());
+}
+
+Reply ProbeValues(const ReceivedRequest& request, ReplyContext& c)
+{
+    if (request.payload.size() < 4)
+        return TooShort();
+    const std::size_t from = c.Read(request).U32(0);
+    const auto& probes = c.model.probes;
+    if (from > probes.size())
+        return NotFound();
+    const auto [end, next] = PartOf(from, probes.size(), c.model.probePartSize);
+    WireWriter w = c.Write();
+    w.U32(next).U32(0);
+    for (std::size_t i = from; i < end; ++i)
+        w.U32(probes[i].time).U32(probes[i].value);
+    return Reply::Data(w.Take());
+}
+
+// The remote icon list: the type, a zero word, where the next part starts
+// (big-endian, 0 after the last), then 34-byte big-endian records.
+Reply IconList(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (request.payload.size() < 8)
+        return TooShort();
+    if (in.U16(0) != kRemoteIconType)
+        return NotFound();
+    const std::size_t from = WireReader(request.payload, true).U32(4);
+    const auto& icons = c.model.remoteIcons;
+    if (from > icons.size())
+        return NotFound();
+    const auto [end, next] = PartOf(from, icons.size(), c.model.remoteIconPartSize);
+    WireWriter w = c.Write();
+    w.U16(kRemoteIconType).U16(0);
+    WireWriter records(true);
+    records.U32(next);
+    for (std::size_t i = from; i < end; ++i)
+        records.U16(icons[i].id).U8(0).U8(icons[i].isSwitch ? 0 : 1).Zeros(4).U32(icons[i].value).Text(
+            icons[i].name, 22);
+    w.Raw(records.bytes());
+    return Reply::Data(w.Take());
+}
+
+// Sets a remote icon: type, id, the word 1, then a constant's float or a
+// switch's state byte, all big-endian; answered with type, id and a zero word.
+Reply IconMessage(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (request.payload.size() < 10)
+        return TooShort();
+    c.model.iconMessages.push_back(request.payload);
+    const std::uint16_t type = in.U16(0);
+    const std::uint16_t id = in.U16(2);
+    if (type != kRemoteIconType)
+        return NotFound();
+    for (auto& icon : c.model.remoteIcons) {
+        if (icon.id != id)
+            continue;
+        const WireReader data(std::span(request.payload).subspan(4), true);
+        icon.value = icon.isSwitch ? data.U8(2) : data.U32(2);
+        return Reply::Data(c.Write().U16(type).U16(id).U16(0).Take());
+    }
+    return NotFound();
+}
+
+Reply Reset(const ReceivedRequest& request, ReplyContext& c)
 {
     ++c.model.resetCount;
-    return Reply::Empty();
+    c.model.resetRequests.push_back(request.payload);
+    c.model.silentPingsLeft = c.model.resetSilentPings;
+    return c.model.resetCutsConnection ? Reply::Cut() : Reply::Empty();
+}
+
+// Pings go unanswered for a while after a reset.
+Reply Ping(const ReceivedRequest& request, ReplyContext& c)
+{
+    if (c.model.silentPingsLeft > 0) {
+        --c.model.silentPingsLeft;
+        return Reply::Silent();
+    }
+    return EchoPayload(request, c);
 }
 
 // The text of a 24-byte Base64 field of the login request, decoded; the
@@ -555,7 +666,7 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
     return {
         {TSM_STATEGET, StateGet},
         {TSM_TIMESET, TimeSet},
-        {TSM_SFLAGCLR, Acknowledge},
+        {TSM_SFLAGCLR, SFlagClr},
         {TSM_PASSWD, PassWd},
         {TSM_PASSMAN, PassMan},
         {TSM_RUN, Run},
@@ -570,7 +681,11 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_OOBS, EchoU16},
         {TSM_BRATE, EchoU16},
         {TSM_DISCO, Acknowledge},
-        {TSM_PING, EchoPayload},
+        {TSM_PING, Ping},
+        {TSM_RTTID, ProbeList},
+        {TSM_RTGET, ProbeValues},
+        {TSM_ICPMSG, IconList},
+        {TSM_ICONMSG, IconMessage},
         {TSM_NETGET, NetGet},
         {TSM_NETSET, NetSet},
         {TSM_NETPARM, NetParm},

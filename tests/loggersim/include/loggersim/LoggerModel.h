@@ -87,6 +87,14 @@ struct LoggerModel {
     // --- state, clock, run control
     LoggerStateRecord state;
     int resetCount = 0;
+    // The payload of every reset request (kind, then the password field).
+    std::vector<Bytes> resetRequests;
+    // After a reset: the next pings that go unanswered while the logger
+    // restarts, and whether the reset cuts the TCP connection instead of
+    // answering.
+    int resetSilentPings = 0;
+    bool resetCutsConnection = false;
+    int silentPingsLeft = 0;
     // The argument of every run request received (1 run, 0 stop), in order.
     std::vector<std::uint16_t> runRequests;
     // Run requests answered with the word 1 ("ask again") and no effect
@@ -116,6 +124,32 @@ struct LoggerModel {
     // first user turns passwords on; deleting the last one, or writing item
     // 19 with two rights words, turns them off (UserAdmin.cpp).
     std::vector<std::uint8_t> userRequests;
+
+    // --- the running net: its probe points, served in parts of
+    // `probePartSize` by the probe list and value requests, whose "from"
+    // is the position in `probes`; and its remote constants and switches,
+    // listed in parts of `remoteIconPartSize` and set by icon messages of
+    // type 260 (each request's payload kept in `iconMessages`).
+    struct ProbePoint {
+        std::uint16_t id = 0;
+        std::string name;     // 22 bytes on the wire
+        std::string units;    // 10 bytes
+        std::uint8_t ioType = 0;
+        std::uint8_t dataType = 2;  // 0 digital, 1 integer, else float
+        std::uint32_t time = 0;     // of the last reading, 0 for none
+        std::uint32_t value = 0;    // a float's bits for a float probe
+    };
+    std::vector<ProbePoint> probes;
+    std::size_t probePartSize = 8;
+    struct RemoteIcon {
+        std::uint16_t id = 0;
+        bool isSwitch = false;
+        std::uint32_t value = 0;  // a constant's float bits, a switch's state
+        std::string name;         // 22 bytes on the wire
+    };
+    std::vector<RemoteIcon> remoteIcons;
+    std::size_t remoteIconPartSize = 8;
+    std::vector<Bytes> iconMessages;
 
     // --- configuration items, values with their integer fields in host
     // order (as the programs keep them); an item without a value answers
