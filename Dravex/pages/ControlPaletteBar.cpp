@@ -3,18 +3,13 @@
 #include "ControlHandlingDoc.h"
 #include "ControlHandlingView.h"
 
-#include "AppSettings.h"
 #include "ControlLibrary.h"
 
-#include "plat/PrivateProfile.h"
 #include "plat/Window.h"
-#include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/View.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QCursor>
 #include <QDrag>
 #include <QEvent>
 #include <QHelpEvent>
@@ -29,8 +24,6 @@
 
 namespace {
 
-constexpr const char* kKeepOpenSection = "Dravex2";
-constexpr const char* kKeepOpenKey = "RttPaletteKeepOpen";
 constexpr const char* kDragFormat = "application/x-dravex-page-control";
 // The 27th picture: the library's own, on the positions without a control.
 constexpr int kLibraryPicture = -1;
@@ -135,16 +128,10 @@ private:
 };
 
 CControlPaletteBar::CControlPaletteBar(QWidget* parent, const std::string& libraryFile)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : CFoldingPalette(parent, kOpenSize, QRect(10, 175, 190, 15), "RttPaletteKeepOpen"),
       m_LibraryFile(libraryFile),
-      m_OpenTimer(new plat::ui::ClockTimer(this)),
-      m_HoverTimer(new plat::ui::ClockTimer(this)),
       m_RunDrag([](QDrag* drag) { drag->exec(Qt::CopyAction); })
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_Hover);
-    connect(m_OpenTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnOpenTimer(); });
-    connect(m_HoverTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnHoverTimer(); });
     for (int n = 0; n < kPositions; ++n) {
         auto* button = new PictureButton(this, PlaceholderPicture(n));
         plat::ui::setControlId(button, kFirstButtonId + n);
@@ -153,54 +140,33 @@ CControlPaletteBar::CControlPaletteBar(QWidget* parent, const std::string& libra
         button->hide();
         m_Buttons[static_cast<std::size_t>(n)] = button;
     }
-    setFixedSize(kCollapsedSize);
 }
 
 CControlPaletteBar::~CControlPaletteBar() = default;
 
 void CControlPaletteBar::Initialize()
 {
-    m_Collapsed = true;
+    MarkCollapsed();
     if (!m_pLibrary) {
         m_pLibrary = std::make_unique<CControlLibrary>(m_LibraryFile);
         if (m_pLibrary->Load(reinterpret_cast<std::intptr_t>(static_cast<QWidget*>(this))) == 0)
             m_MaxKnownControls = m_pLibrary->GetMaxKnownControls();
     }
-    Collapse();
+    ClosePalette();
 }
 
-void CControlPaletteBar::Collapse()
+void CControlPaletteBar::OnClosing()
 {
-    if (m_KeepOpen && m_KeepOpen->isChecked())
-        return;
-    m_Collapsed = true;
-    m_OpenTimer->stop();
     for (PictureButton* button : m_Buttons)
         button->hide();
-    setFixedSize(kCollapsedSize);
-    delete std::exchange(m_KeepOpen, nullptr);
-    update();
 }
 
-void CControlPaletteBar::Expand()
+void CControlPaletteBar::OnOpening()
 {
-    m_Collapsed = false;
-    m_OpenTimer->start(kOpenTimerMs);
     if (!m_BitmapsLoaded)
         LoadLibraryPictures();
-    setFixedSize(kOpenSize);
     for (PictureButton* button : m_Buttons)
         button->show();
-    if (!m_KeepOpen) {
-        m_KeepOpen = new QCheckBox(QStringLiteral("&Keep Palette Open"), this);
-        plat::ui::setControlId(m_KeepOpen, kKeepOpenId);
-        m_KeepOpen->setGeometry(10, 175, 190, 15);
-        m_KeepOpen->setChecked(
-            plat::GetPrivateProfileInt(kKeepOpenSection, kKeepOpenKey, 0, kDravexSettingsFile) != 0);
-        connect(m_KeepOpen, &QCheckBox::clicked, this, [this](bool checked) { OnKeepOpenClicked(checked); });
-        m_KeepOpen->show();
-    }
-    update();
 }
 
 void CControlPaletteBar::LoadLibraryPictures()
@@ -245,57 +211,12 @@ QString CControlPaletteBar::PositionName(int position)
     return QString::fromLatin1(kNames[position]);
 }
 
-bool CControlPaletteBar::CursorInBar() const
-{
-    return QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos());
-}
-
-void CControlPaletteBar::OnHoverTimer()
-{
-    if (!CursorInBar()) {
-        m_Hovering = false;
-        m_HoverTimer->stop();
-        return;
-    }
-    if (++m_HoverCount >= kHoverTicksToOpen) {
-        m_Hovering = false;
-        m_HoverTimer->stop();
-        Expand();
-    }
-}
-
-void CControlPaletteBar::OnOpenTimer()
-{
-    if (m_Collapsed) {
-        m_OpenTimer->stop();
-        return;
-    }
-    // The count goes on from the hover and is not reset when the cursor
-    // comes back: time away adds up.
-    if (CursorInBar())
-        return;
-    if (m_HoverCount <= kAwayTicksToClose)
-        ++m_HoverCount;
-    if (m_HoverCount > kAwayTicksToClose)
-        Collapse();
-}
-
 bool CControlPaletteBar::event(QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::Enter:
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-    case QEvent::MouseMove:
-        if (m_Collapsed && !m_Hovering) {
-            m_Hovering = true;
-            m_HoverCount = 0;
-            m_HoverTimer->start(kHoverTimerMs);
-        }
-        break;
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(e);
-        const int position = m_Collapsed ? -1 : PositionAt(help->pos());
+        const int position = IsCollapsed() ? -1 : PositionAt(help->pos());
         if (position < 0) {
             QToolTip::hideText();
             e->ignore();
@@ -307,13 +228,13 @@ bool CControlPaletteBar::event(QEvent* e)
     }
     default: break;
     }
-    return QWidget::event(e);
+    return CFoldingPalette::event(e);
 }
 
 void CControlPaletteBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_Collapsed)
+    if (IsCollapsed())
         PaintTile(painter, rect());
     else
         painter.fillRect(rect(), palette().window());
@@ -322,7 +243,7 @@ void CControlPaletteBar::paintEvent(QPaintEvent*)
 void CControlPaletteBar::mousePressEvent(QMouseEvent* e)
 {
     // The folded tile shows no controls: a press on it starts nothing.
-    if (m_Collapsed || e->button() != Qt::LeftButton) {
+    if (IsCollapsed() || e->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(e);
         return;
     }
@@ -352,7 +273,7 @@ void CControlPaletteBar::mouseReleaseEvent(QMouseEvent* e)
 
 void CControlPaletteBar::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    const int position = m_Collapsed ? -1 : PositionAt(e->position().toPoint());
+    const int position = IsCollapsed() ? -1 : PositionAt(e->position().toPoint());
     m_DragIndex = position;
     if (position >= 0 && m_Target)
         plat::postMessage(m_Target->handle(), WM_PAGE_ADD_CONTROL, 0, position);
@@ -370,9 +291,4 @@ void CControlPaletteBar::StartDrag(int position)
     m_RunDrag(drag);
     m_Dragging = false;
     unsetCursor();
-}
-
-void CControlPaletteBar::OnKeepOpenClicked(bool checked)
-{
-    plat::WritePrivateProfileString(kKeepOpenSection, kKeepOpenKey, checked ? "1" : "0", kDravexSettingsFile);
 }

@@ -13,8 +13,8 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
+#include "FoldingPalette.h"
 #include "plat/ui/View.h"
 
 #include <array>
@@ -23,33 +23,21 @@
 #include <string>
 
 class CControlLibrary;
-class QCheckBox;
 class QDrag;
 class QMimeData;
-
-namespace plat::ui {
-class ClockTimer;
-}
 
 // The data of a palette drag: the palette position.
 std::unique_ptr<QMimeData> MakeControlDragData(int position);
 // True, with the position, for data of a palette drag.
 bool ReadControlDrop(const QMimeData* data, int& position);
 
-class CControlPaletteBar : public QWidget {
+class CControlPaletteBar : public CFoldingPalette {
 public:
     static constexpr int kPositions = 25;
     static constexpr int kFirstButtonId = 830;
-    static constexpr int kKeepOpenId = 3737;
     static constexpr int kCellSize = 32;
     static constexpr int kColumns = 5;
-    static constexpr QSize kCollapsedSize{40, 40};
     static constexpr QSize kOpenSize{170, 204};
-    static constexpr int kHoverTimerMs = 50;
-    static constexpr int kOpenTimerMs = 250;
-    static constexpr int kHoverTicksToOpen = 4;
-    // The palette folds once the open ticks with the cursor away pass this count.
-    static constexpr int kAwayTicksToClose = 7;
 
     using DragRunner = std::function<void(QDrag*)>;
 
@@ -60,13 +48,9 @@ public:
 
     // Marks the bar collapsed, binds its library with the bar's window and folds it.
     void Initialize();
-    void Collapse();
-    void Expand();
     void SetTargetView(plat::ui::View* view) { m_Target = view; }
     plat::ui::View* GetTargetView() const { return m_Target; }
 
-    bool IsCollapsed() const { return m_Collapsed; }
-    bool IsHovering() const { return m_Hovering; }
     bool IsDragging() const { return m_Dragging; }
     int GetDragIndex() const { return m_DragIndex; }
     // What TSControls says it knows; 0 without the library.
@@ -92,25 +76,17 @@ protected:
 private:
     class PictureButton;
 
-    bool CursorInBar() const;
-    void OnHoverTimer();
-    void OnOpenTimer();
+    void OnOpening() override;
+    void OnClosing() override;
     void LoadLibraryPictures();
     void StartDrag(int position);
-    void OnKeepOpenClicked(bool checked);
 
     std::string m_LibraryFile;
     std::unique_ptr<CControlLibrary> m_pLibrary;
     int m_MaxKnownControls = 0;
     bool m_BitmapsLoaded = false;
-    plat::ui::ClockTimer* m_OpenTimer;   // timer 1: the open palette watches the cursor
-    plat::ui::ClockTimer* m_HoverTimer;  // timer 2: the cursor rests on the tile
-    int m_HoverCount = 0;
-    bool m_Hovering = false;
-    bool m_Collapsed = true;
     QPointer<plat::ui::View> m_Target;
     std::array<PictureButton*, kPositions> m_Buttons{};
-    QCheckBox* m_KeepOpen = nullptr;  // only while the palette is open
     bool m_Dragging = false;
     int m_DragIndex = -1;
     QPoint m_PressPoint;

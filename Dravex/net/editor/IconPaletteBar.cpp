@@ -1,15 +1,10 @@
 #include "IconPaletteBar.h"
 
-#include "AppSettings.h"
 #include "PaletteFactory.h"
 #include "PictureBitmaps.h"
 
-#include "plat/PrivateProfile.h"
-#include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
 
-#include <QCheckBox>
-#include <QCursor>
 #include <QDrag>
 #include <QEvent>
 #include <QHelpEvent>
@@ -27,8 +22,6 @@ static_assert(CIconPaletteBar::kEntryCount == kPaletteEntryCount);
 
 namespace {
 
-constexpr const char* kKeepOpenSection = "Dravex2";
-constexpr const char* kKeepOpenKey = "NetPaletteKeepOpen";
 // Where the bar first floats, from the main window's top-left corner.
 constexpr QPoint kFloatOffset(14, 79);
 // A main window that jumps this far was minimised, not moved.
@@ -80,17 +73,11 @@ private:
 };
 
 CIconPaletteBar::CIconPaletteBar(QWidget* parent, LoggerTypeQuery loggerType)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : CFoldingPalette(parent, kOpenSize, QRect(10, 262, 190, 18), "NetPaletteKeepOpen"),
       m_LoggerType(std::move(loggerType)),
       m_RunDrag([](QDrag* drag) { drag->exec(Qt::CopyAction); }),
-      m_MainWindow(parent ? parent->window() : nullptr),
-      m_OpenTimer(new plat::ui::ClockTimer(this)),
-      m_HoverTimer(new plat::ui::ClockTimer(this))
+      m_MainWindow(parent ? parent->window() : nullptr)
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_Hover);
-    connect(m_OpenTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnOpenTimer(); });
-    connect(m_HoverTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnHoverTimer(); });
 
     for (int n = 0; n < kPaletteEntryCount; ++n) {
         const auto i = static_cast<std::size_t>(n);
@@ -101,7 +88,6 @@ CIconPaletteBar::CIconPaletteBar(QWidget* parent, LoggerTypeQuery loggerType)
         m_Buttons[i]->setToolTip(QString::fromStdString(PaletteEntryName(kFirstPaletteTypeId + n)));
         m_Buttons[i]->hide();
     }
-    setFixedSize(kCollapsedSize);
 
     if (m_MainWindow) {
         m_MainWindowPos = m_MainWindow->pos();
@@ -117,12 +103,8 @@ void CIconPaletteBar::ShowPalette(bool show)
     setVisible(show);
 }
 
-void CIconPaletteBar::OpenPalette()
+void CIconPaletteBar::OnOpening()
 {
-    m_Collapsed = false;
-    m_OpenTimer->start(kOpenTimerMs);
-    setFixedSize(kOpenSize);
-
     const bool vuVaze = m_LoggerType && m_LoggerType() != 0;
     for (int n = 0; n < kPaletteEntryCount; ++n) {
         const auto i = static_cast<std::size_t>(n);
@@ -139,30 +121,12 @@ void CIconPaletteBar::OpenPalette()
         m_Buttons[i]->SetPicture(picture);
         m_Buttons[i]->show();
     }
-
-    if (!m_KeepOpen) {
-        m_KeepOpen = new QCheckBox(QStringLiteral("&Keep Palette Open"), this);
-        plat::ui::setControlId(m_KeepOpen, kKeepOpenId);
-        m_KeepOpen->setGeometry(10, 262, 190, 18);
-        m_KeepOpen->setChecked(
-            plat::GetPrivateProfileInt(kKeepOpenSection, kKeepOpenKey, 0, kDravexSettingsFile) != 0);
-        connect(m_KeepOpen, &QCheckBox::clicked, this, [this](bool checked) { OnKeepOpenClicked(checked); });
-        m_KeepOpen->show();
-    }
-    update();
 }
 
-void CIconPaletteBar::ClosePalette()
+void CIconPaletteBar::OnClosing()
 {
-    if (m_KeepOpen && m_KeepOpen->isChecked())
-        return;
-    m_Collapsed = true;
-    m_OpenTimer->stop();
     for (PictureButton* button : m_Buttons)
         button->hide();
-    setFixedSize(kCollapsedSize);
-    delete std::exchange(m_KeepOpen, nullptr);
-    update();
 }
 
 int CIconPaletteBar::EntryIndexAt(QPoint point)
@@ -179,7 +143,7 @@ int CIconPaletteBar::EntryIndexAt(QPoint point)
 
 QString CIconPaletteBar::ToolTipAt(QPoint point) const
 {
-    if (m_Collapsed)
+    if (IsCollapsed())
         return {};
     const int index = EntryIndexAt(point);
     return index < 0 ? QString() : QString::fromStdString(PaletteEntryName(kFirstPaletteTypeId + index));
@@ -190,62 +154,9 @@ QRect CIconPaletteBar::SensitiveArea() const
     return QRect(mapToGlobal(QPoint(0, 0)), size()).adjusted(0, -kCaptionReach, 0, 0);
 }
 
-bool CIconPaletteBar::CursorInArea() const
-{
-    return SensitiveArea().contains(QCursor::pos());
-}
-
-void CIconPaletteBar::CursorOver()
-{
-    if (!m_Collapsed || m_Hovering)
-        return;
-    m_Hovering = true;
-    m_HoverCount = 0;
-    m_HoverTimer->start(kHoverTimerMs);
-}
-
-void CIconPaletteBar::StopHovering()
-{
-    m_Hovering = false;
-    m_HoverTimer->stop();
-}
-
-void CIconPaletteBar::OnHoverTimer()
-{
-    if (!CursorInArea()) {
-        StopHovering();
-        return;
-    }
-    if (++m_HoverCount >= kHoverTicksToOpen) {
-        StopHovering();
-        OpenPalette();
-    }
-}
-
-void CIconPaletteBar::OnOpenTimer()
-{
-    if (m_Collapsed) {
-        m_OpenTimer->stop();
-        return;
-    }
-    // The count goes on from the hover and is not cleared while the palette
-    // stays open: time spent away adds up. Past the limit it stays there,
-    // however long "&Keep Palette Open" holds the palette.
-    if (CursorInArea())
-        return;
-    if (m_HoverCount <= kAwayTicksToClose)
-        ++m_HoverCount;
-    if (m_HoverCount > kAwayTicksToClose)
-        ClosePalette();
-}
-
 bool CIconPaletteBar::event(QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::Enter:
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-    case QEvent::MouseMove: CursorOver(); break;
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(e);
         const QString text = ToolTipAt(help->pos());
@@ -261,7 +172,7 @@ bool CIconPaletteBar::event(QEvent* e)
     }
     default: break;
     }
-    return QWidget::event(e);
+    return CFoldingPalette::event(e);
 }
 
 bool CIconPaletteBar::eventFilter(QObject* watched, QEvent* e)
@@ -287,7 +198,7 @@ void CIconPaletteBar::FollowMainWindow()
 void CIconPaletteBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_Collapsed)
+    if (IsCollapsed())
         DrawPictureBitmap(painter, kTilePicture, rect());
     else
         painter.fillRect(rect(), palette().window());
@@ -296,7 +207,7 @@ void CIconPaletteBar::paintEvent(QPaintEvent*)
 void CIconPaletteBar::mousePressEvent(QMouseEvent* e)
 {
     // The tile shows no entries: a press on it drags nothing.
-    if (m_Collapsed || e->button() != Qt::LeftButton) {
+    if (IsCollapsed() || e->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(e);
         return;
     }
@@ -326,9 +237,4 @@ void CIconPaletteBar::StartDrag(int index)
     m_Dragging = true;
     m_RunDrag(drag);
     m_Dragging = false;
-}
-
-void CIconPaletteBar::OnKeepOpenClicked(bool checked)
-{
-    plat::WritePrivateProfileString(kKeepOpenSection, kKeepOpenKey, checked ? "1" : "0", kDravexSettingsFile);
 }

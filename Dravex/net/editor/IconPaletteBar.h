@@ -10,38 +10,26 @@
 // when it moves. Its owner shows or hides it (ShowPalette) as the workspaces
 // change; it starts collapsed and hidden.
 
+#include "FoldingPalette.h"
+
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
-class QCheckBox;
 class QDrag;
 
-namespace plat::ui {
-class ClockTimer;
-}
-
-class CIconPaletteBar : public QWidget {
+class CIconPaletteBar : public CFoldingPalette {
 public:
     static constexpr int kEntryCount = 44;
     static constexpr int kFirstButtonId = 830;
-    static constexpr int kKeepOpenId = 3737;
     static constexpr int kCellSize = 32;
     static constexpr int kColumns = 6;
     static constexpr int kRows = 8;
-    static constexpr QSize kCollapsedSize{40, 40};
     static constexpr QSize kOpenSize{202, 301};
-    static constexpr int kHoverTimerMs = 50;
-    static constexpr int kOpenTimerMs = 250;
-    // The cursor opens the palette after resting this many hover ticks on it...
-    static constexpr int kHoverTicksToOpen = 4;
-    // ...and closes it once the open ticks with the cursor away pass this count.
-    static constexpr int kAwayTicksToClose = 7;
     // The sensitive area reaches this far above the bar, over its caption.
     static constexpr int kCaptionReach = 25;
     // Pictures: the collapsed tile, and those of the e-mail, FTP and web-page
@@ -64,11 +52,6 @@ public:
     // Shows or hides the bar at once (the palette keeps its state).
     void ShowPalette(bool show);
 
-    void OpenPalette();
-    // Nothing while "&Keep Palette Open" is checked.
-    void ClosePalette();
-    bool IsCollapsed() const { return m_Collapsed; }
-    bool IsHovering() const { return m_Hovering; }
     bool IsDragging() const { return m_Dragging; }
     // The entry last pressed; -1 when none.
     int GetCurrentIndex() const { return m_CurrentIndex; }
@@ -91,28 +74,18 @@ protected:
 private:
     class PictureButton;
 
-    QRect SensitiveArea() const;
-    bool CursorInArea() const;
-    void CursorOver();
-    void OnHoverTimer();
-    void OnOpenTimer();
-    void StopHovering();
+    QRect SensitiveArea() const override;
+    void OnOpening() override;
+    void OnClosing() override;
     void StartDrag(int index);
-    void OnKeepOpenClicked(bool checked);
     void FollowMainWindow();
 
     LoggerTypeQuery m_LoggerType;
     DragRunner m_RunDrag;
     QWidget* m_MainWindow;
     QPoint m_MainWindowPos;
-    plat::ui::ClockTimer* m_OpenTimer;   // timer 1: the open palette watches the cursor
-    plat::ui::ClockTimer* m_HoverTimer;  // timer 2: the cursor rests on the tile
-    int m_HoverCount = 0;
-    bool m_Hovering = false;
-    bool m_Collapsed = true;
     bool m_Dragging = false;
     int m_CurrentIndex = -1;
     std::array<PictureButton*, kEntryCount> m_Buttons{};
     std::array<int, kEntryCount> m_Shown{};
-    QCheckBox* m_KeepOpen = nullptr;  // only while the palette is open
 };

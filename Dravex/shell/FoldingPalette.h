@@ -1,0 +1,67 @@
+#pragma once
+// A floating palette that rests as a 40 x 40 tile, opens when the cursor
+// rests on it and folds away once the cursor has stayed away, unless its
+// "&Keep Palette Open" box is ticked (kept in the program's settings file).
+// The net window's icon palette and the page windows' control palette
+// build on it; a palette shows and hides its own buttons as it opens and
+// folds.
+
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class QCheckBox;
+
+namespace plat::ui {
+class ClockTimer;
+}
+
+class CFoldingPalette : public QWidget {
+public:
+    static constexpr int kKeepOpenId = 3737;
+    static constexpr QSize kCollapsedSize{40, 40};
+    static constexpr int kHoverTimerMs = 50;
+    static constexpr int kOpenTimerMs = 250;
+    // The cursor opens the palette after resting this many hover ticks on it...
+    static constexpr int kHoverTicksToOpen = 4;
+    // ...and folds it once the open ticks with the cursor away pass this count.
+    static constexpr int kAwayTicksToClose = 7;
+
+    // openSize: the open palette; keepOpenRect: where its box sits;
+    // keepOpenKey: the box's entry in [Dravex2] of the settings file.
+    CFoldingPalette(QWidget* parent, QSize openSize, QRect keepOpenRect, const char* keepOpenKey);
+    ~CFoldingPalette() override;
+
+    void OpenPalette();
+    // Nothing while "&Keep Palette Open" is ticked.
+    void ClosePalette();
+    bool IsCollapsed() const { return m_Collapsed; }
+    bool IsHovering() const { return m_Hovering; }
+
+protected:
+    // The cursor moves over the palette: a folded one starts counting.
+    bool event(QEvent* e) override;
+    // Where the cursor counts as on the palette; the palette itself unless
+    // a kind reaches further.
+    virtual QRect SensitiveArea() const;
+    virtual void OnOpening() {}
+    virtual void OnClosing() {}
+    // Folded in name only, as the palette starts.
+    void MarkCollapsed() { m_Collapsed = true; }
+
+private:
+    bool CursorInArea() const;
+    void OnHoverTimer();
+    void OnOpenTimer();
+    void StopHovering();
+
+    QSize m_OpenSize;
+    QRect m_KeepOpenRect;
+    const char* m_KeepOpenKey;
+    plat::ui::ClockTimer* m_OpenTimer;   // timer 1: the open palette watches the cursor
+    plat::ui::ClockTimer* m_HoverTimer;  // timer 2: the cursor rests on the tile
+    int m_HoverCount = 0;
+    bool m_Hovering = false;
+    bool m_Collapsed = true;
+    QCheckBox* m_KeepOpen = nullptr;  // only while the palette is open
+};
