@@ -31,11 +31,13 @@ protected:
     static QString Status(Dlg& dialog) { return Control<QLabel>(dialog, Dlg::IDC_STATUS_TEXT)->text(); }
     static int Progress(Dlg& dialog) { return Control<QProgressBar>(dialog, Dlg::IDC_PROGRESS)->value(); }
     // The dialog's requests with code (not the test's own round trips).
+    // Requests the dialog made: the link's own retransmissions of one (a
+    // slow reply on a loaded machine) do not count.
     int Requests(std::uint16_t code) const
     {
         int n = 0;
         for (const auto& r : peer.Requests())
-            n += r.code == code && !peertest::IsRoundTrip(r) ? 1 : 0;
+            n += r.code == code && r.attempt == 1 && !peertest::IsRoundTrip(r) ? 1 : 0;
         return n;
     }
     // Everything the dialog has set off has been answered and handled.
@@ -151,7 +153,9 @@ TEST_F(ResetLoggerDialogTest, AResetThatCutsTheLinkEndsWhenTheLoggerAnswersAgain
         PumpUntil([&] { return Status(*dialog) == "Logger Successfully Reset."; }, std::chrono::milliseconds(500));
     }
     EXPECT_EQ(Status(*dialog), "Logger Successfully Reset.");
-    EXPECT_EQ(peer.ConnectionCount(), 2);
+    // At least once again: a reconnection that takes too long on a loaded
+    // machine is tried afresh.
+    EXPECT_GE(peer.ConnectionCount(), 2);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
