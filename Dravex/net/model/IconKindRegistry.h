@@ -17,7 +17,7 @@
 #include <vector>
 
 class CDravexIcon;
-class CTbusEnumerator;
+struct ModulePollResult;
 struct CRect;
 
 struct IconKind {
@@ -40,7 +40,7 @@ struct HardwarePlacement {
     // The connected logger's type byte (0 the VE family).
     std::uint8_t loggerType = 0;
     // The poll's results; null when none ran.
-    const CTbusEnumerator* bus = nullptr;
+    const ModulePollResult* bus = nullptr;
 };
 
 // Where a hardware kind's channels are: the logger's own board or a module
