@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRowPicture = 510;
@@ -40,23 +42,39 @@ int CProbeValueList::TopRow() const
 
 void CProbeValueList::Rebuild(const std::vector<ProbeValueEntry>& entries)
 {
-    const int top = TopRow();
+    const auto count = static_cast<int>(entries.size());
+    if (count == topLevelItemCount()) {
+        // The same probes as last cycle: the rows take the new texts where
+        // they stand, so the scroll position and the selection stay as they are.
+        for (int i = 0; i < count; ++i)
+            SetRow(*topLevelItem(i), entries[static_cast<std::size_t>(i)]);
+        return;
+    }
+    // An empty list counts as shown from its first row.
+    const int top = std::max(TopRow(), 0);
     setUpdatesEnabled(false);
     clear();
     // One insertion of all rows: the view lays them out once.
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(entries.size()));
+    rows.reserve(count);
     for (const ProbeValueEntry& entry : entries) {
-        auto* row = new QTreeWidgetItem(
-            QStringList{Text(entry.name), Text(entry.valueText), Text(entry.units), Text(entry.timeText)});
+        auto* row = new QTreeWidgetItem;
+        SetRow(*row, entry);
         row->setIcon(0, m_RowIcon);
         rows.append(row);
     }
     addTopLevelItems(rows);
-    if (!rows.isEmpty()) {
-        scrollToItem(rows.last());
-        if (top >= 0 && top < rows.size())
-            scrollToItem(rows[top], QAbstractItemView::PositionAtTop);
-    }
+    // The remembered row back at the top, as far as the list reaches: where
+    // the last row and then that row made visible would leave it.
+    if (!rows.isEmpty())
+        scrollToItem(rows[std::min(top, count - 1)], QAbstractItemView::PositionAtTop);
     setUpdatesEnabled(true);
+}
+
+void CProbeValueList::SetRow(QTreeWidgetItem& row, const ProbeValueEntry& entry)
+{
+    const QString texts[] = {Text(entry.name), Text(entry.valueText), Text(entry.units), Text(entry.timeText)};
+    for (int column = 0; column < 4; ++column)
+        if (row.text(column) != texts[column])
+            row.setText(column, texts[column]);
 }

@@ -2,7 +2,7 @@
 // The probe values dialog's list: a row per probe point (name, value, units,
 // time of the last reading, each with the probe picture), rebuilt from the
 // entries after every polling cycle without moving the rows the user has
-// scrolled to.
+// scrolled to. A cycle over the same probes changes the texts in place.
 
 #include "ProbeValueReplies.h"
 
@@ -20,5 +20,7 @@ public:
     int TopRow() const;
 
 private:
+    static void SetRow(QTreeWidgetItem& row, const ProbeValueEntry& entry);
+
     QIcon m_RowIcon;
 };

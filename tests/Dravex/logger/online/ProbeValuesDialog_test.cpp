@@ -398,13 +398,17 @@ TEST_F(ProbeValuesDialogTest, TheListKeepsItsScrollPosition)
     dialog->resize(720, 320);
     QCoreApplication::processEvents();
     CProbeValueList& list = List(*dialog);
+    // The first fill shows the list from its first row.
+    EXPECT_EQ(list.TopRow(), 0);
     list.scrollToItem(list.topLevelItem(20), QAbstractItemView::PositionAtTop);
+    list.setCurrentItem(list.topLevelItem(22));
     ASSERT_EQ(list.TopRow(), 20);
     peer.WithModel([](loggersim::LoggerModel& m) { m.probes[20].value = 1234; });
     for (int tick = 0; tick < 2; ++tick)
         Tick();
     EXPECT_EQ(list.topLevelItem(20)->text(1), "1234");
     EXPECT_EQ(list.TopRow(), 20);
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(22));
 }
 
 TEST_F(ProbeValuesDialogTest, HelpAndClose)
