@@ -113,10 +113,11 @@ void CRemoteControlDialog::ShowUnableToSend()
 
 bool CRemoteControlDialog::RequestList(const RemoteIconData& data)
 {
-    if (CxIcpMsg(GetCommsWindow(), kRemoteIconType, data.data(), static_cast<int>(data.size())) == TS_COMM_OK)
-        return true;
-    ShowUnableToSend();
-    return false;
+    m_ReadingList = CxIcpMsg(GetCommsWindow(), kRemoteIconType, data.data(), static_cast<int>(data.size())) ==
+                    TS_COMM_OK;
+    if (!m_ReadingList)
+        ShowUnableToSend();
+    return m_ReadingList;
 }
 
 void CRemoteControlDialog::OnCommsReply(const CReplyMessage& reply)
@@ -125,7 +126,9 @@ void CRemoteControlDialog::OnCommsReply(const CReplyMessage& reply)
         return;
     switch (reply.m_MessageCode) {
     case TSM_ICPMSG:
-        OnListReply(reply);
+        // The list is read once; a part that comes after it is not added again.
+        if (m_ReadingList)
+            OnListReply(reply);
         break;
     case TSM_ICONMSG:
         OnValueReply(reply);
@@ -138,6 +141,7 @@ void CRemoteControlDialog::OnCommsReply(const CReplyMessage& reply)
 void CRemoteControlDialog::OnListReply(const CReplyMessage& reply)
 {
     if (reply.IsErrorReply()) {
+        m_ReadingList = false;
         const ReplyError error = ReadReplyError(reply);
         ShowRequestError(this, error.code, error.text);
         return;
@@ -158,10 +162,12 @@ void CRemoteControlDialog::OnListReply(const CReplyMessage& reply)
             m_Constants.push_back(std::move(item));
         }
     }
-    if (part->IsLast())
-        BuildTree();
-    else
+    if (!part->IsLast()) {
         RequestList(RemoteIconListRequest(part->next));
+        return;
+    }
+    m_ReadingList = false;
+    BuildTree();
 }
 
 void CRemoteControlDialog::BuildTree()
@@ -277,10 +283,12 @@ void CRemoteControlDialog::OnValueReply(const CReplyMessage& reply)
                          Buttons::Ok, Icon::Information, this);
 }
 
-void CRemoteControlDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
+void CRemoteControlDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
     if (m_Ended)
         return;
+    if (code == TSM_ICPMSG)
+        m_ReadingList = false;
     SetStatus(QStringLiteral("Timeout"), 0);
     plat::ui::messageBox(QStringLiteral("** TIMEOUT **"), QStringLiteral("Communication Timeout"), Buttons::Ok,
                          Icon::Error, this);

@@ -74,6 +74,7 @@ private:
     int m_SentCount = 0;
     int m_AckCount = 0;
     bool m_SendFailed = false;
+    bool m_ReadingList = false;
     bool m_Initialised = false;
     bool m_Ended = false;
     plat::ui::CTreeOptionsCtrl* m_Tree;

@@ -143,6 +143,14 @@ TEST_F(RemoteControlDialogTest, ReadsTheListInPartsIntoTheTree)
     EXPECT_FALSE(constants->icon(0).isNull());
     EXPECT_TRUE(boxes.boxes().empty());
 
+    // A list part that comes once the list is complete adds nothing.
+    const std::uint8_t first[6] = {};
+    ASSERT_EQ(CxIcpMsg(dialog->GetCommsWindow(), 260, first, 6), TS_COMM_OK);
+    Settle();
+    EXPECT_EQ(dialog->Constants().size(), 3u);
+    EXPECT_EQ(dialog->Switches().size(), 2u);
+    EXPECT_EQ(constants->childCount(), 3);
+
     // The constant's value is edited in place.
     tree.SelectItem(dialog->Constants()[0]->m_hValue);
     ASSERT_NE(tree.ActiveEditor(), nullptr);
