@@ -258,10 +258,14 @@ TEST_F(ProbeValuesDialogTest, PauseHoldsTheValuesUntilStart)
     }
     EXPECT_NE(icon[0], icon[1]);
     EXPECT_NE(icon[1], icon[2]);
+    if (!Shown(*dialog, Dlg::IDC_PAUSED_ICON))
+        Tick();
+    dialog->resize(720, 300);
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("ProbeValuesDialogPaused")).isEmpty());
     EXPECT_EQ(Requests(TSM_RTGET), valueRequests);
     EXPECT_EQ(Row(*dialog, 0)[1], "0");
     // The state is still watched while paused.
-    EXPECT_EQ(Requests(TSM_STATEGET), 2);
+    EXPECT_GE(Requests(TSM_STATEGET), 2);
 
     Press(*dialog, Dlg::IDC_PAUSE);
     EXPECT_EQ(PauseLabel(*dialog), "Pause");
