@@ -80,6 +80,8 @@ CFlipFlopIconDialog::CFlipFlopIconDialog(CFlipFlopIcon& icon, QWidget* parent)
     const auto verb = [this, function](int id) {
         return plat::ui::withControlId(new QLabel(QStringLiteral("transitions"), function), id);
     };
+    for (const int input : {1, 2})
+        SourceEdit(input)->setMinimumWidth(150);
     inputs->addWidget(new QLabel(QStringLiteral("SET:  Output is latched HIGH when SET Input "), function), 0, 0);
     inputs->addWidget(SourceEdit(1), 0, 1);
     inputs->addWidget(verb(IDC_SET_VERB), 0, 2);
