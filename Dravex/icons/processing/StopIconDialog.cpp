@@ -31,6 +31,7 @@ CStopIconDialog::CStopIconDialog(CStopIcon& icon, QWidget* parent)
     auto* functionLayout = new QVBoxLayout(function);
     auto* text = plat::ui::withControlId(new QLabel(function), IDC_STOP_TEXT);
     text->setWordWrap(true);
+    text->setMinimumWidth(320);
     functionLayout->addWidget(text);
 
     auto* layout = new QVBoxLayout(this);
