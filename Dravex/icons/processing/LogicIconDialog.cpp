@@ -44,6 +44,8 @@ CLogicIconDialog::CLogicIconDialog(CLogicIcon& icon, QWidget* parent)
 
     auto* function = new QGroupBox(QStringLiteral("Function"), this);
     auto* functionLayout = new QVBoxLayout(function);
+    // The function text has the id of the base's third source field, which a gate never shows.
+    plat::ui::setControlId(SourceEdit(3), 0);
     m_FunctionText = plat::ui::withControlId(new QLabel(QStringLiteral("Output goes HIGH when:"), function),
                                              IDC_FUNCTION_TEXT);
     m_Operator = plat::ui::withControlId(new QLabel(QStringLiteral("AND"), function), IDC_OPERATOR);
