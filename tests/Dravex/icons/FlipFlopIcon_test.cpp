@@ -7,26 +7,20 @@
 
 #include "DialogControls.h"
 #include "DialogHelpers.h"
-#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 #include "StoredRecordBuilder.h"
 #include "WireDragCursor.h"
 
-#include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 using namespace dialogtest;
 using namespace nettest;
@@ -246,27 +240,6 @@ TEST_F(FlipFlopDialog, TheLatchKeepsItsHiddenChoice)
         Click(*dialog, CIconDialog::IDC_OK);
         EXPECT_EQ(StoredFlags(latch), stored);
         EXPECT_EQ(latch.GetName(), "Held");
-    }
-}
-
-TEST_F(FlipFlopDialog, ADoubleClickOpensEachKindsDialog)
-{
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
-    auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
-    auto& latch = net.Add<CLatchIcon>(200, 100);
-    const std::pair<CDravexIcon*, QString> rows[] = {{&flipFlop, "R-S Flip Flop"}, {&latch, "Clocked Latch"}};
-    for (const auto& [icon, title] : rows) {
-        net.Doc().setModified(false);
-        QString shown;
-        QTimer::singleShot(0, [&shown] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            shown = dialog->windowTitle();
-            qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, CIconDialog::IDC_OK))->click();
-        });
-        icon->OnOpen(nullptr);
-        EXPECT_EQ(shown, title);
-        EXPECT_TRUE(net.Doc().isModified());
     }
 }
 

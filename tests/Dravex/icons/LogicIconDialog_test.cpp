@@ -271,6 +271,8 @@ TEST_F(LogicDialog, ADoubleClickOnAnyGateOpensIt)
 TEST(LogicPictures, EveryGatePictureIsDrawn)
 {
     shellTestApp();
+    // The gates register their pictures with their kinds.
+    IconKindRegistry::Instance();
     const int ids[] = {10018, 12022, 12029, 12030, 10019, 12021, 12024, 12028,
                        10020, 12031, 10017, 12023, 12026, 12027};
     QImage sheet(16 + 48 * 4, 16 + 48 * 4, QImage::Format_ARGB32);

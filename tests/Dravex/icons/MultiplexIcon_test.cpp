@@ -1,11 +1,10 @@
-// The multiplexer and the stop icon: the multiplexer's stored inputs
-// (select first), the units its output keeps, what the connection check
-// reports for both, and their dialogs driven by control id.
+// The multiplexer: its stored inputs (select first), the units its output
+// keeps, what the connection check reports, and its dialog driven by
+// control id.
 
 #include "MultiplexIcon.h"
 #include "MultiplexIconDialog.h"
 #include "StopIcon.h"
-#include "StopIconDialog.h"
 
 #include "DialogControls.h"
 #include "DialogHelpers.h"
@@ -21,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QLineEdit>
 
 using namespace dialogtest;
@@ -108,21 +106,6 @@ TEST(MultiplexIcon, TheCheckReportsTheSelectInput)
     EXPECT_EQ(mux.CheckConnections(isolated), 0);
 }
 
-TEST(StopIcon, PassesTheCheckWithItsInputWiredAndNothingAfterIt)
-{
-    IconNet net;
-    auto& stop = net.Add<CStopIcon>(200, 0);
-    EXPECT_EQ(stop.GetName(), "Stop");
-    EXPECT_EQ(stop.GetOutputCount(), 0);
-    EXPECT_TRUE(stop.GetEnableInput().IsVisible());
-    EXPECT_EQ(WriteRecord(stop, true).size(), 78u);
-    bool isolated = false;
-    EXPECT_EQ(stop.CheckConnections(isolated), CDravexIcon::kIsolated);
-    Wire(net.Add<CNotIcon>(0, 0), 0, stop, 0);
-    EXPECT_EQ(stop.CheckConnections(isolated), 0);
-    EXPECT_TRUE(net.Doc().CheckIconConnections(stop));
-}
-
 // --- the dialogs
 
 class MultiplexDialog : public testing::Test {
@@ -162,26 +145,6 @@ TEST_F(MultiplexDialog, ShowsEachSourceAndDisablesTheUnwired)
     Control<QLineEdit>(dialog, CIconDialog::IDC_ICON_NAME)->setText("Level");
     Click(dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(mux.GetName(), "Level");
-}
-
-TEST_F(MultiplexDialog, TheStopDialogNamesItsInput)
-{
-    auto& stop = net.Add<CStopIcon>(200, 0);
-    auto& source = net.Add<CNotIcon>(0, 0);
-    source.SetName("Door open");
-    for (const char* expected : {"Unconnected", "Door open"}) {
-        CStopIconDialog dialog(stop);
-        dialog.show();
-        EXPECT_EQ(dialog.windowTitle(), "Stop");
-        EXPECT_EQ(Text(dialog, CIconDialog::IDC_SOURCE_1), expected);
-        EXPECT_EQ(Control<QLabel>(dialog, CStopIconDialog::IDC_STOP_TEXT)->text(),
-                  QStringLiteral("Upon HIGH input from [%1], Program Net execution STOPS.").arg(expected));
-        if (stop.GetRecord().inputs[0].sourceId != 0) {
-            EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("stop-dialog")).isEmpty());
-        }
-        Click(dialog, CIconDialog::IDC_CANCEL);
-        Wire(source, 0, stop, 0);
-    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // A net holding a flip-flop, a latch, a multiplexer, a stop icon, a
 // comparator and a window comparator: saved, opened and saved again byte
-// for byte, and written into the net image the logger runs.
+// for byte, and written into the net image the logger runs; a double click
+// on each opens its dialog.
 
 #include "ComparatorIcon.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
+#include "IconDialog.h"
+#include "IconDialogs.h"
+#include "IconPropertyDialogs.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
@@ -18,7 +22,13 @@
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
+#include "plat/ui/ControlId.h"
+
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -133,6 +143,36 @@ TEST_F(SwitchingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     EXPECT_TRUE(m_Notices.take().empty());
     ASSERT_TRUE(again.Doc().SaveNet(true, Path("switching.nt2")));
     EXPECT_EQ(ReadFile(Path("switching.nt2")), saved);
+}
+
+TEST(SwitchingIcons, ADoubleClickOpensEachKindsDialog)
+{
+    shellTestApp();
+    RegisterIconDialogs(IconPropertyDialogs::Instance());
+    nettest::IconNet net;
+    const std::pair<CDravexIcon*, QString> rows[] = {
+        {&net.Add<CFlipFlopIcon>(0, 0), "R-S Flip Flop"},
+        {&net.Add<CLatchIcon>(0, 100), "Clocked Latch"},
+        {&net.Add<CMultiplexIcon>(0, 200), "Multiplexer"},
+        {&net.Add<CStopIcon>(0, 300), "Stop"},
+        {&net.Add<CComparatorIcon>(100, 0, CComparatorIcon::kComparatorTypeId), "Comparator"},
+        {&net.Add<CComparatorIcon>(100, 100, CComparatorIcon::kWindowTypeId), "Window Comparator"},
+    };
+    for (const auto& [icon, title] : rows) {
+        for (const int button : {CIconDialog::IDC_CANCEL, CIconDialog::IDC_OK}) {
+            net.Doc().setModified(false);
+            QString shown;
+            QTimer::singleShot(0, [&shown, button] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                ASSERT_TRUE(dialog);
+                shown = dialog->windowTitle();
+                qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, button))->click();
+            });
+            icon->OnOpen(nullptr);
+            EXPECT_EQ(shown, title);
+            EXPECT_EQ(net.Doc().isModified(), button == CIconDialog::IDC_OK) << title.toStdString();
+        }
+    }
 }
 
 }  // namespace
