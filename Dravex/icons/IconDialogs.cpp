@@ -5,10 +5,14 @@
 #include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
+#include "ProbeIconDialog.h"
+#include "RamIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
     RegisterGlobalIconDialog(dialogs);
     RegisterEngInputsIconDialog(dialogs);
     RegisterGpdiIconDialog(dialogs);
+    RegisterRamIconDialog(dialogs);
+    RegisterProbeIconDialog(dialogs);
 }

@@ -6,6 +6,8 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
+#include "ProbeIcon.h"
+#include "RamIcon.h"
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
 
@@ -17,4 +19,6 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterWebIcon(registry);
     RegisterEngInputsIcons(registry);
     RegisterGpdiIcon(registry);
+    RegisterRamIcon(registry);
+    RegisterProbeIcon(registry);
 }

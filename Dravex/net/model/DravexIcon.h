@@ -25,6 +25,7 @@
 
 class CIconPropertyDialog;
 class CNetDoc;
+class IListedIcon;
 class CTbusEnumerator;
 class IWebPageIcon;
 
@@ -116,6 +117,9 @@ public:
     virtual void StoreModulePoll(const CTbusEnumerator& bus) { (void)bus; }
     // The web page the icon carries; null for an icon without one.
     virtual IWebPageIcon* GetWebPage() { return nullptr; }
+    // The icon's place in the net's memory or probe point list; null for
+    // an icon in neither.
+    virtual IListedIcon* GetListedIcon() { return nullptr; }
     // The icon was cut or deleted from its net.
     virtual void LeftNet() {}
     // What the compile asks of an icon in the net image, after its channel

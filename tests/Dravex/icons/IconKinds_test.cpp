@@ -8,6 +8,8 @@
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
+#include "ProbeIcon.h"
+#include "RamIcon.h"
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
 
@@ -33,6 +35,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10020, [](CDravexIcon* i) { return dynamic_cast<CXorIcon*>(i) != nullptr; }},
         {CGlobalIcon::kHardwareTypeId, [](CDravexIcon* i) { return dynamic_cast<CGlobalIcon*>(i) != nullptr; }},
         {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
+        {CRamIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CRamIcon*>(i) != nullptr; }},
+        {CProbeIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CProbeIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -49,13 +53,14 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
-                                     CGpdiIcon::kRecordType}) {
+                                     CGpdiIcon::kRecordType, CRamIconBase::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
     // The gates share one stored kind, which is not on the palette; so do
     // the board's inputs, which the hardware query makes.
-    for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType})
+    for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
+                                     CRamIconBase::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(3));
 }

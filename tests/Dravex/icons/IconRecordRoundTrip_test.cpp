@@ -9,6 +9,8 @@
 #include "GpdiIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
+#include "ProbeIcon.h"
+#include "RamIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StoredRecordBuilder.h"
 #include "WebIcon.h"
@@ -351,6 +353,40 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(input.GetOutput(0).GetInputSignalType(), 1u);
                         EXPECT_EQ(input.GetRecord().enable.sourceOutput, 1);
                     }});
+    rows.push_back({"MemoryAtPosition5InWholeNumbers",
+                    {.id = 60,
+                     .typeWord = 112,
+                     .x = 300,
+                     .y = 120,
+                     .name = "Boiler",
+                     .enable = {2, 0, 0},
+                     .kindHeader = {0x88, 0x05},
+                     .inputs = {{61, 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& memory = As<CRamIcon>(icon);
+                        EXPECT_EQ(memory.GetListIndex(), 5);
+                        EXPECT_TRUE(memory.IsWholeNumber());
+                        EXPECT_FALSE(memory.IsProbePoint());
+                        EXPECT_EQ(memory.GetDisplayTypeId(), 10002);
+                        EXPECT_EQ(memory.GetRecord().length, 80);
+                    }});
+
+    rows.push_back({"ProbeOnAnOnOffSource",
+                    {.id = 62, .typeWord = 112, .name = "Door", .kindHeader = {0x40, 0x02}, .inputs = {{63, 1, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& probe = As<CProbeIcon>(icon);
+                        EXPECT_TRUE(probe.IsProbePoint());
+                        EXPECT_EQ(probe.GetListIndex(), 2);
+                        EXPECT_EQ(probe.GetDisplayTypeId(), 10003);
+                        EXPECT_EQ(probe.GetDataInput(0).GetInputSignalType(), 6u);
+                    }});
+
+    rows.push_back({"UnwiredProbe",
+                    {.id = 64, .typeWord = 112, .name = "Probe", .kindHeader = {0x40, 0x00}, .inputs = {{0, 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CProbeIcon>(icon).GetDataInput(0).GetInputSignalType(), CConnector::kAdaptive);
+                    }});
+
     return rows;
 }
 
@@ -475,6 +511,14 @@ StoredRecord BoardInputWith(std::uint16_t type, int inputs, int outputs)
     return r;
 }
 
+StoredRecord MemoryWith(std::uint8_t flagsHigh, int inputs, int outputs)
+{
+    StoredRecord r{.id = 55, .typeWord = 112, .name = "Memory", .kindHeader = {flagsHigh, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -505,7 +549,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"CpuDigitalInputWith2Outputs", BoardInputWith(19, 0, 2), false},
                     CountRow{"WebPageWithNoEntries", WebWith(0, 0), true},
                     CountRow{"WebPageWithAnInput", WebWith(1, 0), false},
-                    CountRow{"WebPageWithAnOutput", WebWith(0, 1), false}),
+                    CountRow{"WebPageWithAnOutput", WebWith(0, 1), false},
+                    CountRow{"MemoryWithItsInput", MemoryWith(0x80, 1, 0), true},
+                    CountRow{"MemoryWith2Inputs", MemoryWith(0x80, 2, 0), false},
+                    CountRow{"ProbeWithAnOutput", MemoryWith(0x40, 1, 1), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
