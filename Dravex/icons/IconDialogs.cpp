@@ -2,6 +2,7 @@
 
 #include "IconDialogs.h"
 
+#include "ConstIconDialog.h"
 #include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
@@ -15,4 +16,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterGpdiIconDialog(dialogs);
     RegisterRamIconDialog(dialogs);
     RegisterProbeIconDialog(dialogs);
+    RegisterConstIconDialog(dialogs);
 }

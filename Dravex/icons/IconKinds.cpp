@@ -2,6 +2,7 @@
 
 #include "IconKindRegistry.h"
 
+#include "ConstIcon.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
@@ -21,4 +22,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterGpdiIcon(registry);
     RegisterRamIcon(registry);
     RegisterProbeIcon(registry);
+    RegisterConstIcon(registry);
 }

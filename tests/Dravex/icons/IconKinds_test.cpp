@@ -1,6 +1,7 @@
 // The program's icon kinds as the registry knows them: each record type
 // reads its kind, each palette entry places its class.
 
+#include "ConstIcon.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
@@ -37,6 +38,9 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
         {CRamIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CRamIcon*>(i) != nullptr; }},
         {CProbeIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CProbeIcon*>(i) != nullptr; }},
+        {10007, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
+        {10008, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
+        {10009, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -53,14 +57,14 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
-                                     CGpdiIcon::kRecordType, CRamIconBase::kRecordType}) {
+                                     CGpdiIcon::kRecordType, CRamIconBase::kRecordType, CConstIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
     // The gates share one stored kind, which is not on the palette; so do
     // the board's inputs, which the hardware query makes.
     for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
-                                     CRamIconBase::kRecordType})
+                                     CRamIconBase::kRecordType, CConstIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(3));
 }

@@ -4,6 +4,7 @@
 // beyond the connector slots or the kind's own) make no icon and are never
 // read past their end. A new kind joins by adding rows to RoundTripRows.
 
+#include "ConstIcon.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
@@ -387,6 +388,48 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(As<CProbeIcon>(icon).GetDataInput(0).GetInputSignalType(), CConnector::kAdaptive);
                     }});
 
+    rows.push_back({"VariableOfTwoAndAHalf",
+                    {.id = 70,
+                     .typeWord = 260,
+                     .x = 40,
+                     .y = 300,
+                     .name = "Setpoint",
+                     .enable = {3, 0, 0},
+                     .kindHeader = {0x80, 0x00, 0x40, 0x20, 0x00, 0x00},
+                     .outputs = {{"degC", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& variable = As<CConstIcon>(icon);
+                        EXPECT_EQ(variable.GetPaletteTypeId(), 10008);
+                        EXPECT_EQ(variable.GetValue(), 2.5f);
+                        EXPECT_EQ(variable.GetRecord().length, 88);
+                    }});
+
+    rows.push_back({"SwitchSetHighResetOnEnable",
+                    {.id = 71,
+                     .typeWord = 260,
+                     .name = "Pump",
+                     .kindHeader = {0xE0, 0x00, 0x01, 0x00, 0x00, 0x00},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& remote = As<CConstIcon>(icon);
+                        EXPECT_TRUE(remote.IsSwitch());
+                        EXPECT_TRUE(remote.GetState());
+                        EXPECT_TRUE(remote.ResetsOnEnable());
+                        EXPECT_EQ(remote.GetOutput(0).GetInputSignalType(), CConnector::kTrigger);
+                    }});
+
+    rows.push_back({"NegativeConstant",
+                    {.id = 72,
+                     .typeWord = 260,
+                     .name = "Const",
+                     .kindHeader = {0x00, 0x00, 0xC1, 0x48, 0x00, 0x00},
+                     .outputs = {{"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& constant = As<CConstIcon>(icon);
+                        EXPECT_EQ(constant.GetValue(), -12.5f);
+                        EXPECT_FALSE(constant.GetEnableInput().IsVisible());
+                    }});
+
     return rows;
 }
 
@@ -519,6 +562,14 @@ StoredRecord MemoryWith(std::uint8_t flagsHigh, int inputs, int outputs)
     return r;
 }
 
+StoredRecord ConstWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 56, .typeWord = 260, .name = "Const", .kindHeader = {0, 0, 0, 0, 0, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -552,7 +603,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"WebPageWithAnOutput", WebWith(0, 1), false},
                     CountRow{"MemoryWithItsInput", MemoryWith(0x80, 1, 0), true},
                     CountRow{"MemoryWith2Inputs", MemoryWith(0x80, 2, 0), false},
-                    CountRow{"ProbeWithAnOutput", MemoryWith(0x40, 1, 1), false}),
+                    CountRow{"ProbeWithAnOutput", MemoryWith(0x40, 1, 1), false},
+                    CountRow{"ConstWithItsOutput", ConstWith(0, 1), true},
+                    CountRow{"ConstWithAnInput", ConstWith(1, 1), false},
+                    CountRow{"ConstWith2Outputs", ConstWith(0, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
