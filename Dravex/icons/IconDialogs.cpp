@@ -8,6 +8,7 @@
 #include "GpdiIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
+#include "WarningIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -17,4 +18,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterRamIconDialog(dialogs);
     RegisterProbeIconDialog(dialogs);
     RegisterConstIconDialog(dialogs);
+    RegisterWarningIconDialog(dialogs);
 }

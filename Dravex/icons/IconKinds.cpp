@@ -10,6 +10,7 @@
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "WarningIcon.h"
 #include "WebIcon.h"
 
 void RegisterIconKinds(IconKindRegistry& registry)
@@ -23,4 +24,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterRamIcon(registry);
     RegisterProbeIcon(registry);
     RegisterConstIcon(registry);
+    RegisterWarningIcon(registry);
 }

@@ -12,6 +12,7 @@
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "WarningIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10007, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
         {10008, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
         {10009, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
+        {10016, [](CDravexIcon* i) { return dynamic_cast<CWarningIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -57,7 +59,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
-                                     CGpdiIcon::kRecordType, CRamIconBase::kRecordType, CConstIcon::kRecordType}) {
+                                     CGpdiIcon::kRecordType, CRamIconBase::kRecordType, CConstIcon::kRecordType,
+                                     CWarningIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

@@ -14,6 +14,7 @@
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StoredRecordBuilder.h"
+#include "WarningIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -430,6 +431,22 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_FALSE(constant.GetEnableInput().IsVisible());
                     }});
 
+    rows.push_back({"WarningOnMemoryAt80PercentAndTbusErrors",
+                    {.id = 80,
+                     .typeWord = 65,
+                     .x = 500,
+                     .y = 20,
+                     .name = "Warning",
+                     .kindHeader = {0x82, 0x00, 80, 0},
+                     .outputs = {{"", 0, 0}, {"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& warning = As<CWarningIcon>(icon);
+                        EXPECT_EQ(warning.GetConditions(), 0x8200);
+                        EXPECT_EQ(warning.GetPercentage(), 80);
+                        EXPECT_EQ(warning.GetOutputCount(), 2);
+                        EXPECT_FALSE(warning.GetOutput(1).IsVisible());
+                    }});
+
     return rows;
 }
 
@@ -570,6 +587,14 @@ StoredRecord ConstWith(int inputs, int outputs)
     return r;
 }
 
+StoredRecord WarningWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 57, .typeWord = 65, .name = "Warning", .kindHeader = {0, 0, 50, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -606,7 +631,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"ProbeWithAnOutput", MemoryWith(0x40, 1, 1), false},
                     CountRow{"ConstWithItsOutput", ConstWith(0, 1), true},
                     CountRow{"ConstWithAnInput", ConstWith(1, 1), false},
-                    CountRow{"ConstWith2Outputs", ConstWith(0, 2), false}),
+                    CountRow{"ConstWith2Outputs", ConstWith(0, 2), false},
+                    CountRow{"WarningWithItsTwoOutputs", WarningWith(0, 2), true},
+                    CountRow{"WarningWith3Outputs", WarningWith(0, 3), false},
+                    CountRow{"WarningWithAnInput", WarningWith(1, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
