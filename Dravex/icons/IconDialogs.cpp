@@ -8,6 +8,7 @@
 #include "GpdiIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
+#include "TnoteIconDialog.h"
 #include "WarningIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
@@ -19,4 +20,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterProbeIconDialog(dialogs);
     RegisterConstIconDialog(dialogs);
     RegisterWarningIconDialog(dialogs);
+    RegisterTnoteIconDialog(dialogs);
 }

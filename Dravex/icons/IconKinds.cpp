@@ -10,6 +10,7 @@
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "TnoteIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
 
@@ -25,4 +26,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterProbeIcon(registry);
     RegisterConstIcon(registry);
     RegisterWarningIcon(registry);
+    RegisterTnoteIcon(registry);
 }

@@ -26,6 +26,7 @@
 class CIconPropertyDialog;
 class CNetDoc;
 class IListedIcon;
+class QRect;
 class CTbusEnumerator;
 class IWebPageIcon;
 
@@ -171,6 +172,8 @@ public:
     // --- layout and hit tests
     // The body: 32 wide about the icon's centre, 32 high per row of four connectors.
     virtual CRect BodyRect() const;
+    // Where the text of CopyText is drawn, in place of the name: below the body.
+    QRect NoteTextRect() const;
     void LayoutConnectors();
     int HitTestConnectors(CPoint point);
     CConnector* GetHitConnector() const { return m_pHitConnector; }

@@ -12,6 +12,7 @@
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "TnoteIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
 
@@ -43,6 +44,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10008, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
         {10009, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
         {10016, [](CDravexIcon* i) { return dynamic_cast<CWarningIcon*>(i) != nullptr; }},
+        {10039, [](CDravexIcon* i) { return dynamic_cast<CTnoteIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -60,7 +62,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CRamIconBase::kRecordType, CConstIcon::kRecordType,
-                                     CWarningIcon::kRecordType}) {
+                                     CWarningIcon::kRecordType, CTnoteIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

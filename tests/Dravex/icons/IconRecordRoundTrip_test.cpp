@@ -14,6 +14,7 @@
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StoredRecordBuilder.h"
+#include "TnoteIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
 
@@ -447,6 +448,20 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_FALSE(warning.GetOutput(1).IsVisible());
                     }});
 
+    rows.push_back({"NoteOfThreeCharacters",
+                    {.id = 90, .typeWord = 270, .x = 600, .y = 400, .name = "Notes", .kindHeader = {0, 0},
+                     .tail = {'A', 'B', 'C', 0}},
+                    [](CDravexIcon& icon) {
+                        auto& note = As<CTnoteIcon>(icon);
+                        EXPECT_EQ(note.GetNote(), "ABC");
+                        EXPECT_EQ(note.GetPosition(), (CRect{600, 400, 609, 413}));
+                        EXPECT_EQ(note.GetRecord().length, 76);
+                    }});
+
+    rows.push_back({"EmptyNote",
+                    {.id = 91, .typeWord = 270, .name = "Notes", .kindHeader = {0, 0}, .tail = {0, 0}},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CTnoteIcon>(icon).CopyText(), ""); }});
+
     return rows;
 }
 
@@ -595,6 +610,14 @@ StoredRecord WarningWith(int inputs, int outputs)
     return r;
 }
 
+StoredRecord NoteWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 58, .typeWord = 270, .name = "Notes", .kindHeader = {0, 0}, .tail = {0, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -634,7 +657,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"ConstWith2Outputs", ConstWith(0, 2), false},
                     CountRow{"WarningWithItsTwoOutputs", WarningWith(0, 2), true},
                     CountRow{"WarningWith3Outputs", WarningWith(0, 3), false},
-                    CountRow{"WarningWithAnInput", WarningWith(1, 2), false}),
+                    CountRow{"WarningWithAnInput", WarningWith(1, 2), false},
+                    CountRow{"NoteWithNoEntries", NoteWith(0, 0), true},
+                    CountRow{"NoteWithAnInput", NoteWith(1, 0), false},
+                    CountRow{"NoteWithAnOutput", NoteWith(0, 1), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
