@@ -3,6 +3,7 @@
 #include "IconDialogs.h"
 
 #include "ConstIconDialog.h"
+#include "DataBufferDialog.h"
 #include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
@@ -21,4 +22,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterConstIconDialog(dialogs);
     RegisterWarningIconDialog(dialogs);
     RegisterTnoteIconDialog(dialogs);
+    RegisterDataBufferDialog(dialogs);
 }

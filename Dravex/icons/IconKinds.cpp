@@ -3,6 +3,7 @@
 #include "IconKindRegistry.h"
 
 #include "ConstIcon.h"
+#include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
@@ -27,4 +28,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterConstIcon(registry);
     RegisterWarningIcon(registry);
     RegisterTnoteIcon(registry);
+    RegisterDataBufferIcon(registry);
 }

@@ -2,6 +2,7 @@
 // reads its kind, each palette entry places its class.
 
 #include "ConstIcon.h"
+#include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
@@ -45,6 +46,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10009, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
         {10016, [](CDravexIcon* i) { return dynamic_cast<CWarningIcon*>(i) != nullptr; }},
         {10039, [](CDravexIcon* i) { return dynamic_cast<CTnoteIcon*>(i) != nullptr; }},
+        {10041, [](CDravexIcon* i) { return dynamic_cast<CDataBufferIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -62,7 +64,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CRamIconBase::kRecordType, CConstIcon::kRecordType,
-                                     CWarningIcon::kRecordType, CTnoteIcon::kRecordType}) {
+                                     CWarningIcon::kRecordType, CTnoteIcon::kRecordType,
+                                     CDataBufferIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

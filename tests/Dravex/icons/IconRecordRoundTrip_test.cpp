@@ -5,6 +5,7 @@
 // read past their end. A new kind joins by adding rows to RoundTripRows.
 
 #include "ConstIcon.h"
+#include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
@@ -462,6 +463,25 @@ std::vector<RoundTripRow> RoundTripRows()
                     {.id = 91, .typeWord = 270, .name = "Notes", .kindHeader = {0, 0}, .tail = {0, 0}},
                     [](CDravexIcon& icon) { EXPECT_EQ(As<CTnoteIcon>(icon).CopyText(), ""); }});
 
+    rows.push_back({"LogicDataBufferWiredInAndOut",
+                    {.id = 100,
+                     .typeWord = 275,
+                     .x = 240,
+                     .y = 160,
+                     .name = "Data Buffer",
+                     .enable = {4, 0, 0},
+                     .kindHeader = {2, 0},
+                     .inputs = {{101, 0, 0}},
+                     .outputs = {{"", 0, 0}, {"", 0, 0}, {"", 0, 0}, {"", 0, 0},
+                                 {"", 0, 0}, {"", 0, 0}, {"", 0, 0}, {"On/Off", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& buffer = As<CDataBufferIcon>(icon);
+                        EXPECT_EQ(buffer.GetDataType(), CDataBufferIcon::kLogic);
+                        EXPECT_EQ(buffer.GetOutput(5).GetInputSignalType(), CConnector::kTrigger);
+                        EXPECT_EQ(buffer.GetUnits(7), "On/Off");
+                        EXPECT_EQ(buffer.GetPosition(), (CRect{240, 160, 272, 224}));
+                    }});
+
     return rows;
 }
 
@@ -618,6 +638,14 @@ StoredRecord NoteWith(int inputs, int outputs)
     return r;
 }
 
+StoredRecord DataBufferWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 59, .typeWord = 275, .name = "Data Buffer", .kindHeader = {1, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs), {"", 0, 2});
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -660,7 +688,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"WarningWithAnInput", WarningWith(1, 2), false},
                     CountRow{"NoteWithNoEntries", NoteWith(0, 0), true},
                     CountRow{"NoteWithAnInput", NoteWith(1, 0), false},
-                    CountRow{"NoteWithAnOutput", NoteWith(0, 1), false}),
+                    CountRow{"NoteWithAnOutput", NoteWith(0, 1), false},
+                    CountRow{"DataBufferWithItsEntries", DataBufferWith(1, 8), true},
+                    CountRow{"DataBufferWith2Inputs", DataBufferWith(2, 8), false},
+                    CountRow{"DataBufferWith9Outputs", DataBufferWith(1, 9), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
