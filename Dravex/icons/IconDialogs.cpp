@@ -9,6 +9,7 @@
 #include "GpdiIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
+#include "ScratchPadIconDialog.h"
 #include "TnoteIconDialog.h"
 #include "WarningIconDialog.h"
 
@@ -23,4 +24,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterWarningIconDialog(dialogs);
     RegisterTnoteIconDialog(dialogs);
     RegisterDataBufferDialog(dialogs);
+    RegisterScratchPadIconDialog(dialogs);
 }

@@ -11,6 +11,7 @@
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "ScratchPadIcon.h"
 #include "TnoteIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
@@ -29,4 +30,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterWarningIcon(registry);
     RegisterTnoteIcon(registry);
     RegisterDataBufferIcon(registry);
+    RegisterScratchPadIcon(registry);
 }

@@ -13,6 +13,7 @@
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "ScratchPadIcon.h"
 #include "TnoteIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
@@ -47,6 +48,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10016, [](CDravexIcon* i) { return dynamic_cast<CWarningIcon*>(i) != nullptr; }},
         {10039, [](CDravexIcon* i) { return dynamic_cast<CTnoteIcon*>(i) != nullptr; }},
         {10041, [](CDravexIcon* i) { return dynamic_cast<CDataBufferIcon*>(i) != nullptr; }},
+        {10044, [](CDravexIcon* i) { return dynamic_cast<CScratchPadIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -65,7 +67,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CWarningIcon::kRecordType, CTnoteIcon::kRecordType,
-                                     CDataBufferIcon::kRecordType}) {
+                                     CDataBufferIcon::kRecordType, CScratchPadIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

@@ -14,6 +14,7 @@
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "ScratchPadIcon.h"
 #include "StoredRecordBuilder.h"
 #include "TnoteIcon.h"
 #include "WarningIcon.h"
@@ -482,6 +483,40 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(buffer.GetPosition(), (CRect{240, 160, 272, 224}));
                     }});
 
+    rows.push_back({"ScratchpadWritingRegister15BoundedByItsMaxTerminal",
+                    {.id = 110,
+                     .typeWord = 277,
+                     .x = 320,
+                     .y = 240,
+                     .name = "Peak",
+                     .kindHeader = {0x60, 15, 0x42, 0xC8, 0x00, 0x00},
+                     .inputs = {{111, 0, 2}, {0, 0, 2}, {112, 0, 2}},
+                     .outputs = {{"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& pad = As<CScratchPadIcon>(icon);
+                        EXPECT_EQ(pad.GetRegister(), 15);
+                        EXPECT_EQ(pad.GetInitialValue(), 100.0f);
+                        EXPECT_EQ(pad.GetFlags(), CScratchPadIcon::kRetain | CScratchPadIcon::kBounded)
+                            << "written again with its Max terminal wired";
+                        EXPECT_FALSE(pad.GetOutput(0).IsVisible());
+                    }});
+
+    rows.push_back({"ScratchpadReading",
+                    {.id = 113,
+                     .typeWord = 277,
+                     .name = "Scratchpad",
+                     .trigger = {114, 0, 0},
+                     .kindHeader = {0x80, 2, 0, 0, 0, 0},
+                     .inputs = {{0, 0, 2}, {0, 0, 2}, {0, 0, 2}},
+                     .outputs = {{"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& pad = As<CScratchPadIcon>(icon);
+                        EXPECT_TRUE(pad.IsReadMode());
+                        EXPECT_TRUE(pad.GetTriggerInput().IsVisible());
+                        EXPECT_EQ(pad.GetRecord().trigger.sourceId, 114);
+                        EXPECT_FALSE(pad.GetDataInput(2).IsVisible());
+                    }});
+
     return rows;
 }
 
@@ -646,6 +681,14 @@ StoredRecord DataBufferWith(int inputs, int outputs)
     return r;
 }
 
+StoredRecord ScratchPadWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 60, .typeWord = 277, .name = "Scratchpad", .kindHeader = {0, 0, 0, 0, 0, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs), {0, 0, 2});
+    r.outputs.resize(static_cast<std::size_t>(outputs), {"", 0, 2});
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -691,7 +734,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"NoteWithAnOutput", NoteWith(0, 1), false},
                     CountRow{"DataBufferWithItsEntries", DataBufferWith(1, 8), true},
                     CountRow{"DataBufferWith2Inputs", DataBufferWith(2, 8), false},
-                    CountRow{"DataBufferWith9Outputs", DataBufferWith(1, 9), false}),
+                    CountRow{"DataBufferWith9Outputs", DataBufferWith(1, 9), false},
+                    CountRow{"ScratchpadWithItsEntries", ScratchPadWith(3, 1), true},
+                    CountRow{"ScratchpadWith4Inputs", ScratchPadWith(4, 1), false},
+                    CountRow{"ScratchpadWith2Outputs", ScratchPadWith(3, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
