@@ -27,7 +27,7 @@ class CIconPropertyDialog;
 class CNetDoc;
 class IListedIcon;
 class QRect;
-class CTbusEnumerator;
+struct ModulePollResult;
 class IWebPageIcon;
 
 class CDravexIcon : public CDravexObj {
@@ -115,7 +115,7 @@ public:
     // The path the net was saved to.
     virtual void SetNetFilePath(const std::string& path) { (void)path; }
     // What a module-bus poll found (every slot's status, the modules present).
-    virtual void StoreModulePoll(const CTbusEnumerator& bus) { (void)bus; }
+    virtual void StoreModulePoll(const ModulePollResult& bus) { (void)bus; }
     // The web page the icon carries; null for an icon without one.
     virtual IWebPageIcon* GetWebPage() { return nullptr; }
     // The icon's place in the net's memory or probe point list; null for
