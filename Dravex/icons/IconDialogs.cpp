@@ -3,13 +3,20 @@
 #include "IconDialogs.h"
 
 #include "ComparatorIconDialog.h"
+#include "ConstIconDialog.h"
+#include "DataBufferDialog.h"
 #include "EngInputsIconDialog.h"
 #include "FlipFlopIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MultiplexIconDialog.h"
+#include "ProbeIconDialog.h"
+#include "RamIconDialog.h"
+#include "ScratchPadIconDialog.h"
 #include "StopIconDialog.h"
+#include "TnoteIconDialog.h"
+#include "WarningIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -21,4 +28,11 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterMultiplexIconDialog(dialogs);
     RegisterStopIconDialog(dialogs);
     RegisterComparatorIconDialogs(dialogs);
+    RegisterRamIconDialog(dialogs);
+    RegisterProbeIconDialog(dialogs);
+    RegisterConstIconDialog(dialogs);
+    RegisterWarningIconDialog(dialogs);
+    RegisterTnoteIconDialog(dialogs);
+    RegisterDataBufferDialog(dialogs);
+    RegisterScratchPadIconDialog(dialogs);
 }

@@ -3,14 +3,21 @@
 #include "IconKindRegistry.h"
 
 #include "ComparatorIcon.h"
+#include "ConstIcon.h"
+#include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
+#include "ProbeIcon.h"
+#include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "ScratchPadIcon.h"
 #include "StopIcon.h"
+#include "TnoteIcon.h"
+#include "WarningIcon.h"
 #include "WebIcon.h"
 
 void RegisterIconKinds(IconKindRegistry& registry)
@@ -25,4 +32,11 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterWebIcon(registry);
     RegisterEngInputsIcons(registry);
     RegisterGpdiIcon(registry);
+    RegisterRamIcon(registry);
+    RegisterProbeIcon(registry);
+    RegisterConstIcon(registry);
+    RegisterWarningIcon(registry);
+    RegisterTnoteIcon(registry);
+    RegisterDataBufferIcon(registry);
+    RegisterScratchPadIcon(registry);
 }

@@ -142,6 +142,8 @@ protected:
     // Runs once, just before the dialog is first shown.
     virtual void OnInitDialog();
     virtual void DoDataExchange(bool saveAndValidate);
+    // A subclass's own exchange refused a value (after the base's ran): OK stops.
+    void NoteExchangeFailed() { m_ExchangeSucceeded = false; }
     // The subclass's own checks, after the controls were read; a refusal
     // shows its message and answers false.
     virtual bool ValidateEntries() { return true; }

@@ -6,6 +6,7 @@
 #include "NetFileDialogs.h"
 #include "WireTool.h"
 #include "PaletteFactory.h"
+#include "ReorderRamDialog.h"
 
 #include "LoggerSession.h"
 #include "RecentFiles.h"
@@ -77,6 +78,7 @@ bool CNetView::handlesCommand(int id) const
     case ID_FILE_OPEN:
     case ID_MODBUS_ADD_NEW:
     case ID_MODBUS_ADD_SAVED:
+    case ID_REORDER_RAM:
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:
     case ID_EDIT_UNDO: return true;
@@ -104,10 +106,19 @@ bool CNetView::onCommand(int id)
     case ID_FILE_OPEN: OnOpenNet(); return true;
     case ID_MODBUS_ADD_NEW: CreateIconOfType(kModbusRegisterTypeId, {200, 200}); return true;
     case ID_MODBUS_ADD_SAVED: OnAddSavedModbusIcons(); return true;
+    case ID_REORDER_RAM: OnReorderRam(); return true;
     case ID_FILE_PRINT: OnFilePrint(); return true;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
     case ID_EDIT_UNDO: return true;
     default: return CDravexView::onCommand(id);
+    }
+}
+
+void CNetView::OnReorderRam()
+{
+    if (CNetDoc* doc = GetDocument()) {
+        CReorderRamDialog dialog(*doc);
+        dialog.exec();
     }
 }
 

@@ -103,6 +103,8 @@ public:
     // Save As always does.
     void OnSaveNet(bool saveAs);
     void OnOpenNet();
+    // The memory and probe icons' list order, in its dialog.
+    void OnReorderRam();
     // Reads the chosen .mbi files into Modbus slave register icons.
     void OnAddSavedModbusIcons();
     // Draws the net on printer's pages (also the preview's).

@@ -25,6 +25,8 @@
 
 class CIconPropertyDialog;
 class CNetDoc;
+class IListedIcon;
+class QRect;
 struct ModulePollResult;
 class IWebPageIcon;
 
@@ -116,6 +118,9 @@ public:
     virtual void StoreModulePoll(const ModulePollResult& bus) { (void)bus; }
     // The web page the icon carries; null for an icon without one.
     virtual IWebPageIcon* GetWebPage() { return nullptr; }
+    // The icon's place in the net's memory or probe point list; null for
+    // an icon in neither.
+    virtual IListedIcon* GetListedIcon() { return nullptr; }
     // The icon was cut or deleted from its net.
     virtual void LeftNet() {}
     // What the compile asks of an icon in the net image, after its channel
@@ -167,6 +172,8 @@ public:
     // --- layout and hit tests
     // The body: 32 wide about the icon's centre, 32 high per row of four connectors.
     virtual CRect BodyRect() const;
+    // Where the text of CopyText is drawn, in place of the name: below the body.
+    QRect NoteTextRect() const;
     void LayoutConnectors();
     int HitTestConnectors(CPoint point);
     CConnector* GetHitConnector() const { return m_pHitConnector; }

@@ -1,5 +1,6 @@
 // How a net icon looks: its body with the picture of its kind, its name
-// below, its connectors with their wires, and the units of its outputs.
+// below (or the text it carries, a note's), its connectors with their
+// wires, and the units of its outputs.
 
 #include "DravexIcon.h"
 
@@ -10,13 +11,19 @@
 
 #include <algorithm>
 
+QRect CDravexIcon::NoteTextRect() const
+{
+    const CRect body = BodyRect();
+    return {body.left, body.bottom + 2, 300, 200};
+}
+
 void CDravexIcon::Draw(QPainter& painter)
 {
     RefreshWireEnds();
     painter.save();
 
     m_Position = BodyRect();
-    const QRect body(m_Position.left, m_Position.top, 32, m_Position.Height());
+    const QRect body(m_Position.left, m_Position.top, m_Position.Width(), m_Position.Height());
 
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(QColor(0xF4, 0xF6, 0xF8));
@@ -32,11 +39,21 @@ void CDravexIcon::Draw(QPainter& painter)
                          QString::fromStdString(m_KindName.substr(0, 6)));
     }
 
-    painter.setFont(QFont(QStringLiteral("Arial"), 8));
     painter.setPen(Qt::black);
-    const QString name = QString::fromLatin1(m_Record.name.data(),
-                                             static_cast<qsizetype>(strnlen(m_Record.name.data(), 20)));
-    painter.drawText(QPoint(m_Position.left - 2, m_Position.bottom + 6 + painter.fontMetrics().ascent()), name);
+    if (const std::string text = CopyText(); !text.empty()) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(8.7);
+        painter.setFont(font);
+        QString shown = QString::fromLatin1(text.c_str());
+        shown.remove(QLatin1Char('\r'));
+        painter.drawText(NoteTextRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);
+    } else {
+        painter.setFont(QFont(QStringLiteral("Arial"), 8));
+        const QString name = QString::fromLatin1(m_Record.name.data(),
+                                                 static_cast<qsizetype>(strnlen(m_Record.name.data(), 20)));
+        painter.drawText(QPoint(m_Position.left - 2, m_Position.bottom + 6 + painter.fontMetrics().ascent()), name);
+    }
+    painter.setFont(QFont(QStringLiteral("Arial"), 8));
 
     LayoutConnectors();
     m_EnableInput.Draw(painter);

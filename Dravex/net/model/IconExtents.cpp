@@ -6,6 +6,8 @@
 
 #include "NetDoc.h"
 
+#include <QRect>
+
 #include <algorithm>
 
 namespace {
@@ -57,6 +59,11 @@ CRect CDravexIcon::GetDrawnExtent() const
     const CRect body = BodyRect();
     extent = United(extent, {body.left - 14, body.top - 14, std::max(body.right + 90, body.left + 150),
                              body.bottom + 28});
+    if (!CopyText().empty()) {
+        const QRect text = NoteTextRect();
+        // The text may run past its rectangle, as it is drawn unclipped.
+        extent = United(extent, CRect::FromPointSize({text.left(), text.top()}, {text.width(), text.height()}).Inflated(4));
+    }
     const auto withLinkPoint = [&](const CConnector& connector) {
         if (connector.GetLinkPoint() != CPoint{0, 0})
             extent = United(extent, WireBox(AnchorNow(*this, connector), connector.GetLinkPoint()));

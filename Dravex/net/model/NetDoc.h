@@ -22,6 +22,7 @@ class CDravexIcon;
 class CProbePointList;
 class CLoggerSession;
 class CWebUploader;
+class IMemoryIconLists;
 
 class CNetDoc : public CDravexDoc {
 public:
@@ -75,6 +76,13 @@ public:
     int GetLoggerModel() const;
     // The logger model in a model word.
     static int LoggerModelOf(std::uint32_t word) { return static_cast<int>(word >> 24 & 0x0F); }
+    // Every memory and probe icon with its id, name and list position, in
+    // the net's order: the probe points to one list, the memory icons to the other.
+    void ListMemoryIcons(IMemoryIconLists& lists);
+    // The list position of the memory or probe icon with that id (low 9
+    // bits); a changed position marks the net changed. False when no such
+    // icon is in the net.
+    bool SetMemoryIconIndex(std::uint16_t id, int position);
     // The probe icons whose source is in the net.
     int CountProbePoints();
     // Fills table with the probe points in list order, at most *count of

@@ -7,6 +7,7 @@
 
 #include "ControlLibrary.h"
 #include "DravexIcon.h"
+#include "ListedIcon.h"
 #include "ProbePointList.h"
 
 #include <algorithm>
@@ -92,6 +93,35 @@ CNetDoc::ProbeLink CNetDoc::FindProbeSource(CDravexIcon& icon)
     if (!source || !source->GetRecord().outputs || input.sourceOutput >= source->GetOutputCount())
         return {};
     return {source, input.sourceOutput, flags};
+}
+
+void CNetDoc::ListMemoryIcons(IMemoryIconLists& lists)
+{
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        IListedIcon* listed = icon ? icon->GetListedIcon() : nullptr;
+        if (!listed)
+            continue;
+        const std::string name = FieldText(icon->GetRecord().name.data(), IconRecord::kNameChars);
+        if (listed->IsProbePoint())
+            lists.AddProbeIcon(icon->GetId(), name, listed->GetListIndex());
+        else
+            lists.AddMemoryIcon(icon->GetId(), name, listed->GetListIndex());
+    }
+}
+
+bool CNetDoc::SetMemoryIconIndex(std::uint16_t id, int position)
+{
+    CDravexIcon* icon = id != 0 ? FindIconById(id) : nullptr;
+    IListedIcon* listed = icon ? icon->GetListedIcon() : nullptr;
+    if (!listed)
+        return false;
+    const int before = listed->GetListIndex();
+    listed->SetListIndex(position);
+    // Closing the net must not drop a new order unasked.
+    if (listed->GetListIndex() != before)
+        setModified(true);
+    return true;
 }
 
 int CNetDoc::CountProbePoints()

@@ -2,6 +2,8 @@
 // reads its kind, each palette entry places its class.
 
 #include "ComparatorIcon.h"
+#include "ConstIcon.h"
+#include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
@@ -11,8 +13,13 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
+#include "ProbeIcon.h"
+#include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "ScratchPadIcon.h"
 #include "StopIcon.h"
+#include "TnoteIcon.h"
+#include "WarningIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +50,15 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10006, [](CDravexIcon* i) { return dynamic_cast<CComparatorIcon&>(*i).IsWindow(); }},
         {CGlobalIcon::kHardwareTypeId, [](CDravexIcon* i) { return dynamic_cast<CGlobalIcon*>(i) != nullptr; }},
         {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
+        {CRamIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CRamIcon*>(i) != nullptr; }},
+        {CProbeIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CProbeIcon*>(i) != nullptr; }},
+        {10007, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
+        {10008, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
+        {10009, [](CDravexIcon* i) { return dynamic_cast<CConstIcon*>(i) != nullptr; }},
+        {10016, [](CDravexIcon* i) { return dynamic_cast<CWarningIcon*>(i) != nullptr; }},
+        {10039, [](CDravexIcon* i) { return dynamic_cast<CTnoteIcon*>(i) != nullptr; }},
+        {10041, [](CDravexIcon* i) { return dynamic_cast<CDataBufferIcon*>(i) != nullptr; }},
+        {10044, [](CDravexIcon* i) { return dynamic_cast<CScratchPadIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -61,14 +77,17 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CFlipFlopIcon::kRecordType,
                                      CMultiplexIcon::kRecordType, CStopIcon::kRecordType,
-                                     CComparatorIcon::kRecordType}) {
+                                     CComparatorIcon::kRecordType, CRamIconBase::kRecordType, CConstIcon::kRecordType,
+                                     CWarningIcon::kRecordType, CTnoteIcon::kRecordType,
+                                     CDataBufferIcon::kRecordType, CScratchPadIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
     // The gates share one stored kind, which is not on the palette; so do
     // the board's inputs, which the hardware query makes.
     for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
-                                     CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType})
+                                     CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
+                                     CRamIconBase::kRecordType, CConstIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(3));
 }

@@ -5,6 +5,8 @@
 // read past their end. A new kind joins by adding rows to RoundTripRows.
 
 #include "ComparatorIcon.h"
+#include "ConstIcon.h"
+#include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
@@ -12,9 +14,14 @@
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
+#include "ProbeIcon.h"
+#include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "ScratchPadIcon.h"
 #include "StopIcon.h"
 #include "StoredRecordBuilder.h"
+#include "TnoteIcon.h"
+#include "WarningIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -479,6 +486,165 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(input.GetOutput(0).GetInputSignalType(), 1u);
                         EXPECT_EQ(input.GetRecord().enable.sourceOutput, 1);
                     }});
+    rows.push_back({"MemoryAtPosition5InWholeNumbers",
+                    {.id = 60,
+                     .typeWord = 112,
+                     .x = 300,
+                     .y = 120,
+                     .name = "Boiler",
+                     .enable = {2, 0, 0},
+                     .kindHeader = {0x88, 0x05},
+                     .inputs = {{61, 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& memory = As<CRamIcon>(icon);
+                        EXPECT_EQ(memory.GetListIndex(), 5);
+                        EXPECT_TRUE(memory.IsWholeNumber());
+                        EXPECT_FALSE(memory.IsProbePoint());
+                        EXPECT_EQ(memory.GetDisplayTypeId(), 10002);
+                        EXPECT_EQ(memory.GetRecord().length, 80);
+                    }});
+
+    rows.push_back({"ProbeOnAnOnOffSource",
+                    {.id = 62, .typeWord = 112, .name = "Door", .kindHeader = {0x40, 0x02}, .inputs = {{63, 1, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& probe = As<CProbeIcon>(icon);
+                        EXPECT_TRUE(probe.IsProbePoint());
+                        EXPECT_EQ(probe.GetListIndex(), 2);
+                        EXPECT_EQ(probe.GetDisplayTypeId(), 10003);
+                        EXPECT_EQ(probe.GetDataInput(0).GetInputSignalType(), 6u);
+                    }});
+
+    rows.push_back({"UnwiredProbe",
+                    {.id = 64, .typeWord = 112, .name = "Probe", .kindHeader = {0x40, 0x00}, .inputs = {{0, 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CProbeIcon>(icon).GetDataInput(0).GetInputSignalType(), CConnector::kAdaptive);
+                    }});
+
+    rows.push_back({"VariableOfTwoAndAHalf",
+                    {.id = 70,
+                     .typeWord = 260,
+                     .x = 40,
+                     .y = 300,
+                     .name = "Setpoint",
+                     .enable = {3, 0, 0},
+                     .kindHeader = {0x80, 0x00, 0x40, 0x20, 0x00, 0x00},
+                     .outputs = {{"degC", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& variable = As<CConstIcon>(icon);
+                        EXPECT_EQ(variable.GetPaletteTypeId(), 10008);
+                        EXPECT_EQ(variable.GetValue(), 2.5f);
+                        EXPECT_EQ(variable.GetRecord().length, 88);
+                    }});
+
+    rows.push_back({"SwitchSetHighResetOnEnable",
+                    {.id = 71,
+                     .typeWord = 260,
+                     .name = "Pump",
+                     .kindHeader = {0xE0, 0x00, 0x01, 0x00, 0x00, 0x00},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& remote = As<CConstIcon>(icon);
+                        EXPECT_TRUE(remote.IsSwitch());
+                        EXPECT_TRUE(remote.GetState());
+                        EXPECT_TRUE(remote.ResetsOnEnable());
+                        EXPECT_EQ(remote.GetOutput(0).GetInputSignalType(), CConnector::kTrigger);
+                    }});
+
+    rows.push_back({"NegativeConstant",
+                    {.id = 72,
+                     .typeWord = 260,
+                     .name = "Const",
+                     .kindHeader = {0x00, 0x00, 0xC1, 0x48, 0x00, 0x00},
+                     .outputs = {{"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& constant = As<CConstIcon>(icon);
+                        EXPECT_EQ(constant.GetValue(), -12.5f);
+                        EXPECT_FALSE(constant.GetEnableInput().IsVisible());
+                    }});
+
+    rows.push_back({"WarningOnMemoryAt80PercentAndTbusErrors",
+                    {.id = 80,
+                     .typeWord = 65,
+                     .x = 500,
+                     .y = 20,
+                     .name = "Warning",
+                     .kindHeader = {0x82, 0x00, 80, 0},
+                     .outputs = {{"", 0, 0}, {"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& warning = As<CWarningIcon>(icon);
+                        EXPECT_EQ(warning.GetConditions(), 0x8200);
+                        EXPECT_EQ(warning.GetPercentage(), 80);
+                        EXPECT_EQ(warning.GetOutputCount(), 2);
+                        EXPECT_FALSE(warning.GetOutput(1).IsVisible());
+                    }});
+
+    rows.push_back({"NoteOfThreeCharacters",
+                    {.id = 90, .typeWord = 270, .x = 600, .y = 400, .name = "Notes", .kindHeader = {0, 0},
+                     .tail = {'A', 'B', 'C', 0}},
+                    [](CDravexIcon& icon) {
+                        auto& note = As<CTnoteIcon>(icon);
+                        EXPECT_EQ(note.GetNote(), "ABC");
+                        EXPECT_EQ(note.GetPosition(), (CRect{600, 400, 609, 413}));
+                        EXPECT_EQ(note.GetRecord().length, 76);
+                    }});
+
+    rows.push_back({"EmptyNote",
+                    {.id = 91, .typeWord = 270, .name = "Notes", .kindHeader = {0, 0}, .tail = {0, 0}},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CTnoteIcon>(icon).CopyText(), ""); }});
+
+    rows.push_back({"LogicDataBufferWiredInAndOut",
+                    {.id = 100,
+                     .typeWord = 275,
+                     .x = 240,
+                     .y = 160,
+                     .name = "Data Buffer",
+                     .enable = {4, 0, 0},
+                     .kindHeader = {2, 0},
+                     .inputs = {{101, 0, 0}},
+                     .outputs = {{"", 0, 0}, {"", 0, 0}, {"", 0, 0}, {"", 0, 0},
+                                 {"", 0, 0}, {"", 0, 0}, {"", 0, 0}, {"On/Off", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& buffer = As<CDataBufferIcon>(icon);
+                        EXPECT_EQ(buffer.GetDataType(), CDataBufferIcon::kLogic);
+                        EXPECT_EQ(buffer.GetOutput(5).GetInputSignalType(), CConnector::kTrigger);
+                        EXPECT_EQ(buffer.GetUnits(7), "On/Off");
+                        EXPECT_EQ(buffer.GetPosition(), (CRect{240, 160, 272, 224}));
+                    }});
+
+    rows.push_back({"ScratchpadWritingRegister15BoundedByItsMaxTerminal",
+                    {.id = 110,
+                     .typeWord = 277,
+                     .x = 320,
+                     .y = 240,
+                     .name = "Peak",
+                     .kindHeader = {0x60, 15, 0x42, 0xC8, 0x00, 0x00},
+                     .inputs = {{111, 0, 2}, {0, 0, 2}, {112, 0, 2}},
+                     .outputs = {{"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& pad = As<CScratchPadIcon>(icon);
+                        EXPECT_EQ(pad.GetRegister(), 15);
+                        EXPECT_EQ(pad.GetInitialValue(), 100.0f);
+                        EXPECT_EQ(pad.GetFlags(), CScratchPadIcon::kRetain | CScratchPadIcon::kBounded)
+                            << "written again with its Max terminal wired";
+                        EXPECT_FALSE(pad.GetOutput(0).IsVisible());
+                    }});
+
+    rows.push_back({"ScratchpadReading",
+                    {.id = 113,
+                     .typeWord = 277,
+                     .name = "Scratchpad",
+                     .trigger = {114, 0, 0},
+                     .kindHeader = {0x80, 2, 0, 0, 0, 0},
+                     .inputs = {{0, 0, 2}, {0, 0, 2}, {0, 0, 2}},
+                     .outputs = {{"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& pad = As<CScratchPadIcon>(icon);
+                        EXPECT_TRUE(pad.IsReadMode());
+                        EXPECT_TRUE(pad.GetTriggerInput().IsVisible());
+                        EXPECT_EQ(pad.GetRecord().trigger.sourceId, 114);
+                        EXPECT_FALSE(pad.GetDataInput(2).IsVisible());
+                    }});
+
     return rows;
 }
 
@@ -613,6 +779,54 @@ StoredRecord SwitchingWith(std::uint16_t type, Bytes header, int inputs, int out
     return r;
 }
 
+StoredRecord MemoryWith(std::uint8_t flagsHigh, int inputs, int outputs)
+{
+    StoredRecord r{.id = 55, .typeWord = 112, .name = "Memory", .kindHeader = {flagsHigh, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
+StoredRecord ConstWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 56, .typeWord = 260, .name = "Const", .kindHeader = {0, 0, 0, 0, 0, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
+StoredRecord WarningWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 57, .typeWord = 65, .name = "Warning", .kindHeader = {0, 0, 50, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
+StoredRecord NoteWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 58, .typeWord = 270, .name = "Notes", .kindHeader = {0, 0}, .tail = {0, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
+StoredRecord DataBufferWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 59, .typeWord = 275, .name = "Data Buffer", .kindHeader = {1, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs), {"", 0, 2});
+    return r;
+}
+
+StoredRecord ScratchPadWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 60, .typeWord = 277, .name = "Scratchpad", .kindHeader = {0, 0, 0, 0, 0, 0}};
+    r.inputs.resize(static_cast<std::size_t>(inputs), {0, 0, 2});
+    r.outputs.resize(static_cast<std::size_t>(outputs), {"", 0, 2});
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -643,7 +857,25 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"CpuDigitalInputWith2Outputs", BoardInputWith(19, 0, 2), false},
                     CountRow{"WebPageWithNoEntries", WebWith(0, 0), true},
                     CountRow{"WebPageWithAnInput", WebWith(1, 0), false},
-                    CountRow{"WebPageWithAnOutput", WebWith(0, 1), false}),
+                    CountRow{"WebPageWithAnOutput", WebWith(0, 1), false},
+                    CountRow{"MemoryWithItsInput", MemoryWith(0x80, 1, 0), true},
+                    CountRow{"MemoryWith2Inputs", MemoryWith(0x80, 2, 0), false},
+                    CountRow{"ProbeWithAnOutput", MemoryWith(0x40, 1, 1), false},
+                    CountRow{"ConstWithItsOutput", ConstWith(0, 1), true},
+                    CountRow{"ConstWithAnInput", ConstWith(1, 1), false},
+                    CountRow{"ConstWith2Outputs", ConstWith(0, 2), false},
+                    CountRow{"WarningWithItsTwoOutputs", WarningWith(0, 2), true},
+                    CountRow{"WarningWith3Outputs", WarningWith(0, 3), false},
+                    CountRow{"WarningWithAnInput", WarningWith(1, 2), false},
+                    CountRow{"NoteWithNoEntries", NoteWith(0, 0), true},
+                    CountRow{"NoteWithAnInput", NoteWith(1, 0), false},
+                    CountRow{"NoteWithAnOutput", NoteWith(0, 1), false},
+                    CountRow{"DataBufferWithItsEntries", DataBufferWith(1, 8), true},
+                    CountRow{"DataBufferWith2Inputs", DataBufferWith(2, 8), false},
+                    CountRow{"DataBufferWith9Outputs", DataBufferWith(1, 9), false},
+                    CountRow{"ScratchpadWithItsEntries", ScratchPadWith(3, 1), true},
+                    CountRow{"ScratchpadWith4Inputs", ScratchPadWith(4, 1), false},
+                    CountRow{"ScratchpadWith2Outputs", ScratchPadWith(3, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,14 +3,21 @@
 // byte for byte against a golden file; damaged files refused or reported,
 // and a failed save that keeps the old net.
 
+#include "ConstIcon.h"
+#include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "NetFile.h"
+#include "ProbeIcon.h"
+#include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "ScratchPadIcon.h"
 #include "StoredRecordBuilder.h"
+#include "TnoteIcon.h"
+#include "WarningIcon.h"
 #include "TestPaths.h"
 
 #include "Crc32.h"
@@ -219,6 +226,76 @@ TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
     EXPECT_TRUE(m_Notices.take().empty());
     ASSERT_TRUE(again.Doc().SaveNet(true, Path("board.nt2")));
     EXPECT_EQ(ReadFile(Path("board.nt2")), saved);
+}
+
+TEST_F(NetFileDocTest, MemoryProbeNoteWarningRemoteAndScratchpadIconsSaveOpenAndSaveAgainByteForByte)
+{
+    Bytes saved;
+    {
+        nettest::IconNet net;
+        CIconNumberAllocator::UpdateIconNumberMax({});
+        net.Add<CGlobalIcon>(10, 10, 0);
+        auto& clock = net.Add<CSampleRateClockIcon>(60, 10);
+        auto& variable = net.Add<CConstIcon>(10, 60, CConstIcon::kVariableTypeId);
+        variable.SetValue(2.5f);
+        auto& remote = net.Add<CConstIcon>(10, 110, CConstIcon::kSwitchTypeId);
+        remote.SetState(true);
+        remote.SetResetOnEnable(true);
+        auto& buffer = net.Add<CDataBufferIcon>(110, 60);
+        auto& memory = net.Add<CRamIcon>(210, 60);
+        memory.SetListIndex(1);
+        auto& probe = net.Add<CProbeIcon>(210, 110);
+        probe.SetFlags(probe.GetFlags() | CRamIconBase::kWholeNumber);
+        auto& pad = net.Add<CScratchPadIcon>(210, 160);
+        pad.SetRegister(7);
+        auto& warning = net.Add<CWarningIcon>(10, 160);
+        warning.SetConditions(CWarningIcon::kPowerFailure);
+        auto& onOffMemory = net.Add<CRamIcon>(110, 210);
+        auto& note = net.Add<CTnoteIcon>(300, 10);
+        note.SetNote("Boiler room\r\nchecked weekly");
+        nettest::Wire(variable, 0, buffer, 0);
+        nettest::Wire(buffer, 0, memory, 0);
+        nettest::Wire(buffer, 1, probe, 0);
+        nettest::Wire(buffer, 2, pad, 0);
+        nettest::Wire(variable, 0, pad, 2);
+        nettest::Wire(remote, 0, onOffMemory, CDravexIcon::kEnableIndex);
+        nettest::Wire(warning, 0, onOffMemory, 0);
+        nettest::Wire(clock, 0, remote, CDravexIcon::kEnableIndex);
+        ASSERT_TRUE(net.Doc().SaveNet(true, Path("kinds.nt2")));
+        saved = ReadFile(Path("kinds.nt2"));
+
+        std::vector<CDravexIcon*> list{&variable, &remote, &buffer, &memory, &probe, &pad, &warning, &onOffMemory,
+                                       &note};
+        const Bytes image = CNetDoc::WriteNetImage(list);
+        NetFileContents contents;
+        std::string error;
+        ASSERT_TRUE(ParseNetFile(image, contents, error)) << error;
+        const std::size_t sizes[] = {88, 88, 176, 80, 80, 112, 98, 80, 72 + 28};
+        ASSERT_EQ(contents.records.size(), std::size(sizes));
+        for (std::size_t i = 0; i < std::size(sizes); ++i)
+            EXPECT_EQ(contents.records[i].size(), sizes[i]) << i;
+        EXPECT_EQ(contents.records[5][70] & CScratchPadIcon::kBounded, CScratchPadIcon::kBounded)
+            << "the Max terminal is wired";
+    }
+    nettest::IconNet again;
+    std::string path = Path("kinds.nt2");
+    ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
+    ASSERT_EQ(again.Doc().GetObjectCount(), 11);
+    const auto& objects = again.Doc().GetObjects();
+    EXPECT_TRUE(dynamic_cast<CConstIcon*>(objects[2].get())->GetValue() == 2.5f);
+    EXPECT_TRUE(dynamic_cast<CConstIcon*>(objects[3].get())->IsSwitch());
+    EXPECT_TRUE(dynamic_cast<CDataBufferIcon*>(objects[4].get()));
+    EXPECT_EQ(dynamic_cast<CRamIcon&>(*objects[5]).GetListIndex(), 1);
+    auto& probe = dynamic_cast<CProbeIcon&>(*objects[6]);
+    EXPECT_TRUE(probe.IsWholeNumber());
+    EXPECT_EQ(probe.GetDataInput(0).GetInputSignalType(), 5u) << "adapted to its source once the net was read";
+    EXPECT_EQ(dynamic_cast<CScratchPadIcon&>(*objects[7]).GetRegister(), 7);
+    EXPECT_EQ(dynamic_cast<CWarningIcon&>(*objects[8]).GetConditions(), CWarningIcon::kPowerFailure);
+    EXPECT_EQ(dynamic_cast<CRamIcon&>(*objects[9]).GetDataInput(0).GetInputSignalType(), 6u);
+    EXPECT_EQ(dynamic_cast<CTnoteIcon&>(*objects[10]).GetNote(), "Boiler room\r\nchecked weekly");
+    EXPECT_TRUE(m_Notices.take().empty());
+    ASSERT_TRUE(again.Doc().SaveNet(true, Path("kinds.nt2")));
+    EXPECT_EQ(ReadFile(Path("kinds.nt2")), saved);
 }
 
 // The records of a net as the file holds them, with the trailer.

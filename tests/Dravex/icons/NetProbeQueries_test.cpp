@@ -6,6 +6,7 @@
 // the source's first output, and listed for a page's probe-point check.
 
 #include "IconNetTestSupport.h"
+#include "ProbeIcon.h"
 #include "ProbePointEntry.h"
 #include "ProbePointList.h"
 
@@ -26,36 +27,9 @@ using namespace nettest;
 
 namespace {
 
-constexpr std::uint16_t kMemoryRecordType = 112;
-constexpr std::uint16_t kProbeFlag = 0x4000;
-constexpr std::uint16_t kMemoryFlag = 0x8000;
-constexpr std::uint16_t kWholeNumberFlag = 0x0800;
-
-// A memory or probe icon of a kind the program does not build yet: one
-// data input, no outputs, the enable input, and the flag word at 70.
-class TestProbeIcon final : public CDravexIcon {
-public:
-    TestProbeIcon(int x, int y, std::uint16_t flags, const std::string& name) : m_Flags(flags)
-    {
-        SetupIcon(x, y, 1, 0, m_InputEntries.data(), m_OutputEntries.data(), kMemoryRecordType, false, true, false,
-                  name);
-    }
-
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
-    void CreateConnectors() override { CreateStandardConnectors(true, 0, false, false); }
-    void InitRecord() override { CreateConnectors(); }
-    int ConvertRecordHeader(RecordIo& io) override
-    {
-        io.U16(m_Flags);
-        return 72;
-    }
-
-private:
-    std::uint16_t m_Flags;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
-};
+constexpr std::uint16_t kProbeFlag = CRamIconBase::kProbeFlag;
+constexpr std::uint16_t kMemoryFlag = CRamIconBase::kMemoryFlag;
+constexpr std::uint16_t kWholeNumberFlag = CRamIconBase::kWholeNumber;
 
 // A source with two outputs: the first an on/off (trigger) output when
 // asked, the second a number. Units and flag bytes are set by the test.
@@ -102,10 +76,15 @@ TestSourceIcon& AddSource(IconNet& net, bool triggerFirst = false)
     return source;
 }
 
-TestProbeIcon& AddProbe(IconNet& net, TestSourceIcon* source, int output, std::uint16_t flags = kProbeFlag,
-                        const std::string& name = "Probe")
+// A probe, or with the memory flag a memory icon, holding flags (the list
+// position and format bits as given).
+CRamIconBase& AddProbe(IconNet& net, TestSourceIcon* source, int output, std::uint16_t flags = kProbeFlag,
+                       const std::string& name = "Probe")
 {
-    auto& probe = net.Add<TestProbeIcon>(200, 0, flags, name);
+    CRamIconBase& probe = (flags & kProbeFlag) ? static_cast<CRamIconBase&>(net.Add<CProbeIcon>(200, 0))
+                                               : net.Add<CRamIcon>(200, 0);
+    probe.SetFlags(flags);
+    probe.SetName(name);
     if (source)
         Wire(*source, output, probe, 0);
     return probe;

@@ -334,12 +334,12 @@ TEST_F(IconPaletteBarTest, EntriesDragOnlyFromTheOpenPalette)
 TEST_F(IconPaletteBarTest, AnEntryWhoseKindIsNotBuiltSaysSoAndDragsNothing)
 {
     open();
-    press(cellCentre(1));
+    press(cellCentre(41));
     EXPECT_TRUE(drags.empty());
-    EXPECT_EQ(bar->GetCurrentIndex(), 1);
+    EXPECT_EQ(bar->GetCurrentIndex(), 41);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].title, "The Memory icon");
-    EXPECT_EQ(boxes.boxes()[0].text, "The Memory icon is not built yet.");
+    EXPECT_EQ(boxes.boxes()[0].title, "The Modbus Slave Device Register icon");
+    EXPECT_EQ(boxes.boxes()[0].text, "The Modbus Slave Device Register icon is not built yet.");
 
     // Every entry either drags or tells.
     for (int n = 0; n < 44; ++n) {

@@ -45,7 +45,7 @@ TEST(PaletteEntryName, NamesEveryPaletteTypeIdAndNothingElse)
 // The kinds the program has: each is made at the drop point, with no box.
 TEST_F(PaletteFactoryTest, MakesEachBuiltKindAtTheDropPoint)
 {
-    const int built[] = {400, 10001, 10017, 10018, 10019, 10020, 10038};
+    const int built[] = {400, 10001, 10002, 10003, 10007, 10008, 10009, 10016, 10017, 10018, 10019, 10020, 10038, 10039, 10041, 10044};
     const CPoint drops[] = {{0, 0}, {137, 52}, {2000, 1500}};
     for (const int id : built) {
         ASSERT_TRUE(IsPaletteTypeBuilt(id)) << id;
@@ -85,9 +85,9 @@ TEST_F(PaletteFactoryTest, EveryEntryMakesItsIconOrSaysItIsNotBuiltYet)
     }
     EXPECT_GT(refused, 0);
     boxes.clear();
-    EXPECT_EQ(CreateIconOfType(10002, {0, 0}, 0), nullptr);
+    EXPECT_EQ(CreateIconOfType(10042, {0, 0}, 0), nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "The Memory icon is not built yet.");
+    EXPECT_EQ(boxes.boxes()[0].text, "The Modbus Slave Device Register icon is not built yet.");
 }
 
 TEST_F(PaletteFactoryTest, IdsOfNoEntryMakeNothingAndShowNothing)

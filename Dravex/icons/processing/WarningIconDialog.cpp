@@ -1,0 +1,167 @@
+#include "WarningIconDialog.h"
+
+#include "DialogHelpers.h"
+#include "ModalIconDialog.h"
+#include "RangeChecks.h"
+#include "WarningIcon.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kTitle = "Warning Icon";
+
+struct Condition {
+    int id;
+    std::uint16_t bit;
+    const char* text;
+};
+
+// From the top of the dialog.
+constexpr Condition kConditions[] = {
+    {CWarningIconDialog::IDC_MEMORY_FULL, CWarningIcon::kMemoryFull, "Memory becomes"},
+    {CWarningIconDialog::IDC_FALLING_BEHIND, CWarningIcon::kFallingBehind, "Program Net execution falling behind"},
+    {CWarningIconDialog::IDC_BATTERY_LOW, CWarningIcon::kBatteryLow, "Lithium Battery for onboard RAM is low"},
+    {CWarningIconDialog::IDC_POWER_FAILURE, CWarningIcon::kPowerFailure, "Power failure cycle has occurred"},
+    {CWarningIconDialog::IDC_SYSTEM_RESET, CWarningIcon::kSystemReset, "System Reset has occurred"},
+    {CWarningIconDialog::IDC_RUNTIME_ERROR, CWarningIcon::kRuntimeError, "Runtime Error has occurred"},
+    {CWarningIconDialog::IDC_TBUS_ERROR, CWarningIcon::kTbusError, "Tbus Communication error occurred"},
+};
+
+void Warn(QWidget* parent, const char* text)
+{
+    plat::ui::messageBox(QString::fromLatin1(text), QString::fromLatin1(kTitle), plat::ui::Buttons::Ok,
+                         plat::ui::Icon::Warning, parent);
+}
+
+}  // namespace
+
+CWarningIconDialog::CWarningIconDialog(CWarningIcon& icon, QWidget* parent)
+    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
+{
+    setWindowTitle(QStringLiteral("Warning"));
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
+    nameRow->addWidget(NameEdit(), 1);
+
+    auto* function = new QGroupBox(QStringLiteral("Function"), this);
+    auto* rows = new QVBoxLayout(function);
+    rows->addWidget(new QLabel(QStringLiteral("Output forced HIGH when the following are detected:"), function));
+    for (const Condition& c : kConditions) {
+        auto* box = plat::ui::withControlId(new QCheckBox(QString::fromLatin1(c.text), function), c.id);
+        if (c.id != IDC_MEMORY_FULL) {
+            rows->addWidget(box);
+            continue;
+        }
+        connect(box, &QCheckBox::clicked, this, [this] { EnablePercentage(); });
+        QLineEdit* percentage = SourceEdit(3);
+        percentage->setParent(function);
+        percentage->setReadOnly(false);
+        percentage->setMaximumWidth(50);
+        percentage->show();
+        auto* memory = new QHBoxLayout;
+        memory->addWidget(box);
+        memory->addWidget(percentage);
+        memory->addWidget(new QLabel(QStringLiteral("% full"), function));
+        memory->addStretch();
+        rows->addLayout(memory);
+    }
+    // The icon keeps one output: the choice of an inverted one is never offered.
+    auto* inverted = plat::ui::withControlId(new QCheckBox(QStringLiteral("Inverted Output Also"), this),
+                                             IDC_INVERTED_OUTPUT);
+    inverted->hide();
+
+    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CWarningIconDialog::accept);
+    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
+    connect(cancel, &QPushButton::clicked, this, &CWarningIconDialog::reject);
+    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this,
+            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addWidget(function);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+void CWarningIconDialog::OnInitDialog()
+{
+    SourceEdit(3)->setMaxLength(3);
+    CIconDialog::OnInitDialog();
+    const std::uint16_t conditions = m_Icon.GetConditions();
+    for (const Condition& c : kConditions)
+        if (auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, c.id)))
+            box->setChecked((conditions & c.bit) != 0);
+    m_Percentage = m_Icon.GetPercentage();
+    UpdateData(false);
+    EnablePercentage();
+}
+
+void CWarningIconDialog::EnablePercentage()
+{
+    const auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, IDC_MEMORY_FULL));
+    SourceEdit(3)->setEnabled(box && box->isChecked());
+}
+
+void CWarningIconDialog::DoDataExchange(bool saveAndValidate)
+{
+    CIconDialog::DoDataExchange(saveAndValidate);
+    plat::ui::DataExchange dx(this, saveAndValidate);
+    if (!plat::ui::ddxTextUnsigned(dx, IDC_PERCENTAGE, m_Percentage))
+        NoteExchangeFailed();
+}
+
+std::uint16_t CWarningIconDialog::CheckedConditions() const
+{
+    std::uint16_t conditions = 0;
+    for (const Condition& c : kConditions)
+        if (const auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, c.id)); box && box->isChecked())
+            conditions |= c.bit;
+    return conditions;
+}
+
+bool CWarningIconDialog::ValidateEntries()
+{
+    const std::uint16_t conditions = CheckedConditions();
+    if ((conditions & CWarningIcon::kMemoryFull) &&
+        !CheckRange(this, m_Percentage, 1, 100, QStringLiteral("Memory Percentage"))) {
+        Warn(this, "Memory Percentage not valid");
+        return false;
+    }
+    if (conditions == 0) {
+        Warn(this, "No warning selected");
+        return false;
+    }
+    return true;
+}
+
+void CWarningIconDialog::StoreEntries()
+{
+    m_Icon.SetConditions(CheckedConditions());
+    // Unchecked, the memory condition's percentage is kept within range.
+    m_Icon.SetPercentage(static_cast<std::uint8_t>(m_Percentage > 100 ? 100 : m_Percentage));
+}
+
+void RegisterWarningIconDialog(IconPropertyDialogs& dialogs)
+{
+    RegisterModalIconDialog<CWarningIconDialog, CWarningIcon>(dialogs, CWarningIcon::kPaletteTypeId);
+}
