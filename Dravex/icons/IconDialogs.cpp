@@ -2,13 +2,19 @@
 
 #include "IconDialogs.h"
 
+#include "DelayIconDialog.h"
+#include "DeltaIconDialog.h"
 #include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
+#include "SampleRateClockIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
     RegisterGlobalIconDialog(dialogs);
     RegisterEngInputsIconDialog(dialogs);
     RegisterGpdiIconDialog(dialogs);
+    RegisterSampleRateClockIconDialog(dialogs);
+    RegisterDelayIconDialog(dialogs);
+    RegisterDeltaIconDialog(dialogs);
 }

@@ -2,6 +2,8 @@
 
 #include "IconKindRegistry.h"
 
+#include "DelayIcon.h"
+#include "DeltaIcon.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
@@ -17,4 +19,6 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterWebIcon(registry);
     RegisterEngInputsIcons(registry);
     RegisterGpdiIcon(registry);
+    RegisterDelayIcon(registry);
+    RegisterDeltaIcon(registry);
 }

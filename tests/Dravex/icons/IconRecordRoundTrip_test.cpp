@@ -6,6 +6,8 @@
 
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "DelayIcon.h"
+#include "DeltaIcon.h"
 #include "GpdiIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
@@ -82,6 +84,16 @@ Bytes FlagsAndFloats(std::uint16_t flags, std::initializer_list<float> values)
     Put16(b, flags);
     for (const float v : values)
         Put32(b, std::bit_cast<std::uint32_t>(v));
+    return b;
+}
+
+// Big-endian fields of a kind header, each (width in bytes, value).
+Bytes TimingFields(std::initializer_list<std::pair<int, std::uint32_t>> fields)
+{
+    Bytes b;
+    for (const auto& [width, value] : fields)
+        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
+            b.push_back(static_cast<std::uint8_t>(value >> shift));
     return b;
 }
 
@@ -351,6 +363,39 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(input.GetOutput(0).GetInputSignalType(), 1u);
                         EXPECT_EQ(input.GetRecord().enable.sourceOutput, 1);
                     }});
+
+    rows.push_back({"DelayOfThreeTicksOnAndOneDayOff",
+                    {.id = 60,
+                     .typeWord = 264,
+                     .x = 64,
+                     .y = 96,
+                     .name = "Delay",
+                     .enable = {2, 0, 0},
+                     .kindHeader = TimingFields({{4, 3}, {4, 17280000}}),
+                     .inputs = {{12, 0, 0}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& delay = As<CDelayIcon>(icon);
+                        EXPECT_EQ(delay.GetShownOnDelay(), (ShownPeriod{15, kTimeUnitMilliseconds}));
+                        EXPECT_EQ(delay.GetShownOffDelay(), (ShownPeriod{1, kTimeUnitDays}));
+                        EXPECT_TRUE(delay.UsesMilliseconds());
+                        EXPECT_EQ(delay.GetOutput(0).GetRole(), CConnector::kRoleBottomOutput);
+                    }});
+
+    rows.push_back({"DeltaPassingWhileDisabledWithoutSampleCount",
+                    {.id = 61,
+                     .typeWord = 262,
+                     .name = "Flow change",
+                     .kindHeader = Join({FlagsAndFloats(0x8000, {-0.25f}), TimingFields({{2, 0}})}),
+                     .inputs = {{14, 1, 2}},
+                     .outputs = {{"l/min", 0x03, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& delta = As<CDeltaIcon>(icon);
+                        EXPECT_EQ(delta.GetFlags(), 0x8000);
+                        EXPECT_EQ(delta.GetChange(), -0.25f);
+                        EXPECT_EQ(delta.GetSampleCount(), 0);
+                        EXPECT_EQ(delta.GetUnits(0), "l/min");
+                    }});
     return rows;
 }
 
@@ -475,6 +520,15 @@ StoredRecord BoardInputWith(std::uint16_t type, int inputs, int outputs)
     return r;
 }
 
+// A timing icon of the record type with a kind header of that many zeros.
+StoredRecord TimingWith(std::uint16_t type, std::size_t header, int inputs, int outputs)
+{
+    StoredRecord r{.id = 55, .typeWord = type, .name = "Timing", .kindHeader = Bytes(header, 0)};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -505,7 +559,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"CpuDigitalInputWith2Outputs", BoardInputWith(19, 0, 2), false},
                     CountRow{"WebPageWithNoEntries", WebWith(0, 0), true},
                     CountRow{"WebPageWithAnInput", WebWith(1, 0), false},
-                    CountRow{"WebPageWithAnOutput", WebWith(0, 1), false}),
+                    CountRow{"WebPageWithAnOutput", WebWith(0, 1), false},
+                    CountRow{"DelayWithoutInput", TimingWith(264, 8, 0, 1), true},
+                    CountRow{"DelayWith2Inputs", TimingWith(264, 8, 2, 1), false},
+                    CountRow{"DeltaWith2Outputs", TimingWith(262, 8, 1, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
