@@ -8,6 +8,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "SampleRateClockIconDialog.h"
+#include "SSClockIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -17,4 +18,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterSampleRateClockIconDialog(dialogs);
     RegisterDelayIconDialog(dialogs);
     RegisterDeltaIconDialog(dialogs);
+    RegisterSSClockIconDialog(dialogs);
 }

@@ -9,6 +9,7 @@
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
+#include "SSClockIcon.h"
 #include "WebIcon.h"
 
 void RegisterIconKinds(IconKindRegistry& registry)
@@ -21,4 +22,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterGpdiIcon(registry);
     RegisterDelayIcon(registry);
     RegisterDeltaIcon(registry);
+    RegisterSSClockIcon(registry);
 }

@@ -11,6 +11,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
+#include "SSClockIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
         {10036, [](CDravexIcon* i) { return dynamic_cast<CDelayIcon*>(i) != nullptr; }},
         {10029, [](CDravexIcon* i) { return dynamic_cast<CDeltaIcon*>(i) != nullptr; }},
+        {10011, [](CDravexIcon* i) { return dynamic_cast<CSSClockIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -53,7 +55,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
-                                     CGpdiIcon::kRecordType, CDelayIcon::kRecordType, CDeltaIcon::kRecordType}) {
+                                     CGpdiIcon::kRecordType, CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
+                                     CSSClockIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -61,7 +64,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     // the board's inputs, which the hardware query makes.
     for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
-    EXPECT_FALSE(registry.FindByRecordType(3));
+    EXPECT_FALSE(registry.FindByRecordType(273)) << "the math icon is not built yet";
 }
 
 TEST(IconKinds, HardwareKindsAreFoundInTheirScope)

@@ -9,6 +9,7 @@
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "GpdiIcon.h"
+#include "SSClockIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
@@ -396,6 +397,23 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(delta.GetSampleCount(), 0);
                         EXPECT_EQ(delta.GetUnits(0), "l/min");
                     }});
+
+    rows.push_back({"StartStopClockAbsoluteWithAFlagOfItsOwn",
+                    {.id = 62,
+                     .typeWord = 3,
+                     .x = 300,
+                     .y = 8,
+                     .name = "Night shift",
+                     .enable = {4, 0, 0},
+                     .kindHeader = TimingFields({{2, 0x8103}, {4, 1721044800}, {4, 1734287400}}),
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& clock = As<CSSClockIcon>(icon);
+                        EXPECT_EQ(clock.GetFlags(), 0x8103);
+                        EXPECT_EQ(clock.GetStart(), 1721044800u);
+                        EXPECT_EQ(clock.GetStop(), 1734287400u);
+                        EXPECT_EQ(clock.GetDataInputCount(), 0);
+                    }});
     return rows;
 }
 
@@ -562,7 +580,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"WebPageWithAnOutput", WebWith(0, 1), false},
                     CountRow{"DelayWithoutInput", TimingWith(264, 8, 0, 1), true},
                     CountRow{"DelayWith2Inputs", TimingWith(264, 8, 2, 1), false},
-                    CountRow{"DeltaWith2Outputs", TimingWith(262, 8, 1, 2), false}),
+                    CountRow{"DeltaWith2Outputs", TimingWith(262, 8, 1, 2), false},
+                    CountRow{"StartStopClockWithAnInput", TimingWith(3, 10, 1, 1), false},
+                    CountRow{"StartStopClockWithoutOutput", TimingWith(3, 10, 0, 0), true}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
