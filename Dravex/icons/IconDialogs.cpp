@@ -8,6 +8,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "SampleRateClockIconDialog.h"
+#include "SchedIconDialog.h"
 #include "SSClockIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
@@ -19,4 +20,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterDelayIconDialog(dialogs);
     RegisterDeltaIconDialog(dialogs);
     RegisterSSClockIconDialog(dialogs);
+    RegisterSchedIconDialog(dialogs);
 }

@@ -9,6 +9,7 @@
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
+#include "SchedIcon.h"
 #include "SSClockIcon.h"
 #include "WebIcon.h"
 
@@ -23,4 +24,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterDelayIcon(registry);
     RegisterDeltaIcon(registry);
     RegisterSSClockIcon(registry);
+    RegisterSchedIcon(registry);
 }

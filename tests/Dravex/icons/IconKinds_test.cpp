@@ -11,6 +11,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
+#include "SchedIcon.h"
 #include "SSClockIcon.h"
 #include "WebIcon.h"
 
@@ -39,6 +40,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10036, [](CDravexIcon* i) { return dynamic_cast<CDelayIcon*>(i) != nullptr; }},
         {10029, [](CDravexIcon* i) { return dynamic_cast<CDeltaIcon*>(i) != nullptr; }},
         {10011, [](CDravexIcon* i) { return dynamic_cast<CSSClockIcon*>(i) != nullptr; }},
+        {10040, [](CDravexIcon* i) { return dynamic_cast<CSchedIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -56,7 +58,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
-                                     CSSClockIcon::kRecordType}) {
+                                     CSSClockIcon::kRecordType, CSchedIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

@@ -13,6 +13,7 @@
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
+#include "SchedIcon.h"
 #include "StoredRecordBuilder.h"
 #include "WebIcon.h"
 
@@ -414,6 +415,23 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(clock.GetStop(), 1734287400u);
                         EXPECT_EQ(clock.GetDataInputCount(), 0);
                     }});
+
+    rows.push_back({"SchedulerOnTheSecondTuesdayOfJanuaryAndDecemberKeptOverReset",
+                    {.id = 63,
+                     .typeWord = 272,
+                     .x = 300,
+                     .y = 64,
+                     .name = "Sched",
+                     .kindHeader = TimingFields({{4, 1754049600}, {4, 2145944700}, {4, 7200}, {4, 2}, {1, 0x81},
+                                                 {1, 0x04}, {2, 0x0801}}),
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        const auto& s = As<CSchedIcon>(icon).GetSchedule();
+                        EXPECT_EQ(s.GetKind(), CSchedIcon::kMonthWeekday);
+                        EXPECT_EQ(s.kindFlags & CSchedIcon::kMaintainOverReset, CSchedIcon::kMaintainOverReset);
+                        EXPECT_EQ(s.highSeconds, 7200u);
+                        EXPECT_EQ(s.months, 0x0801);
+                    }});
     return rows;
 }
 
@@ -582,7 +600,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"DelayWith2Inputs", TimingWith(264, 8, 2, 1), false},
                     CountRow{"DeltaWith2Outputs", TimingWith(262, 8, 1, 2), false},
                     CountRow{"StartStopClockWithAnInput", TimingWith(3, 10, 1, 1), false},
-                    CountRow{"StartStopClockWithoutOutput", TimingWith(3, 10, 0, 0), true}),
+                    CountRow{"StartStopClockWithoutOutput", TimingWith(3, 10, 0, 0), true},
+                    CountRow{"SchedulerWithAnInput", TimingWith(272, 20, 1, 1), false},
+                    CountRow{"SchedulerWith2Outputs", TimingWith(272, 20, 0, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
