@@ -2,6 +2,7 @@
 
 #include "IconDialogs.h"
 
+#include "DCintIconDialogs.h"
 #include "DelayIconDialog.h"
 #include "DeltaIconDialog.h"
 #include "EngInputsIconDialog.h"
@@ -21,4 +22,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterDeltaIconDialog(dialogs);
     RegisterSSClockIconDialog(dialogs);
     RegisterSchedIconDialog(dialogs);
+    RegisterDCintIconDialogs(dialogs);
 }

@@ -2,6 +2,7 @@
 
 #include "IconKindRegistry.h"
 
+#include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "EngInputsIcon.h"
@@ -25,4 +26,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterDeltaIcon(registry);
     RegisterSSClockIcon(registry);
     RegisterSchedIcon(registry);
+    RegisterDCintIcons(registry);
 }

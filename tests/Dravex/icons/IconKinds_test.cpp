@@ -1,6 +1,7 @@
 // The program's icon kinds as the registry knows them: each record type
 // reads its kind, each palette entry places its class.
 
+#include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "EngInputsIcon.h"
@@ -41,6 +42,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10029, [](CDravexIcon* i) { return dynamic_cast<CDeltaIcon*>(i) != nullptr; }},
         {10011, [](CDravexIcon* i) { return dynamic_cast<CSSClockIcon*>(i) != nullptr; }},
         {10040, [](CDravexIcon* i) { return dynamic_cast<CSchedIcon*>(i) != nullptr; }},
+        {10023, [](CDravexIcon* i) { return dynamic_cast<CDCintIcon*>(i) != nullptr; }},
+        {10025, [](CDravexIcon* i) { return dynamic_cast<CDCintIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -58,13 +61,15 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
-                                     CSSClockIcon::kRecordType, CSchedIcon::kRecordType}) {
+                                     CSSClockIcon::kRecordType, CSchedIcon::kRecordType,
+                                     CDCintIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
     // The gates share one stored kind, which is not on the palette; so do
     // the board's inputs, which the hardware query makes.
-    for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType})
+    for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
+                                     CDCintIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(273)) << "the math icon is not built yet";
 }

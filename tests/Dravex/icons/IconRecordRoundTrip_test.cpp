@@ -6,6 +6,7 @@
 
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "GpdiIcon.h"
@@ -432,6 +433,35 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(s.highSeconds, 7200u);
                         EXPECT_EQ(s.months, 0x0801);
                     }});
+
+    rows.push_back({"TimeIntegralPerHour",
+                    {.id = 64,
+                     .typeWord = 267,
+                     .name = "Volume",
+                     .trigger = {2, 0, 0},
+                     .kindHeader = TimingFields({{2, 0x8800}}),
+                     .inputs = {{21, 0, 2}},
+                     .outputs = {{"gal", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& integral = As<CDCintIcon>(icon);
+                        EXPECT_TRUE(integral.IsIntegral());
+                        EXPECT_EQ(integral.GetPaletteTypeId(), 10023);
+                        EXPECT_EQ(integral.GetDataInput(0).GetInputSignalType(), 1u);
+                    }});
+
+    rows.push_back({"DutyCycleOfTheLowStateInPercent",
+                    {.id = 65,
+                     .typeWord = 267,
+                     .name = "Duty",
+                     .kindHeader = TimingFields({{2, 0x3000}}),
+                     .inputs = {{22, 0, 0}},
+                     .outputs = {{"%", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& duty = As<CDCintIcon>(icon);
+                        EXPECT_FALSE(duty.IsIntegral());
+                        EXPECT_EQ(duty.GetPaletteTypeId(), 10025);
+                        EXPECT_EQ(duty.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
+                    }});
     return rows;
 }
 
@@ -602,7 +632,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"StartStopClockWithAnInput", TimingWith(3, 10, 1, 1), false},
                     CountRow{"StartStopClockWithoutOutput", TimingWith(3, 10, 0, 0), true},
                     CountRow{"SchedulerWithAnInput", TimingWith(272, 20, 1, 1), false},
-                    CountRow{"SchedulerWith2Outputs", TimingWith(272, 20, 0, 2), false}),
+                    CountRow{"SchedulerWith2Outputs", TimingWith(272, 20, 0, 2), false},
+                    CountRow{"DutyCycleWith2Inputs", TimingWith(267, 2, 2, 1), false},
+                    CountRow{"DutyCycleWithoutInput", TimingWith(267, 2, 0, 1), true}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
