@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 
 QHBoxLayout* IconDialogButtons(QDialog* dialog, std::function<void()> help)
@@ -60,6 +61,13 @@ QLineEdit* IdEdit(QWidget* parent, int id, int maxChars)
     auto* edit = plat::ui::withControlId(new QLineEdit(parent), id);
     if (maxChars > 0)
         edit->setMaxLength(maxChars);
+    return edit;
+}
+
+QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars)
+{
+    QLineEdit* edit = IdEdit(parent, id, maxChars);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
 

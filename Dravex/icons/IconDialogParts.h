@@ -29,6 +29,8 @@ QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field);
 
 QLabel* IdLabel(QWidget* parent, int id, const QString& text);
 QLineEdit* IdEdit(QWidget* parent, int id, int maxChars = 0);
+// An edit that takes only digits as they are typed.
+QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars = 0);
 QCheckBox* IdCheck(QWidget* parent, int id, const QString& text);
 QRadioButton* IdRadio(QWidget* parent, int id, const QString& text);
 QComboBox* IdCombo(QWidget* parent, int id, std::span<const char* const> items);

@@ -2,6 +2,7 @@
 
 #include "IconDialogs.h"
 
+#include "CountIconDialog.h"
 #include "DCintIconDialogs.h"
 #include "DelayIconDialog.h"
 #include "DeltaIconDialog.h"
@@ -10,6 +11,7 @@
 #include "GpdiIconDialog.h"
 #include "SampleRateClockIconDialog.h"
 #include "SchedIconDialog.h"
+#include "TaccumIconDialog.h"
 #include "SSClockIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
@@ -23,4 +25,6 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterSSClockIconDialog(dialogs);
     RegisterSchedIconDialog(dialogs);
     RegisterDCintIconDialogs(dialogs);
+    RegisterCountIconDialog(dialogs);
+    RegisterTaccumIconDialog(dialogs);
 }

@@ -2,6 +2,7 @@
 
 #include "IconKindRegistry.h"
 
+#include "CountIcon.h"
 #include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
@@ -11,6 +12,7 @@
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
+#include "TaccumIcon.h"
 #include "SSClockIcon.h"
 #include "WebIcon.h"
 
@@ -27,4 +29,6 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterSSClockIcon(registry);
     RegisterSchedIcon(registry);
     RegisterDCintIcons(registry);
+    RegisterCountIcons(registry);
+    RegisterTaccumIcon(registry);
 }

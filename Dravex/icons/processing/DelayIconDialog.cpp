@@ -44,11 +44,11 @@ CDelayIconDialog::CDelayIconDialog(CDelayIcon& icon, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Input Name:"), this), 1, 0);
     grid->addWidget(SourceEdit(1), 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Output goes HIGH:"), this), 2, 0);
-    grid->addWidget(IdEdit(this, IDC_ON_DELAY), 2, 1);
+    grid->addWidget(IdDigitsEdit(this, IDC_ON_DELAY), 2, 1);
     grid->addWidget(m_UnitCombos[0], 2, 2);
     grid->addWidget(IdLabel(this, IDC_HIGH_TEXT, {}), 3, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Output goes LOW:"), this), 4, 0);
-    grid->addWidget(IdEdit(this, IDC_OFF_DELAY), 4, 1);
+    grid->addWidget(IdDigitsEdit(this, IDC_OFF_DELAY), 4, 1);
     grid->addWidget(m_UnitCombos[1], 4, 2);
     grid->addWidget(IdLabel(this, IDC_LOW_TEXT, {}), 5, 1, 1, 2);
 

@@ -43,7 +43,7 @@ CDeltaIconDialog::CDeltaIconDialog(CDeltaIcon& icon, QWidget* parent)
     grid->addWidget(change, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("since last data was passed."), function), 1, 1, 1, 2);
     grid->addWidget(every, 2, 0);
-    grid->addWidget(IdEdit(this, IDC_SAMPLE_COUNT), 2, 1);
+    grid->addWidget(IdDigitsEdit(this, IDC_SAMPLE_COUNT), 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("samples"), function), 2, 2);
 
     auto* special = new QGroupBox(QStringLiteral("Special"), this);

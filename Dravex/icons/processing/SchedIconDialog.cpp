@@ -95,7 +95,7 @@ CSchedIconDialog::CSchedIconDialog(CSchedIcon& icon, QWidget* parent)
     auto* output = new QGroupBox(QStringLiteral("Output"), this);
     auto* outputRow = new QHBoxLayout(output);
     outputRow->addWidget(new QLabel(QStringLiteral("Go HIGH each cycle for:"), output));
-    outputRow->addWidget(IdEdit(this, IDC_HIGH));
+    outputRow->addWidget(IdDigitsEdit(this, IDC_HIGH));
     outputRow->addWidget(IdCombo(this, IDC_HIGH_UNIT, kUnits));
 
     auto* frequency = new QGroupBox(this);

@@ -1,6 +1,7 @@
 // The program's icon kinds as the registry knows them: each record type
 // reads its kind, each palette entry places its class.
 
+#include "CountIcon.h"
 #include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
@@ -14,6 +15,7 @@
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
 #include "SSClockIcon.h"
+#include "TaccumIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,9 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10040, [](CDravexIcon* i) { return dynamic_cast<CSchedIcon*>(i) != nullptr; }},
         {10023, [](CDravexIcon* i) { return dynamic_cast<CDCintIcon*>(i) != nullptr; }},
         {10025, [](CDravexIcon* i) { return dynamic_cast<CDCintIcon*>(i) != nullptr; }},
+        {10032, [](CDravexIcon* i) { return dynamic_cast<CCountIcon*>(i) != nullptr; }},
+        {10031, [](CDravexIcon* i) { return dynamic_cast<CCountIcon*>(i) != nullptr; }},
+        {10010, [](CDravexIcon* i) { return dynamic_cast<CTaccumIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -62,14 +67,14 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
                                      CSSClockIcon::kRecordType, CSchedIcon::kRecordType,
-                                     CDCintIcon::kRecordType}) {
+                                     CDCintIcon::kRecordType, CCountIcon::kRecordType, CTaccumIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
     // The gates share one stored kind, which is not on the palette; so do
     // the board's inputs, which the hardware query makes.
     for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
-                                     CDCintIcon::kRecordType})
+                                     CDCintIcon::kRecordType, CCountIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(273)) << "the math icon is not built yet";
 }

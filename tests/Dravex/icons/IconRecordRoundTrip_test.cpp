@@ -6,6 +6,7 @@
 
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "CountIcon.h"
 #include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
@@ -16,6 +17,7 @@
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
 #include "StoredRecordBuilder.h"
+#include "TaccumIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -462,6 +464,46 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(duty.GetPaletteTypeId(), 10025);
                         EXPECT_EQ(duty.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
                     }});
+
+    rows.push_back({"CounterOfFallingEdgesEveryHundred",
+                    {.id = 66,
+                     .typeWord = 263,
+                     .name = "Count",
+                     .kindHeader = TimingFields({{2, 0x15}, {4, 100}}),
+                     .inputs = {{23, 0, 0}},
+                     .outputs = {{"pulses", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& count = As<CCountIcon>(icon);
+                        EXPECT_TRUE(count.IsCounter());
+                        EXPECT_EQ(count.GetCount(), 100u);
+                        EXPECT_FALSE(count.GetTriggerInput().IsVisible());
+                    }});
+
+    rows.push_back({"TimedCounterWithItsTrigger",
+                    {.id = 67,
+                     .typeWord = 263,
+                     .name = "Timed Count",
+                     .trigger = {2, 0, 0},
+                     .kindHeader = TimingFields({{2, 0x0A}, {4, 0}}),
+                     .inputs = {{23, 0, 0}},
+                     .outputs = {{"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& count = As<CCountIcon>(icon);
+                        EXPECT_EQ(count.GetPaletteTypeId(), 10031);
+                        EXPECT_TRUE(count.GetTriggerInput().IsVisible());
+                    }});
+
+    rows.push_back({"StopwatchInHours",
+                    {.id = 68,
+                     .typeWord = 271,
+                     .name = "Pump run time",
+                     .kindHeader = TimingFields({{2, 0xC00F}}),
+                     .inputs = {{24, 0, 0}},
+                     .outputs = {{"hr", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CTaccumIcon>(icon).GetFlags(), 0xC00F);
+                        EXPECT_EQ(icon.GetUnits(0), "hr");
+                    }});
     return rows;
 }
 
@@ -634,7 +676,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"SchedulerWithAnInput", TimingWith(272, 20, 1, 1), false},
                     CountRow{"SchedulerWith2Outputs", TimingWith(272, 20, 0, 2), false},
                     CountRow{"DutyCycleWith2Inputs", TimingWith(267, 2, 2, 1), false},
-                    CountRow{"DutyCycleWithoutInput", TimingWith(267, 2, 0, 1), true}),
+                    CountRow{"DutyCycleWithoutInput", TimingWith(267, 2, 0, 1), true},
+                    CountRow{"CounterWith2Inputs", TimingWith(263, 6, 2, 1), false},
+                    CountRow{"StopwatchWith2Outputs", TimingWith(271, 2, 1, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
