@@ -9,9 +9,11 @@
 #include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
+#include "PeriodicOutputIconDialog.h"
 #include "SampleRateClockIconDialog.h"
 #include "SchedIconDialog.h"
 #include "TaccumIconDialog.h"
+#include "WarmupIconDialog.h"
 #include "SSClockIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
@@ -27,4 +29,6 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterDCintIconDialogs(dialogs);
     RegisterCountIconDialog(dialogs);
     RegisterTaccumIconDialog(dialogs);
+    RegisterWarmupIconDialog(dialogs);
+    RegisterPeriodicOutputIconDialog(dialogs);
 }

@@ -10,9 +10,11 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
+#include "PeriodicOutputIcon.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
 #include "TaccumIcon.h"
+#include "WarmupIcon.h"
 #include "SSClockIcon.h"
 #include "WebIcon.h"
 
@@ -31,4 +33,6 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterDCintIcons(registry);
     RegisterCountIcons(registry);
     RegisterTaccumIcon(registry);
+    RegisterWarmupIcon(registry);
+    RegisterPeriodicOutputIcon(registry);
 }

@@ -12,10 +12,12 @@
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
+#include "PeriodicOutputIcon.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
 #include "SSClockIcon.h"
 #include "TaccumIcon.h"
+#include "WarmupIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10032, [](CDravexIcon* i) { return dynamic_cast<CCountIcon*>(i) != nullptr; }},
         {10031, [](CDravexIcon* i) { return dynamic_cast<CCountIcon*>(i) != nullptr; }},
         {10010, [](CDravexIcon* i) { return dynamic_cast<CTaccumIcon*>(i) != nullptr; }},
+        {10035, [](CDravexIcon* i) { return dynamic_cast<CWarmupIcon*>(i) != nullptr; }},
+        {10034, [](CDravexIcon* i) { return dynamic_cast<CPeriodicOutputIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -67,7 +71,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
                                      CSSClockIcon::kRecordType, CSchedIcon::kRecordType,
-                                     CDCintIcon::kRecordType, CCountIcon::kRecordType, CTaccumIcon::kRecordType}) {
+                                     CDCintIcon::kRecordType, CCountIcon::kRecordType, CTaccumIcon::kRecordType,
+                                     CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

@@ -14,10 +14,12 @@
 #include "SSClockIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
+#include "PeriodicOutputIcon.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
 #include "StoredRecordBuilder.h"
 #include "TaccumIcon.h"
+#include "WarmupIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -504,6 +506,33 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(As<CTaccumIcon>(icon).GetFlags(), 0xC00F);
                         EXPECT_EQ(icon.GetUnits(0), "hr");
                     }});
+
+    rows.push_back({"WarmupOfADayWithBothOutputs",
+                    {.id = 69,
+                     .typeWord = 266,
+                     .name = "Heater",
+                     .trigger = {2, 0, 0},
+                     .kindHeader = TimingFields({{4, 17280000}}),
+                     .outputs = {{"", 0, 0}, {"hr", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& warmup = As<CWarmupIcon>(icon);
+                        EXPECT_EQ(warmup.GetShownTime(), (ShownPeriod{24, kTimeUnitHours}));
+                        EXPECT_TRUE(warmup.GetOutput(0).IsElbow());
+                        EXPECT_EQ(warmup.GetUnits(1), "hr");
+                    }});
+
+    rows.push_back({"PeriodicOutputSuspendedWithTenCycles",
+                    {.id = 70,
+                     .typeWord = 268,
+                     .name = "Pulse",
+                     .kindHeader = TimingFields({{2, 0x8000}, {4, 1}, {4, 744690}, {4, 200}, {2, 10}}),
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        const auto& timing = As<CPeriodicOutputIcon>(icon).GetTiming();
+                        EXPECT_EQ(timing.on, 744690u);
+                        EXPECT_EQ(timing.cycles, 10);
+                        EXPECT_EQ(timing.flags, 0x8000);
+                    }});
     return rows;
 }
 
@@ -678,7 +707,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"DutyCycleWith2Inputs", TimingWith(267, 2, 2, 1), false},
                     CountRow{"DutyCycleWithoutInput", TimingWith(267, 2, 0, 1), true},
                     CountRow{"CounterWith2Inputs", TimingWith(263, 6, 2, 1), false},
-                    CountRow{"StopwatchWith2Outputs", TimingWith(271, 2, 1, 2), false}),
+                    CountRow{"StopwatchWith2Outputs", TimingWith(271, 2, 1, 2), false},
+                    CountRow{"WarmupWithAnInput", TimingWith(266, 4, 1, 2), false},
+                    CountRow{"WarmupWith3Outputs", TimingWith(266, 4, 0, 3), false},
+                    CountRow{"PeriodicOutputWith2Outputs", TimingWith(268, 16, 0, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)

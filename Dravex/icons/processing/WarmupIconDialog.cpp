@@ -1,0 +1,107 @@
+#include "WarmupIconDialog.h"
+
+#include "IconDialogParts.h"
+#include "ModalIconDialog.h"
+#include "PeriodUnitNotice.h"
+#include "UnitsText.h"
+#include "WarmupIcon.h"
+
+#include "plat/ui/DataExchange.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, 4> kUnits{"milliseconds (5 ms resolution)", "Seconds", "Minutes", "Hours"};
+// Output 1's units by unit; the record keeps the first 8 characters.
+constexpr std::array<const char*, 4> kUnitsTexts{"5ms ticks", "sec", "min", "hr"};
+constexpr std::uint32_t kHoursLimit = 5966;
+
+}  // namespace
+
+CWarmupIconDialog::CWarmupIconDialog(CWarmupIcon& icon, QWidget* parent)
+    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
+{
+    setWindowTitle(QStringLiteral("Warm-Up"));
+    SetOptionalFields(false, false, false);
+
+    m_UnitCombo = IdCombo(this, IDC_UNIT, kUnits);
+    connect(m_UnitCombo, &QComboBox::currentIndexChanged, this, [this] { OnUnitChanged(); });
+
+    auto* function = new QGroupBox(QStringLiteral("Function"), this);
+    auto* functionLayout = new QVBoxLayout(function);
+    functionLayout->addWidget(
+        new QLabel(QStringLiteral("Upon receipt of Trigger pulse, force Output HIGH immediately and"), function));
+    functionLayout->addWidget(new QLabel(QStringLiteral("delay pass-through of Trigger Pulse by:"), function));
+    auto* row = new QHBoxLayout;
+    row->addWidget(IdDigitsEdit(this, IDC_TIME));
+    row->addWidget(m_UnitCombo);
+    functionLayout->addLayout(row);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    layout->addWidget(function);
+    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+}
+
+void CWarmupIconDialog::OnInitDialog()
+{
+    const ShownPeriod shown = m_Icon.GetShownTime();
+    m_Value = shown.value;
+    m_Unit = shown.unit;
+    CIconDialog::OnInitDialog();
+}
+
+void CWarmupIconDialog::DoDataExchange(bool saveAndValidate)
+{
+    CIconDialog::DoDataExchange(saveAndValidate);
+    plat::ui::DataExchange dx(this, saveAndValidate);
+    const QSignalBlocker quiet(m_UnitCombo);
+    plat::ui::ddxTextUnsigned(dx, IDC_TIME, m_Value);
+    plat::ui::ddxCBIndex(dx, IDC_UNIT, m_Unit);
+    m_EntriesRead = dx.succeeded();
+}
+
+void CWarmupIconDialog::OnUnitChanged()
+{
+    int shown[1] = {m_Unit};
+    UpdateData(true);
+    QComboBox* combos[1] = {m_UnitCombo};
+    ConfirmPeriodUnits(this, m_Icon, combos, shown);
+    m_Unit = shown[0];
+}
+
+bool CWarmupIconDialog::ValidateEntries()
+{
+    if (!m_EntriesRead)
+        return false;
+    QString refusal;
+    if (m_Unit == kTimeUnitHours && m_Value >= kHoursLimit)
+        refusal = QStringLiteral("Warmup Time must be less than %1 hours").arg(kHoursLimit);
+    else if (m_Value == 0)
+        refusal = QStringLiteral("Warmup Time must be greater than zero");
+    if (!refusal.isEmpty()) {
+        RefuseWarning(this, refusal, QStringLiteral("Icon Configuration Error"));
+        return false;
+    }
+    return PeriodToTicks(m_Value, m_Unit, m_Ticks);
+}
+
+void CWarmupIconDialog::StoreEntries()
+{
+    const int unit = m_Unit >= 0 && m_Unit < static_cast<int>(kUnitsTexts.size()) ? m_Unit : kTimeUnitSeconds;
+    SetUnitsText(m_Icon.GetOutputEntries()[1], kUnitsTexts[static_cast<std::size_t>(unit)]);
+    m_Icon.SetTime(m_Ticks);
+}
+
+void RegisterWarmupIconDialog(IconPropertyDialogs& dialogs)
+{
+    RegisterModalIconDialog<CWarmupIconDialog, CWarmupIcon>(dialogs, CWarmupIcon::kPaletteTypeId);
+}
