@@ -3,7 +3,7 @@
 #include "DelayIcon.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
-#include "PeriodUnitNotice.h"
+#include "PeriodEntries.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -20,8 +20,6 @@
 namespace {
 
 constexpr std::array<const char*, 5> kUnits{"Milliseconds (5ms resolution)", "Seconds", "Minutes", "Hours", "Days"};
-constexpr std::uint32_t kDaysLimit = 249;
-constexpr std::uint32_t kHoursLimit = 5966;
 
 }  // namespace
 
@@ -86,11 +84,7 @@ void CDelayIconDialog::DoDataExchange(bool saveAndValidate)
 
 void CDelayIconDialog::OnUnitChanged()
 {
-    int shown[2] = {m_Unit[0], m_Unit[1]};
-    UpdateData(true);
-    ConfirmPeriodUnits(this, m_Icon, m_UnitCombos, shown);
-    m_Unit[0] = shown[0];
-    m_Unit[1] = shown[1];
+    ConfirmPeriodUnits(*this, m_Icon, m_UnitCombos, m_Unit);
 }
 
 bool CDelayIconDialog::ValidateEntries()
@@ -99,12 +93,7 @@ bool CDelayIconDialog::ValidateEntries()
         return false;
     const char* names[2] = {"On Delay", "Off Delay"};
     for (int i = 0; i < 2; ++i) {
-        QString refusal;
-        if (m_Unit[i] == kTimeUnitDays && m_Value[i] >= kDaysLimit)
-            refusal = QStringLiteral("%1 must be less than %2 days").arg(QLatin1String(names[i])).arg(kDaysLimit);
-        else if (m_Unit[i] == kTimeUnitHours && m_Value[i] >= kHoursLimit)
-            refusal = QStringLiteral("%1 must be less than %2 hours").arg(QLatin1String(names[i])).arg(kHoursLimit);
-        if (!refusal.isEmpty()) {
+        if (const QString refusal = PeriodTooLong(names[i], m_Value[i], m_Unit[i]); !refusal.isEmpty()) {
             RefuseWarning(this, refusal, QStringLiteral("Icon Configuration Error"));
             return false;
         }

@@ -2,7 +2,7 @@
 
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
-#include "PeriodUnitNotice.h"
+#include "PeriodEntries.h"
 #include "SampleRateClockIcon.h"
 
 #include "plat/ui/ControlId.h"
@@ -23,9 +23,6 @@ namespace {
 constexpr std::array<const char*, 5> kSampleUnits{"Milliseconds (5ms resolution)", "Seconds", "Minutes", "Hours",
                                                   "Days"};
 constexpr std::array<const char*, 5> kAlternateUnits{"Milliseconds", "Seconds", "Minutes", "Hours", "Days"};
-// Days and hours beyond these would not fit 32 bits of ticks.
-constexpr std::uint32_t kDaysLimit = 249;
-constexpr std::uint32_t kHoursLimit = 5966;
 
 }  // namespace
 
@@ -88,12 +85,7 @@ void CSampleRateClockIconDialog::DoDataExchange(bool saveAndValidate)
 
 void CSampleRateClockIconDialog::OnUnitChanged()
 {
-    const int before[2] = {m_Unit[0], m_Unit[1]};
-    UpdateData(true);
-    int shown[2] = {before[0], before[1]};
-    ConfirmPeriodUnits(this, m_Icon, m_UnitCombos, shown);
-    m_Unit[0] = shown[0];
-    m_Unit[1] = shown[1];
+    ConfirmPeriodUnits(*this, m_Icon, m_UnitCombos, m_Unit);
 }
 
 bool CSampleRateClockIconDialog::ValidateEntries()
@@ -102,12 +94,7 @@ bool CSampleRateClockIconDialog::ValidateEntries()
         return false;
     const char* names[2] = {"Sample Rate", "Alternate Sample Rate"};
     for (int i = 0; i < 2; ++i) {
-        QString refusal;
-        if (m_Unit[i] == kTimeUnitDays && m_Value[i] >= kDaysLimit)
-            refusal = QStringLiteral("%1 must be less than %2 days").arg(QLatin1String(names[i])).arg(kDaysLimit);
-        else if (m_Unit[i] == kTimeUnitHours && m_Value[i] >= kHoursLimit)
-            refusal = QStringLiteral("%1 must be less than %2 hours").arg(QLatin1String(names[i])).arg(kHoursLimit);
-        if (!refusal.isEmpty()) {
+        if (const QString refusal = PeriodTooLong(names[i], m_Value[i], m_Unit[i]); !refusal.isEmpty()) {
             RefuseWarning(this, refusal, QStringLiteral("Icon Configuration Error"));
             return false;
         }

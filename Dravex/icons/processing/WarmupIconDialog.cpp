@@ -2,7 +2,7 @@
 
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
-#include "PeriodUnitNotice.h"
+#include "PeriodEntries.h"
 #include "UnitsText.h"
 #include "WarmupIcon.h"
 
@@ -22,7 +22,6 @@ namespace {
 constexpr std::array<const char*, 4> kUnits{"milliseconds (5 ms resolution)", "Seconds", "Minutes", "Hours"};
 // Output 1's units by unit; the record keeps the first 8 characters.
 constexpr std::array<const char*, 4> kUnitsTexts{"5ms ticks", "sec", "min", "hr"};
-constexpr std::uint32_t kHoursLimit = 5966;
 
 }  // namespace
 
@@ -71,21 +70,15 @@ void CWarmupIconDialog::DoDataExchange(bool saveAndValidate)
 
 void CWarmupIconDialog::OnUnitChanged()
 {
-    int shown[1] = {m_Unit};
-    UpdateData(true);
-    QComboBox* combos[1] = {m_UnitCombo};
-    ConfirmPeriodUnits(this, m_Icon, combos, shown);
-    m_Unit = shown[0];
+    ConfirmPeriodUnits(*this, m_Icon, std::span(&m_UnitCombo, 1), std::span(&m_Unit, 1));
 }
 
 bool CWarmupIconDialog::ValidateEntries()
 {
     if (!m_EntriesRead)
         return false;
-    QString refusal;
-    if (m_Unit == kTimeUnitHours && m_Value >= kHoursLimit)
-        refusal = QStringLiteral("Warmup Time must be less than %1 hours").arg(kHoursLimit);
-    else if (m_Value == 0)
+    QString refusal = PeriodTooLong("Warmup Time", m_Value, m_Unit);
+    if (refusal.isEmpty() && m_Value == 0)
         refusal = QStringLiteral("Warmup Time must be greater than zero");
     if (!refusal.isEmpty()) {
         RefuseWarning(this, refusal, QStringLiteral("Icon Configuration Error"));
