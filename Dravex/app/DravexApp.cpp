@@ -22,6 +22,7 @@
 #include "RegistryKey.h"
 #include "ShellMessages.h"
 #include "SplashWindow.h"
+#include "TbusEnumerator.h"
 #include "StartupTrace.h"
 #include "TrackDoc.h"
 #include "TrackView.h"
@@ -254,6 +255,7 @@ void CDravexApp::AddDocTemplates()
                 if (m_pMainFrame)
                     m_pMainFrame->ShowWorkspace(kind);
             };
+            services.makeModulePoll = MakeTbusEnumerator;
             return std::make_unique<CNetDoc>(std::move(services));
         },
         [] { return new CNetView; }, [] { return new CNetFrm; });

@@ -3,6 +3,8 @@
 // them, given by the program when it makes the document. A net made on its
 // own (a test, a benchmark) has none of them and does without.
 
+#include "ModulePoll.h"
+
 #include <functional>
 
 class CFolderSettings;
@@ -17,4 +19,6 @@ struct NetServices {
     IRecentFiles* recentFiles = nullptr;
     // Shows a workspace of the main window (kWorkspace..., ShellMessages.h).
     std::function<void(int)> showWorkspace;
+    // Makes the module-bus polls of the net's hardware query and check.
+    ModulePollMaker makeModulePoll;
 };
