@@ -1,28 +1,32 @@
 #pragma once
-// Pieces the icon kinds' property dialogs share: the OK, Cancel and Help
-// row (Help and the help key open the dialog's topic), a label before a
-// field, controls made with their ids, and the boxes of refused entries.
+// Pieces the icon kinds' property dialogs share: the OK, Cancel and Help row
+// (Help and F1 open the topic the dialog names at that moment; a topic of
+// 0 opens nothing), the name of the icon wired to an input entry, a label
+// before a field, controls made with their ids, and the boxes of refused
+// entries.
 
 #include <QString>
 
 #include <functional>
 #include <span>
 
-class QAbstractButton;
+class CDravexIcon;
+class CIconDialog;
 class QCheckBox;
 class QComboBox;
-class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
 
-// OK and Cancel run the dialog's accept and reject; help runs on the Help
-// button and on the help key.
-QHBoxLayout* IconDialogButtons(QDialog* dialog, std::function<void()> help);
-// The help of a dialog without a topic of its own: 0x20000 plus its template id.
-void OpenDialogHelp(QDialog* dialog, int templateId);
+QHBoxLayout* MakeIconDialogButtons(CIconDialog& dialog, std::function<int()> helpTopic);
+
+// The icon that feeds input entry index (select input first) of icon; null
+// when none does.
+CDravexIcon* WiredSource(CDravexIcon& icon, int index);
+// Its name; "Unconnected" when none feeds the entry.
+QString WiredSourceName(CDravexIcon& icon, int index);
 
 // label, then field taking the rest of the row.
 QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field);

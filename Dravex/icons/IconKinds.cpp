@@ -2,20 +2,24 @@
 
 #include "IconKindRegistry.h"
 
+#include "ComparatorIcon.h"
 #include "CountIcon.h"
 #include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "EngInputsIcon.h"
+#include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
+#include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
+#include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
+#include "StopIcon.h"
 #include "TaccumIcon.h"
 #include "WarmupIcon.h"
-#include "SSClockIcon.h"
 #include "WebIcon.h"
 
 void RegisterIconKinds(IconKindRegistry& registry)
@@ -23,6 +27,10 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterGlobalIcon(registry);
     RegisterSampleRateClockIcon(registry);
     RegisterLogicGateIcons(registry);
+    RegisterFlipFlopIcons(registry);
+    RegisterMultiplexIcon(registry);
+    RegisterStopIcon(registry);
+    RegisterComparatorIcons(registry);
     RegisterWebIcon(registry);
     RegisterEngInputsIcons(registry);
     RegisterGpdiIcon(registry);

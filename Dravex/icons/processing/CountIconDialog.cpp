@@ -86,7 +86,7 @@ CCountIconDialog::CCountIconDialog(CCountIcon& icon, QWidget* parent)
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenHelpFile(this, HelpTopic(), windowTitle()); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [this] { return HelpTopic(); }));
 }
 
 int CCountIconDialog::HelpTopic() const

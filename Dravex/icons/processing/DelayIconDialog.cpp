@@ -1,6 +1,7 @@
 #include "DelayIconDialog.h"
 
 #include "DelayIcon.h"
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "PeriodEntries.h"
@@ -52,7 +53,7 @@ CDelayIconDialog::CDelayIconDialog(CDelayIcon& icon, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CDelayIconDialog::OnInitDialog()

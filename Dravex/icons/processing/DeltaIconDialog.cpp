@@ -1,6 +1,7 @@
 #include "DeltaIconDialog.h"
 
 #include "DeltaIcon.h"
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "RangeChecks.h"
@@ -66,7 +67,7 @@ CDeltaIconDialog::CDeltaIconDialog(CDeltaIcon& icon, QWidget* parent)
     layout->addLayout(triggerRow);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CDeltaIconDialog::OnInitDialog()

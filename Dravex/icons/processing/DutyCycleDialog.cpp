@@ -1,6 +1,7 @@
 #include "DutyCycleDialog.h"
 
 #include "DCintIcon.h"
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "UnitsText.h"
 
@@ -74,7 +75,7 @@ CDutyCycleDialog::CDutyCycleDialog(CDCintIcon& icon, QWidget* parent)
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CDutyCycleDialog::OnInitDialog()

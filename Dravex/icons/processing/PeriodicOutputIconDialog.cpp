@@ -1,5 +1,6 @@
 #include "PeriodicOutputIconDialog.h"
 
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "RangeChecks.h"
@@ -79,7 +80,7 @@ CPeriodicOutputIconDialog::CPeriodicOutputIconDialog(CPeriodicOutputIcon& icon, 
     layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 std::uint32_t* CPeriodicOutputIconDialog::Part(int duration, int part)

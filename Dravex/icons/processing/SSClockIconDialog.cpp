@@ -1,6 +1,7 @@
 #include "SSClockIconDialog.h"
 
 #include "DurationText.h"
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "SSClockIcon.h"
@@ -99,7 +100,7 @@ CSSClockIconDialog::CSSClockIconDialog(CSSClockIcon& icon, QWidget* parent)
     layout->addWidget(
         IdCheck(this, IDC_RESET_ON_LOGGER_RESET, QStringLiteral("Reset to Initial Values upon Logger Reset")));
     layout->addStretch();
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CSSClockIconDialog::OnInitDialog()

@@ -1,5 +1,6 @@
 #include "SampleRateClockIconDialog.h"
 
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "PeriodEntries.h"
@@ -53,7 +54,7 @@ CSampleRateClockIconDialog::CSampleRateClockIconDialog(CSampleRateClockIcon& ico
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
     layout->addWidget(function);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CSampleRateClockIconDialog::OnInitDialog()

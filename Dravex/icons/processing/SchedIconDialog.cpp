@@ -140,7 +140,7 @@ CSchedIconDialog::CSchedIconDialog(CSchedIcon& icon, QWidget* parent)
     layout->addWidget(output);
     layout->addWidget(frequency);
     layout->addWidget(special);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CSchedIconDialog::OnInitDialog()

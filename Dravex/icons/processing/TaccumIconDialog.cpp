@@ -1,5 +1,6 @@
 #include "TaccumIconDialog.h"
 
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "TaccumIcon.h"
@@ -58,7 +59,7 @@ CTaccumIconDialog::CTaccumIconDialog(CTaccumIcon& icon, QWidget* parent)
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CTaccumIconDialog::OnInitDialog()

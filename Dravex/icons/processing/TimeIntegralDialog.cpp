@@ -1,6 +1,7 @@
 #include "TimeIntegralDialog.h"
 
 #include "DCintIcon.h"
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 
 #include "plat/ui/ControlId.h"
@@ -54,7 +55,7 @@ CTimeIntegralDialog::CTimeIntegralDialog(CDCintIcon& icon, QWidget* parent)
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addWidget(output);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CTimeIntegralDialog::OnInitDialog()

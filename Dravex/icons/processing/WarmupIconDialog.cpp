@@ -1,5 +1,6 @@
 #include "WarmupIconDialog.h"
 
+#include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "PeriodEntries.h"
@@ -47,7 +48,7 @@ CWarmupIconDialog::CWarmupIconDialog(CWarmupIcon& icon, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
     layout->addWidget(function);
-    layout->addLayout(IconDialogButtons(this, [this] { OpenDialogHelp(this, IDD); }));
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CWarmupIconDialog::OnInitDialog()

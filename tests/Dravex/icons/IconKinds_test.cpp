@@ -1,21 +1,25 @@
 // The program's icon kinds as the registry knows them: each record type
 // reads its kind, each palette entry places its class.
 
+#include "ComparatorIcon.h"
 #include "CountIcon.h"
 #include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "EngInputsIcon.h"
+#include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HardwareKinds.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
+#include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
+#include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
-#include "SSClockIcon.h"
+#include "StopIcon.h"
 #include "TaccumIcon.h"
 #include "WarmupIcon.h"
 #include "WebIcon.h"
@@ -40,6 +44,12 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10018, [](CDravexIcon* i) { return dynamic_cast<CAndIcon*>(i) != nullptr; }},
         {10019, [](CDravexIcon* i) { return dynamic_cast<COrIcon*>(i) != nullptr; }},
         {10020, [](CDravexIcon* i) { return dynamic_cast<CXorIcon*>(i) != nullptr; }},
+        {10021, [](CDravexIcon* i) { return dynamic_cast<CFlipFlopIcon*>(i) != nullptr; }},
+        {10037, [](CDravexIcon* i) { return dynamic_cast<CLatchIcon*>(i) != nullptr; }},
+        {10022, [](CDravexIcon* i) { return dynamic_cast<CMultiplexIcon*>(i) != nullptr; }},
+        {10033, [](CDravexIcon* i) { return dynamic_cast<CStopIcon*>(i) != nullptr; }},
+        {10005, [](CDravexIcon* i) { return !dynamic_cast<CComparatorIcon&>(*i).IsWindow(); }},
+        {10006, [](CDravexIcon* i) { return dynamic_cast<CComparatorIcon&>(*i).IsWindow(); }},
         {CGlobalIcon::kHardwareTypeId, [](CDravexIcon* i) { return dynamic_cast<CGlobalIcon*>(i) != nullptr; }},
         {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
         {10036, [](CDravexIcon* i) { return dynamic_cast<CDelayIcon*>(i) != nullptr; }},
@@ -69,7 +79,9 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
-                                     CGpdiIcon::kRecordType, CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
+                                     CGpdiIcon::kRecordType, CFlipFlopIcon::kRecordType,
+                                     CMultiplexIcon::kRecordType, CStopIcon::kRecordType,
+                                     CComparatorIcon::kRecordType, CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
                                      CSSClockIcon::kRecordType, CSchedIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType, CTaccumIcon::kRecordType,
                                      CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType}) {
@@ -79,6 +91,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     // The gates share one stored kind, which is not on the palette; so do
     // the board's inputs, which the hardware query makes.
     for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
+                                     CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(273)) << "the math icon is not built yet";
