@@ -1,15 +1,24 @@
 #pragma once
-// Pieces the processing icons' dialogs share: the OK, Cancel and Help row
+// Pieces the icon kinds' property dialogs share: the OK, Cancel and Help row
 // (Help and F1 open the topic the dialog names at that moment; a topic of
-// 0 opens nothing), and the name of the icon wired to an input entry.
+// 0 opens nothing), the name of the icon wired to an input entry, a label
+// before a field, controls made with their ids, and the boxes of refused
+// entries.
 
 #include <QString>
 
 #include <functional>
+#include <span>
 
 class CDravexIcon;
 class CIconDialog;
+class QCheckBox;
+class QComboBox;
 class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
 
 QHBoxLayout* MakeIconDialogButtons(CIconDialog& dialog, std::function<int()> helpTopic);
 
@@ -18,3 +27,21 @@ QHBoxLayout* MakeIconDialogButtons(CIconDialog& dialog, std::function<int()> hel
 CDravexIcon* WiredSource(CDravexIcon& icon, int index);
 // Its name; "Unconnected" when none feeds the entry.
 QString WiredSourceName(CDravexIcon& icon, int index);
+
+// label, then field taking the rest of the row.
+QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field);
+
+QLabel* IdLabel(QWidget* parent, int id, const QString& text);
+QLineEdit* IdEdit(QWidget* parent, int id, int maxChars = 0);
+// An edit that takes only digits as they are typed.
+QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars = 0);
+QCheckBox* IdCheck(QWidget* parent, int id, const QString& text);
+QRadioButton* IdRadio(QWidget* parent, int id, const QString& text);
+QComboBox* IdCombo(QWidget* parent, int id, std::span<const char* const> items);
+
+// An entry the dialog refuses: a box of the text over the dialog.
+void RefuseWarning(QWidget* dialog, const QString& text, const QString& title);
+void RefuseError(QWidget* dialog, const QString& text, const QString& title);
+
+bool IsChecked(QWidget* dialog, int id);
+void SetChecked(QWidget* dialog, int id, bool on);

@@ -4,18 +4,28 @@
 
 #include "ComparatorIconDialog.h"
 #include "ConstIconDialog.h"
+#include "CountIconDialog.h"
+#include "DCintIconDialogs.h"
 #include "DataBufferDialog.h"
+#include "DelayIconDialog.h"
+#include "DeltaIconDialog.h"
 #include "EngInputsIconDialog.h"
 #include "FlipFlopIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MultiplexIconDialog.h"
+#include "PeriodicOutputIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
+#include "SSClockIconDialog.h"
+#include "SampleRateClockIconDialog.h"
+#include "SchedIconDialog.h"
 #include "ScratchPadIconDialog.h"
 #include "StopIconDialog.h"
+#include "TaccumIconDialog.h"
 #include "TnoteIconDialog.h"
+#include "WarmupIconDialog.h"
 #include "WarningIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
@@ -35,4 +45,14 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterTnoteIconDialog(dialogs);
     RegisterDataBufferDialog(dialogs);
     RegisterScratchPadIconDialog(dialogs);
+    RegisterSampleRateClockIconDialog(dialogs);
+    RegisterDelayIconDialog(dialogs);
+    RegisterDeltaIconDialog(dialogs);
+    RegisterSSClockIconDialog(dialogs);
+    RegisterSchedIconDialog(dialogs);
+    RegisterDCintIconDialogs(dialogs);
+    RegisterCountIconDialog(dialogs);
+    RegisterTaccumIconDialog(dialogs);
+    RegisterWarmupIconDialog(dialogs);
+    RegisterPeriodicOutputIconDialog(dialogs);
 }

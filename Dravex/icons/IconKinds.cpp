@@ -4,19 +4,28 @@
 
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
+#include "CountIcon.h"
+#include "DCintIcon.h"
 #include "DataBufferIcon.h"
+#include "DelayIcon.h"
+#include "DeltaIcon.h"
 #include "EngInputsIcon.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
+#include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
+#include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
+#include "SchedIcon.h"
 #include "ScratchPadIcon.h"
 #include "StopIcon.h"
+#include "TaccumIcon.h"
 #include "TnoteIcon.h"
+#include "WarmupIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
 
@@ -39,4 +48,13 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterTnoteIcon(registry);
     RegisterDataBufferIcon(registry);
     RegisterScratchPadIcon(registry);
+    RegisterDelayIcon(registry);
+    RegisterDeltaIcon(registry);
+    RegisterSSClockIcon(registry);
+    RegisterSchedIcon(registry);
+    RegisterDCintIcons(registry);
+    RegisterCountIcons(registry);
+    RegisterTaccumIcon(registry);
+    RegisterWarmupIcon(registry);
+    RegisterPeriodicOutputIcon(registry);
 }

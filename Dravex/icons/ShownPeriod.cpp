@@ -2,12 +2,12 @@
 
 #include "TimeUnits.h"
 
-ShownPeriod ShowPeriod(std::uint32_t ticks)
+ShownPeriod ShowPeriod(std::uint32_t ticks, std::uint32_t refused)
 {
     ShownPeriod shown;
     shown.unit = FindLargestTimeUnit(ticks, 0);
     if (!ConvertTimeUnits(shown.value, false, ticks, shown.unit, 0))
-        shown.value = 1;
+        shown.value = refused;
     return shown;
 }
 

@@ -15,8 +15,9 @@ struct ShownPeriod {
 };
 
 // The largest unit in which ticks is a whole number, and the value in it; a
-// count too large to show in milliseconds shows as 1.
-ShownPeriod ShowPeriod(std::uint32_t ticks);
+// count too large to show in milliseconds shows as refused (the clock shows
+// 1, the delay and warm-up 0).
+ShownPeriod ShowPeriod(std::uint32_t ticks, std::uint32_t refused = 1);
 
 // The ticks of value in unit; false, and ticks unchanged, when they do not
 // fit in 32 bits.

@@ -203,8 +203,7 @@ int CNetDoc::ComputeMsClockMode(bool recompute, const CDravexIcon* excluded)
     for (const auto& object : GetObjects()) {
         if (object.get() == excluded)
             continue;
-        // Delay icons (both their times) and warm-up icons (their one time)
-        // join this walk when their kinds are built.
+        // Clocks, delays and warm-up icons answer for their own times.
         if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()); icon && icon->UsesMilliseconds()) {
             m_msClockMode = 1;
             break;

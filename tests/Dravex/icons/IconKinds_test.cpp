@@ -3,7 +3,11 @@
 
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
+#include "CountIcon.h"
+#include "DCintIcon.h"
 #include "DataBufferIcon.h"
+#include "DelayIcon.h"
+#include "DeltaIcon.h"
 #include "EngInputsIcon.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
@@ -13,12 +17,17 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
+#include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
+#include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
+#include "SchedIcon.h"
 #include "ScratchPadIcon.h"
 #include "StopIcon.h"
+#include "TaccumIcon.h"
 #include "TnoteIcon.h"
+#include "WarmupIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
 
@@ -59,6 +68,17 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10039, [](CDravexIcon* i) { return dynamic_cast<CTnoteIcon*>(i) != nullptr; }},
         {10041, [](CDravexIcon* i) { return dynamic_cast<CDataBufferIcon*>(i) != nullptr; }},
         {10044, [](CDravexIcon* i) { return dynamic_cast<CScratchPadIcon*>(i) != nullptr; }},
+        {10036, [](CDravexIcon* i) { return dynamic_cast<CDelayIcon*>(i) != nullptr; }},
+        {10029, [](CDravexIcon* i) { return dynamic_cast<CDeltaIcon*>(i) != nullptr; }},
+        {10011, [](CDravexIcon* i) { return dynamic_cast<CSSClockIcon*>(i) != nullptr; }},
+        {10040, [](CDravexIcon* i) { return dynamic_cast<CSchedIcon*>(i) != nullptr; }},
+        {10023, [](CDravexIcon* i) { return dynamic_cast<CDCintIcon*>(i) != nullptr; }},
+        {10025, [](CDravexIcon* i) { return dynamic_cast<CDCintIcon*>(i) != nullptr; }},
+        {10032, [](CDravexIcon* i) { return dynamic_cast<CCountIcon*>(i) != nullptr; }},
+        {10031, [](CDravexIcon* i) { return dynamic_cast<CCountIcon*>(i) != nullptr; }},
+        {10010, [](CDravexIcon* i) { return dynamic_cast<CTaccumIcon*>(i) != nullptr; }},
+        {10035, [](CDravexIcon* i) { return dynamic_cast<CWarmupIcon*>(i) != nullptr; }},
+        {10034, [](CDravexIcon* i) { return dynamic_cast<CPeriodicOutputIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -79,7 +99,11 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CMultiplexIcon::kRecordType, CStopIcon::kRecordType,
                                      CComparatorIcon::kRecordType, CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CWarningIcon::kRecordType, CTnoteIcon::kRecordType,
-                                     CDataBufferIcon::kRecordType, CScratchPadIcon::kRecordType}) {
+                                     CDataBufferIcon::kRecordType, CScratchPadIcon::kRecordType,
+                                     CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
+                                     CSSClockIcon::kRecordType, CSchedIcon::kRecordType,
+                                     CDCintIcon::kRecordType, CCountIcon::kRecordType, CTaccumIcon::kRecordType,
+                                     CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -87,9 +111,10 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     // the board's inputs, which the hardware query makes.
     for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
                                      CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
-                                     CRamIconBase::kRecordType, CConstIcon::kRecordType})
+                                     CRamIconBase::kRecordType, CConstIcon::kRecordType,
+                                     CDCintIcon::kRecordType, CCountIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
-    EXPECT_FALSE(registry.FindByRecordType(3));
+    EXPECT_FALSE(registry.FindByRecordType(273)) << "the math icon is not built yet";
 }
 
 TEST(IconKinds, HardwareKindsAreFoundInTheirScope)

@@ -6,7 +6,11 @@
 
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
+#include "CountIcon.h"
+#include "DCintIcon.h"
 #include "DataBufferIcon.h"
+#include "DelayIcon.h"
+#include "DeltaIcon.h"
 #include "EngInputsIcon.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
@@ -14,13 +18,18 @@
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
+#include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
+#include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
+#include "SchedIcon.h"
 #include "ScratchPadIcon.h"
 #include "StopIcon.h"
 #include "StoredRecordBuilder.h"
+#include "TaccumIcon.h"
 #include "TnoteIcon.h"
+#include "WarmupIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
 
@@ -93,6 +102,16 @@ Bytes FlagsAndFloats(std::uint16_t flags, std::initializer_list<float> values)
     Put16(b, flags);
     for (const float v : values)
         Put32(b, std::bit_cast<std::uint32_t>(v));
+    return b;
+}
+
+// Big-endian fields of a kind header, each (width in bytes, value).
+Bytes TimingFields(std::initializer_list<std::pair<int, std::uint32_t>> fields)
+{
+    Bytes b;
+    for (const auto& [width, value] : fields)
+        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
+            b.push_back(static_cast<std::uint8_t>(value >> shift));
     return b;
 }
 
@@ -645,6 +664,168 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_FALSE(pad.GetDataInput(2).IsVisible());
                     }});
 
+    rows.push_back({"DelayOfThreeTicksOnAndOneDayOff",
+                    {.id = 60,
+                     .typeWord = 264,
+                     .x = 64,
+                     .y = 96,
+                     .name = "Delay",
+                     .enable = {2, 0, 0},
+                     .kindHeader = TimingFields({{4, 3}, {4, 17280000}}),
+                     .inputs = {{12, 0, 0}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& delay = As<CDelayIcon>(icon);
+                        EXPECT_EQ(delay.GetShownOnDelay(), (ShownPeriod{15, kTimeUnitMilliseconds}));
+                        EXPECT_EQ(delay.GetShownOffDelay(), (ShownPeriod{1, kTimeUnitDays}));
+                        EXPECT_TRUE(delay.UsesMilliseconds());
+                        EXPECT_EQ(delay.GetOutput(0).GetRole(), CConnector::kRoleBottomOutput);
+                    }});
+
+    rows.push_back({"DeltaPassingWhileDisabledWithoutSampleCount",
+                    {.id = 61,
+                     .typeWord = 262,
+                     .name = "Flow change",
+                     .kindHeader = Join({FlagsAndFloats(0x8000, {-0.25f}), TimingFields({{2, 0}})}),
+                     .inputs = {{14, 1, 2}},
+                     .outputs = {{"l/min", 0x03, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& delta = As<CDeltaIcon>(icon);
+                        EXPECT_EQ(delta.GetFlags(), 0x8000);
+                        EXPECT_EQ(delta.GetChange(), -0.25f);
+                        EXPECT_EQ(delta.GetSampleCount(), 0);
+                        EXPECT_EQ(delta.GetUnits(0), "l/min");
+                    }});
+
+    rows.push_back({"StartStopClockAbsoluteWithAFlagOfItsOwn",
+                    {.id = 62,
+                     .typeWord = 3,
+                     .x = 300,
+                     .y = 8,
+                     .name = "Night shift",
+                     .enable = {4, 0, 0},
+                     .kindHeader = TimingFields({{2, 0x8103}, {4, 1721044800}, {4, 1734287400}}),
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& clock = As<CSSClockIcon>(icon);
+                        EXPECT_EQ(clock.GetFlags(), 0x8103);
+                        EXPECT_EQ(clock.GetStart(), 1721044800u);
+                        EXPECT_EQ(clock.GetStop(), 1734287400u);
+                        EXPECT_EQ(clock.GetDataInputCount(), 0);
+                    }});
+
+    rows.push_back({"SchedulerOnTheSecondTuesdayOfJanuaryAndDecemberKeptOverReset",
+                    {.id = 63,
+                     .typeWord = 272,
+                     .x = 300,
+                     .y = 64,
+                     .name = "Sched",
+                     .kindHeader = TimingFields({{4, 1754049600}, {4, 2145944700}, {4, 7200}, {4, 2}, {1, 0x81},
+                                                 {1, 0x04}, {2, 0x0801}}),
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        const auto& s = As<CSchedIcon>(icon).GetSchedule();
+                        EXPECT_EQ(s.GetKind(), CSchedIcon::kMonthWeekday);
+                        EXPECT_EQ(s.kindFlags & CSchedIcon::kMaintainOverReset, CSchedIcon::kMaintainOverReset);
+                        EXPECT_EQ(s.highSeconds, 7200u);
+                        EXPECT_EQ(s.months, 0x0801);
+                    }});
+
+    rows.push_back({"TimeIntegralPerHour",
+                    {.id = 64,
+                     .typeWord = 267,
+                     .name = "Volume",
+                     .trigger = {2, 0, 0},
+                     .kindHeader = TimingFields({{2, 0x8800}}),
+                     .inputs = {{21, 0, 2}},
+                     .outputs = {{"gal", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& integral = As<CDCintIcon>(icon);
+                        EXPECT_TRUE(integral.IsIntegral());
+                        EXPECT_EQ(integral.GetPaletteTypeId(), 10023);
+                        EXPECT_EQ(integral.GetDataInput(0).GetInputSignalType(), 1u);
+                    }});
+
+    rows.push_back({"DutyCycleOfTheLowStateInPercent",
+                    {.id = 65,
+                     .typeWord = 267,
+                     .name = "Duty",
+                     .kindHeader = TimingFields({{2, 0x3000}}),
+                     .inputs = {{22, 0, 0}},
+                     .outputs = {{"%", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& duty = As<CDCintIcon>(icon);
+                        EXPECT_FALSE(duty.IsIntegral());
+                        EXPECT_EQ(duty.GetPaletteTypeId(), 10025);
+                        EXPECT_EQ(duty.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
+                    }});
+
+    rows.push_back({"CounterOfFallingEdgesEveryHundred",
+                    {.id = 66,
+                     .typeWord = 263,
+                     .name = "Count",
+                     .kindHeader = TimingFields({{2, 0x15}, {4, 100}}),
+                     .inputs = {{23, 0, 0}},
+                     .outputs = {{"pulses", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& count = As<CCountIcon>(icon);
+                        EXPECT_TRUE(count.IsCounter());
+                        EXPECT_EQ(count.GetCount(), 100u);
+                        EXPECT_FALSE(count.GetTriggerInput().IsVisible());
+                    }});
+
+    rows.push_back({"TimedCounterWithItsTrigger",
+                    {.id = 67,
+                     .typeWord = 263,
+                     .name = "Timed Count",
+                     .trigger = {2, 0, 0},
+                     .kindHeader = TimingFields({{2, 0x0A}, {4, 0}}),
+                     .inputs = {{23, 0, 0}},
+                     .outputs = {{"", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& count = As<CCountIcon>(icon);
+                        EXPECT_EQ(count.GetPaletteTypeId(), 10031);
+                        EXPECT_TRUE(count.GetTriggerInput().IsVisible());
+                    }});
+
+    rows.push_back({"StopwatchInHours",
+                    {.id = 68,
+                     .typeWord = 271,
+                     .name = "Pump run time",
+                     .kindHeader = TimingFields({{2, 0xC00F}}),
+                     .inputs = {{24, 0, 0}},
+                     .outputs = {{"hr", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CTaccumIcon>(icon).GetFlags(), 0xC00F);
+                        EXPECT_EQ(icon.GetUnits(0), "hr");
+                    }});
+
+    rows.push_back({"WarmupOfADayWithBothOutputs",
+                    {.id = 69,
+                     .typeWord = 266,
+                     .name = "Heater",
+                     .trigger = {2, 0, 0},
+                     .kindHeader = TimingFields({{4, 17280000}}),
+                     .outputs = {{"", 0, 0}, {"hr", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& warmup = As<CWarmupIcon>(icon);
+                        EXPECT_EQ(warmup.GetShownTime(), (ShownPeriod{24, kTimeUnitHours}));
+                        EXPECT_TRUE(warmup.GetOutput(0).IsElbow());
+                        EXPECT_EQ(warmup.GetUnits(1), "hr");
+                    }});
+
+    rows.push_back({"PeriodicOutputSuspendedWithTenCycles",
+                    {.id = 70,
+                     .typeWord = 268,
+                     .name = "Pulse",
+                     .kindHeader = TimingFields({{2, 0x8000}, {4, 1}, {4, 744690}, {4, 200}, {2, 10}}),
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        const auto& timing = As<CPeriodicOutputIcon>(icon).GetTiming();
+                        EXPECT_EQ(timing.on, 744690u);
+                        EXPECT_EQ(timing.cycles, 10);
+                        EXPECT_EQ(timing.flags, 0x8000);
+                    }});
     return rows;
 }
 
@@ -769,11 +950,11 @@ StoredRecord BoardInputWith(std::uint16_t type, int inputs, int outputs)
     return r;
 }
 
-// A record of the flip-flops' type (257), the multiplexer's (265), the
-// stop icon's (4) or the comparators' (261).
-StoredRecord SwitchingWith(std::uint16_t type, Bytes header, int inputs, int outputs)
+// A record of the type with that kind header (the count rows of the
+// switching and timing kinds).
+StoredRecord KindRecordWith(std::uint16_t type, Bytes header, int inputs, int outputs)
 {
-    StoredRecord r{.id = 55, .typeWord = type, .name = "Switch", .kindHeader = std::move(header)};
+    StoredRecord r{.id = 55, .typeWord = type, .name = "Kind", .kindHeader = std::move(header)};
     r.inputs.resize(static_cast<std::size_t>(inputs));
     r.outputs.resize(static_cast<std::size_t>(outputs));
     return r;
@@ -875,26 +1056,40 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"DataBufferWith9Outputs", DataBufferWith(1, 9), false},
                     CountRow{"ScratchpadWithItsEntries", ScratchPadWith(3, 1), true},
                     CountRow{"ScratchpadWith4Inputs", ScratchPadWith(4, 1), false},
-                    CountRow{"ScratchpadWith2Outputs", ScratchPadWith(3, 2), false}),
+                    CountRow{"ScratchpadWith2Outputs", ScratchPadWith(3, 2), false},
+                    CountRow{"DelayWithoutInput", KindRecordWith(264, Bytes(8, 0), 0, 1), true},
+                    CountRow{"DelayWith2Inputs", KindRecordWith(264, Bytes(8, 0), 2, 1), false},
+                    CountRow{"DeltaWith2Outputs", KindRecordWith(262, Bytes(8, 0), 1, 2), false},
+                    CountRow{"StartStopClockWithAnInput", KindRecordWith(3, Bytes(10, 0), 1, 1), false},
+                    CountRow{"StartStopClockWithoutOutput", KindRecordWith(3, Bytes(10, 0), 0, 0), true},
+                    CountRow{"SchedulerWithAnInput", KindRecordWith(272, Bytes(20, 0), 1, 1), false},
+                    CountRow{"SchedulerWith2Outputs", KindRecordWith(272, Bytes(20, 0), 0, 2), false},
+                    CountRow{"DutyCycleWith2Inputs", KindRecordWith(267, Bytes(2, 0), 2, 1), false},
+                    CountRow{"DutyCycleWithoutInput", KindRecordWith(267, Bytes(2, 0), 0, 1), true},
+                    CountRow{"CounterWith2Inputs", KindRecordWith(263, Bytes(6, 0), 2, 1), false},
+                    CountRow{"StopwatchWith2Outputs", KindRecordWith(271, Bytes(2, 0), 1, 2), false},
+                    CountRow{"WarmupWithAnInput", KindRecordWith(266, Bytes(4, 0), 1, 2), false},
+                    CountRow{"WarmupWith3Outputs", KindRecordWith(266, Bytes(4, 0), 0, 3), false},
+                    CountRow{"PeriodicOutputWith2Outputs", KindRecordWith(268, Bytes(16, 0), 0, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     SwitchingKinds, IconRecordCounts,
-    testing::Values(CountRow{"FlipFlopWith2Inputs", SwitchingWith(257, {0xC0, 0}, 2, 1), true},
-                    CountRow{"FlipFlopWith3Inputs", SwitchingWith(257, {0xC0, 0}, 3, 1), false},
-                    CountRow{"FlipFlopWith2Outputs", SwitchingWith(257, {0xC0, 0}, 2, 2), false},
-                    CountRow{"LatchWith1Input", SwitchingWith(257, {0x50, 0}, 1, 1), true},
-                    CountRow{"LatchWith2Inputs", SwitchingWith(257, {0x50, 0}, 2, 1), false},
-                    CountRow{"MultiplexerWith3Inputs", SwitchingWith(265, {}, 3, 1), true},
-                    CountRow{"MultiplexerWith4Inputs", SwitchingWith(265, {}, 4, 1), false},
-                    CountRow{"MultiplexerWith2Outputs", SwitchingWith(265, {}, 3, 2), false},
-                    CountRow{"StopWith1Input", SwitchingWith(4, {}, 1, 0), true},
-                    CountRow{"StopWith2Inputs", SwitchingWith(4, {}, 2, 0), false},
-                    CountRow{"StopWithAnOutput", SwitchingWith(4, {}, 1, 1), false},
-                    CountRow{"ComparatorWith2Inputs", SwitchingWith(261, FlagsAndFloats(0x2000, {0}), 2, 1), true},
-                    CountRow{"WindowWith3Inputs", SwitchingWith(261, FlagsAndFloats(0x8480, {0}), 3, 1), true},
-                    CountRow{"ComparatorWith4Inputs", SwitchingWith(261, FlagsAndFloats(0x2000, {0}), 4, 1), false},
-                    CountRow{"ComparatorWith2Outputs", SwitchingWith(261, FlagsAndFloats(0x2000, {0}), 2, 2),
+    testing::Values(CountRow{"FlipFlopWith2Inputs", KindRecordWith(257, {0xC0, 0}, 2, 1), true},
+                    CountRow{"FlipFlopWith3Inputs", KindRecordWith(257, {0xC0, 0}, 3, 1), false},
+                    CountRow{"FlipFlopWith2Outputs", KindRecordWith(257, {0xC0, 0}, 2, 2), false},
+                    CountRow{"LatchWith1Input", KindRecordWith(257, {0x50, 0}, 1, 1), true},
+                    CountRow{"LatchWith2Inputs", KindRecordWith(257, {0x50, 0}, 2, 1), false},
+                    CountRow{"MultiplexerWith3Inputs", KindRecordWith(265, {}, 3, 1), true},
+                    CountRow{"MultiplexerWith4Inputs", KindRecordWith(265, {}, 4, 1), false},
+                    CountRow{"MultiplexerWith2Outputs", KindRecordWith(265, {}, 3, 2), false},
+                    CountRow{"StopWith1Input", KindRecordWith(4, {}, 1, 0), true},
+                    CountRow{"StopWith2Inputs", KindRecordWith(4, {}, 2, 0), false},
+                    CountRow{"StopWithAnOutput", KindRecordWith(4, {}, 1, 1), false},
+                    CountRow{"ComparatorWith2Inputs", KindRecordWith(261, FlagsAndFloats(0x2000, {0}), 2, 1), true},
+                    CountRow{"WindowWith3Inputs", KindRecordWith(261, FlagsAndFloats(0x8480, {0}), 3, 1), true},
+                    CountRow{"ComparatorWith4Inputs", KindRecordWith(261, FlagsAndFloats(0x2000, {0}), 4, 1), false},
+                    CountRow{"ComparatorWith2Outputs", KindRecordWith(261, FlagsAndFloats(0x2000, {0}), 2, 2),
                              false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 

@@ -1,0 +1,122 @@
+#include "SampleRateClockIconDialog.h"
+
+#include "DialogHelpers.h"
+#include "IconDialogParts.h"
+#include "ModalIconDialog.h"
+#include "PeriodEntries.h"
+#include "SampleRateClockIcon.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, 5> kSampleUnits{"Milliseconds (5ms resolution)", "Seconds", "Minutes", "Hours",
+                                                  "Days"};
+constexpr std::array<const char*, 5> kAlternateUnits{"Milliseconds", "Seconds", "Minutes", "Hours", "Days"};
+
+}  // namespace
+
+CSampleRateClockIconDialog::CSampleRateClockIconDialog(CSampleRateClockIcon& icon, QWidget* parent)
+    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
+{
+    setWindowTitle(QStringLiteral("Sample Rate Clock"));
+    SetOptionalFields(true, false, false);
+
+    m_UnitCombos[0] = IdCombo(this, IDC_SAMPLE_UNIT, kSampleUnits);
+    m_UnitCombos[1] = IdCombo(this, IDC_ALTERNATE_UNIT, kAlternateUnits);
+    for (QComboBox* combo : m_UnitCombos)
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { OnUnitChanged(); });
+
+    auto* function = new QGroupBox(QStringLiteral("Function"), this);
+    auto* grid = new QGridLayout(function);
+    grid->addWidget(new QLabel(QStringLiteral("Output Trigger Pulse every :"), function), 0, 0);
+    grid->addWidget(IdEdit(this, IDC_SAMPLE, 4), 0, 1);
+    grid->addWidget(m_UnitCombos[0], 0, 2);
+    grid->addWidget(IdLabel(this, IDC_WHEN_LABEL, QStringLiteral("Use Alternate Trigger Rate when:")), 1, 0);
+    grid->addWidget(SourceEdit(1), 1, 1);
+    grid->addWidget(IdLabel(this, IDC_HIGH_LABEL, QStringLiteral("input is HIGH")), 1, 2);
+    grid->addWidget(IdLabel(this, IDC_ALTERNATE_LABEL, QStringLiteral("Alternate Trigger Rate:")), 2, 0);
+    grid->addWidget(IdEdit(this, IDC_ALTERNATE, 4), 2, 1);
+    grid->addWidget(m_UnitCombos[1], 2, 2);
+    grid->setColumnMinimumWidth(1, 120);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    layout->addWidget(function);
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+}
+
+void CSampleRateClockIconDialog::OnInitDialog()
+{
+    const ShownPeriod periods[2] = {m_Icon.GetShownSamplePeriod(), m_Icon.GetShownAlternatePeriod()};
+    for (int i = 0; i < 2; ++i) {
+        m_Value[i] = periods[i].value;
+        m_Unit[i] = periods[i].unit;
+    }
+    CIconDialog::OnInitDialog();
+    const bool wired = m_pRecord->inputs && m_pRecord->inputs[0].sourceId != 0;
+    for (const int id : {int{IDC_SOURCE_1}, int{IDC_WHEN_LABEL}, int{IDC_HIGH_LABEL}, int{IDC_ALTERNATE_LABEL},
+                         int{IDC_ALTERNATE}, int{IDC_ALTERNATE_UNIT}})
+        plat::ui::findControl(this, id)->setEnabled(wired);
+}
+
+void CSampleRateClockIconDialog::DoDataExchange(bool saveAndValidate)
+{
+    CIconDialog::DoDataExchange(saveAndValidate);
+    plat::ui::DataExchange dx(this, saveAndValidate);
+    const QSignalBlocker quietSample(m_UnitCombos[0]);
+    const QSignalBlocker quietAlternate(m_UnitCombos[1]);
+    plat::ui::ddxTextUnsigned(dx, IDC_SAMPLE, m_Value[0]);
+    plat::ui::ddxCBIndex(dx, IDC_SAMPLE_UNIT, m_Unit[0]);
+    plat::ui::ddxTextUnsigned(dx, IDC_ALTERNATE, m_Value[1]);
+    plat::ui::ddxCBIndex(dx, IDC_ALTERNATE_UNIT, m_Unit[1]);
+    m_EntriesRead = dx.succeeded();
+}
+
+void CSampleRateClockIconDialog::OnUnitChanged()
+{
+    ConfirmPeriodUnits(*this, m_Icon, m_UnitCombos, m_Unit);
+}
+
+bool CSampleRateClockIconDialog::ValidateEntries()
+{
+    if (!m_EntriesRead)
+        return false;
+    const char* names[2] = {"Sample Rate", "Alternate Sample Rate"};
+    for (int i = 0; i < 2; ++i) {
+        if (const QString refusal = PeriodTooLong(names[i], m_Value[i], m_Unit[i]); !refusal.isEmpty()) {
+            RefuseWarning(this, refusal, QStringLiteral("Icon Configuration Error"));
+            return false;
+        }
+    }
+    for (const int i : {1, 0})
+        if (m_Value[i] == 0) {
+            RefuseWarning(this, QStringLiteral("%1 must be greater than zero").arg(QLatin1String(names[i])),
+                          QStringLiteral("Icon Configuration Error"));
+            return false;
+        }
+    return PeriodToTicks(m_Value[0], m_Unit[0], m_Ticks[0]) && PeriodToTicks(m_Value[1], m_Unit[1], m_Ticks[1]);
+}
+
+void CSampleRateClockIconDialog::StoreEntries()
+{
+    m_Icon.SetSamplePeriod(m_Ticks[0]);
+    m_Icon.SetAlternatePeriod(m_Ticks[1]);
+}
+
+void RegisterSampleRateClockIconDialog(IconPropertyDialogs& dialogs)
+{
+    RegisterModalIconDialog<CSampleRateClockIconDialog, CSampleRateClockIcon>(dialogs,
+                                                                              CSampleRateClockIcon::kPaletteTypeId);
+}
