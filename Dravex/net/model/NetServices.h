@@ -8,6 +8,7 @@
 class CFolderSettings;
 class CLoggerSession;
 class IRecentFiles;
+class IWebPageDesign;
 
 struct NetServices {
     // The logger the net is checked against and its icons are offered for.
@@ -17,4 +18,6 @@ struct NetServices {
     IRecentFiles* recentFiles = nullptr;
     // Shows a workspace of the main window (kWorkspace..., ShellMessages.h).
     std::function<void(int)> showWorkspace;
+    // The web page design window; null while there is none.
+    std::function<IWebPageDesign*()> webPageDesign;
 };
