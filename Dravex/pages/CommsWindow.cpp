@@ -51,6 +51,11 @@ bool AppendToFile(const std::string& path, std::span<const std::uint8_t> data)
     return !out.fail();
 }
 
+bool IsLinkUp(int status)
+{
+    return status == TS_LINK_SERIAL_OPEN || status == TS_LINK_NET_CONNECTED;
+}
+
 // The retry time Comweave takes is 16 bits wide.
 std::uint16_t RetryMs(std::uint32_t ms)
 {
@@ -135,16 +140,22 @@ std::string CCommsWindow::LocalPath() const
     return cache.empty() || name.empty() ? std::string() : cache + name;
 }
 
+bool CCommsWindow::StartNextQueued()
+{
+    if (m_Downloading || m_StartPending || m_Queue.empty())
+        return false;
+    m_CurrentPath = m_Queue.front();
+    m_Queue.pop_front();
+    SetStatus(QStringLiteral("Downloading %1").arg(QString::fromStdString(ShownName(m_CurrentPath))), 1);
+    m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, 0, 0);
+    return true;
+}
+
 void CCommsWindow::OnTimer()
 {
     const int status = CxGetCommsStatus();
-    if (status == TS_LINK_SERIAL_OPEN || status == TS_LINK_NET_CONNECTED) {
-        if (!m_Downloading && !m_StartPending && !m_Queue.empty()) {
-            m_CurrentPath = m_Queue.front();
-            m_Queue.pop_front();
-            SetStatus(QStringLiteral("Downloading %1").arg(QString::fromStdString(ShownName(m_CurrentPath))), 1);
-            m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, 0, 0);
-        } else if (m_Downloading && --m_Countdown == 0) {
+    if (IsLinkUp(status)) {
+        if (!StartNextQueued() && m_Downloading && --m_Countdown == 0) {
             // Only a notice: the library's own retries go on.
             SetStatusText(QStringLiteral("Retrying Download"));
             SetStatusProgressPos(0);
@@ -213,6 +224,10 @@ int CCommsWindow::OnQueueFile(const char* path)
         return 1;
     if (IsTransferBusy()) {
         m_Queue.emplace_back(path);
+        // Started at once rather than on the next tick: a page's pictures
+        // follow it without a pause.
+        if (IsLinkUp(CxGetCommsStatus()))
+            StartNextQueued();
         return 0;
     }
     AbandonDownloads();
@@ -280,6 +295,8 @@ void CCommsWindow::OnFileBlock(const CReplyMessage& reply)
     const int queuedMore = m_Services.attachDownloadedPage ? m_Services.attachDownloadedPage(m_CurrentPath) : 0;
     if (m_Queue.empty() && queuedMore == 0)
         FinishDownloads();
+    else if (IsLinkUp(CxGetCommsStatus()))
+        StartNextQueued();
 }
 
 void CCommsWindow::FinishDownloads()

@@ -6,7 +6,8 @@
 // and runs a live page's value stream: the probe list registered with the
 // display library, one set of current values into the probe data store,
 // then the stream request, asked again while it is not acknowledged. A
-// 20 ms timer starts queued downloads and drives the stream's state.
+// 20 ms timer drives the stream's state and starts queued downloads (a
+// path queued while the link is up and nothing is fetched starts at once).
 
 #include "PageServices.h"
 #include "ProbePointInfo.h"
@@ -106,6 +107,9 @@ private:
     void OnFileBlock(const CReplyMessage& reply);
     void OnProbeList(const CReplyMessage& reply);
     void OnValues(const CReplyMessage& reply);
+    // Takes the oldest queued path and posts its start; false when a
+    // download runs or starts, or nothing is queued.
+    bool StartNextQueued();
     void AbandonDownloads();
     // "Download Error", then the downloads are abandoned.
     void FailDownload();
