@@ -22,6 +22,7 @@
 #include "RegistryKey.h"
 #include "ShellMessages.h"
 #include "SplashWindow.h"
+#include "TbusEnumerator.h"
 #include "StartupTrace.h"
 #include "TrackDoc.h"
 #include "TrackView.h"
@@ -278,6 +279,7 @@ void CDravexApp::AddDocTemplates()
             services.webPageDesign = [this]() -> IWebPageDesign* {
                 return m_pWebDoc ? dynamic_cast<CWebView*>(m_pWebDoc->firstView()) : nullptr;
             };
+            services.makeModulePoll = MakeTbusEnumerator;
             return std::make_unique<CNetDoc>(std::move(services));
         },
         [] { return new CNetView; }, [] { return new CNetFrm; });

@@ -203,6 +203,11 @@ void drawRunButton(QPainter& p, QSizeF size, const QString& caption, RunGlyph gl
 
 void drawInfoIcon(QPainter& p);
 
+// The online tools' pictures (PictureArtOnline.cpp)
+void drawWarningIcon(QPainter& p);
+void drawProbeRow(QPainter& p);
+void drawRemoteControlStrip(QPainter& p);
+
 void drawSlot0Module(QPainter& p);
 void drawFirstModule(QPainter& p, bool last);
 void drawSideModule(QPainter& p, bool last);

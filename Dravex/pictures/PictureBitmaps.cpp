@@ -102,6 +102,11 @@ const BitmapResource kBitmaps[] = {
     {440, 52, 82, [](QPainter& p) { drawTopModule(p, true, true); }},
     // The balloon's icon.
     {475, 32, 32, drawInfoIcon},
+    // The online tools: the stopped logger's warning, a probe list's row,
+    // and the remote-control tree's strip of 20-pixel pictures.
+    {476, 32, 32, drawWarningIcon},
+    {510, 20, 20, drawProbeRow},
+    {502, 60, 20, drawRemoteControlStrip},
     // Net icon kinds, by palette type id (the palette's entries 10001 to 10044).
     {10001, 32, 32, drawSampleRateClockIcon},
     {10003, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("PP"), pal::blue); }},

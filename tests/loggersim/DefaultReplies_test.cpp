@@ -358,6 +358,8 @@ TEST_F(DefaultReplies, TheNetsProbesAndRemoteIconsComeInParts)
               (Bytes{0x01, 0x04, 0, 0, 0, 0, 0, 1, 0x0A, 0x0B, 0, 1, 0, 0, 0, 0, 0x3F, 0xC0, 0, 0}));
     const Bytes next = Answer(TSM_ICPMSG, {0x01, 0x04, 0, 0, 0, 0, 0, 1});
     EXPECT_EQ(Bytes(next.begin() + 4, next.begin() + 12), (Bytes{0, 0, 0, 0, 0, 3, 0, 0}));
+    // A switch's state in the first byte of its value field.
+    EXPECT_EQ(Bytes(next.begin() + 16, next.begin() + 20), (Bytes{1, 0, 0, 0}));
 
     EXPECT_EQ(Answer(TSM_ICONMSG, {0x01, 0x04, 0, 3, 0, 1, 0, 0, 0, 0}), (Bytes{0x01, 0x04, 0, 3, 0, 0}));
     EXPECT_EQ(Answer(TSM_ICONMSG, {0x01, 0x04, 0x0A, 0x0B, 0, 1, 0x40, 0, 0, 0}), (Bytes{0x01, 0x04, 0x0A, 0x0B, 0, 0}));

@@ -1,7 +1,7 @@
 #include "GlobalIcon.h"
 
 #include "HardwareKinds.h"
-#include "TbusEnumerator.h"
+#include "ModulePoll.h"
 
 #include "IconKindRegistry.h"
 #include "NetDoc.h"
@@ -186,16 +186,16 @@ void CGlobalIcon::SetModuleSettings(int address, const ModuleSettingsEntry& entr
         m_Modules[static_cast<std::size_t>(address)] = entry;
 }
 
-void CGlobalIcon::StoreModulePoll(const CTbusEnumerator& bus)
+void CGlobalIcon::StoreModulePoll(const ModulePollResult& bus)
 {
-    for (int slot = 0; slot < CTbusEnumerator::kSlotCount; ++slot)
+    for (int slot = 0; slot < ModulePollResult::kSlotCount; ++slot)
         m_Modules[static_cast<std::size_t>(slot)].status = bus.GetSlotStatus(slot);
     StoreModuleConfiguration(bus);
 }
 
-void CGlobalIcon::StoreModuleConfiguration(const CTbusEnumerator& bus)
+void CGlobalIcon::StoreModuleConfiguration(const ModulePollResult& bus)
 {
-    m_PresentMask = bus.GetPresentMask();
+    m_PresentMask = bus.presentMask;
     for (int address = 0; address < kModuleAddresses; ++address) {
         if (!bus.IsSlotPresent(address))
             continue;

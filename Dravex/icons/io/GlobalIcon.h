@@ -16,7 +16,7 @@
 #include <span>
 #include <string>
 
-class CTbusEnumerator;
+struct ModulePollResult;
 class IconKindRegistry;
 
 // The settings of the module at one bus address: 6 bytes in the record's
@@ -113,10 +113,10 @@ public:
     // What a module-bus poll found: its present-module mask, and for each
     // present address the status word, the module record, and the entry's
     // kind and length. CJC periods and absent addresses are kept.
-    void StoreModuleConfiguration(const CTbusEnumerator& bus);
+    void StoreModuleConfiguration(const ModulePollResult& bus);
     // Every slot's status word first, so that a module gone since the last
     // poll leaves no old status behind; then StoreModuleConfiguration.
-    void StoreModulePoll(const CTbusEnumerator& bus) override;
+    void StoreModulePoll(const ModulePollResult& bus) override;
     // Outside 0-15: a cleared record.
     const TbusModuleRecord& GetModuleRecord(int address) const;
     // A module record as a poll would leave it; the entry is not touched.

@@ -14,6 +14,7 @@
 #include "LoggerStatusDialog.h"
 #include "PackedFileCommands.h"
 #include "PictureTool.h"
+#include "ProbeValuesDialog.h"
 #include "ResetLoggerDialog.h"
 #include "SetLoggerTimeDialog.h"
 #include "UsersDialog.h"
@@ -395,8 +396,11 @@ void CLaunchView::OnViewLoggerStatus()
 
 void CLaunchView::OnViewProbeValues()
 {
-    if (CheckRight(Session()->IsOperationAllowed(TSM_RTTID), "View Probe Point Values"))
-        ShowNotBuiltYet(QStringLiteral("The probe point values dialog"), this);
+    if (!CheckRight(Session()->IsOperationAllowed(TSM_RTTID), "View Probe Point Values"))
+        return;
+    auto* dialog = new CProbeValuesDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void CLaunchView::OnSetLoggerTime()

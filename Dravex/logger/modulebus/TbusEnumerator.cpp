@@ -28,29 +28,13 @@ namespace {
 constexpr std::uint16_t kFirstBusOption = 257;
 constexpr std::uint16_t kLastBusOption = 259;
 
-constexpr std::uint16_t kNoModule = 0xFF;
-
-bool IsSlot(int slot)
-{
-    return slot >= 0 && slot < CTbusEnumerator::kSlotCount;
-}
+constexpr std::uint8_t kNoModule = 0xFF;
 
 // Over a big-endian link Comweave turns the module list's serial words.
 bool IsLinkBigEndian()
 {
     int endian = 0;
     return CxGetEndian(&endian) == TS_COMM_OK && endian == 1;
-}
-
-const TbusModuleRecord& ClearedRecord()
-{
-    static const TbusModuleRecord record = [] {
-        TbusModuleRecord r;
-        r.bytes[TbusModuleRecord::kAddressOffset] = kNoModule;
-        r.bytes[TbusModuleRecord::kTypeOffset] = kNoModule;
-        return r;
-    }();
-    return record;
 }
 
 }  // namespace
@@ -85,15 +69,8 @@ bool CTbusEnumerator::Create()
 
 void CTbusEnumerator::ClearSlots()
 {
-    m_wModelWord = 0;
-    m_wPresentMask = 0;
+    m_Result.Clear();
     m_nCurrentSlot = -1;
-    for (TbusModuleRecord& record : m_Records) {
-        record.bytes[TbusModuleRecord::kAddressOffset] = kNoModule;
-        record.bytes[TbusModuleRecord::kTypeOffset] = kNoModule;
-        std::fill(record.bytes.begin() + TbusModuleRecord::kFirmwareOffset, record.bytes.end(), std::uint8_t{0});
-    }
-    m_wSlotStatus.fill(0);
 }
 
 int CTbusEnumerator::Start(IModulePollView* view)
@@ -113,26 +90,6 @@ int CTbusEnumerator::Start(IModulePollView* view)
         m_nStage = kStageIdle;
     }
     return result;
-}
-
-bool CTbusEnumerator::IsSlotPresent(int slot) const
-{
-    return IsSlot(slot) && (m_wPresentMask & (1u << slot)) != 0;
-}
-
-bool CTbusEnumerator::IsSlotFirmwareValid(int slot) const
-{
-    return IsSlot(slot) && m_Records[slot].HasValidFirmware();
-}
-
-const TbusModuleRecord& CTbusEnumerator::GetSlotRecord(int slot) const
-{
-    return IsSlot(slot) ? m_Records[slot] : ClearedRecord();
-}
-
-std::uint16_t CTbusEnumerator::GetSlotStatus(int slot) const
-{
-    return IsSlot(slot) ? m_wSlotStatus[slot] : 0;
 }
 
 void CTbusEnumerator::WindowProc(plat::Message& m)
@@ -187,7 +144,7 @@ void CTbusEnumerator::OnErrorReply(const CReplyMessage& reply)
     // The code comes in host order; the box shows it as the logger sent it.
     ShowReplyError(nullptr, reply);
     if (reply.m_MessageCode == TSM_BASECFG)
-        m_wModelWord = 0;
+        m_Result.modelWord = 0;
     m_nErrorFlags |= kErrorReplyFlag;
     End(kStageIdle);
 }
@@ -199,8 +156,8 @@ void CTbusEnumerator::OnBaseConfig(const CReplyMessage& reply)
         OnBadReply();
         return;
     }
-    m_wModelWord = *model;
-    m_wPresentMask = 0;
+    m_Result.modelWord = *model;
+    m_Result.presentMask = 0;
     m_nCurrentSlot = -1;
     const std::uint16_t option = m_Session.GetHardwareOption();
     if (option < kFirstBusOption || option > kLastBusOption) {
@@ -215,21 +172,21 @@ void CTbusEnumerator::OnModuleList(const CReplyMessage& reply)
 {
     const std::vector<TbusModuleRecord> records = ReadModuleListReply(ReplyPayload(reply), IsLinkBigEndian());
     m_nStage = kStageListReceived;
-    for (TbusModuleRecord& record : m_Records)
+    for (TbusModuleRecord& record : m_Result.records)
         record.bytes[TbusModuleRecord::kAddressOffset] = kNoModule;
     m_nCurrentSlot = -1;
-    m_wPresentMask = 0;
+    m_Result.presentMask = 0;
     for (const TbusModuleRecord& record : records) {
         const std::uint8_t slot = record.Address();
-        if (!IsSlot(slot))
+        if (!ModulePollResult::IsSlot(slot))
             continue;
         // A later record for the same slot replaces an earlier one.
-        m_wPresentMask = static_cast<std::uint16_t>(m_wPresentMask | (1u << slot));
-        m_Records[slot] = record;
+        m_Result.presentMask = static_cast<std::uint16_t>(m_Result.presentMask | (1u << slot));
+        m_Result.records[slot] = record;
         if (m_nCurrentSlot < 0)
             m_nCurrentSlot = slot;
     }
-    if (m_wPresentMask == 0) {
+    if (m_Result.presentMask == 0) {
         End(kStageIdle);
         return;
     }
@@ -243,7 +200,7 @@ void CTbusEnumerator::OnSlotStatus(const CReplyMessage& reply)
         OnBadReply();
         return;
     }
-    m_wSlotStatus[IsSlot(m_nCurrentSlot) ? m_nCurrentSlot : kSlotCount] = *status;
+    m_Result.status[ModulePollResult::IsSlot(m_nCurrentSlot) ? m_nCurrentSlot : kSlotCount] = *status;
     AskNextStatus(m_nCurrentSlot + 1);
 }
 
@@ -261,7 +218,7 @@ void CTbusEnumerator::OnBadReply()
 void CTbusEnumerator::AskNextStatus(int fromSlot)
 {
     for (int slot = std::max(fromSlot, 0); slot < kSlotCount; ++slot) {
-        const TbusModuleRecord& record = m_Records[slot];
+        const TbusModuleRecord& record = m_Result.records[slot];
         if (!IsSlotPresent(slot) || !record.HasValidFirmware() || record.Type() != kTbusIsolatedInput)
             continue;
         m_nCurrentSlot = slot;
@@ -320,4 +277,12 @@ void CTbusEnumerator::LowerWaitCursor()
     m_bWaitCursorUp = false;
     if (qGuiApp)
         QGuiApplication::restoreOverrideCursor();
+}
+
+std::unique_ptr<IModulePoll> MakeTbusEnumerator(CLoggerSession& session)
+{
+    auto poll = std::make_unique<CTbusEnumerator>(session);
+    if (!poll->Create())
+        return nullptr;
+    return poll;
 }

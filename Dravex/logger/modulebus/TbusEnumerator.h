@@ -11,7 +11,7 @@
 // (its last reply, an error reply, a reply too short to use, a time-out, a
 // new Create, destruction) takes it down again.
 
-#include "TbusModuleRecord.h"
+#include "ModulePoll.h"
 
 #include "plat/Message.h"
 
@@ -26,18 +26,9 @@ namespace plat::ui {
 class QtWindow;
 }
 
-// What a view that starts a poll is told when it ends.
-class IModulePollView {
+class CTbusEnumerator : public IModulePoll {
 public:
-    virtual void OnModulePollDone() = 0;
-
-protected:
-    ~IModulePollView() = default;
-};
-
-class CTbusEnumerator {
-public:
-    static constexpr int kSlotCount = 16;
+    static constexpr int kSlotCount = ModulePollResult::kSlotCount;
     static constexpr int kWindowId = 88;
     // Bit of GetErrorFlags: the logger answered a request with an error
     // reply, or with a reply too short to use.
@@ -52,7 +43,7 @@ public:
     static constexpr int kStageSlotStatus = 3;    // asking slot statuses
 
     explicit CTbusEnumerator(CLoggerSession& session);
-    ~CTbusEnumerator();
+    ~CTbusEnumerator() override;
     CTbusEnumerator(const CTbusEnumerator&) = delete;
     CTbusEnumerator& operator=(const CTbusEnumerator&) = delete;
 
@@ -61,27 +52,23 @@ public:
     // replies would go to the old window). False when no window could be made.
     bool Create();
 
-    // Model word 0, no module present, no current slot; every record's
-    // address and type become 0xFF and the rest 0 (byte 0 stays); every
-    // status word 0.
-    void ClearSlots();
+    // The result cleared (ModulePollResult::Clear), no current slot.
+    void ClearSlots() override;
 
     // Begins a poll that calls view back when it ends; answers CxBaseCfg's
     // result. When the request did not go out no poll runs and view is not
     // called back. The records, mask and model word stay as they are until
     // the replies replace them: run ClearSlots first for an empty table.
-    int Start(IModulePollView* view);
+    int Start(IModulePollView* view) override;
 
-    std::uint16_t GetPresentMask() const { return m_wPresentMask; }
-    // False outside 0-15.
-    bool IsSlotPresent(int slot) const;
-    // False outside 0-15 or when the record's firmware is FF FF FF.
-    bool IsSlotFirmwareValid(int slot) const;
-    // Outside 0-15: a cleared record.
-    const TbusModuleRecord& GetSlotRecord(int slot) const;
-    // Outside 0-15: 0.
-    std::uint16_t GetSlotStatus(int slot) const;
-    std::uint16_t GetModelWord() const { return m_wModelWord; }
+    const ModulePollResult& GetResult() const override { return m_Result; }
+    std::uint16_t GetPresentMask() const { return m_Result.presentMask; }
+    bool IsSlotPresent(int slot) const { return m_Result.IsSlotPresent(slot); }
+    bool IsSlotFirmwareValid(int slot) const { return m_Result.IsSlotFirmwareValid(slot); }
+    const TbusModuleRecord& GetSlotRecord(int slot) const { return m_Result.GetSlotRecord(slot); }
+    std::uint16_t GetSlotStatus(int slot) const { return m_Result.GetSlotStatus(slot); }
+    std::uint16_t GetModelWord() const { return m_Result.modelWord; }
+    bool TimedOut() const override { return m_bTimedOut; }
     bool DidNotTimeOut() const { return !m_bTimedOut; }
     int GetStage() const { return m_nStage; }
     std::uint32_t GetErrorFlags() const { return m_nErrorFlags; }
@@ -111,15 +98,15 @@ private:
     std::uint32_t m_nErrorFlags = 0;
     IModulePollView* m_pView = nullptr;
     plat::WindowHandle m_hWndSelf = 0;
-    std::uint16_t m_wModelWord = 0;
-    std::uint16_t m_wPresentMask = 0;
     int m_nStage = kStageIdle;
     int m_nCurrentSlot = -1;
-    std::array<TbusModuleRecord, kSlotCount> m_Records{};
-    // One word per slot, then a spare for a status without a current slot.
-    std::array<std::uint16_t, kSlotCount + 1> m_wSlotStatus{};
+    ModulePollResult m_Result;
 
     CLoggerSession& m_Session;
     std::unique_ptr<plat::ui::QtWindow> m_Window;
     bool m_bWaitCursorUp = false;
 };
+
+// The program's maker of module polls (ModulePollMaker): an enumerator with
+// its window made, or null when the window cannot be made.
+std::unique_ptr<IModulePoll> MakeTbusEnumerator(CLoggerSession& session);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,3 +55,8 @@ std::optional<ProbeValuePart> ReadProbeValuePart(std::span<const std::uint8_t> p
 // before the first reading; else the logger's time and "HI"/"LOW", "%d" or
 // "%f" by the probe's type.
 void SetProbeValue(ProbeValueEntry& entry, const ProbeValueRecord& record);
+
+// "Sat Jul 13, 2024  09:05:07": when the values were last polled, in the
+// computer's local time. The names are English whatever the locale, as the
+// logger's own times are.
+std::string LastPolledText(std::time_t now);

@@ -47,7 +47,7 @@ void CNetView::onInitialUpdate()
     // The net view starts on an empty net: nets are read into it afterwards.
     doc->DeleteObjects(true);
     ClearConnectorSelection();
-    m_pBus = doc->GetBusEnumerator();
+    m_pBus = doc->GetModulePoll();
     m_RowCounter = 1;
     doc->setModified(false);
 }

@@ -9,7 +9,7 @@
 
 #include "DravexView.h"
 #include "NetClipboard.h"
-#include "TbusEnumerator.h"
+#include "ModulePoll.h"
 
 #include <string>
 #include <vector>
@@ -153,9 +153,9 @@ private:
     // Marks the net changed and repaints every view of it.
     void NetChanged();
     // The VE family's board and modules, and the VU-Vaze's board.
-    void BuildVeHardware(const CTbusEnumerator& bus);
-    void BuildVuVazeHardware(const CTbusEnumerator& bus);
-    void BuildModuleIcons(const CTbusEnumerator& bus, int slot);
+    void BuildVeHardware(const ModulePollResult& bus);
+    void BuildVuVazeHardware(const ModulePollResult& bus);
+    void BuildModuleIcons(const ModulePollResult& bus, int slot);
     // The build is done: the net is as the logger has it.
     void EndHardwareBuild();
     // The page the net is drawn on again after a preview changed it.
@@ -163,7 +163,7 @@ private:
     // What the program gave the net; null without a document.
     const NetServices* Services() const;
 
-    CTbusEnumerator* m_pBus = nullptr;
+    IModulePoll* m_pBus = nullptr;
     int m_CurrentChannel = 0;
     int m_RowCounter = 1;
     int m_ColumnCounter = 0;

@@ -40,8 +40,8 @@ void CNetView::OnQueryConfig()
     if (!doc || !doc->saveModified())
         return;
     ScrollToPosition({0, 0});
-    if (CTbusEnumerator* bus = doc->GetBusEnumerator())
-        bus->ClearSlots();
+    if (IModulePoll* poll = doc->GetModulePoll())
+        poll->ClearSlots();
     doc->DeleteObjects(true);
     ClearConnectorSelection();
     doc->setPathName(QStringLiteral("ProgramNet"));
@@ -49,7 +49,7 @@ void CNetView::OnQueryConfig()
     const CLoggerSession* session = doc->GetLoggerSession();
     if (session && session->IsConnected()) {
         doc->ClearNetCache({});
-        m_pBus = doc->MakeBusEnumerator();
+        m_pBus = doc->MakeModulePoll();
         // A poll that could not be asked for never calls back: told here,
         // as a logger that is not there.
         if (m_pBus && m_pBus->Start(this) == TS_COMM_OK)
@@ -65,20 +65,21 @@ void CNetView::OnQueryConfig()
 void CNetView::OnModulePollDone()
 {
     CNetDoc* doc = GetDocument();
-    CTbusEnumerator* bus = doc ? doc->GetBusEnumerator() : nullptr;
-    if (!bus || !bus->DidNotTimeOut())
+    IModulePoll* poll = doc ? doc->GetModulePoll() : nullptr;
+    if (!poll || poll->TimedOut())
         return;
-    m_pBus = bus;
+    m_pBus = poll;
+    const ModulePollResult& bus = poll->GetResult();
     m_RowCounter = 1;
     m_ColumnCounter = 0;
     m_MissingHardware = 0;
     if (LoggerTypeOf(doc) != 0)
-        BuildVuVazeHardware(*bus);
+        BuildVuVazeHardware(bus);
     else
-        BuildVeHardware(*bus);
+        BuildVeHardware(bus);
 }
 
-void CNetView::BuildVuVazeHardware(const CTbusEnumerator& bus)
+void CNetView::BuildVuVazeHardware(const ModulePollResult& bus)
 {
     CreateHardwareIcon(hw::kVuBoardModule, hw::kPowerManagement);
     for (int kind : {hw::kModbusClient, hw::kPressureSensor, hw::kGlobal, hw::kSupplyVoltage, hw::kColdJunction})
@@ -89,7 +90,7 @@ void CNetView::BuildVuVazeHardware(const CTbusEnumerator& bus)
 
     for (int i = 0; i < 4; ++i) {
         std::string refusal;
-        const int kind = hw::VuVazeChannelKind(i, bus.GetModelWord(), refusal);
+        const int kind = hw::VuVazeChannelKind(i, bus.modelWord, refusal);
         if (kind == hw::kNone) {
             // The switches must be set right before the net can be built.
             ShowBox(this, refusal);
@@ -107,7 +108,7 @@ void CNetView::BuildVuVazeHardware(const CTbusEnumerator& bus)
     EndHardwareBuild();
 }
 
-void CNetView::BuildVeHardware(const CTbusEnumerator& bus)
+void CNetView::BuildVeHardware(const ModulePollResult& bus)
 {
     CreateHardwareIcon(hw::kBoardModule, hw::kModbusClient);
     CreateHardwareIcon(hw::kBoardModule, hw::kPressureSensor);
@@ -115,7 +116,7 @@ void CNetView::BuildVeHardware(const CTbusEnumerator& bus)
          kind = NextBoardKind(hw::kBoardModule, kind))
         CreateHardwareIcon(hw::kBoardModule, kind);
 
-    const std::uint16_t switches = bus.GetModelWord();
+    const std::uint16_t switches = bus.modelWord;
     m_CurrentChannel = 6;
     CreateHardwareIcon(hw::kBoardModule, switches & 0x1 ? hw::kMilliamp : hw::kThermocouple);
     m_CurrentChannel = 7;
@@ -127,13 +128,13 @@ void CNetView::BuildVeHardware(const CTbusEnumerator& bus)
         CreateHardwareIcon(hw::kBoardModule, kind);
     ++m_RowCounter;
 
-    for (int slot = 0; slot < CTbusEnumerator::kSlotCount; ++slot)
+    for (int slot = 0; slot < ModulePollResult::kSlotCount; ++slot)
         if (bus.IsSlotPresent(slot) && bus.IsSlotFirmwareValid(slot))
             BuildModuleIcons(bus, slot);
     EndHardwareBuild();
 }
 
-void CNetView::BuildModuleIcons(const CTbusEnumerator& bus, int slot)
+void CNetView::BuildModuleIcons(const ModulePollResult& bus, int slot)
 {
     const TbusModuleRecord& record = bus.GetSlotRecord(slot);
     const int address = record.Address();
@@ -215,7 +216,7 @@ bool CNetView::CreateHardwareIcon(int module, int kind)
         ++m_MissingHardware;
         return false;
     }
-    const CTbusEnumerator* bus = m_pBus ? m_pBus : doc->GetBusEnumerator();
+    const ModulePollResult* bus = m_pBus ? &m_pBus->GetResult() : doc->GetModulePollResult();
     const HardwarePlacement where{module, m_CurrentChannel, LoggerTypeOf(doc), bus};
     for (const auto& object : doc->GetObjects())
         if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()); icon && hardware->standsFor(*icon, where))
@@ -248,7 +249,7 @@ void CNetView::CreateWirelessIcons(int module)
             ++m_MissingHardware;
             continue;
         }
-        const HardwarePlacement where{module, m_CurrentChannel, LoggerTypeOf(doc), m_pBus};
+        const HardwarePlacement where{module, m_CurrentChannel, LoggerTypeOf(doc), m_pBus ? &m_pBus->GetResult() : nullptr};
         bool present = false;
         for (const auto& object : doc->GetObjects())
             if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()))
@@ -271,7 +272,7 @@ void CNetView::RemovePowerManagementIcon()
         IconKindRegistry::Instance().FindHardwareKind(hw::kPowerManagement, hw::kBoardModule);
     if (!doc || !power)
         return;
-    const HardwarePlacement anywhere{0, 0, LoggerTypeOf(doc), doc->GetBusEnumerator()};
+    const HardwarePlacement anywhere{0, 0, LoggerTypeOf(doc), doc->GetModulePollResult()};
     for (const auto& object : doc->GetObjects())
         if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && power->standsFor(*icon, anywhere)) {
             std::unique_ptr<CDravexObj> owned = doc->RemoveObject(icon);

@@ -25,7 +25,7 @@
 
 class CIconPropertyDialog;
 class CNetDoc;
-class CTbusEnumerator;
+struct ModulePollResult;
 class IWebPageIcon;
 
 class CDravexIcon : public CDravexObj {
@@ -113,7 +113,7 @@ public:
     // The path the net was saved to.
     virtual void SetNetFilePath(const std::string& path) { (void)path; }
     // What a module-bus poll found (every slot's status, the modules present).
-    virtual void StoreModulePoll(const CTbusEnumerator& bus) { (void)bus; }
+    virtual void StoreModulePoll(const ModulePollResult& bus) { (void)bus; }
     // The web page the icon carries; null for an icon without one.
     virtual IWebPageIcon* GetWebPage() { return nullptr; }
     // The icon was cut or deleted from its net.

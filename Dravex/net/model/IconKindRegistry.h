@@ -7,7 +7,9 @@
 //
 // Every kind has one registration function, called from RegisterIconKinds
 // (Dravex/icons/IconKinds.cpp): a new kind adds its files, that one line and its rows
-// in the record round-trip test.
+// in the record round-trip test. The net itself names no kind: a program
+// that links the icon kinds installs RegisterIconKinds (SetKindRegistration)
+// before its first net is made.
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +19,7 @@
 #include <vector>
 
 class CDravexIcon;
-class CTbusEnumerator;
+struct ModulePollResult;
 struct CRect;
 
 struct IconKind {
@@ -40,7 +42,7 @@ struct HardwarePlacement {
     // The connected logger's type byte (0 the VE family).
     std::uint8_t loggerType = 0;
     // The poll's results; null when none ran.
-    const CTbusEnumerator* bus = nullptr;
+    const ModulePollResult* bus = nullptr;
 };
 
 // Where a hardware kind's channels are: the logger's own board or a module
@@ -61,8 +63,12 @@ struct HardwareKind {
 
 class IconKindRegistry {
 public:
-    // The program's kinds, registered on first use.
+    // The program's kinds, registered on first use by the function the
+    // program installed; empty when it installed none.
     static const IconKindRegistry& Instance();
+    // Installs the function that registers the program's kinds. Only a call
+    // before the first Instance counts.
+    static void SetKindRegistration(void (*registerKinds)(IconKindRegistry&));
 
     // False, and nothing registered, when a record type or palette type id is taken.
     bool Register(IconKind kind);
@@ -87,5 +93,5 @@ private:
     std::vector<HardwareKind> m_HardwareKinds;
 };
 
-// Registers every kind of the program.
+// Registers every kind of the program (the icon kinds' library defines it).
 void RegisterIconKinds(IconKindRegistry& registry);

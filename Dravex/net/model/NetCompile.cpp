@@ -14,7 +14,7 @@
 #include "LoggerSession.h"
 #include "MainWindowHandle.h"
 #include "ShellMessages.h"
-#include "TbusEnumerator.h"
+#include "ModulePoll.h"
 #include "Waiting.h"
 
 #include "Comweave.h"
@@ -204,34 +204,31 @@ bool CNetDoc::IsNetForConnectedLogger(std::uint8_t loggerType) const
     return (model == 2 && loggerType != 0) || (model == 1 && loggerType == 0);
 }
 
-CTbusEnumerator* CNetDoc::MakeBusEnumerator()
+IModulePoll* CNetDoc::MakeModulePoll()
 {
     CLoggerSession* session = GetLoggerSession();
-    if (!session)
+    if (!session || !m_Services.makeModulePoll)
         return nullptr;
-    if (!m_pBusEnumerator) {
-        m_pBusEnumerator = std::make_unique<CTbusEnumerator>(*session);
-        if (!m_pBusEnumerator->Create())
-            m_pBusEnumerator.reset();
-    }
-    return m_pBusEnumerator.get();
+    if (!m_pModulePoll)
+        m_pModulePoll = m_Services.makeModulePoll(*session);
+    return m_pModulePoll.get();
 }
 
 bool CNetDoc::PollModuleBus()
 {
-    if (!MakeBusEnumerator())
+    if (!MakeModulePoll())
         return false;
-    m_pBusEnumerator->ClearSlots();
+    m_pModulePoll->ClearSlots();
     PollWaiter waiter;
-    if (m_pBusEnumerator->Start(&waiter) != TS_COMM_OK)
+    if (m_pModulePoll->Start(&waiter) != TS_COMM_OK)
         return false;
     // The poll ends with its last reply or a time-out; Comweave's retries
     // bound it.
     WaitUntil([&] { return waiter.done; });
-    if (m_pBusEnumerator->GetStage() == CTbusEnumerator::kStageTimedOut)
+    if (m_pModulePoll->TimedOut())
         return false;
     if (CDravexIcon* settings = FindSettingsIcon())
-        settings->StoreModulePoll(*m_pBusEnumerator);
+        settings->StoreModulePoll(m_pModulePoll->GetResult());
     return true;
 }
 
@@ -328,7 +325,8 @@ bool CNetDoc::CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType)
     const std::uint16_t type = icon.GetRecordType();
     if (type != kCpuAnalogInput && type != kIsolatedInputChannel)
         return true;
-    const std::uint16_t switchWord = m_pBusEnumerator ? m_pBusEnumerator->GetModelWord() : 0;
+    const ModulePollResult* bus = GetModulePollResult();
+    const std::uint16_t switchWord = bus ? bus->modelWord : 0;
     if (type == kCpuAnalogInput)
         return loggerType == 0 ? CheckCpuChannel(icon, switchWord) : CheckMiniChannel(icon, switchWord);
 
@@ -338,11 +336,11 @@ bool CNetDoc::CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType)
     const int slot = record[70];
     const int channel = record[71];
     const int inputType = LoadBigEndian16(&record[72]) & 0x38;
-    if (!m_pBusEnumerator || !m_pBusEnumerator->IsSlotPresent(slot)) {
+    if (!bus || !bus->IsSlotPresent(slot)) {
         AddCheckError(icon.GetName() + " has an invalid board address " + std::to_string(slot));
         return false;
     }
-    const std::uint16_t status = m_pBusEnumerator->GetSlotStatus(slot);
+    const std::uint16_t status = bus->GetSlotStatus(slot);
     int actual = 0;
     int expected = 0;
     if (channel < 4) {

@@ -21,7 +21,6 @@ class CControlLibrary;
 class CDravexIcon;
 class CProbePointList;
 class CLoggerSession;
-class CTbusEnumerator;
 class CWebUploader;
 
 class CNetDoc : public CDravexDoc {
@@ -147,16 +146,22 @@ public:
     // unless another is set here.
     void SetLoggerSession(CLoggerSession* session) { m_Services.session = session; }
     CLoggerSession* GetLoggerSession() const { return m_Services.session; }
+    void SetModulePollMaker(ModulePollMaker maker) { m_Services.makeModulePoll = std::move(maker); }
     // Polls the connected logger's module bus with the document's own
-    // enumerator and waits for the end (events processed meanwhile); then
-    // the global icon takes what it found. False when the poll could not
-    // be run or timed out.
+    // poll and waits for the end (events processed meanwhile); then the
+    // global icon takes what it found. False when the poll could not be run
+    // or timed out.
     bool PollModuleBus();
-    // The document's enumerator; null before the first poll.
-    CTbusEnumerator* GetBusEnumerator() const { return m_pBusEnumerator.get(); }
-    // The enumerator, made for the logger session at the first call; null
-    // without a session or when its window cannot be made.
-    CTbusEnumerator* MakeBusEnumerator();
+    // The document's poll; null before the first.
+    IModulePoll* GetModulePoll() const { return m_pModulePoll.get(); }
+    // What the document's poll found; null before the first poll.
+    const ModulePollResult* GetModulePollResult() const
+    {
+        return m_pModulePoll ? &m_pModulePoll->GetResult() : nullptr;
+    }
+    // The poll, made for the logger session at the first call; null without
+    // a session or a maker of polls, or when the maker cannot make one.
+    IModulePoll* MakeModulePoll();
 
     // --- the compile's state
     // The message and a blank line after it.
@@ -208,7 +213,7 @@ private:
     std::vector<CDravexIcon*> m_ExecutionList;
     NetServices m_Services;
     INetFilePrompts* m_pFilePrompts = nullptr;
-    std::unique_ptr<CTbusEnumerator> m_pBusEnumerator;
+    std::unique_ptr<IModulePoll> m_pModulePoll;
     CDravexIcon* FindSettingsIcon() const;
     int m_ExecutionCounter = 0;
     // Ids are given as icons are set up, which may be after they were

@@ -7,7 +7,6 @@
 #include "DravexIcon.h"
 #include "IconKindRegistry.h"
 #include "NetFile.h"
-#include "TbusEnumerator.h"
 #include "WebPageIcon.h"
 
 #include "AppFolders.h"

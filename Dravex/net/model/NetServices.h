@@ -3,6 +3,8 @@
 // them, given by the program when it makes the document. A net made on its
 // own (a test, a benchmark) has none of them and does without.
 
+#include "ModulePoll.h"
+
 #include <functional>
 
 class CFolderSettings;
@@ -20,4 +22,6 @@ struct NetServices {
     std::function<void(int)> showWorkspace;
     // The web page design window; null while there is none.
     std::function<IWebPageDesign*()> webPageDesign;
+    // Makes the module-bus polls of the net's hardware query and check.
+    ModulePollMaker makeModulePoll;
 };

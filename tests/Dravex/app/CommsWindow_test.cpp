@@ -12,6 +12,7 @@
 #include "LoggerStatusDialog.h"
 #include "OwnerDrawStatusBar.h"
 #include "PictureBitmaps.h"
+#include "ProbeValuesDialog.h"
 #include "ResetLoggerDialog.h"
 #include "Screenshot.h"
 #include "SetLoggerTimeDialog.h"
@@ -303,7 +304,7 @@ TEST_F(CommsWindowTest, CommandsRefusedWithoutTheRightSendNothing)
     EXPECT_TRUE(model().runRequests.empty());
 }
 
-TEST_F(CommsWindowTest, StatusAndResetCommandsOpenTheirDialogs)
+TEST_F(CommsWindowTest, StatusResetAndProbeValuesCommandsOpenTheirDialogs)
 {
     connect();
     ASSERT_TRUE(command(ID_VIEW_LOGGER_STATUS));
@@ -316,6 +317,11 @@ TEST_F(CommsWindowTest, StatusAndResetCommandsOpenTheirDialogs)
     ASSERT_NE(reset, nullptr);
     EXPECT_TRUE(reset->isVisible());
     reset->accept();
+    ASSERT_TRUE(command(ID_VIEW_PROBE_VALUES));
+    auto* probes = view().findChild<CProbeValuesDialog*>();
+    ASSERT_NE(probes, nullptr);
+    EXPECT_TRUE(probes->isVisible());
+    probes->reject();
     EXPECT_TRUE(boxTexts().isEmpty());
 }
 

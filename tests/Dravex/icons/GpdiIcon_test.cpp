@@ -18,6 +18,7 @@
 #include "LoggerSession.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
+#include "TbusEnumerator.h"
 #include "StoredRecordBuilder.h"
 
 #include "plat/ui/ControlId.h"
@@ -161,6 +162,7 @@ TEST(GpdiIcon, TerminalLinesFollowTheBoard)
         session.SetLoggerType(row.loggerType);
         IconNet net;
         net.Doc().SetLoggerSession(&session);
+        net.Doc().SetModulePollMaker(MakeTbusEnumerator);
         CGpdiIcon& icon = net.Adopt(ReadGpdi(row.flags, "", 0));
         EXPECT_EQ(icon.GetTerminalCount(), 2);
         EXPECT_EQ(icon.GetModuleType(), 0);

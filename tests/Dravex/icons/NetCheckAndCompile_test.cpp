@@ -303,6 +303,7 @@ protected:
         // From here on the clock stands still unless a test runs it: the
         // peer's replies end every poll.
         m_Net.Doc().SetLoggerSession(&m_Session);
+        m_Net.Doc().SetModulePollMaker(MakeTbusEnumerator);
         m_Uploader = std::make_unique<CWebUploader>();
     }
 
@@ -547,8 +548,8 @@ TEST_P(NetChannelCheck, MessagesEachWithItsBlankLine)
     if (!compiled) {
         EXPECT_EQ(m_Errors, c.errors);
     }
-    ASSERT_NE(m_Net.Doc().GetBusEnumerator(), nullptr);
-    EXPECT_EQ(m_Net.Doc().GetBusEnumerator()->GetModelWord(), c.switchWord);
+    ASSERT_NE(m_Net.Doc().GetModulePollResult(), nullptr);
+    EXPECT_EQ(m_Net.Doc().GetModulePollResult()->modelWord, c.switchWord);
     const Bytes expected = c.errors.empty() ? CNetDoc::WriteNetImage(m_Net.Doc().GetExecutionList()) : m_OldNetBin;
     EXPECT_EQ(ReadAll(NetBin()), expected);
 }

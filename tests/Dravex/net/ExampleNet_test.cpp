@@ -7,6 +7,7 @@
 #include "IconNetTestSupport.h"
 #include "PasswordDialogTestSupport.h"
 #include "ScopedStartFolder.h"
+#include "TbusEnumerator.h"
 #include "TestPaths.h"
 
 #include "loggersim/DemoLogger.h"
@@ -42,6 +43,7 @@ TEST_F(ExampleNet, IsSentToTheDemoLogger)
     std::string path = std::string(testpaths::kExamplesDir) + "/boiler-room.nt2";
     ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
     net.Doc().SetLoggerSession(&session);
+    net.Doc().SetModulePollMaker(MakeTbusEnumerator);
     Connect();
 
     boxes.scriptAnswer(plat::ui::Answer::Yes);

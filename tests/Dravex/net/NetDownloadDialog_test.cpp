@@ -17,6 +17,7 @@
 #include "PasswordDialogTestSupport.h"
 #include "ScopedStartFolder.h"
 #include "Screenshot.h"
+#include "TbusEnumerator.h"
 #include "TestPaths.h"
 #include "WebIcon.h"
 
@@ -122,6 +123,7 @@ protected:
         ASSERT_TRUE(m_Folders->Made());
         m_root = m_Folders->Root();
         target.Doc().SetLoggerSession(&session);
+        target.Doc().SetModulePollMaker(MakeTbusEnumerator);
         session.SetPermissionMaskA(0xFFFFFFFFu);
     }
     void TearDown() override

@@ -14,6 +14,7 @@
 #include "PasswordDialogTestSupport.h"
 #include "ScopedStartFolder.h"
 #include "SampleRateClockIcon.h"
+#include "TbusEnumerator.h"
 #include "WebIcon.h"
 
 
@@ -159,6 +160,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
     {
         IconNet net;
         net.Doc().SetLoggerSession(&session);
+        net.Doc().SetModulePollMaker(MakeTbusEnumerator);
         net.Add<CGlobalIcon>(10, 10, 0).SetName("Boiler Room");
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& gate = net.Add<CAndIcon>(160, 100);
@@ -199,6 +201,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
     IconNet readBack;
     CNetDoc& doc = readBack.Doc();
     doc.SetLoggerSession(&session);
+    doc.SetModulePollMaker(MakeTbusEnumerator);
     CNetDownloadDialog download(&doc);
     download.open();
     ASSERT_TRUE(Drive(

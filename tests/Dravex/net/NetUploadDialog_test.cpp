@@ -15,6 +15,7 @@
 #include "ScopedStartFolder.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
+#include "TbusEnumerator.h"
 
 #include "loggersim/WireBytes.h"
 
@@ -64,6 +65,7 @@ protected:
         m_root = m_Folders->Root();
         session.SetRetryTime(2000);
         net.Doc().SetLoggerSession(&session);
+        net.Doc().SetModulePollMaker(MakeTbusEnumerator);
     }
     void TearDown() override
     {

@@ -15,6 +15,7 @@
 #include "PeerConnection.h"
 
 #include "LoggerSession.h"
+#include "TbusEnumerator.h"
 #include "TbusModuleRecord.h"
 
 #include "loggersim/DemoLogger.h"
@@ -106,6 +107,7 @@ protected:
     {
         NetViewTest::SetUp();
         m_Doc->SetLoggerSession(&m_Session);
+        m_Doc->SetModulePollMaker(MakeTbusEnumerator);
     }
 
     CLoggerSession m_Session;
@@ -167,6 +169,7 @@ protected:
         ASSERT_TRUE(m_Peer.ListenTcp());
         ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(m_Peer, m_Clock));
         m_Doc->SetLoggerSession(&m_Session);
+        m_Doc->SetModulePollMaker(MakeTbusEnumerator);
         m_Session.SetConnected(true);
     }
 

@@ -46,6 +46,7 @@ const std::map<int, QSize> kResources = [] {
         {438, {76, 62}},   {437, {49, 60}},   {442, {49, 60}},   {367, {52, 82}},
         {431, {52, 82}},   {441, {52, 82}},   {440, {52, 82}},
         {475, {32, 32}},                                                              // balloon icon
+        {476, {32, 32}},   {510, {20, 20}},   {502, {60, 20}},                       // online tools
         {10038, {32, 32}},                                                            // web page icon
         {212, {40, 40}},   {579, {32, 32}},   {588, {32, 32}},   {589, {32, 32}},    // icon palette
     };
@@ -328,7 +329,7 @@ TEST_F(PictureBitmapsTest, EveryResourceHasItsNaturalSize)
 
 TEST_F(PictureBitmapsTest, UnknownIdHasNoSizeAndPaintsNothing)
 {
-    for (const int id : {0, -1, 1, 187, 476, 9999, 10000, 10045, 10100}) {
+    for (const int id : {0, -1, 1, 187, 477, 9999, 10000, 10045, 10100}) {
         EXPECT_FALSE(PictureBitmapSize(id).isValid()) << id;
         const QImage image = drawnAlone(id, QSize(64, 64), QRect(0, 0, 64, 64));
         EXPECT_EQ(countPaint(image, image.rect()).inside, 0) << id;

@@ -201,9 +201,15 @@ Reply IconList(const ReceivedRequest& request, ReplyContext& c)
     w.U16(kRemoteIconType).U16(0);
     WireWriter records(true);
     records.U32(next);
-    for (std::size_t i = from; i < end; ++i)
-        records.U16(icons[i].id).U8(0).U8(icons[i].isSwitch ? 0 : 1).Zeros(4).U32(icons[i].value).Text(
-            icons[i].name, 22);
+    for (std::size_t i = from; i < end; ++i) {
+        records.U16(icons[i].id).U8(0).U8(icons[i].isSwitch ? 0 : 1).Zeros(4);
+        // A switch's state is the value field's first byte.
+        if (icons[i].isSwitch)
+            records.U8(static_cast<std::uint8_t>(icons[i].value)).Zeros(3);
+        else
+            records.U32(icons[i].value);
+        records.Text(icons[i].name, 22);
+    }
     w.Raw(records.bytes());
     return Reply::Data(w.Take());
 }

@@ -3,6 +3,8 @@
 
 #include "ProbeValueReplies.h"
 
+#include "ScopedTimeZone.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -116,6 +118,24 @@ TEST(ProbeValueReplies, RowTexts)
     big.type = 2;
     SetProbeValue(big, {1, std::bit_cast<std::uint32_t>(3.4e38f)});
     EXPECT_EQ(big.valueText.size(), 46u);
+}
+
+TEST(ProbeValueReplies, LastPolledTimeIsTheComputersLocalTime)
+{
+    const struct {
+        const char* zone;
+        std::time_t moment;
+        const char* text;
+    } cases[] = {
+        {"UTC0", 1721046896, "Mon Jul 15, 2024  12:34:56"},
+        // The same moment in New York, in summer time.
+        {"EST5EDT,M3.2.0,M11.1.0", 1721046896, "Mon Jul 15, 2024  08:34:56"},
+        {"UTC0", 1704153845, "Tue Jan 02, 2024  00:04:05"},
+    };
+    for (const auto& c : cases) {
+        const ScopedTimeZone zone(c.zone);
+        EXPECT_EQ(LastPolledText(c.moment), c.text) << c.zone << " " << c.moment;
+    }
 }
 
 }  // namespace
