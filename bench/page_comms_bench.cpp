@@ -103,7 +103,7 @@ void BM_PageWithPicturesThroughTheCommsWindow(benchmark::State& state)
     PageServices services;
     services.folders = &folderSettings;
     services.webIconUnderEdit = [&] { return underEdit.Get(); };
-    services.setWebIconUnderEdit = [&](CWebIcon* icon) { underEdit.Set(icon); };
+    services.setWebIconUnderEdit = [&](CDravexIcon* icon) { underEdit.Set(dynamic_cast<CWebIcon*>(icon)); };
     services.webTransferBusy = [&] { return busy; };
     services.setWebTransferBusy = [&](bool b) { busy = b; };
     services.attachDownloadedPage = [&](const std::string& path) { return net->AttachDownloadedPage(path); };

@@ -191,7 +191,9 @@ PageServices CDravexApp::PageDocumentServices()
     services.folders = &m_FolderSettings;
     services.recentFiles = this;
     services.webIconUnderEdit = [this] { return m_WebIconUnderEdit.Get(); };
-    services.setWebIconUnderEdit = [this](CWebIcon* icon) { m_WebIconUnderEdit.Set(icon); };
+    services.setWebIconUnderEdit = [this](CDravexIcon* icon) {
+        m_WebIconUnderEdit.Set(dynamic_cast<CWebIcon*>(icon));
+    };
     services.assignNetProbePoints = [this](CProbePointList& list) {
         if (m_pNetDoc)
             m_pNetDoc->AssignProbePoints(list);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+class CDravexIcon;
 class CFolderSettings;
 class CLoggerSession;
 class CProbeDataStore;
@@ -22,7 +23,8 @@ struct PageServices {
     IRecentFiles* recentFiles = nullptr;
     // The net's web icon whose page is being designed; null for none.
     std::function<CWebIcon*()> webIconUnderEdit;
-    std::function<void(CWebIcon*)> setWebIconUnderEdit;
+    // A web icon of the net (or null) becomes the one under edit.
+    std::function<void(CDravexIcon*)> setWebIconUnderEdit;
     // Adds the probe points of the open program net to a list's net list.
     std::function<void(CProbePointList&)> assignNetProbePoints;
 

@@ -4,7 +4,6 @@
 #include "ControlLibrary.h"
 #include "FrameMessages.h"
 #include "NetDoc.h"
-#include "WebIcon.h"
 
 #include <utility>
 
@@ -42,7 +41,7 @@ void CWebView::LoadFetchedPage(CDravexIcon& icon, const std::string& text)
     if (!doc)
         return;
     if (const auto& setIcon = doc->GetServices().setWebIconUnderEdit)
-        setIcon(dynamic_cast<CWebIcon*>(&icon));
+        setIcon(&icon);
     doc->deleteContents();
     if (CControlLibrary* library = doc->GetControlLibrary())
         library->Load(GetPageKey());

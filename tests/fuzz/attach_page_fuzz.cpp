@@ -58,7 +58,7 @@ struct Fixture {
         std::filesystem::create_directories(cache);
         PageServices services;
         services.webIconUnderEdit = [this] { return underEdit.Get(); };
-        services.setWebIconUnderEdit = [this](CWebIcon* i) { underEdit.Set(i); };
+        services.setWebIconUnderEdit = [this](CDravexIcon* i) { underEdit.Set(dynamic_cast<CWebIcon*>(i)); };
         services.webTransferBusy = [this] { return busy; };
         services.setWebTransferBusy = [this](bool b) { busy = b; };
         tmpl = std::make_unique<plat::ui::DocTemplate>(

@@ -144,7 +144,7 @@ protected:
         services.session = &session;
         services.folders = &folders;
         services.webIconUnderEdit = [this] { return underEdit.Get(); };
-        services.setWebIconUnderEdit = [this](CWebIcon* icon) { underEdit.Set(icon); };
+        services.setWebIconUnderEdit = [this](CDravexIcon* icon) { underEdit.Set(dynamic_cast<CWebIcon*>(icon)); };
         services.probeStore = [this] { return &store; };
         services.webTransferBusy = [this] { return transferBusy; };
         services.setWebTransferBusy = [this](bool busy) { transferBusy = busy; };
