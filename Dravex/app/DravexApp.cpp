@@ -191,9 +191,28 @@ PageServices CDravexApp::PageDocumentServices()
     services.folders = &m_FolderSettings;
     services.recentFiles = this;
     services.webIconUnderEdit = [this] { return m_WebIconUnderEdit.Get(); };
+    services.setWebIconUnderEdit = [this](CDravexIcon* icon) {
+        m_WebIconUnderEdit.Set(dynamic_cast<CWebIcon*>(icon));
+    };
     services.assignNetProbePoints = [this](CProbePointList& list) {
         if (m_pNetDoc)
             m_pNetDoc->AssignProbePoints(list);
+    };
+    services.probeStore = [this] { return m_pProbeDataStore.get(); };
+    services.webTransferBusy = [this] {
+        const auto* view = m_pLaunchDoc ? dynamic_cast<CLaunchView*>(m_pLaunchDoc->firstView()) : nullptr;
+        return view && view->IsWebTransferBusy();
+    };
+    services.setWebTransferBusy = [this](bool busy) {
+        if (auto* view = m_pLaunchDoc ? dynamic_cast<CLaunchView*>(m_pLaunchDoc->firstView()) : nullptr)
+            view->SetWebTransferBusy(busy);
+    };
+    services.attachDownloadedPage = [this](const std::string& path) {
+        return m_pNetDoc ? m_pNetDoc->AttachDownloadedPage(path) : 0;
+    };
+    services.markNetModified = [this] {
+        if (m_pNetDoc)
+            m_pNetDoc->setModified(true);
     };
     return services;
 }
@@ -241,6 +260,10 @@ void CDravexApp::AddDocTemplates()
             };
             services.trendingOpen = [this] { return m_pTrackDoc != nullptr; };
             services.controlLibrary = [this] { return m_pMainFrame ? m_pMainFrame->GetControlLibrary() : nullptr; };
+            services.notifyWebPageComms = [this] {
+                if (auto* view = m_pWebDoc ? dynamic_cast<CControlHandlingView*>(m_pWebDoc->firstView()) : nullptr)
+                    view->NotifyCommsWindow();
+            };
             return new CLaunchView(std::move(services));
         });
     add(IDR_DRAVNETTYPE,
@@ -254,6 +277,9 @@ void CDravexApp::AddDocTemplates()
             services.showWorkspace = [this](int kind) {
                 if (m_pMainFrame)
                     m_pMainFrame->ShowWorkspace(kind);
+            };
+            services.webPageDesign = [this]() -> IWebPageDesign* {
+                return m_pWebDoc ? dynamic_cast<CWebView*>(m_pWebDoc->firstView()) : nullptr;
             };
             services.makeModulePoll = MakeTbusEnumerator;
             return std::make_unique<CNetDoc>(std::move(services));

@@ -1,10 +1,13 @@
 #include "ControlHandlingView.h"
 
 #include "BackgroundImageDialog.h"
+#include "CommsWindow.h"
 #include "ControlHandlingDoc.h"
 #include "ControlHandlingFrm.h"
 #include "ControlPaletteBar.h"
+#include "FileFunctions.h"
 #include "FrameMessages.h"
+#include "LoggerSession.h"
 #include "OffscreenDC.h"
 #include "PageFileCopier.h"
 #include "PageSizeDialog.h"
@@ -135,7 +138,43 @@ CControlHandlingView::CControlHandlingView(bool live, bool edit, QWidget* parent
     m_Page->installEventFilter(this);
 }
 
-CControlHandlingView::~CControlHandlingView() = default;
+CControlHandlingView::~CControlHandlingView()
+{
+    // The comms window goes first: nothing it receives may reach a view being destroyed.
+    m_pCommsWindow.reset();
+}
+
+CCommsWindow& CControlHandlingView::MakeCommsWindow()
+{
+    if (m_pCommsWindow)
+        return *m_pCommsWindow;
+    CControlHandlingDoc* doc = GetDocument();
+    m_pCommsWindow = std::make_unique<CCommsWindow>(doc ? doc->GetServices() : PageServices{}, [this] {
+        CControlHandlingDoc* d = GetDocument();
+        return d ? d->GetControlLibrary() : nullptr;
+    });
+    if (CLoggerSession* session = doc ? doc->GetServices().session : nullptr)
+        m_pCommsWindow->SetRetryTime(session->GetRetryTime());
+    plat::postMessage(m_pCommsWindow->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0);
+    return *m_pCommsWindow;
+}
+
+bool CControlHandlingView::RequestCustomFile(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    CCommsWindow& comms = MakeCommsWindow();
+    std::string loggerName;
+    if (MakeLoggerFileName(loggerName, name, CControlHandlingDoc::kLoggerNameLimit, false) == -1)
+        return false;
+    return comms.PostQueueFile("/custom/" + loggerName);
+}
+
+void CControlHandlingView::NotifyCommsWindow()
+{
+    if (m_pCommsWindow)
+        plat::postMessage(m_pCommsWindow->GetSafeHwnd(), WM_COMMS_NOTIFY, 0, 0);
+}
 
 QWidget* CControlHandlingView::GetPageWidget() const
 {
@@ -191,6 +230,8 @@ void CControlHandlingView::onInitialUpdate()
     if (auto* frame = dynamic_cast<CControlHandlingFrm*>(parentFrame()))
         frame->SetPaletteTarget(this);
     m_Page->update();
+    if (m_Live)
+        MakeCommsWindow();
     RefreshBackground();
     if (IRecentFiles* recent = doc->GetServices().recentFiles)
         recent->ShowRecentFileList(IRecentFiles::List::Webs);

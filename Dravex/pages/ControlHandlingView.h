@@ -20,9 +20,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CAnimatedPicture;
+class CCommsWindow;
 class CControlHandlingDoc;
 class CControlLibrary;
 class QMenu;
@@ -87,6 +89,17 @@ public:
     // The probe-point warning of the last initial update ("Links"); empty for none.
     const std::string& GetLinksText() const { return m_LinksText; }
 
+    // The view's hidden comms window: made at the first update of a live
+    // view, or by the first file requested; null until then.
+    CCommsWindow* GetCommsWindow() const { return m_pCommsWindow.get(); }
+    // Queues "/custom/<name>" (name as the logger keeps it, at most 45
+    // characters) on the comms window, made first when needed. False for a
+    // name that gives no logger file name, or when the queue request could
+    // not be posted.
+    bool RequestCustomFile(const std::string& name);
+    // Posts WM_COMMS_NOTIFY to the comms window when there is one.
+    void NotifyCommsWindow();
+
     void SetPopupRunner(PopupRunner runner) { m_RunPopup = std::move(runner); }
 
     // Each point of the page as the handlers take it.
@@ -104,6 +117,7 @@ private:
     friend class PageWidget;
 
     CControlLibrary* BoundLibrary() const;
+    CCommsWindow& MakeCommsWindow();
     void DrawPage(QPainter& painter, const QRect& area);
     void DrawTrackers(QPainter& painter, const QRect& area);
     void SetScrollSizes();
@@ -153,4 +167,5 @@ private:
     int m_SeenType = 0;
     std::uint64_t m_SeenTime = 0;
     QPointF m_SeenGlobal;
+    std::unique_ptr<CCommsWindow> m_pCommsWindow;
 };

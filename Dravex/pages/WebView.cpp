@@ -1,5 +1,6 @@
 #include "WebView.h"
 
+#include "ControlHandlingDoc.h"
 #include "ControlLibrary.h"
 #include "FrameMessages.h"
 #include "NetDoc.h"
@@ -32,4 +33,37 @@ int CWebView::OnWebPageShown()
     if (!net)
         return 3;
     return net->SendProbePointsToDisplay(library);
+}
+
+void CWebView::LoadFetchedPage(CDravexIcon& icon, const std::string& text)
+{
+    CControlHandlingDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (const auto& setIcon = doc->GetServices().setWebIconUnderEdit)
+        setIcon(&icon);
+    doc->deleteContents();
+    if (CControlLibrary* library = doc->GetControlLibrary())
+        library->Load(GetPageKey());
+    LoadPageText(text);
+}
+
+CControlLibrary* CWebView::GetPageLibrary() const
+{
+    CControlHandlingDoc* doc = GetDocument();
+    CControlLibrary* library = doc ? doc->GetControlLibrary() : nullptr;
+    return library && library->GetStatus() == CControlLibrary::kBound ? library : nullptr;
+}
+
+void CWebView::SetPageBackground(const std::string& path)
+{
+    if (CControlHandlingDoc* doc = GetDocument())
+        doc->SetBackgroundImage(path);
+    RefreshBackground();
+}
+
+std::string CWebView::GetPageXml()
+{
+    CControlHandlingDoc* doc = GetDocument();
+    return doc ? doc->GetPageXml() : std::string();
 }

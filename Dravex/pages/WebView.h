@@ -4,6 +4,7 @@
 // page's controls can name them.
 
 #include "ControlHandlingView.h"
+#include "WebPageDesign.h"
 
 #include <functional>
 
@@ -17,13 +18,21 @@ struct WebViewServices {
     std::function<CNetDoc*()> programNet;
 };
 
-class CWebView : public CControlHandlingView {
+class CWebView : public CControlHandlingView, public IWebPageDesign {
 public:
     explicit CWebView(WebViewServices services = {}, QWidget* parent = nullptr);
 
     // WM_WEB_PAGE_SHOWN: the library's probe points become the net's. 0
     // done, 1 no document, 2 made without the program, 3 no program net.
     int OnWebPageShown();
+
+    // A page fetched from the logger for a web icon of the net.
+    void LoadFetchedPage(CDravexIcon& icon, const std::string& text) override;
+    CControlLibrary* GetPageLibrary() const override;
+    std::intptr_t GetPageWindow() const override { return GetPageKey(); }
+    bool RequestCustomFile(const std::string& name) override { return CControlHandlingView::RequestCustomFile(name); }
+    void SetPageBackground(const std::string& path) override;
+    std::string GetPageXml() override;
 
 protected:
     void windowProc(plat::Message& m) override;

@@ -3,7 +3,9 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
+#include "ControlLibrary.h"
 #include "FileFunctions.h"
+#include "MainWindowHandle.h"
 
 #include <array>
 #include <cassert>
@@ -245,6 +247,28 @@ void CWebIcon::SetImageControlIndex(int i, int controlIndex)
 {
     if (i >= 0 && i < kMaxImages)
         m_Images[static_cast<std::size_t>(i)].controlIndex = controlIndex;
+}
+
+void CWebIcon::CollectImages(CControlLibrary* library, std::intptr_t window)
+{
+    m_ImageCount = 0;
+    int count = 0;
+    if (!library || library->GetNumberOfWindowControls(window, &count) != 0)
+        return;
+    for (int i = 0; i < count; ++i) {
+        int type = 0;
+        if (library->GetWindowControlType(window, i, &type) != 0 || type != kImageControlType)
+            continue;
+        std::array<char, kMaxPathChars> location{};
+        library->GetOriginalFileLocation(window, i, location.data(), static_cast<int>(location.size()));
+        const std::string path(location.data(), strnlen(location.data(), location.size()));
+        SetImageControlIndex(m_ImageCount, i);
+        if (AddImage(path))
+            continue;
+        // The whole path: the user needs to see which picture it was.
+        PostNotice(path.empty() ? std::string("Image not specified") : "Could not use image name " + path,
+                   kNoticeOpenFile);
+    }
 }
 
 void RegisterWebIcon(IconKindRegistry& registry)

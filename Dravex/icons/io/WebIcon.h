@@ -28,6 +28,7 @@ public:
     static constexpr std::size_t kMaxShortNameChars = 32;
     // The logger file-name limit a page or picture name is checked with.
     static constexpr int kLoggerNameLimit = 45;
+    static constexpr int kImageControlType = 25;
 
     struct WebImage {
         std::string path;       // the picture file
@@ -62,7 +63,7 @@ public:
     void LeftNet() override { LeaveEditing(); }
 
     const std::string& GetPageText() const override { return m_PageText; }
-    void SetPageText(const std::string& text) { m_PageText = text; }
+    void SetPageText(const std::string& text) override { m_PageText = text; }
     const std::string& GetPageFileName() const override { return m_PageFileName; }
     // An empty path means the icon's name; ".xml" is added when the file
     // name part has no '.'; cut to 519 characters (what the record holds).
@@ -98,14 +99,20 @@ public:
     // 0 when path has no file name part or i is not a slot (0 to 19), else
     // stores it (cut to 260) with its logger file name (cut to 32) in slot
     // i and answers 1. The count is left as it is.
-    int SetImage(int i, const std::string& path);
+    int SetImage(int i, const std::string& path) override;
     // SetImage on the next slot while fewer than 20 are held (the count grows).
     int AddImage(const std::string& path);
     void ClearImages() { m_ImageCount = 0; }
     // Of slot i (0 to 19, also the next slot before AddImage fills it);
     // -1 for any other i.
-    int GetImageControlIndex(int i) const;
+    int GetImageControlIndex(int i) const override;
     void SetImageControlIndex(int i, int controlIndex);
+    // The image controls (type 25) of the page window, in control order,
+    // each with its original file location; a picture that cannot be
+    // listed (a 21st, or one without a file name) is told to the user
+    // ("Could not use image name %s", "Image not specified"). Nothing is
+    // listed without a library.
+    void CollectImages(CControlLibrary* library, std::intptr_t window) override;
 
 private:
     std::uint8_t m_HeaderByte71 = 0;

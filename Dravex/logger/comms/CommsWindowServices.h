@@ -36,4 +36,6 @@ struct CommsWindowServices {
     std::function<bool()> trendingOpen;
     // The main window's binding of the display-control library; null without one.
     std::function<CControlLibrary*()> controlLibrary;
+    // A module-bus poll ended: the web page design window's comms window is told.
+    std::function<void()> notifyWebPageComms;
 };

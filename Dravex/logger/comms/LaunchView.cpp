@@ -244,6 +244,8 @@ void CLaunchView::OnModulePollDone()
     ShowStatusProgress(0);
     SetStatusProgressRange(100);
     SetStatusProgressPos(0);
+    if (m_Services.notifyWebPageComms)
+        m_Services.notifyWebPageComms();
     if (m_pConnectionDialog)
         m_pConnectionDialog->accept();
 }

@@ -9,12 +9,13 @@
 
 namespace {
 
-// The record's fields: id 0-1, name 2-23, units 24-33, I/O type 34 (not
-// shown), data type 35. Each text ends at its zero or its field.
+// The record's fields: id 0-1, name 2-23, units 24-33, I/O type 34, data
+// type 35. Each text ends at its zero or its field.
 constexpr std::size_t kNameOffset = 2;
 constexpr std::size_t kNameLength = 22;
 constexpr std::size_t kUnitsOffset = 24;
 constexpr std::size_t kUnitsLength = 10;
+constexpr std::size_t kIoTypeOffset = 34;
 constexpr std::size_t kTypeOffset = 35;
 
 std::uint32_t HostU32(const std::uint8_t* p)
@@ -50,6 +51,7 @@ std::optional<ProbeListPart> ReadProbeListPart(std::span<const std::uint8_t> pay
         std::memcpy(&entry.id, r, sizeof entry.id);
         entry.name = Field(r + kNameOffset, kNameLength);
         entry.units = Field(r + kUnitsOffset, kUnitsLength);
+        entry.ioType = r[kIoTypeOffset];
         entry.type = r[kTypeOffset];
         part.entries.push_back(std::move(entry));
     }
@@ -62,6 +64,7 @@ std::optional<ProbeValuePart> ReadProbeValuePart(std::span<const std::uint8_t> p
         return std::nullopt;
     ProbeValuePart part;
     part.nextIndex = HostU32(payload.data());
+    part.streamId = HostU32(payload.data() + 4);
     for (std::size_t at = kProbeListHead; at + kProbeValueRecordLength <= payload.size();
          at += kProbeValueRecordLength)
         part.records.push_back({HostU32(payload.data() + at), HostU32(payload.data() + at + 4)});

@@ -4,8 +4,8 @@
 // list (TSM_RTGET), each in parts, and a row's texts.
 //
 // Comweave hands both replies over with their numbers in host order: the
-// 8-byte head (where the next part starts, 0 when complete), the probe ids
-// and every value record.
+// 8-byte head (where the next part starts, 0 when complete; the value
+// list's second word is the stream id), the probe ids and every value record.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,7 @@
 struct ProbeValueEntry {
     std::uint16_t id = 0;
     std::uint8_t type = 0;  // 0 digital, 1 integer, any other floating point
+    std::uint8_t ioType = 0;
     std::string timeText;
     std::string valueText;
     std::string units;
@@ -37,6 +38,7 @@ struct ProbeValueRecord {
 
 struct ProbeValuePart {
     std::uint32_t nextIndex = 0;
+    std::uint32_t streamId = 0;
     std::vector<ProbeValueRecord> records;
 };
 

@@ -142,6 +142,14 @@ public:
     int AddWebImage(CWebUploader* uploader, const char* path, int flag);
     const std::vector<CDravexIcon*>& GetExecutionList() const { return m_ExecutionList; }
 
+    // --- pages fetched from the logger (NetWebPages.cpp)
+    // The page fetched from the logger as fileName (its logger path, the copy
+    // in the net cache) goes to the first web icon named after it and into
+    // the web page design window, whose pictures are then fetched: 1 when
+    // a picture or background was asked for, else 0 (also for a page named
+    // after no icon).
+    int AttachDownloadedPage(const std::string& fileName);
+
     // The logger the net is checked against: the session of its services
     // unless another is set here.
     void SetLoggerSession(CLoggerSession* session) { m_Services.session = session; }

@@ -10,6 +10,7 @@
 class CFolderSettings;
 class CLoggerSession;
 class IRecentFiles;
+class IWebPageDesign;
 
 struct NetServices {
     // The logger the net is checked against and its icons are offered for.
@@ -19,6 +20,8 @@ struct NetServices {
     IRecentFiles* recentFiles = nullptr;
     // Shows a workspace of the main window (kWorkspace..., ShellMessages.h).
     std::function<void(int)> showWorkspace;
+    // The web page design window; null while there is none.
+    std::function<IWebPageDesign*()> webPageDesign;
     // Makes the module-bus polls of the net's hardware query and check.
     ModulePollMaker makeModulePoll;
 };

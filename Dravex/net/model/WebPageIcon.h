@@ -3,11 +3,15 @@
 // web page (CDravexIcon::GetWebPage): the page text and the files it is
 // kept in, and the pictures that travel with it to the logger.
 
+#include <cstdint>
 #include <string>
+
+class CControlLibrary;
 
 class IWebPageIcon {
 public:
     virtual const std::string& GetPageText() const = 0;
+    virtual void SetPageText(const std::string& text) = 0;
     virtual const std::string& GetPageFileName() const = 0;
     virtual void SetPageFileName(const std::string& path) = 0;
     virtual void ClearPageFileName() = 0;
@@ -19,6 +23,13 @@ public:
     virtual void LoadPageFile(const std::string& path) = 0;
     virtual int GetImageCount() const = 0;
     virtual int GetImage(int i, std::string& path, std::string& shortName) const = 0;
+    // Image i's picture is now at path; 0 when path has no file name.
+    virtual int SetImage(int i, const std::string& path) = 0;
+    // The image control of the design page that shows image i.
+    virtual int GetImageControlIndex(int i) const = 0;
+    // Rebuilds the picture list from the image controls of the page window
+    // in library, in control order.
+    virtual void CollectImages(CControlLibrary* library, std::intptr_t window) = 0;
 
 protected:
     ~IWebPageIcon() = default;

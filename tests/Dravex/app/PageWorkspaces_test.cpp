@@ -5,7 +5,10 @@
 
 #include "AppTestSupport.h"
 
+#include "CommsWindow.h"
 #include "ControlHandlingFrm.h"
+#include "LaunchDoc.h"
+#include "LaunchView.h"
 #include "ControlPaletteBar.h"
 #include "MainFrame.h"
 #include "Screenshot.h"
@@ -15,6 +18,9 @@
 #include "WebView.h"
 
 #include "plat/ui/View.h"
+
+#include <deque>
+#include <string>
 
 namespace {
 
@@ -61,3 +67,38 @@ TEST_F(AppTest, EachPageWindowsPaletteShowsWithItsWorkspaceOnly)
 }
 
 }  // namespace
+
+// The page views' comms windows in the running program: the trending view's
+// made at its first update with the session's retry time, the web design
+// view's at its first file; files are queued only while the communications
+// view has a web transfer going, and the end of a module-bus poll reaches
+// the web view's comms window, which takes no notice of it.
+TEST_F(AppTest, ThePageViewsCommsWindowsFollowTheCommunicationsView)
+{
+    CDravexApp& app = start();
+    auto* track = dynamic_cast<CTrackView*>(app.GetTrackDoc()->firstView());
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(track->GetCommsWindow(), nullptr);
+    EXPECT_EQ(track->GetCommsWindow()->GetRetryTime(), app.GetSession().GetRetryTime());
+
+    auto* web = dynamic_cast<CWebView*>(app.GetWebDoc()->firstView());
+    auto* launch = dynamic_cast<CLaunchView*>(app.GetLaunchDoc()->firstView());
+    ASSERT_NE(web, nullptr);
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(web->GetCommsWindow(), nullptr);
+    launch->SetWebTransferBusy(true);
+    ASSERT_TRUE(web->RequestCustomFile("Boiler.xml"));
+    pumpEvents();
+    CCommsWindow* comms = web->GetCommsWindow();
+    ASSERT_NE(comms, nullptr);
+    EXPECT_EQ(comms->GetQueue(), std::deque<std::string>{"/custom/Boiler.xml"});
+    launch->OnModulePollDone();
+    pumpEvents();
+    EXPECT_EQ(comms->GetQueue().size(), 1u);
+
+    launch->SetWebTransferBusy(false);
+    ASSERT_TRUE(web->RequestCustomFile("Pumps.xml"));
+    pumpEvents();
+    EXPECT_TRUE(comms->GetQueue().empty());
+    EXPECT_FALSE(launch->IsWebTransferBusy());
+}

@@ -73,8 +73,17 @@ protected:
         if (view)
             library.ReleaseWindowControls(view->GetPageKey());
         library.DetachAllWindows();
-        tmpl.reset();
+        DropPage();
         ShellTestFolders::TearDown();
+    }
+    // The frame is the window system's: the view (with the timer of a live
+    // view's comms window, on this test's clock) goes with it.
+    void DropPage()
+    {
+        if (view)
+            delete view->parentFrame();
+        view = nullptr;
+        tmpl.reset();
     }
 
     void MakePage(PageServices services = {})
@@ -446,8 +455,7 @@ TEST_F(PageViewTest, TheFirstUpdateWarnsOfControlsWithoutTheirProbePoints)
 
     PageServices services;
     services.assignNetProbePoints = [](CProbePointList& list) { list.AddNetProbePoint(5, "Level", "m", 1); };
-    tmpl.reset();
-    view = nullptr;
+    DropPage();
     MakePage(services);
     ASSERT_TRUE(doc->LoadPageXml(text));
     boxes.clear();
@@ -561,8 +569,7 @@ TEST_F(PageViewTest, ARefreshShowsTheRecentPagesAndTheFocusLostKeepsThem)
     RecentFilesSeen recent;
     PageServices services;
     services.recentFiles = &recent;
-    tmpl.reset();
-    view = nullptr;
+    DropPage();
     MakePage(services);
     EXPECT_EQ(recent.shown, std::vector<IRecentFiles::List>{IRecentFiles::List::Webs}) << "the first update";
 

@@ -177,7 +177,7 @@ Reply ProbeValues(const ReceivedRequest& request, ReplyContext& c)
         return NotFound();
     const auto [end, next] = PartOf(from, probes.size(), c.model.probePartSize);
     WireWriter w = c.Write();
-    w.U32(next).U32(0);
+    w.U32(next).U32(c.model.probeStreamId);
     for (std::size_t i = from; i < end; ++i)
         w.U32(probes[i].time).U32(probes[i].value);
     return Reply::Data(w.Take());

@@ -58,6 +58,8 @@ TEST(ProbeValueReplies, ProbeListPart)
     EXPECT_EQ(part->entries[0].name, "Flow");
     EXPECT_EQ(part->entries[0].units, "l/s");
     EXPECT_EQ(part->entries[0].type, 2);
+    EXPECT_EQ(part->entries[0].ioType, 0x41);
+    EXPECT_EQ(part->entries[1].ioType, 'X');
     EXPECT_EQ(part->entries[1].name, std::string(22, 'N'));
     EXPECT_EQ(part->entries[1].units, std::string(10, 'U'));
     EXPECT_EQ(part->entries[1].type, 1);
@@ -80,6 +82,7 @@ TEST(ProbeValueReplies, ProbeValuePart)
     const auto part = ReadProbeValuePart(b);
     ASSERT_TRUE(part);
     EXPECT_EQ(part->nextIndex, 0u);
+    EXPECT_EQ(part->streamId, 0xDEADBEEFu);
     ASSERT_EQ(part->records.size(), 2u);
     EXPECT_EQ(part->records[0].time, 1721046896u);
     EXPECT_EQ(part->records[0].value, 5u);

@@ -141,6 +141,8 @@ struct LoggerModel {
     };
     std::vector<ProbePoint> probes;
     std::size_t probePartSize = 8;
+    // The second word of each value list part: the id of the value stream.
+    std::uint32_t probeStreamId = 0;
     struct RemoteIcon {
         std::uint16_t id = 0;
         bool isSwitch = false;

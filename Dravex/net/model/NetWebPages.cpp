@@ -1,0 +1,68 @@
+#include "NetDoc.h"
+
+#include "DravexIcon.h"
+#include "WebPageDesign.h"
+#include "WebPageIcon.h"
+
+#include "ControlLibrary.h"
+#include "FileFunctions.h"
+
+#include <strings.h>
+
+namespace {
+
+constexpr int kLoggerNameLimit = 45;
+
+}  // namespace
+
+int CNetDoc::AttachDownloadedPage(const std::string& fileName)
+{
+    std::string shortName;
+    if (MakeLoggerFileName(shortName, fileName, kLoggerNameLimit, false) == -1)
+        return 0;
+    const std::string cache = GetNetCachePath();
+    CDravexIcon* icon = nullptr;
+    for (const auto& object : GetObjects()) {
+        auto* candidate = dynamic_cast<CDravexIcon*>(object.get());
+        if (candidate && candidate->GetWebPage() &&
+            strcasecmp((candidate->GetName() + ".xml").c_str(), shortName.c_str()) == 0) {
+            icon = candidate;
+            break;
+        }
+    }
+    if (!icon)
+        return 0;
+    IWebPageIcon& web = *icon->GetWebPage();
+    web.SetPageFileName(cache + shortName);
+    web.LoadPageFile(cache + shortName);
+    web.SetPageOpen(0);
+
+    IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
+    if (!design)
+        return 0;
+    design->LoadFetchedPage(*icon, web.GetPageText());
+    CControlLibrary* library = design->GetPageLibrary();
+    const std::intptr_t window = design->GetPageWindow();
+    web.CollectImages(library, window);
+
+    bool requested = false;
+    for (int i = 0; i < web.GetImageCount(); ++i) {
+        std::string path;
+        std::string pictureName;
+        web.GetImage(i, path, pictureName);
+        requested = design->RequestCustomFile(pictureName) || requested;
+        const std::string cached = cache + pictureName;
+        web.SetImage(i, cached);
+        if (library)
+            library->SetOriginalFileLocation(window, web.GetImageControlIndex(i), cached);
+    }
+    std::string backgroundName;
+    if (!web.GetPagePath().empty() &&
+        MakeLoggerFileName(backgroundName, web.GetPagePath(), kLoggerNameLimit, false) != -1) {
+        requested = design->RequestCustomFile(backgroundName) || requested;
+        web.SetPagePath(cache + backgroundName);
+        design->SetPageBackground(cache + backgroundName);
+    }
+    web.SetPageText(design->GetPageXml());
+    return requested ? 1 : 0;
+}

@@ -1,0 +1,422 @@
+#include "CommsWindow.h"
+
+#include "CommsDialog.h"
+#include "FileFunctions.h"
+#include "FolderSettings.h"
+#include "LoggerReply.h"
+#include "NetDownloadData.h"
+#include "PageFileCopier.h"
+#include "ProbeValueBlock.h"
+#include "ProbeValueReplies.h"
+#include "StatusBar.h"
+
+#include "ControlLibrary.h"
+#include "ProbeDataStore.h"
+
+#include "Comweave.h"
+
+#include "plat/Window.h"
+#include "plat/ui/QtWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <filesystem>
+#include <strings.h>
+#include <utility>
+
+namespace {
+
+// The name a path is shown under: after its last '/', else its last '\'.
+std::string ShownName(const std::string& path)
+{
+    std::size_t at = path.rfind('/');
+    if (at == std::string::npos)
+        at = path.rfind('\\');
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+bool IsPageFile(const std::string& path)
+{
+    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".xml") == 0;
+}
+
+bool AppendToFile(const std::string& path, std::span<const std::uint8_t> data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out)
+        return false;
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
+    return !out.fail();
+}
+
+bool IsLinkUp(int status)
+{
+    return status == TS_LINK_SERIAL_OPEN || status == TS_LINK_NET_CONNECTED;
+}
+
+// The retry time Comweave takes is 16 bits wide.
+std::uint16_t RetryMs(std::uint32_t ms)
+{
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(ms, 0xFFFF));
+}
+
+}  // namespace
+
+CCommsWindow::CCommsWindow(PageServices services, std::function<CControlLibrary*()> library)
+    : m_Services(std::move(services)),
+      m_GetLibrary(std::move(library)),
+      m_Window(std::make_unique<plat::ui::QtWindow>([this](plat::Message& m) { WindowProc(m); }))
+{
+    m_Window->setObjectName(QStringLiteral("CommsWindow"));
+}
+
+CCommsWindow::~CCommsWindow()
+{
+    // No reply, time-out or tick may reach a handler of an object being destroyed.
+    m_Window->destroyWindow();
+}
+
+plat::WindowHandle CCommsWindow::GetSafeHwnd() const
+{
+    return m_Window->handle();
+}
+
+bool CCommsWindow::PostQueueFile(const std::string& path) const
+{
+    auto* buffer = new char[kCommsPathBytes]();
+    std::memcpy(buffer, path.data(), std::min(path.size(), kCommsPathBytes - 1));
+    return plat::postMessage(GetSafeHwnd(), WM_COMMS_QUEUE_FILE, 0, reinterpret_cast<plat::LPARAM>(buffer),
+                             &plat::deleteArray<char>);
+}
+
+void CCommsWindow::WindowProc(plat::Message& m)
+{
+    if (DispatchCommsMessage(
+            m, [this](const CReplyMessage& reply) { OnLoggerReply(reply); },
+            [this](std::uint16_t, std::uint16_t code) { OnLoggerTimeout(code); }))
+        return;
+    switch (m.message) {
+    case WM_COMMS_START_TIMER:
+        m_Window->setTimer(kTimerId, kTickMs);
+        m_TimerStarted = true;
+        break;
+    case WM_COMMS_START_DOWNLOAD: OnStartDownload(); break;
+    case WM_COMMS_QUEUE_FILE: {
+        const std::unique_ptr<char[]> path(reinterpret_cast<char*>(m.release()));
+        if (path)
+            path[kCommsPathBytes - 1] = '\0';
+        OnQueueFile(path.get());
+        break;
+    }
+    case WM_COMMS_START_STREAM: OnStartStream(static_cast<plat::WindowHandle>(m.lParam)); break;
+    case WM_COMMS_STREAM_REQUEST: OnStreamRequest(); break;
+    case WM_COMMS_GET_VALUES: {
+        const std::unique_ptr<CommsValuesRequest> request = m.take<CommsValuesRequest>();
+        OnGetValues(request.get());
+        break;
+    }
+    case plat::WM_TIMER: OnTimer(); break;
+    default: break;  // WM_COMMS_NOTIFY among them
+    }
+}
+
+bool CCommsWindow::IsTransferBusy() const
+{
+    return m_Services.webTransferBusy && m_Services.webTransferBusy();
+}
+
+void CCommsWindow::SetTransferBusy(bool busy) const
+{
+    if (m_Services.setWebTransferBusy)
+        m_Services.setWebTransferBusy(busy);
+}
+
+std::string CCommsWindow::LocalPath() const
+{
+    const std::string cache = GetNetCachePath();
+    const std::string name = MakeSafeBaseName(m_CurrentPath);
+    return cache.empty() || name.empty() ? std::string() : cache + name;
+}
+
+bool CCommsWindow::StartNextQueued()
+{
+    if (m_Downloading || m_StartPending || m_Queue.empty())
+        return false;
+    m_CurrentPath = m_Queue.front();
+    m_Queue.pop_front();
+    SetStatus(QStringLiteral("Downloading %1").arg(QString::fromStdString(ShownName(m_CurrentPath))), 1);
+    m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, 0, 0);
+    return true;
+}
+
+void CCommsWindow::OnTimer()
+{
+    const int status = CxGetCommsStatus();
+    if (IsLinkUp(status)) {
+        if (!StartNextQueued() && m_Downloading && --m_Countdown == 0) {
+            // Only a notice: the library's own retries go on.
+            SetStatusText(QStringLiteral("Retrying Download"));
+            SetStatusProgressPos(0);
+        }
+        switch (m_StreamState) {
+        case kStreamRequestDue:
+            CxRtStreamReq(GetSafeHwnd(), 1);
+            m_TickCount = 0;
+            m_StreamState = kStreamAwaitingAck;
+            break;
+        case kStreamAwaitingAck:
+            if (++m_TickCount >= kStreamResendTicks) {
+                m_TickCount = 0;
+                m_StreamState = kStreamRequestDue;
+            }
+            break;
+        case kStreamLinkLost:
+            if (++m_TickCount >= kStreamLostTicks) {
+                m_TickCount = 0;
+                m_StreamState = kStreamIdle;
+            }
+            break;
+        case kStreamIdle:
+        case kStreamRunning: break;
+        default:
+            m_StreamState = kStreamIdle;
+            m_TickCount = 0;
+            break;
+        }
+    } else if (!(status & TS_LINK_MODEM_MODE)) {
+        m_StreamState = m_StreamState == kStreamRunning ? kStreamLinkLost : kStreamIdle;
+        m_TickCount = 0;
+    }
+}
+
+int CCommsWindow::OnStartDownload()
+{
+    m_StartPending = false;
+    if (m_Downloading)
+        return 1;
+    if (!IsTransferBusy()) {
+        AbandonDownloads();
+        return 2;
+    }
+    CxSetRetryTime(RetryMs(m_RetryTime * 4));
+    m_Downloaded = 0;
+    std::error_code ignored;
+    if (const std::string cache = GetNetCachePath(); !cache.empty())
+        std::filesystem::create_directories(cache, ignored);
+    const std::string local = LocalPath();
+    // Made empty now: the blocks are appended to it as they come.
+    if (local.empty() || !std::ofstream(local, std::ios::binary | std::ios::trunc)) {
+        FailDownload();
+        return 3;
+    }
+    CxFullPathFileGet(GetSafeHwnd(), 0, m_CurrentPath.c_str());
+    m_Countdown = kDownloadCountdown;
+    m_Downloading = true;
+    SetTransferBusy(true);
+    return 0;
+}
+
+int CCommsWindow::OnQueueFile(const char* path)
+{
+    if (!path)
+        return 1;
+    if (IsTransferBusy()) {
+        m_Queue.emplace_back(path);
+        // Started at once rather than on the next tick: a page's pictures
+        // follow it without a pause.
+        if (IsLinkUp(CxGetCommsStatus()))
+            StartNextQueued();
+        return 0;
+    }
+    AbandonDownloads();
+    SetStatus(QStringLiteral("Comm Down"), 0);
+    return 2;
+}
+
+void CCommsWindow::AbandonDownloads()
+{
+    m_Queue.clear();
+    CxSetRetryTime(RetryMs(m_RetryTime));
+    m_Downloading = false;
+    SetTransferBusy(false);
+    SetStatus(QStringLiteral("Download Timeout"), 0);
+}
+
+void CCommsWindow::FailDownload()
+{
+    SetStatus(QStringLiteral("Download Error"), 0);
+    AbandonDownloads();
+}
+
+void CCommsWindow::OnLoggerReply(const CReplyMessage& reply)
+{
+    switch (reply.m_MessageCode) {
+    case TSM_FULLPATHFILEGET: OnFileBlock(reply); break;
+    case TSM_RTTID: OnProbeList(reply); break;
+    case TSM_RTGET: OnValues(reply); break;
+    case TSM_RTSTREAMREQ:
+        if (m_StreamState == kStreamAwaitingAck && !reply.IsErrorReply()) {
+            m_TickCount = 0;
+            m_StreamState = kStreamRunning;
+        }
+        break;
+    default: break;
+    }
+}
+
+void CCommsWindow::OnFileBlock(const CReplyMessage& reply)
+{
+    // A block of a download already ended has no file to go to.
+    if (!m_Downloading)
+        return;
+    const std::optional<TransferBlock> block = reply.IsErrorReply() ? std::nullopt : ReadTransferBlock(ReplyPayload(reply));
+    auto data = block ? JoinBlock(*block, m_Downloaded, kMaxWebFileBytes) : std::nullopt;
+    if (!data) {
+        FailDownload();
+        return;
+    }
+    if (block->nextOffset != 0) {
+        CxFullPathFileGet(GetSafeHwnd(), block->nextOffset, m_CurrentPath.c_str());
+        m_Countdown = kDownloadCountdown;
+    } else if (IsPageFile(m_CurrentPath)) {
+        data = WithoutTextPad(*data);
+    }
+    m_Downloaded += static_cast<std::uint32_t>(data->size());
+    const std::string local = LocalPath();
+    if (local.empty() || !AppendToFile(local, *data)) {
+        FailDownload();
+        return;
+    }
+    if (block->nextOffset != 0)
+        return;
+    m_Downloading = false;
+    const int queuedMore = m_Services.attachDownloadedPage ? m_Services.attachDownloadedPage(m_CurrentPath) : 0;
+    if (m_Queue.empty() && queuedMore == 0)
+        FinishDownloads();
+    else if (IsLinkUp(CxGetCommsStatus()))
+        StartNextQueued();
+}
+
+void CCommsWindow::FinishDownloads()
+{
+    SetTransferBusy(false);
+    // The raised retry time was for the downloads only.
+    CxSetRetryTime(RetryMs(m_RetryTime));
+    if (m_Services.folders) {
+        m_Services.folders->ClearWebCache();
+        CPageFileCopier().CopyFolder(GetNetCachePath(), m_Services.folders->GetWebCachePath());
+    }
+    SetStatus(QStringLiteral("Download Complete"), 0);
+    if (m_Services.markNetModified)
+        m_Services.markNetModified();
+}
+
+void CCommsWindow::OnStartStream(plat::WindowHandle listTarget)
+{
+    if (m_ListRequest)
+        return;
+    m_ListTarget = listTarget;
+    if (CxRttId(GetSafeHwnd(), 0) != TS_COMM_OK)
+        return;
+    if (CControlLibrary* library = MainLibrary()) {
+        m_pLibrary = library;
+        library->RemoveAllProbePoints();
+    }
+    m_Channels.clear();
+    m_ListRequest = true;
+}
+
+void CCommsWindow::OnProbeList(const CReplyMessage& reply)
+{
+    if (!m_ListRequest)
+        return;
+    const std::optional<ProbeListPart> part = reply.IsErrorReply() ? std::nullopt : ReadProbeListPart(ReplyPayload(reply));
+    if (!part) {
+        m_ListRequest = false;
+        return;
+    }
+    for (const ProbeValueEntry& entry : part->entries) {
+        CProbePointInfo channel;
+        channel.m_Number = entry.id;
+        channel.m_Name = entry.name;
+        channel.m_Units = entry.units;
+        channel.m_DataType = entry.type;
+        m_Channels.push_back(std::move(channel));
+        if (CControlLibrary* library = MainLibrary()) {
+            m_pLibrary = library;
+            if (library->AddProbePoint(entry.id, entry.name, entry.units, entry.type, entry.ioType) != 0)
+                m_ListRequest = false;
+        }
+    }
+    if (part->nextId != 0) {
+        m_TickCount = 0;
+        CxRttId(GetSafeHwnd(), part->nextId);
+        return;
+    }
+    CControlLibrary* library = MainLibrary();
+    if (!library)
+        library = m_pLibrary;
+    CProbeDataStore* store = m_Services.probeStore ? m_Services.probeStore() : nullptr;
+    if (library && store) {
+        store->SetBlockCapacity(library->GetProbePointCount());
+        if (m_ListTarget)
+            plat::postMessage(m_ListTarget, WM_TRACK_STREAM_READY, 0, 0);
+    }
+    m_ListRequest = false;
+}
+
+int CCommsWindow::OnGetValues(const CommsValuesRequest* request)
+{
+    if (m_ValuesRequest)
+        return 1;
+    if (CxRtGet(GetSafeHwnd(), 0) != TS_COMM_OK)
+        return 2;
+    if (!MainLibrary())
+        return 3;
+    if (!m_pLibrary)
+        return 4;
+    m_ValuesBlockTime = request ? request->blockTime : 0;
+    m_ValuesTarget = request ? request->target : 0;
+    m_ValuesRequest = true;
+    return 0;
+}
+
+void CCommsWindow::OnValues(const CReplyMessage& reply)
+{
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
+    const std::optional<ProbeValuePart> part =
+        reply.IsErrorReply() || payload.size() <= kProbeListHead ? std::nullopt : ReadProbeValuePart(payload);
+    if (!part) {
+        m_ValuesRequest = false;
+        return;
+    }
+    bool refused = false;
+    if (part->nextIndex != 0)
+        refused = CxRtGet(GetSafeHwnd(), part->nextIndex) != TS_COMM_OK;
+    if (CProbeDataStore* store = m_Services.probeStore ? m_Services.probeStore() : nullptr) {
+        const std::vector<std::uint8_t> block =
+            BuildProbeValueBlock(part->streamId, m_ValuesBlockTime, m_Channels, part->records);
+        store->AddValues(block.data(), block.size(), static_cast<int>(part->records.size()));
+    }
+    if (refused)
+        m_ValuesRequest = false;
+    if (part->nextIndex != 0)
+        return;
+    if (m_ValuesTarget)
+        plat::postMessage(m_ValuesTarget, WM_TRACK_VALUES_READY, 0, 0);
+    m_ValuesRequest = false;
+}
+
+void CCommsWindow::OnLoggerTimeout(std::uint16_t code)
+{
+    if (code == TSM_RTGET) {
+        m_ValuesRequest = false;
+    } else {
+        SetStatus(QStringLiteral("Timeout"), 0);
+        if (code == TSM_RTTID)
+            m_ListRequest = false;
+    }
+    AbandonDownloads();
+}

@@ -1,0 +1,683 @@
+// The page views' hidden comms window against the logger peer over loopback
+// TCP (and a pseudo-terminal), its 20 ms timer stepped on the manual clock:
+// files of one and several blocks fetched into the net cache; a page of the
+// net's web icon with a picture and a background, attached to the icon and
+// the web design window and its pictures fetched after it; error blocks,
+// refused queues and unsafe names; the stream request resent every 10 s, the
+// link lost and modem mode; the probe list in parts registered with the real
+// display library, current values into the probe data store, and a list
+// request that times out.
+
+#include "CommsWindow.h"
+#include "ControlHandlingDoc.h"
+#include "ControlHandlingFrm.h"
+#include "PasswordDialogTestSupport.h"
+#include "ScopedStartFolder.h"
+#include "WebDoc.h"
+#include "WebView.h"
+
+#include "FileFunctions.h"
+#include "FolderSettings.h"
+#include "NetDoc.h"
+#include "WebIcon.h"
+
+#include "ControlLibrary.h"
+#include "PageFile.h"
+#include "ProbeDataStore.h"
+
+#include "loggersim/WireBytes.h"
+
+#include "plat/ui/DocTemplate.h"
+#include "plat/ui/QtWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+using loggersim::Reply;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Bytes Picture(std::size_t length, std::uint8_t seed)
+{
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return bytes;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A page with one image control showing picture and the background
+// picture, with its checksum trailer.
+std::string PageWithPictures(const std::string& picture, const std::string& background)
+{
+    PageControl image;
+    image.style = "Image Control";
+    image.type = CWebIcon::kImageControlType;
+    image.x = 20;
+    image.y = 30;
+    image.width = 100;
+    image.height = 80;
+    image.settings = "<VALUES><Filename>" + picture + "</Filename></VALUES>";
+    PageSetup setup;
+    setup.width = 640;
+    setup.height = 480;
+    setup.backgroundImage = background;
+    std::string text = WritePageText({image}, setup);
+    AppendChecksum(text);
+    return text;
+}
+
+// Every text the status pane was given, in order.
+class StatusRecorder final : public IStatusFrame {
+public:
+    std::vector<std::string> texts;
+    void SetMessagePaneText(const QString&) override {}
+    void SetStatusPaneText(const QString& text) override { texts.push_back(text.toStdString()); }
+    void AnimateProgress(bool) override {}
+    void SetProgressPos(int) override {}
+    void SetProgressRange(int) override {}
+    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
+    int Count(const std::string& text) const { return static_cast<int>(std::count(texts.begin(), texts.end(), text)); }
+};
+
+class CommsWindowTest : public logintest::PasswordDialogTest {
+protected:
+    void SetUp() override
+    {
+        PasswordDialogTest::SetUp();
+        m_Folders = std::make_unique<ScopedStartFolder>("comms-window");
+        ASSERT_TRUE(m_Folders->Made());
+        folders.Load(m_Folders->Start());
+        SetStatusFrame(&statuses);
+        ASSERT_EQ(library.Load(), 0);
+        store.SetLibrary(&library);
+        store.Start();
+    }
+    void TearDown() override
+    {
+        comms.reset();
+        // The frames are the window system's: the views (and their comms
+        // windows, whose timers run on this test's clock) go with them.
+        if (webView)
+            delete webView->parentFrame();
+        tmpl.reset();
+        net.reset();
+        library.RemoveAllProbePoints();
+        library.DetachAllWindows();
+        store.ForgetLibrary(&library);
+        SetStatusFrame(&statusFrame);
+        m_Folders.reset();
+        PasswordDialogTest::TearDown();
+    }
+
+    PageServices Services()
+    {
+        PageServices services;
+        services.session = &session;
+        services.folders = &folders;
+        services.webIconUnderEdit = [this] { return underEdit.Get(); };
+        services.setWebIconUnderEdit = [this](CDravexIcon* icon) { underEdit.Set(dynamic_cast<CWebIcon*>(icon)); };
+        services.probeStore = [this] { return &store; };
+        services.webTransferBusy = [this] { return transferBusy; };
+        services.setWebTransferBusy = [this](bool busy) { transferBusy = busy; };
+        services.attachDownloadedPage = [this](const std::string& path) {
+            attached.push_back(path);
+            return net ? net->AttachDownloadedPage(path) : 0;
+        };
+        services.markNetModified = [this] { ++netModified; };
+        return services;
+    }
+
+    // A comms window of its own, as a view makes it.
+    void MakeWindow()
+    {
+        comms = std::make_unique<CCommsWindow>(Services(), [this] { return withLibrary ? &library : nullptr; });
+        comms->SetRetryTime(2000);
+        plat::postMessage(comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0);
+        QCoreApplication::processEvents();
+    }
+
+    // The program net with a web icon "Boiler" and the web design window
+    // whose view owns the comms window.
+    CWebIcon& MakeNetAndWebView()
+    {
+        NetServices netServices;
+        netServices.webPageDesign = [this]() -> IWebPageDesign* { return webView; };
+        net = std::make_unique<CNetDoc>(netServices);
+        auto owned = std::make_unique<CWebIcon>(100, 100);
+        CWebIcon& icon = *owned;
+        icon.SetName("Boiler");
+        net->AddObject(std::move(owned));
+        tmpl = std::make_unique<plat::ui::DocTemplate>(
+            276, QStringLiteral("\nDravWeb\nDravWeb Document"),
+            [this] {
+                auto doc = std::make_unique<CWebDoc>(Services());
+                doc->SetControlLibrary(&library);
+                return doc;
+            },
+            [] { return new CControlHandlingFrm(CControlLibrary::kLibraryFile); }, [] { return new CWebView; });
+        webDoc = static_cast<CWebDoc*>(tmpl->openDocumentFile(QString(), nullptr, false));
+        webView = static_cast<CWebView*>(webDoc->firstView());
+        QCoreApplication::processEvents();
+        return icon;
+    }
+
+    // One step of the window's timer.
+    void Tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(CCommsWindow::kTickMs);
+            QCoreApplication::processEvents();
+        }
+    }
+    bool WaitForStatus(const std::string& text)
+    {
+        return PumpUntil([&] { return statuses.Last() == text; });
+    }
+    // Ticks until the downloads end one way or the other.
+    bool DownloadToEnd(CCommsWindow& window)
+    {
+        for (int i = 0; i < 200; ++i) {
+            Tick();
+            PumpUntil([&] { return !window.IsDownloading(); });
+            const std::string last = statuses.Last();
+            if (window.GetQueue().empty() && !window.IsDownloading() &&
+                (last == "Download Complete" || last == "Download Timeout"))
+                return true;
+        }
+        return false;
+    }
+
+    // Requests of code, each once (retransmissions share its sequence number).
+    std::size_t Distinct(std::uint16_t code) const
+    {
+        std::vector<std::uint16_t> sequences;
+        for (const auto& r : peer.Requests())
+            if (r.code == code && std::find(sequences.begin(), sequences.end(), r.sequence) == sequences.end())
+                sequences.push_back(r.sequence);
+        return sequences.size();
+    }
+    std::vector<loggersim::ReceivedRequest> FirstAttempts(std::uint16_t code) const
+    {
+        std::vector<loggersim::ReceivedRequest> found;
+        for (const auto& r : peer.Requests())
+            if (r.code == code && r.attempt == 1)
+                found.push_back(r);
+        return found;
+    }
+    // Path and offset of each block asked for.
+    std::vector<std::pair<std::string, std::uint32_t>> BlocksAsked() const
+    {
+        std::vector<std::pair<std::string, std::uint32_t>> blocks;
+        for (const auto& r : FirstAttempts(TSM_FULLPATHFILEGET)) {
+            const loggersim::WireReader in(r.payload, true);
+            blocks.emplace_back(in.Text(4, in.size()), in.U32(0));
+        }
+        return blocks;
+    }
+    static std::uint16_t RetryTime()
+    {
+        std::uint16_t ms = 0;
+        CxGetRetryTime(&ms);
+        return ms;
+    }
+    void LoggerFile(const std::string& path, const Bytes& data, std::size_t blockLength = 1000)
+    {
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.files[path] = data;
+            m.fileBlockLength = blockLength;
+        });
+    }
+    void LoggerProbes(int count, std::size_t partSize)
+    {
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.probes.clear();
+            for (int i = 0; i < count; ++i)
+                m.probes.push_back({static_cast<std::uint16_t>(100 + i), "Probe " + std::to_string(i), "degC", 1, 2,
+                                    1'700'000'000u, static_cast<std::uint32_t>(1000 + i)});
+            m.probePartSize = partSize;
+            m.probeStreamId = 77;
+        });
+    }
+    std::string Cache() const { return GetNetCachePath(); }
+
+    std::unique_ptr<ScopedStartFolder> m_Folders;
+    CFolderSettings folders;
+    StatusRecorder statuses;
+    CControlLibrary library;
+    CProbeDataStore store;
+    CWebIconUnderEdit underEdit;
+    bool transferBusy = true;
+    bool withLibrary = true;
+    int netModified = 0;
+    std::vector<std::string> attached;
+    std::unique_ptr<CCommsWindow> comms;
+    std::unique_ptr<CNetDoc> net;
+    std::unique_ptr<plat::ui::DocTemplate> tmpl;
+    CWebDoc* webDoc = nullptr;
+    CWebView* webView = nullptr;
+};
+
+// A file of one block, over TCP and over a serial line: written whole, attached
+// once, and with nothing more queued the downloads end with the web cache
+// filled and the link's retry time back where it was.
+TEST_F(CommsWindowTest, AFileOfOneBlockIsFetchedOverEitherLink)
+{
+    for (const bool overPty : {false, true}) {
+        SCOPED_TRACE(overPty ? "pty" : "tcp");
+        if (overPty) {
+            ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Connect());
+        }
+        statuses.texts.clear();
+        attached.clear();
+        netModified = 0;
+        transferBusy = true;
+        const Bytes data = Picture(300, 5);
+        LoggerFile("/custom/notes.txt", data);
+        MakeWindow();
+        ASSERT_TRUE(comms->PostQueueFile("/custom/notes.txt"));
+        ASSERT_TRUE(DownloadToEnd(*comms));
+
+        EXPECT_EQ(ReadFile(Cache() + "notes.txt"), data);
+        EXPECT_EQ(attached, std::vector<std::string>{"/custom/notes.txt"});
+        EXPECT_EQ(statuses.texts, (std::vector<std::string>{"Downloading notes.txt", "Download Complete"}));
+        EXPECT_FALSE(transferBusy);
+        EXPECT_EQ(netModified, 1);
+        EXPECT_EQ(ReadFile(folders.GetWebCachePath() + "notes.txt"), data);
+        EXPECT_EQ(RetryTime(), 2000);
+        comms.reset();
+        peer.ClearRequests();
+    }
+}
+
+TEST_F(CommsWindowTest, AFileOfSeveralBlocksIsAskedForByNextOffset)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const Bytes data = Picture(3500, 9);
+    LoggerFile("/custom/big.bin", data);
+    MakeWindow();
+    comms->PostQueueFile("/custom/big.bin");
+    ASSERT_TRUE(DownloadToEnd(*comms));
+
+    EXPECT_EQ(BlocksAsked(), (std::vector<std::pair<std::string, std::uint32_t>>{
+                                 {"/custom/big.bin", 0}, {"/custom/big.bin", 1000}, {"/custom/big.bin", 2000},
+                                 {"/custom/big.bin", 3000}}));
+    EXPECT_EQ(ReadFile(Cache() + "big.bin"), data);
+    EXPECT_EQ(comms->GetDownloadedBytes(), 3500u);
+    EXPECT_EQ(statuses.Last(), "Download Complete");
+}
+
+// The page of a web icon: shown in the web design window for its icon, its
+// picture and background fetched after it and pointed at their copies in the
+// net cache; one "Download Complete", after the last.
+TEST_F(CommsWindowTest, APageIsAttachedToItsWebIconAndItsPicturesFetchedAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    CWebIcon& icon = MakeNetAndWebView();
+    icon.SetPagePath("back.jpg");
+    const std::string page = PageWithPictures("logo.gif", "back.jpg");
+    LoggerFile("/custom/Boiler.xml", Bytes(page.begin(), page.end()));
+    LoggerFile("/custom/logo.gif", Picture(250, 1));
+    LoggerFile("/custom/back.jpg", Picture(2048, 2));
+
+    ASSERT_TRUE(webView->RequestCustomFile("Boiler.xml"));
+    CCommsWindow* window = webView->GetCommsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(DownloadToEnd(*window));
+
+    std::vector<std::string> firstBlocks;
+    for (const auto& [path, offset] : BlocksAsked())
+        if (offset == 0)
+            firstBlocks.push_back(path);
+    EXPECT_EQ(firstBlocks, (std::vector<std::string>{"/custom/Boiler.xml", "/custom/logo.gif", "/custom/back.jpg"}));
+    EXPECT_EQ(statuses.Count("Download Complete"), 1);
+    EXPECT_EQ(statuses.Last(), "Download Complete");
+    EXPECT_EQ(FilesIn(folders.GetWebCachePath()), (std::vector<std::string>{"Boiler.xml", "back.jpg", "logo.gif"}));
+    EXPECT_EQ(ReadFile(Cache() + "back.jpg"), Picture(2048, 2));
+
+    EXPECT_EQ(underEdit.Get(), &icon);
+    EXPECT_EQ(icon.GetPageFileName(), Cache() + "Boiler.xml");
+    EXPECT_EQ(icon.IsPageOpen(), 0);
+    std::string path;
+    std::string shortName;
+    ASSERT_EQ(icon.GetImageCount(), 1);
+    icon.GetImage(0, path, shortName);
+    EXPECT_EQ(path, Cache() + "logo.gif");
+    EXPECT_EQ(shortName, "logo.gif");
+    EXPECT_EQ(icon.GetPagePath(), Cache() + "back.jpg");
+    EXPECT_EQ(webDoc->GetBackgroundImagePath(), Cache() + "back.jpg");
+    char location[260] = {};
+    library.GetOriginalFileLocation(webView->GetPageKey(), icon.GetImageControlIndex(0), location, sizeof location);
+    EXPECT_EQ(std::string(location), Cache() + "logo.gif");
+    std::string text = icon.GetPageText();
+    EXPECT_EQ(VerifyChecksum(text), 0);
+    EXPECT_EQ(text.find("back.jpg") != std::string::npos, true);
+    EXPECT_FALSE(transferBusy);
+}
+
+TEST_F(CommsWindowTest, APageNamedAfterNoIconIsLeftAlone)
+{
+    CWebIcon& icon = MakeNetAndWebView();
+    EXPECT_EQ(net->AttachDownloadedPage("/custom/Pumps.xml"), 0);
+    EXPECT_EQ(net->AttachDownloadedPage("/custom/"), 0);
+    EXPECT_EQ(underEdit.Get(), nullptr);
+    EXPECT_TRUE(icon.GetPageFileName().empty() || icon.GetPageFileName() == "Boiler.xml");
+    EXPECT_EQ(webView->GetCommsWindow(), nullptr);
+}
+
+// More image controls than an icon holds: twenty are listed, the rest told
+// by name; a control without a picture as "Image not specified".
+TEST_F(CommsWindowTest, ImagesPastTheTwentiethAreToldAndNotListed)
+{
+    CWebIcon& icon = MakeNetAndWebView();
+    const std::intptr_t page = webView->GetPageKey();
+    const std::string longFolder = "/pictures/" + std::string(120, 'p') + "/";
+    for (int i = 0; i < 22; ++i) {
+        int index = -1;
+        ASSERT_EQ(library.AddControlToWindow(page, CWebIcon::kImageControlType, 10 * i, 10, &index), 0);
+        if (i < 21)
+            library.SetOriginalFileLocation(page, index, longFolder + "pic" + std::to_string(i) + ".gif");
+    }
+    mainWindow.take();
+    icon.CollectImages(&library, page);
+
+    EXPECT_EQ(icon.GetImageCount(), 20);
+    EXPECT_EQ(icon.GetImageControlIndex(19), 19);
+    EXPECT_EQ(mainWindow.noticeTexts(), (std::vector<std::string>{"Could not use image name " + longFolder + "pic20.gif",
+                                                              "Image not specified"}));
+}
+
+TEST_F(CommsWindowTest, AnErrorBlockEndsTheDownloadsAndEmptiesTheQueue)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    peer.SetReply(TSM_FULLPATHFILEGET, Reply::Error(0x0105, "No such file"));
+    MakeWindow();
+    comms->PostQueueFile("/custom/a.gif");
+    comms->PostQueueFile("/custom/b.gif");
+    ASSERT_TRUE(DownloadToEnd(*comms));
+
+    EXPECT_EQ(statuses.texts, (std::vector<std::string>{"Downloading a.gif", "Download Error", "Download Timeout"}));
+    EXPECT_TRUE(comms->GetQueue().empty());
+    EXPECT_FALSE(transferBusy);
+    EXPECT_EQ(RetryTime(), 2000);
+    EXPECT_TRUE(attached.empty());
+}
+
+// Names that leave nothing safe to write, and a cache file that cannot be
+// made: "Download Error", and nothing else queued is fetched.
+TEST_F(CommsWindowTest, AFileThatCannotBeWrittenEndsTheDownloads)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    fs::create_directories(Cache() + "taken.gif");  // a folder where the file would go
+    LoggerFile("/custom/taken.gif", Picture(10, 1));
+    for (const std::string& path : {std::string("/custom/.."), std::string("/custom/taken.gif")}) {
+        SCOPED_TRACE(path);
+        statuses.texts.clear();
+        transferBusy = true;
+        MakeWindow();
+        comms->PostQueueFile(path);
+        comms->PostQueueFile("/custom/next.gif");
+        ASSERT_TRUE(DownloadToEnd(*comms));
+        EXPECT_EQ(statuses.Count("Download Error"), 1);
+        EXPECT_EQ(statuses.Last(), "Download Timeout");
+        EXPECT_TRUE(comms->GetQueue().empty());
+        EXPECT_TRUE(BlocksAsked().empty());
+    }
+}
+
+TEST_F(CommsWindowTest, AFileQueuedOutsideATransferIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    transferBusy = false;
+    MakeWindow();
+    ASSERT_TRUE(comms->PostQueueFile("/custom/page.xml"));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(statuses.texts, (std::vector<std::string>{"Download Timeout", "Comm Down"}));
+    EXPECT_TRUE(comms->GetQueue().empty());
+    EXPECT_EQ(comms->OnQueueFile(nullptr), 1);
+    Tick(3);
+    EXPECT_TRUE(BlocksAsked().empty());
+}
+
+// Never acknowledged, the stream request goes again every 500 ticks; the
+// library's own time-out of each is told and changes nothing of that.
+TEST_F(CommsWindowTest, AnUnacknowledgedStreamRequestIsSentEveryTenSeconds)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    peer.SetReply(TSM_RTSTREAMREQ, Reply::Silent());
+    MakeWindow();
+    plat::postMessage(comms->GetSafeHwnd(), WM_COMMS_STREAM_REQUEST, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(comms->GetStreamState(), CCommsWindow::kStreamRequestDue);
+
+    // Sent on ticks 1, 502, 1003 and 1504: 0, 10, 20 and 30 s on.
+    int ticked = 0;
+    std::size_t sent = 0;
+    for (const int sendTick : {1, 502, 1003, 1504}) {
+        Tick(sendTick - 1 - ticked);
+        ASSERT_TRUE(peertest::Quiet(peer));
+        EXPECT_EQ(Distinct(TSM_RTSTREAMREQ), sent) << "before tick " << sendTick;
+        Tick();
+        ticked = sendTick;
+        ASSERT_TRUE(peertest::Quiet(peer));
+        EXPECT_EQ(Distinct(TSM_RTSTREAMREQ), ++sent) << "tick " << sendTick;
+        EXPECT_EQ(comms->GetStreamState(), CCommsWindow::kStreamAwaitingAck);
+    }
+    for (const auto& request : FirstAttempts(TSM_RTSTREAMREQ))
+        EXPECT_EQ(loggersim::WireReader(request.payload, true).U16(0), 1);
+    EXPECT_GE(statuses.Count("Timeout"), 1);
+}
+
+// Acknowledged, the stream runs; the link lost, it is 5 on the next tick and
+// 0 on the one after while the link stays down. In modem mode it stays.
+TEST_F(CommsWindowTest, TheStreamStateFollowsTheLink)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    MakeWindow();
+    const auto streaming = [&] {
+        comms->OnStreamRequest();
+        Tick();
+        return PumpUntil([&] { return comms->GetStreamState() == CCommsWindow::kStreamRunning; });
+    };
+    ASSERT_TRUE(streaming());
+    EXPECT_TRUE(peer.Model().streaming);
+
+    ASSERT_EQ(CxSetModemMode(comms->GetSafeHwnd(), 1), TS_COMM_OK);
+    ASSERT_TRUE(CxGetCommsStatus() & TS_LINK_MODEM_MODE);
+    Tick(300);
+    EXPECT_EQ(comms->GetStreamState(), CCommsWindow::kStreamRunning);
+    ASSERT_EQ(CxSetModemMode(comms->GetSafeHwnd(), 0), TS_COMM_OK);
+
+    peer.RefuseConnections(std::chrono::seconds(60));
+    peer.CutConnection();
+    // The link's status follows the cut on its own tick: the first tick of
+    // the window that sees it down finds the stream lost.
+    for (int i = 0; i < 2000 && comms->GetStreamState() == CCommsWindow::kStreamRunning; ++i) {
+        Tick();
+        PumpUntil([] { return false; }, std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(comms->GetStreamState(), CCommsWindow::kStreamLinkLost);
+    ASSERT_NE(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+    Tick();
+    EXPECT_EQ(comms->GetStreamState(), CCommsWindow::kStreamIdle);
+}
+
+// A list of 30 in two replies: 30 probe points in TSControls, 30 channels in
+// list order, the store's blocks made for 30; then the current values, one
+// more record than channels, the extra one a zero entry.
+TEST_F(CommsWindowTest, TheProbeListAndTheCurrentValuesReachTheLibraryAndTheStore)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    LoggerProbes(30, 20);
+    MakeWindow();
+    std::vector<std::uint32_t> told;
+    plat::ui::QtWindow target([&](plat::Message& m) { told.push_back(m.message); });
+    plat::postMessage(comms->GetSafeHwnd(), WM_COMMS_START_STREAM, 0, static_cast<plat::LPARAM>(target.handle()));
+    ASSERT_TRUE(PumpUntil([&] { return !told.empty(); }));
+
+    EXPECT_EQ(told, std::vector<std::uint32_t>{WM_TRACK_STREAM_READY});
+    EXPECT_EQ(FirstAttempts(TSM_RTTID).size(), 2u);
+    EXPECT_EQ(library.GetProbePointCount(), 30);
+    ASSERT_EQ(comms->GetChannels().size(), 30u);
+    for (int i = 0; i < 30; ++i) {
+        const CProbePointInfo& channel = comms->GetChannels()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(channel.m_Number, 100u + i);
+        EXPECT_EQ(channel.m_Name, "Probe " + std::to_string(i));
+        EXPECT_EQ(channel.m_Units, "degC");
+        EXPECT_EQ(channel.m_DataType, 2);
+    }
+    std::string name;
+    int dataType = -1;
+    library.GetProbePointInfoByIconNo(129, &name, &dataType);
+    EXPECT_EQ(name, "Probe 29");
+    EXPECT_FALSE(comms->IsListRequestOutstanding());
+
+    LoggerProbes(31, 40);
+    told.clear();
+    plat::postMessage(comms->GetSafeHwnd(), WM_COMMS_GET_VALUES, 0,
+                      reinterpret_cast<plat::LPARAM>(new CommsValuesRequest{1'700'000'000u, target.handle()}),
+                      &plat::deleteObject<CommsValuesRequest>);
+    ASSERT_TRUE(PumpUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<std::uint32_t>{WM_TRACK_VALUES_READY});
+    ASSERT_EQ(store.GetBlockCount(), 1);
+    const CProbeDataBlock& block = *store.GetBlock(0);
+    EXPECT_EQ(block.GetCapacity(), 60);  // made for 30, doubled for the extra record
+    ASSERT_EQ(block.GetCount(), 31);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(block.GetEntry(i).probe, 100 + i);
+        EXPECT_EQ(block.GetEntry(i).value, 1000u + i);
+    }
+    EXPECT_EQ(block.GetEntry(30).probe, 0);
+    EXPECT_EQ(block.GetEntry(30).value, 0u);
+    EXPECT_FALSE(comms->IsValuesRequestOutstanding());
+}
+
+// A values part of more records than a 1024-byte block holds is stored whole.
+TEST_F(CommsWindowTest, AValuesPartOfMoreThan169RecordsIsStoredWhole)
+{
+    MakeWindow();
+    constexpr std::uint32_t kRecords = 200;
+    Bytes payload(8 + kRecords * 8, 0);
+    std::uint32_t streamId = 5;
+    std::memcpy(payload.data() + 4, &streamId, 4);
+    for (std::uint32_t i = 0; i < kRecords; ++i) {
+        const std::uint32_t value = 7000 + i;
+        std::memcpy(payload.data() + 8 + i * 8 + 4, &value, 4);
+    }
+    const CReplyMessage reply(TSM_RTGET, 1, payload.data(), static_cast<std::uint32_t>(payload.size()));
+    comms->OnLoggerReply(reply);
+    ASSERT_EQ(store.GetBlockCount(), 1);
+    EXPECT_EQ(store.GetBlock(0)->GetCount(), 200);
+    EXPECT_EQ(store.GetBlock(0)->GetEntry(199).probe, 0);
+}
+
+TEST_F(CommsWindowTest, ValuesNeedALibraryAndAListRequestFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    LoggerProbes(2, 8);
+    MakeWindow();
+    EXPECT_EQ(comms->OnGetValues(nullptr), 4);
+    withLibrary = false;
+    EXPECT_EQ(comms->OnGetValues(nullptr), 3);
+    withLibrary = true;
+    comms->OnStartStream(0);
+    ASSERT_TRUE(PumpUntil([&] { return !comms->IsListRequestOutstanding(); }));
+    EXPECT_EQ(comms->OnGetValues(nullptr), 0);
+    EXPECT_EQ(comms->OnGetValues(nullptr), 1);
+}
+
+// The list request timed out: "Timeout" and "Download Timeout"; the next
+// start asks for the list again.
+TEST_F(CommsWindowTest, AListRequestThatTimesOutCanBeMadeAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    LoggerProbes(3, 8);
+    peer.SetReply(TSM_RTTID, Reply::Silent());
+    MakeWindow();
+    comms->OnStartStream(0);
+    EXPECT_TRUE(comms->IsListRequestOutstanding());
+    comms->OnStartStream(0);  // one at a time
+    for (int i = 0; i < 100 && statuses.Last() != "Download Timeout"; ++i) {
+        clock.advance(1200);
+        PumpUntil([&] { return statuses.Last() == "Download Timeout"; }, std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(statuses.texts, (std::vector<std::string>{"Timeout", "Download Timeout"}));
+    EXPECT_FALSE(comms->IsListRequestOutstanding());
+    EXPECT_EQ(FirstAttempts(TSM_RTTID).size(), 1u);
+
+    peer.ResetReply(TSM_RTTID);
+    comms->OnStartStream(0);
+    ASSERT_TRUE(PumpUntil([&] { return !comms->IsListRequestOutstanding(); }));
+    EXPECT_EQ(FirstAttempts(TSM_RTTID).size(), 2u);
+    EXPECT_EQ(comms->GetChannels().size(), 3u);
+}
+
+// The live view makes its comms window at its first update; the notice is
+// taken and ignored; the window goes with its view.
+TEST_F(CommsWindowTest, ALiveViewMakesItsCommsWindowAtItsFirstUpdate)
+{
+    CWebIcon& icon = MakeNetAndWebView();
+    (void)icon;
+    EXPECT_EQ(webView->GetCommsWindow(), nullptr);  // the web design view makes it only for files
+    webView->NotifyCommsWindow();
+    EXPECT_FALSE(webView->RequestCustomFile(""));
+    EXPECT_EQ(webView->GetCommsWindow(), nullptr);
+    EXPECT_TRUE(webView->RequestCustomFile("C:\\pages\\Some Page.xml"));
+    ASSERT_NE(webView->GetCommsWindow(), nullptr);
+    const plat::WindowHandle handle = webView->GetCommsWindow()->GetSafeHwnd();
+    webView->NotifyCommsWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(webView->GetCommsWindow()->GetQueue().size(), 1u);
+    EXPECT_EQ(webView->GetCommsWindow()->GetQueue().front(), "/custom/Some Page.xml");
+    delete webView->parentFrame();
+    webView = nullptr;
+    EXPECT_FALSE(plat::isWindow(handle));
+
+    auto trackTemplate = std::make_unique<plat::ui::DocTemplate>(
+        131, QStringLiteral("\nDravTrack\nDravTrack Document"),
+        [this] {
+            auto doc = std::make_unique<CWebDoc>(Services());
+            doc->SetControlLibrary(&library);
+            return doc;
+        },
+        [] { return new CControlHandlingFrm(CControlLibrary::kLibraryFile); },
+        [] { return new CControlHandlingView(true, true); });
+    auto* trackDoc = trackTemplate->openDocumentFile(QString(), nullptr, false);
+    auto* trackView = static_cast<CControlHandlingView*>(trackDoc->firstView());
+    ASSERT_NE(trackView->GetCommsWindow(), nullptr);
+    EXPECT_EQ(trackView->GetCommsWindow()->GetRetryTime(), session.GetRetryTime());
+    delete trackView->parentFrame();
+}
+
+}  // namespace
