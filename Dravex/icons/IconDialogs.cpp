@@ -5,10 +5,12 @@
 #include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
+#include "MathIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
     RegisterGlobalIconDialog(dialogs);
     RegisterEngInputsIconDialog(dialogs);
     RegisterGpdiIconDialog(dialogs);
+    RegisterMathIconDialog(dialogs);
 }

@@ -6,6 +6,7 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
+#include "MathIcon.h"
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
 
@@ -17,4 +18,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterWebIcon(registry);
     RegisterEngInputsIcons(registry);
     RegisterGpdiIcon(registry);
+    RegisterMathIcon(registry);
 }

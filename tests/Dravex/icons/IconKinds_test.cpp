@@ -8,6 +8,7 @@
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
+#include "MathIcon.h"
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
 
@@ -33,6 +34,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10020, [](CDravexIcon* i) { return dynamic_cast<CXorIcon*>(i) != nullptr; }},
         {CGlobalIcon::kHardwareTypeId, [](CDravexIcon* i) { return dynamic_cast<CGlobalIcon*>(i) != nullptr; }},
         {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
+        {CMathIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMathIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -49,7 +51,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
-                                     CGpdiIcon::kRecordType}) {
+                                     CGpdiIcon::kRecordType, CMathIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

@@ -9,6 +9,7 @@
 #include "GpdiIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
+#include "MathIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StoredRecordBuilder.h"
 #include "WebIcon.h"
@@ -83,6 +84,29 @@ Bytes FlagsAndFloats(std::uint16_t flags, std::initializer_list<float> values)
     for (const float v : values)
         Put32(b, std::bit_cast<std::uint32_t>(v));
     return b;
+}
+
+// The math tail: the code field and the text field, each with its even length.
+Bytes MathTail(const Bytes& code, const std::string& text)
+{
+    Bytes b;
+    Put16(b, static_cast<std::uint16_t>(code.size() + code.size() % 2));
+    b.insert(b.end(), code.begin(), code.end());
+    PutZeros(b, code.size() % 2);
+    const std::size_t field = text.size() + 1 + (text.size() + 1) % 2;
+    Put16(b, static_cast<std::uint16_t>(field));
+    PutText(b, text, field);
+    return b;
+}
+
+StoredRecord MathRecord(int inputs, const Bytes& code, const std::string& text)
+{
+    StoredRecord r{.id = 60, .typeWord = 273, .name = "Math", .tail = MathTail(code, text)};
+    Put16(r.kindHeader, 0xF000);
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({static_cast<std::uint16_t>(i == 0 ? 61 : 0), 0, 2});
+    r.outputs = {{"V", 0, 2}};
+    return r;
 }
 
 struct RoundTripRow {
@@ -351,6 +375,24 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(input.GetOutput(0).GetInputSignalType(), 1u);
                         EXPECT_EQ(input.GetRecord().enable.sourceOutput, 1);
                     }});
+    rows.push_back({"MathEquationWithItsCode",
+                    MathRecord(4, {0x01, 0x40, 0, 0, 0, 0x02, 0x12, 0x01, 0x3F, 0, 0, 0, 0x10, 0x00},
+                               "(2 * w) + 0.5 "),
+                    [](CDravexIcon& icon) {
+                        auto& math = As<CMathIcon>(icon);
+                        EXPECT_EQ(math.GetEquation(), "(2 * w) + 0.5 ");
+                        EXPECT_EQ(math.GetOutputWhen(), 0xF000);
+                        EXPECT_EQ(math.GetCode().size(), 14u);
+                        EXPECT_EQ(math.GetDataInputCount(), 4);
+                        EXPECT_EQ(math.GetRecord().inputs[0].sourceId, 61);
+                    }});
+    rows.push_back({"MathWithAnOddCodeLength", MathRecord(4, {0x02, 0x14, 0x00}, "-w"),
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CMathIcon>(icon).GetEquation(), "-w");
+                    }});
+    rows.push_back({"MathWithNoEquation", MathRecord(4, {}, ""),
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CMathIcon>(icon).GetEquation(), ""); }});
+
     return rows;
 }
 
@@ -498,6 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"GlobalWithAnInput", GlobalWith(1, 0), false},
                     CountRow{"GlobalWithAnOutput", GlobalWith(0, 1), false},
                     CountRow{"CpuAnalogInputWithItsOutput", BoardInputWith(22, 0, 1), true},
+                    CountRow{"MathWith5Inputs", MathRecord(5, {0x02, 0x00}, "w"), false},
                     CountRow{"CpuAnalogInputWithAnInput", BoardInputWith(22, 1, 1), false},
                     CountRow{"CpuAnalogInputWith2Outputs", BoardInputWith(22, 0, 2), false},
                     CountRow{"CpuDigitalInputWithoutOutput", BoardInputWith(19, 0, 0), true},
