@@ -6,6 +6,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "MathIconDialog.h"
+#include "StatisticsIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -13,4 +14,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterEngInputsIconDialog(dialogs);
     RegisterGpdiIconDialog(dialogs);
     RegisterMathIconDialog(dialogs);
+    RegisterStatisticsIconDialog(dialogs);
 }

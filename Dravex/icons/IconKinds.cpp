@@ -7,6 +7,7 @@
 #include "GpdiIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "StatisticsIcons.h"
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
 
@@ -19,4 +20,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterEngInputsIcons(registry);
     RegisterGpdiIcon(registry);
     RegisterMathIcon(registry);
+    RegisterStatisticsIcons(registry);
 }

@@ -11,6 +11,7 @@
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "SampleRateClockIcon.h"
+#include "StatisticsIcons.h"
 #include "StoredRecordBuilder.h"
 #include "WebIcon.h"
 
@@ -106,6 +107,19 @@ StoredRecord MathRecord(int inputs, const Bytes& code, const std::string& text)
     for (int i = 0; i < inputs; ++i)
         r.inputs.push_back({static_cast<std::uint16_t>(i == 0 ? 61 : 0), 0, 2});
     r.outputs = {{"V", 0, 2}};
+    return r;
+}
+
+// The statistics header: flags, then the sample count.
+StoredRecord StatisticsRecord(std::uint16_t flags, std::uint16_t samples, int inputs, int outputs)
+{
+    StoredRecord r{.id = 80, .typeWord = 258, .name = "Stat"};
+    Put16(r.kindHeader, flags);
+    Put16(r.kindHeader, samples);
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({81, 0, 2});
+    for (int i = 0; i < outputs; ++i)
+        r.outputs.push_back({i == 0 ? "degC" : "", 0, 2});
     return r;
 }
 
@@ -393,6 +407,27 @@ std::vector<RoundTripRow> RoundTripRows()
     rows.push_back({"MathWithNoEquation", MathRecord(4, {}, ""),
                     [](CDravexIcon& icon) { EXPECT_EQ(As<CMathIcon>(icon).GetEquation(), ""); }});
 
+    rows.push_back({"SumOf118Bytes", StatisticsRecord(0x1007, 10, 1, 3), [](CDravexIcon& icon) {
+                        auto& sum = As<CSumIcon>(icon);
+                        EXPECT_EQ(sum.GetFlags(), 0x1007);
+                        EXPECT_EQ(sum.GetSamples(), 10);
+                        EXPECT_EQ(sum.GetRecord().length, 118);
+                        EXPECT_FALSE(sum.GetTriggerInput().IsVisible());
+                    }});
+    rows.push_back({"AccumulatedAverage", StatisticsRecord(0x800F, 0, 1, 3), [](CDravexIcon& icon) {
+                        auto& average = As<CAverageIcon>(icon);
+                        EXPECT_EQ(average.GetSamples(), 0);
+                        EXPECT_TRUE(average.GetTriggerInput().IsVisible());
+                    }});
+    rows.push_back({"MinMaxOf130Bytes", StatisticsRecord(0x6007, 65535, 1, 4), [](CDravexIcon& icon) {
+                        auto& minMax = As<CMinMaxIcon>(icon);
+                        EXPECT_EQ(minMax.GetRecord().length, 130);
+                        EXPECT_TRUE(minMax.GetOutput(1).IsVisible());
+                        EXPECT_FALSE(minMax.GetOutput(2).IsVisible());
+                    }});
+    rows.push_back({"MinMaxAndSumBitsReadAsMinMax", StatisticsRecord(0x7001, 3, 1, 4),
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CMinMaxIcon>(icon).GetPaletteTypeId(), 10028); }});
+
     return rows;
 }
 
@@ -540,6 +575,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"GlobalWithAnInput", GlobalWith(1, 0), false},
                     CountRow{"GlobalWithAnOutput", GlobalWith(0, 1), false},
                     CountRow{"CpuAnalogInputWithItsOutput", BoardInputWith(22, 0, 1), true},
+                    CountRow{"StatisticsWithNoVariant", StatisticsRecord(0x0007, 10, 1, 3), false},
+                    CountRow{"MinMaxWith5Outputs", StatisticsRecord(0x6007, 10, 1, 5), false},
+                    CountRow{"SumWith2Inputs", StatisticsRecord(0x1007, 10, 2, 3), false},
                     CountRow{"MathWith5Inputs", MathRecord(5, {0x02, 0x00}, "w"), false},
                     CountRow{"CpuAnalogInputWithAnInput", BoardInputWith(22, 1, 1), false},
                     CountRow{"CpuAnalogInputWith2Outputs", BoardInputWith(22, 0, 2), false},

@@ -16,6 +16,7 @@
 #include "MathLibraryDialog.h"
 #include "NetFile.h"
 #include "SampleRateClockIcon.h"
+#include "StatisticsIcons.h"
 #include "StoredRecordBuilder.h"
 
 #include "DialogControls.h"
@@ -265,7 +266,7 @@ TEST_F(MathNetFile, ANetOfTheTwoInputIconIsReadWithItsInputsRenamed)
     EXPECT_EQ(record[70], 0xF0);
 }
 
-TEST_F(MathNetFile, ANetOfEveryKindSavesOpensAndSavesAgainByteForByte)
+TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
 {
     const std::string path = m_root + "/math.nt2";
     Bytes saved;
@@ -279,6 +280,11 @@ TEST_F(MathNetFile, ANetOfEveryKindSavesOpensAndSavesAgainByteForByte)
         auto& empty = net.Add<CMathIcon>(260, 100);
         Wire(clock, 0, math, CDravexIcon::kEnableIndex);
         Wire(math, 0, empty, 0);
+        // The other kinds of the processing icons beside it.
+        auto& sum = net.Add<CSumIcon>(60, 200);
+        net.Add<CAverageIcon>(160, 200).SetSamples(0);
+        auto& minMax = net.Add<CMinMaxIcon>(260, 200);
+        Wire(sum, 0, minMax, 0);
         ASSERT_TRUE(net.Doc().SaveNet(true, path));
         std::ifstream in(path, std::ios::binary);
         saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
