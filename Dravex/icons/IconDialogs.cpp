@@ -6,6 +6,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "MathIconDialog.h"
+#include "RateOfChangeIconDialog.h"
 #include "StatisticsIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
@@ -15,4 +16,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterGpdiIconDialog(dialogs);
     RegisterMathIconDialog(dialogs);
     RegisterStatisticsIconDialog(dialogs);
+    RegisterRateOfChangeIconDialog(dialogs);
 }

@@ -8,6 +8,7 @@
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "StatisticsIcons.h"
+#include "RateOfChangeIcon.h"
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
 
@@ -21,4 +22,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterGpdiIcon(registry);
     RegisterMathIcon(registry);
     RegisterStatisticsIcons(registry);
+    RegisterRateOfChangeIcon(registry);
 }

@@ -9,6 +9,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "RateOfChangeIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StatisticsIcons.h"
 #include "WebIcon.h"
@@ -36,6 +37,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CGlobalIcon::kHardwareTypeId, [](CDravexIcon* i) { return dynamic_cast<CGlobalIcon*>(i) != nullptr; }},
         {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
         {CMathIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMathIcon*>(i) != nullptr; }},
+        {CRateOfChangeIcon::kPaletteTypeId,
+         [](CDravexIcon* i) { return dynamic_cast<CRateOfChangeIcon*>(i) != nullptr; }},
         {CSumIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CSumIcon*>(i) != nullptr; }},
         {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
@@ -56,7 +59,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CMathIcon::kRecordType,
-                                     CMaxMinAvgSumIcon::kRecordType}) {
+                                     CMaxMinAvgSumIcon::kRecordType, CRateOfChangeIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

@@ -10,6 +10,7 @@
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "RateOfChangeIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StatisticsIcons.h"
 #include "StoredRecordBuilder.h"
@@ -120,6 +121,17 @@ StoredRecord StatisticsRecord(std::uint16_t flags, std::uint16_t samples, int in
         r.inputs.push_back({81, 0, 2});
     for (int i = 0; i < outputs; ++i)
         r.outputs.push_back({i == 0 ? "degC" : "", 0, 2});
+    return r;
+}
+
+StoredRecord RateOfChangeRecord(std::uint16_t unit, std::uint16_t intervals, int inputs)
+{
+    StoredRecord r{.id = 90, .typeWord = 269, .name = "ROC"};
+    Put16(r.kindHeader, unit);
+    Put16(r.kindHeader, intervals);
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({91, 0, 2});
+    r.outputs = {{"rpm/s", 0, 2}};
     return r;
 }
 
@@ -427,6 +439,14 @@ std::vector<RoundTripRow> RoundTripRows()
                     }});
     rows.push_back({"MinMaxAndSumBitsReadAsMinMax", StatisticsRecord(0x7001, 3, 1, 4),
                     [](CDravexIcon& icon) { EXPECT_EQ(As<CMinMaxIcon>(icon).GetPaletteTypeId(), 10028); }});
+    rows.push_back({"RateOfChangeOf94Bytes", RateOfChangeRecord(0xC000, 16, 1), [](CDravexIcon& icon) {
+                        auto& rate = As<CRateOfChangeIcon>(icon);
+                        EXPECT_EQ(rate.GetUnitWord(), 0xC000);
+                        EXPECT_EQ(rate.GetIntervals(), 16);
+                        EXPECT_EQ(rate.GetRecord().length, 94);
+                        EXPECT_FALSE(rate.GetEnableInput().IsVisible());
+                        EXPECT_EQ(rate.GetTextFlags() & CDravexIcon::kKeepSetUnits, 0);
+                    }});
 
     return rows;
 }
@@ -578,6 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"StatisticsWithNoVariant", StatisticsRecord(0x0007, 10, 1, 3), false},
                     CountRow{"MinMaxWith5Outputs", StatisticsRecord(0x6007, 10, 1, 5), false},
                     CountRow{"SumWith2Inputs", StatisticsRecord(0x1007, 10, 2, 3), false},
+                    CountRow{"RateOfChangeWith2Inputs", RateOfChangeRecord(0, 10, 2), false},
                     CountRow{"MathWith5Inputs", MathRecord(5, {0x02, 0x00}, "w"), false},
                     CountRow{"CpuAnalogInputWithAnInput", BoardInputWith(22, 1, 1), false},
                     CountRow{"CpuAnalogInputWith2Outputs", BoardInputWith(22, 0, 2), false},

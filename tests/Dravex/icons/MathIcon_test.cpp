@@ -15,6 +15,7 @@
 #include "MathIconDialog.h"
 #include "MathLibraryDialog.h"
 #include "NetFile.h"
+#include "RateOfChangeIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StatisticsIcons.h"
 #include "StoredRecordBuilder.h"
@@ -285,6 +286,7 @@ TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
         net.Add<CAverageIcon>(160, 200).SetSamples(0);
         auto& minMax = net.Add<CMinMaxIcon>(260, 200);
         Wire(sum, 0, minMax, 0);
+        net.Add<CRateOfChangeIcon>(360, 200).SetUnitWord(CRateOfChangeIcon::kPerHour);
         ASSERT_TRUE(net.Doc().SaveNet(true, path));
         std::ifstream in(path, std::ios::binary);
         saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
