@@ -5,6 +5,7 @@
 #include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
+#include "HistogramIconDialog.h"
 #include "MathIconDialog.h"
 #include "RateOfChangeIconDialog.h"
 #include "StatisticsIconDialog.h"
@@ -17,4 +18,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterMathIconDialog(dialogs);
     RegisterStatisticsIconDialog(dialogs);
     RegisterRateOfChangeIconDialog(dialogs);
+    RegisterHistogramIconDialog(dialogs);
 }

@@ -5,6 +5,7 @@
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
+#include "HistogramIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "StatisticsIcons.h"
@@ -23,4 +24,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterMathIcon(registry);
     RegisterStatisticsIcons(registry);
     RegisterRateOfChangeIcon(registry);
+    RegisterHistogramIcon(registry);
 }

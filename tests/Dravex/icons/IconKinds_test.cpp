@@ -5,6 +5,7 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HardwareKinds.h"
+#include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
@@ -59,7 +60,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CMathIcon::kRecordType,
-                                     CMaxMinAvgSumIcon::kRecordType, CRateOfChangeIcon::kRecordType}) {
+                                     CMaxMinAvgSumIcon::kRecordType, CRateOfChangeIcon::kRecordType,
+                                     CHistogramIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -69,6 +71,10 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CMaxMinAvgSumIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(3));
+    // Histograms come only from net files: the kind places none.
+    const IconKind* histogram = registry.FindByPaletteType(CHistogramIcon::kPaletteTypeId);
+    ASSERT_TRUE(histogram);
+    EXPECT_FALSE(histogram->place);
 }
 
 TEST(IconKinds, HardwareKindsAreFoundInTheirScope)

@@ -7,6 +7,7 @@
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
+#include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
@@ -132,6 +133,16 @@ StoredRecord RateOfChangeRecord(std::uint16_t unit, std::uint16_t intervals, int
     for (int i = 0; i < inputs; ++i)
         r.inputs.push_back({91, 0, 2});
     r.outputs = {{"rpm/s", 0, 2}};
+    return r;
+}
+
+// Flags, the two bin counts, the four range floats big-endian, the samples.
+StoredRecord HistogramRecord(int inputs, std::uint8_t xBins = 6)
+{
+    StoredRecord r{.id = 100, .typeWord = 259, .name = "Hist"};
+    r.kindHeader = {0x00, 0xC5, xBins, 6, 0x3F, 0x80, 0, 0, 0x41, 0x20, 0, 0, 0x40, 0, 0, 0, 0x41, 0, 0, 0, 0x00, 0x64};
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({static_cast<std::uint16_t>(101 + i), 0, 2});
     return r;
 }
 
@@ -447,6 +458,20 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_FALSE(rate.GetEnableInput().IsVisible());
                         EXPECT_EQ(rate.GetTextFlags() & CDravexIcon::kKeepSetUnits, 0);
                     }});
+    rows.push_back({"HistogramWithItsRangesBigEndian", HistogramRecord(1), [](CDravexIcon& icon) {
+                        auto& histogram = As<CHistogramIcon>(icon);
+                        EXPECT_EQ(histogram.GetFlags(), 0xC5);
+                        EXPECT_EQ(histogram.GetX().bins, 6u);
+                        EXPECT_EQ(histogram.GetX().minimum, 1.0f);
+                        EXPECT_EQ(histogram.GetX().maximum, 10.0f);
+                        EXPECT_EQ(histogram.GetY().minimum, 2.0f);
+                        EXPECT_EQ(histogram.GetY().maximum, 8.0f);
+                        EXPECT_EQ(histogram.GetSamples(), 100);
+                        EXPECT_EQ(histogram.GetOutputCount(), 0);
+                        EXPECT_TRUE(histogram.GetTriggerInput().IsVisible());
+                    }});
+    rows.push_back({"HistogramWithItsSecondEntry", HistogramRecord(2),
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CHistogramIcon>(icon).GetDataInputCount(), 2); }});
 
     return rows;
 }
@@ -599,6 +624,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"MinMaxWith5Outputs", StatisticsRecord(0x6007, 10, 1, 5), false},
                     CountRow{"SumWith2Inputs", StatisticsRecord(0x1007, 10, 2, 3), false},
                     CountRow{"RateOfChangeWith2Inputs", RateOfChangeRecord(0, 10, 2), false},
+                    CountRow{"HistogramWith3Inputs", HistogramRecord(3), false},
                     CountRow{"MathWith5Inputs", MathRecord(5, {0x02, 0x00}, "w"), false},
                     CountRow{"CpuAnalogInputWithAnInput", BoardInputWith(22, 1, 1), false},
                     CountRow{"CpuAnalogInputWith2Outputs", BoardInputWith(22, 0, 2), false},

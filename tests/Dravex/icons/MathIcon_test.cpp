@@ -6,6 +6,7 @@
 
 #include "EditFunctionDialog.h"
 #include "GlobalIcon.h"
+#include "HistogramIcon.h"
 #include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
@@ -286,7 +287,11 @@ TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
         net.Add<CAverageIcon>(160, 200).SetSamples(0);
         auto& minMax = net.Add<CMinMaxIcon>(260, 200);
         Wire(sum, 0, minMax, 0);
-        net.Add<CRateOfChangeIcon>(360, 200).SetUnitWord(CRateOfChangeIcon::kPerHour);
+        auto& rate = net.Add<CRateOfChangeIcon>(360, 200);
+        rate.SetUnitWord(CRateOfChangeIcon::kPerHour);
+        auto& histogram = net.Add<CHistogramIcon>(460, 200);
+        histogram.SetX({12, -2.5f, 40.0f});
+        Wire(rate, 0, histogram, 0);
         ASSERT_TRUE(net.Doc().SaveNet(true, path));
         std::ifstream in(path, std::ios::binary);
         saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
