@@ -4,6 +4,7 @@
 
 #include "EngInputsIconDialog.h"
 #include "GlobalSettingsDialog.h"
+#include "FilterIconDialogs.h"
 #include "GpdiIconDialog.h"
 #include "HistogramIconDialog.h"
 #include "MathIconDialog.h"
@@ -19,4 +20,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterStatisticsIconDialog(dialogs);
     RegisterRateOfChangeIconDialog(dialogs);
     RegisterHistogramIconDialog(dialogs);
+    RegisterFilterIconDialogs(dialogs);
 }

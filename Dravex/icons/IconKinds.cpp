@@ -4,6 +4,7 @@
 
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
+#include "FilterIcons.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
 #include "LogicIcons.h"
@@ -25,4 +26,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterStatisticsIcons(registry);
     RegisterRateOfChangeIcon(registry);
     RegisterHistogramIcon(registry);
+    RegisterFilterIcons(registry);
 }

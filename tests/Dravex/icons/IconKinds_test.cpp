@@ -2,6 +2,7 @@
 // reads its kind, each palette entry places its class.
 
 #include "EngInputsIcon.h"
+#include "FilterIcons.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HardwareKinds.h"
@@ -40,6 +41,9 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CMathIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMathIcon*>(i) != nullptr; }},
         {CRateOfChangeIcon::kPaletteTypeId,
          [](CDravexIcon* i) { return dynamic_cast<CRateOfChangeIcon*>(i) != nullptr; }},
+        {CFilterIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CFilterIcon*>(i) != nullptr; }},
+        {CSpikeBlockerIcon::kPaletteTypeId,
+         [](CDravexIcon* i) { return dynamic_cast<CSpikeBlockerIcon*>(i) != nullptr; }},
         {CSumIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CSumIcon*>(i) != nullptr; }},
         {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
@@ -61,7 +65,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CMathIcon::kRecordType,
                                      CMaxMinAvgSumIcon::kRecordType, CRateOfChangeIcon::kRecordType,
-                                     CHistogramIcon::kRecordType}) {
+                                     CHistogramIcon::kRecordType, CFilterIcon::kRecordType,
+                                     CSpikeBlockerIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

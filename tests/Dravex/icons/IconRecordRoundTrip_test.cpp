@@ -5,6 +5,7 @@
 // read past their end. A new kind joins by adding rows to RoundTripRows.
 
 #include "EngInputsIcon.h"
+#include "FilterIcons.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
@@ -143,6 +144,15 @@ StoredRecord HistogramRecord(int inputs, std::uint8_t xBins = 6)
     r.kindHeader = {0x00, 0xC5, xBins, 6, 0x3F, 0x80, 0, 0, 0x41, 0x20, 0, 0, 0x40, 0, 0, 0, 0x41, 0, 0, 0, 0x00, 0x64};
     for (int i = 0; i < inputs; ++i)
         r.inputs.push_back({static_cast<std::uint16_t>(101 + i), 0, 2});
+    return r;
+}
+
+StoredRecord FilterRecord(std::uint16_t type, Bytes header, int inputs)
+{
+    StoredRecord r{.id = 110, .typeWord = type, .name = "Filter", .kindHeader = std::move(header)};
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({111, 0, 2});
+    r.outputs = {{"kPa", 0, 2}};
     return r;
 }
 
@@ -472,6 +482,19 @@ std::vector<RoundTripRow> RoundTripRows()
                     }});
     rows.push_back({"HistogramWithItsSecondEntry", HistogramRecord(2),
                     [](CDravexIcon& icon) { EXPECT_EQ(As<CHistogramIcon>(icon).GetDataInputCount(), 2); }});
+    rows.push_back({"LowPassFilterOf94Bytes", FilterRecord(274, {0x80, 0x00, 99, 0}, 1), [](CDravexIcon& icon) {
+                        auto& filter = As<CFilterIcon>(icon);
+                        EXPECT_EQ(filter.GetMode(), CFilterIcon::kLowPass);
+                        EXPECT_EQ(filter.GetValue(), 99);
+                        EXPECT_EQ(filter.GetRecord().length, 94);
+                    }});
+    rows.push_back({"TransientFilterOf96Bytes", FilterRecord(276, {0x00, 0x05, 0x41, 0x20, 0, 0}, 1),
+                    [](CDravexIcon& icon) {
+                        auto& filter = As<CSpikeBlockerIcon>(icon);
+                        EXPECT_EQ(filter.GetDuration(), 5);
+                        EXPECT_EQ(filter.GetMagnitude(), 10.0f);
+                        EXPECT_EQ(filter.GetRecord().length, 96);
+                    }});
 
     return rows;
 }
@@ -625,6 +648,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"SumWith2Inputs", StatisticsRecord(0x1007, 10, 2, 3), false},
                     CountRow{"RateOfChangeWith2Inputs", RateOfChangeRecord(0, 10, 2), false},
                     CountRow{"HistogramWith3Inputs", HistogramRecord(3), false},
+                    CountRow{"FilterWith2Inputs", FilterRecord(274, {0, 0, 10, 0}, 2), false},
                     CountRow{"MathWith5Inputs", MathRecord(5, {0x02, 0x00}, "w"), false},
                     CountRow{"CpuAnalogInputWithAnInput", BoardInputWith(22, 1, 1), false},
                     CountRow{"CpuAnalogInputWith2Outputs", BoardInputWith(22, 0, 2), false},

@@ -5,6 +5,7 @@
 // control id.
 
 #include "EditFunctionDialog.h"
+#include "FilterIcons.h"
 #include "GlobalIcon.h"
 #include "HistogramIcon.h"
 #include "IconDialogs.h"
@@ -292,6 +293,11 @@ TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
         auto& histogram = net.Add<CHistogramIcon>(460, 200);
         histogram.SetX({12, -2.5f, 40.0f});
         Wire(rate, 0, histogram, 0);
+        auto& smoothing = net.Add<CFilterIcon>(60, 300);
+        smoothing.SetMode(CFilterIcon::kLowPass);
+        auto& transient = net.Add<CSpikeBlockerIcon>(160, 300);
+        transient.SetMagnitude(0.25f);
+        Wire(smoothing, 0, transient, 0);
         ASSERT_TRUE(net.Doc().SaveNet(true, path));
         std::ifstream in(path, std::ios::binary);
         saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
