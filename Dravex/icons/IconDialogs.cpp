@@ -2,14 +2,19 @@
 
 #include "IconDialogs.h"
 
+#include "ComparatorIconDialog.h"
 #include "EngInputsIconDialog.h"
-#include "GlobalSettingsDialog.h"
 #include "FilterIconDialogs.h"
+#include "FlipFlopIconDialog.h"
+#include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "HistogramIconDialog.h"
+#include "LogicIconDialog.h"
 #include "MathIconDialog.h"
+#include "MultiplexIconDialog.h"
 #include "RateOfChangeIconDialog.h"
 #include "StatisticsIconDialog.h"
+#include "StopIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -21,4 +26,9 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterRateOfChangeIconDialog(dialogs);
     RegisterHistogramIconDialog(dialogs);
     RegisterFilterIconDialogs(dialogs);
+    RegisterLogicIconDialog(dialogs);
+    RegisterFlipFlopIconDialogs(dialogs);
+    RegisterMultiplexIconDialog(dialogs);
+    RegisterStopIconDialog(dialogs);
+    RegisterComparatorIconDialogs(dialogs);
 }

@@ -2,16 +2,20 @@
 
 #include "IconKindRegistry.h"
 
+#include "ComparatorIcon.h"
 #include "EngInputsIcon.h"
-#include "GlobalIcon.h"
 #include "FilterIcons.h"
+#include "FlipFlopIcon.h"
+#include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
-#include "StatisticsIcons.h"
+#include "MultiplexIcon.h"
 #include "RateOfChangeIcon.h"
 #include "SampleRateClockIcon.h"
+#include "StatisticsIcons.h"
+#include "StopIcon.h"
 #include "WebIcon.h"
 
 void RegisterIconKinds(IconKindRegistry& registry)
@@ -19,6 +23,10 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterGlobalIcon(registry);
     RegisterSampleRateClockIcon(registry);
     RegisterLogicGateIcons(registry);
+    RegisterFlipFlopIcons(registry);
+    RegisterMultiplexIcon(registry);
+    RegisterStopIcon(registry);
+    RegisterComparatorIcons(registry);
     RegisterWebIcon(registry);
     RegisterEngInputsIcons(registry);
     RegisterGpdiIcon(registry);

@@ -1,8 +1,12 @@
 #include "LogicIcons.h"
 
 #include "IconKindRegistry.h"
+#include "PictureBitmaps.h"
 #include "StoredIconReader.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -154,6 +158,12 @@ int CLogicIcon::ExchangeTail(RecordIo& io)
     return 0;
 }
 
+void CLogicIcon::SetDeMorgan(bool on)
+{
+    m_Flags = on ? (m_Flags | kDeMorgan) : (m_Flags & static_cast<std::uint8_t>(~kDeMorgan));
+    SetVariantFlags(m_Flags);
+}
+
 void CLogicIcon::SetInvertedOutput(bool shown)
 {
     if (shown == HasInvertedOutput())
@@ -219,8 +229,91 @@ std::unique_ptr<CDravexIcon> ReadLogicIcon(std::span<const std::uint8_t> record)
     return icon;
 }
 
+int LogicVariantOfPicture(int displayTypeId)
+{
+    if (displayTypeId == kXorInvertedPicture)
+        return CLogicIcon::kXor;
+    for (int variant = CLogicIcon::kAnd; variant <= CLogicIcon::kNot; ++variant)
+        for (const int picture : kGates[variant].pictures)
+            if (picture == displayTypeId)
+                return variant;
+    return -1;
+}
+
+int LogicPictureWith(int displayTypeId, std::uint8_t bit, bool on)
+{
+    const int variant = LogicVariantOfPicture(displayTypeId);
+    if (variant < 0)
+        return displayTypeId;
+    if (variant == CLogicIcon::kXor) {
+        if (bit != CLogicIcon::kInvertedOutput)
+            return displayTypeId;
+        return on ? kXorInvertedPicture : kGates[variant].pictures[0];
+    }
+    const auto& pictures = kGates[variant].pictures;
+    const auto column = static_cast<std::size_t>(std::find(pictures.begin(), pictures.end(), displayTypeId) -
+                                                 pictures.begin());
+    // Columns: plain, De Morgan, inverted output, both.
+    const std::size_t mask = bit == CLogicIcon::kDeMorgan ? 1 : 2;
+    return pictures[on ? (column | mask) : (column & ~mask)];
+}
+
+namespace {
+
+// A bubble: the inverting circle of a gate's symbol.
+void DrawBubble(QPainter& p, QPointF centre)
+{
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.3));
+    p.setBrush(Qt::white);
+    p.drawEllipse(centre, 2.4, 2.4);
+}
+
+// The gates' other pictures: the De Morgan form is the dual gate's symbol
+// with its inputs and output inverted (the inverter's: the bubble at its
+// input); the inverted output is a second, bubbled lead below the first.
+void RegisterGatePictures()
+{
+    struct Picture {
+        int id;
+        int drawnAs;
+        bool deMorgan;
+        bool inverted;
+        bool inverter;
+    };
+    static constexpr Picture kPictures[] = {
+        {12022, 10019, true, false, false}, {12029, 10018, false, true, false}, {12030, 10019, true, true, false},
+        {12021, 10018, true, false, false}, {12024, 10019, false, true, false}, {12028, 10018, true, true, false},
+        {12023, 10017, true, false, true},  {12026, 10017, false, true, true},  {12027, 10017, true, true, true},
+        {kXorInvertedPicture, 10020, false, false, false},
+    };
+    for (const Picture& picture : kPictures)
+        RegisterPictureBitmap(picture.id, 32, 32, [picture](QPainter& p) {
+            DrawPictureBitmap(p, picture.drawnAs, QRect(0, 0, 32, 32));
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            if (picture.deMorgan) {
+                if (picture.inverter) {
+                    DrawBubble(p, {6, 16});
+                } else {
+                    DrawBubble(p, {5, 12});
+                    DrawBubble(p, {5, 20});
+                    DrawBubble(p, {26, 16});
+                }
+            }
+            if (picture.inverted) {
+                p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.3));
+                p.drawLine(QPointF(18, 26), QPointF(31, 26));
+                DrawBubble(p, {21, 26});
+            }
+            p.restore();
+        });
+}
+
+}  // namespace
+
 void RegisterLogicGateIcons(IconKindRegistry& registry)
 {
+    RegisterGatePictures();
     // Every gate is stored as type 256; the kind that reads them is not on the palette.
     IconKind stored;
     stored.name = "Logic";

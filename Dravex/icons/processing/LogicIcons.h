@@ -59,6 +59,10 @@ public:
 
     // Shows or hides the inverted output; hiding it removes its wires.
     void SetInvertedOutput(bool shown);
+    void SetDeMorgan(bool on);
+    void SetLatched(bool on) { m_Latch = on ? 1 : 0; }
+    // The property dialog picks the picture itself (12031 has no table column).
+    void SetDisplayTypeId(int id) { m_DisplayTypeId = id; }
 
 protected:
     // The defaults of a gate of the variant, as the record loader makes it.
@@ -102,6 +106,15 @@ public:
     CNotIcon();
     CNotIcon(int x, int y);
 };
+
+// The exclusive OR with its inverted output: drawn as the plain one.
+constexpr int kXorInvertedPicture = 12031;
+// The variant a gate picture stands for; -1 for no gate's picture.
+int LogicVariantOfPicture(int displayTypeId);
+// The same gate's picture with the De Morgan (kDeMorgan) or inverted-output
+// (kInvertedOutput) bit set or cleared; the exclusive OR has no De Morgan
+// picture. Any other id comes back as it was.
+int LogicPictureWith(int displayTypeId, std::uint8_t bit, bool on);
 
 // A gate from its stored record, as the subclass of its variant; null for a
 // malformed record or a variant that names no gate.

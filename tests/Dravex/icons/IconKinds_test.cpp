@@ -1,8 +1,10 @@
 // The program's icon kinds as the registry knows them: each record type
 // reads its kind, each palette entry places its class.
 
+#include "ComparatorIcon.h"
 #include "EngInputsIcon.h"
 #include "FilterIcons.h"
+#include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HardwareKinds.h"
@@ -11,9 +13,11 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "MultiplexIcon.h"
 #include "RateOfChangeIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StatisticsIcons.h"
+#include "StopIcon.h"
 #include "WebIcon.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +40,12 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10018, [](CDravexIcon* i) { return dynamic_cast<CAndIcon*>(i) != nullptr; }},
         {10019, [](CDravexIcon* i) { return dynamic_cast<COrIcon*>(i) != nullptr; }},
         {10020, [](CDravexIcon* i) { return dynamic_cast<CXorIcon*>(i) != nullptr; }},
+        {10021, [](CDravexIcon* i) { return dynamic_cast<CFlipFlopIcon*>(i) != nullptr; }},
+        {10037, [](CDravexIcon* i) { return dynamic_cast<CLatchIcon*>(i) != nullptr; }},
+        {10022, [](CDravexIcon* i) { return dynamic_cast<CMultiplexIcon*>(i) != nullptr; }},
+        {10033, [](CDravexIcon* i) { return dynamic_cast<CStopIcon*>(i) != nullptr; }},
+        {10005, [](CDravexIcon* i) { return !dynamic_cast<CComparatorIcon&>(*i).IsWindow(); }},
+        {10006, [](CDravexIcon* i) { return dynamic_cast<CComparatorIcon&>(*i).IsWindow(); }},
         {CGlobalIcon::kHardwareTypeId, [](CDravexIcon* i) { return dynamic_cast<CGlobalIcon*>(i) != nullptr; }},
         {CWebIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWebIcon*>(i) != nullptr; }},
         {CMathIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMathIcon*>(i) != nullptr; }},
@@ -63,7 +73,9 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
-                                     CGpdiIcon::kRecordType, CMathIcon::kRecordType,
+                                     CGpdiIcon::kRecordType, CFlipFlopIcon::kRecordType,
+                                     CMultiplexIcon::kRecordType, CStopIcon::kRecordType,
+                                     CComparatorIcon::kRecordType, CMathIcon::kRecordType,
                                      CMaxMinAvgSumIcon::kRecordType, CRateOfChangeIcon::kRecordType,
                                      CHistogramIcon::kRecordType, CFilterIcon::kRecordType,
                                      CSpikeBlockerIcon::kRecordType}) {
@@ -73,6 +85,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     // The gates share one stored kind, which is not on the palette; so do
     // the board's inputs, which the hardware query makes.
     for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
+                                     CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
                                      CMaxMinAvgSumIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(3));

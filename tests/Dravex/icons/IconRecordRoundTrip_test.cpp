@@ -4,17 +4,21 @@
 // beyond the connector slots or the kind's own) make no icon and are never
 // read past their end. A new kind joins by adding rows to RoundTripRows.
 
+#include "ComparatorIcon.h"
 #include "EngInputsIcon.h"
 #include "FilterIcons.h"
+#include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "MultiplexIcon.h"
 #include "RateOfChangeIcon.h"
 #include "SampleRateClockIcon.h"
 #include "StatisticsIcons.h"
+#include "StopIcon.h"
 #include "StoredRecordBuilder.h"
 #include "WebIcon.h"
 
@@ -250,6 +254,130 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(gate.GetRecordType(), 256);
                         EXPECT_EQ(gate.GetDisplayTypeId(), 10017);
                         EXPECT_EQ(gate.GetDataInputCount(), 1);
+                    }});
+
+    // A new flip-flop: level-based, SET and RESET act on HIGH, both asserted force LOW.
+    rows.push_back({"FlipFlopAsPlaced",
+                    {.id = 70,
+                     .typeWord = 257,
+                     .x = 64,
+                     .y = 96,
+                     .name = "FlipFlop",
+                     .kindHeader = {0xC0, 0x00},
+                     .inputs = {{71, 0, 0}, {72, 1, 0}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& flipFlop = As<CFlipFlopIcon>(icon);
+                        EXPECT_EQ(flipFlop.GetFlags(), 0xC000);
+                        EXPECT_EQ(flipFlop.GetDataInputCount(), 2);
+                        EXPECT_EQ(flipFlop.GetDataInput(1).GetPosition(), (CPoint{-9, 18}));
+                        EXPECT_FALSE(flipFlop.GetTriggerInput().IsVisible());
+                        EXPECT_FALSE(flipFlop.GetEnableInput().IsVisible());
+                        EXPECT_EQ(flipFlop.GetDisplayTypeId(), 10021);
+                    }});
+
+    rows.push_back({"EdgeFlipFlopWithItsUnusedBitsKept",
+                    {.id = 73, .typeWord = 257, .name = "Pump latch", .kindHeader = {0x28, 0x5A},
+                     .inputs = {{0, 0, 0}, {74, 0, 0}}, .outputs = {{"On/Off", 0, 0}}},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CFlipFlopIcon>(icon).GetFlags(), 0x285A); }});
+
+    rows.push_back({"LatchWithItsTriggerWired",
+                    {.id = 75,
+                     .typeWord = 257,
+                     .x = 200,
+                     .y = 40,
+                     .name = "Latch",
+                     .trigger = {2, 0, 0},
+                     .kindHeader = {0x50, 0x00},
+                     .inputs = {{76, 0, 0}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& latch = As<CLatchIcon>(icon);
+                        EXPECT_EQ(latch.GetFlags(), 0x5000);
+                        EXPECT_TRUE(latch.GetTriggerInput().IsVisible());
+                        EXPECT_FALSE(latch.GetEnableInput().IsVisible());
+                        EXPECT_EQ(latch.GetRecord().trigger.sourceId, 2);
+                        EXPECT_EQ(latch.GetDataInputCount(), 1);
+                        EXPECT_EQ(latch.GetDisplayTypeId(), 10037);
+                    }});
+
+    // The select input's entry first, then inputs A and B.
+    rows.push_back({"MultiplexerWithSelectAAndB",
+                    {.id = 77,
+                     .typeWord = 265,
+                     .x = 300,
+                     .y = 120,
+                     .name = "Mux",
+                     .enable = {3, 0, 0},
+                     .inputs = {{78, 0, 0}, {79, 0, 2}, {80, 1, 2}},
+                     .outputs = {{"degC", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& mux = As<CMultiplexIcon>(icon);
+                        EXPECT_EQ(mux.GetSelectInputCount(), 1);
+                        EXPECT_EQ(mux.GetDataInputCount(), 2);
+                        EXPECT_EQ(mux.GetRecord().inputs[0].sourceId, 78);
+                        EXPECT_EQ(mux.GetDataInput(0).GetRole(), CConnector::kRoleSelect);
+                        EXPECT_EQ(mux.GetDataInput(1).GetInputSignalType(), 1u) << "numeric";
+                        EXPECT_EQ(mux.GetOutput(0).GetInputSignalType(), 1u);
+                        EXPECT_EQ(mux.GetUnits(0), "degC");
+                        EXPECT_TRUE(mux.GetEnableInput().IsVisible());
+                    }});
+
+    rows.push_back({"StopWithItsInputWired",
+                    {.id = 81, .typeWord = 4, .x = 8, .y = 400, .name = "Stop", .inputs = {{82, 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& stop = As<CStopIcon>(icon);
+                        EXPECT_EQ(stop.GetOutputCount(), 0);
+                        EXPECT_EQ(stop.GetRecord().length, 78);
+                        EXPECT_EQ(stop.GetDisplayTypeId(), 10033);
+                    }});
+
+    rows.push_back({"ComparatorAsPlaced",
+                    {.id = 83,
+                     .typeWord = 261,
+                     .name = "Compare",
+                     .kindHeader = FlagsAndFloats(0x2000, {0.0f}),
+                     .inputs = {{84, 0, 2}, {85, 0, 2}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& comparator = As<CComparatorIcon>(icon);
+                        EXPECT_FALSE(comparator.IsWindow());
+                        EXPECT_EQ(comparator.GetDisplayTypeId(), 10005);
+                        EXPECT_EQ(comparator.GetFlags(), 0x2000);
+                        EXPECT_EQ(comparator.GetDataInput(1).GetPosition(), (CPoint{-9, 18}));
+                    }});
+
+    rows.push_back({"ComparatorWithHysteresisAndItsLatchBit",
+                    {.id = 86, .typeWord = 261, .name = "Overheat", .kindHeader = FlagsAndFloats(0x2241, {2.5f}),
+                     .inputs = {{0, 0, 2}, {87, 0, 2}}, .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& comparator = As<CComparatorIcon>(icon);
+                        EXPECT_EQ(comparator.GetHysteresis(), 2.5f);
+                        EXPECT_EQ(comparator.GetFlags(), 0x2241);
+                    }});
+
+    // Three input entries make the window form.
+    rows.push_back({"WindowComparatorAsPlaced",
+                    {.id = 88,
+                     .typeWord = 261,
+                     .name = "Compare",
+                     .kindHeader = FlagsAndFloats(0x8480, {0.0f}),
+                     .inputs = {{89, 0, 2}, {90, 0, 2}, {0, 0, 2}},
+                     .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& window = As<CComparatorIcon>(icon);
+                        EXPECT_TRUE(window.IsWindow());
+                        EXPECT_EQ(window.GetDisplayTypeId(), 10006);
+                        EXPECT_EQ(window.GetPaletteTypeId(), 10006);
+                        EXPECT_EQ(window.GetDataInputCount(), 3);
+                        EXPECT_EQ(window.GetDataInput(2).GetPosition(), (CPoint{-9, 22}));
+                    }});
+
+    rows.push_back({"WindowComparatorLowWithHysteresis",
+                    {.id = 91, .typeWord = 261, .name = "Band", .kindHeader = FlagsAndFloats(0x3200, {0.125f}),
+                     .inputs = {{92, 0, 2}, {93, 0, 2}, {94, 0, 2}}, .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CComparatorIcon>(icon).GetHysteresis(), 0.125f);
                     }});
 
     rows.push_back({"ClockWithItsAlternateRateInputWired",
@@ -620,6 +748,16 @@ StoredRecord BoardInputWith(std::uint16_t type, int inputs, int outputs)
     return r;
 }
 
+// A record of the flip-flops' type (257), the multiplexer's (265), the
+// stop icon's (4) or the comparators' (261).
+StoredRecord SwitchingWith(std::uint16_t type, Bytes header, int inputs, int outputs)
+{
+    StoredRecord r{.id = 55, .typeWord = type, .name = "Switch", .kindHeader = std::move(header)};
+    r.inputs.resize(static_cast<std::size_t>(inputs));
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -658,6 +796,26 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"WebPageWithNoEntries", WebWith(0, 0), true},
                     CountRow{"WebPageWithAnInput", WebWith(1, 0), false},
                     CountRow{"WebPageWithAnOutput", WebWith(0, 1), false}),
+    [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    SwitchingKinds, IconRecordCounts,
+    testing::Values(CountRow{"FlipFlopWith2Inputs", SwitchingWith(257, {0xC0, 0}, 2, 1), true},
+                    CountRow{"FlipFlopWith3Inputs", SwitchingWith(257, {0xC0, 0}, 3, 1), false},
+                    CountRow{"FlipFlopWith2Outputs", SwitchingWith(257, {0xC0, 0}, 2, 2), false},
+                    CountRow{"LatchWith1Input", SwitchingWith(257, {0x50, 0}, 1, 1), true},
+                    CountRow{"LatchWith2Inputs", SwitchingWith(257, {0x50, 0}, 2, 1), false},
+                    CountRow{"MultiplexerWith3Inputs", SwitchingWith(265, {}, 3, 1), true},
+                    CountRow{"MultiplexerWith4Inputs", SwitchingWith(265, {}, 4, 1), false},
+                    CountRow{"MultiplexerWith2Outputs", SwitchingWith(265, {}, 3, 2), false},
+                    CountRow{"StopWith1Input", SwitchingWith(4, {}, 1, 0), true},
+                    CountRow{"StopWith2Inputs", SwitchingWith(4, {}, 2, 0), false},
+                    CountRow{"StopWithAnOutput", SwitchingWith(4, {}, 1, 1), false},
+                    CountRow{"ComparatorWith2Inputs", SwitchingWith(261, FlagsAndFloats(0x2000, {0}), 2, 1), true},
+                    CountRow{"WindowWith3Inputs", SwitchingWith(261, FlagsAndFloats(0x8480, {0}), 3, 1), true},
+                    CountRow{"ComparatorWith4Inputs", SwitchingWith(261, FlagsAndFloats(0x2000, {0}), 4, 1), false},
+                    CountRow{"ComparatorWith2Outputs", SwitchingWith(261, FlagsAndFloats(0x2000, {0}), 2, 2),
+                             false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)

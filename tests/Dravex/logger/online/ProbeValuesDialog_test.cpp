@@ -112,6 +112,14 @@ protected:
         QCoreApplication::processEvents();
         Settle();
     }
+    // Ticks until a box shows. Each tick's answers are handled before the
+    // next: a clock run ahead of the peer would time out requests it answers.
+    bool TickUntilBox(std::size_t count = 1)
+    {
+        for (int tick = 0; tick < 200 && boxes.boxes().size() < count && !HasFatalFailure(); ++tick)
+            Tick();
+        return boxes.boxes().size() >= count;
+    }
 };
 
 TEST_F(ProbeValuesDialogTest, ListsTheProbesWithTheirValuesInParts)
@@ -284,7 +292,7 @@ TEST_F(ProbeValuesDialogTest, ATimeOutPausesUntilStartResumes)
     auto dialog = OpenWithValues(2);
     peer.SetReply(TSM_RTGET, loggersim::Reply::Silent());
     peer.WithModel([](loggersim::LoggerModel& m) { m.probes[1].value = 5; });
-    ASSERT_TRUE(AdvanceUntilBox());
+    ASSERT_TRUE(TickUntilBox());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
     EXPECT_EQ(boxes.boxes()[0].title, "Communication Timeout");
@@ -317,15 +325,17 @@ TEST_F(ProbeValuesDialogTest, OnlyTheFirstFailureAfterAGoodReplyShowsABox)
     ASSERT_EQ(CxSetMaxRetries(1), TS_COMM_OK);
     SetProbes(Numbered(2));
     auto dialog = OpenWithValues(2);
+    // Paused, with no value request left in flight: a value reply or
+    // time-out landing late under load would be a reply between the state's
+    // failures, and rightly bring the box back.
+    Press(*dialog, Dlg::IDC_PAUSE);
+    Settle();
     peer.SetReply(TSM_STATEGET, loggersim::Reply::Silent());
-    ASSERT_TRUE(AdvanceUntilBox());
+    ASSERT_TRUE(TickUntilBox());
     // The state is asked again after each time-out; those show no box.
     const int asked = Requests(TSM_STATEGET);
-    for (int i = 0; i < 20 && Requests(TSM_STATEGET) < asked + 2; ++i) {
-        clock.advance(1200);
-        QCoreApplication::processEvents();
-        PumpUntil([&] { return Requests(TSM_STATEGET) >= asked + 2; }, std::chrono::milliseconds(20));
-    }
+    for (int tick = 0; tick < 40 && Requests(TSM_STATEGET) < asked + 2; ++tick)
+        Tick();
     EXPECT_GE(Requests(TSM_STATEGET), asked + 2);
     EXPECT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(statusFrame.status, "Timeout");
@@ -335,10 +345,7 @@ TEST_F(ProbeValuesDialogTest, OnlyTheFirstFailureAfterAGoodReplyShowsABox)
     for (int tick = 0; tick < 40 && !dialog->IsLoggerStopped() && Requests(TSM_STATEGET) < asked + 4; ++tick)
         Tick();
     peer.SetReply(TSM_STATEGET, loggersim::Reply::Error(0x0A0B, "Busy"));
-    ASSERT_TRUE(PumpUntil([&] {
-        clock.advance(Dlg::kTickMs);
-        return boxes.boxes().size() >= 2;
-    }));
+    ASSERT_TRUE(TickUntilBox(2));
     EXPECT_EQ(boxes.boxes()[1].text, "Error (0A0B) while processing request.\n\nBusy");
     for (int tick = 0; tick < 4; ++tick)
         Tick();
