@@ -7,11 +7,13 @@
 #include "GlobalIcon.h"
 #include "IconNumberAllocator.h"
 #include "LogicIcons.h"
+#include "MathIcon.h"
 #include "NetDoc.h"
 #include "SampleRateClockIcon.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -86,6 +88,47 @@ void BM_OpenNet(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
+// 1,000 math icons with 100-character equations (each compiled again as
+// it is written) beside 1,000 AND gates, saved in turn in the same run:
+// "ratio" is the math net's time per icon over the gates'; the goal is at most 8.
+void BM_SaveMathNetAgainstGates(benchmark::State& state)
+{
+    constexpr int kIcons = 1000;
+    const std::string equation = "sqrt(abs(w*x - y*z)) + (w + x + y + z) / 4 - max(w, x) * min(y, z) + "
+                                 "pow(w, 2) - exp(x / 100) + ln(1 + abs(y))";
+    CNetDoc gates;
+    BuildNet(gates, kIcons);
+    CNetDoc maths;
+    CIconNumberAllocator::UpdateIconNumberMax({});
+    maths.AddObject(std::make_unique<CGlobalIcon>(0, 0, 0));
+    for (int i = 1; i < kIcons; ++i) {
+        auto math = std::make_unique<CMathIcon>((i % 100) * 60, (i / 100) * 60);
+        math->SetEquation(equation.substr(0, CMathIcon::kMaxEquationChars));
+        maths.AddObject(std::move(math));
+    }
+    const std::string gatePath = Folder() + "/gates.nt2";
+    const std::string mathPath = Folder() + "/maths.nt2";
+    using Clock = std::chrono::steady_clock;
+    Clock::duration gateTime{};
+    Clock::duration mathTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool gatesSaved = gates.SaveNet(true, gatePath);
+        const auto middle = Clock::now();
+        const bool mathsSaved = maths.SaveNet(true, mathPath);
+        const auto end = Clock::now();
+        if (!gatesSaved || !mathsSaved)
+            state.SkipWithError("save failed");
+        gateTime += middle - start;
+        mathTime += end - middle;
+    }
+    state.counters["ratio"] = gateTime.count() > 0 ? static_cast<double>(mathTime.count()) /
+                                                         static_cast<double>(gateTime.count())
+                                                   : 0.0;
+    state.SetItemsProcessed(state.iterations() * 2 * kIcons);
+}
+
+BENCHMARK(BM_SaveMathNetAgainstGates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenNet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -10,18 +10,23 @@
 #include "DelayIconDialog.h"
 #include "DeltaIconDialog.h"
 #include "EngInputsIconDialog.h"
+#include "FilterIconDialogs.h"
 #include "FlipFlopIconDialog.h"
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
+#include "HistogramIconDialog.h"
 #include "LogicIconDialog.h"
+#include "MathIconDialog.h"
 #include "MultiplexIconDialog.h"
 #include "PeriodicOutputIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
+#include "RateOfChangeIconDialog.h"
 #include "SSClockIconDialog.h"
 #include "SampleRateClockIconDialog.h"
 #include "SchedIconDialog.h"
 #include "ScratchPadIconDialog.h"
+#include "StatisticsIconDialog.h"
 #include "StopIconDialog.h"
 #include "TaccumIconDialog.h"
 #include "TnoteIconDialog.h"
@@ -33,6 +38,11 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterGlobalIconDialog(dialogs);
     RegisterEngInputsIconDialog(dialogs);
     RegisterGpdiIconDialog(dialogs);
+    RegisterMathIconDialog(dialogs);
+    RegisterStatisticsIconDialog(dialogs);
+    RegisterRateOfChangeIconDialog(dialogs);
+    RegisterHistogramIconDialog(dialogs);
+    RegisterFilterIconDialogs(dialogs);
     RegisterLogicIconDialog(dialogs);
     RegisterFlipFlopIconDialogs(dialogs);
     RegisterMultiplexIconDialog(dialogs);

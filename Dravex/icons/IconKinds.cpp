@@ -10,18 +10,23 @@
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "EngInputsIcon.h"
+#include "FilterIcons.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
+#include "HistogramIcon.h"
 #include "LogicIcons.h"
+#include "MathIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
+#include "RateOfChangeIcon.h"
 #include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
 #include "ScratchPadIcon.h"
+#include "StatisticsIcons.h"
 #include "StopIcon.h"
 #include "TaccumIcon.h"
 #include "TnoteIcon.h"
@@ -57,4 +62,9 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterTaccumIcon(registry);
     RegisterWarmupIcon(registry);
     RegisterPeriodicOutputIcon(registry);
+    RegisterMathIcon(registry);
+    RegisterStatisticsIcons(registry);
+    RegisterRateOfChangeIcon(registry);
+    RegisterHistogramIcon(registry);
+    RegisterFilterIcons(registry);
 }

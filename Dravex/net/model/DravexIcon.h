@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -187,6 +188,11 @@ public:
     int ExchangeRecord(bool reading, std::span<std::uint8_t> buffer, bool full);
     int ReadRecord(std::span<const std::uint8_t> stored);
     void ConvertCommonHeader(RecordIo& io);
+    // The configuration word of the net whose records are being read, once
+    // the reader met the net's settings icon (records of older nets are read
+    // by it); none outside a net's reading.
+    static std::optional<std::uint32_t> GetReadingConfigWord();
+    static void SetReadingConfigWord(std::optional<std::uint32_t> word);
     static void ExchangeInputEntry(RecordIo& io, InputEntry& entry);
     static void ExchangeOutputEntry(RecordIo& io, OutputEntry& entry);
     IconRecord& GetRecord() { return m_Record; }

@@ -9,8 +9,20 @@
 
 namespace {
 
-// A math icon's type word with no flag bits: its record always claims four inputs.
+// A math icon's type word with no flag bits: its record always claims four
+// inputs, except in nets of configurations before 259, whose math icons had
+// two (X and Y).
 constexpr std::uint16_t kMathTypeWord = 273;
+constexpr std::uint32_t kMathFourInputConfig = 259;
+
+thread_local std::optional<std::uint32_t> t_ReadingConfigWord;
+
+std::uint8_t MathInputCount(bool reading)
+{
+    if (reading && t_ReadingConfigWord && (*t_ReadingConfigWord & 0xFFFF) < kMathFourInputConfig)
+        return 2;
+    return 4;
+}
 
 }  // namespace
 
@@ -53,12 +65,23 @@ void CDravexIcon::ConvertCommonHeader(RecordIo& io)
     }
     ExchangeInputEntry(io, m_Record.trigger);
     ExchangeInputEntry(io, m_Record.enable);
-    std::uint8_t inputs = m_Record.typeWord == kMathTypeWord ? 4 : m_Record.inputCount;
+    const bool math = m_Record.typeWord == kMathTypeWord;
+    std::uint8_t inputs = math ? MathInputCount(io.Reading()) : m_Record.inputCount;
     io.U8(inputs);
     if (io.Reading())
-        m_Record.inputCount = m_Record.typeWord == kMathTypeWord ? 4 : inputs;
+        m_Record.inputCount = math ? MathInputCount(true) : inputs;
     io.U8(m_Record.outputCount);
     io.Zeros(12);
+}
+
+std::optional<std::uint32_t> CDravexIcon::GetReadingConfigWord()
+{
+    return t_ReadingConfigWord;
+}
+
+void CDravexIcon::SetReadingConfigWord(std::optional<std::uint32_t> word)
+{
+    t_ReadingConfigWord = word;
 }
 
 int CDravexIcon::ReadRecord(std::span<const std::uint8_t> stored)

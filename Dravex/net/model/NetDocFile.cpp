@@ -194,12 +194,18 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
 
     std::map<int, int> skipped;
     const IconKindRegistry& kinds = IconKindRegistry::Instance();
+    // The settings icon comes first; the records after it are read by its configuration.
+    struct ConfigScope {
+        ~ConfigScope() { CDravexIcon::SetReadingConfigWord(std::nullopt); }
+    } configScope;
     for (std::span<const std::uint8_t> record : contents.records) {
         std::unique_ptr<CDravexIcon> icon = kinds.ReadIcon(record);
         if (!icon) {
             ++skipped[StoredRecordType(record)];
             continue;
         }
+        if (icon->HoldsNetSettings())
+            CDravexIcon::SetReadingConfigWord(icon->GetLoggerModelWord());
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon.
             const std::string name = MakeSafeBaseName(icon->GetName());

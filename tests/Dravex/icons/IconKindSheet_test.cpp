@@ -7,6 +7,7 @@
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "ShellTestSupport.h"
+#include "StoredRecordBuilder.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,18 @@ TEST(IconKindSheet, EveryKindIsPlacedAndDrawn)
         std::unique_ptr<CDravexIcon> icon =
             kind.place(CRect{at.x, at.y, at.x + 32, at.y + 32}, {module, channel, 0, nullptr});
         ASSERT_TRUE(icon) << kind.kind;
+        placedTypes.insert(icon->GetRecordType());
+        net.Adopt(std::move(icon));
+    }
+    // Histograms come only from net files.
+    {
+        const CPoint at = nextPlace();
+        recordtest::StoredRecord histogram{.id = 900, .typeWord = 259, .x = static_cast<std::int16_t>(at.x),
+                                           .y = static_cast<std::int16_t>(at.y), .name = "Hist"};
+        histogram.kindHeader = {0, 0xC0, 6, 6, 0x3F, 0x80, 0, 0, 0x41, 0x20, 0, 0, 0x40, 0, 0, 0, 0x41, 0, 0, 0, 0, 100};
+        histogram.inputs.resize(1);
+        std::unique_ptr<CDravexIcon> icon = registry.ReadIcon(recordtest::Build(histogram));
+        ASSERT_TRUE(icon);
         placedTypes.insert(icon->GetRecordType());
         net.Adopt(std::move(icon));
     }

@@ -9,21 +9,26 @@
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "EngInputsIcon.h"
+#include "FilterIcons.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HardwareKinds.h"
+#include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
+#include "MathIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
+#include "RateOfChangeIcon.h"
 #include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
 #include "ScratchPadIcon.h"
+#include "StatisticsIcons.h"
 #include "StopIcon.h"
 #include "TaccumIcon.h"
 #include "TnoteIcon.h"
@@ -79,6 +84,15 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {10010, [](CDravexIcon* i) { return dynamic_cast<CTaccumIcon*>(i) != nullptr; }},
         {10035, [](CDravexIcon* i) { return dynamic_cast<CWarmupIcon*>(i) != nullptr; }},
         {10034, [](CDravexIcon* i) { return dynamic_cast<CPeriodicOutputIcon*>(i) != nullptr; }},
+        {CMathIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMathIcon*>(i) != nullptr; }},
+        {CRateOfChangeIcon::kPaletteTypeId,
+         [](CDravexIcon* i) { return dynamic_cast<CRateOfChangeIcon*>(i) != nullptr; }},
+        {CFilterIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CFilterIcon*>(i) != nullptr; }},
+        {CSpikeBlockerIcon::kPaletteTypeId,
+         [](CDravexIcon* i) { return dynamic_cast<CSpikeBlockerIcon*>(i) != nullptr; }},
+        {CSumIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CSumIcon*>(i) != nullptr; }},
+        {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
+        {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -103,7 +117,10 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CDelayIcon::kRecordType, CDeltaIcon::kRecordType,
                                      CSSClockIcon::kRecordType, CSchedIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType, CTaccumIcon::kRecordType,
-                                     CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType}) {
+                                     CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType,
+                                     CMathIcon::kRecordType, CMaxMinAvgSumIcon::kRecordType,
+                                     CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
+                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -112,9 +129,14 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     for (const std::uint16_t type : {CLogicIcon::kRecordType, CEngInputsIcon::kRecordType, CGpdiIcon::kRecordType,
                                      CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
                                      CRamIconBase::kRecordType, CConstIcon::kRecordType,
-                                     CDCintIcon::kRecordType, CCountIcon::kRecordType})
+                                     CDCintIcon::kRecordType, CCountIcon::kRecordType,
+                                     CMaxMinAvgSumIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
-    EXPECT_FALSE(registry.FindByRecordType(273)) << "the math icon is not built yet";
+    EXPECT_FALSE(registry.FindByRecordType(64)) << "no kind reads the LCD message record yet";
+    // Histograms come only from net files: the kind places none.
+    const IconKind* histogram = registry.FindByPaletteType(CHistogramIcon::kPaletteTypeId);
+    ASSERT_TRUE(histogram);
+    EXPECT_FALSE(histogram->place);
 }
 
 TEST(IconKinds, HardwareKindsAreFoundInTheirScope)

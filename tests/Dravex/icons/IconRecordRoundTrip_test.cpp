@@ -12,19 +12,24 @@
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "EngInputsIcon.h"
+#include "FilterIcons.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
+#include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
+#include "MathIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
+#include "RateOfChangeIcon.h"
 #include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
 #include "SchedIcon.h"
 #include "ScratchPadIcon.h"
+#include "StatisticsIcons.h"
 #include "StopIcon.h"
 #include "StoredRecordBuilder.h"
 #include "TaccumIcon.h"
@@ -113,6 +118,72 @@ Bytes TimingFields(std::initializer_list<std::pair<int, std::uint32_t>> fields)
         for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
             b.push_back(static_cast<std::uint8_t>(value >> shift));
     return b;
+}
+
+// The math tail: the code field and the text field, each with its even length.
+Bytes MathTail(const Bytes& code, const std::string& text)
+{
+    Bytes b;
+    Put16(b, static_cast<std::uint16_t>(code.size() + code.size() % 2));
+    b.insert(b.end(), code.begin(), code.end());
+    PutZeros(b, code.size() % 2);
+    const std::size_t field = text.size() + 1 + (text.size() + 1) % 2;
+    Put16(b, static_cast<std::uint16_t>(field));
+    PutText(b, text, field);
+    return b;
+}
+
+StoredRecord MathRecord(int inputs, const Bytes& code, const std::string& text)
+{
+    StoredRecord r{.id = 60, .typeWord = 273, .name = "Math", .tail = MathTail(code, text)};
+    Put16(r.kindHeader, 0xF000);
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({static_cast<std::uint16_t>(i == 0 ? 61 : 0), 0, 2});
+    r.outputs = {{"V", 0, 2}};
+    return r;
+}
+
+// The statistics header: flags, then the sample count.
+StoredRecord StatisticsRecord(std::uint16_t flags, std::uint16_t samples, int inputs, int outputs)
+{
+    StoredRecord r{.id = 80, .typeWord = 258, .name = "Stat"};
+    Put16(r.kindHeader, flags);
+    Put16(r.kindHeader, samples);
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({81, 0, 2});
+    for (int i = 0; i < outputs; ++i)
+        r.outputs.push_back({i == 0 ? "degC" : "", 0, 2});
+    return r;
+}
+
+StoredRecord RateOfChangeRecord(std::uint16_t unit, std::uint16_t intervals, int inputs)
+{
+    StoredRecord r{.id = 90, .typeWord = 269, .name = "ROC"};
+    Put16(r.kindHeader, unit);
+    Put16(r.kindHeader, intervals);
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({91, 0, 2});
+    r.outputs = {{"rpm/s", 0, 2}};
+    return r;
+}
+
+// Flags, the two bin counts, the four range floats big-endian, the samples.
+StoredRecord HistogramRecord(int inputs, std::uint8_t xBins = 6)
+{
+    StoredRecord r{.id = 100, .typeWord = 259, .name = "Hist"};
+    r.kindHeader = {0x00, 0xC5, xBins, 6, 0x3F, 0x80, 0, 0, 0x41, 0x20, 0, 0, 0x40, 0, 0, 0, 0x41, 0, 0, 0, 0x00, 0x64};
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({static_cast<std::uint16_t>(101 + i), 0, 2});
+    return r;
+}
+
+StoredRecord FilterRecord(std::uint16_t type, Bytes header, int inputs)
+{
+    StoredRecord r{.id = 110, .typeWord = type, .name = "Filter", .kindHeader = std::move(header)};
+    for (int i = 0; i < inputs; ++i)
+        r.inputs.push_back({111, 0, 2});
+    r.outputs = {{"kPa", 0, 2}};
+    return r;
 }
 
 struct RoundTripRow {
@@ -826,6 +897,81 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(timing.cycles, 10);
                         EXPECT_EQ(timing.flags, 0x8000);
                     }});
+
+    rows.push_back({"MathEquationWithItsCode",
+                    MathRecord(4, {0x01, 0x40, 0, 0, 0, 0x02, 0x12, 0x01, 0x3F, 0, 0, 0, 0x10, 0x00},
+                               "(2 * w) + 0.5 "),
+                    [](CDravexIcon& icon) {
+                        auto& math = As<CMathIcon>(icon);
+                        EXPECT_EQ(math.GetEquation(), "(2 * w) + 0.5 ");
+                        EXPECT_EQ(math.GetOutputWhen(), 0xF000);
+                        EXPECT_EQ(math.GetCode().size(), 14u);
+                        EXPECT_EQ(math.GetDataInputCount(), 4);
+                        EXPECT_EQ(math.GetRecord().inputs[0].sourceId, 61);
+                    }});
+    rows.push_back({"MathWithAnOddCodeLength", MathRecord(4, {0x02, 0x14, 0x00}, "-w"),
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CMathIcon>(icon).GetEquation(), "-w");
+                    }});
+    rows.push_back({"MathWithNoEquation", MathRecord(4, {}, ""),
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CMathIcon>(icon).GetEquation(), ""); }});
+
+    rows.push_back({"SumOf118Bytes", StatisticsRecord(0x1007, 10, 1, 3), [](CDravexIcon& icon) {
+                        auto& sum = As<CSumIcon>(icon);
+                        EXPECT_EQ(sum.GetFlags(), 0x1007);
+                        EXPECT_EQ(sum.GetSamples(), 10);
+                        EXPECT_EQ(sum.GetRecord().length, 118);
+                        EXPECT_FALSE(sum.GetTriggerInput().IsVisible());
+                    }});
+    rows.push_back({"AccumulatedAverage", StatisticsRecord(0x800F, 0, 1, 3), [](CDravexIcon& icon) {
+                        auto& average = As<CAverageIcon>(icon);
+                        EXPECT_EQ(average.GetSamples(), 0);
+                        EXPECT_TRUE(average.GetTriggerInput().IsVisible());
+                    }});
+    rows.push_back({"MinMaxOf130Bytes", StatisticsRecord(0x6007, 65535, 1, 4), [](CDravexIcon& icon) {
+                        auto& minMax = As<CMinMaxIcon>(icon);
+                        EXPECT_EQ(minMax.GetRecord().length, 130);
+                        EXPECT_TRUE(minMax.GetOutput(1).IsVisible());
+                        EXPECT_FALSE(minMax.GetOutput(2).IsVisible());
+                    }});
+    rows.push_back({"MinMaxAndSumBitsReadAsMinMax", StatisticsRecord(0x7001, 3, 1, 4),
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CMinMaxIcon>(icon).GetPaletteTypeId(), 10028); }});
+    rows.push_back({"RateOfChangeOf94Bytes", RateOfChangeRecord(0xC000, 16, 1), [](CDravexIcon& icon) {
+                        auto& rate = As<CRateOfChangeIcon>(icon);
+                        EXPECT_EQ(rate.GetUnitWord(), 0xC000);
+                        EXPECT_EQ(rate.GetIntervals(), 16);
+                        EXPECT_EQ(rate.GetRecord().length, 94);
+                        EXPECT_FALSE(rate.GetEnableInput().IsVisible());
+                        EXPECT_EQ(rate.GetTextFlags() & CDravexIcon::kKeepSetUnits, 0);
+                    }});
+    rows.push_back({"HistogramWithItsRangesBigEndian", HistogramRecord(1), [](CDravexIcon& icon) {
+                        auto& histogram = As<CHistogramIcon>(icon);
+                        EXPECT_EQ(histogram.GetFlags(), 0xC5);
+                        EXPECT_EQ(histogram.GetX().bins, 6u);
+                        EXPECT_EQ(histogram.GetX().minimum, 1.0f);
+                        EXPECT_EQ(histogram.GetX().maximum, 10.0f);
+                        EXPECT_EQ(histogram.GetY().minimum, 2.0f);
+                        EXPECT_EQ(histogram.GetY().maximum, 8.0f);
+                        EXPECT_EQ(histogram.GetSamples(), 100);
+                        EXPECT_EQ(histogram.GetOutputCount(), 0);
+                        EXPECT_TRUE(histogram.GetTriggerInput().IsVisible());
+                    }});
+    rows.push_back({"HistogramWithItsSecondEntry", HistogramRecord(2),
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CHistogramIcon>(icon).GetDataInputCount(), 2); }});
+    rows.push_back({"LowPassFilterOf94Bytes", FilterRecord(274, {0x80, 0x00, 99, 0}, 1), [](CDravexIcon& icon) {
+                        auto& filter = As<CFilterIcon>(icon);
+                        EXPECT_EQ(filter.GetMode(), CFilterIcon::kLowPass);
+                        EXPECT_EQ(filter.GetValue(), 99);
+                        EXPECT_EQ(filter.GetRecord().length, 94);
+                    }});
+    rows.push_back({"TransientFilterOf96Bytes", FilterRecord(276, {0x00, 0x05, 0x41, 0x20, 0, 0}, 1),
+                    [](CDravexIcon& icon) {
+                        auto& filter = As<CSpikeBlockerIcon>(icon);
+                        EXPECT_EQ(filter.GetDuration(), 5);
+                        EXPECT_EQ(filter.GetMagnitude(), 10.0f);
+                        EXPECT_EQ(filter.GetRecord().length, 96);
+                    }});
+
     return rows;
 }
 
@@ -1031,6 +1177,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"GlobalWithAnInput", GlobalWith(1, 0), false},
                     CountRow{"GlobalWithAnOutput", GlobalWith(0, 1), false},
                     CountRow{"CpuAnalogInputWithItsOutput", BoardInputWith(22, 0, 1), true},
+                    CountRow{"StatisticsWithNoVariant", StatisticsRecord(0x0007, 10, 1, 3), false},
+                    CountRow{"MinMaxWith5Outputs", StatisticsRecord(0x6007, 10, 1, 5), false},
+                    CountRow{"SumWith2Inputs", StatisticsRecord(0x1007, 10, 2, 3), false},
+                    CountRow{"RateOfChangeWith2Inputs", RateOfChangeRecord(0, 10, 2), false},
+                    CountRow{"HistogramWith3Inputs", HistogramRecord(3), false},
+                    CountRow{"FilterWith2Inputs", FilterRecord(274, {0, 0, 10, 0}, 2), false},
+                    CountRow{"MathWith5Inputs", MathRecord(5, {0x02, 0x00}, "w"), false},
                     CountRow{"CpuAnalogInputWithAnInput", BoardInputWith(22, 1, 1), false},
                     CountRow{"CpuAnalogInputWith2Outputs", BoardInputWith(22, 0, 2), false},
                     CountRow{"CpuDigitalInputWithoutOutput", BoardInputWith(19, 0, 0), true},

@@ -1,0 +1,116 @@
+#include "MathLibrary.h"
+
+#include "SettingsFileTransaction.h"
+
+#include "plat/PrivateProfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kEquationKey = "Equation";
+constexpr const char* kCommentKey = "Comment";
+constexpr const char* kAbsent = "??";
+// Values are kept to what the library has always read.
+constexpr std::size_t kValueBuffer = 200;
+
+// The digits after prefix (any case) in key; -1 when key has another form.
+int NumberAfter(const std::string& key, const char* prefix)
+{
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    if (key.size() < n || strncasecmp(key.c_str(), prefix, n) != 0)
+        return -1;
+    return std::atoi(key.c_str() + n);
+}
+
+int KeyNumber(const std::string& key)
+{
+    const int equation = NumberAfter(key, kEquationKey);
+    return equation >= 0 ? equation : NumberAfter(key, kCommentKey);
+}
+
+}  // namespace
+
+std::string CMathLibrary::Value(const std::string& key) const
+{
+    std::array<char, kValueBuffer> buffer{};
+    plat::GetPrivateProfileString(kSection, key.c_str(), kAbsent, buffer.data(), buffer.size(), m_File.c_str());
+    return buffer.data();
+}
+
+int CMathLibrary::LastNumber(std::vector<std::string>* keys) const
+{
+    const std::vector<std::string> names = plat::getProfileKeyNames(kSection, m_File.c_str());
+    if (keys)
+        *keys = names;
+    if (names.empty())
+        return -1;
+    return std::max(KeyNumber(names.back()), 0);
+}
+
+bool CMathLibrary::Read(std::vector<MathFunction>& rows) const
+{
+    rows.clear();
+    const int last = LastNumber();
+    if (last < 0)
+        return false;
+    for (int n = 1; n <= last; ++n) {
+        const std::string equation = Value(kEquationKey + std::to_string(n));
+        if (strcasecmp(equation.c_str(), kAbsent) == 0)
+            continue;
+        std::string comment = Value(kCommentKey + std::to_string(n));
+        comment.erase(0, comment.find_first_not_of(';') == std::string::npos ? comment.size()
+                                                                               : comment.find_first_not_of(';'));
+        if (strcasecmp(comment.c_str(), kAbsent) == 0)
+            comment.clear();
+        rows.push_back({equation, comment});
+    }
+    return true;
+}
+
+bool CMathLibrary::Write(const std::vector<MathFunction>& rows) const
+{
+    SettingsFileTransaction transaction(m_File);
+    if (!transaction.Begin())
+        return false;
+    const char* path = transaction.WorkingPath().c_str();
+    bool ok = plat::WritePrivateProfileString(kSection, nullptr, nullptr, path);
+    for (std::size_t i = 0; ok && i < rows.size(); ++i) {
+        if (rows[i].equation.empty())
+            continue;
+        const std::string n = std::to_string(i + 1);
+        ok = plat::WritePrivateProfileString(kSection, (kEquationKey + n).c_str(), rows[i].equation.c_str(), path) &&
+             plat::WritePrivateProfileString(kSection, (kCommentKey + n).c_str(), rows[i].comment.c_str(), path);
+    }
+    return ok && transaction.Commit();
+}
+
+CMathLibrary::SaveResult CMathLibrary::Save(const MathFunction& function, bool& sectionMissing) const
+{
+    std::vector<std::string> keys;
+    int last = LastNumber(&keys);
+    sectionMissing = last < 0;
+    if (last == 0) {
+        // A last key of another form: after the highest entry, never over entry 1.
+        for (const std::string& key : keys)
+            last = std::max(last, KeyNumber(key));
+    }
+    last = std::max(last, 0);
+    if (last >= kMaxFunctions)
+        return SaveResult::Full;
+    if (function.equation.empty())
+        return SaveResult::Saved;
+    const std::string n = std::to_string(last + 1);
+    SettingsFileTransaction transaction(m_File);
+    const bool ok = transaction.Begin() &&
+                    plat::WritePrivateProfileString(kSection, (kEquationKey + n).c_str(), function.equation.c_str(),
+                                                    transaction.WorkingPath().c_str()) &&
+                    plat::WritePrivateProfileString(kSection, (kCommentKey + n).c_str(), function.comment.c_str(),
+                                                    transaction.WorkingPath().c_str()) &&
+                    transaction.Commit();
+    return ok ? SaveResult::Saved : SaveResult::Failed;
+}

@@ -1,0 +1,72 @@
+#include "RateOfChangeIcon.h"
+
+#include "IconKindRegistry.h"
+#include "StoredIconReader.h"
+
+#include <cassert>
+
+namespace {
+
+constexpr const char* kDefaultName = "ROC";
+constexpr std::uint32_t kNumeric = 1;
+
+}  // namespace
+
+CRateOfChangeIcon::CRateOfChangeIcon()
+{
+    m_PaletteTypeId = kPaletteTypeId;
+    m_MinDataInputs = 1;
+    m_MaxDataInputs = 1;
+    m_KindName = kDefaultName;
+}
+
+CRateOfChangeIcon::CRateOfChangeIcon(int x, int y) : CRateOfChangeIcon()
+{
+    SetupIcon(x, y, 1, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, false, false,
+              kDefaultName);
+}
+
+void CRateOfChangeIcon::CreateConnectors()
+{
+    m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
+                         kNumeric, this);
+    m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
+                           kNumeric, this);
+}
+
+void CRateOfChangeIcon::InitRecord()
+{
+    m_Record.length = kHeaderLength;
+    m_Unit = 0;
+    m_Intervals = kDefaultIntervals;
+    CreateConnectors();
+    m_TextFlags |= kKeepSetUnits;
+}
+
+int CRateOfChangeIcon::CheckConnections(bool& whollyUnconnected)
+{
+    return GetMissingConnections(whollyUnconnected, false, false, 1, true, false);
+}
+
+int CRateOfChangeIcon::ConvertRecordHeader(RecordIo& io)
+{
+    io.U16(m_Unit);
+    io.U16(m_Intervals);
+    return kHeaderLength;
+}
+
+void RegisterRateOfChangeIcon(IconKindRegistry& registry)
+{
+    IconKind kind;
+    kind.name = "Rate of Change";
+    kind.paletteTypeId = CRateOfChangeIcon::kPaletteTypeId;
+    kind.recordTypes = {CRateOfChangeIcon::kRecordType};
+    kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> {
+        return std::make_unique<CRateOfChangeIcon>(x, y);
+    };
+    kind.read = [](std::span<const std::uint8_t> record) {
+        return ReadStoredIcon(std::make_unique<CRateOfChangeIcon>(), record, {1, 1, false, false, false});
+    };
+    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
+    assert(registered);
+}

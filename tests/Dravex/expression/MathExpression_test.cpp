@@ -1,0 +1,148 @@
+#include "MathExpression.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Compiled {
+    int result = -1;
+    std::vector<std::uint8_t> code;
+    std::string error;
+    std::string function;
+    int position = 0;
+};
+
+Compiled Compile(const std::string& text, int lastVariable = kMathFourInputs)
+{
+    std::array<std::uint8_t, kMathBufferSize> code{};
+    std::array<char, kMathBufferSize> error{};
+    std::array<char, kMathBufferSize> function{};
+    MathParseBlock block;
+    block.code = code.data();
+    block.errorText = error.data();
+    block.functionName = function.data();
+    Compiled out;
+    out.result = parse_exp(text.c_str(), lastVariable, &block);
+    out.code.assign(code.begin(), code.begin() + block.codeLength);
+    out.error = error.data();
+    out.function = function.data();
+    out.position = block.errorPosition;
+    return out;
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(MathExpression, CompilesEquationsToTheirCode)
+{
+    const struct {
+        const char* text;
+        Bytes code;
+    } rows[] = {
+        {"w", {0x02, 0x00}},
+        {"W+x*Y-z", {0x02, 0x03, 0x04, 0x12, 0x10, 0x05, 0x11, 0x00}},
+        {"(2 * w) + 0.5 ", {0x01, 0x40, 0, 0, 0, 0x02, 0x12, 0x01, 0x3F, 0, 0, 0, 0x10, 0x00}},
+        {"(w+x)/2", {0x02, 0x03, 0x10, 0x01, 0x40, 0, 0, 0, 0x13, 0x00}},
+        {"--y", {0x04, 0x14, 0x14, 0x00}},
+        {"ZERO*2", {0x01, 0, 0, 0, 0, 0x01, 0x40, 0, 0, 0, 0x12, 0x00}},
+        {"zero", {0x01, 0, 0, 0, 0, 0x00}},
+        {"exp(Y)", {0x04, 0x20, 0x00}},
+        {"SQRT( abs(x) )", {0x03, 0x24, 0x23, 0x00}},
+        {"pow(w, 2)", {0x02, 0x01, 0x40, 0, 0, 0, 0x29, 0x00}},
+        {"max(min(w,x),y)", {0x02, 0x03, 0x2A, 0x04, 0x2B, 0x00}},
+        {"1e3", {0x01, 0x44, 0x7A, 0, 0, 0x00}},
+        {".25", {0x01, 0x3E, 0x80, 0, 0, 0x00}},
+        {"ln(w)+log(x)+sin(y)+cos(z)+tan(w)+atan(x)",
+         {0x02, 0x21, 0x03, 0x22, 0x10, 0x04, 0x25, 0x10, 0x05, 0x26, 0x10, 0x02, 0x27, 0x10, 0x03, 0x28, 0x10,
+          0x00}},
+    };
+    for (const auto& row : rows) {
+        const Compiled c = Compile(row.text);
+        EXPECT_EQ(c.result, 0) << row.text << ": " << c.error;
+        EXPECT_EQ(c.code, row.code) << row.text;
+        EXPECT_EQ(c.error, "") << row.text;
+    }
+}
+
+TEST(MathExpression, RefusesTextWithItsMessage)
+{
+    const std::string deep = std::string(33, '(') + "w" + std::string(33, ')');
+    const struct {
+        std::string text;
+        const char* error;
+        const char* function;
+        int position;
+    } rows[] = {
+        {"", "empty equation", "", 1},
+        {"   ", "empty equation", "", 4},
+        {"w+", "unexpected end of equation at position 3", "", 3},
+        {"w x", "unexpected 'x' at position 3", "", 3},
+        {"(w+x", "missing ')' at position 5", "", 5},
+        {"w)", "unexpected ')' at position 2", "", 2},
+        {"v*2", "unknown name 'v' at position 1", "", 1},
+        {"sqrt(2+)", "unexpected ')' at position 8", "sqrt", 8},
+        {"exp(ln(w*))", "unexpected ')' at position 10", "ln", 10},
+        {"exp w", "missing '(' after exp at position 5", "", 5},
+        {"pow(w)", "too few arguments at position 6", "pow", 6},
+        {"abs(w,x)", "too many arguments at position 6", "abs", 6},
+        {"1e39", "number out of range at position 1", "", 1},
+        {".", "malformed number at position 1", "", 1},
+        {"w#", "unexpected '#' at position 2", "", 2},
+        {deep, "equation nested too deeply at position 33", "", 33},
+        {std::string(33, '-') + "w", "equation nested too deeply at position 33", "", 33},
+    };
+    for (const auto& row : rows) {
+        const Compiled c = Compile(row.text);
+        EXPECT_NE(c.result, 0) << row.text;
+        EXPECT_EQ(c.error, row.error) << row.text;
+        EXPECT_EQ(c.function, row.function) << row.text;
+        EXPECT_EQ(c.position, row.position) << row.text;
+        EXPECT_TRUE(c.code.empty()) << row.text;
+    }
+}
+
+TEST(MathExpression, BoundsNestingAndCodeLength)
+{
+    // 32 levels are accepted, and 32 constants (5 bytes each) are refused for length.
+    const std::string nested = std::string(31, '(') + "w" + std::string(31, ')');
+    EXPECT_EQ(Compile(nested).result, 0);
+    std::string longSum = "1";
+    for (int i = 0; i < 25; ++i)
+        longSum += "+1";
+    const Compiled c = Compile(longSum);
+    EXPECT_NE(c.result, 0);
+    EXPECT_EQ(c.error, "equation too long: its code would exceed 128 bytes");
+    // 21 constants with their 20 additions and the end: 126 bytes.
+    std::string fits = "1";
+    for (int i = 0; i < 20; ++i)
+        fits += "+1";
+    const Compiled ok = Compile(fits);
+    EXPECT_EQ(ok.result, 0);
+    EXPECT_EQ(ok.code.size(), 126U);
+}
+
+TEST(MathExpression, KeepsToTheVariablesAllowedAndTheBuffers)
+{
+    EXPECT_EQ(Compile("w+x", 1).result, 0);
+    const Compiled c = Compile("w+y", 1);
+    EXPECT_EQ(c.error, "no input y here at position 3");
+
+    // A long message is cut at the buffer's end, never written past it.
+    std::array<char, kMathBufferSize + 8> error{};
+    error.fill('#');
+    MathParseBlock block;
+    block.errorText = error.data();
+    const std::string name(300, 'q');
+    EXPECT_NE(parse_exp(name.c_str(), kMathFourInputs, &block), 0);
+    EXPECT_EQ(std::strlen(error.data()), kMathBufferSize - 1);
+    for (std::size_t i = kMathBufferSize; i < error.size(); ++i)
+        EXPECT_EQ(error[i], '#');
+    EXPECT_NE(parse_exp(nullptr, kMathFourInputs, &block), 0);
+    EXPECT_NE(parse_exp("w", kMathFourInputs, nullptr), 0);
+}
+
+}  // namespace
