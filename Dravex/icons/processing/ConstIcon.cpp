@@ -136,7 +136,7 @@ void RegisterConstIcon(IconKindRegistry& registry)
         IconKind kind;
         kind.name = name;
         kind.paletteTypeId = id;
-        kind.place = [id](int x, int y) -> std::unique_ptr<CDravexIcon> {
+        kind.place = [id = id](int x, int y) -> std::unique_ptr<CDravexIcon> {
             return std::make_unique<CConstIcon>(x, y, id);
         };
         kind.read = ReadConstIcon;

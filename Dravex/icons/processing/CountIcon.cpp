@@ -96,7 +96,7 @@ void RegisterCountIcons(IconKindRegistry& registry)
         IconKind kind;
         kind.name = name;
         kind.paletteTypeId = id;
-        kind.place = [id](int x, int y) -> std::unique_ptr<CDravexIcon> {
+        kind.place = [id = id](int x, int y) -> std::unique_ptr<CDravexIcon> {
             return std::make_unique<CCountIcon>(x, y, id);
         };
         registered = registry.Register(std::move(kind));

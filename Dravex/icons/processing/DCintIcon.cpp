@@ -81,7 +81,7 @@ void RegisterDCintIcons(IconKindRegistry& registry)
         IconKind kind;
         kind.name = name;
         kind.paletteTypeId = id;
-        kind.place = [id](int x, int y) -> std::unique_ptr<CDravexIcon> {
+        kind.place = [id = id](int x, int y) -> std::unique_ptr<CDravexIcon> {
             return std::make_unique<CDCintIcon>(x, y, id);
         };
         registered = registry.Register(std::move(kind));
