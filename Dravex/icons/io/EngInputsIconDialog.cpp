@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "EngInputsIcon.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "PictureBitmaps.h"
 
@@ -165,22 +166,7 @@ CEngInputsIconDialog::CEngInputsIconDialog(CEngInputsIcon& icon, QWidget* parent
         plat::ui::withControlId(new QLabel(QStringLiteral("Output Units Label:"), this), IDC_UNITS_LABEL));
     unitsRow->addWidget(UnitsEdit(), 1);
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CEngInputsIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CEngInputsIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (const int topic = HelpTopic())
-            OpenHelpFile(this, topic, windowTitle());
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpTopic(); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_InputTypeGroup);

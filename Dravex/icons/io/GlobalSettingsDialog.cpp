@@ -3,6 +3,7 @@
 #include "DialogHelpers.h"
 #include "GlobalIcon.h"
 #include "HardwareKinds.h"
+#include "IconDialogParts.h"
 #include "IconPropertyDialogs.h"
 #include "LoggerSession.h"
 #include "NetDoc.h"
@@ -46,20 +47,7 @@ CGlobalIconDialog::CGlobalIconDialog(CGlobalIcon& icon, QWidget* parent)
     m_Placeholder->setSizePolicy(keep);
     m_Placeholder->hide();
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CGlobalIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CGlobalIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);

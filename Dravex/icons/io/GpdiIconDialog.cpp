@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "GpdiIcon.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "PictureBitmaps.h"
 
@@ -42,18 +43,6 @@ template <typename T>
 T* Control(QWidget* dialog, int id)
 {
     return qobject_cast<T*>(plat::ui::findControl(dialog, id));
-}
-
-bool Checked(QWidget* dialog, int id)
-{
-    const auto* box = Control<QAbstractButton>(dialog, id);
-    return box && box->isChecked();
-}
-
-void SetChecked(QWidget* dialog, int id, bool on)
-{
-    if (auto* box = Control<QAbstractButton>(dialog, id))
-        box->setChecked(on);
 }
 
 }  // namespace
@@ -134,19 +123,7 @@ CGpdiIconDialog::CGpdiIconDialog(CGpdiIcon& icon, QWidget* parent)
                                                 IDC_UNITS_LABEL));
     unitsRow->addWidget(UnitsEdit(), 1);
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CGpdiIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CGpdiIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, HelpTopic(), windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpTopic(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
@@ -230,7 +207,7 @@ void CGpdiIconDialog::DoDataExchange(bool saveAndValidate)
                                             {IDC_CLEAR_AFTER_OUTPUT, &m_ClearAfterOutput}};
     for (const auto& [id, value] : checks) {
         if (saveAndValidate)
-            *value = Checked(this, id);
+            *value = IsChecked(this, id);
         else
             SetChecked(this, id, *value);
     }

@@ -64,14 +64,6 @@ bool ExchangeValue(QWidget* dialog, float& value, bool saving)
     return true;
 }
 
-QHBoxLayout* NameRow(QWidget* dialog, QLineEdit* name)
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Icon Name:"), dialog));
-    row->addWidget(name, 1);
-    return row;
-}
-
 }  // namespace
 
 CComparatorIconDialog::CComparatorIconDialog(CComparatorIcon& icon, QWidget* parent)
@@ -119,7 +111,7 @@ CComparatorIconDialog::CComparatorIconDialog(CComparatorIcon& icon, QWidget* par
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(NameRow(this, NameEdit()));
+    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addStretch();
@@ -256,7 +248,7 @@ CWindowComparatorDialog::CWindowComparatorDialog(CComparatorIcon& icon, QWidget*
     functionLayout->addLayout(valueRow);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(NameRow(this, NameEdit()));
+    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addStretch();

@@ -2,6 +2,7 @@
 
 #include "ConstIcon.h"
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 
 #include "plat/ui/ControlId.h"
@@ -88,19 +89,7 @@ CConstIconDialog::CConstIconDialog(CConstIcon& icon, QWidget* parent)
                                i, 1);
     }
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CConstIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CConstIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, HelpTopic(), windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpTopic(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);

@@ -2,6 +2,7 @@
 
 #include "DataBufferIcon.h"
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 
 #include "plat/ui/ControlId.h"
@@ -51,19 +52,7 @@ CDataBufferDialog::CDataBufferDialog(CDataBufferIcon& icon, QWidget* parent)
     rows->addWidget(plat::ui::withControlId(new QRadioButton(QStringLiteral("Logic (Green Connections)"), type),
                                             IDC_LOGIC));
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CDataBufferDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CDataBufferDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [] { return kHelpTopic; });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);

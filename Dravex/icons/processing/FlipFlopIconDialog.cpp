@@ -45,14 +45,6 @@ QWidget* RadioGroup(QWidget* parent, std::initializer_list<std::pair<const char*
     return group;
 }
 
-QHBoxLayout* NameRow(QWidget* dialog, QLineEdit* name)
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Icon Name:"), dialog));
-    row->addWidget(name, 1);
-    return row;
-}
-
 }  // namespace
 
 CFlipFlopIconDialog::CFlipFlopIconDialog(CFlipFlopIcon& icon, QWidget* parent)
@@ -103,7 +95,7 @@ CFlipFlopIconDialog::CFlipFlopIconDialog(CFlipFlopIcon& icon, QWidget* parent)
     specialLayout->addStretch();
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(NameRow(this, NameEdit()));
+    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
     layout->addWidget(function);
     layout->addWidget(special);
     layout->addStretch();
@@ -179,7 +171,7 @@ CLatchIconDialog::CLatchIconDialog(CLatchIcon& icon, QWidget* parent)
     }
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(NameRow(this, NameEdit()));
+    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
     layout->addWidget(function);
     layout->addStretch();
     layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));

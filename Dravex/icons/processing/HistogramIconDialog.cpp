@@ -1,6 +1,7 @@
 #include "HistogramIconDialog.h"
 
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 
 #include "plat/ui/ControlId.h"
@@ -94,20 +95,7 @@ CHistogramIconDialog::CHistogramIconDialog(CHistogramIcon& icon, QWidget* parent
         checks->addWidget(plat::ui::withControlId(new QCheckBox(QString::fromLatin1(checkTexts[i]), this),
                                                   kCheckIds[i]));
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CHistogramIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CHistogramIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);

@@ -1,6 +1,7 @@
 #include "RamIconDialog.h"
 
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "RamIcon.h"
 
@@ -58,20 +59,7 @@ CRamIconDialog::CRamIconDialog(CRamIconBase& icon, int templateId, const char* c
                            i, 1);
     }
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CRamIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CRamIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + GetTemplateId(), windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [this] { return kDialogHelpContextBase + GetTemplateId(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);

@@ -1,6 +1,7 @@
 #include "RateOfChangeIconDialog.h"
 
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "RangeChecks.h"
 #include "RateOfChangeIcon.h"
@@ -73,20 +74,7 @@ CRateOfChangeIconDialog::CRateOfChangeIconDialog(CRateOfChangeIcon& icon, QWidge
     output->addWidget(new QLabel(QStringLiteral("Units:"), outputGroup));
     output->addWidget(UnitsEdit(), 1);
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CRateOfChangeIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CRateOfChangeIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);

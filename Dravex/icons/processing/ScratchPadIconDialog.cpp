@@ -1,6 +1,7 @@
 #include "ScratchPadIconDialog.h"
 
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "ScratchPadIcon.h"
 
@@ -88,19 +89,7 @@ CScratchPadIconDialog::CScratchPadIconDialog(CScratchPadIcon& icon, QWidget* par
                                   "value will be written to the Scratchpad Register",
                                   IDC_MIN_NOTE));
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CScratchPadIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CScratchPadIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [] { return kHelpTopic; });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);

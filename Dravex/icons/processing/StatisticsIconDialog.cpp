@@ -1,6 +1,7 @@
 #include "StatisticsIconDialog.h"
 
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "RangeChecks.h"
 #include "StatisticsIcons.h"
@@ -97,19 +98,7 @@ CStatisticsIconDialog::CStatisticsIconDialog(CMaxMinAvgSumIcon& icon, QWidget* p
         checks->addWidget(
             plat::ui::withControlId(new QCheckBox(QString::fromLatin1(kind.texts[3 + i]), this), kCheckIds[i]));
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CStatisticsIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CStatisticsIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, HelpContext(), windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpContext(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
