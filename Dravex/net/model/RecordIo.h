@@ -82,7 +82,8 @@ public:
     // Raw bytes, copied as they are.
     void Bytes(void* data, std::size_t count)
     {
-        if (std::uint8_t* at = Take(count)) {
+        // An empty field may come with no buffer at all.
+        if (std::uint8_t* at = Take(count); at && count != 0) {
             if (m_Reading)
                 std::memcpy(data, at, count);
             else
