@@ -194,7 +194,7 @@ int CMathIcon::ExchangeTail(RecordIo& io)
         io.Bytes(text.data(), text.size());
         if (io.Failed())
             return 0;
-        m_Equation.assign(text.data(), strnlen(text.data(), text.size()));
+        m_Equation.assign(text.begin(), std::find(text.begin(), text.end(), '\0'));
         SetEquation(m_Equation);
         if (FromTwoInputNet())
             m_Equation = RenameTwoInputVariables(m_Equation);
