@@ -496,6 +496,12 @@ TEST_F(CommsWindowTest, AnUnacknowledgedStreamRequestIsSentEveryTenSeconds)
     }
     for (const auto& request : FirstAttempts(TSM_RTSTREAMREQ))
         EXPECT_EQ(loggersim::WireReader(request.payload, true).U16(0), 1);
+    // The link times the silent request out on its own thread as the clock
+    // runs on, before the next request is due.
+    for (int tick = 0; tick < 400 && statuses.Count("Timeout") < 1; ++tick) {
+        Tick();
+        PumpUntil([&] { return statuses.Count("Timeout") >= 1; }, std::chrono::milliseconds(5));
+    }
     EXPECT_GE(statuses.Count("Timeout"), 1);
 }
 
