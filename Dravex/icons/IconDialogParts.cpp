@@ -19,14 +19,14 @@
 
 #include <cstring>
 
-QHBoxLayout* MakeIconDialogButtons(CIconDialog& dialog, std::function<int()> helpTopic)
+QHBoxLayout* MakeIconDialogButtons(QDialog& dialog, std::function<int()> helpTopic)
 {
     auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), &dialog), CIconDialog::IDC_OK);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.accept(); });
     auto* cancel =
         plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), &dialog), CIconDialog::IDC_CANCEL);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { static_cast<QDialog&>(dialog).reject(); });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.reject(); });
     auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), &dialog), CIconDialog::IDC_HELP);
     help->setAutoDefault(false);
     const auto openHelp = [&dialog, helpTopic = std::move(helpTopic)] {

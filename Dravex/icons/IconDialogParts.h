@@ -1,7 +1,7 @@
 #pragma once
 // Pieces the icon kinds' property dialogs share: the OK, Cancel and Help row
 // (Help and F1 open the topic the dialog names at that moment; a topic of
-// 0 opens nothing), the name of the icon wired to an input entry, a label
+// 0 opens nothing; also for the dialogs an icon dialog opens), the name of the icon wired to an input entry, a label
 // before a field, controls made with their ids, and the boxes of refused
 // entries.
 
@@ -14,13 +14,14 @@ class CDravexIcon;
 class CIconDialog;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
 
-QHBoxLayout* MakeIconDialogButtons(CIconDialog& dialog, std::function<int()> helpTopic);
+QHBoxLayout* MakeIconDialogButtons(QDialog& dialog, std::function<int()> helpTopic);
 
 // The icon that feeds input entry index (select input first) of icon; null
 // when none does.

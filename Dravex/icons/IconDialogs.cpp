@@ -9,7 +9,9 @@
 #include "DataBufferDialog.h"
 #include "DelayIconDialog.h"
 #include "DeltaIconDialog.h"
+#include "EmailIconDialog.h"
 #include "EngInputsIconDialog.h"
+#include "FTPIconDialog.h"
 #include "FilterIconDialogs.h"
 #include "FlipFlopIconDialog.h"
 #include "GlobalSettingsDialog.h"
@@ -65,4 +67,6 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterTaccumIconDialog(dialogs);
     RegisterWarmupIconDialog(dialogs);
     RegisterPeriodicOutputIconDialog(dialogs);
+    RegisterEmailIconDialog(dialogs);
+    RegisterFTPIconDialog(dialogs);
 }

@@ -9,7 +9,9 @@
 #include "DataBufferIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
+#include "EmailIcon.h"
 #include "EngInputsIcon.h"
+#include "FTPIcon.h"
 #include "FilterIcons.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
@@ -67,4 +69,6 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterRateOfChangeIcon(registry);
     RegisterHistogramIcon(registry);
     RegisterFilterIcons(registry);
+    RegisterEmailIcon(registry);
+    RegisterFTPIcon(registry);
 }

@@ -8,7 +8,9 @@
 #include "DataBufferIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
+#include "EmailIcon.h"
 #include "EngInputsIcon.h"
+#include "FTPIcon.h"
 #include "FilterIcons.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
@@ -93,6 +95,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CSumIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CSumIcon*>(i) != nullptr; }},
         {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
+        {CEmailIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CEmailIcon*>(i) != nullptr; }},
+        {CFTPIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CFTPIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -120,7 +124,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType,
                                      CMathIcon::kRecordType, CMaxMinAvgSumIcon::kRecordType,
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
-                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType}) {
+                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
+                                     CEmailIcon::kRecordType, CFTPIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

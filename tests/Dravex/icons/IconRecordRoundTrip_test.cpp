@@ -11,7 +11,9 @@
 #include "DataBufferIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
+#include "EmailIcon.h"
 #include "EngInputsIcon.h"
+#include "FTPIcon.h"
 #include "FilterIcons.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
@@ -199,6 +201,122 @@ T& As(CDravexIcon& icon)
     if (!typed)
         throw std::runtime_error("the icon read is of another class");
     return *typed;
+}
+
+// E-mail and FTP records: the transfer flags, time ago and the kind's own
+// word (the e-mail icon's map count, 255 and limit; the FTP port).
+Bytes EmailHeader(std::uint16_t flags, std::uint32_t timeAgo, std::uint8_t mapCount, std::uint16_t limit)
+{
+    Bytes b;
+    Put16(b, flags);
+    Put32(b, timeAgo);
+    b.push_back(mapCount);
+    b.push_back(255);
+    Put16(b, limit);
+    return b;
+}
+
+Bytes FtpHeader(std::uint16_t flags, std::uint32_t timeAgo, std::uint16_t port)
+{
+    Bytes b;
+    Put16(b, flags);
+    Put32(b, timeAgo);
+    Put16(b, port);
+    return b;
+}
+
+const std::string kPlaceholder = "  [Required Field: Enter a valid email address]";
+
+StoredRecord EmailRecord(std::uint8_t mapCount, std::vector<StoredInput> inputs, Bytes tail)
+{
+    return {.id = 90, .typeWord = 67, .name = "Email", .enable = {3, 0, 0},
+            .kindHeader = EmailHeader(0xC500, 7200, mapCount, 2880), .inputs = std::move(inputs),
+            .outputs = {{"", 0, 0}}, .tail = std::move(tail)};
+}
+
+void AddTransferRows(std::vector<RoundTripRow>& rows)
+{
+    rows.push_back({"EmailAsPlacedOf238Bytes",
+                    {.id = 91, .typeWord = 67, .name = "Email",
+                     .kindHeader = EmailHeader(0xC800, 1, 0, 2880), .inputs = {{0, 0, 2}}, .outputs = {{"", 0, 0}},
+                     .tail = Join({{0}, Text(kPlaceholder), Text("                     [Required Field]"),
+                                   Text(kPlaceholder), {0}, {0}, {0}})},
+                    [](CDravexIcon& icon) {
+                        auto& mail = As<CEmailIcon>(icon);
+                        EXPECT_EQ(mail.GetRecord().length, 238);
+                        EXPECT_EQ(mail.GetContent().to, kPlaceholder);
+                        EXPECT_EQ(mail.GetContent().text, "");
+                        EXPECT_EQ(mail.GetDataInputCount(), 1);
+                    }});
+    rows.push_back({"EmailLevelOfANumberAndAState",
+                    EmailRecord(2, {{61, 0, 2}, {62, 0, 0}},
+                                Join({{0, 1}, Text("data"), Text("me@here.org"), Text("Level"), Text("a@b.com"),
+                                      Text("c@d.com"), {0}, Text("Level %5.2f"), Text(" is %s"), {0}, Text("OFF"),
+                                      Text("ON"), {0}})),
+                    [](CDravexIcon& icon) {
+                        const EmailContent& content = As<CEmailIcon>(icon).GetContent();
+                        EXPECT_EQ(content.text, "Level ^0 is ^1");
+                        EXPECT_EQ(content.to, "a@b.com,c@d.com");
+                        EXPECT_EQ(content.map, (std::vector<int>{0, 1}));
+                        EXPECT_EQ(content.inputTexts[0], (email::InputText{"###", "##"}));
+                        EXPECT_EQ(content.inputTexts[1], (email::InputText{"OFF", "ON"}));
+                        EXPECT_EQ(As<CEmailIcon>(icon).GetTransferSettings().fileNameBase, "data");
+                    }});
+    rows.push_back({"EmailPercentBeforeAClosingMarker",
+                    EmailRecord(1, {{61, 0, 2}},
+                                Join({{0, 0}, {0}, Text("f@g.com"), Text("Rate"), Text("a@b.com"), {0},
+                                      Text("Rate 5%% = %4ld"), {0}, {0}})),
+                    [](CDravexIcon& icon) {
+                        const EmailContent& content = As<CEmailIcon>(icon).GetContent();
+                        EXPECT_EQ(content.text, "Rate 5% = ^0");
+                        EXPECT_EQ(content.inputTexts[0], (email::InputText{"####", ""}));
+                    }});
+    rows.push_back({"EmailTextAfterTheLastMarkerKeepsItsPercent",
+                    EmailRecord(3, {{61, 0, 2}, {62, 0, 2}, {63, 0, 2}},
+                                Join({{2, 0, 1, 0}, {0}, Text("f@g.com"), Text("Three"), {0},
+                                      Text("%2ld"), Text(", %3.1f"), Text(", %1ld"), Text(" at 100%"), {0}, {0}})),
+                    [](CDravexIcon& icon) {
+                        const EmailContent& content = As<CEmailIcon>(icon).GetContent();
+                        EXPECT_EQ(content.text, "^2, ^0, ^1 at 100%");
+                        EXPECT_EQ(content.map, (std::vector<int>{2, 0, 1}));
+                        EXPECT_EQ(content.to, "");
+                    }});
+    rows.push_back({"EmailLongestBaseAndSubject",
+                    EmailRecord(0, {{0, 0, 2}},
+                                Join({Text(std::string(45, 'b')), Text("f@g.com"), Text(std::string(256, 's')),
+                                      Text(std::string(256, 't')), {0}, Text("No values"), {0}, {0}})),
+                    [](CDravexIcon& icon) {
+                        auto& mail = As<CEmailIcon>(icon);
+                        EXPECT_EQ(mail.GetTransferSettings().fileNameBase, std::string(45, 'b'));
+                        EXPECT_EQ(mail.GetContent().subject, std::string(256, 's'));
+                        EXPECT_EQ(mail.GetContent().text, "No values");
+                    }});
+    rows.push_back({"FtpAsPlaced",
+                    {.id = 92, .typeWord = 68, .name = "FTP", .kindHeader = FtpHeader(0x8D00, 0, 21),
+                     .outputs = {{"", 0, 0}}, .tail = Bytes(6, 0)},
+                    [](CDravexIcon& icon) {
+                        auto& ftp = As<CFTPIcon>(icon);
+                        EXPECT_EQ(ftp.GetRecord().length, 96);
+                        EXPECT_EQ(ftp.GetTransferSettings().port, 21);
+                        EXPECT_TRUE(ftp.GetTransferSettings().ftp);
+                        EXPECT_EQ(ftp.GetDataInputCount(), 0);
+                    }});
+    rows.push_back({"FtpWithATwoCharacterDirectory",
+                    {.id = 93, .typeWord = 68, .name = "Upload", .kindHeader = FtpHeader(0x4D20, 86400, 2121),
+                     .outputs = {{"", 0, 0}},
+                     .tail = Join({Text("run"), Text("ftp.example.com"), Text("logger"), Text("pa55"), Text("in"),
+                                   {0}})},
+                    [](CDravexIcon& icon) {
+                        auto& ftp = As<CFTPIcon>(icon);
+                        EXPECT_EQ(ftp.GetDestination(), (FtpDestination{"ftp.example.com", "logger", "pa55", "in"}));
+                        EXPECT_EQ(ftp.GetTransferSettings().timeAgo, 86400u);
+                        EXPECT_EQ(ftp.GetTransferSettings().fileNameBase, "run");
+                    }});
+    rows.push_back({"FtpWithAThreeCharacterDirectory",
+                    {.id = 94, .typeWord = 68, .name = "Upload", .kindHeader = FtpHeader(0x8D00, 0, 21),
+                     .outputs = {{"", 0, 0}},
+                     .tail = Join({{0}, Text("s"), {0}, {0}, Text("out")})},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CFTPIcon>(icon).GetDestination().directory, "out"); }});
 }
 
 std::vector<RoundTripRow> RoundTripRows()
@@ -971,6 +1089,7 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(filter.GetMagnitude(), 10.0f);
                         EXPECT_EQ(filter.GetRecord().length, 96);
                     }});
+    AddTransferRows(rows);
 
     return rows;
 }
@@ -1244,6 +1363,26 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"ComparatorWith4Inputs", KindRecordWith(261, FlagsAndFloats(0x2000, {0}), 4, 1), false},
                     CountRow{"ComparatorWith2Outputs", KindRecordWith(261, FlagsAndFloats(0x2000, {0}), 2, 2),
                              false}),
+    [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
+
+StoredRecord TransferWith(std::uint16_t type, int inputs, int outputs)
+{
+    StoredRecord r = type == 67 ? EmailRecord(0, {}, Join({{0, 0}, Text("Subject"), {0}, {0}, {0}}))
+                                : StoredRecord{.id = 95, .typeWord = 68, .name = "FTP",
+                                               .kindHeader = FtpHeader(0x8D00, 0, 21), .tail = Bytes(6, 0)};
+    r.inputs.resize(static_cast<std::size_t>(inputs), {0, 0, 2});
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TransferKinds, IconRecordCounts,
+    testing::Values(CountRow{"EmailWith24Inputs", TransferWith(67, 24, 1), true},
+                    CountRow{"EmailWith25Inputs", TransferWith(67, 25, 1), false},
+                    CountRow{"EmailWith2Outputs", TransferWith(67, 1, 2), false},
+                    CountRow{"FtpWithItsOutput", TransferWith(68, 0, 1), true},
+                    CountRow{"FtpWithAnInput", TransferWith(68, 1, 1), false},
+                    CountRow{"FtpWith2Outputs", TransferWith(68, 0, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)

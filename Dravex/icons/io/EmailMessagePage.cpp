@@ -1,0 +1,465 @@
+#include "EmailMessagePage.h"
+
+#include "AddressBookDialogs.h"
+#include "EmailIcon.h"
+#include "IconDialogParts.h"
+
+#include "plat/ui/ControlId.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+using plat::ui::withControlId;
+
+namespace {
+
+QString Latin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
+
+std::string FromLatin1(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+// The template's line ends are CR LF; the edit's are LF.
+QString ToEditText(const std::string& text)
+{
+    QString shown = Latin1(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+std::string FromEditText(const QString& text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return FromLatin1(stored);
+}
+
+std::string CutTo(std::string text, std::size_t most)
+{
+    if (text.size() > most)
+        text.resize(most);
+    return text;
+}
+
+}  // namespace
+
+CEmailMessagePage::CEmailMessagePage() : plat::ui::PropertyPage(IDD, QStringLiteral("Message"))
+{
+    const auto maxHeader = static_cast<int>(email::kMaxHeaderChars);
+    m_To = IdEdit(this, IDC_TO, maxHeader);
+    m_From = IdEdit(this, IDC_FROM, maxHeader);
+    m_Subject = IdEdit(this, IDC_SUBJECT, maxHeader);
+    auto* toPick = withControlId(new QPushButton(QStringLiteral("+"), this), IDC_TO_PICK);
+    auto* fromPick = withControlId(new QPushButton(QStringLiteral("+"), this), IDC_FROM_PICK);
+    auto* book = withControlId(new QPushButton(QStringLiteral("Manage Address Book"), this), IDC_ADDRESS_BOOK);
+    m_Attachments = IdLabel(this, IDC_ATTACHMENTS, QStringLiteral("(none)"));
+    for (QPushButton* button : {toPick, fromPick, book})
+        button->setAutoDefault(false);
+    connect(toPick, &QPushButton::clicked, this, [this] { OnPickTo(); });
+    connect(fromPick, &QPushButton::clicked, this, [this] { OnPickFrom(); });
+    connect(book, &QPushButton::clicked, this, [this] { OnManageAddressBook(); });
+
+    auto* header = new QGridLayout;
+    header->addWidget(new QLabel(QStringLiteral("To:"), this), 0, 0);
+    header->addWidget(m_To, 0, 1);
+    header->addWidget(toPick, 0, 2);
+    header->addWidget(new QLabel(QStringLiteral("From:"), this), 1, 0);
+    header->addWidget(m_From, 1, 1);
+    header->addWidget(fromPick, 1, 2);
+    header->addWidget(new QLabel(QStringLiteral("Subject:"), this), 2, 0);
+    header->addWidget(m_Subject, 2, 1, 1, 2);
+    auto* attachments = new QHBoxLayout;
+    attachments->addWidget(new QLabel(QStringLiteral("Attachments: "), this));
+    attachments->addWidget(m_Attachments);
+    attachments->addStretch();
+    attachments->addWidget(book);
+    header->addLayout(attachments, 3, 0, 1, 3);
+    header->setColumnStretch(1, 1);
+
+    auto* modes = new QHBoxLayout;
+    const std::pair<int, const char*> kModes[] = {
+        {IDC_EDIT_MODE, "Edit message"},
+        {IDC_TEST_MODE, "Test message using specified numerical formatting"},
+        {IDC_NAMES_MODE, "Test message using Input Names"}};
+    for (const auto& [id, text] : kModes) {
+        QRadioButton* radio = IdRadio(this, id, QString::fromLatin1(text));
+        modes->addWidget(radio);
+        connect(radio, &QRadioButton::clicked, this, [this] {
+            m_NamesMode = IsChecked(this, IDC_NAMES_MODE);
+            Refresh();
+        });
+    }
+    modes->addStretch();
+
+    m_InputList = withControlId(new QListWidget(this), IDC_INPUTS);
+    connect(m_InputList, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_Updating)
+            SelectInput();
+    });
+    m_LowLabel = IdLabel(this, IDC_LOW_LABEL, QStringLiteral("Low=>"));
+    m_HighLabel = IdLabel(this, IDC_HIGH_LABEL, QStringLiteral("High=>"));
+    const auto maxText = static_cast<int>(email::kMaxInputTextChars);
+    m_Low = IdEdit(this, IDC_LOW, maxText);
+    m_High = IdEdit(this, IDC_HIGH, maxText);
+    connect(m_Low, &QLineEdit::textChanged, this, [this] { OnFormatChanged(true); });
+    connect(m_High, &QLineEdit::textChanged, this, [this] { OnFormatChanged(false); });
+    auto* insert = withControlId(new QPushButton(QStringLiteral("Insert"), this), IDC_INSERT);
+    insert->setAutoDefault(false);
+    insert->setToolTip(QStringLiteral("Insert Highlighted input into message at cursor location"));
+    connect(insert, &QPushButton::clicked, this, [this] { OnInsert(); });
+    auto* format = new QHBoxLayout;
+    format->addWidget(m_LowLabel);
+    format->addWidget(m_Low);
+    format->addWidget(m_HighLabel);
+    format->addWidget(m_High);
+    format->addStretch();
+    format->addWidget(insert);
+
+    m_Message = withControlId(new QPlainTextEdit(this), IDC_MESSAGE);
+    m_TestText = withControlId(new QPlainTextEdit(this), IDC_TEST_TEXT);
+    m_TestText->setReadOnly(true);
+    connect(m_Message, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
+    // The test text takes the message's place.
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(m_Message);
+    texts->addWidget(m_TestText);
+    m_TestText->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addLayout(modes);
+    layout->addWidget(new QLabel(QStringLiteral("Select Input:"), this));
+    layout->addWidget(m_InputList);
+    layout->addWidget(IdLabel(this, IDC_FORMAT_LABEL,
+                              QStringLiteral("Input Value Numerical Formatting to use in message: ")));
+    layout->addLayout(format);
+    layout->addLayout(texts, 1);
+    m_InputList->setMaximumHeight(90);
+}
+
+void CEmailMessagePage::SetContent(CEmailIcon* icon, EmailContent* content, TransferSettings* settings)
+{
+    m_pIcon = icon;
+    m_pContent = content;
+    m_pSettings = settings;
+    Reset();
+}
+
+void CEmailMessagePage::Reset()
+{
+    m_Lines = 36;
+    m_LineLength = 2880;
+    m_Template.clear();
+    m_Rendering = {};
+    m_Texts = {};
+    m_Inputs = {};
+    m_NamesMode = false;
+    m_Loaded = false;
+    m_LastWithinLimits = true;
+    const bool wasUpdating = std::exchange(m_Updating, true);
+    m_To->clear();
+    m_From->clear();
+    m_Subject->clear();
+    m_Message->clear();
+    m_TestText->clear();
+    m_Updating = wasUpdating;
+}
+
+int CEmailMessagePage::Limit() const
+{
+    return m_pSettings ? m_pSettings->limit : 0;
+}
+
+int CEmailMessagePage::SelectedSlot() const
+{
+    return m_InputList->currentRow();
+}
+
+bool CEmailMessagePage::Present(int slot) const
+{
+    return slot >= 0 && slot < email::kDataInputs && m_Inputs[static_cast<std::size_t>(slot)].present;
+}
+
+void CEmailMessagePage::ShowTemplate()
+{
+    const bool wasUpdating = std::exchange(m_Updating, true);
+    m_Message->setPlainText(ToEditText(m_Template));
+    m_Updating = wasUpdating;
+}
+
+void CEmailMessagePage::Load()
+{
+    const EmailContent& content = *m_pContent;
+    const bool wasUpdating = std::exchange(m_Updating, true);
+    m_To->setText(Latin1(content.to));
+    m_From->setText(Latin1(content.from));
+    m_Subject->setText(Latin1(content.subject));
+    SetChecked(this, IDC_EDIT_MODE, true);
+    m_Updating = wasUpdating;
+    m_Texts = content.inputTexts;
+    m_Template = content.text;
+    ShowTemplate();
+    m_NamesMode = false;
+    FillInputList();
+    UpdateAttachments();
+    SelectInput();
+    Refresh();
+    m_Loaded = true;
+}
+
+void CEmailMessagePage::FillInputList()
+{
+    const bool wasUpdating = std::exchange(m_Updating, true);
+    int selected = m_InputList->currentRow();
+    m_InputList->clear();
+    m_Inputs = {};
+    const int count = std::min(m_pIcon->GetDataInputCount(), email::kDataInputs);
+    for (int slot = 0; slot < count; ++slot) {
+        int output = 0;
+        CDravexIcon* source = m_pIcon->GetInputSource(slot, &output);
+        if (!source) {
+            m_InputList->addItem(QString());
+            continue;
+        }
+        m_InputList->addItem(QStringLiteral("%1 %2 %3")
+                                 .arg(slot)
+                                 .arg(Latin1(source->GetName()), Latin1(source->GetUnits(output))));
+        email::RenderInput& input = m_Inputs[static_cast<std::size_t>(slot)];
+        input.present = true;
+        input.onOff = (m_pIcon->GetDataInput(slot).GetInputSignalType() & CConnector::kTrigger) != 0;
+        input.sourceName = source->GetName();
+        email::InputText& texts = m_Texts[static_cast<std::size_t>(slot)];
+        if (!input.onOff && texts.low.empty()) {
+            texts.low = "xx";
+            if (texts.high.empty())
+                texts.high = "x";
+        }
+    }
+    if (selected >= count)
+        selected = 0;
+    if (!Present(selected)) {
+        selected = -1;
+        for (int slot = 0; slot < count && selected < 0; ++slot)
+            if (Present(slot))
+                selected = slot;
+    }
+    m_InputList->setCurrentRow(selected);
+    m_Updating = wasUpdating;
+}
+
+void CEmailMessagePage::SelectInput()
+{
+    const int slot = SelectedSlot();
+    const bool wasUpdating = std::exchange(m_Updating, true);
+    const bool present = Present(slot);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_LowLabel, m_Low, m_HighLabel, m_High})
+        control->setEnabled(present);
+    if (present) {
+        const email::InputText& texts = m_Texts[static_cast<std::size_t>(slot)];
+        const bool onOff = m_Inputs[static_cast<std::size_t>(slot)].onOff;
+        m_Low->setText(Latin1(texts.low));
+        m_High->setText(Latin1(texts.high));
+        m_High->show();
+        m_HighLabel->show();
+        m_LowLabel->setText(onOff ? QStringLiteral("Low:") : QString());
+        m_HighLabel->setText(onOff ? QStringLiteral("High:") : QStringLiteral("."));
+    } else {
+        m_LowLabel->setText(QStringLiteral("Low:"));
+        m_HighLabel->setText(QStringLiteral("High:"));
+        m_Low->clear();
+        m_High->clear();
+    }
+    m_Updating = wasUpdating;
+    if (present)
+        Refresh();
+}
+
+void CEmailMessagePage::ApplyWidthRules()
+{
+    const int slot = SelectedSlot();
+    if (!Present(slot))
+        return;
+    const bool numeric = !m_Inputs[static_cast<std::size_t>(slot)].onOff;
+    const email::FormatEdit edit =
+        email::ApplyWidthRules(FromLatin1(m_Low->text()), FromLatin1(m_High->text()), numeric, m_LowChanged);
+    if (edit.rewritten) {
+        const bool wasUpdating = std::exchange(m_Updating, true);
+        m_Low->setText(Latin1(edit.low));
+        m_High->setText(Latin1(edit.high));
+        m_Updating = wasUpdating;
+    }
+    m_Texts[static_cast<std::size_t>(slot)] = {edit.low, edit.high};
+}
+
+void CEmailMessagePage::Refresh()
+{
+    if (!m_pIcon)
+        return;
+    ApplyWidthRules();
+    m_Template = CutTo(FromEditText(m_Message->toPlainText()), email::kMaxTemplateChars);
+    m_Rendering = email::RenderMessage(m_Template, m_Inputs, m_Texts, m_NamesMode, m_Lines, m_LineLength);
+    std::string display = m_Rendering.text;
+    if (m_pSettings && (m_pSettings->flags & transfer::kDetailsOrPassive))
+        display = kDetailsHeader + display;
+    display = CutTo(std::move(display), email::kMaxTemplateChars);
+    const bool wasUpdating = std::exchange(m_Updating, true);
+    m_TestText->setPlainText(ToEditText(CutTo(display, static_cast<std::size_t>(Limit()))));
+    m_Updating = wasUpdating;
+    const bool editing = IsChecked(this, IDC_EDIT_MODE);
+    m_Message->setVisible(editing);
+    m_TestText->setVisible(!editing);
+    m_LastWithinLimits = m_Rendering.count <= Limit() && m_Rendering.line < m_Lines;
+}
+
+void CEmailMessagePage::OnMessageChanged()
+{
+    if (m_Updating || !m_Loaded)
+        return;
+    if (m_LastWithinLimits) {
+        Refresh();
+        return;
+    }
+    // Past the limit the text may only shrink.
+    m_Lines = Limit() / std::max(m_LineLength, 1) + 1;
+    const std::string edited = FromEditText(m_Message->toPlainText());
+    const std::size_t keep =
+        std::min(edited.empty() ? 0 : edited.size() - 1, static_cast<std::size_t>(std::max(Limit(), 0)));
+    m_Template = CutTo(m_Template, keep);
+    ShowTemplate();
+    QApplication::beep();
+    Refresh();
+    m_Message->moveCursor(QTextCursor::End);
+}
+
+void CEmailMessagePage::OnFormatChanged(bool low)
+{
+    if (m_Updating)
+        return;
+    m_LowChanged = low;
+    Refresh();
+}
+
+void CEmailMessagePage::UpdateAttachments()
+{
+    const bool attached = m_pSettings && (m_pSettings->flags & transfer::kFormatMask) != 0;
+    m_Attachments->setText(attached ? QStringLiteral("YES") : QStringLiteral("(none)"));
+}
+
+void CEmailMessagePage::OnSetActive()
+{
+    if (!m_pIcon || !m_pContent)
+        return;
+    m_Message->setReadOnly(false);
+    m_TestText->setReadOnly(true);
+    if (!m_Loaded) {
+        Load();
+        return;
+    }
+    UpdateAttachments();
+    m_LineLength = std::max(m_LineLength, 1);
+    m_Lines = Limit() / m_LineLength + 1;
+    if (m_Lines == 1 && m_LineLength > Limit())
+        m_LineLength = Limit();
+    if (m_Template.size() > static_cast<std::size_t>(Limit())) {
+        m_Template.resize(static_cast<std::size_t>(Limit()));
+        QApplication::beep();
+        ShowTemplate();
+    }
+    Refresh();
+}
+
+bool CEmailMessagePage::OnKillActive()
+{
+    Store();
+    return true;
+}
+
+void CEmailMessagePage::OnInsert()
+{
+    const int slot = SelectedSlot();
+    if (m_Rendering.count / std::max(m_LineLength, 1) > m_Lines || !Present(slot))
+        return;
+    QTextCursor cursor = m_Message->textCursor();
+    cursor.setPosition(cursor.selectionEnd());
+    const bool wasUpdating = std::exchange(m_Updating, true);
+    cursor.insertText(QStringLiteral("^%1").arg(slot));
+    m_Message->setTextCursor(cursor);
+    m_Updating = wasUpdating;
+    Refresh();
+}
+
+bool CEmailMessagePage::Check()
+{
+    if (!m_Loaded)
+        return true;
+    if (m_To->text().isEmpty() || m_From->text().isEmpty() || m_Subject->text().isEmpty()) {
+        RefuseError(this, QStringLiteral("To, From and Subject are required fields for Message"),
+                    QString::fromLatin1(kTitle));
+        return false;
+    }
+    if (m_Rendering.count > Limit()) {
+        const auto limit = static_cast<std::size_t>(std::max(Limit(), 0));
+        m_Template = CutTo(m_Template, limit);
+        m_Rendering.text = CutTo(m_Rendering.text, limit);
+        m_Rendering.count = std::min(m_Rendering.count, Limit());
+        ShowTemplate();
+        RefuseError(this, QStringLiteral("Message exceeds Settings limit"), QString::fromLatin1(kTitle));
+        return false;
+    }
+    return true;
+}
+
+void CEmailMessagePage::Store()
+{
+    if (!m_Loaded || !m_pContent)
+        return;
+    EmailContent& content = *m_pContent;
+    content.to = FromLatin1(m_To->text());
+    content.from = FromLatin1(m_From->text());
+    content.subject = FromLatin1(m_Subject->text());
+    content.text = m_Template;
+    content.inputTexts = m_Texts;
+    content.map.clear();
+    for (const int input : m_Rendering.map)
+        if (Present(input) && content.map.size() < static_cast<std::size_t>(email::kDataInputs))
+            content.map.push_back(input);
+}
+
+void CEmailMessagePage::OnPickTo()
+{
+    QString field = m_To->text();
+    CAddressSelectDialog select(CAddressSelectDialog::Mode::To, field, this, CAddressBook());
+    if (select.exec() == QDialog::Accepted)
+        m_To->setText(field);
+}
+
+void CEmailMessagePage::OnPickFrom()
+{
+    QString field = m_From->text();
+    CAddressSelectDialog select(CAddressSelectDialog::Mode::From, field, this, CAddressBook());
+    if (select.exec() == QDialog::Accepted)
+        m_From->setText(field);
+}
+
+void CEmailMessagePage::OnManageAddressBook()
+{
+    CAddressBookDialog book(this, CAddressBook());
+    book.exec();
+}
