@@ -6,6 +6,7 @@
 #include "EmailIcon.h"
 #include "EmailIconDialog.h"
 
+#include "AddressBookDialogs.h"
 #include "ConstIcon.h"
 #include "DialogControls.h"
 #include "DialogHelpers.h"
@@ -27,6 +28,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace dialogtest;
 using namespace nettest;
@@ -424,6 +430,37 @@ TEST_F(EmailMessageDialog, CancelLeavesTheIconAsItWas)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(WriteRecord(mail, true), before);
     EXPECT_EQ(mail.GetContent(), content);
+}
+
+TEST_F(EmailDialog, ThePlusButtonsFillToAndFromFromTheAddressBook)
+{
+    std::filesystem::create_directories(m_root + "/config");
+    std::ofstream(m_root + "/config/BKW.ini") << "[TS Address Book]\nAddr 1=ops@example.com\nAddr 2=me@example.com\n";
+    auto dialog = Open();
+    Page& page = dialog->GetSheet().GetMessagePage();
+    Edit(page, Page::IDC_TO, "lab@example.com");
+    Edit(page, Page::IDC_FROM, "");
+    const auto pick = [](const QString& address, bool ok) {
+        QTimer::singleShot(0, [address, ok] {
+            auto* select = dynamic_cast<CAddressSelectDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(select);
+            auto* book = Control<QListWidget>(*select, CAddressSelectDialog::IDC_BOOK);
+            for (int i = 0; i < book->count(); ++i)
+                book->item(i)->setSelected(book->item(i)->text() == address);
+            Click(*select, CAddressSelectDialog::IDC_ADD);
+            Click(*select, ok ? CAddressSelectDialog::IDC_OK : CAddressSelectDialog::IDC_CANCEL);
+        });
+    };
+    pick("ops@example.com", true);
+    Click(page, Page::IDC_TO_PICK);
+    EXPECT_EQ(Text(page, Page::IDC_TO), "lab@example.com,ops@example.com");
+    pick("me@example.com", true);
+    Click(page, Page::IDC_FROM_PICK);
+    EXPECT_EQ(Text(page, Page::IDC_FROM), "me@example.com");
+    pick("ops@example.com", false);
+    Click(page, Page::IDC_TO_PICK);
+    EXPECT_EQ(Text(page, Page::IDC_TO), "lab@example.com,ops@example.com") << "Cancel changes nothing";
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace
