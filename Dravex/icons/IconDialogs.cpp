@@ -17,6 +17,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "HistogramIconDialog.h"
+#include "LCDtextIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
 #include "MultiplexIconDialog.h"
@@ -69,4 +70,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterPeriodicOutputIconDialog(dialogs);
     RegisterEmailIconDialog(dialogs);
     RegisterFTPIconDialog(dialogs);
+    RegisterLCDtextIconDialog(dialogs);
 }

@@ -17,6 +17,7 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
@@ -71,4 +72,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterFilterIcons(registry);
     RegisterEmailIcon(registry);
     RegisterFTPIcon(registry);
+    RegisterLCDtextIcon(registry);
 }
