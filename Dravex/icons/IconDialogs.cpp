@@ -32,6 +32,7 @@
 #include "TnoteIconDialog.h"
 #include "WarmupIconDialog.h"
 #include "WarningIconDialog.h"
+#include "WebIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -65,4 +66,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterTaccumIconDialog(dialogs);
     RegisterWarmupIconDialog(dialogs);
     RegisterPeriodicOutputIconDialog(dialogs);
+    RegisterWebIconDialog(dialogs);
 }
