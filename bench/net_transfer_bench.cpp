@@ -17,10 +17,12 @@
 #include "IconNumberAllocator.h"
 #include "LogicIcons.h"
 #include "LoggerSession.h"
+#include "MainWindowHandle.h"
 #include "NetDoc.h"
 #include "NetDownloadDialog.h"
 #include "NetUploadDialog.h"
 #include "SampleRateClockIcon.h"
+#include "TbusEnumerator.h"
 #include "WebIcon.h"
 
 #include "app/ComweaveApp.h"
@@ -32,7 +34,11 @@
 #include "TransferTally.h"
 #include "RequestArrivals.h"
 
+#include "plat/ui/ControlId.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QPlainTextEdit>
 
 
 #include <algorithm>
@@ -168,6 +174,7 @@ void BM_NetUpload(benchmark::State& state)
     CNetDoc net;
     BuildNet(net);
     net.SetLoggerSession(&link.session);
+    net.SetModulePollMaker(MakeTbusEnumerator);
 
     TransferTally tally;
     const std::vector<std::uint8_t> block(kNetBlock, 0x5A);
@@ -218,6 +225,7 @@ void BM_NetDownload(benchmark::State& state)
     logger.peer.WithModel([&](loggersim::LoggerModel& m) { m.netImage = image; });
     CNetDoc net;
     net.SetLoggerSession(&link.session);
+    net.SetModulePollMaker(MakeTbusEnumerator);
 
     TransferTally tally;
     for (auto _ : state) {
@@ -262,7 +270,12 @@ void BM_WebBundleUpload(benchmark::State& state)
     BuildNet(net);
     AddWebPage(net, folders.root);
     net.SetLoggerSession(&link.session);
+    net.SetModulePollMaker(MakeTbusEnumerator);
 
+    // The notices of a compile that failed say why.
+    std::string notices;
+    plat::ui::QtWindow mainWindow([&](plat::Message& m) { notices += TakeNoticeText(m) + "\n"; });
+    SetMainWindowHandle(mainWindow.handle());
     const std::vector<std::uint16_t> fileSystem{TSM_VFSINIT, TSM_VFSDATA, TSM_VFSVERIFY};
     TransferTally tally;
     const std::vector<std::uint8_t> block(kVfsBlock, 0x5A);
@@ -277,7 +290,12 @@ void BM_WebBundleUpload(benchmark::State& state)
         bool verified = false;
         logger.peer.WithModel([&](loggersim::LoggerModel& m) { verified = m.vfsVerified.value_or(false); });
         if (!ended || dialog.GetStep() == CNetUploadDialog::kStepError || !verified) {
-            state.SkipWithError(("the web bundle did not arrive: " + dialog.GetStatus().toStdString()).c_str());
+            QCoreApplication::processEvents();
+            const auto* details =
+                qobject_cast<QPlainTextEdit*>(plat::ui::findControl(&dialog, CNetUploadDialog::IDC_DETAILS));
+            state.SkipWithError(("the web bundle did not arrive: " + dialog.GetStatus().toStdString() + "\n" +
+                                 (details ? details->toPlainText().toStdString() : std::string()) + notices)
+                                    .c_str());
             break;
         }
         const auto [ms, count] = logger.arrivals.Span();
@@ -298,6 +316,7 @@ void BM_WebBundleUpload(benchmark::State& state)
         });
         tally.Add(ms, bare);
     }
+    SetMainWindowHandle(0);
     tally.Report(state);
 }
 BENCHMARK(BM_WebBundleUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
