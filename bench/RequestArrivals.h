@@ -7,6 +7,7 @@
 
 #include "loggersim/LoggerPeer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -16,23 +17,28 @@ namespace bench {
 
 class RequestArrivals {
 public:
-    RequestArrivals(loggersim::LoggerPeer& peer, std::uint16_t code) : m_Code(code)
+    RequestArrivals(loggersim::LoggerPeer& peer, std::uint16_t code) : m_Codes{code}
     {
         peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
             std::lock_guard g(m_Mutex);
-            if (r.code == m_Code)
+            if (std::find(m_Codes.begin(), m_Codes.end(), r.code) != m_Codes.end())
                 m_Times.push_back(Clock::now());
         });
     }
 
-    // Watches code from now on, forgetting what came before.
-    void Watch(std::uint16_t code)
+    // Watches code (or any of codes) from now on, forgetting what came before.
+    void Watch(std::uint16_t code) { Watch(std::vector<std::uint16_t>{code}); }
+    void Watch(std::vector<std::uint16_t> codes)
     {
         std::lock_guard g(m_Mutex);
-        m_Code = code;
+        m_Codes = std::move(codes);
         m_Times.clear();
     }
-    void Reset() { Watch(m_Code); }
+    void Reset()
+    {
+        std::lock_guard g(m_Mutex);
+        m_Times.clear();
+    }
 
     // From the first request to the last, in ms, and how many came.
     std::pair<double, std::size_t> Span()
@@ -51,7 +57,7 @@ public:
 
 private:
     std::mutex m_Mutex;
-    std::uint16_t m_Code;
+    std::vector<std::uint16_t> m_Codes;
     std::vector<Clock::time_point> m_Times;
 };
 

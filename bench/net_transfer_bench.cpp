@@ -1,6 +1,9 @@
 // Sending a 64 KB program net to the logger peer and reading it back, on
 // loopback TCP and the real clock, beside the same number of bare block
-// requests through the library in the same run.
+// requests through the library in the same run; and a net that carries a
+// web page with 1 MB of pictures, whose web bundle is timed from the peer's
+// first file-system request to the verify request, beside the same number
+// of bare file-system requests of 1000 bytes.
 //
 // The transfer is timed from the first block request the peer receives to
 // the last one, for the dialogs and for the bare round trips alike, so that
@@ -9,14 +12,18 @@
 // erase, the one-second pause after the halt, opening the net read back).
 // The goal: ratio at most 1.2.
 
+#include "Crc32.h"
 #include "GlobalIcon.h"
 #include "IconNumberAllocator.h"
 #include "LogicIcons.h"
 #include "LoggerSession.h"
+#include "MainWindowHandle.h"
 #include "NetDoc.h"
 #include "NetDownloadDialog.h"
 #include "NetUploadDialog.h"
 #include "SampleRateClockIcon.h"
+#include "TbusEnumerator.h"
+#include "WebIcon.h"
 
 #include "app/ComweaveApp.h"
 #include "loggersim/LoggerPeer.h"
@@ -27,11 +34,16 @@
 #include "TransferTally.h"
 #include "RequestArrivals.h"
 
+#include "plat/ui/ControlId.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QPlainTextEdit>
 
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -42,6 +54,9 @@ using namespace bench;
 
 constexpr std::size_t kImageBytes = 64 * 1024;
 constexpr std::uint16_t kNetBlock = 1014;
+constexpr std::size_t kWebPictureBytes = 256 * 1024;
+constexpr int kWebPictures = 4;
+constexpr std::size_t kVfsBlock = 1000;
 
 void Wire(CDravexIcon& source, CDravexIcon& consumer, int input)
 {
@@ -78,6 +93,20 @@ void BuildNet(CNetDoc& net)
     Wire(*previous, listed, 0);
 }
 
+// A web icon whose page shows four pictures of 256 KB: a bundle of 1 MB.
+void AddWebPage(CNetDoc& net, const std::string& folder)
+{
+    auto icon = std::make_unique<CWebIcon>(300, 0);
+    icon->SetName("Lobby");
+    icon->SetPageText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n</WebtallyPage>\r\n");
+    for (int i = 0; i < kWebPictures; ++i) {
+        const std::string path = folder + "/picture" + std::to_string(i) + ".gif";
+        std::ofstream(path, std::ios::binary) << std::string(kWebPictureBytes, static_cast<char>('a' + i));
+        icon->AddImage(path);
+    }
+    net.AddObject(std::move(icon));
+}
+
 // The peer, and when each block request of the code watched arrived.
 struct Logger {
     Logger()
@@ -99,12 +128,13 @@ public:
     std::string GetFileVersionText() override { return "2, 0, 0, 1"; }
 };
 
-// n block requests, each sent when the reply to the one before is in.
-double BareRoundTrips(Logger& logger, std::uint16_t code, std::size_t n, const std::function<int(plat::WindowHandle)>& send)
+// n block requests of the codes watched, each sent when the reply to the one before is in.
+double BareRoundTrips(Logger& logger, std::vector<std::uint16_t> codes, std::size_t n,
+                      const std::function<int(plat::WindowHandle)>& send)
 {
     int replies = 0;
     plat::ui::QtWindow window([&](plat::Message& m) { replies += m.message == WM_COMMS_REPLY; });
-    logger.arrivals.Watch(code);
+    logger.arrivals.Watch(std::move(codes));
     for (std::size_t i = 0; i < n; ++i) {
         const int before = replies;
         if (send(window.handle()) != TS_COMM_OK ||
@@ -144,6 +174,7 @@ void BM_NetUpload(benchmark::State& state)
     CNetDoc net;
     BuildNet(net);
     net.SetLoggerSession(&link.session);
+    net.SetModulePollMaker(MakeTbusEnumerator);
 
     TransferTally tally;
     const std::vector<std::uint8_t> block(kNetBlock, 0x5A);
@@ -163,7 +194,7 @@ void BM_NetUpload(benchmark::State& state)
         tally.blocks = count;
         dialog.accept();
         std::uint32_t offset = 0;
-        const double bare = BareRoundTrips(logger, TSM_NETSET, count, [&](plat::WindowHandle w) {
+        const double bare = BareRoundTrips(logger, {TSM_NETSET}, count, [&](plat::WindowHandle w) {
             const int sent = CxNetSet(w, offset, block.data(), kNetBlock);
             offset += kNetBlock;
             return sent;
@@ -194,6 +225,7 @@ void BM_NetDownload(benchmark::State& state)
     logger.peer.WithModel([&](loggersim::LoggerModel& m) { m.netImage = image; });
     CNetDoc net;
     net.SetLoggerSession(&link.session);
+    net.SetModulePollMaker(MakeTbusEnumerator);
 
     TransferTally tally;
     for (auto _ : state) {
@@ -215,7 +247,7 @@ void BM_NetDownload(benchmark::State& state)
         tally.blocks = count;
         dialog.accept();
         std::uint32_t offset = 0;
-        const double bare = BareRoundTrips(logger, TSM_NETGET, count, [&](plat::WindowHandle w) {
+        const double bare = BareRoundTrips(logger, {TSM_NETGET}, count, [&](plat::WindowHandle w) {
             const int sent = CxNetGet(w, offset);
             offset += kNetBlock;
             return sent;
@@ -225,6 +257,69 @@ void BM_NetDownload(benchmark::State& state)
     tally.Report(state);
 }
 BENCHMARK(BM_NetDownload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+void BM_WebBundleUpload(benchmark::State& state)
+{
+    App();
+    PrivateFolders folders("web-upload-bench");
+    Logger logger;
+    plat::ui::MessageBoxRecorder boxes;
+    comweave::CComweaveApp::ScopedInstance comweave;
+    Link link(logger);
+    CNetDoc net;
+    BuildNet(net);
+    AddWebPage(net, folders.root);
+    net.SetLoggerSession(&link.session);
+    net.SetModulePollMaker(MakeTbusEnumerator);
+
+    // The notices of a compile that failed say why.
+    std::string notices;
+    plat::ui::QtWindow mainWindow([&](plat::Message& m) { notices += TakeNoticeText(m) + "\n"; });
+    SetMainWindowHandle(mainWindow.handle());
+    const std::vector<std::uint16_t> fileSystem{TSM_VFSINIT, TSM_VFSDATA, TSM_VFSVERIFY};
+    TransferTally tally;
+    const std::vector<std::uint8_t> block(kVfsBlock, 0x5A);
+    for (auto _ : state) {
+        logger.arrivals.Watch(fileSystem);
+        boxes.scriptAnswer(plat::ui::Answer::Yes);
+        CNetUploadDialog dialog(&net, link.session);
+        dialog.show();
+        const bool ended = WaitFor(
+            [&] { return dialog.GetStep() == CNetUploadDialog::kStepError || dialog.GetStatus().startsWith("Program"); },
+            std::chrono::seconds(120));
+        bool verified = false;
+        logger.peer.WithModel([&](loggersim::LoggerModel& m) { verified = m.vfsVerified.value_or(false); });
+        if (!ended || dialog.GetStep() == CNetUploadDialog::kStepError || !verified) {
+            QCoreApplication::processEvents();
+            const auto* details =
+                qobject_cast<QPlainTextEdit*>(plat::ui::findControl(&dialog, CNetUploadDialog::IDC_DETAILS));
+            state.SkipWithError(("the web bundle did not arrive: " + dialog.GetStatus().toStdString() + "\n" +
+                                 (details ? details->toPlainText().toStdString() : std::string()) + notices)
+                                    .c_str());
+            break;
+        }
+        const auto [ms, count] = logger.arrivals.Span();
+        tally.blocks = count;
+        dialog.accept();
+        // The open request, blocks of 1000 bytes and the verify request of an image as long.
+        std::vector<std::uint8_t> image;
+        std::size_t sent = 0;
+        const double bare = BareRoundTrips(logger, fileSystem, count, [&](plat::WindowHandle w) {
+            if (sent++ == 0)
+                return CxVfsInit(w, 1, "BENCHVFS");
+            if (sent == count)
+                return CxVfsVerify(w, 1, static_cast<std::uint32_t>(image.size()),
+                                   ComputeCrc32(image.data(), image.size()));
+            const auto offset = static_cast<std::uint32_t>(image.size());
+            image.insert(image.end(), block.begin(), block.end());
+            return CxVfsData(w, 1, offset, block.data(), static_cast<int>(block.size()));
+        });
+        tally.Add(ms, bare);
+    }
+    SetMainWindowHandle(0);
+    tally.Report(state);
+}
+BENCHMARK(BM_WebBundleUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

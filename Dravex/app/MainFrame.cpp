@@ -10,6 +10,7 @@
 #include "MainMenu.h"
 #include "MainWindowHandle.h"
 #include "NetDoc.h"
+#include "NetView.h"
 #include "OwnerDrawStatusBar.h"
 #include "ProbeDataStore.h"
 #include "ProbeValues.h"
@@ -667,7 +668,17 @@ void CMainFrame::OnIdleUpdate()
 
 void CMainFrame::OnExitWebDesign()
 {
+    if (CWebDoc* web = m_App.GetWebDoc()) {
+        const std::string text = web->GetPageXml();
+        if (CWebIcon* icon = m_App.GetWebIconUnderEdit())
+            icon->SetPageText(text);
+        web->setModified(true);
+        // Whatever the answer, the user goes back to the net.
+        web->saveModified();
+    }
     ShowWorkspace(1);
+    if (auto* view = m_App.GetNetDoc() ? dynamic_cast<CNetView*>(m_App.GetNetDoc()->firstView()) : nullptr)
+        view->ReopenReturnIcon();
 }
 
 bool CMainFrame::onCommand(int id)

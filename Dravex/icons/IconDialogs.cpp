@@ -35,6 +35,7 @@
 #include "TnoteIconDialog.h"
 #include "WarmupIconDialog.h"
 #include "WarningIconDialog.h"
+#include "WebIconDialog.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -71,4 +72,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterEmailIconDialog(dialogs);
     RegisterFTPIconDialog(dialogs);
     RegisterLCDtextIconDialog(dialogs);
+    RegisterWebIconDialog(dialogs);
 }

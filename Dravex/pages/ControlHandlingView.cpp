@@ -269,20 +269,21 @@ void CControlHandlingView::onUpdate(plat::ui::View* sender)
     RefreshBackground();
 }
 
-void CControlHandlingView::LoadPageText(const std::string& text)
+bool CControlHandlingView::LoadPageText(const std::string& text)
 {
     CControlHandlingDoc* doc = GetDocument();
     if (!doc)
-        return;
+        return false;
     m_Scroll->horizontalScrollBar()->setValue(0);
     m_Scroll->verticalScrollBar()->setValue(0);
     doc->deleteContents();
     // The page replaces the controls there were, not joins them.
     if (CControlLibrary* library = BoundLibrary())
         library->ReleaseWindowControls(GetPageKey());
-    doc->LoadPageXml(text);
+    const bool loaded = doc->LoadPageXml(text);
     SendEditMode();
     m_Page->update();
+    return loaded;
 }
 
 void CControlHandlingView::SendEditMode()

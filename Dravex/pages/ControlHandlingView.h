@@ -75,8 +75,9 @@ public:
     // the position's own place without one. 1 no such position, 2 no
     // library, else the library's answer.
     int AddControl(int index, const QPoint* point);
-    // A page text loaded in place of the page (the web icon's).
-    void LoadPageText(const std::string& text);
+    // A page text loaded in place of the page (the web icon's); false when
+    // the text was refused.
+    bool LoadPageText(const std::string& text);
     void RefreshBackground();
     // No selection, frames or popup while locked.
     void SetLocked(bool locked);

@@ -1,15 +1,86 @@
 #include "WebDoc.h"
 
+#include "ControlLibrary.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
+#include "MainWindowHandle.h"
+#include "RecentFiles.h"
 #include "WebIcon.h"
+#include "WebView.h"
+
+#include <QFileInfo>
 
 #include <cctype>
+
+CWebIcon* CWebDoc::GetIconUnderEdit() const
+{
+    return m_Services.webIconUnderEdit ? m_Services.webIconUnderEdit() : nullptr;
+}
 
 bool CWebDoc::onNewDocument()
 {
     AttachPageWindow(kAttachFlags);
-    return CControlHandlingDoc::onNewDocument();
+    const bool made = CControlHandlingDoc::onNewDocument();
+    SetBackgroundImage({});
+    m_PageOfIcon = GetIconUnderEdit() != nullptr;
+    if (CWebIcon* icon = GetIconUnderEdit()) {
+        icon->SetPageText({});
+        setTitle(QString::fromStdString(icon->GetName()));
+        icon->SetPageOpen(1);
+    }
+    return made;
+}
+
+bool CWebDoc::onOpenDocument(const QString& path)
+{
+    if (path.isEmpty())
+        return onNewDocument();
+    const QString suffix = QFileInfo(path).suffix();
+    if (!suffix.isEmpty() && suffix.compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0) {
+        PostNotice("*." + suffix.toStdString() + " file cannot be opened as webpage", kNoticeOpenFile);
+        return false;
+    }
+    // Cancelling the save prompt keeps the page being edited.
+    if (isModified() && !saveModified())
+        return false;
+    setModified(false);
+    // The page's controls go with it, or they would stay on the page opened.
+    if (CControlLibrary* library = GetControlLibrary())
+        library->ReleaseWindowControls(GetPageWindow());
+    if (!CControlHandlingDoc::onOpenDocument(path))
+        return false;
+    m_PageOfIcon = GetIconUnderEdit() != nullptr;
+    if (GetIconUnderEdit()) {
+        setPathName(path);
+        setTitle(QFileInfo(path).completeBaseName());
+        HandPageToIcon(path.toStdString());
+    }
+    return true;
+}
+
+bool CWebDoc::onSaveDocument(const QString& path)
+{
+    if (!CControlHandlingDoc::onSaveDocument(path))
+        return false;
+    setPathName(path);
+    setTitle(QFileInfo(path).completeBaseName());
+    if (GetIconUnderEdit() && !path.isEmpty())
+        HandPageToIcon(path.toStdString());
+    return true;
+}
+
+bool CWebDoc::doFileSave()
+{
+    auto* view = dynamic_cast<CWebView*>(firstView());
+    return view ? view->OnSave(false) : CControlHandlingDoc::doFileSave();
+}
+
+void CWebDoc::HandPageToIcon(const std::string& path)
+{
+    CWebIcon* icon = GetIconUnderEdit();
+    icon->SetPageText(GetPageXml());
+    icon->SetPageFileName(path);
+    icon->SetPageOpen(0);
 }
 
 int CWebDoc::SetPageFolder(const std::string* path)
@@ -40,6 +111,6 @@ int CWebDoc::SetPageFolder(const std::string* path)
 
 void CWebDoc::OnPageTextRegenerated(const std::string& text)
 {
-    if (CWebIcon* icon = m_Services.webIconUnderEdit ? m_Services.webIconUnderEdit() : nullptr)
+    if (CWebIcon* icon = GetIconUnderEdit())
         icon->SetPageText(text);
 }

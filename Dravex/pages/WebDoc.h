@@ -2,9 +2,12 @@
 // The web page design document (workspace 4). A page file keeps its
 // pictures beside it; a net's page keeps them in the folder named after the
 // net; a new page in the web cache. The page being designed is the web icon
-// under edit's: every regenerated page text is handed to it.
+// under edit's: every regenerated page text is handed to it, a new page
+// empties it, and a page opened or saved gives it its text and file.
 
 #include "ControlHandlingDoc.h"
+
+class CWebIcon;
 
 class CWebDoc : public CControlHandlingDoc {
 public:
@@ -14,11 +17,33 @@ public:
     static constexpr int kAttachFlags = 0x1001;
 
     // Takes the view's page as the page window and attaches it to the
-    // display library, then starts a new page.
+    // display library, then starts a new page without a background; the
+    // icon under edit gets an empty page named after it, marked open.
     bool onNewDocument() override;
+    // An empty path starts a new page; only ".xml" files (a path without an
+    // extension counts as one) are opened ("*%s file cannot be opened as
+    // webpage" otherwise), in place of the page's controls.
+    bool onOpenDocument(const QString& path) override;
+    bool onSaveDocument(const QString& path) override;
+    // The save prompt's Yes: the view's Save, which asks for a file when
+    // the page has none.
+    bool doFileSave() override;
     int SetPageFolder(const std::string* path) override;
+
+    CWebIcon* GetIconUnderEdit() const;
+    // Whether the page shown is a web icon's (designed, loaded or saved for
+    // one) rather than a page of its own; the icon keeps such a page.
+    bool IsPageOfIcon() const { return m_PageOfIcon; }
+    void SetPageOfIcon(bool ofIcon) { m_PageOfIcon = ofIcon; }
 
 protected:
     // Every regenerated page goes to the web icon under edit.
     void OnPageTextRegenerated(const std::string& text) override;
+
+private:
+    // The page opened or saved as path becomes the icon's page: its text,
+    // its page file, no longer open.
+    void HandPageToIcon(const std::string& path);
+
+    bool m_PageOfIcon = false;
 };

@@ -1,15 +1,47 @@
 #include "WebView.h"
 
-#include "ControlHandlingDoc.h"
 #include "ControlLibrary.h"
+#include "FileFunctions.h"
+#include "FolderSettings.h"
 #include "FrameMessages.h"
 #include "NetDoc.h"
+#include "RecentFiles.h"
+#include "WebDoc.h"
+#include "WebIcon.h"
 
+#include "plat/ui/FileDialog.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QFileInfo>
+
+#include <strings.h>
 #include <utility>
+
+namespace {
+
+bool IsXmlPath(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
 
 CWebView::CWebView(WebViewServices services, QWidget* parent)
     : CControlHandlingView(false, true, parent), m_Services(std::move(services))
 {
+}
+
+CWebDoc* CWebView::GetWebDoc() const
+{
+    return dynamic_cast<CWebDoc*>(document());
+}
+
+CControlLibrary* CWebView::Library() const
+{
+    CControlHandlingDoc* doc = GetDocument();
+    if (CControlLibrary* library = doc ? doc->GetControlLibrary() : nullptr)
+        return library;
+    return m_Services.controlLibrary ? m_Services.controlLibrary() : nullptr;
 }
 
 void CWebView::windowProc(plat::Message& m)
@@ -18,6 +50,123 @@ void CWebView::windowProc(plat::Message& m)
         OnWebPageShown();
     else
         CControlHandlingView::windowProc(m);
+}
+
+bool CWebView::handlesCommand(int id) const
+{
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_WEB_OPEN:
+    case ID_WEB_SAVE:
+    case ID_WEB_SAVE_AS: return GetWebDoc() != nullptr;
+    default: return CControlHandlingView::handlesCommand(id);
+    }
+}
+
+bool CWebView::onCommand(int id)
+{
+    if (!GetWebDoc())
+        return false;
+    switch (id) {
+    case ID_FILE_NEW: OnNew(); return true;
+    case ID_FILE_OPEN:
+    case ID_WEB_OPEN: OnOpen(); return true;
+    case ID_WEB_SAVE: OnSave(false); return true;
+    case ID_WEB_SAVE_AS: OnSave(true); return true;
+    default: return CControlHandlingView::onCommand(id);
+    }
+}
+
+void CWebView::OnNew()
+{
+    CWebDoc* doc = GetWebDoc();
+    if (!doc || !doc->saveModified())
+        return;
+    // The controls of the old page would stay on the new one.
+    ClearDesignPage();
+    doc->onNewDocument();
+    RefreshBackground();
+    doc->RegeneratePageXml();
+    doc->setTitle(QString::fromLatin1(kNewPageTitle));
+    GetPageWidget()->update();
+}
+
+void CWebView::OnOpen()
+{
+    CWebDoc* doc = GetWebDoc();
+    if (!doc)
+        return;
+    CFolderSettings* folders = doc->GetServices().folders;
+    plat::ui::FileDialogRequest request;
+    request.mode = plat::ui::FileDialogRequest::Mode::Open;
+    request.title = QStringLiteral("Open");
+    request.folder = QString::fromStdString(folders ? GetFolderOfPath(folders->GetWebViewPath("*.xml")) : std::string());
+    request.filter = QStringLiteral("Custom Web Files (*.xml)");
+    request.defaultSuffix = QStringLiteral("xml");
+    const QStringList chosen = plat::ui::fileDialog(request, this);
+    if (!chosen.isEmpty()) {
+        const std::string path = chosen.front().toStdString();
+        if (folders)
+            folders->SetWebViewFolder(path);
+        if (doc->onOpenDocument(chosen.front()))
+            if (IRecentFiles* recent = doc->GetServices().recentFiles)
+                recent->AddToRecentFiles(IRecentFiles::List::Webs, path);
+    }
+    GetPageWidget()->update();
+}
+
+bool CWebView::OnSave(bool saveAs)
+{
+    CWebDoc* doc = GetWebDoc();
+    if (!doc)
+        return false;
+    CFolderSettings* folders = doc->GetServices().folders;
+    const std::string title = doc->title().toStdString();
+    const bool untitled = strncasecmp(title.c_str(), kNewPageTitle, 7) == 0;
+    saveAs = saveAs || untitled;
+    std::string target;
+    if (!untitled && !doc->pathName().isEmpty()) {
+        // The file the page came from; its title has lost the extension.
+        target = doc->pathName().toStdString();
+    } else {
+        std::string name = untitled ? std::string() : title;
+        if (name.find('/') == std::string::npos) {
+            const std::string folder = folders ? GetFolderOfPath(folders->GetWebViewPath("*.xml")) : std::string();
+            if (name.empty()) {
+                name = title + ".xml";
+                saveAs = true;
+            } else if (!IsXmlPath(name)) {
+                name += ".xml";
+            }
+            target = folder + name;
+        } else {
+            target = name;
+        }
+    }
+    if (saveAs) {
+        plat::ui::FileDialogRequest request;
+        request.mode = plat::ui::FileDialogRequest::Mode::Save;
+        request.title = QStringLiteral("Save As");
+        const QFileInfo offered(QString::fromStdString(target));
+        request.folder = offered.path();
+        request.selected = offered.fileName();
+        request.filter = QStringLiteral("Probe Files (*.xml)");
+        request.defaultSuffix = QStringLiteral("xml");
+        const QStringList chosen = plat::ui::fileDialog(request, this);
+        if (chosen.isEmpty())
+            return false;
+        target = chosen.front().toStdString();
+        if (folders)
+            folders->SetWebViewFolder(target);
+    }
+    if (!doc->onSaveDocument(QString::fromStdString(target))) {
+        plat::ui::messageBox(QStringLiteral("Web File %1 Could Not be Saved").arg(QString::fromStdString(target)),
+                             QStringLiteral("Web Design Window"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             this);
+        return false;
+    }
+    return true;
 }
 
 int CWebView::OnWebPageShown()
@@ -40,8 +189,7 @@ void CWebView::LoadFetchedPage(CDravexIcon& icon, const std::string& text)
     CControlHandlingDoc* doc = GetDocument();
     if (!doc)
         return;
-    if (const auto& setIcon = doc->GetServices().setWebIconUnderEdit)
-        setIcon(&icon);
+    SetIconUnderEdit(&icon);
     doc->deleteContents();
     if (CControlLibrary* library = doc->GetControlLibrary())
         library->Load(GetPageKey());
@@ -66,4 +214,83 @@ std::string CWebView::GetPageXml()
 {
     CControlHandlingDoc* doc = GetDocument();
     return doc ? doc->GetPageXml() : std::string();
+}
+
+void CWebView::SetIconUnderEdit(CDravexIcon* icon)
+{
+    CWebDoc* doc = GetWebDoc();
+    if (!doc)
+        return;
+    if (const auto& set = doc->GetServices().setWebIconUnderEdit)
+        set(icon);
+    if (icon)
+        doc->SetPageOfIcon(true);
+}
+
+CDravexIcon* CWebView::GetIconUnderEdit() const
+{
+    CWebDoc* doc = GetWebDoc();
+    return doc ? doc->GetIconUnderEdit() : nullptr;
+}
+
+void CWebView::ClearDesignPage()
+{
+    if (CControlHandlingDoc* doc = GetDocument())
+        doc->deleteContents();
+    if (CControlLibrary* library = GetPageLibrary())
+        library->ReleaseWindowControls(GetPageKey());
+    GetPageWidget()->update();
+}
+
+void CWebView::SetDesignPageFolder(const std::string& path)
+{
+    if (CControlHandlingDoc* doc = GetDocument())
+        doc->SetPageFolder(&path);
+}
+
+bool CWebView::OpenDesignPage(const std::string& path)
+{
+    CControlHandlingDoc* doc = GetDocument();
+    return doc && doc->onOpenDocument(QString::fromStdString(path));
+}
+
+bool CWebView::SaveDesignPage(const std::string& path)
+{
+    CControlHandlingDoc* doc = GetDocument();
+    return doc && doc->onSaveDocument(QString::fromStdString(path));
+}
+
+std::string CWebView::GetPageBackground() const
+{
+    CControlHandlingDoc* doc = GetDocument();
+    return doc ? doc->GetBackgroundImagePath() : std::string();
+}
+
+void CWebView::SetDesignTitle(const std::string& title)
+{
+    if (CControlHandlingDoc* doc = GetDocument())
+        doc->setTitle(QString::fromStdString(title));
+}
+
+void CWebView::SetDesignPathName(const std::string& path)
+{
+    CControlHandlingDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->setPathName(QString::fromStdString(path));
+    if (IRecentFiles* recent = doc->GetServices().recentFiles; recent && IsXmlPath(path))
+        recent->AddToRecentFiles(IRecentFiles::List::Webs, path);
+}
+
+void CWebView::RemoveAllProbePoints()
+{
+    if (CControlLibrary* library = Library())
+        library->RemoveAllProbePoints();
+}
+
+void CWebView::OfferToSaveUnownedPage()
+{
+    CWebDoc* doc = GetWebDoc();
+    if (doc && doc->isModified() && !doc->IsPageOfIcon())
+        doc->saveModified();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The web page design view (workspace 4). Shown, it gives the
 // display-control library the probe points of the program net, so that the
-// page's controls can name them.
+// page's controls can name them. Its File commands start, open and save
+// pages; the net and its web icons reach the page through IWebPageDesign.
 
 #include "ControlHandlingView.h"
 #include "WebPageDesign.h"
@@ -10,6 +11,7 @@
 
 class CControlLibrary;
 class CNetDoc;
+class CWebDoc;
 
 // What the view needs of the program around it; a member left empty is not there.
 struct WebViewServices {
@@ -20,12 +22,34 @@ struct WebViewServices {
 
 class CWebView : public CControlHandlingView, public IWebPageDesign {
 public:
+    static constexpr int ID_FILE_NEW = 57600;
+    static constexpr int ID_FILE_OPEN = 57601;
+    static constexpr int ID_WEB_OPEN = 32832;
+    static constexpr int ID_WEB_SAVE = 32831;
+    static constexpr int ID_WEB_SAVE_AS = 32844;
+    // The title of a page that has no file yet.
+    static constexpr const char* kNewPageTitle = "WebPage";
+
     explicit CWebView(WebViewServices services = {}, QWidget* parent = nullptr);
+
+    CWebDoc* GetWebDoc() const;
+
+    bool onCommand(int id) override;
+    bool handlesCommand(int id) const override;
+    // New: an empty page titled "WebPage".
+    void OnNew();
+    // Open: a page file chosen in the web view folder.
+    void OnOpen();
+    // Save and Save As; a page titled "WebPage" has no file yet and is
+    // always saved as. False when nothing was saved (cancelled or failed,
+    // the failure told).
+    bool OnSave(bool saveAs);
 
     // WM_WEB_PAGE_SHOWN: the library's probe points become the net's. 0
     // done, 1 no document, 2 made without the program, 3 no program net.
     int OnWebPageShown();
 
+    // --- IWebPageDesign
     // A page fetched from the logger for a web icon of the net.
     void LoadFetchedPage(CDravexIcon& icon, const std::string& text) override;
     CControlLibrary* GetPageLibrary() const override;
@@ -33,10 +57,24 @@ public:
     bool RequestCustomFile(const std::string& name) override { return CControlHandlingView::RequestCustomFile(name); }
     void SetPageBackground(const std::string& path) override;
     std::string GetPageXml() override;
+    void SetIconUnderEdit(CDravexIcon* icon) override;
+    CDravexIcon* GetIconUnderEdit() const override;
+    void ClearDesignPage() override;
+    void SetDesignPageFolder(const std::string& path) override;
+    bool LoadDesignPage(const std::string& text) override { return LoadPageText(text); }
+    bool OpenDesignPage(const std::string& path) override;
+    bool SaveDesignPage(const std::string& path) override;
+    std::string GetPageBackground() const override;
+    void SetDesignTitle(const std::string& title) override;
+    void SetDesignPathName(const std::string& path) override;
+    void RemoveAllProbePoints() override;
+    void OfferToSaveUnownedPage() override;
 
 protected:
     void windowProc(plat::Message& m) override;
 
 private:
+    CControlLibrary* Library() const;
+
     WebViewServices m_Services;
 };

@@ -1,11 +1,16 @@
 #include "WebIcon.h"
 
 #include "IconKindRegistry.h"
+#include "NetDoc.h"
 #include "StoredIconReader.h"
+#include "WebPageDesign.h"
 
+#include "AppFolders.h"
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
 #include "MainWindowHandle.h"
+
+#include "plat/AtomicFile.h"
 
 #include <array>
 #include <cassert>
@@ -202,6 +207,89 @@ void CWebIcon::LoadPageFile(const std::string& path)
     if (in.bad() || !in.eof())
         return;
     m_PageText = std::move(text);
+}
+
+void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
+{
+    if (pageName.empty() || m_PageText.empty())
+        return;
+    const std::string failed = "Unable to save " + pageName;
+    std::string folder;
+    if (!netPath.empty()) {
+        const std::filesystem::path net(netPath);
+        folder = GetFolderOfPath(netPath) + net.stem().string() + "/";
+    } else {
+        folder = GetFolderOfPath(pageName);
+        if (folder.empty())
+            folder = GetStartFolder() + "/";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+        PostNotice(failed);
+        return;
+    }
+    std::string loggerName;
+    const std::string& source = strcasecmp(pageName.c_str(), ".xml") == 0 ? m_Name : pageName;
+    if (MakeLoggerFileName(loggerName, source, kLoggerNameLimit, false) == -1) {
+        PostNotice(failed);
+        return;
+    }
+    const std::string pagePath = folder + loggerName.substr(0, loggerName.rfind('.')) + ".xml";
+
+    CNetDoc* net = GetNet();
+    IWebPageDesign* design =
+        net && net->GetServices().webPageDesign ? net->GetServices().webPageDesign() : nullptr;
+    if (!design || !design->GetPageLibrary()) {
+        // Nothing can read the page's controls back: the text is kept as it is.
+        if (!plat::writeFileAtomically(pagePath, m_PageText.data(), m_PageText.size())) {
+            PostNotice(failed);
+            return;
+        }
+        SetPageFileName(pagePath);
+        m_PageOpen = 0;
+        return;
+    }
+    const std::string text = m_PageText;
+    const std::string formerPage = m_PageFileName;
+    const std::string formerBackground = m_BackgroundPath;
+    design->SetIconUnderEdit(this);
+    design->ClearDesignPage();
+    // Where the page's pictures are now: beside its former file.
+    design->SetDesignPageFolder(GetFolderOfPath(formerPage).empty() ? pagePath : formerPage);
+    if (!design->LoadDesignPage(text)) {
+        PostNotice(failed);
+        return;
+    }
+    PointImagesAtSlots(*design);
+    std::string background = formerBackground;
+    if (!formerBackground.empty() && FindPageFile(background))
+        design->SetPageBackground(background);
+    SetPageText(design->GetPageXml());
+    if (!design->SaveDesignPage(pagePath)) {
+        PostNotice(failed);
+        return;
+    }
+    // The pictures are the copies beside the page now.
+    std::string name;
+    m_BackgroundPath = MakeLoggerFileName(name, formerBackground, kLoggerNameLimit, false) == -1
+                           ? std::string()
+                           : design->GetPageBackground();
+    CollectImages(design->GetPageLibrary(), design->GetPageWindow());
+}
+
+void CWebIcon::PointImagesAtSlots(IWebPageDesign& design) const
+{
+    CControlLibrary* library = design.GetPageLibrary();
+    if (!library)
+        return;
+    for (int i = 0; i < m_ImageCount; ++i) {
+        const WebImage& image = m_Images[static_cast<std::size_t>(i)];
+        if (!OpensForReading(image.path))
+            continue;
+        library->SetFilename(design.GetPageWindow(), image.controlIndex, image.path);
+        library->SetOriginalFileLocation(design.GetPageWindow(), image.controlIndex, image.path);
+    }
 }
 
 int CWebIcon::GetImage(int i, std::string& path, std::string& shortName) const

@@ -13,6 +13,7 @@
 #include <string>
 
 class IconKindRegistry;
+class IWebPageDesign;
 class CWebIconUnderEdit;
 
 class CWebIcon : public CDravexIcon, public IWebPageIcon {
@@ -87,6 +88,20 @@ public:
     // Empties the page text and the page-open flag, then reads the page
     // file that FindPageFile finds for path (nothing when none is found).
     void LoadPageFile(const std::string& path) override;
+    // Writes the page (nothing for an empty page name or an empty page) as
+    // "<folder><name>.xml": folder is the one named after the net file
+    // netPath beside it (made when needed), or without a net the page
+    // name's; name is pageName's logger file name ("<icon name>.xml" for
+    // a bare ".xml"). The page goes through the web page design window,
+    // which copies its pictures beside it and makes the icon's page file
+    // the new one; without a window that holds pages the text is written
+    // as it is. A page that cannot be written is told ("Unable to save %s").
+    void SavePage(const std::string& netPath, const std::string& pageName) override;
+    // The image controls of the design page show the pictures of the
+    // icon's image slots (those that exist).
+    void PointImagesAtSlots(IWebPageDesign& design) const;
+    // While the web page design window shows this icon's page.
+    bool IsUnderEdit() const { return m_pUnderEdit != nullptr; }
     // The page file for path: path itself when it opens and needed no
     // shortening, else the net cache's copy of its logger file name; path
     // becomes the one found.

@@ -61,6 +61,19 @@ void CNetView::OnActivateView()
     update();
 }
 
+void CNetView::ReopenReturnIcon()
+{
+    CNetDoc* doc = GetDocument();
+    if (!m_pReturnIcon || !doc)
+        return;
+    for (const auto& object : doc->GetObjects())
+        if (object.get() == m_pReturnIcon) {
+            m_pReturnIcon->EditProperties(this);
+            return;
+        }
+    m_pReturnIcon = nullptr;
+}
+
 bool CNetView::handlesCommand(int id) const
 {
     if (id >= ID_PALETTE_FIRST && id <= ID_PALETTE_LAST)

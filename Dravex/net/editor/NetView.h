@@ -97,6 +97,13 @@ public:
     void OnEditPaste() override;
     CNetClipboard& GetClipboard() { return m_Clipboard; }
 
+    // --- the web page design
+    // The web icon whose page the web page design window edits.
+    void SetReturnIcon(CDravexIcon* icon) { m_pReturnIcon = icon; }
+    // Back from the web page design: the remembered icon's property dialog
+    // opens again, while the icon is still in the net.
+    void ReopenReturnIcon();
+
     // --- file commands (NetViewFile.cpp)
     // Save writes to the net's file; a net without a file of its own (named
     // "ProgramNet" or not named) asks for a name in the net folder first, as
@@ -172,5 +179,7 @@ private:
     // Channels of the last build whose kinds of icon this program does not make.
     int m_MissingHardware = 0;
     std::vector<SelectedConnector> m_ConnectorSelection;
+    // Compared with the net's icons only, never used before it is found there.
+    CDravexIcon* m_pReturnIcon = nullptr;
     CNetClipboard m_Clipboard;
 };

@@ -23,6 +23,7 @@ class CProbePointList;
 class CLoggerSession;
 class CWebUploader;
 class IMemoryIconLists;
+class IWebPageDesign;
 
 class CNetDoc : public CDravexDoc {
 public:
@@ -149,6 +150,9 @@ public:
     // a picture or background was asked for, else 0 (also for a page named
     // after no icon).
     int AttachDownloadedPage(const std::string& fileName);
+    // The page of icon (a web icon, read from its file) becomes the page
+    // of the design window, and the icon's pictures are listed from it.
+    static void ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon);
 
     // The logger the net is checked against: the session of its services
     // unless another is set here.

@@ -7,6 +7,7 @@
 #include "DravexIcon.h"
 #include "IconKindRegistry.h"
 #include "NetFile.h"
+#include "WebPageDesign.h"
 #include "WebPageIcon.h"
 
 #include "AppFolders.h"
@@ -20,6 +21,7 @@
 #include "plat/AtomicFile.h"
 
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,11 +127,23 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
 
     std::vector<std::vector<std::uint8_t>> records;
     std::vector<std::uint8_t> buffer(kLargestRecord);
+    IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
+    bool pagesReplaced = false;
     for (const auto& object : GetObjects()) {
         auto* icon = dynamic_cast<CDravexIcon*>(object.get());
         if (!icon)
             continue;
         icon->StorePosition();
+        if (IWebPageIcon* web = icon->GetWebPage(); web && !web->GetPageText().empty()) {
+            // Each page passes through the design window, replacing what it shows.
+            if (design && !pagesReplaced)
+                design->OfferToSaveUnownedPage();
+            pagesReplaced = true;
+            // A page never given a file of its own is kept under its icon's name.
+            const std::string pageName =
+                web->GetPageFileName().empty() ? icon->GetName() + ".xml" : web->GetPageFileName();
+            web->SavePage(path, pageName);
+        }
         const int length = icon->ExchangeRecord(false, buffer, true);
         if (length <= 0) {
             PostNotice("Net File " + path + " Could Not be Saved", kNoticeSaveFile);
@@ -187,37 +201,54 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     if (m_Services.recentFiles && HasExtension(path, ".nt2"))
         m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Nets, path);
 
+    std::map<int, int> skipped;
+    std::vector<std::unique_ptr<CDravexIcon>> icons;
+    {
+        const IconKindRegistry& kinds = IconKindRegistry::Instance();
+        // The settings icon comes first; the records after it are read by its configuration.
+        struct ConfigScope {
+            ~ConfigScope() { CDravexIcon::SetReadingConfigWord(std::nullopt); }
+        } configScope;
+        for (std::span<const std::uint8_t> record : contents.records) {
+            std::unique_ptr<CDravexIcon> icon = kinds.ReadIcon(record);
+            if (!icon) {
+                ++skipped[StoredRecordType(record)];
+                continue;
+            }
+            if (icon->HoldsNetSettings())
+                CDravexIcon::SetReadingConfigWord(icon->GetLoggerModelWord());
+            icons.push_back(std::move(icon));
+        }
+    }
+    IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
+    // The pages of the net's web icons go into the design window in place of its page.
+    const bool showsPages = !downloaded && design && design->GetPageLibrary() &&
+                            std::any_of(icons.begin(), icons.end(), [](const auto& icon) { return icon->GetWebPage() != nullptr; });
+    if (showsPages)
+        design->OfferToSaveUnownedPage();
+
     DeleteObjects(true);
     ClearNetCache({});
     if (folders)
         folders->ClearWebCache();
 
-    std::map<int, int> skipped;
-    const IconKindRegistry& kinds = IconKindRegistry::Instance();
-    // The settings icon comes first; the records after it are read by its configuration.
-    struct ConfigScope {
-        ~ConfigScope() { CDravexIcon::SetReadingConfigWord(std::nullopt); }
-    } configScope;
-    for (std::span<const std::uint8_t> record : contents.records) {
-        std::unique_ptr<CDravexIcon> icon = kinds.ReadIcon(record);
-        if (!icon) {
-            ++skipped[StoredRecordType(record)];
-            continue;
-        }
-        if (icon->HoldsNetSettings())
-            CDravexIcon::SetReadingConfigWord(icon->GetLoggerModelWord());
+    for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon.
             const std::string name = MakeSafeBaseName(icon->GetName());
             m_NetName = name;
             path = GetStartFolder() + "/" + (name.empty() ? std::string("dlnet") : name) + ".nt2";
         }
-        if (IWebPageIcon* web = icon->GetWebPage(); web && !downloaded) {
-            // The page lives in its own file beside the net.
-            web->LoadPageFile(web->GetPageFileName());
-            web->SetPageOpen(0);
-        }
+        IWebPageIcon* web = downloaded ? nullptr : icon->GetWebPage();
+        CDravexIcon* added = icon.get();
         AddObject(std::move(icon));
+        if (!web)
+            continue;
+        // The page lives in its own file beside the net.
+        web->LoadPageFile(web->GetPageFileName());
+        if (showsPages)
+            ShowPageInDesign(*design, *added);
+        web->SetPageOpen(0);
     }
 
     std::vector<std::uint16_t> ids;

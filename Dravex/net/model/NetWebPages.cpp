@@ -15,6 +15,19 @@ constexpr int kLoggerNameLimit = 45;
 
 }  // namespace
 
+void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
+{
+    IWebPageIcon& web = *icon.GetWebPage();
+    design.SetIconUnderEdit(&icon);
+    design.ClearDesignPage();
+    if (!web.GetPageText().empty()) {
+        // Its pictures lie beside its file.
+        design.SetDesignPageFolder(web.GetPageFileName());
+        design.LoadDesignPage(web.GetPageText());
+    }
+    web.CollectImages(design.GetPageLibrary(), design.GetPageWindow());
+}
+
 int CNetDoc::AttachDownloadedPage(const std::string& fileName)
 {
     std::string shortName;

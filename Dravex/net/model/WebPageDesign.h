@@ -1,7 +1,10 @@
 #pragma once
-// The web page design window as the net document reaches it when a page of
-// one of its web icons has been fetched from the logger: the page is shown
-// there for its icon, and its pictures are fetched after it.
+// The web page design window as the net and its web icons reach it: the
+// window shows the page of one web icon at a time (the icon under edit) and
+// hands every regenerated page text to it. The net loads each icon's page
+// into it when a net is opened or fetched from the logger, saves each page
+// through it when the net is saved, and the web icon's dialog opens a page
+// in it for design.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +28,32 @@ public:
     virtual void SetPageBackground(const std::string& path) = 0;
     // The page text regenerated from the design page.
     virtual std::string GetPageXml() = 0;
+
+    // --- the page of a web icon
+    // The web icon whose page the window edits from now on (null: none).
+    virtual void SetIconUnderEdit(CDravexIcon* icon) = 0;
+    virtual CDravexIcon* GetIconUnderEdit() const = 0;
+    // Empties the design page: its frames go and its controls leave the library.
+    virtual void ClearDesignPage() = 0;
+    // Where the page's pictures are looked for: beside a page file, or in
+    // the folder named after a net file.
+    virtual void SetDesignPageFolder(const std::string& path) = 0;
+    // Loads a page text into the emptied design page; false when it is
+    // refused (told to the user).
+    virtual bool LoadDesignPage(const std::string& text) = 0;
+    // The design document's own open and save of a page file (the web icon
+    // under edit takes the page and the file's path); false on failure.
+    virtual bool OpenDesignPage(const std::string& path) = 0;
+    virtual bool SaveDesignPage(const std::string& path) = 0;
+    virtual std::string GetPageBackground() const = 0;
+    virtual void SetDesignTitle(const std::string& title) = 0;
+    // The design document's file (added to the recent files).
+    virtual void SetDesignPathName(const std::string& path) = 0;
+    // The display library forgets every probe point.
+    virtual void RemoveAllProbePoints() = 0;
+    // Before the design page is replaced: a changed page that belongs to no
+    // web icon is offered for saving (the answer does not stop the caller).
+    virtual void OfferToSaveUnownedPage() = 0;
 
 protected:
     ~IWebPageDesign() = default;

@@ -21,6 +21,9 @@ public:
     virtual void SetPageOpen(int open) = 0;
     // The page text from the page file at path.
     virtual void LoadPageFile(const std::string& path) = 0;
+    // Saves the page as a page file with its pictures: beside the net file
+    // netPath (in the folder named after it), named after pageName.
+    virtual void SavePage(const std::string& netPath, const std::string& pageName) = 0;
     virtual int GetImageCount() const = 0;
     virtual int GetImage(int i, std::string& path, std::string& shortName) const = 0;
     // Image i's picture is now at path; 0 when path has no file name.

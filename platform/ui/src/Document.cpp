@@ -68,8 +68,13 @@ bool Document::saveModified()
                        Icon::Warning)) {
     case Answer::Cancel: return false;
     case Answer::No: return true;
-    default: return !m_pathName.isEmpty() && onSaveDocument(m_pathName);
+    default: return doFileSave();
     }
+}
+
+bool Document::doFileSave()
+{
+    return !m_pathName.isEmpty() && onSaveDocument(m_pathName);
 }
 
 void Document::updateAllViews(View* sender)

@@ -1,8 +1,8 @@
 // The web icon: a new icon and its kind, its record (the tail's strings,
 // the header bytes, malformed tails refused), the page file name rules, the
 // image slots, finding and reading page files (beside the net or in the net
-// cache), a net with a web icon saved and opened as a .nt2 file, and its
-// picture.
+// cache), a net with a web icon saved and opened as a .nt2 file, a page
+// written as it is where no design window holds it, and its picture.
 
 #include "WebIcon.h"
 
@@ -609,6 +609,35 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
     ASSERT_TRUE(opened.Doc().SaveNet(true, netPath));
     std::ifstream in(netPath, std::ios::binary);
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), saved);
+}
+
+// Without a design window that holds pages (a net on its own, or no display
+// library) the page is written as it is: beside the net under its icon's
+// name when it has no file yet, in the start folder for a bare ".xml".
+TEST_F(WebIconPageFiles, WithoutADesignWindowThePageIsWrittenAsItIs)
+{
+    FakeMainWindow notices;
+    nettest::IconNet net;
+    auto& web = net.Add<CWebIcon>(80, 40);
+    web.SetName("Hall");
+    web.SetPageText(PageBytes("hall"));
+    web.SetPageOpen(1);
+    ASSERT_TRUE(net.Doc().SaveNet(true, m_root + "/nets/Site.nt2"));
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(m_root + "/nets/Site/Hall.xml"), PageBytes("hall"));
+    EXPECT_EQ(web.GetPageFileName(), m_root + "/nets/Site/Hall.xml");
+    EXPECT_EQ(web.IsPageOpen(), 0);
+
+    web.SavePage("", ".xml");
+    EXPECT_EQ(read(m_root + "/start/Hall.xml"), PageBytes("hall"));
+    // An empty page is no page to keep.
+    web.SetPageText({});
+    web.SavePage(m_root + "/nets/Empty.nt2", "Hall.xml");
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/nets/Empty"));
+    EXPECT_TRUE(notices.noticeTexts().empty());
 }
 
 // ---------------------------------------------------------------------------

@@ -49,6 +49,9 @@ public:
     // to save ("Save changes to <title>?"); false when the user cancels or
     // the save fails.
     virtual bool saveModified();
+    // The save that the prompt's Yes runs: to the document's path; false
+    // without one. A document that can ask for a file overrides it.
+    virtual bool doFileSave();
 
     // Tells every view but sender that the document changed.
     void updateAllViews(View* sender = nullptr);

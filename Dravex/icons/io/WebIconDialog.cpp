@@ -1,0 +1,279 @@
+#include "WebIconDialog.h"
+
+#include "DialogHelpers.h"
+#include "IconDialogParts.h"
+#include "ModalIconDialog.h"
+#include "NameEdit.h"
+#include "NetDoc.h"
+#include "NetView.h"
+#include "WebIcon.h"
+#include "WebPageDesign.h"
+
+#include "FileFunctions.h"
+#include "FolderSettings.h"
+#include "MainWindowHandle.h"
+#include "ProbePointList.h"
+#include "RecentFiles.h"
+
+#include "plat/Window.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cctype>
+
+namespace {
+
+constexpr const char* kUnassignedHeader = "The following controls were not assigned to receive icon data:\n";
+constexpr const char* kMissingHeader = "These controls are assigned to icons that do not exist now:\n";
+// The title a page takes from its file name.
+constexpr int kTitleNameLimit = 260;
+
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+CWebIconDialog::CWebIconDialog(CWebIcon& icon, QWidget* parent, bool designEnabled)
+    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon), m_DesignEnabled(designEnabled)
+{
+    setWindowTitle(QStringLiteral("Custom Webpage"));
+    SetOptionalFields(false, false, false);
+    // The base's name field carries the page name to the icon.
+    NameEdit()->hide();
+
+    m_PageNameEdit = plat::ui::withControlId(new CNameEdit(this), IDC_PAGE_NAME);
+    m_Design = plat::ui::withControlId(new QPushButton(QStringLiteral("Design"), this), IDC_DESIGN);
+    m_Design->setAutoDefault(false);
+    connect(m_Design, &QPushButton::clicked, this, &CWebIconDialog::OnDesign);
+
+    m_Components = plat::ui::withControlId(new QGroupBox(QStringLiteral("Filename Page Components"), this),
+                                           IDC_PAGE_COMPONENTS);
+    m_LayoutEdit = plat::ui::withControlId(new CNameEdit(m_Components), IDC_LAYOUT_FILE);
+    m_BackgroundEdit = plat::ui::withControlId(new CNameEdit(m_Components), IDC_BACKGROUND_FILE);
+    m_Modified = IdLabel(m_Components, IDC_MODIFIED, QStringLiteral("(Modified)"));
+    m_Modified->hide();
+    auto* files = new QGridLayout(m_Components);
+    files->addWidget(new QLabel(QStringLiteral("Web Page Layout Filename:"), m_Components), 0, 0);
+    files->addWidget(m_Modified, 0, 1, Qt::AlignRight);
+    files->addWidget(m_LayoutEdit, 1, 0, 1, 2);
+    files->addWidget(new QLabel(QStringLiteral("Background Image Filename:"), m_Components), 2, 0);
+    files->addWidget(m_BackgroundEdit, 3, 0, 1, 2);
+
+    auto* design = new QHBoxLayout;
+    design->addWidget(new QLabel(QStringLiteral("Edit Web Page:"), this));
+    design->addStretch();
+    design->addWidget(m_Design);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(LabelledRow(this, QStringLiteral("Web page Name:"), m_PageNameEdit));
+    layout->addLayout(design);
+    layout->addWidget(m_Components);
+    layout->addStretch();
+    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+    // 230 x 174 dialog units.
+    resize(345, 283);
+}
+
+IWebPageDesign* CWebIconDialog::Design() const
+{
+    CNetDoc* net = m_Icon.GetNet();
+    return net && net->GetServices().webPageDesign ? net->GetServices().webPageDesign() : nullptr;
+}
+
+QString CWebIconDialog::ShownFileName(const std::string& path) const
+{
+    const std::string cache = GetNetCachePath();
+    if (!cache.empty() && path.size() > cache.size() && path.compare(0, cache.size(), cache) == 0)
+        return QString::fromStdString(path.substr(cache.size()));
+    return QString::fromStdString(path);
+}
+
+void CWebIconDialog::OnInitDialog()
+{
+    m_PageName = QString::fromStdString(m_Icon.GetName());
+    CIconDialog::OnInitDialog();
+
+    m_Components->setTitle(QStringLiteral("%1 Page Components").arg(m_PageName));
+    std::string layout = m_Icon.GetPageFileName();
+    m_Modified->setVisible(m_Icon.IsPageOpen() != 0);
+    m_PageNameEdit->setMaxLength(kMaxPageNameChars);
+
+    IWebPageDesign* design = Design();
+    std::string background;
+    if (m_Icon.GetReturnFromDesign()) {
+        // Back from the design window: the picture chosen there is the page's.
+        background = design ? design->GetPageBackground() : std::string();
+        m_Icon.SetReturnFromDesign(0);
+        m_Icon.SetBackgroundPath(background);
+        if (CNetDoc* net = m_Icon.GetNet(); net && net->GetServices().recentFiles)
+            net->GetServices().recentFiles->ShowRecentFileList(IRecentFiles::List::Nets);
+    } else {
+        // A design page that is another icon's keeps its picture.
+        if (design && !design->GetIconUnderEdit())
+            design->SetPageBackground({});
+        std::string found = layout;
+        if (!m_Icon.FindPageFile(found))
+            layout = kNone;
+        background = m_Icon.GetBackgroundPath();
+    }
+    m_LayoutText = layout == kNone ? QString::fromLatin1(kNone) : ShownFileName(layout);
+    std::string foundBackground = background;
+    m_BackgroundText =
+        m_Icon.FindPageFile(foundBackground) ? ShownFileName(foundBackground) : QString::fromLatin1(kNone);
+
+    m_Design->setVisible(m_DesignEnabled);
+    m_Design->setEnabled(m_DesignEnabled);
+    m_LayoutEdit->setReadOnly(true);
+    m_BackgroundEdit->setReadOnly(true);
+    UpdateData(false);
+}
+
+void CWebIconDialog::DoDataExchange(bool saveAndValidate)
+{
+    CIconDialog::DoDataExchange(saveAndValidate);
+    plat::ui::DataExchange dx(this, saveAndValidate);
+    plat::ui::ddxText(dx, IDC_PAGE_NAME, m_PageName);
+    plat::ui::ddvMaxChars(dx, m_PageName, kMaxPageNameChars);
+    plat::ui::ddxText(dx, IDC_BACKGROUND_FILE, m_BackgroundText);
+    plat::ui::ddxText(dx, IDC_LAYOUT_FILE, m_LayoutText);
+    if (!dx.succeeded())
+        NoteExchangeFailed();
+}
+
+bool CWebIconDialog::TakeEntries()
+{
+    CNetDoc* net = m_Icon.GetNet();
+    if (!net || !UpdateData(true))
+        return false;
+    if (m_DesignEnabled) {
+        CProbePointList list;
+        list.ReadPageProbePoints(m_Icon.GetPageText());
+        net->AssignProbePoints(list);
+        std::string unassigned = kUnassignedHeader;
+        std::string missing = kMissingHeader;
+        if (list.CheckAssignments(unassigned, missing) != 0)
+            plat::ui::messageBox(QString::fromStdString(unassigned + "\n\n" + missing),
+                                 QStringLiteral("Probe Point Assignment Mismatch"), plat::ui::Buttons::Ok,
+                                 plat::ui::Icon::Warning, this);
+        // The design window's pictures are this icon's only while it shows its page.
+        IWebPageDesign* design = Design();
+        if (design && m_Icon.IsUnderEdit())
+            m_Icon.CollectImages(design->GetPageLibrary(), design->GetPageWindow());
+    }
+
+    std::string name;
+    if (MakeLoggerFileName(name, m_PageName.toStdString(), kPageNameLimit, true) == -1)
+        name = "web";
+    if (const std::size_t xml = Lowered(name).find(".xml"); xml != std::string::npos)
+        name.resize(xml);
+    m_PageName = QString::fromStdString(name);
+    m_Name = m_PageName;
+
+    std::string layout = m_LayoutText.toStdString();
+    // Without a file of its own the page is kept under its name.
+    m_Icon.SetPageFileName(m_Icon.FindPageFile(layout) ? layout : name);
+    UpdateData(false);
+    return true;
+}
+
+void CWebIconDialog::accept()
+{
+    if (!TakeEntries())
+        return;
+    setResult(QDialog::Rejected);
+    CIconDialog::accept();
+    if (result() != QDialog::Accepted)
+        return;
+    if (IWebPageDesign* design = Design())
+        design->SetIconUnderEdit(nullptr);
+}
+
+void CWebIconDialog::OnDesign()
+{
+    if (!TakeEntries())
+        return;
+    setResult(QDialog::Rejected);
+    CIconDialog::accept();
+    if (result() != QDialog::Accepted)
+        return;
+    CNetDoc* net = m_Icon.GetNet();
+    const NetServices& services = net->GetServices();
+    IWebPageDesign* design = Design();
+    const std::string pageName = m_PageName.toStdString();
+    m_Icon.SetReturnFromDesign(1);
+
+    std::string pageFile = m_Icon.GetPageFileName();
+    const bool found = m_Icon.FindPageFile(pageFile);
+    if (found) {
+        if (services.folders)
+            services.folders->SetWebViewFolder(pageFile);
+        if (design)
+            design->SetDesignPathName(pageFile);
+    } else {
+        m_Icon.ClearPageFileName();
+    }
+    if (services.folders && !m_Icon.GetPageFileName().empty())
+        services.folders->SetWebViewFolder(m_Icon.GetPageFileName());
+    std::string background = m_BackgroundText.toStdString();
+    if (!m_Icon.FindPageFile(background))
+        background.clear();
+
+    auto* view = dynamic_cast<CNetView*>(parentWidget());
+    if (!view)
+        view = dynamic_cast<CNetView*>(net->firstView());
+    if (view)
+        view->SetReturnIcon(&m_Icon);
+
+    // Taken first: the emptied design page hands its own text to the icon.
+    const std::string text = m_Icon.GetPageText();
+    if (design) {
+        design->RemoveAllProbePoints();
+        design->SetIconUnderEdit(&m_Icon);
+        design->ClearDesignPage();
+        if (found)
+            design->SetDesignPageFolder(pageFile);
+        std::string title;
+        if (text.empty()) {
+            if (!found || m_Icon.IsPageOpen())
+                design->SetDesignTitle(pageName);
+            else
+                design->OpenDesignPage(pageFile);
+        } else {
+            design->LoadDesignPage(text);
+            m_Icon.PointImagesAtSlots(*design);
+            if (!found || MakeLoggerFileName(title, pageFile, kTitleNameLimit, false) == -1)
+                if (MakeLoggerFileName(title, pageName, kTitleNameLimit, false) == -1)
+                    title = "web";
+            title.resize(std::min(title.size(), title.find('.')));
+            design->SetDesignTitle(title);
+        }
+        // A page that names no picture of its own takes the icon's.
+        if (!background.empty())
+            design->SetPageBackground(background);
+    }
+
+    // The icon was renamed and its page is being designed.
+    net->setModified(true);
+    net->updateAllViews(nullptr);
+    plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, kWorkspaceWebDesign);
+    setResult(QDialog::Rejected);
+    if (services.recentFiles)
+        services.recentFiles->ShowRecentFileList(IRecentFiles::List::Webs);
+}
+
+void RegisterWebIconDialog(IconPropertyDialogs& dialogs)
+{
+    RegisterModalIconDialog<CWebIconDialog, CWebIcon>(dialogs, CWebIcon::kPaletteTypeId);
+}

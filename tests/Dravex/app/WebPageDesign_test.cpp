@@ -1,0 +1,248 @@
+// A custom web page from design to the logger and back, in the running
+// program against the logger peer: a web icon added to the example net is
+// designed through its dialog (an image control from the palette and a
+// background picture), the design window left (the dialog opens again),
+// the net saved with its page and both pictures in the folder named after
+// it, opened again, compiled and sent with "Upload Net to Logger" (the
+// peer checks the bundle's CRC-32 and serves its files), and read back with
+// "Download Net from Logger".
+
+#include "ConnectedAppTest.h"
+
+#include "BackgroundImageDialog.h"
+#include "ControlHandlingView.h"
+#include "NetDoc.h"
+#include "NetDownloadDialog.h"
+#include "NetUploadDialog.h"
+#include "NetView.h"
+#include "Screenshot.h"
+#include "TestPaths.h"
+#include "WebDoc.h"
+#include "WebIcon.h"
+#include "WebIconDialog.h"
+#include "WebView.h"
+
+#include "loggersim/DemoLogger.h"
+#include "plat/Window.h"
+#include "plat/ui/FileDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using plat::ui::Answer;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class WebPageDesignTest : public ConnectedAppTest {
+protected:
+    static constexpr std::uint32_t kDemoStart = 1'718'100'000;
+    static constexpr int kImagePalettePosition = 14;
+
+    CNetDoc& net() { return *m_app->GetNetDoc(); }
+    CWebView& webView() { return *dynamic_cast<CWebView*>(m_app->GetWebDoc()->firstView()); }
+    void shot(QWidget& window, const char* name) { EXPECT_FALSE(SaveScreenshot(window, name).isEmpty()) << name; }
+
+    // action opens a modal dialog; during runs inside its loop. False when
+    // no such dialog opened.
+    template <typename Dialog>
+    bool whileModal(const std::function<void()>& action, const std::function<void(Dialog&)>& during)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                during(*dialog);
+            }
+        });
+        action();
+        pumpEvents();
+        return opened;
+    }
+    static void click(QWidget& dialog, int id)
+    {
+        qobject_cast<QAbstractButton*>(plat::ui::findControl(&dialog, id))->click();
+    }
+
+    std::string Picture(const std::string& name, Qt::GlobalColor color)
+    {
+        const std::string path = m_root + "/pictures/" + name;
+        fs::create_directories(m_root + "/pictures");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(QString::fromStdString(path)));
+        return path;
+    }
+    CWebIcon* WebIconNamed(const std::string& name)
+    {
+        for (const auto& object : net().GetObjects())
+            if (auto* web = dynamic_cast<CWebIcon*>(object.get()); web && web->GetName() == name)
+                return web;
+        return nullptr;
+    }
+    int DesignControls()
+    {
+        int count = 0;
+        m_app->GetMainFrame()->GetControlLibrary()->GetNumberOfWindowControls(webView().GetPageKey(), &count);
+        return count;
+    }
+
+    plat::ui::FileDialogRecorder m_files;
+};
+
+TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAndBack)
+{
+    connect([](loggersim::LoggerModel& m) {
+        loggersim::SetUpDemoLogger(m, kDemoStart);
+        m.passwordStatus = {0, 0, 1};
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets";
+    fs::create_directories(nets);
+    fs::copy_file(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2", nets + "/boiler-room.nt2");
+    std::string path = nets + "/boiler-room.nt2";
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    auto made = std::make_unique<CWebIcon>(400, 300);
+    CWebIcon* web = made.get();
+    net().AddObject(std::move(made));
+    auto* netView = dynamic_cast<CNetView*>(net().firstView());
+    ASSERT_NE(netView, nullptr);
+    const std::string logo = Picture("logo.png", Qt::darkBlue);
+    const std::string back = Picture("back.png", Qt::yellow);
+
+    // 1. The icon's dialog names the page; Design opens it in the design window.
+    ASSERT_TRUE(whileModal<CWebIconDialog>([&] { web->EditProperties(netView); }, [&](CWebIconDialog& dialog) {
+        qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CWebIconDialog::IDC_PAGE_NAME))
+            ->setText(QStringLiteral("Lobby"));
+        click(dialog, CWebIconDialog::IDC_DESIGN);
+    }));
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    EXPECT_EQ(m_app->GetWebIconUnderEdit(), web);
+    EXPECT_EQ(m_app->GetWebDoc()->title(), QStringLiteral("Lobby"));
+
+    // 2. An image control from the palette showing the logo, and the background picture.
+    plat::postMessage(webView().handle(), WM_PAGE_ADD_CONTROL, 0, kImagePalettePosition);
+    pumpEvents();
+    ASSERT_EQ(DesignControls(), 1);
+    CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
+    library.SetFilename(webView().GetPageKey(), 0, logo);
+    library.SetOriginalFileLocation(webView().GetPageKey(), 0, logo);
+    m_files.scriptAnswer({QString::fromStdString(back)});
+    ASSERT_TRUE(whileModal<CBackgroundImageDialog>(
+        [&] { command(CControlHandlingView::ID_PAGE_BACKGROUND); },
+        [&](CBackgroundImageDialog& dialog) {
+            click(dialog, CBackgroundImageDialog::IDC_ENABLED);
+            click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+            click(dialog, CBackgroundImageDialog::IDC_OK);
+        }));
+    EXPECT_FALSE(m_app->GetWebDoc()->GetBackgroundImagePath().empty());
+    shot(*m_app->GetMainFrame(), "web-page-design-window");
+
+    // 3. Exit: the page goes to the icon (the page itself not saved), and
+    // the icon's dialog opens again; OK keeps its pictures.
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::No);
+    QString shownBackground;
+    ASSERT_TRUE(whileModal<CWebIconDialog>([&] { command(ID_EXIT_WEB_DESIGN); }, [&](CWebIconDialog& dialog) {
+        shownBackground =
+            qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CWebIconDialog::IDC_BACKGROUND_FILE))->text();
+        click(dialog, CWebIconDialog::IDC_OK);
+    }));
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 1);
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("Save changes to")));
+    EXPECT_EQ(shownBackground.toStdString(), m_app->GetWebDoc()->GetBackgroundImagePath());
+    EXPECT_EQ(web->GetName(), "Lobby");
+    EXPECT_EQ(web->GetPageFileName(), "Lobby.xml");
+    EXPECT_EQ(web->GetImageCount(), 1);
+    EXPECT_NE(web->GetPageText().find("<ControlType>25</ControlType>"), std::string::npos);
+    EXPECT_EQ(m_app->GetWebIconUnderEdit(), nullptr);
+
+    // 4. Net > Save As: the page and both pictures beside the net.
+    const std::string plant = nets + "/Plant.nt2";
+    m_files.scriptAnswer({QString::fromStdString(plant)});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    ASSERT_TRUE(fs::exists(plant)) << boxTexts().join('\n').toStdString();
+    const std::string folder = nets + "/Plant/";
+    ASSERT_TRUE(fs::exists(folder + "Lobby.xml"));
+    EXPECT_TRUE(fs::exists(folder + "logo.png"));
+    EXPECT_TRUE(fs::exists(folder + "back.png"));
+    EXPECT_EQ(web->GetPageText(), ReadFile(folder + "Lobby.xml"));
+
+    // 5. Opened again: the page is back in its icon and in the design window.
+    std::string reopen = plant;
+    ASSERT_TRUE(net().OpenNet(false, true, reopen));
+    web = WebIconNamed("Lobby");
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->GetPageFileName(), folder + "Lobby.xml");
+    EXPECT_EQ(web->GetBackgroundPath(), folder + "back.png");
+    EXPECT_FALSE(web->GetPageText().empty());
+    EXPECT_EQ(m_app->GetWebIconUnderEdit(), web);
+    EXPECT_EQ(DesignControls(), 1);
+    ASSERT_EQ(web->GetImageCount(), 1);
+    const std::string page = web->GetPageText();
+
+    // 6. Upload Net to Logger: the bundle is verified and its files served.
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    m_boxes.clear();
+    for (int i = 0; i < 4; ++i)
+        m_boxes.scriptAnswer(Answer::Yes);
+    QString uploaded;
+    ASSERT_TRUE(whileModal<CNetUploadDialog>([&] { command(ID_UPLOAD_NET); }, [&](CNetUploadDialog& upload) {
+        runUntil(
+            [&] {
+                return upload.GetStep() == CNetUploadDialog::kStepError ||
+                       upload.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
+            },
+            600);
+        uploaded = upload.GetStatus();
+        upload.accept();
+    }));
+    ASSERT_TRUE(uploaded.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << uploaded.toStdString();
+    const loggersim::LoggerModel logger = model();
+    ASSERT_TRUE(logger.vfsVerified.has_value());
+    EXPECT_TRUE(*logger.vfsVerified);
+    const auto served = [&](const std::string& name) {
+        const auto found = logger.files.find("/custom/" + name);
+        return found == logger.files.end() ? std::string("(none)") : std::string(found->second.begin(), found->second.end());
+    };
+    EXPECT_EQ(served("Lobby.xml"), page);
+    EXPECT_EQ(served("logo.png"), ReadFile(folder + "logo.png"));
+    EXPECT_EQ(served("back.png"), ReadFile(folder + "back.png"));
+    const std::string list = served("pagelist.xml");
+    EXPECT_NE(list.find("<PageListEntry>/Lobby.xml</PageListEntry>"), std::string::npos) << list;
+    EXPECT_NE(list.find("<ImageListEntry>/logo.png</ImageListEntry>"), std::string::npos) << list;
+    EXPECT_NE(list.find("<ImageListEntry>/back.png</ImageListEntry>"), std::string::npos) << list;
+
+    // 7. Download Net from Logger: the same page comes back into its icon.
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::No);
+    int downloadStep = -1;
+    ASSERT_TRUE(whileModal<CNetDownloadDialog>([&] { command(ID_DOWNLOAD_NET); }, [&](CNetDownloadDialog& download) {
+        // The pages are fetched on the dialog's timer.
+        runUntil([&] { return download.GetStep() >= CNetDownloadDialog::kStepDone; }, 600);
+        downloadStep = download.GetStep();
+        click(download, CNetDownloadDialog::IDC_OK);
+    }));
+    EXPECT_EQ(downloadStep, CNetDownloadDialog::kStepDone) << boxTexts().join('\n').toStdString();
+    CWebIcon* downloaded = WebIconNamed("Lobby");
+    ASSERT_NE(downloaded, nullptr);
+    EXPECT_EQ(downloaded->GetPageText(), page);
+}
+
+}  // namespace

@@ -1,0 +1,478 @@
+// A web icon's page with the real libTSControls.so on the offscreen
+// platform: the icon's dialog (its fields by control id, OK naming the page
+// and checking its probe points, Design opening the page in the web page
+// design window), the design document and view handing pages to the icon
+// (New, Open, Save and Save As, refused files), the net saving each page
+// beside itself with its pictures and opening them again into the design
+// window, pages that cannot be saved, and the save prompt of a changed page
+// that belongs to no icon; screenshots of the dialog and of a designed page.
+
+#include "ControlHandlingFrm.h"
+#include "NetDoc.h"
+#include "WebDoc.h"
+#include "WebIcon.h"
+#include "WebIconDialog.h"
+#include "WebView.h"
+
+#include "ControlLibrary.h"
+#include "FileFunctions.h"
+#include "FolderSettings.h"
+#include "FrameMessages.h"
+#include "Screenshot.h"
+#include "ShellTestFolders.h"
+#include "ShellTestSupport.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DocTemplate.h"
+#include "plat/ui/FileDialog.h"
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A page whose one control shows probe point probe named name.
+std::string PageNamingProbe(int probe, const std::string& name)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n<CONTROL><ControlType>3</ControlType>"
+           "<Settings>&lt;VALUES&gt;&lt;ProbePoint&gt;" +
+           std::to_string(probe) + "&lt;/ProbePoint&gt;&lt;ProbePointName&gt;" + name +
+           "&lt;/ProbePointName&gt;&lt;/VALUES&gt;</Settings></CONTROL>\r\n</WebtallyPage>\r\n";
+}
+
+class WebDesignTest : public ShellTestFolders {
+protected:
+    static constexpr int kImagePalettePosition = 14;
+
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        shellTestApp();
+        folders = std::make_unique<CFolderSettings>();
+        folders->Load(m_root + "/start");
+        ASSERT_EQ(library.Load(), 0);
+        NetServices netServices;
+        netServices.folders = folders.get();
+        netServices.webPageDesign = [this]() -> IWebPageDesign* { return view; };
+        net = std::make_unique<CNetDoc>(netServices);
+        auto owned = std::make_unique<CWebIcon>(100, 100);
+        icon = owned.get();
+        icon->SetName("Boiler");
+        net->AddObject(std::move(owned));
+
+        tmpl = std::make_unique<plat::ui::DocTemplate>(
+            276, QStringLiteral("\nDravWeb\nDravWeb Document"),
+            [this] {
+                auto doc = std::make_unique<CWebDoc>(Services());
+                doc->SetControlLibrary(&library);
+                return doc;
+            },
+            [] { return new CControlHandlingFrm(CControlLibrary::kLibraryFile); }, [] { return new CWebView; });
+        doc = static_cast<CWebDoc*>(tmpl->openDocumentFile(QString(), nullptr, false));
+        ASSERT_NE(doc, nullptr);
+        view = static_cast<CWebView*>(doc->firstView());
+        view->parentFrame()->resize(900, 700);
+        view->parentFrame()->show();
+        settle();
+        mainWindow.take();
+    }
+    void TearDown() override
+    {
+        underEdit.Set(nullptr);
+        if (view) {
+            library.ReleaseWindowControls(view->GetPageKey());
+            delete view->parentFrame();
+        }
+        library.RemoveAllProbePoints();
+        library.DetachAllWindows();
+        tmpl.reset();
+        net.reset();
+        ShellTestFolders::TearDown();
+    }
+
+    PageServices Services()
+    {
+        PageServices services;
+        services.folders = folders.get();
+        services.webIconUnderEdit = [this] { return underEdit.Get(); };
+        services.setWebIconUnderEdit = [this](CDravexIcon* i) { underEdit.Set(dynamic_cast<CWebIcon*>(i)); };
+        services.assignNetProbePoints = [this](CProbePointList& list) { net->AssignProbePoints(list); };
+        return services;
+    }
+
+    void settle() { QCoreApplication::processEvents(); }
+
+    // A picture file of its own colour.
+    std::string Picture(const std::string& name, Qt::GlobalColor color)
+    {
+        const std::string path = m_root + "/pictures/" + name;
+        fs::create_directories(m_root + "/pictures");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(QString::fromStdString(path)));
+        return path;
+    }
+    int ControlCount()
+    {
+        int count = 0;
+        library.GetNumberOfWindowControls(view->GetPageKey(), &count);
+        return count;
+    }
+    // The design page gets a gauge and an image control showing picture,
+    // on picture background.
+    void DesignPage(const std::string& picture, const std::string& background)
+    {
+        ASSERT_EQ(view->AddControl(0, nullptr), 0);
+        ASSERT_EQ(view->AddControl(kImagePalettePosition, nullptr), 0);
+        library.SetFilename(view->GetPageKey(), 1, picture);
+        library.SetOriginalFileLocation(view->GetPageKey(), 1, picture);
+        view->SetPageBackground(background);
+        settle();
+    }
+
+    template <class T>
+    static T* Control(QWidget& dialog, int id)
+    {
+        return qobject_cast<T*>(plat::ui::findControl(&dialog, id));
+    }
+    static QString Text(QWidget& dialog, int id) { return Control<QLineEdit>(dialog, id)->text(); }
+
+    std::unique_ptr<CFolderSettings> folders;
+    CControlLibrary library;
+    CWebIconUnderEdit underEdit;
+    std::unique_ptr<CNetDoc> net;
+    CWebIcon* icon = nullptr;
+    std::unique_ptr<plat::ui::DocTemplate> tmpl;
+    CWebDoc* doc = nullptr;
+    CWebView* view = nullptr;
+    plat::ui::MessageBoxRecorder boxes;
+    plat::ui::FileDialogRecorder files;
+    FakeMainWindow mainWindow;
+};
+
+TEST_F(WebDesignTest, TheDialogShowsThePageItsFilesAndWhetherItIsOpen)
+{
+    const std::string page = m_root + "/pages/boiler.xml";
+    touch(page);
+    fs::create_directories(GetNetCachePath());
+    touch(GetNetCachePath() + "back.png");
+    icon->SetPageText(PageNamingProbe(0, "x"));
+    icon->SetPageFileName(page);
+    icon->SetBackgroundPath(m_root + "/elsewhere/back.png");  // gone, but its name is in the net cache
+
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Custom Webpage"));
+    EXPECT_EQ(Text(dialog, CWebIconDialog::IDC_PAGE_NAME), QStringLiteral("Boiler"));
+    EXPECT_EQ(Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->maxLength(), 20);
+    EXPECT_EQ(Control<QGroupBox>(dialog, CWebIconDialog::IDC_PAGE_COMPONENTS)->title(),
+              QStringLiteral("Boiler Page Components"));
+    EXPECT_EQ(Text(dialog, CWebIconDialog::IDC_LAYOUT_FILE).toStdString(), page);
+    EXPECT_EQ(Text(dialog, CWebIconDialog::IDC_BACKGROUND_FILE), QStringLiteral("back.png"));
+    EXPECT_TRUE(Control<QLineEdit>(dialog, CWebIconDialog::IDC_LAYOUT_FILE)->isReadOnly());
+    EXPECT_TRUE(Control<QLineEdit>(dialog, CWebIconDialog::IDC_BACKGROUND_FILE)->isReadOnly());
+    EXPECT_FALSE(Control<QLabel>(dialog, CWebIconDialog::IDC_MODIFIED)->isVisible());
+    EXPECT_TRUE(Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->isEnabled());
+    SaveScreenshot(dialog, QStringLiteral("web-icon-dialog"));
+    Control<QPushButton>(dialog, CIconDialog::IDC_CANCEL)->click();
+
+    // Neither file there, and a page the design window started.
+    fs::remove(page);
+    fs::remove(GetNetCachePath() + "back.png");
+    icon->SetPageOpen(1);
+    CWebIconDialog again(*icon);
+    again.show();
+    EXPECT_EQ(Text(again, CWebIconDialog::IDC_LAYOUT_FILE), QStringLiteral("<none>"));
+    EXPECT_EQ(Text(again, CWebIconDialog::IDC_BACKGROUND_FILE), QStringLiteral("<none>"));
+    EXPECT_TRUE(Control<QLabel>(again, CWebIconDialog::IDC_MODIFIED)->isVisible());
+    Control<QPushButton>(again, CIconDialog::IDC_CANCEL)->click();
+}
+
+TEST_F(WebDesignTest, OkNamesTheIconAndItsPageFileAfterThePage)
+{
+    struct Row {
+        const char* typed;
+        const char* name;
+    };
+    for (const Row& row : {Row{"Lobby", "Lobby"}, Row{"lobby.xml", "lobby"}, Row{"", "web"},
+                           Row{"An overlong page name", "An overlong page nam"}}) {
+        underEdit.Set(icon);
+        CWebIconDialog dialog(*icon);
+        dialog.show();
+        Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QString::fromLatin1(row.typed));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << row.typed;
+        EXPECT_EQ(icon->GetName(), row.name) << row.typed;
+        // No page file found: the page is kept under its name.
+        EXPECT_EQ(icon->GetPageFileName(), std::string(row.name) + ".xml") << row.typed;
+        EXPECT_EQ(underEdit.Get(), nullptr) << "OK ends the page's design";
+    }
+
+    // A page file that is found stays the page's file.
+    const std::string page = m_root + "/pages/lobby.xml";
+    touch(page);
+    icon->SetPageFileName(page);
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    dialog.accept();
+    EXPECT_EQ(icon->GetPageFileName(), page);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(WebDesignTest, OkWarnsOfControlsWhoseProbePointsTheNetLacks)
+{
+    icon->SetPageText(PageNamingProbe(12, "Flow"));
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    dialog.accept();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Probe Point Assignment Mismatch"));
+    EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+              "\n\nThese controls are assigned to icons that do not exist now:\nFlow\r\n");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(WebDesignTest, DesignOpensTheIconsPageInTheDesignWindowAndTheDialogComesBackWithItsPicture)
+{
+    // The icon's page, designed earlier, holds two controls; the window now shows another.
+    const std::string logo = Picture("logo.png", Qt::darkBlue);
+    const std::string back = Picture("back.png", Qt::yellow);
+    view->SetIconUnderEdit(icon);
+    DesignPage(logo, back);
+    icon->CollectImages(&library, view->GetPageKey());
+    view->SetIconUnderEdit(nullptr);
+    view->ClearDesignPage();
+    view->SetPageBackground({});
+    ASSERT_EQ(view->AddControl(3, nullptr), 0);
+    icon->SetBackgroundPath(back);
+
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
+    settle();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(underEdit.Get(), icon);
+    EXPECT_EQ(icon->GetReturnFromDesign(), 1);
+    EXPECT_TRUE(net->isModified());
+    EXPECT_EQ(ControlCount(), 2) << "the icon's page replaces the one shown";
+    EXPECT_EQ(doc->GetTrackers().size(), 2u);
+    EXPECT_EQ(doc->title(), QStringLiteral("Boiler"));
+    EXPECT_EQ(doc->GetBackgroundImagePath(), back);
+    EXPECT_EQ(icon->GetPageText(), doc->GetPageText());
+    bool shown = false;
+    for (const auto& posted : mainWindow.take())
+        shown = shown || (posted.message == WM_SHOW_WORKSPACE && posted.lParam == kWorkspaceWebDesign);
+    EXPECT_TRUE(shown);
+    SaveScreenshot(*view->parentFrame(), QStringLiteral("web-design-page"));
+
+    // Back from the design window: the picture chosen there is the page's.
+    const std::string other = Picture("other.png", Qt::green);
+    view->SetPageBackground(other);
+    CWebIconDialog back2(*icon);
+    back2.show();
+    EXPECT_EQ(Text(back2, CWebIconDialog::IDC_BACKGROUND_FILE).toStdString(), other);
+    EXPECT_EQ(icon->GetBackgroundPath(), other);
+    EXPECT_EQ(icon->GetReturnFromDesign(), 0);
+    back2.accept();
+    EXPECT_EQ(icon->GetImageCount(), 1) << "the picture of its image control";
+    std::string path;
+    std::string shortName;
+    icon->GetImage(0, path, shortName);
+    EXPECT_EQ(path, logo);
+    EXPECT_EQ(shortName, "logo.png");
+}
+
+TEST_F(WebDesignTest, ANewIconsDesignStartsAnEmptyPageNamedAfterIt)
+{
+    ASSERT_EQ(view->AddControl(3, nullptr), 0);
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QStringLiteral("Hall"));
+    Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
+    EXPECT_EQ(ControlCount(), 0);
+    EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
+    EXPECT_EQ(icon->GetName(), "Hall");
+    EXPECT_EQ(icon->GetPageFileName(), "") << "no file of its own yet";
+    EXPECT_EQ(underEdit.Get(), icon);
+}
+
+TEST_F(WebDesignTest, TheDesignDocumentHandsOpenedSavedAndNewPagesToTheIcon)
+{
+    underEdit.Set(icon);
+    ASSERT_TRUE(doc->onNewDocument());
+    EXPECT_EQ(icon->GetPageText(), "");
+    EXPECT_EQ(icon->IsPageOpen(), 1);
+    EXPECT_EQ(doc->title(), QStringLiteral("Boiler"));
+
+    // Pages only: another extension is refused, no extension is a page.
+    EXPECT_FALSE(doc->onOpenDocument(QString::fromStdString(m_root + "/pages/site.htm")));
+    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"*.htm file cannot be opened as webpage"});
+    EXPECT_TRUE(doc->onOpenDocument(QString()));
+
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    const std::string saved = m_root + "/pages/Hall.xml";
+    fs::create_directories(m_root + "/pages");
+    ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(saved)));
+    EXPECT_EQ(icon->GetPageFileName(), saved);
+    EXPECT_EQ(icon->GetPageText(), ReadFile(saved));
+    EXPECT_EQ(icon->IsPageOpen(), 0);
+    EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
+
+    fs::copy_file(saved, m_root + "/pages/Porch");
+    icon->SetPageText({});
+    view->ClearDesignPage();
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(m_root + "/pages/Porch")));
+    EXPECT_EQ(ControlCount(), 1);
+    EXPECT_EQ(icon->GetPageFileName(), m_root + "/pages/Porch.xml") << "a page file's name ends in .xml";
+    EXPECT_EQ(icon->GetPageText(), doc->GetPageText());
+    EXPECT_EQ(doc->title(), QStringLiteral("Porch"));
+}
+
+TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
+{
+    view->OnNew();
+    EXPECT_EQ(doc->title(), QStringLiteral("WebPage"));
+    const std::string folder = m_root + "/pages/";
+    fs::create_directories(folder);
+    folders->SetWebViewFolder(folder + "x.xml");
+
+    files.scriptAnswer({QString::fromStdString(folder + "Front.xml")});
+    ASSERT_TRUE(view->onCommand(CWebView::ID_WEB_SAVE));
+    ASSERT_EQ(files.requests().size(), 1u);
+    const plat::ui::FileDialogRequest asked = files.requests()[0];
+    EXPECT_EQ(asked.mode, plat::ui::FileDialogRequest::Mode::Save);
+    EXPECT_EQ(asked.filter, QStringLiteral("Probe Files (*.xml)"));
+    EXPECT_EQ(asked.selected, QStringLiteral("WebPage.xml"));
+    EXPECT_EQ(asked.folder.toStdString() + "/", folder);
+    EXPECT_TRUE(fs::exists(folder + "Front.xml"));
+    EXPECT_EQ(doc->title(), QStringLiteral("Front"));
+
+    // Its own file from now on: no dialog, the same file.
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    ASSERT_TRUE(view->OnSave(false));
+    EXPECT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(ReadFile(folder + "Front.xml"), doc->GetPageText());
+
+    files.scriptAnswer({QString::fromStdString(m_root + "/missing/Front.xml")});
+    EXPECT_FALSE(view->OnSave(true));
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.boxes().back().title, QStringLiteral("Web Design Window"));
+    EXPECT_EQ(boxes.boxes().back().text.toStdString(),
+              "Web File " + m_root + "/missing/Front.xml Could Not be Saved");
+
+    files.scriptAnswer({QString::fromStdString(folder + "Front.xml")});
+    view->OnOpen();
+    EXPECT_EQ(files.requests().back().filter, QStringLiteral("Custom Web Files (*.xml)"));
+    EXPECT_EQ(ControlCount(), 1);
+}
+
+TEST_F(WebDesignTest, TheNetSavesEachPageBesideItselfAndOpensThemAgainIntoTheDesignWindow)
+{
+    const std::string logo = Picture("logo.png", Qt::darkBlue);
+    const std::string back = Picture("back.png", Qt::yellow);
+    view->SetIconUnderEdit(icon);
+    DesignPage(logo, back);
+    icon->CollectImages(&library, view->GetPageKey());
+    icon->SetBackgroundPath(back);
+    view->SetIconUnderEdit(nullptr);
+    view->ClearDesignPage();  // the window shows nothing of it
+
+    const std::string netFile = m_root + "/nets/Plant.nt2";
+    fs::create_directories(m_root + "/nets");
+    ASSERT_TRUE(net->SaveNet(true, netFile));
+    const std::string folder = m_root + "/nets/Plant/";
+    ASSERT_TRUE(fs::exists(folder + "Boiler.xml"));
+    EXPECT_TRUE(fs::exists(folder + "logo.png"));
+    EXPECT_TRUE(fs::exists(folder + "back.png"));
+    EXPECT_EQ(icon->GetPageFileName(), folder + "Boiler.xml");
+    EXPECT_EQ(icon->GetBackgroundPath(), folder + "back.png");
+    EXPECT_EQ(icon->GetPageText(), ReadFile(folder + "Boiler.xml"));
+    std::string path;
+    std::string shortName;
+    ASSERT_EQ(icon->GetImage(0, path, shortName), 1);
+    EXPECT_EQ(path, folder + "logo.png");
+    const std::string savedPage = icon->GetPageText();
+    EXPECT_TRUE(mainWindow.noticeTexts().empty());
+
+    std::string opened = netFile;
+    ASSERT_TRUE(net->OpenNet(false, true, opened));
+    CWebIcon* reopened = nullptr;
+    for (const auto& object : net->GetObjects())
+        if (auto* web = dynamic_cast<CWebIcon*>(object.get()))
+            reopened = web;
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetPageFileName(), folder + "Boiler.xml");
+    EXPECT_EQ(reopened->GetPageText(), savedPage);
+    EXPECT_EQ(reopened->IsPageOpen(), 0);
+    EXPECT_EQ(underEdit.Get(), reopened);
+    EXPECT_EQ(ControlCount(), 2);
+    ASSERT_EQ(reopened->GetImageCount(), 1);
+    reopened->GetImage(0, path, shortName);
+    EXPECT_EQ(path, folder + "logo.png");
+}
+
+TEST_F(WebDesignTest, APageThatCannotBeSavedIsToldAndTheNetIsSavedWithoutIt)
+{
+    icon->SetPageText(doc->GetPageXml());
+    fs::create_directories(m_root + "/nets");
+    touch(m_root + "/nets/Plant");  // where the page folder would go
+    ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Plant.nt2"));
+    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save Boiler.xml"});
+    EXPECT_TRUE(fs::exists(m_root + "/nets/Plant.nt2"));
+
+    // A page file name without a name of its own.
+    icon->SetPageFileName(m_root + "/pages/");
+    ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Yard.nt2"));
+    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save " + m_root + "/pages/.xml"});
+}
+
+TEST_F(WebDesignTest, AChangedPageOfNoIconIsOfferedForSavingBeforeTheNetReplacesIt)
+{
+    icon->SetPageText(doc->GetPageXml());
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    ASSERT_TRUE(doc->isModified());
+    boxes.scriptAnswer(plat::ui::Answer::No);
+    fs::create_directories(m_root + "/nets");
+    ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Plant.nt2"));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("Save changes to")));
+    EXPECT_TRUE(fs::exists(m_root + "/nets/Plant/Boiler.xml")) << "the net is saved whatever the answer";
+
+    // Opening a net with pages: the same question for a new page of no icon.
+    underEdit.Set(nullptr);
+    view->OnNew();
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    boxes.scriptAnswer(plat::ui::Answer::No);
+    std::string path = m_root + "/nets/Plant.nt2";
+    ASSERT_TRUE(net->OpenNet(false, true, path));
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+
+    // A page that came from an icon is the icon's to keep: no question.
+    ASSERT_NE(underEdit.Get(), nullptr);
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    ASSERT_TRUE(net->OpenNet(false, true, path));
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+}
+
+}  // namespace
