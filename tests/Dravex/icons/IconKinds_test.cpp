@@ -19,6 +19,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "ModbusClientIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -120,7 +121,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType,
                                      CMathIcon::kRecordType, CMaxMinAvgSumIcon::kRecordType,
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
-                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType}) {
+                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
+                                     CModbusClientIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -130,7 +132,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
                                      CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType,
-                                     CMaxMinAvgSumIcon::kRecordType})
+                                     CMaxMinAvgSumIcon::kRecordType, CModbusClientIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(64)) << "no kind reads the LCD message record yet";
     // Histograms come only from net files: the kind places none.
@@ -143,7 +145,7 @@ TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
 {
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const int kind : {hw::kGlobal, hw::kDigitalInput, hw::kVdcHigh, hw::kVdcLow, hw::kMilliamp,
-                           hw::kThermocouple}) {
+                           hw::kThermocouple, hw::kModbusClient, hw::kModbusClientOff}) {
         EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kBoardModule)) << kind;
         EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kVuBoardModule)) << kind;
         EXPECT_FALSE(registry.FindHardwareKind(kind, 4)) << kind << " is no module's channel";

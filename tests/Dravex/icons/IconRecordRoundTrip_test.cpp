@@ -20,6 +20,7 @@
 #include "IconKindRegistry.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "ModbusClientIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -972,6 +973,24 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(filter.GetRecord().length, 96);
                     }});
 
+    // Probe points 100 and 104 (ids 20, 21), a remote switch 300 (id 23), a
+    // variable 200 (id 22): counts 2, 1, 1, the tail grouped in that order.
+    rows.push_back({"ModbusRegisterListGroupedByKind",
+                    {.id = 12, .typeWord = 5, .x = 8, .y = 8, .name = "Modbus Register List",
+                     .kindHeader = {2, 1, 1, 0},
+                     .tail = {0x00, 0x64, 0, 20, 0x00, 0x68, 0, 21, 0x01, 0x2C, 0, 23, 0x00, 0xC8, 0, 22}},
+                    [](CDravexIcon& icon) {
+                        auto& list = As<CModbusClientIcon>(icon);
+                        EXPECT_EQ(list.GetProbeCount(), 2);
+                        EXPECT_EQ(list.GetSwitchCount(), 1);
+                        EXPECT_EQ(list.GetVariableCount(), 1);
+                        EXPECT_EQ(list.RegisterOf(23), 300);
+                        EXPECT_EQ(list.GetDisplayTypeId(), 563) << "the loader's picture";
+                        EXPECT_EQ(list.GetDataInputCount() + list.GetOutputCount(), 0);
+                    }});
+    rows.push_back({"ModbusRegisterListEmpty",
+                    {.id = 13, .typeWord = 5, .name = "Modbus Register List", .kindHeader = {0, 0, 0, 0}},
+                    [](CDravexIcon& icon) { EXPECT_TRUE(As<CModbusClientIcon>(icon).GetRegisters().empty()); }});
     return rows;
 }
 
@@ -1223,7 +1242,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"StopwatchWith2Outputs", KindRecordWith(271, Bytes(2, 0), 1, 2), false},
                     CountRow{"WarmupWithAnInput", KindRecordWith(266, Bytes(4, 0), 1, 2), false},
                     CountRow{"WarmupWith3Outputs", KindRecordWith(266, Bytes(4, 0), 0, 3), false},
-                    CountRow{"PeriodicOutputWith2Outputs", KindRecordWith(268, Bytes(16, 0), 0, 2), false}),
+                    CountRow{"PeriodicOutputWith2Outputs", KindRecordWith(268, Bytes(16, 0), 0, 2), false},
+                    CountRow{"ModbusListWithNoEntries", KindRecordWith(5, Bytes(4, 0), 0, 0), true},
+                    CountRow{"ModbusListWithAnInput", KindRecordWith(5, Bytes(4, 0), 1, 0), false},
+                    CountRow{"ModbusListWithAnOutput", KindRecordWith(5, Bytes(4, 0), 0, 1), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
