@@ -15,6 +15,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "HistogramIconDialog.h"
+#include "LCDtextIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
 #include "ModbusClientIconDialog.h"
@@ -67,4 +68,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterWarmupIconDialog(dialogs);
     RegisterPeriodicOutputIconDialog(dialogs);
     RegisterModbusClientIconDialog(dialogs);
+    RegisterLCDtextIconDialog(dialogs);
 }

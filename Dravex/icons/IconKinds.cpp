@@ -15,6 +15,7 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "ModbusClientIcon.h"
@@ -69,4 +70,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterHistogramIcon(registry);
     RegisterFilterIcons(registry);
     RegisterModbusClientIcon(registry);
+    RegisterLCDtextIcon(registry);
 }

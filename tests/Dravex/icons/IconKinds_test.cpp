@@ -17,6 +17,7 @@
 #include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "ModbusClientIcon.h"
@@ -94,6 +95,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CSumIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CSumIcon*>(i) != nullptr; }},
         {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
+        {10014, [](CDravexIcon* i) { return dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
+        {10015, [](CDravexIcon* i) { return !dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -122,7 +125,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CMathIcon::kRecordType, CMaxMinAvgSumIcon::kRecordType,
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
                                      CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
-                                     CModbusClientIcon::kRecordType}) {
+                                     CLCDtextIcon::kRecordType, CModbusClientIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -132,9 +135,10 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
                                      CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType,
-                                     CMaxMinAvgSumIcon::kRecordType, CModbusClientIcon::kRecordType})
+                                     CMaxMinAvgSumIcon::kRecordType, CLCDtextIcon::kRecordType,
+                                     CModbusClientIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
-    EXPECT_FALSE(registry.FindByRecordType(64)) << "no kind reads the LCD message record yet";
+    EXPECT_FALSE(registry.FindByRecordType(4095)) << "no kind reads a record type the logger does not know";
     // Histograms come only from net files: the kind places none.
     const IconKind* histogram = registry.FindByPaletteType(CHistogramIcon::kPaletteTypeId);
     ASSERT_TRUE(histogram);
