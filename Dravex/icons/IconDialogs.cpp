@@ -20,6 +20,7 @@
 #include "LCDtextIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
+#include "ModbusClientIconDialog.h"
 #include "MultiplexIconDialog.h"
 #include "PeriodicOutputIconDialog.h"
 #include "ProbeIconDialog.h"
@@ -71,6 +72,7 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterPeriodicOutputIconDialog(dialogs);
     RegisterEmailIconDialog(dialogs);
     RegisterFTPIconDialog(dialogs);
+    RegisterModbusClientIconDialog(dialogs);
     RegisterLCDtextIconDialog(dialogs);
     RegisterWebIconDialog(dialogs);
 }

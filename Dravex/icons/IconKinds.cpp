@@ -20,6 +20,7 @@
 #include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "ModbusClientIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -72,5 +73,6 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterFilterIcons(registry);
     RegisterEmailIcon(registry);
     RegisterFTPIcon(registry);
+    RegisterModbusClientIcon(registry);
     RegisterLCDtextIcon(registry);
 }

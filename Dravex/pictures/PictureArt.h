@@ -207,6 +207,9 @@ void drawInfoIcon(QPainter& p);
 void drawWarningIcon(QPainter& p);
 void drawProbeRow(QPainter& p);
 void drawRemoteControlStrip(QPainter& p);
+// The Modbus trees' pictures (PictureArtModbus.cpp)
+void drawModbusIconStrip(QPainter& p);
+void drawModbusAddressPicture(QPainter& p);
 
 void drawSlot0Module(QPainter& p);
 void drawFirstModule(QPainter& p, bool last);

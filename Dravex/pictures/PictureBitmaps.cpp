@@ -107,6 +107,9 @@ const BitmapResource kBitmaps[] = {
     {476, 32, 32, drawWarningIcon},
     {510, 20, 20, drawProbeRow},
     {502, 60, 20, drawRemoteControlStrip},
+    // The Modbus register list's rows and the Modbus page's address rows.
+    {526, 60, 20, drawModbusIconStrip},
+    {498, 18, 18, drawModbusAddressPicture},
     // Net icon kinds, by palette type id (the palette's entries 10001 to 10044).
     {10001, 32, 32, drawSampleRateClockIcon},
     {10003, 32, 32, [](QPainter& p) { drawInitialsIcon(p, QStringLiteral("PP"), pal::blue); }},

@@ -6,7 +6,8 @@
 // type id, 10001 to 10044; kinds without a picture of their own show their
 // initials), the icon palette's tile and its pictures of the entries a
 // VU-Vaze cannot run, and the online tools' small pictures (a probe row,
-// the stopped logger's warning, the remote-control tree's strip). Each
+// the stopped logger's warning, the remote-control tree's strip) and the
+// Modbus trees' (the register list's rows, the page's address rows). Each
 // resource keeps the pixel size the picture's layout was made for; pieces
 // that meet in the picture (a plug and its port, a cable and the next
 // stretch of it) are drawn so that they join at the positions the picture

@@ -51,9 +51,3 @@ private:
     QString m_Title;
 };
 
-// A page whose editor comes later: it says so and keeps its items in the
-// image unchanged from a read to a send.
-class CPendingConfigPage final : public CConfigPage {
-public:
-    CPendingConfigPage(CConfigSheet& sheet, int templateId, const QString& title);
-};

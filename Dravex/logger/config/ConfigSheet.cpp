@@ -4,6 +4,7 @@
 #include "CommunicationPage.h"
 #include "ConfigPage.h"
 #include "LoggerSession.h"
+#include "ModbusPage.h"
 #include "ModemPage.h"
 #include "NetworkPage.h"
 #include "ProductionPage.h"
@@ -44,7 +45,7 @@ CConfigSheet::CConfigSheet(CLoggerSession& session, ISecretStore* secrets, std::
     m_NetworkPage = new CNetworkPage(*this);
     m_ModemPage = new CModemPage(*this);
     m_ProductionPage = new CProductionPage(*this);
-    m_ModbusPage = new CPendingConfigPage(*this, 351, QStringLiteral("Modbus"));
+    m_ModbusPage = new CModbusPage(*this);
 
     UpdateLinkFlags();
     connect(this, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });

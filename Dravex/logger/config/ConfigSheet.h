@@ -23,6 +23,7 @@ class CCalibrationPage;
 class CCommunicationPage;
 class CNetworkPage;
 class CModemPage;
+class CModbusPage;
 class CProductionPage;
 class ISecretStore;
 
@@ -66,6 +67,7 @@ public:
     // The Modbus page, appended once a logger is connected.
     bool HasModbusPage() const;
     void AddModbusPage();
+    CModbusPage* ModbusPage() const { return m_ModbusPage; }
 
     CSystemConfigPage* SystemPage() const { return m_SystemPage; }
     CCalibrationPage* CalibrationPage() const { return m_CalibrationPage; }
@@ -102,7 +104,7 @@ private:
     CNetworkPage* m_NetworkPage;
     CModemPage* m_ModemPage;
     CProductionPage* m_ProductionPage;
-    CConfigPage* m_ModbusPage;
+    CModbusPage* m_ModbusPage;
     bool m_HasCommPages;
     int m_ActiveIndex = -1;
     bool m_SwitchingBack = false;

@@ -5,16 +5,11 @@
 // the allowed-address list of the window that owns the tree, which it
 // reaches through IAllowedAddressOwner.
 
+#include "ModbusBlock.h"
+
 #include "plat/ui/TreeOptionsCtrl.h"
 
 #include <cstdint>
-
-// An allowed address: address and mask in network byte order (the first
-// dotted segment first in memory).
-struct AllowedAddress {
-    std::uint32_t address = 0;
-    std::uint32_t mask = 0;
-};
 
 class IAllowedAddressOwner {
 public:

@@ -1,6 +1,7 @@
 #include "ConfigSettings.h"
 
 #include "FileFunctions.h"
+#include "ModbusBlock.h"
 #include "SecretStore.h"
 
 #include "plat/PrivateProfile.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-enum class Form { Struct, Text };
+// BitRate: the Modbus block's rate index, kept as the rate in baud.
+enum class Form { Struct, Text, BitRate };
 
 struct SettingsKey {
     const char* key;
@@ -30,6 +32,32 @@ struct SectionTable {
     std::vector<SettingsKey> keys;     // in writing order
     std::vector<const char*> readOrder;  // empty: the writing order
 };
+
+// Flags word A, the port, the 16 allowed address fields, the 4 priority
+// addresses and the bit rate; flags word B stays out of the file.
+SectionTable ModbusTable()
+{
+    constexpr std::size_t block = offsetof(ConfigImage, modbus);
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (int i = 1; i <= modbus::kAllowedCount; ++i)
+            all.push_back("IPAddress" + std::to_string(i));
+        for (int i = 1; i <= modbus::kPriorityCount; ++i)
+            all.push_back("PriorityAddress" + std::to_string(i));
+        return all;
+    }();
+    SectionTable table{"Modbus",
+                       {{"flag", Form::Struct, block + modbus::kFlagsAOffset, 2},
+                        {"TCPport", Form::Struct, block + modbus::kPortOffset, 2}},
+                       {}};
+    for (int i = 0; i < modbus::kAllowedCount; ++i)
+        table.keys.push_back({names[i].c_str(), Form::Struct, block + modbus::kAllowedOffset + 4 * i, 4});
+    for (int i = 0; i < modbus::kPriorityCount; ++i)
+        table.keys.push_back(
+            {names[modbus::kAllowedCount + i].c_str(), Form::Struct, block + modbus::kPriorityOffset + 4 * i, 4});
+    table.keys.push_back({"RTUBaud", Form::BitRate, block + modbus::kFlagsAOffset, 2});
+    return table;
+}
 
 const SectionTable& Table(ConfigSection section)
 {
@@ -82,15 +110,17 @@ const SectionTable& Table(ConfigSection section)
         {}};
     static const SectionTable production{
         "Production", {{"passwordToReset", Form::Text, FIELD(passwordToReset), "", 44, true}}, {}};
+    static const SectionTable modbusTable = ModbusTable();
     switch (section) {
     case ConfigSection::SysConfig: return sysConfig;
     case ConfigSection::CfgCalib: return cfgCalib;
     case ConfigSection::CfgComm: return cfgComm;
     case ConfigSection::Network: return network;
     case ConfigSection::Modem: return modem;
-    case ConfigSection::Production: break;
+    case ConfigSection::Production: return production;
+    case ConfigSection::Modbus: break;
     }
-    return production;
+    return modbusTable;
 }
 
 #undef FIELD
@@ -125,6 +155,22 @@ std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* 
     return plat::getProfileText(ConfigSectionName(section), k.key, "", file);
 }
 
+void ReadBitRate(ConfigImage& image, const SettingsKey& k, const char* section, const char* file)
+{
+    std::string unlisted;
+    std::uint16_t rate = 0;
+    if (!ReadIniStruct(unlisted, &rate, k.key, sizeof rate, section, file))
+        return;
+    for (std::size_t i = 0; i < modbus::kBitRates.size(); ++i) {
+        if (modbus::kBitRates[i] != rate)
+            continue;
+        std::uint16_t flags = modbus::Word(image.modbus, modbus::kFlagsAOffset);
+        flags &= static_cast<std::uint16_t>(~modbus::kBitRateMask);
+        flags |= static_cast<std::uint16_t>(i << modbus::kBitRateShift);
+        modbus::SetWord(image.modbus, modbus::kFlagsAOffset, flags);
+    }
+}
+
 }  // namespace
 
 const char* ConfigSectionName(ConfigSection section)
@@ -150,6 +196,10 @@ void ReadConfigSection(ConfigSection section, ConfigImage& image, std::string& m
             order.push_back(FindKey(table, name));
 
     for (const SettingsKey* k : order) {
+        if (k->form == Form::BitRate) {
+            ReadBitRate(image, *k, table.name, file);
+            continue;
+        }
         if (k->form == Form::Struct) {
             ReadIniStruct(missing, At(image, *k), k->key, static_cast<std::uint32_t>(k->size), table.name, file);
             continue;
@@ -168,7 +218,11 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
         return false;
     for (const SettingsKey& k : table.keys) {
         bool ok;
-        if (k.form == Form::Struct) {
+        if (k.form == Form::BitRate) {
+            const std::uint16_t flags = modbus::Word(image.modbus, modbus::kFlagsAOffset);
+            std::uint16_t rate = modbus::kBitRates[(flags & modbus::kBitRateMask) >> modbus::kBitRateShift];
+            ok = plat::WritePrivateProfileStruct(table.name, k.key, &rate, sizeof rate, file);
+        } else if (k.form == Form::Struct) {
             ok = plat::WritePrivateProfileStruct(table.name, k.key, At(image, k), static_cast<std::uint32_t>(k.size),
                                                  file);
         } else {

@@ -16,7 +16,7 @@
 
 class ISecretStore;
 
-enum class ConfigSection { SysConfig, CfgCalib, CfgComm, Network, Modem, Production };
+enum class ConfigSection { SysConfig, CfgCalib, CfgComm, Network, Modem, Production, Modbus };
 
 const char* ConfigSectionName(ConfigSection section);
 
@@ -32,7 +32,9 @@ struct SecretContext {
 // Reads the section into the image. Every struct key that is missing or
 // fails its check appends " <key> in section <section> \n" to missing (no
 // limit: every key is listed); text keys take their defaults instead. A
-// secret missing everywhere reads as empty.
+// secret missing everywhere reads as empty. The Modbus section's bit rate
+// ("RTUBaud", a rate in baud) sets the rate's bits of the block's flags;
+// one missing, or no rate of the list, leaves them and is not listed.
 void ReadConfigSection(ConfigSection section, ConfigImage& image, std::string& missing, const char* file,
                        SecretContext& secrets);
 

@@ -25,6 +25,8 @@ constexpr int kEditorKindRole = Qt::UserRole + 2;
 constexpr int kAddressRole = Qt::UserRole + 3;
 constexpr int kShapeRole = Qt::UserRole + 4;  // plain item, group or radio button
 constexpr int kCheckedRole = Qt::UserRole + 5;
+constexpr int kTextRole = Qt::UserRole + 6;   // the text without the label
+constexpr int kLabelRole = Qt::UserRole + 7;
 
 enum Shape { kPlain, kGroup, kRadio };
 
@@ -181,7 +183,7 @@ void CTreeOptionsCtrl::DeleteAllItems()
 HTREEITEM CTreeOptionsCtrl::InsertItem(const QString& text, int image, HTREEITEM parent)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    item->setText(0, text);
+    ShowText(item, text);
     item->setSizeHint(0, QSize(0, m_RowHeight));
     if (image >= 0 && image < ImageCount())
         item->setIcon(0, QIcon(m_Images[static_cast<std::size_t>(image)]));
@@ -205,7 +207,7 @@ void CTreeOptionsCtrl::SetItemText(HTREEITEM item, const QString& text)
 {
     if (!item)
         return;
-    item->setText(0, text);
+    ShowText(item, text);
     if (item == m_EditItem && m_Editor)
         if (auto* browse = dynamic_cast<CTreeOptionsBrowseButton*>(m_Editor))
             browse->LoadFromItem();  // an editor of its own value keeps what is typed
@@ -213,7 +215,26 @@ void CTreeOptionsCtrl::SetItemText(HTREEITEM item, const QString& text)
 
 QString CTreeOptionsCtrl::GetItemText(HTREEITEM item) const
 {
-    return item ? item->text(0) : QString();
+    return item ? item->data(0, kTextRole).toString() : QString();
+}
+
+void CTreeOptionsCtrl::SetItemLabel(HTREEITEM item, const QString& label)
+{
+    if (!item)
+        return;
+    item->setData(0, kLabelRole, label);
+    ShowText(item, GetItemText(item));
+}
+
+QString CTreeOptionsCtrl::GetItemLabel(HTREEITEM item) const
+{
+    return item ? item->data(0, kLabelRole).toString() : QString();
+}
+
+void CTreeOptionsCtrl::ShowText(HTREEITEM item, const QString& text)
+{
+    item->setData(0, kTextRole, text);
+    item->setText(0, GetItemLabel(item) + text);
 }
 
 void CTreeOptionsCtrl::SetItemData(HTREEITEM item, std::uint32_t value)
@@ -261,7 +282,7 @@ void CTreeOptionsCtrl::SetIPAddress(HTREEITEM item, std::uint32_t address)
     if (!item)
         return;
     item->setData(0, kAddressRole, address);
-    item->setText(0, CIPAddressCtrl::DottedText(address));
+    ShowText(item, CIPAddressCtrl::DottedText(address));
     if (item == m_EditItem)
         if (auto* editor = dynamic_cast<CTreeOptionsIPAddressCtrl*>(m_Editor))
             editor->SetAddress(address);
@@ -363,7 +384,20 @@ void CTreeOptionsCtrl::BeginEdit(HTREEITEM item)
     editor->LoadFromItem();
     m_Editor = editor;
     m_EditItem = item;
-    setItemWidget(item, 0, editor->Widget());
+    const QString label = GetItemLabel(item);
+    if (label.isEmpty()) {
+        setItemWidget(item, 0, editor->Widget());
+    } else {
+        // The label stays in view in front of the editor.
+        auto* holder = new QWidget;
+        holder->setAutoFillBackground(true);
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(new QLabel(label, holder));
+        layout->addWidget(editor->Widget(), 1);
+        setItemWidget(item, 0, holder);
+    }
     editor->Widget()->setFocus();
 }
 
@@ -377,6 +411,8 @@ void CTreeOptionsCtrl::EndEdit()
     m_Editor = nullptr;
     m_EditItem = nullptr;
     // Its deletion is deferred: hidden now, it shows no stale value meanwhile.
+    if (QWidget* shown = itemWidget(item, 0))
+        shown->hide();
     editor->Widget()->hide();
     removeItemWidget(item, 0);
 }

@@ -22,6 +22,7 @@
 #include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "ModbusClientIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -129,7 +130,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
                                      CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
                                      CEmailIcon::kRecordType, CFTPIcon::kRecordType,
-                                     CLCDtextIcon::kRecordType}) {
+                                     CLCDtextIcon::kRecordType, CModbusClientIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -139,7 +140,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
                                      CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType,
-                                     CMaxMinAvgSumIcon::kRecordType, CLCDtextIcon::kRecordType})
+                                     CMaxMinAvgSumIcon::kRecordType, CLCDtextIcon::kRecordType,
+                                     CModbusClientIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(4095)) << "no kind reads a record type the logger does not know";
     // Histograms come only from net files: the kind places none.
@@ -152,7 +154,7 @@ TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
 {
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     for (const int kind : {hw::kGlobal, hw::kDigitalInput, hw::kVdcHigh, hw::kVdcLow, hw::kMilliamp,
-                           hw::kThermocouple}) {
+                           hw::kThermocouple, hw::kModbusClient, hw::kModbusClientOff}) {
         EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kBoardModule)) << kind;
         EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kVuBoardModule)) << kind;
         EXPECT_FALSE(registry.FindHardwareKind(kind, 4)) << kind << " is no module's channel";

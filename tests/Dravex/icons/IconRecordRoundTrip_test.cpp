@@ -23,6 +23,7 @@
 #include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "ModbusClientIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -1129,6 +1130,24 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(lcd.GetMessage().lines[1], (LcdInputTexts{"shut", "open"}));
                     }});
 
+    // Probe points 100 and 104 (ids 20, 21), a remote switch 300 (id 23), a
+    // variable 200 (id 22): counts 2, 1, 1, the tail grouped in that order.
+    rows.push_back({"ModbusRegisterListGroupedByKind",
+                    {.id = 12, .typeWord = 5, .x = 8, .y = 8, .name = "Modbus Register List",
+                     .kindHeader = {2, 1, 1, 0},
+                     .tail = {0x00, 0x64, 0, 20, 0x00, 0x68, 0, 21, 0x01, 0x2C, 0, 23, 0x00, 0xC8, 0, 22}},
+                    [](CDravexIcon& icon) {
+                        auto& list = As<CModbusClientIcon>(icon);
+                        EXPECT_EQ(list.GetProbeCount(), 2);
+                        EXPECT_EQ(list.GetSwitchCount(), 1);
+                        EXPECT_EQ(list.GetVariableCount(), 1);
+                        EXPECT_EQ(list.RegisterOf(23), 300);
+                        EXPECT_EQ(list.GetDisplayTypeId(), 563) << "the loader's picture";
+                        EXPECT_EQ(list.GetDataInputCount() + list.GetOutputCount(), 0);
+                    }});
+    rows.push_back({"ModbusRegisterListEmpty",
+                    {.id = 13, .typeWord = 5, .name = "Modbus Register List", .kindHeader = {0, 0, 0, 0}},
+                    [](CDravexIcon& icon) { EXPECT_TRUE(As<CModbusClientIcon>(icon).GetRegisters().empty()); }});
     return rows;
 }
 
@@ -1390,6 +1409,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"WarmupWithAnInput", KindRecordWith(266, Bytes(4, 0), 1, 2), false},
                     CountRow{"WarmupWith3Outputs", KindRecordWith(266, Bytes(4, 0), 0, 3), false},
                     CountRow{"PeriodicOutputWith2Outputs", KindRecordWith(268, Bytes(16, 0), 0, 2), false},
+                    CountRow{"ModbusListWithNoEntries", KindRecordWith(5, Bytes(4, 0), 0, 0), true},
+                    CountRow{"ModbusListWithAnInput", KindRecordWith(5, Bytes(4, 0), 1, 0), false},
+                    CountRow{"ModbusListWithAnOutput", KindRecordWith(5, Bytes(4, 0), 0, 1), false},
                     CountRow{"LcdLatchedWith2Inputs", LcdWith(1, 2, 0), true},
                     CountRow{"LcdLatchedWith3Inputs", LcdWith(1, 3, 0), false},
                     CountRow{"LcdConditionalWith4Inputs", LcdWith(0, 4, 0), true},

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,40 @@ TEST_F(TreeOptionsTest, AnEditBoxEditsTheItemsTextUntilNoItemIsSelected)
     tree.SelectItem(other);
     EXPECT_EQ(tree.ActiveEditor(), nullptr) << "an item without an editor opens none";
     EXPECT_EQ(tree.GetItemText(item), QStringLiteral("503"));
+}
+
+TEST_F(TreeOptionsTest, ALabelStandsBeforeTheTextAndBesideItsEditorButNeverInIt)
+{
+    CTreeOptionsCtrl& tree = *m_Tree;
+    HTREEITEM edit = tree.InsertItem(QStringLiteral("100"));
+    tree.SetItemLabel(edit, QStringLiteral("Tank level     "));
+    HTREEITEM address = tree.InsertItem(QString());
+    tree.SetItemLabel(address, QStringLiteral("Address 1  "));
+    ASSERT_TRUE(tree.AddEditBox(edit, "CTreeOptionsEdit"));
+    ASSERT_TRUE(tree.AddIPAddress(address, "CTreeOptionsIPAddressCtrl", 0x0A000001));
+    EXPECT_EQ(edit->text(0), QStringLiteral("Tank level     100"));
+    EXPECT_EQ(tree.GetItemText(edit), QStringLiteral("100"));
+    EXPECT_EQ(tree.GetItemLabel(edit), QStringLiteral("Tank level     "));
+    EXPECT_EQ(address->text(0), QStringLiteral("Address 1  10.0.0.1"));
+
+    tree.SelectItem(edit);
+    auto* editor = dynamic_cast<plat::ui::CTreeOptionsEdit*>(tree.ActiveEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("100")) << "the editor edits the text alone";
+    QWidget* shown = tree.itemWidget(edit, 0);
+    ASSERT_NE(shown, nullptr);
+    const auto labels = shown->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("Tank level     "));
+    editor->setText(QStringLiteral("104"));
+    tree.SelectItem(nullptr);
+    EXPECT_EQ(tree.itemWidget(edit, 0), nullptr);
+    EXPECT_EQ(tree.GetItemText(edit), QStringLiteral("104"));
+    EXPECT_EQ(edit->text(0), QStringLiteral("Tank level     104"));
+
+    tree.SetIPAddress(address, 0x0A000002);
+    EXPECT_EQ(tree.GetItemText(address), QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(address->text(0), QStringLiteral("Address 1  10.0.0.2"));
 }
 
 TEST_F(TreeOptionsTest, EditorsAreFoundByTheirClassNameAndKind)

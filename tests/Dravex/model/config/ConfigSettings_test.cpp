@@ -1,4 +1,5 @@
 #include "ConfigSettings.h"
+#include "ModbusBlock.h"
 #include "SecretStore.h"
 #include "SettingsFileTransaction.h"
 
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr ConfigSection kAllSections[] = {ConfigSection::SysConfig, ConfigSection::CfgCalib, ConfigSection::CfgComm,
-                                          ConfigSection::Network,   ConfigSection::Modem,    ConfigSection::Production};
+                                          ConfigSection::Network,   ConfigSection::Modem,    ConfigSection::Production,
+                                          ConfigSection::Modbus};
 
 using configtest::MemorySecretStore;
 
@@ -101,6 +103,15 @@ protected:
         image.ansAfterRings = 3;
         image.dialOutTimeout = 120;
         SetFieldText(image.passwordToReset, "reset-secret");
+        // Address 7 at 38400 baud with masks and filtering, port 1502, the
+        // first pair and the last priority address; flags word B stays out.
+        modbus::SetWord(image.modbus, modbus::kFlagsAOffset, 0xC000 | 0x0300 | 7);
+        modbus::SetWord(image.modbus, modbus::kPortOffset, 1502);
+        const std::uint8_t pair[] = {10, 1, 0, 0, 255, 255, 0, 0};
+        std::memcpy(image.modbus + modbus::kAllowedOffset, pair, sizeof pair);
+        const std::uint8_t priority[] = {192, 168, 9, 9};
+        std::memcpy(image.modbus + modbus::kPriorityOffset + 12, priority, sizeof priority);
+        modbus::SetWord(image.modbus, modbus::kFlagsBOffset, 0x8305);
         return image;
     }
 
@@ -133,6 +144,7 @@ protected:
         EXPECT_EQ(FieldText(a.ISPphone), FieldText(b.ISPphone));
         EXPECT_EQ(FieldText(a.ModemInitString), FieldText(b.ModemInitString));
         EXPECT_EQ(FieldText(a.passwordToReset), FieldText(b.passwordToReset));
+        EXPECT_EQ(std::memcmp(a.modbus, b.modbus, modbus::kPriorityOffset + 16), 0);
     }
 
     std::string path;
@@ -172,7 +184,11 @@ TEST_F(ConfigSettingsTest, KeysAreWrittenInTheirOrder)
         "enableDialup", "enableOptionalUse", "[Network]", "useDHCP", "port", "TCPport", "HTTPport", "primaryServer",
         "secondaryServer", "IPaddress", "netMask", "defaultGateway", "domainName", "smtpServer", "[Modem]",
         "answerScript", "originateScript", "pagerScript", "password", "username", "ISPphone", "ModemInitString",
-        "ansAfterRings", "dialOutTimeout", "[Production]", "passwordToReset"};
+        "ansAfterRings", "dialOutTimeout", "[Production]", "passwordToReset", "[Modbus]", "flag", "TCPport",
+        "IPAddress1", "IPAddress2", "IPAddress3", "IPAddress4", "IPAddress5", "IPAddress6", "IPAddress7",
+        "IPAddress8", "IPAddress9", "IPAddress10", "IPAddress11", "IPAddress12", "IPAddress13", "IPAddress14",
+        "IPAddress15", "IPAddress16", "PriorityAddress1", "PriorityAddress2", "PriorityAddress3",
+        "PriorityAddress4", "RTUBaud"};
     std::vector<std::string> names;
     std::istringstream in(FileText());
     std::string line;
@@ -226,6 +242,11 @@ TEST_F(ConfigSettingsTest, MissingAndDamagedStructKeysAreAllListedAndKeepTheImag
                            " brand in section SysConfig \n calib in section CfgCalib \n"),
               0u);
     EXPECT_NE(missing.find(" dialOutTimeout in section Modem \n"), std::string::npos);
+    EXPECT_NE(missing.find(" flag in section Modbus \n TCPport in section Modbus \n IPAddress1 in section Modbus \n"),
+              std::string::npos);
+    EXPECT_NE(missing.find(" IPAddress16 in section Modbus \n PriorityAddress1 in section Modbus \n"),
+              std::string::npos);
+    EXPECT_EQ(missing.find("RTUBaud"), std::string::npos) << "the bit rate is never listed";
     EXPECT_EQ(missing.find("unitID"), std::string::npos) << "text keys take defaults";
     EXPECT_GT(missing.size(), 256u);
     EXPECT_EQ(image.serialNum, 77u) << "a damaged key leaves the field as it was";
@@ -238,6 +259,42 @@ TEST_F(ConfigSettingsTest, MissingAndDamagedStructKeysAreAllListedAndKeepTheImag
     EXPECT_EQ(FieldText(image.ModemInitString), "AT");
     EXPECT_EQ(FieldText(image.password), "");
     EXPECT_EQ(FieldText(image.passwordToReset), "");
+}
+
+TEST_F(ConfigSettingsTest, TheModbusBitRateIsKeptInBaud)
+{
+    ConfigImage written = Edited();
+    SecretContext secrets;
+    ASSERT_TRUE(WriteAll(written, secrets));
+    // 38400 as two bytes, least significant first, and their sum.
+    EXPECT_NE(FileText().find("RTUBaud=009696\r\n"), std::string::npos) << FileText();
+
+    struct Row {
+        const char* value;  // the key's value; null: no key
+        std::uint16_t rateBits;
+    };
+    const Row rows[] = {
+        {"B004B4", 0x0000},   // 1200
+        {"8025A5", 0x0100},   // 9600
+        {"004B4B", 0x0200},   // 19200
+        {"009696", 0x0300},   // 38400
+        {"600969", 0x0300},   // 2400: no rate of the list, the flag's bits stay
+        {nullptr, 0x0300},
+    };
+    for (const Row& row : rows) {
+        if (row.value)
+            plat::WritePrivateProfileString("Modbus", "RTUBaud", row.value, "BKW.ini");
+        else
+            plat::WritePrivateProfileString("Modbus", "RTUBaud", nullptr, "BKW.ini");
+        ConfigImage read;
+        read.Reset(0);
+        std::string missing;
+        ReadConfigSection(ConfigSection::Modbus, read, missing, "BKW.ini", secrets);
+        EXPECT_EQ(missing, "") << (row.value ? row.value : "none");
+        EXPECT_EQ(modbus::Word(read.modbus, modbus::kFlagsAOffset), 0xC000 | row.rateBits | 7)
+            << (row.value ? row.value : "none");
+        EXPECT_EQ(modbus::Word(read.modbus, modbus::kFlagsBOffset), 4) << "flags word B is not in the file";
+    }
 }
 
 TEST_F(ConfigSettingsTest, WithoutASecretStoreThePasswordsStayInAFileOnlyItsOwnerReads)

@@ -235,12 +235,13 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     EXPECT_EQ(boxes[0].text.toStdString(),
               "Invalid TSIM-7 Switch Setting, input icon will not be created:     \n  Address = 3\n  Channel = B");
     // The board's and the modules' other channels have kinds of icon that
-    // are not made yet: 13 on the board, 8 on the analog module, 22 on the
+    // are not made yet: 12 on the board, 8 on the analog module, 22 on the
     // digital one.
-    EXPECT_TRUE(boxes[1].text.startsWith("43 channels of this logger")) << boxes[1].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.startsWith("42 channels of this logger")) << boxes[1].text.toStdString();
 
     const auto globals = GlobalIcons();
-    ASSERT_EQ(m_Doc->GetObjectCount(), 8) << "the old net is gone; the global icon and the board's seven inputs";
+    ASSERT_EQ(m_Doc->GetObjectCount(), 9)
+        << "the old net is gone; the Modbus register list, the global icon and the board's seven inputs";
     // Switch 1 on: channel A measures mA; B a thermocouple, C (fixed gain) volts.
     EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{406, 0}, {407, 1}, {405, 2}}));
     EXPECT_EQ(DigitalInputs(), (std::vector<int>{0, 1, 2, 3}));
@@ -256,7 +257,7 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
     ASSERT_TRUE(WaitForBoxes(2));
     EXPECT_EQ(GlobalIcons().size(), 1u);
-    EXPECT_EQ(m_Doc->GetObjectCount(), 8);
+    EXPECT_EQ(m_Doc->GetObjectCount(), 9);
 }
 
 TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
@@ -268,10 +269,10 @@ TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
     ASSERT_TRUE(WaitForBoxes(1));
     const auto boxes = m_Boxes.boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Every input of the analog module has a range: 13 channels on the
+    // Every input of the analog module has a range: 12 channels on the
     // board, 9 on the analog module and 22 on the digital one are counted
     // for icons not made yet, none refused.
-    EXPECT_TRUE(boxes[0].text.startsWith("44 channels of this logger")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("43 channels of this logger")) << boxes[0].text.toStdString();
     const auto globals = GlobalIcons();
     ASSERT_EQ(globals.size(), 1u);
     EXPECT_EQ(globals[0]->GetPresentModuleMask(),
@@ -288,9 +289,9 @@ TEST_F(NetViewPoll, VuVazeBuildsItsFourAnalogInputsFromTheDipSwitches)
     ASSERT_TRUE(WaitForBoxes(1));
     const auto boxes = m_Boxes.boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Power management twice, the Modbus client, the pressure sensor, the
-    // supply, the cold junction and six outputs are not made yet.
-    EXPECT_TRUE(boxes[0].text.startsWith("12 channels of this logger")) << boxes[0].text.toStdString();
+    // Power management twice, the pressure sensor, the supply, the cold
+    // junction and six outputs are not made yet.
+    EXPECT_TRUE(boxes[0].text.startsWith("11 channels of this logger")) << boxes[0].text.toStdString();
     EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{405, 0}, {404, 1}, {406, 2}, {405, 3}}));
     EXPECT_EQ(DigitalInputs(), std::vector<int>{0}) << "a VU-Vaze has DI_A alone";
     for (const auto& object : m_Doc->GetObjects()) {

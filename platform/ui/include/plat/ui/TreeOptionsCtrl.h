@@ -121,8 +121,13 @@ public:
     HTREEITEM InsertGroup(const QString& text, int image = -1, HTREEITEM parent = nullptr);
     bool IsGroup(HTREEITEM item) const;
 
+    // The item's text: what its editor edits and shows.
     void SetItemText(HTREEITEM item, const QString& text);
     QString GetItemText(HTREEITEM item) const;
+    // A fixed text shown before the item's text and beside its open editor;
+    // the editors never see it.
+    void SetItemLabel(HTREEITEM item, const QString& label);
+    QString GetItemLabel(HTREEITEM item) const;
     void SetItemData(HTREEITEM item, std::uint32_t value);
     std::uint32_t GetItemData(HTREEITEM item) const;
 
@@ -159,6 +164,7 @@ private:
     void OnCurrentChanged(HTREEITEM current);
     void BeginEdit(HTREEITEM item);
     void EndEdit();
+    void ShowText(HTREEITEM item, const QString& text);
     void OnItemClicked(HTREEITEM item);
     void ShowRadio(HTREEITEM item);
     QIcon RadioIcon(bool checked) const;
