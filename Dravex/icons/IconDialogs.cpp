@@ -17,6 +17,7 @@
 #include "HistogramIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
+#include "ModbusServerIconDialog.h"
 #include "MultiplexIconDialog.h"
 #include "PeriodicOutputIconDialog.h"
 #include "ProbeIconDialog.h"
@@ -65,4 +66,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterTaccumIconDialog(dialogs);
     RegisterWarmupIconDialog(dialogs);
     RegisterPeriodicOutputIconDialog(dialogs);
+    RegisterModbusServerIconDialog(dialogs);
 }

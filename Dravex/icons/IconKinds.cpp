@@ -17,6 +17,7 @@
 #include "HistogramIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "ModbusServerIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -67,4 +68,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterRateOfChangeIcon(registry);
     RegisterHistogramIcon(registry);
     RegisterFilterIcons(registry);
+    RegisterModbusServerIcon(registry);
 }

@@ -19,6 +19,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
+#include "ModbusServerIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -93,6 +94,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CSumIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CSumIcon*>(i) != nullptr; }},
         {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
+        {CModbusServerIcon::kPaletteTypeId,
+         [](CDravexIcon* i) { return dynamic_cast<CModbusServerIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -120,7 +123,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType,
                                      CMathIcon::kRecordType, CMaxMinAvgSumIcon::kRecordType,
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
-                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType}) {
+                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
+                                     CModbusServerIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
