@@ -78,23 +78,6 @@ CModbusTestDialog::CModbusTestDialog(const ModbusRegisterSetting& reg, bool writ
 
 CModbusTestDialog::~CModbusTestDialog() = default;
 
-void CModbusTestDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
-void CModbusTestDialog::done(int result)
-{
-    // Answers still on their way are not shown.
-    m_Ended = true;
-    CCommsDialog::done(result);
-}
-
 void CModbusTestDialog::OnInitDialog()
 {
     if (m_Write) {
@@ -138,7 +121,7 @@ bool CModbusTestDialog::Send(const ModbusRequest& request)
 
 void CModbusTestDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended || reply.m_DataSize == 0 || (reply.m_MessageWord & kMessageCodeMask) != TSM_MBTRAN)
+    if (IsEnded() || reply.m_DataSize == 0 || (reply.m_MessageWord & kMessageCodeMask) != TSM_MBTRAN)
         return;
     if (reply.IsErrorReply()) {
         plat::ui::messageBox(
@@ -159,7 +142,7 @@ void CModbusTestDialog::ShowValue(const CReplyMessage& reply)
 
 void CModbusTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     SetStatus(QStringLiteral("Timeout"), 0);
     plat::ui::messageBox(QStringLiteral("** TIMEOUT **"), QStringLiteral("Communication Timeout"),

@@ -32,25 +32,21 @@ public:
     CModbusTestDialog(const ModbusRegisterSetting& reg, bool write, QWidget* parent = nullptr);
     ~CModbusTestDialog() override;
 
-    void done(int result) override;
     // "Read Register" / "Write Register".
     void OnTest();
 
 protected:
+    void OnInitDialog() override;
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void OnInitDialog();
     // False, with the text saying so, when the library refuses the request.
     bool Send(const ModbusRequest& request);
     void ShowValue(const CReplyMessage& reply);
 
     ModbusRegisterSetting m_Register;
     bool m_Write;
-    bool m_Initialised = false;
-    bool m_Ended = false;
     QLabel* m_Instruction;
     QLineEdit* m_Value;
     QPushButton* m_Test;
