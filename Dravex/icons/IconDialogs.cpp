@@ -21,6 +21,7 @@
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
 #include "ModbusClientIconDialog.h"
+#include "ModbusServerIconDialog.h"
 #include "MultiplexIconDialog.h"
 #include "PeriodicOutputIconDialog.h"
 #include "ProbeIconDialog.h"
@@ -75,4 +76,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterModbusClientIconDialog(dialogs);
     RegisterLCDtextIconDialog(dialogs);
     RegisterWebIconDialog(dialogs);
+    RegisterModbusServerIconDialog(dialogs);
 }

@@ -21,6 +21,7 @@
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "ModbusClientIcon.h"
+#include "ModbusServerIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -75,4 +76,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterFTPIcon(registry);
     RegisterModbusClientIcon(registry);
     RegisterLCDtextIcon(registry);
+    RegisterModbusServerIcon(registry);
 }

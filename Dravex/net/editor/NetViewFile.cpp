@@ -7,7 +7,6 @@
 #include "IconKindRegistry.h"
 #include "ModbusIconFile.h"
 #include "NetDoc.h"
-#include "PaletteFactory.h"
 
 #include "FileFunctions.h"
 #include "FolderSettings.h"
@@ -88,16 +87,13 @@ void CNetView::OnAddSavedModbusIcons()
         }
         std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(record);
         if (!icon) {
-            ShowIconNotBuiltYet(kModbusRegisterTypeId, this);
-            break;
+            plat::ui::messageBox(QString::fromStdString(path + " is damaged: its icon record could not be read."),
+                                 QString(), plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+            continue;
         }
         icon->LoadPosition();
         icon->GetRecord().id = CIconNumberAllocator::NextIconNumber();
-        // The links of the net the icon was saved from mean nothing here.
-        for (int index : {CDravexIcon::kTriggerIndex, CDravexIcon::kEnableIndex})
-            icon->ClearLink(index);
-        for (int i = 0; i < icon->GetRecord().inputCount; ++i)
-            icon->ClearLink(i);
+        icon->TakeFromSavedFile(path);
         icon->LayoutConnectors();
         doc->AddObject(std::move(icon));
         doc->setModified(true);

@@ -124,6 +124,10 @@ public:
     virtual IListedIcon* GetListedIcon() { return nullptr; }
     // The icon was cut or deleted from its net.
     virtual void LeftNet() {}
+    // The icon was read from the saved icon file at path ("Add Saved
+    // Icons"): the links of the net it was saved from mean nothing here, and
+    // every one is cleared unless the kind lets go of them its own way.
+    virtual void TakeFromSavedFile(const std::string& path);
     // What the compile asks of an icon in the net image, after its channel
     // checks passed, for a logger of that type byte (0 the VE family): false
     // after adding check errors (or showing a box) when the icon cannot go

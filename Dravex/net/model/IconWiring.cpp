@@ -51,6 +51,14 @@ void CDravexIcon::ClearLink(int index)
         entry->linkKind = kTriggerLink;
 }
 
+void CDravexIcon::TakeFromSavedFile(const std::string&)
+{
+    ClearLink(kTriggerIndex);
+    ClearLink(kEnableIndex);
+    for (int i = 0; i < m_SelectInputCount + m_DataInputCount; ++i)
+        ClearLink(i);
+}
+
 void CDravexIcon::RelinkOutput(int outputIndex)
 {
     if (m_Record.id == 0)

@@ -1,10 +1,19 @@
 #include "ModbusIconFile.h"
 
 #include "ByteOrder.h"
+#include "DravexIcon.h"
 #include "IconRecord.h"
+
+#include "plat/AtomicFile.h"
 
 #include <fstream>
 #include <iterator>
+
+namespace {
+
+constexpr std::uint16_t kFileHeaderWord = 257;
+
+}  // namespace
 
 bool ReadModbusIconFile(const std::string& path, std::vector<std::uint8_t>& record, std::string& error)
 {
@@ -17,6 +26,13 @@ bool ReadModbusIconFile(const std::string& path, std::vector<std::uint8_t>& reco
     std::vector<std::uint8_t> bytes(2 + kModbusIconRecordSize + 1);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return ParseModbusIconFile(bytes, path, record, error);
+}
+
+bool ParseModbusIconFile(std::span<const std::uint8_t> bytes, const std::string& path,
+                         std::vector<std::uint8_t>& record, std::string& error)
+{
+    record.clear();
     if (bytes.size() < 2 + IconRecord::kHeaderLength) {
         error = path + " is too short to hold a Modbus icon.";
         return false;
@@ -25,6 +41,7 @@ bool ReadModbusIconFile(const std::string& path, std::vector<std::uint8_t>& reco
         error = path + " is longer than a Modbus icon file and was not read.";
         return false;
     }
+    // The header word is passed over unchecked: files of every version carry 257.
     const std::size_t length = LoadBigEndian16(&bytes[2]);
     if (length < IconRecord::kHeaderLength || length > bytes.size() - 2) {
         error = path + " is damaged: its icon record does not fit the file.";
@@ -37,4 +54,18 @@ bool ReadModbusIconFile(const std::string& path, std::vector<std::uint8_t>& reco
         return false;
     }
     return true;
+}
+
+bool WriteModbusIconFile(CDravexIcon& icon, const std::string& path, plat::AtomicWriteFailure* failure)
+{
+    std::vector<std::uint8_t> bytes(2 + kModbusIconRecordSize, 0);
+    StoreBigEndian16(bytes.data(), kFileHeaderWord);
+    const int length = icon.ExchangeRecord(false, std::span(bytes).subspan(2), false);
+    if (length < 0) {
+        if (failure)
+            *failure = {plat::AtomicWriteFailure::Write, 0};
+        return false;
+    }
+    bytes.resize(2 + static_cast<std::size_t>(length));
+    return plat::writeFileAtomically(path, bytes.data(), bytes.size(), 0644, nullptr, failure);
 }

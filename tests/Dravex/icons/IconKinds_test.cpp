@@ -23,6 +23,7 @@
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "ModbusClientIcon.h"
+#include "ModbusServerIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -101,6 +102,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CFTPIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CFTPIcon*>(i) != nullptr; }},
         {10014, [](CDravexIcon* i) { return dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
         {10015, [](CDravexIcon* i) { return !dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
+        {CModbusServerIcon::kPaletteTypeId,
+         [](CDravexIcon* i) { return dynamic_cast<CModbusServerIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -130,7 +133,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
                                      CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
                                      CEmailIcon::kRecordType, CFTPIcon::kRecordType,
-                                     CLCDtextIcon::kRecordType, CModbusClientIcon::kRecordType}) {
+                                     CLCDtextIcon::kRecordType, CModbusClientIcon::kRecordType,
+                                     CModbusServerIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }

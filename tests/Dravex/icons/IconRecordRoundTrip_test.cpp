@@ -24,6 +24,7 @@
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "ModbusClientIcon.h"
+#include "ModbusServerIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
@@ -101,6 +102,14 @@ Bytes Text(const std::string& text)
 {
     Bytes b(text.begin(), text.end());
     b.push_back(0);
+    return b;
+}
+
+// The Modbus register's 64-byte note.
+Bytes ModbusNote(const std::string& text)
+{
+    Bytes b(text.begin(), text.end());
+    b.resize(64, 0);
     return b;
 }
 
@@ -1148,6 +1157,43 @@ std::vector<RoundTripRow> RoundTripRows()
     rows.push_back({"ModbusRegisterListEmpty",
                     {.id = 13, .typeWord = 5, .name = "Modbus Register List", .kindHeader = {0, 0, 0, 0}},
                     [](CDravexIcon& icon) { EXPECT_TRUE(As<CModbusClientIcon>(icon).GetRegisters().empty()); }});
+    rows.push_back({"ModbusRegisterRead32BitHighFirst",
+                    {.id = 93,
+                     .typeWord = 7,
+                     .x = 200,
+                     .y = 200,
+                     .name = "Tank Level",
+                     .trigger = {3, 0, 0},
+                     .kindHeader = {0x00, 0x35, 0x00, 0x63, 0x00, 0x11, 0x00, 0x00},
+                     .outputs = {{"mm", 0, 2}},
+                     .tail = ModbusNote("Level transmitter")},
+                    [](CDravexIcon& icon) {
+                        auto& reg = As<CModbusServerIcon>(icon);
+                        EXPECT_EQ(reg.GetRegisterAddress(), 40100u);
+                        EXPECT_EQ(reg.GetFormat(), CModbusServerIcon::kInteger32HighFirst);
+                        EXPECT_EQ(reg.GetSlaveAddress(), 17);
+                        EXPECT_EQ(reg.GetNote(), "Level transmitter");
+                        EXPECT_FALSE(reg.IsWrite());
+                        EXPECT_TRUE(reg.GetTriggerInput().IsVisible());
+                        EXPECT_EQ(reg.GetRecord().length, 154);
+                    }});
+    rows.push_back({"ModbusCoilWrittenWheneverUpdated",
+                    {.id = 94,
+                     .typeWord = 7,
+                     .name = "Valve",
+                     .kindHeader = {0x00, 0x00, 0x00, 0x06, 0x00, 0x03, 0x00, 0x00},
+                     .inputs = {{95, 0, 0}},
+                     .tail = ModbusNote(std::string(64, 'v'))},
+                    [](CDravexIcon& icon) {
+                        auto& reg = As<CModbusServerIcon>(icon);
+                        EXPECT_EQ(reg.GetRegisterAddress(), 7u);
+                        EXPECT_TRUE(reg.IsWrite());
+                        EXPECT_FALSE(reg.GetTriggerInput().IsVisible());
+                        EXPECT_EQ(reg.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
+                        EXPECT_EQ(reg.GetNote(), std::string(64, 'v'));
+                        EXPECT_EQ(reg.GetRecord().length, 150);
+                    }});
+
     return rows;
 }
 
@@ -1339,6 +1385,15 @@ StoredRecord LcdWith(std::uint8_t variant, int inputs, int outputs)
     return r;
 }
 
+StoredRecord ModbusWith(int inputs, int outputs)
+{
+    StoredRecord r{.id = 61, .typeWord = 7, .name = "Modbus", .kindHeader = {0, 0x30, 0, 0, 0, 1, 0, 0},
+                   .tail = Bytes(64, 0)};
+    r.inputs.resize(static_cast<std::size_t>(inputs), {0, 0, 2});
+    r.outputs.resize(static_cast<std::size_t>(outputs), {"", 0, 2});
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -1416,7 +1471,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"LcdLatchedWith3Inputs", LcdWith(1, 3, 0), false},
                     CountRow{"LcdConditionalWith4Inputs", LcdWith(0, 4, 0), true},
                     CountRow{"LcdConditionalWith5Inputs", LcdWith(0, 5, 0), false},
-                    CountRow{"LcdWithAnOutput", LcdWith(1, 2, 1), false}),
+                    CountRow{"LcdWithAnOutput", LcdWith(1, 2, 1), false},
+                    CountRow{"ModbusRegisterReadWithItsOutput", ModbusWith(0, 1), true},
+                    CountRow{"ModbusRegisterWrittenWithItsInput", ModbusWith(1, 0), true},
+                    CountRow{"ModbusRegisterWithInputAndOutput", ModbusWith(1, 1), false},
+                    CountRow{"ModbusRegisterWithNeither", ModbusWith(0, 0), false},
+                    CountRow{"ModbusRegisterWith2Outputs", ModbusWith(0, 2), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include "loggersim/DefaultReplies.h"
 
 #include "AdminReplies.h"
+#include "ModbusReplies.h"
 
 #include "loggersim/LoggerModel.h"
 
@@ -718,6 +719,7 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_TBTRAN, TbTran},
         {TSM_DBFCTL, DbFCtl},
         {TSM_DBFGET, DbFGet},
+        {TSM_MBTRAN, MbTran},
     };
 }
 

@@ -334,12 +334,12 @@ TEST_F(IconPaletteBarTest, EntriesDragOnlyFromTheOpenPalette)
 TEST_F(IconPaletteBarTest, AnEntryWhoseKindIsNotBuiltSaysSoAndDragsNothing)
 {
     open();
-    press(cellCentre(41));
+    press(cellCentre(13));
     EXPECT_TRUE(drags.empty());
-    EXPECT_EQ(bar->GetCurrentIndex(), 41);
+    EXPECT_EQ(bar->GetCurrentIndex(), 13);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].title, "The Modbus Slave Device Register icon");
-    EXPECT_EQ(boxes.boxes()[0].text, "The Modbus Slave Device Register icon is not built yet.");
+    EXPECT_EQ(boxes.boxes()[0].title, "The LCD Latched Message icon");
+    EXPECT_EQ(boxes.boxes()[0].text, "The LCD Latched Message icon is not built yet.");
 
     // Every entry either drags or tells.
     for (int n = 0; n < 44; ++n) {

@@ -5,8 +5,10 @@
 // the commands that do nothing.
 
 #include "GlobalIcon.h"
+#include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "ModbusIconFile.h"
+#include "ModbusServerIcon.h"
 #include "NetViewTestSupport.h"
 #include "PaletteFactory.h"
 #include "SampleRateClockIcon.h"
@@ -252,13 +254,14 @@ TEST(ModbusIconFile, ShortOversizedAndForeignFilesAreRefused)
     std::filesystem::remove_all(folder);
 }
 
-TEST_F(NetViewCommands, ModbusCommandsCheckTheFilesAndLeaveTheNetAsItWas)
+TEST_F(NetViewCommands, ModbusCommandsRefuseBadFilesAndAddANewIconAt200)
 {
     Add<CGlobalIcon>(20, 10);
     m_Doc->setModified(false);
     WriteFile(Path("short.mbi"), ModbusFile(30, 28, 7));
-    WriteFile(Path("pump.mbi"), ModbusFile(258, 256, 7));
-    m_Files.scriptAnswer({QString::fromStdString(Path("short.mbi")), QString::fromStdString(Path("pump.mbi"))});
+    // A record of the right type whose entries are neither a read nor a write.
+    WriteFile(Path("blank.mbi"), ModbusFile(258, 256, 7));
+    m_Files.scriptAnswer({QString::fromStdString(Path("short.mbi")), QString::fromStdString(Path("blank.mbi"))});
 
     m_View->onCommand(CNetView::ID_MODBUS_ADD_SAVED);
     ASSERT_EQ(m_Files.requests().size(), 1u);
@@ -267,13 +270,51 @@ TEST_F(NetViewCommands, ModbusCommandsCheckTheFilesAndLeaveTheNetAsItWas)
     const auto boxes = m_Boxes.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(boxes[0].text.contains("too short"));
-    EXPECT_EQ(boxes[1].text,
-              QStringLiteral("The %1 icon is not built yet.").arg(QString::fromStdString(PaletteEntryName(10042))));
-
-    m_View->onCommand(CNetView::ID_MODBUS_ADD_NEW);
-    EXPECT_EQ(m_Boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes[1].text, QString::fromStdString(Path("blank.mbi") + " is damaged: its icon record could not be read."));
+    EXPECT_EQ(boxes[1].title, QString());
     EXPECT_EQ(m_Doc->GetObjectCount(), 1);
     EXPECT_FALSE(m_Doc->isModified());
+
+    m_View->onCommand(CNetView::ID_MODBUS_ADD_NEW);
+    EXPECT_EQ(m_Boxes.boxes().size(), 2u);
+    const auto* added = Find<CModbusServerIcon>(*m_Doc);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetRecord().x, 200);
+    EXPECT_EQ(added->GetRecord().y, 200);
+    EXPECT_EQ(added->GetName(), "Mdbus Slave Register");
+    EXPECT_TRUE(m_Doc->isModified());
+}
+
+TEST_F(NetViewCommands, AddSavedIconsTakesEachRegisterWithoutTheWiresOfItsOldNet)
+{
+    // Saved from another net, wired there to icons whose ids mean nothing here.
+    nettest::IconNet other;
+    auto& clock = other.Add<CSampleRateClockIcon>(10, 10);
+    auto& level = other.Add<CModbusServerIcon>(300, 120);
+    auto& gate = other.Add<CAndIcon>(400, 120);
+    nettest::Wire(clock, 0, level, CDravexIcon::kTriggerIndex);
+    nettest::Wire(clock, 0, level, CDravexIcon::kEnableIndex);
+    nettest::Wire(level, 0, gate, 0);
+    level.SetNote("Tank level");
+    ASSERT_TRUE(WriteModbusIconFile(level, Path("tank.mbi")));
+    EXPECT_EQ(ReadFile(Path("tank.mbi")).size(), 156u);
+
+    auto& here = Add<CAndIcon>(20, 10);
+    m_Doc->setModified(false);
+    m_Files.scriptAnswer({QString::fromStdString(Path("tank.mbi"))});
+    m_View->onCommand(CNetView::ID_MODBUS_ADD_SAVED);
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    const auto* added = Find<CModbusServerIcon>(*m_Doc);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added->GetId(), here.GetId());
+    EXPECT_NE(added->GetId(), level.GetId());
+    EXPECT_EQ(added->GetRecord().trigger.sourceId, 0);
+    EXPECT_EQ(added->GetRecord().enable.sourceId, 0);
+    EXPECT_EQ(added->GetRecord().x, 300);
+    EXPECT_EQ(added->GetNote(), "Tank level");
+    EXPECT_EQ(added->GetFileName(), "tank.mbi");
+    EXPECT_EQ(added->GetFileFolder(), m_root + "/");
+    EXPECT_TRUE(m_Doc->isModified());
 }
 
 TEST_F(NetViewCommands, PaletteButtonsMakeTheirIconAndUndoDoesNothing)

@@ -56,7 +56,7 @@ TEST_F(NetViewDrop, DropsThatMakeNothingLeaveTheNetAsItWas)
     m_Doc->setModified(false);
 
     // An entry whose kind is not built: told, nothing made.
-    EXPECT_TRUE(Drop(*MakePaletteDragData(10042), QPoint(100, 100)));
+    EXPECT_TRUE(Drop(*MakePaletteDragData(10014), QPoint(100, 100)));
     EXPECT_EQ(m_Doc->GetObjectCount(), 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("not built yet"))) << boxes.boxes()[0].text.toStdString();

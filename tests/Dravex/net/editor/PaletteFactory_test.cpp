@@ -85,9 +85,9 @@ TEST_F(PaletteFactoryTest, EveryEntryMakesItsIconOrSaysItIsNotBuiltYet)
     }
     EXPECT_GT(refused, 0);
     boxes.clear();
-    EXPECT_EQ(CreateIconOfType(10042, {0, 0}, 0), nullptr);
+    EXPECT_EQ(CreateIconOfType(10014, {0, 0}, 0), nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "The Modbus Slave Device Register icon is not built yet.");
+    EXPECT_EQ(boxes.boxes()[0].text, "The LCD Latched Message icon is not built yet.");
 }
 
 TEST_F(PaletteFactoryTest, IdsOfNoEntryMakeNothingAndShowNothing)

@@ -5,6 +5,7 @@
 // modules on its bus. A plain record: tests set what they need before a
 // request arrives (through LoggerPeer::WithModel while the peer runs).
 
+#include "loggersim/ModbusSlaves.h"
 #include "loggersim/WireBytes.h"
 
 #include <array>
@@ -245,6 +246,9 @@ struct LoggerModel {
     // A module in its slot, and item 2 set to 257 so that the bus is polled.
     void AddModule(std::uint8_t slot, std::uint8_t type, std::array<std::uint8_t, 3> firmware,
                    std::uint32_t serial, std::string_view name, std::uint16_t status = 0);
+
+    // --- the Modbus slaves on the logger's Modbus link (ModbusSlaves.h)
+    ModbusLink modbus;
 
     // Session list records are 26 bytes when the first firmware number
     // (bits 16-23 of the version) is above 2, else 18.

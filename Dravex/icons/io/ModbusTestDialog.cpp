@@ -1,0 +1,150 @@
+#include "ModbusTestDialog.h"
+
+#include "DialogHelpers.h"
+#include "StatusBar.h"
+
+#include "plat/Clock.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr std::uint16_t kMessageCodeMask = 0x0FFF;
+
+}  // namespace
+
+std::string FormatModbusTestTime(std::time_t time)
+{
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s %02d, %d   %02d:%02d:%02d ", kDays[local.tm_wday % 7],
+                  kMonths[local.tm_mon % 12], local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                  local.tm_sec);
+    return text;
+}
+
+CModbusTestDialog::CModbusTestDialog(const ModbusRegisterSetting& reg, bool write, QWidget* parent)
+    : CCommsDialog(parent), m_Register(reg), m_Write(write)
+{
+    setWindowTitle(QStringLiteral("Modbus Register Access Test"));
+    m_Instruction = plat::ui::withControlId(
+        new QLabel(QStringLiteral("Enter the value to be written in the box below and click the button to write a "
+                                  "new value to the device."),
+                   this),
+        IDC_INSTRUCTION);
+    m_Instruction->setWordWrap(true);
+    m_Instruction->setMinimumSize(300, 64);
+    m_Instruction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_Value = plat::ui::withControlId(new QLineEdit(this), IDC_VALUE);
+    m_Test = plat::ui::withControlId(new QPushButton(QStringLiteral("Read Register"), this), IDC_TEST);
+    connect(m_Test, &QPushButton::clicked, this, [this] { OnTest(); });
+    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help->setAutoDefault(false);
+    const auto openHelp = [this] { OpenHelpFile(this, kHelpTopic, windowTitle()); };
+    connect(help, &QPushButton::clicked, this, openHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, openHelp);
+
+    auto* valueRow = new QHBoxLayout;
+    valueRow->addWidget(m_Value, 1);
+    valueRow->addWidget(m_Test);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_Instruction);
+    layout->addLayout(valueRow);
+    layout->addLayout(buttons);
+}
+
+CModbusTestDialog::~CModbusTestDialog() = default;
+
+void CModbusTestDialog::OnInitDialog()
+{
+    if (m_Write) {
+        m_Test->setText(QStringLiteral("Write Register"));
+        m_Value->show();
+        return;
+    }
+    m_Value->hide();
+    OnTest();
+}
+
+void CModbusTestDialog::OnTest()
+{
+    const std::string valueText = m_Value->text().toStdString();
+    m_Instruction->setText(QStringLiteral("Testing..."));
+    if (!m_Write) {
+        Send(ModbusReadRequest(m_Register));
+        return;
+    }
+    const ModbusRequestResult write = ModbusWriteRequest(m_Register, valueText);
+    if (!write.refusal.empty()) {
+        plat::ui::messageBox(QString::fromStdString(write.refusal), QGuiApplication::applicationDisplayName(),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+        return;
+    }
+    // The read-back goes out at once, without waiting for the write's answer.
+    if (Send(write.request))
+        Send(ModbusReadBackRequest(m_Register, write.request));
+}
+
+bool CModbusTestDialog::Send(const ModbusRequest& request)
+{
+    const int result = CxMbTran(GetCommsWindow(), m_Register.slave, 0, request.function, request.data.data(),
+                                static_cast<std::uint16_t>(request.data.size()));
+    if (result == TS_COMM_OK)
+        return true;
+    // No answer follows a request the library did not send.
+    m_Instruction->setText(QStringLiteral("Problem sending request to the logger"));
+    return false;
+}
+
+void CModbusTestDialog::OnCommsReply(const CReplyMessage& reply)
+{
+    if (IsEnded() || reply.m_DataSize == 0 || (reply.m_MessageWord & kMessageCodeMask) != TSM_MBTRAN)
+        return;
+    if (reply.IsErrorReply()) {
+        plat::ui::messageBox(
+            QStringLiteral("Modbus Communications error. Ensure that Modbus Master/Client mode is selected\n  and "
+                           "that the port parameters are set correctly in the Logger Configuration Dialog."),
+            QStringLiteral("Modbus Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Error, this);
+        return;
+    }
+    ShowValue(reply);
+}
+
+void CModbusTestDialog::ShowValue(const CReplyMessage& reply)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(plat::clock().wallNow());
+    const std::string value = ModbusReplyValueText(m_Register, std::span(reply.m_pData, reply.m_DataSize));
+    m_Instruction->setText(QString::fromStdString(FormatModbusTestTime(now) + "\r\n\r\nRegister Value = " + value));
+}
+
+void CModbusTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
+{
+    if (IsEnded())
+        return;
+    SetStatus(QStringLiteral("Timeout"), 0);
+    plat::ui::messageBox(QStringLiteral("** TIMEOUT **"), QStringLiteral("Communication Timeout"),
+                         plat::ui::Buttons::Ok, plat::ui::Icon::Error, this);
+}

@@ -1,0 +1,238 @@
+// "Modbus Register Access Test" against the logger peer's Modbus slaves,
+// over loopback TCP and a pseudo-terminal, its time-outs on the manual
+// clock: the read sent as the dialog opens and its value by format, the
+// write and its read-back, the refusals that send nothing, the logger's
+// error reply, the time-out, a link that is down, and help.
+
+#include "ModbusTestDialog.h"
+
+#include "DialogHelpers.h"
+#include "PasswordDialogTestSupport.h"
+#include "PeerConnection.h"
+#include "Screenshot.h"
+#include "ScopedTimeZone.h"
+
+#include "loggersim/ModbusSlaves.h"
+#include "loggersim/WireBytes.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace logintest;
+using Dlg = CModbusTestDialog;
+using plat::ui::Icon;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// Flags of a register: format code and kind.
+constexpr std::uint16_t Flags(int format, int kind, int more = 0)
+{
+    return static_cast<std::uint16_t>(format | kind << 4 | more);
+}
+
+class ModbusTestDialogTest : public PasswordDialogTest {
+protected:
+    void SetUp() override
+    {
+        PasswordDialogTest::SetUp();
+        peer.WithModel([](loggersim::LoggerModel& m) {
+            loggersim::ModbusSlave& boiler = m.modbus.slaves[1];
+            boiler.holdingRegisters = {{0, 0x0001}, {1, 0x0002}, {2, 7}};
+            boiler.inputRegisters = {{4, 0x00F0}};
+            boiler.coils = {{0, false}};
+            m.modbus.slaves[5].silent = true;
+        });
+    }
+
+    std::unique_ptr<Dlg> OpenDialog(const ModbusRegisterSetting& reg, bool write)
+    {
+        auto dialog = std::make_unique<Dlg>(reg, write);
+        dialog->open();
+        return dialog;
+    }
+    static QString Shown(Dlg& dialog) { return Control<QLabel>(dialog, Dlg::IDC_INSTRUCTION)->text(); }
+    // What the dialog shows of a value that came now, by the test's clock.
+    QString Value(const char* value) const
+    {
+        const std::time_t now = std::chrono::system_clock::to_time_t(clock.wallNow());
+        return QString::fromStdString(FormatModbusTestTime(now)) + QStringLiteral("\r\n\r\nRegister Value = ") +
+               QString::fromLatin1(value);
+    }
+    // The transactions the dialog asked for: (function, data).
+    std::vector<std::pair<std::uint8_t, Bytes>> Transactions() const
+    {
+        std::vector<std::pair<std::uint8_t, Bytes>> sent;
+        for (const auto& t : peer.Model().modbus.transactions)
+            sent.emplace_back(t.function, t.data);
+        return sent;
+    }
+    bool WaitForShown(Dlg& dialog, const QString& text)
+    {
+        return PumpUntil([&] { return Shown(dialog) == text; });
+    }
+
+    ScopedTimeZone utc{"UTC0"};
+    HelpRecorder help;
+};
+
+TEST(ModbusTestTime, IsTheLocalTimeInEnglish)
+{
+    {
+        ScopedTimeZone utc("UTC0");
+        EXPECT_EQ(FormatModbusTestTime(1800000000), "Fri Jan 15, 2027   08:00:00 ");
+    }
+    ScopedTimeZone eastern("EST5EDT,M3.2.0,M11.1.0");
+    EXPECT_EQ(FormatModbusTestTime(1800000000), "Fri Jan 15, 2027   03:00:00 ");
+    EXPECT_EQ(FormatModbusTestTime(1783000000), "Thu Jul 02, 2026   09:46:40 ");
+}
+
+TEST_F(ModbusTestDialogTest, ReadingStartsAtOnceAndShowsTheValueByFormat)
+{
+    Connect();
+    // Holding register 40001 of slave 1, 32-bit, high half first.
+    auto dialog = OpenDialog({Flags(5, 3), 0, 1}, false);
+    EXPECT_EQ(dialog->windowTitle(), "Modbus Register Access Test");
+    EXPECT_EQ(Control<QPushButton>(*dialog, Dlg::IDC_TEST)->text(), "Read Register");
+    EXPECT_FALSE(Control<QLineEdit>(*dialog, Dlg::IDC_VALUE)->isVisible());
+    const auto request = peer.WaitForRequestWithCode(TSM_MBTRAN);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->payload, (Bytes{0x00, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02}));
+    ASSERT_TRUE(WaitForShown(*dialog, Value("65538"))) << Shown(*dialog).toStdString();
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("modbus-register-test")).isEmpty());
+
+    // The same bytes, low half first; and an input register's bitfield.
+    struct Row {
+        ModbusRegisterSetting reg;
+        const char* value;
+    };
+    const Row rows[] = {{{Flags(4, 3), 0, 1}, "131073"},
+                        {{Flags(1, 2, 0x4000 | 0x0400 | 0x08), 4, 1}, "65535"},
+                        {{Flags(0, 3), 2, 1}, "7"},
+                        {{Flags(0, 0), 0, 1}, "0"}};
+    for (const Row& row : rows) {
+        auto again = OpenDialog(row.reg, false);
+        EXPECT_TRUE(WaitForShown(*again, Value(row.value))) << row.value << ": " << Shown(*again).toStdString();
+        // "Read Register" asks again.
+        Control<QPushButton>(*again, Dlg::IDC_TEST)->click();
+        EXPECT_EQ(Shown(*again), "Testing...");
+        EXPECT_TRUE(WaitForShown(*again, Value(row.value))) << row.value;
+    }
+    ASSERT_TRUE(peertest::Quiet(peer));
+    const auto sent = Transactions();
+    ASSERT_EQ(sent.size(), 9u);
+    EXPECT_EQ(sent[3], (std::pair<std::uint8_t, Bytes>{4, {0, 4, 0, 1}}));
+    EXPECT_EQ(sent[7], (std::pair<std::uint8_t, Bytes>{1, {0, 0, 0, 1}}));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ModbusTestDialogTest, WritingOverASerialLineSendsTheValueAndReadsItBack)
+{
+    ConnectOverPty();
+    auto dialog = OpenDialog({Flags(0, 3), 2, 1}, true);
+    EXPECT_EQ(Control<QPushButton>(*dialog, Dlg::IDC_TEST)->text(), "Write Register");
+    EXPECT_TRUE(Control<QLineEdit>(*dialog, Dlg::IDC_VALUE)->isVisible());
+    EXPECT_EQ(Shown(*dialog), "Enter the value to be written in the box below and click the button to write a new "
+                              "value to the device.");
+    Control<QLineEdit>(*dialog, Dlg::IDC_VALUE)->setText(QStringLiteral("1234"));
+    Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
+    ASSERT_TRUE(WaitForShown(*dialog, Value("1234"))) << Shown(*dialog).toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return Transactions().size() == 2; }));
+    EXPECT_EQ(Transactions()[0], (std::pair<std::uint8_t, Bytes>{6, {0, 2, 0x04, 0xD2}}));
+    EXPECT_EQ(Transactions()[1], (std::pair<std::uint8_t, Bytes>{3, {0, 2, 0, 1}}));
+    EXPECT_EQ(peer.Model().modbus.slaves.at(1).holdingRegisters.at(2), 1234);
+
+    // A coil is switched with the coil's own values and read back as one.
+    auto coil = OpenDialog({Flags(0, 0), 0, 1}, true);
+    Control<QLineEdit>(*coil, Dlg::IDC_VALUE)->setText(QStringLiteral("1"));
+    Control<QPushButton>(*coil, Dlg::IDC_TEST)->click();
+    ASSERT_TRUE(WaitForShown(*coil, Value("1"))) << Shown(*coil).toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return Transactions().size() == 4; }));
+    EXPECT_EQ(Transactions()[2], (std::pair<std::uint8_t, Bytes>{5, {0, 0, 0xFF, 0x00}}));
+    EXPECT_EQ(Transactions()[3], (std::pair<std::uint8_t, Bytes>{1, {0, 0, 0, 1}}));
+    EXPECT_TRUE(peer.Model().modbus.slaves.at(1).coils.at(0));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ModbusTestDialogTest, WritesThatCannotBeMadeSendNothing)
+{
+    Connect();
+    struct Row {
+        ModbusRegisterSetting reg;
+        const char* value;
+        const char* refusal;
+    };
+    const Row rows[] = {{{Flags(0, 1), 0, 1}, "1", "Cannot write discrete input register"},
+                        {{Flags(0, 2), 4, 1}, "1", "Cannot write input register"},
+                        {{Flags(1, 3, 0x4408), 0, 1}, "1", "Cannot write bitfield register"},
+                        {{Flags(5, 3), 0, 1}, "lots", "Please enter a number."}};
+    for (const Row& row : rows) {
+        boxes.clear();
+        auto dialog = OpenDialog(row.reg, true);
+        Control<QLineEdit>(*dialog, Dlg::IDC_VALUE)->setText(QString::fromLatin1(row.value));
+        Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
+        ASSERT_EQ(boxes.boxes().size(), 1u) << row.refusal;
+        EXPECT_EQ(boxes.boxes()[0].text, row.refusal);
+        EXPECT_EQ(boxes.boxes()[0].title, QGuiApplication::applicationDisplayName());
+        EXPECT_EQ(Shown(*dialog), "Testing...");
+    }
+    ASSERT_TRUE(peertest::Quiet(peer));
+    EXPECT_TRUE(Transactions().empty());
+}
+
+TEST_F(ModbusTestDialogTest, TheLoggersErrorReplyIsShownAsAModbusError)
+{
+    Connect();
+    // No slave 9 on the logger's Modbus link.
+    auto dialog = OpenDialog({Flags(0, 3), 0, 9}, false);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Modbus Communications error. Ensure that Modbus Master/Client mode is selected\n  and that the port "
+              "parameters are set correctly in the Logger Configuration Dialog.");
+    EXPECT_EQ(boxes.boxes()[0].title, "Modbus Error");
+    EXPECT_EQ(boxes.boxes()[0].icon, Icon::Error);
+    EXPECT_EQ(Shown(*dialog), "Testing...");
+}
+
+TEST_F(ModbusTestDialogTest, ASilentSlaveTimesOut)
+{
+    Connect();
+    ASSERT_EQ(CxSetMaxRetries(1), TS_COMM_OK);
+    auto dialog = OpenDialog({Flags(0, 3), 0, 5}, false);
+    ASSERT_TRUE(peer.WaitForRequestWithCode(TSM_MBTRAN));
+    ASSERT_TRUE(AdvanceUntilBox());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
+    EXPECT_EQ(boxes.boxes()[0].title, "Communication Timeout");
+    EXPECT_EQ(boxes.boxes()[0].icon, Icon::Error);
+    EXPECT_EQ(statusFrame.status, "Timeout");
+}
+
+TEST_F(ModbusTestDialogTest, ARequestTheLibraryCannotSendIsSaidToHaveFailed)
+{
+    // No link: nothing goes out and no answer will come.
+    auto reader = OpenDialog({Flags(0, 3), 0, 1}, false);
+    EXPECT_EQ(Shown(*reader), "Problem sending request to the logger");
+    auto writer = OpenDialog({Flags(0, 3), 0, 1}, true);
+    Control<QLineEdit>(*writer, Dlg::IDC_VALUE)->setText(QStringLiteral("5"));
+    Control<QPushButton>(*writer, Dlg::IDC_TEST)->click();
+    EXPECT_EQ(Shown(*writer), "Problem sending request to the logger");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ModbusTestDialogTest, HelpOpensItsTopicAndAnAnswerAfterClosingIsNotShown)
+{
+    Connect();
+    peer.SetReply(TSM_MBTRAN, loggersim::Reply::Error(0x0B, "late"));
+    auto dialog = OpenDialog({Flags(0, 3), 0, 1}, false);
+    Control<QPushButton>(*dialog, Dlg::IDC_HELP)->click();
+    EXPECT_EQ(help.Topics(), std::vector<int>{2221});
+    Control<QPushButton>(*dialog, Dlg::IDC_OK)->click();
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(peertest::Quiet(peer));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+}  // namespace
