@@ -18,6 +18,7 @@
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
 #include "MultiplexIconDialog.h"
+#include "ParoIconDialog.h"
 #include "PeriodicOutputIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
@@ -30,8 +31,12 @@
 #include "StopIconDialog.h"
 #include "TaccumIconDialog.h"
 #include "TnoteIconDialog.h"
+#include "Tsim2IconDialogs.h"
+#include "Tsim7InputDialogs.h"
 #include "WarmupIconDialog.h"
 #include "WarningIconDialog.h"
+#include "WirelessIconDialog.h"
+#include "WiringList.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -65,4 +70,9 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterTaccumIconDialog(dialogs);
     RegisterWarmupIconDialog(dialogs);
     RegisterPeriodicOutputIconDialog(dialogs);
+    RegisterTsim7InputDialogs(dialogs);
+    RegisterTsim2IconDialogs(dialogs);
+    RegisterWirelessIconDialog(dialogs);
+    RegisterParoIconDialog(dialogs);
+    RegisterWiringListCommand();
 }

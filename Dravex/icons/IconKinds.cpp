@@ -18,6 +18,7 @@
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
+#include "ParoIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
@@ -30,9 +31,12 @@
 #include "StopIcon.h"
 #include "TaccumIcon.h"
 #include "TnoteIcon.h"
+#include "Tsim2Icons.h"
+#include "Tsim7InputsIcon.h"
 #include "WarmupIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
+#include "WirelessIcon.h"
 
 void RegisterIconKinds(IconKindRegistry& registry)
 {
@@ -67,4 +71,8 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterRateOfChangeIcon(registry);
     RegisterHistogramIcon(registry);
     RegisterFilterIcons(registry);
+    RegisterTsim7InputsIcons(registry);
+    RegisterTsim2Icons(registry);
+    RegisterWirelessIcon(registry);
+    RegisterParoIcon(registry);
 }

@@ -124,6 +124,9 @@ public:
     virtual IListedIcon* GetListedIcon() { return nullptr; }
     // The icon was cut or deleted from its net.
     virtual void LeftNet() {}
+    // The icon was read from a stored record into net (a net file, a net
+    // read back from a logger, a paste), before it is listed there.
+    virtual void OnReadIntoNet(CNetDoc& net) { (void)net; }
     // What the compile asks of an icon in the net image, after its channel
     // checks passed, for a logger of that type byte (0 the VE family): false
     // after adding check errors (or showing a box) when the icon cannot go

@@ -217,6 +217,7 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
             web->LoadPageFile(web->GetPageFileName());
             web->SetPageOpen(0);
         }
+        icon->OnReadIntoNet(*this);
         AddObject(std::move(icon));
     }
 

@@ -20,6 +20,7 @@
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
+#include "ParoIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
@@ -32,9 +33,12 @@
 #include "StopIcon.h"
 #include "TaccumIcon.h"
 #include "TnoteIcon.h"
+#include "Tsim2Icons.h"
+#include "Tsim7InputsIcon.h"
 #include "WarmupIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
+#include "WirelessIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +97,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CSumIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CSumIcon*>(i) != nullptr; }},
         {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
+        {CWirelessIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWirelessIcon*>(i) != nullptr; }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -120,7 +125,9 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType,
                                      CMathIcon::kRecordType, CMaxMinAvgSumIcon::kRecordType,
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
-                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType}) {
+                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
+                                     CTSM_7inputsIcon::kRecordType, CTSIM_2Icon::kRecordType,
+                                     CParoIcon::kRecordType, CWirelessIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -130,7 +137,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
                                      CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType,
-                                     CMaxMinAvgSumIcon::kRecordType})
+                                     CMaxMinAvgSumIcon::kRecordType, CTSM_7inputsIcon::kRecordType,
+                                     CTSIM_2Icon::kRecordType, CParoIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(64)) << "no kind reads the LCD message record yet";
     // Histograms come only from net files: the kind places none.
@@ -148,9 +156,19 @@ TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
         EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kVuBoardModule)) << kind;
         EXPECT_FALSE(registry.FindHardwareKind(kind, 4)) << kind << " is no module's channel";
     }
-    // The board's cold junction and a module's are two kinds, neither built yet.
+    // The modules' channels are no board's; the pressure sensor is the board's.
+    for (const int kind : {hw::kModuleMilliamp, hw::kModuleVdcLow, hw::kModuleVdcHigh, hw::kModuleThermocouple,
+                           hw::kTsim2EventCount, hw::kTsim2FrequencyIn, hw::kTsim2FrequencyOut, hw::kTsim2FiveVolt,
+                           hw::kWireless}) {
+        EXPECT_TRUE(registry.FindHardwareKind(kind, 0)) << kind;
+        EXPECT_TRUE(registry.FindHardwareKind(kind, 15)) << kind;
+        EXPECT_FALSE(registry.FindHardwareKind(kind, hw::kBoardModule)) << kind;
+    }
+    EXPECT_TRUE(registry.FindHardwareKind(hw::kPressureSensor, hw::kVuBoardModule));
+    EXPECT_FALSE(registry.FindHardwareKind(hw::kPressureSensor, 3));
+    // The board's cold junction and a module's are two kinds; the module's is built.
     EXPECT_FALSE(registry.FindHardwareKind(hw::kColdJunction, hw::kBoardModule));
-    EXPECT_FALSE(registry.FindHardwareKind(hw::kColdJunction, 0));
+    EXPECT_TRUE(registry.FindHardwareKind(hw::kColdJunction, 0));
 
     IconKindRegistry own;
     const auto place = [](const CRect&, const HardwarePlacement&) { return std::unique_ptr<CDravexIcon>(); };
