@@ -15,6 +15,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "HistogramIconDialog.h"
+#include "LCDtextIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
 #include "MultiplexIconDialog.h"
@@ -75,4 +76,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterWirelessIconDialog(dialogs);
     RegisterParoIconDialog(dialogs);
     RegisterWiringListCommand();
+    RegisterLCDtextIconDialog(dialogs);
 }

@@ -15,6 +15,7 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
@@ -75,4 +76,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterTsim2Icons(registry);
     RegisterWirelessIcon(registry);
     RegisterParoIcon(registry);
+    RegisterLCDtextIcon(registry);
 }

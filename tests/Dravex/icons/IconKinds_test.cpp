@@ -17,6 +17,7 @@
 #include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
@@ -98,6 +99,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
         {CWirelessIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWirelessIcon*>(i) != nullptr; }},
+        {10014, [](CDravexIcon* i) { return dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
+        {10015, [](CDravexIcon* i) { return !dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -127,7 +130,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
                                      CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
                                      CTSM_7inputsIcon::kRecordType, CTSIM_2Icon::kRecordType,
-                                     CParoIcon::kRecordType, CWirelessIcon::kRecordType}) {
+                                     CParoIcon::kRecordType, CWirelessIcon::kRecordType,
+                                     CLCDtextIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -138,9 +142,9 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType,
                                      CMaxMinAvgSumIcon::kRecordType, CTSM_7inputsIcon::kRecordType,
-                                     CTSIM_2Icon::kRecordType, CParoIcon::kRecordType})
+                                     CTSIM_2Icon::kRecordType, CParoIcon::kRecordType, CLCDtextIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
-    EXPECT_FALSE(registry.FindByRecordType(64)) << "no kind reads the LCD message record yet";
+    EXPECT_FALSE(registry.FindByRecordType(4095)) << "no kind reads a record type the logger does not know";
     // Histograms come only from net files: the kind places none.
     const IconKind* histogram = registry.FindByPaletteType(CHistogramIcon::kPaletteTypeId);
     ASSERT_TRUE(histogram);
