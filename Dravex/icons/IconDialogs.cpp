@@ -23,6 +23,7 @@
 #include "ModbusClientIconDialog.h"
 #include "ModbusServerIconDialog.h"
 #include "MultiplexIconDialog.h"
+#include "ParoIconDialog.h"
 #include "PeriodicOutputIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
@@ -35,9 +36,13 @@
 #include "StopIconDialog.h"
 #include "TaccumIconDialog.h"
 #include "TnoteIconDialog.h"
+#include "Tsim2IconDialogs.h"
+#include "Tsim7InputDialogs.h"
 #include "WarmupIconDialog.h"
 #include "WarningIconDialog.h"
 #include "WebIconDialog.h"
+#include "WirelessIconDialog.h"
+#include "WiringList.h"
 
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
@@ -74,6 +79,11 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterEmailIconDialog(dialogs);
     RegisterFTPIconDialog(dialogs);
     RegisterModbusClientIconDialog(dialogs);
+    RegisterTsim7InputDialogs(dialogs);
+    RegisterTsim2IconDialogs(dialogs);
+    RegisterWirelessIconDialog(dialogs);
+    RegisterParoIconDialog(dialogs);
+    RegisterWiringListCommand();
     RegisterLCDtextIconDialog(dialogs);
     RegisterWebIconDialog(dialogs);
     RegisterModbusServerIconDialog(dialogs);

@@ -23,6 +23,7 @@
 #include "ModbusClientIcon.h"
 #include "ModbusServerIcon.h"
 #include "MultiplexIcon.h"
+#include "ParoIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
@@ -35,9 +36,12 @@
 #include "StopIcon.h"
 #include "TaccumIcon.h"
 #include "TnoteIcon.h"
+#include "Tsim2Icons.h"
+#include "Tsim7InputsIcon.h"
 #include "WarmupIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
+#include "WirelessIcon.h"
 
 void RegisterIconKinds(IconKindRegistry& registry)
 {
@@ -75,6 +79,10 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterEmailIcon(registry);
     RegisterFTPIcon(registry);
     RegisterModbusClientIcon(registry);
+    RegisterTsim7InputsIcons(registry);
+    RegisterTsim2Icons(registry);
+    RegisterWirelessIcon(registry);
+    RegisterParoIcon(registry);
     RegisterLCDtextIcon(registry);
     RegisterModbusServerIcon(registry);
 }

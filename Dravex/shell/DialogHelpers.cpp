@@ -39,6 +39,7 @@ namespace {
 
 bool g_helpNoticeShown = false;
 HelpRecorder* g_helpRecorder = nullptr;
+DesktopOpenRecorder* g_desktopOpenRecorder = nullptr;
 
 // The file that holds the program's key (Software\Brackwen\Dravex).
 QString SettingsPlace()
@@ -80,6 +81,25 @@ void OpenHelpFile(QWidget* window, int topic, const QString& title)
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(help), title,
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, window);
+}
+
+DesktopOpenRecorder::DesktopOpenRecorder() : m_Previous(g_desktopOpenRecorder)
+{
+    g_desktopOpenRecorder = this;
+}
+
+DesktopOpenRecorder::~DesktopOpenRecorder()
+{
+    g_desktopOpenRecorder = m_Previous;
+}
+
+bool OpenInDesktopViewer(const QString& path)
+{
+    if (g_desktopOpenRecorder) {
+        g_desktopOpenRecorder->m_Paths.push_back(path);
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void ResetHelpFileNotice()

@@ -47,6 +47,24 @@ private:
     HelpRecorder* m_Previous;
 };
 
+// Opens the file at path in the desktop's viewer for its type (no shell
+// runs); false when none took it. While a DesktopOpenRecorder lives (a
+// test's), the path is recorded instead and the answer is true.
+bool OpenInDesktopViewer(const QString& path);
+class DesktopOpenRecorder {
+public:
+    DesktopOpenRecorder();
+    ~DesktopOpenRecorder();
+    DesktopOpenRecorder(const DesktopOpenRecorder&) = delete;
+    DesktopOpenRecorder& operator=(const DesktopOpenRecorder&) = delete;
+    const std::vector<QString>& Paths() const { return m_Paths; }
+
+private:
+    friend bool OpenInDesktopViewer(const QString&);
+    std::vector<QString> m_Paths;
+    DesktopOpenRecorder* m_Previous;
+};
+
 // A dialog without a topic of its own has the context 0x20000 plus its template id.
 constexpr int kDialogHelpContextBase = 0x20000;
 

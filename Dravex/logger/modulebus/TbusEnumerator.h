@@ -62,6 +62,7 @@ public:
     int Start(IModulePollView* view) override;
 
     const ModulePollResult& GetResult() const override { return m_Result; }
+    ModulePollResult& EditResult() override { return m_Result; }
     std::uint16_t GetPresentMask() const { return m_Result.presentMask; }
     bool IsSlotPresent(int slot) const { return m_Result.IsSlotPresent(slot); }
     bool IsSlotFirmwareValid(int slot) const { return m_Result.IsSlotFirmwareValid(slot); }

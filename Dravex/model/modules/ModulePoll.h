@@ -65,6 +65,9 @@ public:
     // The last poll ended with a time-out.
     virtual bool TimedOut() const = 0;
     virtual const ModulePollResult& GetResult() const = 0;
+    // The result as the records read into a net mark it (their modules
+    // present, their channels' switches).
+    virtual ModulePollResult& EditResult() = 0;
 };
 
 // Makes a poll that asks session's logger; null when none can be made.

@@ -74,6 +74,21 @@ void CNetView::ReopenReturnIcon()
     m_pReturnIcon = nullptr;
 }
 
+namespace {
+
+CNetView::WiringListViewer& WiringListViewerSlot()
+{
+    static CNetView::WiringListViewer viewer;
+    return viewer;
+}
+
+}  // namespace
+
+void CNetView::SetWiringListViewer(WiringListViewer viewer)
+{
+    WiringListViewerSlot() = std::move(viewer);
+}
+
 bool CNetView::handlesCommand(int id) const
 {
     if (id >= ID_PALETTE_FIRST && id <= ID_PALETTE_LAST)
@@ -84,6 +99,7 @@ bool CNetView::handlesCommand(int id) const
         const CLoggerSession* session = doc ? doc->GetLoggerSession() : nullptr;
         return session && session->IsConnected();
     }
+    case ID_WIRING_LIST: return static_cast<bool>(WiringListViewerSlot());
     case ID_FILE_NEW:
     case ID_NET_SAVE:
     case ID_NET_SAVE_AS:
@@ -120,6 +136,10 @@ bool CNetView::onCommand(int id)
     case ID_MODBUS_ADD_NEW: CreateIconOfType(kModbusRegisterTypeId, {200, 200}); return true;
     case ID_MODBUS_ADD_SAVED: OnAddSavedModbusIcons(); return true;
     case ID_REORDER_RAM: OnReorderRam(); return true;
+    case ID_WIRING_LIST:
+        if (CNetDoc* doc = GetDocument(); doc && WiringListViewerSlot())
+            WiringListViewerSlot()(*doc, this);
+        return true;
     case ID_FILE_PRINT: OnFilePrint(); return true;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
     case ID_EDIT_UNDO: return true;

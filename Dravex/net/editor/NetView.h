@@ -11,6 +11,7 @@
 #include "NetClipboard.h"
 #include "ModulePoll.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,11 @@ public:
     void PrintNet(QPrinter& printer);
     void OnFilePrint();
     void OnFilePrintPreview();
+
+    // "View Wiring/Connection List": the hardware icons' terminal lines, which
+    // the icon kinds' library lists (it installs the viewer with its dialogs).
+    using WiringListViewer = std::function<void(CNetDoc& net, QWidget* parent)>;
+    static void SetWiringListViewer(WiringListViewer viewer);
 
     // --- the hardware query and the icons it builds (NetViewHardware.cpp)
     // Empties the net and, with a logger connected, polls its module bus;

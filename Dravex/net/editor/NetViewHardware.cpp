@@ -243,20 +243,19 @@ void CNetView::CreateWirelessIcons(int module)
     if (!doc)
         return;
     const HardwareKind* wireless = IconKindRegistry::Instance().FindHardwareKind(hw::kWireless, module);
-    for (int i = 0; i < kTsim3Placements; ++i) {
-        const CRect rect = ColumnIconRect(m_RowCounter++);
-        if (!wireless) {
-            ++m_MissingHardware;
-            continue;
-        }
-        const HardwarePlacement where{module, m_CurrentChannel, LoggerTypeOf(doc), m_pBus ? &m_pBus->GetResult() : nullptr};
-        bool present = false;
-        for (const auto& object : doc->GetObjects())
-            if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()))
-                present = present || wireless->standsFor(*icon, where);
-        if (present)
+    if (!wireless) {
+        m_RowCounter += kTsim3Placements;
+        m_MissingHardware += kTsim3Placements;
+        return;
+    }
+    // A module whose icons the net already has gets no second set.
+    const HardwarePlacement where{module, m_CurrentChannel, LoggerTypeOf(doc),
+                                  m_pBus ? &m_pBus->GetResult() : nullptr};
+    for (const auto& object : doc->GetObjects())
+        if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()); icon && wireless->standsFor(*icon, where))
             return;
-        std::unique_ptr<CDravexIcon> icon = wireless->place(rect, where);
+    for (int i = 0; i < kTsim3Placements; ++i) {
+        std::unique_ptr<CDravexIcon> icon = wireless->place(ColumnIconRect(m_RowCounter++), where);
         if (!icon) {
             ShowBox(this, "Error Creating TSIM-3 Icon");
             continue;

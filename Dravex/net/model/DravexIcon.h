@@ -128,6 +128,10 @@ public:
     // Icons"): the links of the net it was saved from mean nothing here, and
     // every one is cleared unless the kind lets go of them its own way.
     virtual void TakeFromSavedFile(const std::string& path);
+
+    // The icon was read from a stored record into net (a net file, a net
+    // read back from a logger, a paste), before it is listed there.
+    virtual void OnReadIntoNet(CNetDoc& net) { (void)net; }
     // What the compile asks of an icon in the net image, after its channel
     // checks passed, for a logger of that type byte (0 the VE family): false
     // after adding check errors (or showing a box) when the icon cannot go

@@ -85,4 +85,16 @@ int Tsim7ChannelKind(std::uint16_t status, int channel)
     return kNone;
 }
 
+void SetTsim7ChannelSwitches(std::uint16_t& status, int channel, int kindBits)
+{
+    if (channel >= 0 && channel < 4) {
+        const int shift = 13 - 3 * channel;
+        const int code = kindBits == 0x08 ? 5 : kindBits == 0x20 ? 2 : 4;
+        status = static_cast<std::uint16_t>((status & ~(7 << shift)) | code << shift);
+    } else if (channel >= 4 && channel < 8) {
+        const auto bit = static_cast<std::uint16_t>(0x0008 >> (channel - 4));
+        status = static_cast<std::uint16_t>(kindBits == 0x08 ? status | bit : status & ~bit);
+    }
+}
+
 }  // namespace hw

@@ -73,5 +73,9 @@ int VuVazeChannelKind(int index, std::uint16_t modelWord, std::string& refusal);
 // (2 Vdc high, 4 Vdc low, 5 mA, anything else invalid: kNone); inputs E
 // to H one bit each from bit 3 down (clear Vdc low, set mA).
 int Tsim7ChannelKind(std::uint16_t status, int channel);
+// The reverse: writes the switches of channel (0 to 7) for an input of
+// kindBits (bits 3-5 of its configuration word: 8 mA, 0x20 Vdc high, any
+// other Vdc low) into status, where Tsim7ChannelKind reads them.
+void SetTsim7ChannelSwitches(std::uint16_t& status, int channel, int kindBits);
 
 }  // namespace hw

@@ -94,6 +94,7 @@ std::vector<CDravexIcon*> CNetClipboard::Paste(CNetDoc& net)
     std::vector<CDravexIcon*> made;
     for (auto& icon : pasted) {
         made.push_back(icon.get());
+        icon->OnReadIntoNet(net);
         net.AddObject(std::move(icon));
     }
     for (CDravexIcon* icon : made)

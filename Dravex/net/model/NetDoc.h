@@ -174,6 +174,13 @@ public:
     // The poll, made for the logger session at the first call; null without
     // a session or a maker of polls, or when the maker cannot make one.
     IModulePoll* MakeModulePoll();
+    // What the document's poll holds, for the records read into the net to
+    // mark; null when no poll can be made.
+    ModulePollResult* EditModulePollResult()
+    {
+        IModulePoll* poll = MakeModulePoll();
+        return poll ? &poll->EditResult() : nullptr;
+    }
 
     // --- the compile's state
     // The message and a blank line after it.

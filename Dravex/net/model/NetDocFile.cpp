@@ -241,6 +241,7 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         }
         IWebPageIcon* web = downloaded ? nullptr : icon->GetWebPage();
         CDravexIcon* added = icon.get();
+        icon->OnReadIntoNet(*this);
         AddObject(std::move(icon));
         if (!web)
             continue;

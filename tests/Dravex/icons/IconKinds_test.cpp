@@ -25,6 +25,7 @@
 #include "ModbusClientIcon.h"
 #include "ModbusServerIcon.h"
 #include "MultiplexIcon.h"
+#include "ParoIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
@@ -37,9 +38,12 @@
 #include "StopIcon.h"
 #include "TaccumIcon.h"
 #include "TnoteIcon.h"
+#include "Tsim2Icons.h"
+#include "Tsim7InputsIcon.h"
 #include "WarmupIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
+#include "WirelessIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
         {CEmailIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CEmailIcon*>(i) != nullptr; }},
         {CFTPIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CFTPIcon*>(i) != nullptr; }},
+        {CWirelessIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CWirelessIcon*>(i) != nullptr; }},
         {10014, [](CDravexIcon* i) { return dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
         {10015, [](CDravexIcon* i) { return !dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
         {CModbusServerIcon::kPaletteTypeId,
@@ -134,7 +139,9 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
                                      CEmailIcon::kRecordType, CFTPIcon::kRecordType,
                                      CLCDtextIcon::kRecordType, CModbusClientIcon::kRecordType,
-                                     CModbusServerIcon::kRecordType}) {
+                                     CModbusServerIcon::kRecordType, CTSM_7inputsIcon::kRecordType,
+                                     CTSIM_2Icon::kRecordType, CParoIcon::kRecordType,
+                                     CWirelessIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -145,7 +152,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType,
                                      CMaxMinAvgSumIcon::kRecordType, CLCDtextIcon::kRecordType,
-                                     CModbusClientIcon::kRecordType})
+                                     CModbusClientIcon::kRecordType, CTSM_7inputsIcon::kRecordType,
+                                     CTSIM_2Icon::kRecordType, CParoIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
     EXPECT_FALSE(registry.FindByRecordType(4095)) << "no kind reads a record type the logger does not know";
     // Histograms come only from net files: the kind places none.
@@ -163,9 +171,19 @@ TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
         EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kVuBoardModule)) << kind;
         EXPECT_FALSE(registry.FindHardwareKind(kind, 4)) << kind << " is no module's channel";
     }
-    // The board's cold junction and a module's are two kinds, neither built yet.
+    // The modules' channels are no board's; the pressure sensor is the board's.
+    for (const int kind : {hw::kModuleMilliamp, hw::kModuleVdcLow, hw::kModuleVdcHigh, hw::kModuleThermocouple,
+                           hw::kTsim2EventCount, hw::kTsim2FrequencyIn, hw::kTsim2FrequencyOut, hw::kTsim2FiveVolt,
+                           hw::kWireless}) {
+        EXPECT_TRUE(registry.FindHardwareKind(kind, 0)) << kind;
+        EXPECT_TRUE(registry.FindHardwareKind(kind, 15)) << kind;
+        EXPECT_FALSE(registry.FindHardwareKind(kind, hw::kBoardModule)) << kind;
+    }
+    EXPECT_TRUE(registry.FindHardwareKind(hw::kPressureSensor, hw::kVuBoardModule));
+    EXPECT_FALSE(registry.FindHardwareKind(hw::kPressureSensor, 3));
+    // The board's cold junction and a module's are two kinds; the module's is built.
     EXPECT_FALSE(registry.FindHardwareKind(hw::kColdJunction, hw::kBoardModule));
-    EXPECT_FALSE(registry.FindHardwareKind(hw::kColdJunction, 0));
+    EXPECT_TRUE(registry.FindHardwareKind(hw::kColdJunction, 0));
 
     IconKindRegistry own;
     const auto place = [](const CRect&, const HardwarePlacement&) { return std::unique_ptr<CDravexIcon>(); };

@@ -26,6 +26,7 @@
 #include "ModbusClientIcon.h"
 #include "ModbusServerIcon.h"
 #include "MultiplexIcon.h"
+#include "ParoIcon.h"
 #include "PeriodicOutputIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
@@ -39,9 +40,12 @@
 #include "StoredRecordBuilder.h"
 #include "TaccumIcon.h"
 #include "TnoteIcon.h"
+#include "Tsim2Icons.h"
+#include "Tsim7InputsIcon.h"
 #include "WarmupIcon.h"
 #include "WarningIcon.h"
 #include "WebIcon.h"
+#include "WirelessIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -1110,6 +1114,57 @@ std::vector<RoundTripRow> RoundTripRows()
                     }});
     AddTransferRows(rows);
 
+    // The module channels, the wireless channel and the pressure sensor.
+    rows.push_back({"Tsim7FahrenheitLimitedTypeKThermocouple",
+                    {.id = 120, .typeWord = 32, .name = "Flue", .trigger = {3, 0, 0},
+                     .kindHeader = {2, 6, 0x04, 0x39, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0xAB, 0xCD},
+                     .outputs = {{"'F", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& input = As<CTSM_7inputsIcon>(icon);
+                        EXPECT_EQ(input.GetDisplayTypeId(), 411);
+                        EXPECT_EQ(input.GetModuleAddress(), 2);
+                        EXPECT_EQ(input.GetChannel(), 6);
+                        EXPECT_EQ(input.GetReserved(), 0xABCD) << "kept as read";
+                        EXPECT_FALSE(input.IsDeletable());
+                    }});
+    rows.push_back({"Tsim7ColdJunction",
+                    {.id = 121, .typeWord = 32, .name = "TSIM-7_2_CJC",
+                     .kindHeader = {2, 255, 0x00, 0x29, 0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0, 0},
+                     .outputs = {{"'C", 0, 2}}},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CTSM_7inputsIcon>(icon).GetDisplayTypeId(), 403); }});
+    rows.push_back({"Tsim2CounterOnChannelK",
+                    {.id = 122, .typeWord = 33, .name = "Pulses", .kindHeader = {5, 18, 0x4E, 0x40},
+                     .outputs = {{"Counts", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& channel = As<CTSIM2EventCountTTLIcon>(icon);
+                        EXPECT_EQ(channel.GetDisplayTypeId(), 12020);
+                        EXPECT_EQ(channel.GetOutput(0).GetInputSignalType(), 1u);
+                    }});
+    rows.push_back({"Tsim2FrequencyOutputWired",
+                    {.id = 123, .typeWord = 33, .name = "Pump", .enable = {9, 0, 0},
+                     .kindHeader = {5, 27, 0x80, 0x30}, .inputs = {{124, 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& channel = As<CTSIM2FreqOutIcon>(icon);
+                        EXPECT_EQ(channel.GetDisplayTypeId(), 12019);
+                        EXPECT_FALSE(channel.GetTriggerInput().IsVisible());
+                    }});
+    rows.push_back({"Tsim2ExcitationOutput",
+                    {.id = 125, .typeWord = 33, .name = "TSIM2_5 5V Out", .kindHeader = {5, 29, 0xC0, 0x10},
+                     .inputs = {{0, 0, 0}}},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CTSIM25VoltIcon>(icon).GetDisplayTypeId(), 12017); }});
+    rows.push_back({"WirelessOutputChannelOfModule4",
+                    {.id = 126, .typeWord = 35, .name = "Gate", .kindHeader = {1, 4, 3, 5, 0, 0},
+                     .inputs = {{127, 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& wireless = As<CWirelessIcon>(icon);
+                        EXPECT_EQ(wireless.GetAddress(), 4);
+                        EXPECT_EQ(wireless.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
+                        EXPECT_TRUE(wireless.GetTriggerInput().IsVisible());
+                    }});
+    rows.push_back({"PressureSensorDefaults",
+                    {.id = 128, .typeWord = 34, .name = "Paroscientific", .kindHeader = {0x20, 0x80},
+                     .outputs = {{"psi", 0, 2}, {"", 0, 0}}},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CParoIcon>(icon).GetSettings(), 0x2080); }});
     rows.push_back({"LcdLatchedNewOf120Bytes",
                     LcdRecord(1, {255, 255, 255, 255}, {{0, 0, 2}, {0, 0, 2}},
                               Join({Text(""), Text(""), Text("SELECT = Clear Msg  "), Bytes(4, 0)})),
@@ -1517,6 +1572,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"FtpWithItsOutput", TransferWith(68, 0, 1), true},
                     CountRow{"FtpWithAnInput", TransferWith(68, 1, 1), false},
                     CountRow{"FtpWith2Outputs", TransferWith(68, 0, 2), false}),
+    [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ModuleKinds, IconRecordCounts,
+    testing::Values(CountRow{"Tsim7WithAnInput", KindRecordWith(32, Bytes(14, 0), 1, 1), false},
+                    CountRow{"Tsim7With2Outputs", KindRecordWith(32, Bytes(14, 0), 0, 2), false},
+                    CountRow{"Tsim2WithAnInputAndAnOutput", KindRecordWith(33, {0, 0, 0, 0}, 1, 1), true},
+                    CountRow{"Tsim2With2Inputs", KindRecordWith(33, {0, 0, 0, 0}, 2, 0), false},
+                    CountRow{"Tsim2OfNoMode", KindRecordWith(33, {0, 0, 0xE0, 0}, 0, 1), false},
+                    CountRow{"PressureSensorWith3Outputs", KindRecordWith(34, {0x20, 0x80}, 0, 3), false},
+                    CountRow{"PressureSensorWithAnInput", KindRecordWith(34, {0x20, 0x80}, 1, 2), false},
+                    CountRow{"WirelessWith2Inputs", KindRecordWith(35, Bytes(6, 0), 2, 0), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)

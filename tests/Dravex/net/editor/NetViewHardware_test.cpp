@@ -9,6 +9,10 @@
 #include "HardwareKinds.h"
 #include "LogicIcons.h"
 #include "NetViewTestSupport.h"
+#include "ParoIcon.h"
+#include "Tsim2Icons.h"
+#include "Tsim7InputsIcon.h"
+#include "WirelessIcon.h"
 
 #include "CommsThreadTestSupport.h"
 #include "EventWait.h"
@@ -197,6 +201,25 @@ protected:
         return found;
     }
 
+    // The analog module's channel icons at address: (channel byte, picture), in net order.
+    std::vector<std::pair<int, int>> ModuleInputs(int address) const
+    {
+        std::vector<std::pair<int, int>> found;
+        for (const auto& object : m_Doc->GetObjects())
+            if (const auto* input = dynamic_cast<const CTSM_7inputsIcon*>(object.get());
+                input && input->GetModuleAddress() == address)
+                found.emplace_back(input->GetChannel(), input->GetDisplayTypeId());
+        return found;
+    }
+    template <typename Icon>
+    int CountOf() const
+    {
+        int count = 0;
+        for (const auto& object : m_Doc->GetObjects())
+            count += dynamic_cast<const Icon*>(object.get()) ? 1 : 0;
+        return count;
+    }
+
     std::vector<const CGlobalIcon*> GlobalIcons() const
     {
         std::vector<const CGlobalIcon*> found;
@@ -234,14 +257,21 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     EXPECT_EQ(boxes[0].title, "TSIM-7 Error");
     EXPECT_EQ(boxes[0].text.toStdString(),
               "Invalid TSIM-7 Switch Setting, input icon will not be created:     \n  Address = 3\n  Channel = B");
-    // The board's and the modules' other channels have kinds of icon that
-    // are not made yet: 12 on the board, 8 on the analog module, 22 on the
-    // digital one.
-    EXPECT_TRUE(boxes[1].text.startsWith("42 channels of this logger")) << boxes[1].text.toStdString();
+    // The board's other channels have kinds of icon that are not made yet.
+    EXPECT_TRUE(boxes[1].text.startsWith("11 channels of this logger")) << boxes[1].text.toStdString();
 
     const auto globals = GlobalIcons();
-    ASSERT_EQ(m_Doc->GetObjectCount(), 9)
-        << "the old net is gone; the Modbus register list, the global icon and the board's seven inputs";
+    ASSERT_EQ(m_Doc->GetObjectCount(), 1 + 8 + 1 + 8 + 22)
+        << "the old net is gone; the Modbus register list, the global icon, the board's seven inputs, the pressure sensor, the analog "
+           "module's cold junction and seven inputs, the digital module's 22 channels";
+    // A Vdc high, B refused, C Vdc low, D mA; E and G Vdc low, F and H mA.
+    EXPECT_EQ(ModuleInputs(3), (std::vector<std::pair<int, int>>{
+                                   {255, 403}, {0, 410}, {2, 409}, {3, 408}, {4, 409}, {5, 408}, {6, 409}, {7, 408}}));
+    EXPECT_EQ(CountOf<CTSIM2EventCountTTLIcon>(), 16);
+    EXPECT_EQ(CountOf<CTSIM2FreqInIcon>(), 2);
+    EXPECT_EQ(CountOf<CTSIM2FreqOutIcon>(), 3);
+    EXPECT_EQ(CountOf<CTSIM25VoltIcon>(), 1);
+    EXPECT_EQ(CountOf<CParoIcon>(), 1);
     // Switch 1 on: channel A measures mA; B a thermocouple, C (fixed gain) volts.
     EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{406, 0}, {407, 1}, {405, 2}}));
     EXPECT_EQ(DigitalInputs(), (std::vector<int>{0, 1, 2, 3}));
@@ -257,7 +287,7 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
     ASSERT_TRUE(WaitForBoxes(2));
     EXPECT_EQ(GlobalIcons().size(), 1u);
-    EXPECT_EQ(m_Doc->GetObjectCount(), 9);
+    EXPECT_EQ(m_Doc->GetObjectCount(), 1 + 8 + 1 + 8 + 22);
 }
 
 TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
@@ -269,10 +299,10 @@ TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
     ASSERT_TRUE(WaitForBoxes(1));
     const auto boxes = m_Boxes.boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Every input of the analog module has a range: 12 channels on the
-    // board, 9 on the analog module and 22 on the digital one are counted
-    // for icons not made yet, none refused.
-    EXPECT_TRUE(boxes[0].text.startsWith("43 channels of this logger")) << boxes[0].text.toStdString();
+    // Every input of the analog module has a range: none refused; the
+    // board's outputs and its other channels are not made yet.
+    EXPECT_TRUE(boxes[0].text.startsWith("11 channels of this logger")) << boxes[0].text.toStdString();
+    EXPECT_EQ(ModuleInputs(loggersim::DemoModules::kInputSlot).size(), 9u);
     const auto globals = GlobalIcons();
     ASSERT_EQ(globals.size(), 1u);
     EXPECT_EQ(globals[0]->GetPresentModuleMask(),
@@ -289,9 +319,9 @@ TEST_F(NetViewPoll, VuVazeBuildsItsFourAnalogInputsFromTheDipSwitches)
     ASSERT_TRUE(WaitForBoxes(1));
     const auto boxes = m_Boxes.boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Power management twice, the pressure sensor, the supply, the cold
+    // Power management twice, the supply, the cold
     // junction and six outputs are not made yet.
-    EXPECT_TRUE(boxes[0].text.startsWith("11 channels of this logger")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("10 channels of this logger")) << boxes[0].text.toStdString();
     EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{405, 0}, {404, 1}, {406, 2}, {405, 3}}));
     EXPECT_EQ(DigitalInputs(), std::vector<int>{0}) << "a VU-Vaze has DI_A alone";
     for (const auto& object : m_Doc->GetObjects()) {
@@ -319,6 +349,37 @@ TEST_F(NetViewPoll, VuVazeWithABadDipSwitchStopsTheBuildThere)
     const auto globals = GlobalIcons();
     ASSERT_EQ(globals.size(), 1u) << "the icons made before the refusal stay";
     EXPECT_NE(globals[0]->GetFlags() & CGlobalIcon::kLowPower, 0) << "a VU-Vaze runs in low power";
+}
+
+TEST_F(NetViewPoll, AWirelessModuleGetsFourIconsOfItsAddressAndAModuleToReflashNone)
+{
+    // A TSIM-3 at address 4, and an analog module at 6 that needs its
+    // firmware reloaded: it answers FF FF FF and has no switches to read.
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.baseConfigWord = 0x0007;
+        m.AddModule(4, kTbusWireless, kFirmware, 77, "Yard");
+        m.AddModule(6, kTbusIsolatedInput, {0xFF, 0xFF, 0xFF}, 78, "Blank", 0x4924);
+    });
+    m_Session.SetHardwareOption(257);
+
+    m_View->onCommand(CNetView::ID_QUERY_CONFIG);
+    ASSERT_TRUE(WaitForBoxes(1));
+    const auto boxes = m_Boxes.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("11 channels of this logger")) << boxes[0].text.toStdString();
+    std::vector<int> addresses;
+    for (const auto& object : m_Doc->GetObjects())
+        if (const auto* wireless = dynamic_cast<const CWirelessIcon*>(object.get())) {
+            addresses.push_back(wireless->GetAddress());
+            EXPECT_FALSE(wireless->IsDeletable());
+        }
+    EXPECT_EQ(addresses, (std::vector<int>{4, 4, 4, 4}));
+    EXPECT_TRUE(ModuleInputs(6).empty());
+
+    // The same module again gets no second set.
+    m_View->SetCurrentChannel(0);
+    m_View->CreateWirelessIcons(4);
+    EXPECT_EQ(CountOf<CWirelessIcon>(), 4);
 }
 
 }  // namespace
