@@ -288,7 +288,12 @@ void CDravexApp::AddDocTemplates()
     add(IDR_DRAVTRACKTYPE,
         "\nDravTrack\nDravTrack Document\nDravTrack Files (*.xml)\n.xml\nDravTrack.Document\nDravTrack Document\n"
         "DPRB\nDravTrack Files",
-        [this] { return MakePageDocument<CTrackDoc>(); }, [] { return new CTrackView; },
+        [this] { return MakePageDocument<CTrackDoc>(); },
+        [this] {
+            TrackViewServices services;
+            services.programNet = [this] { return m_pNetDoc; };
+            return new CTrackView(std::move(services));
+        },
         [this] { return new CControlHandlingFrm(m_ControlLibraryFile); });
     add(IDR_DRAVWEBTYPE,
         "\nDravWeb\nDravWeb Document\nDravWeb Files (*.xml)\n.xml\nDravWeb.Document\nDravWeb Document\nDWEB\n"
