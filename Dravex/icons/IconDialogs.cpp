@@ -15,6 +15,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "HistogramIconDialog.h"
+#include "LCDtextIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
 #include "MultiplexIconDialog.h"
@@ -65,4 +66,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterTaccumIconDialog(dialogs);
     RegisterWarmupIconDialog(dialogs);
     RegisterPeriodicOutputIconDialog(dialogs);
+    RegisterLCDtextIconDialog(dialogs);
 }

@@ -15,6 +15,7 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
@@ -67,4 +68,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterRateOfChangeIcon(registry);
     RegisterHistogramIcon(registry);
     RegisterFilterIcons(registry);
+    RegisterLCDtextIcon(registry);
 }
