@@ -20,6 +20,7 @@
 #include "ProbeDataStore.h"
 #include "ProbePointList.h"
 #include "RegistryKey.h"
+#include "RemoteControlDialog.h"
 #include "ShellMessages.h"
 #include "SplashWindow.h"
 #include "TbusEnumerator.h"
@@ -292,6 +293,10 @@ void CDravexApp::AddDocTemplates()
         [this] {
             TrackViewServices services;
             services.programNet = [this] { return m_pNetDoc; };
+            services.showRemoteControls = [this](QWidget* parent) {
+                CRemoteControlDialog dialog(m_Session, parent);
+                dialog.exec();
+            };
             return new CTrackView(std::move(services));
         },
         [this] { return new CControlHandlingFrm(m_ControlLibraryFile); });

@@ -14,7 +14,6 @@
 #include "NetDoc.h"
 #include "ProbePointEntry.h"
 #include "RecentFiles.h"
-#include "RemoteControlDialog.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"
 
@@ -364,8 +363,8 @@ void CTrackView::OnRemoteControls()
         ShowNoRights("Show Remote Controls");
         return;
     }
-    CRemoteControlDialog dialog(*session, this);
-    dialog.exec();
+    if (m_Services.showRemoteControls)
+        m_Services.showRemoteControls(this);
 }
 
 void CTrackView::ShowWorkspace(int kind)

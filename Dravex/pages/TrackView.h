@@ -23,6 +23,8 @@ class CTrackDoc;
 struct TrackViewServices {
     // The open program net; null without one.
     std::function<CNetDoc*()> programNet;
+    // Shows the net's remote constants and switches, modal over parent.
+    std::function<void(QWidget* parent)> showRemoteControls;
 };
 
 class CTrackView : public CControlHandlingView {
