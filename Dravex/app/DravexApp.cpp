@@ -20,6 +20,7 @@
 #include "ProbeDataStore.h"
 #include "ProbePointList.h"
 #include "RegistryKey.h"
+#include "RemoteControlDialog.h"
 #include "ShellMessages.h"
 #include "SplashWindow.h"
 #include "TbusEnumerator.h"
@@ -288,7 +289,16 @@ void CDravexApp::AddDocTemplates()
     add(IDR_DRAVTRACKTYPE,
         "\nDravTrack\nDravTrack Document\nDravTrack Files (*.xml)\n.xml\nDravTrack.Document\nDravTrack Document\n"
         "DPRB\nDravTrack Files",
-        [this] { return MakePageDocument<CTrackDoc>(); }, [] { return new CTrackView; },
+        [this] { return MakePageDocument<CTrackDoc>(); },
+        [this] {
+            TrackViewServices services;
+            services.programNet = [this] { return m_pNetDoc; };
+            services.showRemoteControls = [this](QWidget* parent) {
+                CRemoteControlDialog dialog(m_Session, parent);
+                dialog.exec();
+            };
+            return new CTrackView(std::move(services));
+        },
         [this] { return new CControlHandlingFrm(m_ControlLibraryFile); });
     add(IDR_DRAVWEBTYPE,
         "\nDravWeb\nDravWeb Document\nDravWeb Files (*.xml)\n.xml\nDravWeb.Document\nDravWeb Document\nDWEB\n"

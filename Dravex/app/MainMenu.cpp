@@ -4,6 +4,7 @@
 #include "DravexApp.h"
 #include "MainFrame.h"
 #include "NetEditorMenus.h"
+#include "TrackViewMenus.h"
 
 #include "plat/ui/CommandTarget.h"
 
@@ -26,6 +27,7 @@ CCommandTable MakeMainMenu()
     table.Add(file, plat::ui::ID_APP_EXIT, QStringLiteral("E&xit"));
 
     AddNetEditorMenus(table, IDR_DRAVNETTYPE);
+    AddTrackViewMenus(table, IDR_DRAVTRACKTYPE);
 
     const QString window = QStringLiteral("&Window");
     table.Add(window, ID_VIEW_COMMS, QStringLiteral("&Communications"));

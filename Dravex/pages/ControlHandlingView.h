@@ -112,6 +112,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // WM_PAGE_REFRESHED: for the subclasses.
     virtual void OnPageRefreshed() {}
+    // The page widget takes the document's page size.
+    void SetScrollSizes();
 
 private:
     class PageWidget;
@@ -121,7 +123,6 @@ private:
     CCommsWindow& MakeCommsWindow();
     void DrawPage(QPainter& painter, const QRect& area);
     void DrawTrackers(QPainter& painter, const QRect& area);
-    void SetScrollSizes();
     void OnPageRefresh();
     void CheckProbePoints();
     void OnChildLButton(QPoint p);

@@ -60,6 +60,7 @@ public:
     void ForgetLibrary(const CControlLibrary* library);
     // Entries each new block has room for (it grows past that when needed).
     void SetBlockCapacity(int capacity);
+    int GetBlockCapacity() const { return m_BlockCapacity; }
 
     // The store keeps the stream's first block and its newest, the only two
     // it pushes: a running stream does not grow it.

@@ -234,6 +234,48 @@ TEST_F(PeerTcp, SendsWhatALoggerSendsUnasked)
     EXPECT_EQ(client.Read(2), (Bytes{0x55, 0xAA}));
 }
 
+TEST_F(PeerTcp, StreamsTheModelsProbesWhileTheStreamIsSwitchedOn)
+{
+    // More probes than one block holds: each scan is two blocks of one time and number.
+    peer.WithModel([](LoggerModel& m) {
+        for (std::uint16_t i = 0; i < 200; ++i)
+            m.probes.push_back({static_cast<std::uint16_t>(100 + i), "P", "", 0, 2, 0, 0x3F800000u + i});
+        m.probeStreamId = 9;
+        m.state.clock = 0x5A000000;
+        m.streamIntervalMs = 10;
+    });
+    ASSERT_TRUE(client.Send(Request(TSM_RTSTREAMREQ, 1, {0, 1})));
+    EXPECT_EQ(Decode(*client.ReadFrame(), true).word, TSM_RTSTREAMREQ);
+
+    for (std::uint16_t scan = 1; scan <= 2; ++scan) {
+        std::size_t first = 0;
+        for (std::size_t count : {std::size_t{169}, std::size_t{31}}) {
+            const Decoded block = Decode(*client.ReadFrame(), true);
+            ASSERT_EQ(block.word, TSM_RTSTREAMDATA);
+            ASSERT_EQ(block.payload.size(), 10 + 6 * count) << "scan " << scan;
+            const WireReader in(block.payload, true);
+            EXPECT_EQ(in.U32(0), 9u);
+            EXPECT_EQ(in.U32(4), 0x5A000000u) << "scans 10 ms apart share their second";
+            EXPECT_EQ(in.U16(8), scan);
+            EXPECT_EQ(in.U16(10), 100 + first);
+            EXPECT_EQ(in.U32(12), 0x3F800000u + first);
+            first += count;
+        }
+    }
+
+    // Switched off: nothing follows its acknowledgement.
+    ASSERT_TRUE(client.Send(Request(TSM_RTSTREAMREQ, 2, {0, 0})));
+    Decoded frame;
+    do {
+        frame = Decode(*client.ReadFrame(), true);
+    } while (frame.word == TSM_RTSTREAMDATA);
+    EXPECT_EQ(frame.word, TSM_RTSTREAMREQ);
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 3, {'P', 'P'})));
+    EXPECT_EQ(Decode(*client.ReadFrame(), true).word, TSM_PING);
+    EXPECT_FALSE(peer.Model().streaming);
+    EXPECT_GE(peer.Model().streamScansSent, 2);
+}
+
 TEST(PeerTcpLinks, ServesConnectionsOneAfterAnother)
 {
     LoggerPeer peer;

@@ -3,8 +3,9 @@
 // for each test its own folders (start, temporary, settings, registry,
 // run-time), a fresh Comweave, a message-box recorder, a manual clock for
 // the frame's timers, and an application object whose comms thread is a
-// plain message thread.
+// plain message thread unless the test asks for the program's own.
 
+#include "CommsThread.h"
 #include "DravexApp.h"
 #include "MainFrame.h"
 #include "PageFile.h"
@@ -91,7 +92,11 @@ protected:
 
     CDravexApp& makeApp()
     {
-        m_app = std::make_unique<CDravexApp>([] { return std::make_unique<plat::MessageThread>(); });
+        m_app = std::make_unique<CDravexApp>([this]() -> std::unique_ptr<plat::MessageThread> {
+            if (m_ownCommsThread)
+                return CreateCommsThread(&m_app->GetSession());
+            return std::make_unique<plat::MessageThread>();
+        });
         return *m_app;
     }
 
@@ -136,4 +141,7 @@ protected:
     plat::ui::MessageBoxRecorder m_boxes;
     std::unique_ptr<CDravexApp> m_app;
     bool m_started = false;
+    // The program's own comms thread, which hands the logger's unasked
+    // messages (the value stream among them) to the main window.
+    bool m_ownCommsThread = false;
 };

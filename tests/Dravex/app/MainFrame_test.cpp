@@ -20,6 +20,7 @@
 #include "ShellMessages.h"
 #include "StatusBar.h"
 #include "TrackDoc.h"
+#include "TrackView.h"
 #include "WebDoc.h"
 
 #include "Comweave.h"
@@ -194,6 +195,11 @@ TEST_F(FrameTest, TheMenuBarHoldsEachFeaturesMenusWhereTheyBelong)
                          CNetView::ID_NET_SAVE_AS, 0, CNetView::ID_FILE_PRINT, CNetView::ID_FILE_PRINT_PREVIEW, 0,
                          CNetView::ID_WIRING_LIST, CNetView::ID_REORDER_RAM}};
     const ShownMenu modbus{QStringLiteral("Modbus"), {CNetView::ID_MODBUS_ADD_NEW, CNetView::ID_MODBUS_ADD_SAVED}};
+    // The trending window's, before Window while the trending page is shown.
+    const ShownMenu trending{QStringLiteral("&Trending"),
+                             {CTrackView::ID_TRACK_RUN, CTrackView::ID_TRACK_PAUSE, CTrackView::ID_TRACK_STOP, 0,
+                              CTrackView::ID_TRACK_LOCK, 0, CTrackView::ID_SCAN_LOGGER, CTrackView::ID_SCAN_NET, 0,
+                              CTrackView::ID_REMOTE_CONTROLS}};
 
     // The logger's menus are the communications window's: the net window
     // shows its own instead, the other workspaces only the common ones.
@@ -205,7 +211,7 @@ TEST_F(FrameTest, TheMenuBarHoldsEachFeaturesMenusWhereTheyBelong)
     };
     const Case cases[] = {
         {kWorkspaceNet, {file, edit, net, modbus, window, help}},
-        {kWorkspaceTrending, {file, window, help}},
+        {kWorkspaceTrending, {file, trending, window, help}},
         {kWorkspaceNet, {file, edit, net, modbus, window, help}},
         {kWorkspaceCommunications, comms},
     };

@@ -7,6 +7,7 @@
 #include "LaunchView.h"
 #include "MainMenu.h"
 #include "NetEditorMenus.h"
+#include "TrackViewMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,8 @@ TEST_P(FeatureMenus, EachCommandIsInTheMainMenuOnceUnderItsMenuInItsOrder)
 INSTANTIATE_TEST_SUITE_P(
     Features, FeatureMenus,
     testing::Values(FeatureRow{"CommsWindow", [](CCommandTable& t) { AddCommsWindowMenus(t, IDR_DRAVEXTYPE); }},
-                    FeatureRow{"NetEditor", [](CCommandTable& t) { AddNetEditorMenus(t, IDR_DRAVNETTYPE); }}),
+                    FeatureRow{"NetEditor", [](CCommandTable& t) { AddNetEditorMenus(t, IDR_DRAVNETTYPE); }},
+                    FeatureRow{"TrackView", [](CCommandTable& t) { AddTrackViewMenus(t, IDR_DRAVTRACKTYPE); }}),
     [](const testing::TestParamInfo<FeatureRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "loggersim/FrameFormat.h"
 
 #include "ModemResponder.h"
+#include "loggersim/LoggerMessages.h"
+
+#include "messages/MessageCodes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +17,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -105,6 +109,8 @@ void PeerService::RunTasks()
 
 void PeerService::Run()
 {
+    // Named, so that a measurement of the programs can leave the peer out.
+    ::pthread_setname_np(::pthread_self(), "loggersim");
     Lock lock(m_Mutex);
     while (!m_Stop) {
         RunTasks();
@@ -114,6 +120,7 @@ void PeerService::Run()
             Listen(m_Port);
         }
         SendDue(now);
+        SendStream(now);
         if (m_Tcp && !m_Tcp->Flush())
             CloseLink(m_Tcp);
         if (m_Pty && !m_Pty->Flush())
@@ -156,6 +163,8 @@ void PeerService::Run()
 int PeerService::PollTimeout(Clock::time_point now) const
 {
     std::optional<Clock::time_point> next = m_RefuseUntil;
+    if (m_NextScan && (!next || *m_NextScan < *next))
+        next = m_NextScan;
     for (const Pending& p : m_Pending) {
         if (!next || p.due < *next)
             next = p.due;
@@ -372,6 +381,40 @@ void PeerService::SendDue(Clock::time_point now)
             break;
         }
     }
+}
+
+void PeerService::SendStream(Clock::time_point now)
+{
+    LoggerModel& model = m_Model;
+    if (!model.streaming || model.streamIntervalMs == 0) {
+        m_NextScan.reset();
+        return;
+    }
+    const Duration interval{model.streamIntervalMs};
+    if (!m_NextScan || m_ScanMs != model.streamIntervalMs) {
+        m_ScanMs = model.streamIntervalMs;
+        m_NextScan = now + interval;
+        return;
+    }
+    if (now < *m_NextScan)
+        return;
+    // A late scan is not made up for: the next one is an interval on.
+    m_NextScan = std::max(*m_NextScan + interval, now);
+    PeerLink* link = OutgoingLink();
+    if (!link)
+        return;
+    const auto elapsedMs = static_cast<std::uint64_t>(model.streamScansSent) * model.streamIntervalMs;
+    const auto time = static_cast<std::uint32_t>(model.state.clock + elapsedMs / 1000);
+    const std::uint16_t number = ++model.streamBlockNumber;
+    std::vector<StreamEntry> entries;
+    for (std::size_t i = 0; i == 0 || i < model.probes.size(); i += LoggerModel::kStreamEntriesPerBlock) {
+        entries.clear();
+        for (std::size_t j = i; j < model.probes.size() && j < i + LoggerModel::kStreamEntriesPerBlock; ++j)
+            entries.push_back({model.probes[j].id, model.probes[j].value});
+        Transmit(*link, comweave::TSM_RTSTREAMDATA, m_NextSequence++,
+                 StreamBlockPayload(model.probeStreamId, time, number, entries, m_Options.bigEndian));
+    }
+    ++model.streamScansSent;
 }
 
 void PeerService::Transmit(PeerLink& link, std::uint16_t word, std::uint16_t sequence, const Bytes& payload)

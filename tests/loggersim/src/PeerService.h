@@ -131,6 +131,8 @@ private:
     Reply ChooseReply(const ReceivedRequest& request);
     void Schedule(PeerLink& link, Pending pending, Duration delay);
     void SendDue(Clock::time_point now);
+    // The next scan of the value stream, when one is due.
+    void SendStream(Clock::time_point now);
     int PollTimeout(Clock::time_point now) const;
     std::unique_ptr<PeerLink>* FindLink(std::uint64_t serial);
 
@@ -140,6 +142,9 @@ private:
     int m_WakeFd = -1;
     std::deque<std::function<void()>> m_Tasks;
     std::vector<Pending> m_Pending;
+    // When the value stream's next scan is due, while it runs on its own.
+    std::optional<Clock::time_point> m_NextScan;
+    std::uint32_t m_ScanMs = 0;
     std::uint64_t m_NextOrder = 0;
     std::uint64_t m_NextSerial = 1;
 };

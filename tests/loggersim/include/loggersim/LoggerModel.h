@@ -183,8 +183,17 @@ struct LoggerModel {
     // zero-filled to it; a longer one is refused.
     static std::size_t ConfigWidth(unsigned item);
 
-    // --- value stream
+    // --- value stream: switched on and off by the stream request. While it
+    // is on, a scan of every probe's value goes out every `streamIntervalMs`
+    // (0: none on its own), as blocks (message 71) of stream `probeStreamId`
+    // of at most kStreamEntriesPerBlock values each, all timed `state.clock`
+    // plus the whole seconds since the stream began and numbered on from
+    // `streamBlockNumber`. `streamScansSent` counts the scans.
+    static constexpr std::size_t kStreamEntriesPerBlock = 169;
     bool streaming = false;
+    std::uint32_t streamIntervalMs = 0;
+    std::uint16_t streamBlockNumber = 0;
+    int streamScansSent = 0;
 
     // --- diagnostic log (DiagnosticLog.cpp): the 64 KB area read in 1024-byte
     // blocks, the category mask, the roll position in KB, whether a flush

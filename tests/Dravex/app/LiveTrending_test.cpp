@@ -1,0 +1,499 @@
+// Live trending in the running program, connected to the logger peer over
+// loopback TCP with the program's own comms thread and its timers on the
+// manual clock: Run with the logger enabled (state, probe list, values,
+// stream request, then the page's gauge following the peer's stream), Run
+// with the logger stopped, Pause, Run again and Stop, the rights the stream
+// commands need, a state request that times out, the probe points of the
+// logger and of the open program net, the remote controls, and pages made
+// new, saved, opened, refused and activated.
+
+#include "ConnectedAppTest.h"
+
+#include "CommsWindow.h"
+#include "IconNetTestSupport.h"
+#include "OwnerDrawStatusBar.h"
+#include "ProbeIcon.h"
+#include "RemoteControlDialog.h"
+#include "Screenshot.h"
+#include "TrackDoc.h"
+#include "TrackView.h"
+
+#include "EngInputsIcon.h"
+#include "FileFunctions.h"
+#include "LoggerRights.h"
+#include "NetDoc.h"
+
+#include "ControlLibrary.h"
+#include "LoggerClock.h"
+#include "PageFile.h"
+#include "ProbeDataStore.h"
+
+#include "plat/ui/FileDialog.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kLoggerClock = 1'700'000'000;
+constexpr std::uint32_t kStreamId = 0x0A0B0C0D;
+
+using loggersim::LoggerModel;
+
+// A gauge of probe 5 that can show up to 200.
+PageControl FlowGauge(int x)
+{
+    PageControl gauge;
+    gauge.style = "Gauge";
+    gauge.type = 1;
+    gauge.x = x;
+    gauge.y = 20;
+    gauge.width = 160;
+    gauge.height = 160;
+    gauge.settings = "<VALUES><ProbePoint>5</ProbePoint><PositionMax>200</PositionMax></VALUES>";
+    return gauge;
+}
+
+std::string PageText(const std::vector<PageControl>& controls, int width = 640, int height = 480)
+{
+    PageSetup setup;
+    setup.width = width;
+    setup.height = height;
+    std::string text = WritePageText(controls, setup);
+    AppendChecksum(text);
+    return text;
+}
+
+class LiveTrendingTest : public ConnectedAppTest {
+protected:
+    void SetUp() override
+    {
+        ConnectedAppTest::SetUp();
+        m_ownCommsThread = true;
+    }
+
+    CTrackView& view() { return *dynamic_cast<CTrackView*>(m_app->GetTrackDoc()->firstView()); }
+    CTrackDoc& trackDoc() { return *m_app->GetTrackDoc(); }
+    CProbeDataStore& store() { return *m_app->GetProbeDataStore(); }
+    CControlLibrary& library() { return *m_app->GetMainFrame()->GetControlLibrary(); }
+    CCommsWindow& comms() { return *view().GetCommsWindow(); }
+    std::intptr_t page() { return view().GetPageKey(); }
+
+    // A logger running a net with the integer probes 5 "Flow" and 6
+    // "Level", streaming ten scans a second once asked.
+    void connectLogger(bool enabled = true)
+    {
+        connect([&](LoggerModel& m) {
+            m.probes = {{5, "Flow", "l/s", 0, 1, 0, 50}, {6, "Level", "m", 0, 1, 0, 3}};
+            m.probeStreamId = kStreamId;
+            m.state.clock = kLoggerClock;
+            m.state.status = enabled ? loggersim::LoggerStateRecord::kEnabledBit : 0;
+            m.streamIntervalMs = 100;
+        });
+        showTrending();
+    }
+
+    void showTrending()
+    {
+        m_app->GetMainFrame()->ShowWorkspace(2);
+        pumpEvents();
+    }
+
+    // Opens a page file through the view's Open command.
+    bool openPage(const std::string& path)
+    {
+        plat::ui::FileDialogRecorder dialogs;
+        dialogs.scriptAnswer({QString::fromStdString(path)});
+        const bool ran = command(CTrackView::ID_TRACK_OPEN);
+        m_requests = dialogs.requests();
+        return ran;
+    }
+
+    int controlCount()
+    {
+        int count = -1;
+        library().GetNumberOfWindowControls(page(), &count);
+        return count;
+    }
+
+    // The gauge's settings with its instrument's properties ("65 d 120":
+    // the position it shows).
+    std::string gaugeSettings(int index = 0)
+    {
+        int length = 0;
+        if (library().GetLengthOfWindowControlXmlString(page(), index, &length) != 0 || length <= 0)
+            return {};
+        std::string text(static_cast<std::size_t>(length), '\0');
+        library().GetWindowControlXmlSettingsString(page(), index, text.data(), length);
+        return text.c_str();
+    }
+    bool gaugeShows(int value) { return gaugeSettings().find("\n65 d " + std::to_string(value) + "\n") != std::string::npos; }
+
+    // The codes of the stream's exchanges the peer heard, in order.
+    std::vector<std::uint16_t> streamRequests()
+    {
+        std::vector<std::uint16_t> codes;
+        for (const auto& r : peer.Requests())
+            if (r.code == TSM_STATEGET || r.code == TSM_RTTID || r.code == TSM_RTGET || r.code == TSM_RTSTREAMREQ)
+                codes.push_back(r.code);
+        return codes;
+    }
+
+    // Run with the gauge's page open, until the logger streams.
+    void runStream()
+    {
+        ASSERT_TRUE(openPage(file("flow.xml", PageText({FlowGauge(20)}))));
+        ASSERT_EQ(controlCount(), 1);
+        ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+        ASSERT_TRUE(runUntil([&] { return comms().GetStreamState() == CCommsWindow::kStreamRunning; }, 600, 20));
+        ASSERT_TRUE(waitUntil([&] { return model().streamScansSent > 0 && store().GetBlockCount() == 2; }));
+    }
+
+    plat::ui::CommandMark mark(int id) { return m_app->GetMainFrame()->currentCommandMark(id); }
+
+    // The rights of a user logged in with mask A.
+    void loginWithRights(std::uint32_t maskA)
+    {
+        session().SetPasswordsEnabled(true);
+        session().SetLoggedIn(true);
+        session().SetPermissionMaskA(maskA);
+        session().SetPermissionMaskB(0);
+    }
+
+    std::vector<plat::ui::FileDialogRequest> m_requests;
+};
+
+TEST_F(LiveTrendingTest, RunWithTheLoggerEnabledStreamsIntoThePagesControls)
+{
+    connectLogger();
+    runStream();
+    if (HasFatalFailure())
+        return;
+
+    // State, probe list, values, then the stream switched on.
+    EXPECT_EQ(streamRequests(), (std::vector<std::uint16_t>{TSM_STATEGET, TSM_RTTID, TSM_RTGET, TSM_RTSTREAMREQ}));
+    const auto streamOn = peer.WaitForRequestWithCode(TSM_RTSTREAMREQ);
+    ASSERT_TRUE(streamOn);
+    EXPECT_EQ(streamOn->payload, (std::vector<std::uint8_t>{0, 1}));
+    EXPECT_TRUE(view().IsRunRequested());
+    EXPECT_EQ(view().GetLoggerTime(), kLoggerClock);
+    EXPECT_EQ(library().GetProbePointCount(), 2);
+    EXPECT_EQ(store().GetBlockCapacity(), 2);
+    EXPECT_EQ(store().GetStreamStartTime(), LoggerClockToLocalTime(kLoggerClock));
+    EXPECT_FALSE(store().IsIdle());
+    EXPECT_FALSE(store().IsHeld());
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_RUN), plat::ui::CommandMark::Check);
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_PAUSE), plat::ui::CommandMark::None);
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_STOP), plat::ui::CommandMark::None);
+    EXPECT_TRUE(waitUntil([&] { return gaugeShows(50); })) << gaugeSettings();
+
+    // The gauge follows the stream.
+    peer.WithModel([](LoggerModel& m) { m.probes[0].value = 120; });
+    EXPECT_TRUE(waitUntil([&] { return gaugeShows(120); })) << gaugeSettings();
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    const QString shot = SaveScreenshot(*m_app->GetMainFrame(), QStringLiteral("live-trending-running"));
+    EXPECT_FALSE(shot.isEmpty());
+}
+
+TEST_F(LiveTrendingTest, RunWithTheLoggerStoppedSaysSoAndLeavesTheStoreIdle)
+{
+    connectLogger(false);
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+    ASSERT_TRUE(runUntil([&] { return !m_boxes.boxes().empty(); }, 600, 20));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Logger is not Enabled"));
+    EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("The logger is not currently enabled.\n\nUnable to start Real "
+                                                      "Time Trending.\n\nEnable the Logger before selecting Run."));
+    EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    EXPECT_TRUE(store().IsIdle());
+    EXPECT_FALSE(comms().IsListRequestOutstanding());
+    EXPECT_TRUE(comms().GetChannels().empty());
+    EXPECT_EQ(streamRequests(), std::vector<std::uint16_t>{TSM_STATEGET});
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_STOP), plat::ui::CommandMark::Check);
+}
+
+TEST_F(LiveTrendingTest, PauseHoldsRunReleasesWithoutAskingAndStopEndsTheStream)
+{
+    connectLogger();
+    runStream();
+    if (HasFatalFailure())
+        return;
+
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(command(CTrackView::ID_TRACK_PAUSE));
+        EXPECT_TRUE(store().IsHeld()) << i;
+        EXPECT_FALSE(store().IsIdle()) << i;
+        EXPECT_EQ(mark(CTrackView::ID_TRACK_PAUSE), plat::ui::CommandMark::Check) << i;
+        EXPECT_EQ(mark(CTrackView::ID_TRACK_RUN), plat::ui::CommandMark::None) << i;
+    }
+    // Held, the gauge keeps what it shows while the stream goes on.
+    peer.WithModel([](LoggerModel& m) { m.probes[0].value = 150; });
+    const int scans = model().streamScansSent;
+    ASSERT_TRUE(waitUntil([&] { return model().streamScansSent >= scans + 3; }));
+    pumpEvents();
+    EXPECT_TRUE(gaugeShows(50)) << gaugeSettings();
+
+    peer.ClearRequests();
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+    EXPECT_FALSE(store().IsHeld());
+    EXPECT_TRUE(waitUntil([&] { return gaugeShows(150); })) << gaugeSettings();
+
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_STOP));
+    EXPECT_TRUE(store().IsIdle());
+    EXPECT_EQ(store().GetBlockCount(), 0);
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_STOP), plat::ui::CommandMark::Check);
+    const auto streamOff = peer.WaitForRequestWithCode(TSM_RTSTREAMREQ);
+    ASSERT_TRUE(streamOff);
+    EXPECT_EQ(streamOff->payload, (std::vector<std::uint8_t>{0, 0}));
+    // Run asked nothing of the logger: it only released the store.
+    EXPECT_EQ(streamRequests(), std::vector<std::uint16_t>{TSM_RTSTREAMREQ});
+    EXPECT_TRUE(waitUntil([&] { return !model().streaming; }));
+    // The acknowledgement reaches the view and changes nothing.
+    ASSERT_TRUE(runUntil([&] { return peer.SentFrames().back().word == TSM_RTSTREAMREQ; }, 100, 20));
+    pumpEvents();
+    EXPECT_TRUE(store().IsIdle());
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+}
+
+TEST_F(LiveTrendingTest, TheStreamCommandsNeedTheirRight)
+{
+    connectLogger();
+    runStream();
+    if (HasFatalFailure())
+        return;
+    loginWithRights(~CTrackView::kRightRunStream);
+
+    // Stop without the right: nothing happens and nothing is shown.
+    peer.ClearRequests();
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_STOP));
+    EXPECT_FALSE(store().IsIdle());
+    const int scans = model().streamScansSent;
+    ASSERT_TRUE(waitUntil([&] { return model().streamScansSent >= scans + 3; }));
+    EXPECT_TRUE(model().streaming);
+    EXPECT_TRUE(streamRequests().empty());
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+
+    // Run without it is refused with the rights message.
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_PAUSE));
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+    EXPECT_TRUE(store().IsHeld());
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Run Data Stream"));
+    EXPECT_EQ(m_boxes.boxes()[0].text, QString::fromLatin1(kNoRightsText));
+}
+
+TEST_F(LiveTrendingTest, AStateRequestThatTimesOutBringsTheCommunicationsWindowBack)
+{
+    connectLogger();
+    peer.SetReply(TSM_STATEGET, loggersim::Reply::Silent());
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+    ASSERT_EQ(m_app->GetMainFrame()->GetWorkspace(), 2);
+    ASSERT_TRUE(runUntil([&] { return !m_boxes.boxes().empty(); }, 1000, 100));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Real Time Trending"));
+    EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("** TIMEOUT **"));
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 0);
+    EXPECT_EQ(m_app->GetMainFrame()->GetStatusBar()->GetPaneText(1), QStringLiteral("Timeout"));
+    EXPECT_TRUE(store().IsIdle());
+}
+
+TEST_F(LiveTrendingTest, ScanningTheLoggerRegistersItsProbePointsOnly)
+{
+    connectLogger();
+    ASSERT_TRUE(command(CTrackView::ID_SCAN_LOGGER));
+    ASSERT_TRUE(runUntil([&] { return library().GetProbePointCount() == 2 && !comms().IsListRequestOutstanding(); },
+                         600, 20));
+    EXPECT_EQ(store().GetBlockCapacity(), 2);
+    EXPECT_EQ(streamRequests(), std::vector<std::uint16_t>{TSM_RTTID});
+    EXPECT_TRUE(store().IsIdle());
+
+    // Without the right to ask for the list, the rights message.
+    loginWithRights(0);
+    ASSERT_TRUE(command(CTrackView::ID_SCAN_LOGGER));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Refresh Logger Probes"));
+}
+
+TEST_F(LiveTrendingTest, ScanningTheOpenNetRegistersItsProbeIcons)
+{
+    start();
+    showTrending();
+    CNetDoc& net = *m_app->GetNetDoc();
+    auto source = std::make_unique<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
+    CDravexIcon& input = *source;
+    net.AddObject(std::move(source));
+    std::vector<CProbeIcon*> probes;
+    for (int i = 0; i < 3; ++i) {
+        auto probe = std::make_unique<CProbeIcon>(200, 100 * i);
+        probes.push_back(probe.get());
+        net.AddObject(std::move(probe));
+        nettest::Wire(input, 0, *probes.back(), 0);
+    }
+    library().AddProbePoint(900, "Stale", "", 1, 0);
+
+    ASSERT_TRUE(command(CTrackView::ID_SCAN_NET));
+    EXPECT_EQ(library().GetProbePointCount(), 3);
+    EXPECT_EQ(store().GetBlockCapacity(), 3);
+    std::string name;
+    int dataType = -1;
+    library().GetProbePointInfoByIconNo(probes[1]->GetId(), &name, &dataType);
+    EXPECT_NE(dataType, -1) << "registered";
+    dataType = -1;
+    library().GetProbePointInfoByIconNo(900, &name, &dataType);
+    EXPECT_EQ(dataType, -1) << "the others went first";
+    EXPECT_EQ(view().LoadNetProbePoints(false), 3);
+
+    // A net without probe icons: no probe points, no box, no room.
+    ASSERT_TRUE(net.onNewDocument());
+    ASSERT_TRUE(command(CTrackView::ID_SCAN_NET));
+    EXPECT_EQ(library().GetProbePointCount(), 0);
+    EXPECT_EQ(store().GetBlockCapacity(), 0);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+}
+
+TEST_F(LiveTrendingTest, TheRemoteControlsNeedTheirRight)
+{
+    connectLogger();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CRemoteControlDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened = dialog->parentWidget() == &view();
+        dialog->reject();
+    });
+    ASSERT_TRUE(command(CTrackView::ID_REMOTE_CONTROLS));
+    EXPECT_TRUE(opened);
+
+    loginWithRights(~CTrackView::kRightRemoteControl);
+    m_boxes.clear();
+    ASSERT_TRUE(command(CTrackView::ID_REMOTE_CONTROLS));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Show Remote Controls"));
+    EXPECT_EQ(m_boxes.boxes()[0].text, QString::fromLatin1(kNoRightsText));
+}
+
+TEST_F(LiveTrendingTest, CommandsWaitForAConnectionAndTheWindowCommandsShowTheOtherWorkspaces)
+{
+    start();
+    showTrending();
+    for (int id : {CTrackView::ID_TRACK_RUN, CTrackView::ID_TRACK_PAUSE, CTrackView::ID_TRACK_STOP,
+                   CTrackView::ID_SCAN_LOGGER, CTrackView::ID_REMOTE_CONTROLS})
+        EXPECT_FALSE(command(id)) << id;
+    EXPECT_TRUE(command(CTrackView::ID_TRACK_LOCK));
+    EXPECT_TRUE(view().IsLocked());
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_LOCK), plat::ui::CommandMark::Check);
+    EXPECT_TRUE(command(CTrackView::ID_TRACK_LOCK));
+    EXPECT_FALSE(view().IsLocked());
+
+    ASSERT_TRUE(command(CTrackView::ID_WINDOW_COMMS));
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 0);
+    showTrending();
+    ASSERT_TRUE(command(CTrackView::ID_WINDOW_NET));
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 1);
+}
+
+TEST_F(LiveTrendingTest, PagesAreSavedOpenedAndRefused)
+{
+    start();
+    showTrending();
+    CFolderSettings& folders = m_app->GetFolderSettings();
+    const std::string webFolder = GetFolderOfPath(folders.GetWebViewPath("*.xml"));
+    ASSERT_EQ(view().AddControl(7, nullptr), 0);
+    EXPECT_EQ(trackDoc().title(), QStringLiteral("Real-Time Trending"));
+
+    // A new page asks where to go: the web view folder, under its title.
+    const std::string saved = m_root + "/pump.xml";
+    {
+        plat::ui::FileDialogRecorder dialogs;
+        dialogs.scriptAnswer({QString::fromStdString(saved)});
+        ASSERT_TRUE(command(CTrackView::ID_TRACK_SAVE));
+        ASSERT_EQ(dialogs.requests().size(), 1u);
+        const plat::ui::FileDialogRequest request = dialogs.requests()[0];
+        EXPECT_EQ(request.mode, plat::ui::FileDialogRequest::Mode::Save);
+        EXPECT_EQ(request.folder.toStdString() + "/", webFolder);
+        EXPECT_EQ(request.selected, QStringLiteral("Real-Time Trending.xml"));
+        EXPECT_EQ(request.filter, QStringLiteral("Probe Files (*.xml)"));
+    }
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(trackDoc().pathName().toStdString(), saved);
+    EXPECT_FALSE(trackDoc().isModified());
+    EXPECT_EQ(m_app->GetRecentWebs().Entry(0), saved);
+    EXPECT_EQ(GetFolderOfPath(folders.GetWebViewPath("*.xml")), m_root + "/");
+
+    // Saved again, it goes back to its file without asking.
+    {
+        plat::ui::FileDialogRecorder dialogs;
+        ASSERT_TRUE(command(CTrackView::ID_TRACK_SAVE));
+        EXPECT_TRUE(dialogs.requests().empty());
+    }
+
+    // New: no control, the default title.
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    EXPECT_EQ(controlCount(), 0);
+    EXPECT_TRUE(trackDoc().GetTrackers().empty());
+    EXPECT_EQ(trackDoc().title(), QStringLiteral("Real-Time Trending"));
+
+    // Reopened from the folder remembered.
+    ASSERT_TRUE(openPage(saved));
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(m_requests[0].folder.toStdString(), m_root);
+    EXPECT_EQ(m_requests[0].filter, QStringLiteral("Probe Files (*.xml)"));
+    EXPECT_EQ(controlCount(), 1);
+    EXPECT_EQ(trackDoc().pathName().toStdString(), saved);
+
+    // Another extension is refused; the page stays.
+    ASSERT_TRUE(openPage(file("notes.txt", PageText({FlowGauge(20), FlowGauge(200)}))));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Open File"));
+    EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("*.txt file cannot be opened for RTT as *.xml"));
+    EXPECT_EQ(controlCount(), 1);
+    EXPECT_EQ(trackDoc().pathName().toStdString(), saved);
+
+    // A changed page whose save prompt is cancelled keeps its controls.
+    ASSERT_EQ(view().AddControl(3, nullptr), 0);
+    m_boxes.clear();
+    m_boxes.scriptAnswer(plat::ui::Answer::Cancel);
+    ASSERT_TRUE(openPage(file("other.xml", PageText({}))));
+    EXPECT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(controlCount(), 2);
+    EXPECT_EQ(trackDoc().GetTrackers().size(), 2u);
+    EXPECT_EQ(trackDoc().pathName().toStdString(), saved);
+
+    // Declined, the changes go; a path without extension opens as a page,
+    // and activating the page makes it 5000 by 5000 whatever it said.
+    m_boxes.scriptAnswer(plat::ui::Answer::No);
+    ASSERT_TRUE(openPage(file("plain", PageText({FlowGauge(20), FlowGauge(200)}, 640, 480))));
+    EXPECT_EQ(controlCount(), 2);
+    EXPECT_EQ(trackDoc().GetWidth(), 640);
+    m_app->GetMainFrame()->ShowWorkspace(0);
+    showTrending();
+    EXPECT_EQ(trackDoc().GetWidth(), CTrackView::kPageSize);
+    EXPECT_EQ(trackDoc().GetHeight(), CTrackView::kPageSize);
+    EXPECT_EQ(view().GetPageWidget()->size(), QSize(CTrackView::kPageSize, CTrackView::kPageSize));
+}
+
+TEST_F(LiveTrendingTest, TheSavePromptOfANewPageAsksWhereToSaveIt)
+{
+    start();
+    showTrending();
+    ASSERT_EQ(view().AddControl(7, nullptr), 0);
+    const std::string saved = m_root + "/prompted.xml";
+    plat::ui::FileDialogRecorder dialogs;
+    dialogs.scriptAnswer({QString::fromStdString(saved)});
+    m_boxes.scriptAnswer(plat::ui::Answer::Yes);
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/start/Real-Time Trending"));
+    EXPECT_EQ(controlCount(), 0);
+}
+
+}  // namespace
