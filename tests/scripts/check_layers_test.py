@@ -93,7 +93,7 @@ class CheckLayersTest(unittest.TestCase):
             out.writelines(line for line in f if not line.startswith('except pages -> icons'))
         code, out = run_check(self.pristine, table)
         self.assertEqual(code, 1)
-        self.assertRegex(out, r'^Dravex/pages/\S+:\d+: includes "\S+" \(pages -> icons\)$')
+        self.assertRegex(out, r'(?m)^Dravex/pages/\S+:\d+: includes "\S+" \(pages -> icons\)$')
 
     def test_an_exception_nothing_needs_is_noted_without_failing(self):
         table = os.path.join(self.scratch, 'stale.table')

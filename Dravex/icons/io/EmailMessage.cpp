@@ -106,7 +106,7 @@ Rendering RenderMessage(std::string_view text, std::span<const RenderInput> inpu
     text = text.substr(0, std::min(text.size(), kMaxTemplateChars));
 
     // False once the rendering is full: the pass ends.
-    const auto emit = [&](char c) {
+    const auto put = [&](char c) {
         if (r.count / lineLength > lines)
             return false;
         r.text += c;
@@ -119,9 +119,9 @@ Rendering RenderMessage(std::string_view text, std::span<const RenderInput> inpu
         }
         return true;
     };
-    const auto emitRun = [&](char c, std::size_t n) {
+    const auto putRun = [&](char c, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i)
-            if (!emit(c))
+            if (!put(c))
                 return false;
         return true;
     };
@@ -144,20 +144,20 @@ Rendering RenderMessage(std::string_view text, std::span<const RenderInput> inpu
         if (slot.onOff) {
             const std::string& shown = format.high.size() > format.low.size() ? format.high : format.low;
             for (const char c : shown)
-                if (!emit(c))
+                if (!put(c))
                     return false;
             return true;
         }
         std::size_t decimals = format.high.size();
         if (format.low.empty()) {
-            if (!emit('#'))
+            if (!put('#'))
                 return false;
             decimals = std::min<std::size_t>(decimals, 9);
-        } else if (!emitRun('#', format.low.size())) {
+        } else if (!putRun('#', format.low.size())) {
             return false;
         }
         if (decimals != 0 && format.low.size() <= 10)
-            return emit('.') && emitRun('#', decimals);
+            return put('.') && putRun('#', decimals);
         return true;
     };
 
@@ -174,7 +174,7 @@ Rendering RenderMessage(std::string_view text, std::span<const RenderInput> inpu
                 continue;
             }
         }
-        if (!emit(text[i]))
+        if (!put(text[i]))
             break;
         ++i;
     }

@@ -152,7 +152,7 @@ LcdRendering RenderLcdMessage(const LcdMessageArea& area, bool names)
     int count = 0;
     int line = 0;
 
-    const auto emit = [&](char c) {
+    const auto put = [&](char c) {
         if (count / kLineLength >= lineCount)
             return;
         if (c == '\r') {
@@ -163,9 +163,9 @@ LcdRendering RenderLcdMessage(const LcdMessageArea& area, bool names)
             ++count;
         }
     };
-    const auto emitRun = [&](char c, int n) {
+    const auto putRun = [&](char c, int n) {
         for (int k = 0; k < n; ++k)
-            emit(c);
+            put(c);
     };
 
     const std::size_t end = std::min(area.text.size(), LcdMessageArea::kMaxText);
@@ -173,7 +173,7 @@ LcdRendering RenderLcdMessage(const LcdMessageArea& area, bool names)
     for (std::size_t i = 0; i < end && count < full;) {
         const int input = text[i] == '^' && i + 1 < end && IsDigit(text[i + 1]) ? text[i + 1] - '0' : -1;
         if (input < 0 || !area.IsPresent(input)) {
-            emit(text[i]);
+            put(text[i]);
             ++i;
             continue;
         }
@@ -194,13 +194,13 @@ LcdRendering RenderLcdMessage(const LcdMessageArea& area, bool names)
             continue;
         if (slot.onOff) {
             for (const char ch : low >= high ? texts.low : texts.high)
-                emit(ch);
+                put(ch);
             continue;
         }
-        emitRun('#', std::max(low, 1));
+        putRun('#', std::max(low, 1));
         if (high != 0 && low <= 10) {
-            emit('.');
-            emitRun('#', low == 0 ? std::min(high, 9) : high);
+            put('.');
+            putRun('#', low == 0 ? std::min(high, 9) : high);
         }
     }
     return rendering;

@@ -220,10 +220,6 @@ void CIconPaletteBar::mousePressEvent(QMouseEvent* e)
         ShowVuVazeRefusal(this);
         return;
     }
-    if (!IsPaletteTypeBuilt(type)) {
-        ShowIconNotBuiltYet(type, this);
-        return;
-    }
     StartDrag(index);
 }
 

@@ -1,6 +1,5 @@
 #include "PaletteFactory.h"
 
-#include "DialogHelpers.h"
 #include "DravexIcon.h"
 #include "IconKindRegistry.h"
 
@@ -83,20 +82,9 @@ std::string PaletteEntryName(int paletteTypeId)
     return kEntryNames[static_cast<std::size_t>(paletteTypeId - kFirstPaletteTypeId)];
 }
 
-bool IsPaletteTypeBuilt(int paletteTypeId)
-{
-    return PlaceableKind(paletteTypeId) != nullptr;
-}
-
 bool IsRefusedByVuVaze(int paletteTypeId)
 {
     return paletteTypeId == 10012 || paletteTypeId == 10013 || paletteTypeId == 10038;
-}
-
-void ShowIconNotBuiltYet(int paletteTypeId, QWidget* parent)
-{
-    ShowNotBuiltYet(QStringLiteral("The %1 icon").arg(QString::fromStdString(PaletteEntryName(paletteTypeId))),
-                    parent);
 }
 
 void ShowVuVazeRefusal(QWidget* parent)
@@ -146,7 +134,5 @@ std::unique_ptr<CDravexIcon> CreateIconOfType(int paletteTypeId, CPoint dropPoin
     }
     if (const IconKind* kind = PlaceableKind(paletteTypeId))
         return kind->place(dropPoint.x, dropPoint.y);
-    if (!PaletteEntryName(paletteTypeId).empty())
-        ShowIconNotBuiltYet(paletteTypeId, parent);
     return nullptr;
 }

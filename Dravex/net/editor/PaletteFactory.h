@@ -46,16 +46,9 @@ inline constexpr int kModbusRegisterTypeId = 10042;
 // for any other id.
 std::string PaletteEntryName(int paletteTypeId);
 
-// True when the program has a kind for the palette type id that can be
-// placed new in a net.
-bool IsPaletteTypeBuilt(int paletteTypeId);
-
 // True for the entries a VU-Vaze cannot run: e-mail (10012), FTP (10013)
 // and the custom web page (10038).
 bool IsRefusedByVuVaze(int paletteTypeId);
-
-// Tells the user "The <name> icon is not built yet." over parent.
-void ShowIconNotBuiltYet(int paletteTypeId, QWidget* parent);
 
 // Tells the user, in an information box over parent, that the connected
 // VU-Vaze does not run the icon.
@@ -84,8 +77,6 @@ bool ReadPaletteDrop(const QMimeData* data, int& paletteTypeId);
 // - loggerType (the connected logger's type byte, 0 for none or a
 //   full-size logger) is non-zero and the entry is one a VU-Vaze cannot
 //   run: the user is told so;
-// - the entry's kind is not built yet: the user is told "The <name> icon is
-//   not built yet.";
 // - the id names no entry at all: nothing is shown.
 // Boxes go over parent (may be null).
 std::unique_ptr<CDravexIcon> CreateIconOfType(int paletteTypeId, CPoint dropPoint, std::uint8_t loggerType,

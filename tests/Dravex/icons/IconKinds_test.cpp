@@ -116,7 +116,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         std::unique_ptr<CDravexIcon> icon = kind->place(10, 20);
         EXPECT_TRUE(row.isItsClass(icon.get())) << kind->name;
         EXPECT_EQ(icon->GetPaletteTypeId(), row.paletteTypeId);
-        EXPECT_EQ(icon->GetPosition().TopLeft(), (CPoint{10, 20}));
+        EXPECT_EQ(icon->GetPosition().TopLeft(), (CPoint{10, 20})) << kind->name;
     }
 }
 

@@ -331,24 +331,16 @@ TEST_F(IconPaletteBarTest, EntriesDragOnlyFromTheOpenPalette)
     EXPECT_TRUE(drags.empty());
 }
 
-TEST_F(IconPaletteBarTest, AnEntryWhoseKindIsNotBuiltSaysSoAndDragsNothing)
+TEST_F(IconPaletteBarTest, EveryEntryDrags)
 {
     open();
-    press(cellCentre(13));
-    EXPECT_TRUE(drags.empty());
-    EXPECT_EQ(bar->GetCurrentIndex(), 13);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].title, "The LCD Latched Message icon");
-    EXPECT_EQ(boxes.boxes()[0].text, "The LCD Latched Message icon is not built yet.");
-
-    // Every entry either drags or tells.
     for (int n = 0; n < 44; ++n) {
-        boxes.clear();
         drags.clear();
         press(cellCentre(n));
-        EXPECT_EQ(drags.size() + boxes.boxes().size(), 1u) << n;
-        EXPECT_EQ(drags.size() == 1, IsPaletteTypeBuilt(10001 + n)) << n;
+        ASSERT_EQ(drags.size(), 1u) << n;
+        EXPECT_EQ(drags[0].paletteTypeId, 10001 + n);
     }
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(IconPaletteBarTest, AVuVazeGetsTheAlternatePicturesAndRefusesThoseEntries)

@@ -55,11 +55,10 @@ TEST_F(NetViewDrop, DropsThatMakeNothingLeaveTheNetAsItWas)
     Add<CNotIcon>(20, 20);
     m_Doc->setModified(false);
 
-    // An entry whose kind is not built: told, nothing made.
-    EXPECT_TRUE(Drop(*MakePaletteDragData(10014), QPoint(100, 100)));
+    // An id of no palette entry: nothing made, nothing said.
+    Drop(*MakePaletteDragData(10046), QPoint(100, 100));
     EXPECT_EQ(m_Doc->GetObjectCount(), 1);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("not built yet"))) << boxes.boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes().empty());
 
     // Anything else dragged over the view is not taken.
     QMimeData text;

@@ -48,7 +48,6 @@ TEST_F(PaletteFactoryTest, MakesEachBuiltKindAtTheDropPoint)
     const int built[] = {400, 10001, 10002, 10003, 10007, 10008, 10009, 10016, 10017, 10018, 10019, 10020, 10038, 10039, 10041, 10044};
     const CPoint drops[] = {{0, 0}, {137, 52}, {2000, 1500}};
     for (const int id : built) {
-        ASSERT_TRUE(IsPaletteTypeBuilt(id)) << id;
         for (const CPoint drop : drops) {
             const std::unique_ptr<CDravexIcon> icon = CreateIconOfType(id, drop, 0);
             ASSERT_NE(icon, nullptr) << id;
@@ -62,39 +61,21 @@ TEST_F(PaletteFactoryTest, MakesEachBuiltKindAtTheDropPoint)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
-// Every palette entry either makes its icon or says plainly that it is not
-// built yet; none crashes or stays silent.
-TEST_F(PaletteFactoryTest, EveryEntryMakesItsIconOrSaysItIsNotBuiltYet)
+// Every palette entry makes its icon, with no box.
+TEST_F(PaletteFactoryTest, EveryEntryMakesItsIcon)
 {
-    int refused = 0;
     for (int id = kFirstPaletteTypeId; id < kFirstPaletteTypeId + kPaletteEntryCount; ++id) {
-        boxes.clear();
         const std::unique_ptr<CDravexIcon> icon = CreateIconOfType(id, {40, 60}, 0);
-        if (IsPaletteTypeBuilt(id)) {
-            ASSERT_NE(icon, nullptr) << id;
-            EXPECT_EQ(icon->GetPaletteTypeId(), id);
-            EXPECT_TRUE(boxes.boxes().empty()) << id;
-            continue;
-        }
-        ++refused;
-        EXPECT_EQ(icon, nullptr) << id;
-        const QString what = QStringLiteral("The %1 icon").arg(QString::fromStdString(PaletteEntryName(id)));
-        ASSERT_EQ(boxes.boxes().size(), 1u) << id;
-        EXPECT_EQ(boxes.boxes()[0].title, what);
-        EXPECT_EQ(boxes.boxes()[0].text, what + QStringLiteral(" is not built yet."));
+        ASSERT_NE(icon, nullptr) << id;
+        EXPECT_EQ(icon->GetPaletteTypeId(), id);
     }
-    EXPECT_GT(refused, 0);
-    boxes.clear();
-    EXPECT_EQ(CreateIconOfType(10014, {0, 0}, 0), nullptr);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "The LCD Latched Message icon is not built yet.");
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(PaletteFactoryTest, IdsOfNoEntryMakeNothingAndShowNothing)
 {
     for (const int id : {0, -1, 1, 399, 9999, 10000, 10046, 10098, 10099, 65535}) {
         EXPECT_EQ(CreateIconOfType(id, {10, 10}, 0), nullptr) << id;
-        EXPECT_FALSE(IsPaletteTypeBuilt(id)) << id;
     }
     EXPECT_TRUE(boxes.boxes().empty());
 }
