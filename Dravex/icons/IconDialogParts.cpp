@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 #include <cstring>
 
@@ -126,4 +128,27 @@ void SetChecked(QWidget* dialog, int id, bool on)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, id)))
         button->setChecked(on);
+}
+
+QFrame* LayOutSheetIconDialog(QDialog& dialog, QWidget* nameEdit, int placeholderId, std::function<int()> helpTopic)
+{
+    auto* placeholder = plat::ui::withControlId(new QFrame(&dialog), placeholderId);
+    QSizePolicy keep = placeholder->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    placeholder->setSizePolicy(keep);
+    placeholder->hide();
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(LabelledRow(&dialog, QStringLiteral("Icon Name:"), nameEdit));
+    layout->addWidget(placeholder, 1);
+    layout->addLayout(MakeIconDialogButtons(dialog, std::move(helpTopic)));
+    return placeholder;
+}
+
+void FitChildSheet(QDialog& dialog, QWidget* sheet, QFrame* placeholder)
+{
+    CreateChildSheet(&dialog, sheet);
+    placeholder->setMinimumSize(sheet->sizeHint());
+    dialog.layout()->activate();
+    dialog.adjustSize();
 }

@@ -15,6 +15,7 @@ class CIconDialog;
 class QCheckBox;
 class QComboBox;
 class QDialog;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,13 @@ class QRadioButton;
 class QWidget;
 
 QHBoxLayout* MakeIconDialogButtons(QDialog& dialog, std::function<int()> helpTopic);
+
+// An icon dialog whose pages sit in a child property sheet: the "Icon Name:"
+// row with nameEdit, a hidden frame (control id placeholderId) that keeps the
+// sheet's room, and the OK, Cancel and Help row. Answers the frame.
+QFrame* LayOutSheetIconDialog(QDialog& dialog, QWidget* nameEdit, int placeholderId, std::function<int()> helpTopic);
+// Makes sheet a child of dialog and sizes placeholder and dialog to it.
+void FitChildSheet(QDialog& dialog, QWidget* sheet, QFrame* placeholder);
 
 // The icon that feeds input entry index (select input first) of icon; null
 // when none does.

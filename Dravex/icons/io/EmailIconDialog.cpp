@@ -4,10 +4,8 @@
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 
-#include "plat/ui/ControlId.h"
 
 #include <QFrame>
-#include <QVBoxLayout>
 
 CEmailSheet::CEmailSheet(QWidget* parent)
     : plat::ui::PropertySheet(parent),
@@ -42,16 +40,8 @@ CEmailIconDialog::CEmailIconDialog(CEmailIcon& icon, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Email Icon"));
     SetOptionalFields(false, false, false);
-    m_Placeholder = plat::ui::withControlId(new QFrame(this), IDC_SHEET_PLACEHOLDER);
-    QSizePolicy keep = m_Placeholder->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_Placeholder->setSizePolicy(keep);
-    m_Placeholder->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
-    layout->addWidget(m_Placeholder, 1);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+    m_Placeholder =
+        LayOutSheetIconDialog(*this, NameEdit(), IDC_SHEET_PLACEHOLDER, [] { return kDialogHelpContextBase + IDD; });
 }
 
 void CEmailIconDialog::OnInitDialog()
@@ -60,10 +50,7 @@ void CEmailIconDialog::OnInitDialog()
     m_Content = m_Icon.GetContent();
     m_Transfer = m_Icon.GetTransferSettings();
     m_Sheet->Bind(m_Icon, m_Content, m_Transfer);
-    CreateChildSheet(this, m_Sheet);
-    m_Placeholder->setMinimumSize(m_Sheet->sizeHint());
-    layout()->activate();
-    adjustSize();
+    FitChildSheet(*this, m_Sheet, m_Placeholder);
     // Every page loads once; the Message page, shown again last, then
     // takes the limits of the Settings page.
     m_Sheet->GetMessagePage().OnSetActive();

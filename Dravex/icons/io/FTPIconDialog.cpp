@@ -185,16 +185,8 @@ CFTPIconDialog::CFTPIconDialog(CFTPIcon& icon, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("File Transfer Protocol (FTP) Icon"));
     SetOptionalFields(false, false, false);
-    m_Placeholder = plat::ui::withControlId(new QFrame(this), IDC_SHEET_PLACEHOLDER);
-    QSizePolicy keep = m_Placeholder->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_Placeholder->setSizePolicy(keep);
-    m_Placeholder->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
-    layout->addWidget(m_Placeholder, 1);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+    m_Placeholder =
+        LayOutSheetIconDialog(*this, NameEdit(), IDC_SHEET_PLACEHOLDER, [] { return kDialogHelpContextBase + IDD; });
 }
 
 void CFTPIconDialog::OnInitDialog()
@@ -203,10 +195,7 @@ void CFTPIconDialog::OnInitDialog()
     m_Destination = m_Icon.GetDestination();
     m_Transfer = m_Icon.GetTransferSettings();
     m_Sheet->Bind(m_Destination, m_Transfer);
-    CreateChildSheet(this, m_Sheet);
-    m_Placeholder->setMinimumSize(m_Sheet->sizeHint());
-    layout()->activate();
-    adjustSize();
+    FitChildSheet(*this, m_Sheet, m_Placeholder);
     m_Sheet->GetDestinationPage().OnSetActive();
     PlaceSheetAtControl(this, m_Sheet, IDC_SHEET_PLACEHOLDER);
     m_Sheet->ActivateEachPage();
