@@ -2,6 +2,7 @@
 
 #include "IconDialogs.h"
 
+#include "BattIconDialog.h"
 #include "ComparatorIconDialog.h"
 #include "ConstIconDialog.h"
 #include "CountIconDialog.h"
@@ -10,6 +11,7 @@
 #include "DelayIconDialog.h"
 #include "DeltaIconDialog.h"
 #include "EngInputsIconDialog.h"
+#include "EngOutputIconDialogs.h"
 #include "FilterIconDialogs.h"
 #include "FlipFlopIconDialog.h"
 #include "GlobalSettingsDialog.h"
@@ -19,6 +21,7 @@
 #include "MathIconDialog.h"
 #include "MultiplexIconDialog.h"
 #include "PeriodicOutputIconDialog.h"
+#include "PowerManagementIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
 #include "RateOfChangeIconDialog.h"
@@ -29,6 +32,7 @@
 #include "StatisticsIconDialog.h"
 #include "StopIconDialog.h"
 #include "TaccumIconDialog.h"
+#include "TempBaseIconDialog.h"
 #include "TnoteIconDialog.h"
 #include "WarmupIconDialog.h"
 #include "WarningIconDialog.h"
@@ -65,4 +69,8 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterTaccumIconDialog(dialogs);
     RegisterWarmupIconDialog(dialogs);
     RegisterPeriodicOutputIconDialog(dialogs);
+    RegisterEngOutputIconDialogs(dialogs);
+    RegisterBattIconDialog(dialogs);
+    RegisterTempBaseIconDialog(dialogs);
+    RegisterPowerManagementIconDialog(dialogs);
 }

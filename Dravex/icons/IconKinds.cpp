@@ -2,6 +2,7 @@
 
 #include "IconKindRegistry.h"
 
+#include "BattIcon.h"
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
 #include "CountIcon.h"
@@ -10,6 +11,7 @@
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
 #include "EngInputsIcon.h"
+#include "EngOutputIcons.h"
 #include "FilterIcons.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
@@ -19,6 +21,7 @@
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
 #include "PeriodicOutputIcon.h"
+#include "PowerManagementIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "RateOfChangeIcon.h"
@@ -29,6 +32,7 @@
 #include "StatisticsIcons.h"
 #include "StopIcon.h"
 #include "TaccumIcon.h"
+#include "TempBaseIcon.h"
 #include "TnoteIcon.h"
 #include "WarmupIcon.h"
 #include "WarningIcon.h"
@@ -67,4 +71,8 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterRateOfChangeIcon(registry);
     RegisterHistogramIcon(registry);
     RegisterFilterIcons(registry);
+    RegisterEngOutputIcons(registry);
+    RegisterBattIcon(registry);
+    RegisterTempBaseIcon(registry);
+    RegisterPowerManagementIcon(registry);
 }

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -197,6 +198,29 @@ protected:
         return found;
     }
 
+    // The names of the icons along the top row, left to right.
+    std::vector<std::string> TopRow() const
+    {
+        std::vector<std::pair<int, std::string>> found;
+        for (const auto& object : m_Doc->GetObjects())
+            if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get());
+                icon && icon->GetRecord().y == CNetView::RowIconRect(0).top)
+                found.emplace_back(icon->GetRecord().x, icon->GetName());
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> names;
+        for (const auto& [x, name] : found)
+            names.push_back(name);
+        return names;
+    }
+    int Named(const std::string& name) const
+    {
+        int count = 0;
+        for (const auto& object : m_Doc->GetObjects())
+            if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()); icon && icon->GetName() == name)
+                ++count;
+        return count;
+    }
+
     std::vector<const CGlobalIcon*> GlobalIcons() const
     {
         std::vector<const CGlobalIcon*> found;
@@ -235,12 +259,19 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     EXPECT_EQ(boxes[0].text.toStdString(),
               "Invalid TSIM-7 Switch Setting, input icon will not be created:     \n  Address = 3\n  Channel = B");
     // The board's and the modules' other channels have kinds of icon that
-    // are not made yet: 13 on the board, 8 on the analog module, 22 on the
+    // are not made yet: 2 on the board, 8 on the analog module, 22 on the
     // digital one.
-    EXPECT_TRUE(boxes[1].text.startsWith("43 channels of this logger")) << boxes[1].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.startsWith("32 channels of this logger")) << boxes[1].text.toStdString();
 
     const auto globals = GlobalIcons();
-    ASSERT_EQ(m_Doc->GetObjectCount(), 8) << "the old net is gone; the global icon and the board's seven inputs";
+    ASSERT_EQ(m_Doc->GetObjectCount(), 19)
+        << "the old net is gone; the global icon, the board's seven inputs, supply, cold junction and nine outputs";
+    EXPECT_EQ(TopRow(), (std::vector<std::string>{"CPU +5V Reg. Out", "CPU LED_A", "CPU LED_B", "CPU Relay RO_A",
+                                                  "CPU Relay RO_B", "CPU Digital Out DO_A", "CPU Digital Out DO_B",
+                                                  "CPU Analog Out AO_A", "CPU Analog Out AO_B"}));
+    EXPECT_EQ(Named("Supply Voltage"), 1);
+    EXPECT_EQ(Named("CPU CJC Temperature"), 1);
+    EXPECT_EQ(Named("Power Management"), 0) << "a VE net has none until its low-power mode asks";
     // Switch 1 on: channel A measures mA; B a thermocouple, C (fixed gain) volts.
     EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{406, 0}, {407, 1}, {405, 2}}));
     EXPECT_EQ(DigitalInputs(), (std::vector<int>{0, 1, 2, 3}));
@@ -256,7 +287,7 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
     ASSERT_TRUE(WaitForBoxes(2));
     EXPECT_EQ(GlobalIcons().size(), 1u);
-    EXPECT_EQ(m_Doc->GetObjectCount(), 8);
+    EXPECT_EQ(m_Doc->GetObjectCount(), 19);
 }
 
 TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
@@ -268,10 +299,10 @@ TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
     ASSERT_TRUE(WaitForBoxes(1));
     const auto boxes = m_Boxes.boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Every input of the analog module has a range: 13 channels on the
+    // Every input of the analog module has a range: 2 channels on the
     // board, 9 on the analog module and 22 on the digital one are counted
     // for icons not made yet, none refused.
-    EXPECT_TRUE(boxes[0].text.startsWith("44 channels of this logger")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("33 channels of this logger")) << boxes[0].text.toStdString();
     const auto globals = GlobalIcons();
     ASSERT_EQ(globals.size(), 1u);
     EXPECT_EQ(globals[0]->GetPresentModuleMask(),
@@ -288,9 +319,13 @@ TEST_F(NetViewPoll, VuVazeBuildsItsFourAnalogInputsFromTheDipSwitches)
     ASSERT_TRUE(WaitForBoxes(1));
     const auto boxes = m_Boxes.boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Power management twice, the Modbus client, the pressure sensor, the
-    // supply, the cold junction and six outputs are not made yet.
-    EXPECT_TRUE(boxes[0].text.startsWith("12 channels of this logger")) << boxes[0].text.toStdString();
+    // The Modbus client and the pressure sensor are not made yet.
+    EXPECT_TRUE(boxes[0].text.startsWith("2 channels of this logger")) << boxes[0].text.toStdString();
+    EXPECT_EQ(Named("Power Management"), 1) << "asked for twice, made once";
+    EXPECT_EQ(Named("Supply Voltage"), 1);
+    EXPECT_EQ(Named("CPU CJC Temperature"), 1);
+    EXPECT_EQ(TopRow(), (std::vector<std::string>{"CPU LED_A", "CPU LED_B", "CPU Relay RO_A", "CPU Relay RO_B",
+                                                  "CPU Digital Out DO_A", "CPU Digital Out DO_B"}));
     EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{405, 0}, {404, 1}, {406, 2}, {405, 3}}));
     EXPECT_EQ(DigitalInputs(), std::vector<int>{0}) << "a VU-Vaze has DI_A alone";
     for (const auto& object : m_Doc->GetObjects()) {
