@@ -17,6 +17,7 @@
 #include "GlobalSettingsDialog.h"
 #include "GpdiIconDialog.h"
 #include "HistogramIconDialog.h"
+#include "LCDtextIconDialog.h"
 #include "LogicIconDialog.h"
 #include "MathIconDialog.h"
 #include "MultiplexIconDialog.h"
@@ -73,4 +74,5 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterBattIconDialog(dialogs);
     RegisterTempBaseIconDialog(dialogs);
     RegisterPowerManagementIconDialog(dialogs);
+    RegisterLCDtextIconDialog(dialogs);
 }

@@ -17,6 +17,7 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
@@ -75,4 +76,5 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterBattIcon(registry);
     RegisterTempBaseIcon(registry);
     RegisterPowerManagementIcon(registry);
+    RegisterLCDtextIcon(registry);
 }

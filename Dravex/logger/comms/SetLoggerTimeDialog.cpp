@@ -148,23 +148,6 @@ CSetLoggerTimeDialog::CSetLoggerTimeDialog(CLoggerSession& session, QWidget* par
     ok->setFocus();
 }
 
-void CSetLoggerTimeDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
-void CSetLoggerTimeDialog::done(int result)
-{
-    // As a dialog window that is gone: what still comes for it is dropped.
-    m_Ended = true;
-    CCommsDialog::done(result);
-}
-
 void CSetLoggerTimeDialog::OnInitDialog()
 {
     // A request that cannot go out leaves the pickers disabled, as a time-out does.
@@ -186,7 +169,7 @@ void CSetLoggerTimeDialog::ShowWallTime(const std::tm& fields)
 
 void CSetLoggerTimeDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     switch (reply.m_MessageCode) {
     case TSM_STATEGET:
@@ -239,7 +222,7 @@ void CSetLoggerTimeDialog::OnTimeSetReply(const CReplyMessage& reply)
 
 void CSetLoggerTimeDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, kWorkspaceCommunications);
     SetStatus(QStringLiteral("Timeout"), 0);

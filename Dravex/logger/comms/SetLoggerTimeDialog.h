@@ -40,16 +40,13 @@ public:
     // The PC time last put into the pickers (0 until then).
     std::int64_t GetTime() const { return m_Time; }
 
-    void done(int result) override;
-
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnStateReply(const CReplyMessage& reply);
     void OnTimeSetReply(const CReplyMessage& reply);
     void OnSetLoggerTime();
@@ -61,8 +58,6 @@ private:
 
     CLoggerSession& m_Session;
     std::int64_t m_Time = 0;
-    bool m_Initialised = false;
-    bool m_Ended = false;
 
     QTimeEdit* m_TimePicker;
     QDateEdit* m_DatePicker;

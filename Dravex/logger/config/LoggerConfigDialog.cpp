@@ -105,15 +105,6 @@ CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* 
 
 CLoggerConfigDialog::~CLoggerConfigDialog() = default;
 
-void CLoggerConfigDialog::showEvent(QShowEvent* event)
-{
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
 void CLoggerConfigDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {

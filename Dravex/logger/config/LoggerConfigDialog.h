@@ -71,13 +71,12 @@ protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
     void OnWindowMessage(plat::Message& m) override;
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Step { Sent, NoMoreItems, Failed };
 
-    void OnInitDialog();
+    void OnInitDialog() override;
     void EnableControls(bool enable);
     int NextItem(int sending);
     Step TransferNextItem(int sending, const std::uint8_t* data = nullptr, int length = 0);
@@ -108,7 +107,6 @@ private:
     std::uint32_t m_ZeroAddress = 0;
     std::uint8_t m_BitFieldReread = 0;
     bool m_SendComplete = false;
-    bool m_Initialised = false;
 
     QPushButton* m_ReadFromLogger;
     QPushButton* m_ReadFromFile;

@@ -137,7 +137,7 @@ void CDiagnosticFilesDialog::OnDownload()
 
 void CDiagnosticFilesDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     if (reply.m_MessageCode == TSM_DBFCTL) {
         if (m_Step == kStepQuerySent) {
@@ -351,7 +351,7 @@ void CDiagnosticFilesDialog::Abandon(const QString& status)
 
 void CDiagnosticFilesDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     SetStatus(QStringLiteral("Timeout"), 0);
     // Nothing more will come for this download: it ends here, leaving no
@@ -382,7 +382,6 @@ void CDiagnosticFilesDialog::OnView()
 
 void CDiagnosticFilesDialog::done(int result)
 {
-    m_Ended = true;
     if (m_Busy || m_Step != kStepIdle)
         Abandon(QString());
     CCommsDialog::done(result);

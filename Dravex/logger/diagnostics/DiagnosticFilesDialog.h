@@ -94,7 +94,6 @@ private:
     bool m_Switched = false;
     std::unique_ptr<QSaveFile> m_Output;
     std::unique_ptr<QTemporaryFile> m_RollFile;
-    bool m_Ended = false;
 
     QLabel* m_Status;
     QProgressBar* m_Progress;

@@ -46,6 +46,8 @@ using plat::ui::Icon;
 CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings* folders)
     : CCommsDialog(parent), m_Folders(folders)
 {
+    // Once the dialog runs: a failed query ends it.
+    InitWhenRunning();
     setWindowTitle(kTitle);
 
     auto* note = plat::ui::withControlId(
@@ -76,6 +78,8 @@ CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings*
     auto* clear = plat::ui::withControlId(new QPushButton(QStringLiteral("Clear Log File"), this), IDC_CLEAR_LOG);
     m_OkButton = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
     m_OkButton->setDefault(true);
+    // Until the logger's settings have come.
+    m_OkButton->setEnabled(false);
     auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
     auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
     for (QPushButton* b : {logFiles, clear, cancel, help})
@@ -101,19 +105,6 @@ CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings*
 
 CDiagnosticLogSettings::~CDiagnosticLogSettings() = default;
 
-void CDiagnosticLogSettings::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    // Once the dialog runs: a failed query ends it, which cannot happen
-    // from within show().
-    if (!m_Initialised) {
-        m_Initialised = true;
-        m_OkButton->setEnabled(false);
-        QMetaObject::invokeMethod(this, [this] { OnInitDialog(); }, Qt::QueuedConnection);
-    }
-}
-
 void CDiagnosticLogSettings::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -125,8 +116,6 @@ void CDiagnosticLogSettings::keyPressEvent(QKeyEvent* event)
 
 void CDiagnosticLogSettings::OnInitDialog()
 {
-    if (m_Ended)
-        return;
     if (CxDbFCtl(GetCommsWindow(), 0, kDiagnosticLogQuery) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Problem querying Logger"), QStringLiteral("Communication Problem"),
                              Buttons::Ok, Icon::Question, this);
@@ -188,7 +177,7 @@ void CDiagnosticLogSettings::Fail(const CReplyMessage& reply)
 
 void CDiagnosticLogSettings::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     switch (reply.m_MessageCode) {
     case TSM_DBFCTL:
@@ -260,15 +249,9 @@ void CDiagnosticLogSettings::OnItemWritten()
     m_Step = kStepStartSent;
 }
 
-void CDiagnosticLogSettings::done(int result)
-{
-    m_Ended = true;
-    CCommsDialog::done(result);
-}
-
 void CDiagnosticLogSettings::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     // Without the word nothing can follow: OK may be pressed again.
     if (code == TSM_CFGET && m_Step == kStepItemReadSent)

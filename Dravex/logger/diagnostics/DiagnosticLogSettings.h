@@ -53,16 +53,13 @@ public:
     void OnClearLog();
     void OnLogFiles();
 
-    void done(int result) override;
-
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnControlReply(const CReplyMessage& reply);
     void OnItemRead(const CReplyMessage& reply);
     void SendItem();
@@ -74,8 +71,6 @@ private:
     std::uint32_t m_Mask = 0;
     std::uint16_t m_Item41 = 0;
     int m_Step = kStepIdle;
-    bool m_Initialised = false;
-    bool m_Ended = false;
 
     std::array<QCheckBox*, kCategoryCount> m_Categories{};
     QCheckBox* m_Always;

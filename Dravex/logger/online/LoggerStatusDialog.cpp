@@ -95,23 +95,6 @@ CLoggerStatusDialog::CLoggerStatusDialog(QWidget* parent) : CCommsDialog(parent)
     layout->addLayout(buttons);
 }
 
-void CLoggerStatusDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
-void CLoggerStatusDialog::done(int result)
-{
-    // What still comes for a closed dialog is dropped.
-    m_Ended = true;
-    CCommsDialog::done(result);
-}
-
 void CLoggerStatusDialog::OnInitDialog()
 {
     // A request that cannot go out leaves the boxes empty, as a time-out does.
@@ -126,7 +109,7 @@ void CLoggerStatusDialog::OnClear(std::uint32_t mask)
 
 void CLoggerStatusDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     switch (reply.m_MessageCode) {
     case TSM_STATEGET:
@@ -186,7 +169,7 @@ void CLoggerStatusDialog::OnFlagClearReply(const CReplyMessage& reply)
 
 void CLoggerStatusDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, kWorkspaceCommunications);
     SetStatus(QStringLiteral("Timeout"), 0);

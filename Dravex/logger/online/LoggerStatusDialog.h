@@ -36,22 +36,16 @@ public:
 
     explicit CLoggerStatusDialog(QWidget* parent = nullptr);
 
-    void done(int result) override;
-
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnStateReply(const CReplyMessage& reply);
     void OnFlagClearReply(const CReplyMessage& reply);
     void OnClear(std::uint32_t mask);
     void ShowInsufficientData();
-
-    bool m_Initialised = false;
-    bool m_Ended = false;
     std::array<QLineEdit*, 12> m_Boxes{};
     std::array<QLineEdit*, kErrorCount> m_ErrorBoxes{};
 };

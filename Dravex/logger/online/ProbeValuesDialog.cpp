@@ -97,19 +97,8 @@ CProbeValuesDialog::~CProbeValuesDialog()
     CommsWindow().killTimer(kPollTimer);
 }
 
-void CProbeValuesDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
 void CProbeValuesDialog::done(int result)
 {
-    m_Ended = true;
     CommsWindow().killTimer(kPollTimer);
     CCommsDialog::done(result);
 }
@@ -122,7 +111,7 @@ void CProbeValuesDialog::OnInitDialog()
 
 void CProbeValuesDialog::OnWindowMessage(plat::Message& m)
 {
-    if (m.message == plat::WM_TIMER && m.wParam == kPollTimer && !m_Ended)
+    if (m.message == plat::WM_TIMER && m.wParam == kPollTimer && !IsEnded())
         OnTick();
 }
 
@@ -171,7 +160,7 @@ void CProbeValuesDialog::PollValues()
 
 void CProbeValuesDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     switch (reply.m_MessageCode) {
     case TSM_STATEGET:
@@ -301,7 +290,7 @@ void CProbeValuesDialog::ShowValues()
 
 void CProbeValuesDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     switch (code) {
     case TSM_STATEGET:

@@ -42,13 +42,12 @@ protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
     void OnWindowMessage(plat::Message& m) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     enum StatePoll { kStateAsk, kStateAsked, kStateAnswered };
     enum ValuePoll { kListAsk, kListAsked, kValuesReady, kValuesAsked, kValuesShown };
 
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnTick();
     void PollState();
     void PollValues();
@@ -74,8 +73,6 @@ private:
     StatePoll m_StatePoll = kStateAsk;
     ValuePoll m_ValuePoll = kListAsk;
     bool m_FailureShown = false;
-    bool m_Initialised = false;
-    bool m_Ended = false;
 
     QLabel* m_LastPolled;
     CProbeValueList* m_List;

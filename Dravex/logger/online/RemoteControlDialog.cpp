@@ -83,22 +83,6 @@ CRemoteControlDialog::CRemoteControlDialog(const CLoggerSession& session, QWidge
 
 CRemoteControlDialog::~CRemoteControlDialog() = default;
 
-void CRemoteControlDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
-void CRemoteControlDialog::done(int result)
-{
-    m_Ended = true;
-    CCommsDialog::done(result);
-}
-
 void CRemoteControlDialog::OnInitDialog()
 {
     m_Tree->SetImageStrip(ImageStrip());
@@ -122,7 +106,7 @@ bool CRemoteControlDialog::RequestList(const RemoteIconData& data)
 
 void CRemoteControlDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     switch (reply.m_MessageCode) {
     case TSM_ICPMSG:
@@ -285,7 +269,7 @@ void CRemoteControlDialog::OnValueReply(const CReplyMessage& reply)
 
 void CRemoteControlDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     if (code == TSM_ICPMSG)
         m_ReadingList = false;

@@ -43,8 +43,6 @@ public:
     explicit CRemoteControlDialog(const CLoggerSession& session, QWidget* parent = nullptr);
     ~CRemoteControlDialog() override;
 
-    void done(int result) override;
-
     plat::ui::CTreeOptionsCtrl& Tree() const { return *m_Tree; }
     const std::vector<std::unique_ptr<CRemoteControlItem>>& Constants() const { return m_Constants; }
     const std::vector<std::unique_ptr<CRemoteControlItem>>& Switches() const { return m_Switches; }
@@ -52,10 +50,9 @@ public:
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     bool RequestList(const RemoteIconData& data);
     void OnListReply(const CReplyMessage& reply);
     void OnValueReply(const CReplyMessage& reply);
@@ -75,7 +72,5 @@ private:
     int m_AckCount = 0;
     bool m_SendFailed = false;
     bool m_ReadingList = false;
-    bool m_Initialised = false;
-    bool m_Ended = false;
     plat::ui::CTreeOptionsCtrl* m_Tree;
 };

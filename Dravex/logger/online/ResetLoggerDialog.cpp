@@ -54,19 +54,8 @@ CResetLoggerDialog::~CResetLoggerDialog()
     StopTimers();
 }
 
-void CResetLoggerDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
 void CResetLoggerDialog::done(int result)
 {
-    m_Ended = true;
     StopTimers();
     CCommsDialog::done(result);
 }
@@ -99,7 +88,7 @@ void CResetLoggerDialog::Ping()
 
 void CResetLoggerDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     switch (reply.m_MessageCode) {
     case TSM_RESET:
@@ -157,7 +146,7 @@ void CResetLoggerDialog::OnTick()
 
 void CResetLoggerDialog::OnWindowMessage(plat::Message& m)
 {
-    if (m.message != plat::WM_TIMER || m_Ended)
+    if (m.message != plat::WM_TIMER || IsEnded())
         return;
     if (m.wParam == kTickTimer)
         OnTick();

@@ -31,10 +31,9 @@ protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
     void OnWindowMessage(plat::Message& m) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnResetReply(const CReplyMessage& reply);
     void OnPingReply();
     void OnTick();
@@ -46,8 +45,6 @@ private:
     int m_Step = 0;  // 1 reset sent, 2 reset answered and pinging
     int m_TickCount = 0;
     bool m_Answered = false;
-    bool m_Initialised = false;
-    bool m_Ended = false;
     QLabel* m_StatusText;
     QProgressBar* m_Progress;
 };

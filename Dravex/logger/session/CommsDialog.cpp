@@ -15,6 +15,32 @@ CCommsDialog::~CCommsDialog()
 
 void CCommsDialog::OnWindowMessage(plat::Message&) {}
 
+void CCommsDialog::showEvent(QShowEvent* event)
+{
+    m_Ended = false;
+    QDialog::showEvent(event);
+    if (m_Initialised)
+        return;
+    m_Initialised = true;
+    if (!m_InitWhenRunning) {
+        OnInitDialog();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_Ended)
+                OnInitDialog();
+        },
+        Qt::QueuedConnection);
+}
+
+void CCommsDialog::done(int result)
+{
+    m_Ended = true;
+    QDialog::done(result);
+}
+
 bool DispatchCommsMessage(plat::Message& m, const std::function<void(const CReplyMessage&)>& onReply,
                           const std::function<void(std::uint16_t, std::uint16_t)>& onTimeout)
 {

@@ -10,6 +10,10 @@
 // and its window timers go to OnWindowMessage. The handle lives as long as
 // the dialog object: a reply that arrives after that is freed by the
 // message layer.
+//
+// OnInitDialog runs once, at the first show; from done() on the dialog is
+// ended (IsEnded) until it is shown again, and its handlers drop what still
+// comes.
 
 #include "Comweave.h"
 #include "plat/Message.h"
@@ -37,7 +41,19 @@ public:
     // Window timers of that handle (WM_TIMER to OnWindowMessage).
     plat::ui::QtWindow& CommsWindow() { return m_CommsWindow; }
 
+    void done(int result) override;
+
 protected:
+    // The dialog's first request or question. Runs within the first show,
+    // or, after InitWhenRunning, once the dialog's own loop runs: a question
+    // then stands in front of the dialog, and ending the dialog from here
+    // ends a dialog that is running (from within show() exec() would wait
+    // for nothing).
+    virtual void OnInitDialog() {}
+    void InitWhenRunning() { m_InitWhenRunning = true; }
+    bool IsEnded() const { return m_Ended; }
+    void showEvent(QShowEvent* event) override;
+
     // The reply to one of this dialog's requests; deleted after the call.
     virtual void OnCommsReply(const CReplyMessage& reply) = 0;
     // A request of this dialog had no reply in time.
@@ -50,4 +66,7 @@ private:
     void WindowProc(plat::Message& m);
 
     plat::ui::QtWindow m_CommsWindow;
+    bool m_InitWhenRunning = false;
+    bool m_Initialised = false;
+    bool m_Ended = false;
 };

@@ -30,6 +30,8 @@ void warn(QWidget* parent, const QString& text, const QString& title = kTitle)
 CChangePasswordDialog::CChangePasswordDialog(CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Session(session)
 {
+    // Once the dialog runs: a refusal ends it.
+    InitWhenRunning();
     setWindowTitle(kTitle);
 
     m_CurrentBox = plat::ui::withControlId(new QLineEdit(this), IDC_CURRENT_PASSWORD);
@@ -60,22 +62,8 @@ CChangePasswordDialog::~CChangePasswordDialog()
     ForgetPasswords();
 }
 
-void CChangePasswordDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    // Once the dialog runs, whether by exec() or open(): ending it from
-    // within show() would leave exec() waiting for nothing.
-    if (!m_Initialised) {
-        m_Initialised = true;
-        QMetaObject::invokeMethod(this, [this] { OnInitDialog(); }, Qt::QueuedConnection);
-    }
-}
-
 void CChangePasswordDialog::OnInitDialog()
 {
-    if (m_Ended)
-        return;
     if (!m_Session.IsLoggedIn()) {
         warn(this, QStringLiteral("You must log in before changing passwords"));
         reject();
@@ -87,7 +75,6 @@ void CChangePasswordDialog::OnInitDialog()
 
 void CChangePasswordDialog::done(int result)
 {
-    m_Ended = true;
     SetChangeSent(false);
     ForgetPasswords();
     ClearBoxes();
@@ -163,7 +150,7 @@ void CChangePasswordDialog::OnOK()
 
 void CChangePasswordDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended || reply.m_MessageCode != TSM_PASSWD)
+    if (IsEnded() || reply.m_MessageCode != TSM_PASSWD)
         return;
     OnChangeReply(reply);
 }
@@ -197,7 +184,7 @@ void CChangePasswordDialog::OnChangeReply(const CReplyMessage& reply)
 
 void CChangePasswordDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, kWorkspaceCommunications);
     SetStatus(QStringLiteral("Timeout"), 0);

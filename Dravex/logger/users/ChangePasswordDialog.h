@@ -40,11 +40,10 @@ public:
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Runs once the dialog is up: without a login the dialog ends there.
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnOK();
     void OnChangeReply(const CReplyMessage& reply);
     // Sets or clears the change-sent mark; OK is disabled while it is set.
@@ -60,9 +59,7 @@ private:
     std::string m_NewPassword;
     std::string m_ConfirmPassword;
     std::uint8_t m_ChangeSent = 0;
-    bool m_Initialised = false;
     bool m_Ready = false;  // opened with a login
-    bool m_Ended = false;
 
     QLineEdit* m_CurrentBox;
     QLineEdit* m_NewBox;

@@ -63,15 +63,8 @@ CUserLoginDialog::~CUserLoginDialog()
     ForgetPassword();
 }
 
-void CUserLoginDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-}
-
 void CUserLoginDialog::done(int result)
 {
-    m_Ended = true;
     SetLoginSent(false);
     ForgetPassword();
     ClearSecretBox(m_PasswordBox);
@@ -121,7 +114,7 @@ void CUserLoginDialog::OnOK()
 
 void CUserLoginDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended || reply.m_MessageCode != TSM_PASSWD)
+    if (IsEnded() || reply.m_MessageCode != TSM_PASSWD)
         return;
     OnLoginReply(reply);
 }
@@ -172,7 +165,7 @@ void CUserLoginDialog::OnLoginReply(const CReplyMessage& reply)
 
 void CUserLoginDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, kWorkspaceCommunications);
     SetStatus(QStringLiteral("Timeout"), 0);

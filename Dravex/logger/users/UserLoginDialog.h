@@ -42,7 +42,6 @@ public:
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void OnOK();
@@ -55,7 +54,6 @@ private:
     std::string m_UserName;  // the logger's text, as typed
     std::string m_Password;  // the logger's text, as typed; wiped once used
     std::uint8_t m_LoginSent = 0;
-    bool m_Ended = false;
 
     QLineEdit* m_UserNameBox;
     QLineEdit* m_PasswordBox;

@@ -132,16 +132,6 @@ void CUserPropertiesDialog::SetMasks(std::uint32_t maskA, std::uint32_t maskB)
     m_MaskB = maskB;
 }
 
-void CUserPropertiesDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
 void CUserPropertiesDialog::OnInitDialog()
 {
     m_InitialPassword = m_Password;
@@ -272,7 +262,7 @@ void CUserPropertiesDialog::OnOK()
 
 void CUserPropertiesDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     if (reply.m_MessageCode == TSM_PASSMAN)
         OnUserReply(reply);
@@ -372,7 +362,7 @@ void CUserPropertiesDialog::OnLoginReply(const CReplyMessage& reply)
 
 void CUserPropertiesDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, kWorkspaceCommunications);
     SetStatus(QStringLiteral("Timeout"), 0);
@@ -397,7 +387,6 @@ void CUserPropertiesDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 
 void CUserPropertiesDialog::done(int result)
 {
-    m_Ended = true;
     // The caller reads the fields while the dialog finishes; they go after.
     CCommsDialog::done(result);
     Forget();

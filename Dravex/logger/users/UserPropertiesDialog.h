@@ -66,12 +66,11 @@ public:
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnUserReply(const CReplyMessage& reply);
     void OnLoginReply(const CReplyMessage& reply);
     void SendLogin();
@@ -96,8 +95,6 @@ private:
     std::uint8_t m_LoginSent = 0;
     // The password box was changed after the dialog filled it.
     bool m_PasswordChanged = false;
-    bool m_Initialised = false;
-    bool m_Ended = false;
 
     UserRightsBoxes m_Boxes;
     std::array<QPixmap, 3> m_StatePictures;

@@ -122,16 +122,6 @@ CUsersDialog::~CUsersDialog()
     ForgetEntries();
 }
 
-void CUsersDialog::showEvent(QShowEvent* event)
-{
-    m_Ended = false;
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
 void CUsersDialog::OnInitDialog()
 {
     m_State = kStateReading;
@@ -147,7 +137,7 @@ void CUsersDialog::RequestUser(int index)
 
 void CUsersDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     if (reply.m_MessageCode == TSM_PASSMAN)
         OnUserReply(reply);
@@ -254,7 +244,7 @@ void CUsersDialog::OnPasswordsReply(const CReplyMessage& reply)
 
 void CUsersDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, kWorkspaceCommunications);
     if (code == TSM_PASSMAN && m_State == kStateReading) {
@@ -305,7 +295,7 @@ void CUsersDialog::OpenProperties(CUserPropertiesDialog* dialog, std::function<v
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog, onOk = std::move(onOk)](int result) {
         m_Properties = nullptr;
-        if (result == QDialog::Accepted && !m_Ended)
+        if (result == QDialog::Accepted && !IsEnded())
             onOk(*dialog);
     });
     dialog->open();
@@ -449,7 +439,6 @@ void CUsersDialog::OnDisablePasswords()
 
 void CUsersDialog::done(int result)
 {
-    m_Ended = true;
     if (m_Properties)
         m_Properties->reject();
     CCommsDialog::done(result);

@@ -59,10 +59,9 @@ public:
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void RequestUser(int index);
     void OnUserRecord(const ReadUserRecord& record);
     void EndListing();
@@ -81,8 +80,6 @@ private:
     int m_NextIndex = 0;
     int m_DeleteRow = -1;
     int m_State = kStateIdle;
-    bool m_Initialised = false;
-    bool m_Ended = false;
     CUserPropertiesDialog* m_Properties = nullptr;
 
     QTreeWidget* m_List;

@@ -71,6 +71,8 @@ std::vector<CDravexIcon*> WebIconsOf(CNetDoc& net)
 CNetDownloadDialog::CNetDownloadDialog(CNetDoc* net, QWidget* parent)
     : CNetTransferDialog(kTitle, kHelpContext, parent), m_pNet(net)
 {
+    // Once the dialog runs: the question about the changed net stands in front of it.
+    InitWhenRunning();
 }
 
 CNetDownloadDialog::~CNetDownloadDialog()
@@ -78,20 +80,8 @@ CNetDownloadDialog::~CNetDownloadDialog()
     DiscardFile();
 }
 
-void CNetDownloadDialog::showEvent(QShowEvent* event)
-{
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        // After the dialog is up: the question about the changed net stands
-        // in front of it, and cancelling ends a dialog that is running.
-        QMetaObject::invokeMethod(this, [this] { OnInitDialog(); }, Qt::QueuedConnection);
-    }
-}
-
 void CNetDownloadDialog::done(int result)
 {
-    m_Ended = true;
     StopTimer();
     DiscardFile();
     StopAnimation();
@@ -103,8 +93,6 @@ void CNetDownloadDialog::done(int result)
 
 void CNetDownloadDialog::OnInitDialog()
 {
-    if (m_Ended)
-        return;
     if (!m_pNet || !m_pNet->saveModified()) {
         reject();
         return;
@@ -116,7 +104,7 @@ void CNetDownloadDialog::OnInitDialog()
 
 void CNetDownloadDialog::OnWindowMessage(plat::Message& m)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     if (m.message == WM_NEXT_STEP)
         OnNextStep();
@@ -179,7 +167,7 @@ void CNetDownloadDialog::StartQuery()
 
 void CNetDownloadDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended || m_step == kStepError)
+    if (IsEnded() || m_step == kStepError)
         return;
     switch (reply.m_MessageCode) {
     case kNetParametersReply:
@@ -272,7 +260,7 @@ bool CNetDownloadDialog::ProcessDownloadedNet()
         return false;
     // Opening polls the logger's module bus, handling events meanwhile:
     // the user may have closed the dialog.
-    if (m_Ended)
+    if (IsEnded())
         return true;
 
     m_pendingFiles.clear();
@@ -452,7 +440,7 @@ void CNetDownloadDialog::Finish()
 
 void CNetDownloadDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
 {
-    if (m_Ended || m_step == kStepError)
+    if (IsEnded() || m_step == kStepError)
         return;
     ShowStatus(QStringLiteral("A Communication Timeout Occurred"));
     EndWithError();

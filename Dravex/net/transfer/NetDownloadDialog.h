@@ -71,10 +71,9 @@ protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
     void OnWindowMessage(plat::Message& m) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnNextStep();
     void OnTimer();
     void OnNetParametersReply(const CReplyMessage& reply);
@@ -111,7 +110,4 @@ private:
     bool m_busy = false;
     std::uint32_t m_fileReceived = 0;
     std::vector<std::string> m_downloadedPages;
-
-    bool m_Initialised = false;
-    bool m_Ended = false;
 };

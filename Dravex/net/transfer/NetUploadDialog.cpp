@@ -52,6 +52,8 @@ RunAnswer ReadAnswer(const CReplyMessage& reply)
 CNetUploadDialog::CNetUploadDialog(CNetDoc* net, CLoggerSession& session, QWidget* parent)
     : CNetTransferDialog(kTitle, kDialogHelpContextBase + IDD, parent), m_pNet(net), m_Session(session)
 {
+    // Once the dialog runs: its question stands in front of it.
+    InitWhenRunning();
     m_DetailsEdit = plat::ui::withControlId(new QPlainTextEdit(this), IDC_DETAILS);
     m_DetailsEdit->setReadOnly(true);
     m_DetailsEdit->setMinimumHeight(140);
@@ -65,20 +67,9 @@ CNetUploadDialog::~CNetUploadDialog()
     RestoreRetryTime();
 }
 
-void CNetUploadDialog::showEvent(QShowEvent* event)
-{
-    CCommsDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        // After the dialog is up, so that the question stands in front of it.
-        QMetaObject::invokeMethod(this, [this] { OnInitDialog(); }, Qt::QueuedConnection);
-    }
-}
-
 void CNetUploadDialog::done(int result)
 {
     // Replies and steps that come after this are dropped.
-    m_Ended = true;
     CommsWindow().killTimer(kWaitTimer);
     RestoreRetryTime();
     m_webUploader.reset();
@@ -89,8 +80,6 @@ void CNetUploadDialog::done(int result)
 
 void CNetUploadDialog::OnInitDialog()
 {
-    if (m_Ended)
-        return;
     StartBusy(kAnimationResource, QStringLiteral("Initializing Upload Sequence - Please Wait..."));
     if (plat::ui::messageBox(QStringLiteral("Uploading a new Program Net will delete any\ndata currently stored in "
                                             "logger memory.\n\nDo you want to continue uploading file?"),
@@ -104,7 +93,7 @@ void CNetUploadDialog::OnInitDialog()
 
 void CNetUploadDialog::OnWindowMessage(plat::Message& m)
 {
-    if (m_Ended)
+    if (IsEnded())
         return;
     switch (m.message) {
     case WM_NEXT_STEP: OnNextStep(); break;
@@ -194,7 +183,7 @@ void CNetUploadDialog::CheckNet()
     const bool compiled = m_pNet->CheckAndCompileNet(m_webUploader.get(), errors);
     // The check polls the module bus and handles events meanwhile: the
     // user may have closed the dialog.
-    if (m_Ended)
+    if (IsEnded())
         return;
     if (compiled) {
         SetProgress(20);
@@ -293,7 +282,7 @@ void CNetUploadDialog::OnSendWebBlock()
 
 void CNetUploadDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (m_Ended || m_step == kStepError)
+    if (IsEnded() || m_step == kStepError)
         return;
     switch (reply.m_MessageCode) {
     case kRunReply: OnRunReply(reply); break;
@@ -449,7 +438,7 @@ void CNetUploadDialog::Succeeded()
 
 void CNetUploadDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (m_Ended || m_step == kStepError)
+    if (IsEnded() || m_step == kStepError)
         return;
     if (code != kRunReply && code != kEraseReply)
         SetStatus(QStringLiteral("Timeout"), 0);

@@ -51,10 +51,9 @@ protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
     void OnWindowMessage(plat::Message& m) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnNextStep();
     void OnSendNetBlock();
     void OnSendWebBlock();
@@ -90,9 +89,6 @@ private:
     bool m_emptyBlockSent = false;
     int m_step = 0;
     std::unique_ptr<CWebUploader> m_webUploader;
-
-    bool m_Initialised = false;
-    bool m_Ended = false;
     std::function<void()> m_AfterWait;
 
     QPlainTextEdit* m_DetailsEdit;

@@ -19,6 +19,7 @@
 #include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
@@ -97,6 +98,8 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CSumIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CSumIcon*>(i) != nullptr; }},
         {CAverageIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CAverageIcon*>(i) != nullptr; }},
         {CMinMaxIcon::kPaletteTypeId, [](CDravexIcon* i) { return dynamic_cast<CMinMaxIcon*>(i) != nullptr; }},
+        {10014, [](CDravexIcon* i) { return dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
+        {10015, [](CDravexIcon* i) { return !dynamic_cast<CLCDtextIcon&>(*i).IsLatched(); }},
     };
     for (const PlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
@@ -124,7 +127,8 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CWarmupIcon::kRecordType, CPeriodicOutputIcon::kRecordType,
                                      CMathIcon::kRecordType, CMaxMinAvgSumIcon::kRecordType,
                                      CRateOfChangeIcon::kRecordType, CHistogramIcon::kRecordType,
-                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType}) {
+                                     CFilterIcon::kRecordType, CSpikeBlockerIcon::kRecordType,
+                                     CLCDtextIcon::kRecordType}) {
         const IconKind* kind = registry.FindByRecordType(type);
         ASSERT_TRUE(kind && kind->read) << type;
     }
@@ -134,9 +138,9 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
                                      CFlipFlopIcon::kRecordType, CComparatorIcon::kRecordType,
                                      CRamIconBase::kRecordType, CConstIcon::kRecordType,
                                      CDCintIcon::kRecordType, CCountIcon::kRecordType,
-                                     CMaxMinAvgSumIcon::kRecordType})
+                                     CMaxMinAvgSumIcon::kRecordType, CLCDtextIcon::kRecordType})
         EXPECT_EQ(registry.FindByRecordType(type)->paletteTypeId, 0) << type;
-    EXPECT_FALSE(registry.FindByRecordType(64)) << "no kind reads the LCD message record yet";
+    EXPECT_FALSE(registry.FindByRecordType(4095)) << "no kind reads a record type the logger does not know";
     // Histograms come only from net files: the kind places none.
     const IconKind* histogram = registry.FindByPaletteType(CHistogramIcon::kPaletteTypeId);
     ASSERT_TRUE(histogram);

@@ -20,6 +20,7 @@
 #include "GpdiIcon.h"
 #include "HistogramIcon.h"
 #include "IconKindRegistry.h"
+#include "LCDtextIcon.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MultiplexIcon.h"
@@ -187,6 +188,14 @@ StoredRecord FilterRecord(std::uint16_t type, Bytes header, int inputs)
     for (int i = 0; i < inputs; ++i)
         r.inputs.push_back({111, 0, 2});
     r.outputs = {{"kPa", 0, 2}};
+    return r;
+}
+
+// An LCD message: the variant word, the line map, the entries and the tail.
+StoredRecord LcdRecord(std::uint8_t variant, Bytes map, std::vector<StoredInput> inputs, Bytes tail)
+{
+    StoredRecord r{.id = 120, .typeWord = 64, .name = "LCD", .inputs = std::move(inputs), .tail = std::move(tail)};
+    r.kindHeader = Join({{0, variant}, map});
     return r;
 }
 
@@ -1042,6 +1051,35 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(filter.GetRecord().length, 96);
                     }});
 
+    rows.push_back({"LcdLatchedNewOf120Bytes",
+                    LcdRecord(1, {255, 255, 255, 255}, {{0, 0, 2}, {0, 0, 2}},
+                              Join({Text(""), Text(""), Text("SELECT = Clear Msg  "), Bytes(4, 0)})),
+                    [](CDravexIcon& icon) {
+                        auto& lcd = As<CLCDtextIcon>(icon);
+                        EXPECT_TRUE(lcd.IsLatched());
+                        EXPECT_EQ(lcd.GetRecord().length, 120);
+                        EXPECT_EQ(lcd.GetMessage().text, "\r\n\r\n");
+                    }});
+    rows.push_back({"LcdConditionalNumberOnLine1",
+                    LcdRecord(0, {255, 2, 255, 255}, {{0, 0, 0}, {0, 0, 2}, {77, 0, 2}, {0, 0, 2}},
+                              Join({Text(""), Text("Temp %4.1f C"), Text(""), {0, 0}, Text("###"), Text("#"), {0, 0}})),
+                    [](CDravexIcon& icon) {
+                        auto& lcd = As<CLCDtextIcon>(icon);
+                        EXPECT_FALSE(lcd.IsLatched());
+                        EXPECT_EQ(lcd.GetMessage().text, "\r\nTemp ^2 C\r\n\r\n");
+                        EXPECT_EQ(lcd.GetMessage().lines[1], (LcdInputTexts{"###", "#"}));
+                        EXPECT_EQ(lcd.GetDataInput(2).GetInputSignalType(), 5u);
+                    }});
+    rows.push_back({"LcdLatchedOnOffOnLine1",
+                    LcdRecord(1, {255, 1, 255, 255}, {{0, 0, 2}, {41, 0, 0}},
+                              Join({Text("Hello 50%"), Text("Door %s %%"), Text("SELECT = Clear Msg  "), {0, 0},
+                                    Text("shut"), Text("open")})),
+                    [](CDravexIcon& icon) {
+                        auto& lcd = As<CLCDtextIcon>(icon);
+                        EXPECT_EQ(lcd.GetMessage().text, "Hello 50%\r\nDoor ^1 %\r\n");
+                        EXPECT_EQ(lcd.GetMessage().lines[1], (LcdInputTexts{"shut", "open"}));
+                    }});
+
     return rows;
 }
 
@@ -1224,6 +1262,15 @@ StoredRecord ScratchPadWith(int inputs, int outputs)
     return r;
 }
 
+StoredRecord LcdWith(std::uint8_t variant, int inputs, int outputs)
+{
+    const Bytes tail = variant ? Join({Text(""), Text(""), Text("SELECT = Clear Msg  "), Bytes(4, 0)}) : Bytes(9, 0);
+    StoredRecord r = LcdRecord(variant, {255, 255, 255, 255}, {}, tail);
+    r.inputs.resize(static_cast<std::size_t>(inputs), {0, 0, 2});
+    r.outputs.resize(static_cast<std::size_t>(outputs));
+    return r;
+}
+
 class IconRecordCounts : public testing::TestWithParam<CountRow> {};
 
 TEST_P(IconRecordCounts, AreReadOnlyWithinTheKindsConnectors)
@@ -1293,7 +1340,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"StopwatchWith2Outputs", KindRecordWith(271, Bytes(2, 0), 1, 2), false},
                     CountRow{"WarmupWithAnInput", KindRecordWith(266, Bytes(4, 0), 1, 2), false},
                     CountRow{"WarmupWith3Outputs", KindRecordWith(266, Bytes(4, 0), 0, 3), false},
-                    CountRow{"PeriodicOutputWith2Outputs", KindRecordWith(268, Bytes(16, 0), 0, 2), false}),
+                    CountRow{"PeriodicOutputWith2Outputs", KindRecordWith(268, Bytes(16, 0), 0, 2), false},
+                    CountRow{"LcdLatchedWith2Inputs", LcdWith(1, 2, 0), true},
+                    CountRow{"LcdLatchedWith3Inputs", LcdWith(1, 3, 0), false},
+                    CountRow{"LcdConditionalWith4Inputs", LcdWith(0, 4, 0), true},
+                    CountRow{"LcdConditionalWith5Inputs", LcdWith(0, 5, 0), false},
+                    CountRow{"LcdWithAnOutput", LcdWith(1, 2, 1), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(

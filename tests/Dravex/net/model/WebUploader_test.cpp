@@ -6,7 +6,6 @@
 #include "WebUploader.h"
 
 #include "AppSettings.h"
-#include "CommsDialog.h"
 #include "CommsThreadTestSupport.h"
 #include "EventWait.h"
 #include "PeerConnection.h"
@@ -30,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -492,20 +492,20 @@ TEST_P(WebUploaderUploadCase, ArrivesWholeAndVerifies)
     bool failed = false;
     plat::ui::QtWindow* self = nullptr;
     plat::ui::QtWindow receiver([&](plat::Message& m) {
-        DispatchCommsMessage(
-            m,
-            [&](const CReplyMessage& reply) {
-                replies.push_back(reply.m_MessageCode);
-                if (reply.IsErrorReply()) {
-                    failed = true;
-                } else if (reply.m_MessageCode == TSM_VFSVERIFY) {
-                    verified = true;
-                } else {
-                    stepResults.push_back(uploader.SendStep(1, self->handle()));
-                    failed = failed || stepResults.back() == 0;
-                }
-            },
-            [&](std::uint16_t, std::uint16_t) { failed = true; });
+        if (m.message == WM_COMMS_TIMEOUT)
+            failed = true;
+        if (m.message != WM_COMMS_REPLY)
+            return;
+        const std::unique_ptr<CReplyMessage> reply = m.take<CReplyMessage>();
+        replies.push_back(reply->m_MessageCode);
+        if (reply->IsErrorReply()) {
+            failed = true;
+        } else if (reply->m_MessageCode == TSM_VFSVERIFY) {
+            verified = true;
+        } else {
+            stepResults.push_back(uploader.SendStep(1, self->handle()));
+            failed = failed || stepResults.back() == 0;
+        }
     });
     self = &receiver;
 
