@@ -2,6 +2,7 @@
 
 #include "IconDialogs.h"
 
+#include "BattIconDialog.h"
 #include "ComparatorIconDialog.h"
 #include "ConstIconDialog.h"
 #include "CountIconDialog.h"
@@ -11,6 +12,7 @@
 #include "DeltaIconDialog.h"
 #include "EmailIconDialog.h"
 #include "EngInputsIconDialog.h"
+#include "EngOutputIconDialogs.h"
 #include "FTPIconDialog.h"
 #include "FilterIconDialogs.h"
 #include "FlipFlopIconDialog.h"
@@ -25,6 +27,7 @@
 #include "MultiplexIconDialog.h"
 #include "ParoIconDialog.h"
 #include "PeriodicOutputIconDialog.h"
+#include "PowerManagementIconDialog.h"
 #include "ProbeIconDialog.h"
 #include "RamIconDialog.h"
 #include "RateOfChangeIconDialog.h"
@@ -35,6 +38,7 @@
 #include "StatisticsIconDialog.h"
 #include "StopIconDialog.h"
 #include "TaccumIconDialog.h"
+#include "TempBaseIconDialog.h"
 #include "TnoteIconDialog.h"
 #include "Tsim2IconDialogs.h"
 #include "Tsim7InputDialogs.h"
@@ -84,6 +88,10 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterWirelessIconDialog(dialogs);
     RegisterParoIconDialog(dialogs);
     RegisterWiringListCommand();
+    RegisterEngOutputIconDialogs(dialogs);
+    RegisterBattIconDialog(dialogs);
+    RegisterTempBaseIconDialog(dialogs);
+    RegisterPowerManagementIconDialog(dialogs);
     RegisterLCDtextIconDialog(dialogs);
     RegisterWebIconDialog(dialogs);
     RegisterModbusServerIconDialog(dialogs);

@@ -2,6 +2,7 @@
 
 #include "IconKindRegistry.h"
 
+#include "BattIcon.h"
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
 #include "CountIcon.h"
@@ -11,6 +12,7 @@
 #include "DeltaIcon.h"
 #include "EmailIcon.h"
 #include "EngInputsIcon.h"
+#include "EngOutputIcons.h"
 #include "FTPIcon.h"
 #include "FilterIcons.h"
 #include "FlipFlopIcon.h"
@@ -25,6 +27,7 @@
 #include "MultiplexIcon.h"
 #include "ParoIcon.h"
 #include "PeriodicOutputIcon.h"
+#include "PowerManagementIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "RateOfChangeIcon.h"
@@ -35,6 +38,7 @@
 #include "StatisticsIcons.h"
 #include "StopIcon.h"
 #include "TaccumIcon.h"
+#include "TempBaseIcon.h"
 #include "TnoteIcon.h"
 #include "Tsim2Icons.h"
 #include "Tsim7InputsIcon.h"
@@ -83,6 +87,10 @@ void RegisterIconKinds(IconKindRegistry& registry)
     RegisterTsim2Icons(registry);
     RegisterWirelessIcon(registry);
     RegisterParoIcon(registry);
+    RegisterEngOutputIcons(registry);
+    RegisterBattIcon(registry);
+    RegisterTempBaseIcon(registry);
+    RegisterPowerManagementIcon(registry);
     RegisterLCDtextIcon(registry);
     RegisterModbusServerIcon(registry);
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <typeinfo>
 
 template <typename Dialog, typename Icon>
 class CModalIconDialog final : public CIconPropertyDialog {
@@ -30,7 +31,7 @@ private:
 template <typename Dialog, typename Icon>
 void RegisterModalIconDialog(IconPropertyDialogs& dialogs, int typeId)
 {
-    dialogs.Register(typeId, [](CDravexIcon& icon, CDravexView* view) -> std::unique_ptr<CIconPropertyDialog> {
+    dialogs.Register(typeId, typeid(Icon), [](CDravexIcon& icon, CDravexView* view) -> std::unique_ptr<CIconPropertyDialog> {
         auto* typed = dynamic_cast<Icon*>(&icon);
         if (!typed)
             return nullptr;

@@ -182,8 +182,6 @@ private:
     int m_CurrentChannel = 0;
     int m_RowCounter = 1;
     int m_ColumnCounter = 0;
-    // Channels of the last build whose kinds of icon this program does not make.
-    int m_MissingHardware = 0;
     std::vector<SelectedConnector> m_ConnectorSelection;
     // Compared with the net's icons only, never used before it is found there.
     CDravexIcon* m_pReturnIcon = nullptr;

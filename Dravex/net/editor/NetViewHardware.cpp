@@ -58,7 +58,6 @@ void CNetView::OnQueryConfig()
     ShowBox(this, "Please connect to the logger prior to polling for hardware",
             QStringLiteral("Logger Connection Error"));
     m_RowCounter = 1;
-    m_MissingHardware = 0;
     CreateHardwareIcon(hw::kBoardModule, hw::kGlobal);
 }
 
@@ -72,7 +71,6 @@ void CNetView::OnModulePollDone()
     const ModulePollResult& bus = poll->GetResult();
     m_RowCounter = 1;
     m_ColumnCounter = 0;
-    m_MissingHardware = 0;
     if (LoggerTypeOf(doc) != 0)
         BuildVuVazeHardware(bus);
     else
@@ -184,11 +182,6 @@ void CNetView::EndHardwareBuild()
     UpdateAllViews(doc, nullptr, kHintAll);
     update();
     doc->setModified(false);
-    if (m_MissingHardware > 0)
-        plat::ui::messageBox(QStringLiteral("%1 channels of this logger have icons that this version of Dravex "
-                                            "does not make yet; they were left out of the net.")
-                                 .arg(m_MissingHardware),
-                             QStringLiteral("Dravex"), plat::ui::Buttons::Ok, plat::ui::Icon::Information, this);
 }
 
 int CNetView::NextBoardKind(int module, int kind)
@@ -213,7 +206,7 @@ bool CNetView::CreateHardwareIcon(int module, int kind)
     }
     const HardwareKind* hardware = IconKindRegistry::Instance().FindHardwareKind(kind, module);
     if (!hardware) {
-        ++m_MissingHardware;
+        ShowBox(this, "CreateHardwareIcon (NULL) ");
         return false;
     }
     const ModulePollResult* bus = m_pBus ? &m_pBus->GetResult() : doc->GetModulePollResult();
@@ -244,8 +237,7 @@ void CNetView::CreateWirelessIcons(int module)
         return;
     const HardwareKind* wireless = IconKindRegistry::Instance().FindHardwareKind(hw::kWireless, module);
     if (!wireless) {
-        m_RowCounter += kTsim3Placements;
-        m_MissingHardware += kTsim3Placements;
+        ShowBox(this, "Error Creating TSIM-3 Icon");
         return;
     }
     // A module whose icons the net already has gets no second set.

@@ -122,6 +122,8 @@ public:
     // The icon's place in the net's memory or probe point list; null for
     // an icon in neither.
     virtual IListedIcon* GetListedIcon() { return nullptr; }
+    // The icon was added to a net (placed, read from a file, pasted).
+    virtual void JoinedNet() {}
     // The icon was cut or deleted from its net.
     virtual void LeftNet() {}
     // The icon was read from the saved icon file at path ("Add Saved

@@ -8,13 +8,26 @@ IconPropertyDialogs& IconPropertyDialogs::Instance()
     return dialogs;
 }
 
-void IconPropertyDialogs::Register(int paletteTypeId, Maker maker)
+void IconPropertyDialogs::Register(int paletteTypeId, std::type_index iconClass, Maker maker)
 {
-    m_Makers[paletteTypeId] = std::move(maker);
+    auto& makers = m_Makers[paletteTypeId];
+    for (auto& [registered, old] : makers) {
+        if (registered == iconClass) {
+            old = std::move(maker);
+            return;
+        }
+    }
+    makers.emplace_back(iconClass, std::move(maker));
 }
 
 std::unique_ptr<CIconPropertyDialog> IconPropertyDialogs::Make(CDravexIcon& icon, CDravexView* view) const
 {
     const auto it = m_Makers.find(icon.GetPaletteTypeId());
-    return it != m_Makers.end() ? it->second(icon, view) : nullptr;
+    if (it == m_Makers.end())
+        return nullptr;
+    for (const auto& [iconClass, maker] : it->second) {
+        if (auto dialog = maker(icon, view))
+            return dialog;
+    }
+    return nullptr;
 }

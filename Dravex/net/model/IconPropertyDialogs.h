@@ -6,7 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CDravexIcon;
 class CDravexView;
@@ -26,12 +29,17 @@ public:
     // The program's makers, as the editor registered them.
     static IconPropertyDialogs& Instance();
 
-    // The maker of the kind with that palette type id (a second
-    // registration replaces the first).
-    void Register(int paletteTypeId, Maker maker);
-    // Null when the icon's kind has no dialog.
+    // The maker of the kind with that palette type id. Two classes of icon
+    // can share an id (the board's cold junction and a module's): each
+    // registers its own maker, which answers null for an icon of another
+    // class. A second registration for the same id and class replaces the
+    // first.
+    void Register(int paletteTypeId, Maker maker) { Register(paletteTypeId, typeid(void), std::move(maker)); }
+    void Register(int paletteTypeId, std::type_index iconClass, Maker maker);
+    // The first maker of the icon's id that answers; null when the icon's
+    // kind has no dialog.
     std::unique_ptr<CIconPropertyDialog> Make(CDravexIcon& icon, CDravexView* view) const;
 
 private:
-    std::unordered_map<int, Maker> m_Makers;
+    std::unordered_map<int, std::vector<std::pair<std::type_index, Maker>>> m_Makers;
 };

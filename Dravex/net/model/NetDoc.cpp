@@ -61,6 +61,7 @@ void CNetDoc::ObjectAdded(CDravexObj* object)
         return;
     m_IconsById.try_emplace(icon->GetId(), icon);
     icon->ForEachSource([&](std::uint16_t source) { NoteLink(icon, source); });
+    icon->JoinedNet();
 }
 
 void CNetDoc::ObjectRemoved(CDravexObj* object)

@@ -221,11 +221,12 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     m_boxes.clear();
     m_boxes.scriptAnswer(Answer::No);
     ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
-    ASSERT_TRUE(runUntil([&] { return net().GetObjectCount() > 0; }, 200));
-    // The channels' icon kinds are not built yet: the query says so.
-    ASSERT_EQ(boxTexts().size(), 2) << boxTexts().join("\n").toStdString();
+    // Every channel of the demo logger gets its icon: the board's 21 (with
+    // the Modbus register list and the pressure sensor), the analog module's
+    // nine, the digital module's 22.
+    ASSERT_TRUE(runUntil([&] { return net().GetObjectCount() == 21 + 9 + 22; }, 200)) << net().GetObjectCount();
+    ASSERT_EQ(boxTexts().size(), 1) << boxTexts().join("\n").toStdString();
     EXPECT_TRUE(boxTexts()[0].startsWith(QStringLiteral("Dravex: Would you like to save the changes")));
-    EXPECT_TRUE(boxTexts()[1].contains(QStringLiteral("were left out of the net")));
     EXPECT_EQ(net().title(), QStringLiteral("ProgramNet"));
     EXPECT_EQ(title(), QStringLiteral("/ - ProgramNet"));
     shot("demo-walk-11-new-net");

@@ -10,6 +10,8 @@
 #include "IconDialogs.h"
 #include "IconPropertyDialogs.h"
 #include "IconNetTestSupport.h"
+#include "NetViewTestSupport.h"
+#include "PowerManagementIcon.h"
 #include "LoggerSession.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
@@ -571,6 +573,54 @@ TEST_F(GlobalSettings, EveryPageIsDrawn)
             }
         }
     }
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// --- over a net view
+
+class GlobalSettingsOverNetView : public viewtest::NetViewTest {
+protected:
+    // Opens the icon by a double click in the view, chooses the low-power
+    // mode and presses OK.
+    void ChooseLowPowerMode(CGlobalIcon& global, int radio)
+    {
+        QTimer::singleShot(0, [radio] {
+            auto* dialog = dynamic_cast<CGlobalIconDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            Button(dialog->GetSheet().GetLowPowerPage(), radio)->click();
+            Button(*dialog, CIconDialog::IDC_OK)->click();
+        });
+        global.OnOpen(m_View);
+    }
+    std::vector<CPowerManagementIcon*> PowerIcons() const
+    {
+        std::vector<CPowerManagementIcon*> found;
+        for (const auto& object : m_Doc->GetObjects())
+            if (auto* icon = dynamic_cast<CPowerManagementIcon*>(object.get()))
+                found.push_back(icon);
+        return found;
+    }
+};
+
+TEST_F(GlobalSettingsOverNetView, TheLowPowerModesAddThePowerManagementIconAndFullPowerRemovesIt)
+{
+    RegisterIconDialogs(IconPropertyDialogs::Instance());
+    plat::ui::MessageBoxRecorder boxes;
+    auto& global = Add<CGlobalIcon>(20, 10);
+    m_Doc->setModified(false);
+
+    ChooseLowPowerMode(global, CLowPowerPage::IDC_LOW_POWER);
+    ASSERT_EQ(PowerIcons().size(), 1u);
+    EXPECT_EQ(PowerIcons()[0]->GetOutputCount(), 1) << "the output of a VE net";
+    EXPECT_TRUE(m_Doc->isModified());
+    ChooseLowPowerMode(global, CLowPowerPage::IDC_LOW_POWER_LCD_ON);
+    EXPECT_EQ(PowerIcons().size(), 1u) << "one to a net";
+
+    m_Doc->setModified(false);
+    ChooseLowPowerMode(global, CLowPowerPage::IDC_ALWAYS_ON);
+    EXPECT_TRUE(PowerIcons().empty());
+    EXPECT_TRUE(m_Doc->isModified());
+    EXPECT_EQ(m_Doc->GetObjectCount(), 1);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 

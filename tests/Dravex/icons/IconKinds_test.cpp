@@ -1,6 +1,7 @@
 // The program's icon kinds as the registry knows them: each record type
 // reads its kind, each palette entry places its class.
 
+#include "BattIcon.h"
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
 #include "CountIcon.h"
@@ -10,6 +11,7 @@
 #include "DeltaIcon.h"
 #include "EmailIcon.h"
 #include "EngInputsIcon.h"
+#include "EngOutputIcons.h"
 #include "FTPIcon.h"
 #include "FilterIcons.h"
 #include "FlipFlopIcon.h"
@@ -27,6 +29,7 @@
 #include "MultiplexIcon.h"
 #include "ParoIcon.h"
 #include "PeriodicOutputIcon.h"
+#include "PowerManagementIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "RateOfChangeIcon.h"
@@ -37,6 +40,7 @@
 #include "StatisticsIcons.h"
 #include "StopIcon.h"
 #include "TaccumIcon.h"
+#include "TempBaseIcon.h"
 #include "TnoteIcon.h"
 #include "Tsim2Icons.h"
 #include "Tsim7InputsIcon.h"
@@ -162,6 +166,25 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
     EXPECT_FALSE(histogram->place);
 }
 
+TEST(IconKinds, TheBoardsOutputsSupplyColdJunctionAndPowerManagementAreRead)
+{
+    const IconKindRegistry& registry = IconKindRegistry::Instance();
+    // Made by the hardware query alone: no palette entry places them.
+    for (const std::uint16_t type : {CEngRelayIcon::kRecordType, CEngDACIcon::kRecordType, CBattIcon::kRecordType,
+                                     CTempBaseIcon::kRecordType, CPowerManagementIcon::kRecordType}) {
+        const IconKind* kind = registry.FindByRecordType(type);
+        ASSERT_TRUE(kind && kind->read) << type;
+        EXPECT_FALSE(kind->place) << type;
+        EXPECT_EQ(kind->paletteTypeId, type == CPowerManagementIcon::kRecordType ? 10098 : 0) << type;
+    }
+    for (const int kind : {hw::kSupplyVoltage, hw::kFiveVolt, hw::kLed, hw::kRelay, hw::kDigitalOutput, hw::kDac,
+                           hw::kPowerManagement}) {
+        EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kBoardModule)) << kind;
+        EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kVuBoardModule)) << kind;
+        EXPECT_FALSE(registry.FindHardwareKind(kind, 4)) << kind << " is no module's channel";
+    }
+}
+
 TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
 {
     const IconKindRegistry& registry = IconKindRegistry::Instance();
@@ -181,8 +204,8 @@ TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
     }
     EXPECT_TRUE(registry.FindHardwareKind(hw::kPressureSensor, hw::kVuBoardModule));
     EXPECT_FALSE(registry.FindHardwareKind(hw::kPressureSensor, 3));
-    // The board's cold junction and a module's are two kinds; the module's is built.
-    EXPECT_FALSE(registry.FindHardwareKind(hw::kColdJunction, hw::kBoardModule));
+    // The board's cold junction and a module's are two kinds, both built.
+    EXPECT_TRUE(registry.FindHardwareKind(hw::kColdJunction, hw::kBoardModule));
     EXPECT_TRUE(registry.FindHardwareKind(hw::kColdJunction, 0));
 
     IconKindRegistry own;

@@ -4,6 +4,7 @@
 // beyond the connector slots or the kind's own) make no icon and are never
 // read past their end. A new kind joins by adding rows to RoundTripRows.
 
+#include "BattIcon.h"
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
 #include "CountIcon.h"
@@ -13,6 +14,7 @@
 #include "DeltaIcon.h"
 #include "EmailIcon.h"
 #include "EngInputsIcon.h"
+#include "EngOutputIcons.h"
 #include "FTPIcon.h"
 #include "FilterIcons.h"
 #include "FlipFlopIcon.h"
@@ -28,6 +30,7 @@
 #include "MultiplexIcon.h"
 #include "ParoIcon.h"
 #include "PeriodicOutputIcon.h"
+#include "PowerManagementIcon.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
 #include "RateOfChangeIcon.h"
@@ -39,6 +42,7 @@
 #include "StopIcon.h"
 #include "StoredRecordBuilder.h"
 #include "TaccumIcon.h"
+#include "TempBaseIcon.h"
 #include "TnoteIcon.h"
 #include "Tsim2Icons.h"
 #include "Tsim7InputsIcon.h"
@@ -716,6 +720,72 @@ std::vector<RoundTripRow> RoundTripRows()
                         EXPECT_EQ(input.GetDisplayTypeId(), 12006);
                         EXPECT_EQ(input.GetOutput(0).GetInputSignalType(), 1u);
                         EXPECT_EQ(input.GetRecord().enable.sourceOutput, 1);
+                    }});
+
+    // The board's outputs, supply, cold junction and power management.
+    rows.push_back({"RelayBForcedOnWhileDisabled",
+                    {.id = 40, .typeWord = 18, .x = 500, .y = 8, .name = "CPU Relay RO_B", .enable = {2, 0, 0},
+                     .kindHeader = {1, 6}, .inputs = {{41, 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& relay = As<CEngRelayIcon>(icon);
+                        EXPECT_EQ(relay.GetChannelLetter(), 'B');
+                        EXPECT_EQ(relay.GetBehaviour(), 6);
+                        EXPECT_EQ(relay.GetDisplayTypeId(), 414);
+                        EXPECT_FALSE(relay.IsDeletable());
+                    }});
+    rows.push_back({"LedBlinkingAndForcedOff",
+                    {.id = 42, .typeWord = 18, .name = "Alarm lamp", .kindHeader = {3, 5}, .inputs = {{43, 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& led = As<CEngLEDIcon>(icon);
+                        EXPECT_EQ(led.GetChannelLetter(), 'B');
+                        EXPECT_EQ(led.GetBehaviour(), 5);
+                        EXPECT_EQ(led.GetDisplayTypeId(), 413);
+                    }});
+    rows.push_back({"DigitalOutputLinkedToItsLed",
+                    {.id = 44, .typeWord = 18, .name = "CPU Digital Out DO_A", .kindHeader = {4, 12},
+                     .inputs = {{0, 0, 0}}},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CEngDigitalIcon>(icon).GetBehaviour(), 12); }});
+    rows.push_back({"FiveVoltOutputRetainingItsState",
+                    {.id = 45, .typeWord = 18, .name = "CPU +5V Reg. Out", .kindHeader = {6, 2}, .inputs = {{46, 0, 0}}},
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CEng5VoltIcon>(icon).GetDisplayTypeId(), 412); }});
+    rows.push_back({"AnalogOutputBRetainingItsVoltage",
+                    {.id = 47, .typeWord = 21, .name = "CPU Analog Out AO_B", .kindHeader = {0, 5},
+                     .inputs = {{48, 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        auto& dac = As<CEngDACIcon>(icon);
+                        EXPECT_EQ(dac.GetFlags(), 5);
+                        EXPECT_EQ(dac.GetChannelLetter(), 'B');
+                        EXPECT_EQ(dac.GetDataInput(0).GetInputSignalType(), 1u);
+                    }});
+    rows.push_back({"SupplyVoltageOfExactly82Bytes",
+                    {.id = 49, .typeWord = 17, .name = "Supply Voltage", .trigger = {3, 0, 0},
+                     .outputs = {{"Vdc", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CBattIcon>(icon).GetRecord().length, 82);
+                        EXPECT_EQ(icon.GetUnits(0), "Vdc");
+                    }});
+    rows.push_back({"ColdJunctionInFahrenheit",
+                    {.id = 50, .typeWord = 16, .name = "CPU CJC Temperature", .kindHeader = {0, 1},
+                     .outputs = {{"'F", 0, 2}}},
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CTempBaseIcon>(icon).GetUnits(), CTempBaseIcon::kFahrenheit);
+                        EXPECT_EQ(icon.GetUnits(0), "'F");
+                    }});
+    rows.push_back({"PowerManagementWithItsScheduledInputAndOutput",
+                    {.id = 51, .typeWord = 6, .name = "Power Management", .kindHeader = {0x01, 0x0A},
+                     .inputs = {{52, 0, 0}}, .outputs = {{"", 0, 0}}},
+                    [](CDravexIcon& icon) {
+                        auto& power = As<CPowerManagementIcon>(icon);
+                        EXPECT_EQ(power.GetWord(), 0x010A);
+                        EXPECT_EQ(power.GetDataInputCount(), 1);
+                        EXPECT_EQ(power.GetOutputCount(), 1);
+                        EXPECT_FALSE(power.GetEnableInput().IsVisible());
+                    }});
+    rows.push_back({"PowerManagementOfAVuVazeNet",
+                    {.id = 53, .typeWord = 6, .name = "Sleep", .kindHeader = {0, 5}},
+                    [](CDravexIcon& icon) {
+                        EXPECT_EQ(As<CPowerManagementIcon>(icon).GetWord(), 5);
+                        EXPECT_EQ(icon.GetOutputCount(), 0);
                     }});
     rows.push_back({"MemoryAtPosition5InWholeNumbers",
                     {.id = 60,
@@ -1585,6 +1655,27 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRow{"PressureSensorWithAnInput", KindRecordWith(34, {0x20, 0x80}, 1, 2), false},
                     CountRow{"WirelessWith2Inputs", KindRecordWith(35, Bytes(6, 0), 2, 0), false}),
     [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    BoardOutputAndSystemKinds, IconRecordCounts,
+    testing::Values(CountRow{"RelayWithItsInput", KindRecordWith(18, {0, 4}, 1, 0), true},
+                    CountRow{"RelayWith2Inputs", KindRecordWith(18, {0, 4}, 2, 0), false},
+                    CountRow{"LedWithAnOutput", KindRecordWith(18, {2, 4}, 1, 1), false},
+                    CountRow{"AnalogOutputWith2Inputs", KindRecordWith(21, {0, 0}, 2, 0), false},
+                    CountRow{"AnalogOutputWithAnOutput", KindRecordWith(21, {0, 0}, 1, 1), false},
+                    CountRow{"SupplyWithAnInput", KindRecordWith(17, {}, 1, 1), false},
+                    CountRow{"SupplyWith2Outputs", KindRecordWith(17, {}, 0, 2), false},
+                    CountRow{"ColdJunctionWith2Outputs", KindRecordWith(16, {0, 0}, 0, 2), false},
+                    CountRow{"PowerManagementWithBothConnectors", KindRecordWith(6, {1, 5}, 1, 1), true},
+                    CountRow{"PowerManagementWith2Inputs", KindRecordWith(6, {1, 5}, 2, 1), false},
+                    CountRow{"PowerManagementWith2Outputs", KindRecordWith(6, {0, 5}, 0, 2), false}),
+    [](const testing::TestParamInfo<CountRow>& info) { return std::string(info.param.label); });
+
+TEST(IconRecordRefusal, SelectorsBeyondTheFiveVoltOutputNameNoOutput)
+{
+    for (const std::uint8_t selector : {7, 8, 0x80, 0xFF})
+        EXPECT_FALSE(Read(Build(KindRecordWith(18, {selector, 4}, 1, 0)))) << int{selector};
+}
 
 TEST(IconRecordRefusal, GateVariantsBeyondNotNameNoGate)
 {

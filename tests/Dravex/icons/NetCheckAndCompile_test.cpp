@@ -8,6 +8,7 @@
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
 #include "NetFile.h"
+#include "PowerManagementIcon.h"
 #include "SampleRateClockIcon.h"
 #include "WebIcon.h"
 #include "WebUploader.h"
@@ -35,6 +36,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -706,6 +708,34 @@ TEST_F(NetCheckAndCompileTest, ImageWrittenWithThePollsModuleConfiguration)
     EXPECT_EQ(m_Errors, (Texts{"Iso has an invalid board address 3", ""}));
     EXPECT_EQ(m_Global->GetPresentModuleMask(), 0);
     EXPECT_EQ(ReadAll(NetBin()), image);
+}
+
+TEST_F(NetCheckAndCompileTest, EachPowerManagementIconWarnsBeforeAVeUploadAndTheCompileGoesOn)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 0x0001; });
+    RunnableNet(0);
+    auto& first = m_Net.Add<CPowerManagementIcon>(160, 100);
+    auto& second = m_Net.Add<CPowerManagementIcon>(160, 200);
+    m_MainWindow.take();
+
+    ASSERT_TRUE(Compile(0, nullptr)) << testing::PrintToString(m_Errors);
+    const Texts warning{CPowerManagementIcon::kUploadWarning};
+    EXPECT_EQ(m_MainWindow.notices(), (Texts{warning[0], warning[0]}));
+    // Wired to nothing, both are in the image.
+    const std::vector<CDravexIcon*> list = m_Net.Doc().GetExecutionList();
+    EXPECT_NE(std::find(list.begin(), list.end(), &first), list.end());
+    EXPECT_NE(std::find(list.begin(), list.end(), &second), list.end());
+    EXPECT_EQ(ReadAll(NetBin()), CNetDoc::WriteNetImage(list));
+}
+
+TEST_F(NetCheckAndCompileTest, APowerManagementIconGoesToAVuVazeWithoutAWarning)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 1 | 1 << 3 | 1 << 6 | 1 << 9; });
+    RunnableNet(1);
+    m_Net.Add<CPowerManagementIcon>(160, 100);
+    m_MainWindow.take();
+    ASSERT_TRUE(Compile(1, nullptr)) << testing::PrintToString(m_Errors);
+    EXPECT_TRUE(m_MainWindow.notices().empty());
 }
 
 TEST_F(NetCheckAndCompileTest, StartFolderRefusingTheImageKeepsTheOldOne)

@@ -20,6 +20,7 @@
 #include "ShellTestFolders.h"
 #include "StoredRecordBuilder.h"
 #include "TbusEnumerator.h"
+#include "TempBaseIcon.h"
 
 #include "plat/PrivateProfile.h"
 
@@ -502,6 +503,25 @@ TEST_F(Tsim7Dialog, ADoubleClickOpensTheDialogOfThePicture)
     });
     icon.OnOpen(nullptr);
     EXPECT_TRUE(net.Doc().isModified());
+}
+
+TEST_F(Tsim7Dialog, TheModulesColdJunctionAndTheBoardsOpenTheirOwnDialogs)
+{
+    // Both are hardware kind 403; each double click must reach its own dialog.
+    RegisterIconDialogs(IconPropertyDialogs::Instance());
+    auto& module = net.Add<CModuleCjcIcon>(8, 8, 2);
+    auto& board = net.Add<CTempBaseIcon>(8, 60);
+    for (CDravexIcon* icon : {static_cast<CDravexIcon*>(&module), static_cast<CDravexIcon*>(&board)}) {
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            seen = dialog->windowTitle();
+            Click(*dialog, CIconDialog::IDC_CANCEL);
+        });
+        icon->OnOpen(nullptr);
+        EXPECT_EQ(seen, icon == &board ? "Cold Junction Compensation         [ CPU ]" : "CJC for TSM-7 ");
+    }
 }
 
 TEST_F(Tsim7Dialog, Screenshots)

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -182,6 +183,12 @@ protected:
     {
         return processEventsUntil([&] { return m_Boxes.boxes().size() >= count; }, std::chrono::seconds(10));
     }
+    // Pumps the GUI thread until the poll's answer has built a net of count
+    // icons (the build runs in one go once the poll ends).
+    bool WaitForIcons(int count)
+    {
+        return processEventsUntil([&] { return m_Doc->GetObjectCount() == count; }, std::chrono::seconds(10));
+    }
 
     // The board's analog inputs as (picture, channel), in net order.
     std::vector<std::pair<int, int>> BoardInputs() const
@@ -220,6 +227,29 @@ protected:
         return count;
     }
 
+    // The names of the icons along the top row, left to right.
+    std::vector<std::string> TopRow() const
+    {
+        std::vector<std::pair<int, std::string>> found;
+        for (const auto& object : m_Doc->GetObjects())
+            if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get());
+                icon && icon->GetRecord().y == CNetView::RowIconRect(0).top)
+                found.emplace_back(icon->GetRecord().x, icon->GetName());
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> names;
+        for (const auto& [x, name] : found)
+            names.push_back(name);
+        return names;
+    }
+    int Named(const std::string& name) const
+    {
+        int count = 0;
+        for (const auto& object : m_Doc->GetObjects())
+            if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()); icon && icon->GetName() == name)
+                ++count;
+        return count;
+    }
+
     std::vector<const CGlobalIcon*> GlobalIcons() const
     {
         std::vector<const CGlobalIcon*> found;
@@ -234,6 +264,11 @@ protected:
     CLoggerSession m_Session;
     plat::ui::MessageBoxRecorder m_Boxes;
 };
+
+// The Modbus register list, the global icon, the board's seven inputs,
+// supply, cold junction and nine outputs, the pressure sensor, the analog
+// module's cold junction and seven inputs, the digital module's 22 channels.
+constexpr int kVeNetIcons = 1 + 1 + 7 + 2 + 9 + 1 + 8 + 22;
 
 TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
 {
@@ -250,20 +285,25 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     m_Doc->setModified(false);
 
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
-    ASSERT_TRUE(WaitForBoxes(2));
+    ASSERT_TRUE(WaitForBoxes(1));
 
     const auto boxes = m_Boxes.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u) << "the refusal alone: every other channel has its icon";
     EXPECT_EQ(boxes[0].title, "TSIM-7 Error");
     EXPECT_EQ(boxes[0].text.toStdString(),
               "Invalid TSIM-7 Switch Setting, input icon will not be created:     \n  Address = 3\n  Channel = B");
-    // The board's other channels have kinds of icon that are not made yet.
-    EXPECT_TRUE(boxes[1].text.startsWith("11 channels of this logger")) << boxes[1].text.toStdString();
 
     const auto globals = GlobalIcons();
-    ASSERT_EQ(m_Doc->GetObjectCount(), 1 + 8 + 1 + 8 + 22)
-        << "the old net is gone; the Modbus register list, the global icon, the board's seven inputs, the pressure sensor, the analog "
-           "module's cold junction and seven inputs, the digital module's 22 channels";
+    ASSERT_EQ(m_Doc->GetObjectCount(), kVeNetIcons)
+        << "the old net is gone; the Modbus register list, the global icon, the board's seven inputs, supply, cold "
+           "junction and nine outputs, the pressure sensor, the analog module's cold junction and seven inputs, the "
+           "digital module's 22 channels";
+    EXPECT_EQ(TopRow(), (std::vector<std::string>{"CPU +5V Reg. Out", "CPU LED_A", "CPU LED_B", "CPU Relay RO_A",
+                                                  "CPU Relay RO_B", "CPU Digital Out DO_A", "CPU Digital Out DO_B",
+                                                  "CPU Analog Out AO_A", "CPU Analog Out AO_B"}));
+    EXPECT_EQ(Named("Supply Voltage"), 1);
+    EXPECT_EQ(Named("CPU CJC Temperature"), 1);
+    EXPECT_EQ(Named("Power Management"), 0) << "a VE net has none until its low-power mode asks";
     // A Vdc high, B refused, C Vdc low, D mA; E and G Vdc low, F and H mA.
     EXPECT_EQ(ModuleInputs(3), (std::vector<std::pair<int, int>>{
                                    {255, 403}, {0, 410}, {2, 409}, {3, 408}, {4, 409}, {5, 408}, {6, 409}, {7, 408}}));
@@ -285,9 +325,9 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
     // A second query builds the same net again, not a second one beside it.
     m_Boxes.clear();
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
-    ASSERT_TRUE(WaitForBoxes(2));
+    ASSERT_TRUE(WaitForBoxes(1));
     EXPECT_EQ(GlobalIcons().size(), 1u);
-    EXPECT_EQ(m_Doc->GetObjectCount(), 1 + 8 + 1 + 8 + 22);
+    EXPECT_EQ(m_Doc->GetObjectCount(), kVeNetIcons);
 }
 
 TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
@@ -295,13 +335,12 @@ TEST_F(NetViewPoll, TheDemoLoggersModulesAreQueriedWithoutARefusal)
     m_Peer.WithModel([](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, 1718100000); });
     m_Session.SetHardwareOption(loggersim::DemoIdentity::kModelWord);
 
+    // The board's 21 icons with the Modbus register list and the pressure
+    // sensor, the analog module's cold junction and eight inputs, the
+    // digital module's 22 channels.
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
-    ASSERT_TRUE(WaitForBoxes(1));
-    const auto boxes = m_Boxes.boxes();
-    ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Every input of the analog module has a range: none refused; the
-    // board's outputs and its other channels are not made yet.
-    EXPECT_TRUE(boxes[0].text.startsWith("11 channels of this logger")) << boxes[0].text.toStdString();
+    ASSERT_TRUE(WaitForIcons(21 + 9 + 22));
+    EXPECT_TRUE(m_Boxes.boxes().empty()) << m_Boxes.boxes()[0].text.toStdString();
     EXPECT_EQ(ModuleInputs(loggersim::DemoModules::kInputSlot).size(), 9u);
     const auto globals = GlobalIcons();
     ASSERT_EQ(globals.size(), 1u);
@@ -315,13 +354,16 @@ TEST_F(NetViewPoll, VuVazeBuildsItsFourAnalogInputsFromTheDipSwitches)
     m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 1 | 2 << 3 | 5 << 6 | 1 << 9; });
     m_Session.SetLoggerType(1);
 
+    // Power management, the Modbus client, the pressure sensor, the global
+    // icon, supply, cold junction, DI_A, four analog inputs, six outputs.
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
-    ASSERT_TRUE(WaitForBoxes(1));
-    const auto boxes = m_Boxes.boxes();
-    ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    // Power management twice, the supply, the cold
-    // junction and six outputs are not made yet.
-    EXPECT_TRUE(boxes[0].text.startsWith("10 channels of this logger")) << boxes[0].text.toStdString();
+    ASSERT_TRUE(WaitForIcons(17));
+    EXPECT_TRUE(m_Boxes.boxes().empty()) << m_Boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(Named("Power Management"), 1) << "asked for twice, made once";
+    EXPECT_EQ(Named("Supply Voltage"), 1);
+    EXPECT_EQ(Named("CPU CJC Temperature"), 1);
+    EXPECT_EQ(TopRow(), (std::vector<std::string>{"CPU LED_A", "CPU LED_B", "CPU Relay RO_A", "CPU Relay RO_B",
+                                                  "CPU Digital Out DO_A", "CPU Digital Out DO_B"}));
     EXPECT_EQ(BoardInputs(), (std::vector<std::pair<int, int>>{{405, 0}, {404, 1}, {406, 2}, {405, 3}}));
     EXPECT_EQ(DigitalInputs(), std::vector<int>{0}) << "a VU-Vaze has DI_A alone";
     for (const auto& object : m_Doc->GetObjects()) {
@@ -362,11 +404,11 @@ TEST_F(NetViewPoll, AWirelessModuleGetsFourIconsOfItsAddressAndAModuleToReflashN
     });
     m_Session.SetHardwareOption(257);
 
+    // The board's 21 icons and the wireless module's four; none for the
+    // module that needs its firmware.
     m_View->onCommand(CNetView::ID_QUERY_CONFIG);
-    ASSERT_TRUE(WaitForBoxes(1));
-    const auto boxes = m_Boxes.boxes();
-    ASSERT_EQ(boxes.size(), 1u) << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[0].text.startsWith("11 channels of this logger")) << boxes[0].text.toStdString();
+    ASSERT_TRUE(WaitForIcons(21 + 4));
+    EXPECT_TRUE(m_Boxes.boxes().empty()) << m_Boxes.boxes()[0].text.toStdString();
     std::vector<int> addresses;
     for (const auto& object : m_Doc->GetObjects())
         if (const auto* wireless = dynamic_cast<const CWirelessIcon*>(object.get())) {
