@@ -298,9 +298,11 @@ TEST_F(NetViewPoll, VeLoggerBuildsBoardAndModulesAndNamesABadSwitch)
         << "the old net is gone; the Modbus register list, the global icon, the board's seven inputs, supply, cold "
            "junction and nine outputs, the pressure sensor, the analog module's cold junction and seven inputs, the "
            "digital module's 22 channels";
+    // The board's outputs, then the digital module's.
     EXPECT_EQ(TopRow(), (std::vector<std::string>{"CPU +5V Reg. Out", "CPU LED_A", "CPU LED_B", "CPU Relay RO_A",
                                                   "CPU Relay RO_B", "CPU Digital Out DO_A", "CPU Digital Out DO_B",
-                                                  "CPU Analog Out AO_A", "CPU Analog Out AO_B"}));
+                                                  "CPU Analog Out AO_A", "CPU Analog Out AO_B", "TSIM2_5S Freq/DO",
+                                                  "TSIM2_5T Freq/DO", "TSIM2_5U Freq/DO", "TSIM2_5 5V Out"}));
     EXPECT_EQ(Named("Supply Voltage"), 1);
     EXPECT_EQ(Named("CPU CJC Temperature"), 1);
     EXPECT_EQ(Named("Power Management"), 0) << "a VE net has none until its low-power mode asks";
