@@ -10,20 +10,26 @@
 #include <memory>
 #include <typeinfo>
 
+// The window a property dialog opens over: the view the icon was opened in.
+inline QWidget* DialogParent(IObjectView* view)
+{
+    return dynamic_cast<CDravexView*>(view);
+}
+
 template <typename Dialog, typename Icon>
 class CModalIconDialog final : public CIconPropertyDialog {
 public:
-    CModalIconDialog(Icon& icon, CDravexView* view) : m_Icon(icon), m_pView(view) {}
+    CModalIconDialog(Icon& icon, IObjectView* view) : m_Icon(icon), m_pView(view) {}
 
     bool Run() override
     {
-        Dialog dialog(m_Icon, m_pView);
+        Dialog dialog(m_Icon, DialogParent(m_pView));
         return dialog.exec() == QDialog::Accepted;
     }
 
 private:
     Icon& m_Icon;
-    CDravexView* m_pView;
+    IObjectView* m_pView;
 };
 
 // Registers Dialog for the icons of that palette (or hardware) type id
@@ -31,7 +37,7 @@ private:
 template <typename Dialog, typename Icon>
 void RegisterModalIconDialog(IconPropertyDialogs& dialogs, int typeId)
 {
-    dialogs.Register(typeId, typeid(Icon), [](CDravexIcon& icon, CDravexView* view) -> std::unique_ptr<CIconPropertyDialog> {
+    dialogs.Register(typeId, typeid(Icon), [](CDravexIcon& icon, IObjectView* view) -> std::unique_ptr<CIconPropertyDialog> {
         auto* typed = dynamic_cast<Icon*>(&icon);
         if (!typed)
             return nullptr;

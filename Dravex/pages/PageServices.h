@@ -11,7 +11,6 @@ class CFolderSettings;
 class CLoggerSession;
 class CProbeDataStore;
 class CProbePointList;
-class CWebIcon;
 class IRecentFiles;
 
 struct PageServices {
@@ -22,7 +21,7 @@ struct PageServices {
     CFolderSettings* folders = nullptr;
     IRecentFiles* recentFiles = nullptr;
     // The net's web icon whose page is being designed; null for none.
-    std::function<CWebIcon*()> webIconUnderEdit;
+    std::function<CDravexIcon*()> webIconUnderEdit;
     // A web icon of the net (or null) becomes the one under edit.
     std::function<void(CDravexIcon*)> setWebIconUnderEdit;
     // Adds the probe points of the open program net to a list's net list.

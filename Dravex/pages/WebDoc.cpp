@@ -5,16 +5,23 @@
 #include "FolderSettings.h"
 #include "MainWindowHandle.h"
 #include "RecentFiles.h"
-#include "WebIcon.h"
+#include "DravexIcon.h"
+#include "WebPageIcon.h"
 #include "WebView.h"
 
 #include <QFileInfo>
 
 #include <cctype>
 
-CWebIcon* CWebDoc::GetIconUnderEdit() const
+CDravexIcon* CWebDoc::GetIconUnderEdit() const
 {
     return m_Services.webIconUnderEdit ? m_Services.webIconUnderEdit() : nullptr;
+}
+
+IWebPageIcon* CWebDoc::GetPageUnderEdit() const
+{
+    CDravexIcon* icon = GetIconUnderEdit();
+    return icon ? icon->GetWebPage() : nullptr;
 }
 
 bool CWebDoc::onNewDocument()
@@ -23,10 +30,10 @@ bool CWebDoc::onNewDocument()
     const bool made = CControlHandlingDoc::onNewDocument();
     SetBackgroundImage({});
     m_PageOfIcon = GetIconUnderEdit() != nullptr;
-    if (CWebIcon* icon = GetIconUnderEdit()) {
-        icon->SetPageText({});
-        setTitle(QString::fromStdString(icon->GetName()));
-        icon->SetPageOpen(1);
+    if (IWebPageIcon* page = GetPageUnderEdit()) {
+        page->SetPageText({});
+        setTitle(QString::fromStdString(GetIconUnderEdit()->GetName()));
+        page->SetPageOpen(1);
     }
     return made;
 }
@@ -77,10 +84,12 @@ bool CWebDoc::doFileSave()
 
 void CWebDoc::HandPageToIcon(const std::string& path)
 {
-    CWebIcon* icon = GetIconUnderEdit();
-    icon->SetPageText(GetPageXml());
-    icon->SetPageFileName(path);
-    icon->SetPageOpen(0);
+    IWebPageIcon* page = GetPageUnderEdit();
+    if (!page)
+        return;
+    page->SetPageText(GetPageXml());
+    page->SetPageFileName(path);
+    page->SetPageOpen(0);
 }
 
 int CWebDoc::SetPageFolder(const std::string* path)
@@ -111,6 +120,6 @@ int CWebDoc::SetPageFolder(const std::string* path)
 
 void CWebDoc::OnPageTextRegenerated(const std::string& text)
 {
-    if (CWebIcon* icon = GetIconUnderEdit())
-        icon->SetPageText(text);
+    if (IWebPageIcon* page = GetPageUnderEdit())
+        page->SetPageText(text);
 }

@@ -7,7 +7,8 @@
 
 #include "ControlHandlingDoc.h"
 
-class CWebIcon;
+class CDravexIcon;
+class IWebPageIcon;
 
 class CWebDoc : public CControlHandlingDoc {
 public:
@@ -30,7 +31,9 @@ public:
     bool doFileSave() override;
     int SetPageFolder(const std::string* path) override;
 
-    CWebIcon* GetIconUnderEdit() const;
+    CDravexIcon* GetIconUnderEdit() const;
+    // The page of the icon under edit; null for none.
+    IWebPageIcon* GetPageUnderEdit() const;
     // Whether the page shown is a web icon's (designed, loaded or saved for
     // one) rather than a page of its own; the icon keeps such a page.
     bool IsPageOfIcon() const { return m_PageOfIcon; }

@@ -7,7 +7,6 @@
 #include "NetDoc.h"
 #include "RecentFiles.h"
 #include "WebDoc.h"
-#include "WebIcon.h"
 
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"

@@ -62,8 +62,10 @@ class CheckLayersTest(unittest.TestCase):
             ('logger/users/UsersDialog.cpp', 'LaunchView.h', 'users -> comms'),
             ('logger/diagnostics/DiagnosticLogViewer.h', 'ConfigSheet.h', 'diagnostics -> config'),
             ('data/dialogs/DataListingDialog.cpp', 'ConnectionDialog.h', 'data -> connection'),
-            ('draw/DravexView.cpp', 'NetDoc.h', 'draw -> net-model'),
-            ('pictures/PictureBitmaps.cpp', 'DravexCtrl.h', 'pictures -> draw'),
+            ('draw/objects/DravexDoc.cpp', 'NetDoc.h', 'draw-objects -> net-model'),
+            ('draw/objects/DravexObj.cpp', 'DravexView.h', 'draw-objects -> draw'),
+            ('net/model/NetDoc.cpp', 'DravexView.h', 'net-model -> draw'),
+            ('pictures/PictureBitmaps.cpp', 'DravexCtrl.h', 'pictures -> draw-objects'),
             ('net/model/NetDoc.cpp', 'NetView.h', 'net-model -> net-editor'),
         ]
         root = self.copy()
@@ -87,13 +89,15 @@ class CheckLayersTest(unittest.TestCase):
         self.plant(root, 'model/users/UserRights.h', 'plat/Window.h')          # outside Dravex
         self.assertEqual(run_check(root), (0, ''))
 
-    def test_an_exception_removed_from_the_table_fails(self):
-        table = os.path.join(self.scratch, 'layers.table')
+    def test_an_exception_lets_its_arrow_pass(self):
+        root = self.copy()
+        line = self.plant(root, 'pages/WebDoc.cpp', 'WebIcon.h')
+        self.assertEqual(run_check(root),
+                         (1, f'Dravex/pages/WebDoc.cpp:{line}: includes "WebIcon.h" (pages -> icons)\n'))
+        table = os.path.join(self.scratch, 'excepted.table')
         with open(TABLE) as f, open(table, 'w') as out:
-            out.writelines(line for line in f if not line.startswith('except pages -> icons'))
-        code, out = run_check(self.pristine, table)
-        self.assertEqual(code, 1)
-        self.assertRegex(out, r'(?m)^Dravex/pages/\S+:\d+: includes "\S+" \(pages -> icons\)$')
+            out.write(f.read() + 'except pages -> icons\n')
+        self.assertEqual(run_check(root, table), (0, ''))
 
     def test_an_exception_nothing_needs_is_noted_without_failing(self):
         table = os.path.join(self.scratch, 'stale.table')

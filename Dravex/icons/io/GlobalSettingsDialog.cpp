@@ -6,6 +6,7 @@
 #include "IconDialogParts.h"
 #include "IconPropertyDialogs.h"
 #include "LoggerSession.h"
+#include "ModalIconDialog.h"
 #include "NetDoc.h"
 #include "NetView.h"
 
@@ -112,7 +113,7 @@ namespace {
 // icon and full power takes it away.
 class CGlobalPropertyDialog final : public CIconPropertyDialog {
 public:
-    CGlobalPropertyDialog(CGlobalIcon& icon, CDravexView* view) : m_Icon(icon), m_pView(view) {}
+    CGlobalPropertyDialog(CGlobalIcon& icon, IObjectView* view) : m_Icon(icon), m_pView(view) {}
 
     bool Run() override
     {
@@ -125,12 +126,12 @@ public:
             else
                 net->RemovePowerManagementIcon();
         };
-        return EditGlobalSettings(m_Icon, m_pView, applyPowerMode);
+        return EditGlobalSettings(m_Icon, DialogParent(m_pView), applyPowerMode);
     }
 
 private:
     CGlobalIcon& m_Icon;
-    CDravexView* m_pView;
+    IObjectView* m_pView;
 };
 
 }  // namespace
@@ -138,7 +139,7 @@ private:
 void RegisterGlobalIconDialog(IconPropertyDialogs& dialogs)
 {
     dialogs.Register(CGlobalIcon::kHardwareTypeId,
-                     [](CDravexIcon& icon, CDravexView* view) -> std::unique_ptr<CIconPropertyDialog> {
+                     [](CDravexIcon& icon, IObjectView* view) -> std::unique_ptr<CIconPropertyDialog> {
                          auto* global = dynamic_cast<CGlobalIcon*>(&icon);
                          if (!global)
                              return nullptr;

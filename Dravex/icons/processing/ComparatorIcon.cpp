@@ -42,7 +42,7 @@ CComparatorIcon::CComparatorIcon(int x, int y, int paletteTypeId)
     m_Hysteresis = 0.0f;
 }
 
-int CComparatorIcon::HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+int CComparatorIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                                        const CDravexIcon* from)
 {
     const int code = CDravexIcon::HitTestWireTarget(point, view, dragged, from);

@@ -42,7 +42,7 @@ public:
 
     InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
     OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
-    int HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+    int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
     // The window form when the low 16 bits are nonzero.
     void SetVariantFlags(std::uint16_t flags) override;

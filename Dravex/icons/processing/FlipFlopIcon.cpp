@@ -25,7 +25,7 @@ CFlipFlopIcon::CFlipFlopIcon(int x, int y) : CFlipFlopIcon()
               "FlipFlop");
 }
 
-int CFlipFlopIcon::HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+int CFlipFlopIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                                      const CDravexIcon* from)
 {
     const int code = CDravexIcon::HitTestWireTarget(point, view, dragged, from);

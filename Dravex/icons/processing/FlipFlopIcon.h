@@ -40,7 +40,7 @@ public:
 
     InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
     OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
-    int HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+    int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
     void CreateConnectors() override;
     void InitRecord() override;

@@ -84,7 +84,7 @@ void CLogicIcon::Place(int x, int y)
     LayoutConnectors();
 }
 
-int CLogicIcon::HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+int CLogicIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                                   const CDravexIcon* from)
 {
     const int code = CDravexIcon::HitTestWireTarget(point, view, dragged, from);

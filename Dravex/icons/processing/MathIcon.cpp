@@ -88,7 +88,7 @@ void CMathIcon::SetWarningSink(WarningSink sink)
     Sink() = std::move(sink);
 }
 
-int CMathIcon::HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+int CMathIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                                  const CDravexIcon* from)
 {
     const int code = CDravexIcon::HitTestWireTarget(point, view, dragged, from);

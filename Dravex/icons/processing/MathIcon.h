@@ -42,7 +42,7 @@ public:
     // A new icon with its top-left corner at (x, y).
     CMathIcon(int x, int y);
 
-    int HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+    int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
     InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
     OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }

@@ -25,7 +25,7 @@ CScratchPadIcon::CScratchPadIcon(int x, int y) : CScratchPadIcon()
               kDefaultName);
 }
 
-int CScratchPadIcon::HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+int CScratchPadIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                                        const CDravexIcon* from)
 {
     const int code = CDravexIcon::HitTestWireTarget(point, view, dragged, from);

@@ -135,7 +135,7 @@ CMinMaxIcon::CMinMaxIcon(int x, int y) : CMinMaxIcon()
     Place(x, y, 4);
 }
 
-int CMinMaxIcon::HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+int CMinMaxIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                                    const CDravexIcon* from)
 {
     const int code = CDravexIcon::HitTestWireTarget(point, view, dragged, from);

@@ -86,7 +86,7 @@ public:
     CMinMaxIcon();
     CMinMaxIcon(int x, int y);
     // Right of the body the output is found by its row: Min or Max.
-    int HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+    int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
 };
 

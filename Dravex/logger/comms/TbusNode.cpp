@@ -13,8 +13,10 @@ CTbusNode::CTbusNode(int bitmapId, int commandId, const CRect& home, const TbusM
 {
 }
 
-void CTbusNode::OnOpen(CDravexView* view)
+void CTbusNode::OnOpen(IObjectView* objectView)
 {
+    // The module's dialogs open over the communications view.
+    auto* view = dynamic_cast<CDravexView*>(objectView);
     const int address = m_Module.Address();
     switch (m_Module.Type()) {
     case kTbusIsolatedInput: RunTsim7ModuleDialog(address, view); break;

@@ -12,8 +12,8 @@ public:
 
     CTbusNode(int bitmapId, int commandId, const CRect& home, const TbusModuleRecord& module);
 
-    void OnOpen(CDravexView* view) override;
-    void RestorePosition(CDravexView*) override {}
+    void OnOpen(IObjectView* view) override;
+    void RestorePosition(IObjectView*) override {}
 
     const TbusModuleRecord& GetModule() const { return m_Module; }
 

@@ -291,7 +291,7 @@ int CDravexIcon::HitTestConnectors(CPoint point)
     return kHitBody;
 }
 
-int CDravexIcon::HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+int CDravexIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                                    const CDravexIcon* from)
 {
     if (from == this)
@@ -338,7 +338,7 @@ ObjCursor CDravexIcon::GetHandleCursor(int handle) const
     return ResourceCursor(kCursorIds[handle - kHitEnable]);
 }
 
-void CDravexIcon::MoveTo(const CRect& position, CDravexView* view)
+void CDravexIcon::MoveTo(const CRect& position, IObjectView* view)
 {
     CDravexObj::MoveTo(position, view);
     LayoutConnectors();
@@ -392,14 +392,14 @@ std::string CDravexIcon::GetUnits(int outputIndex) const
     return std::string(units.data(), strnlen(units.data(), units.size()));
 }
 
-CIconPropertyDialog* CDravexIcon::GetPropertyDialog(CDravexView* view)
+CIconPropertyDialog* CDravexIcon::GetPropertyDialog(IObjectView* view)
 {
     if (!m_PropertyDialog)
         m_PropertyDialog = IconPropertyDialogs::Instance().Make(*this, view);
     return m_PropertyDialog.get();
 }
 
-void CDravexIcon::EditProperties(CDravexView* view)
+void CDravexIcon::EditProperties(IObjectView* view)
 {
     // A second double click while the dialog runs opens no second one.
     if (m_PropertiesRunning)

@@ -67,7 +67,7 @@ public:
     CNetDoc* GetNet() const;
 
     // --- operations an icon kind overrides
-    virtual int HitTestWireTarget(CPoint point, const CDravexView* view, const CConnector* dragged,
+    virtual int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                                   const CDravexIcon* from);
     virtual InputEntry* GetInputEntries() { return nullptr; }
     virtual OutputEntry* GetOutputEntries() { return nullptr; }
@@ -148,19 +148,19 @@ public:
     // --- the property dialog
     // The dialog the editor registered for the icon's kind, made when none
     // is open and kept by the icon while it is; null when the kind has none.
-    CIconPropertyDialog* GetPropertyDialog(CDravexView* view);
+    CIconPropertyDialog* GetPropertyDialog(IObjectView* view);
     // Runs the property dialog modally over view; on OK the net is marked
     // changed and its views repainted. OnPropertiesClosed follows either
     // way, then the dialog is deleted.
-    void EditProperties(CDravexView* view);
+    void EditProperties(IObjectView* view);
     void EditProperties() override { EditProperties(nullptr); }
     // A double click: the property dialog.
-    void OnOpen(CDravexView* view) override { EditProperties(view); }
+    void OnOpen(IObjectView* view) override { EditProperties(view); }
 
     // --- drawn-object operations
     void Draw(QPainter& painter) override;
     ObjCursor GetHandleCursor(int handle) const override;
-    void MoveTo(const CRect& position, CDravexView* view) override;
+    void MoveTo(const CRect& position, IObjectView* view) override;
     bool IntersectsRect(const CRect& rect) const override;
     void Remove() override;
     // The marks, name and units beside the body and the wires the icon draws.

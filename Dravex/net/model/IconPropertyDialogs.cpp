@@ -20,7 +20,7 @@ void IconPropertyDialogs::Register(int paletteTypeId, std::type_index iconClass,
     makers.emplace_back(iconClass, std::move(maker));
 }
 
-std::unique_ptr<CIconPropertyDialog> IconPropertyDialogs::Make(CDravexIcon& icon, CDravexView* view) const
+std::unique_ptr<CIconPropertyDialog> IconPropertyDialogs::Make(CDravexIcon& icon, IObjectView* view) const
 {
     const auto it = m_Makers.find(icon.GetPaletteTypeId());
     if (it == m_Makers.end())

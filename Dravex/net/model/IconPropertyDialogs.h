@@ -12,7 +12,7 @@
 #include <vector>
 
 class CDravexIcon;
-class CDravexView;
+class IObjectView;
 
 class CIconPropertyDialog {
 public:
@@ -24,7 +24,7 @@ public:
 class IconPropertyDialogs {
 public:
     // Makes the dialog of icon over view (null: no view).
-    using Maker = std::function<std::unique_ptr<CIconPropertyDialog>(CDravexIcon& icon, CDravexView* view)>;
+    using Maker = std::function<std::unique_ptr<CIconPropertyDialog>(CDravexIcon& icon, IObjectView* view)>;
 
     // The program's makers, as the editor registered them.
     static IconPropertyDialogs& Instance();
@@ -38,7 +38,7 @@ public:
     void Register(int paletteTypeId, std::type_index iconClass, Maker maker);
     // The first maker of the icon's id that answers; null when the icon's
     // kind has no dialog.
-    std::unique_ptr<CIconPropertyDialog> Make(CDravexIcon& icon, CDravexView* view) const;
+    std::unique_ptr<CIconPropertyDialog> Make(CDravexIcon& icon, IObjectView* view) const;
 
 private:
     std::unordered_map<int, std::vector<std::pair<std::type_index, Maker>>> m_Makers;

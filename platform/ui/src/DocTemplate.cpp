@@ -2,6 +2,7 @@
 
 #include "plat/ui/Document.h"
 #include "plat/ui/MdiChildFrame.h"
+#include "plat/ui/MessageBox.h"
 #include "plat/ui/View.h"
 
 #include <QMdiArea>
@@ -18,6 +19,7 @@ DocTemplate::DocTemplate(int resourceId, const QString& docString, DocumentFacto
       m_makeFrame(std::move(frame)),
       m_makeView(std::move(view))
 {
+    installMessageBoxPrompts();
 }
 
 DocTemplate::~DocTemplate() = default;
@@ -57,7 +59,7 @@ Document* DocTemplate::openDocumentFile(const QString& path, QMdiArea* area, boo
 
     MdiChildFrame* frame = m_makeFrame ? m_makeFrame() : new MdiChildFrame;
     View* view = m_makeView();
-    document->addView(view);
+    view->attachTo(document.get());
     frame->setView(view);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     QObject::connect(document.get(), &Document::titleChanged, frame, &QWidget::setWindowTitle);

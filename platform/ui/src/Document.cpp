@@ -1,20 +1,34 @@
 #include "plat/ui/Document.h"
 
-#include "plat/ui/MessageBox.h"
-#include "plat/ui/View.h"
-
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 
 namespace plat::ui {
+
+namespace {
+
+std::atomic<DocumentPrompts*> g_prompts{nullptr};
+
+}  // namespace
+
+DocumentPrompts* Document::prompts()
+{
+    return g_prompts.load(std::memory_order_acquire);
+}
+
+void Document::setPrompts(DocumentPrompts* prompts)
+{
+    g_prompts.store(prompts, std::memory_order_release);
+}
 
 Document::Document() = default;
 
 Document::~Document()
 {
-    for (View* view : m_views)
-        view->m_document = nullptr;
+    for (DocumentView* link : m_viewLinks)
+        link->onDocumentGone();
 }
 
 void Document::setTitle(const QString& title)
@@ -43,8 +57,8 @@ bool Document::onOpenDocument(const QString& path)
 {
     QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
-        messageBox(QStringLiteral("%1\nCannot open this file.").arg(path), QStringLiteral("Open File"), Buttons::Ok,
-                   Icon::Warning);
+        if (DocumentPrompts* ask = prompts())
+            ask->tellCannotOpen(path);
         return false;
     }
     deleteContents();
@@ -63,11 +77,13 @@ bool Document::saveModified()
 {
     if (!isModified())
         return true;
+    DocumentPrompts* ask = prompts();
+    if (!ask)
+        return false;
     const QString name = m_title.isEmpty() ? QStringLiteral("Untitled") : m_title;
-    switch (messageBox(QStringLiteral("Save changes to %1?").arg(name), QString(), Buttons::YesNoCancel,
-                       Icon::Warning)) {
-    case Answer::Cancel: return false;
-    case Answer::No: return true;
+    switch (ask->askSaveChanges(name)) {
+    case DocumentPrompts::SaveAnswer::Cancel: return false;
+    case DocumentPrompts::SaveAnswer::No: return true;
     default: return doFileSave();
     }
 }
@@ -79,21 +95,26 @@ bool Document::doFileSave()
 
 void Document::updateAllViews(View* sender)
 {
-    for (View* view : m_views)
-        if (view != sender)
-            view->onUpdate(sender);
+    for (std::size_t i = 0; i < m_views.size(); ++i)
+        if (m_views[i] != sender)
+            m_viewLinks[i]->onDocumentChanged(sender);
 }
 
-void Document::addView(View* view)
+void Document::addView(View* view, DocumentView* link)
 {
-    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end()) {
         m_views.push_back(view);
-    view->m_document = this;
+        m_viewLinks.push_back(link);
+    }
 }
 
 void Document::removeView(View* view)
 {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+    const auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end())
+        return;
+    m_viewLinks.erase(m_viewLinks.begin() + (it - m_views.begin()));
+    m_views.erase(it);
 }
 
 }  // namespace plat::ui

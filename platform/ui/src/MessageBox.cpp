@@ -1,5 +1,7 @@
 #include "plat/ui/MessageBox.h"
 
+#include "plat/ui/Document.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -113,7 +115,10 @@ std::unique_ptr<QMessageBox> createMessageBox(const QString& text, const QString
     return box;
 }
 
-MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_recorder.exchange(this, std::memory_order_acq_rel)) {}
+MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_recorder.exchange(this, std::memory_order_acq_rel))
+{
+    installMessageBoxPrompts();
+}
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
@@ -149,6 +154,35 @@ Answer MessageBoxRecorder::record(Box box)
     const Answer a = m_script.front();
     m_script.pop_front();
     return a;
+}
+
+namespace {
+
+class MessageBoxPrompts final : public DocumentPrompts {
+public:
+    SaveAnswer askSaveChanges(const QString& name) override
+    {
+        switch (messageBox(QStringLiteral("Save changes to %1?").arg(name), QString(), Buttons::YesNoCancel,
+                           Icon::Warning)) {
+        case Answer::Cancel: return SaveAnswer::Cancel;
+        case Answer::No: return SaveAnswer::No;
+        default: return SaveAnswer::Yes;
+        }
+    }
+    void tellCannotOpen(const QString& path) override
+    {
+        messageBox(QStringLiteral("%1\nCannot open this file.").arg(path), QStringLiteral("Open File"), Buttons::Ok,
+                   Icon::Warning);
+    }
+};
+
+}  // namespace
+
+void installMessageBoxPrompts()
+{
+    static MessageBoxPrompts prompts;
+    if (!Document::prompts())
+        Document::setPrompts(&prompts);
 }
 
 }  // namespace plat::ui

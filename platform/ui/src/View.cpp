@@ -2,6 +2,7 @@
 
 #include "plat/ui/Document.h"
 #include "plat/ui/MdiChildFrame.h"
+#include "plat/ui/MessageBox.h"
 #include "plat/ui/QtWindow.h"
 
 namespace plat::ui {
@@ -9,6 +10,7 @@ namespace plat::ui {
 View::View(QWidget* parent)
     : QWidget(parent), m_window(new QtWindow([this](Message& m) { windowProc(m); }, this))
 {
+    installMessageBoxPrompts();
 }
 
 View::~View()
@@ -17,6 +19,12 @@ View::~View()
     m_window->destroyWindow();
     if (m_document)
         m_document->removeView(this);
+}
+
+void View::attachTo(Document* document)
+{
+    m_document = document;
+    document->addView(this, this);
 }
 
 MdiChildFrame* View::parentFrame() const

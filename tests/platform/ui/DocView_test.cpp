@@ -190,6 +190,43 @@ TEST_F(DocViewTest, SaveModifiedAsksOnlyForAModifiedDocument)
     EXPECT_EQ(m_boxes.boxes()[0].buttons, plat::ui::Buttons::YesNoCancel);
 }
 
+// Without prompts (a document of a program with no display) a modified
+// document keeps its data, and the prompts a program installs get the
+// questions instead of message boxes.
+TEST_F(DocViewTest, ADocumentAsksTheInstalledPromptsOrKeepsItsData)
+{
+    struct ScriptedPrompts final : plat::ui::DocumentPrompts {
+        SaveAnswer answer = SaveAnswer::No;
+        std::vector<QString> asked;
+        SaveAnswer askSaveChanges(const QString& name) override
+        {
+            asked.push_back(name);
+            return answer;
+        }
+        void tellCannotOpen(const QString& path) override { asked.push_back(path); }
+    } scripted;
+    plat::ui::DocumentPrompts* installed = plat::ui::Document::prompts();
+    ASSERT_NE(installed, nullptr) << "the recorder installed the message boxes";
+
+    TestDoc doc;
+    doc.setTitle("Page1");
+    doc.setModified();
+    plat::ui::Document::setPrompts(nullptr);
+    EXPECT_FALSE(doc.saveModified());
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_FALSE(doc.onOpenDocument("/nonexistent/page.xml"));
+
+    plat::ui::Document::setPrompts(&scripted);
+    EXPECT_TRUE(doc.saveModified());
+    scripted.answer = plat::ui::DocumentPrompts::SaveAnswer::Cancel;
+    EXPECT_FALSE(doc.saveModified());
+    EXPECT_FALSE(doc.onOpenDocument("/nonexistent/page.xml"));
+    plat::ui::Document::setPrompts(installed);
+
+    EXPECT_EQ(scripted.asked, (std::vector<QString>{"Page1", "Page1", "/nonexistent/page.xml"}));
+    EXPECT_TRUE(m_boxes.boxes().empty());
+}
+
 TEST_F(DocViewTest, ViewsAndDocumentsMayGoInEitherOrder)
 {
     auto doc = std::make_unique<TestDoc>();

@@ -230,7 +230,7 @@ TEST_F(EditToolTest, EscapeDuringAWireLeavesNoWireBehind)
 class CountingGate : public CAndIcon {
 public:
     using CAndIcon::CAndIcon;
-    void OnOpen(CDravexView*) override { ++opened; }
+    void OnOpen(IObjectView*) override { ++opened; }
     void EditProperties() override { ++edited; }
     int opened = 0;
     int edited = 0;

@@ -385,7 +385,7 @@ TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
     int runs = 0;
     int alive = 0;
     bool answer = false;
-    IconPropertyDialogs::Instance().Register(kKind, [&](CDravexIcon&, CDravexView*) {
+    IconPropertyDialogs::Instance().Register(kKind, [&](CDravexIcon&, IObjectView*) {
         return std::make_unique<ScriptedDialog>(answer, runs, alive);
     });
     CNetDoc net;

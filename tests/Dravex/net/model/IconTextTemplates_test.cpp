@@ -4,7 +4,7 @@
 // their end shows under the address sanitizer.
 
 #include "DravexIcon.h"
-#include "ShellTestSupport.h"
+#include "MainWindowStandIn.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,8 @@
 #include "PeerConnection.h"
 #include "Crc32.h"
 #include "ShellTestFolders.h"
-#include "ShellTestSupport.h"
+#include "GuiTestApp.h"
+#include "MainWindowStandIn.h"
 
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/WireBytes.h"
@@ -101,7 +102,7 @@ protected:
     void SetUp() override
     {
         ShellTestFolders::SetUp();
-        shellTestApp();
+        guiTestApp();
     }
 
     std::string start() const { return m_root + "/start"; }

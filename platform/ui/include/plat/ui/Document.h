@@ -2,6 +2,11 @@
 // The document of the document/view layer: the data behind one or more
 // views, with its path, title and modified flag. A document belongs to the
 // template that made it; its views belong to their frames.
+//
+// The document itself needs no widget: it knows its views through the
+// little DocumentView asks of them, and puts its questions to the user
+// through the prompts the widget layer installs, so that a document's data
+// and operations build and run without a display.
 
 #include "plat/ui/CommandTarget.h"
 
@@ -14,6 +19,33 @@ namespace plat::ui {
 
 class DocTemplate;
 class View;
+
+// A view as its document sees it; the widget layer's View is one.
+class DocumentView {
+public:
+    // The document changed (sender: the view that changed it, or null).
+    virtual void onDocumentChanged(View* sender) = 0;
+    // The document goes before the view does.
+    virtual void onDocumentGone() = 0;
+
+protected:
+    ~DocumentView() = default;
+};
+
+// The questions a document puts to its user. The widget layer answers them
+// with message boxes; with none installed a document answers as when no
+// user is there to ask: it keeps what it has.
+class DocumentPrompts {
+public:
+    enum class SaveAnswer { Yes, No, Cancel };
+    // "Save changes to <name>?"
+    virtual SaveAnswer askSaveChanges(const QString& name) = 0;
+    // path cannot be opened.
+    virtual void tellCannotOpen(const QString& path) = 0;
+
+protected:
+    ~DocumentPrompts() = default;
+};
 
 class Document : public QObject, public CommandTarget {
     Q_OBJECT
@@ -55,6 +87,12 @@ public:
 
     // Tells every view but sender that the document changed.
     void updateAllViews(View* sender = nullptr);
+    // The same views as views(), as the document sees them.
+    const std::vector<DocumentView*>& viewLinks() const { return m_viewLinks; }
+
+    // The prompts every document asks; null: none installed.
+    static DocumentPrompts* prompts();
+    static void setPrompts(DocumentPrompts* prompts);
 
 signals:
     void titleChanged(const QString& title);
@@ -62,7 +100,8 @@ signals:
 private:
     friend class DocTemplate;
     friend class View;
-    void addView(View* view);
+    // view and link are one object, seen as a widget and as a view of this.
+    void addView(View* view, DocumentView* link);
     void removeView(View* view);
 
     DocTemplate* m_template = nullptr;
@@ -70,6 +109,7 @@ private:
     QString m_pathName;
     bool m_modified = false;
     std::vector<View*> m_views;
+    std::vector<DocumentView*> m_viewLinks;  // m_views' links, in their order
 };
 
 }  // namespace plat::ui

@@ -39,6 +39,11 @@ std::unique_ptr<QMessageBox> createMessageBox(const QString& text, const QString
 // The width a title bar needs beside its text (icon and buttons).
 inline constexpr int kTitleBarRoom = 140;
 
+// Makes documents put their questions ("Save changes to ...?", a file that
+// cannot be opened) as message boxes, unless other prompts are installed.
+// Views, document templates and recorders install them.
+void installMessageBoxPrompts();
+
 class MessageBoxRecorder {
 public:
     struct Box {

@@ -6,16 +6,16 @@
 
 #include "plat/Message.h"
 #include "plat/ui/CommandTarget.h"
+#include "plat/ui/Document.h"
 
 #include <QWidget>
 
 namespace plat::ui {
 
-class Document;
 class MdiChildFrame;
 class QtWindow;
 
-class View : public QWidget, public CommandTarget {
+class View : public QWidget, public CommandTarget, public DocumentView {
     Q_OBJECT
 public:
     explicit View(QWidget* parent = nullptr);
@@ -33,12 +33,17 @@ public:
     // The document changed (sender: the view that changed it, or null).
     virtual void onUpdate(View* sender) { (void)sender; update(); }
 
+    void onDocumentChanged(View* sender) override { onUpdate(sender); }
+    void onDocumentGone() override { m_document = nullptr; }
+
 protected:
     virtual void windowProc(Message& m) { (void)m; }
 
 private:
-    friend class Document;
     friend class DocTemplate;
+    // Shows document; the view is then one of its views.
+    void attachTo(Document* document);
+
     Document* m_document = nullptr;  // the document clears it when it goes first
     QtWindow* m_window;
 };

@@ -11,7 +11,7 @@
 #include <vector>
 
 class CDravexDoc;
-class CDravexView;
+class IObjectView;
 class QPainter;
 class QPen;
 
@@ -64,19 +64,19 @@ public:
     virtual void DrawTracker(QPainter& painter, int state);
     // Moves the object to position; with a view, that view repaints the old
     // and the new place, else every view of the document does.
-    virtual void MoveTo(const CRect& position, CDravexView* view);
-    virtual bool IsOnlySelected(const CDravexView& view) const;
+    virtual void MoveTo(const CRect& position, IObjectView* view);
+    virtual bool IsOnlySelected(const IObjectView& view) const;
     // 0 outside (edges are inside), 1 the body, else the handle under the
     // point when the object is the only one selected.
-    virtual int HitTest(CPoint point, const CDravexView* view) const;
+    virtual int HitTest(CPoint point, const IObjectView* view) const;
     virtual bool Intersects(const CRect& rect) const;
     virtual bool IntersectsRect(const CRect& rect) const;
     virtual bool IntersectsLine(const CRect& rect) const;
     virtual bool IntersectsRegion(const CRect& rect) const;
-    virtual void MoveHandleTo(int handle, CPoint point, CDravexView* view);
+    virtual void MoveHandleTo(int handle, CPoint point, IObjectView* view);
     // A double click.
-    virtual void OnOpen(CDravexView* view);
-    virtual void EditText(CDravexView* view);
+    virtual void OnOpen(IObjectView* view);
+    virtual void EditText(IObjectView* view);
     virtual void EditProperties();
     // Detaches the object from what refers to it, just before it is deleted.
     virtual void Remove();

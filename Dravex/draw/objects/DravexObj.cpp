@@ -1,7 +1,7 @@
 #include "DravexObj.h"
 
 #include "DravexDoc.h"
-#include "DravexView.h"
+#include "ObjectView.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -84,7 +84,7 @@ void CDravexObj::DrawTracker(QPainter& painter, int state)
     painter.restore();
 }
 
-void CDravexObj::MoveTo(const CRect& position, CDravexView* view)
+void CDravexObj::MoveTo(const CRect& position, IObjectView* view)
 {
     if (position == m_Position)
         return;
@@ -101,13 +101,13 @@ void CDravexObj::MoveTo(const CRect& position, CDravexView* view)
         m_pDocument->setModified(true);
 }
 
-bool CDravexObj::IsOnlySelected(const CDravexView& view) const
+bool CDravexObj::IsOnlySelected(const IObjectView& view) const
 {
     const auto& selection = view.GetSelection();
     return m_Resizable && selection.size() == 1 && selection.front() == this;
 }
 
-int CDravexObj::HitTest(CPoint point, const CDravexView* view) const
+int CDravexObj::HitTest(CPoint point, const IObjectView* view) const
 {
     const CRect r = m_Position.Normalized();
     if (!r.ContainsClosed(point))
@@ -163,7 +163,7 @@ bool CDravexObj::IntersectsRegion(const CRect& rect) const
     return IntersectsRect(rect);
 }
 
-void CDravexObj::MoveHandleTo(int handle, CPoint point, CDravexView* view)
+void CDravexObj::MoveHandleTo(int handle, CPoint point, IObjectView* view)
 {
     if (m_Shape == kShapeLine && handle > 2)
         handle = 6;
@@ -181,12 +181,12 @@ void CDravexObj::MoveHandleTo(int handle, CPoint point, CDravexView* view)
     MoveTo(r, view);
 }
 
-void CDravexObj::OnOpen(CDravexView*)
+void CDravexObj::OnOpen(IObjectView*)
 {
     EditProperties();
 }
 
-void CDravexObj::EditText(CDravexView*) {}
+void CDravexObj::EditText(IObjectView*) {}
 
 void CDravexObj::EditProperties() {}
 

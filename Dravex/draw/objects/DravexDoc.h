@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class CDravexView;
+class IObjectView;
 
 class CDravexDoc : public plat::ui::Document {
 public:
@@ -30,7 +30,7 @@ public:
     CDravexObj* ObjectAt(CPoint point) const;
     // Draws every object, and the trackers of those view has selected when
     // it is the active view and not printing.
-    void Draw(QPainter& painter, const CDravexView* view, bool printing = false);
+    void Draw(QPainter& painter, const IObjectView* view, bool printing = false);
     // Removes and deletes the deletable objects, or every object with all.
     void DeleteObjects(bool all);
 

@@ -7,6 +7,7 @@
 // the selected object.
 
 #include "DravexObj.h"
+#include "ObjectView.h"
 
 #include "plat/ui/View.h"
 
@@ -22,7 +23,7 @@ namespace plat::ui {
 class ClockTimer;
 }
 
-class CDravexView : public plat::ui::View {
+class CDravexView : public plat::ui::View, public IObjectView {
 public:
     // Commands of the view (menu, accelerators).
     static constexpr int ID_CANCEL_EDIT = 32768;  // Esc
@@ -64,8 +65,8 @@ public:
     CDravexDoc* GetDocument() const;
 
     // --- selection, in the order the objects were selected
-    const std::vector<CDravexObj*>& GetSelection() const { return m_Selection; }
-    virtual bool IsSelected(const CDravexObj* object) const;
+    const std::vector<CDravexObj*>& GetSelection() const override { return m_Selection; }
+    bool IsSelected(const CDravexObj* object) const override;
     // Without add, the selection is repainted and emptied first; then object
     // (when given) is appended.
     void Select(CDravexObj* object, bool add = false);
@@ -73,13 +74,13 @@ public:
     void SelectWithinRect(const QRect& clientRect, bool add);
     void Deselect(CDravexObj* object);
     // Without repainting.
-    void DropFromSelection(CDravexObj* object);
+    void DropFromSelection(CDravexObj* object) override;
     void ClearSelectionList() { m_Selection.clear(); }
     void ClearSelection() { Select(nullptr); }
 
     // Repaints everything object draws (its drawn extent) and what it
     // changes elsewhere (its dependent extents).
-    void InvalidateObject(const CDravexObj* object);
+    void InvalidateObject(const CDravexObj* object) override;
     // The document area an object draws into.
     static CRect DrawnExtent(const CDravexObj& object) { return object.GetDrawnExtent(); }
     // The update hints of the document's views: 1 with an object, 2 and 3
@@ -123,7 +124,7 @@ public:
 
     // --- tools
     // The view the user works in: the active child's, or one shown alone.
-    bool IsActiveView() const;
+    bool IsActiveView() const override;
     void UsePictureTool();
     // Make the wire tool, or the selection tool, current and give it the press again.
     void StartLineTool(unsigned flags, QPoint point);

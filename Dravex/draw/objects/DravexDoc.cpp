@@ -1,6 +1,6 @@
 #include "DravexDoc.h"
 
-#include "DravexView.h"
+#include "ObjectView.h"
 
 #include <algorithm>
 
@@ -24,9 +24,9 @@ void CDravexDoc::AddObjectAtHead(std::unique_ptr<CDravexObj> object)
 
 void CDravexDoc::DropFromSelections(CDravexObj* object)
 {
-    for (plat::ui::View* view : views())
-        if (auto* dravexView = dynamic_cast<CDravexView*>(view))
-            dravexView->DropFromSelection(object);
+    for (plat::ui::DocumentView* link : viewLinks())
+        if (auto* view = dynamic_cast<IObjectView*>(link))
+            view->DropFromSelection(object);
 }
 
 std::unique_ptr<CDravexObj> CDravexDoc::RemoveObject(CDravexObj* object)
@@ -52,7 +52,7 @@ CDravexObj* CDravexDoc::ObjectAt(CPoint point) const
     return nullptr;
 }
 
-void CDravexDoc::Draw(QPainter& painter, const CDravexView* view, bool printing)
+void CDravexDoc::Draw(QPainter& painter, const IObjectView* view, bool printing)
 {
     for (const auto& object : m_Objects) {
         object->Draw(painter);

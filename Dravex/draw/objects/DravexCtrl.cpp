@@ -29,7 +29,7 @@ void CDravexCtrl::Draw(QPainter& painter)
     DrawPictureBitmap(painter, GetShownBitmap(), QRect(r.left, r.top, r.Width(), r.Height()));
 }
 
-void CDravexCtrl::MoveHandleTo(int, CPoint point, CDravexView* view)
+void CDravexCtrl::MoveHandleTo(int, CPoint point, IObjectView* view)
 {
     // Whatever the handle, the element is carried by its centre.
     CRect r = m_Position.Normalized();
@@ -56,7 +56,7 @@ bool CDravexCtrl::Intersects(const CRect& rect) const
     return m_Shape == kShapeRectangle && IntersectsRect(rect);
 }
 
-void CDravexCtrl::RestorePosition(CDravexView* view)
+void CDravexCtrl::RestorePosition(IObjectView* view)
 {
     MoveTo(m_Home, view);
 }

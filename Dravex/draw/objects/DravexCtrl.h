@@ -12,11 +12,11 @@ public:
                 int commandId, const CRect& home);
 
     void Draw(QPainter& painter) override;
-    void MoveHandleTo(int handle, CPoint point, CDravexView* view) override;
+    void MoveHandleTo(int handle, CPoint point, IObjectView* view) override;
     ObjCursor GetHandleCursor(int handle) const override;
     bool Intersects(const CRect& rect) const override;
     // Back to the home rectangle.
-    virtual void RestorePosition(CDravexView* view);
+    virtual void RestorePosition(IObjectView* view);
 
     int GetCommandId() const { return m_CommandId; }
     std::uint8_t GetStyle() const { return m_DropTarget; }

@@ -1,0 +1,19 @@
+#pragma once
+// The application of a test program that draws but opens no window: Qt's
+// GUI library alone, as the program's models paint their pictures.
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+inline QGuiApplication& guiTestApp()
+{
+    static int argc = 1;
+    static char name[] = "dravex_model_tests";
+    static char* argv[] = {name, nullptr};
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return *app;
+    // Never destroyed: Qt's own globals may be gone by the time static
+    // objects die at exit.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
+}
