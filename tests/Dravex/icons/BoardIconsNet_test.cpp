@@ -5,6 +5,7 @@
 
 #include "BattIcon.h"
 #include "EngOutputIcons.h"
+#include "FileBytes.h"
 #include "GlobalIcon.h"
 #include "HardwareKinds.h"
 #include "LogicIcons.h"
@@ -32,11 +33,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 class BoardIconsNet : public ShellTestFolders {
 protected:

@@ -6,6 +6,7 @@
 // editor driven by control id.
 
 #include "LCDtextIcon.h"
+#include "FileBytes.h"
 #include "LCDtextIconDialog.h"
 #include "LcdMessageEntryDialog.h"
 
@@ -393,11 +394,7 @@ TEST(LCDtextIcon, TheMessageAreaCarriesTheInputsAndTheirTexts)
 
 class LCDtextNetFile : public ShellTestFolders {};
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 TEST_F(LCDtextNetFile, ANetOfBothVariantsSavesOpensAndSavesAgainByteForByte)
 {

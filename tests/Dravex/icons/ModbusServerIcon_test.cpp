@@ -8,6 +8,7 @@
 // again byte for byte and written into the net image.
 
 #include "ModbusServerIcon.h"
+#include "FileBytes.h"
 #include "ModbusServerIconDialog.h"
 #include "ModbusTestDialog.h"
 
@@ -62,11 +63,7 @@ using plat::ui::Icon;
 constexpr std::uint32_t kOnOff = CConnector::kTrigger;
 constexpr std::uint32_t kNumber = 1;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 // The icon put in write mode as OK would: holding register, trigger shown or not.
 void MakeWrite(CModbusServerIcon& icon, bool triggerShown)

@@ -3,6 +3,7 @@
 // byte for byte, and written as a net image.
 
 #include "GlobalIcon.h"
+#include "FileBytes.h"
 #include "IconNetTestSupport.h"
 #include "NetFile.h"
 #include "ParoIcon.h"
@@ -22,11 +23,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 class ModuleChannelsNet : public ShellTestFolders {};
 

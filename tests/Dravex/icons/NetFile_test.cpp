@@ -6,6 +6,7 @@
 #include "ConstIcon.h"
 #include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
+#include "FileBytes.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "IconNetTestSupport.h"
@@ -16,9 +17,9 @@
 #include "SampleRateClockIcon.h"
 #include "ScratchPadIcon.h"
 #include "StoredRecordBuilder.h"
+#include "TestPaths.h"
 #include "TnoteIcon.h"
 #include "WarningIcon.h"
-#include "TestPaths.h"
 
 #include "Crc32.h"
 #include "IconNumberAllocator.h"
@@ -35,11 +36,7 @@ namespace {
 
 using recordtest::Bytes;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 void WriteFile(const std::string& path, const Bytes& bytes)
 {

@@ -4,13 +4,14 @@
 // on each opens its dialog.
 
 #include "ComparatorIcon.h"
+#include "FileBytes.h"
 #include "FlipFlopIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "IconDialog.h"
 #include "IconDialogs.h"
-#include "IconPropertyDialogs.h"
 #include "IconNetTestSupport.h"
+#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
 #include "NetFile.h"
@@ -39,11 +40,7 @@ namespace {
 using recordtest::Bytes;
 using nettest::Wire;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 class SwitchingIconsNet : public ShellTestFolders {
 protected:

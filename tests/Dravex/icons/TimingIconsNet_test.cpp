@@ -6,6 +6,7 @@
 #include "DCintIcon.h"
 #include "DelayIcon.h"
 #include "DeltaIcon.h"
+#include "FileBytes.h"
 #include "PeriodicOutputIcon.h"
 #include "SSClockIcon.h"
 #include "SampleRateClockIcon.h"
@@ -34,11 +35,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 class TimingIconsNet : public ShellTestFolders {
 protected:

@@ -4,6 +4,7 @@
 
 #include "EmailIcon.h"
 #include "FTPIcon.h"
+#include "FileBytes.h"
 
 #include "ConstIcon.h"
 #include "IconDialog.h"
@@ -29,11 +30,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 class TransferIconsNet : public ShellTestFolders {
 protected:

@@ -11,6 +11,7 @@
 #include "CommsWindow.h"
 #include "ControlHandlingDoc.h"
 #include "ControlHandlingFrm.h"
+#include "FileBytes.h"
 #include "PasswordDialogTestSupport.h"
 #include "ScopedStartFolder.h"
 #include "WebDoc.h"
@@ -50,11 +51,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 Bytes Picture(std::size_t length, std::uint8_t seed)
 {

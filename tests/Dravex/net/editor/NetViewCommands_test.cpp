@@ -5,6 +5,7 @@
 // the commands that do nothing.
 
 #include "GlobalIcon.h"
+#include "FileBytes.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "ModbusIconFile.h"
@@ -37,11 +38,7 @@ void WriteFile(const std::string& path, const Bytes& data)
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 // A header word, then a record of length bytes of the record type.
 Bytes ModbusFile(std::size_t fileSize, std::uint16_t recordLength, std::uint16_t recordType)

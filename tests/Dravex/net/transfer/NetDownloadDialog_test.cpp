@@ -7,6 +7,7 @@
 // the link's pad byte on odd blocks; and the dialog closed while files come.
 
 #include "DialogHelpers.h"
+#include "FileBytes.h"
 #include "NetDownloadDialog.h"
 #include "NetFileDialogs.h"
 
@@ -53,11 +54,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 void WriteFile(const std::string& path, const std::string& text)
 {

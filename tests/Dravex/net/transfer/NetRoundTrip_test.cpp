@@ -5,6 +5,7 @@
 // on the way: the net image, the page, the pictures.
 
 #include "NetDownloadDialog.h"
+#include "FileBytes.h"
 #include "NetUploadDialog.h"
 
 #include "GlobalIcon.h"
@@ -33,11 +34,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class Link { Tcp, Pty };
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 void WriteFile(const std::string& path, const Bytes& bytes)
 {

@@ -7,6 +7,7 @@
 // and the retry time raised for the transfer and always restored.
 
 #include "NetUploadDialog.h"
+#include "FileBytes.h"
 
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
@@ -44,11 +45,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 Bytes U16Payload(std::uint16_t value)
 {
