@@ -14,13 +14,30 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <memory>
 #include <string>
 
 namespace icondialogtest {
+
+// Double-clicks icon and presses button in the dialog that opens; the
+// dialog's title (empty when none opened).
+inline QString DoubleClickAnswering(CDravexIcon& icon, int button)
+{
+    QString title;
+    QTimer::singleShot(0, [&title, button] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        title = dialog->windowTitle();
+        dialogtest::Click(*dialog, button);
+    });
+    icon.OnOpen(nullptr);
+    return title;
+}
 
 // The icon the palette entry places at (x, y), listed in net; a failure
 // when the entry places no icon of class Icon.

@@ -9,6 +9,7 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "IconDialog.h"
+#include "IconDialogTestSupport.h"
 #include "IconDialogs.h"
 #include "IconNetTestSupport.h"
 #include "IconPropertyDialogs.h"
@@ -158,14 +159,7 @@ TEST(SwitchingIcons, ADoubleClickOpensEachKindsDialog)
     for (const auto& [icon, title] : rows) {
         for (const int button : {CIconDialog::IDC_CANCEL, CIconDialog::IDC_OK}) {
             net.Doc().setModified(false);
-            QString shown;
-            QTimer::singleShot(0, [&shown, button] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                ASSERT_TRUE(dialog);
-                shown = dialog->windowTitle();
-                qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, button))->click();
-            });
-            icon->OnOpen(nullptr);
+            const QString shown = icondialogtest::DoubleClickAnswering(*icon, button);
             EXPECT_EQ(shown, title);
             EXPECT_EQ(net.Doc().isModified(), button == CIconDialog::IDC_OK) << title.toStdString();
         }

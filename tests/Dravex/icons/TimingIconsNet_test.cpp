@@ -126,14 +126,7 @@ TEST_F(TimingIconsNet, ADoubleClickOpensEachKindsDialogAndCancelChangesNothing)
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const Bytes before = WriteRecord(*icons[i], true);
         net.Doc().setModified(false);
-        QString seen;
-        QTimer::singleShot(0, [&seen] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            seen = dialog->windowTitle();
-            dialogtest::Click(*dialog, CIconDialog::IDC_CANCEL);
-        });
-        icons[i]->OnOpen(nullptr);
+        const QString seen = icondialogtest::DoubleClickAnswering(*icons[i], CIconDialog::IDC_CANCEL);
         EXPECT_EQ(seen, titles[i]);
         EXPECT_FALSE(net.Doc().isModified()) << titles[i];
         EXPECT_EQ(WriteRecord(*icons[i], true), before) << titles[i];

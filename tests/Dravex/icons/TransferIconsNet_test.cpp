@@ -103,14 +103,7 @@ TEST_F(TransferIconsNet, ADoubleClickOpensEachKindsDialogAndCancelChangesNothing
     for (const auto& [icon, title] : kinds) {
         const Bytes before = WriteRecord(*icon, true);
         net.Doc().setModified(false);
-        QString seen;
-        QTimer::singleShot(0, [&seen] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            seen = dialog->windowTitle();
-            dialogtest::Click(*dialog, CIconDialog::IDC_CANCEL);
-        });
-        icon->OnOpen(nullptr);
+        const QString seen = icondialogtest::DoubleClickAnswering(*icon, CIconDialog::IDC_CANCEL);
         EXPECT_EQ(seen, title);
         EXPECT_FALSE(net.Doc().isModified()) << title;
         EXPECT_EQ(WriteRecord(*icon, true), before) << title;

@@ -512,14 +512,7 @@ TEST_F(Tsim7Dialog, TheModulesColdJunctionAndTheBoardsOpenTheirOwnDialogs)
     auto& module = net.Add<CModuleCjcIcon>(8, 8, 2);
     auto& board = net.Add<CTempBaseIcon>(8, 60);
     for (CDravexIcon* icon : {static_cast<CDravexIcon*>(&module), static_cast<CDravexIcon*>(&board)}) {
-        QString seen;
-        QTimer::singleShot(0, [&seen] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            seen = dialog->windowTitle();
-            Click(*dialog, CIconDialog::IDC_CANCEL);
-        });
-        icon->OnOpen(nullptr);
+        const QString seen = icondialogtest::DoubleClickAnswering(*icon, CIconDialog::IDC_CANCEL);
         EXPECT_EQ(seen, icon == &board ? "Cold Junction Compensation         [ CPU ]" : "CJC for TSM-7 ");
     }
 }
