@@ -1,6 +1,6 @@
 #pragma once
 // What drawn objects and their document ask of a view that shows them. The
-// drawing kit's IObjectView is one; through this the objects and their
+// drawing kit's CDravexView is one; through this the objects and their
 // document need no widget.
 
 #include <vector>
