@@ -114,12 +114,13 @@ protected:
     virtual void OnPageRefreshed() {}
     // The page widget takes the document's page size.
     void SetScrollSizes();
+    // The document's display library while it is bound; null otherwise.
+    CControlLibrary* BoundLibrary() const;
 
 private:
     class PageWidget;
     friend class PageWidget;
 
-    CControlLibrary* BoundLibrary() const;
     CCommsWindow& MakeCommsWindow();
     void DrawPage(QPainter& painter, const QRect& area);
     void DrawTrackers(QPainter& painter, const QRect& area);

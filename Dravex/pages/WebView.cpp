@@ -197,9 +197,7 @@ void CWebView::LoadFetchedPage(CDravexIcon& icon, const std::string& text)
 
 CControlLibrary* CWebView::GetPageLibrary() const
 {
-    CControlHandlingDoc* doc = GetDocument();
-    CControlLibrary* library = doc ? doc->GetControlLibrary() : nullptr;
-    return library && library->GetStatus() == CControlLibrary::kBound ? library : nullptr;
+    return BoundLibrary();
 }
 
 void CWebView::SetPageBackground(const std::string& path)
