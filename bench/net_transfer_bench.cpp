@@ -163,25 +163,38 @@ struct Link {
     CLoggerSession session;
 };
 
-void BM_NetUpload(benchmark::State& state)
-{
-    App();
-    PrivateFolders folders("net-transfer-bench");
+// What every transfer measured here runs over: private folders, the peer,
+// recorded boxes, the library connected to the peer and a net on the
+// session that polls the module bus.
+struct Bench {
+    explicit Bench(const char* folderName) : folders((App(), std::string(folderName)))
+    {
+        net.SetLoggerSession(&link.session);
+        net.SetModulePollMaker(MakeTbusEnumerator);
+    }
+
+    PrivateFolders folders;
     Logger logger;
     plat::ui::MessageBoxRecorder boxes;
     comweave::CComweaveApp::ScopedInstance comweave;
-    Link link(logger);
+    Link link{logger};
     CNetDoc net;
+};
+
+void BM_NetUpload(benchmark::State& state)
+{
+    Bench bench("net-transfer-bench");
+    Logger& logger = bench.logger;
+    plat::ui::MessageBoxRecorder& boxes = bench.boxes;
+    CNetDoc& net = bench.net;
     BuildNet(net);
-    net.SetLoggerSession(&link.session);
-    net.SetModulePollMaker(MakeTbusEnumerator);
 
     TransferTally tally;
     const std::vector<std::uint8_t> block(kNetBlock, 0x5A);
     for (auto _ : state) {
         logger.arrivals.Watch(TSM_NETSET);
         boxes.scriptAnswer(plat::ui::Answer::Yes);
-        CNetUploadDialog dialog(&net, link.session);
+        CNetUploadDialog dialog(&net, bench.link.session);
         dialog.show();
         const bool ended = WaitFor(
             [&] { return dialog.GetStep() == CNetUploadDialog::kStepError || dialog.GetStatus().startsWith("Program"); },
@@ -207,12 +220,9 @@ BENCHMARK(BM_NetUpload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTi
 
 void BM_NetDownload(benchmark::State& state)
 {
-    App();
-    PrivateFolders folders("net-transfer-bench");
-    Logger logger;
-    plat::ui::MessageBoxRecorder boxes;
-    comweave::CComweaveApp::ScopedInstance comweave;
-    Link link(logger);
+    Bench bench("net-transfer-bench");
+    Logger& logger = bench.logger;
+    CNetDoc& net = bench.net;
     std::vector<std::uint8_t> image;
     {
         CNetDoc built;
@@ -223,9 +233,6 @@ void BM_NetDownload(benchmark::State& state)
         image = CNetDoc::WriteNetImage(icons);
     }
     logger.peer.WithModel([&](loggersim::LoggerModel& m) { m.netImage = image; });
-    CNetDoc net;
-    net.SetLoggerSession(&link.session);
-    net.SetModulePollMaker(MakeTbusEnumerator);
 
     TransferTally tally;
     for (auto _ : state) {
@@ -260,17 +267,12 @@ BENCHMARK(BM_NetDownload)->Unit(benchmark::kMillisecond)->Iterations(9)->UseReal
 
 void BM_WebBundleUpload(benchmark::State& state)
 {
-    App();
-    PrivateFolders folders("web-upload-bench");
-    Logger logger;
-    plat::ui::MessageBoxRecorder boxes;
-    comweave::CComweaveApp::ScopedInstance comweave;
-    Link link(logger);
-    CNetDoc net;
+    Bench bench("web-upload-bench");
+    Logger& logger = bench.logger;
+    plat::ui::MessageBoxRecorder& boxes = bench.boxes;
+    CNetDoc& net = bench.net;
     BuildNet(net);
-    AddWebPage(net, folders.root);
-    net.SetLoggerSession(&link.session);
-    net.SetModulePollMaker(MakeTbusEnumerator);
+    AddWebPage(net, bench.folders.root);
 
     // The notices of a compile that failed say why.
     std::string notices;
@@ -282,7 +284,7 @@ void BM_WebBundleUpload(benchmark::State& state)
     for (auto _ : state) {
         logger.arrivals.Watch(fileSystem);
         boxes.scriptAnswer(plat::ui::Answer::Yes);
-        CNetUploadDialog dialog(&net, link.session);
+        CNetUploadDialog dialog(&net, bench.link.session);
         dialog.show();
         const bool ended = WaitFor(
             [&] { return dialog.GetStep() == CNetUploadDialog::kStepError || dialog.GetStatus().startsWith("Program"); },
