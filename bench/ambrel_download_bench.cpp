@@ -3,9 +3,11 @@
 // it arrives and renamed when complete), beside a bare Qt Network GET of the
 // same file in the same run whose body is read and dropped as it arrives.
 // The peer runs in a child process, so that this process's peak resident
-// size is the program's alone: rss_growth_KB is how much the first 5 MB
-// download raised it. The goals: ratio at most 1.2, and a growth far below
-// the file's size.
+// size is the program's alone: rss_growth_KB is how much a 5 MB download
+// through the comms window raised it, rss_growth_20MB_KB how much a 20 MB
+// one did, both before any bare request (whose body Qt may hold whole).
+// The goals: ratio at most 1.2, and growths alike and far below the files'
+// sizes.
 
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
@@ -41,6 +43,8 @@ using namespace bench;
 
 constexpr std::size_t kPictureBytes = 5 * 1024 * 1024;
 constexpr char kPicturePath[] = "/custom/plant.gif";
+constexpr std::size_t kLargeBytes = 20 * 1024 * 1024;
+constexpr char kLargePath[] = "/custom/large.gif";
 
 long MaxResidentKb()
 {
@@ -66,9 +70,11 @@ public:
             loggersim::LoggerPeer peer;
             peer.ListenTcp();
             peer.WithModel([](loggersim::LoggerModel& m) {
-                loggersim::Bytes picture(kPictureBytes);
+                loggersim::Bytes picture(kLargeBytes);
                 for (std::size_t i = 0; i < picture.size(); ++i)
                     picture[i] = static_cast<std::uint8_t>(i * 13 + (i >> 11));
+                m.files[kLargePath] = picture;
+                picture.resize(kPictureBytes);
                 m.files[kPicturePath] = std::move(picture);
                 m.files["/custom/small.gif"] = loggersim::Bytes(100, 1);
             });
@@ -164,21 +170,30 @@ void BM_PictureThroughTheCommsWindow(benchmark::State& state)
     ThroughTheCommsWindow(comms, "/custom/small.gif");
     BareRequest(network, QUrl(QString::fromStdString(comms.MakeUrl("/custom/small.gif"))));
 
+    const long before = MaxResidentKb();
+    std::error_code ec;
+    if (ThroughTheCommsWindow(comms, kPicturePath) != 0) {
+        state.SkipWithError("the picture did not come");
+        return;
+    }
+    const long growth = MaxResidentKb() - before;
+    if (ThroughTheCommsWindow(comms, kLargePath) != 0 ||
+        std::filesystem::file_size(comms.CachePath(kLargePath), ec) != kLargeBytes) {
+        state.SkipWithError("the large picture did not come");
+        return;
+    }
+    const long growthLarge = MaxResidentKb() - before;
+
     TransferTally tally;
     tally.blocks = 1;
-    const long before = MaxResidentKb();
-    double growthKb = -1;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const std::optional<int> result = ThroughTheCommsWindow(comms, kPicturePath);
         const double ms = Ms(Clock::now() - start);
-        std::error_code ec;
         if (result != 0 || std::filesystem::file_size(comms.CachePath(kPicturePath), ec) != kPictureBytes) {
             state.SkipWithError("the picture did not come");
             break;
         }
-        if (growthKb < 0)
-            growthKb = static_cast<double>(MaxResidentKb() - before);
         const Clock::time_point bareStart = Clock::now();
         if (BareRequest(network, url) != static_cast<std::int64_t>(kPictureBytes)) {
             state.SkipWithError("the bare request did not read the picture");
@@ -188,7 +203,8 @@ void BM_PictureThroughTheCommsWindow(benchmark::State& state)
     }
     tally.Report(state);
     state.counters["file_KB"] = kPictureBytes / 1024.0;
-    state.counters["rss_growth_KB"] = growthKb;
+    state.counters["rss_growth_KB"] = static_cast<double>(growth);
+    state.counters["rss_growth_20MB_KB"] = static_cast<double>(growthLarge);
 }
 BENCHMARK(BM_PictureThroughTheCommsWindow)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 

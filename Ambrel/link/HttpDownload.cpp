@@ -7,8 +7,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
@@ -52,7 +54,7 @@ CHttpDownload::~CHttpDownload()
         m_Reply->abort();
         m_Reply->deleteLater();
     }
-    // An uncommitted QSaveFile removes its temporary file.
+    // A temporary file not renamed goes with its object.
 }
 
 void CHttpDownload::OnReadyRead()
@@ -62,30 +64,45 @@ void CHttpDownload::OnReadyRead()
         m_Reply->abort();
 }
 
+bool CHttpDownload::OpenFile()
+{
+    // Beside the file, so that the rename stays on one file system.
+    m_File = std::make_unique<QTemporaryFile>(QString::fromStdString(m_LocalPath) + QStringLiteral(".XXXXXX"));
+    return m_File->open();
+}
+
 bool CHttpDownload::WriteArrived()
 {
     if (HttpStatusOf(*m_Reply) != 200 || m_WriteFailed) {
         m_Reply->readAll();  // the body of a refusal is not kept
         return !m_WriteFailed;
     }
-    if (!m_File) {
-        m_File = std::make_unique<QSaveFile>(QString::fromStdString(m_LocalPath));
-        if (!m_File->open(QIODevice::WriteOnly)) {
-            m_WriteFailed = true;
-            return false;
-        }
+    if (!m_File && !OpenFile()) {
+        m_WriteFailed = true;
+        return false;
     }
-    char piece[16384];
-    for (;;) {
-        const qint64 n = m_Reply->read(piece, sizeof piece);
-        if (n <= 0)
-            return true;
-        if (m_File->write(piece, n) != n) {
-            m_WriteFailed = true;
-            return false;
-        }
-        m_Written += n;
+    // At most the read buffer's worth.
+    const QByteArray piece = m_Reply->readAll();
+    if (m_File->write(piece) != piece.size()) {
+        m_WriteFailed = true;
+        return false;
     }
+    m_Written += piece.size();
+    return true;
+}
+
+bool CHttpDownload::CommitFile()
+{
+    if ((!m_File && !OpenFile()) || !m_File->flush())
+        return false;
+    const QByteArray temporary = QFile::encodeName(m_File->fileName());
+    m_File->close();
+    // A cached copy needs no sync to disk; the rename replaces an older copy
+    // at once.
+    if (std::rename(temporary.constData(), m_LocalPath.c_str()) != 0)
+        return false;
+    m_File->setAutoRemove(false);
+    return true;
 }
 
 void CHttpDownload::OnSilence()
@@ -113,13 +130,8 @@ int CHttpDownload::FinishResult()
     const QVariant length = m_Reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && !m_Reply->hasRawHeader("Content-Encoding") && length.toLongLong() != m_Written)
         return kDownloadBroken;
-    if (!m_File) {
-        // An empty body: the file is still written.
-        m_File = std::make_unique<QSaveFile>(QString::fromStdString(m_LocalPath));
-        if (!m_File->open(QIODevice::WriteOnly))
-            return kDownloadBroken;
-    }
-    return m_File->commit() ? kDownloadWritten : kDownloadBroken;
+    // An empty body still makes its file.
+    return CommitFile() ? kDownloadWritten : kDownloadBroken;
 }
 
 void CHttpDownload::OnFinished()

@@ -15,7 +15,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+class QTemporaryFile;
 
 namespace plat::ui {
 class ClockTimer;
@@ -33,8 +33,9 @@ constexpr int kDownloadBroken = -1;
 class CHttpDownload {
 public:
     static constexpr std::uint32_t kSilenceLimitMs = 30000;
-    // Body bytes Qt may hold before they are written out.
-    static constexpr std::int64_t kReadBufferBytes = 64 * 1024;
+    // Body bytes Qt may hold before they are written out: the memory a
+    // transfer takes, whatever the size of the file.
+    static constexpr std::int64_t kReadBufferBytes = 256 * 1024;
 
     using Done = std::function<void(int result)>;
 
@@ -55,13 +56,16 @@ private:
     void OnSilence();
     // Writes what has arrived of a 200's body; false when it cannot.
     bool WriteArrived();
+    bool OpenFile();
+    // The temporary file under the file's name; false when it cannot be.
+    bool CommitFile();
     int FinishResult();
     void Finish(int result);
 
     std::string m_LocalPath;
     Done m_Done;
     QNetworkReply* m_Reply = nullptr;
-    std::unique_ptr<QSaveFile> m_File;
+    std::unique_ptr<QTemporaryFile> m_File;
     std::unique_ptr<plat::ui::ClockTimer> m_Silence;
     std::int64_t m_Written = 0;
     bool m_WriteFailed = false;
