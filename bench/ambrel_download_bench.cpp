@@ -151,6 +151,7 @@ void BM_PictureThroughTheCommsWindow(benchmark::State& state)
     PrivateFolders folders("ambrel-download-bench");
     std::filesystem::create_directories(folders.root + "/work/FileCache");
     comweave::CComweaveApp::ScopedInstance comweave;
+    CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
     CxSetEndian(1);
     CxSetLoggingFlags(0);
