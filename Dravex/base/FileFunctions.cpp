@@ -99,20 +99,6 @@ std::string GetNetCachePath()
     return GetTempFolder(temp) ? temp + "NetCache/" : std::string();
 }
 
-std::string MakeSafeBaseName(std::string_view name)
-{
-    const std::size_t sep = name.find_last_of("/\\");
-    if (sep != std::string_view::npos)
-        name.remove_prefix(sep + 1);
-    std::string safe;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
-            safe += c;
-    if (safe == "." || safe == "..")
-        safe.clear();
-    return safe;
-}
-
 int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength, bool notify)
 {
     // A drive ("C:name.xml") is not part of the name.

@@ -2,6 +2,8 @@
 // Settings-file records, logger file names and the temporary folders.
 // Local paths use '/'; the temporary folder is GetTempFolder().
 
+#include "SafeBaseName.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,11 +19,6 @@ bool ReadIniStruct(std::string& errorText, void* data, const char* key, std::uin
 // The temporary folder followed by "NetCache/"; empty when there is no
 // temporary folder.
 std::string GetNetCachePath();
-
-// A name from outside (a logger, a web server, a file) as a safe file name:
-// its last component after any '/' or '\', without control characters;
-// empty when nothing is left or it is "." or "..".
-std::string MakeSafeBaseName(std::string_view name);
 
 // The name under which path is stored on the logger: its file name and
 // extension, without drive and folders ('/' and '\' both separate), made

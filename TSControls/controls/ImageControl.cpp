@@ -2,6 +2,7 @@
 
 #include "ControlsApp.h"
 #include "PictureWindow.h"
+#include "SafeBaseName.h"
 #include "TextBuffer.h"
 
 namespace tsc {
@@ -14,17 +15,6 @@ std::string_view withoutFolder(std::string_view path)
 }
 
 }  // namespace
-
-std::string SafeBaseName(std::string_view name)
-{
-    std::string safe;
-    for (const char c : withoutFolder(name))
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
-            safe += c;
-    if (safe == "." || safe == "..")
-        safe.clear();
-    return safe;
-}
 
 CImageControl::CImageControl() : CInstrumentControl(SetupOfType(25))
 {
@@ -102,7 +92,7 @@ int CImageControl::Repaint()
 // gives the page's copy.
 void CImageControl::readFilename(const std::string& text)
 {
-    m_strFilename = SafeBaseName(text);
+    m_strFilename = MakeSafeBaseName(text);
     if (m_strFilename.empty() || !App() || !App()->IsEditMode())
         return;
     load(m_strFilename);

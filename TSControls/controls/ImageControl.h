@@ -12,11 +12,6 @@ namespace tsc {
 
 class CPictureWindow;
 
-// A name from a page as a safe file name: its last component after any
-// '/' or '\', without control characters; empty when nothing is left or
-// it is "." or "..".
-std::string SafeBaseName(std::string_view name);
-
 class CImageControl : public CInstrumentControl {
 public:
     CImageControl();

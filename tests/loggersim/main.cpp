@@ -1,10 +1,11 @@
 // Runs the logger peer with its default answers, for trying the programs by
-// hand:  loggersim --tcp 4660 [--pty] [--little-endian] [--crc] [--modem] [--demo]
+// hand:  loggersim --tcp 4660 [--http PORT] [--pty] [--little-endian] [--crc] [--modem] [--demo]
 //                  [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...
-// Prints the port and the pty's path, then every request; ends on Ctrl-C.
+// Prints the ports and the pty's path, then every request; ends on Ctrl-C.
 
 #include "loggersim/DemoLogger.h"
 #include "loggersim/LoggerPeer.h"
+#include "loggersim/WebServer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,9 +19,10 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: loggersim [--tcp PORT] [--pty] [--little-endian] [--crc] [--modem] [--quiet] [--demo]\n"
-                 "                 [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...\n"
+                 "usage: loggersim [--tcp PORT] [--http PORT] [--pty] [--little-endian] [--crc] [--modem] [--quiet]\n"
+                 "                 [--demo] [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...\n"
                  "  --tcp PORT        listen on 127.0.0.1:PORT (0: any free port)\n"
+                 "  --http PORT       serve the logger's web pages on 127.0.0.1:PORT (0: any free port)\n"
                  "  --pty             open a pseudo-terminal and print its path (the serial port to open)\n"
                  "  --little-endian   answer little-endian (default big-endian)\n"
                  "  --crc             answer with CRC-16\n"
@@ -77,6 +79,7 @@ int main(int argc, char** argv)
 {
     loggersim::PeerOptions options;
     int port = -1;
+    int httpPort = -1;
     bool pty = false, modem = false, quiet = false;
     loggersim::LoggerModel model;
     for (int i = 1; i < argc; ++i) {
@@ -89,6 +92,14 @@ int main(int argc, char** argv)
                 return 2;
             }
             port = static_cast<int>(value);
+        } else if (arg == "--http" && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 0 || value > 65535) {
+                Usage();
+                return 2;
+            }
+            httpPort = static_cast<int>(value);
         } else if (arg == "--pty") {
             pty = true;
         } else if (arg == "--little-endian") {
@@ -149,6 +160,14 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("TCP port %u\n", peer.TcpPort());
+    }
+    loggersim::WebServer web(peer);
+    if (httpPort >= 0) {
+        if (!web.Listen(static_cast<std::uint16_t>(httpPort))) {
+            std::fprintf(stderr, "loggersim: cannot listen on port %d\n", httpPort);
+            return 1;
+        }
+        std::printf("HTTP port %u\n", web.Port());
     }
     if (pty) {
         if (!peer.OpenPty()) {

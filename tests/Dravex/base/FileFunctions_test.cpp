@@ -75,18 +75,6 @@ TEST(MakeLoggerFileName, PostsTheTruncationNoticeWhenAsked)
     SetMainWindowHandle(0);
 }
 
-TEST(MakeSafeBaseName, ReducesOutsideNamesToAFileName)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"page.xml", "page.xml"},   {"../../etc/passwd", "passwd"}, {"a\\b\\c.gif", "c.gif"},
-        {"..", ""},                 {".", ""},                      {"dir/", ""},
-        {"tab\there", "tabhere"},   {"\x7F", ""},                   {"...", "..."},
-        {"/custom/..", ""},
-    };
-    for (const auto& [name, expected] : cases)
-        EXPECT_EQ(MakeSafeBaseName(name), expected) << name;
-}
-
 TEST(GetFolderOfPath, KeepsTheFolderWithItsSeparator)
 {
     EXPECT_EQ(GetFolderOfPath("/data/Nets/plant.nt2"), "/data/Nets/");

@@ -559,7 +559,8 @@ TEST_F(TextControls, AFilenameFromAPageIsReducedToASafeBaseName)
     const Row rows[] = {{"logo.gif", "logo.gif"},          {"../x.gif", "x.gif"},
                         {"/etc/passwd", "passwd"},         {"..\\..\\secret.bmp", "secret.bmp"},
                         {"..", ""},                        {"a/.", ""},
-                        {"tab\there\x01.gif", "tabhere.gif"}, {"", ""}};
+                        {"tab\there\x01.gif", "tabhere.gif"}, {"C:\\pictures\\logo.gif", "logo.gif"},
+                        {"", ""}};
     m_app.SetEditMode(1);
     for (const Row& row : rows) {
         auto& image = AddControl<tsc::CImageControl>(kWindow, 25);
@@ -570,7 +571,6 @@ TEST_F(TextControls, AFilenameFromAPageIsReducedToASafeBaseName)
         image.GetFilename(name, sizeof name);
         EXPECT_STREQ(name, row.kept) << row.read;
     }
-    EXPECT_EQ(tsc::SafeBaseName("C:\\pictures\\logo.gif"), "logo.gif");
 }
 
 TEST_F(TextControls, AChosenPictureIsStoredUnderALowerCaseNameWithoutBlanks)

@@ -1,0 +1,42 @@
+#pragma once
+// Ambrel's messages to and from its comms window. A heap block in lParam
+// belongs to the receiver; the posts below give it the message layer's
+// deleter, so that a block nobody takes is freed too.
+
+#include "plat/Message.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Main frame -> comms window: start the 200 ms timer.
+constexpr std::uint32_t WM_COMMS_START_TIMER = 0x812D;
+// Comms window -> itself; wParam: files still queued.
+constexpr std::uint32_t WM_COMMS_START_DOWNLOAD = 0x8130;
+// Main frame -> comms window; wParam: web server port (0: 80); lParam: host block.
+constexpr std::uint32_t WM_COMMS_SET_SERVER = 0x8132;
+// Main frame, page view -> comms window; lParam: server path block.
+constexpr std::uint32_t WM_COMMS_QUEUE_FILE = 0x8133;
+// Comms window -> main window; lParam: server path block.
+constexpr std::uint32_t WM_DOWNLOAD_DONE = 0x8134;
+constexpr std::uint32_t WM_DOWNLOAD_FAILED = 0x8135;
+// Comms window -> main window, after the last queued file.
+constexpr std::uint32_t WM_DOWNLOAD_ALLDONE = 0x8136;
+
+// Zero-filled heap blocks: a host name of at most 59 characters, a server
+// path of at most 259.
+constexpr std::size_t kCommsHostBytes = 60;
+constexpr std::size_t kCommsPathBytes = 260;
+
+// A zero-filled heap block of `size` bytes holding text (cut to size - 1
+// characters), freed with delete[].
+char* NewCommsBlock(std::string_view text, std::size_t size);
+// The text of a block of `size` bytes: up to its first zero, at most size - 1
+// characters.
+std::string_view CommsBlockText(const char* block, std::size_t size);
+
+// Posts a host (as its block) with the web port to the comms window; false
+// when the post failed.
+bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string_view host);
+// Posts a server path (as its block) to the comms window's queue.
+bool PostCommsQueueFile(plat::WindowHandle comms, std::string_view path);

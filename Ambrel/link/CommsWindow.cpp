@@ -1,0 +1,256 @@
+#include "CommsWindow.h"
+
+#include "HttpDownload.h"
+#include "SettingsPort.h"
+
+#include "SafeBaseName.h"
+
+#include "Comweave.h"
+
+#include "plat/Window.h"
+#include "plat/ui/ClockTimer.h"
+#include "plat/ui/QtWindow.h"
+
+#include <QNetworkAccessManager>
+
+#include <strings.h>
+
+namespace {
+
+bool IsLinkUp(int status)
+{
+    return status == TS_LINK_SERIAL_OPEN || status == TS_LINK_NET_CONNECTED;
+}
+
+void PostPathBlock(plat::WindowHandle to, std::uint32_t message, const std::string& path)
+{
+    plat::postMessage(to, message, 0, reinterpret_cast<plat::LPARAM>(NewCommsBlock(path, kCommsPathBytes)),
+                      &plat::deleteArray<char>);
+}
+
+}  // namespace
+
+CCommsWindow::CCommsWindow(const AmbrelContext& context)
+    : m_Context(context),
+      m_Network(std::make_unique<QNetworkAccessManager>()),
+      m_StepTimer(std::make_unique<plat::ui::ClockTimer>()),
+      m_Window(std::make_unique<plat::ui::QtWindow>([this](plat::Message& m) { WindowProc(m); }))
+{
+    m_Window->setObjectName(QStringLiteral("CommsWindow"));
+    m_StepTimer->setSingleShot(true);
+    QObject::connect(m_StepTimer.get(), &plat::ui::ClockTimer::timeout, m_StepTimer.get(),
+                     [this] { NextSwitchStep(); });
+}
+
+CCommsWindow::~CCommsWindow()
+{
+    // Nothing may reach a handler of an object being destroyed.
+    m_Window->destroyWindow();
+    m_StepTimer->stop();
+    m_Download.reset();
+}
+
+plat::WindowHandle CCommsWindow::GetSafeHwnd() const
+{
+    return m_Window->handle();
+}
+
+std::int64_t CCommsWindow::GetDownloadedBytes() const
+{
+    return m_Download ? m_Download->GetWritten() : 0;
+}
+
+std::string CCommsWindow::MakeUrl(const std::string& path) const
+{
+    return UrlOf(m_Host, path);
+}
+
+std::string CCommsWindow::UrlOf(const std::string& host, const std::string& path) const
+{
+    std::string url = "http://" + host;
+    if (m_WebPort != 80)
+        url += ":" + std::to_string(m_WebPort);
+    // A path without its leading '/' would run into the host's name.
+    if (path.empty() || path.front() != '/')
+        url += '/';
+    return url + path;
+}
+
+std::string CCommsWindow::CacheFolder() const
+{
+    std::string folder = m_Context.workFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + "FileCache/";
+}
+
+std::string CCommsWindow::CachePath(const std::string& path) const
+{
+    const std::string name = MakeSafeBaseName(path);
+    return name.empty() ? std::string() : CacheFolder() + name;
+}
+
+void CCommsWindow::WindowProc(plat::Message& m)
+{
+    if (m_Busy || (m.message == plat::WM_TIMER && m_StartPending)) {
+        Defer(std::move(m));
+        return;
+    }
+    Handle(m);
+}
+
+void CCommsWindow::Defer(plat::Message&& m)
+{
+    if (m.message == plat::WM_TIMER) {
+        for (const plat::Message& waiting : m_Deferred)
+            if (waiting.message == plat::WM_TIMER)
+                return;
+    }
+    m_Deferred.push_back(std::move(m));
+}
+
+void CCommsWindow::RunDeferred()
+{
+    while (!m_Busy && !m_Deferred.empty()) {
+        plat::Message m = std::move(m_Deferred.front());
+        m_Deferred.pop_front();
+        // A tick behind a start not yet come would take the next path too soon.
+        if (m.message == plat::WM_TIMER && m_StartPending)
+            continue;
+        Handle(m);
+    }
+}
+
+void CCommsWindow::EndBusy()
+{
+    m_Busy = false;
+    RunDeferred();
+}
+
+void CCommsWindow::Handle(plat::Message& m)
+{
+    switch (m.message) {
+    case WM_COMMS_START_TIMER: OnStartTimer(); break;
+    case WM_COMMS_START_DOWNLOAD: OnStartDownload(m.wParam); break;
+    case WM_COMMS_SET_SERVER: {
+        const std::unique_ptr<char[]> block(reinterpret_cast<char*>(m.release()));
+        OnSetServer(m.wParam, block.get());
+        break;
+    }
+    case WM_COMMS_QUEUE_FILE: {
+        const std::unique_ptr<char[]> block(reinterpret_cast<char*>(m.release()));
+        OnQueueFile(block.get());
+        break;
+    }
+    case plat::WM_TIMER: OnTimer(); break;
+    // Its waits end by counting ticks.
+    case WM_COMMS_TIMEOUT: break;
+    default: break;
+    }
+}
+
+int CCommsWindow::OnStartTimer()
+{
+    m_Window->setTimer(kTimerId, kTickMs);
+    m_TimerId = kTimerId;
+    return 0;
+}
+
+int CCommsWindow::OnQueueFile(const char* block)
+{
+    if (!block)
+        return 1;
+    m_Queue.emplace_back(CommsBlockText(block, kCommsPathBytes));
+    return 0;
+}
+
+void CCommsWindow::OnTimer()
+{
+    // Queued files wait while the link is down, although they come over HTTP.
+    if (!IsLinkUp(CxGetCommsStatus()) || m_Queue.empty())
+        return;
+    m_CurrentPath = m_Queue.front();
+    m_Queue.pop_front();
+    m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, m_Queue.size(), 0);
+}
+
+int CCommsWindow::OnStartDownload(plat::WPARAM left)
+{
+    m_StartPending = false;
+    const std::string local = CachePath(m_CurrentPath);
+    if (local.empty()) {
+        // Nothing safe to store it under: failed without a request.
+        ReportDownload(kDownloadRefused, left);
+        return 0;
+    }
+    m_Busy = true;
+    DownloadFile(MakeUrl(m_CurrentPath), local, [this, left](int result) {
+        ReportDownload(result, left);
+        EndBusy();
+    });
+    return 0;
+}
+
+void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
+{
+    const plat::WindowHandle main = m_Context.mainWindow;
+    if (main == 0)
+        return;
+    PostPathBlock(main, result == kDownloadWritten ? WM_DOWNLOAD_DONE : WM_DOWNLOAD_FAILED, m_CurrentPath);
+    if (left == 0)
+        plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
+}
+
+void CCommsWindow::DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done)
+{
+    m_Download = std::make_unique<CHttpDownload>(*m_Network, url, localPath, [this, done](int result) {
+        m_Download.reset();
+        done(result);
+    });
+}
+
+int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
+{
+    m_WebPort = webPort == 0 ? 80 : static_cast<int>(webPort);
+    if (!block)
+        return 0;
+    const std::string host(CommsBlockText(block, kCommsHostBytes));
+    if (strcasecmp(host.c_str(), m_Host.c_str()) == 0)
+        return 0;
+    m_Queue.clear();
+    m_NewHost = host;
+    m_NewTcpPort = kDefaultLoggerTcpPort;
+    m_Busy = true;
+    if (strcasecmp(host.c_str(), "loopback") == 0) {
+        SwitchLink();
+        return 0;
+    }
+    const std::string settings = CacheFolder() + "settings.cgi";
+    DownloadFile(UrlOf(host, "/settings.cgi"), settings, [this, settings](int result) {
+        if (result == kDownloadWritten)
+            m_NewTcpPort = ReadSettingsTcpPort(settings);
+        SwitchLink();
+    });
+    return 0;
+}
+
+void CCommsWindow::SwitchLink()
+{
+    CxSetNetworkServer(m_NewHost.c_str(), m_NewTcpPort);
+    m_SwitchStep = 1;
+    m_StepTimer->start(kSwitchStepMs);
+}
+
+void CCommsWindow::NextSwitchStep()
+{
+    if (m_SwitchStep == 1) {
+        CxSetCommunicationType(1);
+        m_SwitchStep = 2;
+        m_StepTimer->start(kSwitchStepMs);
+        return;
+    }
+    CxStartupComms();
+    m_SwitchStep = 0;
+    m_Host = m_NewHost;
+    EndBusy();
+}

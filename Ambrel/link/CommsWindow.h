@@ -1,0 +1,115 @@
+#pragma once
+// Ambrel's one hidden window for everything that talks to a logger: a
+// handle of its own on the platform's message layer and no widget. It
+// switches Comweave to a logger's host (the logger's TCP port read from its
+// web server's "/settings.cgi") and fetches the page files and pictures
+// queued for it into "FileCache", one per 200 ms tick while the link is up,
+// telling the main window of each as done or failed.
+//
+// Downloads and switches run on Qt Network and the platform clock while the
+// GUI goes on. The window does one thing at a time: while a download or a
+// switch is under way it handles no other message; those that arrive
+// meanwhile wait and are handled in the order they came, and ticks that fall
+// due meanwhile count as one.
+
+#include "AmbrelContext.h"
+#include "CommsMessages.h"
+
+#include "plat/Message.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CHttpDownload;
+class QNetworkAccessManager;
+
+namespace plat::ui {
+class ClockTimer;
+class QtWindow;
+}  // namespace plat::ui
+
+class CCommsWindow {
+public:
+    static constexpr std::uintptr_t kTimerId = 3219;
+    static constexpr std::uint32_t kTickMs = 200;
+    // The pause between the steps of a switch.
+    static constexpr std::uint32_t kSwitchStepMs = 20;
+
+    // context: the application's main window and working folder; it must
+    // outlive the window.
+    explicit CCommsWindow(const AmbrelContext& context);
+    ~CCommsWindow();
+    CCommsWindow(const CCommsWindow&) = delete;
+    CCommsWindow& operator=(const CCommsWindow&) = delete;
+
+    plat::WindowHandle GetSafeHwnd() const;
+
+    std::uintptr_t GetTimerId() const { return m_TimerId; }
+    const std::string& GetCurrentPath() const { return m_CurrentPath; }
+    const std::deque<std::string>& GetQueue() const { return m_Queue; }
+    const std::string& GetHost() const { return m_Host; }
+    int GetWebPort() const { return m_WebPort; }
+    // A download or a switch is under way.
+    bool IsBusy() const { return m_Busy; }
+    // Body bytes written so far by the transfer under way; 0 without one.
+    std::int64_t GetDownloadedBytes() const;
+
+    // "http://host/path", or "http://host:port/path" when the web port is
+    // not 80.
+    std::string MakeUrl(const std::string& path) const;
+    // "FileCache/" and the safe base name of the path's last component, in
+    // the working folder; empty when no safe name is left.
+    std::string CachePath(const std::string& path) const;
+
+    // The handlers, as the messages reach them; answers as the messages'.
+    int OnStartTimer();
+    // block: kCommsPathBytes or null (answer 1).
+    int OnQueueFile(const char* block);
+    // block: kCommsHostBytes; null stores the web port alone.
+    int OnSetServer(plat::WPARAM webPort, const char* block);
+    int OnStartDownload(plat::WPARAM left);
+    void OnTimer();
+
+    // One HTTP GET of url into localPath; done gets 0 (written), 4 (not an
+    // HTTP URL, 401, any status but 200 and 404), 6 (404) or -1 (transport
+    // failure), later, from the event loop.
+    void DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done);
+
+private:
+    std::string UrlOf(const std::string& host, const std::string& path) const;
+    std::string CacheFolder() const;
+    void WindowProc(plat::Message& m);
+    void Handle(plat::Message& m);
+    void Defer(plat::Message&& m);
+    // Handles what waited, in order, until something makes the window busy again.
+    void RunDeferred();
+    void EndBusy();
+    void ReportDownload(int result, plat::WPARAM left);
+    // The switch's steps after the settings: server, type, start-up.
+    void SwitchLink();
+    void NextSwitchStep();
+
+    const AmbrelContext& m_Context;
+    std::uintptr_t m_TimerId = 0;
+    std::string m_CurrentPath;
+    std::deque<std::string> m_Queue;
+    std::string m_Host;
+    int m_WebPort = 0;
+
+    bool m_Busy = false;
+    // A tick has posted its download's start, which has not come yet.
+    bool m_StartPending = false;
+    std::deque<plat::Message> m_Deferred;
+    // The switch under way: its host, TCP port and next step.
+    std::string m_NewHost;
+    std::uint16_t m_NewTcpPort = 0;
+    int m_SwitchStep = 0;
+
+    std::unique_ptr<QNetworkAccessManager> m_Network;
+    std::unique_ptr<CHttpDownload> m_Download;
+    std::unique_ptr<plat::ui::ClockTimer> m_StepTimer;
+    std::unique_ptr<plat::ui::QtWindow> m_Window;
+};

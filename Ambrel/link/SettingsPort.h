@@ -1,0 +1,19 @@
+#pragma once
+// The logger's TCP port as its web server's "/settings.cgi" gives it: the
+// decimal number at the start of the file's first line.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The port a link to a logger takes when its settings name none.
+constexpr std::uint16_t kDefaultLoggerTcpPort = 4660;
+
+// The number at the start of text's first line (up to CR or LF), leading
+// blanks skipped; kDefaultLoggerTcpPort when there are no digits there or
+// the number is outside 1 to 65535.
+std::uint16_t TcpPortFromSettings(std::string_view text);
+
+// The same of the file's first line; kDefaultLoggerTcpPort when the file
+// cannot be read.
+std::uint16_t ReadSettingsTcpPort(const std::string& path);

@@ -1,0 +1,407 @@
+#include "LinkFixture.h"
+
+#include "HttpDownload.h"
+#include "SettingsPort.h"
+
+#include <optional>
+
+using linktest::BytesOf;
+using linktest::FileText;
+using linktest::Told;
+using loggersim::WebAnswer;
+
+namespace {
+
+class CommsWindowTest : public linktest::LinkFixture {
+protected:
+    // A fresh comms window (no host yet), Comweave's server set apart so
+    // that the next switch shows.
+    void FreshWindow()
+    {
+        m_Comms = std::make_unique<CCommsWindow>(m_Context);
+        ASSERT_EQ(CxSetNetworkServer("unset", 1), TS_COMM_OK);
+    }
+
+    // The result of the window's download of path into its place in the cache.
+    std::optional<int> Download(const std::string& path)
+    {
+        std::optional<int> result;
+        m_Comms->DownloadFile(m_Comms->MakeUrl(path), m_Comms->CachePath(path), [&](int r) { result = r; });
+        if (!RunUntil([&] { return result.has_value(); }))
+            return std::nullopt;
+        return result;
+    }
+
+    // Waits until the part of a stalled body has been written; the silence
+    // is counted from then on.
+    bool WaitForPartWritten(std::int64_t bytes)
+    {
+        return RunUntil([&] { return m_Comms->GetDownloadedBytes() == bytes; });
+    }
+
+    std::vector<std::string> RequestedPaths() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& r : m_Web.Requests())
+            paths.push_back(r.path);
+        return paths;
+    }
+};
+
+TEST_F(CommsWindowTest, TheFirstLineOfTheSettingsGivesTheLinksTcpPort)
+{
+    struct Row {
+        const char* settings;  // null: the file is missing (404)
+        std::uint16_t port;
+    };
+    const Row rows[] = {
+        {"5001\r\nname=Boiler Room\r\n", 5001},
+        {"  4661x", 4661},
+        {"port=5001", kDefaultLoggerTcpPort},
+        {"70000", kDefaultLoggerTcpPort},
+        {"", kDefaultLoggerTcpPort},
+        {nullptr, kDefaultLoggerTcpPort},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.settings ? row.settings : "(404)");
+        FreshWindow();
+        m_Web.ClearRequests();
+        m_Web.ClearAnswers();
+        if (row.settings)
+            m_Web.SetSettingsText(row.settings);
+        else
+            m_Web.SetAnswer("/settings.cgi", WebAnswer::Status(404));
+        ASSERT_TRUE(SwitchTo("127.0.0.1", m_Web.Port()));
+        EXPECT_EQ(ServerPort(), row.port);
+        EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/settings.cgi"});
+        if (row.settings)
+            EXPECT_EQ(FileText(Cache() / "settings.cgi"), row.settings);
+        else
+            EXPECT_FALSE(std::filesystem::exists(Cache() / "settings.cgi"));
+        std::filesystem::remove(Cache() / "settings.cgi");
+    }
+}
+
+TEST_F(CommsWindowTest, ASettingsLineNamingThePeersPortConnectsTheLinkToIt)
+{
+    ConnectToPeer();
+    EXPECT_EQ(ServerHost(), "127.0.0.1");
+    EXPECT_EQ(ServerPort(), m_Peer.TcpPort());
+    EXPECT_EQ(m_Comms->GetHost(), "127.0.0.1");
+    EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+    EXPECT_EQ(FileText(Cache() / "settings.cgi"), std::to_string(m_Peer.TcpPort()) + "\r\n");
+}
+
+TEST_F(CommsWindowTest, TwoPathsQueuedWhileTheLinkIsUpStartOnePerTick)
+{
+    ConnectToPeer();
+    ServeFile("/custom/boiler.xml", "<page/>");
+    ServeFile("/custom/logo.gif", std::string(5000, 'g'));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/logo.gif"));
+    Settle();
+    EXPECT_EQ(m_Comms->GetQueue().size(), 2u);
+
+    ASSERT_TRUE(TickAndWaitForReport());
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/boiler.xml"}})) << "one left: not all done";
+    EXPECT_EQ(m_Comms->GetQueue().size(), 1u);
+
+    ASSERT_TRUE(TickAndWaitForReport());
+    ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 3; }));
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/boiler.xml"},
+                                         {WM_DOWNLOAD_DONE, "/custom/logo.gif"},
+                                         {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/custom/boiler.xml", "/custom/logo.gif"}));
+    EXPECT_EQ(FileText(Cache() / "boiler.xml"), "<page/>");
+    EXPECT_EQ(FileText(Cache() / "logo.gif"), std::string(5000, 'g'));
+    EXPECT_EQ(CachedNames(), (std::vector<std::string>{"boiler.xml", "logo.gif", "settings.cgi"}));
+}
+
+TEST_F(CommsWindowTest, TheRequestCarriesTheDownloadersHeaders)
+{
+    ConnectToPeer();
+    ServeFile("/custom/boiler.xml", "<page/>");
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    ASSERT_TRUE(TickAndWaitForReport());
+    const std::vector<loggersim::WebRequest> requests = m_Web.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/custom/boiler.xml");
+    EXPECT_EQ(requests[0].Header("Accept"), "text/*");
+    EXPECT_EQ(requests[0].Header("User-Agent"), "Ambrel File Downloader");
+    EXPECT_EQ(requests[0].Header("Host"), "127.0.0.1:" + std::to_string(m_Web.Port()));
+}
+
+TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
+{
+    struct Row {
+        const char* path;
+        WebAnswer answer;
+        int result;
+        std::int64_t partBytes;  // a stalled body: bytes written before the silence
+    };
+    const loggersim::Bytes body = BytesOf(std::string(20000, 'b'));
+    const Row rows[] = {
+        {"/custom/moved.xml", WebAnswer::Redirect(302, "/custom/there.xml"), kDownloadRefused, 0},
+        {"/custom/gone.xml", WebAnswer::Redirect(301, "/custom/there.xml"), kDownloadRefused, 0},
+        {"/custom/other.xml", WebAnswer::Redirect(303, "/custom/there.xml"), kDownloadRefused, 0},
+        {"/custom/secret.xml", WebAnswer::Status(401), kDownloadRefused, 0},
+        {"/custom/missing.xml", WebAnswer::Status(404), kDownloadNotFound, 0},
+        {"/custom/broken.xml", WebAnswer::Status(500), kDownloadRefused, 0},
+        {"/custom/stalled.gif", WebAnswer::Stall(body, 3000), kDownloadBroken, 3000},
+        {"/custom/cut.gif", WebAnswer::Cut(body, 3000), kDownloadBroken, 0},
+    };
+    ConnectToPeer();
+    ServeFile("/custom/there.xml", "<page/>");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        m_Web.SetAnswer(row.path, row.answer);
+
+        // The download itself, and its result.
+        m_Web.ClearRequests();
+        std::optional<int> result;
+        m_Comms->DownloadFile(m_Comms->MakeUrl(row.path), m_Comms->CachePath(row.path),
+                              [&](int r) { result = r; });
+        if (row.partBytes != 0) {
+            ASSERT_TRUE(WaitForPartWritten(row.partBytes));
+            Advance(CHttpDownload::kSilenceLimitMs - 1);
+            EXPECT_FALSE(result) << "silent for less than the limit";
+            Advance(1);
+        }
+        ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, row.result);
+        EXPECT_EQ(RequestedPaths(), std::vector<std::string>{row.path}) << "no redirect is followed";
+
+        // Through the queue: the main window is told.
+        m_Told.clear();
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), row.path));
+        Settle();
+        Advance(CCommsWindow::kTickMs);
+        if (row.partBytes != 0) {
+            ASSERT_TRUE(WaitForPartWritten(row.partBytes));
+            Advance(CHttpDownload::kSilenceLimitMs);
+        }
+        ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 2 && !m_Comms->IsBusy(); }));
+        EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, row.path}, {WM_DOWNLOAD_ALLDONE, ""}}));
+        EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "nothing left under any name";
+    }
+}
+
+TEST_F(CommsWindowTest, TheSameHostAgainOnlyChangesTheWebPort)
+{
+    ConnectToPeer();
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    const std::uint16_t tcpPort = ServerPort();
+    const struct {
+        int given;
+        int stored;
+    } rows[] = {{8080, 8080}, {0, 80}, {m_Web.Port(), m_Web.Port()}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), row.given, "127.0.0.1"));
+        Settle();
+        EXPECT_FALSE(m_Comms->IsBusy());
+        EXPECT_EQ(m_Comms->GetWebPort(), row.stored);
+        EXPECT_EQ(m_Web.RequestCount(), 0u);
+        EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{"/custom/boiler.xml"});
+        EXPECT_EQ(ServerPort(), tcpPort);
+        EXPECT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+    }
+}
+
+TEST_F(CommsWindowTest, LoopbackInAnyCaseTakesTheDefaultPortWithoutAskingTheWebServer)
+{
+    for (const char* host : {"LOOPBACK", "Loopback", "loopback"}) {
+        SCOPED_TRACE(host);
+        FreshWindow();
+        ASSERT_TRUE(SwitchTo(host, m_Web.Port()));
+        EXPECT_EQ(ServerHost(), host);
+        EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+        EXPECT_EQ(m_Web.RequestCount(), 0u);
+    }
+}
+
+TEST_F(CommsWindowTest, ANewHostEmptiesTheQueue)
+{
+    ConnectToPeer();
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    ASSERT_EQ(m_Comms->GetQueue().size(), 1u);
+    ASSERT_TRUE(SwitchTo("LOOPBACK", 0));
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
+    EXPECT_EQ(m_Comms->GetWebPort(), 80);
+}
+
+TEST_F(CommsWindowTest, ServerPathsStayInsideTheFileCache)
+{
+    struct Row {
+        const char* path;
+        const char* stored;  // empty: failed without a request
+    };
+    const Row rows[] = {
+        {"boiler.xml", "boiler.xml"},
+        {"/custom/..\\..\\x", "x"},
+        {"/custom/a\x01\x7F" "b.gif", "ab.gif"},
+        {"/custom/..", ""},
+        {"/custom/", ""},
+    };
+    ConnectToPeer();
+    std::vector<Told> expected;
+    for (const Row& row : rows) {
+        if (*row.stored)
+            ServeFile(row.path[0] == '/' ? row.path : std::string("/") + row.path, row.path);
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), row.path));
+        expected.push_back({*row.stored ? WM_DOWNLOAD_DONE : WM_DOWNLOAD_FAILED, row.path});
+    }
+    expected.push_back({WM_DOWNLOAD_ALLDONE, ""});
+    Settle();
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        ASSERT_TRUE(TickAndWaitForReport());
+    ASSERT_TRUE(RunUntil([&] { return m_Told.size() == expected.size(); }));
+    EXPECT_EQ(m_Told, expected);
+    EXPECT_EQ(CachedNames(), (std::vector<std::string>{"ab.gif", "boiler.xml", "settings.cgi", "x"}));
+    for (const Row& row : rows) {
+        if (*row.stored) {
+            EXPECT_EQ(FileText(Cache() / row.stored), row.path);
+        }
+    }
+    EXPECT_EQ(m_Web.RequestCount(), 3u) << "none for a path without a safe name";
+    std::vector<std::string> work;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder / "work"))
+        work.push_back(entry.path().filename().string());
+    EXPECT_EQ(work, std::vector<std::string>{"FileCache"});
+}
+
+TEST_F(CommsWindowTest, WhileTheLinkIsDownQueuedFilesNeverStart)
+{
+    m_Peer.RefuseConnections(std::chrono::hours(1));
+    ASSERT_TRUE(SwitchTo("127.0.0.1", m_Web.Port()));
+    ASSERT_TRUE(StepUntilStatus(TS_LINK_NET_NOT_CONNECTED));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    for (int tick = 0; tick < 10; ++tick) {
+        Advance(CCommsWindow::kTickMs);
+        ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_NOT_CONNECTED);
+        EXPECT_FALSE(m_Comms->IsBusy());
+    }
+    EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{"/custom/boiler.xml"});
+    EXPECT_TRUE(m_Comms->GetCurrentPath().empty());
+    EXPECT_TRUE(m_Told.empty());
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/settings.cgi"});
+}
+
+TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)
+{
+    ConnectToPeer();
+    m_Web.SetAnswer("/custom/slow.gif", WebAnswer::Stall(BytesOf(std::string(9000, 's')), 1000));
+    for (const char* path : {"/custom/one.gif", "/custom/two.gif", "/custom/three.gif"})
+        ServeFile(path, path);
+    for (const char* path : {"/custom/slow.gif", "/custom/one.gif", "/custom/two.gif"})
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), path));
+    Settle();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(WaitForPartWritten(1000));
+    ASSERT_TRUE(m_Comms->IsBusy());
+
+    // While it runs: a path queued, ticks due, a new web port.
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/three.gif"));
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port() + 1, "127.0.0.1"));
+    for (int tick = 0; tick < 3; ++tick)
+        Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(m_Comms->GetQueue(), (std::deque<std::string>{"/custom/one.gif", "/custom/two.gif"}));
+    EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+    EXPECT_EQ(m_Comms->GetCurrentPath(), "/custom/slow.gif");
+    EXPECT_TRUE(m_Told.empty());
+
+    // Its end: what waited is handled in order (the path joins the queue,
+    // the port changes twice) and the ticks start one download.
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
+    Advance(CHttpDownload::kSilenceLimitMs);
+    ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 2 && !m_Comms->IsBusy(); }));
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, "/custom/slow.gif"},
+                                         {WM_DOWNLOAD_DONE, "/custom/one.gif"}}));
+    EXPECT_EQ(m_Comms->GetQueue(), (std::deque<std::string>{"/custom/two.gif", "/custom/three.gif"}));
+    EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/custom/slow.gif", "/custom/one.gif"}));
+}
+
+TEST_F(CommsWindowTest, ASetServerAndAPathDuringASwitchAreHandledAfterItInOrder)
+{
+    m_Web.SetAnswer("/settings.cgi", WebAnswer::Stall(BytesOf("5001\r\n"), 2));
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
+    Settle();
+    ASSERT_TRUE(WaitForPartWritten(2));
+    ASSERT_TRUE(m_Comms->IsBusy());
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), 0, "LOOPBACK"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    EXPECT_TRUE(m_Comms->GetHost().empty());
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
+    EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+
+    // The settings stay silent: the switch goes on with the default port.
+    Advance(CHttpDownload::kSilenceLimitMs);
+    ASSERT_TRUE(RunUntil([] { return ServerHost() == "127.0.0.1"; }));
+    EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    // Then the next switch, and only then the path: the new host did not
+    // empty the queue behind it.
+    EXPECT_EQ(ServerHost(), "LOOPBACK");
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    EXPECT_FALSE(m_Comms->IsBusy());
+    EXPECT_EQ(m_Comms->GetHost(), "LOOPBACK");
+    EXPECT_EQ(m_Comms->GetWebPort(), 80);
+    EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{"/custom/boiler.xml"});
+    EXPECT_EQ(CachedNames(), std::vector<std::string>{}) << "no settings file from a cut transfer";
+}
+
+TEST_F(CommsWindowTest, TheUrlNamesTheWebPortUnlessItIs80)
+{
+    ASSERT_TRUE(SwitchTo("LOOPBACK", 0));
+    const struct {
+        int webPort;
+        const char* path;
+        const char* url;
+    } rows[] = {
+        {0, "/custom/boiler.xml", "http://LOOPBACK/custom/boiler.xml"},
+        {80, "/custom/boiler.xml", "http://LOOPBACK/custom/boiler.xml"},
+        {8080, "/custom/boiler.xml", "http://LOOPBACK:8080/custom/boiler.xml"},
+        {8080, "boiler.xml", "http://LOOPBACK:8080/boiler.xml"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), row.webPort, "LOOPBACK"));
+        Settle();
+        EXPECT_EQ(m_Comms->MakeUrl(row.path), row.url);
+    }
+}
+
+TEST_F(CommsWindowTest, ABlockAndAMainWindowMayBeMissing)
+{
+    EXPECT_EQ(m_Comms->OnQueueFile(nullptr), 1);
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
+    // A path fills its block to the last byte: 259 characters are read.
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_QUEUE_FILE, 0,
+                                  reinterpret_cast<plat::LPARAM>(NewCommsBlock(std::string(400, 'p'), 400)),
+                                  &plat::deleteArray<char>));
+    Settle();
+    EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{std::string(kCommsPathBytes - 1, 'p')});
+    // Comweave's time-outs are not its concern.
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_TIMEOUT, 7, 0));
+    Settle();
+
+    ConnectToPeer();
+    m_Context.mainWindow = 0;
+    ServeFile("/custom/boiler.xml", "<page/>");
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(m_Web.WaitForRequests(1));
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(Cache() / "boiler.xml") && !m_Comms->IsBusy(); }));
+    EXPECT_TRUE(m_Told.empty());
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "loggersim/LoggerPeer.h"
+#include "loggersim/WebServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using loggersim::WebAnswer;
+
+loggersim::Bytes BytesOfText(const std::string& text)
+{
+    return loggersim::Bytes(text.begin(), text.end());
+}
+
+// Sends the request text and reads the answer to the server's close
+// (bounded by a receive time-out of 10 s: the server is the outside world).
+std::string Exchange(std::uint16_t port, const std::string& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    timeval limit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return answer;
+}
+
+std::string Get(std::uint16_t port, const std::string& path)
+{
+    return Exchange(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Test: one two\r\n\r\n");
+}
+
+class WebServerTest : public ::testing::Test {
+protected:
+    WebServerTest()
+    {
+        EXPECT_TRUE(m_Peer.ListenTcp());
+        EXPECT_TRUE(m_Web.Listen());
+        m_Peer.WithModel([](loggersim::LoggerModel& m) { m.files["/custom/Boiler.xml"] = BytesOfText("<page/>"); });
+    }
+
+    loggersim::LoggerPeer m_Peer;
+    loggersim::WebServer m_Web{m_Peer};
+};
+
+TEST_F(WebServerTest, AnswersByPathAsScripted)
+{
+    m_Web.SetAnswer("/custom/moved.xml", WebAnswer::Redirect(302, "/custom/Boiler.xml"));
+    m_Web.SetAnswer("/custom/SECRET.xml", WebAnswer::Status(401));
+    m_Web.SetAnswer("/custom/broken.xml", WebAnswer::Status(500));
+    m_Web.SetAnswer("/custom/cut.gif", WebAnswer::Cut(BytesOfText("abcdefghij"), 4));
+    const std::string port = std::to_string(m_Peer.TcpPort());
+    const struct {
+        const char* path;
+        std::string answer;
+    } rows[] = {
+        {"/custom/boiler.XML", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\n<page/>"},
+        {"/custom/Boiler%2Exml?x=1", "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\n<page/>"},
+        {"/Settings.cgi", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(port.size() + 2) +
+                              "\r\nConnection: close\r\n\r\n" + port + "\r\n"},
+        {"/custom/moved.xml",
+         "HTTP/1.1 302 Found\r\nLocation: /custom/Boiler.xml\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"/custom/secret.xml", "HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"/custom/broken.xml", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"/custom/none.xml", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"/custom/cut.gif", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nabcd"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Get(m_Web.Port(), row.path), row.answer) << row.path;
+    m_Web.SetSettingsText("5001\r\nname=x\r\n");
+    EXPECT_EQ(Get(m_Web.Port(), "/settings.cgi"),
+              "HTTP/1.1 200 OK\r\nContent-Length: 14\r\nConnection: close\r\n\r\n5001\r\nname=x\r\n");
+}
+
+TEST_F(WebServerTest, RecordsEachRequestWithItsHeaders)
+{
+    Get(m_Web.Port(), "/custom/boiler.xml");
+    EXPECT_EQ(Exchange(m_Web.Port(), "POST /custom/boiler.xml HTTP/1.1\r\nHost: h\r\n\r\n"),
+              "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(Exchange(m_Web.Port(), "nonsense\r\n\r\n"),
+              "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    ASSERT_TRUE(m_Web.WaitForRequests(2));
+    const std::vector<loggersim::WebRequest> requests = m_Web.Requests();
+    ASSERT_EQ(requests.size(), 2u) << "what is not a request is not recorded";
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/custom/boiler.xml");
+    EXPECT_EQ(requests[0].headers,
+              (std::vector<std::pair<std::string, std::string>>{{"Host", "127.0.0.1"}, {"X-Test", "one two"}}));
+    EXPECT_EQ(requests[0].Header("x-test"), "one two");
+    EXPECT_EQ(requests[0].Header("Accept"), std::nullopt);
+    EXPECT_EQ(requests[1].method, "POST");
+    m_Web.ClearRequests();
+    EXPECT_EQ(m_Web.RequestCount(), 0u);
+}
+
+}  // namespace

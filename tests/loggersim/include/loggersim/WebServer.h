@@ -1,0 +1,112 @@
+#pragma once
+// The logger's web server, beside its packet link: HTTP/1.1 on a loopback
+// port, with sockets and HTTP code of its own (the peer links neither Qt nor
+// the library). It serves the files of the peer's model by path, without
+// regard to case, and "/settings.cgi", whose first line is the peer's TCP
+// port unless a test sets another text. A test scripts answers per path
+// (a status, a redirect, a body that stalls or a connection cut mid-body)
+// and reads what came: each request's method, path and headers.
+//
+// One service thread waits on the connections with poll(); every method may
+// be called from any thread. Each answer closes its connection.
+
+#include "loggersim/WireBytes.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace loggersim {
+
+class LoggerPeer;
+
+struct WebRequest {
+    std::string method;
+    std::string path;  // the request target as it came (percent escapes kept)
+    std::vector<std::pair<std::string, std::string>> headers;  // in the order sent
+    // The first header of that name (case ignored); empty when none came.
+    std::optional<std::string> Header(std::string_view name) const;
+};
+
+// A scripted answer to one path.
+struct WebAnswer {
+    enum class Body { Whole, Stall, Cut };
+    int status = 200;
+    std::string location;       // sent as Location when not empty
+    Bytes body;
+    Body mode = Body::Whole;
+    std::size_t sentBytes = 0;  // Stall and Cut: body bytes sent before
+
+    static WebAnswer Status(int status);
+    static WebAnswer Redirect(int status, std::string location);
+    // 200 with the whole body's length announced; after `sent` bytes of it
+    // nothing more comes (the connection stays open) ...
+    static WebAnswer Stall(Bytes body, std::size_t sent);
+    // ... or the connection is closed.
+    static WebAnswer Cut(Bytes body, std::size_t sent);
+};
+
+class WebServer {
+public:
+    using Duration = std::chrono::milliseconds;
+    static constexpr Duration kDefaultWait{10000};
+
+    // Serves peer's model; peer must outlive the server.
+    explicit WebServer(LoggerPeer& peer);
+    ~WebServer();
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+
+    // Listens on 127.0.0.1 (port 0: an ephemeral port); false when it cannot.
+    bool Listen(std::uint16_t port = 0);
+    std::uint16_t Port() const;
+
+    // The text of "/settings.cgi" from now on; unset, it is the peer's TCP
+    // port and a line end.
+    void SetSettingsText(std::string text);
+    // The answer to a path (matched without regard to case, without its query).
+    void SetAnswer(std::string path, WebAnswer answer);
+    void ClearAnswers();
+
+    std::vector<WebRequest> Requests() const;
+    std::size_t RequestCount() const;
+    // Waits until `count` requests have come; false when they did not in time.
+    bool WaitForRequests(std::size_t count, Duration timeout = kDefaultWait) const;
+    void ClearRequests();
+
+private:
+    struct Connection;
+
+    void Run();
+    void Wake();
+    void Accept();
+    // False when the connection is done with.
+    bool ReadFrom(Connection& c);
+    bool WriteTo(Connection& c);
+    void Answer(Connection& c, const WebRequest& request);
+
+    LoggerPeer& m_Peer;
+    mutable std::mutex m_Mutex;
+    mutable std::condition_variable m_RequestCame;
+    std::vector<WebRequest> m_Requests;
+    std::map<std::string, WebAnswer> m_Answers;  // lower-case path
+    std::optional<std::string> m_SettingsText;
+    int m_Listener = -1;
+    std::uint16_t m_Port = 0;
+    int m_WakeFd = -1;
+    bool m_Stop = false;
+    std::vector<std::unique_ptr<Connection>> m_Connections;  // the service thread's
+    std::thread m_Thread;
+};
+
+}  // namespace loggersim

@@ -1,0 +1,445 @@
+#include "loggersim/WebServer.h"
+
+#include "loggersim/LoggerModel.h"
+#include "loggersim/LoggerPeer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <strings.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace loggersim {
+
+namespace {
+
+constexpr std::size_t kWebReadChunk = 16384;
+constexpr std::size_t kWebHeaderLimit = 65536;
+
+int OpenWebListener(std::uint16_t port, std::uint16_t& bound)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    socklen_t length = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    bound = ntohs(a.sin_port);
+    return fd;
+}
+
+std::string LowerText(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The path a target names: without its query, percent escapes decoded.
+std::string TargetPath(std::string_view target)
+{
+    target = target.substr(0, target.find('?'));
+    std::string path;
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        const int high = target[i] == '%' && i + 2 < target.size() ? HexDigit(target[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(target[i + 2]) : -1;
+        if (low >= 0) {
+            path += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            path += target[i];
+        }
+    }
+    return path;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// "METHOD target HTTP/1.x" and its header lines; false when it is not one.
+bool ParseWebRequest(std::string_view head, WebRequest& request)
+{
+    std::size_t end = head.find("\r\n");
+    const std::string_view line = head.substr(0, end);
+    const std::size_t first = line.find(' ');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+    if (second == std::string_view::npos || line.substr(second + 1).rfind("HTTP/1.", 0) != 0)
+        return false;
+    request.method = std::string(line.substr(0, first));
+    request.path = std::string(line.substr(first + 1, second - first - 1));
+    while (end != std::string_view::npos) {
+        const std::size_t start = end + 2;
+        end = head.find("\r\n", start);
+        const std::string_view header = head.substr(start, end == std::string_view::npos ? end : end - start);
+        const std::size_t colon = header.find(':');
+        if (colon == std::string_view::npos || colon == 0)
+            continue;
+        request.headers.emplace_back(std::string(header.substr(0, colon)),
+                                     std::string(Trimmed(header.substr(colon + 1))));
+    }
+    return !request.method.empty() && !request.path.empty();
+}
+
+const char* ReasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+std::string ResponseHead(int status, std::size_t length, const std::string& location)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "HTTP/1.1 %d %s\r\n", status, ReasonOf(status));
+    std::string head = line;
+    if (!location.empty())
+        head += "Location: " + location + "\r\n";
+    head += "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+    return head;
+}
+
+}  // namespace
+
+std::optional<std::string> WebRequest::Header(std::string_view name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0)
+            return value;
+    return std::nullopt;
+}
+
+WebAnswer WebAnswer::Status(int status)
+{
+    WebAnswer a;
+    a.status = status;
+    return a;
+}
+
+WebAnswer WebAnswer::Redirect(int status, std::string location)
+{
+    WebAnswer a = Status(status);
+    a.location = std::move(location);
+    return a;
+}
+
+WebAnswer WebAnswer::Stall(Bytes body, std::size_t sent)
+{
+    WebAnswer a;
+    a.body = std::move(body);
+    a.mode = Body::Stall;
+    a.sentBytes = std::min(sent, a.body.size());
+    return a;
+}
+
+WebAnswer WebAnswer::Cut(Bytes body, std::size_t sent)
+{
+    WebAnswer a = Stall(std::move(body), sent);
+    a.mode = Body::Cut;
+    return a;
+}
+
+struct WebServer::Connection {
+    int fd = -1;
+    std::string in;
+    std::string out;
+    std::size_t written = 0;
+    bool answered = false;
+    bool closeWhenWritten = false;  // false once answered: a stall keeps it open
+
+    ~Connection()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+WebServer::WebServer(LoggerPeer& peer) : m_Peer(peer)
+{
+    m_WakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_Thread = std::thread([this] { Run(); });
+}
+
+WebServer::~WebServer()
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Stop = true;
+    }
+    Wake();
+    m_Thread.join();
+    m_Connections.clear();
+    if (m_Listener >= 0)
+        ::close(m_Listener);
+    ::close(m_WakeFd);
+}
+
+void WebServer::Wake()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_WakeFd, &one, sizeof one);
+}
+
+bool WebServer::Listen(std::uint16_t port)
+{
+    std::uint16_t bound = 0;
+    const int fd = OpenWebListener(port, bound);
+    if (fd < 0)
+        return false;
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_Listener >= 0) {
+            ::close(fd);
+            return false;
+        }
+        m_Listener = fd;
+        m_Port = bound;
+    }
+    Wake();
+    return true;
+}
+
+std::uint16_t WebServer::Port() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Port;
+}
+
+void WebServer::SetSettingsText(std::string text)
+{
+    std::lock_guard lock(m_Mutex);
+    m_SettingsText = std::move(text);
+}
+
+void WebServer::SetAnswer(std::string path, WebAnswer answer)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Answers[LowerText(path)] = std::move(answer);
+}
+
+void WebServer::ClearAnswers()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Answers.clear();
+}
+
+std::vector<WebRequest> WebServer::Requests() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Requests;
+}
+
+std::size_t WebServer::RequestCount() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Requests.size();
+}
+
+bool WebServer::WaitForRequests(std::size_t count, Duration timeout) const
+{
+    std::unique_lock lock(m_Mutex);
+    return m_RequestCame.wait_for(lock, timeout, [&] { return m_Requests.size() >= count; });
+}
+
+void WebServer::ClearRequests()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Requests.clear();
+}
+
+void WebServer::Run()
+{
+    for (;;) {
+        std::vector<pollfd> fds;
+        fds.push_back({m_WakeFd, POLLIN, 0});
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_Stop)
+                return;
+            if (m_Listener >= 0)
+                fds.push_back({m_Listener, POLLIN, 0});
+        }
+        const std::size_t firstConnection = fds.size();
+        for (const auto& c : m_Connections) {
+            const bool writing = c->written < c->out.size();
+            fds.push_back({c->fd, static_cast<short>(writing ? POLLIN | POLLOUT : POLLIN), 0});
+        }
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(m_WakeFd, &count, sizeof count);
+        }
+        if (firstConnection == 2 && (fds[1].revents & POLLIN))
+            Accept();
+        // Connections accepted just now were not polled: they come after these.
+        std::vector<std::unique_ptr<Connection>> kept;
+        for (std::size_t i = 0; i < m_Connections.size(); ++i) {
+            auto& c = m_Connections[i];
+            const short events = firstConnection + i < fds.size() ? fds[firstConnection + i].revents : 0;
+            bool keep = true;
+            if (keep && (events & (POLLIN | POLLHUP | POLLERR)))
+                keep = ReadFrom(*c);
+            if (keep && (events & POLLOUT))
+                keep = WriteTo(*c);
+            if (keep)
+                kept.push_back(std::move(c));
+        }
+        m_Connections = std::move(kept);
+    }
+}
+
+void WebServer::Accept()
+{
+    int listener = -1;
+    {
+        std::lock_guard lock(m_Mutex);
+        listener = m_Listener;
+    }
+    for (;;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        auto c = std::make_unique<Connection>();
+        c->fd = fd;
+        m_Connections.push_back(std::move(c));
+    }
+}
+
+bool WebServer::ReadFrom(Connection& c)
+{
+    char buffer[kWebReadChunk];
+    const ssize_t n = ::read(c.fd, buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+        return false;
+    if (n < 0 || c.answered)
+        return true;  // what comes after the one request is not read
+    c.in.append(buffer, static_cast<std::size_t>(n));
+    const std::size_t end = c.in.find("\r\n\r\n");
+    if (end == std::string::npos) {
+        if (c.in.size() <= kWebHeaderLimit)
+            return true;
+        c.answered = true;
+        c.out = ResponseHead(400, 0, {});
+        c.closeWhenWritten = true;
+        return WriteTo(c);
+    }
+    WebRequest request;
+    c.answered = true;
+    if (!ParseWebRequest(std::string_view(c.in).substr(0, end + 2), request)) {
+        c.out = ResponseHead(400, 0, {});
+        c.closeWhenWritten = true;
+        return WriteTo(c);
+    }
+    Answer(c, request);
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Requests.push_back(std::move(request));
+    }
+    m_RequestCame.notify_all();
+    return WriteTo(c);
+}
+
+void WebServer::Answer(Connection& c, const WebRequest& request)
+{
+    const std::string path = TargetPath(request.path);
+    std::optional<WebAnswer> scripted;
+    std::optional<std::string> settings;
+    {
+        std::lock_guard lock(m_Mutex);
+        const auto it = m_Answers.find(LowerText(path));
+        if (it != m_Answers.end())
+            scripted = it->second;
+        settings = m_SettingsText;
+    }
+    c.closeWhenWritten = true;
+    if (request.method != "GET") {
+        c.out = ResponseHead(405, 0, {});
+        return;
+    }
+    if (scripted) {
+        const WebAnswer& a = *scripted;
+        c.out = ResponseHead(a.status, a.body.size(), a.location);
+        const std::size_t sent = a.mode == WebAnswer::Body::Whole ? a.body.size() : a.sentBytes;
+        c.out.append(reinterpret_cast<const char*>(a.body.data()), sent);
+        c.closeWhenWritten = a.mode != WebAnswer::Body::Stall;
+        return;
+    }
+    std::string body;
+    bool found = false;
+    if (strcasecmp(path.c_str(), "/settings.cgi") == 0) {
+        body = settings ? *settings : std::to_string(m_Peer.TcpPort()) + "\r\n";
+        found = true;
+    } else {
+        m_Peer.WithModel([&](LoggerModel& model) {
+            if (const Bytes* file = model.FindFile(path)) {
+                body.assign(file->begin(), file->end());
+                found = true;
+            }
+        });
+    }
+    c.out = ResponseHead(found ? 200 : 404, body.size(), {});
+    c.out += body;
+}
+
+bool WebServer::WriteTo(Connection& c)
+{
+    while (c.written < c.out.size()) {
+        const ssize_t n = ::send(c.fd, c.out.data() + c.written, c.out.size() - c.written, MSG_NOSIGNAL);
+        if (n < 0)
+            return errno == EAGAIN || errno == EINTR;
+        c.written += static_cast<std::size_t>(n);
+    }
+    if (!c.closeWhenWritten)
+        return true;
+    // Everything sent: the end of the answer (or the cut) is the close.
+    ::shutdown(c.fd, SHUT_WR);
+    return false;
+}
+
+}  // namespace loggersim
