@@ -183,16 +183,17 @@ int CWebView::OnWebPageShown()
     return net->SendProbePointsToDisplay(library);
 }
 
-void CWebView::LoadFetchedPage(CDravexIcon& icon, const std::string& text)
+bool CWebView::LoadFetchedPage(CDravexIcon& icon, const std::string& text)
 {
     CControlHandlingDoc* doc = GetDocument();
-    if (!doc)
-        return;
+    // Checked before the page or the icon under edit changes.
+    if (!doc || !doc->CheckPageText(text))
+        return false;
     SetIconUnderEdit(&icon);
     doc->deleteContents();
     if (CControlLibrary* library = doc->GetControlLibrary())
         library->Load(GetPageKey());
-    LoadPageText(text);
+    return LoadPageText(text);
 }
 
 CControlLibrary* CWebView::GetPageLibrary() const

@@ -51,7 +51,7 @@ public:
 
     // --- IWebPageDesign
     // A page fetched from the logger for a web icon of the net.
-    void LoadFetchedPage(CDravexIcon& icon, const std::string& text) override;
+    bool LoadFetchedPage(CDravexIcon& icon, const std::string& text) override;
     CControlLibrary* GetPageLibrary() const override;
     std::intptr_t GetPageWindow() const override { return GetPageKey(); }
     bool RequestCustomFile(const std::string& name) override { return CControlHandlingView::RequestCustomFile(name); }
