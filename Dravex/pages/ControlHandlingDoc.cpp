@@ -43,8 +43,7 @@ bool EndsWithXml(const std::string& path)
     return path.size() >= 4 && Lowered(path.substr(path.size() - 4)) == ".xml";
 }
 
-std::string Formatted(const char* format, const std::string& a, const std::string& b = {},
-                      const std::string& c = {})
+std::string Formatted(const char* format, const std::string& a, const std::string& b, const std::string& c)
 {
     const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str(), c.c_str());
     std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
@@ -100,6 +99,12 @@ std::string PictureInFolder(const std::string& folder, const std::string& name)
         }
     }
     return matches == 1 ? folder + found : written;
+}
+
+void AddOnce(std::vector<std::string>& list, const std::string& item)
+{
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
 }
 
 std::string NotCopiedText(const std::string& page, const std::vector<std::string>& pictures,
@@ -205,7 +210,7 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
         return false;
     const std::string folder = GetFolderOfPath(file);
     std::vector<std::string> notCopied;
-    CopyBackgroundImage(folder, &notCopied);
+    CopyBackgroundImage(folder, notCopied);
     m_Setup.pageName = file;
     if (!Serialize(file, true))
         return false;
@@ -225,10 +230,6 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
     if (!IsLibraryBound() || m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) != 0)
         return;
     const std::string folder = GetFolderOfPath(path);
-    const auto leftBehind = [&notCopied](const std::string& picture) {
-        if (std::find(notCopied.begin(), notCopied.end(), picture) == notCopied.end())
-            notCopied.push_back(picture);
-    };
     for (int i = 0; i < count; ++i) {
         int type = 0;
         if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
@@ -239,7 +240,7 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
         const long long size = SizeOfFile(picture);
         std::string name;
         if (size < 0 || MakeLoggerFileName(name, picture, kLoggerNameLimit, false) == -1) {
-            leftBehind(picture);
+            AddOnce(notCopied, picture);
             continue;
         }
         if (size > kImageWarningBytes)
@@ -249,7 +250,7 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
             continue;
         // The control names the copy only once it exists.
         if (!CopyWholeFile(picture, target)) {
-            leftBehind(picture);
+            AddOnce(notCopied, picture);
             continue;
         }
         m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, target);
@@ -257,7 +258,7 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
 }
 
 std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder,
-                                             bool notifyShortened, bool report)
+                                             bool notifyShortened)
 {
     std::string name;
     if (MakeLoggerFileName(name, picture, kLoggerNameLimit, notifyShortened) == -1)
@@ -265,21 +266,11 @@ std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const s
     const std::string target = targetFolder + name;
     if (target == picture)
         return target;
-    if (!CopyWholeFile(picture, target)) {
-        if (report)
-            PostNotice(Formatted("Cannot write %s to %s", picture, targetFolder));
-        return {};
-    }
-    return target;
+    return CopyWholeFile(picture, target) ? target : std::string();
 }
 
-int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>* notCopied)
+int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied)
 {
-    const bool report = notCopied == nullptr;
-    const auto failedOne = [notCopied](const std::string& picture) {
-        if (notCopied && std::find(notCopied->begin(), notCopied->end(), picture) == notCopied->end())
-            notCopied->push_back(picture);
-    };
     int failed = 0;
     int count = 0;
     if (IsLibraryBound() && m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) == 0) {
@@ -292,10 +283,10 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
             const std::string picture = BufferText(location);
             if (picture.empty())
                 continue;
-            const std::string target = CopyPicture(picture, targetFolder, true, report);
+            const std::string target = CopyPicture(picture, targetFolder, true);
             if (target.empty()) {
                 ++failed;
-                failedOne(picture);
+                AddOnce(notCopied, picture);
             } else {
                 m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, target);
             }
@@ -305,9 +296,9 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
     std::string name;
     if (former.empty() || MakeLoggerFileName(name, former, kLoggerNameLimit, false) == -1)
         return failed;
-    const std::string target = CopyPicture(former, targetFolder, false, report);
+    const std::string target = CopyPicture(former, targetFolder, false);
     if (target.empty()) {
-        failedOne(former);
+        AddOnce(notCopied, former);
         return failed + 1;
     }
     SetBackgroundImage(target);

@@ -74,9 +74,9 @@ public:
     // name: the net cache's file of that name. Answers 0.
     int SetBackgroundImage(const std::string& text);
     // Copies the pictures of the page (image controls and background) into
-    // targetFolder. Answers how many could not be copied: each reported, or
-    // added to notCopied when that is given.
-    int CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>* notCopied = nullptr);
+    // targetFolder. Answers how many could not be copied, each added once to
+    // notCopied.
+    int CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied);
 
     int GetWidth() const { return m_Setup.width; }
     int GetHeight() const { return m_Setup.height; }
@@ -153,9 +153,8 @@ private:
     void PlaceControl(int index, TrackerRect rect, int formerWidth, int formerHeight, int scrollX, int scrollY,
                       int width, int height);
     // Copies a page's picture beside the page: the file's new path, or
-    // empty (reported) when it could not be copied.
-    std::string CopyPicture(const std::string& picture, const std::string& targetFolder, bool notifyShortened,
-                            bool report);
+    // empty when it could not be copied.
+    std::string CopyPicture(const std::string& picture, const std::string& targetFolder, bool notifyShortened);
     // Copies each image control's picture beside the page saved as path;
     // adds the ones it could not to notCopied.
     void SavePictures(const std::string& path, std::vector<std::string>& notCopied);

@@ -249,7 +249,15 @@ void CWebView::SetDesignPageFolder(const std::string& path)
 bool CWebView::OpenDesignPage(const std::string& path)
 {
     CControlHandlingDoc* doc = GetDocument();
-    return doc && doc->onOpenDocument(QString::fromStdString(path));
+    if (!doc)
+        return false;
+    if (doc->onOpenDocument(QString::fromStdString(path)))
+        return true;
+    // The page refused, the emptied design page is a new one: it is saved
+    // only where the user names it, never over the file refused.
+    doc->setPathName(QString());
+    doc->setTitle(QString::fromLatin1(kNewPageTitle));
+    return false;
 }
 
 bool CWebView::SaveDesignPage(const std::string& path)

@@ -62,6 +62,7 @@ public:
     void ClearDesignPage() override;
     void SetDesignPageFolder(const std::string& path) override;
     bool LoadDesignPage(const std::string& text) override { return LoadPageText(text); }
+    // A file refused leaves a new page, titled as one.
     bool OpenDesignPage(const std::string& path) override;
     bool SaveDesignPage(const std::string& path) override;
     std::string GetPageBackground() const override;

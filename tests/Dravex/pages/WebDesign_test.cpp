@@ -511,6 +511,41 @@ TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)
     EXPECT_EQ(ReadFile(folder + "Boiler.xml"), doc->GetPageText());
 }
 
+TEST_F(WebDesignTest, DesigningAnIconWhosePageFileIsRefusedStartsANewPageSavedOnlyWhereNamed)
+{
+    // The icon names a page file that fails its check, and holds no page text.
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    std::string page = doc->GetPageXml();
+    page[page.size() - 27] ^= 0x01;
+    const std::string folder = m_root + "/pages/";
+    fs::create_directories(folder);
+    std::ofstream(folder + "Boiler.xml", std::ios::binary) << page;
+    icon->SetPageFileName(folder + "Boiler.xml");
+    icon->SetPageText({});
+    icon->SetPageOpen(0);
+    view->ClearDesignPage();
+    doc->setModified(false);
+
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    boxes.clear();
+    Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 1u) << boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Checksum mismatch"));
+    EXPECT_EQ(underEdit.Get(), icon);
+    EXPECT_EQ(ControlCount(), 0);
+    EXPECT_TRUE(doc->pathName().isEmpty());
+    EXPECT_EQ(doc->title(), QStringLiteral("WebPage"));
+
+    // Save asks where to; the refused file keeps its bytes.
+    files.scriptAnswer({QString::fromStdString(folder + "Boiler2.xml")});
+    ASSERT_TRUE(view->OnSave(false));
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(ReadFile(folder + "Boiler.xml"), page);
+    EXPECT_EQ(icon->GetPageFileName(), folder + "Boiler2.xml");
+}
+
 TEST_F(WebDesignTest, APageSavedWithoutOneOfItsPicturesIsToldSavedOnce)
 {
     DesignPage(m_root + "/pictures/Gone.png", "");
