@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <strings.h>
 
 namespace fs = std::filesystem;
 
@@ -237,6 +237,9 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
         char location[kFileLocationBuffer] = {};
         m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
         const std::string picture = BufferText(location);
+        // An image control not given a picture has nothing to copy.
+        if (picture.empty())
+            continue;
         const long long size = SizeOfFile(picture);
         std::string name;
         if (size < 0 || MakeLoggerFileName(name, picture, kLoggerNameLimit, false) == -1) {
