@@ -13,6 +13,7 @@
 #include "plat/AtomicFile.h"
 #include "plat/ui/MessageBox.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <strings.h>
 
 namespace fs = std::filesystem;
 
@@ -41,8 +43,7 @@ bool EndsWithXml(const std::string& path)
     return path.size() >= 4 && Lowered(path.substr(path.size() - 4)) == ".xml";
 }
 
-std::string Formatted(const char* format, const std::string& a, const std::string& b = {},
-                      const std::string& c = {})
+std::string Formatted(const char* format, const std::string& a, const std::string& b, const std::string& c)
 {
     const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str(), c.c_str());
     std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
@@ -76,6 +77,46 @@ bool CopyWholeFile(const std::string& from, const std::string& to)
 }
 
 std::string BufferText(const char* buffer) { return buffer; }
+
+// The file name in folder names: as written when there is such a file,
+// else the one file there whose name differs only in letter case (pages
+// written by older software, or kept on a logger, name their pictures in
+// lower case); as written when there is none or more than one.
+std::string PictureInFolder(const std::string& folder, const std::string& name)
+{
+    const std::string written = folder + name;
+    std::error_code ec;
+    if (folder.empty() || name.empty() || fs::exists(written, ec))
+        return written;
+    std::string found;
+    int matches = 0;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        std::error_code typeError;
+        if (strcasecmp(candidate.c_str(), name.c_str()) == 0 && it->is_regular_file(typeError)) {
+            found = candidate;
+            ++matches;
+        }
+    }
+    return matches == 1 ? folder + found : written;
+}
+
+void AddOnce(std::vector<std::string>& list, const std::string& item)
+{
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+
+std::string NotCopiedText(const std::string& page, const std::vector<std::string>& pictures,
+                          const std::string& folder)
+{
+    std::string names;
+    for (const std::string& picture : pictures)
+        names += (names.empty() ? "" : ", ") + picture;
+    return Formatted(pictures.size() == 1 ? "The page was saved as %s, but the picture %s could not be copied to %s"
+                                          : "The page was saved as %s, but the pictures %s could not be copied to %s",
+                     page, names, folder);
+}
 
 }  // namespace
 
@@ -148,11 +189,7 @@ bool CControlHandlingDoc::onOpenDocument(const QString& path)
     // Cancelling the save prompt keeps the page being edited.
     if (isModified() && !saveModified())
         return false;
-    deleteContents();
     const std::string file = path.toStdString();
-    SetPageFolder(&file);
-    if (!plat::ui::Document::onOpenDocument(path))
-        return false;
     if (!Serialize(file, false))
         return false;
     setPathName(path);
@@ -161,6 +198,8 @@ bool CControlHandlingDoc::onOpenDocument(const QString& path)
     setTitle(QFileInfo(path).completeBaseName());
     if (m_Services.folders)
         m_Services.folders->SetWebViewFolder(file);
+    if (m_PageOpened)
+        m_PageOpened();
     return true;
 }
 
@@ -169,23 +208,28 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     const std::string file = path.toStdString();
     if (file.empty() || file.find('*') != std::string::npos)
         return false;
-    CopyBackgroundImage(GetFolderOfPath(file));
+    const std::string folder = GetFolderOfPath(file);
+    std::vector<std::string> notCopied;
+    CopyBackgroundImage(folder, notCopied);
     m_Setup.pageName = file;
     if (!Serialize(file, true))
         return false;
     setModified(false);
     if (m_Services.recentFiles && EndsWithXml(file))
         m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Webs, file);
-    return SavePictures(file);
+    SavePictures(file, notCopied);
+    // The page is saved: what was left behind is told once, not as a failure.
+    if (!notCopied.empty())
+        PostNotice(NotCopiedText(file, notCopied, folder), kNoticeSaveFile);
+    return true;
 }
 
-bool CControlHandlingDoc::SavePictures(const std::string& path)
+void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std::string>& notCopied)
 {
     int count = 0;
     if (!IsLibraryBound() || m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) != 0)
-        return false;
+        return;
     const std::string folder = GetFolderOfPath(path);
-    bool allCopied = true;
     for (int i = 0; i < count; ++i) {
         int type = 0;
         if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
@@ -193,31 +237,27 @@ bool CControlHandlingDoc::SavePictures(const std::string& path)
         char location[kFileLocationBuffer] = {};
         m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
         const std::string picture = BufferText(location);
+        // An image control not given a picture has nothing to copy.
+        if (picture.empty())
+            continue;
         const long long size = SizeOfFile(picture);
-        if (size < 0) {
-            PostNotice(Formatted("Cannot Open %s", picture), kNoticeOpenFile);
-            return false;
+        std::string name;
+        if (size < 0 || MakeLoggerFileName(name, picture, kLoggerNameLimit, false) == -1) {
+            AddOnce(notCopied, picture);
+            continue;
         }
         if (size > kImageWarningBytes)
             PostNotice("Image Files should be limited to 180 K each, and all image files to 600 K total");
-        std::string name;
-        if (MakeLoggerFileName(name, picture, kLoggerNameLimit, false) == -1) {
-            PostNotice(Formatted("Cannot write %s to %s%s", picture, folder, ""));
-            return false;
-        }
         const std::string target = folder + name;
         if (target == picture)
             continue;
         // The control names the copy only once it exists.
         if (!CopyWholeFile(picture, target)) {
-            PostNotice(Formatted("The page was saved as %s, but the picture %s could not be copied to %s", path,
-                                 picture, folder));
-            allCopied = false;
+            AddOnce(notCopied, picture);
             continue;
         }
         m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, target);
     }
-    return allCopied;
 }
 
 std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder,
@@ -229,14 +269,10 @@ std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const s
     const std::string target = targetFolder + name;
     if (target == picture)
         return target;
-    if (!CopyWholeFile(picture, target)) {
-        PostNotice(Formatted("Cannot write %s to %s", picture, targetFolder));
-        return {};
-    }
-    return target;
+    return CopyWholeFile(picture, target) ? target : std::string();
 }
 
-int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder)
+int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied)
 {
     int failed = 0;
     int count = 0;
@@ -251,10 +287,12 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder)
             if (picture.empty())
                 continue;
             const std::string target = CopyPicture(picture, targetFolder, true);
-            if (target.empty())
+            if (target.empty()) {
                 ++failed;
-            else
+                AddOnce(notCopied, picture);
+            } else {
                 m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, target);
+            }
         }
     }
     const std::string former = m_BackgroundImagePath;
@@ -262,8 +300,10 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder)
     if (former.empty() || MakeLoggerFileName(name, former, kLoggerNameLimit, false) == -1)
         return failed;
     const std::string target = CopyPicture(former, targetFolder, false);
-    if (target.empty())
+    if (target.empty()) {
+        AddOnce(notCopied, former);
         return failed + 1;
+    }
     SetBackgroundImage(target);
     if (SizeOfFile(former) > kImageWarningBytes)
         PostNotice("Background Image Files should be limited to 180 K each, and all image files to 600 K total",
@@ -299,25 +339,60 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
             return false;
         }
     } else {
+        std::string text;
+        if (!ReadPageFile(path, text))
+            return false;
+        ClearPageWindow();
+        deleteContents();
+        setModified(false);
+        SetPageFolder(&path);
         ScrollViewsToOrigin();
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return false;
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad())
-            return false;
-        // A page that loads has regenerated its text already.
-        if (!LoadPageXml(PageTextFromBytes(bytes)))
-            RegeneratePageXml();
+        LoadPageXml(std::move(text));
     }
     NotifyPageReplaced();
     UpdateTrackersFromControls();
     return true;
 }
 
+bool CControlHandlingDoc::ReadPageFile(const std::string& path, std::string& text)
+{
+    QFile file(QString::fromStdString(path));
+    std::string bytes;
+    // A folder opens for reading but reads nothing.
+    bool read = QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly);
+    if (read) {
+        bytes = file.readAll().toStdString();
+        read = file.error() == QFileDevice::NoError;
+    }
+    if (!read) {
+        if (plat::ui::DocumentPrompts* prompts = plat::ui::Document::prompts())
+            prompts->tellCannotOpen(QString::fromStdString(path));
+        return false;
+    }
+    text = PageTextFromBytes(bytes);
+    return CheckPageText(text);
+}
+
+namespace {
+
+bool RefusePage()
+{
+    plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"), QStringLiteral("Checksum mismatch"),
+                         plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+    return false;
+}
+
+}  // namespace
+
+bool CControlHandlingDoc::CheckPageText(const std::string& text)
+{
+    std::string body = text;
+    PageContent content;
+    return (VerifyChecksum(body) == kPageChecksumGood && ReadPageText(body, content)) || RefusePage();
+}
+
 void CControlHandlingDoc::RegeneratePageXml()
 {
-    m_Setup.backgroundImage = Lowered(m_Setup.backgroundImage);
     PageSetup setup = m_Setup;
     setup.controlLibVersion = m_Services.session ? m_Services.session->GetControlLibraryVersion() : std::string();
     std::vector<PageControl> controls;
@@ -339,15 +414,16 @@ bool CControlHandlingDoc::LoadPageXml(std::string text)
     if (text.empty())
         return false;
     PageContent content;
-    if (VerifyChecksum(text) != kPageChecksumGood || !ReadPageText(text, content)) {
-        plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"),
-                             QStringLiteral("Checksum mismatch"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
-        return false;
-    }
+    if (VerifyChecksum(text) != kPageChecksumGood || !ReadPageText(text, content))
+        return RefusePage();
     if (IsLibraryBound()) {
         AddPageControls(*m_pLibrary, m_PageWindow, content.controls, m_Trackers);
         PointImagesIntoPageFolder();
     }
+    // A page comes in with nothing selected: only a selection shows handles.
+    for (CRectTracker& tracker : m_Trackers)
+        tracker.m_nHandleSize = 0;
+    m_SelectedIndex = -1;
     ApplySetup(content.setup);
     m_LoadedText = std::move(text);
     RegeneratePageXml();
@@ -365,9 +441,11 @@ void CControlHandlingDoc::ApplySetup(const PageSetupRead& setup)
     m_ControlLibVersion = setup.controlLibVersion.value_or(m_ControlLibVersion);
     if (setup.backgroundImage) {
         // A page names its pictures; they are only ever looked for beside it.
-        m_Setup.backgroundImage = Lowered(MakeSafeBaseName(*setup.backgroundImage));
-        if (!m_Setup.backgroundImage.empty())
-            m_BackgroundImagePath = m_PageFolder + m_Setup.backgroundImage;
+        m_Setup.backgroundImage = MakeSafeBaseName(*setup.backgroundImage);
+        if (!m_Setup.backgroundImage.empty()) {
+            m_BackgroundImagePath = PictureInFolder(m_PageFolder, m_Setup.backgroundImage);
+            m_Setup.backgroundImage = m_BackgroundImagePath.substr(m_PageFolder.size());
+        }
     }
 }
 
@@ -386,7 +464,7 @@ void CControlHandlingDoc::PointImagesIntoPageFolder()
         if (name.size() <= 1)
             continue;
         const std::string safe = MakeSafeBaseName(name);
-        const std::string path = safe.empty() ? std::string() : m_PageFolder + safe;
+        const std::string path = safe.empty() ? std::string() : PictureInFolder(m_PageFolder, safe);
         m_pLibrary->SetFilename(m_PageWindow, i, path);
         m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, path);
     }
@@ -515,6 +593,7 @@ void CControlHandlingDoc::UpdateTrackersFromControls()
 void CControlHandlingDoc::SetHandlesHidden(bool hidden)
 {
     m_HandlesHidden = hidden;
-    for (CRectTracker& tracker : m_Trackers)
-        tracker.m_nHandleSize = hidden ? 0 : 6;
+    // Shown again, handles are the selection's alone.
+    for (int i = 0; i < static_cast<int>(m_Trackers.size()); ++i)
+        m_Trackers[static_cast<std::size_t>(i)].m_nHandleSize = !hidden && i == m_SelectedIndex ? 6 : 0;
 }

@@ -44,7 +44,11 @@ public:
     void SetScrollPosition(int x, int y);
 
     bool onNewDocument() override;
+    // A file that cannot be read or fails its check is told and leaves
+    // the document as it was: its page, folder, path and title.
     bool onOpenDocument(const QString& path) override;
+    // True once the page file is written: pictures that could not be
+    // copied beside it are told in one notice, not as a failed save.
     bool onSaveDocument(const QString& path) override;
     void deleteContents() override;
 
@@ -52,8 +56,9 @@ public:
     virtual int SetPageFolder(const std::string* path);
 
     // The page file: storing writes the page text to path (through a
-    // temporary file); loading reads path and applies it. False when the
-    // file cannot be written or read.
+    // temporary file); loading reads and checks path and only then puts
+    // it in place of the page. False when the file cannot be written, or
+    // cannot be read or is refused (told; the page is left alone).
     bool Serialize(const std::string& path, bool storing);
 
     void RegeneratePageXml();
@@ -62,12 +67,16 @@ public:
     // Verifies, reads and applies a page text. False when it is empty or
     // refused ("Selected file appears to be corrupted").
     bool LoadPageXml(std::string text);
+    // Whether a page text (with its trailer) passes the checks LoadPageXml
+    // makes; refused, it is told as LoadPageXml tells it and nothing changes.
+    static bool CheckPageText(const std::string& text);
     // Empty or "<none>": no picture; a text with a folder: that path; a bare
     // name: the net cache's file of that name. Answers 0.
     int SetBackgroundImage(const std::string& text);
     // Copies the pictures of the page (image controls and background) into
-    // targetFolder. Answers how many could not be copied, each reported.
-    int CopyBackgroundImage(const std::string& targetFolder);
+    // targetFolder. Answers how many could not be copied, each added once to
+    // notCopied.
+    int CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied);
 
     int GetWidth() const { return m_Setup.width; }
     int GetHeight() const { return m_Setup.height; }
@@ -115,6 +124,8 @@ public:
     // Called when the views are to scroll back to the page's origin
     // (before and after a load); the page view sets it.
     void SetScrollToOriginHandler(std::function<void()> handler) { m_ScrollToOrigin = std::move(handler); }
+    // Called after each page file opened in place of the page.
+    void SetPageOpenedHandler(std::function<void()> handler) { m_PageOpened = std::move(handler); }
 
 protected:
     // The first view's page becomes the page window, attached to the
@@ -125,6 +136,9 @@ protected:
     virtual void OnPageTextRegenerated(const std::string& text) { (void)text; }
     // Both hints the views take after the page changed as a whole.
     void NotifyPageReplaced();
+    // Takes the page's controls out of the display library before a page
+    // file read and checked takes their place.
+    virtual void ClearPageWindow() {}
 
     std::string m_PageFolder;
     const PageServices m_Services;
@@ -139,9 +153,14 @@ private:
     void PlaceControl(int index, TrackerRect rect, int formerWidth, int formerHeight, int scrollX, int scrollY,
                       int width, int height);
     // Copies a page's picture beside the page: the file's new path, or
-    // empty (reported) when it could not be copied.
+    // empty when it could not be copied.
     std::string CopyPicture(const std::string& picture, const std::string& targetFolder, bool notifyShortened);
-    bool SavePictures(const std::string& path);
+    // Copies each image control's picture beside the page saved as path;
+    // adds the ones it could not to notCopied.
+    void SavePictures(const std::string& path, std::vector<std::string>& notCopied);
+    // The text of page file path once it reads and passes its checks; false
+    // (told) otherwise.
+    static bool ReadPageFile(const std::string& path, std::string& text);
 
     CControlLibrary* m_pLibrary = nullptr;
     std::intptr_t m_PageWindow = 0;
@@ -156,4 +175,5 @@ private:
     int m_SelectedIndex = -1;
     bool m_HandlesHidden = false;
     std::function<void()> m_ScrollToOrigin;
+    std::function<void()> m_PageOpened;
 };

@@ -44,6 +44,7 @@ namespace {
 // The left button's release ends a move or a resize; posted like the
 // presses and moves before it, so that it is taken after them.
 constexpr std::uint32_t kPageLButtonUp = 0x0202;
+constexpr std::uint32_t kPageLButtonDblClk = 0x0203;
 
 constexpr int kFileLocationChars = 260;
 constexpr const char* kUnassignedHeader = "The following controls were not assigned to receive icon data:\n";
@@ -226,6 +227,8 @@ void CControlHandlingView::onInitialUpdate()
         SetScrollSizes();
         m_Page->update();
     });
+    // Each page opened later is checked as the first one is.
+    doc->SetPageOpenedHandler([this] { CheckProbePoints(); });
     CheckProbePoints();
     if (auto* frame = dynamic_cast<CControlHandlingFrm*>(parentFrame()))
         frame->SetPaletteTarget(this);
@@ -327,6 +330,7 @@ void CControlHandlingView::windowProc(plat::Message& m)
     case WM_PAGE_CHILD_LBUTTON: OnChildLButton(ParamPoint(m.lParam)); break;
     case WM_PAGE_CHILD_MOUSEMOVE: OnChildMouseMove(ParamPoint(m.lParam)); break;
     case kPageLButtonUp: OnLButtonUp(ParamPoint(m.lParam)); break;
+    case kPageLButtonDblClk: OnChildLButtonDblClk(); break;
     case WM_PAGE_REFRESHED: OnPageRefreshed(); break;
     default: break;
     }
@@ -392,6 +396,13 @@ void CControlHandlingView::OnChildLButton(QPoint p)
     m_TrackHit = hit;
     m_TrackFrom = p;
     m_TrackRect = tracker.m_rect;
+}
+
+void CControlHandlingView::OnChildLButtonDblClk()
+{
+    m_Clicked = true;
+    m_LastClick = plat::clock().nowMs();
+    OnProperties();
 }
 
 void CControlHandlingView::OnChildRButton(QPoint p)
@@ -748,11 +759,18 @@ bool CControlHandlingView::eventFilter(QObject* watched, QEvent* e)
     QPoint p;
     switch (e->type()) {
     case QEvent::ChildAdded: WatchControl(static_cast<QChildEvent*>(e)->child()); break;
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A display sends the second of two quick presses as a double click.
         const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
-        if ((button == Qt::LeftButton || button == Qt::RightButton) && TakeMouseEvent(watched, e, p))
-            plat::postMessage(handle(), button == Qt::LeftButton ? WM_PAGE_CHILD_LBUTTON : WM_PAGE_CHILD_RBUTTON, 0,
-                              PointParam(p));
+        if ((button != Qt::LeftButton && button != Qt::RightButton) || !TakeMouseEvent(watched, e, p))
+            break;
+        const bool doubled = e->type() == QEvent::MouseButtonDblClick && button == Qt::LeftButton;
+        plat::postMessage(handle(),
+                          doubled                        ? kPageLButtonDblClk
+                          : button == Qt::LeftButton     ? WM_PAGE_CHILD_LBUTTON
+                                                         : WM_PAGE_CHILD_RBUTTON,
+                          0, PointParam(p));
         break;
     }
     case QEvent::MouseMove:

@@ -127,6 +127,9 @@ private:
     void OnPageRefresh();
     void CheckProbePoints();
     void OnChildLButton(QPoint p);
+    // A double click opens the properties of the selection, as a second
+    // press within the double-click time does.
+    void OnChildLButtonDblClk();
     void OnChildRButton(QPoint p);
     void OnChildMouseMove(QPoint p);
     void OnLButtonUp(QPoint p);

@@ -28,13 +28,12 @@ bool CTrackDoc::onOpenDocument(const QString& path)
                    kNoticeOpenFile);
         return false;
     }
-    // Asked before the controls go: a cancelled opening keeps the page whole.
-    if (isModified() && !saveModified())
-        return false;
-    // Declined changes are dropped with the page; the base must not ask again.
-    setModified(false);
-    RemoveAllControls();
     return CControlHandlingDoc::onOpenDocument(path);
+}
+
+void CTrackDoc::ClearPageWindow()
+{
+    RemoveAllControls();
 }
 
 bool CTrackDoc::onSaveDocument(const QString& path)

@@ -18,7 +18,8 @@ public:
     bool onNewDocument() override;
     // Pages are ".xml" files (a path without extension counts as one); any
     // other is refused with a notice, the page left as it was. The page's
-    // controls go only once the save prompt lets the opening go on.
+    // controls go only once the save prompt lets the opening go on and the
+    // file has passed its checks.
     bool onOpenDocument(const QString& path) override;
     // Saved, the path names the page (no recent-file entry of the
     // framework's own); a ".xml" page heads the web-page list and its
@@ -31,4 +32,7 @@ public:
 
     // Removes every control of the page window from the display library.
     void RemoveAllControls();
+
+protected:
+    void ClearPageWindow() override;
 };

@@ -47,13 +47,6 @@ bool CWebDoc::onOpenDocument(const QString& path)
         PostNotice("*." + suffix.toStdString() + " file cannot be opened as webpage", kNoticeOpenFile);
         return false;
     }
-    // Cancelling the save prompt keeps the page being edited.
-    if (isModified() && !saveModified())
-        return false;
-    setModified(false);
-    // The page's controls go with it, or they would stay on the page opened.
-    if (CControlLibrary* library = GetControlLibrary())
-        library->ReleaseWindowControls(GetPageWindow());
     if (!CControlHandlingDoc::onOpenDocument(path))
         return false;
     m_PageOfIcon = GetIconUnderEdit() != nullptr;
@@ -63,6 +56,13 @@ bool CWebDoc::onOpenDocument(const QString& path)
         HandPageToIcon(path.toStdString());
     }
     return true;
+}
+
+void CWebDoc::ClearPageWindow()
+{
+    // The page's controls go with it, or they would stay on the page opened.
+    if (CControlLibrary* library = GetControlLibrary())
+        library->ReleaseWindowControls(GetPageWindow());
 }
 
 bool CWebDoc::onSaveDocument(const QString& path)

@@ -23,7 +23,8 @@ public:
     bool onNewDocument() override;
     // An empty path starts a new page; only ".xml" files (a path without an
     // extension counts as one) are opened ("*%s file cannot be opened as
-    // webpage" otherwise), in place of the page's controls.
+    // webpage" otherwise), in place of the page's controls once the file
+    // has passed its checks.
     bool onOpenDocument(const QString& path) override;
     bool onSaveDocument(const QString& path) override;
     // The save prompt's Yes: the view's Save, which asks for a file when
@@ -42,6 +43,7 @@ public:
 protected:
     // Every regenerated page goes to the web icon under edit.
     void OnPageTextRegenerated(const std::string& text) override;
+    void ClearPageWindow() override;
 
 private:
     // The page opened or saved as path becomes the icon's page: its text,

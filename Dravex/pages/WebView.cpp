@@ -183,16 +183,17 @@ int CWebView::OnWebPageShown()
     return net->SendProbePointsToDisplay(library);
 }
 
-void CWebView::LoadFetchedPage(CDravexIcon& icon, const std::string& text)
+bool CWebView::LoadFetchedPage(CDravexIcon& icon, const std::string& text)
 {
     CControlHandlingDoc* doc = GetDocument();
-    if (!doc)
-        return;
+    // Checked before the page or the icon under edit changes.
+    if (!doc || !doc->CheckPageText(text))
+        return false;
     SetIconUnderEdit(&icon);
     doc->deleteContents();
     if (CControlLibrary* library = doc->GetControlLibrary())
         library->Load(GetPageKey());
-    LoadPageText(text);
+    return LoadPageText(text);
 }
 
 CControlLibrary* CWebView::GetPageLibrary() const
@@ -248,7 +249,15 @@ void CWebView::SetDesignPageFolder(const std::string& path)
 bool CWebView::OpenDesignPage(const std::string& path)
 {
     CControlHandlingDoc* doc = GetDocument();
-    return doc && doc->onOpenDocument(QString::fromStdString(path));
+    if (!doc)
+        return false;
+    if (doc->onOpenDocument(QString::fromStdString(path)))
+        return true;
+    // The page refused, the emptied design page is a new one: it is saved
+    // only where the user names it, never over the file refused.
+    doc->setPathName(QString());
+    doc->setTitle(QString::fromLatin1(kNewPageTitle));
+    return false;
 }
 
 bool CWebView::SaveDesignPage(const std::string& path)

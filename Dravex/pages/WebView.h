@@ -51,7 +51,7 @@ public:
 
     // --- IWebPageDesign
     // A page fetched from the logger for a web icon of the net.
-    void LoadFetchedPage(CDravexIcon& icon, const std::string& text) override;
+    bool LoadFetchedPage(CDravexIcon& icon, const std::string& text) override;
     CControlLibrary* GetPageLibrary() const override;
     std::intptr_t GetPageWindow() const override { return GetPageKey(); }
     bool RequestCustomFile(const std::string& name) override { return CControlHandlingView::RequestCustomFile(name); }
@@ -62,6 +62,7 @@ public:
     void ClearDesignPage() override;
     void SetDesignPageFolder(const std::string& path) override;
     bool LoadDesignPage(const std::string& text) override { return LoadPageText(text); }
+    // A file refused leaves a new page, titled as one.
     bool OpenDesignPage(const std::string& path) override;
     bool SaveDesignPage(const std::string& path) override;
     std::string GetPageBackground() const override;

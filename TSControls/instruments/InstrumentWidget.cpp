@@ -294,7 +294,7 @@ std::intptr_t MakePalettePicture(int type)
             if (type == -1)
                 c->Instrument()->PutProperty(dispid::angular::Position, 65.0);
             paintCreated(painter, box, *c);
-        } else {
+        } else if (!PaintPaletteFace(painter, box, type)) {
             PaintInstrument(painter, box, nullptr, SetupOfType(type).displayName);
         }
         painter.end();

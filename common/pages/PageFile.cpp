@@ -36,13 +36,6 @@ int IntegerOf(const std::string& text)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 void AddTextElement(std::string& out, std::string_view name, std::string_view data)
 {
     out += '<';
@@ -173,7 +166,7 @@ std::string WritePageText(const std::vector<PageControl>& controls, const PageSe
     out += "<PageSetup>\r\n";
     AddNumberElement(out, "Width", setup.width);
     AddNumberElement(out, "Height", setup.height);
-    AddTextElement(out, "BackgroundImage", Lowered(setup.backgroundImage));
+    AddTextElement(out, "BackgroundImage", setup.backgroundImage);
     AddTextElement(out, "PageName", setup.pageName);
     AddNumberElement(out, "BackgroundMode", setup.backgroundMode);
     AddTextElement(out, "ControlLibVersion", setup.controlLibVersion);

@@ -66,8 +66,8 @@ struct PageControl {
     std::string settings;  // left out of the file when empty
 };
 
-// The page text without its trailer. The background image name is written
-// in lower case.
+// The page text without its trailer. Picture names are written as the files
+// are named: file systems here tell letter case apart.
 std::string WritePageText(const std::vector<PageControl>& controls, const PageSetup& setup);
 
 // What a page text names, in file order. Set-up children missing from the

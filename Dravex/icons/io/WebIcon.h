@@ -79,7 +79,7 @@ public:
     void SetBackgroundPath(const std::string& path) { SetPagePath(path); }
     // Set while the web-design window shows a new page for the icon.
     void SetPageOpen(int open) override { m_PageOpen = open; }
-    int IsPageOpen() const { return m_PageOpen; }
+    int IsPageOpen() const override { return m_PageOpen; }
     // Set by the property dialog's Design button, read and cleared when the
     // dialog opens again.
     void SetReturnFromDesign(int set) { m_ReturnFromDesign = set; }

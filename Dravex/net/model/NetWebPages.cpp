@@ -46,6 +46,9 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     if (!icon)
         return 0;
     IWebPageIcon& web = *icon->GetWebPage();
+    const std::string formerText = web.GetPageText();
+    const std::string formerFile = web.GetPageFileName();
+    const int formerOpen = web.IsPageOpen();
     web.SetPageFileName(cache + shortName);
     web.LoadPageFile(cache + shortName);
     web.SetPageOpen(0);
@@ -53,7 +56,16 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     if (!design)
         return 0;
-    design->LoadFetchedPage(*icon, web.GetPageText());
+    if (!design->LoadFetchedPage(*icon, web.GetPageText())) {
+        // A page that fails its checks leaves the icon's page as it was.
+        web.SetPageText(formerText);
+        if (formerFile.empty())
+            web.ClearPageFileName();
+        else
+            web.SetPageFileName(formerFile);
+        web.SetPageOpen(formerOpen);
+        return 0;
+    }
     CControlLibrary* library = design->GetPageLibrary();
     const std::intptr_t window = design->GetPageWindow();
     web.CollectImages(library, window);

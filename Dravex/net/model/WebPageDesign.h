@@ -16,8 +16,9 @@ class IWebPageDesign {
 public:
     // icon (a web icon) becomes the one whose page is designed; the design
     // page is cleared, the display library bound to the design window and
-    // text loaded as the page.
-    virtual void LoadFetchedPage(CDravexIcon& icon, const std::string& text) = 0;
+    // text loaded as the page. A text that fails its checks is told and
+    // changes nothing (false).
+    virtual bool LoadFetchedPage(CDravexIcon& icon, const std::string& text) = 0;
     // The library the page's controls live in (null when none is bound),
     // and the page window's key there.
     virtual CControlLibrary* GetPageLibrary() const = 0;

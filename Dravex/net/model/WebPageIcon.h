@@ -19,6 +19,7 @@ public:
     virtual const std::string& GetPagePath() const = 0;
     virtual void SetPagePath(const std::string& path) = 0;
     virtual void SetPageOpen(int open) = 0;
+    virtual int IsPageOpen() const = 0;
     // The page text from the page file at path.
     virtual void LoadPageFile(const std::string& path) = 0;
     // Saves the page as a page file with its pictures: beside the net file

@@ -24,6 +24,9 @@ InstrumentPainter FindInstrumentPainter(const char* kindName);
 void PaintInstrument(QPainter& painter, const QRectF& rect, const CInstrument* instrument,
                      const std::string& caption);
 bool InstrumentPaintsOpaque(const CInstrument* instrument);
+// The palette picture of a control type that has no instrument to draw
+// (the image control and the scrolling chart); false for any other type.
+bool PaintPaletteFace(QPainter& painter, const QRectF& rect, int type);
 
 void PaintAngularGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintAngularLogGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);

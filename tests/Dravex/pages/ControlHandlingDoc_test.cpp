@@ -184,6 +184,132 @@ TEST_F(PageDocTest, DamagedPagesAreRefusedAndLeaveTheDocumentAsItWas)
     EXPECT_EQ(ControlCount(), 0);
 }
 
+TEST_F(PageDocTest, APageFileThatFailsItsCheckLeavesTheDocumentAsItWas)
+{
+    const std::string folder = Root() + "site/";
+    const std::string good = folder + "Plant.xml";
+    const std::string elsewhere = Root() + "other/";
+    AddControl(1, 10, 10);
+    AddControl(3, 200, 10);
+    doc.RegeneratePageXml();
+    const std::string page = doc.GetPageText();
+    WriteFile(good, page);
+    std::string changed = page;
+    changed[page.size() - kPageChecksumLength - 1] ^= 0x01;  // the page's last byte
+    WriteFile(elsewhere + "Changed.xml", changed);
+    WriteFile(elsewhere + "Empty.xml", "");
+    fs::create_directories(elsewhere + "Folder.xml");
+    library.ReleaseWindowControls(key());
+    doc.DeleteTrackers();
+
+    CTrackDoc track;
+    track.SetControlLibrary(&library);
+    track.SetPageWindow(key());
+    const struct {
+        const char* file;
+        const char* title;
+    } cases[] = {
+        {"Changed.xml", "Checksum mismatch"},
+        {"Empty.xml", "Checksum mismatch"},
+        {"Folder.xml", "Open File"},
+    };
+    for (CControlHandlingDoc* page : {static_cast<CControlHandlingDoc*>(&doc), static_cast<CControlHandlingDoc*>(&track)}) {
+        library.ReleaseWindowControls(key());
+        ASSERT_TRUE(page->onOpenDocument(QString::fromStdString(good)));
+        ASSERT_EQ(ControlCount(), 2);
+        EXPECT_EQ(page->title(), "Plant");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            const std::string text = page->GetPageText();
+            const QString title = page->title();
+            boxes.clear();
+            const std::string bad = elsewhere + c.file;
+            const std::string before = fs::is_directory(bad) ? std::string() : ReadFile(bad);
+            EXPECT_FALSE(page->onOpenDocument(QString::fromStdString(bad)));
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, c.title);
+            EXPECT_EQ(ControlCount(), 2) << "the page being edited stays";
+            EXPECT_EQ(page->GetTrackers().size(), 2u);
+            EXPECT_EQ(page->GetPageText(), text);
+            EXPECT_EQ(page->GetPageFolder(), folder);
+            EXPECT_EQ(page->pathName().toStdString(), good);
+            EXPECT_EQ(page->title(), title);
+            EXPECT_FALSE(page->isModified());
+
+            // Saved, the page goes back to its own file; the bad one is left alone.
+            ASSERT_TRUE(page->onSaveDocument(page->pathName()));
+            EXPECT_EQ(ReadFile(good), page->GetPageText());
+            if (fs::is_directory(bad))
+                EXPECT_TRUE(fs::is_empty(bad));
+            else
+                EXPECT_EQ(ReadFile(bad), before);
+        }
+    }
+}
+
+TEST_F(PageDocTest, PictureNamesKeepTheirCaseAndPagesFindTheirPicturesWhateverTheCaseTheyGive)
+{
+    // Saved: the names as the files are named.
+    const std::string pictures = Root() + "pictures/";
+    WriteFile(pictures + "Logo.PNG", "png");
+    WriteFile(pictures + "Back.JPG", "jpg");
+    AddImage(pictures + "Logo.PNG");
+    doc.SetBackgroundImage(pictures + "Back.JPG");
+    const std::string site = Root() + "site/";
+    fs::create_directories(site);
+    ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(site + "Page.xml")));
+    const std::string saved = ReadFile(site + "Page.xml");
+    EXPECT_NE(saved.find("<BackgroundImage>Back.JPG</BackgroundImage>"), std::string::npos);
+    EXPECT_EQ(saved.find("logo.png"), std::string::npos);
+    library.ReleaseWindowControls(key());
+    CWebDoc again;
+    again.SetControlLibrary(&library);
+    again.SetPageWindow(key());
+    ASSERT_TRUE(again.onOpenDocument(QString::fromStdString(site + "Page.xml")));
+    ASSERT_EQ(ControlCount(), 1);
+    EXPECT_EQ(SourceOf(0), site + "Logo.PNG");
+    EXPECT_EQ(again.GetBackgroundImagePath(), site + "Back.JPG");
+
+    // Pages naming their pictures in another case (older ones in lower
+    // case): the one file whose name matches but for case; as written when
+    // there is such a file, or none, or more than one that matches.
+    const std::string old = Root() + "old/";
+    WriteFile(old + "Logo.PNG", "png");
+    WriteFile(old + "Back.JPG", "jpg");
+    WriteFile(old + "same.gif", "gif");
+    WriteFile(old + "SAME.gif", "gif");
+    WriteFile(old + "Twin.png", "png");
+    WriteFile(old + "TWIN.png", "png");
+    const struct {
+        const char* named;
+        const char* found;
+    } cases[] = {
+        {"logo.png", "Logo.PNG"},
+        {"back.jpg", "Back.JPG"},
+        {"same.gif", "same.gif"},
+        {"twin.png", "twin.png"},
+        {"gone.png", "gone.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        const std::string name = c.named;
+        std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n") +
+                           "<Control>\r\n<ControlType>25</ControlType>\r\n<X>5</X>\r\n<Y>5</Y>\r\n"
+                           "<Settings>&lt;VALUES&gt;&lt;Filename&gt;" + name +
+                           "&lt;/Filename&gt;&lt;/VALUES&gt;</Settings>\r\n</Control>\r\n"
+                           "<PageSetup>\r\n<BackgroundImage>" + name + "</BackgroundImage>\r\n</PageSetup>\r\n"
+                           "</WebtallyPage>\r\n";
+        AppendChecksum(text);
+        WriteFile(old + "Page.xml", text);
+        library.ReleaseWindowControls(key());
+        ASSERT_TRUE(again.onOpenDocument(QString::fromStdString(old + "Page.xml")));
+        ASSERT_EQ(ControlCount(), 1);
+        EXPECT_EQ(SourceOf(0), old + c.found);
+        EXPECT_EQ(again.GetBackgroundImagePath(), old + c.found);
+        EXPECT_EQ(again.GetBackgroundImageName(), c.found);
+    }
+}
+
 TEST_F(PageDocTest, NamesFromAPageStayInsideThePageFolder)
 {
     const std::string folder = Root() + "pages/";
@@ -199,8 +325,8 @@ TEST_F(PageDocTest, NamesFromAPageStayInsideThePageFolder)
     WriteFile(pagePath, file);
     ASSERT_TRUE(doc.onOpenDocument(QString::fromStdString(pagePath)));
     EXPECT_EQ(doc.GetPageFolder(), folder);
-    EXPECT_EQ(doc.GetBackgroundImageName(), "passwd");
-    EXPECT_EQ(doc.GetBackgroundImagePath(), folder + "passwd");
+    EXPECT_EQ(doc.GetBackgroundImageName(), "Passwd");
+    EXPECT_EQ(doc.GetBackgroundImagePath(), folder + "Passwd");
     ASSERT_EQ(ControlCount(), 1);
     EXPECT_EQ(SourceOf(0), folder + "key.gif");
     EXPECT_EQ(doc.title(), "Plant");
@@ -247,16 +373,27 @@ TEST_F(PageDocTest, APictureThatCannotBeCopiedIsReportedAndTheControlKeepsItsSou
     library.SetOriginalFileLocation(key(), 0, picture);
 
     // The page folder writable but the picture's copy not: the page is saved
-    // and the notice says which picture was left behind.
+    // and one notice says which picture was left behind.
     mainWindow.take();
     fs::create_directories(target + "logo.gif");  // a folder where the copy would go
-    ASSERT_FALSE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
     EXPECT_EQ(ReadFile(target + "Page.xml"), doc.GetPageText());
     EXPECT_EQ(SourceOf(0), picture);
-    const std::vector<std::string> notices = mainWindow.noticeTexts();
-    ASSERT_FALSE(notices.empty());
-    EXPECT_NE(notices.back().find(picture), std::string::npos);
-    EXPECT_NE(notices.back().find("Page.xml"), std::string::npos);
+    EXPECT_EQ(mainWindow.noticeTexts(),
+              std::vector<std::string>{"The page was saved as " + target + "Page.xml, but the picture " + picture +
+                                       " could not be copied to " + target});
+
+    // A picture that is not there, and one that is not copied, told together.
+    fs::remove(picture);
+    const std::string other = Root() + "pictures/Other.gif";
+    WriteFile(other, "GIF89a");
+    AddImage(other);
+    fs::create_directories(target + "Other.gif");
+    mainWindow.take();
+    ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_EQ(mainWindow.noticeTexts(),
+              std::vector<std::string>{"The page was saved as " + target + "Page.xml, but the pictures " + picture +
+                                       ", " + other + " could not be copied to " + target});
 }
 
 TEST_F(PageDocTest, TheBackgroundImageIsAPathANetCacheNameOrNone)
@@ -266,7 +403,7 @@ TEST_F(PageDocTest, TheBackgroundImageIsAPathANetCacheNameOrNone)
         std::string path;
         const char* name;
     } cases[] = {
-        {"/pics/Tank.GIF", "/pics/Tank.GIF", "tank.gif"},
+        {"/pics/Tank.GIF", "/pics/Tank.GIF", "Tank.GIF"},
         {"tank.gif", GetNetCachePath() + "tank.gif", "tank.gif"},
         {"<NONE>", "", ""},
         {"", "", ""},
@@ -313,7 +450,9 @@ TEST_F(PageDocTest, FramesFollowTheControlsAndTheSelection)
     ASSERT_EQ(doc.GetTrackers().size(), 2u);
     const CRectTracker& first = doc.GetTrackers()[0];
     EXPECT_EQ(first.m_nStyle, 21u);
-    EXPECT_EQ(first.m_nHandleSize, 6);
+    EXPECT_EQ(first.m_nHandleSize, 0) << "a page comes in with nothing selected";
+    EXPECT_EQ(doc.GetTrackers()[1].m_nHandleSize, 0);
+    EXPECT_EQ(doc.GetSelectedIndex(), -1);
     EXPECT_EQ(first.m_sizeMinX, 16);
     EXPECT_EQ(first.m_rect.left, 100);
 
@@ -323,20 +462,26 @@ TEST_F(PageDocTest, FramesFollowTheControlsAndTheSelection)
     EXPECT_EQ(grabX, 10);
     EXPECT_EQ(grabY, 20);
     EXPECT_TRUE(onBody);
-    EXPECT_EQ(doc.GetTrackers()[0].m_nHandleSize, 6);
-    EXPECT_EQ(doc.GetTrackers()[1].m_nHandleSize, 0);
     EXPECT_EQ(doc.HitTestTrackers(5, 5, grabX, grabY, onBody), -1);
     EXPECT_EQ(doc.GetSelectedIndex(), -1);
 
+    // Hidden and shown again, the handles are the selection's alone.
+    doc.SetSelectedIndex(1);
+    doc.SetHandlesHidden(true);
+    EXPECT_EQ(doc.GetTrackers()[1].m_nHandleSize, 0);
     doc.SetHandlesHidden(false);
-    // A page of 400 by 300: the gauge moves up into it, the log gauge left.
+    EXPECT_EQ(doc.GetTrackers()[0].m_nHandleSize, 0);
+    EXPECT_EQ(doc.GetTrackers()[1].m_nHandleSize, 6);
+    // A page of 400 by 300: the gauge moves up into it, the log gauge left,
+    // the selected one with its handles inside.
     doc.ClampControlsToPage(0, 0, 400, 300);
     for (int i = 0; i < 2; ++i) {
+        const int handles = doc.GetTrackers()[static_cast<std::size_t>(i)].m_nHandleSize;
         int x = 0, y = 0, width = 0, height = 0;
         ASSERT_EQ(library.GetWindowControlLocationAndSize(key(), i, &x, &y, &width, &height), 0);
-        EXPECT_LE(x + width + 6, 400) << i;
-        EXPECT_LE(y + height + 6, 300) << i;
-        EXPECT_GE(x - 6, 0) << i;
+        EXPECT_LE(x + width + handles, 400) << i;
+        EXPECT_LE(y + height + handles, 300) << i;
+        EXPECT_GE(x - handles, 0) << i;
     }
     doc.OffsetTrackers(-5, 7);
     const TrackerRect moved = doc.GetTrackers()[0].m_rect;

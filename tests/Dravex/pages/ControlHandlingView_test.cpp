@@ -43,6 +43,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -410,6 +411,47 @@ TEST_F(PageViewTest, ASecondPressOpensThePropertiesInsteadOfAMove)
     EXPECT_EQ(opened, 2);
 }
 
+TEST_F(PageViewTest, ADoubleClickOnAControlOpensItsProperties)
+{
+    // What a display sends for two quick presses: press, release, double
+    // click, release; on the control's own window, which passes them up.
+    ASSERT_EQ(view->AddControl(7, nullptr), 0);
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    const Rect gauge = ControlRect(0);
+    const QPoint inside(gauge.x + 30, gauge.y + 30);
+    QWidget* control = page()->childAt(inside);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control, page());
+    const QPoint there = control->mapFrom(page(), inside);
+    later();
+    int opened = 0;
+    RejectNextModal(opened);
+    mouse(control, QEvent::MouseButtonPress, there);
+    mouse(control, QEvent::MouseButtonRelease, there);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(doc->GetSelectedIndex(), 0);
+    mouse(control, QEvent::MouseButtonDblClick, there);
+    EXPECT_EQ(opened, 1);
+    mouse(control, QEvent::MouseButtonRelease, there);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(ControlRect(0), gauge) << "not moved";
+
+    // Locked, the control selected before is the one opened.
+    later();
+    view->SetLocked(true);
+    RejectNextModal(opened);
+    const Rect thermometer = ControlRect(1);
+    QWidget* other = page()->childAt(QPoint(thermometer.x + 5, thermometer.y + 20));
+    ASSERT_NE(other, nullptr);
+    const QPoint at = other->mapFrom(page(), QPoint(thermometer.x + 5, thermometer.y + 20));
+    mouse(other, QEvent::MouseButtonPress, at);
+    mouse(other, QEvent::MouseButtonRelease, at);
+    mouse(other, QEvent::MouseButtonDblClick, at);
+    mouse(other, QEvent::MouseButtonRelease, at);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(doc->GetSelectedIndex(), 0);
+}
+
 TEST_F(PageViewTest, ShiftXAndDeleteRemoveTheSelectedControlButXAloneDoesNot)
 {
     for (int index : {0, 7, 17})
@@ -465,6 +507,64 @@ TEST_F(PageViewTest, TheFirstUpdateWarnsOfControlsWithoutTheirProbePoints)
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Links"));
     EXPECT_EQ(view->GetLinksText(), "The following controls were not assigned to receive icon data:\nBoiler\r\n\n\n"
                                     "These controls are assigned to icons that do not exist now:\nFlow\r\n");
+}
+
+TEST_F(PageViewTest, EveryPageOpenedWarnsOfProbePointsTheNetLacks)
+{
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    std::string text = doc->GetPageXml();
+    text.resize(text.size() - kPageChecksumLength);
+    const std::string probe = "&lt;ProbePoint&gt;0&lt;/ProbePoint&gt;";
+    text.replace(text.find(probe), probe.size(), "&lt;ProbePoint&gt;12&lt;/ProbePoint&gt;");
+    const std::string name = "&lt;ProbePointName/&gt;";
+    text.replace(text.find(name), name.size(), "&lt;ProbePointName&gt;Flow&lt;/ProbePointName&gt;");
+    AppendChecksum(text);
+    const std::string path = m_root + "/pages/Flow.xml";
+    std::filesystem::create_directories(m_root + "/pages");
+    std::ofstream(path, std::ios::binary) << text;
+    library.ReleaseWindowControls(view->GetPageKey());
+
+    PageServices services;
+    services.assignNetProbePoints = [](CProbePointList& list) { list.AddNetProbePoint(5, "Level", "m", 1); };
+    DropPage();
+    MakePage(services);
+    boxes.clear();
+    for (int open = 1; open <= 2; ++open) {
+        ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(path)));
+        ASSERT_EQ(boxes.boxes().size(), static_cast<std::size_t>(open)) << "open " << open;
+        EXPECT_EQ(boxes.boxes().back().title, QStringLiteral("Links"));
+        EXPECT_EQ(view->GetLinksText(), "\n\nThese controls are assigned to icons that do not exist now:\nFlow\r\n");
+    }
+}
+
+TEST_F(PageViewTest, AReopenedPageShowsNoControlSelected)
+{
+    for (int index : {0, 7, 17})
+        ASSERT_EQ(view->AddControl(index, nullptr), 0);
+    const std::string text = doc->GetPageXml();
+    const std::string path = m_root + "/pages/Three.xml";
+    std::filesystem::create_directories(m_root + "/pages");
+    std::ofstream(path, std::ios::binary) << text;
+    doc->setModified(false);
+
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(path)));
+    ASSERT_EQ(doc->GetTrackers().size(), 3u);
+    EXPECT_EQ(doc->GetSelectedIndex(), -1);
+    for (const CRectTracker& tracker : doc->GetTrackers())
+        EXPECT_EQ(tracker.m_nHandleSize, 0);
+    EXPECT_FALSE(SaveScreenshot(*view->parentFrame(), QStringLiteral("page_view_reopened")).isEmpty());
+
+    // Locked and unlocked, the selection alone shows its handles again.
+    later();
+    const Rect gauge = ControlRect(1);
+    press(QPoint(gauge.x + 30, gauge.y + 30));
+    release(QPoint(gauge.x + 30, gauge.y + 30));
+    ASSERT_EQ(doc->GetSelectedIndex(), 1);
+    view->SetLocked(true);
+    view->SetLocked(false);
+    EXPECT_EQ(doc->GetTrackers()[0].m_nHandleSize, 0);
+    EXPECT_EQ(doc->GetTrackers()[1].m_nHandleSize, CControlHandlingView::kHandleSize);
+    EXPECT_EQ(doc->GetTrackers()[2].m_nHandleSize, 0);
 }
 
 TEST_F(PageViewTest, APageTextReplacesThePageAsAWhole)
@@ -552,7 +652,7 @@ TEST_F(PageViewTest, TheSecurityLevelAndTheBackgroundPictureGoIntoThePage)
     EXPECT_TRUE(std::filesystem::exists(folder + "Sky.bmp"));
     EXPECT_TRUE(view->IsBackgroundShown());
     EXPECT_EQ(doc->GetBackgroundMode(), 1);
-    EXPECT_NE(doc->GetPageText().find("<BackgroundImage>sky.bmp</BackgroundImage>"), std::string::npos);
+    EXPECT_NE(doc->GetPageText().find("<BackgroundImage>Sky.bmp</BackgroundImage>"), std::string::npos);
 }
 
 // The recent-file lists as the page view uses them.

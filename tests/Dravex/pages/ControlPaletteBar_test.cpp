@@ -265,8 +265,15 @@ TEST_F(ControlPaletteTest, ADragDropsTheControlOnThePageAndADoubleClickAddsItAtI
     }
     EXPECT_EQ(drags.size(), 1u);
 
-    // Row 2, column 3: an angular gauge at position 7's place.
-    mouse(QEvent::MouseButtonDblClick, QPoint(2 * 32 + 5, 1 * 32 + 5));
+    // Row 2, column 3: an angular gauge at position 7's place, double-clicked
+    // as a display sends it (press, release, double click, release).
+    const QPoint gauge(2 * 32 + 5, 1 * 32 + 5);
+    mouse(QEvent::MouseButtonPress, gauge);
+    mouse(QEvent::MouseButtonRelease, gauge, Qt::NoButton);
+    EXPECT_EQ(ControlCount(), 1) << "a single press adds nothing";
+    mouse(QEvent::MouseButtonDblClick, gauge);
+    mouse(QEvent::MouseButtonRelease, gauge, Qt::NoButton);
+    EXPECT_FALSE(bar->IsDragging());
     ASSERT_EQ(ControlCount(), 2);
     library.GetWindowControlLocationAndSize(view->GetPageKey(), 1, &x, &y, &w, &h);
     library.GetWindowControlType(view->GetPageKey(), 1, &type);

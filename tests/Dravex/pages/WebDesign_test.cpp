@@ -447,6 +447,121 @@ TEST_F(WebDesignTest, APageThatCannotBeSavedIsToldAndTheNetIsSavedWithoutIt)
     EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save " + m_root + "/pages/.xml"});
 }
 
+TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)
+{
+    // The icon's page, two controls, shown in the design window from its file.
+    view->SetIconUnderEdit(icon);
+    DesignPage(Picture("logo.png", Qt::darkBlue), "");
+    const std::string folder = m_root + "/pages/";
+    fs::create_directories(folder);
+    ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(folder + "Boiler.xml")));
+    const std::string page = ReadFile(folder + "Boiler.xml");
+    std::string changed = page;
+    changed[page.size() - 27] ^= 0x01;  // the page's last byte, before its trailer
+    const std::string cache = GetNetCachePath();
+    fs::create_directories(cache);
+    const std::string text = icon->GetPageText();
+    const std::string pageFolder = doc->GetPageFolder();
+    mainWindow.take();
+
+    // Opened in the design window, or fetched from the logger for the icon:
+    // a page failing its check, an empty one, a folder.
+    const struct {
+        const char* what;
+        bool fetched;
+        std::string bytes;
+        bool folder;
+    } cases[] = {
+        {"opened, changed", false, changed, false}, {"opened, a folder", false, {}, true},
+        {"fetched, changed", true, changed, false}, {"fetched, empty", true, {}, false},
+        {"fetched, a folder", true, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bad = c.fetched ? cache + "Boiler.xml" : folder + (c.folder ? "Folder.xml" : "Bad.xml");
+        fs::remove_all(bad);
+        if (c.folder)
+            fs::create_directories(bad);
+        else
+            std::ofstream(bad, std::ios::binary) << c.bytes;
+        boxes.clear();
+        if (c.fetched) {
+            EXPECT_EQ(net->AttachDownloadedPage("/custom/Boiler.xml"), 0);
+        } else {
+            files.scriptAnswer({QString::fromStdString(bad)});
+            view->OnOpen();
+        }
+        settle();
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(ControlCount(), 2);
+        EXPECT_EQ(doc->GetTrackers().size(), 2u);
+        EXPECT_EQ(doc->pathName().toStdString(), folder + "Boiler.xml");
+        EXPECT_EQ(doc->title(), QStringLiteral("Boiler"));
+        EXPECT_EQ(doc->GetPageFolder(), pageFolder);
+        EXPECT_EQ(underEdit.Get(), icon);
+        EXPECT_EQ(icon->GetPageText(), text);
+        EXPECT_EQ(icon->GetPageFileName(), folder + "Boiler.xml");
+        EXPECT_TRUE(mainWindow.take().empty());
+    }
+
+    // Saved, the page goes to its own file and nothing to the bad ones.
+    ASSERT_TRUE(view->OnSave(false));
+    EXPECT_EQ(ReadFile(folder + "Bad.xml"), changed);
+    EXPECT_TRUE(fs::is_empty(folder + "Folder.xml"));
+    EXPECT_EQ(ReadFile(folder + "Boiler.xml"), doc->GetPageText());
+}
+
+TEST_F(WebDesignTest, DesigningAnIconWhosePageFileIsRefusedStartsANewPageSavedOnlyWhereNamed)
+{
+    // The icon names a page file that fails its check, and holds no page text.
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    std::string page = doc->GetPageXml();
+    page[page.size() - 27] ^= 0x01;
+    const std::string folder = m_root + "/pages/";
+    fs::create_directories(folder);
+    std::ofstream(folder + "Boiler.xml", std::ios::binary) << page;
+    icon->SetPageFileName(folder + "Boiler.xml");
+    icon->SetPageText({});
+    icon->SetPageOpen(0);
+    view->ClearDesignPage();
+    doc->setModified(false);
+
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    boxes.clear();
+    Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
+    settle();
+    ASSERT_EQ(boxes.boxes().size(), 1u) << boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Checksum mismatch"));
+    EXPECT_EQ(underEdit.Get(), icon);
+    EXPECT_EQ(ControlCount(), 0);
+    EXPECT_TRUE(doc->pathName().isEmpty());
+    EXPECT_EQ(doc->title(), QStringLiteral("WebPage"));
+
+    // Save asks where to; the refused file keeps its bytes.
+    files.scriptAnswer({QString::fromStdString(folder + "Boiler2.xml")});
+    ASSERT_TRUE(view->OnSave(false));
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(ReadFile(folder + "Boiler.xml"), page);
+    EXPECT_EQ(icon->GetPageFileName(), folder + "Boiler2.xml");
+}
+
+TEST_F(WebDesignTest, APageSavedWithoutOneOfItsPicturesIsToldSavedOnce)
+{
+    DesignPage(m_root + "/pictures/Gone.png", "");
+    const std::string folder = m_root + "/pages/";
+    fs::create_directories(folder);
+    mainWindow.take();
+    files.scriptAnswer({QString::fromStdString(folder + "Front.xml")});
+    ASSERT_TRUE(view->OnSave(true));
+    EXPECT_TRUE(boxes.boxes().empty()) << "no box saying the page was not saved";
+    EXPECT_EQ(mainWindow.noticeTexts(),
+              std::vector<std::string>{"The page was saved as " + folder + "Front.xml, but the picture " + m_root +
+                                       "/pictures/Gone.png could not be copied to " + folder});
+    EXPECT_EQ(ReadFile(folder + "Front.xml"), doc->GetPageText());
+    EXPECT_FALSE(doc->isModified());
+}
+
 TEST_F(WebDesignTest, AChangedPageOfNoIconIsOfferedForSavingBeforeTheNetReplacesIt)
 {
     icon->SetPageText(doc->GetPageXml());

@@ -100,7 +100,7 @@ TEST(PageFileText, AnEmptyPageIsTheSetUpAloneAsTheGoldenFileHoldsIt)
     EXPECT_EQ(text, Golden("empty.xml"));
 }
 
-TEST(PageFileText, ControlsAreWrittenInOrderWithTheirSettingsEscapedAndTheImageNameLowered)
+TEST(PageFileText, ControlsAreWrittenInOrderWithTheirSettingsEscapedAndTheImageNameAsTheFileIsNamed)
 {
     PageSetup setup;
     setup.width = 640;
@@ -122,7 +122,7 @@ TEST(PageFileText, ControlsAreWrittenInOrderWithTheirSettingsEscapedAndTheImageN
               "<Control>\r\n<Style/>\r\n<ControlType>-1</ControlType>\r\n<X>0</X>\r\n<Y>0</Y>\r\n<Width>0</Width>\r\n"
               "<Height>0</Height>\r\n</Control>\r\n"
               "<PageSetup>\r\n<Width>640</Width>\r\n<Height>480</Height>\r\n"
-              "<BackgroundImage>plant room.gif</BackgroundImage>\r\n<PageName/>\r\n<BackgroundMode>2</BackgroundMode>\r\n"
+              "<BackgroundImage>Plant Room.GIF</BackgroundImage>\r\n<PageName/>\r\n<BackgroundMode>2</BackgroundMode>\r\n"
               "<ControlLibVersion/>\r\n<SecurityLevel>3</SecurityLevel>\r\n</PageSetup>\r\n"
               "</WebtallyPage>\r\n");
 }

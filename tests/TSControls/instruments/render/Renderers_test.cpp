@@ -7,9 +7,11 @@
 #include "InstrumentWidget.h"
 #include "QtTestApp.h"
 #include "Screenshot.h"
+#include "TestPaths.h"
 #include "render/InstrumentRenderer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -163,6 +166,34 @@ TEST_F(InstrumentWindows, PalettePicturesAreMadeForEveryType)
     m_lib->GetHBitmap(0, &first);
     m_lib->GetHBitmap(0, &again);
     EXPECT_EQ(first, again);
+}
+
+TEST(Renderers, TheControlsWithoutAnInstrumentHavePalettePicturesOfTheirOwn)
+{
+    // A name in a 48-pixel picture, shrunk to a 32-pixel button, is cut at
+    // its edges: the image control and the scrolling chart are drawn instead.
+    qtTestApp();
+    constexpr int kTypes[] = {3, 30, 31, 21, 33, 20, 32, 1, 27, 26, 11, 10, 6, 12, 25, 5, 9, 2, 13, 22, 7, 4, 29};
+    // Twice their size, to be looked at.
+    QImage strip(static_cast<int>(std::size(kTypes)) * 100, 100, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(QColor(212, 208, 200));
+    QPainter painter(&strip);
+    int at = 0;
+    for (int type : kTypes) {
+        const auto* picture = reinterpret_cast<const QImage*>(tsc::MakePalettePicture(type));
+        ASSERT_NE(picture, nullptr) << type;
+        painter.drawImage(QRect(at++ * 100 + 2, 2, 96, 96), *picture);
+        QImage caption(picture->size(), QImage::Format_ARGB32_Premultiplied);
+        caption.fill(Qt::transparent);
+        QPainter face(&caption);
+        tsc::PaintInstrument(face, QRectF(1, 1, 46, 46), nullptr, tsc::SetupOfType(type).displayName);
+        face.end();
+        EXPECT_NE(*picture, caption) << "type " << type << " shown as its name";
+    }
+    painter.end();
+    const QString shots = QString::fromUtf8(testpaths::kScreenshotDir);
+    QDir().mkpath(shots);
+    EXPECT_TRUE(strip.save(shots + QStringLiteral("/tscontrols_palette.png")));
 }
 
 TEST(Renderers, ReadoutsAndLedsDrawTheirStates)
