@@ -267,6 +267,10 @@ int CTableMemDataSource::FindNext(QString& text, int& col, int& row, int flags)
         text = text.toUpper();
     const bool backwards = (flags & FIND_BACKWARDS) != 0;
     const bool allColumns = (flags & FIND_ALL_COLUMNS) != 0;
+    // A grid without rows (or, searching every column, without columns) has
+    // no cell to find.
+    if (lastRow < 0 || (allColumns && lastCol < 0))
+        return 1;
 
     long long c = col;
     long long r = row;
@@ -275,7 +279,7 @@ int CTableMemDataSource::FindNext(QString& text, int& col, int& row, int flags)
         if (r > lastRow)
             r = 0;
         else if (r < 0)
-            r = lastRow < 0 ? 0 : lastRow;
+            r = lastRow;
     };
     // One step; true when it passed to another row.
     const auto step = [&] {
@@ -291,8 +295,9 @@ int CTableMemDataSource::FindNext(QString& text, int& col, int& row, int flags)
         }
         return false;
     };
+    const QString noText;
     const auto matches = [&](const QString* cellText) {
-        const QString found = cellText != nullptr ? *cellText : QString();
+        const QString& found = cellText != nullptr ? *cellText : noText;
         if ((flags & FIND_ANYWHERE) && (flags & FIND_IGNORE_CASE))
             return found.toUpper().contains(text);
         if (flags & FIND_ANYWHERE)
@@ -303,6 +308,13 @@ int CTableMemDataSource::FindNext(QString& text, int& col, int& row, int flags)
     };
 
     step();
+    // A start outside the grid's rows begins the search at the grid's first
+    // (searching backwards, last) row.
+    if (r < 0 || r > lastRow) {
+        r = backwards ? lastRow : 0;
+        if (allColumns)
+            c = backwards ? lastCol : 0;
+    }
     QString scratch;
     for (long long rowSteps = 0; rowSteps <= rowCount;) {
         const Row* current = (r >= INT_MIN && r <= INT_MAX) ? findRow(static_cast<int>(r)) : nullptr;

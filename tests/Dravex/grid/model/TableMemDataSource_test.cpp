@@ -332,6 +332,35 @@ TEST(TableMemDataSourceFind, IgnoringCaseUpperCasesTheCallersText)
     EXPECT_EQ(row, 3);
 }
 
+TEST(TableMemDataSourceFind, AGridWithoutRowsOrColumnsHasNothingToFind)
+{
+    GridTestHost grid(0, 0);
+    CTableMemDataSource source;
+    source.SetGrid(&grid);
+    store(source, 0, 0, QStringLiteral("x"));
+    QString text = QStringLiteral("x");
+    int col = 0, row = 0;
+    EXPECT_EQ(source.FindFirst(text, col, row, 0), 1);
+    grid.SetSize(0, 3);
+    EXPECT_EQ(source.FindFirst(text, col, row, FIND_ALL_COLUMNS), 1);
+    col = 0;
+    EXPECT_EQ(source.FindFirst(text, col, row, 0), 0) << "one column, as given, down the rows";
+}
+
+TEST(TableMemDataSourceFind, AStartBelowTheGridsRowsSearchesTheGridOnly)
+{
+    GridTestHost grid(2, 3);
+    CTableMemDataSource source;
+    source.SetGrid(&grid);
+    store(source, 1, 1, QStringLiteral("x"));
+    store(source, 1, 6, QStringLiteral("x"));
+    QString text = QStringLiteral("x");
+    int col = 0, row = 6;
+    EXPECT_EQ(source.FindNext(text, col, row, FIND_ALL_COLUMNS), 0);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 1);
+}
+
 TEST(TableMemDataSourceFind, ANumberCellIsFoundByItsDisplayText)
 {
     UserLocale locale("en_US");
