@@ -65,8 +65,6 @@ enum : short {
     CELLALIGN_VCENTER = 0x20,
 };
 
-class CTableCell;
-
 // A stored cell that carries no more than text, value, data type, the
 // colours, alignment, the plain-number flag and the visual element: what most
 // cells of a table hold, in a quarter of a whole cell's room.
