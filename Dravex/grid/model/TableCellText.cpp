@@ -187,17 +187,19 @@ int TableDaysFromDate(int second, int minute, int hour, int day, int month, int 
 
 int TableDateFromDays(double days, int& second, int& minute, int& hour, int& day, int& month, int& year)
 {
-    if (!std::isfinite(days) || days < kFirstDay || days >= kLastDay) {
-        second = minute = hour = day = month = year = -1;
-        return 1;
-    }
-    double whole = std::trunc(days);
-    double fraction = std::fabs(days - whole);
+    // The whole days name the date (before day zero the fraction counts
+    // forwards into the day, so -1.25 is 29 December 1899, 6:00).
+    double whole = std::isfinite(days) ? std::trunc(days) : kLastDay;
+    const double fraction = std::fabs(days - whole);
     // Round to the second, carrying a full day into the date.
-    long long seconds = std::llround(fraction * 86400.0);
+    long long seconds = whole < kLastDay ? std::llround(fraction * 86400.0) : 0;
     if (seconds >= 86400) {
         seconds -= 86400;
         whole += days >= 0 ? 1.0 : -1.0;
+    }
+    if (whole < kFirstDay || whole >= kLastDay) {
+        second = minute = hour = day = month = year = -1;
+        return 1;
     }
     const QDate date = kDayZero.addDays(static_cast<qint64>(whole));
     year = date.year();
