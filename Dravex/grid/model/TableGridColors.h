@@ -1,7 +1,8 @@
 #pragma once
 // The system colours that a cell answers for a colour it does not carry.
-// Colours are Windows values (0x00BBGGRR). The grid window installs a
-// provider read from its palette; until then the classic fixed values hold.
+// Colours are 0x00BBGGRR values (red in the low byte). The grid window
+// installs a provider read from its palette; until then the classic fixed
+// values hold.
 
 #include <cstdint>
 

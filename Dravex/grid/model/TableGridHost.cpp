@@ -27,7 +27,7 @@ int TableDefaultCompareCells(CTableCell* first, CTableCell* second, int flags)
         return b == nullptr ? 0 : 1;
     if (b == nullptr)
         return -1;
-    // Code-point order, as the code page's byte order of the original texts.
+    // Code-point order: the texts as bytes, not the locale's collation.
     const int order = a->compare(*b);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
