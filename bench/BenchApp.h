@@ -59,6 +59,8 @@ struct PrivateFolders {
         ::setenv("DRAVEX_START_DIR", (root + "/start").c_str(), 1);
         ::setenv("DRAVEX_TEMP_DIR", (root + "/tmp").c_str(), 1);
         ::setenv("BRACKWEN_PROFILE_DIR", (root + "/config").c_str(), 1);
+        // The program's per-user data, its communication log among them.
+        ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(root + "/registry"));
     }
     ~PrivateFolders()

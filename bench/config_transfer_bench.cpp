@@ -174,6 +174,8 @@ void BM_ConfigTransfer(benchmark::State& state)
     loggersim::LoggerPeer peer;
     peer.ListenTcp();
     comweave::CComweaveApp::ScopedInstance comweave;
+    // Its log goes to the run's own folder, never the folder the benchmark runs from.
+    CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
     CxSetEndian(1);
     CxSetLoggingFlags(0);

@@ -87,6 +87,8 @@ void BM_ConnectSequence(benchmark::State& state)
     Logger logger;
     plat::ui::MessageBoxRecorder boxes;
     comweave::CComweaveApp::ScopedInstance comweave;
+    // Its log goes to the run's own folder, never the folder the benchmark runs from.
+    CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
     CxSetEndian(1);
     CxSetLoggingFlags(0);  // as the program runs by default
@@ -143,8 +145,11 @@ BENCHMARK(BM_ConnectSequence)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 void BM_BareRoundTrips(benchmark::State& state)
 {
     App();
+    PrivateFolders folders("bare-round-trips-bench");
     Logger logger;
     comweave::CComweaveApp::ScopedInstance comweave;
+    // Its log goes to the run's own folder, never the folder the benchmark runs from.
+    CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
     CxSetEndian(1);
     CxSetLoggingFlags(0);

@@ -72,6 +72,8 @@ void BM_DiagnosticDownload(benchmark::State& state)
     plat::ui::MessageBoxRecorder boxes;
     plat::ui::FileDialogRecorder files;
     comweave::CComweaveApp::ScopedInstance comweave;
+    // Its log goes to the run's own folder, never the folder the benchmark runs from.
+    CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
     CxSetEndian(1);
     CxSetLoggingFlags(0);

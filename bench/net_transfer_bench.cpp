@@ -145,8 +145,10 @@ double BareRoundTrips(Logger& logger, std::vector<std::uint16_t> codes, std::siz
 }
 
 struct Link {
-    explicit Link(Logger& logger)
+    Link(Logger& logger, const std::string& logFolder)
     {
+        // The log goes to the run's own folder, never the folder the benchmark runs from.
+        CxSetLogPrefixString((logFolder + "/Serial").c_str());
         CxInitComweave();
         CxSetEndian(1);
         CxSetLoggingFlags(0);
@@ -177,7 +179,7 @@ struct Bench {
     Logger logger;
     plat::ui::MessageBoxRecorder boxes;
     comweave::CComweaveApp::ScopedInstance comweave;
-    Link link{logger};
+    Link link{logger, folders.root};
     CNetDoc net;
 };
 

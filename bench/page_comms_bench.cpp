@@ -82,6 +82,8 @@ void BM_PageWithPicturesThroughTheCommsWindow(benchmark::State& state)
     });
     RequestArrivals arrivals{peer, TSM_FULLPATHFILEGET};
     comweave::CComweaveApp::ScopedInstance comweave;
+    // Its log goes to the run's own folder, never the folder the benchmark runs from.
+    CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
     CxSetEndian(1);
     CxSetLoggingFlags(0);

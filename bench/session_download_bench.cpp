@@ -133,6 +133,8 @@ void BM_SessionDownload(benchmark::State& state)
     Logger logger(folders.root + "/logged");
     plat::ui::MessageBoxRecorder boxes;
     comweave::CComweaveApp::ScopedInstance comweave;
+    // Its log goes to the run's own folder, never the folder the benchmark runs from.
+    CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
     CxSetEndian(1);
     CxSetLoggingFlags(0);

@@ -7,6 +7,7 @@
 #include "ChildFrame.h"
 #include "ControlHandlingFrm.h"
 #include "CommsThread.h"
+#include "DialogHelpers.h"
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "MainFrame.h"
@@ -38,11 +39,9 @@
 #include "plat/ui/View.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QUrl>
 
 #include <unistd.h>
 
@@ -328,8 +327,16 @@ void CDravexApp::RestoreWindowPlacement()
 void CDravexApp::ApplyCommLoggingFlags()
 {
     const std::uint16_t flags = ReadCommLoggingFlags();
-    const int result = CxSetLoggingFlags(flags);
+    int result = CxSetLoggingFlags(flags);
     TraceStep("CxSetLoggingFlags " + std::to_string(flags) + " " + std::to_string(result));
+    // The library's default prefix is relative: its files would land in
+    // whatever folder is current. The flags go first, so that a log that is
+    // off opens no file here.
+    std::string folder = GetCommLogFolder();
+    if (folder.empty())
+        folder = m_StartFolder;
+    result = CxSetLogPrefixString((folder + "/Serial").c_str());
+    TraceStep("CxSetLogPrefixString " + std::to_string(result));
 }
 
 void CDravexApp::StartCommsThread()
@@ -471,7 +478,7 @@ bool CDravexApp::OnOpenRecentFile(int command)
     if (path.isEmpty() || !doc)
         return true;
     if (doc == m_pLaunchDoc) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        OpenInDesktopViewer(path, QStringLiteral("Dravex  Application"), m_pMainFrame.get());
     } else if (doc->onOpenDocument(path)) {
         doc->setPathName(path);
         doc->updateAllViews();

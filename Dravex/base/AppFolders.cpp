@@ -2,6 +2,8 @@
 
 #include "plat/UserFolders.h"
 
+#include <QStandardPaths>
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,15 @@ std::string GetStartFolder()
         folder.pop_back();
     plat::makeFolders(folder, 0700);
     return folder;
+}
+
+std::string GetCommLogFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (data.isEmpty())
+        return {};
+    const std::string folder = data.toStdString() + "/logs";
+    return plat::makeFolders(folder, 0700) ? folder : std::string();
 }
 
 bool GetTempFolder(std::string& folder)

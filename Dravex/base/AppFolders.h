@@ -17,6 +17,13 @@
 // The start folder without a trailing separator; made when missing.
 std::string GetStartFolder();
 
+// The folder of the communication log: "logs" in the program's per-user
+// data folder (QStandardPaths::AppLocalDataLocation), never the folder the
+// program was started from. Without a trailing separator; made when
+// missing (mode 0700: the log holds the logger's traffic). Empty when it
+// cannot be made.
+std::string GetCommLogFolder();
+
 // The temporary folder with a trailing '/'. False when it cannot be made,
 // or when what is there is not a folder of this user (a symbolic link, a
 // file, another user's folder).

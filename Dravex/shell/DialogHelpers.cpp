@@ -37,7 +37,6 @@ void FillComboBox(QComboBox* combo, int first, int last)
 
 namespace {
 
-bool g_helpNoticeShown = false;
 HelpRecorder* g_helpRecorder = nullptr;
 DesktopOpenRecorder* g_desktopOpenRecorder = nullptr;
 
@@ -69,9 +68,6 @@ void OpenHelpFile(QWidget* window, int topic, const QString& title)
     }
     const QString help = QString::fromStdString(ReadHelpFilePath());
     if (!QFileInfo::exists(help)) {
-        if (g_helpNoticeShown)
-            return;
-        g_helpNoticeShown = true;
         plat::ui::messageBox(QStringLiteral("The help file is not installed.\n\nDravex looks for it at %1 (the "
                                             "setting \"%2\" in %3 names another place).")
                                  .arg(help, QString::fromLatin1(kHelpFileValue), SettingsPlace()),
@@ -83,7 +79,7 @@ void OpenHelpFile(QWidget* window, int topic, const QString& title)
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, window);
 }
 
-DesktopOpenRecorder::DesktopOpenRecorder() : m_Previous(g_desktopOpenRecorder)
+DesktopOpenRecorder::DesktopOpenRecorder(bool opens) : m_Opens(opens), m_Previous(g_desktopOpenRecorder)
 {
     g_desktopOpenRecorder = this;
 }
@@ -97,14 +93,20 @@ bool OpenInDesktopViewer(const QString& path)
 {
     if (g_desktopOpenRecorder) {
         g_desktopOpenRecorder->m_Paths.push_back(path);
-        return true;
+        return g_desktopOpenRecorder->m_Opens;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void ResetHelpFileNotice()
+bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent)
 {
-    g_helpNoticeShown = false;
+    if (OpenInDesktopViewer(path))
+        return true;
+    plat::ui::messageBox(QStringLiteral("%1 could not be opened: the desktop has no program set up to open it.\n\n"
+                                        "The file is at %2")
+                             .arg(QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath()),
+                         title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
+    return false;
 }
 
 void ShowNotBuiltYet(const QString& what, QWidget* parent)

@@ -24,12 +24,11 @@ using plat::ui::PlaceSheetAtControl;
 // Opens the program's help file (ReadHelpFilePath) for a dialog's help
 // topic. Linux has no viewer that opens a .chm at a context number, so the
 // file opens at its start; the topic stays with the call sites. A missing
-// file is reported once a run, titled title: that it is not installed and
-// where it is looked for. A file there that does not open shows "Unable to
-// open the help file <path>.".
+// file is reported at every request, titled title (a Help button that does
+// nothing looks broken): that it is not installed and where it is looked
+// for. A file there that does not open shows "Unable to open the help file
+// <path>.".
 void OpenHelpFile(QWidget* window, int topic, const QString& title);
-// The missing help file is reported again at the next help request (a new run).
-void ResetHelpFileNotice();
 // While one lives (a test's), OpenHelpFile records each topic it is asked
 // for instead of opening the file; the previous recorder comes back after.
 class HelpRecorder {
@@ -49,11 +48,15 @@ private:
 
 // Opens the file at path in the desktop's viewer for its type (no shell
 // runs); false when none took it. While a DesktopOpenRecorder lives (a
-// test's), the path is recorded instead and the answer is true.
+// test's), the path is recorded instead and the answer is the recorder's.
 bool OpenInDesktopViewer(const QString& path);
+// The same, telling the user, titled title, when no viewer took the file:
+// that it could not be opened and where it is.
+bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent);
 class DesktopOpenRecorder {
 public:
-    DesktopOpenRecorder();
+    // opens false: a desktop without a viewer for any file.
+    explicit DesktopOpenRecorder(bool opens = true);
     ~DesktopOpenRecorder();
     DesktopOpenRecorder(const DesktopOpenRecorder&) = delete;
     DesktopOpenRecorder& operator=(const DesktopOpenRecorder&) = delete;
@@ -62,6 +65,7 @@ public:
 private:
     friend bool OpenInDesktopViewer(const QString&);
     std::vector<QString> m_Paths;
+    bool m_Opens;
     DesktopOpenRecorder* m_Previous;
 };
 

@@ -288,21 +288,18 @@ int runInstrumentEditor(CInstrumentControl& control)
 }
 
 // Linux has no viewer that opens a .chm at a topic: the file opens at its
-// start. No help file is shipped: its absence is said once, with the place
-// it is looked for (the host's working folder, Dravex's start folder).
+// start. No help file is shipped: its absence is said at every request (a
+// Help button that does nothing looks broken), with the place it is looked
+// for (the host's working folder, Dravex's start folder).
 void openHelpFile(const std::string& file, int)
 {
-    static bool absenceShown = false;
     const QString path = QString::fromStdString(file);
     QWidget* owner = DialogOwner(nullptr, CControlsApp::Instance());
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        if (!absenceShown)
-            plat::ui::messageBox(QStringLiteral("The help file is not installed.\n\nThe display controls look for it "
-                                                "at %1.")
-                                     .arg(path.isEmpty() ? QStringLiteral("Dravex.chm") : path),
-                                 QStringLiteral("Help"), plat::ui::Buttons::Ok, plat::ui::Icon::Information,
-                                 owner);
-        absenceShown = true;
+        plat::ui::messageBox(QStringLiteral("The help file is not installed.\n\nThe display controls look for it "
+                                            "at %1.")
+                                 .arg(path.isEmpty() ? QStringLiteral("Dravex.chm") : path),
+                             QStringLiteral("Help"), plat::ui::Buttons::Ok, plat::ui::Icon::Information, owner);
         return;
     }
     if (!OpenUrlWithDesktop(QUrl::fromLocalFile(path)))

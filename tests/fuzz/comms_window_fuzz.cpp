@@ -52,6 +52,9 @@ struct Fixture {
         if (bound.Load() != 0 || !peer.ListenTcp())
             std::abort();
         // The window's requests must go out for its exchanges to be open.
+        // The link's log goes to the run's own folder, not the folder the
+        // target runs from.
+        CxSetLogPrefixString((temp + "/Serial").c_str());
         CxInitComweave();
         CxSetEndian(1);
         CxSetCommunicationType(1);

@@ -57,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
     default:
+        // A part shorter than its head is malformed, never an empty part
+        // that would leave the listing waiting for more.
+        Check(ReadRemoteIconPart(payload).has_value() == (payload.size() >= 8));
         if (const auto part = ReadRemoteIconPart(payload)) {
             Check(part->records.size() == (payload.size() - 8) / kRemoteIconRecordLength);
             for (const RemoteIconRecord& record : part->records)

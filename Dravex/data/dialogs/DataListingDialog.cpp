@@ -751,7 +751,9 @@ void CDataListingDialog::SetStatus(int busy, const std::string& text)
                        static_cast<QWidget*>(m_Download), static_cast<QWidget*>(m_Erase), m_Sort,
                        static_cast<QWidget*>(m_List), static_cast<QWidget*>(m_Close)})
         w->setEnabled(idle);
-    m_Busy = !idle ? true : m_Busy;
+    // Every idle status ends a step (a download, an erase, the listing):
+    // the commands that wait for the dialog to be idle are offered again.
+    m_Busy = !idle;
     m_Filter->setEnabled(idle && SelectedRowCount() == 1 && !m_pFiltered);
 }
 

@@ -95,11 +95,16 @@ CFileChildDialog::CFileChildDialog(bool showNaming, bool showErase, SessionListE
     connect(m_DateTime, &QRadioButton::toggled, this, [this] { SyncOptions(); });
     connect(m_Incrementing, &QRadioButton::toggled, this, [this] { SyncOptions(); });
     connect(m_Erase, &QCheckBox::toggled, this, [this] { SyncOptions(); });
-    // The type list picks the extension of a name typed without one.
+    // The type list picks the extension of a name typed without one, and
+    // changes the name shown: a pattern becomes the type's pattern, and a
+    // name ending in another type's extension takes this type's, so that
+    // the name saved is of the type chosen.
     connect(m_Type, &QComboBox::currentIndexChanged, this, [this](int index) {
         const QString pattern = FilterPattern(index);
-        if (pattern.startsWith(QStringLiteral("*.")))
-            m_DefaultExtension = pattern.mid(1);
+        if (!pattern.startsWith(QStringLiteral("*.")))
+            return;
+        m_DefaultExtension = pattern.mid(1);
+        m_Name->setText(NameOfType(m_Name->text(), pattern));
     });
     setWindowModality(Qt::WindowModal);
 }
@@ -107,6 +112,18 @@ CFileChildDialog::CFileChildDialog(bool showNaming, bool showErase, SessionListE
 QString CFileChildDialog::FilterPattern(int index) const
 {
     return index >= 0 && index < m_FilterPatterns.size() ? m_FilterPatterns[index] : QString();
+}
+
+QString CFileChildDialog::NameOfType(const QString& name, const QString& pattern) const
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char('*')) || trimmed.contains(QLatin1Char('?')))
+        return pattern;
+    const QString suffix = QFileInfo(trimmed).suffix();
+    for (const QString& other : m_FilterPatterns)
+        if (other.startsWith(QStringLiteral("*.")) && suffix.compare(other.mid(2), Qt::CaseInsensitive) == 0)
+            return trimmed.left(trimmed.size() - suffix.size()) + pattern.mid(2);
+    return name;
 }
 
 QString CFileChildDialog::GetFileExt() const

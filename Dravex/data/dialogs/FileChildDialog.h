@@ -51,6 +51,8 @@ private:
     void Browse();
     void SyncOptions();
     QString FilterPattern(int index) const;
+    // The name shown once the type with pattern ("*.xid") is chosen.
+    QString NameOfType(const QString& name, const QString& pattern) const;
 
     SessionListEntry* m_pEntry;
     QString m_DefaultExtension;

@@ -27,7 +27,7 @@ void CWiringList::SaveAndShow(QWidget* parent)
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
         return;
     }
-    OpenInDesktopViewer(path);
+    OpenInDesktopViewer(path, QStringLiteral("Wiring List"), parent);
 }
 
 void ViewWiringList(CNetDoc& net, QWidget* parent)

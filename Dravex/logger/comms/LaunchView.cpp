@@ -39,9 +39,7 @@
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/MessageBox.h"
 
-#include <QDesktopServices>
 #include <QMouseEvent>
-#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -680,5 +678,5 @@ void CLaunchView::OpenLastDownloadedFile()
         return;
     const std::string path = value.GetString();
     if (!path.empty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+        OpenInDesktopViewer(QString::fromStdString(path), QStringLiteral("Last downloaded file"), this);
 }

@@ -125,14 +125,17 @@ void CRemoteControlDialog::OnCommsReply(const CReplyMessage& reply)
 void CRemoteControlDialog::OnListReply(const CReplyMessage& reply)
 {
     if (reply.IsErrorReply()) {
-        m_ReadingList = false;
         const ReplyError error = ReadReplyError(reply);
-        ShowRequestError(this, error.code, error.text);
+        EndListingWithError(error.code, error.text);
         return;
     }
     const std::optional<RemoteIconPart> part = ReadRemoteIconPart(ReplyPayload(reply));
-    if (!part)
+    if (!part) {
+        // A part too short for its head says where no next part starts: the
+        // listing ends here, as a refused one does, rather than waiting.
+        EndListingWithError(0, QStringLiteral("Reply with insufficient data received"));
         return;
+    }
     for (const RemoteIconRecord& record : part->records) {
         auto item = std::make_unique<CRemoteControlItem>();
         item->m_IconId = record.id;
@@ -152,6 +155,16 @@ void CRemoteControlDialog::OnListReply(const CReplyMessage& reply)
     }
     m_ReadingList = false;
     BuildTree();
+}
+
+void CRemoteControlDialog::EndListingWithError(std::uint16_t code, const QString& text)
+{
+    // No tree is built: the items of the parts read so far go too, so that
+    // nothing the user never saw can be sent.
+    m_ReadingList = false;
+    m_Constants.clear();
+    m_Switches.clear();
+    ShowRequestError(this, code, text);
 }
 
 void CRemoteControlDialog::BuildTree()

@@ -55,6 +55,8 @@ private:
     void OnInitDialog() override;
     bool RequestList(const RemoteIconData& data);
     void OnListReply(const CReplyMessage& reply);
+    // A refused or malformed part ends the listing with the error box.
+    void EndListingWithError(std::uint16_t code, const QString& text);
     void OnValueReply(const CReplyMessage& reply);
     void BuildTree();
     void OnSend();

@@ -31,8 +31,8 @@ struct RemoteIconPart {
     bool IsLast() const { return next == std::array<std::uint8_t, 4>{}; }
 };
 
-// Empty for a payload shorter than its 8-byte head; a part record at the
-// end is not read.
+// Empty for a payload shorter than its 8-byte head (a malformed part, which
+// ends the listing); a part record at the end is not read.
 std::optional<RemoteIconPart> ReadRemoteIconPart(std::span<const std::uint8_t> payload);
 
 using RemoteIconData = std::array<std::uint8_t, 6>;

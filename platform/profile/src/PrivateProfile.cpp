@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -26,28 +29,50 @@ bool isBareName(const char* file)
 
 // The file's bytes; an empty text for a file that does not exist; none when
 // the file exists but cannot be read (a write must then not replace it).
+// Only a regular file is read: a folder, a FIFO or a device in the settings
+// file's place is unreadable, and opening does not wait for a FIFO's writer.
 std::optional<std::string> loadFile(const std::string& path)
 {
-    FILE* f = std::fopen(path.c_str(), "rbe");
-    if (!f)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = err;
+        return std::nullopt;
+    }
     std::string bytes;
     char chunk[8192];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
-        return std::nullopt;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
     return bytes;
 }
 
+// A file that cannot be read, or not held in memory, reads as an empty one:
+// readers answer their defaults and no exception leaves the settings layer.
 IniText readIni(const char* file)
 {
     if (!file)
         return IniText({});
-    return IniText(loadFile(resolveProfilePath(file)).value_or(std::string()));
+    try {
+        return IniText(loadFile(resolveProfilePath(file)).value_or(std::string()));
+    } catch (const std::exception&) {
+        return IniText({});
+    }
 }
 
 // One process-wide lock around every read-modify-write of a settings file,
@@ -60,12 +85,8 @@ std::mutex& writeLock()
 
 // Runs edit on the file's text and writes the file when edit reports a change.
 template <class Edit>
-bool editFile(const char* file, Edit edit)
+bool editFileOrThrow(const char* file, Edit edit)
 {
-    if (!file || !*file) {
-        errno = EINVAL;
-        return false;
-    }
     std::lock_guard g(writeLock());
     if (isBareName(file) && !makeFolders(profileFolder(), 0700))
         return false;
@@ -79,6 +100,23 @@ bool editFile(const char* file, Edit edit)
     const std::string out = text.bytes();
     // New settings files are private to the user: some hold passwords.
     return writeFileAtomically(path, out.data(), out.size(), 0600);
+}
+
+// The same, a failure of any kind (a file too large to hold among them)
+// answered as false.
+template <class Edit>
+bool editFile(const char* file, Edit edit)
+{
+    if (!file || !*file) {
+        errno = EINVAL;
+        return false;
+    }
+    try {
+        return editFileOrThrow(file, edit);
+    } catch (const std::exception&) {
+        errno = ENOMEM;
+        return false;
+    }
 }
 
 bool hasLineEnd(std::string_view s)

@@ -60,12 +60,14 @@ protected:
         char pattern[] = "/tmp/dravex-app-test-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_root = pattern;
-        for (const char* sub : {"start", "tmp", "config", "registry", "run", "dev", "sys"})
+        for (const char* sub : {"start", "tmp", "config", "registry", "run", "dev", "sys", "data"})
             std::filesystem::create_directories(m_root + "/" + sub);
         ::chmod((m_root + "/run").c_str(), 0700);
         setenv("DRAVEX_START_DIR", (m_root + "/start").c_str(), 1);
         setenv("DRAVEX_TEMP_DIR", (m_root + "/tmp").c_str(), 1);
         setenv("BRACKWEN_PROFILE_DIR", (m_root + "/config").c_str(), 1);
+        // The program's per-user data (its communication log) stays in the test's folder.
+        setenv("XDG_DATA_HOME", (m_root + "/data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (m_root + "/run").c_str(), 1);
         setenv("BRACKWEN_SERIAL_PORT_MAP", (m_root + "/ports.conf").c_str(), 1);
         setenv("BRACKWEN_DEV_ROOT", (m_root + "/dev").c_str(), 1);
@@ -83,7 +85,7 @@ protected:
         m_scopedClock.reset();
         m_comweave.reset();
         ::chdir(m_cwd.c_str());
-        for (const char* v : {"DRAVEX_START_DIR", "DRAVEX_TEMP_DIR", "BRACKWEN_PROFILE_DIR", "XDG_RUNTIME_DIR",
+        for (const char* v : {"DRAVEX_START_DIR", "DRAVEX_TEMP_DIR", "BRACKWEN_PROFILE_DIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
                               "BRACKWEN_SERIAL_PORT_MAP", "BRACKWEN_DEV_ROOT", "BRACKWEN_SYSFS_ROOT"})
             unsetenv(v);
         std::error_code ec;

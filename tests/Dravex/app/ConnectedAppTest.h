@@ -99,12 +99,39 @@ protected:
         // its first request. Once the link is up and until that request, no
         // answer is awaited: the clock may go on in whole seconds.
         ASSERT_TRUE(runUntil([&] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }));
-        ASSERT_TRUE(runUntil([&] { return peer.RequestCount() > 0 || view().GetConnectionDialog() == nullptr; }, 100,
-                             1000));
-        ASSERT_TRUE(runUntil([&] { return view().GetConnectionDialog() == nullptr; }));
+        ASSERT_TRUE(stepWhenAnswered([&] { return programRequests() > 0 || view().GetConnectionDialog() == nullptr; },
+                                     100, 1000));
+        ASSERT_TRUE(stepWhenAnswered([&] { return view().GetConnectionDialog() == nullptr; }));
         ASSERT_TRUE(session().IsConnected());
+        // What the connection set off after it (the module poll's last
+        // requests) is answered before the test goes on.
+        ASSERT_TRUE(peertest::Quiet(peer));
         m_boxes.clear();
         peer.ClearRequests();
+    }
+
+    // The requests the program sent, not the test's own round trips.
+    std::size_t programRequests() const
+    {
+        std::size_t n = 0;
+        for (const auto& r : peer.Requests())
+            n += peertest::IsRoundTrip(r) ? 0 : 1;
+        return n;
+    }
+
+    // Clock ticks, each once everything the program has sent has been
+    // answered and the answers handled (a round trip of the test's own):
+    // the clock never runs ahead of a reply, so nothing is resent or timed
+    // out behind the test's back however slowly the peer answers.
+    bool stepWhenAnswered(const std::function<bool()>& done, int steps = 2000, int tickMs = 100)
+    {
+        for (int i = 0; i < steps && !done(); ++i) {
+            if (!peertest::Quiet(peer))
+                return false;
+            if (!done())
+                advance(tickMs);
+        }
+        return done();
     }
 
     // Runs a menu command as the user does; false when it is disabled.

@@ -81,6 +81,35 @@ TEST_F(AppTest, CommunicationLoggingIsAllOrNothing)
     EXPECT_EQ(flags, 0xFFFF);
 }
 
+// The communication log goes to the program's own log folder, made when
+// missing, whatever folder the program was started from.
+TEST_F(AppTest, TheCommunicationLogGoesToTheLogFolderNotTheWorkingFolder)
+{
+    const std::filesystem::path work = m_root + "/work";
+    std::filesystem::create_directories(work);
+    ASSERT_EQ(::chdir(work.c_str()), 0);
+    writeIni("[CommFlags]\r\nBitmask=1\r\n");
+    start();
+    ASSERT_EQ(CxAddEventToLog("a line of the test"), TS_COMM_OK);
+
+    const auto logs = [](const std::filesystem::path& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+             it.increment(ec))
+            if (it->path().extension() == ".log")
+                names.push_back(it->path().filename().string());
+        return names;
+    };
+    const std::filesystem::path folder =
+        std::filesystem::path(m_root) / "data" / QCoreApplication::applicationName().toStdString() / "logs";
+    EXPECT_EQ(logs(folder), std::vector<std::string>{"SerialA001.log"});
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_TRUE(logs(work).empty());
+    EXPECT_TRUE(logs(m_root + "/start").empty());
+}
+
 TEST_F(AppTest, AMissingCommsThreadIsReportedAndStartUpGoesOn)
 {
     m_app = std::make_unique<CDravexApp>([] { return std::unique_ptr<plat::MessageThread>(); });

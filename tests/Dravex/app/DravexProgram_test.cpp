@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        for (const char* sub : {"home", "config", "data", "cache", "run", "profile", "start", "tmp"})
+        for (const char* sub : {"home", "config", "data", "cache", "run", "profile", "start", "tmp", "work"})
             ASSERT_TRUE(QDir().mkpath(m_dir.filePath(sub)));
         QFile::setPermissions(m_dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile ini(m_dir.filePath("profile/BKW.ini"));
@@ -76,20 +76,26 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
 {
     QProcess first;
     first.setProcessEnvironment(environment("first.log"));
+    first.setWorkingDirectory(m_dir.filePath("work"));
     first.start(testpaths::kDravexProgram, {"-nosplash"});
     ASSERT_TRUE(first.waitForStarted(10000));
     ASSERT_TRUE(waitForLine("first.log", "started")) << first.readAllStandardError().toStdString();
 
     // Logging is switched on from the settings file before Comweave is set
     // up; then the comms thread, the library, big-endian, no CRC.
-    const QStringList order = {"service registered",        "main frame created", "CxSetLoggingFlags 65535 0",
-                               "comms thread started",      "CxSetCommsThreadID 0", "CxInitComweave 0",
-                               "CxSetEndian 1 0",           "CxSetCrcFlag 0 0",   "started"};
+    const QStringList order = {"service registered",   "main frame created",        "CxSetLoggingFlags 65535 0",
+                               "CxSetLogPrefixString 0", "comms thread started",    "CxSetCommsThreadID 0",
+                               "CxInitComweave 0",       "CxSetEndian 1 0",         "CxSetCrcFlag 0 0",
+                               "started"};
     EXPECT_EQ(lines("first.log"), order);
-    // Comweave's own log, written to the start folder, saw the byte order set.
-    QFile log(m_dir.filePath("start/SerialA001.log"));
+    // Comweave's own log, in the program's log folder (made when missing),
+    // saw the byte order set; the folder it was started from and its start
+    // folder hold no log.
+    QFile log(m_dir.filePath("data/Dravex/logs/SerialA001.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Big endian format selected"));
+    for (const char* folder : {"work", "start"})
+        EXPECT_TRUE(QDir(m_dir.filePath(folder)).entryList({"*.log"}, QDir::Files).isEmpty()) << folder;
 
     const QString net = m_dir.filePath("plant.nt2");
     {

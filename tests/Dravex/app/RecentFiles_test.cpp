@@ -3,6 +3,8 @@
 
 #include "AppTestSupport.h"
 
+#include "DialogHelpers.h"
+#include "LaunchDoc.h"
 #include "NetDoc.h"
 #include "RecentFiles.h"
 #include "RegistryKey.h"
@@ -130,6 +132,44 @@ TEST_F(AppTest, TheMenuShowsOnlyFilesThatExistNewestFirst)
     app.GetMainFrame()->OnIdleUpdate();
     app.GetMainFrame()->findCommand(plat::ui::ID_FILE_MRU_FIRST + 1)->trigger();
     EXPECT_EQ(app.GetNetDoc()->pathName().toStdString(), a);
+}
+
+// In the communications window a recent data file opens in the desktop's
+// viewer; a desktop without one is not silent: the user learns that the
+// file could not be opened and where it is.
+TEST_F(AppTest, ARecentDataFileTheDesktopCannotOpenIsTold)
+{
+    CDravexApp& app = start();
+    const std::string csv = file("walk.csv", "DATE,TIME\r\n");
+    ASSERT_EQ(app.GetMainFrame()->activeDocument(), static_cast<plat::ui::Document*>(app.GetLaunchDoc()));
+    EXPECT_EQ(app.AddRecentFile(app.GetRecentData(), csv), CRecentFileArray::AddResult::Added);
+    const auto openFirst = [&] {
+        app.GetMainFrame()->OnIdleUpdate();
+        QAction* first = app.GetMainFrame()->findCommand(plat::ui::ID_FILE_MRU_FIRST);
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(first->isVisible());
+        first->trigger();
+        pumpEvents();
+    };
+    {
+        DesktopOpenRecorder noViewer(false);
+        openFirst();
+        EXPECT_EQ(noViewer.Paths(), std::vector<QString>{QString::fromStdString(csv)});
+        ASSERT_EQ(m_boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Dravex  Application"));
+        EXPECT_EQ(m_boxes.boxes()[0].text,
+                  QStringLiteral("walk.csv could not be opened: the desktop has no program set up to open it.\n\n"
+                                 "The file is at %1")
+                      .arg(QString::fromStdString(csv)));
+        // Every press says it again.
+        openFirst();
+        EXPECT_EQ(m_boxes.boxes().size(), 2u);
+    }
+    m_boxes.clear();
+    DesktopOpenRecorder viewer;
+    openFirst();
+    EXPECT_EQ(viewer.Paths(), std::vector<QString>{QString::fromStdString(csv)});
+    EXPECT_TRUE(m_boxes.boxes().empty());
 }
 
 TEST_F(AppTest, TheOldFrameworkProfileIsReadOnceIntoTheProgramsKey)

@@ -285,19 +285,20 @@ TEST_F(SettingsDialogTest, HelpWithoutAHelpFileSaysSoOnceWithWhereItIsLookedFor)
             key[kHelpFileValue].SetString(setting);
         }
         EXPECT_EQ(ReadHelpFilePath(), place);
-        ResetHelpFileNotice();
         boxes.clear();
         auto dialog = open();
         press(*dialog, 57670);
         press(*dialog, 57670);
         const auto shown = boxes.boxes();
-        ASSERT_EQ(shown.size(), 1u) << "said once";
-        EXPECT_EQ(shown[0].text,
-                  QStringLiteral("The help file is not installed.\n\nDravex looks for it at %1 (the setting "
-                                 "\"HelpFile\" in %2 names another place).")
-                      .arg(QString::fromStdString(place),
-                           QString::fromStdString(m_root + "/registry/Brackwen/Dravex.conf")));
-        EXPECT_EQ(shown[0].title, QStringLiteral("Dravex Settings"));
+        ASSERT_EQ(shown.size(), 2u) << "said at every press";
+        for (const auto& box : shown) {
+            EXPECT_EQ(box.text,
+                      QStringLiteral("The help file is not installed.\n\nDravex looks for it at %1 (the setting "
+                                     "\"HelpFile\" in %2 names another place).")
+                          .arg(QString::fromStdString(place),
+                               QString::fromStdString(m_root + "/registry/Brackwen/Dravex.conf")));
+            EXPECT_EQ(box.title, QStringLiteral("Dravex Settings"));
+        }
         EXPECT_TRUE(dialog->isVisible());
     }
 }

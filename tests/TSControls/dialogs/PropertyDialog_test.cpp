@@ -10,9 +10,11 @@
 #include "HyperlinkProperties.h"
 #include "ImageControlProperties.h"
 #include "Instrument.h"
+#include "PropertyDialogRunners.h"
 #include "Seg7Properties.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -204,6 +206,26 @@ TEST(HelpServiceTest, TheFileIsTheWorkingDirectorysDravexChm)
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.substr(path.size() - 11), "/Dravex.chm");
     EXPECT_NE(path[path.size() - 12], '/');
+}
+
+// No help file is installed: every request says so, not only the first.
+TEST(HelpServiceTest, AMissingHelpFileIsToldAtEveryRequest)
+{
+    dialogtest::app();
+    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(HelpFilePath())));
+    CControlsApp lib;
+    lib.EnsureInitialized();
+    InstallPropertyDialogs();
+    plat::ui::MessageBoxRecorder boxes;
+    for (int context : {kHelpContextBase + 2025, kHelpContextBase + 2025, 1241})
+        OpenHelp(context);
+    RemovePropertyDialogs();
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    for (const auto& box : boxes.boxes()) {
+        EXPECT_EQ(box.title, QStringLiteral("Help"));
+        EXPECT_EQ(box.text, QStringLiteral("The help file is not installed.\n\nThe display controls look for it at %1.")
+                                .arg(QString::fromStdString(HelpFilePath())));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <thread>
@@ -302,4 +303,130 @@ TEST_F(PrivateProfile, AStructWithoutDataDeletesTheKey)
     ASSERT_TRUE(WritePrivateProfileStruct("S", "k", &v, 2, "BKW.ini"));
     ASSERT_TRUE(WritePrivateProfileStruct("S", "k", nullptr, 2, "BKW.ini"));
     EXPECT_TRUE(getProfileKeyNames("S", "BKW.ini").empty());
+}
+
+// --- a settings file that is missing or cannot be read ---
+
+namespace {
+
+// What stands where a settings file is looked for. The tests run as root,
+// for whom mode bits hide nothing; the unreadable cases are ones no user
+// can read: a folder, a loop of links, a path through a file, a FIFO that
+// nobody writes to (opening it must not wait), a device without end, and a
+// file whose read fails.
+struct UnreadableCase {
+    const char* name;
+    // Makes the thing at path; answers the file argument to pass.
+    std::string (*make)(const std::string& path);
+    bool writable;  // a missing file is made by a write
+};
+
+const UnreadableCase kUnreadableCases[] = {
+    {"Missing", [](const std::string& path) { return path; }, true},
+    {"Folder",
+     [](const std::string& path) {
+         std::filesystem::create_directories(path);
+         return path;
+     },
+     false},
+    {"LoopOfLinks",
+     [](const std::string& path) {
+         std::filesystem::create_symlink(std::filesystem::path(path).filename(), path);
+         return path;
+     },
+     false},
+    {"PathThroughAFile",
+     [](const std::string& path) {
+         std::ofstream(path) << "[A]\r\nk=1\r\n";
+         return path + "/BKW.ini";
+     },
+     false},
+    {"FifoWithoutWriter",
+     [](const std::string& path) {
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     false},
+    {"EndlessDevice",
+     [](const std::string& path) {
+         std::filesystem::create_symlink("/dev/zero", path);
+         return path;
+     },
+     false},
+    {"ReadFails",
+     [](const std::string& path) {
+         // Reading this process's memory at offset 0 fails with EIO, for root too.
+         std::filesystem::create_symlink("/proc/self/mem", path);
+         return path;
+     },
+     false},
+};
+
+}  // namespace
+
+class UnreadableProfile : public ProfileTestFolder, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableProfile, ReadersAnswerTheDefaultAndWritersFail)
+{
+    std::filesystem::create_directories(configFolder());
+    const std::string file = GetParam().make(iniPath());
+    const char* f = file.c_str();
+    const auto before = std::filesystem::symlink_status(iniPath()).type();
+
+    EXPECT_EQ(getProfileText("A", "k", "fallback", f), "fallback");
+    char buf[32] = "untouched";
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "d", buf, sizeof buf, f), 1u);
+    EXPECT_STREQ(buf, "d");
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "d", buf, sizeof buf, f), 0u) << "no sections";
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 42, f), 42u);
+    EXPECT_EQ(GetPrivateProfileSection("A", buf, sizeof buf, f), 0u);
+    EXPECT_TRUE(getProfileKeyNames("A", f).empty());
+    unsigned char record[2] = {7, 7};
+    EXPECT_FALSE(GetPrivateProfileStruct("A", "r", record, sizeof record, f));
+    EXPECT_EQ(record[0], 7);
+
+    EXPECT_EQ(WritePrivateProfileString("A", "k", "v", f), GetParam().writable);
+    EXPECT_EQ(WritePrivateProfileStruct("A", "r", record, sizeof record, f), GetParam().writable);
+    if (GetParam().writable) {
+        EXPECT_EQ(getProfileText("A", "k", "", f), "v");
+    } else {
+        EXPECT_EQ(std::filesystem::symlink_status(iniPath()).type(), before) << "left as it was";
+        EXPECT_EQ(getProfileText("A", "k", "fallback", f), "fallback");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableProfile, ::testing::ValuesIn(kUnreadableCases),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+// A file cut short by a crash or a full disk: what is whole reads, what is
+// cut gives the default, and a write keeps the cut line and adds its own.
+TEST_F(PrivateProfile, ATruncatedFileReadsWhatIsWholeAndTakesWrites)
+{
+    const struct {
+        const char* text;
+        const char* bitmask;  // of [CommFlags], "-" for the default
+        const char* drive;    // of [CFCard]
+        bool kept;            // the write leaves the text before it as it was
+    } cases[] = {
+        {"[CommFlags]\r\nBitmask=1\r\n[CFC", "1", "-", true},
+        {"[CommFlags]\r\nBitmask=1\r\n[CFCard]\r\nDri", "1", "-", true},
+        {"[CommFlags]\r\nBitmask=1\r\n[CFCard]\r\nDrive=", "1", "", false},
+        {"[CommFlags]\r\nBitmask=1\r\n[CFCard]\r\nDrive=E", "1", "E", false},
+        {"[CommFlags]\r\nBitm", "-", "-", true},
+        {"[Comm", "-", "-", true},
+        {"\xEF\xBB", "-", "-", true},
+    };
+    for (const auto& c : cases) {
+        writeBytes(iniPath(), c.text);
+        EXPECT_EQ(get("CommFlags", "Bitmask", "-"), c.bitmask) << c.text;
+        EXPECT_EQ(get("CFCard", "Drive", "-"), c.drive) << c.text;
+        unsigned char record[2] = {7, 7};
+        EXPECT_FALSE(GetPrivateProfileStruct("CommFlags", "Bitmask", record, sizeof record, "BKW.ini")) << c.text;
+        ASSERT_TRUE(WritePrivateProfileString("CFCard", "Drive", "F", "BKW.ini")) << c.text;
+        EXPECT_EQ(get("CFCard", "Drive"), "F") << c.text;
+        EXPECT_EQ(get("CommFlags", "Bitmask", "-"), c.bitmask) << c.text;
+        if (c.kept) {
+            EXPECT_EQ(readBytes(iniPath()).rfind(c.text, 0), 0u) << "the cut text is kept: " << c.text;
+        }
+    }
 }

@@ -13,6 +13,11 @@
 //   Comments, blank lines and the file's line ends are kept.
 // - Names and values that would break the file's structure (a line end in
 //   any of them, '=' in a key, a key starting with '[' or ';') are refused.
+// - A settings file that is not there reads as empty. One that cannot be
+//   read (a folder, a FIFO or device in its place, a path that cannot be
+//   followed, a read error) reads as empty too, and is never written: the
+//   readers answer their defaults, the writers false. No exception leaves
+//   these functions.
 //
 // Lists (all section names, all keys of a section, all entries of a section)
 // are written to the buffer as strings each ended by a zero, with one more

@@ -133,6 +133,8 @@ TEST_F(DataListingTest, TheDemoLoggersSessionsListAndDownload)
         << boxTexts().join('\n').toStdString();
     const std::string csv = ReadFile(Output("tanks.csv"));
     EXPECT_NE(csv.find("Tank 1 Level"), std::string::npos);
+    // The serial number as the logger shows it, leading zero and all.
+    EXPECT_NE(csv.find("SERIAL NUMBER:,050317204,"), std::string::npos) << csv.substr(0, 200);
     EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 4320) << "a row for every scan";
 }
 
@@ -727,6 +729,38 @@ TEST_F(DataListingTest, HistogramSessionsHaveTwoRowsOfOneSession)
     for (const auto& r : peer.Requests())
         erases += r.code == comweave::TSM_ERASESESSION ? 1 : 0;
     EXPECT_EQ(erases, 1);
+}
+
+// A download ends the dialog's busy state: a row chosen afterwards can be
+// filtered.
+TEST_F(DataListingTest, FilterDownloadIsOfferedAgainAfterADownload)
+{
+    const SessionDescription a = TicksAndEvents();
+    const SessionDescription b = ManyFiles(kStart + 86400, 30);
+    connect();
+    AddSession(a, StopOf(a));
+    AddSession(b, StopOf(b));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(RowTexts(d).size(), 2);
+    QWidget* filter = plat::ui::findControl(d, CDataListingDialog::IDC_FILTER);
+    SelectOnly(d, {0});
+    EXPECT_TRUE(filter->isEnabled());
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("first.csv")));
+    ASSERT_TRUE(WaitForDownload());
+    ASSERT_EQ(Listing(), d);
+    EXPECT_EQ(d->GetStatusText(), QStringLiteral("Download Complete"));
+    EXPECT_FALSE(d->IsBusy());
+
+    // Every row is cleared after a download; the user picks another one.
+    SelectOnly(d, {1});
+    EXPECT_TRUE(filter->isEnabled());
+    SaveScreenshot(*d, QStringLiteral("data_listing_after_download"));
+    Press(d, CDataListingDialog::IDC_FILTER);
+    ASSERT_TRUE(waitUntil([&] { return !Listing() || Listing()->GetFilteredDialog() != nullptr; }));
+    ASSERT_EQ(Listing(), d);
+    EXPECT_FALSE(filter->isEnabled()) << "while the filtered download is open";
 }
 
 // The table keeps 1025 sessions; a selection takes the first 1024.

@@ -2,6 +2,10 @@
 // service, the default extension, the overwrite question and the options.
 
 #include "DataDownloadTestSupport.h"
+#include "Screenshot.h"
+
+#include <QComboBox>
+#include <QFileInfo>
 
 using plat::ui::Answer;
 
@@ -59,4 +63,55 @@ TEST_F(FileChildDialogTest, BrowsesNamesAndConfirmsOverwriting)
     EXPECT_EQ(dialog.m_naming, 1);
     EXPECT_EQ(dialog.m_eraseAfter, 0);
     EXPECT_EQ(ReadFile(Output("picked.csv")), "old");
+}
+
+// The type chosen decides the name saved: the pattern shown follows it, and
+// a name ending in another type's extension takes the chosen type's.
+TEST_F(FileChildDialogTest, TheTypeChosenChangesTheNameShownAndSaved)
+{
+    start();
+    const QString filter = QStringLiteral(
+        "Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv|Space justified (*.txt)|*.txt|Raw data "
+        "(*.xid)|*.xid||");
+    const struct {
+        const char* typed;
+        int type;
+        const char* shown;
+        const char* saved;  // empty: the name is refused
+    } cases[] = {
+        {"*.csv", 3, "*.xid", ""},
+        {"walk.csv", 3, "walk.xid", "walk.xid"},
+        {"walk.CSV", 1, "walk.tsv", "walk.tsv"},
+        {"walk.tsv", 2, "walk.txt", "walk.txt"},
+        {"walk", 3, "walk", "walk.xid"},
+        {"walk.dat", 3, "walk.dat", "walk.dat"},
+        {"walk.2026.txt", 3, "walk.2026.xid", "walk.2026.xid"},
+        {"", 2, "*.txt", ""},
+    };
+    for (const auto& c : cases) {
+        SessionListEntry entry;
+        CFileChildDialog dialog(false, true, &entry, QStringLiteral(".csv"),
+                                QString::fromStdString(m_out.str() + "/*.csv"), filter, nullptr);
+        dialog.setWindowTitle(QStringLiteral("Download File Save"));
+        bool accepted = false;
+        dialog.Open([&](bool ok) { accepted = ok; });
+        pumpEvents();
+        auto* name = qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CFileChildDialog::IDC_FILE_NAME));
+        auto* type = qobject_cast<QComboBox*>(plat::ui::findControl(&dialog, CFileChildDialog::IDC_FILE_TYPE));
+        EXPECT_EQ(name->text(), QStringLiteral("*.csv"));
+        name->setText(QString::fromLatin1(c.typed));
+        type->setCurrentIndex(c.type);
+        EXPECT_EQ(name->text(), QString::fromLatin1(c.shown)) << c.typed;
+        if (std::string(c.typed) == "*.csv")
+            SaveScreenshot(dialog, QStringLiteral("download_save_raw_type"));
+        qobject_cast<QPushButton*>(plat::ui::findControl(&dialog, 1))->click();
+        pumpEvents();
+        EXPECT_EQ(accepted, *c.saved != '\0') << c.typed;
+        if (accepted) {
+            EXPECT_EQ(dialog.GetPathName(), QString::fromStdString(Output(c.saved))) << c.typed;
+            EXPECT_EQ(dialog.GetFileExt(), QFileInfo(QString::fromLatin1(c.saved)).suffix()) << c.typed;
+        } else {
+            dialog.reject();
+        }
+    }
 }

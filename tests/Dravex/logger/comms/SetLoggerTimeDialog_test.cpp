@@ -497,7 +497,6 @@ TEST_F(SetLoggerTimeDialogTest, ReplyAfterClosingIsIgnored)
 
 TEST_F(SetLoggerTimeDialogTest, HelpOpensTheHelpFile)
 {
-    ResetHelpFileNotice();
     Dlg dialog(session);
     Control<QPushButton>(dialog, Dlg::IDC_HELP)->click();
     const auto shown = boxes.boxes();

@@ -724,17 +724,18 @@ TEST_F(ConfigDialogTest, HelpButtonAndF1OpenTheHelpFile)
     Open();
     // A help file where the setting names it opens; F1 where the focus is:
     // the field passes it on to the dialog.
-    ResetHelpFileNotice();
     Press(CLoggerConfigDialog::IDC_HELP);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(PageControl<QLineEdit>(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME), &f1);
 
-    // No help file is installed: said once, plainly.
+    // No help file is installed: said plainly, at each request.
     const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith("The help file is not installed.")) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.contains("\"HelpFile\"")) << shown[0].text.toStdString();
-    EXPECT_EQ(shown[0].title, "Logger Configuration");
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown) {
+        EXPECT_TRUE(box.text.startsWith("The help file is not installed.")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("\"HelpFile\"")) << box.text.toStdString();
+        EXPECT_EQ(box.title, "Logger Configuration");
+    }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(ControlsBack());
     EXPECT_EQ(CountRequests(TSM_CFSET), 0u) << "help sends nothing";

@@ -91,7 +91,6 @@ TEST_F(ChangeModuleNameTest, OkTakesTheEditedNameCancelKeepsTheOld)
 
 TEST_F(ChangeModuleNameTest, HelpButtonAndF1OpenTheHelpFile)
 {
-    ResetHelpFileNotice();
     Dlg dialog;
     dialog.open();
     Control<QPushButton>(dialog, Dlg::IDC_HELP)->click();
@@ -99,12 +98,14 @@ TEST_F(ChangeModuleNameTest, HelpButtonAndF1OpenTheHelpFile)
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(NameBox(dialog), &f1);
 
-    // No help file is installed: said once, with where it is looked for.
+    // No help file is installed: said at each request, with where it is looked for.
     const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith("The help file is not installed.")) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.contains("/Dravex.chm")) << shown[0].text.toStdString();
-    EXPECT_EQ(shown[0].title, "Change Module Name");
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown) {
+        EXPECT_TRUE(box.text.startsWith("The help file is not installed.")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("/Dravex.chm")) << box.text.toStdString();
+        EXPECT_EQ(box.title, "Change Module Name");
+    }
     EXPECT_TRUE(dialog.isVisible());
 }
 

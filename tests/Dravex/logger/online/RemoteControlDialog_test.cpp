@@ -286,6 +286,41 @@ TEST_F(RemoteControlDialogTest, RefusalsShowTheLoggersErrorAndNoUpdate)
                                                     "Error (0203) while processing request.\n\nLocked"}));
 }
 
+// A part shorter than its 8-byte head names no next part: the listing ends
+// with the box of a refused request instead of waiting for ever, wherever
+// in the list the part comes.
+TEST_F(RemoteControlDialogTest, AListPartShorterThanItsHeadEndsTheListing)
+{
+    Connect();
+    // One record, and a head that says where the next part starts.
+    loggersim::Bytes first = {0, 0, 0, 0, 0, 0, 0, 2, 0, 7, 0, 1, 0, 0, 0, 0, 0x3F, 0xC0, 0, 0};
+    for (char c : std::string("Setpoint"))
+        first.push_back(static_cast<std::uint8_t>(c));
+    first.resize(8 + 34);
+    const std::vector<std::vector<loggersim::Bytes>> listings = {
+        {{}},
+        {first, {}},
+    };
+    for (const auto& parts : listings) {
+        boxes.clear();
+        peer.ClearRequests();
+        for (const loggersim::Bytes& part : parts)
+            peer.QueueReply(TSM_ICPMSG, loggersim::Reply::Data(part));
+        auto dialog = OpenDialog();
+        ASSERT_TRUE(WaitForBoxes(1)) << parts.size();
+        Settle();
+        ASSERT_EQ(boxes.boxes().size(), 1u) << parts.size();
+        EXPECT_EQ(boxes.boxes()[0].text, "Error (0000) while processing request.\n\n"
+                                         "Reply with insufficient data received")
+            << parts.size();
+        EXPECT_EQ(boxes.boxes()[0].title, "Communication Error");
+        EXPECT_EQ(boxes.boxes()[0].icon, Icon::Error);
+        EXPECT_EQ(Requests(TSM_ICPMSG), static_cast<int>(parts.size()));
+        EXPECT_EQ(dialog->Tree().topLevelItemCount(), 0);
+        EXPECT_TRUE(dialog->Constants().empty() && dialog->Switches().empty()) << parts.size();
+    }
+}
+
 TEST_F(RemoteControlDialogTest, ATimeOutIsShownAndNoUpdateFollows)
 {
     Connect();

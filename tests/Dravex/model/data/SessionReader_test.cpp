@@ -335,6 +335,26 @@ TEST(SessionReader, HeaderPaddingAndHeadingRows)
     }
 }
 
+// The serial number as the logger and its configuration show it: nine
+// digits with leading zeros.
+TEST(SessionReader, TheSerialNumberKeepsItsLeadingZeros)
+{
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {50317204, "SERIAL NUMBER:,050317204,"}, {0, "SERIAL NUMBER:,000000000,"},
+        {7, "SERIAL NUMBER:,000000007,"},        {999999999, "SERIAL NUMBER:,999999999,"},
+        {1234567890, "SERIAL NUMBER:,1234567890,"},
+    };
+    for (const auto& [serial, row] : cases) {
+        TempFolder folder;
+        SessionDescription d = TwoChannels(1);
+        d.unit = SessionUnitIdentity {serial, "Boiler Room", "BR-0417"};
+        WriteSessionFolder(folder.path(), d);
+        const std::vector<std::string> lines = Lines(Convert(folder.str()).text);
+        ASSERT_GE(lines.size(), 3u) << serial;
+        EXPECT_EQ(lines[2], row);
+    }
+}
+
 TEST(SessionReader, HeaderRecordsAndRefusal)
 {
     TempFolder folder;
@@ -347,7 +367,7 @@ TEST(SessionReader, HeaderRecordsAndRefusal)
     const std::vector<std::string> header = {
         "UNIT ID:,U-7,",
         "UNIT NAME:,Boiler room,",
-        "SERIAL NUMBER:,-5,",
+        "SERIAL NUMBER:,4294967291,",  // the top bit set: the unsigned number the logger holds
         "",
         "CALIBRATION DATE:,01/17/2017,20:30:05,",
         "CALIBRATION DUE:,01/19/2038,03:14:07,",   // bit 31 set: shown as 0x7FFFFFFF

@@ -67,6 +67,27 @@ TEST_F(WiringListCommand, WritesTheChosenFileAndOpensIt)
     EXPECT_EQ(viewer.Paths().size(), 1u);
 }
 
+// A desktop without a viewer for text files: the list is written, and the
+// user is told it could not be opened and where it is, at every try.
+TEST_F(WiringListCommand, AListTheDesktopCannotOpenIsTold)
+{
+    DesktopOpenRecorder noViewer(false);
+    const QString path = QString::fromStdString(m_root + "/pumps.txt");
+    for (std::size_t tries = 1; tries <= 2; ++tries) {
+        files.scriptAnswer({path});
+        m_View->onCommand(CNetView::ID_WIRING_LIST);
+        EXPECT_EQ(ReadText(path.toStdString()), BuildWiringListText(*m_Doc));
+        EXPECT_EQ(noViewer.Paths().size(), tries);
+        ASSERT_EQ(boxes.boxes().size(), tries);
+        EXPECT_EQ(boxes.boxes().back().title, QStringLiteral("Wiring List"));
+        EXPECT_EQ(boxes.boxes().back().text,
+                  QStringLiteral("pumps.txt could not be opened: the desktop has no program set up to open it.\n\n"
+                                 "The file is at %1")
+                      .arg(path));
+    }
+    EXPECT_TRUE(viewer.Paths().empty());
+}
+
 TEST_F(WiringListCommand, AFileThatCannotBeWrittenIsToldAndTheOldOneKept)
 {
     const std::string folder = m_root + "/lists";

@@ -769,7 +769,6 @@ TEST_F(NetDownloadDialogTest, ANetChangedAndNotSavedIsAskedAboutFirst)
 
 TEST_F(NetDownloadDialogTest, HelpOpensTheHelpFile)
 {
-    ResetHelpFileNotice();
     Dlg dialog(&target.Doc());
     Control<QPushButton>(dialog, Dlg::IDC_HELP)->click();
     ASSERT_EQ(boxes.boxes().size(), 1u);
