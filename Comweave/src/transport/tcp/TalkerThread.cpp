@@ -182,6 +182,7 @@ void CTalkerThread::AttemptSucceeded()
     killTimer(kConnectTimer);
     m_Connected = true;
     Log(m_RetryAttempt ? "Reconnected to server" : "Connected to server");
+    OnQueryState();
     FlushOutput();  // what was posted while the attempt was under way; watches for input
 }
 
@@ -197,6 +198,9 @@ void CTalkerThread::ConnectionLost()
 {
     Log("Network connection lost");
     DropConnection();
+    // Told at once: the requests' time-outs are for a logger that is
+    // connected but silent, not for a connection the socket reports gone.
+    OnQueryState();
     ScheduleRetry();
 }
 
@@ -232,9 +236,10 @@ void CTalkerThread::FlushOutput()
     while (m_OutputHead < m_Output.size()) {
         const std::ptrdiff_t n = m_pSocket->Send(m_Output.data() + m_OutputHead, m_Output.size() - m_OutputHead);
         if (n < 0) {
-            // Not logged: the loss shows in the state answers, and the next
-            // attempt reconnects.
+            // Not logged: the loss is told as a state, and the next attempt
+            // reconnects.
             DropConnection();
+            OnQueryState();
             ScheduleRetry();
             return;
         }

@@ -13,7 +13,8 @@
 //   WM_TALKER_SEND        wParam length, lParam the bytes (freed after the handler).
 //   WM_TALKER_QUERYSTATE  answered with WM_TALKER_STATE, lParam 1 connected, 0 not.
 //   WM_TALKER_SETTIMEOUT  lParam connect time-out in ms, for the next attempt.
-// To the report thread: WM_TALKER_STATE, and WM_TALKER_RECEIVED with wParam
+// To the report thread: WM_TALKER_STATE (also unasked, as soon as a
+// connection is made or the socket reports it lost), and WM_TALKER_RECEIVED with wParam
 // the length and lParam a heap block of length + 1 bytes (the data and a
 // zero), to be freed with plat::deleteArray<std::uint8_t>.
 //

@@ -213,10 +213,24 @@ protected:
         }
         return true;
     }
-    // Also proves that the talker has finished whatever it was handling.
+    // Also proves that the talker has finished whatever it was handling. The
+    // state now: the answer, or a state told unasked after it.
     int queryState()
     {
+        takeWhatIsQueued();
+        states.clear();
         EXPECT_TRUE(talker->postThreadMessage(comweave::WM_TALKER_QUERYSTATE));
+        while (states.empty())
+            if (!pumpOne(kWaitMs))
+                return -1;
+        takeWhatIsQueued();
+        const int s = states.back();
+        states.clear();
+        return s;
+    }
+    // The next state the talker tells without being asked; -1 when none comes.
+    int toldState()
+    {
         while (states.empty())
             if (!pumpOne(kWaitMs))
                 return -1;
@@ -333,7 +347,7 @@ TEST_F(TalkerTest, UnreachableServerFailsOnceThenRetriesSilentlyUntilItAppears)
     EXPECT_EQ(server.read(5), "fresh");
 }
 
-TEST_F(TalkerTest, PeerCloseIsReportedAfterItsLastDataAndTheLinkComesBack)
+TEST_F(TalkerTest, PeerCloseIsToldAtOnceAfterItsLastDataAndTheLinkComesBack)
 {
     LoopbackServer server;
     startTalker();
@@ -341,17 +355,20 @@ TEST_F(TalkerTest, PeerCloseIsReportedAfterItsLastDataAndTheLinkComesBack)
     ASSERT_TRUE(server.accept());
     ASSERT_TRUE(log.waitForLines(2));
 
+    // Told unasked, with the clock standing: connected, then lost once the
+    // last data is handed on.
+    EXPECT_EQ(toldState(), 1);
     server.send("last words");
     server.closePeer();
+    EXPECT_EQ(toldState(), 0);
+    EXPECT_EQ(received, "last words");
     ASSERT_TRUE(log.waitForLines(3));
     EXPECT_EQ(log.lines().back(), "Network connection lost");
-    // Posted before the loss was logged, so already waiting here.
-    takeWhatIsQueued();
-    EXPECT_EQ(received, "last words");
     EXPECT_EQ(queryState(), 0);
 
     ASSERT_TRUE(tickUntilConnectionWaiting(server));
     ASSERT_TRUE(server.accept());
+    EXPECT_EQ(toldState(), 1);
     ASSERT_TRUE(log.waitForLines(4));
     EXPECT_EQ(log.lines().back(), "Reconnected to server");
     EXPECT_EQ(queryState(), 1);
