@@ -50,6 +50,13 @@ using plat::ui::Answer;
 
 class DemoWalk : public ConnectedAppTest {
 protected:
+    // The program's own comms thread, which takes the logger's value stream.
+    void SetUp() override
+    {
+        ConnectedAppTest::SetUp();
+        m_ownCommsThread = true;
+    }
+
     static constexpr std::uint32_t kDemoStart = 1'718'100'000;
 
     // The demo's logger, its directory entry, the user's folder with a copy
@@ -312,9 +319,8 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     ASSERT_TRUE(waitUntil([&] { return !shownPosition().empty() && model().streamScansSent > 0; }))
         << boxTexts().join('\n').toStdString() << " scans " << model().streamScansSent << " probes "
         << library().GetProbePointCount() << " supply " << supply << " shown '" << shownPosition() << "'";
-    // The store shows each scan at its logger time: the clock moves on with the peer's.
     const std::string first = shownPosition();
-    ASSERT_TRUE(runUntil([&] { return shownPosition() != first; }, 3000, 100)) << first;
+    ASSERT_TRUE(waitUntil([&] { return shownPosition() != first; })) << first;
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
     shot("demo-walk-12-trending");
     ASSERT_TRUE(command(CTrackView::ID_TRACK_STOP));
