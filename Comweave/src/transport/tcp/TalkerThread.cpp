@@ -108,6 +108,12 @@ void CTalkerThread::OnQueryState()
         plat::postThreadMessage(m_ReportThreadId, WM_TALKER_STATE, 0, m_Connected ? 1 : 0);
 }
 
+void CTalkerThread::TellState()
+{
+    if (m_ReportThreadId)
+        plat::postThreadMessage(m_ReportThreadId, WM_TALKER_STATE, kToldUnasked, m_Connected ? 1 : 0);
+}
+
 void CTalkerThread::OnSetTimeout(std::uint32_t ms)
 {
     // An attempt under way keeps the wait it started with.
@@ -182,7 +188,7 @@ void CTalkerThread::AttemptSucceeded()
     killTimer(kConnectTimer);
     m_Connected = true;
     Log(m_RetryAttempt ? "Reconnected to server" : "Connected to server");
-    OnQueryState();
+    TellState();
     FlushOutput();  // what was posted while the attempt was under way; watches for input
 }
 
@@ -200,7 +206,7 @@ void CTalkerThread::ConnectionLost()
     DropConnection();
     // Told at once: the requests' time-outs are for a logger that is
     // connected but silent, not for a connection the socket reports gone.
-    OnQueryState();
+    TellState();
     ScheduleRetry();
 }
 
@@ -239,7 +245,7 @@ void CTalkerThread::FlushOutput()
             // Not logged: the loss is told as a state, and the next attempt
             // reconnects.
             DropConnection();
-            OnQueryState();
+            TellState();
             ScheduleRetry();
             return;
         }

@@ -161,7 +161,8 @@ protected:
     // What the control thread has been handed.
     std::string received;
     std::size_t blocks = 0;
-    std::deque<int> states;
+    std::deque<int> states;  // answers to state queries
+    std::deque<int> told;    // states told unasked
 
     void startTalker(std::uint32_t connectTimeoutMs = CTalkerThread::kDefaultConnectTimeoutMs)
     {
@@ -207,35 +208,31 @@ protected:
             received.append(reinterpret_cast<const char*>(block.get()), m.wParam);
             ++blocks;
         } else if (m.message == comweave::WM_TALKER_STATE) {
-            states.push_back(static_cast<int>(m.lParam));
+            (m.wParam == CTalkerThread::kToldUnasked ? told : states).push_back(static_cast<int>(m.lParam));
         } else {
             ADD_FAILURE() << "unexpected message " << m.message;
         }
         return true;
     }
-    // Also proves that the talker has finished whatever it was handling. The
-    // state now: the answer, or a state told unasked after it.
+    // Also proves that the talker has finished whatever it was handling.
     int queryState()
     {
-        takeWhatIsQueued();
-        states.clear();
         EXPECT_TRUE(talker->postThreadMessage(comweave::WM_TALKER_QUERYSTATE));
-        while (states.empty())
-            if (!pumpOne(kWaitMs))
-                return -1;
-        takeWhatIsQueued();
-        const int s = states.back();
-        states.clear();
-        return s;
-    }
-    // The next state the talker tells without being asked; -1 when none comes.
-    int toldState()
-    {
         while (states.empty())
             if (!pumpOne(kWaitMs))
                 return -1;
         const int s = states.front();
         states.pop_front();
+        return s;
+    }
+    // The next state the talker tells without being asked; -1 when none comes.
+    int toldState()
+    {
+        while (told.empty())
+            if (!pumpOne(kWaitMs))
+                return -1;
+        const int s = told.front();
+        told.pop_front();
         return s;
     }
     std::string receive(std::size_t n)
