@@ -285,6 +285,8 @@ TEST_F(ControlPaletteTest, ADragFromTheFreshlyOpenedPaletteKeepsItOpenUntilTheDr
         leave();
         ticks(CControlPaletteBar::kAwayTicksToClose + 3, CControlPaletteBar::kOpenTimerMs);
         foldedDuring = bar->IsCollapsed();
+        QDragEnterEvent enter(QPoint(260, 310), Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->GetPageWidget(), &enter);
         QDropEvent drop(QPointF(260, 310), Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view->GetPageWidget(), &drop);
         delete drag;
