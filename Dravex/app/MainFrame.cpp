@@ -464,6 +464,14 @@ void CMainFrame::OnTimer(std::uintptr_t id)
     case kUsbTimer:
         if (!session.IsConnected()) {
             m_pStatusBar->SetConnectionImage(IDB_NOT_CONNECTED);
+        } else if (IsNetworkLinkLost()) {
+            // The socket has said so: the keep-alive's time-out would come
+            // far later, and every command meanwhile would wait for its own.
+            MarkDisconnected();
+            m_pStatusBar->SetConnectionImage(IDB_NOT_CONNECTED);
+            plat::ui::messageBox(QStringLiteral("** Communication with the Tallisor has been lost. Please check that "
+                                                "the logger is still connected and retry communication**"),
+                                 kTimeoutTitle, Buttons::Ok, Icon::Error, this);
         } else if (CLaunchView* view = GetLaunchView(); view && view->GetConnectionType() == kConnectionUsb) {
             if (IsComPortPresent()) {
                 m_pStatusBar->SetConnectionImage(IDB_CONNECTED);
@@ -498,6 +506,13 @@ bool CMainFrame::IsComPortPresent()
     }
     // The port is there but busy or refused to us.
     return errno == EACCES || errno == EPERM || errno == EBUSY || errno == EIO || errno == ETIMEDOUT;
+}
+
+bool CMainFrame::IsNetworkLinkLost()
+{
+    const CLaunchView* view = GetLaunchView();
+    return view && view->GetConnectionType() == kConnectionNetwork && !m_App.GetSession().IsLinkLostSuppressed() &&
+           CxGetCommsStatus() == TS_LINK_NET_NOT_CONNECTED;
 }
 
 int CMainFrame::MarkDisconnected()

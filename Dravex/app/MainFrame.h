@@ -86,6 +86,9 @@ public:
 
     // Whether the COM port of the USB connection still exists (a busy port counts).
     bool IsComPortPresent();
+    // A logger connected over the network whose connection the socket has
+    // reported closed (not while lost links are suppressed).
+    bool IsNetworkLinkLost();
     // 0 done, 1 no application, 2 the communications document has no view,
     // 3 that view is not the communications view.
     int MarkDisconnected();

@@ -355,6 +355,9 @@ void CCommsWindow::OnProbeList(const CReplyMessage& reply)
         CxRttId(GetSafeHwnd(), part->nextId);
         return;
     }
+    // Run and the scan would otherwise end in silence: nothing could move.
+    if (m_Channels.empty())
+        SetStatus(QString::fromLatin1(kNoLoggerProbesText), 0);
     CControlLibrary* library = MainLibrary();
     if (!library)
         library = m_pLibrary;

@@ -57,6 +57,8 @@ public:
     static constexpr int kDownloadCountdown = 100;
     static constexpr int kStreamResendTicks = 500;
     static constexpr int kStreamLostTicks = 250;
+    // The status shown when the logger's net gives no probe point.
+    static constexpr const char* kNoLoggerProbesText = "The Logger's Net has no Probe Points";
     // Stream states.
     static constexpr int kStreamIdle = 0;
     static constexpr int kStreamRequestDue = 1;

@@ -78,6 +78,7 @@ private:
 
     void OnOpening() override;
     void OnClosing() override;
+    bool IsDragInProgress() const override { return m_Dragging; }
     void LoadLibraryPictures();
     void StartDrag(int position);
 

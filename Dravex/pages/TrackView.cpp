@@ -346,10 +346,15 @@ int CTrackView::LoadNetProbePoints(bool notice)
                                    std::string(entry.units.data(), strnlen(entry.units.data(), entry.units.size())),
                                    entry.dataType, entry.flags);
         }
-    } else if (ok && filled == 0 && notice) {
-        plat::ui::messageBox(QStringLiteral("There is no active net in Dravex"),
-                             QStringLiteral("Loading Net Probe Points"), plat::ui::Buttons::Ok,
-                             plat::ui::Icon::Warning, this);
+    } else if (filled == 0 && notice) {
+        // Filling refuses an empty table, so the box would never show: a net
+        // without icons gets it, a net without probe icons a status line.
+        if (net->GetObjectCount() == 0)
+            plat::ui::messageBox(QStringLiteral("There is no active net in Dravex"),
+                                 QStringLiteral("Loading Net Probe Points"), plat::ui::Buttons::Ok,
+                                 plat::ui::Icon::Warning, this);
+        else
+            SetStatus(QString::fromLatin1(kNoNetProbesText), 0);
     }
     if (CProbeDataStore* store = Store())
         store->SetBlockCapacity(filled);

@@ -54,6 +54,8 @@ public:
     static constexpr std::uint32_t kRightRemoteControl = 0x20000;
     // Trending pages are always this large.
     static constexpr int kPageSize = 5000;
+    // The status shown when the open net has icons but no probe icon.
+    static constexpr const char* kNoNetProbesText = "The Open Net has no Probe Points";
 
     explicit CTrackView(TrackViewServices services = {}, QWidget* parent = nullptr);
 

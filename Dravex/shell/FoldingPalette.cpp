@@ -122,7 +122,7 @@ void CFoldingPalette::OnOpenTimer()
     // The count goes on from the hover and is not cleared while the palette
     // stays open: time spent away adds up. Past the limit it stays there,
     // however long "&Keep Palette Open" holds the palette.
-    if (CursorInArea())
+    if (CursorInArea() || IsDragInProgress())
         return;
     if (m_HoverCount <= kAwayTicksToClose)
         ++m_HoverCount;

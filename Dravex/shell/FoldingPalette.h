@@ -46,6 +46,9 @@ protected:
     virtual QRect SensitiveArea() const;
     virtual void OnOpening() {}
     virtual void OnClosing() {}
+    // While a drag that began on the palette runs, the palette stays open
+    // wherever the cursor goes: folding it under the drag would lose the drop.
+    virtual bool IsDragInProgress() const { return false; }
     // Folded in name only, as the palette starts.
     void MarkCollapsed() { m_Collapsed = true; }
 

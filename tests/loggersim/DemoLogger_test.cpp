@@ -2,6 +2,7 @@
 // started as the demo starts it answering with it.
 
 #include "loggersim/DemoLogger.h"
+#include "loggersim/NetImageProbes.h"
 #include "loggersim/SessionWriter.h"
 
 #include "PeerTestSupport.h"
@@ -11,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -89,7 +94,124 @@ TEST(DemoLogger, HoldsAnIdentityModulesWithValidSwitchesAndSessionsBeforeItStart
     EXPECT_EQ(names.size(), 3u);
 }
 
-// The peer program, started as scripts/demo starts it, on a free port.
+// A net image record as the programs store it (big-endian): length, id,
+// type word, a name, one input entry after the 70-byte head and the memory
+// record's flags word.
+Bytes NetRecord(std::uint16_t id, std::uint16_t type, const std::string& name, std::uint16_t flags = 0,
+                std::uint16_t source = 0, std::uint8_t link = 2)
+{
+    WireWriter w(true);
+    w.U16(80).U16(id).U16(type).Zeros(12).Text(name, 22).Zeros(16).U8(1).U8(1).Zeros(12).U16(flags);
+    w.U16(source).U8(0).U8(link).Zeros(4);
+    return w.Take();
+}
+
+Bytes NetImage(const std::vector<Bytes>& records)
+{
+    Bytes image;
+    for (const Bytes& r : records)
+        image.insert(image.end(), r.begin(), r.end());
+    image.insert(image.end(), {0xDE, 0xAD, 0xBE, 0xEF});  // the trailer, not read
+    return image;
+}
+
+constexpr std::uint16_t kProbe = 0x4000;
+constexpr std::uint16_t kWhole = 0x0800;
+
+// A battery icon feeding a float probe, a gate feeding an on/off probe and
+// a whole-number probe; a memory icon and a probe whose source is gone.
+Bytes ProbeNet()
+{
+    return NetImage({NetRecord(1, 17, "Battery"), NetRecord(2, 112, "Supply", kProbe, 1),
+                     NetRecord(3, 60, "Gate"), NetRecord(4, 112, "Alarm", kProbe, 3, 0),
+                     NetRecord(5, 112, "Count", kProbe | kWhole, 1), NetRecord(6, 112, "Logged", 0x8000, 1),
+                     NetRecord(7, 0x2000 | 112, "Orphan", kProbe, 99)});
+}
+
+TEST(DemoLogger, ServesTheProbeIconsOfTheNetItHoldsWithValuesThatMove)
+{
+    const std::vector<LoggerModel::ProbePoint> probes = ProbesOfNetImage(ProbeNet());
+    ASSERT_EQ(probes.size(), 3u);
+    EXPECT_EQ(probes[0].id, 2);
+    EXPECT_EQ(probes[0].name, "Supply");
+    EXPECT_EQ(probes[0].dataType, 2) << "a number";
+    EXPECT_EQ(probes[1].id, 4);
+    EXPECT_EQ(probes[1].name, "Alarm");
+    EXPECT_EQ(probes[1].dataType, 0) << "fed by a trigger link: on/off";
+    EXPECT_EQ(probes[2].dataType, 1) << "the whole number format";
+    // A damaged record ends the reading; an image too short holds nothing.
+    Bytes damaged = ProbeNet();
+    damaged[81] = 0;  // the second record's length
+    EXPECT_TRUE(ProbesOfNetImage(damaged).empty());
+    EXPECT_TRUE(ProbesOfNetImage(Bytes{0, 80, 0}).empty());
+
+    // Every kind moves: on/off steps, whole numbers count, floats wave.
+    std::vector<LoggerModel::ProbePoint> then = probes;
+    std::vector<LoggerModel::ProbePoint> later = probes;
+    MoveProbeValues(then, 0.0, kNow);
+    MoveProbeValues(later, 7.0, kNow + 7);
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        EXPECT_NE(then[i].value, later[i].value) << probes[i].name;
+        EXPECT_EQ(later[i].time, kNow + 7);
+    }
+    EXPECT_LE(later[1].value, 1u);
+    const float supply = std::bit_cast<float>(later[0].value);
+    EXPECT_GT(supply, 14.0f);
+    EXPECT_LT(supply, 26.0f);
+
+    // The demo logger holds a net given to it, runs it and serves its probes;
+    // a net written later replaces them.
+    LoggerModel m;
+    SetUpDemoLogger(m, kNow, ProbeNet());
+    EXPECT_EQ(m.probes.size(), 3u);
+    EXPECT_TRUE(m.state.status & LoggerStateRecord::kEnabledBit) << "it runs the net it holds";
+    EXPECT_EQ(m.streamIntervalMs, DemoIdentity::kStreamIntervalMs);
+    m.netImage = NetImage({NetRecord(1, 17, "Battery"), NetRecord(9, 112, "Volts", kProbe, 1)});
+    m.ReadProbesFromNet();
+    ASSERT_EQ(m.probes.size(), 1u);
+    EXPECT_EQ(m.probes[0].name, "Volts");
+
+    LoggerModel empty;
+    SetUpDemoLogger(empty, kNow);
+    EXPECT_TRUE(empty.probes.empty());
+    EXPECT_FALSE(empty.state.status & LoggerStateRecord::kEnabledBit) << "no net: stopped";
+}
+
+TEST(DemoLogger, ItsStateRecordAndNetworkItemsAreFilled)
+{
+    LoggerModel m;
+    SetUpDemoLogger(m, kNow, ProbeNet());
+    const LoggerStateRecord state = m.StateNow();
+    const Bytes wire = state.Encode(true);
+    const WireReader r(wire, true);
+    EXPECT_EQ(r.Text(0, 22), DemoIdentity::kUnitName);
+    EXPECT_EQ(r.Text(22, 22), DemoIdentity::kUnitId);
+    EXPECT_GE(r.U32(52), kNow) << "its clock";
+    EXPECT_LE(r.U32(52), kNow + 60);
+    EXPECT_EQ(r.U32(104), DemoIdentity::kMemoryBytes);
+    std::uint32_t used = 0;
+    for (const LoggedSession& s : m.sessions)
+        used += s.Size();
+    EXPECT_EQ(r.U32(108), used);
+    EXPECT_EQ(r.U32(112), ProbeNet().size()) << "the net's size";
+    // The supply voltage as the loggers send it: a little-endian float.
+    const WireReader little(wire, false);
+    EXPECT_EQ(std::bit_cast<float>(little.U32(116)), DemoIdentity::kSupplyVoltage);
+    // The names follow the configuration.
+    m.SetConfigText(17, "Pump House");
+    EXPECT_EQ(WireReader(m.StateNow().Encode(true), true).Text(0, 22), "Pump House");
+
+    EXPECT_EQ(m.ConfigU16(7, 0), 80);
+    EXPECT_EQ(m.ConfigU16(7, 2), 4660);
+    EXPECT_EQ(m.ConfigU32(8), DemoNetwork::kAddress);
+    EXPECT_EQ(m.ConfigU32(9), DemoNetwork::kMask);
+    for (unsigned item = 8; item <= 12; ++item)
+        EXPECT_NE(m.ConfigU32(item), 0xFFFFFFFFu) << "item " << item;
+    EXPECT_EQ(WireReader(m.configItems.at(13), true).Text(0, 46), DemoNetwork::kDomain);
+}
+
+// The peer program, started as scripts/demo starts it (holding the example
+// net), on a free port.
 class DemoProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,8 +222,10 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string net = std::string(testpaths::kExamplesDir) + "/boiler-room.nt2";
         char* argv[] = {const_cast<char*>(testpaths::kLoggersimProgram), const_cast<char*>("--tcp"), const_cast<char*>("0"),
-                        const_cast<char*>("--quiet"), const_cast<char*>("--demo"), nullptr};
+                        const_cast<char*>("--quiet"), const_cast<char*>("--demo"), const_cast<char*>("--net"),
+                        const_cast<char*>(net.c_str()), nullptr};
         const int spawned = posix_spawn(&m_Pid, testpaths::kLoggersimProgram, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
@@ -189,6 +313,54 @@ TEST_F(DemoProgram, AnswersWithTheDemoLoggersIdentityModulesAndSessions)
         EXPECT_EQ(records.Text(at, 8), SessionTimeCode(records.U32(at + 8))) << i;
         EXPECT_GT(records.U32(at + 12), records.U32(at + 8)) << i;
     }
+}
+
+TEST_F(DemoProgram, RunsTheExampleNetAndStreamsItsProbePointsWithMovingValues)
+{
+    std::ifstream example(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2", std::ios::binary);
+    const Bytes net{std::istreambuf_iterator<char>(example), std::istreambuf_iterator<char>()};
+    const Decoded held = Ask(TSM_NETPARM, {});
+    ASSERT_EQ(held.payload.size(), 6u);
+    EXPECT_EQ(WireReader(held.payload, true).U32(2), net.size()) << "it holds the example net";
+
+    const Decoded state = Ask(TSM_STATEGET, {});
+    ASSERT_EQ(state.payload.size(), LoggerStateRecord::kLength);
+    const WireReader record(state.payload, true);
+    EXPECT_EQ(record.Text(0, 22), DemoIdentity::kUnitName);
+    EXPECT_TRUE(record.U32(48) & LoggerStateRecord::kEnabledBit) << "running";
+
+    // The probe list: the example's probe icons, one part.
+    const Decoded list = Ask(TSM_RTTID, WireWriter(true).U32(0).Take());
+    ASSERT_EQ(list.payload.size(), 8 + 2 * 36u);
+    const WireReader probes(list.payload, true);
+    EXPECT_EQ(probes.U32(0), 0u) << "the last part";
+    std::map<std::string, std::pair<std::uint16_t, int>> byName;  // id, data type
+    for (std::size_t at = 8; at < list.payload.size(); at += 36)
+        byName[probes.Text(at + 2, 22)] = {probes.U16(at), probes.U8(at + 35)};
+    ASSERT_EQ(byName.count("Supply"), 1u);
+    ASSERT_EQ(byName.count("Alarm"), 1u);
+    EXPECT_EQ(byName["Supply"].second, 2) << "a number";
+    EXPECT_EQ(byName["Alarm"].second, 0) << "on/off";
+    const std::uint16_t supply = byName["Supply"].first;
+
+    // Streamed every half second once asked, with values that move.
+    const Decoded on = Ask(TSM_RTSTREAMREQ, WireWriter(true).U16(1).Take());
+    EXPECT_TRUE(on.good);
+    std::vector<std::uint32_t> values;
+    while (values.size() < 3) {
+        const auto frame = m_Client.ReadFrame();
+        ASSERT_TRUE(frame);
+        const Decoded block = Decode(*frame, true);
+        ASSERT_EQ(block.word, TSM_RTSTREAMDATA);
+        // Stream id, time, block number, then id and value pairs.
+        const WireReader b(block.payload, true);
+        ASSERT_EQ(block.payload.size(), 10 + 2 * 6u);
+        EXPECT_EQ(b.U32(0), DemoIdentity::kStreamId);
+        for (std::size_t at = 10; at < block.payload.size(); at += 6)
+            if (b.U16(at) == supply)
+                values.push_back(b.U32(at + 2));
+    }
+    EXPECT_TRUE(values[0] != values[1] || values[1] != values[2]) << "the supply moves";
 }
 
 }  // namespace

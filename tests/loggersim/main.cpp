@@ -1,6 +1,6 @@
 // Runs the logger peer with its default answers, for trying the programs by
 // hand:  loggersim --tcp 4660 [--http PORT] [--pty] [--little-endian] [--crc] [--modem] [--demo]
-//                  [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...
+//                  [--net FILE] [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...
 // Prints the ports and the pty's path, then every request; ends on Ctrl-C.
 
 #include "loggersim/DemoLogger.h"
@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -20,7 +22,7 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: loggersim [--tcp PORT] [--http PORT] [--pty] [--little-endian] [--crc] [--modem] [--quiet]\n"
-                 "                 [--demo] [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...\n"
+                 "                 [--demo] [--net FILE] [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...\n"
                  "  --tcp PORT        listen on 127.0.0.1:PORT (0: any free port)\n"
                  "  --http PORT       serve the logger's web pages on 127.0.0.1:PORT (0: any free port)\n"
                  "  --pty             open a pseudo-terminal and print its path (the serial port to open)\n"
@@ -29,6 +31,8 @@ void Usage()
                  "  --modem           play a dial-up modem first (AT commands, CONNECT)\n"
                  "  --demo            the demo logger: a named VA-20 with two modules, three logged\n"
                  "                    sessions and passwords on (user demo, password demo)\n"
+                 "  --net FILE        the logger holds this program net (a .nt2 file) and, as the demo\n"
+                 "                    logger, runs it: its probe icons are the probe points\n"
                  "  --user N:P        passwords on, with this user (all rights); repeatable\n"
                  "  --module S:T:N    a module in bus slot S (0-15) of type T (0 isolated inputs,\n"
                  "                    1 digital I/O, 2 wireless) named N; repeatable\n"
@@ -80,7 +84,8 @@ int main(int argc, char** argv)
     loggersim::PeerOptions options;
     int port = -1;
     int httpPort = -1;
-    bool pty = false, modem = false, quiet = false;
+    bool pty = false, modem = false, quiet = false, demo = false;
+    loggersim::Bytes net;
     loggersim::LoggerModel model;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -111,10 +116,12 @@ int main(int argc, char** argv)
         } else if (arg == "--quiet") {
             quiet = true;
         } else if (arg == "--demo") {
-            try {
-                loggersim::SetUpDemoLogger(model, LoggerNow());
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "loggersim: %s\n", e.what());
+            demo = true;
+        } else if (arg == "--net" && i + 1 < argc) {
+            std::ifstream file(argv[++i], std::ios::binary);
+            net.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            if (!file || net.empty()) {
+                std::fprintf(stderr, "loggersim: cannot read the net %s\n", argv[i]);
                 return 1;
             }
         } else if (arg == "--user" && i + 1 < argc) {
@@ -139,6 +146,16 @@ int main(int argc, char** argv)
     if (port < 0 && !pty) {
         Usage();
         return 2;
+    }
+    if (demo) {
+        try {
+            loggersim::SetUpDemoLogger(model, LoggerNow(), net);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "loggersim: %s\n", e.what());
+            return 1;
+        }
+    } else {
+        model.netImage = net;
     }
 
     // Blocked before the peer's thread starts, so that only sigwait sees them.

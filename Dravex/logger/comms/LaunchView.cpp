@@ -251,6 +251,9 @@ void CLaunchView::OnModulePollDone()
 void CLaunchView::OnLoggerDisconnected()
 {
     m_Connected = false;
+    // What the pane said of the logger's run state no longer holds.
+    m_RunState = kRunStateUnknown;
+    SetStatusText(QString());
     BuildLoggerPicture();
     if (m_Services.dropProbeValues)
         m_Services.dropProbeValues();
@@ -650,7 +653,8 @@ void CLaunchView::OnScanCard()
         m_CardHasLoggerFolders = false;
         if (specified)
             plat::ui::messageBox(
-                QStringLiteral("Directory %1 was not Found").arg(QString::fromStdString(card.GetLogFolderText())),
+                QStringLiteral("Directory %1 was not Found\n\n%2")
+                    .arg(QString::fromStdString(card.GetLogFolderText()), QString::fromStdString(card.GetLogFolderHint())),
                 QStringLiteral("Compact Flash Card Error"), Buttons::Ok, Icon::Error, this);
     } else {
         m_CardInstalled = card.IsCardInstalled();

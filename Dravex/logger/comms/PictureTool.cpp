@@ -45,6 +45,7 @@ void CPictureTool::OnLButtonDown(CDravexView& view, unsigned flags, QPoint point
             view.Select(element, (flags & kMkShift) != 0);
     }
     m_LastDocPoint = view.ClientToDoc(point);
+    m_PressDocPoint = m_LastDocPoint;
 }
 
 void CPictureTool::OnMouseMove(CDravexView& view, unsigned flags, QPoint point)
@@ -80,7 +81,11 @@ void CPictureTool::OnLButtonUp(CDravexView& view, unsigned flags, QPoint point)
         CLaunchDoc* doc = PictureDocument(view);
         CDravexCtrl* dragged = ElementAt(view, point);
         auto* target = doc ? dynamic_cast<CDravexCtrl*>(doc->HitTestActivePicture(view.ClientToDoc(point))) : nullptr;
-        if (dragged && m_Mode == 2 && target && !IsModuleNode(dragged)) {
+        // A release where the press was is a click: the cable under an
+        // element (the card reader's) is no place it was dropped on, and
+        // the double click that follows runs the element's command once.
+        const bool moved = view.ClientToDoc(point) != m_PressDocPoint;
+        if (dragged && m_Mode == 2 && target && moved && !IsModuleNode(dragged)) {
             m_Mode = 0;
             dragged->RestorePosition(&view);
             view.ShowCursor(dragged->GetHandleCursor(0));

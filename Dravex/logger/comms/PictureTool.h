@@ -25,4 +25,5 @@ private:
     CPictureTool();
 
     int m_Mode = 0;  // 2 once the cursor has been over an element
+    CPoint m_PressDocPoint;  // where the button went down: a release there is a click, not a drop
 };

@@ -25,7 +25,7 @@ const char* const kPingText = "Reset Ping";
 
 }  // namespace
 
-CResetLoggerDialog::CResetLoggerDialog(const CLoggerSession& session, QWidget* parent)
+CResetLoggerDialog::CResetLoggerDialog(CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Session(session)
 {
     setWindowTitle(QStringLiteral("Resetting Logger"));
@@ -57,6 +57,7 @@ CResetLoggerDialog::~CResetLoggerDialog()
 void CResetLoggerDialog::done(int result)
 {
     StopTimers();
+    m_Session.SetSuppressLinkLost(false);
     CCommsDialog::done(result);
 }
 
@@ -77,6 +78,8 @@ void CResetLoggerDialog::OnInitDialog()
         reject();
         return;
     }
+    // A logger that restarts may drop the connection: that is no lost link.
+    m_Session.SetSuppressLinkLost(true);
     m_Step = 1;
     CommsWindow().setTimer(kTickTimer, kTickMs);
 }

@@ -22,7 +22,7 @@ public:
     // Ticks of the one-second timer before the wait gives up.
     static constexpr int kMaxTicks = 30;
 
-    explicit CResetLoggerDialog(const CLoggerSession& session, QWidget* parent = nullptr);
+    explicit CResetLoggerDialog(CLoggerSession& session, QWidget* parent = nullptr);
     ~CResetLoggerDialog() override;
 
     void done(int result) override;
@@ -41,7 +41,7 @@ private:
     void StopTimers();
     void Ping();
 
-    const CLoggerSession& m_Session;
+    CLoggerSession& m_Session;
     int m_Step = 0;  // 1 reset sent, 2 reset answered and pinging
     int m_TickCount = 0;
     bool m_Answered = false;

@@ -50,9 +50,17 @@ std::string ReadCardDriveLetter()
 CardLogFolder ResolveCardLogFolder(const std::string& drive)
 {
     CardLogFolder log;
-    const std::string folder = plat::cardDriveFolder(drive, plat::CardDriveRoots::fromEnvironment());
+    const plat::CardDriveRoots roots = plat::CardDriveRoots::fromEnvironment();
+    const std::string media = roots.media.empty() ? std::string("/media/<user>") : roots.media.front();
+    log.hint = "A card folder is set for " + drive + " in " + roots.mapFile + ", as " + drive + "=" + media + "/CARD";
+    const std::string folder = plat::cardDriveFolder(drive, roots);
     if (folder.empty()) {
-        log.shown = drive + "\\Log";
+        // No Windows drive to name: the folders where the one card was looked for.
+        log.shown = "Log on a card under ";
+        for (std::size_t i = 0; i < roots.media.size(); ++i)
+            log.shown += (i == 0 ? "" : " or ") + roots.media[i];
+        if (roots.media.empty())
+            log.shown += "the media folders";
         return log;
     }
     std::string name = "Log";

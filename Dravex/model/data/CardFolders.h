@@ -16,7 +16,11 @@ std::string ReadCardDriveLetter();
 
 struct CardLogFolder {
     std::string path;    // the log folder; empty when the drive stands for no folder
-    std::string shown;   // what messages name: the path, else the drive's "F:\Log"
+    // What messages name: the path, else where a card was looked for ("Log
+    // on a card under /media/alice or /run/media/alice").
+    std::string shown;
+    // How a card folder is set for the drive (the drive map file and a line for it).
+    std::string hint;
 };
 
 // The log folder of a drive: the entry "Log" (any case) of the folder the

@@ -21,6 +21,7 @@ CCardManager::CCardManager(bool startWorker) : m_Worker(std::make_unique<CCardMa
     const CardLogFolder log = ResolveCardLogFolder(drive.empty() ? kDefaultDrive : drive);
     m_LogFolder = log.path;
     m_LogFolderText = log.shown;
+    m_LogFolderHint = log.hint;
     // A worker that cannot start leaves the manager without one.
     if (startWorker && !m_Worker->start())
         m_Worker.reset();
@@ -77,6 +78,7 @@ int CCardManager::GetLogFolder()
     const CardLogFolder log = ResolveCardLogFolder(drive);
     m_LogFolder = log.path;
     m_LogFolderText = log.shown;
+    m_LogFolderHint = log.hint;
     return result;
 }
 

@@ -42,6 +42,8 @@ public:
     int GetLogFolder();
     // The log folder as messages name it.
     const std::string& GetLogFolderText() const { return m_LogFolderText; }
+    // How a card folder is set for the drive, for messages that found none.
+    const std::string& GetLogFolderHint() const { return m_LogFolderHint; }
 
     int CountLoggerFolders();
     int ListLoggerFolders();
@@ -74,5 +76,6 @@ private:
     std::vector<CCardFolderEntry> m_Folders;
     std::string m_LogFolder;       // empty when the drive stands for no folder
     std::string m_LogFolderText;
+    std::string m_LogFolderHint;
     NoticeSink m_Notice;
 };

@@ -77,6 +77,7 @@ private:
     QRect SensitiveArea() const override;
     void OnOpening() override;
     void OnClosing() override;
+    bool IsDragInProgress() const override { return m_Dragging; }
     void StartDrag(int index);
     void FollowMainWindow();
 

@@ -29,6 +29,8 @@
 #include <QMouseEvent>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 using plat::ui::Answer;
 
@@ -428,6 +430,26 @@ TEST_F(CommsWindowTest, DoubleClickOnTheRunButtonAndADropOnACableActAsCommands)
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->isVisible());
     status->reject();
+}
+
+TEST_F(CommsWindowTest, ADoubleClickOnTheCardReaderScansOnceAndNamesWhereTheCardWasLookedFor)
+{
+    // No card anywhere: an empty media folder and no drive map.
+    const std::string media = m_root + "/media/user";
+    std::filesystem::create_directories(media);
+    setenv("BRACKWEN_MEDIA_ROOTS", media.c_str(), 1);
+    setenv("BRACKWEN_CARD_DRIVE_MAP", (m_root + "/card-drives.conf").c_str(), 1);
+    connect();
+    // As a real display delivers it: the cursor comes to rest on the reader, then the double click.
+    mouse(QEvent::MouseMove, centre(kPictureCardReader) + QPoint(-20, 0), Qt::NoButton);
+    mouse(QEvent::MouseMove, centre(kPictureCardReader), Qt::NoButton);
+    doubleClick(kPictureCardReader);
+    unsetenv("BRACKWEN_MEDIA_ROOTS");
+    unsetenv("BRACKWEN_CARD_DRIVE_MAP");
+    const QString looked = QString::fromStdString(media);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Compact Flash Card Error: Directory Log on a card under %1 was not "
+                                                     "Found\n\nA card folder is set for F: in %2, as F:=%1/CARD")
+                                          .arg(looked, QString::fromStdString(m_root + "/card-drives.conf"))});
 }
 
 TEST_F(CommsWindowTest, TheBalloonNamesTheElementUnderTheRestingCursorOnce)

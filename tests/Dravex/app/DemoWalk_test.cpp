@@ -3,22 +3,32 @@
 // directory naming the demo logger) against the demo's logger peer, and
 // driven through the menus as a user does: connect and log in, read the
 // configuration, list the logged sessions and download one to CSV, upload
-// the example net and download it back, New, Save As, reopen, exit. Each
-// step leaves a picture under the build's screenshot folder.
+// the example net and download it back, enable the logger and read its
+// status, trend a probe point live, New, Save As, reopen, lose the logger,
+// exit. Each step leaves a picture under the build's screenshot folder.
 
 #include "ConnectedAppTest.h"
 
+#include "CommsWindow.h"
 #include "DataListingDialog.h"
 #include "FileChildDialog.h"
 #include "LoggerConfigDialog.h"
+#include "LoggerStatusDialog.h"
 #include "NetDoc.h"
 #include "NetDownloadDialog.h"
 #include "NetUploadDialog.h"
 #include "NetView.h"
+#include "OwnerDrawStatusBar.h"
+#include "ProbeIcon.h"
 #include "Screenshot.h"
 #include "SystemConfigPage.h"
 #include "TestPaths.h"
+#include "TrackDoc.h"
+#include "TrackView.h"
 #include "UserLoginDialog.h"
+
+#include "ControlLibrary.h"
+#include "PageFile.h"
 
 #include "loggersim/DemoLogger.h"
 #include "plat/ui/FileDialog.h"
@@ -32,6 +42,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +50,13 @@ using plat::ui::Answer;
 
 class DemoWalk : public ConnectedAppTest {
 protected:
+    // The program's own comms thread, which takes the logger's value stream.
+    void SetUp() override
+    {
+        ConnectedAppTest::SetUp();
+        m_ownCommsThread = true;
+    }
+
     static constexpr std::uint32_t kDemoStart = 1'718'100'000;
 
     // The demo's logger, its directory entry, the user's folder with a copy
@@ -46,7 +64,11 @@ protected:
     void prepareDemo()
     {
         ASSERT_TRUE(peer.ListenTcp());
-        peer.WithModel([](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, kDemoStart); });
+        // The logger holds and runs the example net, as scripts/demo starts it.
+        std::ifstream example(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2", std::ios::binary);
+        const loggersim::Bytes net{std::istreambuf_iterator<char>(example), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(net.empty());
+        peer.WithModel([&](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, kDemoStart, net); });
         LoggerDirectory directory;
         LoggerDirectoryEntry entry = MakeNewLoggerDirectoryEntry();
         std::strcpy(entry.Name, "Demo Logger");
@@ -86,6 +108,24 @@ protected:
             }
         });
         return command(id) && opened;
+    }
+
+    CTrackView& trackView() { return *dynamic_cast<CTrackView*>(m_app->GetTrackDoc()->firstView()); }
+    CControlLibrary& library() { return *m_app->GetMainFrame()->GetControlLibrary(); }
+    QString pane(int index) { return m_app->GetMainFrame()->GetStatusBar()->GetPaneText(index); }
+
+    // The position the page's first control shows ("65 d 120" in its
+    // instrument's settings), or empty.
+    std::string shownPosition()
+    {
+        const std::intptr_t page = trackView().GetPageKey();
+        int length = 0;
+        if (library().GetLengthOfWindowControlXmlString(page, 0, &length) != 0 || length <= 0)
+            return {};
+        std::string text(static_cast<std::size_t>(length), '\0');
+        library().GetWindowControlXmlSettingsString(page, 0, text.data(), length);
+        const std::size_t at = text.find("\n65 d ");
+        return at == std::string::npos ? std::string() : text.substr(at + 6, text.find('\n', at + 6) - at - 6);
     }
 
     std::string m_demo;
@@ -216,8 +256,79 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     shot("demo-walk-10-downloaded-net");
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
 
-    // 6. File > New in the net window: the downloaded net is not kept, and a
+    // 6. Window > Communications, Logger > Enable Logging: the logger runs the
+    // net again; Logger > View Logger Status names it and its state.
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_ENABLE_LOGGING));
+    ASSERT_TRUE(waitUntil([&] { return view().GetEnableStep() == CLaunchView::kEnableDone; }))
+        << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(model().state.status & loggersim::LoggerStateRecord::kEnabledBit);
+    EXPECT_EQ(pane(1), QStringLiteral("Logger Enabled"));
+    ASSERT_TRUE(command(ID_VIEW_LOGGER_STATUS));
+    auto* status = view().findChild<CLoggerStatusDialog*>();
+    ASSERT_NE(status, nullptr);
+    const auto field = [&](int id) { return qobject_cast<QLineEdit*>(plat::ui::findControl(status, id))->text(); };
+    ASSERT_TRUE(waitUntil([&] { return field(CLoggerStatusDialog::IDC_UNIT_NAME) == QStringLiteral("Boiler Room"); }))
+        << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(field(CLoggerStatusDialog::IDC_UNIT_ID), QStringLiteral("BR-0417"));
+    EXPECT_TRUE(field(CLoggerStatusDialog::IDC_MODE).startsWith(QStringLiteral("Enabled"))) << field(CLoggerStatusDialog::IDC_MODE).toStdString();
+    EXPECT_EQ(field(CLoggerStatusDialog::IDC_SUPPLY_VOLTAGE), QStringLiteral("24.10 VDC"));
+    EXPECT_EQ(field(CLoggerStatusDialog::IDC_MEMORY_SIZE), QStringLiteral("8388608 Bytes"));
+    EXPECT_NE(field(CLoggerStatusDialog::IDC_NET_MEMORY), QStringLiteral("0 Bytes"));
+    EXPECT_FALSE(field(CLoggerStatusDialog::IDC_LOGGER_TIME).startsWith(QStringLiteral("Thu Jan  1"))) << "its clock is set";
+    shot(*status, "demo-walk-11-logger-status");
+    status->close();
+    pumpEvents();
+
+    // 7. Window > Real-Time Trending; Trending > Scan connected Logger lists
+    // the net's probe points; a page with a gauge on "Supply" is opened, and
+    // Trending > Run moves it.
+    ASSERT_TRUE(command(ID_VIEW_TRENDING));
+    ASSERT_TRUE(command(CTrackView::ID_SCAN_LOGGER));
+    ASSERT_TRUE(waitUntil([&] { return library().GetProbePointCount() == 2; })) << library().GetProbePointCount();
+    std::uint16_t supply = 0;
+    for (const auto& object : net().GetObjects())
+        if (auto* probe = dynamic_cast<CProbeIcon*>(object.get()); probe && probe->GetName() == "Supply")
+            supply = probe->GetId();
+    ASSERT_NE(supply, 0);
+    PageControl gauge;
+    gauge.style = "Gauge";
+    gauge.type = 1;
+    gauge.x = 20;
+    gauge.y = 20;
+    gauge.width = 200;
+    gauge.height = 200;
+    gauge.settings =
+        "<VALUES><ProbePoint>" + std::to_string(supply) + "</ProbePoint><PositionMax>40</PositionMax></VALUES>";
+    PageSetup setup;
+    setup.width = 640;
+    setup.height = 480;
+    std::string page = WritePageText({gauge}, setup);
+    AppendChecksum(page);
+    const std::string pagePath = m_demo + "/supply.xml";
+    std::ofstream(pagePath, std::ios::binary) << page;
+    m_files.scriptAnswer({QString::fromStdString(pagePath)});
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_OPEN));
+    m_boxes.clear();
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+    // The stream request goes out on the communications window's tick.
+    ASSERT_TRUE(runUntil([&] { return trackView().GetCommsWindow()->GetStreamState() == CCommsWindow::kStreamRunning; },
+                         600, 20))
+        << boxTexts().join('\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !shownPosition().empty() && model().streamScansSent > 0; }))
+        << boxTexts().join('\n').toStdString() << " scans " << model().streamScansSent << " probes "
+        << library().GetProbePointCount() << " supply " << supply << " shown '" << shownPosition() << "'";
+    const std::string first = shownPosition();
+    ASSERT_TRUE(waitUntil([&] { return shownPosition() != first; })) << first;
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+    shot("demo-walk-12-trending");
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_STOP));
+    ASSERT_TRUE(waitUntil([&] { return !model().streaming; }));
+
+    // 8. File > New in the net window: the downloaded net is not kept, and a
     // new net is built from the logger's hardware.
+    ASSERT_TRUE(command(ID_VIEW_NET));
     m_boxes.clear();
     m_boxes.scriptAnswer(Answer::No);
     ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
@@ -229,28 +340,49 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     EXPECT_TRUE(boxTexts()[0].startsWith(QStringLiteral("Dravex: Would you like to save the changes")));
     EXPECT_EQ(net().title(), QStringLiteral("ProgramNet"));
     EXPECT_EQ(title(), QStringLiteral("/ - ProgramNet"));
-    shot("demo-walk-11-new-net");
+    shot("demo-walk-13-new-net");
     m_boxes.clear();
 
-    // 7. Net > Save As... into the user's folder; the title follows at once.
+    // 9. Net > Save As... into the user's folder; the title follows at once.
     const std::string saved = m_demo + "/walk.nt2";
     m_files.scriptAnswer({QString::fromStdString(saved)});
     ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
     ASSERT_TRUE(std::filesystem::exists(saved)) << boxTexts().join('\n').toStdString();
     EXPECT_EQ(title(), QStringLiteral("/ - walk.nt2"));
     const int objects = net().GetObjectCount();
-    shot("demo-walk-12-saved-as");
+    shot("demo-walk-14-saved-as");
 
-    // 8. Reopen it from the File menu's recent list.
+    // 10. Reopen it from the File menu's recent list.
     net().DeleteObjects(true);
     m_app->GetMainFrame()->OnIdleUpdate();
     ASSERT_EQ(m_app->GetRecentFileList().entry(0).toStdString(), saved);
     ASSERT_TRUE(command(plat::ui::ID_FILE_MRU_FIRST));
     EXPECT_EQ(net().GetObjectCount(), objects);
     EXPECT_EQ(title(), QStringLiteral("/ - walk.nt2"));
-    shot("demo-walk-13-reopened");
+    shot("demo-walk-15-reopened");
 
-    // 9. File > Exit: the program ends without a question and keeps the
+    // 11. The logger goes away: the socket's word is taken at once, without
+    // the clock moving on to any time-out; the status forgets the run state
+    // and the stream commands wait for a new connection.
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    m_boxes.clear();
+    peer.RefuseConnections(std::chrono::minutes(10));
+    peer.CutConnection();
+    ASSERT_TRUE(waitUntil([] { return CxGetCommsStatus() == TS_LINK_NET_NOT_CONNECTED; }));
+    ASSERT_TRUE(runUntil([&] { return !session().IsConnected(); }, CMainFrame::kUsbCheckMs / 100 + 1));
+    m_app->GetMainFrame()->OnIdleUpdate();
+    EXPECT_EQ(pane(3), QStringLiteral("Disconnected"));
+    EXPECT_EQ(pane(1), QString());
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Communication Timeout: ** Communication with the Tallisor has been "
+                                                     "lost. Please check that the logger is still connected and retry "
+                                                     "communication**")});
+    m_boxes.clear();
+    ASSERT_TRUE(command(ID_VIEW_TRENDING));
+    for (int id : {CTrackView::ID_TRACK_RUN, CTrackView::ID_TRACK_STOP, CTrackView::ID_SCAN_LOGGER})
+        EXPECT_FALSE(command(id)) << id;
+    shot("demo-walk-16-logger-gone");
+
+    // 12. File > Exit: the program ends without a question and keeps the
     // recent net for the next start.
     ASSERT_TRUE(command(plat::ui::ID_APP_EXIT));
     EXPECT_FALSE(m_app->GetMainFrame()->isVisible());

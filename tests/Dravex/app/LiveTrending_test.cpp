@@ -349,11 +349,44 @@ TEST_F(LiveTrendingTest, ScanningTheOpenNetRegistersItsProbeIcons)
     EXPECT_EQ(dataType, -1) << "the others went first";
     EXPECT_EQ(view().LoadNetProbePoints(false), 3);
 
-    // A net without probe icons: no probe points, no box, no room.
-    ASSERT_TRUE(net.onNewDocument());
+    // A net with icons but no probe icon: no probe points, no room, and the
+    // status line says why.
+    for (CProbeIcon* probe : probes)
+        net.RemoveObject(probe)->Remove();
     ASSERT_TRUE(command(CTrackView::ID_SCAN_NET));
     EXPECT_EQ(library().GetProbePointCount(), 0);
     EXPECT_EQ(store().GetBlockCapacity(), 0);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_app->GetMainFrame()->GetStatusBar()->GetPaneText(1), QString::fromLatin1(CTrackView::kNoNetProbesText));
+
+    // A net without icons: the box.
+    net.DeleteObjects(true);
+    ASSERT_TRUE(command(CTrackView::ID_SCAN_NET));
+    EXPECT_EQ(library().GetProbePointCount(), 0);
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Loading Net Probe Points"));
+    EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("There is no active net in Dravex"));
+}
+
+TEST_F(LiveTrendingTest, RunAndScanOfALoggerWhoseNetHasNoProbePointsSaySo)
+{
+    connectLogger();
+    peer.WithModel([](LoggerModel& m) { m.probes.clear(); });
+    for (int id : {CTrackView::ID_SCAN_LOGGER, CTrackView::ID_TRACK_RUN}) {
+        m_app->GetMainFrame()->GetStatusBar()->SetPaneText(1, QString());
+        peer.ClearRequests();
+        ASSERT_TRUE(command(id)) << id;
+        const auto listed = [&] {
+            const auto requests = peer.Requests();
+            return std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r.code == TSM_RTTID; }) &&
+                   !comms().IsListRequestOutstanding();
+        };
+        ASSERT_TRUE(runUntil(listed, 600, 20)) << id;
+        EXPECT_EQ(m_app->GetMainFrame()->GetStatusBar()->GetPaneText(1),
+                  QString::fromLatin1(CCommsWindow::kNoLoggerProbesText))
+            << id;
+        EXPECT_EQ(library().GetProbePointCount(), 0) << id;
+    }
     EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }
 

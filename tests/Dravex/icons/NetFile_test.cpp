@@ -3,6 +3,7 @@
 // byte for byte against a golden file; damaged files refused or reported,
 // and a failed save that keeps the old net.
 
+#include "BattIcon.h"
 #include "ConstIcon.h"
 #include "DataBufferIcon.h"
 #include "EngInputsIcon.h"
@@ -122,6 +123,24 @@ protected:
         // is wired and the net passes its check.
         nettest::Wire(inverter, 0, slow, 0);
         inverter.SetName("Alarm off");
+    }
+
+    // The example net that the demo opens: the net above, and the board's
+    // supply voltage sampled by the clock, with probe points on it and on the
+    // alarm for live trending.
+    void BuildExampleNet(nettest::IconNet& net)
+    {
+        BuildNet(net);
+        auto& clock = dynamic_cast<CDravexIcon&>(*net.Doc().GetObjects()[1]);
+        auto& inverter = dynamic_cast<CDravexIcon&>(*net.Doc().GetObjects()[3]);
+        auto& supply = net.Add<CBattIcon>(60, 200);
+        auto& supplyProbe = net.Add<CProbeIcon>(160, 200);
+        auto& alarmProbe = net.Add<CProbeIcon>(260, 200);
+        nettest::Wire(clock, 0, supply, CDravexIcon::kTriggerIndex);
+        nettest::Wire(supply, 0, supplyProbe, 0);
+        nettest::Wire(inverter, 0, alarmProbe, 0);
+        supplyProbe.SetName("Supply");
+        alarmProbe.SetName("Alarm");
     }
 
     FakeMainWindow m_Notices;
@@ -327,7 +346,7 @@ TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
 
     // Built anew from its icons with that path, the net is the golden file.
     nettest::IconNet built;
-    BuildNet(built);
+    BuildExampleNet(built);
     dynamic_cast<CGlobalIcon&>(*built.Doc().GetObjects().front()).SetNetFilePath("boiler-room.nt2");
     EXPECT_EQ(FileOf(built.Doc()), expected);
 }

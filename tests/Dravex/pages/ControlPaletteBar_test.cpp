@@ -283,6 +283,30 @@ TEST_F(ControlPaletteTest, ADragDropsTheControlOnThePageAndADoubleClickAddsItAtI
     EXPECT_EQ(ControlCount(), 2);
 }
 
+TEST_F(ControlPaletteTest, ADragFromTheFreshlyOpenedPaletteKeepsItOpenUntilTheDrop)
+{
+    open();
+    bool foldedDuring = true;
+    bar->SetDragRunner([&](QDrag* drag) {
+        // The cursor goes over the page and rests there longer than the palette waits.
+        leave();
+        ticks(CControlPaletteBar::kAwayTicksToClose + 3, CControlPaletteBar::kOpenTimerMs);
+        foldedDuring = bar->IsCollapsed();
+        QDragEnterEvent enter(QPoint(260, 310), Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->GetPageWidget(), &enter);
+        QDropEvent drop(QPointF(260, 310), Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->GetPageWidget(), &drop);
+        delete drag;
+    });
+    mouse(QEvent::MouseButtonPress, cellCentre(7));
+    mouse(QEvent::MouseMove, cellCentre(7) + QPoint(20, 0));
+    EXPECT_FALSE(foldedDuring);
+    EXPECT_EQ(ControlCount(), 1);
+    // Dropped, it folds once the cursor has stayed away.
+    ticks(CControlPaletteBar::kAwayTicksToClose + 1, CControlPaletteBar::kOpenTimerMs);
+    EXPECT_TRUE(bar->IsCollapsed());
+}
+
 TEST_F(ControlPaletteTest, TipsNameThePositions)
 {
     EXPECT_EQ(CControlPaletteBar::PositionName(0), "Thermometer");

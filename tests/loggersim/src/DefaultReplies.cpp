@@ -101,7 +101,7 @@ std::size_t RecordsPerReply(const LoggerModel& model, std::size_t recordLength)
 
 Reply StateGet(const ReceivedRequest&, ReplyContext& c)
 {
-    return Reply::Data(c.model.state.Encode(c.bigEndian));
+    return Reply::Data(c.model.StateNow().Encode(c.bigEndian));
 }
 
 Reply TimeSet(const ReceivedRequest& request, ReplyContext& c)
@@ -111,7 +111,7 @@ Reply TimeSet(const ReceivedRequest& request, ReplyContext& c)
         return TooShort();
     if (c.model.refuseClockWhileRunning && (c.model.state.status & LoggerStateRecord::kEnabledBit))
         return Reply::Error(kErrorClockWhileRunning, "Clock cannot be set while running");
-    c.model.state.clock = in.U32(0);
+    c.model.SetClock(in.U32(0));
     return Reply::Empty();
 }
 
@@ -173,6 +173,8 @@ Reply ProbeValues(const ReceivedRequest& request, ReplyContext& c)
     if (request.payload.size() < 4)
         return TooShort();
     const std::size_t from = c.Read(request).U32(0);
+    if (from == 0)
+        c.model.MoveProbes();
     const auto& probes = c.model.probes;
     if (from > probes.size())
         return NotFound();
@@ -407,6 +409,7 @@ Reply NetSet(const ReceivedRequest& request, ReplyContext& c)
     if (offset == 0)
         c.model.netImage.clear();
     WriteAt(c.model.netImage, offset, data);
+    c.model.ReadProbesFromNet();
     return Reply::Data(c.Write().U32(static_cast<std::uint32_t>(offset + data.size())).Take());
 }
 

@@ -109,9 +109,17 @@ Bytes HostU32s(std::uint32_t a, std::uint32_t b)
     return bytes;
 }
 
+Bytes HostU16s(std::uint16_t a, std::uint16_t b)
+{
+    Bytes bytes(4);
+    std::memcpy(bytes.data(), &a, 2);
+    std::memcpy(bytes.data() + 2, &b, 2);
+    return bytes;
+}
+
 }  // namespace
 
-void SetUpDemoLogger(LoggerModel& model, std::uint32_t now)
+void SetUpDemoLogger(LoggerModel& model, std::uint32_t now, const Bytes& net)
 {
     model.users.push_back({"demo", "demo"});
     model.passwordStatus = {0, 0, 0};
@@ -131,6 +139,27 @@ void SetUpDemoLogger(LoggerModel& model, std::uint32_t now)
     const Bytes note = FixedName(DemoIdentity::kCalibrationNote, 22);
     calibration.insert(calibration.end(), note.begin(), note.end());
     model.SetConfigBytes(22, calibration);
+    // On the plant's network: HTTP and link ports, address, mask, gateway
+    // and name servers (the first dotted number in the top byte).
+    model.SetConfigBytes(7, HostU16s(80, 4660));
+    model.SetConfigU32(8, DemoNetwork::kAddress);
+    model.SetConfigU32(9, DemoNetwork::kMask);
+    model.SetConfigU32(10, DemoNetwork::kGateway);
+    model.SetConfigU32(11, DemoNetwork::kGateway);
+    model.SetConfigU32(12, DemoNetwork::kSecondaryServer);
+    model.SetConfigText(13, DemoNetwork::kDomain);
+
+    model.runsOnItsOwn = true;
+    model.SetClock(now);
+    model.memorySize = DemoIdentity::kMemoryBytes;
+    model.supplyVoltage = DemoIdentity::kSupplyVoltage;
+    model.probeStreamId = DemoIdentity::kStreamId;
+    model.streamIntervalMs = DemoIdentity::kStreamIntervalMs;
+    if (!net.empty()) {
+        model.netImage = net;
+        model.ReadProbesFromNet();
+        model.state.status |= LoggerStateRecord::kEnabledBit;
+    }
 
     const ScratchFolder scratch;
     int number = 0;

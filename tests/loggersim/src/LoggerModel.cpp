@@ -1,5 +1,6 @@
 #include "loggersim/LoggerModel.h"
 
+#include "loggersim/NetImageProbes.h"
 #include "loggersim/WireBytes.h"
 
 #include <algorithm>
@@ -66,6 +67,63 @@ std::uint32_t LoggedSession::Size() const
     for (const LoggedFile& f : files)
         size += static_cast<std::uint32_t>(f.data.size());
     return size;
+}
+
+std::uint32_t LoggerModel::ClockNow() const
+{
+    if (!runsOnItsOwn)
+        return state.clock;
+    const auto ran = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - clockSetAt);
+    return state.clock + static_cast<std::uint32_t>(ran.count());
+}
+
+void LoggerModel::SetClock(std::uint32_t clock)
+{
+    state.clock = clock;
+    clockSetAt = std::chrono::steady_clock::now();
+}
+
+LoggerStateRecord LoggerModel::StateNow() const
+{
+    LoggerStateRecord now = state;
+    if (!runsOnItsOwn)
+        return now;
+    now.clock = ClockNow();
+    // Unit name at 0 and unit id at 22: 21 characters and a zero each.
+    const auto putText = [&](std::size_t offset, unsigned item) {
+        const auto it = configItems.find(item);
+        const char* text = it == configItems.end() ? "" : reinterpret_cast<const char*>(it->second.data());
+        const std::size_t length = it == configItems.end() ? 0 : strnlen(text, std::min<std::size_t>(it->second.size(), 21));
+        std::fill_n(now.bytes.begin() + static_cast<std::ptrdiff_t>(offset), 22, 0);
+        std::copy_n(text, length, now.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    };
+    putText(0, 17);
+    putText(22, 16);
+    std::uint32_t used = 0;
+    for (const LoggedSession& s : sessions)
+        used += s.Size();
+    now.word104 = memorySize;
+    now.word108 = std::min(used, memorySize);
+    now.word112 = static_cast<std::uint32_t>(netImage.size());
+    // The supply voltage goes out as the loggers send it: a little-endian float.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(supplyVoltage);
+    for (int i = 0; i < 4; ++i)
+        now.bytes[116 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+    return now;
+}
+
+void LoggerModel::ReadProbesFromNet()
+{
+    if (runsOnItsOwn)
+        probes = ProbesOfNetImage(netImage);
+}
+
+void LoggerModel::MoveProbes()
+{
+    if (!runsOnItsOwn)
+        return;
+    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - startedAt;
+    MoveProbeValues(probes, ran.count(), ClockNow());
 }
 
 LoggerModel::LoggerModel()

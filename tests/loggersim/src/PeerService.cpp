@@ -404,7 +404,9 @@ void PeerService::SendStream(Clock::time_point now)
     if (!link)
         return;
     const auto elapsedMs = static_cast<std::uint64_t>(model.streamScansSent) * model.streamIntervalMs;
-    const auto time = static_cast<std::uint32_t>(model.state.clock + elapsedMs / 1000);
+    const auto time = model.runsOnItsOwn ? model.ClockNow()
+                                         : static_cast<std::uint32_t>(model.state.clock + elapsedMs / 1000);
+    model.MoveProbes();
     const std::uint16_t number = ++model.streamBlockNumber;
     std::vector<StreamEntry> entries;
     for (std::size_t i = 0; i == 0 || i < model.probes.size(); i += LoggerModel::kStreamEntriesPerBlock) {

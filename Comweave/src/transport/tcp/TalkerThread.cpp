@@ -108,6 +108,12 @@ void CTalkerThread::OnQueryState()
         plat::postThreadMessage(m_ReportThreadId, WM_TALKER_STATE, 0, m_Connected ? 1 : 0);
 }
 
+void CTalkerThread::TellState()
+{
+    if (m_ReportThreadId)
+        plat::postThreadMessage(m_ReportThreadId, WM_TALKER_STATE, kToldUnasked, m_Connected ? 1 : 0);
+}
+
 void CTalkerThread::OnSetTimeout(std::uint32_t ms)
 {
     // An attempt under way keeps the wait it started with.
@@ -182,6 +188,7 @@ void CTalkerThread::AttemptSucceeded()
     killTimer(kConnectTimer);
     m_Connected = true;
     Log(m_RetryAttempt ? "Reconnected to server" : "Connected to server");
+    TellState();
     FlushOutput();  // what was posted while the attempt was under way; watches for input
 }
 
@@ -197,6 +204,9 @@ void CTalkerThread::ConnectionLost()
 {
     Log("Network connection lost");
     DropConnection();
+    // Told at once: the requests' time-outs are for a logger that is
+    // connected but silent, not for a connection the socket reports gone.
+    TellState();
     ScheduleRetry();
 }
 
@@ -232,9 +242,10 @@ void CTalkerThread::FlushOutput()
     while (m_OutputHead < m_Output.size()) {
         const std::ptrdiff_t n = m_pSocket->Send(m_Output.data() + m_OutputHead, m_Output.size() - m_OutputHead);
         if (n < 0) {
-            // Not logged: the loss shows in the state answers, and the next
-            // attempt reconnects.
+            // Not logged: the loss is told as a state, and the next attempt
+            // reconnects.
             DropConnection();
+            TellState();
             ScheduleRetry();
             return;
         }

@@ -13,7 +13,8 @@
 //   WM_TALKER_SEND        wParam length, lParam the bytes (freed after the handler).
 //   WM_TALKER_QUERYSTATE  answered with WM_TALKER_STATE, lParam 1 connected, 0 not.
 //   WM_TALKER_SETTIMEOUT  lParam connect time-out in ms, for the next attempt.
-// To the report thread: WM_TALKER_STATE, and WM_TALKER_RECEIVED with wParam
+// To the report thread: WM_TALKER_STATE (also unasked, wParam kToldUnasked,
+// as soon as a connection is made or the socket reports it lost), and WM_TALKER_RECEIVED with wParam
 // the length and lParam a heap block of length + 1 bytes (the data and a
 // zero), to be freed with plat::deleteArray<std::uint8_t>.
 //
@@ -45,6 +46,8 @@ public:
     static constexpr std::uint32_t kReconnectPeriodMs = 100;
     static constexpr std::size_t kReceiveBlock = 1024;
     static constexpr std::uint32_t kDefaultConnectTimeoutMs = 2000;
+    // wParam of a state the talker tells without being asked (an answer has 0).
+    static constexpr std::uintptr_t kToldUnasked = 1;
 
     // reportThread receives data and state (0: nobody); log may be empty.
     CTalkerThread(plat::ThreadId reportThread, std::uint32_t connectTimeoutMs, EventLog log);
@@ -60,6 +63,7 @@ private:
     void OnDisconnect();
     void OnSend(const std::uint8_t* bytes, std::size_t length);
     void OnQueryState();
+    void TellState();
     void OnSetTimeout(std::uint32_t ms);
     void OnTimer(std::uintptr_t timerId);
     void OnSocketEvent(short events);

@@ -161,7 +161,8 @@ protected:
     // What the control thread has been handed.
     std::string received;
     std::size_t blocks = 0;
-    std::deque<int> states;
+    std::deque<int> states;  // answers to state queries
+    std::deque<int> told;    // states told unasked
 
     void startTalker(std::uint32_t connectTimeoutMs = CTalkerThread::kDefaultConnectTimeoutMs)
     {
@@ -207,7 +208,7 @@ protected:
             received.append(reinterpret_cast<const char*>(block.get()), m.wParam);
             ++blocks;
         } else if (m.message == comweave::WM_TALKER_STATE) {
-            states.push_back(static_cast<int>(m.lParam));
+            (m.wParam == CTalkerThread::kToldUnasked ? told : states).push_back(static_cast<int>(m.lParam));
         } else {
             ADD_FAILURE() << "unexpected message " << m.message;
         }
@@ -222,6 +223,16 @@ protected:
                 return -1;
         const int s = states.front();
         states.pop_front();
+        return s;
+    }
+    // The next state the talker tells without being asked; -1 when none comes.
+    int toldState()
+    {
+        while (told.empty())
+            if (!pumpOne(kWaitMs))
+                return -1;
+        const int s = told.front();
+        told.pop_front();
         return s;
     }
     std::string receive(std::size_t n)
@@ -333,7 +344,7 @@ TEST_F(TalkerTest, UnreachableServerFailsOnceThenRetriesSilentlyUntilItAppears)
     EXPECT_EQ(server.read(5), "fresh");
 }
 
-TEST_F(TalkerTest, PeerCloseIsReportedAfterItsLastDataAndTheLinkComesBack)
+TEST_F(TalkerTest, PeerCloseIsToldAtOnceAfterItsLastDataAndTheLinkComesBack)
 {
     LoopbackServer server;
     startTalker();
@@ -341,17 +352,20 @@ TEST_F(TalkerTest, PeerCloseIsReportedAfterItsLastDataAndTheLinkComesBack)
     ASSERT_TRUE(server.accept());
     ASSERT_TRUE(log.waitForLines(2));
 
+    // Told unasked, with the clock standing: connected, then lost once the
+    // last data is handed on.
+    EXPECT_EQ(toldState(), 1);
     server.send("last words");
     server.closePeer();
+    EXPECT_EQ(toldState(), 0);
+    EXPECT_EQ(received, "last words");
     ASSERT_TRUE(log.waitForLines(3));
     EXPECT_EQ(log.lines().back(), "Network connection lost");
-    // Posted before the loss was logged, so already waiting here.
-    takeWhatIsQueued();
-    EXPECT_EQ(received, "last words");
     EXPECT_EQ(queryState(), 0);
 
     ASSERT_TRUE(tickUntilConnectionWaiting(server));
     ASSERT_TRUE(server.accept());
+    EXPECT_EQ(toldState(), 1);
     ASSERT_TRUE(log.waitForLines(4));
     EXPECT_EQ(log.lines().back(), "Reconnected to server");
     EXPECT_EQ(queryState(), 1);

@@ -362,7 +362,11 @@ TEST_F(CardDialogTest, ScanCardSetsTheCardFlagsAndDownloadDataOpensTheDialog)
     // The card taken out: the drive is no removable mount any more.
     m_Card->Unmount();
     ASSERT_TRUE(command(ID_SCAN_CARD));
-    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Compact Flash Card Error: Directory F:\\Log was not Found")});
+    const QString root = QString::fromStdString(m_Card->Root().string());
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Compact Flash Card Error: Directory Log on a card under %1/media/user "
+                                                     "was not Found\n\nA card folder is set for F: in "
+                                                     "%1/card-drives.conf, as F:=%1/media/user/CARD")
+                                          .arg(root)});
     EXPECT_FALSE(view().handlesCommand(ID_CARD_DOWNLOAD_DATA));
     m_boxes.clear();
 

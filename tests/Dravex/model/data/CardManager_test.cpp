@@ -151,7 +151,10 @@ TEST_F(CardManagerTest, TheDriveComesFromTheSettingsAndItsLogFolderInAnyCase)
     EXPECT_FALSE(card.IsDriveRemovable());
     EXPECT_FALSE(card.IsCardInstalled());
     card.GetLogFolder();
-    EXPECT_EQ(card.GetLogFolderText(), "F:\\Log");
+    // Named as this system looks for it, not as a Windows drive.
+    EXPECT_EQ(card.GetLogFolderText(), "Log on a card under " + (m_Card.Root() / "media/user").string());
+    EXPECT_EQ(card.GetLogFolderHint(), "A card folder is set for F: in " + (m_Card.Root() / "card-drives.conf").string() +
+                                           ", as F:=" + (m_Card.Root() / "media/user").string() + "/CARD");
     EXPECT_EQ(card.CountLoggerFolders(), 0);
 }
 

@@ -331,6 +331,24 @@ TEST_F(IconPaletteBarTest, EntriesDragOnlyFromTheOpenPalette)
     EXPECT_TRUE(drags.empty());
 }
 
+TEST_F(IconPaletteBarTest, ADragFromTheFreshlyOpenedPaletteKeepsItOpenUntilTheDrop)
+{
+    open();
+    bool foldedDuring = true;
+    bar->SetDragRunner([&](QDrag* drag) {
+        // The cursor goes over the net and rests there longer than the palette waits.
+        leave();
+        ticks(CIconPaletteBar::kAwayTicksToClose + 3, CIconPaletteBar::kOpenTimerMs);
+        foldedDuring = bar->IsCollapsed();
+        delete drag;
+    });
+    press(cellCentre(3));
+    EXPECT_FALSE(foldedDuring);
+    // Dropped, it folds once the cursor has stayed away.
+    ticks(CIconPaletteBar::kAwayTicksToClose + 1, CIconPaletteBar::kOpenTimerMs);
+    EXPECT_TRUE(bar->IsCollapsed());
+}
+
 TEST_F(IconPaletteBarTest, EveryEntryDrags)
 {
     open();

@@ -228,6 +228,27 @@ TEST_F(NetViewEditTest, DeletingASelectedWireEndUnlinksJustThatInput)
     EXPECT_TRUE(m_Doc->isModified());
 }
 
+TEST_F(NetViewEditTest, AWireEndClickedAsOnAScreenIsDeletedWithTheKey)
+{
+    // A real mouse: it moves onto the end, clicks and moves on before the key.
+    CInput* end = gate->InputAt(1);
+    ASSERT_NE(end, nullptr);
+    const QPoint at = Connector(*end);
+    for (int step = 3; step >= 0; --step)
+        Mouse(QEvent::MouseMove, at + QPoint(step * 6, step * 4), Qt::NoButton, Qt::NoModifier);
+    Click(at);
+    for (int step = 1; step <= 4; ++step)
+        Mouse(QEvent::MouseMove, at + QPoint(step * 15, step * 10), Qt::NoButton, Qt::NoModifier);
+    Paint();
+    ASSERT_EQ(m_View->GetConnectorSelection(), std::vector<CConnector*>{end});
+
+    Key(Qt::Key_Delete);
+    EXPECT_FALSE(Names(*gate, outside->GetId()));
+    EXPECT_EQ(Sources(*gate)[0], clock->GetId());
+    EXPECT_TRUE(m_View->GetConnectorSelection().empty());
+    EXPECT_TRUE(m_Doc->isModified());
+}
+
 class NetViewWireEndTest : public NetViewEditTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NetViewWireEndTest, EscOrAClickElsewhereLetsGoOfTheWireEnds)

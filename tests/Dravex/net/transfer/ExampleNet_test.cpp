@@ -4,6 +4,8 @@
 
 #include "NetUploadDialog.h"
 
+#include "AnimatedPicture.h"
+
 #include "IconNetTestSupport.h"
 #include "PasswordDialogTestSupport.h"
 #include "ScopedStartFolder.h"
@@ -65,7 +67,11 @@ TEST_F(ExampleNet, IsSentToTheDemoLogger)
     peer.WithModel([](loggersim::LoggerModel& m) {
         EXPECT_FALSE(m.netImage.empty());
         EXPECT_EQ(m.netInitCount, 1);
+        // The logger now serves the example's probe icons.
+        ASSERT_EQ(m.probes.size(), 2u);
     });
+    // Done: nothing goes on turning.
+    EXPECT_FALSE(Control<CAnimatedPicture>(upload, CNetUploadDialog::IDC_ANIMATION)->IsPlaying());
     upload.accept();
 }
 

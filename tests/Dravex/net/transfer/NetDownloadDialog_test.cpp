@@ -311,7 +311,8 @@ TEST_F(NetDownloadDialogTest, ANetWithoutWebIconsIsReadIntoTheNetDocument)
     EXPECT_TRUE(FilesAsked().empty());
     EXPECT_FALSE(dialog->IsPolling());
     EXPECT_EQ(RequestsOf(TSM_NETPARM).size(), 1u);
-    EXPECT_EQ(NetOffsets(), (std::vector<std::uint32_t>{0, 200, 400, 600}));
+    // The example's 1010 bytes in blocks of 200.
+    EXPECT_EQ(NetOffsets(), (std::vector<std::uint32_t>{0, 200, 400, 600, 800, 1000}));
 
     EXPECT_EQ(ReadFile(DlNet()), image);
     CNetDoc& doc = target.Doc();

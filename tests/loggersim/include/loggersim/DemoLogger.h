@@ -3,7 +3,10 @@
 // serial number, MAC address and calibration dates of its own, passwords on
 // with the user "demo" (password "demo"), an isolated input module and a
 // digital I/O module on its bus with their switches set to valid ranges, and
-// three sessions of a few channels logged in the days before it starts.
+// three sessions of a few channels logged in the days before it starts. Its
+// clock runs, its state record follows its configuration, it is on a
+// network of its own, and the probe icons of the net it holds are its probe
+// points, whose values move and stream every half second once asked.
 
 #include "loggersim/LoggerModel.h"
 
@@ -20,6 +23,18 @@ struct DemoIdentity {
     static constexpr const char* kCalibrationNote = "5-point bench cal";
     static constexpr std::uint32_t kCalibratedDaysAgo = 90;
     static constexpr std::uint32_t kCalibrationValidDays = 365;
+    static constexpr std::uint32_t kMemoryBytes = 8 * 1024 * 1024;
+    static constexpr float kSupplyVoltage = 24.1f;
+    static constexpr std::uint32_t kStreamId = 0x00D3A0;
+    static constexpr std::uint32_t kStreamIntervalMs = 500;
+};
+
+struct DemoNetwork {
+    static constexpr std::uint32_t kAddress = 0xC0A80A2F;          // 192.168.10.47
+    static constexpr std::uint32_t kMask = 0xFFFFFF00;             // 255.255.255.0
+    static constexpr std::uint32_t kGateway = 0xC0A80A01;          // 192.168.10.1, also the first name server
+    static constexpr std::uint32_t kSecondaryServer = 0x09090909;  // 9.9.9.9
+    static constexpr const char* kDomain = "plant.example";
 };
 
 struct DemoModules {
@@ -34,9 +49,10 @@ struct DemoModules {
 
 // Sets the demo logger up in `model`. `now` is the logger's clock when it
 // starts (seconds since 1970 of its wall time); the calibration dates and the
-// sessions lie before it. The sessions are written with the session writer
+// sessions lie before it. With a net image (a program net file holds one) the
+// logger holds that net and runs it; else it holds none and is stopped. The sessions are written with the session writer
 // into a temporary folder, read back and the folder removed. Throws
 // std::runtime_error when they cannot be written.
-void SetUpDemoLogger(LoggerModel& model, std::uint32_t now);
+void SetUpDemoLogger(LoggerModel& model, std::uint32_t now, const Bytes& net = {});
 
 }  // namespace loggersim

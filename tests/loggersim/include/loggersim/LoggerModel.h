@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -153,6 +154,28 @@ struct LoggerModel {
     std::vector<RemoteIcon> remoteIcons;
     std::size_t remoteIconPartSize = 8;
     std::vector<Bytes> iconMessages;
+
+    // --- a logger that runs on its own (the demo's): its probe points are
+    // the probe icons of the net it holds (read again after every net block
+    // written) with values that move with the time since `startedAt`
+    // (NetImageProbes.h); its clock runs on from when it was last set; and
+    // its state record names it by configuration items 17 (unit name) and 16
+    // (unit id) and tells its memory, the net's size and `supplyVoltage`.
+    bool runsOnItsOwn = false;
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point clockSetAt = startedAt;
+    std::uint32_t memorySize = 0;
+    float supplyVoltage = 0;
+    // `state.clock`, run on since it was set when the logger runs on its own.
+    std::uint32_t ClockNow() const;
+    // The state record as a request reads it now.
+    LoggerStateRecord StateNow() const;
+    // Sets the clock (the clock request).
+    void SetClock(std::uint32_t clock);
+    // For a logger that runs on its own: the probe points of its net, or
+    // their values moved on to now.
+    void ReadProbesFromNet();
+    void MoveProbes();
 
     // --- configuration items, values with their integer fields in host
     // order (as the programs keep them); an item without a value answers
