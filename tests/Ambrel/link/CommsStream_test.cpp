@@ -89,8 +89,11 @@ TEST_F(CommsStreamTest, AGoodLoginReachesStateTwoOnTheVerdictAndThreeOnTheNextTi
     ASSERT_EQ(login.answers.size(), 1u);
     EXPECT_EQ(login.answers[0], loggersim::StreamLoginExpected(tick, login.challenge));
     EXPECT_FALSE(m_Comms->IsBusy());
+    // Unanswered, so that the state stays where the tick put it.
+    m_Peer.SetReply(comweave::TSM_STATEGET, loggersim::Reply::Silent());
     Advance(CCommsWindow::kTickMs);
     EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_WAITING_STATE);
+    EXPECT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_STATEGET));
 }
 
 struct LoginFailure {
