@@ -4,6 +4,14 @@ option(BRACKWEN_BUILD_TESTS "Build the unit and end-to-end tests" ON)
 option(BRACKWEN_BUILD_BENCH "Build the benchmarks under bench/" ON)
 option(BRACKWEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(BRACKWEN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+# The 32-bit constant that the loggers hold for the value stream's login and
+# Ambrel's answer uses; the logger peer holds it too. A real logger needs its
+# maker's value: the default is this project's own.
+set(BRACKWEN_LOGIN_KEY "0x5D3A7C19" CACHE STRING "The loggers' 32-bit stream login constant, 0x and 1 to 8 hex digits")
+string(LENGTH "${BRACKWEN_LOGIN_KEY}" login_key_length)
+if(NOT BRACKWEN_LOGIN_KEY MATCHES "^0[xX][0-9A-Fa-f]+$" OR login_key_length GREATER 10)
+  message(FATAL_ERROR "BRACKWEN_LOGIN_KEY must be 0x and 1 to 8 hex digits, not '${BRACKWEN_LOGIN_KEY}'")
+endif()
 
 include(CompilerCache)
 

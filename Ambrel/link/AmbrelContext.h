@@ -5,7 +5,13 @@
 
 #include "plat/Message.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+
+class CControlLibrary;
+class CProbeDataStore;
 
 struct AmbrelContext {
     // The application's main window, told of every finished download; 0
@@ -13,4 +19,13 @@ struct AmbrelContext {
     plat::WindowHandle mainWindow = 0;
     // The working folder, which holds "FileCache"; empty: the current folder.
     std::string workFolder;
+    // The document's binding of the display controls, which the logger's
+    // probe points are registered with; null: no document.
+    CControlLibrary* binding = nullptr;
+    // The application's probe data store; null: the store steps are skipped.
+    CProbeDataStore* store = nullptr;
+    // The document's SetLoggerTime; empty: nobody keeps it.
+    std::function<void(std::uint32_t)> setLoggerTime;
+    // One line of the debug log; empty: not written.
+    std::function<void(std::string_view)> debugLog;
 };

@@ -13,6 +13,12 @@
 constexpr std::uint32_t WM_COMMS_START_TIMER = 0x812D;
 // Comms window -> itself; wParam: files still queued.
 constexpr std::uint32_t WM_COMMS_START_DOWNLOAD = 0x8130;
+// Comms thread -> comms window; lParam: a stream block's CReplyMessage.
+constexpr std::uint32_t WM_COMMS_VALUES = 0x8131;
+// Main frame -> comms window: end the stream, so that the next tick logs in afresh.
+constexpr std::uint32_t WM_COMMS_STOP_STREAM = 0x8137;
+// To the comms thread: nothing.
+constexpr std::uint32_t WM_COMMS_NOP = 0x590;
 // Main frame -> comms window; wParam: web server port (0: 80); lParam: host block.
 constexpr std::uint32_t WM_COMMS_SET_SERVER = 0x8132;
 // Main frame, page view -> comms window; lParam: server path block.

@@ -34,12 +34,15 @@ CCommsWindow::CCommsWindow(const AmbrelContext& context)
     : m_Context(context),
       m_Network(std::make_unique<QNetworkAccessManager>()),
       m_StepTimer(std::make_unique<plat::ui::ClockTimer>()),
+      m_HoldTimer(std::make_unique<plat::ui::ClockTimer>()),
       m_Window(std::make_unique<plat::ui::QtWindow>([this](plat::Message& m) { WindowProc(m); }))
 {
     m_Window->setObjectName(QStringLiteral("CommsWindow"));
     m_StepTimer->setSingleShot(true);
     QObject::connect(m_StepTimer.get(), &plat::ui::ClockTimer::timeout, m_StepTimer.get(),
                      [this] { NextSwitchStep(); });
+    m_HoldTimer->setSingleShot(true);
+    QObject::connect(m_HoldTimer.get(), &plat::ui::ClockTimer::timeout, m_HoldTimer.get(), [this] { EndBusy(); });
 }
 
 CCommsWindow::~CCommsWindow()
@@ -47,6 +50,7 @@ CCommsWindow::~CCommsWindow()
     // Nothing may reach a handler of an object being destroyed.
     m_Window->destroyWindow();
     m_StepTimer->stop();
+    m_HoldTimer->stop();
     m_Download.reset();
 }
 
@@ -143,6 +147,9 @@ void CCommsWindow::Handle(plat::Message& m)
         break;
     }
     case plat::WM_TIMER: OnTimer(); break;
+    case WM_COMMS_REPLY: OnLoggerReply(m.take<CReplyMessage>()); break;
+    case WM_COMMS_VALUES: OnStreamData(m.take<CReplyMessage>()); break;
+    case WM_COMMS_STOP_STREAM: OnStopStream(); break;
     // Its waits end by counting ticks.
     case WM_COMMS_TIMEOUT: break;
     default: break;
@@ -167,11 +174,12 @@ int CCommsWindow::OnQueueFile(const char* block)
 void CCommsWindow::OnTimer()
 {
     // Queued files wait while the link is down, although they come over HTTP.
-    if (!IsLinkUp(CxGetCommsStatus()) || m_Queue.empty())
-        return;
-    m_CurrentPath = m_Queue.front();
-    m_Queue.pop_front();
-    m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, m_Queue.size(), 0);
+    if (IsLinkUp(CxGetCommsStatus()) && !m_Queue.empty()) {
+        m_CurrentPath = m_Queue.front();
+        m_Queue.pop_front();
+        m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, m_Queue.size(), 0);
+    }
+    StreamStep();
 }
 
 int CCommsWindow::OnStartDownload(plat::WPARAM left)

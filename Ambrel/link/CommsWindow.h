@@ -6,6 +6,13 @@
 // queued for it into "FileCache", one per 200 ms tick while the link is up,
 // telling the main window of each as done or failed.
 //
+// On the same tick, after the download step, it runs the logger's value
+// stream: a challenge-and-answer login, the logger's state and probe list
+// (registered with the document's binding), the current values, then the
+// stream, whose blocks the comms thread hands on to it for the probe data
+// store. Its waits (after a refused request or a failed login) hold the
+// window like a download.
+//
 // Downloads and switches run on Qt Network and the platform clock while the
 // GUI goes on. The window does one thing at a time: while a download or a
 // switch is under way it handles no other message; those that arrive
@@ -17,13 +24,18 @@
 
 #include "plat/Message.h"
 
+#include "ProbePointInfo.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CHttpDownload;
+class CReplyMessage;
 class QNetworkAccessManager;
 
 namespace plat::ui {
@@ -37,6 +49,29 @@ public:
     static constexpr std::uint32_t kTickMs = 200;
     // The pause between the steps of a switch.
     static constexpr std::uint32_t kSwitchStepMs = 20;
+
+    enum StreamState {
+        STREAM_REQUEST_IDLE = 0,
+        STREAM_REQUEST_LOGGING_IN = 1,
+        STREAM_REQUEST_STATE_INFO = 2,
+        STREAM_REQUEST_WAITING_STATE = 3,
+        STREAM_REQUEST_WAITING_RTTID = 4,
+        STREAM_REQUEST_GETTING_PROBES = 5,
+        STREAM_REQUEST_WAITING_STREAM_ACK = 6,
+        STREAM_REQUEST_STREAMING = 7,
+        STREAM_REQUEST_VERIFY = 8,
+    };
+    // Ticks a waiting state (1, 3, 4, 6) and the verify state wait.
+    static constexpr int kWaitTicks = 500;
+    static constexpr int kVerifyTicks = 250;
+    // The hold-offs.
+    static constexpr std::uint32_t kIdleRefusedMs = 300;
+    static constexpr std::uint32_t kStateRefusedMs = 500;
+    static constexpr std::uint32_t kLoginErrorMs = 400;
+    static constexpr std::uint32_t kLoginRejectedMs = 200;
+    static constexpr std::uint32_t kLoginUnexpectedMs = 1200;
+    // The most entries of a block built from a value reply: 10 + 6 x 169 = 1024.
+    static constexpr int kMaxValueEntries = 169;
 
     // context: the application's main window and working folder; it must
     // outlive the window.
@@ -72,6 +107,16 @@ public:
     int OnSetServer(plat::WPARAM webPort, const char* block);
     int OnStartDownload(plat::WPARAM left);
     void OnTimer();
+    // Both delete the message.
+    int OnLoggerReply(std::unique_ptr<CReplyMessage> reply);
+    int OnStreamData(std::unique_ptr<CReplyMessage> block);
+    // 0 and idle when streaming, else 1.
+    int OnStopStream();
+
+    int GetStreamState() const { return m_StreamState; }
+    int GetTickCounter() const { return m_TickCounter; }
+    std::uint32_t GetLoggerTime() const { return m_LoggerTime; }
+    const std::vector<CProbePointInfo>& GetProbeRecords() const { return m_ProbeRecords; }
 
     // One HTTP GET of url into localPath; done gets 0 (written), 4 (not an
     // HTTP URL, 401, any status but 200 and 404), 6 (404) or -1 (transport
@@ -92,6 +137,18 @@ private:
     void SwitchLink();
     void NextSwitchStep();
 
+    // The stream's step of a tick.
+    void StreamStep();
+    void StartLogin();
+    void OnLoginReply(const CReplyMessage& reply);
+    void OnProbeListReply(const CReplyMessage& reply);
+    void OnValuesReply(const CReplyMessage& reply);
+    // The window handles nothing else for ms on the platform clock.
+    void HoldOff(std::uint32_t ms);
+    void GoIdle();
+    void Debug(std::string_view line) const;
+    void DebugF(const char* format, long long value) const;
+
     const AmbrelContext& m_Context;
     std::uintptr_t m_TimerId = 0;
     std::string m_CurrentPath;
@@ -111,5 +168,16 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_Network;
     std::unique_ptr<CHttpDownload> m_Download;
     std::unique_ptr<plat::ui::ClockTimer> m_StepTimer;
+    std::unique_ptr<plat::ui::ClockTimer> m_HoldTimer;
+
+    int m_StreamState = STREAM_REQUEST_IDLE;
+    int m_TickCounter = 0;
+    std::vector<CProbePointInfo> m_ProbeRecords;
+    std::uint32_t m_LoggerTime = 0;
+    // The login record; its phase's low 16 bits are the mode sent.
+    std::uint32_t m_LoginPhase = 0;
+    std::uint32_t m_TickSent = 0;
+    std::uint32_t m_Challenge = 0;
+    std::uint32_t m_ExpectedAnswer = 0;
     std::unique_ptr<plat::ui::QtWindow> m_Window;
 };

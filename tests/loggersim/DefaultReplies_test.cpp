@@ -100,7 +100,6 @@ TEST_F(DefaultReplies, SmallMessagesAnswerAsTheLoggerDoes)
         {TSM_OOBS, {0, 1}, {0, 1}},
         {TSM_RTSTREAMREQ, {0, 1}, {0, 1}},  // not empty: the connect sequence passes over empty replies
         {TSM_BRATE, {0x96, 0x00}, {0x96, 0x00}},
-        {TSM_HTTPASS, {0, 2, 0, 0, 0x12, 0x34}, {0, 2, 0, 0, 0x12, 0x34}},
         {TSM_NETINIT, {}, {}},
         {TSM_ERASEALL, {}, {}},
         {TSM_FLASHINIT, {0, 0, 0, 1, 0, 0, 0, 2}, {0, 0}},  // not empty: the reflash passes over empty replies
@@ -115,6 +114,49 @@ TEST_F(DefaultReplies, SmallMessagesAnswerAsTheLoggerDoes)
     EXPECT_EQ(model.lastLogin, Bytes(72, 'u'));
     EXPECT_EQ(model.flashInitWords, (std::array<std::uint32_t, 2>{1, 2}));
     EXPECT_EQ(model.flashExecCount, 1);
+}
+
+// The stream login: a challenge for the tick, then the verdict on the
+// answer, as scripted; the ticks and answers are kept.
+TEST_F(DefaultReplies, StreamLoginChallengesThenJudgesTheAnswer)
+{
+    model.streamLogin.challenge = 0x31323334u;
+    const std::uint32_t expected = StreamLoginExpected(0x01020304u, 0x31323334u);
+    const auto word = [](std::uint32_t v) {
+        return Bytes{std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+    };
+    const auto request = [&](std::uint16_t mode, std::uint32_t value) {
+        return Cat({{0, std::uint8_t(mode)}, word(value)});
+    };
+    EXPECT_EQ(Answer(TSM_HTTPASS, request(0, 0x01020304u)), Cat({{0, 0}, word(0x31323334u)}));
+    EXPECT_EQ(Answer(TSM_HTTPASS, request(1, 0xAAAAAAAAu)), Cat({{0, 1}, word(expected)}));
+    EXPECT_EQ(Answer(TSM_HTTPASS, request(0, 0x04030201u), false), (Bytes{0, 0, 0x34, 0x33, 0x32, 0x31}));
+
+    struct Case {
+        StreamLogin::Verdict verdict;
+        Reply::Kind kind;
+        Bytes payload;
+    };
+    const Case cases[] = {
+        {StreamLogin::Verdict::Expected, Reply::Kind::Data, Cat({{0, 1}, word(StreamLoginExpected(7, 0x31323334u))})},
+        {StreamLogin::Verdict::OtherValue, Reply::Kind::Data, Cat({{0, 1}, word(~StreamLoginExpected(7, 0x31323334u))})},
+        {StreamLogin::Verdict::OtherResult, Reply::Kind::Data, Cat({{0, 2}, word(StreamLoginExpected(7, 0x31323334u))})},
+        {StreamLogin::Verdict::Short, Reply::Kind::Data, {0, 1}},
+        {StreamLogin::Verdict::Silent, Reply::Kind::Silent, {}},
+    };
+    for (const Case& c : cases) {
+        model.streamLogin.verdict = c.verdict;
+        Answer(TSM_HTTPASS, request(0, 7));
+        const Reply reply = Ask(TSM_HTTPASS, request(1, 5));
+        EXPECT_EQ(reply.kind, c.kind) << int(c.verdict);
+        EXPECT_EQ(reply.payload, c.payload) << int(c.verdict);
+    }
+    model.streamLogin.verdict = StreamLogin::Verdict::Error;
+    EXPECT_EQ(Ask(TSM_HTTPASS, request(1, 5)).kind, Reply::Kind::Error);
+    EXPECT_EQ(Ask(TSM_HTTPASS, {0, 0, 1}).kind, Reply::Kind::Error) << "too short";
+    EXPECT_EQ(model.streamLogin.ticks, (std::vector<std::uint32_t>{0x01020304u, 0x01020304u, 7, 7, 7, 7, 7}));
+    EXPECT_EQ(model.streamLogin.answers.size(), 7u);
+    EXPECT_EQ(model.streamLogin.answers.front(), 0xAAAAAAAAu);
 }
 
 TEST_F(DefaultReplies, ConfigurationItemsGoInWireOrderAfterTheirNumber)

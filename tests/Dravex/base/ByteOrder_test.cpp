@@ -1,4 +1,5 @@
 #include "ByteOrder.h"
+#include "Crc32.h"
 
 #include <gtest/gtest.h>
 
@@ -104,3 +105,15 @@ TEST(ByteOrder, BufferAccessAtAnyOffset)
 }
 
 }  // namespace
+
+// Files store the CRC-32 big-endian.
+TEST(ByteOrder, Crc32StoredBigEndianInFiles)
+{
+    const char check[] = "123456789";
+    std::uint8_t stored[4];
+    StoreBigEndian32(stored, ComputeCrc32(check, 9));
+    EXPECT_EQ(stored[0], 0x03);
+    EXPECT_EQ(stored[1], 0x76);
+    EXPECT_EQ(stored[2], 0xE6);
+    EXPECT_EQ(stored[3], 0xE7);
+}

@@ -1,6 +1,7 @@
 #include "loggersim/DefaultReplies.h"
 
 #include "AdminReplies.h"
+#include "LoginReplies.h"
 #include "ModbusReplies.h"
 
 #include "loggersim/LoggerModel.h"
@@ -307,12 +308,6 @@ Reply PwStatus(const ReceivedRequest&, ReplyContext& c)
         return Reply::Error(kErrorNoPasswords, "Passwords not supported");
     const PasswordStatus& s = c.model.passwordStatus;
     return Reply::Data(c.Write().U32(s.wordA).U32(s.wordB).U16(s.openAccess).Take());
-}
-
-Reply HttPass(const ReceivedRequest& request, ReplyContext& c)
-{
-    const WireReader in = c.Read(request);
-    return Reply::Data(c.Write().U16(in.U16(0)).U32(in.U32(2)).Take());
 }
 
 // --- configuration items
@@ -686,7 +681,7 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_CFSET, WithPasswordSwitch(CfSet)},
         {TSM_CFENUM, CfEnum},
         {TSM_PWSTATUS, PwStatus},
-        {TSM_HTTPASS, HttPass},
+        {TSM_HTTPASS, StreamLoginReply},
         {TSM_RESET, Reset},
         {TSM_OOBS, EchoU16},
         {TSM_BRATE, EchoU16},

@@ -6,6 +6,7 @@
 // request arrives (through LoggerPeer::WithModel while the peer runs).
 
 #include "loggersim/ModbusSlaves.h"
+#include "loggersim/StreamLogin.h"
 #include "loggersim/WireBytes.h"
 
 #include <array>
@@ -126,6 +127,9 @@ struct LoggerModel {
     // first user turns passwords on; deleting the last one, or writing item
     // 19 with two rights words, turns them off (UserAdmin.cpp).
     std::vector<std::uint8_t> userRequests;
+    // The value stream's login: its challenge, the verdict given, and the
+    // ticks and answers that came.
+    StreamLogin streamLogin;
 
     // --- the running net: its probe points, served in parts of
     // `probePartSize` by the probe list and value requests, whose "from"

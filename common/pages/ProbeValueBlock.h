@@ -5,7 +5,7 @@
 // icon number of the channel in the same place of the probe list.
 
 #include "ProbePointInfo.h"
-#include "ProbeValueReplies.h"
+#include "ProbeValueParts.h"
 
 #include <cstdint>
 #include <span>

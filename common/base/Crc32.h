@@ -2,7 +2,7 @@
 // The CRC-32 that guards .nt2 files, the net image and the web bundle:
 // CRC-32/MPEG-2 (polynomial 0x04C11DB7, most significant bit first, initial
 // value 0xFFFFFFFF, nothing reflected, no final inversion). Check value over
-// "123456789": 0x0376E6E7. Files store it big-endian (ToBigEndian32).
+// "123456789": 0x0376E6E7. Files store it big-endian.
 
 #include <cstddef>
 #include <cstdint>

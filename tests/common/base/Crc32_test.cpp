@@ -1,4 +1,3 @@
-#include "ByteOrder.h"
 #include "Crc32.h"
 
 #include <gtest/gtest.h>
@@ -60,17 +59,6 @@ TEST(Crc32, CheckValueAndEmptyInput)
         EXPECT_EQ(impl.update(kCrc32Initial, check, 9), 0x0376E6E7u);
         EXPECT_EQ(impl.update(kCrc32Initial, check, 0), 0xFFFFFFFFu);
     }
-}
-
-TEST(Crc32, StoredBigEndianInFiles)
-{
-    const char check[] = "123456789";
-    std::uint8_t stored[4];
-    StoreBigEndian32(stored, ComputeCrc32(check, 9));
-    EXPECT_EQ(stored[0], 0x03);
-    EXPECT_EQ(stored[1], 0x76);
-    EXPECT_EQ(stored[2], 0xE6);
-    EXPECT_EQ(stored[3], 0xE7);
 }
 
 // Every length up to a few folding rounds, every alignment of the start,

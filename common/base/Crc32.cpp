@@ -1,17 +1,24 @@
 #include "Crc32.h"
 
-#include "ByteOrder.h"
-
 #include <array>
+#include <bit>
+#include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define DRAVEX_CRC32_CARRYLESS 1
+#define BRACKWEN_CRC32_CARRYLESS 1
 #endif
 
 namespace {
 
 using Table = std::array<std::uint32_t, 256>;
+
+std::uint32_t LoadBigEndian32(const std::uint8_t* p) noexcept
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return std::endian::native == std::endian::big ? v : __builtin_bswap32(v);
+}
 
 // Entry i: i in the top byte, divided eight times by the polynomial.
 constexpr Table makeBaseTable()
@@ -64,7 +71,7 @@ std::uint32_t UpdateCrc32Sliced(std::uint32_t crc, const void* data, std::size_t
     return UpdateCrc32Bytewise(crc, p, length);
 }
 
-#ifdef DRAVEX_CRC32_CARRYLESS
+#ifdef BRACKWEN_CRC32_CARRYLESS
 
 namespace {
 

@@ -1,0 +1,329 @@
+// The comms window's value stream against the logger peer and the real
+// Comweave over loopback TCP, on the manual clock: the login with its
+// challenge and answer, its failures and their hold-offs, the probe list in
+// parts, and the debug lines.
+
+#include "LinkFixture.h"
+
+#include "CommsThread.h"
+#include "ControlLibrary.h"
+#include "ProbeDataStore.h"
+
+#include "loggersim/Reply.h"
+#include "loggersim/StreamLogin.h"
+
+#include "messages/MessageCodes.h"
+
+#include "TestPaths.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+using linktest::LinkFixture;
+using loggersim::StreamLogin;
+
+class CommsStreamTest : public LinkFixture {
+protected:
+    CommsStreamTest()
+    {
+        m_Context.debugLog = [this](std::string_view line) { m_Lines.emplace_back(line); };
+        m_Context.binding = &m_Binding;
+        m_Context.store = &m_Store;
+        m_Context.setLoggerTime = [this](std::uint32_t t) { m_DocTime = t; };
+        m_Store.Start();
+        EXPECT_EQ(m_Binding.Load(), CControlLibrary::kBound);
+    }
+
+    void AddProbes(int count)
+    {
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) {
+            for (int i = 0; i < count; ++i) {
+                loggersim::LoggerModel::ProbePoint p;
+                p.id = static_cast<std::uint16_t>(100 + i);
+                p.name = "P" + std::to_string(i);
+                p.units = "u";
+                p.time = 1;
+                p.value = static_cast<std::uint32_t>(i);
+                m.probes.push_back(p);
+            }
+        });
+    }
+
+    void SetVerdict(StreamLogin::Verdict verdict)
+    {
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) { m.streamLogin.verdict = verdict; });
+    }
+
+    StreamLogin Login()
+    {
+        StreamLogin login;
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) { login = m.streamLogin; });
+        return login;
+    }
+
+    int State() const { return m_Comms->GetStreamState(); }
+
+    // One tick; then the replies until the state is `state`.
+    bool TickUntil(int state)
+    {
+        Advance(CCommsWindow::kTickMs);
+        return RunUntil([&] { return State() == state; });
+    }
+
+    // The recording stand-in of TSControls.
+    CControlLibrary m_Binding{testpaths::kRecordingStub};
+    CProbeDataStore m_Store;
+    std::vector<std::string> m_Lines;
+    std::uint32_t m_DocTime = 0;
+};
+
+TEST_F(CommsStreamTest, AGoodLoginReachesStateTwoOnTheVerdictAndThreeOnTheNextTick)
+{
+    ConnectToPeer();
+    const std::uint32_t tick = plat::clock().tickCount() + CCommsWindow::kTickMs;
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    const StreamLogin login = Login();
+    ASSERT_EQ(login.ticks, std::vector<std::uint32_t>{tick});
+    ASSERT_EQ(login.answers.size(), 1u);
+    EXPECT_EQ(login.answers[0], loggersim::StreamLoginExpected(tick, login.challenge));
+    EXPECT_FALSE(m_Comms->IsBusy());
+    // Unanswered, so that the state stays where the tick put it.
+    m_Peer.SetReply(comweave::TSM_STATEGET, loggersim::Reply::Silent());
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_WAITING_STATE);
+    EXPECT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_STATEGET));
+}
+
+struct LoginFailure {
+    StreamLogin::Verdict verdict;
+    std::uint32_t holdMs;
+};
+
+class CommsStreamLoginFailure : public CommsStreamTest, public ::testing::WithParamInterface<LoginFailure> {};
+
+// A failed login holds the window for its wait and goes idle; the tick due
+// meanwhile then logs in again with a fresh tick.
+TEST_P(CommsStreamLoginFailure, HoldsTheWindowThenLogsInAgainWithAFreshTick)
+{
+    SetVerdict(GetParam().verdict);
+    ConnectToPeer();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(RunUntil([&] { return m_Comms->IsBusy(); }));
+    EXPECT_EQ(Login().answers.size(), 1u);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    Advance(GetParam().holdMs - 1);
+    EXPECT_TRUE(m_Comms->IsBusy());
+    EXPECT_EQ(Login().ticks.size(), 1u);
+    Advance(1);
+    ASSERT_TRUE(RunUntil([&] { return Login().ticks.size() == 2; }));
+    const StreamLogin login = Login();
+    EXPECT_NE(login.ticks[1], login.ticks[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, CommsStreamLoginFailure,
+                         ::testing::Values(LoginFailure{StreamLogin::Verdict::OtherValue, CCommsWindow::kLoginRejectedMs},
+                                           LoginFailure{StreamLogin::Verdict::Short, CCommsWindow::kLoginRejectedMs},
+                                           LoginFailure{StreamLogin::Verdict::Error, CCommsWindow::kLoginErrorMs},
+                                           LoginFailure{StreamLogin::Verdict::OtherResult,
+                                                        CCommsWindow::kLoginUnexpectedMs}));
+
+TEST_F(CommsStreamTest, ALoginWithoutAReplyGivesUpAfterFiveHundredTicks)
+{
+    SetVerdict(StreamLogin::Verdict::Silent);
+    ConnectToPeer();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(RunUntil([&] { return Login().answers.size() == 1; }));
+    Settle();
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_LOGGING_IN);
+    for (int i = 1; i < CCommsWindow::kWaitTicks; ++i)
+        Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_LOGGING_IN);
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    EXPECT_EQ(Login().ticks.size(), 1u);
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_TRUE(RunUntil([&] { return Login().ticks.size() == 2; }));
+}
+
+// A list in three parts is registered whole, in order; the values come, the
+// stream is asked for and acknowledged. The debug lines say so, without the
+// tick, the challenge or the answer.
+TEST_F(CommsStreamTest, AListInThreePartsThenTheValuesThenTheStream)
+{
+    AddProbes(111);
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.probePartSize = 37;
+        m.state.clock = 1721046896u;
+    });
+    ConnectToPeer();
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+
+    std::vector<std::uint32_t> froms;
+    int rtGets = 0;
+    for (const auto& r : m_Peer.Requests()) {
+        if (r.code == comweave::TSM_RTTID && r.payload.size() >= 4)
+            froms.push_back(std::uint32_t(r.payload[0]) << 24 | std::uint32_t(r.payload[1]) << 16 |
+                            std::uint32_t(r.payload[2]) << 8 | r.payload[3]);
+        if (r.code == comweave::TSM_RTGET) {
+            EXPECT_EQ(froms.size(), 3u) << "a value request before the list was complete";
+            ++rtGets;
+        }
+    }
+    EXPECT_EQ(froms, (std::vector<std::uint32_t>{0, 37, 74}));
+    EXPECT_GE(rtGets, 1);
+    const auto& records = m_Comms->GetProbeRecords();
+    ASSERT_EQ(records.size(), 111u);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].m_Number, 100u + i);
+    EXPECT_EQ(m_Binding.GetProbePointCount(), 111);
+    EXPECT_EQ(m_Store.GetBlockCapacity(), 111);
+    EXPECT_EQ(m_Comms->GetLoggerTime(), 1721046896u);
+    EXPECT_EQ(m_DocTime, 1721046896u);
+    ASSERT_GE(m_Store.GetBlockCount(), 1);
+
+    const StreamLogin login = Login();
+    const std::vector<std::string> expected = {
+        "Timer: STREAM_REQUEST_IDLE", "ORR: HTTPass", "ORR: HTTPass", "Timer: STREAM_REQUEST_STATE_INFO",
+        "ORR: StateGet", "ORR: TSM_RTTID 1", "ORR: TSM_RTTID 2", "ORR: TSM_RTTID 3", "ORR: TSM_RTTID 1",
+        "ORR: TSM_RTTID 2", "ORR: TSM_RTTID 3", "ORR: TSM_RTTID 1", "ORR: TSM_RTTID 2", "ORR: TSM_RTTID 3",
+        "ORR: TSM_RTTID 16", "ORR: TSM_RTGET 1", "ORR: TSM_RTGET 2",
+        "RTGET reply: pReplyMessage->m_DataSize = 304", "Got TSM_RTGET reply - 37 Probe Points\n",
+        "ORR: TSM_RTGET 3", "RTGET reply  AddNewData: NumProbePoints = 37", "ORR: TSM_RTSTREAMREQ",
+    };
+    EXPECT_EQ(m_Lines, expected);
+    for (const std::uint32_t secret :
+         {login.ticks.at(0), login.challenge, login.answers.at(0), std::uint32_t{BRACKWEN_LOGIN_KEY_FOR_TEST}}) {
+        char hex[16], dec[16];
+        std::snprintf(hex, sizeof hex, "%x", secret);
+        std::snprintf(dec, sizeof dec, "%u", secret);
+        for (const std::string& line : m_Lines) {
+            EXPECT_EQ(line.find(hex), std::string::npos) << line;
+            if (secret > 999)
+                EXPECT_EQ(line.find(dec), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(CommsStreamTest, AStopWhileStreamingGoesIdleAndTheNextLoginRegistersTheNewListAlone)
+{
+    AddProbes(3);
+    ConnectToPeer();
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+    EXPECT_EQ(m_Binding.GetProbePointCount(), 3);
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.probes.resize(2); });
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_STREAM, 0, 0));
+    Settle();
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    EXPECT_EQ(m_Comms->OnStopStream(), 1) << "not streaming";
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+    EXPECT_EQ(m_Binding.GetProbePointCount(), 2);
+    EXPECT_EQ(m_Comms->GetProbeRecords().size(), 2u);
+}
+
+// A state reply of the wrong length is ignored; the state then gives up.
+TEST_F(CommsStreamTest, AStateReplyOfTheWrongLengthIsIgnoredUntilTheGiveUp)
+{
+    for (const std::size_t length : {118u, 122u}) {
+        SCOPED_TRACE(length);
+        m_Peer.SetReply(comweave::TSM_STATEGET, loggersim::Reply::Data(loggersim::Bytes(length, 0)));
+        if (m_Comms->GetTimerId() == 0)
+            ConnectToPeer();
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+        const std::size_t asked = m_Peer.Requests().size();
+        Advance(CCommsWindow::kTickMs);
+        ASSERT_TRUE(RunUntil([&] { return m_Peer.Requests().size() > asked; }));
+        ASSERT_TRUE(RunUntil([&] {
+            return std::count(m_Lines.begin(), m_Lines.end(), "ORR: StateGet") > 0;
+        }));
+        m_Lines.clear();
+        EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_WAITING_STATE);
+        for (int i = 1; i < CCommsWindow::kWaitTicks; ++i)
+            Advance(CCommsWindow::kTickMs);
+        EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_WAITING_STATE);
+        Advance(CCommsWindow::kTickMs);
+        EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    }
+}
+
+// Record i of a value reply goes under probe record i's id; records past the
+// list are zero entries, and fewer records leave the rest without a value.
+TEST_F(CommsStreamTest, ValueRecordsGoUnderTheProbeRecordsIds)
+{
+    AddProbes(3);
+    const auto valueReply = [](int records) {
+        loggersim::Bytes b = {0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78};
+        for (int i = 0; i < records; ++i) {
+            const loggersim::Bytes record = {0, 0, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(10 + i)};
+            b.insert(b.end(), record.begin(), record.end());
+        }
+        return b;
+    };
+    for (const int records : {5, 2}) {
+        SCOPED_TRACE(records);
+        m_Peer.SetReply(comweave::TSM_RTGET, loggersim::Reply::Data(valueReply(records)));
+        if (m_Comms->GetTimerId() == 0)
+            ConnectToPeer();
+        else
+            ASSERT_EQ(m_Comms->OnStopStream(), 0);
+        m_Store.Reset();
+        m_Store.Start();
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+        ASSERT_EQ(m_Store.GetBlockCount(), 1);
+        const CProbeDataBlock& block = *m_Store.GetBlock(0);
+        ASSERT_EQ(block.GetCount(), records);
+        for (int i = 0; i < records; ++i) {
+            const ProbeEntry e = block.GetEntry(i);
+            EXPECT_EQ(e.probe, i < 3 ? 100 + i : 0) << i;
+            EXPECT_EQ(e.value, i < 3 ? std::uint32_t(10 + i) : 0u) << i;
+        }
+    }
+}
+
+// The thread hands on stream blocks of at least 8 bytes, unchanged; the
+// window adds their entries, none below 10 bytes.
+TEST_F(CommsStreamTest, TheThreadForwardsStreamBlocksAndTheWindowAddsTheirEntries)
+{
+    std::vector<const CReplyMessage*> forwarded;
+    plat::ui::QtWindow target{[&](plat::Message& m) {
+        if (m.message == WM_COMMS_VALUES) {
+            forwarded.push_back(reinterpret_cast<const CReplyMessage*>(m.lParam));
+            m_Comms->OnStreamData(m.take<CReplyMessage>());
+        }
+    }};
+    CCommsThread thread;
+    thread.SetCommsWindow(target.handle());
+    const auto post = [&](std::uint16_t code, std::size_t size) {
+        std::vector<std::uint8_t> data(size, 0);
+        if (size >= 16)
+            data[10] = 7;  // probe 7
+        auto* m = new CReplyMessage(code, 0, data.data(), static_cast<std::uint32_t>(size));
+        EXPECT_TRUE(thread.postThreadMessage(WM_COMMS_UNSOLICITED, 0, reinterpret_cast<plat::LPARAM>(m),
+                                             &plat::deleteObject<CReplyMessage>));
+        thread.pumpPending();
+        Settle();
+        return m;
+    };
+    const CReplyMessage* eight = post(71, 8);
+    const CReplyMessage* nine = post(71, 9);
+    post(71, 7);
+    post(70, 16);
+    EXPECT_EQ(forwarded, (std::vector<const CReplyMessage*>{eight, nine}));
+    EXPECT_EQ(m_Store.GetBlockCount(), 0);
+    const CReplyMessage* one = post(71, 16);
+    ASSERT_EQ(forwarded.size(), 3u);
+    EXPECT_EQ(forwarded.back(), one);
+    ASSERT_EQ(m_Store.GetBlockCount(), 1);
+    EXPECT_EQ(m_Store.GetBlock(0)->GetCount(), 1);
+    EXPECT_EQ(std::count(m_Lines.begin(), m_Lines.end(), "CCommsWindow::OnStreamData"), 3);
+    thread.SetCommsWindow(0);
+    post(71, 16);
+    EXPECT_EQ(forwarded.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// End to end: the logger peer's values over loopback TCP through the real
+// Comweave, the comms thread, the comms window and the probe data store into
+// a control of the real libTSControls in an attached window.
+
+#include "CommsThread.h"
+#include "ControlLibrary.h"
+#include "LinkFixture.h"
+#include "ProbeDataStore.h"
+
+#include "QtTestApp.h"
+
+#include <QWidget>
+
+namespace {
+
+// Widgets need the application made before the link's fixture looks for one.
+struct WidgetsApp {
+    WidgetsApp() { qtTestApp(); }
+};
+
+class StreamToControls : public WidgetsApp, public linktest::LinkFixture {
+protected:
+    StreamToControls()
+    {
+        m_Widget.resize(400, 300);
+        m_Widget.show();
+        m_Context.binding = &m_Binding;
+        m_Context.store = &m_Store;
+        m_Store.SetLibrary(&m_Binding);
+        m_Store.Start();
+        m_Store.Release();
+        m_Thread.SetCommsWindow(m_Comms->GetSafeHwnd());
+        EXPECT_TRUE(m_Thread.start());
+        EXPECT_EQ(CxSetCommsThreadID(m_Thread.threadId()), TS_COMM_OK);
+    }
+    ~StreamToControls() override
+    {
+        CxSetCommsThreadID(0);
+        m_Thread.stop();
+        m_Thread.SetCommsWindow(0);
+        m_Store.ForgetLibrary(&m_Binding);
+        // The library is the process's: leave it as it was found.
+        m_Binding.DetachAllWindows();
+        m_Binding.RemoveAllProbePoints();
+    }
+
+    bool TickUntil(int state)
+    {
+        Advance(CCommsWindow::kTickMs);
+        return RunUntil([&] { return m_Comms->GetStreamState() == state; });
+    }
+
+    std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(&m_Widget); }
+
+    std::string Settings(int index)
+    {
+        int length = 0;
+        if (m_Binding.GetLengthOfWindowControlXmlString(Key(), index, &length) != 0 || length <= 0)
+            return {};
+        std::string text(static_cast<std::size_t>(length), '\0');
+        if (m_Binding.GetWindowControlXmlSettingsString(Key(), index, text.data(), length) != 0)
+            return {};
+        return text.c_str();
+    }
+
+    int AddGauge(int probe)
+    {
+        int index = -1;
+        const std::string settings = "<Control><X>10</X><Y>10</Y><Width>160</Width><Height>160</Height>"
+                                     "<Settings>&lt;VALUES&gt;&lt;ProbePoint&gt;" +
+                                     std::to_string(probe) +
+                                     "&lt;/ProbePoint&gt;&lt;PositionMax&gt;200&lt;/PositionMax&gt;&lt;/VALUES&gt;"
+                                     "</Settings></Control>";
+        EXPECT_EQ(m_Binding.AddControlFromSettings(Key(), 1, settings, &index), 0);
+        return index;
+    }
+
+    QWidget m_Widget;
+    CControlLibrary m_Binding;
+    CProbeDataStore m_Store;
+    CCommsThread m_Thread;
+};
+
+TEST_F(StreamToControls, ThePeersStreamedValuesReachTheControls)
+{
+    ASSERT_EQ(m_Binding.Load(Key()), CControlLibrary::kBound);
+    ASSERT_EQ(m_Binding.AttachWindow(Key(), 0x8007), 0);
+    const int first = AddGauge(5);
+    const int second = AddGauge(6);
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        for (const std::uint16_t id : {5, 6}) {
+            loggersim::LoggerModel::ProbePoint p;
+            p.id = id;
+            p.name = "Probe";
+            p.units = "l/s";
+            p.dataType = 3;
+            p.time = 1;
+            p.value = id == 5 ? 30 : 40;
+            m.probes.push_back(p);
+        }
+        m.state.clock = 1'700'000'000;
+        m.streamIntervalMs = 20;
+    });
+    ConnectToPeer();
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+    // The current values, pushed at once.
+    EXPECT_NE(Settings(first).find("\n65 d 30\n"), std::string::npos) << Settings(first);
+    EXPECT_NE(Settings(second).find("\n65 d 40\n"), std::string::npos) << Settings(second);
+    // The stream's: each scan is pushed as the next one starts.
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.probes[0].value = 120;
+        m.probes[1].value = 150;
+    });
+    EXPECT_TRUE(RunUntil([&] {
+        return Settings(first).find("\n65 d 120\n") != std::string::npos &&
+               Settings(second).find("\n65 d 150\n") != std::string::npos;
+    })) << Settings(first) << Settings(second);
+}
+
+}  // namespace
