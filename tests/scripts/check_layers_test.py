@@ -190,7 +190,7 @@ class CheckLayersTest(unittest.TestCase):
         cases = [  # the lines added, the circle reported
             (['allow connection -> comms'], 'comms -> connection -> comms'),
             (['allow diagnostics -> users', 'allow users -> comms'],
-             'comms -> diagnostics -> users -> comms'),
+             'comms -> config -> diagnostics -> users -> comms'),
             (['except config -> comms'], 'comms -> config -> comms'),
         ]
         for lines, circle in cases:
