@@ -18,7 +18,7 @@
 
 #include "app/ComweaveApp.h"
 #include "loggersim/LoggerPeer.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/QtWindow.h"
@@ -210,13 +210,13 @@ void BM_ConfigTransfer(benchmark::State& state)
         }
         int gaps = 0;
         const auto dialogTimes = arrivals.Take();
-        for (double g : Arrivals::Gaps(dialogTimes, {comweave::TSM_CFENUM, comweave::TSM_CFGET}))
+        for (double g : Arrivals::Gaps(dialogTimes, {loggersim::TSM_CFENUM, loggersim::TSM_CFGET}))
             dialogGapList.push_back(g);
-        for (double g : Arrivals::Gaps(dialogTimes, {comweave::TSM_CFSET}))
+        for (double g : Arrivals::Gaps(dialogTimes, {loggersim::TSM_CFSET}))
             dialogGapList.push_back(g);
-        dialogSpan += Arrivals::Span(dialogTimes, {comweave::TSM_CFENUM, comweave::TSM_CFGET}, gaps);
+        dialogSpan += Arrivals::Span(dialogTimes, {loggersim::TSM_CFENUM, loggersim::TSM_CFGET}, gaps);
         dialogGaps += gaps;
-        dialogSpan += Arrivals::Span(dialogTimes, {comweave::TSM_CFSET}, gaps);
+        dialogSpan += Arrivals::Span(dialogTimes, {loggersim::TSM_CFSET}, gaps);
         dialogGaps += gaps;
         bareMs += BareRoundTrips(window.handle(), replies, image, ok);
         if (!ok) {
@@ -224,9 +224,9 @@ void BM_ConfigTransfer(benchmark::State& state)
             break;
         }
         const auto bareTimes = arrivals.Take();
-        for (double g : Arrivals::Gaps(bareTimes, {comweave::TSM_CFENUM, comweave::TSM_CFGET, comweave::TSM_CFSET}))
+        for (double g : Arrivals::Gaps(bareTimes, {loggersim::TSM_CFENUM, loggersim::TSM_CFGET, loggersim::TSM_CFSET}))
             bareGapList.push_back(g);
-        bareSpan += Arrivals::Span(bareTimes, {comweave::TSM_CFENUM, comweave::TSM_CFGET, comweave::TSM_CFSET}, gaps);
+        bareSpan += Arrivals::Span(bareTimes, {loggersim::TSM_CFENUM, loggersim::TSM_CFGET, loggersim::TSM_CFSET}, gaps);
         bareGaps += gaps;
     }
     const auto n = static_cast<double>(state.iterations());

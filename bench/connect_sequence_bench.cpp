@@ -20,7 +20,7 @@
 
 #include "app/ComweaveApp.h"
 #include "loggersim/LoggerPeer.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/QtWindow.h"

@@ -2,6 +2,5 @@
 # socket ping-pong, the talker alone, and the CPU an idle link costs.
 if(TARGET comweave_core)
   add_executable(bench_link_tcp ${CMAKE_CURRENT_LIST_DIR}/link_tcp.cpp)
-  target_include_directories(bench_link_tcp PRIVATE ${PROJECT_SOURCE_DIR}/Comweave/src)
-  target_link_libraries(bench_link_tcp PRIVATE comweave_core benchmark::benchmark_main)
+  target_link_libraries(bench_link_tcp PRIVATE comweave_internals benchmark::benchmark_main)
 endif()

@@ -4,7 +4,7 @@
 // in the same run, the talker alone, and the CPU an idle started link costs.
 
 #include "link/LinkManager.h"
-#include "link/LinkMessages.h"
+#include "transport/LinkMessages.h"
 #include "log/CommLog.h"
 #include "messages/MessageCodes.h"
 #include "protocol/FrameBuilder.h"

@@ -1,6 +1,7 @@
 #include "LabelLook.h"
 
 #include "ColorButton.h"
+#include "ControlFontChooser.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 

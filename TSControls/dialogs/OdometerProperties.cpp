@@ -1,6 +1,6 @@
 #include "OdometerProperties.h"
 
-#include "ControlFont.h"
+#include "ControlFontChooser.h"
 #include "Instrument.h"
 #include "InstrumentFont.h"
 #include "InstrumentIds.h"

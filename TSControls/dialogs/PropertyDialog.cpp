@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace tsc {
@@ -33,17 +32,6 @@ int FillProbePointCombo(CControlsApp& app, QComboBox* combo, bool withUnits, int
         combo->addItem(QString::fromStdString(e.text), e.id);
     combo->setCurrentIndex(selection);
     return selection;
-}
-
-QWidget* WidgetOfKey(std::intptr_t key)
-{
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!key || !app || QThread::currentThread() != app->thread())
-        return nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (reinterpret_cast<std::intptr_t>(w) == key)
-            return w;
-    return nullptr;
 }
 
 QWidget* DialogOwner(QWidget* parent, const CControlsApp& app)

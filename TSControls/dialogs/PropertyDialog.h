@@ -6,6 +6,7 @@
 // points while a page is designed (the library's edit mode).
 
 #include "ColorButton.h"
+#include "WidgetKey.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -34,9 +35,6 @@ inline constexpr int kProbeListDropHeight = 140;
 // position selected, -1 for an empty list.
 int FillProbePointCombo(CControlsApp& app, QComboBox* combo, bool withUnits, int selectedId);
 
-// The widget a window key names (a QWidget's address), when it is a live
-// widget and the caller is on the GUI thread; null otherwise.
-QWidget* WidgetOfKey(std::intptr_t key);
 // The owner of a library dialog or message box: the parent given, else the
 // host's main window (TSC_InitializeDllConnection), else none.
 QWidget* DialogOwner(QWidget* parent, const CControlsApp& app);

@@ -1,6 +1,6 @@
 #include "ScalePage.h"
 
-#include "ControlFont.h"
+#include "ControlFontChooser.h"
 #include "Instrument.h"
 #include "NumericEdit.h"
 #include "SpinButton.h"

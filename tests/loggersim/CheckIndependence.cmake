@@ -1,19 +1,41 @@
-# The peer must stay a second implementation of the framing: its sources
-# include no header of the library but its message codes, and its program
-# needs neither the library nor Qt at run time.
-#   cmake -DSOURCE_DIR=<tests/loggersim> -DPROGRAM=<loggersim program> -P CheckIndependence.cmake
+# The peer must stay a second implementation of the protocol: its sources
+# include no header of the library, and its program needs neither the
+# library nor Qt at run time.
+#   cmake -DSOURCE_DIR=<tests/loggersim> -DCOMWEAVE_DIR=<Comweave> -DPROGRAM=<loggersim program>
+#         -P CheckIndependence.cmake
+# A quoted include names a header of the peer: "loggersim/..." or a bare
+# name found beside the includer or among its private headers (src/). A
+# header found in the library under the name it is included by, quoted or
+# in angle brackets, is a fault whatever the include path would pick.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/src/* ${SOURCE_DIR}/include/* ${SOURCE_DIR}/main.cpp)
+file(GLOB_RECURSE library_headers RELATIVE ${COMWEAVE_DIR} ${COMWEAVE_DIR}/*.h)
 set(faults "")
 foreach(source ${sources})
-  file(STRINGS ${source} includes REGEX "^#include \"")
+  get_filename_component(beside ${source} DIRECTORY)
+  file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${includes})
-    string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
-    if(NOT header MATCHES "^loggersim/" AND NOT header MATCHES "^[^/]+$" AND NOT header STREQUAL "messages/MessageCodes.h")
-      list(APPEND faults "${source} includes ${header}")
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
+      set(header "${CMAKE_MATCH_1}")
+      set(quoted TRUE)
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
+      set(header "${CMAKE_MATCH_1}")
+      set(quoted FALSE)
+    else()
+      list(APPEND faults "${source} includes through a macro: ${line}")
+      continue()
+    endif()
+    foreach(library_header ${library_headers})
+      if(library_header STREQUAL header OR library_header MATCHES "(^|/)${header}$")
+        list(APPEND faults "${source} includes ${header}, which is the library's ${library_header}")
+        break()
+      endif()
+    endforeach()
+    if(quoted AND NOT header MATCHES "^loggersim/"
+       AND NOT EXISTS ${beside}/${header} AND NOT EXISTS ${SOURCE_DIR}/src/${header})
+      list(APPEND faults "${source} includes ${header}, which is not a header of the peer")
     endif()
   endforeach()
 endforeach()
-
 file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${PROGRAM}
   RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
 foreach(library ${resolved} ${unresolved})

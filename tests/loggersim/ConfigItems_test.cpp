@@ -3,14 +3,14 @@
 #include "loggersim/DefaultReplies.h"
 #include "loggersim/LoggerModel.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <gtest/gtest.h>
 
 namespace loggersim {
 namespace {
 
-using namespace comweave;  // TSM_ codes
+using namespace loggersim;  // TSM_ codes
 
 class ConfigItems : public ::testing::Test {
 protected:

@@ -8,7 +8,7 @@
 #include "PeerTestSupport.h"
 #include "TestPaths.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ extern char** environ;
 namespace loggersim {
 namespace {
 
-using namespace comweave;  // TSM_ codes
+using namespace loggersim;  // TSM_ codes
 using test::Decode;
 using test::Decoded;
 using test::RawEnd;

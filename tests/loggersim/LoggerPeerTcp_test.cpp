@@ -5,14 +5,14 @@
 
 #include "PeerTestSupport.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <gtest/gtest.h>
 
 namespace loggersim {
 namespace {
 
-using namespace comweave;  // TSM_ codes
+using namespace loggersim;  // TSM_ codes
 using test::Decode;
 using test::Decoded;
 using test::RawEnd;

@@ -5,7 +5,7 @@
 #include "loggersim/DefaultReplies.h"
 #include "loggersim/LoggerModel.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace loggersim {
 namespace {
 
-using namespace comweave;  // TSM_ codes
+using namespace loggersim;  // TSM_ codes
 
 class ModbusSlaves : public ::testing::Test {
 protected:

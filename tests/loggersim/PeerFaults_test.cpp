@@ -4,7 +4,7 @@
 
 #include "PeerTestSupport.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace loggersim {
 namespace {
 
-using namespace comweave;  // TSM_ codes
+using namespace loggersim;  // TSM_ codes
 using namespace std::chrono_literals;
 using test::Decode;
 using test::RawEnd;

@@ -5,7 +5,7 @@
 
 #include "PeerTestSupport.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace loggersim {
 namespace {
 
-using namespace comweave;  // TSM_ codes
+using namespace loggersim;  // TSM_ codes
 using test::Decode;
 using test::RawEnd;
 using test::Request;

@@ -1,5 +1,5 @@
 """The layer check passes on the tree and fails, naming file and line, on
-includes planted in a copy of it."""
+includes, link lines, folders and table lines planted in a copy of it."""
 
 import os
 import shutil
@@ -20,100 +20,275 @@ def run_check(root, table=TABLE):
     return result.returncode, result.stdout
 
 
+def ignored(folder, names):
+    """What a copy leaves out: the repository, build folders, and files
+    that are neither sources nor CMake files."""
+    return [name for name in names
+            if name.startswith(('.', 'build')) or
+            (os.path.isfile(os.path.join(folder, name)) and
+             not name.endswith(('.h', '.hpp', '.inl', '.ipp', '.tpp', '.c', '.cpp', '.cc', '.cmake', '.txt')))]
+
+
 class CheckLayersTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix='check-layers-')
-        cls.pristine = os.path.join(cls.scratch, 'pristine', 'Dravex')
-        shutil.copytree(os.path.join(TOP, 'Dravex'), cls.pristine)
+        cls.pristine = os.path.join(cls.scratch, 'pristine')
+        shutil.copytree(TOP, cls.pristine, ignore=ignored)
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch)
 
     def copy(self):
-        """A copy of the tree, for one test to plant includes in."""
-        root = os.path.join(tempfile.mkdtemp(dir=self.scratch), 'Dravex')
-        shutil.copytree(self.pristine, root)
+        """A copy of the tree for one test to plant in: its files are links
+        to the pristine copy's, so each planted file is written anew."""
+        root = os.path.join(tempfile.mkdtemp(dir=self.scratch), 'tree')
+        shutil.copytree(self.pristine, root, copy_function=os.link)
         return root
 
-    def plant(self, root, relpath, include):
-        """Appends an include to a file (made when missing); its line number."""
+    def write(self, root, relpath, lines):
         path = os.path.join(root, relpath)
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        if os.path.exists(path):
+            os.unlink(path)
+        with open(path, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+
+    def plant_line(self, root, relpath, text):
+        """Appends a line to a file (made when missing); its line number."""
+        path = os.path.join(root, relpath)
         lines = []
         if os.path.exists(path):
             with open(path) as f:
                 lines = f.read().splitlines()
-        lines.append(f'#include "{include}"')
-        with open(path, 'w') as f:
-            f.write('\n'.join(lines) + '\n')
+        lines.append(text)
+        self.write(root, relpath, lines)
         return len(lines)
 
+    def plant(self, root, relpath, include):
+        return self.plant_line(root, relpath, f'#include "{include}"')
+
+    def table_with(self, *lines):
+        table = os.path.join(tempfile.mkdtemp(dir=self.scratch), 'layers.table')
+        with open(TABLE) as f, open(table, 'w') as out:
+            out.write(f.read() + ''.join(line + '\n' for line in lines))
+        return table
+
+    def assertFailsWith(self, result, line):
+        code, out = result
+        self.assertEqual((code, out), (1, line + '\n'))
+
     def test_the_tree_passes(self):
-        code, out = run_check(os.path.join(TOP, 'Dravex'))
-        self.assertEqual((code, out), (0, ''))
+        self.assertEqual(run_check(TOP), (0, ''))
+        self.assertEqual(run_check(self.pristine), (0, ''))
 
     def test_wrong_includes_are_named_by_file_and_line(self):
         cases = [  # file, include, the arrow reported
-            ('base/ByteOrder.h', 'MainFrame.h', 'base -> app'),
-            ('model/session/LoggerSession.cpp', 'StatusBar.h', 'model -> shell'),
-            ('shell/StatusBar.cpp', 'LaunchView.h', 'shell -> comms'),
-            ('logger/users/UsersDialog.cpp', 'LaunchView.h', 'users -> comms'),
-            ('logger/diagnostics/DiagnosticLogViewer.h', 'ConfigSheet.h', 'diagnostics -> config'),
-            ('data/dialogs/DataListingDialog.cpp', 'ConnectionDialog.h', 'data -> connection'),
-            ('draw/objects/DravexDoc.cpp', 'NetDoc.h', 'draw-objects -> net-model'),
-            ('draw/objects/DravexObj.cpp', 'DravexView.h', 'draw-objects -> draw'),
-            ('net/model/NetDoc.cpp', 'DravexView.h', 'net-model -> draw'),
-            ('pictures/PictureBitmaps.cpp', 'DravexCtrl.h', 'pictures -> draw-objects'),
-            ('net/model/NetDoc.cpp', 'NetView.h', 'net-model -> net-editor'),
+            ('Dravex/base/ByteOrder.h', 'MainFrame.h', 'base -> app'),
+            ('Dravex/model/session/LoggerSession.cpp', 'StatusBar.h', 'model -> shell'),
+            ('Dravex/shell/StatusBar.cpp', 'LaunchView.h', 'shell -> comms'),
+            ('Dravex/shell/StatusBar.cpp', 'CommsDialog.h', 'shell -> logger-session'),
+            ('Dravex/logger/users/UsersDialog.cpp', 'LaunchView.h', 'users -> comms'),
+            ('Dravex/logger/diagnostics/DiagnosticLogViewer.h', 'ConfigSheet.h', 'diagnostics -> config'),
+            ('Dravex/logger/online/RemoteControlDialog.cpp', 'ConfigSheet.h', 'online -> config'),
+            ('Dravex/data/dialogs/DataListingDialog.cpp', 'ConnectionDialog.h', 'data -> connection'),
+            ('Dravex/draw/objects/DravexDoc.cpp', 'NetDoc.h', 'draw-objects -> net-model'),
+            ('Dravex/draw/objects/DravexObj.cpp', 'DravexView.h', 'draw-objects -> draw'),
+            ('Dravex/net/model/NetDoc.cpp', 'DravexView.h', 'net-model -> draw'),
+            ('Dravex/pictures/PictureBitmaps.cpp', 'DravexCtrl.h', 'pictures -> draw-objects'),
+            ('Dravex/net/model/NetDoc.cpp', 'NetView.h', 'net-model -> net-editor'),
+            ('Dravex/pages/WebDoc.cpp', 'WebIcon.h', 'pages -> icons'),
+            # Nothing below Dravex includes it, nor one library the other.
+            ('platform/core/src/Clock.cpp', 'DravexApp.h', 'plat-core -> app'),
+            ('platform/serial/src/SerialPort.cpp', 'plat/ui/MessageBox.h', 'plat-serial -> plat-ui'),
+            ('common/xml/XmlParser.cpp', 'NetDoc.h', 'xml -> net-model'),
+            ('common/pages/PageFile.cpp', 'AnimatedPicture.h', 'pages-common -> picture'),
+            ('Comweave/src/link/LinkManager.cpp', 'ControlsApp.h', 'link -> tscontrols-core'),
+            ('Comweave/src/transport/tcp/TalkerThread.cpp', 'link/LinkManager.h', 'transport -> link'),
+            ('Comweave/src/app/ComweaveApp.cpp', 'dialogs/CommDialogs.h', 'comweave-app -> comweave-dialogs'),
+            ('TSControls/instruments/render/GaugePainting.cpp', 'PropertyDialog.h',
+             'render -> tscontrols-dialogs'),
+            ('TSControls/controls/Gauges.cpp', 'InstrumentWidget.h', 'controls -> windows'),
+            ('TSControls/instruments/Instrument.cpp', 'Gauges.h', 'instruments -> controls'),
+            ('TSControls/core/ControlsApp.cpp', 'LinkManager.h', 'tscontrols-core -> link'),
+            # The peer includes nothing of the tree.
+            ('tests/loggersim/src/PeerLink.cpp', 'Comweave.h', 'loggersim -> comweave-api'),
+            ('tests/loggersim/src/PeerLink.cpp', 'plat/Clock.h', 'loggersim -> plat-core'),
+            # The page viewer and its tests reach nothing of Dravex.
+            ('Ambrel/link/CommsWindow.cpp', 'FileFunctions.h', 'ambrel-link -> base'),
+            ('Ambrel/link/CommsWindow.cpp', 'LoggerSession.h', 'ambrel-link -> model'),
+            ('tests/Ambrel/link/CommsWindow_test.cpp', 'ConnectedAppTest.h', 'ambrel-tests -> dravex-tests'),
+            ('tests/Ambrel/link/CommsWindow_test.cpp', 'NetDoc.h', 'ambrel-tests -> net-model'),
         ]
         root = self.copy()
         for relpath, include, arrow in cases:
-            with self.subTest(file=relpath):
+            with self.subTest(file=relpath, include=include):
                 path = os.path.join(root, relpath)
                 with open(path) as f:
-                    original = f.read()
+                    original = f.read().splitlines()
                 line = self.plant(root, relpath, include)
-                code, out = run_check(root)
-                with open(path, 'w') as f:
-                    f.write(original)
-                self.assertEqual(code, 1)
-                self.assertEqual(out, f'Dravex/{relpath}:{line}: includes "{include}" ({arrow})\n')
+                result = run_check(root)
+                self.write(root, relpath, original)
+                self.assertFailsWith(result, f'{relpath}:{line}: includes "{include}" ({arrow})')
+
+    def test_every_way_of_naming_a_header_is_read(self):
+        # The net's model planted with the net view, every way a compiler
+        # would find it.
+        cases = [  # file, include line, how it is shown
+            ('NetDoc.cpp', '#include <NetView.h>', '<NetView.h>'),
+            ('NetDoc.cpp', '#  include  <editor/NetView.h>', '<editor/NetView.h>'),
+            ('NetDoc.cpp', '#include "../editor/NetView.h"', '"../editor/NetView.h"'),
+            ('NetDoc.cpp', '#include "../../net/editor/NetView.h"', '"../../net/editor/NetView.h"'),
+            ('NetDoc.inl', '#include "NetView.h"', '"NetView.h"'),
+            ('NetDoc.ipp', '#include "NetView.h"', '"NetView.h"'),
+            ('NetDoc.tpp', '#include <NetView.h>', '<NetView.h>'),
+            ('NetDoc.hh', '#include "NetView.h"', '"NetView.h"'),
+        ]
+        root = self.copy()
+        for name, text, shown in cases:
+            with self.subTest(file=name, include=text):
+                relpath = f'Dravex/net/model/{name}'
+                path = os.path.join(root, relpath)
+                original = None
+                if os.path.exists(path):
+                    with open(path) as f:
+                        original = f.read().splitlines()
+                line = self.plant_line(root, relpath, text)
+                result = run_check(root)
+                if original is None:
+                    os.unlink(path)
+                else:
+                    self.write(root, relpath, original)
+                self.assertFailsWith(result, f'{relpath}:{line}: includes {shown} (net-model -> net-editor)')
+
+    def test_an_include_through_a_macro_fails(self):
+        root = self.copy()
+        line = self.plant_line(root, 'Dravex/net/model/NetDoc.cpp', '#include NET_VIEW_HEADER')
+        self.assertFailsWith(run_check(root), f'Dravex/net/model/NetDoc.cpp:{line}: includes through a macro '
+                             '(NET_VIEW_HEADER), which the check cannot follow')
 
     def test_allowed_includes_pass(self):
         root = self.copy()
-        self.plant(root, 'logger/comms/LaunchView.cpp', 'UsersDialog.h')       # an allow arrow
-        self.plant(root, 'logger/users/UsersDialog.cpp', 'LoggerSession.h')    # down to the model
-        self.plant(root, 'logger/users/UsersDialog.cpp', 'QDialog')            # outside Dravex
-        self.plant(root, 'model/users/UserRights.h', 'plat/Window.h')          # outside Dravex
+        self.plant(root, 'Dravex/logger/comms/LaunchView.cpp', 'UsersDialog.h')       # an allow arrow
+        self.plant(root, 'Dravex/logger/users/UsersDialog.cpp', 'LoggerSession.h')    # down to the model
+        self.plant(root, 'Dravex/logger/users/UsersDialog.cpp', 'QDialog')            # outside the tree
+        self.plant_line(root, 'Dravex/logger/users/UsersDialog.cpp', '#include <vector>')
+        self.plant(root, 'Dravex/model/users/UserRights.h', 'plat/Window.h')          # down to the platform
+        self.plant(root, 'Dravex/model/users/UserRights.h', 'Comweave.h')             # a library's face
+        self.plant(root, 'common/pages/PageFile.cpp', 'TSControls.h')                 # a library's face
+        self.plant(root, 'TSControls/windows/InstrumentWidget.cpp', 'Gauges.h')       # windows over controls
+        self.plant(root, 'bench/packet_bench.cpp', 'loggersim/LoggerPeer.h')          # benchmarks use the peer
+        self.plant(root, 'Dravex/app/DravexApp.cpp', 'CommsThread.h')                 # Dravex's, not Ambrel's
         self.assertEqual(run_check(root), (0, ''))
 
     def test_an_exception_lets_its_arrow_pass(self):
         root = self.copy()
-        line = self.plant(root, 'pages/WebDoc.cpp', 'WebIcon.h')
-        self.assertEqual(run_check(root),
-                         (1, f'Dravex/pages/WebDoc.cpp:{line}: includes "WebIcon.h" (pages -> icons)\n'))
-        table = os.path.join(self.scratch, 'excepted.table')
-        with open(TABLE) as f, open(table, 'w') as out:
-            out.write(f.read() + 'except pages -> icons\n')
-        self.assertEqual(run_check(root, table), (0, ''))
+        line = self.plant(root, 'Dravex/pages/WebDoc.cpp', 'WebIcon.h')
+        self.assertFailsWith(run_check(root), f'Dravex/pages/WebDoc.cpp:{line}: includes "WebIcon.h" (pages -> icons)')
+        self.assertEqual(run_check(root, self.table_with('except pages -> icons')), (0, ''))
 
     def test_an_exception_nothing_needs_is_noted_without_failing(self):
-        table = os.path.join(self.scratch, 'stale.table')
-        with open(TABLE) as f, open(table, 'w') as out:
-            out.write(f.read() + 'except shell -> comms\n')
+        table = self.table_with('except shell -> comms')
         result = subprocess.run([sys.executable, CHECK, '--root', self.pristine, '--table', table],
                                 capture_output=True, text=True)
         self.assertEqual((result.returncode, result.stdout), (0, ''))
-        self.assertIn('no include needs the exception shell -> comms', result.stderr)
+        self.assertIn('nothing needs the exception shell -> comms', result.stderr)
+
+    def test_allow_arrows_in_a_circle_fail(self):
+        cases = [  # the lines added, the circle reported
+            (['allow connection -> comms'], 'comms -> connection -> comms'),
+            (['allow diagnostics -> users', 'allow users -> comms'],
+             'comms -> config -> diagnostics -> users -> comms'),
+            (['except config -> comms'], 'comms -> config -> comms'),
+        ]
+        for lines, circle in cases:
+            with self.subTest(lines=lines):
+                table = self.table_with(*lines)
+                self.assertFailsWith(run_check(self.pristine, table),
+                                     f'{table}: the allowed arrows go round in a circle: {circle}')
 
     def test_a_folder_missing_from_the_table_fails(self):
+        cases = [
+            'Dravex/newfeature/Thing.cpp',
+            'Comweave/src/newpart/Thing.cpp',
+            'TSControls/newpart/Thing.h',
+            'platform/newpart/src/Thing.cpp',
+            'common/newpart/Thing.cpp',
+        ]
+        for relpath in cases:
+            with self.subTest(file=relpath):
+                root = self.copy()
+                self.plant(root, relpath, 'Base64.h')
+                self.assertFailsWith(run_check(root), f'{relpath}: its folder is not in the layer table')
+
+    def test_a_folder_that_does_not_exist_fails(self):
         root = self.copy()
-        self.plant(root, 'newfeature/Thing.cpp', 'Base64.h')
-        code, out = run_check(root)
-        self.assertEqual(code, 1)
-        self.assertIn('Dravex/newfeature/Thing.cpp: its folder is not in the layer table', out)
+        with open(os.path.join(root, 'Dravex', 'CMakeLists.txt')) as f:
+            text = f.read()
+        line = text[:text.index('brackwen_add_subdirectories(')].count('\n') + 1
+        self.write(root, 'Dravex/CMakeLists.txt', [text.replace(' app)', ' reports app)').rstrip('\n')])
+        self.assertFailsWith(run_check(root), f'Dravex/CMakeLists.txt:{line}: names the folder reports, '
+                             'which has no CMakeLists.txt')
+        root = self.copy()
+        line = self.plant_line(root, 'tests/CMakeLists.txt', 'add_subdirectory(Viewer)')
+        self.assertFailsWith(run_check(root), f'tests/CMakeLists.txt:{line}: names the folder Viewer, '
+                             'which has no CMakeLists.txt')
+        table = self.table_with('unit reports in feature Dravex/reports')
+        self.assertFailsWith(run_check(self.pristine, table),
+                             'the layer table gives unit reports the folder Dravex/reports, which does not exist')
+
+    def test_wrong_link_lines_are_named_by_file_and_line(self):
+        cases = [  # CMake file, line, the arrow reported
+            ('Dravex/shell/CMakeLists.txt', 'target_link_libraries(dravex_logger_session PUBLIC dravex_shell)',
+             'dravex_logger_session links dravex_shell (logger-session -> shell)'),
+            ('Dravex/model/CMakeLists.txt', 'target_link_libraries(dravex_model PUBLIC dravex_shell)',
+             'dravex_model links dravex_shell (model -> shell)'),
+            ('Dravex/pages/CMakeLists.txt', 'target_link_libraries(dravex_pages PUBLIC dravex_icons)',
+             'dravex_pages links dravex_icons (pages -> icons)'),
+            ('Dravex/logger/CMakeLists.txt', 'target_link_libraries(dravex_online PUBLIC dravex_config)',
+             'dravex_online links dravex_config (online -> config)'),
+            # Through an interface library: the icons are not the transfers'.
+            ('Dravex/icons/CMakeLists.txt', 'target_link_libraries(dravex_icons PUBLIC dravex_net)',
+             'dravex_icons links dravex_net (icons -> net-transfer)'),
+            ('Dravex/icons/CMakeLists.txt',
+             'target_link_libraries(dravex_icons INTERFACE $<TARGET_OBJECTS:dravex_net_resources>)',
+             'dravex_icons links dravex_net_resources (icons -> net-transfer)'),
+            ('Comweave/CMakeLists.txt', 'target_link_libraries(comweave_core PUBLIC comweave_dialogs)',
+             'comweave_core links comweave_dialogs (exports -> comweave-dialogs)'),
+            ('TSControls/CMakeLists.txt', 'target_link_libraries(tscontrols_core PUBLIC tscontrols_qt)',
+             'tscontrols_core links tscontrols_qt (controls -> tscontrols-dialogs)'),
+            ('common/pages/CMakeLists.txt', 'target_link_libraries(common_pages PUBLIC comweave_link)',
+             'common_pages links comweave_link (pages-common -> comweave)'),
+            ('tests/loggersim/CMakeLists.txt', 'target_link_libraries(loggersim PUBLIC plat_core)',
+             'loggersim links plat_core (loggersim -> plat-core)'),
+            ('Ambrel/link/CMakeLists.txt', 'target_link_libraries(ambrel_link PUBLIC dravex_base)',
+             'ambrel_link links dravex_base (ambrel-link -> base)'),
+        ]
+        root = self.copy()
+        for relpath, text, arrow in cases:
+            with self.subTest(file=relpath, line=text):
+                path = os.path.join(root, relpath)
+                with open(path) as f:
+                    original = f.read().splitlines()
+                line = self.plant_line(root, relpath, text)
+                result = run_check(root)
+                self.write(root, relpath, original)
+                self.assertFailsWith(result, f'{relpath}:{line}: {arrow}')
+
+    def test_a_target_or_link_line_the_check_cannot_place_fails(self):
+        root = self.copy()
+        self.plant_line(root, 'Dravex/net/CMakeLists.txt', 'add_library(dravex_net_extra STATIC extra.cpp)')
+        self.assertFailsWith(run_check(root), 'Dravex/net/CMakeLists.txt: the target dravex_net_extra '
+                             'has no unit in the layer table')
+        root = self.copy()
+        line = self.plant_line(root, 'Dravex/net/CMakeLists.txt',
+                               'target_link_libraries(${net_target} PUBLIC dravex_shell)')
+        self.assertFailsWith(run_check(root), f'Dravex/net/CMakeLists.txt:{line}: a link line '
+                             'whose target the check cannot name')
+        table = self.table_with('targets net-model dravex_net_gone')
+        self.assertFailsWith(run_check(self.pristine, table),
+                             'the layer table names the target dravex_net_gone, which no CMake file of the tree makes')
 
 
 if __name__ == '__main__':

@@ -1,6 +1,6 @@
 #include "link/CommControlThread.h"
 
-#include "link/LinkMessages.h"
+#include "transport/LinkMessages.h"
 #include "link/LogMasking.h"
 #include "messages/ReplyConversion.h"
 #include "messages/WireOrder.h"

@@ -1,6 +1,6 @@
 #include "link/LinkManager.h"
 
-#include "link/LinkMessages.h"
+#include "transport/LinkMessages.h"
 #include "link/LogMasking.h"
 #include "log/CommLog.h"
 #include "messages/WireOrder.h"

@@ -1,5 +1,5 @@
 #include "link/CommControlThread.h"
-#include "link/LinkMessages.h"
+#include "transport/LinkMessages.h"
 #include "log/CommLog.h"
 #include "protocol/FrameBuilder.h"
 

@@ -117,7 +117,7 @@ TEST_F(CommsWindowTest, EnableLoggingChecksTheStateThenRunsTheLogger)
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Enable Logger: Enable Logger?")});
     EXPECT_TRUE(enabledOnLogger());
     EXPECT_EQ(model().runRequests, std::vector<std::uint16_t>{1});
-    EXPECT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_STATEGET)) << "the state is checked first";
+    EXPECT_TRUE(peer.WaitForRequestWithCode(loggersim::TSM_STATEGET)) << "the state is checked first";
     EXPECT_TRUE(session().IsLoggerEnabled());
     EXPECT_EQ(statusPane(), QStringLiteral("Logger Enabled"));
     EXPECT_EQ(element(kPictureEnable)->GetShownBitmap(), 463) << "the enable button lights";
@@ -142,7 +142,7 @@ TEST_F(CommsWindowTest, EnablingARunningLoggerEndsWithoutARunRequest)
     peer.ClearRequests();
     m_boxes.scriptAnswer(Answer::Yes);
     ASSERT_TRUE(command(ID_ENABLE_LOGGING));
-    EXPECT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_STATEGET));
+    EXPECT_TRUE(peer.WaitForRequestWithCode(loggersim::TSM_STATEGET));
     ASSERT_TRUE(waitUntil([&] { return boxTexts().size() == 2; }));
     EXPECT_EQ(boxTexts().back(), QStringLiteral("Enable Logger: Logger is already enabled"));
     EXPECT_EQ(view().GetEnableStep(), CLaunchView::kEnableFailed);
@@ -201,7 +201,7 @@ TEST_F(CommsWindowTest, ClearMemoryErasesTheLoggedDataOnlyWhenConfirmed)
     m_boxes.scriptAnswer(Answer::No);
     ASSERT_TRUE(command(ID_CLEAR_MEMORY));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Clear Memory: Clear all logged data?")});
-    EXPECT_FALSE(sentBeforeQuiet(comweave::TSM_ERASEALL));
+    EXPECT_FALSE(sentBeforeQuiet(loggersim::TSM_ERASEALL));
 
     m_boxes.scriptAnswer(Answer::Yes);
     ASSERT_TRUE(command(ID_CLEAR_MEMORY));
@@ -218,7 +218,7 @@ TEST_F(CommsWindowTest, DroppingThePcClockOnTheLoggerSetsItsClockToThePcsWallTim
     const std::int64_t before = wallNow();
     drag(kPicturePcClock, centre(kPictureLogger));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Set Logger Time: Set Logger Real-Time Clock to your PC's time?")});
-    ASSERT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_TIMESET));
+    ASSERT_TRUE(peer.WaitForRequestWithCode(loggersim::TSM_TIMESET));
     ASSERT_TRUE(waitUntil([&] { return model().state.clock != 0; }));
     const std::uint32_t low = *LocalTimeToLoggerClock(before);
     const std::uint32_t high = *LocalTimeToLoggerClock(wallNow());
@@ -260,7 +260,7 @@ TEST_F(CommsWindowTest, TheClockOfARunningLoggerIsRefusedWithTheReason)
 TEST_F(CommsWindowTest, ATimeOutOfTheStateRequestLeavesTheSequenceWaitingForIt)
 {
     connect();
-    peer.SetReply(comweave::TSM_STATEGET, loggersim::Reply::Silent());
+    peer.SetReply(loggersim::TSM_STATEGET, loggersim::Reply::Silent());
     m_boxes.scriptAnswer(Answer::Yes);
     ASSERT_TRUE(command(ID_ENABLE_LOGGING));
     ASSERT_TRUE(runUntil([&] { return boxTexts().size() == 2; }, 400));
@@ -270,7 +270,7 @@ TEST_F(CommsWindowTest, ATimeOutOfTheStateRequestLeavesTheSequenceWaitingForIt)
     EXPECT_TRUE(model().runRequests.empty());
 
     // The next state reply carries the sequence on.
-    peer.ResetReply(comweave::TSM_STATEGET);
+    peer.ResetReply(loggersim::TSM_STATEGET);
     ASSERT_EQ(CxStateGet(view().handle()), TS_COMM_OK);
     ASSERT_TRUE(waitUntil([&] { return view().GetEnableStep() == CLaunchView::kEnableDone; }));
     EXPECT_TRUE(enabledOnLogger());
@@ -301,7 +301,7 @@ TEST_F(CommsWindowTest, CommandsRefusedWithoutTheRightSendNothing)
     }
     view().SetLoggerTimeToPc();
     EXPECT_EQ(m_boxes.boxes().back().title, QStringLiteral("Set Time"));
-    EXPECT_FALSE(sentBeforeQuiet(comweave::TSM_TIMESET));
+    EXPECT_FALSE(sentBeforeQuiet(loggersim::TSM_TIMESET));
     EXPECT_EQ(model().sessions.size(), 1u);
     EXPECT_TRUE(model().runRequests.empty());
 }
@@ -333,7 +333,7 @@ TEST_F(CommsWindowTest, ADownloadWhileWebFilesAreStillComingIsRefused)
     view().SetWebTransferBusy(true);
     ASSERT_TRUE(command(ID_DOWNLOAD_DATA));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Download Data: Prior transfer not finished")});
-    EXPECT_FALSE(sentBeforeQuiet(comweave::TSM_LISTSESSIONS));
+    EXPECT_FALSE(sentBeforeQuiet(loggersim::TSM_LISTSESSIONS));
 }
 
 TEST_F(CommsWindowTest, PasswordManagementFollowsTheLoggerAndTheUser)
@@ -344,12 +344,12 @@ TEST_F(CommsWindowTest, PasswordManagementFollowsTheLoggerAndTheUser)
     session().SetPasswordsEnabled(false);
     m_boxes.scriptAnswer(Answer::Yes);
     ASSERT_TRUE(command(CLaunchView::ID_PASSWORD_MANAGEMENT));
-    const auto request = peer.WaitForRequestWithCode(comweave::TSM_CFSET);
+    const auto request = peer.WaitForRequestWithCode(loggersim::TSM_CFSET);
     ASSERT_TRUE(request);
     ASSERT_TRUE(waitUntil([&] { return !view().GetConnected(); }));
     EXPECT_TRUE(session().ArePasswordsEnabled());
     EXPECT_FALSE(session().IsLoggedIn());
-    ASSERT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_DISCO));
+    ASSERT_TRUE(peer.WaitForRequestWithCode(loggersim::TSM_DISCO));
 }
 
 TEST_F(CommsWindowTest, PasswordManagementWithoutUserRightsChangesThePassword)

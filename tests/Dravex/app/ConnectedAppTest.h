@@ -17,7 +17,7 @@
 #include "RegistryKey.h"
 
 #include "loggersim/LoggerPeer.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 #include "plat/ui/ControlId.h"
 
 #include <QAction>

@@ -81,7 +81,7 @@ TEST_F(LoggerConnectionTest, TheUserConnectsFromTheLoggerMenuAndDisconnects)
     ASSERT_TRUE(plat::postMessage(view().handle(), WM_LOGGER_DISCONNECT, 0, 0));
     pumpEvents();
     EXPECT_FALSE(view().GetConnected());
-    ASSERT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_DISCO));
+    ASSERT_TRUE(peer.WaitForRequestWithCode(loggersim::TSM_DISCO));
     EXPECT_EQ(peer.ClosedConnectionCount(), 0);
     advance(CLaunchView::kDisconnectSettleMs);
     advance(CLaunchView::kReinitialiseMs);

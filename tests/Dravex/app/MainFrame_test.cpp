@@ -25,7 +25,7 @@
 
 #include "Comweave.h"
 #include "loggersim/LoggerPeer.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MdiChildFrame.h"
@@ -522,8 +522,8 @@ TEST_F(FrameTest, WhileConnectedTheKeepAliveReachesTheLogger)
     m_app->GetSession().SetConnected(true);
     m_clock.advance(CMainFrame::kKeepAliveMs);
     pumpEvents();
-    auto ping = peer.WaitForRequestWithCode(comweave::TSM_PING);
-    auto oobs = peer.WaitForRequestWithCode(comweave::TSM_OOBS);
+    auto ping = peer.WaitForRequestWithCode(loggersim::TSM_PING);
+    auto oobs = peer.WaitForRequestWithCode(loggersim::TSM_OOBS);
     ASSERT_TRUE(ping);
     ASSERT_TRUE(oobs);
     ASSERT_GE(ping->payload.size(), 2u);

@@ -50,7 +50,7 @@ TEST_F(ConnectedAppTest, DownloadNetReadsTheLoggersNetIntoTheProgramsNet)
     EXPECT_EQ(net.GetNetName(), "Boiler room");
     EXPECT_EQ(net.pathName().toStdString(), m_root + "/start/Boiler room.nt2");
     EXPECT_GT(net.GetObjectCount(), 0);
-    EXPECT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_NETGET));
+    EXPECT_TRUE(peer.WaitForRequestWithCode(loggersim::TSM_NETGET));
     EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }
 

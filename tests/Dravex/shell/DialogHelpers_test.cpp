@@ -1,7 +1,6 @@
 #include "DialogHelpers.h"
 
 #include "CallerHooks.h"
-#include "IconGeometry.h"
 #include "NamedValue.h"
 #include "ProbePointInfo.h"
 #include "ShellTestSupport.h"
@@ -61,12 +60,6 @@ TEST(SharedRecords, ConstructedValues)
     EXPECT_TRUE(v.m_Name.empty());
     EXPECT_EQ(v.m_Date, 0.0);
     EXPECT_EQ(v.m_Status, 0);
-
-    static_assert(kEnableInputPos.x == 3 && kEnableInputPos.y == -9);
-    static_assert(kTriggerInputPos.x == 14 && kSelectInputPos.x == 24);
-    static_assert(kTriggerOutputPos.x == 11 && kTriggerOutputPos.y == 33);
-    static_assert(kConnectorSize.cx == 9 && kConnectorSize.cy == 13);
-    static_assert(kIconBodySize.cx == 32 && kIconBodySize.cy == 32);
 
     CheckReplySize(11, 100, 98);  // no effect, callers call it all the same
     WizardStepHook(nullptr);

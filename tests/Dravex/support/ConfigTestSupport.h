@@ -12,7 +12,7 @@
 #include "SecretStore.h"
 #include "SystemConfigPage.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <QTabWidget>
 
@@ -110,9 +110,9 @@ protected:
     void SyncWithPeer()
     {
         plat::ui::QtWindow sink([](plat::Message&) {});  // its reply is dropped
-        const std::size_t before = CountRequests(comweave::TSM_STATEGET);
+        const std::size_t before = CountRequests(loggersim::TSM_STATEGET);
         ASSERT_EQ(CxStateGet(sink.handle()), TS_COMM_OK);
-        ASSERT_TRUE(peer.WaitForRequestWithCode(comweave::TSM_STATEGET, before));
+        ASSERT_TRUE(peer.WaitForRequestWithCode(loggersim::TSM_STATEGET, before));
     }
     std::vector<unsigned> ItemsRequested(std::uint16_t code) const
     {
@@ -120,7 +120,7 @@ protected:
         for (const auto& r : peer.Requests()) {
             if (r.code != code || r.payload.size() < 2)
                 continue;
-            items.push_back(code == comweave::TSM_CFGET ? (r.payload[0] << 8 | r.payload[1]) : r.payload[1]);
+            items.push_back(code == loggersim::TSM_CFGET ? (r.payload[0] << 8 | r.payload[1]) : r.payload[1]);
         }
         return items;
     }
@@ -134,7 +134,7 @@ protected:
     std::optional<loggersim::ReceivedRequest> SetRequestFor(unsigned item) const
     {
         for (const auto& r : peer.Requests())
-            if (r.code == comweave::TSM_CFSET && r.payload.size() >= 2 && r.payload[1] == item)
+            if (r.code == loggersim::TSM_CFSET && r.payload.size() >= 2 && r.payload[1] == item)
                 return r;
         return std::nullopt;
     }

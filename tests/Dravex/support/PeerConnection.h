@@ -8,7 +8,7 @@
 #include "Comweave.h"
 #include "EventWait.h"
 #include "loggersim/LoggerPeer.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 #include "plat/Clock.h"
 #include "plat/Message.h"
 #include "plat/ui/QtWindow.h"
@@ -63,7 +63,7 @@ constexpr char kRoundTripText[] = "round trip";
 inline bool IsRoundTrip(const loggersim::ReceivedRequest& request)
 {
     constexpr std::size_t length = sizeof kRoundTripText - 1;
-    return request.code == comweave::TSM_PING && request.payload.size() >= length &&
+    return request.code == loggersim::TSM_PING && request.payload.size() >= length &&
            std::equal(kRoundTripText, kRoundTripText + length, request.payload.begin());
 }
 

@@ -1,7 +1,7 @@
 // The instrument's font as text, and choosing it: whole points into the
 // dialog, tenths of a point times 1000 back, the colour alongside.
 
-#include "ControlFont.h"
+#include "ControlFontChooser.h"
 #include "DialogTestSupport.h"
 #include "Instrument.h"
 

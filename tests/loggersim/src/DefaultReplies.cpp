@@ -6,7 +6,7 @@
 
 #include "loggersim/LoggerModel.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,8 +15,6 @@
 
 namespace loggersim {
 namespace {
-
-using namespace comweave;  // the TSM_ message codes
 
 constexpr std::size_t kMaxPayload = 1024;
 constexpr std::size_t kListHeaderLength = 8;   // the continuation key

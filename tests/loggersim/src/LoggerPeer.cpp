@@ -4,7 +4,7 @@
 
 #include "PeerService.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 namespace loggersim {
 
@@ -226,7 +226,7 @@ bool LoggerPeer::SendStreamBlock(std::uint32_t streamId, std::uint32_t blockTime
 {
     PeerService::Lock lock(m_Service->m_Mutex);
     return m_Service->SendFromCaller(
-        comweave::TSM_RTSTREAMDATA,
+        loggersim::TSM_RTSTREAMDATA,
         StreamBlockPayload(streamId, blockTime, blockNumber, entries, m_Service->m_Options.bigEndian), std::nullopt);
 }
 
@@ -239,13 +239,13 @@ bool LoggerPeer::SendExceptions(std::uint16_t code, std::span<const ExceptionRec
 bool LoggerPeer::SendNotifyValue(std::uint32_t value)
 {
     PeerService::Lock lock(m_Service->m_Mutex);
-    return m_Service->SendFromCaller(comweave::TSM_NOTIFYVALUE,
+    return m_Service->SendFromCaller(loggersim::TSM_NOTIFYVALUE,
                                   WireWriter(m_Service->m_Options.bigEndian).U32(value).Take(), std::nullopt);
 }
 
 bool LoggerPeer::SendTraceText(std::string_view text)
 {
-    return m_Service->SendFromCaller(comweave::TSM_TRACETEXT, Bytes(text.begin(), text.end()), std::nullopt);
+    return m_Service->SendFromCaller(loggersim::TSM_TRACETEXT, Bytes(text.begin(), text.end()), std::nullopt);
 }
 
 bool LoggerPeer::SendMessage(std::uint16_t word, std::span<const std::uint8_t> payload,

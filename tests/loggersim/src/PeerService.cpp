@@ -6,7 +6,7 @@
 #include "ModemResponder.h"
 #include "loggersim/LoggerMessages.h"
 
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -413,7 +413,7 @@ void PeerService::SendStream(Clock::time_point now)
         entries.clear();
         for (std::size_t j = i; j < model.probes.size() && j < i + LoggerModel::kStreamEntriesPerBlock; ++j)
             entries.push_back({model.probes[j].id, model.probes[j].value});
-        Transmit(*link, comweave::TSM_RTSTREAMDATA, m_NextSequence++,
+        Transmit(*link, loggersim::TSM_RTSTREAMDATA, m_NextSequence++,
                  StreamBlockPayload(model.probeStreamId, time, number, entries, m_Options.bigEndian));
     }
     ++model.streamScansSent;

@@ -1,6 +1,6 @@
 #include "transport/serial/OverlappedPort.h"
 
-#include "link/LinkMessages.h"
+#include "transport/LinkMessages.h"
 
 #include "plat/MessageQueue.h"
 #include "plat/serial/ComPortMap.h"

@@ -1,6 +1,6 @@
 #include "transport/tcp/TalkerThread.h"
 
-#include "link/LinkMessages.h"
+#include "transport/LinkMessages.h"
 
 #include "plat/MessageQueue.h"
 

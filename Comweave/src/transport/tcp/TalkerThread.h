@@ -5,7 +5,7 @@
 // answers state queries and, while a connection is wanted, reconnects by
 // itself after a failure or a loss until it is told to disconnect.
 //
-// Thread messages (numbers in link/LinkMessages.h):
+// Thread messages (numbers in transport/LinkMessages.h):
 //   WM_TALKER_CONNECT     wParam port, lParam zero-terminated server name; the
 //                         name is copied at once, so the sender may post a heap
 //                         copy with a deleter (freed after the handler).

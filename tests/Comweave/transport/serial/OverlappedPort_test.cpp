@@ -1,6 +1,6 @@
 #include "transport/serial/OverlappedPort.h"
 
-#include "link/LinkMessages.h"
+#include "transport/LinkMessages.h"
 
 #include "../../../platform/serial/SerialTestSupport.h"
 

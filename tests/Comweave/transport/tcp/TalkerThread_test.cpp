@@ -3,7 +3,7 @@
 // happen only when a test moves the clock; the peer and the control thread's
 // queue use real time, with generous bounds on every wait.
 
-#include "link/LinkMessages.h"
+#include "transport/LinkMessages.h"
 #include "transport/tcp/TalkerThread.h"
 
 #include "plat/Clock.h"

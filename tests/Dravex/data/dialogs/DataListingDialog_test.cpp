@@ -8,7 +8,7 @@
 #include "Screenshot.h"
 
 #include "loggersim/DemoLogger.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 using loggersim::SessionChannelDescription;
 using loggersim::SessionDescription;
@@ -329,9 +329,9 @@ TEST_F(DataListingTest, EraseAfterTransferErasesEachSessionAfterItsTranslation)
     const auto requests = peer.Requests();
     std::vector<std::uint16_t> codes;
     for (const auto& r : requests)
-        if (r.code == comweave::TSM_ERASESESSION || r.code == comweave::TSM_LISTSESSIONS)
+        if (r.code == loggersim::TSM_ERASESESSION || r.code == loggersim::TSM_LISTSESSIONS)
             codes.push_back(r.code);
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), comweave::TSM_ERASESESSION), 2);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), loggersim::TSM_ERASESESSION), 2);
     EXPECT_TRUE(WorkFiles().empty());
 }
 
@@ -346,10 +346,10 @@ TEST_F(DataListingTest, FailedDownloadsLeaveNoOutputAndEraseNothing)
         const char* box;  // part of the text of the box expected, or null
     };
     const Case cases[] = {
-        {comweave::TSM_FILEGET, 1, SessionFault::Error, "Error (0001) while getting file.\n\nFault"},
-        {comweave::TSM_FILEGET, 3, SessionFault::Error, "Error (0001) while getting file.\n\nFault"},
-        {comweave::TSM_FILEGET, 2, SessionFault::Short, nullptr},
-        {comweave::TSM_FILEGET, 4, SessionFault::TimeOut, "Unable to complete data download"},
+        {loggersim::TSM_FILEGET, 1, SessionFault::Error, "Error (0001) while getting file.\n\nFault"},
+        {loggersim::TSM_FILEGET, 3, SessionFault::Error, "Error (0001) while getting file.\n\nFault"},
+        {loggersim::TSM_FILEGET, 2, SessionFault::Short, nullptr},
+        {loggersim::TSM_FILEGET, 4, SessionFault::TimeOut, "Unable to complete data download"},
     };
     connect();
     const SessionDescription desc = ManyFiles(kStart, 600);
@@ -450,7 +450,7 @@ TEST_F(DataListingTest, SessionStillLoggingIsListedAgainAndClosedWithTheLoggersC
     EXPECT_TRUE(SameBytes(ReadFile(Output("live.xid")), expected));
     bool askedCurrent = false;
     for (const auto& r : peer.Requests())
-        askedCurrent = askedCurrent || r.code == comweave::TSM_LOGCURRENTDATA;
+        askedCurrent = askedCurrent || r.code == loggersim::TSM_LOGCURRENTDATA;
     EXPECT_TRUE(askedCurrent);
 }
 
@@ -462,8 +462,8 @@ TEST_F(DataListingTest, FailedCurrentDataStepEndsItsWaitAndKeepsTheSession)
         std::uint16_t code;
         SessionFault fault;
     };
-    const Case cases[] = {{comweave::TSM_LOGCURRENTDATA, SessionFault::Error},
-                          {comweave::TSM_LOGCURRENTDATA, SessionFault::TimeOut}};
+    const Case cases[] = {{loggersim::TSM_LOGCURRENTDATA, SessionFault::Error},
+                          {loggersim::TSM_LOGCURRENTDATA, SessionFault::TimeOut}};
     SessionDescription desc = ManyFiles(kStart, 100);
     connect();
     const std::string name = AddSession(desc, 0);
@@ -505,7 +505,7 @@ TEST_F(DataListingTest, RotaryLimitTranslatesWhatCame)
     std::uint32_t requests = 0;
     for (std::size_t i : {std::size_t(0), files.size() - 1})
         requests += static_cast<std::uint32_t>((files[i].data.size() + 999) / 1000);
-    loggersim::InjectSessionFault(peer, comweave::TSM_FILEGET, static_cast<int>(requests) + 1, SessionFault::Error);
+    loggersim::InjectSessionFault(peer, loggersim::TSM_FILEGET, static_cast<int>(requests) + 1, SessionFault::Error);
     peer.ClearRequests();
     m_boxes.clear();
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
@@ -518,9 +518,9 @@ TEST_F(DataListingTest, RotaryLimitTranslatesWhatCame)
     ASSERT_NE(Listing(), nullptr);
     EXPECT_EQ(Listing()->GetStatusText(), QStringLiteral("Download Complete"));
     // A session still logging: its file is flushed and listed again first.
-    std::vector<std::uint16_t> codes = {comweave::TSM_STATEGET, comweave::TSM_LOGCURRENTDATA,
-                                        comweave::TSM_LISTSEQUENTIAL};
-    codes.insert(codes.end(), requests + 1, comweave::TSM_FILEGET);
+    std::vector<std::uint16_t> codes = {loggersim::TSM_STATEGET, loggersim::TSM_LOGCURRENTDATA,
+                                        loggersim::TSM_LISTSEQUENTIAL};
+    codes.insert(codes.end(), requests + 1, loggersim::TSM_FILEGET);
     EXPECT_EQ(RequestCodes(), codes);
     sessiontest::TempFolder came;
     for (std::size_t i : {std::size_t(0), files.size() - 1})
@@ -540,14 +540,14 @@ TEST_F(DataListingTest, ListingAndEraseFaults)
         const char* box;
     };
     const Case cases[] = {
-        {comweave::TSM_LISTSESSIONS, SessionFault::Error, false,
+        {loggersim::TSM_LISTSESSIONS, SessionFault::Error, false,
          "Communication Error: Error (0001) while processing request.\n\nFault"},
-        {comweave::TSM_LISTSESSIONS, SessionFault::TimeOut, false, "Communication error: Unable to complete data download"},
-        {comweave::TSM_LISTSEQUENTIAL, SessionFault::Error, false,
+        {loggersim::TSM_LISTSESSIONS, SessionFault::TimeOut, false, "Communication error: Unable to complete data download"},
+        {loggersim::TSM_LISTSEQUENTIAL, SessionFault::Error, false,
          "Communication Error: Error (0001) while processing request.\n\nFault"},
-        {comweave::TSM_ERASESESSION, SessionFault::Error, true,
+        {loggersim::TSM_ERASESESSION, SessionFault::Error, true,
          "Unable to clear memory: Error while attempting to clear memory."},
-        {comweave::TSM_ERASESESSION, SessionFault::TimeOut, true,
+        {loggersim::TSM_ERASESESSION, SessionFault::TimeOut, true,
          "Communication error: Unable to complete requested command"},
     };
     const SessionDescription a = TicksAndEvents();
@@ -591,9 +591,9 @@ TEST_F(DataListingTest, ALoggerWithoutDataHasNothingToDownload)
         std::vector<std::uint16_t> requests;  // what the logger is asked, in order
     };
     const Case cases[] = {
-        {false, "Data Download: No data to download", {comweave::TSM_LISTSESSIONS}},
+        {false, "Data Download: No data to download", {loggersim::TSM_LISTSESSIONS}},
         {true, "Data Download: There is no data to download",
-         {comweave::TSM_LISTSESSIONS, comweave::TSM_LISTSEQUENTIAL, comweave::TSM_LISTSPECIALICON}},
+         {loggersim::TSM_LISTSESSIONS, loggersim::TSM_LISTSEQUENTIAL, loggersim::TSM_LISTSPECIALICON}},
     };
     connect();
     for (const Case& c : cases) {
@@ -624,7 +624,7 @@ TEST_F(DataListingTest, RotarySessionIsFetchedNewestFirst)
     ASSERT_TRUE(WaitForDownload());
     std::vector<std::string> fetched;
     for (const auto& r : peer.Requests()) {
-        if (r.code != comweave::TSM_FILEGET || r.payload.size() < 24)
+        if (r.code != loggersim::TSM_FILEGET || r.payload.size() < 24)
             continue;
         std::uint32_t offset = 0;
         for (int i = 0; i < 4; ++i)
@@ -686,7 +686,7 @@ TEST_F(DataListingTest, ALostAnswerIsRetriedAndTheDownloadCompletes)
 {
     CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
-    loggersim::InjectSessionFault(peer, comweave::TSM_FILEGET, 2, SessionFault::Drop);
+    loggersim::InjectSessionFault(peer, loggersim::TSM_FILEGET, 2, SessionFault::Drop);
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
     ASSERT_NO_FATAL_FAILURE(Save(Output("drop.csv")));
     ASSERT_TRUE(runUntil([&] { return !Listing() || Listing()->GetStatusText() == QStringLiteral("Download Complete"); },
@@ -727,7 +727,7 @@ TEST_F(DataListingTest, HistogramSessionsHaveTwoRowsOfOneSession)
     EXPECT_EQ(model().sessions[0].name, plain);
     int erases = 0;
     for (const auto& r : peer.Requests())
-        erases += r.code == comweave::TSM_ERASESESSION ? 1 : 0;
+        erases += r.code == loggersim::TSM_ERASESESSION ? 1 : 0;
     EXPECT_EQ(erases, 1);
 }
 

@@ -8,7 +8,7 @@
 #include "GoldenSessions.h"
 
 #include "Comweave.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <QStringList>
 
@@ -92,7 +92,7 @@ TEST_F(DataListingTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSaf
     EXPECT_EQ(d->GetTransferMode(), CDataListingDialog::kDataSelectedFile);
     EXPECT_TRUE(std::filesystem::exists(m_root + "/tmp/BKW/H1HK3005/HEADER"));
     ASSERT_TRUE(Idle(d));
-    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{comweave::TSM_FILEGET}) << "the whole file in one block";
+    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{loggersim::TSM_FILEGET}) << "the whole file in one block";
     EXPECT_EQ(d->GetStatusText(), QStringLiteral("Download Complete"));
     EXPECT_EQ(boxTexts(),
               QStringList{QStringLiteral("Data Download: Selected data file download completed successfully")});
@@ -128,7 +128,7 @@ TEST_F(DataListingTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSaf
             EXPECT_TRUE(std::filesystem::exists(m_root + "/tmp/BKW/" + n.local));
             // The peer has no such file: its error answer ends the step.
             EXPECT_TRUE(Idle(d));
-            EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{comweave::TSM_FILEGET});
+            EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{loggersim::TSM_FILEGET});
         } else {
             EXPECT_FALSE(sent);
             pumpEvents();
@@ -154,7 +154,7 @@ TEST_F(DataListingTransferTest, AFileErrorShowsTheCodeAsTheLoggerSentIt)
     EXPECT_EQ(d->GetStatusText(), QStringLiteral("Download Failed"));
     EXPECT_EQ(d->GetTransferMode(), CDataListingDialog::kDataIdle);
     pumpEvents();
-    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{comweave::TSM_FILEGET}) << "the error ends the step";
+    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{loggersim::TSM_FILEGET}) << "the error ends the step";
 }
 
 TEST_F(DataListingTransferTest, EraseRepliesAndListTimeOutsReachTheDialog)
@@ -165,10 +165,10 @@ TEST_F(DataListingTransferTest, EraseRepliesAndListTimeOutsReachTheDialog)
     ASSERT_EQ(CxEraseSession(view().handle(), "NOSUCH00"), TS_COMM_OK);
     ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Unable to clear memory: Error while attempting to clear memory.")});
-    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{comweave::TSM_ERASESESSION}) << "nothing follows the refusal";
+    EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{loggersim::TSM_ERASESESSION}) << "nothing follows the refusal";
 
     ASSERT_NE(OpenListed(), nullptr);
-    peer.SetReply(comweave::TSM_LISTSESSIONS, loggersim::Reply::Silent());
+    peer.SetReply(loggersim::TSM_LISTSESSIONS, loggersim::Reply::Silent());
     peer.ClearRequests();
     const std::uint8_t key[8] = {};
     ASSERT_EQ(CxListSessions(view().handle(), key), TS_COMM_OK);
@@ -179,8 +179,8 @@ TEST_F(DataListingTransferTest, EraseRepliesAndListTimeOutsReachTheDialog)
     // The request and the library's two retries, each after its check of
     // the link; nothing is asked after the time-out.
     std::vector<std::uint16_t> codes = RequestCodes();
-    std::erase_if(codes, [](std::uint16_t code) { return code == comweave::TSM_PING || code == comweave::TSM_OOBS; });
-    EXPECT_EQ(codes, std::vector<std::uint16_t>(3, comweave::TSM_LISTSESSIONS));
+    std::erase_if(codes, [](std::uint16_t code) { return code == loggersim::TSM_PING || code == loggersim::TSM_OOBS; });
+    EXPECT_EQ(codes, std::vector<std::uint16_t>(3, loggersim::TSM_LISTSESSIONS));
 }
 
 // The logger's clock with its top bit set cannot be a time: the library
@@ -208,11 +208,11 @@ TEST_F(DataListingTransferTest, ADownloadOfTheCurrentDataFlushesTheLoggersFileFi
     EXPECT_LE(Listing()->GetCurrentDataTime(), LoggerNow()) << "the PC's time, not the logger's clock";
     std::vector<std::uint16_t> codes;
     for (const auto& r : peer.Requests())
-        if (r.code != comweave::TSM_FILEGET)
+        if (r.code != loggersim::TSM_FILEGET)
             codes.push_back(r.code);
     ASSERT_GE(codes.size(), 3u);
     EXPECT_EQ(std::vector<std::uint16_t>(codes.begin(), codes.begin() + 3),
-              (std::vector<std::uint16_t>{comweave::TSM_STATEGET, comweave::TSM_LOGCURRENTDATA,
-                                          comweave::TSM_LISTSEQUENTIAL}))
+              (std::vector<std::uint16_t>{loggersim::TSM_STATEGET, loggersim::TSM_LOGCURRENTDATA,
+                                          loggersim::TSM_LISTSEQUENTIAL}))
         << "the state, the flush, then the session listed again";
 }

@@ -8,7 +8,7 @@
 #include "Screenshot.h"
 
 #include "loggersim/DefaultReplies.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -205,7 +205,7 @@ TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
         << filtered->GetStatusText().toStdString();
     std::vector<std::uint32_t> headerOffsets;
     for (const auto& r : peer.Requests()) {
-        if (r.code != comweave::TSM_FILEGET)
+        if (r.code != loggersim::TSM_FILEGET)
             continue;
         headerOffsets.push_back(std::uint32_t(r.payload[0]) << 24 | std::uint32_t(r.payload[1]) << 16 |
                                 std::uint32_t(r.payload[2]) << 8 | r.payload[3]);
@@ -228,7 +228,7 @@ TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
               sessiontest::Convert(SessionFolder(name).string(), ',', {from, 0, from + 3600, 0}, &selection).text);
     std::set<std::string> fetched;
     for (const auto& r : peer.Requests())
-        if (r.code == comweave::TSM_FILEGET)
+        if (r.code == loggersim::TSM_FILEGET)
             fetched.insert(std::string(reinterpret_cast<const char*>(r.payload.data()) + 12,
                                        strnlen(reinterpret_cast<const char*>(r.payload.data()) + 12, 12)));
     const std::size_t files = model().sessions[0].files.size();
@@ -259,8 +259,8 @@ TEST_F(FilteredDownloadTest, DialogsStayResponsiveDuringADownload)
         bool open = false;
     };
     auto gate = std::make_shared<Gate>();
-    const loggersim::ReplyHandler standard = loggersim::DefaultReplyTable()[comweave::TSM_FILEGET];
-    peer.SetHandler(comweave::TSM_FILEGET, [gate, standard](const loggersim::ReceivedRequest& request,
+    const loggersim::ReplyHandler standard = loggersim::DefaultReplyTable()[loggersim::TSM_FILEGET];
+    peer.SetHandler(loggersim::TSM_FILEGET, [gate, standard](const loggersim::ReceivedRequest& request,
                                                             loggersim::ReplyContext& context) {
         std::unique_lock lock(gate->mutex);
         const int mine = ++gate->arrived;
@@ -308,7 +308,7 @@ TEST_F(FilteredDownloadTest, DialogsStayResponsiveDuringADownload)
     // The answer held last is still on its way: it finds no dialog.
     ASSERT_TRUE(peertest::Quiet(peer));
     pumpEvents();
-    peer.ResetReply(comweave::TSM_FILEGET);
+    peer.ResetReply(loggersim::TSM_FILEGET);
     EXPECT_TRUE(OutputFiles().empty());
     EXPECT_TRUE(WorkFiles().empty());
     EXPECT_EQ(SessionsOnLogger(), 1u);

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace configtest;
-using comweave::TSM_CFSET;
+using loggersim::TSM_CFSET;
 using loggersim::Bytes;
 using Comm = CCommunicationPage;
 

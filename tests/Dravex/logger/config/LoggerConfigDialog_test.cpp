@@ -22,10 +22,10 @@
 namespace {
 
 using namespace configtest;
-using comweave::TSM_CFENUM;
-using comweave::TSM_CFGET;
-using comweave::TSM_CFSET;
-using comweave::TSM_RUN;
+using loggersim::TSM_CFENUM;
+using loggersim::TSM_CFGET;
+using loggersim::TSM_CFSET;
+using loggersim::TSM_RUN;
 using loggersim::Bytes;
 using Fault = loggersim::LoggerModel::ConfigFault;
 

@@ -18,7 +18,7 @@
 #include "StatusBar.h"
 
 #include "loggersim/LoggerPeer.h"
-#include "messages/MessageCodes.h"
+#include "loggersim/MessageCodes.h"
 
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"

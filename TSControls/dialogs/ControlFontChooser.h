@@ -1,20 +1,16 @@
 #pragma once
-// The font of a hosted instrument in Qt's terms, and letting the user
-// choose it.
+// Letting the user choose a hosted instrument's font with the system's font
+// dialog.
 
-#include "InstrumentFont.h"
-#include "render/ColorRef.h"
+#include "ControlFont.h"
 
-#include <QFont>
+#include <string>
 
 class QWidget;
 
 namespace tsc {
 
 class CInstrument;
-
-QFont ToQFont(const InstrumentFont& font);
-InstrumentFont FromQFont(const QFont& font, int charset);
 
 // Lets the user choose the instrument's font (and, when colour is given,
 // its colour) and writes the choice to the instrument's font; true on OK.

@@ -1,6 +1,6 @@
 #include "Waiting.h"
 
-#include "ShellTestSupport.h"
+#include "CoreTestApp.h"
 
 #include "plat/Clock.h"
 #include "plat/ui/QtWindow.h"
@@ -16,7 +16,7 @@ namespace {
 
 TEST(Waiting, AMinuteOrMoreEndsOnTheClock)
 {
-    shellTestApp();
+    coreTestApp();
     for (int seconds : {1, 2, 59, 60, 61, 3600}) {
         plat::ManualClock clk;
         plat::ScopedClock use(clk);
@@ -33,7 +33,7 @@ TEST(Waiting, AMinuteOrMoreEndsOnTheClock)
 
 TEST(Waiting, MessagesAreHandledWhileWaiting)
 {
-    shellTestApp();
+    coreTestApp();
     plat::ManualClock clk;
     plat::ScopedClock use(clk);
     int handled = 0;
@@ -52,7 +52,7 @@ TEST(Waiting, MessagesAreHandledWhileWaiting)
 
 TEST(Waiting, ZeroOrLessReturnsAtOnce)
 {
-    shellTestApp();
+    coreTestApp();
     plat::ManualClock clk;
     plat::ScopedClock use(clk);
     bool ran = false;
@@ -68,7 +68,7 @@ TEST(Waiting, ZeroOrLessReturnsAtOnce)
 
 TEST(Waiting, NoPumpWaitsForTheClockWithoutHandlingEvents)
 {
-    shellTestApp();
+    coreTestApp();
     plat::ManualClock clk;
     plat::ScopedClock use(clk);
     bool ran = false;
@@ -90,7 +90,7 @@ TEST(Waiting, NoPumpWaitsForTheClockWithoutHandlingEvents)
 
 TEST(Waiting, AClockMovedByAnotherThreadEndsAPumpingWait)
 {
-    shellTestApp();
+    coreTestApp();
     plat::ManualClock clk;
     plat::ScopedClock use(clk);
     std::atomic<bool> done{false};

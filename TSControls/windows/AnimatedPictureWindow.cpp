@@ -1,6 +1,6 @@
 #include "AnimatedPictureWindow.h"
 
-#include "PropertyDialog.h"
+#include "WidgetKey.h"
 
 #include "plat/ui/ControlId.h"
 

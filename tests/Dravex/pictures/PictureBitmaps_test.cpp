@@ -5,14 +5,14 @@
 
 #include "PictureBitmaps.h"
 
-#include "Screenshot.h"
-#include "ShellTestSupport.h"
+#include "GuiTestApp.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QIcon>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
@@ -301,13 +301,15 @@ QImage renderScene(const Scene& s, std::optional<QColor> background)
     return image;
 }
 
+// <build>/screenshots/<name>.png; the file's path, empty when it could not
+// be written.
 QString saveImage(const QImage& image, const QString& name)
 {
-    shellTestApp();
-    QLabel label;
-    label.setPixmap(QPixmap::fromImage(image));
-    label.resize(image.size());
-    return SaveScreenshot(label, name);
+    const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return image.save(path) ? path : QString();
 }
 
 bool painted(const QImage& image, QPoint point)
@@ -317,7 +319,7 @@ bool painted(const QImage& image, QPoint point)
 
 class PictureBitmapsTest : public ::testing::Test {
 protected:
-    void SetUp() override { shellTestApp(); }
+    void SetUp() override { guiTestApp(); }
 };
 
 // ---------------------------------------------------------------------------
@@ -562,7 +564,7 @@ TEST_F(PictureBitmapsTest, ComposedPictures)
 
 TEST(PictureBitmaps, KindsRegisterTheirOwnPictures)
 {
-    shellTestApp();
+    guiTestApp();
     constexpr int kId = 29001;
     EXPECT_FALSE(PictureBitmapSize(kId).isValid());
     int draws = 0;

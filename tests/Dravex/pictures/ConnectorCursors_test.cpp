@@ -4,7 +4,7 @@
 
 #include "ConnectorCursors.h"
 
-#include "ShellTestSupport.h"
+#include "GuiTestApp.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ bool HasInk(const QImage& image)
 
 TEST(ConnectorCursors, EachResourceIsItsLabelledArrow)
 {
-    shellTestApp();
+    guiTestApp();
     const std::pair<int, const char*> cursors[] = {
         {167, "Enable"}, {137, "Trigger"}, {166, "Select"}, {280, "Out"},  {466, ""},     {546, "Min"},
         {544, "Max"},    {599, "Inv Out"}, {279, "In"},     {570, "Min"},  {569, "Max"},  {577, "+In"},
