@@ -16,6 +16,12 @@ endif()
 include(CompilerCache)
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
+# The sanitizer and fuzz builds (clang) take the tree's warnings as errors,
+# so that what clang warns of is mended rather than left beside GCC's
+# silence; a user's plain build only warns.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (BRACKWEN_SANITIZE OR BRACKWEN_FUZZ))
+  add_compile_options(-Werror)
+endif()
 
 if(BRACKWEN_SANITIZE OR BRACKWEN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

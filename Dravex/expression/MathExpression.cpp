@@ -1,5 +1,7 @@
 #include "MathExpression.h"
 
+#include "DecimalText.h"
+
 #include <array>
 #include <bit>
 #include <cctype>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -209,7 +212,8 @@ private:
             }
         }
         const std::string digits(m_Text + start, m_Pos - start);
-        const float value = std::strtof(digits.c_str(), nullptr);
+        const std::optional<double> parsed = decimal::Parse(digits);
+        const float value = parsed ? static_cast<float>(*parsed) : HUGE_VALF;
         if (!std::isfinite(value)) {
             m_Pos = start;
             return Fail("number out of range", true);

@@ -2,6 +2,7 @@
 
 #include "ControlCatalogue.h"
 #include "ControlsApp.h"
+#include "DecimalText.h"
 #include "PropertyDialogRegistry.h"
 #include "TextBuffer.h"
 #include "XmlParser.h"
@@ -27,13 +28,6 @@ std::string formatInt(int v)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%d", v);
-    return text;
-}
-
-std::string formatDouble(double v)
-{
-    char text[512];
-    std::snprintf(text, sizeof text, "%f", v);
     return text;
 }
 
@@ -331,7 +325,7 @@ std::string CInstrumentControl::BuildValuesXml()
         if (const auto* i = std::get_if<int*>(&s.member))
             text = formatInt(**i);
         else if (const auto* d = std::get_if<double*>(&s.member))
-            text = formatDouble(**d);
+            text = decimal::Format(**d);
         else if (const auto* t = std::get_if<SettingText>(&s.member)) {
             if (!t->get)
                 continue;
@@ -423,7 +417,7 @@ int CInstrumentControl::LoadValuesXml(const std::string& text)
                     if (auto* i = std::get_if<int*>(&s.member))
                         **i = std::atoi(data.c_str());
                     else if (auto* d = std::get_if<double*>(&s.member))
-                        **d = std::strtod(data.c_str(), nullptr);
+                        **d = decimal::Leading(data);
                     else if (auto* t = std::get_if<SettingText>(&s.member)) {
                         if (t->set)
                             t->set(data);

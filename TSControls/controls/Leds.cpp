@@ -106,16 +106,6 @@ int CShapedLed::Create(std::intptr_t parent, unsigned childId)
     return CInstrumentControl::Create(parent, childId);
 }
 
-int CShapedLed::MoveTo(int x, int y)
-{
-    return CInstrumentControl::MoveTo(HoldToWindowPlace(x) - 1, HoldToWindowPlace(y) - 1);
-}
-
-int CShapedLed::SetSize(int width, int height)
-{
-    return CInstrumentControl::SetSize(held(static_cast<long long>(width) + 2), held(static_cast<long long>(height) + 2));
-}
-
 void CShapedLed::PutCreationDefaults()
 {
     CInstrument* i = Instrument();

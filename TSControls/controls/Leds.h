@@ -31,9 +31,6 @@ public:
     explicit CShapedLed(int type);
 
     int Create(std::intptr_t parent, unsigned childId) override;
-    // The window lies one pixel out from the place and size asked.
-    int MoveTo(int x, int y) override;
-    int SetSize(int width, int height) override;
 
     // The look into the instrument shown, and back from it into the record.
     void ApplyAppearance();

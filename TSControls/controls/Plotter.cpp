@@ -1,5 +1,6 @@
 #include "Plotter.h"
 
+#include "DecimalText.h"
 #include "InstrumentIds.h"
 #include "InstrumentObject.h"
 #include "XmlParser.h"
@@ -40,13 +41,6 @@ CInstrumentObject& objectOf(CInstrument& plot, int dispId, int index = 0)
 bool sameName(const std::string& tag, const char* name)
 {
     return ::strcasecmp(tag.c_str(), name) == 0;
-}
-
-std::string formatDouble(double v)
-{
-    char text[512];
-    std::snprintf(text, sizeof text, "%f", v);
-    return text;
 }
 
 }  // namespace
@@ -278,7 +272,7 @@ std::string CPlotter::BuildValuesXml()
         probes += std::to_string(m_channels[i].probe);
     }
     xml.AddChildElement("ProbePoints", probes.c_str());
-    xml.AddChildElement("ThresholdValue", formatDouble(m_ThresholdValue).c_str());
+    xml.AddChildElement("ThresholdValue", decimal::Format(m_ThresholdValue).c_str());
     xml.AddChildElement("XAxisValue", std::to_string(m_XAxisValue).c_str());
     xml.AddChildElement("XAxisUnits", std::to_string(m_XAxisUnits).c_str());
     AddExtendedSettings(xml);
@@ -305,7 +299,7 @@ int CPlotter::LoadValuesXml(const std::string& text)
                 start = comma + 1;
             }
         } else if (sameName(tag, "ThresholdValue")) {
-            m_ThresholdValue = std::atof(data.c_str());
+            m_ThresholdValue = decimal::Leading(data);
         } else if (sameName(tag, "XAxisValue")) {
             m_XAxisValue = std::atoi(data.c_str());
         } else if (sameName(tag, "XAxisUnits")) {

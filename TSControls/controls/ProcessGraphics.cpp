@@ -19,27 +19,7 @@ constexpr int kGreen = 0x00FF00;
 constexpr int kGrey = 0x969696;
 constexpr int kDarkGrey = 0x646464;
 
-int grown(int extent)
-{
-    return static_cast<int>(std::min<long long>(static_cast<long long>(extent) + 2, INT_MAX));
-}
-
 }  // namespace
-
-template <class Base>
-int CFramedWindow<Base>::MoveTo(int x, int y)
-{
-    return Base::MoveTo(HoldToWindowPlace(x) - 1, HoldToWindowPlace(y) - 1);
-}
-
-template <class Base>
-int CFramedWindow<Base>::SetSize(int width, int height)
-{
-    return Base::SetSize(grown(width), grown(height));
-}
-
-template class CFramedWindow<CFlowControl>;
-template class CFramedWindow<CInstrumentControl>;
 
 void CPipe::PutCreationDefaults()
 {

@@ -20,17 +20,6 @@ public:
     double m_FullValue = 250.0;
 };
 
-// The motor's and the valve's windows lie one pixel outside the rectangle
-// a host places them in, all round; a Control element's X and Y still
-// place them exactly.
-template <class Base>
-class CFramedWindow : public Base {
-public:
-    using Base::Base;
-    int MoveTo(int x, int y) override;
-    int SetSize(int width, int height) override;
-};
-
 class CPipe : public CFlowControl {
 public:
     CPipe() : CFlowControl(SetupOfType(6), "FullFlow") {}
@@ -39,17 +28,17 @@ protected:
     void PutCreationDefaults() override;
 };
 
-class CMotor : public CFramedWindow<CFlowControl> {
+class CMotor : public CFlowControl {
 public:
-    CMotor() : CFramedWindow<CFlowControl>(SetupOfType(12), "FullFan") {}
+    CMotor() : CFlowControl(SetupOfType(12), "FullFan") {}
 
 protected:
     void PutCreationDefaults() override;
 };
 
-class CValve : public CFramedWindow<CInstrumentControl> {
+class CValve : public CInstrumentControl {
 public:
-    CValve() : CFramedWindow<CInstrumentControl>(SetupOfType(10)) {}
+    CValve() : CInstrumentControl(SetupOfType(10)) {}
 
 protected:
     void PutCreationDefaults() override;

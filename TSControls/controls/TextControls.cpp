@@ -58,11 +58,6 @@ void CLabelButton::PutCreationDefaults()
         putLabelLook(*i, {"Label", 0, false, 1, false, true});
 }
 
-int CLabelButton::MoveTo(int x, int y)
-{
-    return CInstrumentControl::MoveTo(HoldToWindowPlace(x) - 1, HoldToWindowPlace(y) - 1);
-}
-
 int CLabelButton::SetSize(int, int)
 {
     return 0;

@@ -16,8 +16,6 @@ inline constexpr const char* kHyperlinkPlaceholder = "https://www.example.com/";
 class CLabelButton : public CInstrumentControl {
 public:
     CLabelButton();
-    // The window goes one pixel up and left of the point.
-    int MoveTo(int x, int y) override;
     // The label keeps its size.
     int SetSize(int width, int height) override;
     int Repaint() override;

@@ -84,11 +84,6 @@ int CTogglingTextButton::SizeProperty(bool width) const
     return width ? label::Width : label::Height;
 }
 
-int CTogglingTextButton::MoveTo(int x, int y)
-{
-    return CInstrumentControl::MoveTo(HoldToWindowPlace(x) - 1, HoldToWindowPlace(y) - 1);
-}
-
 int CTogglingTextButton::Repaint()
 {
     return 0;

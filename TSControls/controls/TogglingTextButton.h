@@ -41,8 +41,6 @@ public:
 
     CTogglingTextButton();
 
-    // The window goes one pixel up and left of the point.
-    int MoveTo(int x, int y) override;
     // Its window repaints itself whenever the instrument changes.
     int Repaint() override;
 

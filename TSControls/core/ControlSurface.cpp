@@ -8,6 +8,11 @@ namespace {
 
 std::atomic<PalettePictureProvider> g_palette{nullptr};
 
+int holdToWindowPlace(int coordinate)
+{
+    return std::clamp(coordinate, -kMaxWindowExtent, kMaxWindowExtent);
+}
+
 }  // namespace
 
 CWindowFactory<CControlSurface, CDetachedSurface>& ControlSurfaces()
@@ -16,14 +21,9 @@ CWindowFactory<CControlSurface, CDetachedSurface>& ControlSurfaces()
     return surfaces;
 }
 
-int HoldToWindowPlace(int coordinate)
-{
-    return std::clamp(coordinate, -kMaxWindowExtent, kMaxWindowExtent);
-}
-
 SurfaceRect HoldToWindowRange(const SurfaceRect& rect)
 {
-    return {HoldToWindowPlace(rect.left), HoldToWindowPlace(rect.top), std::clamp(rect.width, 0, kMaxWindowExtent),
+    return {holdToWindowPlace(rect.left), holdToWindowPlace(rect.top), std::clamp(rect.width, 0, kMaxWindowExtent),
             std::clamp(rect.height, 0, kMaxWindowExtent)};
 }
 

@@ -28,9 +28,6 @@ struct SurfaceRect {
 // window stays well within an int.
 inline constexpr int kMaxWindowExtent = 16777215;
 SurfaceRect HoldToWindowRange(const SurfaceRect& rect);
-// One coordinate of a window's place, held so; a small shift of it stays
-// within an int.
-int HoldToWindowPlace(int coordinate);
 
 class CControlSurface {
 public:

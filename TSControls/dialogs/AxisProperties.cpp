@@ -1,14 +1,12 @@
 #include "AxisProperties.h"
 
+#include "DecimalText.h"
+
 #include "plat/ui/ControlId.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 namespace tsc {
 namespace {
@@ -16,22 +14,14 @@ namespace {
 // "%f", with a point whatever the user's locale.
 QString formatF(double v)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(6) << v;
-    return QString::fromStdString(out.str());
+    return QString::fromStdString(decimal::FormatFixed(v, 6));
 }
 
 // The leading number of the text, read with a point whatever the user's
 // locale; 0.0 when the text starts with none.
 double readDouble(const QString& text)
 {
-    std::istringstream in(text.toStdString());
-    in.imbue(std::locale::classic());
-    double v = 0.0;
-    if (!(in >> v))
-        return 0.0;
-    return v;
+    return decimal::Leading(text.toStdString());
 }
 
 }  // namespace

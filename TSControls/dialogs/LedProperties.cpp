@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace tsc {
@@ -126,6 +127,11 @@ void CLedProperties::OnInitDialog()
         adjustSize();
         return;
     }
+    // The arrow group comes and goes with the shape; the dialog keeps its
+    // place for it, so that it neither grows nor shrinks under the cursor.
+    QSizePolicy keep = m_pArrowGroup->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_pArrowGroup->setSizePolicy(keep);
     const LedAppearance& a = *m_pAppearance;
     const bool arrow = a.Shape == kArrow;
     if (QAbstractButton* b = m_pShapes->button(a.Shape))
@@ -157,10 +163,8 @@ void CLedProperties::EnableControls()
     const bool automatic = m_pAutoLow->isChecked();
     m_pLowLabel->setEnabled(!automatic);
     m_pLowColor->setEnabled(!automatic);
-    if (m_pAppearance) {
+    if (m_pAppearance)
         m_pArrowGroup->setVisible(ShapeChosen() == kArrow);
-        adjustSize();
-    }
 }
 
 // No range is checked; a field that holds no number keeps the dialog open

@@ -24,6 +24,7 @@
 //
 // Each result line reads "<command>: <code>" and what the call wrote.
 
+#include "DecimalText.h"
 #include "TscLibrary.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ namespace {
 int rawOf(const std::string& text)
 {
     if (!text.empty() && text[0] == 'f')
-        return std::bit_cast<int>(static_cast<float>(std::strtod(text.c_str() + 1, nullptr)));
+        return std::bit_cast<int>(static_cast<float>(decimal::Leading(std::string_view(text).substr(1))));
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 

@@ -1,5 +1,6 @@
 #include "Instrument.h"
 
+#include "DecimalText.h"
 #include "InstrumentObject.h"
 
 #include <algorithm>
@@ -36,13 +37,6 @@ int hexDigit(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
-}
-
-std::string formatDouble(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
 }
 
 bool parseInt(const std::string& text, int& out)
@@ -154,7 +148,7 @@ std::string FormatPropertyLine(const std::string& key, const InstrumentValue& va
     else if (const bool* b = std::get_if<bool>(&value))
         line += *b ? " b 1" : " b 0";
     else if (const double* d = std::get_if<double>(&value))
-        line += " d " + formatDouble(*d);
+        line += " d " + decimal::Format(*d);
     else if (const std::string* s = std::get_if<std::string>(&value))
         line += " s " + EscapePropertyText(*s);
     else
@@ -179,11 +173,10 @@ bool ParsePropertyValue(char type, const std::string& value, InstrumentValue& ou
         out = value == "1";
         return true;
     case 'd': {
-        char* stop = nullptr;
-        const double v = std::strtod(value.c_str(), &stop);
-        if (value.empty() || *stop != '\0')
+        const std::optional<double> v = decimal::Parse(value);
+        if (!v)
             return false;
-        out = v;
+        out = *v;
         return true;
     }
     case 's': {

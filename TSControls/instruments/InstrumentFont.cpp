@@ -3,6 +3,7 @@
 #include "Instrument.h"
 
 #include <cstdlib>
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace tsc {
 std::string FormatInstrumentFont(const InstrumentFont& font)
 {
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     out << font.name << '\t' << font.size << '\t' << font.bold << '\t' << font.italic << '\t' << font.underline
         << '\t' << font.strikethrough << '\t' << font.charset;
     return out.str();

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace tsc {
@@ -33,10 +34,15 @@ namespace {
 // GUI thread, which goes when the last of them stops.
 class AnimationBeats {
 public:
+    // Never destroyed, so that it outlives every window: the application
+    // deletes the windows left on a page when the library is unloaded, from
+    // a static destructor that may run after this object's would have. By
+    // then the last window has left and no timer or node is held.
     static AnimationBeats& Instance()
     {
-        static AnimationBeats beats;
-        return beats;
+        alignas(AnimationBeats) static unsigned char storage[sizeof(AnimationBeats)];
+        static AnimationBeats* const beats = new (storage) AnimationBeats;
+        return *beats;
     }
 
     // Joins the beat of the interval, leaving another; a widget that keeps

@@ -14,8 +14,10 @@
 namespace {
 
 // Canvases and decoded frames are held in memory whole; beyond this a GIF is
-// refused, or its further frames left out.
+// refused, or its further frames left out. Decoding all of a GIF's frames
+// stops at the second limit.
 constexpr qint64 kMaxPixels = qint64{64} * 1024 * 1024;
+constexpr qint64 kMaxDecodedPixels = 4 * kMaxPixels;
 
 constexpr QRgb kTransparentColour = 0xFFFF00FF;  // magenta
 
@@ -128,21 +130,25 @@ bool CAnimatedPicture::LoadGif(const QByteArray& data)
         return LoadStill(data, "gif");
 
     const QRect screen(QPoint(0, 0), m_Size);
-    qint64 pixels = 0;
+    // Each frame decodes to a picture of the whole screen, however small
+    // its own area: the decoding is what a GIF of many small frames on a
+    // large screen costs, so that is what is counted.
+    const qint64 screenPixels = qint64{m_Size.width()} * m_Size.height();
+    qint64 decoded = 0;
     while (auto frame = gif.NextFrame()) {
         // A plain text frame has no picture to decode; it is left out, as is
         // any frame that does not decode.
         if (!frame->hasImage)
             continue;
+        decoded += screenPixels;
+        if (decoded > kMaxDecodedPixels)
+            break;
         const QImage whole = decode(QByteArray(reinterpret_cast<const char*>(frame->data.data()),
                                                static_cast<qsizetype>(frame->data.size())),
                                     "gif");
         const QRect area = QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen);
         if (whole.isNull() || area.isEmpty())
             continue;
-        pixels += qint64{area.width()} * area.height();
-        if (pixels > kMaxPixels)
-            break;
         const QImage image =
             whole.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(area.intersected(whole.rect()));
         m_Frames.push_back({image, area.topLeft(), frame->delay, frame->disposal});

@@ -1,5 +1,6 @@
 #include "GpdiIconDialog.h"
 
+#include "DecimalText.h"
 #include "DialogHelpers.h"
 #include "GpdiIcon.h"
 #include "IconDialogParts.h"
@@ -189,7 +190,7 @@ void CGpdiIconDialog::OnInitDialog()
         m_Slider->setRange(1, 10000);
         m_Slider->setValue(FrequencyToSliderPosition(m_Frequency));
     }
-    ShowFrequency(m_Frequency, "%f");
+    ShowFrequency(m_Frequency, 6);
     UpdateData(false);
 }
 
@@ -270,16 +271,14 @@ void CGpdiIconDialog::OnSliderMoved(int position)
 {
     m_SliderMoved = true;
     m_Frequency = static_cast<float>(SliderPositionToFrequency(position));
-    ShowFrequency(SliderPositionToFrequency(position), "%.4f");
+    ShowFrequency(SliderPositionToFrequency(position), 4);
 }
 
-void CGpdiIconDialog::ShowFrequency(double hz, const char* format)
+// The fields are read back with a point, whatever the user's locale.
+void CGpdiIconDialog::ShowFrequency(double hz, int decimals)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, hz);
-    Control<QLineEdit>(this, IDC_MIN_FREQUENCY)->setText(QString::fromLatin1(text));
-    std::snprintf(text, sizeof text, format, 1.0 / hz);
-    Control<QLineEdit>(this, IDC_DELAY)->setText(QString::fromLatin1(text));
+    Control<QLineEdit>(this, IDC_MIN_FREQUENCY)->setText(QString::fromStdString(decimal::FormatFixed(hz, decimals)));
+    Control<QLineEdit>(this, IDC_DELAY)->setText(QString::fromStdString(decimal::FormatFixed(1.0 / hz, decimals)));
 }
 
 bool CGpdiIconDialog::ValidateEntries()

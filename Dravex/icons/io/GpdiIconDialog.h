@@ -65,7 +65,7 @@ private:
     void OnModeRadio();
     void SelectMode(int mode);
     void OnSliderMoved(int position);
-    void ShowFrequency(double hz, const char* format);
+    void ShowFrequency(double hz, int decimals);
     // The first input wired to the output, with its icon and link index.
     CConnector* FirstConsumer(int* inputIndex = nullptr);
     std::uint32_t WantedSignalType() const { return m_Mode == kEvent ? 2u : 1u; }

@@ -69,7 +69,7 @@ CFlipFlopIconDialog::CFlipFlopIconDialog(CFlipFlopIcon& icon, QWidget* parent)
     functionLayout->addWidget(operation);
 
     auto* inputs = new QGridLayout;
-    const auto verb = [this, function](int id) {
+    const auto verb = [function](int id) {
         return plat::ui::withControlId(new QLabel(QStringLiteral("transitions"), function), id);
     };
     for (const int input : {1, 2})

@@ -1,5 +1,6 @@
 #include "RemoteControlDialog.h"
 
+#include "DecimalText.h"
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "LoggerRights.h"
@@ -39,9 +40,7 @@ QString Text(const std::string& text)
 
 std::string ValueText(float value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", double(value));
-    return text;
+    return decimal::FormatFixed(double(value), 6);
 }
 
 QImage ImageStrip()

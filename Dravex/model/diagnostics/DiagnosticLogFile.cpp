@@ -1,9 +1,11 @@
 #include "DiagnosticLogFile.h"
 
 #include "ByteOrder.h"
+#include "DecimalText.h"
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -22,11 +24,13 @@ std::string FormatDiagnosticTime(std::uint32_t eventTime, std::uint8_t subSecond
     if (!gmtime_r(&seconds, &fields))
         return "???  \\????  ??:??:??.???";
     char text[64];
-    if (longForm)
-        std::snprintf(text, sizeof text, "%02d/%02d/%04d  %02d:%02d:%02d.%03d  [%11.6f]", fields.tm_mon + 1,
-                      fields.tm_mday, fields.tm_year + 1900, fields.tm_hour, fields.tm_min, fields.tm_sec, subSecond,
-                      (microseconds & 0x7FFFFFFFu) / 1000000.0);
-    else
+    if (longForm) {
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d  %02d:%02d:%02d.%03d  [", fields.tm_mon + 1, fields.tm_mday,
+                      fields.tm_year + 1900, fields.tm_hour, fields.tm_min, fields.tm_sec, subSecond);
+        // "%11.6f" with a point whatever the user's locale.
+        const std::string seconds = decimal::FormatFixed((microseconds & 0x7FFFFFFFu) / 1000000.0, 6);
+        return text + std::string(seconds.size() < 11 ? 11 - seconds.size() : 0, ' ') + seconds + "]";
+    } else
         std::snprintf(text, sizeof text, "%02d/%02d/%04d  %02d:%02d:%02d.%03d", fields.tm_mon + 1, fields.tm_mday,
                       fields.tm_year + 1900, fields.tm_hour, fields.tm_min, fields.tm_sec, subSecond * 5);
     return text;

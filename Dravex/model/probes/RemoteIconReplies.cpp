@@ -1,6 +1,7 @@
 #include "RemoteIconReplies.h"
 
 #include "ByteOrder.h"
+#include "DecimalText.h"
 #include "FieldOps.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -60,15 +62,8 @@ RemoteIconData RemoteSwitchRequest(bool high)
 
 std::optional<float> ParseRemoteConstant(const std::string& text)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE)
+    const std::optional<double> value = decimal::Parse(text);
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > 3.4028234663852886e38)
         return std::nullopt;
-    while (*end && std::isspace(static_cast<unsigned char>(*end)))
-        ++end;
-    if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > 3.4028234663852886e38)
-        return std::nullopt;
-    return static_cast<float>(value);
+    return static_cast<float>(*value);
 }

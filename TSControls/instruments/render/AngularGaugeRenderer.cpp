@@ -1,8 +1,9 @@
 // The angular gauges: a scale on an arc that starts at a compass angle and
 // sweeps clockwise, values rising along it (or against it, reversed), with
 // colour bands inside the arc, ticks pointing in, labels inside the ticks,
-// markers outside, and a pointer from the pivot. The arc has its radius
-// when the window holds it, and shrinks to fit otherwise.
+// markers outside, and a pointer from the pivot. The arc is as large as the
+// window holds with its labels and markers, so that the dial follows a
+// resize of its frame (the arc radius property is kept, not drawn by).
 
 #include "InstrumentRenderer.h"
 
@@ -57,18 +58,20 @@ public:
     }
 
     // Picks the radius and places the centre so that the arc with its
-    // markers, labels and pivot lies in the middle of the area.
+    // markers, labels and pivot fills the area and lies in its middle. The
+    // labels keep their size, so the arc grows by the room left (a part
+    // circle may grow past the smaller side) and shrinks in a few steps.
     void fit(const QRectF& area)
     {
-        radius = m_look.arcRadius > 0 ? m_look.arcRadius : std::min(area.width(), area.height()) / 2;
-        for (int pass = 0; pass < 6; ++pass) {
+        radius = std::min(area.width(), area.height()) / 2;
+        for (int pass = 0; pass < 8; ++pass) {
             centre = QPointF(0, 0);
             const QRectF box = extent();
             const double scale = std::min(area.width() / box.width(), area.height() / box.height());
             centre = area.center() - box.center();
-            if (scale >= 1.0 || radius <= 2.0)
+            if ((scale >= 1.0 && scale < 1.02) || (scale < 1.0 && radius <= 2.0))
                 return;
-            radius = std::max(2.0, radius * scale * 0.98);
+            radius = std::max(2.0, radius * (scale < 1.0 ? scale * 0.98 : scale));
         }
         centre = QPointF(0, 0);
         centre = area.center() - extent().center();
@@ -229,11 +232,13 @@ void paintArcGauge(QPainter& painter, const QRectF& rect, const CInstrument& ins
                             const double a = layout.angleOf(fraction);
                             return QLineF(layout.at(r, a), layout.at(r - length, a));
                         });
-        PaintScaleLabels(painter, look, texts, [&](std::size_t i) { return layout.labelBox(labels[i]); });
     }
     paintMarker(painter, layout, look, look.minMarker);
     paintMarker(painter, layout, look, look.maxMarker);
     paintPointer(painter, layout, look, HeldFraction(look, look.value));
+    // Over the pointer: the label of the value shown stays readable.
+    if (look.showScale)
+        PaintScaleLabels(painter, look, texts, [&](std::size_t i) { return layout.labelBox(labels[i]); });
     if (look.showPivot) {
         painter.setPen(QPen(look.pivotColor.darker(140), 0.8));
         painter.setBrush(look.pivotColor);

@@ -89,7 +89,6 @@ GaugeLook ReadGaugeLook(const CInstrument& instrument, const GaugeIds& ids, bool
     look.startAngle = std::fmod(r.number(ids.startAngle, 225.0), 360.0);
     if (!std::isfinite(look.startAngle))
         look.startAngle = 225.0;
-    look.arcRadius = std::clamp(r.number(ids.arcRadius, 0.0), 0.0, 1e6);
     look.minMarker = {r.flag(ids.showMin, false), 0.0, r.color(ids.minMarkerColor, 0x00FF0000)};
     look.maxMarker = {r.flag(ids.showMax, false), 0.0, r.color(ids.maxMarkerColor, 0x000000FF)};
     if (r.flag(ids.staticMarkers, true)) {

@@ -49,7 +49,6 @@ struct GaugeLook {
     QColor pivotColor;
     double sweep = 270.0;       // degrees, clockwise from the start
     double startAngle = 225.0;  // degrees counter-clockwise from east
-    double arcRadius = 0.0;     // 0: as large as the window allows
     GaugeMarker minMarker, maxMarker;
     bool horizontal = true;
 };

@@ -3,6 +3,7 @@
 
 #include "InstrumentRenderer.h"
 
+#include "DecimalText.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 
@@ -159,9 +160,8 @@ void drawCells(QPainter& painter, const QRectF& rect, const std::vector<Cell>& c
 std::vector<Cell> numberCells(double value, int decimals, int integerCells, bool showSign, int leading)
 {
     decimals = std::clamp(decimals, 0, 30);
-    char text[400];
-    std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value));
-    std::string digits(text);
+    // With a point whatever the user's locale: the point is the cell's.
+    const std::string digits = decimal::FormatFixed(std::fabs(value), decimals);
     const std::size_t dot = digits.find('.');
     std::string whole = dot == std::string::npos ? digits : digits.substr(0, dot);
     const std::string fraction = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
@@ -172,7 +172,7 @@ std::vector<Cell> numberCells(double value, int decimals, int integerCells, bool
         for (std::size_t i = 0; i + 1 < whole.size() && whole[i] == '0'; ++i)
             whole[i] = ' ';
     }
-    const bool negative = value < 0 && std::strtod(text, nullptr) != 0.0;
+    const bool negative = value < 0 && decimal::Leading(digits) != 0.0;
     std::vector<Cell> cells;
     if (showSign)
         cells.push_back({negative ? '-' : ' '});

@@ -311,7 +311,7 @@ TEST_F(PageViewTest, HandlesResizeAControlAndASquareOneStaysSquare)
         << "the height follows the width";
     const Rect control = ControlRect(0);
     EXPECT_EQ(control.width, control.height);
-    EXPECT_GT(control.width, 100);
+    EXPECT_EQ(control.width, 100);
     EXPECT_TRUE(doc->isModified());
 
     // No smaller than 16 by 16 (short of turning over).

@@ -191,7 +191,7 @@ TEST_F(Gauges, LoadedSettingsReachTheInstrumentAfterThePropertySet)
         ASSERT_GE(puts.size(), 2u);
         EXPECT_EQ(std::vector<int>(puts.end() - 2, puts.end()), (std::vector<int>{c.styleId, c.autoId}));
         const std::string written = Settings(automatic);
-        EXPECT_NE(written.find("<PositionMin>-50.000000</PositionMin>"), std::string::npos) << written;
+        EXPECT_NE(written.find("<PositionMin>-50</PositionMin>"), std::string::npos) << written;
         EXPECT_NE(written.find("<AutoScaleStyle>3</AutoScaleStyle>"), std::string::npos) << written;
 
         set("AutoScaleEnabled", "0");

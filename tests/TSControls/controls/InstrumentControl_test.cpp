@@ -155,15 +155,14 @@ TEST_F(Controls, APlaceIsHeldToTheRangeAWindowCanHave)
     EXPECT_EQ(gauge.GetLeft(), kMax);
     EXPECT_EQ(gauge.GetWidth(), 0);
     EXPECT_EQ(gauge.GetHeight(), kMax);
-    // The label and the toggling text sit one pixel up and left of the place
-    // they are given, that place held first.
+    // The label and the toggling text too, where they are given.
     for (const int type : {5, 9}) {
         int index = -1;
         ASSERT_EQ(m_app.AddControlToWindow(kWindow, type, -2147483647 - 1, 2147483647, &index), 0) << type;
         tsc::CVisualControl* text = m_app.Windows().ControlAt(m_app.Windows().FindWindow(kWindow), index);
         ASSERT_NE(text, nullptr) << type;
         EXPECT_EQ(text->GetLeft(), -kMax) << type;
-        EXPECT_EQ(text->GetTop(), kMax - 1) << type;
+        EXPECT_EQ(text->GetTop(), kMax) << type;
     }
 }
 
@@ -190,7 +189,7 @@ TEST_F(Controls, SettingsNameTheRegisteredProbePointAtTheTimeOfWriting)
     gauge.m_ProbePoint = 12;
     text = Settings(gauge);
     EXPECT_NE(text.find("<ProbePoint>12</ProbePoint>\r\n<ProbePointUnits>degC</ProbePointUnits>\r\n"
-                        "<ProbePointName>Boiler</ProbePointName>\r\n<PositionMin>0.000000</PositionMin>"),
+                        "<ProbePointName>Boiler</ProbePointName>\r\n<PositionMin>0</PositionMin>"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("<ExtendedSettings>"), std::string::npos);

@@ -286,20 +286,18 @@ TEST_F(MetersLeds, WidthAndHeightReachTheirProperties)
     }
 }
 
-// The shaped LEDs lie one pixel out of the place and size asked; the
-// rectangle LED does not.
-TEST_F(MetersLeds, ShapedLedsLieOnePixelOut)
+// Every LED lies exactly in the place and size asked.
+TEST_F(MetersLeds, LedsLieWhereTheyAreAsked)
 {
     for (int type : {2, 16, 8, 15}) {
         auto& led = AddControl(kWindow, type);
         led.MoveTo(10, 20);
-        const bool shaped = type != 15;
-        EXPECT_EQ(led.GetLeft(), shaped ? 9 : 10) << type;
-        EXPECT_EQ(led.GetTop(), shaped ? 19 : 20) << type;
+        EXPECT_EQ(led.GetLeft(), 10) << type;
+        EXPECT_EQ(led.GetTop(), 20) << type;
         led.SetSize(40, 40);
-        EXPECT_EQ(led.GetWidth(), shaped ? 42 : 40) << type;
-        EXPECT_EQ(led.GetHeight(), shaped ? 42 : 40) << type;
-        EXPECT_EQ(led.GetLeft(), shaped ? 9 : 10) << type;
+        EXPECT_EQ(led.GetWidth(), 40) << type;
+        EXPECT_EQ(led.GetHeight(), 40) << type;
+        EXPECT_EQ(led.GetLeft(), 10) << type;
         int symmetric = 0;
         led.IsSymmetric(&symmetric);
         EXPECT_EQ(symmetric, 1) << type;
@@ -365,7 +363,7 @@ TEST_F(MetersLeds, AnLedsDocumentDecidesItsLookAndShape)
     EXPECT_EQ(round.m_Appearance.LowColor, 0x00400000u);
     EXPECT_EQ(round.m_Appearance.Orientation, 3);
     EXPECT_EQ(round.m_Appearance.HeadSize, 12);
-    EXPECT_EQ(round.GetLeft(), 49);
+    EXPECT_EQ(round.GetLeft(), 50);
     EXPECT_EQ(SettingsText(round), text);
 
     // Without a property set the shape still decides the instrument, at
@@ -467,10 +465,10 @@ TEST_F(MetersLeds, ARecreatedLedKeepsItsPlaceAndSize)
     led.m_Appearance.Shape = 1;
     EXPECT_EQ(led.RecreateInstrument(), 0);
     EXPECT_STREQ(led.Instrument()->Kind().name, "CiLedDiamondX");
-    EXPECT_EQ(led.GetLeft(), 99);
-    EXPECT_EQ(led.GetTop(), 49);
-    EXPECT_EQ(led.GetWidth(), 62);
-    EXPECT_EQ(led.Instrument()->GetInt(22), 62);
+    EXPECT_EQ(led.GetLeft(), 100);
+    EXPECT_EQ(led.GetTop(), 50);
+    EXPECT_EQ(led.GetWidth(), 60);
+    EXPECT_EQ(led.Instrument()->GetInt(22), 60);
 }
 
 TEST_F(MetersLeds, NoParentCreatesNothing)

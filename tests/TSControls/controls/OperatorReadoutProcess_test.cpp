@@ -173,7 +173,7 @@ TEST_F(OperatorReadoutProcess, SwitchesWriteTheRegisteredNameAndTypeAndAnIOTypeO
     EXPECT_EQ(Element(text, "ProbePointDataType"), "2");
     EXPECT_EQ(Element(text, "ProbePointName"), "Flow");
     EXPECT_EQ(Element(text, "ProbePointIOType"), "FALSE");
-    EXPECT_EQ(Element(text, "ThresholdValue"), "0.500000");
+    EXPECT_EQ(Element(text, "ThresholdValue"), "0.5");
     EXPECT_EQ(led.DataType(), 2);
     // Read back, "FALSE" is an IO type of 0.
     auto& copy = AddControl<tsc::CSwitchLed>(kWindow, 17);
@@ -233,7 +233,7 @@ TEST_F(OperatorReadoutProcess, ReadoutsKeepTheirThresholdAndReadAnIOTypeTheyNeve
                 "<ProbePointIOType>5</ProbePointIOType><ThresholdValue>3.25</ThresholdValue></VALUES>");
         EXPECT_EQ(r.IOType(), 5);
         const std::string text = Settings(r);
-        EXPECT_EQ(Element(text, "ThresholdValue"), "3.250000") << type;
+        EXPECT_EQ(Element(text, "ThresholdValue"), "3.25") << type;
         EXPECT_EQ(Element(text, "ProbePointDataType"), "2");
         EXPECT_EQ(Element(text, "ProbePointIOType"), "(none)");
         EXPECT_EQ(Element(text, "ProbePointUnits"), "l/s");
@@ -265,8 +265,8 @@ TEST_F(OperatorReadoutProcess, TheOdometerAndTheProcessGraphicsIgnoreTheProbesTy
     EXPECT_EQ(pipe.m_OnOff, 1);
     EXPECT_EQ(pipe.m_StopSpeed, 2.5);
     EXPECT_EQ(pipe.m_FullValue, 12.0);
-    EXPECT_EQ(Element(Settings(pipe), "FullFlow"), "12.000000");
-    EXPECT_EQ(Element(Settings(AddControl(kWindow, 12)), "FullFan"), "250.000000");
+    EXPECT_EQ(Element(Settings(pipe), "FullFlow"), "12");
+    EXPECT_EQ(Element(Settings(AddControl(kWindow, 12)), "FullFan"), "250");
 }
 
 // Written, read into a new control of the type and written again: equal,
@@ -289,22 +289,21 @@ TEST_F(OperatorReadoutProcess, EveryTypesSettingsComeBackWhole)
     }
 }
 
-TEST_F(OperatorReadoutProcess, TheMotorAndTheValveSitOnePixelOutsideTheirPlace)
+TEST_F(OperatorReadoutProcess, TheProcessGraphicsSitExactlyWhereTheyArePut)
 {
     for (const int type : {12, 10, 6, 11}) {
         auto& c = AddControl(kWindow, type);
-        const int frame = type == 12 || type == 10 ? 1 : 0;
         ASSERT_EQ(c.MoveTo(100, 50), 0);
-        EXPECT_EQ(c.GetLeft(), 100 - frame) << type;
-        EXPECT_EQ(c.GetTop(), 50 - frame) << type;
-        ASSERT_EQ(c.SetSize(60, 60), 0);
-        EXPECT_EQ(c.GetWidth(), 60 + 2 * frame) << type;
-        EXPECT_EQ(c.GetHeight(), 60 + 2 * frame) << type;
-        EXPECT_EQ(c.GetLeft(), 100 - frame);
-        // A Control element places it exactly.
-        ASSERT_EQ(c.LoadFromSettings("<Control><X>100</X><Y>50</Y></Control>"), 0);
         EXPECT_EQ(c.GetLeft(), 100) << type;
         EXPECT_EQ(c.GetTop(), 50) << type;
+        ASSERT_EQ(c.SetSize(60, 60), 0);
+        EXPECT_EQ(c.GetWidth(), 60) << type;
+        EXPECT_EQ(c.GetHeight(), 60) << type;
+        EXPECT_EQ(c.GetLeft(), 100);
+        // A Control element places it the same.
+        ASSERT_EQ(c.LoadFromSettings("<Control><X>90</X><Y>40</Y></Control>"), 0);
+        EXPECT_EQ(c.GetLeft(), 90) << type;
+        EXPECT_EQ(c.GetTop(), 40) << type;
         // The place's ends hold without overflow.
         ASSERT_EQ(c.MoveTo(INT32_MIN, INT32_MIN), 0);
         ASSERT_EQ(c.SetSize(INT32_MAX, INT32_MAX), 0);

@@ -122,7 +122,7 @@ TEST_F(PlotterTest, TheSettingsDocumentCarriesTheEntriesAndTheSpan)
     // The window's size goes into the property set too, as the page keeps it.
     ASSERT_EQ(p.SetSize(300, 200), 0);
     const std::string text = Settings(p);
-    EXPECT_EQ(text.find("<VALUES>\r\n<ProbePoints>101,105</ProbePoints>\r\n<ThresholdValue>0.000000</ThresholdValue>"
+    EXPECT_EQ(text.find("<VALUES>\r\n<ProbePoints>101,105</ProbePoints>\r\n<ThresholdValue>0</ThresholdValue>"
                         "\r\n<XAxisValue>1</XAxisValue>\r\n<XAxisUnits>1</XAxisUnits>\r\n<ExtendedSettings>"),
               0u)
         << text;

@@ -193,9 +193,9 @@ TEST_F(TextControls, FirstRectanglesMovesAndSizeRequests)
         int movedLeft, movedTop;   // after MoveTo(10, 20)
         bool sized;                // SetSize(70, 45) changes the size
     };
-    const Row rows[] = {{5, {50, 10, 80, 40}, 9, 19, false},
+    const Row rows[] = {{5, {50, 10, 80, 40}, 10, 20, false},
                         {4, {50, 10, 100, 30}, 10, 20, false},
-                        {9, {0, 0, 140, 60}, 9, 19, true},
+                        {9, {0, 0, 140, 60}, 10, 20, true},
                         {25, {50, 10, 30, 30}, 10, 20, true}};
     for (const Row& row : rows) {
         auto control = m_app.CreateControlByType(row.type);
@@ -264,7 +264,7 @@ TEST_F(TextControls, ANewTogglingTextWritesItsDefaults)
         {"BelowThresholdMessage", "Below threshold"}, {"BelowBackgroundColor", "16777215"}, {"BelowFontColor", "0"},
         {"BelowFontHeight", "10"}, {"BelowFontStyle", "0"}, {"BelowFontFaceName", "Ariel"},
         {"AboveThresholdMessage", "Above Threshold"}, {"AboveBackgroundColor", "65535"}, {"AboveFontColor", "255"},
-        {"AboveFontStyle", "1"}, {"ProbePoint", "0"}, {"ProbePointUnits", ""}, {"ThresholdValue", "0.500000"},
+        {"AboveFontStyle", "1"}, {"ProbePoint", "0"}, {"ProbePointUnits", ""}, {"ThresholdValue", "0.5"},
         {"LastValidValue", "0"}, {"Border", "0"}};
     for (const auto& [name, value] : expected)
         EXPECT_EQ(Entry(values, name), value) << name;
@@ -307,7 +307,7 @@ TEST_F(TextControls, SettingsWrittenReadBackAndWrittenAgainAreEqual)
         EXPECT_EQ(Written(copy), once) << type;
     }
     EXPECT_EQ(Entry(Written(image), "Filename"), "tank level.gif");
-    EXPECT_EQ(Entry(Written(text), "ThresholdValue"), "-12.250000");
+    EXPECT_EQ(Entry(Written(text), "ThresholdValue"), "-12.25");
     EXPECT_EQ(Entry(Written(text), "Border"), "1");
 }
 

@@ -74,8 +74,8 @@ TEST_F(LibraryObject, ControlsTakeTheirPlaceAndIndexInOrder)
     EXPECT_EQ(b, 1);
     int l = 0, t = 0, w = 0, h = 0;
     EXPECT_EQ(m_app.Windows().GetControlLocationAndSize(9, 1, &l, &t, &w, &h), 0);
-    // A round LED's window lies one pixel up and left of its drop point.
-    EXPECT_EQ(std::vector<int>({l, t, w, h}), (std::vector<int>{39, 49, 30, 30}));
+    // A round LED's window lies at its drop point.
+    EXPECT_EQ(std::vector<int>({l, t, w, h}), (std::vector<int>{40, 50, 30, 30}));
 }
 
 TEST_F(LibraryObject, EditModeTakesTheWholeSixteenBits)

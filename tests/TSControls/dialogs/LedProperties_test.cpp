@@ -92,6 +92,29 @@ TEST_F(LedDialogsTest, TheLedDialogShowsItsRecordAndEnablesByItsChoices)
 // A round LED made a diamond: type 16, LedShape 1, the same place and,
 // unlike before, the same size; the appearance chosen reaches the new
 // instrument.
+// Choosing a shape shows or hides the arrow group without the dialog
+// growing or shrinking under the cursor.
+TEST_F(LedDialogsTest, TheLedDialogKeepsItsSizeWhateverTheShape)
+{
+    EditMode(true);
+    for (const int type : {2, 16, 8}) {
+        auto& led = Add<CShapedLed>(type);
+        Run<CLedProperties>(led, [type](CLedProperties& d) {
+            QApplication::processEvents();
+            const QSize opened = d.size();
+            for (const int shape : {1, 2, 0, 1}) {
+                Click(&d, CLedProperties::IDC_ROUND + shape);
+                QApplication::processEvents();
+                EXPECT_EQ(Find<QGroupBox>(&d, CLedProperties::IDC_ARROW_GROUP)->isVisible(), shape == 2);
+                EXPECT_EQ(d.size(), opened) << "type " << type << ", shape " << shape;
+                if (type == 2)
+                    SaveScreenshot(d, QStringLiteral("led-properties-shape-%1").arg(shape));
+            }
+            Click(&d, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(LedDialogsTest, OkRecreatesTheLedOfTheChosenShapeInPlace)
 {
     EditMode(true);
@@ -109,10 +132,10 @@ TEST_F(LedDialogsTest, OkRecreatesTheLedOfTheChosenShapeInPlace)
     led.GetType(&type);
     EXPECT_EQ(type, 16);
     EXPECT_STREQ(led.Instrument()->Kind().name, "CiLedDiamondX");
-    EXPECT_EQ(led.GetLeft(), 39);
-    EXPECT_EQ(led.GetTop(), 29);
-    EXPECT_EQ(led.GetWidth(), 52);
-    EXPECT_EQ(led.GetHeight(), 52);
+    EXPECT_EQ(led.GetLeft(), 40);
+    EXPECT_EQ(led.GetTop(), 30);
+    EXPECT_EQ(led.GetWidth(), 50);
+    EXPECT_EQ(led.GetHeight(), 50);
     EXPECT_EQ(led.Instrument()->GetInt(2), 0x0000FF);
     EXPECT_EQ(led.m_ThresholdValue, 4.5);
     EXPECT_EQ(led.m_ProbePoint, 12);

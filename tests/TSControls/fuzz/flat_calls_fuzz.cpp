@@ -4,10 +4,11 @@
 // and updates, texts into buffers of any length, and the windows drawn.
 // Only what a caller owns is kept sound: buffers are as long as the length
 // passed, and file names stay in a private folder. The property dialogs
-// are left out: they wait for a user.
+// are left out: they wait for a user. The library is loaded by name for
+// each input and unloaded at its end, with whatever it still holds.
 
-#include "InstrumentWidget.h"
-#include "TSControls.h"
+#include "TestPaths.h"
+#include "TscLibrary.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,7 @@ struct Host {
     QApplication* app;
     QWidget* windows[2];
     std::string folder;
+    TscLibrary lib;
 
     Host()
     {
@@ -39,7 +41,6 @@ struct Host {
         if (!std::getenv("QT_QPA_PLATFORM"))
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         app = new QApplication(argc, argv);
-        tsc::InstallQtControlSurfaces();
         for (auto& w : windows) {
             w = new QWidget;
             w->resize(320, 240);
@@ -55,6 +56,11 @@ Host& host()
 {
     static Host* h = new Host;
     return *h;
+}
+
+TscLibrary& lib()
+{
+    return host().lib;
 }
 
 class Run {
@@ -95,94 +101,94 @@ public:
     {
         int out = 0, a = 0, b = 0, c = 0, e = 0;
         switch (d.ConsumeIntegralInRange(0, 27)) {
-        case 0: TSC_AttachWindow(key(), anyInt()); break;
-        case 1: TSC_DetachWindow(key()); break;
+        case 0: lib().TSC_AttachWindow(key(), anyInt()); break;
+        case 1: lib().TSC_DetachWindow(key()); break;
         case 2: {
             const std::intptr_t k = key();
             const int t = type(), x = anyInt(), y = anyInt();
-            TSC_AddControlToWindow(k, t, x, y, &out);
+            lib().TSC_AddControlToWindow(k, t, x, y, &out);
             break;
         }
         case 3: {
             const std::intptr_t k = key();
             const int t = type();
             const std::string settings = text();
-            TSC_AddControlFromSettings(k, t, settings.c_str(), &out);
+            lib().TSC_AddControlFromSettings(k, t, settings.c_str(), &out);
             break;
         }
         case 4: {
             const std::intptr_t k = key();
             const int i = index(), x = anyInt(), y = anyInt(), w = anyInt(), h = anyInt();
-            TSC_SetWindowControlLocationAndSize(k, i, x, y, w, h);
+            lib().TSC_SetWindowControlLocationAndSize(k, i, x, y, w, h);
             break;
         }
-        case 5: TSC_GetWindowControlLocationAndSize(key(), index(), &a, &b, &c, &e); break;
-        case 6: TSC_RemoveWindowControl(key(), index()); break;
+        case 5: lib().TSC_GetWindowControlLocationAndSize(key(), index(), &a, &b, &c, &e); break;
+        case 6: lib().TSC_RemoveWindowControl(key(), index()); break;
         case 7: {
             const std::intptr_t k = key();
             const int i = index();
-            TSC_GetLengthOfWindowControlXmlString(k, i, &out);
+            lib().TSC_GetLengthOfWindowControlXmlString(k, i, &out);
             const int n = length();
             std::vector<char> buf = buffer(n);
-            TSC_GetWindowControlXmlSettingsString(k, i, buf.data(), n);
+            lib().TSC_GetWindowControlXmlSettingsString(k, i, buf.data(), n);
             break;
         }
         case 8: {
             const int id = anyInt();
             const std::string name = text(40), units = text(10);
-            TSC_AddProbePoint(id, name.c_str(), units.c_str(), d.ConsumeIntegral<unsigned char>(),
+            lib().TSC_AddProbePoint(id, name.c_str(), units.c_str(), d.ConsumeIntegral<unsigned char>(),
                               d.ConsumeIntegral<unsigned char>());
             break;
         }
-        case 9: TSC_RemoveAllProbePoints(); break;
+        case 9: lib().TSC_RemoveAllProbePoints(); break;
         case 10: {
             const std::int64_t start = d.ConsumeIntegral<std::int64_t>(), time = d.ConsumeIntegral<std::int64_t>();
             const int pairs = d.ConsumeIntegralInRange(-2, 12);
-            TSC_StartOfProbeData(start, time, pairs);
+            lib().TSC_StartOfProbeData(start, time, pairs);
             for (int p = 0; p < pairs + 1 && d.remaining_bytes() > 0; ++p)
-                TSC_AddProbeData(d.ConsumeIntegralInRange(-1, 1025), anyInt());
+                lib().TSC_AddProbeData(d.ConsumeIntegralInRange(-1, 1025), anyInt());
             if (d.ConsumeBool())
-                TSC_EndOfProbeData(anyInt());
+                lib().TSC_EndOfProbeData(anyInt());
             break;
         }
-        case 11: TSC_UpdateLatestValueForProbe(d.ConsumeIntegralInRange(-2, 1026), anyInt(), anyInt()); break;
-        case 12: TSC_UpdateControlValues(d.ConsumeIntegral<std::int64_t>()); break;
-        case 13: TSC_FlushProbeData(); break;
-        case 14: TSC_RepaintControl(key(), index()); break;
+        case 11: lib().TSC_UpdateLatestValueForProbe(d.ConsumeIntegralInRange(-2, 1026), anyInt(), anyInt()); break;
+        case 12: lib().TSC_UpdateControlValues(d.ConsumeIntegral<std::int64_t>()); break;
+        case 13: lib().TSC_FlushProbeData(); break;
+        case 14: lib().TSC_RepaintControl(key(), index()); break;
         case 15: {
             const std::intptr_t k = key();
             const int i = index();
-            TSC_GetExtendedSettingsStringSize(k, i, &out);
+            lib().TSC_GetExtendedSettingsStringSize(k, i, &out);
             const int n = length();
             std::vector<char> buf = buffer(n);
-            TSC_GetExtendedSettingsString(k, i, buf.data(), n);
+            lib().TSC_GetExtendedSettingsString(k, i, buf.data(), n);
             break;
         }
         case 16: {
             const std::intptr_t k = key();
             const int i = index();
             const std::string path = text(200);
-            TSC_SetOriginalFileLocation(k, i, path.c_str());
+            lib().TSC_SetOriginalFileLocation(k, i, path.c_str());
             const int n = length();
             std::vector<char> buf = buffer(n);
-            TSC_GetOriginalFileLocation(k, i, buf.data(), n);
+            lib().TSC_GetOriginalFileLocation(k, i, buf.data(), n);
             break;
         }
         case 17: {
             const std::intptr_t k = key();
             const int i = index();
             const std::string name = fileName();
-            TSC_SetFilename(k, i, name.c_str());
+            lib().TSC_SetFilename(k, i, name.c_str());
             const int n = length();
             std::vector<char> buf = buffer(n);
-            TSC_GetFilename(k, i, buf.data(), n);
+            lib().TSC_GetFilename(k, i, buf.data(), n);
             break;
         }
         case 18: {
             const std::intptr_t k = key();
             const int i = index();
             const std::string name = text(40);
-            TSC_AddPlotterChannel(k, i, &out, name.c_str());
+            lib().TSC_AddPlotterChannel(k, i, &out, name.c_str());
             break;
         }
         case 19: {
@@ -192,30 +198,30 @@ public:
             std::vector<double> values(d.ConsumeIntegralInRange(0, 8));
             for (double& v : values)
                 v = d.ConsumeFloatingPoint<double>();
-            TSC_AddDataArray(k, i, x, values.data(), static_cast<int>(values.size()));
+            lib().TSC_AddDataArray(k, i, x, values.data(), static_cast<int>(values.size()));
             break;
         }
-        case 20: TSC_SetEditMode(d.ConsumeIntegral<short>()); break;
+        case 20: lib().TSC_SetEditMode(d.ConsumeIntegral<short>()); break;
         case 21: {
             const int n = length();
             std::vector<char> buf = buffer(n);
-            TSC_GetControlName(type(), buf.data(), n);
+            lib().TSC_GetControlName(type(), buf.data(), n);
             const std::intptr_t k = key();
             const int i = index();
-            TSC_GetWindowControlName(k, i, buf.data(), n);
-            TSC_GetWindowControlType(k, i, &out);
-            TSC_IsControlResizable(k, i, &out);
-            TSC_IsControlSymmetric(k, i, &out);
-            TSC_GetNumberOfWindowControls(k, &out);
+            lib().TSC_GetWindowControlName(k, i, buf.data(), n);
+            lib().TSC_GetWindowControlType(k, i, &out);
+            lib().TSC_IsControlResizable(k, i, &out);
+            lib().TSC_IsControlSymmetric(k, i, &out);
+            lib().TSC_GetNumberOfWindowControls(k, &out);
             break;
         }
         case 22: {
             std::intptr_t picture = 0;
-            TSC_GetHBitmap(d.ConsumeIntegralInRange(-2, 34), &picture);
+            lib().TSC_GetHBitmap(d.ConsumeIntegralInRange(-2, 34), &picture);
             break;
         }
-        case 23: TSC_ReleaseWindowControls(key()); break;
-        case 24: TSC_DetachAllWindows(); break;
+        case 23: lib().TSC_ReleaseWindowControls(key()); break;
+        case 24: lib().TSC_DetachAllWindows(); break;
         case 25: {
             // The windows drawn as they stand.
             QApplication::processEvents();
@@ -226,15 +232,15 @@ public:
         }
         case 26: {
             const int id = anyInt();
-            TSC_SetProbePointValue(id, d.ConsumeFloatingPoint<double>());
+            lib().TSC_SetProbePointValue(id, d.ConsumeFloatingPoint<double>());
             const int n = length();
             std::vector<char> buf = buffer(n);
             unsigned dataType = 0;
-            TSC_GetProbePointInfoByIconNo(id, buf.data(), n, &dataType);
-            TSC_RefreshControlData(anyInt(), anyInt(), anyInt());
+            lib().TSC_GetProbePointInfoByIconNo(id, buf.data(), n, &dataType);
+            lib().TSC_RefreshControlData(anyInt(), anyInt(), anyInt());
             break;
         }
-        default: TSC_InitializeDllConnection(key()); break;
+        default: lib().TSC_InitializeDllConnection(key()); break;
         }
     }
 
@@ -247,16 +253,14 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     host();
+    if (!lib().Load(std::string(testpaths::kLibraryDir) + "/libTSControls.so"))
+        std::abort();
     FuzzedDataProvider provider(data, size);
     Run run(provider);
     for (int steps = 0; steps < 64 && provider.remaining_bytes() > 0; ++steps)
         run.step();
-    // Each input starts from an empty library.
-    TSC_EndOfProbeData(0);
-    TSC_DetachAllWindows();
-    TSC_RemoveAllProbePoints();
-    TSC_FlushProbeData();
-    TSC_SetEditMode(0);
-    TSC_InitializeDllConnection(0);
+    // Whatever the script left, the library goes, and each input starts
+    // from a library loaded afresh.
+    lib().Unload();
     return 0;
 }

@@ -103,7 +103,7 @@ TEST(GaugesThroughTheLibrary, TheSixTypesPlacedFedAndReadBack)
     // The angular gauge's fixed scale; the defaults' auto scale after
     // values within 0 to 100.
     EXPECT_NE(texts[6].find("<AutoScaleEnabled>0</AutoScaleEnabled>"), std::string::npos) << texts[6];
-    EXPECT_NE(texts[0].find("<PositionMax>100.000000</PositionMax>"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("<PositionMax>100</PositionMax>"), std::string::npos) << texts[0];
     // The last values shown: 64 on the linear gauges, 40 on the log ones
     // (their pointer stayed on the 0).
     EXPECT_NE(texts[2].find("\n47 d 64\n"), std::string::npos) << texts[2];

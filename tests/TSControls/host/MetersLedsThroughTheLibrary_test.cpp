@@ -112,8 +112,8 @@ TEST(MetersLedsThroughTheLibrary, EachTypePlacedFedAndReadBack)
     // The meters: the last value 64 on the integer probe; the defaults'
     // auto scale kept 0 to 100; the page's fixed range written back.
     EXPECT_NE(text(false, 0).find("\n39 d 64\n"), std::string::npos) << text(false, 0);
-    EXPECT_NE(text(false, 0).find("<PositionMax>100.000000</PositionMax>"), std::string::npos);
-    EXPECT_NE(text(true, 0).find("<PositionMin>-10.000000</PositionMin>"), std::string::npos) << text(true, 0);
+    EXPECT_NE(text(false, 0).find("<PositionMax>100</PositionMax>"), std::string::npos);
+    EXPECT_NE(text(true, 0).find("<PositionMin>-10</PositionMin>"), std::string::npos) << text(true, 0);
     EXPECT_NE(text(true, 0).find("\n4 i 16711680\n"), std::string::npos) << "above its threshold: blue";
     EXPECT_NE(text(true, 1).find("\n4 i 32768\n"), std::string::npos) << text(true, 1);
     // The LEDs: lit by the digital probe's last 1, their shapes and the

@@ -100,10 +100,10 @@ TEST(OperatorProcessThroughTheLibrary, TheTwelveTypesPlacedFedAndReadBack)
     // The switches write the registered name and an IO type of "FALSE".
     EXPECT_NE(texts[0].find("<ProbePointName>Speed</ProbePointName>"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("<ProbePointIOType>FALSE</ProbePointIOType>"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[12].find("<ThresholdValue>3.500000</ThresholdValue>"), std::string::npos) << texts[12];
-    EXPECT_NE(texts[16].find("<ThresholdValue>3.250000</ThresholdValue>"), std::string::npos) << texts[16];
+    EXPECT_NE(texts[12].find("<ThresholdValue>3.5</ThresholdValue>"), std::string::npos) << texts[12];
+    EXPECT_NE(texts[16].find("<ThresholdValue>3.25</ThresholdValue>"), std::string::npos) << texts[16];
     // New: the motor turns at 1050 of its full fan 250.
-    EXPECT_NE(texts[8].find("<FullFan>250.000000</FullFan>"), std::string::npos) << texts[8];
+    EXPECT_NE(texts[8].find("<FullFan>250</FullFan>"), std::string::npos) << texts[8];
     EXPECT_NE(texts[8].find("\n13 i 1050\n"), std::string::npos) << texts[8];
 }
 

@@ -2,11 +2,14 @@
 // driven through the flat functions only.
 
 #include "HostRunner.h"
+#include "QtTestApp.h"
 #include "Screenshot.h"
 #include "TestPaths.h"
 #include "TscLibrary.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <cstdio>
 #include <set>
@@ -60,6 +63,35 @@ TEST(SharedLibrary, AReloadedLibraryStartsAfresh)
     EXPECT_EQ(lib.TSC_AddProbePoint(3, "A", "", 2, 0), 0);
 }
 
+// The library goes while the page still shows every control type, the motor
+// and the pipe running: what it destroys at unload must not need what it
+// destroyed before.
+TEST(SharedLibrary, UnloadsWithEveryControlTypeLeftOnAPage)
+{
+    qtTestApp();
+    QWidget page;
+    page.resize(640, 480);
+    page.show();
+    const auto key = reinterpret_cast<std::intptr_t>(&page);
+    TscLibrary lib;
+    ASSERT_TRUE(lib.Load(kLibrary)) << lib.Error();
+    ASSERT_EQ(lib.TSC_InitializeDllConnection(key), 0);
+    ASSERT_EQ(lib.TSC_AttachWindow(key, 0x2003), 0);
+    for (int type = 1; type <= 33; ++type) {
+        int index = -1;
+        ASSERT_EQ(lib.TSC_AddControlToWindow(key, type, 10 * type, 10, &index), 0) << type;
+    }
+    int count = 0;
+    ASSERT_EQ(lib.TSC_GetNumberOfWindowControls(key, &count), 0);
+    EXPECT_EQ(count, 33);
+    QApplication::processEvents();
+    lib.Unload();
+    EXPECT_TRUE(page.findChildren<QWidget*>().isEmpty());
+
+    ASSERT_TRUE(lib.Load(kLibrary)) << lib.Error();
+    EXPECT_EQ(lib.TSC_AttachWindow(key, 0x2003), 0);
+}
+
 TEST(SharedLibrary, AHostDrivesPagesThroughTheFlatFunctions)
 {
     const std::string shot = ShotPath("tscontrols_host_page.png");
@@ -91,8 +123,8 @@ TEST(SharedLibrary, AHostDrivesPagesThroughTheFlatFunctions)
     EXPECT_NE(out.find("attach: 0\nattach: 7\nload: 0 0\nadd: 0 1\nadd: 0 2\nmove: 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("update: 0\ncount: 0 3\nrect: 0 190 100 170 60\ntype: 0 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("<ProbePoint>5</ProbePoint>\r\n<ProbePointUnits>l/s</ProbePointUnits>\r\n"
-                       "<ProbePointName>Flow</ProbePointName>\r\n<PositionMin>0.000000</PositionMin>\r\n"
-                       "<PositionMax>200.000000</PositionMax>"),
+                       "<ProbePointName>Flow</ProbePointName>\r\n<PositionMin>0</PositionMin>\r\n"
+                       "<PositionMax>200</PositionMax>"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("\n65 d 120\n"), std::string::npos) << out;

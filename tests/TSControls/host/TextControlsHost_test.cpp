@@ -64,7 +64,7 @@ TEST(TextControlsHost, APageOfTextsAndPicturesShowsAndWritesItsSettings)
         "attach W 2003\n"
         "editmode 1\n"
         "probe 4 3 Level m\n"
-        "add W 5 11 11\n"
+        "add W 5 10 10\n"
         "add W 4 110 10\n"
         "load W 9 <Control><X>230</X><Y>10</Y><WIDTH>170</WIDTH><HEIGHT>50</HEIGHT><Settings>" + toggling +
         "</Settings></Control>\n"
@@ -97,7 +97,7 @@ TEST(TextControlsHost, APageOfTextsAndPicturesShowsAndWritesItsSettings)
     const std::string text = SettingsText(out, 2);
     EXPECT_NE(text.find("<AboveThresholdMessage>Tank full</AboveThresholdMessage>"), std::string::npos) << out;
     EXPECT_NE(text.find("<ProbePoint>4</ProbePoint>\r\n<ProbePointUnits>m</ProbePointUnits>\r\n"
-                        "<ProbePointName>Level</ProbePointName>\r\n<ThresholdValue>50.000000</ThresholdValue>\r\n"
+                        "<ProbePointName>Level</ProbePointName>\r\n<ThresholdValue>50</ThresholdValue>\r\n"
                         "<LastValidValue>0</LastValidValue>\r\n<Border>1</Border>\r\n</VALUES>"),
               std::string::npos)
         << out;

@@ -145,8 +145,8 @@ TEST(GaugeRenderers, ThePropertiesDecideTheColoursAtFixedPoints)
     EXPECT_EQ(image.pixelColor(6, 6), QColor(0x80, 0xFF, 0x80)) << "background at an inner corner";
     EXPECT_EQ(image.pixelColor(0, 0), QColor(128, 128, 128)) << "the 3D border";
     // 12.5 lies north-east, 62.5 south-west, between ticks, inside the arc.
-    EXPECT_EQ(image.pixelColor(146, 54), QColor(0, 255, 0)) << "the first band";
-    EXPECT_EQ(image.pixelColor(54, 146), QColor(255, 255, 0)) << "the second band";
+    EXPECT_EQ(image.pixelColor(158, 42), QColor(0, 255, 0)) << "the first band";
+    EXPECT_EQ(image.pixelColor(42, 158), QColor(255, 255, 0)) << "the second band";
     // 50 points south.
     EXPECT_EQ(image.pixelColor(100, 140), QColor(0, 0, 255)) << "the pointer";
     EXPECT_EQ(image.pixelColor(100, 60), QColor(0x80, 0xFF, 0x80)) << "no pointer north";

@@ -36,13 +36,13 @@ protected:
 
 TEST_F(TextWindows, EachShowsItsSettingsFromItsFirstShowing)
 {
-    auto& label = Add<tsc::CLabelButton>(5, 11, 11);
+    auto& label = Add<tsc::CLabelButton>(5, 10, 10);
     auto& link = Add<tsc::CHyperlinkButton>(4, 110, 10);
-    auto& text = Add<tsc::CTogglingTextButton>(9, 231, 11);
+    auto& text = Add<tsc::CTogglingTextButton>(9, 230, 10);
     text.m_ProbePoint = 4;
     text.m_ThresholdValue = 50;
     // A transparent label without border beside them.
-    auto& plain = Add<tsc::CLabelButton>(5, 11, 101);
+    auto& plain = Add<tsc::CLabelButton>(5, 10, 100);
     plain.Instrument()->PutProperty(14, true);
     plain.Instrument()->PutProperty(3, 0);
     plain.Instrument()->PutProperty(-518, std::string("Transparent"));
@@ -106,7 +106,7 @@ TEST_F(TextWindows, ASteadyValuePaintsNothingAndAChangePaintsOnce)
 
 TEST_F(TextWindows, TheFontOfTheInstrumentIsTheOneDrawn)
 {
-    auto& label = Add<tsc::CLabelButton>(5, 11, 11);
+    auto& label = Add<tsc::CLabelButton>(5, 10, 10);
     tsc::CInstrument& i = *label.Instrument();
     i.PutProperty(12, 0x00000000);
     i.PutProperty(39, 0x00FFFFFF);

@@ -1,0 +1,85 @@
+#include "DecimalText.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace decimal {
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// from_chars takes no '+', and a sign before "nan" or "inf" reads too.
+const char* readNumber(const char* at, const char* end, double& value)
+{
+    bool negative = false;
+    const char* digits = at;
+    if (digits != end && (*digits == '+' || *digits == '-')) {
+        negative = *digits == '-';
+        ++digits;
+    }
+    if (digits == end || *digits == '+' || *digits == '-')
+        return at;
+    double v = 0.0;
+    const auto [stop, error] = std::from_chars(digits, end, v, std::chars_format::general);
+    if (error != std::errc() || stop == digits)
+        return at;
+    value = negative ? -v : v;
+    return stop;
+}
+
+}  // namespace
+
+std::string Format(double value)
+{
+    // The shortest fixed form of the largest double has 309 digits; of the
+    // smallest, 324 decimals after "0.".
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 60)
+        decimals = 60;
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, result.ptr);
+}
+
+std::optional<double> Parse(std::string_view text)
+{
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at != end && isSpace(*at))
+        ++at;
+    while (end != at && isSpace(end[-1]))
+        --end;
+    double value = 0.0;
+    const char* stop = readNumber(at, end, value);
+    if (stop == at || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+double Leading(std::string_view text, std::size_t* used)
+{
+    const char* begin = text.data();
+    const char* at = begin;
+    const char* end = begin + text.size();
+    while (at != end && isSpace(*at))
+        ++at;
+    double value = 0.0;
+    const char* stop = readNumber(at, end, value);
+    if (used)
+        *used = stop == at ? 0 : static_cast<std::size_t>(stop - begin);
+    return stop == at ? 0.0 : value;
+}
+
+}  // namespace decimal

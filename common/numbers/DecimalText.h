@@ -1,0 +1,29 @@
+#pragma once
+// Numbers written to files, handed across the library boundary or sent to a
+// peer: always with a decimal point, whatever locale the user runs, and read
+// back to the value that was written. The C library's printf and strtod
+// family follow LC_NUMERIC, so a page written under a decimal-comma locale
+// would hold "1,5", which another machine reads as 1.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace decimal {
+
+// Plain decimal notation with as few digits as read back to the same double
+// ("0.0000004", "1.5", "-20", "1000000"); "nan", "inf", "-inf" otherwise.
+std::string Format(double value);
+// A set number of decimals, as "%.<decimals>f" in the C locale.
+std::string FormatFixed(double value, int decimals);
+// The whole text as a number: fixed or exponent notation with an optional
+// sign, spaces around it allowed. Nothing when anything else is in it or the
+// value is beyond a double.
+std::optional<double> Parse(std::string_view text);
+// The number the text starts with, as atof reads it in the C locale: leading
+// spaces, a sign, then as much as makes a number; 0 when it starts with none
+// or is beyond a double. `used` receives the characters read (0 for none).
+double Leading(std::string_view text, std::size_t* used = nullptr);
+
+}  // namespace decimal

@@ -1,0 +1,103 @@
+// Numbers as text for files and peers, under a decimal-comma locale: points
+// always, and every double reads back as the value written.
+
+#include "DecimalText.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+class DecimalText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+            << "the locale de_DE.UTF-8 is missing: scripts/setup generates it";
+        char comma[16];
+        std::snprintf(comma, sizeof comma, "%.1f", 1.5);
+        ASSERT_STREQ(comma, "1,5");
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_F(DecimalText, WritesPlainDecimalsWithAsManyDigitsAsTheValueNeeds)
+{
+    const struct {
+        double value;
+        const char* text;
+    } rows[] = {{0.0, "0"},
+                {1.5, "1.5"},
+                {-20.0, "-20"},
+                {0.0000004, "0.0000004"},
+                {1234.5678901234, "1234.5678901234"},
+                {1e6, "1000000"},
+                {0.1, "0.1"},
+                {-2.5e-9, "-0.0000000025"},
+                {1.0 / 3.0, "0.3333333333333333"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(decimal::Format(row.value), row.text);
+        EXPECT_EQ(decimal::Parse(row.text), row.value) << row.text;
+    }
+    EXPECT_EQ(decimal::FormatFixed(1.5, 6), "1.500000");
+    EXPECT_EQ(decimal::FormatFixed(-0.0000004, 6), "-0.000000");
+    EXPECT_EQ(decimal::FormatFixed(2.25, 0), "2");
+}
+
+TEST_F(DecimalText, EveryDoubleReadsBackAsWritten)
+{
+    const double edges[] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                            std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::denorm_min(), 9007199254740993.0, 5e-324, 1e308};
+    for (const double v : edges)
+        EXPECT_EQ(decimal::Parse(decimal::Format(v)), v) << decimal::Format(v);
+    std::mt19937_64 bits(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::bit_cast<double>(bits());
+        const std::string text = decimal::Format(v);
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+        EXPECT_EQ(text.find('e'), std::string::npos) << text;
+        const auto back = decimal::Parse(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        if (std::isnan(v)) {
+            EXPECT_TRUE(std::isnan(*back)) << text;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*back), std::bit_cast<std::uint64_t>(v)) << text;
+        }
+    }
+}
+
+TEST_F(DecimalText, ReadsWholeTextsAndLeadingNumbersAsTheCLocaleDoes)
+{
+    const struct {
+        const char* text;
+        bool whole;
+        double value;
+    } rows[] = {{"1.500000", true, 1.5},   {" +2.5 ", true, 2.5},    {"-1e-3", true, -0.001},
+                {"1,5", false, 1.0},       {"", false, 0.0},         {"abc", false, 0.0},
+                {"12.5kg", false, 12.5},   {"--1", false, 0.0},      {"+-1", false, 0.0},
+                {"1e999", false, 0.0},     {".5", true, 0.5},        {"-inf", true, -INFINITY}};
+    for (const auto& row : rows) {
+        const auto whole = decimal::Parse(row.text);
+        EXPECT_EQ(whole.has_value(), row.whole) << row.text;
+        if (whole) {
+            EXPECT_EQ(*whole, row.value) << row.text;
+        }
+        EXPECT_EQ(decimal::Leading(row.text), row.value) << row.text;
+    }
+    std::size_t used = 0;
+    EXPECT_EQ(decimal::Leading("  7.25 s", &used), 7.25);
+    EXPECT_EQ(used, 6u);
+    EXPECT_EQ(decimal::Leading("x", &used), 0.0);
+    EXPECT_EQ(used, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// A page written to a file and read back through the real library, as
+// Dravex saves and opens it: every control type comes back where it was
+// put, and numbers keep every digit whatever the user's locale.
+
+#include "ControlLibrary.h"
+#include "PageControls.h"
+#include "PageFile.h"
+
+#include "QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QWidget>
+
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+class PageRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qtTestApp();
+        for (auto& w : m_Windows) {
+            w = std::make_unique<QWidget>();
+            w->resize(1200, 800);
+            w->show();
+        }
+        ASSERT_EQ(library.Load(Key(0)), 0);
+        ASSERT_EQ(library.AttachWindow(Key(0), 0x2003), 0);
+        ASSERT_EQ(library.AttachWindow(Key(1), 0x2003), 0);
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, "C");
+        // The library is the process's: leave it as it was found.
+        library.DetachAllWindows();
+        library.RemoveAllProbePoints();
+        std::remove(m_File.c_str());
+    }
+
+    std::intptr_t Key(int which) const { return reinterpret_cast<std::intptr_t>(m_Windows[which].get()); }
+
+    std::string Settings(int which, int index)
+    {
+        int length = 0;
+        if (library.GetLengthOfWindowControlXmlString(Key(which), index, &length) != 0 || length <= 0)
+            return {};
+        std::string text(static_cast<std::size_t>(length), '\0');
+        if (library.GetWindowControlXmlSettingsString(Key(which), index, text.data(), length) != 0)
+            return {};
+        return text.c_str();
+    }
+    std::tuple<int, int, int, int> Rect(int which, int index)
+    {
+        int x = -1, y = -1, width = -1, height = -1;
+        EXPECT_EQ(library.GetWindowControlLocationAndSize(Key(which), index, &x, &y, &width, &height), 0);
+        return {x, y, width, height};
+    }
+
+    // The controls of window 0 written to a page file, which is read and
+    // its controls added to window 1, as a save and an open do.
+    std::string SaveAndOpen()
+    {
+        std::string text = WritePageText(CollectPageControls(library, Key(0), 0, 0), PageSetup{});
+        AppendChecksum(text);
+        std::ofstream(m_File, std::ios::binary) << text;
+        std::ifstream in(m_File, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string read = PageTextFromBytes(bytes);
+        EXPECT_EQ(VerifyChecksum(read), kPageChecksumGood);
+        PageContent content;
+        EXPECT_TRUE(ReadPageText(read, content));
+        std::vector<CRectTracker> trackers;
+        AddPageControls(library, Key(1), content.controls, trackers);
+        return text;
+    }
+
+    CControlLibrary library;
+
+private:
+    std::unique_ptr<QWidget> m_Windows[2];
+    std::string m_File = QDir::tempPath().toStdString() + "/page-round-trip.xml";
+};
+
+TEST_F(PageRoundTrip, EveryControlTypeComesBackWhereItWasPut)
+{
+    for (int type = 1; type <= 33; ++type) {
+        int index = -1;
+        ASSERT_EQ(library.AddControlToWindow(Key(0), type, 240, 130, &index), 0) << type;
+        const auto [x, y, width, height] = Rect(0, index);
+        EXPECT_EQ(std::make_tuple(x, y), std::make_tuple(240, 130)) << "type " << type;
+        // Moved and sized by a host's frame, as the page view does.
+        ASSERT_EQ(library.SetWindowControlLocationAndSize(Key(0), index, 300, 200, width + 10, height + 10), 0);
+        int resizable = 0;
+        library.IsControlResizable(Key(0), index, &resizable);
+        const auto [x2, y2, width2, height2] = Rect(0, index);
+        EXPECT_EQ(std::make_tuple(x2, y2), std::make_tuple(300, 200)) << "type " << type;
+        if (resizable && type != 5 && type != 4 && type != 9) {
+            EXPECT_EQ(std::make_tuple(width2, height2), std::make_tuple(width + 10, height + 10)) << "type " << type;
+        }
+        ASSERT_EQ(library.SetWindowControlLocationAndSize(Key(0), index, 240, 130, width2, height2), 0);
+        EXPECT_EQ(Rect(0, index), std::make_tuple(240, 130, width2, height2)) << "type " << type;
+    }
+    SaveAndOpen();
+    int count = 0;
+    ASSERT_EQ(library.GetNumberOfWindowControls(Key(1), &count), 0);
+    ASSERT_EQ(count, 33);
+    for (int index = 0; index < 33; ++index) {
+        int type = 0;
+        library.GetWindowControlType(Key(1), index, &type);
+        EXPECT_EQ(Rect(1, index), Rect(0, index)) << "type " << type;
+    }
+}
+
+// Under a decimal-comma locale the page holds points, every digit of a
+// value survives, and a page of "%f" numbers still reads.
+TEST_F(PageRoundTrip, NumbersKeepEveryDigitUnderADecimalCommaLocale)
+{
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the locale de_DE.UTF-8 is missing: scripts/setup generates it";
+    char comma[16];
+    std::snprintf(comma, sizeof comma, "%.1f", 1.5);
+    ASSERT_STREQ(comma, "1,5");
+
+    const auto element = [](const char* values) {
+        return std::string("<Control><X>10</X><Y>10</Y><Width>160</Width><Height>160</Height><Settings>") + values +
+               "</Settings></Control>";
+    };
+    int gauge = -1, led = -1, old = -1;
+    ASSERT_EQ(library.AddControlFromSettings(
+                  Key(0), 1,
+                  element("&lt;VALUES&gt;&lt;PositionMin&gt;0.0000004&lt;/PositionMin&gt;&lt;PositionMax&gt;"
+                          "1234.5678901234&lt;/PositionMax&gt;&lt;AutoScaleEnabled&gt;0&lt;/AutoScaleEnabled&gt;"
+                          "&lt;/VALUES&gt;"),
+                  &gauge),
+              0);
+    ASSERT_EQ(library.AddControlFromSettings(
+                  Key(0), 2, element("&lt;VALUES&gt;&lt;ThresholdValue&gt;-2.5e-9&lt;/ThresholdValue&gt;&lt;/VALUES&gt;"),
+                  &led),
+              0);
+    ASSERT_EQ(library.AddControlFromSettings(
+                  Key(0), 1,
+                  element("&lt;VALUES&gt;&lt;PositionMin&gt;1.500000&lt;/PositionMin&gt;&lt;PositionMax&gt;"
+                          "200.000000&lt;/PositionMax&gt;&lt;AutoScaleEnabled&gt;0&lt;/AutoScaleEnabled&gt;"
+                          "&lt;/VALUES&gt;"),
+                  &old),
+              0);
+
+    const std::string gaugeText = Settings(0, gauge);
+    EXPECT_NE(gaugeText.find("<PositionMin>0.0000004</PositionMin>"), std::string::npos) << gaugeText;
+    EXPECT_NE(gaugeText.find("<PositionMax>1234.5678901234</PositionMax>"), std::string::npos) << gaugeText;
+    const std::string ledText = Settings(0, led);
+    EXPECT_NE(ledText.find("<ThresholdValue>-0.0000000025</ThresholdValue>"), std::string::npos) << ledText;
+    const std::string oldText = Settings(0, old);
+    EXPECT_NE(oldText.find("<PositionMin>1.5</PositionMin>"), std::string::npos) << oldText;
+    EXPECT_NE(oldText.find("<PositionMax>200</PositionMax>"), std::string::npos) << oldText;
+    // The instruments' property sets inside carry their numbers with points too.
+    for (const std::string& text : {gaugeText, ledText, oldText}) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" d ") != std::string::npos) {
+                EXPECT_EQ(line.find(','), std::string::npos) << line;
+            }
+        }
+    }
+
+    const std::string page = SaveAndOpen();
+    EXPECT_NE(page.find("&lt;PositionMin&gt;0.0000004&lt;/PositionMin&gt;"), std::string::npos);
+    for (const int index : {gauge, led, old})
+        EXPECT_EQ(Settings(1, index), Settings(0, index)) << index;
+}
+
+}  // namespace
