@@ -22,7 +22,7 @@ using RemoteIcon = loggersim::LoggerModel::RemoteIcon;
 
 namespace {
 
-std::uint32_t FloatBits(float value)
+std::uint32_t RemoteControlDialogFloatBits(float value)
 {
     return std::bit_cast<std::uint32_t>(value);
 }
@@ -44,7 +44,7 @@ protected:
     // One switch (low) and one constant (0.5).
     void OneOfEach()
     {
-        SetIcons({{7, false, FloatBits(0.5f), "Setpoint"}, {9, true, 0, "Pump Enable"}});
+        SetIcons({{7, false, RemoteControlDialogFloatBits(0.5f), "Setpoint"}, {9, true, 0, "Pump Enable"}});
     }
 
     std::unique_ptr<Dlg> OpenDialog()
@@ -89,12 +89,12 @@ TEST_F(RemoteControlDialogTest, ReadsTheListInPartsIntoTheTree)
 {
     Connect();
     SetIcons({
-        {3, false, FloatBits(1.5f), "Setpoint"},
+        {3, false, RemoteControlDialogFloatBits(1.5f), "Setpoint"},
         {4, true, 1, "Pump Enable"},
-        {5, false, FloatBits(-2.25f), "Gain"},
+        {5, false, RemoteControlDialogFloatBits(-2.25f), "Gain"},
         {6, true, 0, "Alarm Reset"},
         // A name that fills its field with no zero after it.
-        {0x0102, false, FloatBits(100.0f), "ABCDEFGHIJKLMNOPQRSTUV"},
+        {0x0102, false, RemoteControlDialogFloatBits(100.0f), "ABCDEFGHIJKLMNOPQRSTUV"},
     });
     auto dialog = OpenWithTree();
     EXPECT_EQ(dialog->windowTitle(), "Remote Control Options...");
@@ -187,7 +187,7 @@ TEST_F(RemoteControlDialogTest, SendsSwitchesFirstAndReportsOnceBothAreAcknowled
     ASSERT_EQ(model.iconMessages.size(), 2u);
     EXPECT_EQ(model.iconMessages[0], (loggersim::Bytes{0x01, 0x04, 0, 9, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00}));
     EXPECT_EQ(model.iconMessages[1], (loggersim::Bytes{0x01, 0x04, 0, 7, 0x00, 0x01, 0x3F, 0xC0, 0x00, 0x00}));
-    EXPECT_EQ(model.remoteIcons[0].value, FloatBits(1.5f));
+    EXPECT_EQ(model.remoteIcons[0].value, RemoteControlDialogFloatBits(1.5f));
     EXPECT_EQ(model.remoteIcons[1].value, 1u);
     // Sent values are now the current ones.
     EXPECT_EQ(dialog->Constants()[0]->m_Value, 1.5f);
