@@ -13,6 +13,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "PasswordDialogTestSupport.h"
+#include "PrintQString.h"
 #include "ScopedStartFolder.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
@@ -28,12 +29,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-// Statuses read as text in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 using namespace logintest;
 using nettest::IconNet;
