@@ -34,7 +34,7 @@ constexpr std::uint8_t kEngOutputVu = 1;
 constexpr std::uint32_t kOnOff = CConnector::kTrigger;
 constexpr std::uint32_t kNumber = 1;
 
-using EngOutputDialog = CEngOutputIconDialog;
+using EngOutputDlg = CEngOutputIconDialog;
 
 std::unique_ptr<CDravexIcon> EngOutputPlace(int kind, int channel)
 {
@@ -302,21 +302,21 @@ struct BehaviourRow {
 TEST_F(EngOutputDialog, Byte71OpensAsItsControlsAndOkStoresThem)
 {
     const BehaviourRow rows[] = {
-        {"relay with a stored 0", hw::kRelay, 0, kEngOutputVe, 0, EngOutputDialog::IDC_RETAIN, false, false, false, false, {}, 2},
-        {"new relay", hw::kRelay, 1, kEngOutputVe, 4, EngOutputDialog::IDC_FORCE_OFF, false, false, false, false, {}, 4},
-        {"+5 V forced on", hw::kFiveVolt, 6, kEngOutputVe, 6, EngOutputDialog::IDC_FORCE_ON, false, false, false, false, {}, 6},
-        {"LED forced off, blinking", hw::kLed, 2, kEngOutputVe, 5, EngOutputDialog::IDC_FORCE_OFF, true, true, false, false, {}, 5},
-        {"LED made to blink and forced on", hw::kLed, 3, kEngOutputVe, 4, EngOutputDialog::IDC_FORCE_OFF, true, false, false, false,
-         {EngOutputDialog::IDC_FORCE_ON, EngOutputDialog::IDC_BLINK}, 7},
-        {"LED of another state, blinking", hw::kLed, 2, kEngOutputVe, 0x13, EngOutputDialog::IDC_RETAIN, true, true, false, false, {},
+        {"relay with a stored 0", hw::kRelay, 0, kEngOutputVe, 0, EngOutputDlg::IDC_RETAIN, false, false, false, false, {}, 2},
+        {"new relay", hw::kRelay, 1, kEngOutputVe, 4, EngOutputDlg::IDC_FORCE_OFF, false, false, false, false, {}, 4},
+        {"+5 V forced on", hw::kFiveVolt, 6, kEngOutputVe, 6, EngOutputDlg::IDC_FORCE_ON, false, false, false, false, {}, 6},
+        {"LED forced off, blinking", hw::kLed, 2, kEngOutputVe, 5, EngOutputDlg::IDC_FORCE_OFF, true, true, false, false, {}, 5},
+        {"LED made to blink and forced on", hw::kLed, 3, kEngOutputVe, 4, EngOutputDlg::IDC_FORCE_OFF, true, false, false, false,
+         {EngOutputDlg::IDC_FORCE_ON, EngOutputDlg::IDC_BLINK}, 7},
+        {"LED of another state, blinking", hw::kLed, 2, kEngOutputVe, 0x13, EngOutputDlg::IDC_RETAIN, true, true, false, false, {},
          3},
-        {"VU-Vaze digital output linked", hw::kDigitalOutput, 4, kEngOutputVu, 12, EngOutputDialog::IDC_FORCE_OFF, false, false, true,
+        {"VU-Vaze digital output linked", hw::kDigitalOutput, 4, kEngOutputVu, 12, EngOutputDlg::IDC_FORCE_OFF, false, false, true,
          true, {}, 12},
-        {"VU-Vaze digital output unlinked", hw::kDigitalOutput, 5, kEngOutputVu, 12, EngOutputDialog::IDC_FORCE_OFF, false, false, true,
-         true, {EngOutputDialog::IDC_LINK_TO_LED, EngOutputDialog::IDC_RETAIN}, 2},
-        {"linked digital output confirmed on a VE", hw::kDigitalOutput, 4, kEngOutputVe, 12, EngOutputDialog::IDC_FORCE_OFF, false,
+        {"VU-Vaze digital output unlinked", hw::kDigitalOutput, 5, kEngOutputVu, 12, EngOutputDlg::IDC_FORCE_OFF, false, false, true,
+         true, {EngOutputDlg::IDC_LINK_TO_LED, EngOutputDlg::IDC_RETAIN}, 2},
+        {"linked digital output confirmed on a VE", hw::kDigitalOutput, 4, kEngOutputVe, 12, EngOutputDlg::IDC_FORCE_OFF, false,
          false, false, false, {}, 4},
-        {"relay's stray bits cleared", hw::kRelay, 0, kEngOutputVe, 0x0F, EngOutputDialog::IDC_FORCE_ON, false, false, false, false, {},
+        {"relay's stray bits cleared", hw::kRelay, 0, kEngOutputVe, 0x0F, EngOutputDlg::IDC_FORCE_ON, false, false, false, false, {},
          6},
     };
     for (const BehaviourRow& row : rows) {
@@ -326,14 +326,14 @@ TEST_F(EngOutputDialog, Byte71OpensAsItsControlsAndOkStoresThem)
         SetBehaviourOf(icon, row.stored);
         auto dialog = OpenDialog(icon);
         EXPECT_TRUE(Checked(*dialog, row.shownState));
-        EXPECT_EQ(Shown(*dialog, EngOutputDialog::IDC_BLINK_GROUP), row.blinkShown);
+        EXPECT_EQ(Shown(*dialog, EngOutputDlg::IDC_BLINK_GROUP), row.blinkShown);
         if (row.blinkShown) {
-            EXPECT_EQ(Checked(*dialog, EngOutputDialog::IDC_BLINK), row.blinkChecked);
-            EXPECT_EQ(Checked(*dialog, EngOutputDialog::IDC_CONTINUOUS), !row.blinkChecked);
+            EXPECT_EQ(Checked(*dialog, EngOutputDlg::IDC_BLINK), row.blinkChecked);
+            EXPECT_EQ(Checked(*dialog, EngOutputDlg::IDC_CONTINUOUS), !row.blinkChecked);
         }
-        EXPECT_EQ(Shown(*dialog, EngOutputDialog::IDC_LINK_TO_LED), row.linkShown);
+        EXPECT_EQ(Shown(*dialog, EngOutputDlg::IDC_LINK_TO_LED), row.linkShown);
         if (row.linkShown) {
-            EXPECT_EQ(Checked(*dialog, EngOutputDialog::IDC_LINK_TO_LED), row.linkChecked);
+            EXPECT_EQ(Checked(*dialog, EngOutputDlg::IDC_LINK_TO_LED), row.linkChecked);
         }
         for (const int id : row.clicks)
             Click(*dialog, id);
@@ -352,8 +352,8 @@ TEST_F(EngOutputDialog, CancelAndARefusedNameStoreNothing)
     SetBehaviourOf(digital, 12);
     {
         auto dialog = OpenDialog(digital);
-        Click(*dialog, EngOutputDialog::IDC_FORCE_ON);
-        Click(*dialog, EngOutputDialog::IDC_LINK_TO_LED);
+        Click(*dialog, EngOutputDlg::IDC_FORCE_ON);
+        Click(*dialog, EngOutputDlg::IDC_LINK_TO_LED);
         Click(*dialog, CIconDialog::IDC_CANCEL);
         EXPECT_EQ(BehaviourOf(digital), 12);
     }
@@ -362,7 +362,7 @@ TEST_F(EngOutputDialog, CancelAndARefusedNameStoreNothing)
     for (CDravexIcon* icon : {&digital, &led, static_cast<CDravexIcon*>(&dac)}) {
         const Bytes before = WriteRecord(*icon, true);
         auto dialog = OpenDialog(*icon);
-        const int change = icon == &dac ? static_cast<int>(CEngDACIconDialog::IDC_ZERO_VOLTS) : EngOutputDialog::IDC_FORCE_ON;
+        const int change = icon == &dac ? static_cast<int>(CEngDACIconDialog::IDC_ZERO_VOLTS) : EngOutputDlg::IDC_FORCE_ON;
         Click(*dialog, change);
         Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("Pump, left");
         Click(*dialog, CIconDialog::IDC_OK);

@@ -29,7 +29,7 @@ using namespace nettest;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using PowerManagementDialog = CPowerManagementIconDialog;
+using PowerManagementDlg = CPowerManagementIconDialog;
 
 constexpr int kNoGlobal = -1;
 
@@ -188,7 +188,7 @@ protected:
         session.SetLoggerType(type);
         net.Doc().SetLoggerSession(&session);
     }
-    QString Description(QWidget& dialog) { return Control<QLabel>(dialog, PowerManagementDialog::IDC_DESCRIPTION)->text(); }
+    QString Description(QWidget& dialog) { return Control<QLabel>(dialog, PowerManagementDlg::IDC_DESCRIPTION)->text(); }
 
     CLoggerSession session;
 };
@@ -197,17 +197,17 @@ TEST_F(PowerManagementDialog, AVeLoggerSetsTheDelayAndTheScheduledInput)
 {
     ConnectLogger(0);
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
-    auto dialog = Open<PowerManagementDialog>(icon);
+    auto dialog = Open<PowerManagementDlg>(icon);
     EXPECT_EQ(dialog->windowTitle(), "Power Management");
     EXPECT_TRUE(Description(*dialog).startsWith("Output goes HIGH automatically if an Email or FTP"));
-    for (const int id : {PowerManagementDialog::IDC_DELAY_LABEL, PowerManagementDialog::IDC_DELAY, PowerManagementDialog::IDC_OPTIONAL_LABEL,
-                         PowerManagementDialog::IDC_SCHEDULED_INPUT})
+    for (const int id : {PowerManagementDlg::IDC_DELAY_LABEL, PowerManagementDlg::IDC_DELAY, PowerManagementDlg::IDC_OPTIONAL_LABEL,
+                         PowerManagementDlg::IDC_SCHEDULED_INPUT})
         EXPECT_TRUE(Shown(*dialog, id)) << id;
-    EXPECT_EQ(Text(*dialog, PowerManagementDialog::IDC_DELAY), "5");
-    EXPECT_FALSE(Checked(*dialog, PowerManagementDialog::IDC_SCHEDULED_INPUT));
+    EXPECT_EQ(Text(*dialog, PowerManagementDlg::IDC_DELAY), "5");
+    EXPECT_FALSE(Checked(*dialog, PowerManagementDlg::IDC_SCHEDULED_INPUT));
 
-    SetText(*dialog, PowerManagementDialog::IDC_DELAY, " 255 ");
-    Click(*dialog, PowerManagementDialog::IDC_SCHEDULED_INPUT);
+    SetText(*dialog, PowerManagementDlg::IDC_DELAY, " 255 ");
+    Click(*dialog, PowerManagementDlg::IDC_SCHEDULED_INPUT);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(icon.GetWord(), 0x01FF);
@@ -219,17 +219,17 @@ TEST_F(PowerManagementDialog, AVeLoggerSetsTheDelayAndTheScheduledInput)
 TEST_F(PowerManagementDialog, ADelayOutsideAByteIsRefusedAndNothingStored)
 {
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
-    auto dialog = Open<PowerManagementDialog>(icon);
+    auto dialog = Open<PowerManagementDlg>(icon);
     for (const char* text : {"256", "-1", "abc", "", "1.5", "99999999999"}) {
-        SetText(*dialog, PowerManagementDialog::IDC_DELAY, QString::fromLatin1(text));
-        Click(*dialog, PowerManagementDialog::IDC_SCHEDULED_INPUT);
+        SetText(*dialog, PowerManagementDlg::IDC_DELAY, QString::fromLatin1(text));
+        Click(*dialog, PowerManagementDlg::IDC_SCHEDULED_INPUT);
         Click(*dialog, CIconDialog::IDC_OK);
         const auto box = OneBox();
         EXPECT_EQ(box.text, "Please enter an integer between 0 and 255.") << text;
         EXPECT_TRUE(dialog->isVisible()) << text;
         EXPECT_EQ(icon.GetWord(), 5) << text;
     }
-    SetText(*dialog, PowerManagementDialog::IDC_DELAY, "0");
+    SetText(*dialog, PowerManagementDlg::IDC_DELAY, "0");
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(icon.GetWord(), 0);
@@ -240,12 +240,12 @@ TEST_F(PowerManagementDialog, AVuVazeSeesOnlyTheNameAndWhatTheIconDoes)
     ConnectLogger(1);
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     icon.SetWord(0x0120);
-    auto dialog = Open<PowerManagementDialog>(icon);
+    auto dialog = Open<PowerManagementDlg>(icon);
     EXPECT_EQ(Description(*dialog),
               "Presence of the Power Management icon in the Program Net will cause TS to go into low-power sleep mode "
               "when the logger is enabled and the USB is disconnected.");
-    for (const int id : {PowerManagementDialog::IDC_DELAY_LABEL, PowerManagementDialog::IDC_DELAY, PowerManagementDialog::IDC_OPTIONAL_LABEL,
-                         PowerManagementDialog::IDC_SCHEDULED_INPUT})
+    for (const int id : {PowerManagementDlg::IDC_DELAY_LABEL, PowerManagementDlg::IDC_DELAY, PowerManagementDlg::IDC_OPTIONAL_LABEL,
+                         PowerManagementDlg::IDC_SCHEDULED_INPUT})
         EXPECT_FALSE(Shown(*dialog, id)) << id;
     SetText(*dialog, CIconDialog::IDC_ICON_NAME, "Sleep");
     Click(*dialog, CIconDialog::IDC_OK);
@@ -257,7 +257,7 @@ TEST_F(PowerManagementDialog, HelpAndADoubleClickThatAddsTheInput)
 {
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     {
-        auto dialog = Open<PowerManagementDialog>(icon);
+        auto dialog = Open<PowerManagementDlg>(icon);
         Click(*dialog, CIconDialog::IDC_HELP);
         EXPECT_EQ(help.Topics(), std::vector<int>{0x20000 + 542});
         Click(*dialog, CIconDialog::IDC_CANCEL);
@@ -265,9 +265,9 @@ TEST_F(PowerManagementDialog, HelpAndADoubleClickThatAddsTheInput)
     RegisterIconDialogs(IconPropertyDialogs::Instance());
     net.Doc().setModified(false);
     QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<PowerManagementDialog*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<PowerManagementDlg*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
-        Click(*dialog, PowerManagementDialog::IDC_SCHEDULED_INPUT);
+        Click(*dialog, PowerManagementDlg::IDC_SCHEDULED_INPUT);
         Click(*dialog, CIconDialog::IDC_OK);
     });
     icon.OnOpen(nullptr);
@@ -283,7 +283,7 @@ TEST_F(PowerManagementDialog, Screenshots)
     for (const auto& [type, name] : {std::pair{std::uint8_t{0}, "power-management-dialog"},
                                      std::pair{std::uint8_t{1}, "power-management-dialog-vu-vaze"}}) {
         ConnectLogger(type);
-        auto dialog = Open<PowerManagementDialog>(icon);
+        auto dialog = Open<PowerManagementDlg>(icon);
         EXPECT_FALSE(SaveScreenshot(*dialog, QString::fromLatin1(name)).isEmpty());
     }
 }
