@@ -64,17 +64,6 @@ function(brackwen_links target wanted out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# The targets made in ${dir} and in the folders below it.
-function(brackwen_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    brackwen_targets_below(${sub} below)
-    list(APPEND targets ${below})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 function(brackwen_precompile_headers)
   add_library(brackwen_pch_qt OBJECT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PrecompiledHeaders.cpp)
   target_link_libraries(brackwen_pch_qt PRIVATE Qt6::Widgets)

@@ -23,6 +23,21 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (BRACKWEN_SANITIZE OR BRACKWEN_FUZ
   add_compile_options(-Werror)
 endif()
 
+# The plain build's debug information is line tables only: a backtrace still
+# names every function, file and line, and the compiler writes and the linker
+# copies a fraction of the full information. (A Debug build keeps it all.)
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
+# The fastest linker at hand, else the compiler's default.
+include(CheckLinkerFlag)
+foreach(linker mold lld)
+  check_linker_flag(CXX -fuse-ld=${linker} BRACKWEN_LINKER_${linker})
+  if(BRACKWEN_LINKER_${linker})
+    add_link_options(-fuse-ld=${linker})
+    break()
+  endif()
+endforeach()
+
 if(BRACKWEN_SANITIZE OR BRACKWEN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -35,6 +50,7 @@ if(BRACKWEN_SANITIZE OR BRACKWEN_FUZZ)
   endif()
 endif()
 
+include(UnityBuild)
 include(PrecompiledHeaders)
 
 # Adds every listed subdirectory that has a CMakeLists.txt, so a subsystem

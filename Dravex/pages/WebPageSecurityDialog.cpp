@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::array<int, 4> kRadioIds = {1234, 1235, 1236, 1237};
+constexpr std::array<int, 4> kWebPageSecurityDialogRadioIds = {1234, 1235, 1236, 1237};
 constexpr const char* kLevelNames[] = {"none", "Low", "Medium", "High"};
 
 }  // namespace
@@ -26,9 +26,9 @@ CWebPageSecurityDialog::CWebPageSecurityDialog(QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Web Page Security"));
     auto* group = new QGroupBox(QStringLiteral("Security Level"), this);
     auto* radios = new QVBoxLayout(group);
-    for (std::size_t i = 0; i < kRadioIds.size(); ++i)
+    for (std::size_t i = 0; i < kWebPageSecurityDialogRadioIds.size(); ++i)
         radios->addWidget(plat::ui::withControlId(new QRadioButton(QString::fromLatin1(kLevelNames[i]), group),
-                                                  kRadioIds[i]));
+                                                  kWebPageSecurityDialogRadioIds[i]));
 
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
     plat::ui::setControlId(buttons->addButton(QDialogButtonBox::Ok), IDC_OK);
@@ -50,7 +50,7 @@ void CWebPageSecurityDialog::showEvent(QShowEvent* event)
     if (!m_Initialised) {
         m_Initialised = true;
         plat::ui::DataExchange dx(this, false);
-        plat::ui::ddxRadio(dx, kRadioIds, m_Level);
+        plat::ui::ddxRadio(dx, kWebPageSecurityDialogRadioIds, m_Level);
     }
     QDialog::showEvent(event);
 }
@@ -58,6 +58,6 @@ void CWebPageSecurityDialog::showEvent(QShowEvent* event)
 void CWebPageSecurityDialog::OnOK()
 {
     plat::ui::DataExchange dx(this, true);
-    plat::ui::ddxRadio(dx, kRadioIds, m_Level);
+    plat::ui::ddxRadio(dx, kWebPageSecurityDialogRadioIds, m_Level);
     accept();
 }

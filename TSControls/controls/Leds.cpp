@@ -14,7 +14,7 @@
 namespace tsc {
 namespace {
 
-bool sameName(const std::string& a, const char* b)
+bool ledsSameName(const std::string& a, const char* b)
 {
     return ::strcasecmp(a.c_str(), b) == 0;
 }
@@ -449,7 +449,7 @@ int CSpiralBarLed::LoadFromSettings(const char* text)
 {
     CXmlParser xml(text ? text : "");
     xml.ResetPosition();
-    if (xml.FindElement() && sameName(xml.GetTagName(), "Control") && xml.IntoElement()) {
+    if (xml.FindElement() && ledsSameName(xml.GetTagName(), "Control") && xml.IntoElement()) {
         // A missing WIDTH or HEIGHT keeps the extent the form has, rather
         // than leaving the control no size at all.
         const int* form = m_Settings.LinearSpiral ? m_Settings.SpiralRect : m_Settings.BarRect;
@@ -460,21 +460,21 @@ int CSpiralBarLed::LoadFromSettings(const char* text)
             const std::string tag = xml.GetTagName();
             const std::string data = xml.GetData();
             const int number = std::atoi(data.c_str());
-            if (sameName(tag, "X")) {
+            if (ledsSameName(tag, "X")) {
                 x = number;
                 m_Settings.X = x;
                 CInstrumentControl::MoveTo(x, GetTop());
-            } else if (sameName(tag, "Y")) {
+            } else if (ledsSameName(tag, "Y")) {
                 y = number;
                 m_Settings.Y = y;
                 CInstrumentControl::MoveTo(GetLeft(), y);
-            } else if (sameName(tag, "WIDTH") || sameName(tag, "HEIGHT")) {
-                const bool isWidth = sameName(tag, "WIDTH");
+            } else if (ledsSameName(tag, "WIDTH") || ledsSameName(tag, "HEIGHT")) {
+                const bool isWidth = ledsSameName(tag, "WIDTH");
                 (isWidth ? width : height) = number;
                 if (CInstrument* i = Instrument())
                     if (const int id = SizeProperty(isWidth))
                         i->PutProperty(id, number);
-            } else if (sameName(tag, "Settings")) {
+            } else if (ledsSameName(tag, "Settings")) {
                 LoadValuesXml(data);
             }
             const int right = held(static_cast<long long>(x) + width);

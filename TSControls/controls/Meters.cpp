@@ -11,9 +11,9 @@ namespace {
 
 using namespace thermid;
 
-constexpr int kWhite = 0x00FFFFFF;
-constexpr int kRed = 0x000000FF;
-constexpr int kBlue = 0x00FF0000;
+constexpr int kMetersWhite = 0x00FFFFFF;
+constexpr int kMetersRed = 0x000000FF;
+constexpr int kMetersBlue = 0x00FF0000;
 constexpr int kGlass = 0x00969696;
 // Ids put once at creation and used nowhere else.
 constexpr int kCreation8 = 8, kCreation13 = 13, kCreation14 = 14, kCreation17 = 17, kCreation18 = 18,
@@ -27,8 +27,8 @@ std::vector<std::pair<int, InstrumentValue>> MeterCreationPuts(int type)
         throw std::out_of_range("no meter of type " + std::to_string(type));
     const bool bar = type != 3;
     std::vector<std::pair<int, InstrumentValue>> p{
-        {BackgroundColor, kWhite}, {Transparent, false}, {Orientation, type == 31 ? 1 : 0}, {BodyWidth, 6},
-        {Style, bar ? 2 : 0}, {BodySize, 10}, {SignalColor, kRed}, {GlassColor, kGlass}, {kCreation17, 0},
+        {BackgroundColor, kMetersWhite}, {Transparent, false}, {Orientation, type == 31 ? 1 : 0}, {BodyWidth, 6},
+        {Style, bar ? 2 : 0}, {BodySize, 10}, {SignalColor, kMetersRed}, {GlassColor, kGlass}, {kCreation17, 0},
         {kCreation18, 0}, {OffsetFromEnds, 10}, {OffsetFromBody, 10}, {Max, 100.0}, {Min, 0.0}};
     if (bar)
         p.push_back({Value, 50.0});
@@ -38,7 +38,7 @@ std::vector<std::pair<int, InstrumentValue>> MeterCreationPuts(int type)
                        {kCreation8, true}, {kCreation75, 1}, {Decimals, 1}, {MajorTicks, 6}, {MinorTicks, 4}});
     if (bar)
         p.insert(p.end(), {{kCreation84, 5}, {4206, true}});
-    p.insert(p.end(), {{Reverse, false}, {MinMarkerColor, kBlue}, {MaxMarkerColor, kRed}, {ShowMin, false},
+    p.insert(p.end(), {{Reverse, false}, {MinMarkerColor, kMetersBlue}, {MaxMarkerColor, kMetersRed}, {ShowMin, false},
                        {ShowMax, false}});
     if (!bar)
         p.push_back({StaticMarkers, true});

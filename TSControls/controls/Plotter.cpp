@@ -17,7 +17,6 @@
 namespace tsc {
 namespace {
 
-using namespace dispid::plot;
 
 // The plot's property set has "<None>" where the settings carry "#None#":
 // both six characters, so a text keeps its length.
@@ -38,7 +37,7 @@ CInstrumentObject& objectOf(CInstrument& plot, int dispId, int index = 0)
     throw std::out_of_range("the plot has no object " + std::to_string(dispId));
 }
 
-bool sameName(const std::string& tag, const char* name)
+bool plotterSameName(const std::string& tag, const char* name)
 {
     return ::strcasecmp(tag.c_str(), name) == 0;
 }
@@ -49,6 +48,7 @@ CPlotter::CPlotter() : CInstrumentControl(SetupOfType(7)) {}
 
 int CPlotter::Create(std::intptr_t parent, unsigned childId)
 {
+    using namespace dispid::plot;
     const int result = CInstrumentControl::Create(parent, childId);
     // Once more after the window shows.
     if (result == 0 && Plot())
@@ -59,6 +59,7 @@ int CPlotter::Create(std::intptr_t parent, unsigned childId)
 // In this order; the plot's window size is put last but two.
 void CPlotter::PutCreationDefaults()
 {
+    using namespace dispid::plot;
     CInstrument& plot = *Plot();
     plot.PutProperty(BackColor, 0xC8B4B4);
     plot.PutProperty(TitleText, std::string("Untitled Plotter"));
@@ -105,6 +106,7 @@ int CPlotter::GetExtendedSettingsString(char* buffer, int length)
 
 int CPlotter::SetFilename(const char* text)
 {
+    using namespace dispid::plot;
     if (Plot())
         Plot()->PutProperty(TitleText, std::string(text ? text : ""));
     return 0;
@@ -112,6 +114,7 @@ int CPlotter::SetFilename(const char* text)
 
 int CPlotter::FlushProbeData()
 {
+    using namespace dispid::plot;
     if (Plot())
         Plot()->Invoke(ClearData, {});
     return 0;
@@ -135,6 +138,7 @@ int CPlotter::AddDataArray(double x, const double* values, int count)
 
 int CPlotter::AddPlotterChannel(int* channel, const char* name)
 {
+    using namespace dispid::plot;
     std::lock_guard lock(m_channelLock);
     try {
         if (!Plot())
@@ -171,6 +175,7 @@ int CPlotter::GetChannelProbePoint(int channel)
 
 int CPlotter::AddPlotPoint(int channel, double y)
 {
+    using namespace dispid::plot;
     std::lock_guard lock(m_channelLock);
     try {
         CInstrument* plot = Plot();
@@ -184,6 +189,7 @@ int CPlotter::AddPlotPoint(int channel, double y)
 
 int CPlotter::AddPlotChannel()
 {
+    using namespace dispid::plot;
     std::lock_guard lock(m_channelLock);
     try {
         return Plot() ? Plot()->Invoke(AddChannel, {}) : -1;
@@ -194,6 +200,7 @@ int CPlotter::AddPlotChannel()
 
 void CPlotter::removeFromPlot(int channel)
 {
+    using namespace dispid::plot;
     try {
         if (Plot())
             Plot()->Invoke(RemoveChannel, {channel});
@@ -232,6 +239,7 @@ void CPlotter::DeleteChannel(int channel)
 
 int CPlotter::PlotChannelCount()
 {
+    using namespace dispid::plot;
     return Plot() ? Plot()->GetInt(ChannelCount) : 0;
 }
 
@@ -287,7 +295,7 @@ int CPlotter::LoadValuesXml(const std::string& text)
     while (xml.FindElement()) {
         const std::string tag = xml.GetTagName();
         std::string data = xml.GetData();
-        if (sameName(tag, "ProbePoints")) {
+        if (plotterSameName(tag, "ProbePoints")) {
             if (data.empty())
                 continue;
             for (std::size_t start = 0;;) {
@@ -298,13 +306,13 @@ int CPlotter::LoadValuesXml(const std::string& text)
                     break;
                 start = comma + 1;
             }
-        } else if (sameName(tag, "ThresholdValue")) {
+        } else if (plotterSameName(tag, "ThresholdValue")) {
             m_ThresholdValue = decimal::Leading(data);
-        } else if (sameName(tag, "XAxisValue")) {
+        } else if (plotterSameName(tag, "XAxisValue")) {
             m_XAxisValue = std::atoi(data.c_str());
-        } else if (sameName(tag, "XAxisUnits")) {
+        } else if (plotterSameName(tag, "XAxisUnits")) {
             m_XAxisUnits = std::atoi(data.c_str());
-        } else if (sameName(tag, "ExtendedSettings")) {
+        } else if (plotterSameName(tag, "ExtendedSettings")) {
             replaceSameLength(data.data(), kNoneInSettings, kNone);
             LoadExtendedSettings(data);
         }

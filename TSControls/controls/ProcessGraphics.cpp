@@ -12,9 +12,9 @@ namespace tsc {
 namespace {
 
 // Colours are 0x00BBGGRR.
-constexpr int kWhite = 0xFFFFFF;
-constexpr int kRed = 0x0000FF;
-constexpr int kBlue = 0xFF0000;
+constexpr int kProcessGraphicsWhite = 0xFFFFFF;
+constexpr int kProcessGraphicsRed = 0x0000FF;
+constexpr int kProcessGraphicsBlue = 0xFF0000;
 constexpr int kGreen = 0x00FF00;
 constexpr int kGrey = 0x969696;
 constexpr int kDarkGrey = 0x646464;
@@ -24,8 +24,8 @@ constexpr int kDarkGrey = 0x646464;
 void CPipe::PutCreationDefaults()
 {
     using namespace dispid::pipe;
-    PutInOrder({{PipeColor, kRed},
-                          {FlowColor, kWhite},
+    PutInOrder({{PipeColor, kProcessGraphicsRed},
+                          {FlowColor, kProcessGraphicsWhite},
                           {FlowSize, 8},
                           {FlowSpacing, 10},
                           {Symbol, 2},
@@ -45,10 +45,10 @@ void CMotor::PutCreationDefaults()
                           {BeforeSave, true},
                           {Running, true},
                           {60, false},
-                          {Rotor1, kRed},
+                          {Rotor1, kProcessGraphicsRed},
                           {Rotor2, 0x00C8FF},
-                          {Rotor3, kBlue},
-                          {BackColor, kWhite},
+                          {Rotor3, kProcessGraphicsBlue},
+                          {BackColor, kProcessGraphicsWhite},
                           {PipeColor, kGrey},
                           {11, 0},
                           {Speed, 250},
@@ -70,8 +70,8 @@ void CTank::PutCreationDefaults()
                           {43, 0.0},
                           {Transparent, false},
                           {51, 0},
-                          {BackColor, kWhite},
-                          {ContentsColor, kBlue},
+                          {BackColor, kProcessGraphicsWhite},
+                          {ContentsColor, kProcessGraphicsBlue},
                           {OutsideColor, kGrey},
                           {ShadingColor, kDarkGrey},
                           {56, false},
@@ -86,11 +86,11 @@ void CValve::PutCreationDefaults()
     using namespace dispid::valve;
     PutInOrder({{Open, false},
                           {HighColor, kGreen},
-                          {LowColor, kRed},
+                          {LowColor, kProcessGraphicsRed},
                           {dispid::Flag4206, false},
                           {WholeBody, false},
                           {HighColor, kGreen},
-                          {LowColor, kRed},
+                          {LowColor, kProcessGraphicsRed},
                           {BackColor, kDarkGrey},
                           {6, 1}});
 }

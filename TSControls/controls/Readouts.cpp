@@ -12,9 +12,9 @@ namespace tsc {
 namespace {
 
 // Colours are 0x00BBGGRR.
-constexpr int kWhite = 0xFFFFFF;
-constexpr int kGreen = 0x00FF00;
-constexpr int kGrey = 0x969696;
+constexpr int kReadoutsWhite = 0xFFFFFF;
+constexpr int kReadoutsGreen = 0x00FF00;
+constexpr int kReadoutsGrey = 0x969696;
 
 }  // namespace
 
@@ -58,25 +58,25 @@ void CDigitalReadout::ApplySettings()
 
 void CIntegerLCD::PutCreationDefaults()
 {
-    PutInOrder({{13, kWhite},
+    PutInOrder({{13, kReadoutsWhite},
                           {20, false},
                           {dispid::Flag4206, true},
                           {26, 10},
                           {5, true},
-                          {8, kGreen},
-                          {18, kGrey},
+                          {8, kReadoutsGreen},
+                          {18, kReadoutsGrey},
                           {12, true}});
 }
 
 void CClockLCD::PutCreationDefaults()
 {
-    PutInOrder({{13, kWhite},
+    PutInOrder({{13, kReadoutsWhite},
                           {27, false},
                           {dispid::Flag4206, true},
                           {33, 10},
                           {5, true},
                           {8, 255},
-                          {25, kGreen},
+                          {25, kReadoutsGreen},
                           {12, false}});
 }
 
@@ -100,8 +100,8 @@ void COdometer::PutCreationDefaults()
     font.size = 100000;
     font.name = "MS Sans Serif";
     WriteInstrumentFont(*i, font, DecimalFont);
-    PutInOrder({{IntegerTextColor, kWhite},
-               {BackColor, kGrey},
+    PutInOrder({{IntegerTextColor, kReadoutsWhite},
+               {BackColor, kReadoutsGrey},
                {Width, 60},
                {Height, 30},
                {Transparent, false},

@@ -12,7 +12,7 @@
 namespace tsc {
 namespace {
 
-bool sameName(const std::string& tag, const char* name)
+bool scrollingChartSameName(const std::string& tag, const char* name)
 {
     return ::strcasecmp(tag.c_str(), name) == 0;
 }
@@ -347,7 +347,7 @@ int CScrollingChart::LoadValuesXml(const std::string& text)
     if (OpenValuesDocument(xml, text)) {
         bool first = true;
         while (xml.FindElement()) {
-            if (!sameName(xml.GetTagName(), "COLUMNDATA"))
+            if (!scrollingChartSameName(xml.GetTagName(), "COLUMNDATA"))
                 continue;
             if (first) {
                 first = false;
@@ -360,15 +360,15 @@ int CScrollingChart::LoadValuesXml(const std::string& text)
                 while (xml.FindElement()) {
                     const std::string tag = xml.GetTagName();
                     const std::string data = xml.GetData();
-                    if (sameName(tag, "ColumnName"))
+                    if (scrollingChartSameName(tag, "ColumnName"))
                         c.m_strName = data;
-                    else if (sameName(tag, "UnitsString"))
+                    else if (scrollingChartSameName(tag, "UnitsString"))
                         c.m_strUnits = data;
-                    else if (sameName(tag, "ColumnWidth"))
+                    else if (scrollingChartSameName(tag, "ColumnWidth"))
                         c.m_nColumnWidth = std::clamp(std::atoi(data.c_str()), 0, kMaxSettingsWidth);
-                    else if (sameName(tag, "DataType"))
+                    else if (scrollingChartSameName(tag, "DataType"))
                         c.m_nDataType = std::atoi(data.c_str());
-                    else if (sameName(tag, "ProbePoint"))
+                    else if (scrollingChartSameName(tag, "ProbePoint"))
                         c.m_nProbe = std::atoi(data.c_str());
                 }
                 xml.OutOfElement();

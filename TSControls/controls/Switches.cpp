@@ -11,7 +11,7 @@ namespace tsc {
 namespace {
 
 // Colours are 0x00BBGGRR.
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kSwitchesWhite = 0xFFFFFF;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void CSwitchSlider::PutCreationDefaults()
 {
     PutInOrder({{41, 80},
                           {42, 120},
-                          {11, kWhite},
+                          {11, kSwitchesWhite},
                           {2, 0xFF0000},
                           {3, 0xFF32B4},
                           {59, 0},
@@ -102,7 +102,7 @@ void CSwitchRotary::PutCreationDefaults()
 {
     PutInOrder({{41, 100},
                           {42, 100},
-                          {6, kWhite},
+                          {6, kSwitchesWhite},
                           {29, false},
                           {7, 0},
                           {8, 0},

@@ -24,7 +24,7 @@
 namespace tsc {
 namespace {
 
-constexpr int kHelpContext = 133076;
+constexpr int kSpiralHelpContext = 133076;
 constexpr int kBands = 0, kArcSize = 1;
 
 // The two segment fields of each form: its stored value and range.
@@ -43,7 +43,7 @@ const SegmentField* segmentsOf(int form)
     return form ? kSpiralSegments : kBarSegments;
 }
 
-QLineEdit* numberEdit(QWidget* parent, int id)
+QLineEdit* spiralNumberEdit(QWidget* parent, int id)
 {
     auto* edit = static_cast<QLineEdit*>(WithId(new QLineEdit(parent), id));
     edit->setMaximumWidth(50);
@@ -118,7 +118,7 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(2);
-        QLineEdit* edit = numberEdit(box, editId);
+        QLineEdit* edit = spiralNumberEdit(box, editId);
         auto* spin = static_cast<CSpinButton*>(WithId(new CSpinButton(box), spinId));
         spin->setFixedSize(spin->sizeHint());
         line->addWidget(edit);
@@ -195,7 +195,7 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(2);
-        m_pSegment[k] = numberEdit(box, segmentIds[k][1]);
+        m_pSegment[k] = spiralNumberEdit(box, segmentIds[k][1]);
         m_pSegmentSpin[k] = static_cast<CSpinButton*>(WithId(new CSpinButton(box), segmentIds[k][2]));
         m_pSegmentSpin[k]->setFixedSize(m_pSegmentSpin[k]->sizeHint());
         line->addWidget(m_pSegment[k]);
@@ -227,7 +227,7 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
 
 int CLedSpiralBarProperties::HelpContext() const
 {
-    return kHelpContext;
+    return kSpiralHelpContext;
 }
 
 void CLedSpiralBarProperties::showEvent(QShowEvent* event)

@@ -55,7 +55,7 @@ bool isMeter(int kind)
     return kind >= 4 && kind <= 6;
 }
 
-QLineEdit* numberEdit(QWidget* parent, int id)
+QLineEdit* scalePageNumberEdit(QWidget* parent, int id)
 {
     auto* edit = withControlId(new QLineEdit(parent), id);
     edit->setMaximumWidth(50);
@@ -93,14 +93,14 @@ CScalePage::CScalePage(CControlsApp& app, QWidget* parent) : CSettingsPage(IDD, 
     connect(positions, &QButtonGroup::idClicked, this, [this] { OnPosition(); });
     m_pOffsetEndsLabel = withControlId(new QLabel(QStringLiteral("Offset From Object Ends:"), m_pScaleGroup),
                                        IDC_OFFSET_ENDS_LABEL);
-    m_pOffsetEnds = numberEdit(m_pScaleGroup, IDC_OFFSET_ENDS);
+    m_pOffsetEnds = scalePageNumberEdit(m_pScaleGroup, IDC_OFFSET_ENDS);
     m_pOffsetEndsSpin = withControlId(new CSpinButton(m_pScaleGroup), IDC_OFFSET_ENDS_SPIN);
     sg->addWidget(m_pOffsetEndsLabel, 3, 0);
     sg->addWidget(m_pOffsetEnds, 3, 1);
     sg->addWidget(m_pOffsetEndsSpin, 3, 2, Qt::AlignLeft);
     m_pOffsetBodyLabel = withControlId(new QLabel(QStringLiteral("Offset From Thermometer Body:"), m_pScaleGroup),
                                        IDC_OFFSET_BODY_LABEL);
-    m_pOffsetBody = numberEdit(m_pScaleGroup, IDC_OFFSET_BODY);
+    m_pOffsetBody = scalePageNumberEdit(m_pScaleGroup, IDC_OFFSET_BODY);
     m_pOffsetBodySpin = withControlId(new CSpinButton(m_pScaleGroup), IDC_OFFSET_BODY_SPIN);
     sg->addWidget(m_pOffsetBodyLabel, 4, 0);
     sg->addWidget(m_pOffsetBody, 4, 1);
@@ -141,10 +141,10 @@ CScalePage::CScalePage(CControlsApp& app, QWidget* parent) : CSettingsPage(IDD, 
     mg->addWidget(m_pMinLabel, 3, 0);
     mg->addWidget(m_pMin, 3, 1, 1, 2);
     m_pTick1Label = withControlId(new QLabel(QStringLiteral("# of Major Ticks:"), m_pModeControls), IDC_TICK_1_LABEL);
-    m_pTick1 = numberEdit(m_pModeControls, IDC_TICK_1);
+    m_pTick1 = scalePageNumberEdit(m_pModeControls, IDC_TICK_1);
     m_pTick1Spin = withControlId(new CSpinButton(m_pModeControls), IDC_TICK_1_SPIN);
     m_pTick2Label = withControlId(new QLabel(QStringLiteral("# of Minor Ticks:"), m_pModeControls), IDC_TICK_2_LABEL);
-    m_pTick2 = numberEdit(m_pModeControls, IDC_TICK_2);
+    m_pTick2 = scalePageNumberEdit(m_pModeControls, IDC_TICK_2);
     m_pTick2Spin = withControlId(new CSpinButton(m_pModeControls), IDC_TICK_2_SPIN);
     mg->addWidget(m_pTick1Label, 4, 0);
     mg->addWidget(m_pTick1, 4, 1);
@@ -189,7 +189,7 @@ CScalePage::CScalePage(CControlsApp& app, QWidget* parent) : CSettingsPage(IDD, 
     });
     m_pDecimalsLabel =
         withControlId(new QLabel(QStringLiteral("Decimal places to display:"), m_pLabelsGroup), IDC_DECIMALS_LABEL);
-    m_pDecimals = numberEdit(m_pLabelsGroup, IDC_DECIMALS);
+    m_pDecimals = scalePageNumberEdit(m_pLabelsGroup, IDC_DECIMALS);
     m_pDecimalsSpin = withControlId(new CSpinButton(m_pLabelsGroup), IDC_DECIMALS_SPIN);
     lg->addWidget(m_pReverse, 0, 0, 1, 3);
     lg->addWidget(m_pFont, 1, 0, Qt::AlignLeft);

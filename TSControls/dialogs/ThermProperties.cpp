@@ -23,9 +23,9 @@ using namespace thermid;
 
 constexpr int kThermometerHelp = 133236;
 constexpr int kBarMeterHelp = 1221;
-constexpr int kThermometerKind = 4;
+constexpr int kThermKind = 4;
 
-COLORREF colorOf(const CInstrument& i, int id)
+COLORREF thermColorOf(const CInstrument& i, int id)
 {
     return static_cast<COLORREF>(i.GetInt(id));
 }
@@ -116,8 +116,8 @@ void CThermProperties::ReadInstrument()
     s.Kind = i.GetInt(Style) == 0 ? 4 : i.GetInt(Orientation) != 0 ? 6 : 5;
     s.Show3DBorder = i.GetInt(Border3D);
     s.Transparent = i.GetBool(Transparent) ? 1 : 0;
-    s.BackgroundColor = colorOf(i, BackgroundColor);
-    s.GlassColor = colorOf(i, GlassColor);
+    s.BackgroundColor = thermColorOf(i, BackgroundColor);
+    s.GlassColor = thermColorOf(i, GlassColor);
     s.BodyWidth = i.GetInt(BodyWidth);
 
     MinMaxSettings& m = s.MinMax;
@@ -126,18 +126,18 @@ void CThermProperties::ReadInstrument()
     m.Mode = !m.ShowMin && !m.ShowMax ? 0 : i.GetBool(StaticMarkers) ? 2 : 1;
     m.MinMarker = i.GetDouble(MinMarker);
     m.MaxMarker = i.GetDouble(MaxMarker);
-    m.MinMarkerColor = colorOf(i, MinMarkerColor);
-    m.MaxMarkerColor = colorOf(i, MaxMarkerColor);
+    m.MinMarkerColor = thermColorOf(i, MinMarkerColor);
+    m.MaxMarkerColor = thermColorOf(i, MaxMarkerColor);
 
     ScaleSettings& c = s.Scale;
     c.Position = !i.GetBool(ShowScale1) ? 0 : i.GetInt(ScaleTopLeft) != 0 ? 1 : 2;
     c.MajorTicks = i.GetInt(MajorTicks);
     c.MinorTicks = i.GetInt(MinorTicks);
-    c.MajorTickColor = colorOf(i, MajorTickColor);
-    c.MinorTickColor = colorOf(i, MinorTickColor);
+    c.MajorTickColor = thermColorOf(i, MajorTickColor);
+    c.MinorTickColor = thermColorOf(i, MinorTickColor);
     c.DecimalPlaces = i.GetInt(Decimals);
     c.LabelFont = i.GetText(LabelFont);
-    c.LabelColor = colorOf(i, LabelColor);
+    c.LabelColor = thermColorOf(i, LabelColor);
     c.ReverseMotion = i.GetBool(Reverse) ? 1 : 0;
     c.ScaleMin = i.GetDouble(Min);
     c.ScaleMax = i.GetDouble(Max);
@@ -239,7 +239,7 @@ void CThermProperties::ApplyToInstrument()
         i.PutProperty(AutoDesiredTicks, c.AutoDesiredTicks);
         i.PutProperty(AutoMaximumTicks, c.AutoMaximumTicks);
     }
-    if (s.Kind != kThermometerKind) {
+    if (s.Kind != kThermKind) {
         i.PutProperty(OriginMode, c.OriginMode != 0 ? 2 : 0);
         i.PutProperty(Origin, c.Origin);
     }

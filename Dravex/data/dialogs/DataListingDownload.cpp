@@ -33,10 +33,10 @@ using plat::ui::Icon;
 
 namespace {
 
-const char kDownloadFilter[] =
+const char kListingDownloadFilter[] =
     "Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv|Space justified (*.txt)|*.txt|Raw data (*.xid)|*.xid||";
 
-QString Q(const std::string& s)
+QString ToQt(const std::string& s)
 {
     return QString::fromStdString(s);
 }
@@ -85,8 +85,8 @@ void CDataListingDialog::OnDownloadSelected()
     entry.extension = "csv";
     entry.namingMode = selected > 1 ? 0 : -1;
     entry.eraseAfter = 0;
-    auto* dialog = new CFileChildDialog(selected > 1, true, &entry, QStringLiteral(".csv"), Q(DownloadPattern(m_Host)),
-                                        QString::fromLatin1(kDownloadFilter), this);
+    auto* dialog = new CFileChildDialog(selected > 1, true, &entry, QStringLiteral(".csv"), ToQt(DownloadPattern(m_Host)),
+                                        QString::fromLatin1(kListingDownloadFilter), this);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
     m_pSaveDialog = dialog;
     dialog->Open([this, dialog, selected](bool ok) {
@@ -156,7 +156,7 @@ int CDataListingDialog::StartDownload()
     m_pCurrent->name = m_pCurrent->name.substr(0, kSessionNameWidth);
     const std::string safe = SafeSessionFolderName(m_pCurrent->name);
     if (safe.empty() || !CreateTempSubfolder(safe.c_str())) {
-        plat::ui::messageBox(QStringLiteral("Unable to create directory %1").arg(Q(m_pCurrent->name)),
+        plat::ui::messageBox(QStringLiteral("Unable to create directory %1").arg(ToQt(m_pCurrent->name)),
                              QStringLiteral("Converting Data"), Buttons::Ok, Icon::None, this);
         return 0;
     }
@@ -285,7 +285,7 @@ int CDataListingDialog::OnFileGetReply(const TransferBlock& block)
         return 1;
     }
     if (!CloseDownloadFile(fileName, 0))
-        plat::ui::messageBox(QStringLiteral("Unable to close file %1").arg(Q(fileName)), QStringLiteral("Data Download"),
+        plat::ui::messageBox(QStringLiteral("Unable to close file %1").arg(ToQt(fileName)), QStringLiteral("Data Download"),
                              Buttons::Ok, Icon::Warning, this);
     if (NextFile(WorkFolder(entry.name), entry.name) == 1)
         return 1;
@@ -363,8 +363,8 @@ int CDataListingDialog::NextFile(const std::string& folder, const std::string& s
         return 0;
     }
     m_Busy = true;
-    SetStatusText(QStringLiteral("%1 Downloading %2").arg(Q(sessionName), Q(ShownFileName(name))));
-    m_StatusText = QStringLiteral("%1 Downloading %2").arg(Q(sessionName), Q(ShownFileName(name)));
+    SetStatusText(QStringLiteral("%1 Downloading %2").arg(ToQt(sessionName), ToQt(ShownFileName(name))));
+    m_StatusText = QStringLiteral("%1 Downloading %2").arg(ToQt(sessionName), ToQt(ShownFileName(name)));
     SetStatusProgressRange(100);
     if (entry.fileCount > 5) {
         SetStatusProgressPos(0);
@@ -412,7 +412,7 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
     }
     SessionOutputFile out;
     if (!out.Open(entry.outputPath)) {
-        plat::ui::messageBox(QStringLiteral("Unable to open %1.").arg(Q(entry.outputPath)),
+        plat::ui::messageBox(QStringLiteral("Unable to open %1.").arg(ToQt(entry.outputPath)),
                              QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::Warning, this);
         AskForOutputFile(entry, continueDownload);
         return false;
@@ -437,8 +437,8 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
     }
     if (failed) {
         const QString text = entry.eraseAfter ? QStringLiteral("Unable to write to %1. Will NOT delete session %2.")
-                                                    .arg(Q(failedPath), Q(entry.name))
-                                              : QStringLiteral("Unable to write to %1.").arg(Q(failedPath));
+                                                    .arg(ToQt(failedPath), ToQt(entry.name))
+                                              : QStringLiteral("Unable to write to %1.").arg(ToQt(failedPath));
         plat::ui::messageBox(text, QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::Warning, this);
         entry.eraseAfter = 0;
     }
@@ -451,8 +451,8 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
 
 void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continueDownload)
 {
-    auto* dialog = new CFileChildDialog(false, false, &entry, QStringLiteral(".csv"), Q(DownloadPattern(m_Host)),
-                                        QString::fromLatin1(kDownloadFilter), this);
+    auto* dialog = new CFileChildDialog(false, false, &entry, QStringLiteral(".csv"), ToQt(DownloadPattern(m_Host)),
+                                        QString::fromLatin1(kListingDownloadFilter), this);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
     m_pSaveDialog = dialog;
     const int index = static_cast<int>(&entry - m_Sessions.data());
@@ -469,7 +469,7 @@ void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continue
             return;
         }
         if (e.eraseAfter) {
-            plat::ui::messageBox(QStringLiteral("Will NOT delete session %1.").arg(Q(e.name)),
+            plat::ui::messageBox(QStringLiteral("Will NOT delete session %1.").arg(ToQt(e.name)),
                                  QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::None, this);
             e.eraseAfter = 0;
         }
@@ -510,7 +510,7 @@ bool CDataListingDialog::CreateCurrentWorkFolder()
         return true;
     std::string temp;
     GetTempFolder(temp);
-    plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(Q(temp), Q(m_pCurrent->name)),
+    plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(ToQt(temp), ToQt(m_pCurrent->name)),
                          QStringLiteral("Filtered Data Download"), Buttons::Ok, Icon::None, this);
     return false;
 }

@@ -43,17 +43,17 @@ namespace {
 
 constexpr std::uint32_t kUnknownTime = 0x7FFFFFFFu;
 
-QString Q(const std::string& s)
+QString AsQString(const std::string& s)
 {
     return QString::fromStdString(s);
 }
 
-void Box(QWidget* parent, const QString& text, const char* title, Icon icon = Icon::None)
+void FilteredDownloadDialogBox(QWidget* parent, const QString& text, const char* title, Icon icon = Icon::None)
 {
     plat::ui::messageBox(text, QString::fromLatin1(title), Buttons::Ok, icon, parent);
 }
 
-std::uint32_t NowSeconds()
+std::uint32_t FilteredDownloadDialogNowSeconds()
 {
     return static_cast<std::uint32_t>(std::chrono::system_clock::to_time_t(plat::clock().wallNow())) & 0x7FFFFFFFu;
 }
@@ -82,7 +82,7 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
       m_Start(entry->startTime & 0x7FFFFFFFu), m_Stop(entry->stopTime & 0x7FFFFFFFu), m_DefaultStop(defaultStop)
 {
     entry->channelCount = 0;
-    m_Name = (requester ? Q(entry->name.substr(0, kSessionNameWidth)) : folderName).left(48);
+    m_Name = (requester ? AsQString(entry->name.substr(0, kSessionNameWidth)) : folderName).left(48);
     setWindowModality(Qt::WindowModal);
 
     m_Channels = withControlId(new QListWidget, IDC_CHANNELS);
@@ -183,7 +183,7 @@ QString CFilteredDownloadDialog::WorkFolder() const
         m_Requester ? SafeSessionFolderName(m_Name.toStdString()) : MakeSafeBaseName(m_Name.toStdString());
     if (name.empty() || !GetTempFolder(temp))
         return {};
-    return Q(temp + "BKW/" + name);
+    return AsQString(temp + "BKW/" + name);
 }
 
 void CFilteredDownloadDialog::showEvent(QShowEvent* event)
@@ -238,7 +238,7 @@ void CFilteredDownloadDialog::OnInitDialog()
         SetStatus(QStringLiteral("Downloading from %1").arg(m_Name));
         const std::string name = m_Name.toStdString();
         if (SafeSessionFolderName(name).empty() || !CreateTempSubfolder(name.c_str())) {
-            Box(this, QStringLiteral("Unable to create directory %1").arg(m_Name), "Filtered Data");
+            FilteredDownloadDialogBox(this, QStringLiteral("Unable to create directory %1").arg(m_Name), "Filtered Data");
             Close(QDialog::Rejected);
             return;
         }
@@ -246,7 +246,7 @@ void CFilteredDownloadDialog::OnInitDialog()
         const std::string file = FirstSessionFile(special);
         m_HeaderOffset = 0;
         if (!m_pParent->RequestLoggerFile(false, name.c_str(), file.c_str())) {
-            Box(this,
+            FilteredDownloadDialogBox(this,
                 special ? QStringLiteral("Unable to retrieve special session data")
                         : QStringLiteral("Unable to retrieve session data"),
                 "Filtering Data", Icon::Warning);
@@ -282,13 +282,13 @@ void CFilteredDownloadDialog::OnFileGetReply(const TransferBlock& block)
         if (CxFileGet(m_Requester, next, session.data(), file.data()) != TS_COMM_OK) {
             m_pParent->CloseDownloadFile("HEADER", 2);
             SetStatus(QStringLiteral("Comm error in download"));
-            Box(this, QStringLiteral("Unable to get Channel List from Logger"), "Filtering Data");
+            FilteredDownloadDialogBox(this, QStringLiteral("Unable to get Channel List from Logger"), "Filtering Data");
             Close(QDialog::Rejected);
         }
         return;
     }
     if (!m_pParent->CloseDownloadFile("HEADER", 0))
-        Box(this, QStringLiteral("Unable to close file %1").arg(QStringLiteral("HEADER")), "Data Download",
+        FilteredDownloadDialogBox(this, QStringLiteral("Unable to close file %1").arg(QStringLiteral("HEADER")), "Data Download",
             Icon::Warning);
     LoadChannelList();
     SetStatus(QStringLiteral("Session header download completed"));
@@ -355,7 +355,7 @@ void CFilteredDownloadDialog::ResetTimeRange()
 void CFilteredDownloadDialog::ApplyTimeDefaults()
 {
     const std::uint32_t fallback =
-        m_DefaultStop == 0 || (m_DefaultStop & 0x7FFFFFFFu) == kUnknownTime ? NowSeconds() : m_DefaultStop & 0x7FFFFFFFu;
+        m_DefaultStop == 0 || (m_DefaultStop & 0x7FFFFFFFu) == kUnknownTime ? FilteredDownloadDialogNowSeconds() : m_DefaultStop & 0x7FFFFFFFu;
     if (m_Start == 0)
         SetPickers(fallback, m_StartDate, m_StartTime);
     (m_StartTime->time().hour() >= 12 ? m_StartPm : m_StartAm)->setChecked(true);
@@ -411,13 +411,13 @@ int CFilteredDownloadDialog::BuildFilter()
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     if (rows.empty()) {
-        Box(this, QStringLiteral("Nothing selected"), "Download Data");
+        FilteredDownloadDialogBox(this, QStringLiteral("Nothing selected"), "Download Data");
         m_pEntry->channels = nullptr;
         m_pEntry->channelCount = 0;
         return 0;
     }
     if (rows.size() > static_cast<std::size_t>(kMaxSelection)) {
-        Box(this, QStringLiteral("Doing the first 1024 only"), "Filtering Data", Icon::Information);
+        FilteredDownloadDialogBox(this, QStringLiteral("Doing the first 1024 only"), "Filtering Data", Icon::Information);
         rows.resize(kMaxSelection);
     }
     m_Selection.fill(0);
@@ -436,7 +436,7 @@ int CFilteredDownloadDialog::BuildFilter()
 void CFilteredDownloadDialog::OnSaveFileAs()
 {
     if (m_Channels->selectionModel()->selectedRows().isEmpty()) {
-        Box(this, QStringLiteral("Nothing selected"), "Download Data");
+        FilteredDownloadDialogBox(this, QStringLiteral("Nothing selected"), "Download Data");
         return;
     }
     m_pEntry->outputPath = "*.csv";
@@ -445,7 +445,7 @@ void CFilteredDownloadDialog::OnSaveFileAs()
     m_pEntry->eraseAfter = 0;
     if (BuildFilter() == 0)
         return;
-    const QString initial = Q(m_Folders ? m_Folders->GetDownloadPath("*.csv") : std::string("*.csv"));
+    const QString initial = AsQString(m_Folders ? m_Folders->GetDownloadPath("*.csv") : std::string("*.csv"));
     auto* dialog = new CFileChildDialog(false, false, m_pEntry, QStringLiteral(".csv"), initial,
                                         QStringLiteral("Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv|"
                                                        "Space justified (*.txt)|*.txt||"),
@@ -479,7 +479,7 @@ void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, con
         // Whether the output can be written at all; nothing is left under its name.
         SessionOutputFile probe;
         if (!probe.Open(m_pEntry->outputPath))
-            Box(this, QStringLiteral("Unable to write to %1.").arg(path), "Writing File");
+            FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(path), "Writing File");
     }
     if (!m_Requester || !m_pParent) {
         ConvertOffline();
@@ -488,9 +488,9 @@ void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, con
     SetStatus(QStringLiteral("Downloading from %1").arg(m_Name));
     const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
     const std::string file = FirstSessionFile(special);
-    SetStatus(QStringLiteral("Filtering %1 %2").arg(m_Name, Q(ShownFileName(file))));
+    SetStatus(QStringLiteral("Filtering %1 %2").arg(m_Name, AsQString(ShownFileName(file))));
     if (!m_pParent->RequestDownload(file)) {
-        Box(this,
+        FilteredDownloadDialogBox(this,
             special ? QStringLiteral("Unable to retrieve special session data")
                     : QStringLiteral("Unable to retrieve session data"),
             "Filtering Data", Icon::Warning);
@@ -505,13 +505,13 @@ void CFilteredDownloadDialog::ConvertOffline()
     const SessionOutput output = SessionOutputOf(m_pEntry->extension);
     if (output.kind != SessionOutputKind::Text) {
         // No conversion writes this kind: the user chooses again.
-        Box(this, QStringLiteral("Unable to write to %1.").arg(Q(path)), "Writing File", Icon::Warning);
+        FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(AsQString(path)), "Writing File", Icon::Warning);
         m_SaveAs->setEnabled(true);
         return;
     }
     SessionOutputFile out;
     if (!out.Open(path)) {
-        Box(this, QStringLiteral("Unable to write to %1.").arg(Q(path)), "Opening File", Icon::Warning);
+        FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(AsQString(path)), "Opening File", Icon::Warning);
         m_SaveAs->setEnabled(true);
         return;
     }
@@ -519,13 +519,13 @@ void CFilteredDownloadDialog::ConvertOffline()
     const std::string folder = WorkFolder().toStdString();
     if (!WriteTextSession(*m_pEntry, folder, output.mode, out)) {
         out.Discard();
-        Box(this, QStringLiteral("Unable to write to %1.").arg(Q(path)), "Writing File", Icon::Warning);
+        FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(AsQString(path)), "Writing File", Icon::Warning);
         SetStatus(QString());
         m_SaveAs->setEnabled(true);
         return;
     }
     if (!out.Commit()) {
-        Box(this, QStringLiteral("Unable to write to %1.").arg(Q(path)), "Writing File", Icon::Warning);
+        FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(AsQString(path)), "Writing File", Icon::Warning);
         SetStatus(QString());
         m_SaveAs->setEnabled(true);
         return;

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kDefaultName = "Email";
 constexpr std::uint32_t kNumeric = 1;
 // Every input entry, the output entry.
-constexpr StoredIconShape kShape{email::kDataInputs, 1, true, true, false};
+constexpr StoredIconShape kEmailShape{email::kDataInputs, 1, true, true, false};
 // A stored piece: the template's characters, each "%" doubled, and a field.
 constexpr std::size_t kMaxPieceChars = 2 * email::kMaxTemplateChars + 8;
 
@@ -283,7 +283,7 @@ void RegisterEmailIcon(IconKindRegistry& registry)
     kind.recordTypes = {CEmailIcon::kRecordType};
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CEmailIcon>(x, y); };
     kind.read = [](std::span<const std::uint8_t> record) {
-        return ReadStoredIcon(std::make_unique<CEmailIcon>(), record, kShape);
+        return ReadStoredIcon(std::make_unique<CEmailIcon>(), record, kEmailShape);
     };
     [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
     assert(registered);

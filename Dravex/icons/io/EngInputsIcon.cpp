@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::size_t kFlagsOffset = 70;
-constexpr StoredIconShape kShape{0, 1, true, true, false};
+constexpr StoredIconShape kEngInputsShape{0, 1, true, true, false};
 
 // The board's terminal lines of one channel.
 struct TerminalRow {
@@ -232,7 +232,7 @@ std::unique_ptr<CDravexIcon> ReadEngInputsIcon(std::span<const std::uint8_t> rec
     default: icon = std::make_unique<CEngVdcHighIcon>(); break;
     }
     icon->SetVariantFlags(static_cast<std::uint16_t>(code));
-    return ReadStoredIcon(std::move(icon), record, kShape);
+    return ReadStoredIcon(std::move(icon), record, kEngInputsShape);
 }
 
 namespace {

@@ -13,11 +13,11 @@
 namespace {
 
 constexpr std::size_t kSelectorOffset = 70;
-constexpr StoredIconShape kShape{1, 0, false, true, false};
+constexpr StoredIconShape kEngOutputShape{1, 0, false, true, false};
 constexpr std::uint32_t kOnOff = CConnector::kTrigger;
-constexpr std::uint32_t kNumber = 1;
+constexpr std::uint32_t kEngOutputNumber = 1;
 
-struct TerminalRow {
+struct EngOutputTerminalRow {
     int position;
     int terminal;
     const char* function;
@@ -27,11 +27,11 @@ struct TerminalRow {
 };
 
 // Fills entry from line (from 1) of rows; -1 for a line outside them.
-int FillTerminalLine(std::span<const TerminalRow> rows, int line, const std::string& name, CTerminalEntry& entry)
+int FillTerminalLine(std::span<const EngOutputTerminalRow> rows, int line, const std::string& name, CTerminalEntry& entry)
 {
     if (line < 1 || line > static_cast<int>(rows.size()))
         return -1;
-    const TerminalRow& row = rows[static_cast<std::size_t>(line - 1)];
+    const EngOutputTerminalRow& row = rows[static_cast<std::size_t>(line - 1)];
     entry.position = row.position;
     entry.terminal = row.terminal;
     entry.name = name;
@@ -43,26 +43,26 @@ int FillTerminalLine(std::span<const TerminalRow> rows, int line, const std::str
 }
 
 // Relays A and B: the VU-Vaze board's, then the VE-10/20/80 board's.
-constexpr TerminalRow kVuRelayA[] = {{7, 7, "RO-A;Relay A", "[NC]", false, false},
+constexpr EngOutputTerminalRow kVuRelayA[] = {{7, 7, "RO-A;Relay A", "[NC]", false, false},
                                      {8, 8, "RO-A;Relay A", "[NO]", false, false},
                                      {9, 9, "RO-A;Relay A", "[COM]", true, false}};
-constexpr TerminalRow kVuRelayB[] = {{12, 12, "RO-B;Relay B", "[NO]", false, false},
+constexpr EngOutputTerminalRow kVuRelayB[] = {{12, 12, "RO-B;Relay B", "[NO]", false, false},
                                      {13, 13, "RO-B;Relay B", "[COM]", true, false}};
-constexpr TerminalRow kVeRelayA[] = {{33, 4, "RO-A;Relay A", "[NC]", true, false},
+constexpr EngOutputTerminalRow kVeRelayA[] = {{33, 4, "RO-A;Relay A", "[NC]", true, false},
                                      {32, 5, "RO-A;Relay A", "[COM]", false, false},
                                      {31, 6, "RO-A;Relay A", "[NO]", false, false}};
-constexpr TerminalRow kVeRelayB[] = {{36, 1, "RO-B;Relay B", "[NC]", true, false},
+constexpr EngOutputTerminalRow kVeRelayB[] = {{36, 1, "RO-B;Relay B", "[NC]", true, false},
                                      {35, 2, "RO-B;Relay B", "[COM]", false, false},
                                      {34, 3, "RO-B;Relay B", "[NO]", false, false}};
 
-constexpr TerminalRow kDigitalA[] = {{5, 14, "DO-A;Digital Out A", "[+]", false, false}};
-constexpr TerminalRow kDigitalB[] = {{7, 12, "DO-B;Digital Out B", "[+]", true, false}};
+constexpr EngOutputTerminalRow kDigitalA[] = {{5, 14, "DO-A;Digital Out A", "[+]", false, false}};
+constexpr EngOutputTerminalRow kDigitalB[] = {{7, 12, "DO-B;Digital Out B", "[+]", true, false}};
 
-constexpr TerminalRow kFiveVolt[] = {{9, 10, "5V Out", "[-]", true, false}, {8, 11, "5V Out", "[+]", false, false}};
+constexpr EngOutputTerminalRow kFiveVolt[] = {{9, 10, "5V Out", "[-]", true, false}, {8, 11, "5V Out", "[+]", false, false}};
 
-constexpr TerminalRow kDacA[] = {{20, 17, "AO-A;Analog Out A", "[-]", true, false},
+constexpr EngOutputTerminalRow kDacA[] = {{20, 17, "AO-A;Analog Out A", "[-]", true, false},
                                  {19, 18, "AO-A;Analog Out A", "[+]", false, true}};
-constexpr TerminalRow kDacB[] = {{22, 15, "AO-B;Analog Out B", "[-]", true, false},
+constexpr EngOutputTerminalRow kDacB[] = {{22, 15, "AO-B;Analog Out B", "[-]", true, false},
                                  {21, 16, "AO-B;Analog Out B", "[+]", false, false}};
 
 }  // namespace
@@ -213,7 +213,7 @@ int CEng5VoltIcon::GetTerminalLine(CTerminalEntry& entry, int line) const
     return FillTerminalLine(kFiveVolt, line, GetName(), entry);
 }
 
-CEngDACIcon::CEngDACIcon() : CEngOutputIcon(kHardwareTypeId, kNumber)
+CEngDACIcon::CEngDACIcon() : CEngOutputIcon(kHardwareTypeId, kEngOutputNumber)
 {
     m_KindName = "CPU Analog Out";
 }
@@ -259,7 +259,7 @@ std::unique_ptr<CDravexIcon> ReadEngOutputIcon(std::span<const std::uint8_t> rec
         default: return nullptr;
         }
     }
-    return ReadStoredIcon(std::move(icon), record, kShape);
+    return ReadStoredIcon(std::move(icon), record, kEngOutputShape);
 }
 
 namespace {

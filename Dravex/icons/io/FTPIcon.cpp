@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "FTP";
-constexpr std::uint32_t kNumeric = 1;
+constexpr const char* kFTPDefaultName = "FTP";
+constexpr std::uint32_t kFTPNumeric = 1;
 // No input entries, the output entry.
-constexpr StoredIconShape kShape{0, 1, true, true, false};
+constexpr StoredIconShape kFTPShape{0, 1, true, true, false};
 
-std::string Cut(std::string text)
+std::string FTPCut(std::string text)
 {
     if (text.size() > CFTPIcon::kMaxTextChars)
         text.resize(CFTPIcon::kMaxTextChars);
@@ -26,7 +26,7 @@ CFTPIcon::CFTPIcon()
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 0;
     m_MaxDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kFTPDefaultName;
     m_Transfer.ftp = true;
 }
 
@@ -36,14 +36,14 @@ CFTPIcon::CFTPIcon(int x, int y) : CFTPIcon()
     m_Transfer.flags = kDefaultFlags;
     m_Transfer.timeAgo = 0;
     SetupIcon(x, y, 0, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, true, true, false,
-              kDefaultName);
+              kFTPDefaultName);
 }
 
 void CFTPIcon::CreateConnectors()
 {
     // The one input slot is never shown, counted or wired.
     m_Inputs[0] = CInput(CConnector::kRoleInput, false, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         kNumeric, this);
+                         kFTPNumeric, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
                            CConnector::kTrigger, this);
     m_OutputCount = 1;
@@ -65,17 +65,17 @@ int CFTPIcon::CheckConnections(bool& whollyUnconnected)
 
 void CFTPIcon::SetDestination(FtpDestination destination)
 {
-    destination.server = Cut(std::move(destination.server));
-    destination.user = Cut(std::move(destination.user));
-    destination.password = Cut(std::move(destination.password));
-    destination.directory = Cut(std::move(destination.directory));
+    destination.server = FTPCut(std::move(destination.server));
+    destination.user = FTPCut(std::move(destination.user));
+    destination.password = FTPCut(std::move(destination.password));
+    destination.directory = FTPCut(std::move(destination.directory));
     m_Destination = std::move(destination);
 }
 
 void CFTPIcon::SetTransferSettings(const TransferSettings& settings)
 {
     m_Transfer = settings;
-    m_Transfer.fileNameBase = Cut(m_Transfer.fileNameBase);
+    m_Transfer.fileNameBase = FTPCut(m_Transfer.fileNameBase);
     m_Transfer.limit = 0;
     m_Transfer.ftp = true;
 }
@@ -121,7 +121,7 @@ void RegisterFTPIcon(IconKindRegistry& registry)
     kind.recordTypes = {CFTPIcon::kRecordType};
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CFTPIcon>(x, y); };
     kind.read = [](std::span<const std::uint8_t> record) {
-        return ReadStoredIcon(std::make_unique<CFTPIcon>(), record, kShape);
+        return ReadStoredIcon(std::make_unique<CFTPIcon>(), record, kFTPShape);
     };
     [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
     assert(registered);

@@ -22,16 +22,16 @@
 namespace {
 
 constexpr int kModeIds[] = {CFtpDestinationPage::IDC_ACTIVE, CFtpDestinationPage::IDC_PASSIVE};
-constexpr int kMaxText = static_cast<int>(CFTPIcon::kMaxTextChars);
+constexpr int kFTPDialogMaxText = static_cast<int>(CFTPIcon::kMaxTextChars);
 
-QString Latin1(const std::string& text)
+QString FTPDialogLatin1(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
 
-std::string FromLatin1(const QString& text)
+std::string FTPDialogFromLatin1(const QString& text)
 {
-    return text.toLatin1().left(kMaxText).toStdString();
+    return text.toLatin1().left(kFTPDialogMaxText).toStdString();
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ std::string FromLatin1(const QString& text)
 CFtpDestinationPage::CFtpDestinationPage() : plat::ui::PropertyPage(IDD, QStringLiteral("FTP Destination"))
 {
     m_PortEdit = IdEdit(this, IDC_PORT);
-    auto* password = IdEdit(this, IDC_PASSWORD, kMaxText);
+    auto* password = IdEdit(this, IDC_PASSWORD, kFTPDialogMaxText);
     password->setEchoMode(QLineEdit::Password);
 
     auto* mode = new QGroupBox(QStringLiteral("FTP Mode"), this);
@@ -51,11 +51,11 @@ CFtpDestinationPage::CFtpDestinationPage() : plat::ui::PropertyPage(IDD, QString
 
     auto* grid = new QGridLayout(this);
     const std::pair<const char*, QWidget*> kRows[] = {
-        {"FTP server", IdEdit(this, IDC_SERVER, kMaxText)},
+        {"FTP server", IdEdit(this, IDC_SERVER, kFTPDialogMaxText)},
         {"FTP port", m_PortEdit},
-        {"User ID", IdEdit(this, IDC_USER, kMaxText)},
+        {"User ID", IdEdit(this, IDC_USER, kFTPDialogMaxText)},
         {"Password", password},
-        {"Directory", IdEdit(this, IDC_DIRECTORY, kMaxText)},
+        {"Directory", IdEdit(this, IDC_DIRECTORY, kFTPDialogMaxText)},
     };
     int row = 0;
     for (const auto& [label, field] : kRows) {
@@ -102,10 +102,10 @@ void CFtpDestinationPage::OnSetActive()
 {
     if (!m_pDestination || !m_pSettings || m_Loaded)
         return;
-    m_Server = Latin1(m_pDestination->server);
-    m_User = Latin1(m_pDestination->user);
-    m_Password = Latin1(m_pDestination->password);
-    m_Directory = Latin1(m_pDestination->directory);
+    m_Server = FTPDialogLatin1(m_pDestination->server);
+    m_User = FTPDialogLatin1(m_pDestination->user);
+    m_Password = FTPDialogLatin1(m_pDestination->password);
+    m_Directory = FTPDialogLatin1(m_pDestination->directory);
     m_Port = m_pSettings->port;
     m_Mode = (m_pSettings->flags & transfer::kDetailsOrPassive) ? 1 : 0;
     m_Loaded = true;
@@ -136,10 +136,10 @@ void CFtpDestinationPage::Store()
     if (!m_Loaded)
         return;
     UpdateData(true);
-    m_pDestination->server = FromLatin1(m_Server);
-    m_pDestination->user = FromLatin1(m_User);
-    m_pDestination->password = FromLatin1(m_Password);
-    m_pDestination->directory = FromLatin1(m_Directory);
+    m_pDestination->server = FTPDialogFromLatin1(m_Server);
+    m_pDestination->user = FTPDialogFromLatin1(m_User);
+    m_pDestination->password = FTPDialogFromLatin1(m_Password);
+    m_pDestination->directory = FTPDialogFromLatin1(m_Directory);
     if (m_Mode == 1)
         m_pSettings->flags |= transfer::kDetailsOrPassive;
     else

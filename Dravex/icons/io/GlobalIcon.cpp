@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Global Settings";
+constexpr const char* kGlobalDefaultName = "Global Settings";
 constexpr std::size_t kDescriptionField = 22;
 constexpr std::size_t kPathField = 256;
 
@@ -46,7 +46,7 @@ void ExchangeLittleEndian32(RecordIo& io, std::uint32_t& value)
 CGlobalIcon::CGlobalIcon()
 {
     m_PaletteTypeId = kHardwareTypeId;
-    m_KindName = kDefaultName;
+    m_KindName = kGlobalDefaultName;
     m_Deletable = false;
 }
 
@@ -59,7 +59,7 @@ CGlobalIcon::CGlobalIcon(int x, int y, std::uint8_t loggerType) : CGlobalIcon()
     m_MessageDwell = 4;
     m_DisplayDwell = {2, 4, 6, 10};
     SetupIcon(x, y, 0, 0, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, false, false,
-              kDefaultName);
+              kGlobalDefaultName);
 }
 
 void CGlobalIcon::InitRecord()

@@ -32,7 +32,7 @@ std::uint16_t WithFlag(std::uint16_t flags, std::uint16_t flag, bool on)
     return static_cast<std::uint16_t>(on ? flags | flag : flags & ~flag);
 }
 
-QString Latin1(const std::string& text)
+QString GlobalSettingsPagesLatin1(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
@@ -150,7 +150,7 @@ void CSystemPage::OnSetActive()
         case CGlobalIcon::kLogToFullAndStop: m_Mode = kLogToFullAndStop; break;
         default: m_Mode = kRotary; break;  // 0xC000 is shown as rotary too
         }
-        m_Description = Latin1(m_pRecord->GetDescription()).left(kMaxDescriptionChars);
+        m_Description = GlobalSettingsPagesLatin1(m_pRecord->GetDescription()).left(kMaxDescriptionChars);
         m_Percent = m_pRecord->GetRotaryPercent();
         m_Mask = m_pRecord->GetPresentModuleMask();
     }
@@ -368,7 +368,7 @@ void CFrontPanelPage::OnSetActive()
         m_Markers->clear();
         int added = 0;
         for (int i = 0; i < CGlobalIcon::kMarkerCount; ++i) {
-            const QString marker = Latin1(m_pRecord->GetMarker(i));
+            const QString marker = GlobalSettingsPagesLatin1(m_pRecord->GetMarker(i));
             if (marker.isEmpty() || marker == m_BlankMarker)
                 continue;
             AddMarker(marker);

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr std::size_t kFlagsOffset = 70;
-constexpr StoredIconShape kShape{0, 1, true, true, false};
-constexpr std::uint32_t kOnOff = CConnector::kTrigger;
-constexpr std::uint32_t kNumber = 1;
+constexpr std::size_t kGpdiFlagsOffset = 70;
+constexpr StoredIconShape kGpdiShape{0, 1, true, true, false};
+constexpr std::uint32_t kGpdiOnOff = CConnector::kTrigger;
+constexpr std::uint32_t kGpdiNumber = 1;
 
 const char* ModeInWords(std::uint16_t mode)
 {
@@ -77,7 +77,7 @@ void CGpdiIcon::SetVariantFlags(std::uint16_t modeBits)
 
 void CGpdiIcon::CreateConnectors()
 {
-    const std::uint32_t type = GetMode() == kEventMode ? kOnOff : kNumber;
+    const std::uint32_t type = GetMode() == kEventMode ? kGpdiOnOff : kGpdiNumber;
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
                            type, this);
     m_OutputCount = 1;
@@ -88,7 +88,7 @@ void CGpdiIcon::SetOutputMode(std::uint16_t modeBits)
 {
     const bool event = (modeBits & kModeMask) == kEventMode;
     m_OutputEntries[0].kind = event ? 0 : 2;
-    m_Outputs[0].SetInputSignalType(event ? kOnOff : kNumber);
+    m_Outputs[0].SetInputSignalType(event ? kGpdiOnOff : kGpdiNumber);
 }
 
 void CGpdiIcon::InitRecord()
@@ -143,11 +143,11 @@ int CGpdiIcon::GetTerminalLine(CTerminalEntry& entry, int line) const
 
 std::unique_ptr<CDravexIcon> ReadGpdiIcon(std::span<const std::uint8_t> record)
 {
-    if (record.size() < kFlagsOffset + 2)
+    if (record.size() < kGpdiFlagsOffset + 2)
         return nullptr;
     auto icon = std::make_unique<CGpdiIcon>();
-    icon->SetVariantFlags(LoadBigEndian16(record.data() + kFlagsOffset) & CGpdiIcon::kModeMask);
-    return ReadStoredIcon(std::move(icon), record, kShape);
+    icon->SetVariantFlags(LoadBigEndian16(record.data() + kGpdiFlagsOffset) & CGpdiIcon::kModeMask);
+    return ReadStoredIcon(std::move(icon), record, kGpdiShape);
 }
 
 void RegisterGpdiIcon(IconKindRegistry& registry)

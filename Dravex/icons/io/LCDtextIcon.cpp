@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kVariantOffset = 70;
 constexpr const char* kLatchedName = "LCD Msg-Latched";
 constexpr const char* kConditionalName = "LCD Msg-Conditional";
-constexpr std::uint32_t kNumber = 1;
+constexpr std::uint32_t kLCDtextNumber = 1;
 
 // Latched: data inputs 0 and 1, the trigger shown. Conditional: the select
 // input, then data inputs 1 to 3, the trigger hidden.
@@ -71,7 +71,7 @@ std::uint32_t CLCDtextIcon::AdaptedInputType(int index)
         return (source->GetOutput(entry.sourceOutput).GetInputSignalType() & ~CConnector::kUnresolved) |
                CConnector::kAdaptive;
     // Its source not read yet: the kind the record keeps.
-    return (entry.linkKind == kTriggerLink ? CConnector::kTrigger : kNumber) | CConnector::kAdaptive;
+    return (entry.linkKind == kTriggerLink ? CConnector::kTrigger : kLCDtextNumber) | CConnector::kAdaptive;
 }
 
 void CLCDtextIcon::CreateConnectors()

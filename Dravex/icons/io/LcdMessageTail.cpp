@@ -28,7 +28,7 @@ std::string_view TemplateLine(std::string_view text, int k)
     return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-std::string Cut(const std::string& text)
+std::string LcdMessageTailCut(const std::string& text)
 {
     return text.substr(0, kMaxInputChars);
 }
@@ -86,7 +86,7 @@ LcdStoredTail EncodeLcdTail(const CDravexIcon& icon, const LcdMessage& message, 
         const int width = static_cast<int>(std::min(texts.low.size(), kMaxInputChars));
         const int decimals = static_cast<int>(std::min(texts.high.size(), kMaxInputChars));
         tail.lines[line] = icon.ExpandTextTemplate(typed, false, input.input, width, decimals, !input.onOff);
-        tail.texts[line] = {Cut(texts.low), Cut(texts.high)};
+        tail.texts[line] = {LcdMessageTailCut(texts.low), LcdMessageTailCut(texts.high)};
     }
     return tail;
 }
@@ -108,9 +108,9 @@ void DecodeLcdTail(const LcdStoredTail& stored, int editableLines,
             continue;
         if (input.onOff) {
             if (!kept.low.empty())
-                texts.low = Cut(kept.low);
+                texts.low = LcdMessageTailCut(kept.low);
             if (!kept.high.empty())
-                texts.high = Cut(kept.high);
+                texts.high = LcdMessageTailCut(kept.high);
         } else if (kept.low.size() == field.low.size() && kept.high.size() == field.high.size()) {
             // The texts the editor stored: the field's widths, in its own characters.
             texts = kept;

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Modbus Register List";
-constexpr StoredIconShape kShape{0, 0, false, false, false};
+constexpr const char* kModbusClientDefaultName = "Modbus Register List";
+constexpr StoredIconShape kModbusClientShape{0, 0, false, false, false};
 
 // The count byte of each kind (ModbusIconKind order): probe points at 70,
 // variables at 72, remote switches at 71.
@@ -30,7 +30,7 @@ std::uint32_t ValueOf(const std::string& text)
     return ParseModbusRegister(text, CModbusClientIcon::kMaxRegister).value_or(0);
 }
 
-const char* KindInWords(ModbusIconKind kind)
+const char* ModbusClientKindInWords(ModbusIconKind kind)
 {
     switch (kind) {
     case kModbusProbe: return "probe points";
@@ -87,7 +87,7 @@ std::string CheckModbusRegisters(const std::vector<ModbusIconListEntry>& list)
     int counts[3] = {};
     for (const ModbusIconListEntry& entry : list)
         if (ValueOf(entry.registerText) != 0 && ++counts[entry.kind] > CModbusClientIcon::kMaxPerKind)
-            return std::string("No more than 255 ") + KindInWords(entry.kind) + " can have Modbus Addresses";
+            return std::string("No more than 255 ") + ModbusClientKindInWords(entry.kind) + " can have Modbus Addresses";
     return {};
 }
 
@@ -95,14 +95,14 @@ CModbusClientIcon::CModbusClientIcon()
 {
     m_PaletteTypeId = kPlacedPicture;
     m_MinDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kModbusClientDefaultName;
 }
 
 CModbusClientIcon::CModbusClientIcon(const CRect& rect, bool placed) : CModbusClientIcon()
 {
     m_DisplayTypeId = placed ? kPlacedPicture : kLoadedPicture;
     m_Deletable = false;
-    SetupIcon(rect.left, rect.top, 0, 0, nullptr, nullptr, kRecordType, false, false, false, kDefaultName);
+    SetupIcon(rect.left, rect.top, 0, 0, nullptr, nullptr, kRecordType, false, false, false, kModbusClientDefaultName);
 }
 
 void CModbusClientIcon::InitRecord()
@@ -210,10 +210,10 @@ void CModbusClientIcon::OnPropertiesClosed()
 void RegisterModbusClientIcon(IconKindRegistry& registry)
 {
     IconKind stored;
-    stored.name = kDefaultName;
+    stored.name = kModbusClientDefaultName;
     stored.recordTypes = {CModbusClientIcon::kRecordType};
     stored.read = [](std::span<const std::uint8_t> record) {
-        return ReadStoredIcon(std::make_unique<CModbusClientIcon>(), record, kShape);
+        return ReadStoredIcon(std::make_unique<CModbusClientIcon>(), record, kModbusClientShape);
     };
     [[maybe_unused]] bool registered = registry.Register(std::move(stored));
     assert(registered);

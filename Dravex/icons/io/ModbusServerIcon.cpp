@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kInputCountOffset = 56;
 constexpr std::size_t kOutputCountOffset = 57;
-constexpr std::uint32_t kNumber = 1;
+constexpr std::uint32_t kModbusServerNumber = 1;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ CModbusServerIcon::CModbusServerIcon(int x, int y) : CModbusServerIcon()
 
 void CModbusServerIcon::CreateConnectors()
 {
-    SetSignalType(IsModbusOnOffKind(GetKind()) ? CConnector::kTrigger : kNumber);
+    SetSignalType(IsModbusOnOffKind(GetKind()) ? CConnector::kTrigger : kModbusServerNumber);
     // The record keeps no write mode: a write register whose trigger is
     // unwired is written whenever its input is updated (a coil always is),
     // and shows no trigger input when it is read back.

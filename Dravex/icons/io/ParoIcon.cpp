@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr StoredIconShape kShape{0, 2, true, true, false};
+constexpr StoredIconShape kParoShape{0, 2, true, true, false};
 constexpr int kIntegrationTimes[] = {50, 60, 65, 90, 125, 190, 395, 735, 1415, 3450, 6840, 13620, 33970, 45270};
 
 }  // namespace
@@ -66,7 +66,7 @@ int CParoIcon::ConvertRecordHeader(RecordIo& io)
 
 std::unique_ptr<CDravexIcon> ReadParoIcon(std::span<const std::uint8_t> record)
 {
-    return ReadStoredIcon(std::make_unique<CParoIcon>(), record, kShape);
+    return ReadStoredIcon(std::make_unique<CParoIcon>(), record, kParoShape);
 }
 
 void RegisterParoIcon(IconKindRegistry& registry)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr StoredIconShape kShape{1, 1, false, false, false};
+constexpr StoredIconShape kPowerManagementShape{1, 1, false, false, false};
 constexpr int kVeLoggerModel = 1;
 
 }  // namespace
@@ -105,7 +105,7 @@ bool CPowerManagementIcon::CheckForUpload(CNetDoc& net, std::uint8_t loggerType)
 
 std::unique_ptr<CDravexIcon> ReadPowerManagementIcon(std::span<const std::uint8_t> record)
 {
-    return ReadStoredIcon(std::make_unique<CPowerManagementIcon>(), record, kShape);
+    return ReadStoredIcon(std::make_unique<CPowerManagementIcon>(), record, kPowerManagementShape);
 }
 
 void RegisterPowerManagementIcon(IconKindRegistry& registry)

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr StoredIconShape kShape{0, 1, true, true, false};
-constexpr std::uint32_t kNumber = 1;
+constexpr StoredIconShape kTempBaseShape{0, 1, true, true, false};
+constexpr std::uint32_t kTempBaseNumber = 1;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void CTempBaseIcon::SetUnits(std::uint16_t units)
 
 void CTempBaseIcon::CreateConnectors()
 {
-    CreateStandardConnectors(false, kNumber, false, false);
+    CreateStandardConnectors(false, kTempBaseNumber, false, false);
     m_OutputCount = 1;
     m_DataInputCount = 0;
 }
@@ -63,7 +63,7 @@ int CTempBaseIcon::ConvertRecordHeader(RecordIo& io)
 
 std::unique_ptr<CDravexIcon> ReadTempBaseIcon(std::span<const std::uint8_t> record)
 {
-    return ReadStoredIcon(std::make_unique<CTempBaseIcon>(), record, kShape);
+    return ReadStoredIcon(std::make_unique<CTempBaseIcon>(), record, kTempBaseShape);
 }
 
 void RegisterTempBaseIcon(IconKindRegistry& registry)

@@ -45,12 +45,12 @@ constexpr const char* kEmailDetailsText =
     "Include datalogger details in body of message (Serial Number, Unit Name, etc)";
 constexpr const char* kFtpFolderText = "Create subdirectory using Session Name for FTP'ed data";
 
-std::uint16_t WithFlag(std::uint16_t flags, std::uint16_t flag, bool on)
+std::uint16_t TransferPagesWithFlag(std::uint16_t flags, std::uint16_t flag, bool on)
 {
     return static_cast<std::uint16_t>(on ? flags | flag : flags & ~flag);
 }
 
-QString Latin1(const std::string& text)
+QString TransferPagesLatin1(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
@@ -151,7 +151,7 @@ void CDataFilesPage::Load()
     const std::uint16_t flags = s.flags;
     std::string name = s.fileNameBase;
     CutFileNameBase(name, flags);
-    m_FileName = Latin1(name);
+    m_FileName = TransferPagesLatin1(name);
 
     m_TimeUnit = 0;
     m_TimeAgo = 0;
@@ -318,7 +318,7 @@ bool CDataFilesPage::Check(std::uint16_t namesFlags)
     }
     std::string name = m_FileName.toLatin1().toStdString();
     if (CutFileNameBase(name, namesFlags)) {
-        m_FileName = Latin1(name);
+        m_FileName = TransferPagesLatin1(name);
         UpdateData(false);
         RefuseWarning(this, QStringLiteral("Filename not compatible with selected format"),
                       QString::fromLatin1(kTitle));
@@ -334,9 +334,9 @@ void CDataFilesPage::Store()
     UpdateData(true);
     TransferSettings& s = *m_pSettings;
     std::uint16_t flags = s.flags & (transfer::kSessionFolder | transfer::kNamesMask | transfer::kDetailsOrPassive);
-    flags = WithFlag(flags, transfer::kEraseAfter, m_Erase);
-    flags = WithFlag(flags, transfer::kAppendDateTime, m_DateTime);
-    flags = WithFlag(flags, transfer::kAppendSerial, m_Serial);
+    flags = TransferPagesWithFlag(flags, transfer::kEraseAfter, m_Erase);
+    flags = TransferPagesWithFlag(flags, transfer::kAppendDateTime, m_DateTime);
+    flags = TransferPagesWithFlag(flags, transfer::kAppendSerial, m_Serial);
     if (m_Which > kNone && m_Format >= 0 && m_Format <= kRaw)
         flags |= kFormatBits[m_Format];
     if (m_Which == kHistogram)
@@ -515,10 +515,10 @@ void CTransferSettingsPage::Store()
     UpdateData(true);
     std::uint16_t flags = s.flags;
     if (s.ftp) {
-        flags = WithFlag(flags, transfer::kSessionFolder, m_Check);
+        flags = TransferPagesWithFlag(flags, transfer::kSessionFolder, m_Check);
     } else {
         s.limit = static_cast<std::uint16_t>(std::min<std::uint32_t>(m_Limit, kMaxMessageLimit));
-        flags = WithFlag(flags, transfer::kDetailsOrPassive, m_Check);
+        flags = TransferPagesWithFlag(flags, transfer::kDetailsOrPassive, m_Check);
     }
     static constexpr std::uint16_t kNamesBits[] = {transfer::kNamesAll, transfer::kNamesWin32, transfer::kNamesDos};
     flags = static_cast<std::uint16_t>((flags & ~transfer::kNamesMask) |

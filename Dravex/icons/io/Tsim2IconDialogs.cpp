@@ -26,7 +26,7 @@
 
 namespace {
 
-using Icon = CTSIM_2Icon;
+using Tsim2DialogsIcon = CTSIM_2Icon;
 
 QWidget* Find(QWidget* dialog, int id)
 {
@@ -53,7 +53,7 @@ QGroupBox* LogicGroup(QWidget* parent, int groupId)
     return group;
 }
 
-constexpr std::array<int, 2> kLogicRadios{CTSIM25VoltIconDialog::IDC_OUTPUT_HIGH,
+constexpr std::array<int, 2> kTsim2DialogsLogicRadios{CTSIM25VoltIconDialog::IDC_OUTPUT_HIGH,
                                           CTSIM25VoltIconDialog::IDC_OUTPUT_LOW};
 
 std::uint16_t WithBit(std::uint16_t word, std::uint16_t bit, bool on)
@@ -86,13 +86,13 @@ void CTSIM25VoltIconDialog::OnInitDialog()
 {
     CIconDialog::OnInitDialog();
     setWindowTitle(QStringLiteral("TSIM-2;  [Address %1] 5 VDC Excitation Output").arg(m_Icon.GetModuleAddress()));
-    SetChecked(this, m_Icon.GetConfigWord() & Icon::kInvert ? IDC_OUTPUT_LOW : IDC_OUTPUT_HIGH, true);
+    SetChecked(this, m_Icon.GetConfigWord() & Tsim2DialogsIcon::kInvert ? IDC_OUTPUT_LOW : IDC_OUTPUT_HIGH, true);
 }
 
 void CTSIM25VoltIconDialog::StoreEntries()
 {
-    m_Icon.ApplyMode(Icon::kFiveVoltOut);
-    m_Icon.SetConfigWord(WithBit(m_Icon.GetConfigWord(), Icon::kInvert, IsChecked(this, IDC_OUTPUT_LOW)));
+    m_Icon.ApplyMode(Tsim2DialogsIcon::kFiveVoltOut);
+    m_Icon.SetConfigWord(WithBit(m_Icon.GetConfigWord(), Tsim2DialogsIcon::kInvert, IsChecked(this, IDC_OUTPUT_LOW)));
 }
 
 // --- event and counter inputs, discrete outputs
@@ -108,9 +108,9 @@ CTSIM2EventCountTTLIconDialog::CTSIM2EventCountTTLIconDialog(CTSIM2EventCountTTL
     auto* modes = new QGridLayout(modeBox);
     modes->setContentsMargins(0, 0, 0, 0);
     const std::array<std::tuple<int, int, int, const char*>, 3> entries{
-        std::tuple{IDC_EVENT_PICTURE, Icon::kEventPicture, IDC_EVENT, "Event"},
-        std::tuple{IDC_COUNTER_PICTURE, Icon::kCounterPicture, IDC_COUNTER, "Counter"},
-        std::tuple{IDC_OUTPUT_PICTURE, Icon::kOutputPicture, IDC_DISCRETE_OUT, "Open Collector Discrete Output"}};
+        std::tuple{IDC_EVENT_PICTURE, Tsim2DialogsIcon::kEventPicture, IDC_EVENT, "Event"},
+        std::tuple{IDC_COUNTER_PICTURE, Tsim2DialogsIcon::kCounterPicture, IDC_COUNTER, "Counter"},
+        std::tuple{IDC_OUTPUT_PICTURE, Tsim2DialogsIcon::kOutputPicture, IDC_DISCRETE_OUT, "Open Collector Discrete Output"}};
     for (int mode = 0; mode < 3; ++mode) {
         const auto& [pictureId, picture, radioId, text] = entries[static_cast<std::size_t>(mode)];
         auto* button = PictureButton(modeBox, pictureId, picture);
@@ -153,13 +153,13 @@ void CTSIM2EventCountTTLIconDialog::OnInitDialog()
 {
     const std::uint16_t word = m_Icon.GetConfigWord();
     const std::uint16_t mode = m_Icon.GetMode();
-    m_Mode = mode == Icon::kCounterIn ? kCounter : mode == Icon::kDiscreteOut ? kDiscreteOut : kEvent;
+    m_Mode = mode == Tsim2DialogsIcon::kCounterIn ? kCounter : mode == Tsim2DialogsIcon::kDiscreteOut ? kDiscreteOut : kEvent;
     m_OpeningMode = m_Mode;
-    m_Debounce = word & Icon::kDebounce;
-    m_Logic = word & Icon::kInvert ? 1 : 0;
-    m_OutputOnDisable = word & Icon::kOutputOnDisable;
-    m_ClearOnEnable = word & Icon::kClearOnEnable;
-    m_ClearAfterOutput = word & Icon::kClearAfterOutput;
+    m_Debounce = word & Tsim2DialogsIcon::kDebounce;
+    m_Logic = word & Tsim2DialogsIcon::kInvert ? 1 : 0;
+    m_OutputOnDisable = word & Tsim2DialogsIcon::kOutputOnDisable;
+    m_ClearOnEnable = word & Tsim2DialogsIcon::kClearOnEnable;
+    m_ClearAfterOutput = word & Tsim2DialogsIcon::kClearAfterOutput;
     CIconDialog::OnInitDialog();
     // Channels A to H are inputs only.
     const bool outputs = m_Icon.GetChannel() >= 16;
@@ -173,7 +173,7 @@ void CTSIM2EventCountTTLIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxRadio(dx, kLogicRadios, m_Logic);
+    plat::ui::ddxRadio(dx, kTsim2DialogsLogicRadios, m_Logic);
     const std::pair<int, bool*> checks[] = {{IDC_DEBOUNCE, &m_Debounce},
                                             {IDC_OUTPUT_ON_DISABLE, &m_OutputOnDisable},
                                             {IDC_CLEAR_ON_ENABLE, &m_ClearOnEnable},
@@ -266,15 +266,15 @@ void CTSIM2EventCountTTLIconDialog::StoreEntries()
         m_Icon.ClearLink(0);
         m_Icon.GetDataInput(0).SetLinkPoint({});
     }
-    static constexpr std::uint16_t kModes[] = {Icon::kEventIn, Icon::kCounterIn, Icon::kDiscreteOut};
+    static constexpr std::uint16_t kModes[] = {Tsim2DialogsIcon::kEventIn, Tsim2DialogsIcon::kCounterIn, Tsim2DialogsIcon::kDiscreteOut};
     const std::uint16_t mode = kModes[m_Mode];
     m_Icon.ApplyMode(mode);
     std::uint16_t word = m_Icon.GetConfigWord();
-    word = WithBit(word, Icon::kDebounce, m_Debounce);
-    word = WithBit(word, Icon::kInvert, m_Logic == 1);
-    word = WithBit(word, Icon::kOutputOnDisable, m_OutputOnDisable);
-    word = WithBit(word, Icon::kClearOnEnable, m_ClearOnEnable);
-    word = WithBit(word, Icon::kClearAfterOutput, m_ClearAfterOutput);
+    word = WithBit(word, Tsim2DialogsIcon::kDebounce, m_Debounce);
+    word = WithBit(word, Tsim2DialogsIcon::kInvert, m_Logic == 1);
+    word = WithBit(word, Tsim2DialogsIcon::kOutputOnDisable, m_OutputOnDisable);
+    word = WithBit(word, Tsim2DialogsIcon::kClearOnEnable, m_ClearOnEnable);
+    word = WithBit(word, Tsim2DialogsIcon::kClearAfterOutput, m_ClearAfterOutput);
     m_Icon.SetConfigWord(word);
     m_Icon.SetVariantFlags(mode);
 }
@@ -304,14 +304,14 @@ void CTSIM2FreqInIconDialog::OnInitDialog()
     std::snprintf(caption, sizeof caption, "TSIM-2; %s Frequency Input  [Address %d]  Chan: DI_%c", "",
                   m_Icon.GetModuleAddress(), m_Icon.GetChannel() + 57);
     setWindowTitle(QString::fromLatin1(caption));
-    SetChecked(this, IDC_DEBOUNCE, m_Icon.GetConfigWord() & Icon::kDebounce);
+    SetChecked(this, IDC_DEBOUNCE, m_Icon.GetConfigWord() & Tsim2DialogsIcon::kDebounce);
 }
 
 void CTSIM2FreqInIconDialog::StoreEntries()
 {
-    m_Icon.ApplyMode(Icon::kFrequencyIn);
-    std::uint16_t word = WithBit(m_Icon.GetConfigWord(), Icon::kDebounce, IsChecked(this, IDC_DEBOUNCE));
-    m_Icon.SetConfigWord(static_cast<std::uint16_t>(word | Icon::kAlwaysSet));
+    m_Icon.ApplyMode(Tsim2DialogsIcon::kFrequencyIn);
+    std::uint16_t word = WithBit(m_Icon.GetConfigWord(), Tsim2DialogsIcon::kDebounce, IsChecked(this, IDC_DEBOUNCE));
+    m_Icon.SetConfigWord(static_cast<std::uint16_t>(word | Tsim2DialogsIcon::kAlwaysSet));
 }
 
 // --- frequency and discrete outputs
@@ -324,8 +324,8 @@ CTSIM2FreqOutIconDialog::CTSIM2FreqOutIconDialog(CTSIM2FreqOutIcon& icon, QWidge
     auto* modes = new QGridLayout(modeBox);
     modes->setContentsMargins(0, 0, 0, 0);
     const std::array<std::tuple<int, int, int, const char*>, 2> entries{
-        std::tuple{IDC_DISCRETE_PICTURE, Icon::kOutputPicture, IDC_DISCRETE, "Open Collector Discrete Output"},
-        std::tuple{IDC_FREQUENCY_PICTURE, Icon::kFrequencyOutPicture, IDC_FREQUENCY, "Frequency Output"}};
+        std::tuple{IDC_DISCRETE_PICTURE, Tsim2DialogsIcon::kOutputPicture, IDC_DISCRETE, "Open Collector Discrete Output"},
+        std::tuple{IDC_FREQUENCY_PICTURE, Tsim2DialogsIcon::kFrequencyOutPicture, IDC_FREQUENCY, "Frequency Output"}};
     for (int mode = 0; mode < 2; ++mode) {
         const auto& [pictureId, picture, radioId, text] = entries[static_cast<std::size_t>(mode)];
         auto* button = PictureButton(modeBox, pictureId, picture);
@@ -354,8 +354,8 @@ CTSIM2FreqOutIconDialog::CTSIM2FreqOutIconDialog(CTSIM2FreqOutIcon& icon, QWidge
 
 void CTSIM2FreqOutIconDialog::OnInitDialog()
 {
-    m_Mode = m_Icon.GetMode() == Icon::kFrequencyOut ? kFrequency : kDiscrete;
-    m_PullUp = m_Icon.GetConfigWord() & Icon::kPullUp;
+    m_Mode = m_Icon.GetMode() == Tsim2DialogsIcon::kFrequencyOut ? kFrequency : kDiscrete;
+    m_PullUp = m_Icon.GetConfigWord() & Tsim2DialogsIcon::kPullUp;
     CIconDialog::OnInitDialog();
     UpdateData(false);
     ShowMode();
@@ -409,9 +409,9 @@ bool CTSIM2FreqOutIconDialog::ValidateEntries()
 
 void CTSIM2FreqOutIconDialog::StoreEntries()
 {
-    const std::uint16_t mode = m_Mode == kFrequency ? Icon::kFrequencyOut : Icon::kOpenCollectorOut;
+    const std::uint16_t mode = m_Mode == kFrequency ? Tsim2DialogsIcon::kFrequencyOut : Tsim2DialogsIcon::kOpenCollectorOut;
     m_Icon.ApplyMode(mode);
-    m_Icon.SetConfigWord(WithBit(m_Icon.GetConfigWord(), Icon::kPullUp, m_PullUp));
+    m_Icon.SetConfigWord(WithBit(m_Icon.GetConfigWord(), Tsim2DialogsIcon::kPullUp, m_PullUp));
     m_Icon.SetVariantFlags(mode);
 }
 

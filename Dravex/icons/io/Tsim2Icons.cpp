@@ -13,12 +13,12 @@
 namespace {
 
 constexpr std::size_t kConfigWordOffset = 72;
-constexpr StoredIconShape kShape{1, 1, true, true, false};
-constexpr std::uint32_t kOnOff = CConnector::kTrigger;
-constexpr std::uint32_t kNumber = 1;
+constexpr StoredIconShape kTsim2Shape{1, 1, true, true, false};
+constexpr std::uint32_t kTsim2OnOff = CConnector::kTrigger;
+constexpr std::uint32_t kTsim2Number = 1;
 constexpr int kFiveVoltChannel = 29;
 
-const char* ModeInWords(std::uint16_t mode)
+const char* Tsim2ModeInWords(std::uint16_t mode)
 {
     switch (mode) {
     case CTSIM_2Icon::kEventIn: return "Event In";
@@ -50,7 +50,7 @@ bool IsInputMode(std::uint16_t mode)
 }
 
 // One terminal line: slot, terminal, function (%s the mode), polarity.
-struct TerminalRow {
+struct Tsim2TerminalRow {
     int position;
     int terminal;
     const char* function;
@@ -58,14 +58,14 @@ struct TerminalRow {
 };
 
 // Q to U, two lines each, from slot 33.
-constexpr TerminalRow kFrequencyRows[5][2] = {
+constexpr Tsim2TerminalRow kFrequencyRows[5][2] = {
     {{33, 1, "FI-Q; %s", "[+]"}, {34, 2, "FI-Q; %s", "[-]"}},
     {{35, 3, "FI-R; %s", "[+]"}, {36, 4, "FI-R; %s", "[-]"}},
     {{37, 5, "DO-S; %s", "[+]"}, {38, 6, "DO-S; %s", "[-]"}},
     {{39, 7, "DO-T; %s", "[+]"}, {40, 8, "DO-T; %s", "[-]"}},
     {{41, 1, "DO-U; %s", "[+]"}, {42, 2, "DO-U; %s", "[-]"}},
 };
-constexpr TerminalRow kFiveVoltRows[3] = {
+constexpr Tsim2TerminalRow kFiveVoltRows[3] = {
     {43, 3, "+5VDC; %s", "[+]"}, {44, 4, "GND;   %s", "[-]"}, {45, 5, "+5VDC; %s", "[+]"}};
 
 }  // namespace
@@ -123,13 +123,13 @@ void CTSIM_2Icon::ApplyMode(std::uint16_t mode)
     if (IsInputMode(mode)) {
         m_DataInputCount = 0;
         m_OutputCount = 1;
-        MakeOutput(mode == kEventIn ? kOnOff : kNumber);
+        MakeOutput(mode == kEventIn ? kTsim2OnOff : kTsim2Number);
         m_OutputEntries[0].kind = mode == kEventIn ? kTriggerLink : kDataLink;
         m_TriggerInput.SetVisible(true);
     } else {
         m_DataInputCount = 1;
         m_OutputCount = 0;
-        MakeInput(mode == kFrequencyOut ? kNumber : kOnOff);
+        MakeInput(mode == kFrequencyOut ? kTsim2Number : kTsim2OnOff);
         m_InputEntries[0].linkKind = mode == kFrequencyOut ? kDataLink : kTriggerLink;
         m_TriggerInput.SetVisible(false);
     }
@@ -141,19 +141,19 @@ int CTSIM_2Icon::GetTerminalLine(CTerminalEntry& entry, int line) const
     const int channel = m_Channel;
     if (line < 1 || line > GetTerminalCount() || ChannelKind(channel) != m_PaletteTypeId)
         return -1;
-    const char* mode = channel == kFiveVoltChannel ? "Excitation Out" : ModeInWords(GetMode());
+    const char* mode = channel == kFiveVoltChannel ? "Excitation Out" : Tsim2ModeInWords(GetMode());
     char function[64];
     entry.moduleHeadingBefore = 0;
     entry.stripHeadingBefore = 0;
     entry.blankLineAfter = line == GetTerminalCount() ? 1 : 0;
     if (channel == kFiveVoltChannel) {
-        const TerminalRow& row = kFiveVoltRows[line - 1];
+        const Tsim2TerminalRow& row = kFiveVoltRows[line - 1];
         entry.position = row.position;
         entry.terminal = row.terminal;
         std::snprintf(function, sizeof function, row.function, mode);
         entry.polarity = row.polarity;
     } else if (channel >= 24) {
-        const TerminalRow& row = kFrequencyRows[channel - 24][line - 1];
+        const Tsim2TerminalRow& row = kFrequencyRows[channel - 24][line - 1];
         entry.position = row.position;
         entry.terminal = row.terminal;
         std::snprintf(function, sizeof function, row.function, mode);
@@ -204,9 +204,9 @@ void CTSIM2EventCountTTLIcon::SetVariantFlags(std::uint16_t mode)
 
 void CTSIM2EventCountTTLIcon::CreateConnectors()
 {
-    MakeOutput(GetMode() == kEventIn ? kOnOff : kNumber);
+    MakeOutput(GetMode() == kEventIn ? kTsim2OnOff : kTsim2Number);
     m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         kOnOff, this);
+                         kTsim2OnOff, this);
 }
 
 void CTSIM2EventCountTTLIcon::InitRecord()
@@ -247,7 +247,7 @@ CTSIM2FreqInIcon::CTSIM2FreqInIcon(int x, int y, int address, int channel)
 
 void CTSIM2FreqInIcon::CreateConnectors()
 {
-    MakeOutput(kNumber);
+    MakeOutput(kTsim2Number);
 }
 
 void CTSIM2FreqInIcon::InitRecord()
@@ -293,7 +293,7 @@ void CTSIM2FreqOutIcon::SetVariantFlags(std::uint16_t mode)
 
 void CTSIM2FreqOutIcon::CreateConnectors()
 {
-    MakeInput(GetMode() == kFrequencyOut ? kNumber : kOnOff);
+    MakeInput(GetMode() == kFrequencyOut ? kTsim2Number : kTsim2OnOff);
 }
 
 void CTSIM2FreqOutIcon::InitRecord()
@@ -332,7 +332,7 @@ CTSIM25VoltIcon::CTSIM25VoltIcon(int x, int y, int address, int channel)
 
 void CTSIM25VoltIcon::CreateConnectors()
 {
-    MakeInput(kOnOff);
+    MakeInput(kTsim2OnOff);
 }
 
 void CTSIM25VoltIcon::InitRecord()
@@ -373,7 +373,7 @@ std::unique_ptr<CDravexIcon> ReadTsim2Icon(std::span<const std::uint8_t> record)
     default: return nullptr;
     }
     icon->SetVariantFlags(mode);
-    return ReadStoredIcon(std::move(icon), record, kShape);
+    return ReadStoredIcon(std::move(icon), record, kTsim2Shape);
 }
 
 namespace {

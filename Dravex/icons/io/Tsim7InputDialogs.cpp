@@ -34,9 +34,9 @@ constexpr const char* kVdcLowCaption = "Vdc Input - Low Level Isolated          
 
 constexpr std::array<const char*, 8> kMaRanges{"+/- 22 mAdc", "+/- 12 mAdc", "+/- 6 mAdc",   "+/- 3 mAdc",
                                                "+/- 1.5 mAdc", "+/- 780 uAdc", "+/- 390 uAdc", "+/- 190 uAdc"};
-constexpr std::array<const char*, 8> kVdcHighRanges{"+/-225 Vdc", "+/-120 Vdc", "+/-60 Vdc",  "+/-30 Vdc",
+constexpr std::array<const char*, 8> kTsim7InputDialogsVdcHighRanges{"+/-225 Vdc", "+/-120 Vdc", "+/-60 Vdc",  "+/-30 Vdc",
                                                     "+/-15 Vdc",  "+/-7.5 Vdc", "3.75 V",     "1.875 V"};
-constexpr std::array<const char*, 8> kVdcLowRanges{"+/- 2.2 Vdc",  "+/- 1.2 Vdc", "+/- 600 mVdc", "+/- 300 mVdc",
+constexpr std::array<const char*, 8> kTsim7InputDialogsVdcLowRanges{"+/- 2.2 Vdc",  "+/- 1.2 Vdc", "+/- 600 mVdc", "+/- 300 mVdc",
                                                    "+/- 150 mVdc", "+/- 78 mVdc", "+/- 39 mVdc",  "+/- 19 mVdc"};
 // Thermocouple types J, K, E, T, R, S, N by range (full, limited) and units (C, F).
 constexpr std::array<const char*, 8> kTcFullC{"J -210 to 1034 C", "K -270 to 1370 C", "E -270 to 1000 C",
@@ -274,7 +274,7 @@ CModuleVdcHighDialog::CModuleVdcHighDialog(CTSM_7inputsIcon& icon, QWidget* pare
 {
     setWindowTitle(QStringLiteral("Isolated High VDC"));
     SetOptionalFields(false, false, true);
-    SetRangeTexts(kVdcHighRanges);
+    SetRangeTexts(kTsim7InputDialogsVdcHighRanges);
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->addLayout(LabelledRow(this, QStringLiteral("Output Units Label:"), UnitsEdit()));
     layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
@@ -458,7 +458,7 @@ void CModuleVdcLowDialog::ApplyInputType(int previousType)
 void CModuleVdcLowDialog::UpdateRangeTexts()
 {
     if (m_InputType == kVdcLow) {
-        SetRangeTexts(kVdcLowRanges);
+        SetRangeTexts(kTsim7InputDialogsVdcLowRanges);
         RangeButton(kSRange)->setEnabled(true);
         return;
     }

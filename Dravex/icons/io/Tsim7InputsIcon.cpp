@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr std::size_t kConfigWordOffset = 72;
-constexpr StoredIconShape kShape{0, 1, true, true, false};
+constexpr std::size_t kTsim7InputsConfigWordOffset = 72;
+constexpr StoredIconShape kTsim7InputsShape{0, 1, true, true, false};
 
 constexpr int kResolution[8][5] = {
     {16, 18, 18, 19, 20}, {16, 17, 18, 19, 19}, {16, 17, 17, 18, 19}, {15, 16, 17, 18, 18},
@@ -23,7 +23,7 @@ constexpr int kResolution[8][5] = {
 };
 constexpr int kSamplesPerSecond[5] = {25, 14, 8, 4, 2};
 
-const char* KindInWords(std::uint16_t word)
+const char* Tsim7InputsKindInWords(std::uint16_t word)
 {
     if (word & CTSM_7inputsIcon::kThermocouple)
         return "Thermocouple In";
@@ -175,7 +175,7 @@ int CTSM_7inputsIcon::GetTerminalLine(CTerminalEntry& entry, int line) const
     if (line == 3)
         std::snprintf(function, sizeof function, "CH %c; Shield/Chassis Gnd", letter);
     else
-        std::snprintf(function, sizeof function, "CH %c; %s Input %c", letter, KindInWords(m_ConfigWord), letter);
+        std::snprintf(function, sizeof function, "CH %c; %s Input %c", letter, Tsim7InputsKindInWords(m_ConfigWord), letter);
     static const char* const kPolarity[] = {"[+]", "[-]", "[SH]"};
     entry.position = 3 * m_Channel + line;
     entry.terminal = (m_Channel % 2) * 3 + line;
@@ -216,11 +216,11 @@ CModuleCjcIcon::CModuleCjcIcon(int x, int y, int address)
 
 std::unique_ptr<CDravexIcon> ReadTsim7InputsIcon(std::span<const std::uint8_t> record)
 {
-    if (record.size() < kConfigWordOffset + 2)
+    if (record.size() < kTsim7InputsConfigWordOffset + 2)
         return nullptr;
     auto icon = std::make_unique<CTSM_7inputsIcon>();
-    icon->SetVariantFlags(LoadBigEndian16(record.data() + kConfigWordOffset) & CTSM_7inputsIcon::kKindMask);
-    return ReadStoredIcon(std::move(icon), record, kShape);
+    icon->SetVariantFlags(LoadBigEndian16(record.data() + kTsim7InputsConfigWordOffset) & CTSM_7inputsIcon::kKindMask);
+    return ReadStoredIcon(std::move(icon), record, kTsim7InputsShape);
 }
 
 namespace {

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr StoredIconShape kShape{1, 1, true, true, false};
-constexpr const char* kDefaultName = "Generic TSIM-3";
+constexpr StoredIconShape kWirelessShape{1, 1, true, true, false};
+constexpr const char* kWirelessDefaultName = "Generic TSIM-3";
 
 }  // namespace
 
@@ -20,7 +20,7 @@ CWirelessIcon::CWirelessIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kWirelessDefaultName;
 }
 
 CWirelessIcon::CWirelessIcon(int x, int y) : CWirelessIcon()
@@ -30,7 +30,7 @@ CWirelessIcon::CWirelessIcon(int x, int y) : CWirelessIcon()
     m_Node = 1;
     m_Channel = 2;
     SetupIcon(x, y, 1, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, true, true, false,
-              kDefaultName);
+              kWirelessDefaultName);
     m_DataInputCount = 0;
     CreateConnectors();
     LayoutConnectors();
@@ -106,13 +106,13 @@ void CWirelessIcon::SetChannelSettings(std::uint8_t address, std::uint8_t node, 
 
 std::unique_ptr<CDravexIcon> ReadWirelessIcon(std::span<const std::uint8_t> record)
 {
-    return ReadStoredIcon(std::make_unique<CWirelessIcon>(), record, kShape);
+    return ReadStoredIcon(std::make_unique<CWirelessIcon>(), record, kWirelessShape);
 }
 
 void RegisterWirelessIcon(IconKindRegistry& registry)
 {
     IconKind kind;
-    kind.name = kDefaultName;
+    kind.name = kWirelessDefaultName;
     kind.paletteTypeId = CWirelessIcon::kPaletteTypeId;
     kind.recordTypes = {CWirelessIcon::kRecordType};
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CWirelessIcon>(x, y); };

@@ -42,7 +42,7 @@ constexpr FixedLine kTsim7Lines[] = {
 };
 
 template <typename... Args>
-std::string Format(const char* format, Args... args)
+std::string WiringListFormat(const char* format, Args... args)
 {
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
@@ -54,9 +54,9 @@ std::string TitleOf(int moduleKind, int address)
     switch (moduleKind) {
     case CTerminalListing::kBoard: return {};
     case CTerminalListing::kTsim7:
-        return Format("TSIM-7 Analog Input Module Address %d; Left side Terminal Strips (top to bottom listing)",
+        return WiringListFormat("TSIM-7 Analog Input Module Address %d; Left side Terminal Strips (top to bottom listing)",
                       address);
-    case CTerminalListing::kTsim2: return Format("TSIM-2 Digital I/O Module Address %d; ", address);
+    case CTerminalListing::kTsim2: return WiringListFormat("TSIM-2 Digital I/O Module Address %d; ", address);
     default: return "ERROR: Unknown Module Type";
     }
 }
@@ -121,16 +121,16 @@ void CTerminalListing::Write(std::string& text, std::uint8_t loggerType) const
     for (int i = 1; static_cast<std::size_t>(i) < m_Entries.size(); ++i) {
         const CTerminalEntry* line = GetEntry(i);
         if (!line) {
-            text += Format("Pin %d is Not Installed\r\n\r\n", i);
+            text += WiringListFormat("Pin %d is Not Installed\r\n\r\n", i);
             continue;
         }
         if (line->moduleHeadingBefore)
-            text += Format("\r\n%s \r\n", m_Title.c_str());
+            text += WiringListFormat("\r\n%s \r\n", m_Title.c_str());
         if (line->stripHeadingBefore)
-            text += Format("\r\n%s\r\n", GetStripHeading(i, loggerType).c_str());
+            text += WiringListFormat("\r\n%s\r\n", GetStripHeading(i, loggerType).c_str());
         if (i == 1 || (i == 19 && line->terminal == 18))
-            text += Format("%-10s%-20s%-35s%-10s\r\n\r\n", "Terminal", "Name", "Function", "Polarity");
-        text += Format("%-10d%-20s%-35s%-10s\r\n", line->terminal, line->name.c_str(), line->function.c_str(),
+            text += WiringListFormat("%-10s%-20s%-35s%-10s\r\n\r\n", "Terminal", "Name", "Function", "Polarity");
+        text += WiringListFormat("%-10d%-20s%-35s%-10s\r\n", line->terminal, line->name.c_str(), line->function.c_str(),
                        line->polarity.c_str());
         if (line->blankLineAfter)
             text += "\r\n";
@@ -167,7 +167,7 @@ void CWiringList::CollectIcons()
 
 void CWiringList::SetHeader(const std::string& description)
 {
-    m_Header = Format("%s     Net Program Description: %s\r\n", "Data Logger Terminal Strip Connection Listing\r\n",
+    m_Header = WiringListFormat("%s     Net Program Description: %s\r\n", "Data Logger Terminal Strip Connection Listing\r\n",
                       description.c_str());
 }
 

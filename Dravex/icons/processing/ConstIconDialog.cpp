@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::array kStateRadios{static_cast<int>(CConstIconDialog::IDC_HIGH),
+constexpr std::array kConstDialogStateRadios{static_cast<int>(CConstIconDialog::IDC_HIGH),
                                   static_cast<int>(CConstIconDialog::IDC_LOW)};
 constexpr std::array kSpecialRadios{static_cast<int>(CConstIconDialog::IDC_RETAIN),
                                     static_cast<int>(CConstIconDialog::IDC_RESET)};
@@ -141,7 +141,7 @@ void CConstIconDialog::DoDataExchange(bool saveAndValidate)
         else if (auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_VALUE)))
             edit->setText(QString::number(static_cast<float>(m_Value), 'g', 7));
     }
-    plat::ui::ddxRadio(dx, kStateRadios, m_State);
+    plat::ui::ddxRadio(dx, kConstDialogStateRadios, m_State);
     plat::ui::ddxRadio(dx, kSpecialRadios, m_Special);
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::size_t kFlagsOffset = 70;
-constexpr std::uint32_t kNumber = 1;
+constexpr std::size_t kCountFlagsOffset = 70;
+constexpr std::uint32_t kCountNumber = 1;
 
 const char* DefaultName(int paletteTypeId)
 {
@@ -18,10 +18,10 @@ const char* DefaultName(int paletteTypeId)
 
 std::unique_ptr<CDravexIcon> ReadCountIcon(std::span<const std::uint8_t> record)
 {
-    if (record.size() < kFlagsOffset + 2)
+    if (record.size() < kCountFlagsOffset + 2)
         return nullptr;
     auto icon = std::make_unique<CCountIcon>();
-    icon->SetVariantFlags(LoadBigEndian16(record.data() + kFlagsOffset));
+    icon->SetVariantFlags(LoadBigEndian16(record.data() + kCountFlagsOffset));
     // The timed counter's trigger input shows, as when it was placed.
     const bool triggerShown = !icon->IsCounter();
     return ReadStoredIcon(std::move(icon), record, {1, 1, triggerShown, true, false});
@@ -55,7 +55,7 @@ void CCountIcon::CreateConnectors()
     m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
                          CConnector::kTrigger, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
-                           kNumber, this);
+                           kCountNumber, this);
 }
 
 void CCountIcon::InitRecord()

@@ -8,21 +8,21 @@
 
 namespace {
 
-constexpr std::size_t kFlagsOffset = 70;
-constexpr std::uint32_t kNumber = 1;
+constexpr std::size_t kDCintFlagsOffset = 70;
+constexpr std::uint32_t kDCintNumber = 1;
 
-const char* DefaultName(int paletteTypeId)
+const char* DCintDefaultName(int paletteTypeId)
 {
     return paletteTypeId == CDCintIcon::kDutyCyclePaletteTypeId ? "Duty" : "Integ";
 }
 
 std::unique_ptr<CDravexIcon> ReadDCintIcon(std::span<const std::uint8_t> record)
 {
-    if (record.size() < kFlagsOffset + 2)
+    if (record.size() < kDCintFlagsOffset + 2)
         return nullptr;
     auto icon = std::make_unique<CDCintIcon>();
     // The variant decides the input's type, which the connectors are made with.
-    icon->SetVariantFlags(LoadBigEndian16(record.data() + kFlagsOffset));
+    icon->SetVariantFlags(LoadBigEndian16(record.data() + kDCintFlagsOffset));
     return ReadStoredIcon(std::move(icon), record, {1, 1, true, true, false});
 }
 
@@ -32,21 +32,21 @@ CDCintIcon::CDCintIcon(int x, int y, int paletteTypeId)
 {
     m_PaletteTypeId = paletteTypeId;
     SetupIcon(x, y, 1, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, true, true, false,
-              DefaultName(paletteTypeId));
+              DCintDefaultName(paletteTypeId));
 }
 
 void CDCintIcon::SetVariantFlags(std::uint16_t flags)
 {
     m_PaletteTypeId = (flags & kIntegral) ? kIntegralPaletteTypeId : kDutyCyclePaletteTypeId;
-    m_KindName = DefaultName(m_PaletteTypeId);
+    m_KindName = DCintDefaultName(m_PaletteTypeId);
 }
 
 void CDCintIcon::CreateConnectors()
 {
     m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         IsIntegral() ? kNumber : CConnector::kTrigger, this);
+                         IsIntegral() ? kDCintNumber : CConnector::kTrigger, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
-                           kNumber, this);
+                           kDCintNumber, this);
 }
 
 void CDCintIcon::InitRecord()

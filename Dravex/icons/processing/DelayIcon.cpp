@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Delay";
+constexpr const char* kDelayDefaultName = "Delay";
 
 bool InMilliseconds(std::uint32_t ticks)
 {
@@ -20,7 +20,7 @@ bool InMilliseconds(std::uint32_t ticks)
 CDelayIcon::CDelayIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
-    m_KindName = kDefaultName;
+    m_KindName = kDelayDefaultName;
 }
 
 CDelayIcon::CDelayIcon(int x, int y) : CDelayIcon()
@@ -28,7 +28,7 @@ CDelayIcon::CDelayIcon(int x, int y) : CDelayIcon()
     m_OnDelay = kDefaultDelay;
     m_OffDelay = kDefaultDelay;
     SetupIcon(x, y, 1, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+              kDelayDefaultName);
 }
 
 void CDelayIcon::CreateConnectors()

@@ -7,29 +7,29 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Delta";
-constexpr std::uint32_t kNumber = 1;
+constexpr const char* kDeltaDefaultName = "Delta";
+constexpr std::uint32_t kDeltaNumber = 1;
 
 }  // namespace
 
 CDeltaIcon::CDeltaIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
-    m_KindName = kDefaultName;
+    m_KindName = kDeltaDefaultName;
 }
 
 CDeltaIcon::CDeltaIcon(int x, int y) : CDeltaIcon()
 {
     SetupIcon(x, y, 1, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+              kDeltaDefaultName);
 }
 
 void CDeltaIcon::CreateConnectors()
 {
     m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         kNumber, this);
+                         kDeltaNumber, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
-                           kNumber, this);
+                           kDeltaNumber, this);
 }
 
 void CDeltaIcon::InitRecord()

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::array kStateRadios{static_cast<int>(CDutyCycleDialog::IDC_HIGH),
+constexpr std::array kDutyCycleDialogStateRadios{static_cast<int>(CDutyCycleDialog::IDC_HIGH),
                                   static_cast<int>(CDutyCycleDialog::IDC_LOW)};
 constexpr std::array kFormatRadios{static_cast<int>(CDutyCycleDialog::IDC_PERCENT),
                                    static_cast<int>(CDutyCycleDialog::IDC_DECIMAL)};
@@ -100,7 +100,7 @@ void CDutyCycleDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxRadio(dx, kStateRadios, m_State);
+    plat::ui::ddxRadio(dx, kDutyCycleDialogStateRadios, m_State);
     plat::ui::ddxRadio(dx, kFormatRadios, m_Format);
 }
 

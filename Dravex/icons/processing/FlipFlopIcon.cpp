@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kFlagsOffset = 70;
+constexpr std::size_t kFlipFlopFlagsOffset = 70;
 
 }  // namespace
 
@@ -118,9 +118,9 @@ int CLatchIcon::ConvertRecordHeader(RecordIo& io)
 
 std::unique_ptr<CDravexIcon> ReadFlipFlopIcon(std::span<const std::uint8_t> record)
 {
-    if (record.size() < kFlagsOffset + 2)
+    if (record.size() < kFlipFlopFlagsOffset + 2)
         return nullptr;
-    const int flags = record[kFlagsOffset] << 8 | record[kFlagsOffset + 1];
+    const int flags = record[kFlipFlopFlagsOffset] << 8 | record[kFlipFlopFlagsOffset + 1];
     if (flags & CFlipFlopIcon::kLatchRecord)
         return ReadStoredIcon(std::make_unique<CLatchIcon>(), record, {1, 1, true, false, false});
     return ReadStoredIcon(std::make_unique<CFlipFlopIcon>(), record, {2, 1, false, false, false});

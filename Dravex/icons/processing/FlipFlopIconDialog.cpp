@@ -19,7 +19,7 @@
 
 namespace {
 
-using Icon = CFlipFlopIcon;
+using FlipFlopDialogIcon = CFlipFlopIcon;
 using Dialog = CFlipFlopIconDialog;
 
 constexpr std::array kOperationRadios{static_cast<int>(Dialog::IDC_EDGE_BASED),
@@ -110,10 +110,10 @@ void CFlipFlopIconDialog::OnInitDialog()
     SourceEdit(2)->show();
     ShowSourceName(1);
     const std::uint16_t flags = m_Icon.GetFlags();
-    m_Operation = flags & Icon::kEdgeBased ? 0 : 1;
-    m_Set = flags & Icon::kSetHigh ? 0 : 1;
-    m_Reset = flags & Icon::kResetHigh ? 0 : 1;
-    m_Both = flags & Icon::kBothForceHigh ? 0 : 1;
+    m_Operation = flags & FlipFlopDialogIcon::kEdgeBased ? 0 : 1;
+    m_Set = flags & FlipFlopDialogIcon::kSetHigh ? 0 : 1;
+    m_Reset = flags & FlipFlopDialogIcon::kResetHigh ? 0 : 1;
+    m_Both = flags & FlipFlopDialogIcon::kBothForceHigh ? 0 : 1;
     UpdateData(false);
     ShowVerbs();
 }
@@ -138,12 +138,12 @@ void CFlipFlopIconDialog::ShowVerbs()
 void CFlipFlopIconDialog::StoreEntries()
 {
     std::uint16_t flags =
-        m_Icon.GetFlags() & static_cast<std::uint16_t>(~(Icon::kSetHigh | Icon::kResetHigh | Icon::kBothForceHigh |
-                                                         Icon::kEdgeBased));
-    const std::pair<bool, std::uint16_t> bits[] = {{m_Operation == 0, Icon::kEdgeBased},
-                                                   {m_Set == 0, Icon::kSetHigh},
-                                                   {m_Reset == 0, Icon::kResetHigh},
-                                                   {m_Both == 0, Icon::kBothForceHigh}};
+        m_Icon.GetFlags() & static_cast<std::uint16_t>(~(FlipFlopDialogIcon::kSetHigh | FlipFlopDialogIcon::kResetHigh | FlipFlopDialogIcon::kBothForceHigh |
+                                                         FlipFlopDialogIcon::kEdgeBased));
+    const std::pair<bool, std::uint16_t> bits[] = {{m_Operation == 0, FlipFlopDialogIcon::kEdgeBased},
+                                                   {m_Set == 0, FlipFlopDialogIcon::kSetHigh},
+                                                   {m_Reset == 0, FlipFlopDialogIcon::kResetHigh},
+                                                   {m_Both == 0, FlipFlopDialogIcon::kBothForceHigh}};
     for (const auto& [on, bit] : bits)
         if (on)
             flags |= bit;

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Hist";
-constexpr std::uint32_t kNumeric = 1;
+constexpr const char* kHistogramDefaultName = "Hist";
+constexpr std::uint32_t kHistogramNumeric = 1;
 // Room for the second, never activated input of a stored record.
 constexpr int kStoredInputs = 2;
 
@@ -48,19 +48,19 @@ CHistogramIcon::CHistogramIcon()
     m_MinDataInputs = 1;
     m_MaxDataInputs = 1;
     m_VariableInputs = true;
-    m_KindName = kDefaultName;
+    m_KindName = kHistogramDefaultName;
 }
 
 CHistogramIcon::CHistogramIcon(int x, int y) : CHistogramIcon()
 {
     SetupIcon(x, y, 1, 0, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, true, true, false,
-              kDefaultName);
+              kHistogramDefaultName);
 }
 
 void CHistogramIcon::CreateConnectors()
 {
     m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         kNumeric, this);
+                         kHistogramNumeric, this);
     // The count stays as stored, so that a record writes back as it was read.
     if (m_DataInputCount < 1)
         m_DataInputCount = 1;

@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr int kLineLength = LcdMessageArea::kLineLength;
+constexpr int kLcdMessageLayoutLineLength = LcdMessageArea::kLineLength;
 constexpr std::size_t kMaxNameChars = 22;
 constexpr int kMaxFieldChars = static_cast<int>(LcdMessageArea::kMaxInputChars);
 
-bool IsDigit(char c)
+bool LcdMessageLayoutIsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -58,7 +58,7 @@ LcdFieldWidths FieldWidthsOf(const LcdMessageArea& area)
 
 int LcdMarkerAt(std::string_view text, std::size_t at, int lineCount, int selectCount)
 {
-    if (at + 1 >= text.size() || text[at] != '^' || !IsDigit(text[at + 1]))
+    if (at + 1 >= text.size() || text[at] != '^' || !LcdMessageLayoutIsDigit(text[at + 1]))
         return -1;
     const int input = text[at + 1] - '0';
     return input < lineCount + selectCount ? input : -1;
@@ -105,7 +105,7 @@ LcdLayoutResult CheckLcdLayout(std::string text, int lineCount, int selectCount,
                 continue;
             }
             const int width = WidthOf(widths, input);
-            if (holdsInsert[static_cast<std::size_t>(line)] || column + width > kLineLength) {
+            if (holdsInsert[static_cast<std::size_t>(line)] || column + width > kLcdMessageLayoutLineLength) {
                 if (!wrap(i)) {
                     fits = false;
                     break;
@@ -124,7 +124,7 @@ LcdLayoutResult CheckLcdLayout(std::string text, int lineCount, int selectCount,
         } else if (c == '\n') {
             ++i;
         } else {
-            if (column + 1 > kLineLength) {
+            if (column + 1 > kLcdMessageLayoutLineLength) {
                 if (!wrap(i)) {
                     fits = false;
                     break;
@@ -148,12 +148,12 @@ LcdRendering RenderLcdMessage(const LcdMessageArea& area, bool names)
     LcdRendering rendering;
     std::string& out = rendering.text;
     const int lineCount = area.lineCount;
-    const int full = lineCount * kLineLength;
+    const int full = lineCount * kLcdMessageLayoutLineLength;
     int count = 0;
     int line = 0;
 
     const auto put = [&](char c) {
-        if (count / kLineLength >= lineCount)
+        if (count / kLcdMessageLayoutLineLength >= lineCount)
             return;
         if (c == '\r') {
             out += "\r\n";
@@ -171,7 +171,7 @@ LcdRendering RenderLcdMessage(const LcdMessageArea& area, bool names)
     const std::size_t end = std::min(area.text.size(), LcdMessageArea::kMaxText);
     const std::string_view text(area.text.data(), end);
     for (std::size_t i = 0; i < end && count < full;) {
-        const int input = text[i] == '^' && i + 1 < end && IsDigit(text[i + 1]) ? text[i + 1] - '0' : -1;
+        const int input = text[i] == '^' && i + 1 < end && LcdMessageLayoutIsDigit(text[i + 1]) ? text[i + 1] - '0' : -1;
         if (input < 0 || !area.IsPresent(input)) {
             put(text[i]);
             ++i;
@@ -259,7 +259,7 @@ std::string RebuildLcdTemplate(std::string_view text, int lineCount, int selectC
             const int input = LcdMarkerAt(text, i, lineCount, selectCount);
             const std::size_t chars = input >= 0 ? 2 : 1;
             const int width = input >= 0 ? WidthOf(widths, input) : 1;
-            if (column > 0 && column + width > kLineLength)
+            if (column > 0 && column + width > kLcdMessageLayoutLineLength)
                 break;
             out.append(text.substr(i, chars));
             i += chars;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kFlagsOffset = 70;
+constexpr std::size_t kLogicFlagsOffset = 70;
 
 struct GateTraits {
     int paletteTypeId;
@@ -32,7 +32,7 @@ constexpr GateTraits kGates[] = {
 };
 
 template <typename Gate>
-IconKind PaletteKind(const char* name)
+IconKind LogicPaletteKind(const char* name)
 {
     IconKind kind;
     kind.name = name;
@@ -214,9 +214,9 @@ CNotIcon::CNotIcon(int x, int y) : CLogicIcon(kNot)
 
 std::unique_ptr<CDravexIcon> ReadLogicIcon(std::span<const std::uint8_t> record)
 {
-    if (record.size() <= kFlagsOffset)
+    if (record.size() <= kLogicFlagsOffset)
         return nullptr;
-    const std::uint8_t flags = record[kFlagsOffset];
+    const std::uint8_t flags = record[kLogicFlagsOffset];
     std::unique_ptr<CLogicIcon> gate = CLogicIcon::CreateForVariant(flags & CLogicIcon::kVariantMask);
     if (!gate)
         return nullptr;
@@ -321,12 +321,12 @@ void RegisterLogicGateIcons(IconKindRegistry& registry)
     stored.read = ReadLogicIcon;
     [[maybe_unused]] bool registered = registry.Register(std::move(stored));
     assert(registered);
-    registered = registry.Register(PaletteKind<CNotIcon>("Logical Not"));
+    registered = registry.Register(LogicPaletteKind<CNotIcon>("Logical Not"));
     assert(registered);
-    registered = registry.Register(PaletteKind<CAndIcon>("Logical And"));
+    registered = registry.Register(LogicPaletteKind<CAndIcon>("Logical And"));
     assert(registered);
-    registered = registry.Register(PaletteKind<COrIcon>("Logical Or"));
+    registered = registry.Register(LogicPaletteKind<COrIcon>("Logical Or"));
     assert(registered);
-    registered = registry.Register(PaletteKind<CXorIcon>("Logical Exclusive Or"));
+    registered = registry.Register(LogicPaletteKind<CXorIcon>("Logical Exclusive Or"));
     assert(registered);
 }

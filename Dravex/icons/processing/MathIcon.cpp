@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Math";
-constexpr std::uint32_t kNumeric = 1;
+constexpr const char* kMathDefaultName = "Math";
+constexpr std::uint32_t kMathNumeric = 1;
 constexpr std::size_t kInputs = 4;
 constexpr int kHitCodes[kInputs] = {CMathIcon::kHitW, CMathIcon::kHitX, CMathIcon::kHitY, CMathIcon::kHitZ};
 
@@ -71,7 +71,7 @@ CMathIcon::CMathIcon()
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = static_cast<int>(kInputs);
     m_MaxDataInputs = static_cast<int>(kInputs);
-    m_KindName = kDefaultName;
+    m_KindName = kMathDefaultName;
     m_ParseBlock.code = m_Code.data();
     m_ParseBlock.errorText = m_ErrorText.data();
     m_ParseBlock.functionName = m_FunctionName.data();
@@ -80,7 +80,7 @@ CMathIcon::CMathIcon()
 CMathIcon::CMathIcon(int x, int y) : CMathIcon()
 {
     SetupIcon(x, y, static_cast<int>(kInputs), 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false,
-              true, false, kDefaultName);
+              true, false, kMathDefaultName);
 }
 
 void CMathIcon::SetWarningSink(WarningSink sink)
@@ -114,9 +114,9 @@ void CMathIcon::CreateConnectors()
     m_DataInputCount = static_cast<int>(kInputs);
     for (std::size_t i = 0; i < kInputs; ++i)
         m_Inputs[i] = CInput(CConnector::kRoleInput, true, false,
-                             GetConnectorAnchor(static_cast<int>(i) + 1, 4, CConnector::kRoleInput), kNumeric, this);
+                             GetConnectorAnchor(static_cast<int>(i) + 1, 4, CConnector::kRoleInput), kMathNumeric, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
-                           kNumeric, this);
+                           kMathNumeric, this);
     m_OutputCount = 1;
 }
 

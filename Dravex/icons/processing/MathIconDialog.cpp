@@ -30,7 +30,7 @@ constexpr std::array kWhenRadios{
     static_cast<int>(CMathIconDialog::IDC_WHEN_ANY)};
 constexpr std::array<std::uint16_t, 5> kWhenWords{CMathIcon::kWhenW, CMathIcon::kWhenX, CMathIcon::kWhenY,
                                                   CMathIcon::kWhenZ, CMathIcon::kWhenAny};
-constexpr std::uint32_t kNumeric = 1;
+constexpr std::uint32_t kMathDialogNumeric = 1;
 
 int WhenIndex(std::uint16_t word)
 {
@@ -132,9 +132,9 @@ void CMathIconDialog::OnInitDialog()
     m_Equation = QString::fromStdString(m_Icon.GetEquation());
     m_When = WhenIndex(m_Icon.GetOutputWhen());
     CIconDialog::OnInitDialog();
-    EnableSecondConnector(true, true, kNumeric);
-    EnableThirdInput(true, true, kNumeric);
-    EnableFourthInput(true, true, kNumeric);
+    EnableSecondConnector(true, true, kMathDialogNumeric);
+    EnableThirdInput(true, true, kMathDialogNumeric);
+    EnableFourthInput(true, true, kMathDialogNumeric);
 }
 
 void CMathIconDialog::DoDataExchange(bool saveAndValidate)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint32_t kNumber = 1;
+constexpr std::uint32_t kMultiplexNumber = 1;
 
 }  // namespace
 
@@ -33,9 +33,9 @@ void CMultiplexIcon::CreateConnectors()
     // Slot 0 is the select input, made with the top edge's inputs.
     for (int i = 1; i <= 2; ++i)
         m_Inputs[static_cast<std::size_t>(i)] = CInput(
-            CConnector::kRoleInput, true, false, GetConnectorAnchor(i, 2, CConnector::kRoleInput), kNumber, this);
+            CConnector::kRoleInput, true, false, GetConnectorAnchor(i, 2, CConnector::kRoleInput), kMultiplexNumber, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
-                           kNumber, this);
+                           kMultiplexNumber, this);
 }
 
 void CMultiplexIcon::InitRecord()

@@ -2,15 +2,15 @@
 
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
+#include "TimeUnits.h"
 
 #include <cassert>
 
 namespace {
 
-constexpr const char* kDefaultName = "POI";
+constexpr const char* kPeriodicOutputDefaultName = "POI";
 constexpr std::uint32_t kTicksPerHour = 720000;
 constexpr std::uint32_t kTicksPerMinute = 12000;
-constexpr std::uint32_t kTicksPerSecond = 200;
 
 }  // namespace
 
@@ -30,13 +30,13 @@ CPeriodicOutputIcon::CPeriodicOutputIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kPeriodicOutputDefaultName;
 }
 
 CPeriodicOutputIcon::CPeriodicOutputIcon(int x, int y) : CPeriodicOutputIcon()
 {
     SetupIcon(x, y, 0, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+              kPeriodicOutputDefaultName);
 }
 
 void CPeriodicOutputIcon::CreateConnectors()

@@ -30,7 +30,7 @@ constexpr int kTimeIds[3][4] = {
     {D::IDC_OFF_HOURS, D::IDC_OFF_MINUTES, D::IDC_OFF_SECONDS, D::IDC_OFF_MILLISECONDS},
 };
 constexpr int kPartMaximum[4] = {99, 59, 59, 995};
-constexpr std::array kDisabledRadios{static_cast<int>(D::IDC_RESET), static_cast<int>(D::IDC_SUSPEND)};
+constexpr std::array kPeriodicOutputDialogDisabledRadios{static_cast<int>(D::IDC_RESET), static_cast<int>(D::IDC_SUSPEND)};
 constexpr std::uint32_t kMaxCycles = 65535;
 
 QString PartText(std::uint32_t value, int part)
@@ -114,7 +114,7 @@ void CPeriodicOutputIconDialog::DoDataExchange(bool saveAndValidate)
                 edit->setText(PartText(*Part(duration, part), part));
         }
     plat::ui::ddxTextUnsigned(dx, IDC_CYCLES, m_Cycles);
-    plat::ui::ddxRadio(dx, kDisabledRadios, m_Disabled);
+    plat::ui::ddxRadio(dx, kPeriodicOutputDialogDisabledRadios, m_Disabled);
     m_EntriesRead = dx.succeeded();
 }
 

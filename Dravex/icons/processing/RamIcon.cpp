@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kFlagsOffset = 70;
+constexpr std::size_t kRamFlagsOffset = 70;
 // One data input; the output entry is never counted.
 constexpr StoredIconShape kShape{1, 0, false, true, false};
 
@@ -97,10 +97,10 @@ void CRamIcon::InitRecord()
 
 std::unique_ptr<CDravexIcon> ReadRamIcon(std::span<const std::uint8_t> record)
 {
-    if (record.size() < kFlagsOffset + 2)
+    if (record.size() < kRamFlagsOffset + 2)
         return nullptr;
     std::unique_ptr<CDravexIcon> icon;
-    if (LoadBigEndian16(record.data() + kFlagsOffset) & CRamIconBase::kProbeFlag)
+    if (LoadBigEndian16(record.data() + kRamFlagsOffset) & CRamIconBase::kProbeFlag)
         icon = std::make_unique<CProbeIcon>();
     else
         icon = std::make_unique<CRamIcon>();

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::array kFormatRadios{static_cast<int>(CRamIconDialog::IDC_DECIMAL),
+constexpr std::array kRamDialogFormatRadios{static_cast<int>(CRamIconDialog::IDC_DECIMAL),
                                    static_cast<int>(CRamIconDialog::IDC_WHOLE_NUMBER)};
 
 }  // namespace
@@ -53,7 +53,7 @@ CRamIconDialog::CRamIconDialog(CRamIconBase& icon, int templateId, const char* c
     const int noteIds[] = {IDC_DECIMAL_NOTE, IDC_WHOLE_NUMBER_NOTE};
     for (int i = 0; i < 2; ++i) {
         auto* radio = new QRadioButton(QString::fromLatin1(rows[i].first), m_Special);
-        formats->addWidget(plat::ui::withControlId(radio, kFormatRadios[static_cast<std::size_t>(i)]), i, 0);
+        formats->addWidget(plat::ui::withControlId(radio, kRamDialogFormatRadios[static_cast<std::size_t>(i)]), i, 0);
         formats->addWidget(plat::ui::withControlId(new QLabel(QString::fromLatin1(rows[i].second), m_Special),
                                                    noteIds[i]),
                            i, 1);
@@ -94,7 +94,7 @@ void CRamIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxRadio(dx, kFormatRadios, m_Format);
+    plat::ui::ddxRadio(dx, kRamDialogFormatRadios, m_Format);
     if (m_Format < 0)
         m_Format = 0;
 }

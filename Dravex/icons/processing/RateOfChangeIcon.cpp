@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "ROC";
-constexpr std::uint32_t kNumeric = 1;
+constexpr const char* kRateOfChangeDefaultName = "ROC";
+constexpr std::uint32_t kRateOfChangeNumeric = 1;
 
 }  // namespace
 
@@ -17,21 +17,21 @@ CRateOfChangeIcon::CRateOfChangeIcon()
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 1;
     m_MaxDataInputs = 1;
-    m_KindName = kDefaultName;
+    m_KindName = kRateOfChangeDefaultName;
 }
 
 CRateOfChangeIcon::CRateOfChangeIcon(int x, int y) : CRateOfChangeIcon()
 {
     SetupIcon(x, y, 1, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, false, false,
-              kDefaultName);
+              kRateOfChangeDefaultName);
 }
 
 void CRateOfChangeIcon::CreateConnectors()
 {
     m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         kNumeric, this);
+                         kRateOfChangeNumeric, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
-                           kNumeric, this);
+                           kRateOfChangeNumeric, this);
 }
 
 void CRateOfChangeIcon::InitRecord()

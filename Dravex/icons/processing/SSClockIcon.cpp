@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "SSClock";
-constexpr std::uint32_t kNumber = 1;
+constexpr const char* kSSClockDefaultName = "SSClock";
+constexpr std::uint32_t kSSClockNumber = 1;
 
 }  // namespace
 
@@ -16,13 +16,13 @@ CSSClockIcon::CSSClockIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kSSClockDefaultName;
 }
 
 CSSClockIcon::CSSClockIcon(int x, int y) : CSSClockIcon()
 {
     SetupIcon(x, y, 0, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+              kSSClockDefaultName);
     SetTimes(0, 0, 0);
 }
 
@@ -30,7 +30,7 @@ void CSSClockIcon::CreateConnectors()
 {
     // Data input slot 0 exists, hidden, and is never counted.
     m_Inputs[0] = CInput(CConnector::kRoleInput, false, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         kNumber, this);
+                         kSSClockNumber, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
                            CConnector::kTrigger, this);
 }

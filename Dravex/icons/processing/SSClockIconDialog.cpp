@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::array kModeRadios{static_cast<int>(CSSClockIconDialog::IDC_DELAYED),
+constexpr std::array kSSClockDialogModeRadios{static_cast<int>(CSSClockIconDialog::IDC_DELAYED),
                                  static_cast<int>(CSSClockIconDialog::IDC_ABSOLUTE)};
 constexpr int kDurationChars = 10;
 constexpr int kDelayedControls[] = {CSSClockIconDialog::IDC_DELAY_LABEL, CSSClockIconDialog::IDC_DELAY,
@@ -123,7 +123,7 @@ void CSSClockIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxRadio(dx, kModeRadios, m_Mode);
+    plat::ui::ddxRadio(dx, kSSClockDialogModeRadios, m_Mode);
     plat::ui::ddxText(dx, IDC_DELAY, m_Delay);
     plat::ui::ddxText(dx, IDC_HIGH, m_High);
     const std::pair<int, bool*> checks[] = {{IDC_RESET_ON_DISABLE, &m_ResetOnDisable},

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Trigger";
+constexpr const char* kSampleRateClockDefaultName = "Trigger";
 
-bool InMilliseconds(std::uint32_t ticks)
+bool SampleRateClockInMilliseconds(std::uint32_t ticks)
 {
     return FindLargestTimeUnit(ticks, 0) == kTimeUnitMilliseconds;
 }
@@ -25,12 +25,12 @@ CSampleRateClockIcon::CSampleRateClockIcon()
     m_MinDataInputs = 0;
     m_MaxDataInputs = 1;
     m_VariableInputs = true;
-    m_KindName = kDefaultName;
+    m_KindName = kSampleRateClockDefaultName;
 }
 
 bool CSampleRateClockIcon::UsesMilliseconds() const
 {
-    return InMilliseconds(m_SamplePeriod) || InMilliseconds(m_AlternatePeriod);
+    return SampleRateClockInMilliseconds(m_SamplePeriod) || SampleRateClockInMilliseconds(m_AlternatePeriod);
 }
 
 CSampleRateClockIcon::CSampleRateClockIcon(int x, int y) : CSampleRateClockIcon()
@@ -38,7 +38,7 @@ CSampleRateClockIcon::CSampleRateClockIcon(int x, int y) : CSampleRateClockIcon(
     m_SamplePeriod = kDefaultSamplePeriod;
     m_AlternatePeriod = kDefaultAlternatePeriod;
     SetupIcon(x, y, 1, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+              kSampleRateClockDefaultName);
 }
 
 void CSampleRateClockIcon::CreateConnectors()

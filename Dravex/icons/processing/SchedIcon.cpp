@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Sched";
-constexpr std::uint32_t kNumber = 1;
+constexpr const char* kSchedDefaultName = "Sched";
+constexpr std::uint32_t kSchedNumber = 1;
 
 }  // namespace
 
@@ -16,13 +16,13 @@ CSchedIcon::CSchedIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kSchedDefaultName;
 }
 
 CSchedIcon::CSchedIcon(int x, int y) : CSchedIcon()
 {
     SetupIcon(x, y, 0, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+              kSchedDefaultName);
     m_Schedule = Schedule{};
 }
 
@@ -30,7 +30,7 @@ void CSchedIcon::CreateConnectors()
 {
     // Data input slot 0 exists, hidden, and is never counted.
     m_Inputs[0] = CInput(CConnector::kRoleInput, false, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         kNumber, this);
+                         kSchedNumber, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
                            CConnector::kTrigger, this);
 }

@@ -31,7 +31,7 @@ using Frequency = SchedEntries::Frequency;
 constexpr std::array kFrequencyRadios{static_cast<int>(CSchedIconDialog::IDC_MONTHLY),
                                       static_cast<int>(CSchedIconDialog::IDC_WEEKLY),
                                       static_cast<int>(CSchedIconDialog::IDC_PERIODIC)};
-constexpr std::array<const char*, 4> kUnits{"Seconds", "Minutes", "Hours", "Days"};
+constexpr std::array<const char*, 4> kSchedDialogUnits{"Seconds", "Minutes", "Hours", "Days"};
 constexpr std::array<const char*, 8> kDays{"Day", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -96,7 +96,7 @@ CSchedIconDialog::CSchedIconDialog(CSchedIcon& icon, QWidget* parent)
     auto* outputRow = new QHBoxLayout(output);
     outputRow->addWidget(new QLabel(QStringLiteral("Go HIGH each cycle for:"), output));
     outputRow->addWidget(IdDigitsEdit(this, IDC_HIGH));
-    outputRow->addWidget(IdCombo(this, IDC_HIGH_UNIT, kUnits));
+    outputRow->addWidget(IdCombo(this, IDC_HIGH_UNIT, kSchedDialogUnits));
 
     auto* frequency = new QGroupBox(this);
     auto* frequencyGrid = new QGridLayout(frequency);
@@ -200,7 +200,7 @@ void CSchedIconDialog::SetupFrequency()
     if (monthly)
         FillComboBox(m_ChoiceCombo, kDays, 0, static_cast<int>(kDays.size()) - 1);
     else if (periodic)
-        FillComboBox(m_ChoiceCombo, kUnits, 0, static_cast<int>(kUnits.size()) - 1);
+        FillComboBox(m_ChoiceCombo, kSchedDialogUnits, 0, static_cast<int>(kSchedDialogUnits.size()) - 1);
     if (m_ShownFrequency != -1 && m_ShownFrequency != m_Frequency)
         m_Choice = 0;
     m_ShownFrequency = m_Frequency;

@@ -7,22 +7,22 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Scratchpad";
-constexpr int kInputs = 3;
+constexpr const char* kScratchPadDefaultName = "Scratchpad";
+constexpr int kScratchPadInputs = 3;
 
 }  // namespace
 
 CScratchPadIcon::CScratchPadIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
-    m_MinDataInputs = kInputs;
-    m_KindName = kDefaultName;
+    m_MinDataInputs = kScratchPadInputs;
+    m_KindName = kScratchPadDefaultName;
 }
 
 CScratchPadIcon::CScratchPadIcon(int x, int y) : CScratchPadIcon()
 {
-    SetupIcon(x, y, kInputs, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+    SetupIcon(x, y, kScratchPadInputs, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
+              kScratchPadDefaultName);
 }
 
 int CScratchPadIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
@@ -50,11 +50,11 @@ int CScratchPadIcon::HitTestWireTarget(CPoint point, const IObjectView* view, co
 void CScratchPadIcon::CreateConnectors()
 {
     const bool read = IsReadMode();
-    m_DataInputCount = kInputs;
+    m_DataInputCount = kScratchPadInputs;
     m_OutputCount = 1;
-    for (int i = 0; i < kInputs; ++i)
+    for (int i = 0; i < kScratchPadInputs; ++i)
         m_Inputs[static_cast<std::size_t>(i)] = CInput(
-            CConnector::kRoleInput, !read, false, GetConnectorAnchor(i + 1, kInputs, CConnector::kRoleInput), 1u,
+            CConnector::kRoleInput, !read, false, GetConnectorAnchor(i + 1, kScratchPadInputs, CConnector::kRoleInput), 1u,
             this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, read, false, GetConnectorAnchor(1, 3, CConnector::kRoleOutput),
                            1u, this);
@@ -95,7 +95,7 @@ int CScratchPadIcon::ConvertRecordHeader(RecordIo& io)
 void CScratchPadIcon::ApplyMode()
 {
     if (IsReadMode()) {
-        for (int i = 0; i < kInputs; ++i) {
+        for (int i = 0; i < kScratchPadInputs; ++i) {
             ClearLink(i);
             m_Inputs[static_cast<std::size_t>(i)].SetLinkPoint({});
         }
@@ -109,7 +109,7 @@ void CScratchPadIcon::ApplyMode()
 
 std::unique_ptr<CDravexIcon> ReadScratchPadIcon(std::span<const std::uint8_t> record)
 {
-    return ReadStoredIcon(std::make_unique<CScratchPadIcon>(), record, {kInputs, 1, false, true, false});
+    return ReadStoredIcon(std::make_unique<CScratchPadIcon>(), record, {kScratchPadInputs, 1, false, true, false});
 }
 
 void RegisterScratchPadIcon(IconKindRegistry& registry)

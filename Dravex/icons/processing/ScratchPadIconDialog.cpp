@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::array kModeRadios{static_cast<int>(CScratchPadIconDialog::IDC_READ),
+constexpr std::array kScratchPadDialogModeRadios{static_cast<int>(CScratchPadIconDialog::IDC_READ),
                                  static_cast<int>(CScratchPadIconDialog::IDC_WRITE)};
 
 template <typename T>
@@ -134,7 +134,7 @@ void CScratchPadIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     plat::ui::ddxCBIndex(dx, IDC_REGISTER, m_Register);
-    plat::ui::ddxRadio(dx, kModeRadios, m_Mode);
+    plat::ui::ddxRadio(dx, kScratchPadDialogModeRadios, m_Mode);
     const std::pair<int, bool*> checks[] = {{IDC_RETAIN, &m_Retain}, {IDC_BOUNDING, &m_Bounding}};
     for (const auto& [id, value] : checks) {
         auto* box = Control<QAbstractButton>(this, id);

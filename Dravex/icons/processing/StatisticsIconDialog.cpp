@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr std::array kModeRadios{static_cast<int>(CStatisticsIconDialog::IDC_AFTER_SAMPLES),
+constexpr std::array kStatisticsDialogModeRadios{static_cast<int>(CStatisticsIconDialog::IDC_AFTER_SAMPLES),
                                  static_cast<int>(CStatisticsIconDialog::IDC_ACCUMULATED)};
-constexpr int kCheckIds[] = {CStatisticsIconDialog::IDC_OUTPUT_ON_DISABLE, CStatisticsIconDialog::IDC_CLEAR_ON_ENABLE,
+constexpr int kStatisticsDialogCheckIds[] = {CStatisticsIconDialog::IDC_OUTPUT_ON_DISABLE, CStatisticsIconDialog::IDC_CLEAR_ON_ENABLE,
                              CStatisticsIconDialog::IDC_CLEAR_AFTER_OUTPUT, CStatisticsIconDialog::IDC_CLEAR_ON_RESET};
-constexpr std::uint16_t kCheckBits[] = {CMaxMinAvgSumIcon::kOutputOnDisable, CMaxMinAvgSumIcon::kClearOnEnable,
+constexpr std::uint16_t kStatisticsDialogCheckBits[] = {CMaxMinAvgSumIcon::kOutputOnDisable, CMaxMinAvgSumIcon::kClearOnEnable,
                                         CMaxMinAvgSumIcon::kClearAfterOutput, CMaxMinAvgSumIcon::kClearOnReset};
 
 // By kind: the caption, then the two radios and the four check boxes.
@@ -77,7 +77,7 @@ CStatisticsIconDialog::CStatisticsIconDialog(CMaxMinAvgSumIcon& icon, QWidget* p
     auto* mode = new QGridLayout;
     for (int i = 0; i < 2; ++i) {
         auto* radio = plat::ui::withControlId(new QRadioButton(QString::fromLatin1(kind.texts[1 + i]), this),
-                                              kModeRadios[static_cast<std::size_t>(i)]);
+                                              kStatisticsDialogModeRadios[static_cast<std::size_t>(i)]);
         connect(radio, &QRadioButton::clicked, this, [this] { OnModeRadio(); });
         mode->addWidget(radio, i, 0);
     }
@@ -96,7 +96,7 @@ CStatisticsIconDialog::CStatisticsIconDialog(CMaxMinAvgSumIcon& icon, QWidget* p
     checks->addWidget(dateAndTime);
     for (int i = 0; i < 4; ++i)
         checks->addWidget(
-            plat::ui::withControlId(new QCheckBox(QString::fromLatin1(kind.texts[3 + i]), this), kCheckIds[i]));
+            plat::ui::withControlId(new QCheckBox(QString::fromLatin1(kind.texts[3 + i]), this), kStatisticsDialogCheckIds[i]));
 
     auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpContext(); });
 
@@ -117,7 +117,7 @@ void CStatisticsIconDialog::OnInitDialog()
     m_Samples = m_Icon.GetSamples();
     m_Mode = m_Samples == 0 ? 1 : 0;
     for (int i = 0; i < 4; ++i)
-        m_Checks[i] = (m_Icon.GetFlags() & kCheckBits[i]) != 0;
+        m_Checks[i] = (m_Icon.GetFlags() & kStatisticsDialogCheckBits[i]) != 0;
     CIconDialog::OnInitDialog();
     // The trigger input's source, in the field of the third input.
     QString trigger = QString::fromLatin1(kUnconnected);
@@ -147,10 +147,10 @@ void CStatisticsIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxRadio(dx, kModeRadios, m_Mode);
+    plat::ui::ddxRadio(dx, kStatisticsDialogModeRadios, m_Mode);
     plat::ui::ddxTextUnsigned(dx, IDC_SAMPLES, m_Samples);
     for (int i = 0; i < 4; ++i) {
-        auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, kCheckIds[i]));
+        auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, kStatisticsDialogCheckIds[i]));
         if (saveAndValidate)
             m_Checks[i] = box->isChecked();
         else
@@ -167,7 +167,7 @@ void CStatisticsIconDialog::StoreEntries()
 {
     std::uint16_t flags = m_Icon.GetFlags();
     for (int i = 0; i < 4; ++i)
-        flags = static_cast<std::uint16_t>(m_Checks[i] ? flags | kCheckBits[i] : flags & ~kCheckBits[i]);
+        flags = static_cast<std::uint16_t>(m_Checks[i] ? flags | kStatisticsDialogCheckBits[i] : flags & ~kStatisticsDialogCheckBits[i]);
     m_Icon.SetFlags(flags);
     m_Icon.SetSamples(m_Mode == 1 ? 0 : static_cast<std::uint16_t>(m_Samples));
 }

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr std::uint32_t kNumeric = 1;
-constexpr std::size_t kFlagsOffset = 70;
+constexpr std::uint32_t kStatisticsNumeric = 1;
+constexpr std::size_t kStatisticsFlagsOffset = 70;
 
 template <typename Icon>
-IconKind PaletteKind(const char* name)
+IconKind StatisticsPaletteKind(const char* name)
 {
     IconKind kind;
     kind.name = name;
@@ -22,9 +22,9 @@ IconKind PaletteKind(const char* name)
 
 std::unique_ptr<CDravexIcon> ReadStatisticsIcon(std::span<const std::uint8_t> record)
 {
-    if (record.size() < kFlagsOffset + 2)
+    if (record.size() < kStatisticsFlagsOffset + 2)
         return nullptr;
-    const auto flags = static_cast<std::uint16_t>(record[kFlagsOffset] << 8 | record[kFlagsOffset + 1]);
+    const auto flags = static_cast<std::uint16_t>(record[kStatisticsFlagsOffset] << 8 | record[kStatisticsFlagsOffset + 1]);
     std::unique_ptr<CMaxMinAvgSumIcon> icon = CMaxMinAvgSumIcon::CreateForFlags(flags);
     if (!icon)
         return nullptr;
@@ -72,8 +72,8 @@ void CMaxMinAvgSumIcon::SetVariantFlags(std::uint16_t flags)
 void CMaxMinAvgSumIcon::CreateConnectors()
 {
     m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
-                         kNumeric, this);
-    CreateStandardConnectors(false, kNumeric, IsMinMax(), false);
+                         kStatisticsNumeric, this);
+    CreateStandardConnectors(false, kStatisticsNumeric, IsMinMax(), false);
     ShowTrigger(m_Samples == 0);
 }
 
@@ -160,10 +160,10 @@ void RegisterStatisticsIcons(IconKindRegistry& registry)
     stored.read = ReadStatisticsIcon;
     [[maybe_unused]] bool registered = registry.Register(std::move(stored));
     assert(registered);
-    registered = registry.Register(PaletteKind<CSumIcon>("Summation"));
+    registered = registry.Register(StatisticsPaletteKind<CSumIcon>("Summation"));
     assert(registered);
-    registered = registry.Register(PaletteKind<CAverageIcon>("Average"));
+    registered = registry.Register(StatisticsPaletteKind<CAverageIcon>("Average"));
     assert(registered);
-    registered = registry.Register(PaletteKind<CMinMaxIcon>("Minimum and Maximum"));
+    registered = registry.Register(StatisticsPaletteKind<CMinMaxIcon>("Minimum and Maximum"));
     assert(registered);
 }

@@ -8,21 +8,21 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Stopwatch";
-constexpr std::uint32_t kNumber = 1;
+constexpr const char* kTaccumDefaultName = "Stopwatch";
+constexpr std::uint32_t kTaccumNumber = 1;
 
 }  // namespace
 
 CTaccumIcon::CTaccumIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
-    m_KindName = kDefaultName;
+    m_KindName = kTaccumDefaultName;
 }
 
 CTaccumIcon::CTaccumIcon(int x, int y) : CTaccumIcon()
 {
     SetupIcon(x, y, 1, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+              kTaccumDefaultName);
 }
 
 const char* CTaccumIcon::UnitsText(std::uint16_t flags)
@@ -39,7 +39,7 @@ void CTaccumIcon::CreateConnectors()
     m_Inputs[0] = CInput(CConnector::kRoleInput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleInput),
                          CConnector::kTrigger, this);
     m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
-                           kNumber, this);
+                           kTaccumNumber, this);
 }
 
 void CTaccumIcon::InitRecord()

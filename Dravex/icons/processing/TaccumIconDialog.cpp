@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 3> kUnits{"Seconds", "Minutes", "Hours"};
+constexpr std::array<const char*, 3> kTaccumDialogUnits{"Seconds", "Minutes", "Hours"};
 constexpr std::uint16_t kUnitBits[] = {CTaccumIcon::kSeconds, CTaccumIcon::kMinutes, CTaccumIcon::kHours};
 
 }  // namespace
@@ -41,7 +41,7 @@ CTaccumIconDialog::CTaccumIconDialog(CTaccumIcon& icon, QWidget* parent)
         function, IDC_FUNCTION_TEXT, QStringLiteral("Upon trigger, output the accumulated time that the input,")));
     functionLayout->addWidget(IdLabel(function, IDC_INPUT_TEXT, {}));
     functionLayout->addLayout(
-        LabelledRow(function, QStringLiteral("Report time in units of:"), IdCombo(function, IDC_UNIT, kUnits)));
+        LabelledRow(function, QStringLiteral("Report time in units of:"), IdCombo(function, IDC_UNIT, kTaccumDialogUnits)));
 
     auto* special = new QGroupBox(QStringLiteral("Special"), this);
     auto* specialLayout = new QVBoxLayout(special);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Notes";
+constexpr const char* kTnoteDefaultName = "Notes";
 
 // A sheet with a folded corner and three lines of writing.
 void DrawNotePicture(QPainter& p)
@@ -33,13 +33,13 @@ CTnoteIcon::CTnoteIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kTnoteDefaultName;
 }
 
 CTnoteIcon::CTnoteIcon(int x, int y) : CTnoteIcon()
 {
     SetupIcon(x, y, 0, 0, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, false, false,
-              kDefaultName);
+              kTnoteDefaultName);
 }
 
 void CTnoteIcon::InitRecord()

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Warmup";
+constexpr const char* kWarmupDefaultName = "Warmup";
 
 }  // namespace
 
@@ -17,14 +17,14 @@ CWarmupIcon::CWarmupIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kWarmupDefaultName;
 }
 
 CWarmupIcon::CWarmupIcon(int x, int y) : CWarmupIcon()
 {
     m_Time = kDefaultTime;
     SetupIcon(x, y, 0, 2, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, true, true, false,
-              kDefaultName);
+              kWarmupDefaultName);
 }
 
 ShownPeriod CWarmupIcon::GetShownTime() const

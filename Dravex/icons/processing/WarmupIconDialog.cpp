@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kUnits{"milliseconds (5 ms resolution)", "Seconds", "Minutes", "Hours"};
+constexpr std::array<const char*, 4> kWarmupDialogUnits{"milliseconds (5 ms resolution)", "Seconds", "Minutes", "Hours"};
 // Output 1's units by unit; the record keeps the first 8 characters.
 constexpr std::array<const char*, 4> kUnitsTexts{"5ms ticks", "sec", "min", "hr"};
 
@@ -32,7 +32,7 @@ CWarmupIconDialog::CWarmupIconDialog(CWarmupIcon& icon, QWidget* parent)
     setWindowTitle(QStringLiteral("Warm-Up"));
     SetOptionalFields(false, false, false);
 
-    m_UnitCombo = IdCombo(this, IDC_UNIT, kUnits);
+    m_UnitCombo = IdCombo(this, IDC_UNIT, kWarmupDialogUnits);
     connect(m_UnitCombo, &QComboBox::currentIndexChanged, this, [this] { OnUnitChanged(); });
 
     auto* function = new QGroupBox(QStringLiteral("Function"), this);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "Warning";
+constexpr const char* kWarningDefaultName = "Warning";
 
 }  // namespace
 
@@ -15,13 +15,13 @@ CWarningIcon::CWarningIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;
     m_MinDataInputs = 0;
-    m_KindName = kDefaultName;
+    m_KindName = kWarningDefaultName;
 }
 
 CWarningIcon::CWarningIcon(int x, int y) : CWarningIcon()
 {
     SetupIcon(x, y, 0, 2, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false, true, false,
-              kDefaultName);
+              kWarningDefaultName);
 }
 
 void CWarningIcon::CreateConnectors()

@@ -19,7 +19,7 @@ using plat::ui::withControlId;
 namespace {
 
 // The logger keeps the dial-out timeout in seconds in a 16-bit item.
-constexpr std::uint32_t kMaxMinutes = 1092;
+constexpr std::uint32_t kModemPageMaxMinutes = 1092;
 
 }  // namespace
 
@@ -155,14 +155,14 @@ bool CModemPage::CheckFields(std::uint32_t& rings, std::uint32_t& minutes)
         // Unchecked: a field that would not fit its item keeps the item's value.
         if (!plat::ui::parseUnsignedText(m_Rings->text(), rings) || rings > 65535)
             rings = image.ansAfterRings;
-        if (!plat::ui::parseUnsignedText(m_DialOutMinutes->text(), minutes) || minutes > kMaxMinutes)
+        if (!plat::ui::parseUnsignedText(m_DialOutMinutes->text(), minutes) || minutes > kModemPageMaxMinutes)
             minutes = image.dialOutTimeout / 60u;
         return true;
     }
     const std::uint32_t fewestRings = image.enableDialup != 0 ? 0 : 1;
     return CheckRangeText(this, m_Rings->text(), fewestRings, 65535, QStringLiteral("Answer after ___ Rings"),
                           &rings) &&
-           CheckRangeText(this, m_DialOutMinutes->text(), 1, kMaxMinutes, QStringLiteral("Dial-out timeout"),
+           CheckRangeText(this, m_DialOutMinutes->text(), 1, kModemPageMaxMinutes, QStringLiteral("Dial-out timeout"),
                           &minutes);
 }
 

@@ -20,13 +20,13 @@ using plat::ui::withControlId;
 
 namespace {
 
-const QString kTitle = QStringLiteral("SMTP Settings");
+const QString kSmtpSettingsDialogTitle = QStringLiteral("SMTP Settings");
 
 }  // namespace
 
 CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kSmtpSettingsDialogTitle);
     m_ServerEdit = withControlId(new QLineEdit(this), IDC_SERVER);
     LimitFieldBytes(m_ServerEdit, kMaxServer);
     m_ServerEdit->setMinimumWidth(m_ServerEdit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
@@ -143,5 +143,5 @@ void CSmtpSettingsDialog::keyPressEvent(QKeyEvent* event)
 
 void CSmtpSettingsDialog::OnHelp()
 {
-    OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, kTitle);
+    OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, kSmtpSettingsDialogTitle);
 }

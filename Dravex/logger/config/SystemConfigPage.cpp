@@ -33,7 +33,7 @@ struct HardwareBox {
     bool smallModel;  // in the small model's group
 };
 
-constexpr HardwareBox kBoxes[] = {
+constexpr HardwareBox kSystemConfigPageBoxes[] = {
     {1521, "Low Power Mode Supported", kBitLowPower, false},
     {1537, "Extended Power Supply Holdup Supported", kBitPowerHoldup, false},
     {1511, "Analog Input 1 Present", 8, true},
@@ -104,7 +104,7 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
     m_SmallModelGroup = withControlId(new QGroupBox(QStringLiteral("I/O Hardware"), options), IDC_SMALL_MODEL_GROUP);
     auto* smallLayout = new QGridLayout(m_SmallModelGroup);
     int smallIndex = 0;
-    for (const HardwareBox& box : kBoxes) {
+    for (const HardwareBox& box : kSystemConfigPageBoxes) {
         auto* check = withControlId(new QCheckBox(QString::fromLatin1(box.caption), this), box.id);
         check->setEnabled(false);  // shown only; the production page edits them
         m_HardwareBoxes.emplace_back(check, box.bit);

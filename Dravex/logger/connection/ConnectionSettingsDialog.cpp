@@ -49,7 +49,7 @@ constexpr int kSerialRole = Qt::UserRole + 1;
 
 constexpr int kBannerWidth = 96;
 
-QString FieldText(const char* field, std::size_t size)
+QString ConnectionSettingsDialogFieldText(const char* field, std::size_t size)
 {
     return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, size)));
 }
@@ -230,11 +230,11 @@ void CConnectionSettingsDialog::OnInitDialog()
     for (const std::uint32_t rate : kModemBaudRates)
         m_BaudRate->addItem(QString::number(rate));
 
-    m_strPhoneNumber = FieldText(m_pEntry->PhoneNumber, sizeof m_pEntry->PhoneNumber);
-    m_strModemInit = FieldText(m_pEntry->ModemInit, sizeof m_pEntry->ModemInit);
-    m_strName = FieldText(m_pEntry->Name, sizeof m_pEntry->Name);
+    m_strPhoneNumber = ConnectionSettingsDialogFieldText(m_pEntry->PhoneNumber, sizeof m_pEntry->PhoneNumber);
+    m_strModemInit = ConnectionSettingsDialogFieldText(m_pEntry->ModemInit, sizeof m_pEntry->ModemInit);
+    m_strName = ConnectionSettingsDialogFieldText(m_pEntry->Name, sizeof m_pEntry->Name);
     m_nConnectionType = m_pEntry->ConnectionType;
-    m_strAddress = FieldText(m_pEntry->Address, sizeof m_pEntry->Address);
+    m_strAddress = ConnectionSettingsDialogFieldText(m_pEntry->Address, sizeof m_pEntry->Address);
     m_nTcpPort = static_cast<std::uint32_t>(m_pEntry->TcpPort);
     m_nComPortIndex = m_pEntry->ComPortIndex;
     // The rate the modem really dials; an index it does not know dials 19200.
@@ -286,7 +286,7 @@ void CConnectionSettingsDialog::FillUsbDeviceList()
         item->setData(kColumnLogger, kSerialRole, QString::fromStdString(serial));
     }
 
-    const int found = m_UsbFinder.FindDevice(FieldText(m_pEntry->UsbSerial, sizeof m_pEntry->UsbSerial).toStdString());
+    const int found = m_UsbFinder.FindDevice(ConnectionSettingsDialogFieldText(m_pEntry->UsbSerial, sizeof m_pEntry->UsbSerial).toStdString());
     if (QTreeWidgetItem* item = m_UsbDevices->topLevelItem(found >= 0 ? found : 0)) {
         m_UsbDevices->setCurrentItem(item);
         m_UsbDevices->scrollToItem(item);

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Diagnostic Log Settings");
+const QString kDiagnosticLogSettingsTitle = QStringLiteral("Diagnostic Log Settings");
 
 // Configuration item 41, a bit field: bit 0 diagnostic mode on, bit 1 the
 // outputs kept during a reflash.
@@ -48,7 +48,7 @@ CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings*
 {
     // Once the dialog runs: a failed query ends it.
     InitWhenRunning();
-    setWindowTitle(kTitle);
+    setWindowTitle(kDiagnosticLogSettingsTitle);
 
     auto* note = plat::ui::withControlId(
         new QLabel(QStringLiteral("NOTE: Using the Diagnostic Log places the Logger into a special diagnostic mode "
@@ -88,7 +88,7 @@ CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings*
     connect(clear, &QPushButton::clicked, this, [this] { OnClearLog(); });
     connect(m_OkButton, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kTitle); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(logFiles);
@@ -108,7 +108,7 @@ CDiagnosticLogSettings::~CDiagnosticLogSettings() = default;
 void CDiagnosticLogSettings::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kHelpTopic, kTitle);
+        OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle);
         return;
     }
     CCommsDialog::keyPressEvent(event);

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Diagnostic Log Viewer");
+const QString kDiagnosticLogViewerTitle = QStringLiteral("Diagnostic Log Viewer");
 
 QString Latin1(const std::string& bytes)
 {
@@ -38,7 +38,7 @@ QString Latin1(const std::string& bytes)
 CDiagnosticLogViewer::CDiagnosticLogViewer(QWidget* parent, CFolderSettings* folders)
     : QDialog(parent), m_Timer(new plat::ui::ClockTimer(this)), m_Folders(folders)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kDiagnosticLogViewerTitle);
 
     m_List = plat::ui::withControlId(new QTreeWidget(this), IDC_EVENT_LIST);
     m_List->setColumnCount(2);
@@ -65,7 +65,7 @@ CDiagnosticLogViewer::CDiagnosticLogViewer(QWidget* parent, CFolderSettings* fol
     connect(m_Copy, &QPushButton::clicked, this, [this] { OnCopyToClipboard(); });
     connect(m_Save, &QPushButton::clicked, this, [this] { OnSaveToFile(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kTitle); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogViewerTitle); });
     connect(m_Timer, &plat::ui::ClockTimer::timeout, this, [this] { ReadNextPiece(); });
 
     auto* buttons = new QHBoxLayout;
@@ -95,7 +95,7 @@ void CDiagnosticLogViewer::showEvent(QShowEvent* event)
 void CDiagnosticLogViewer::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kHelpTopic, kTitle);
+        OpenHelpFile(this, kHelpTopic, kDiagnosticLogViewerTitle);
         return;
     }
     QDialog::keyPressEvent(event);

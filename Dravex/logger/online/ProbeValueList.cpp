@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kRowPicture = 510;
 
-QString Text(const std::string& text)
+QString ProbeValueListText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -73,7 +73,7 @@ void CProbeValueList::Rebuild(const std::vector<ProbeValueEntry>& entries)
 
 void CProbeValueList::SetRow(QTreeWidgetItem& row, const ProbeValueEntry& entry)
 {
-    const QString texts[] = {Text(entry.name), Text(entry.valueText), Text(entry.units), Text(entry.timeText)};
+    const QString texts[] = {ProbeValueListText(entry.name), ProbeValueListText(entry.valueText), ProbeValueListText(entry.units), ProbeValueListText(entry.timeText)};
     for (int column = 0; column < 4; ++column)
         if (row.text(column) != texts[column])
             row.setText(column, texts[column]);

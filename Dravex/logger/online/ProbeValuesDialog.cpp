@@ -28,7 +28,7 @@ constexpr int kStoppedIcon = 476;
 constexpr int kPausedIcon = 475;
 constexpr int kIndicatorSide = 20;
 
-const QString kTitle = QStringLiteral("Probe Point Values");
+const QString kProbeValuesDialogTitle = QStringLiteral("Probe Point Values");
 
 QLabel* IndicatorIcon(QWidget* parent, int id, int picture)
 {
@@ -52,7 +52,7 @@ QString ErrorText(const ReplyError& error)
 
 CProbeValuesDialog::CProbeValuesDialog(QWidget* parent) : CCommsDialog(parent)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kProbeValuesDialogTitle);
 
     m_LastPolled = plat::ui::withControlId(new QLabel(QStringLiteral("[ Unknown Time/Date ]"), this), IDC_LAST_POLLED);
     m_List = plat::ui::withControlId(new CProbeValueList(this), IDC_LIST);
@@ -71,7 +71,7 @@ CProbeValuesDialog::CProbeValuesDialog(QWidget* parent) : CCommsDialog(parent)
     help->setAutoDefault(false);
     connect(m_Pause, &QPushButton::clicked, this, [this] { OnPause(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, kTitle); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, kProbeValuesDialogTitle); });
 
     auto* polled = new QHBoxLayout;
     polled->addWidget(new QLabel(QStringLiteral("Logger Last Polled At:"), this));

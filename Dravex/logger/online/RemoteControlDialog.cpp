@@ -31,9 +31,9 @@ constexpr int kImageStrip = 502;
 enum TreeImage { kGroupImage = 0, kConstantImage = 1, kSwitchImage = 2 };
 constexpr const char* kEditorClass = "COptionsEdit";
 
-const QString kTitle = QStringLiteral("Remote Control Options...");
+const QString kRemoteControlDialogTitle = QStringLiteral("Remote Control Options...");
 
-QString Text(const std::string& text)
+QString RemoteControlDialogText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -57,7 +57,7 @@ QImage ImageStrip()
 CRemoteControlDialog::CRemoteControlDialog(const CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Session(session)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kRemoteControlDialogTitle);
     m_Tree = plat::ui::withControlId(new plat::ui::CTreeOptionsCtrl(this), IDC_TREE);
     m_Tree->setMinimumSize(340, 300);
     auto* send = plat::ui::withControlId(new QPushButton(QStringLiteral("&Send Values to Logger"), this), IDC_SEND);
@@ -68,7 +68,7 @@ CRemoteControlDialog::CRemoteControlDialog(const CLoggerSession& session, QWidge
     help->setAutoDefault(false);
     connect(send, &QPushButton::clicked, this, [this] { OnSend(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, kTitle); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, kRemoteControlDialogTitle); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(send);
@@ -172,14 +172,14 @@ void CRemoteControlDialog::BuildTree()
     plat::ui::HTREEITEM constants = m_Tree->InsertGroup(QStringLiteral("Remote Constants"), kGroupImage);
     for (auto& constant : m_Constants) {
         // The name above its value, which is edited in place.
-        constant->m_hItem = m_Tree->InsertGroup(Text(constant->m_Name), kConstantImage, constants);
-        constant->m_hValue = m_Tree->InsertItem(Text(constant->m_ValueText), -1, constant->m_hItem);
+        constant->m_hItem = m_Tree->InsertGroup(RemoteControlDialogText(constant->m_Name), kConstantImage, constants);
+        constant->m_hValue = m_Tree->InsertItem(RemoteControlDialogText(constant->m_ValueText), -1, constant->m_hItem);
         m_Tree->AddEditBox(constant->m_hValue, kEditorClass);
         m_Tree->Expand(constant->m_hItem);
     }
     plat::ui::HTREEITEM switches = m_Tree->InsertGroup(QStringLiteral("Remote Switches"), kGroupImage);
     for (auto& remoteSwitch : m_Switches) {
-        remoteSwitch->m_hItem = m_Tree->InsertGroup(Text(remoteSwitch->m_Name), kSwitchImage, switches);
+        remoteSwitch->m_hItem = m_Tree->InsertGroup(RemoteControlDialogText(remoteSwitch->m_Name), kSwitchImage, switches);
         remoteSwitch->m_hHigh =
             m_Tree->InsertRadioButton(QStringLiteral("High"), remoteSwitch->m_hItem, remoteSwitch->m_State == 1);
         remoteSwitch->m_hLow =
@@ -202,7 +202,7 @@ bool CRemoteControlDialog::ReadConstants(std::vector<float>& values)
         if (!value) {
             plat::ui::messageBox(QStringLiteral("The value of the remote constant \"%1\" is not a number.\n\n"
                                                 "No values were sent to the logger.")
-                                     .arg(Text(constant->m_Name)),
+                                     .arg(RemoteControlDialogText(constant->m_Name)),
                                  QStringLiteral("Remote Control"), Buttons::Ok, Icon::Warning, this);
             return false;
         }

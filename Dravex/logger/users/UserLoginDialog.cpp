@@ -19,12 +19,12 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("User Login");
+const QString kUserLoginDialogTitle = QStringLiteral("User Login");
 
 // "Dravex Access": the right to connect to the logger from Dravex (mask A).
 constexpr std::uint32_t kDravexAccessRight = 0x00010000u;
 
-void warn(QWidget* parent, const QString& text, const QString& title = kTitle)
+void userLoginDialogWarn(QWidget* parent, const QString& text, const QString& title = kUserLoginDialogTitle)
 {
     plat::ui::messageBox(text, title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
 }
@@ -34,7 +34,7 @@ void warn(QWidget* parent, const QString& text, const QString& title = kTitle)
 CUserLoginDialog::CUserLoginDialog(CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Session(session)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kUserLoginDialogTitle);
 
     m_UserNameBox = plat::ui::withControlId(new QLineEdit(this), IDC_USER_NAME);
     SetUpUserTextBox(m_UserNameBox, false);
@@ -88,12 +88,12 @@ void CUserLoginDialog::OnOK()
     if (m_LoginSent)
         return;
     if (m_UserNameBox->text().isEmpty()) {
-        warn(this, QStringLiteral("Please enter your User Name."));
+        userLoginDialogWarn(this, QStringLiteral("Please enter your User Name."));
         m_UserNameBox->setFocus();
         return;
     }
     if (m_PasswordBox->text().isEmpty()) {
-        warn(this, QStringLiteral("Please enter your Password."));
+        userLoginDialogWarn(this, QStringLiteral("Please enter your Password."));
         m_PasswordBox->setFocus();
         return;
     }
@@ -105,7 +105,7 @@ void CUserLoginDialog::OnOK()
     // The third field, a new password, stays empty for a login.
     if (!encoded || CxPassWd(GetCommsWindow(), record.Name(), record.Password(), "") != TS_COMM_OK) {
         ForgetPassword();
-        warn(this, QStringLiteral("There was a communication error sending\nthe user login request"));
+        userLoginDialogWarn(this, QStringLiteral("There was a communication error sending\nthe user login request"));
         return;
     }
     ClearSecretBox(m_PasswordBox);
@@ -126,9 +126,9 @@ void CUserLoginDialog::OnLoginReply(const CReplyMessage& reply)
         ForgetPassword();
         const ReplyError error = ReadReplyError(reply);
         if (error.code == kErrorNotAuthenticated)
-            warn(this, QStringLiteral("Unable to authenticate user\n\nLogin Unsuccessful"));
+            userLoginDialogWarn(this, QStringLiteral("Unable to authenticate user\n\nLogin Unsuccessful"));
         else
-            warn(this, QString::asprintf("There was an error (%04X) while logging in\n\nError Text: '",
+            userLoginDialogWarn(this, QString::asprintf("There was an error (%04X) while logging in\n\nError Text: '",
                                          unsigned{error.code}) +
                            error.text + QLatin1Char('\''));
         m_PasswordBox->setFocus();
@@ -150,11 +150,11 @@ void CUserLoginDialog::OnLoginReply(const CReplyMessage& reply)
     SetLoginSent(false);
 
     if (m_Session.HasRights(kDravexAccessRight, 0)) {
-        plat::ui::messageBox(QStringLiteral("Successfully Logged In"), kTitle, plat::ui::Buttons::Ok,
+        plat::ui::messageBox(QStringLiteral("Successfully Logged In"), kUserLoginDialogTitle, plat::ui::Buttons::Ok,
                              plat::ui::Icon::Information, this);
     } else {
         m_Session.SetLoggedIn(false);
-        warn(this,
+        userLoginDialogWarn(this,
              QStringLiteral("Although you entered a valid Username and Password,\nyou do not have sufficient access "
                             "rights to connect\nto the selected Logger from Dravex.\n\nSee your Password "
                             "Administrator for details."),

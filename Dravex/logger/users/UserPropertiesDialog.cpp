@@ -30,13 +30,13 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("User Properties");
+const QString kUserPropertiesDialogTitle = QStringLiteral("User Properties");
 constexpr std::uint16_t kErrorUserExists = 0x010B;
 
 using plat::ui::Buttons;
 using plat::ui::Icon;
 
-void Box(QWidget* parent, const QString& text, const QString& title = kTitle, Icon icon = Icon::Warning)
+void Box(QWidget* parent, const QString& text, const QString& title = kUserPropertiesDialogTitle, Icon icon = Icon::Warning)
 {
     plat::ui::messageBox(text, title, Buttons::Ok, icon, parent);
 }
@@ -65,7 +65,7 @@ QPixmap StatePicture(RightState state)
 CUserPropertiesDialog::CUserPropertiesDialog(Mode mode, int userIndex, CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Mode(mode), m_UserIndex(userIndex), m_Session(session)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kUserPropertiesDialogTitle);
     for (RightState state : {RightState::Unchecked, RightState::Checked, RightState::Locked})
         m_StatePictures[static_cast<std::size_t>(state) - 1] = StatePicture(state);
 
@@ -106,7 +106,7 @@ CUserPropertiesDialog::CUserPropertiesDialog(Mode mode, int userIndex, CLoggerSe
     help->setAutoDefault(false);
     connect(m_OkButton, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kTitle); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle); });
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_OkButton);
@@ -158,7 +158,7 @@ void CUserPropertiesDialog::OnInitDialog()
 void CUserPropertiesDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kHelpTopic, kTitle);
+        OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle);
         return;
     }
     CCommsDialog::keyPressEvent(event);
@@ -370,7 +370,7 @@ void CUserPropertiesDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
         m_LoginSent = 0;
         SetRequest(kRequestNone);
         Box(this, QStringLiteral("There was a communication timeout while\nattempting to login after adding the user."),
-            kTitle, Icon::Error);
+            kUserPropertiesDialogTitle, Icon::Error);
     } else if (code == TSM_PASSMAN) {
         QString text = QStringLiteral("A communication timeout was detected");
         if (m_Request == kRequestAdd)
@@ -379,7 +379,7 @@ void CUserPropertiesDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
             text = QStringLiteral("There was a communication timeout error\nwhile attempting to modify the user "
                                   "information");
         SetRequest(kRequestNone);
-        Box(this, text, kTitle, Icon::Error);
+        Box(this, text, kUserPropertiesDialogTitle, Icon::Error);
     } else {
         Box(this, QStringLiteral("** TIMEOUT **"), QStringLiteral("Communication Timeout"), Icon::Error);
     }

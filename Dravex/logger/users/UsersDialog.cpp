@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Users");
+const QString kUsersDialogTitle = QStringLiteral("Users");
 // The Users dialog has no topic of its own in the help file.
 constexpr int kHelpTopic = kDialogHelpContextBase;
 // Configuration item 19: two rights words turn passwords off, giving
@@ -36,7 +36,7 @@ using plat::ui::Answer;
 using plat::ui::Buttons;
 using plat::ui::Icon;
 
-void Box(QWidget* parent, const QString& text, const QString& title, Icon icon = Icon::Warning)
+void UsersDialogBox(QWidget* parent, const QString& text, const QString& title, Icon icon = Icon::Warning)
 {
     plat::ui::messageBox(text, title, Buttons::Ok, icon, parent);
 }
@@ -58,7 +58,7 @@ QIcon UserIcon()
 
 CUsersDialog::CUsersDialog(CLoggerSession& session, QWidget* parent) : CCommsDialog(parent), m_Session(session)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kUsersDialogTitle);
 
     m_List = plat::ui::withControlId(new QTreeWidget(this), IDC_USER_LIST);
     m_List->setColumnCount(1);
@@ -102,7 +102,7 @@ CUsersDialog::CUsersDialog(CLoggerSession& session, QWidget* parent) : CCommsDia
     help->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kTitle); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kUsersDialogTitle); });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(ok);
@@ -154,7 +154,7 @@ void CUsersDialog::OnUserReply(const CReplyMessage& reply)
         } else if (m_State == kStateDeleting) {
             m_State = kStateIdle;
             m_DeleteRow = -1;
-            Box(this,
+            UsersDialogBox(this,
                 QString::asprintf("An error occurred while deleting\nthe specified user entry.\n\nError Code = %d\n\n"
                                   "Message: ",
                                   int{error.code}) +
@@ -248,7 +248,7 @@ void CUsersDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
         return;
     plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, kWorkspaceCommunications);
     if (code == TSM_PASSMAN && m_State == kStateReading) {
-        Box(this, QStringLiteral("Timeout received while requesting User List.\n\nCheck Logger Connection"),
+        UsersDialogBox(this, QStringLiteral("Timeout received while requesting User List.\n\nCheck Logger Connection"),
             QStringLiteral("User Selection"));
         m_State = kStateIdle;
         return;
@@ -267,7 +267,7 @@ void CUsersDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
         m_DeleteRow = -1;
     }
     SetStatus(QStringLiteral("Timeout"), 0);
-    Box(this, QStringLiteral("** TIMEOUT **"), QStringLiteral("Communication Timeout"), Icon::Error);
+    UsersDialogBox(this, QStringLiteral("** TIMEOUT **"), QStringLiteral("Communication Timeout"), Icon::Error);
 }
 
 int CUsersDialog::SelectedEntry() const
@@ -305,7 +305,7 @@ void CUsersDialog::OnAdd()
 {
     const int count = static_cast<int>(m_Entries.size());
     if (count > kMaxUsers) {
-        Box(this,
+        UsersDialogBox(this,
             QStringLiteral("The Maximum number of users has been reached.\n\nYou cannot add more users to the system."),
             QStringLiteral("Add User"));
         return;
@@ -378,14 +378,14 @@ void CUsersDialog::OnDelete()
     const UserEntry& entry = m_Entries[static_cast<std::size_t>(row)];
     if (m_Entries.size() > 1) {
         if (entry.name == m_Session.GetUserName()) {
-            Box(this,
+            UsersDialogBox(this,
                 QStringLiteral("Deleting the currently logged in user is\nnot permitted while other users are\n"
                                "defined.\n\nOperation Aborted..."),
                 QStringLiteral("Delete User"));
             return;
         }
         if (IsLastAdministrator(static_cast<std::size_t>(row))) {
-            Box(this,
+            UsersDialogBox(this,
                 QStringLiteral("Deleting the last remaining administrator is\nnot permitted while other users are\n"
                                "defined.\n\nOperation Aborted..."),
                 QStringLiteral("Delete User"));
@@ -423,14 +423,14 @@ void CUsersDialog::OnDisablePasswords()
                              this) != Answer::Yes)
         return;
     if (m_Session.IsLoggerEnabled()) {
-        Box(this,
+        UsersDialogBox(this,
             QStringLiteral("Passwords cannot be disabled while the Logger is enabled.\n\nPlease stop the Logger "
                            "before disabling passwords."),
             QStringLiteral("Unable to Disable Passwords"));
         return;
     }
     if (CxCfSet(GetCommsWindow(), 1, kPasswordItem, kPasswordsOffRights, sizeof kPasswordsOffRights) != TS_COMM_OK) {
-        Box(this, QStringLiteral("Problem Disabling Passwords"), QStringLiteral("Communication Error"));
+        UsersDialogBox(this, QStringLiteral("Problem Disabling Passwords"), QStringLiteral("Communication Error"));
         return;
     }
     setEnabled(false);

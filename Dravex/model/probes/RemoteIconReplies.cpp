@@ -18,8 +18,8 @@ constexpr std::size_t kHead = 8;
 // The record: id 0-1, kind 3 (0 switch), value 8-11, name 12-33.
 constexpr std::size_t kKindOffset = 3;
 constexpr std::size_t kValueOffset = 8;
-constexpr std::size_t kNameOffset = 12;
-constexpr std::size_t kNameLength = 22;
+constexpr std::size_t kRemoteRepliesNameOffset = 12;
+constexpr std::size_t kRemoteRepliesNameLength = 22;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ std::optional<RemoteIconPart> ReadRemoteIconPart(std::span<const std::uint8_t> p
             record.state = r[kValueOffset];
         else
             record.value = std::bit_cast<float>(LoadBigEndian32(r + kValueOffset));
-        record.name = ReadFixedString(reinterpret_cast<const char*>(r + kNameOffset), kNameLength);
+        record.name = ReadFixedString(reinterpret_cast<const char*>(r + kRemoteRepliesNameOffset), kRemoteRepliesNameLength);
         part.records.push_back(std::move(record));
     }
     return part;

@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::uint16_t kFirstMark = 0x5000;
 constexpr std::uint16_t kLastMark = 0x9000;
-constexpr std::size_t kLargestRecord = 0xFFFF;
+constexpr std::size_t kNetCompileLargestRecord = 0xFFFF;
 
 // Record types of the analog inputs the channel checks look at.
 constexpr std::uint16_t kCpuAnalogInput = 22;
@@ -80,7 +80,7 @@ public:
 // The channel checks read the settings as the logger will.
 std::vector<std::uint8_t> CNetDoc::StoredRecord(CDravexIcon& icon)
 {
-    std::vector<std::uint8_t> buffer(kLargestRecord);
+    std::vector<std::uint8_t> buffer(kNetCompileLargestRecord);
     const int length = icon.ExchangeRecord(false, buffer, false);
     buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     return buffer;
@@ -180,7 +180,7 @@ std::vector<CDravexIcon*> CNetDoc::BuildExecutionList()
 std::vector<std::uint8_t> CNetDoc::WriteNetImage(const std::vector<CDravexIcon*>& list)
 {
     std::vector<std::vector<std::uint8_t>> records;
-    std::vector<std::uint8_t> buffer(kLargestRecord);
+    std::vector<std::uint8_t> buffer(kNetCompileLargestRecord);
     for (CDravexIcon* icon : list) {
         const int length = icon->ExchangeRecord(false, buffer, false);
         if (length <= 0)

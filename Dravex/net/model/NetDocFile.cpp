@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr std::size_t kLargestRecord = 0xFFFF;
+constexpr std::size_t kNetDocFileLargestRecord = 0xFFFF;
 
 bool HasExtension(const std::string& path, const char* extension)
 {
@@ -126,7 +126,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     }
 
     std::vector<std::vector<std::uint8_t>> records;
-    std::vector<std::uint8_t> buffer(kLargestRecord);
+    std::vector<std::uint8_t> buffer(kNetDocFileLargestRecord);
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     bool pagesReplaced = false;
     for (const auto& object : GetObjects()) {

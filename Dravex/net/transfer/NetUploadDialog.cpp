@@ -26,14 +26,14 @@ namespace {
 using plat::ui::Buttons;
 using plat::ui::Icon;
 
-const QString kTitle = QStringLiteral("Net Upload");
+const QString kNetUploadDialogTitle = QStringLiteral("Net Upload");
 constexpr std::uintptr_t kWaitTimer = 1;
 constexpr int kOneSecond = 1000;
 
 // Reply codes of the requests the upload sends.
 constexpr std::uint16_t kRunReply = 8;
 constexpr std::uint16_t kEraseReply = 102;
-constexpr std::uint16_t kNetBlockReply = 33;
+constexpr std::uint16_t kNetUploadDialogNetBlockReply = 33;
 constexpr std::uint16_t kNetInitReply = 35;
 constexpr std::uint16_t kVfsOpenReply = 4075;
 constexpr std::uint16_t kVfsBlockReply = 4076;
@@ -50,7 +50,7 @@ RunAnswer ReadAnswer(const CReplyMessage& reply)
 }  // namespace
 
 CNetUploadDialog::CNetUploadDialog(CNetDoc* net, CLoggerSession& session, QWidget* parent)
-    : CNetTransferDialog(kTitle, kDialogHelpContextBase + IDD, parent), m_pNet(net), m_Session(session)
+    : CNetTransferDialog(kNetUploadDialogTitle, kDialogHelpContextBase + IDD, parent), m_pNet(net), m_Session(session)
 {
     // Once the dialog runs: its question stands in front of it.
     InitWhenRunning();
@@ -287,7 +287,7 @@ void CNetUploadDialog::OnCommsReply(const CReplyMessage& reply)
     switch (reply.m_MessageCode) {
     case kRunReply: OnRunReply(reply); break;
     case kEraseReply: OnEraseReply(reply); break;
-    case kNetBlockReply: OnNetBlockReply(reply); break;
+    case kNetUploadDialogNetBlockReply: OnNetBlockReply(reply); break;
     case kNetInitReply: OnNetInitReply(reply); break;
     case kVfsOpenReply: OnWebReply(reply, "Error During VFS Initialization\n\nUnable to continue"); break;
     case kVfsBlockReply: OnWebReply(reply, "Error During VFS Data Upload\n\nUnable to continue"); break;
@@ -354,7 +354,7 @@ void CNetUploadDialog::OnNetBlockReply(const CReplyMessage& reply)
     const std::span<const std::uint8_t> payload = ReplyPayload(reply);
     const std::optional<std::uint32_t> next = ReadBlockSentReply(payload);
     if (!next) {
-        CheckReplySize(kNetBlockReply, 4, static_cast<int>(payload.size()));
+        CheckReplySize(kNetUploadDialogNetBlockReply, 4, static_cast<int>(payload.size()));
         return;
     }
     m_nextOffset = *next;

@@ -21,7 +21,7 @@
 namespace tsc {
 namespace {
 
-constexpr double kPad = 3.0;
+constexpr double kLedBarPad = 3.0;
 
 double numberOf(const CInstrument& i, int id, double fallback)
 {
@@ -111,7 +111,7 @@ void PaintLedBar(QPainter& painter, const QRectF& rect, const CInstrument& instr
     const int shape = static_cast<int>(numberOf(instrument, ids.segmentShape, 0.0));
     const bool showOff = numberOf(instrument, ids.showOff, 1.0) != 0.0;
     painter.save();
-    const QRectF area = paintFrame(painter, rect, look).adjusted(kPad, kPad, -kPad, -kPad);
+    const QRectF area = paintFrame(painter, rect, look).adjusted(kLedBarPad, kLedBarPad, -kLedBarPad, -kLedBarPad);
     // Square segments lie on whole pixels; rounds and triangles are smoothed.
     painter.setRenderHint(QPainter::Antialiasing, shape == 1 || shape == 2);
     const bool vertical = direction < 2;
@@ -165,7 +165,7 @@ void PaintLedSpiral(QPainter& painter, const QRectF& rect, const CInstrument& in
     const double arcSize = std::clamp(numberOf(instrument, ids.arcSize, 270.0), 1.0, 360.0);
     const double arcStart = std::fmod(numberOf(instrument, ids.arcStart, 180.0), 360.0);
     painter.save();
-    const QRectF area = paintFrame(painter, rect, look).adjusted(kPad, kPad, -kPad, -kPad);
+    const QRectF area = paintFrame(painter, rect, look).adjusted(kLedBarPad, kLedBarPad, -kLedBarPad, -kLedBarPad);
     painter.setRenderHint(QPainter::Antialiasing);
     const double outer = std::min(area.width(), area.height()) / 2;
     if (outer > 1) {

@@ -18,7 +18,7 @@
 namespace tsc {
 namespace {
 
-double numberOf(const CInstrument& i, int id, double fallback)
+double ledNumberOf(const CInstrument& i, int id, double fallback)
 {
     if (id == 0)
         return fallback;
@@ -26,9 +26,9 @@ double numberOf(const CInstrument& i, int id, double fallback)
     return std::isfinite(d) ? d : fallback;
 }
 
-QColor colorOf(const CInstrument& i, int id, COLORREF fallback)
+QColor ledColorOf(const CInstrument& i, int id, COLORREF fallback)
 {
-    return ColorFromColorRef(static_cast<COLORREF>(static_cast<long long>(numberOf(i, id, fallback))));
+    return ColorFromColorRef(static_cast<COLORREF>(static_cast<long long>(ledNumberOf(i, id, fallback))));
 }
 
 // A dim lamp in the colour of the lit one.
@@ -46,20 +46,20 @@ struct LedLook {
     QColor lamp() const { return lit ? high : low; }
 };
 
-LedLook readLook(const CInstrument& i, const LedShapeIds& ids)
+LedLook ledReadLook(const CInstrument& i, const LedShapeIds& ids)
 {
     LedLook look;
-    look.lit = numberOf(i, ids.on, 0.0) != 0.0;
-    look.high = colorOf(i, ids.highColor, 0x0000FF00);
-    look.low = numberOf(i, ids.autoLowColor, 0.0) != 0.0 ? automaticLow(look.high) : colorOf(i, ids.lowColor, 0x00009600);
-    look.transparent = numberOf(i, ids.transparent, 0.0) != 0.0;
-    look.border = numberOf(i, ids.border3D, 2.0) != 0.0;
-    look.background = colorOf(i, ids.backgroundColor, 0x00FFFFFF);
+    look.lit = ledNumberOf(i, ids.on, 0.0) != 0.0;
+    look.high = ledColorOf(i, ids.highColor, 0x0000FF00);
+    look.low = ledNumberOf(i, ids.autoLowColor, 0.0) != 0.0 ? automaticLow(look.high) : ledColorOf(i, ids.lowColor, 0x00009600);
+    look.transparent = ledNumberOf(i, ids.transparent, 0.0) != 0.0;
+    look.border = ledNumberOf(i, ids.border3D, 2.0) != 0.0;
+    look.background = ledColorOf(i, ids.backgroundColor, 0x00FFFFFF);
     return look;
 }
 
 // Background and raised frame; answers the rectangle inside.
-QRectF paintFrame(QPainter& painter, const QRectF& rect, bool transparent, bool border, const QColor& background)
+QRectF ledPaintFrame(QPainter& painter, const QRectF& rect, bool transparent, bool border, const QColor& background)
 {
     if (transparent)
         return rect;
@@ -138,9 +138,9 @@ QPolygonF arrowShape(double length, double width, double head, double shank, boo
 
 void PaintRoundLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
-    const LedLook look = readLook(instrument, kRoundLedIds);
+    const LedLook look = ledReadLook(instrument, kRoundLedIds);
     painter.save();
-    const QRectF inner = paintFrame(painter, rect, look.transparent, look.border, look.background);
+    const QRectF inner = ledPaintFrame(painter, rect, look.transparent, look.border, look.background);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = square(inner);
     const QRectF lens = box.adjusted(box.width() * 0.1, box.height() * 0.1, -box.width() * 0.1, -box.height() * 0.1);
@@ -152,9 +152,9 @@ void PaintRoundLed(QPainter& painter, const QRectF& rect, const CInstrument& ins
 
 void PaintDiamondLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
-    const LedLook look = readLook(instrument, kDiamondLedIds);
+    const LedLook look = ledReadLook(instrument, kDiamondLedIds);
     painter.save();
-    const QRectF inner = paintFrame(painter, rect, look.transparent, look.border, look.background);
+    const QRectF inner = ledPaintFrame(painter, rect, look.transparent, look.border, look.background);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = square(inner).adjusted(1, 1, -1, -1);
     QPainterPath path;
@@ -167,12 +167,12 @@ void PaintDiamondLed(QPainter& painter, const QRectF& rect, const CInstrument& i
 
 void PaintArrowLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
-    const LedLook look = readLook(instrument, kArrowLedIds);
-    const double head = std::clamp(numberOf(instrument, kArrowLedIds.headSize, 20.0), 1.0, 1000.0);
-    const double shank = std::clamp(numberOf(instrument, kArrowLedIds.shankLength, 30.0), 0.0, 1000.0);
-    const int orientation = static_cast<int>(std::clamp(numberOf(instrument, kArrowLedIds.orientation, 0.0), 0.0, 5.0));
+    const LedLook look = ledReadLook(instrument, kArrowLedIds);
+    const double head = std::clamp(ledNumberOf(instrument, kArrowLedIds.headSize, 20.0), 1.0, 1000.0);
+    const double shank = std::clamp(ledNumberOf(instrument, kArrowLedIds.shankLength, 30.0), 0.0, 1000.0);
+    const int orientation = static_cast<int>(std::clamp(ledNumberOf(instrument, kArrowLedIds.orientation, 0.0), 0.0, 5.0));
     painter.save();
-    const QRectF inner = paintFrame(painter, rect, look.transparent, look.border, look.background);
+    const QRectF inner = ledPaintFrame(painter, rect, look.transparent, look.border, look.background);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = inner.adjusted(2, 2, -2, -2);
     if (box.width() > 0 && box.height() > 0) {
@@ -197,10 +197,10 @@ void PaintArrowLed(QPainter& painter, const QRectF& rect, const CInstrument& ins
 void PaintRectangleLed(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
     LedLook look;
-    look.lit = numberOf(instrument, rectled::On, 0.0) != 0.0;
-    look.high = colorOf(instrument, rectled::OnColor, 0x0000FF00);
-    look.low = colorOf(instrument, rectled::OffColor, 0x00009600);
-    look.transparent = numberOf(instrument, rectled::Transparent, 0.0) != 0.0;
+    look.lit = ledNumberOf(instrument, rectled::On, 0.0) != 0.0;
+    look.high = ledColorOf(instrument, rectled::OnColor, 0x0000FF00);
+    look.low = ledColorOf(instrument, rectled::OffColor, 0x00009600);
+    look.transparent = ledNumberOf(instrument, rectled::Transparent, 0.0) != 0.0;
     painter.save();
     QRectF lens = rect.adjusted(1, 1, -1, -1);
     if (!look.transparent) {

@@ -20,7 +20,7 @@
 namespace tsc {
 namespace {
 
-constexpr double kPad = 3.0;
+constexpr double kLinearPad = 3.0;
 constexpr double kMajorTick = 6.0;
 constexpr double kLabelGap = 2.0;
 
@@ -74,7 +74,7 @@ private:
     double m_start = 0.0;
 };
 
-void paintPointer(QPainter& painter, const StraightLayout& layout, const GaugeLook& look, double along,
+void linearPaintPointer(QPainter& painter, const StraightLayout& layout, const GaugeLook& look, double along,
                   double trackNear, double trackFar, double pointerFar)
 {
     // "Near" is the track's edge on the scale's side; the pointer grows from
@@ -121,7 +121,7 @@ void paintPointer(QPainter& painter, const StraightLayout& layout, const GaugeLo
     }
 }
 
-void paintMarker(QPainter& painter, const StraightLayout& layout, const GaugeLook& look, const GaugeMarker& marker,
+void linearPaintMarker(QPainter& painter, const StraightLayout& layout, const GaugeLook& look, const GaugeMarker& marker,
                  double trackNear, double tickEnd)
 {
     if (!marker.shown)
@@ -138,7 +138,7 @@ void paintStraightGauge(QPainter& painter, const QRectF& rect, const CInstrument
     const GaugeLook look = ReadGaugeLook(instrument, ids, logarithmic);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = PaintGaugeBackground(painter, rect, look).adjusted(kPad, kPad, -kPad, -kPad);
+    const QRectF area = PaintGaugeBackground(painter, rect, look).adjusted(kLinearPad, kLinearPad, -kLinearPad, -kLinearPad);
     if (area.width() < 2 || area.height() < 2) {
         painter.restore();
         return;
@@ -191,9 +191,9 @@ void paintStraightGauge(QPainter& painter, const QRectF& rect, const CInstrument
             return layout.labelBox(along, near, labelSizes[i], first);
         });
     }
-    paintMarker(painter, layout, look, look.minMarker, trackNear, tickEnd);
-    paintMarker(painter, layout, look, look.maxMarker, trackNear, tickEnd);
-    paintPointer(painter, layout, look, layout.alongOf(HeldFraction(look, look.value)), trackNear, trackFar,
+    linearPaintMarker(painter, layout, look, look.minMarker, trackNear, tickEnd);
+    linearPaintMarker(painter, layout, look, look.maxMarker, trackNear, tickEnd);
+    linearPaintPointer(painter, layout, look, layout.alongOf(HeldFraction(look, look.value)), trackNear, trackFar,
                  pointerFar);
     painter.restore();
 }

@@ -20,7 +20,7 @@
 namespace tsc {
 namespace {
 
-QColor colourOf(const CInstrument& instrument, int id)
+QColor processColourOf(const CInstrument& instrument, int id)
 {
     return ColorFromColorRef(static_cast<COLORREF>(instrument.GetInt(id)));
 }
@@ -56,14 +56,14 @@ void PaintMotor(QPainter& painter, const QRectF& rect, const CInstrument& instru
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colourOf(instrument, BackColor));
+    painter.setBrush(processColourOf(instrument, BackColor));
     painter.drawRect(rect);
 
     const double side = std::min(rect.width(), rect.height());
     const QPointF c = rect.center();
     const double radius = side * 0.3;
     const double pipe = side * 0.2;
-    const QColor pipeColour = colourOf(instrument, PipeColor);
+    const QColor pipeColour = processColourOf(instrument, PipeColor);
     const struct {
         int id;
         QRectF bar;
@@ -107,7 +107,7 @@ void PaintMotor(QPainter& painter, const QRectF& rect, const CInstrument& instru
         blade.cubicTo(radius * 0.35, -radius * 0.35, radius * 0.85, -radius * 0.2, radius * 0.85, 0);
         blade.cubicTo(radius * 0.85, radius * 0.2, radius * 0.35, radius * 0.2, 0, 0);
         painter.setPen(QPen(QColor(40, 40, 40), 0.8));
-        painter.setBrush(colourOf(instrument, rotors[i]));
+        painter.setBrush(processColourOf(instrument, rotors[i]));
         painter.drawPath(blade);
         painter.restore();
     }
@@ -123,7 +123,7 @@ void PaintPipe(QPainter& painter, const QRectF& rect, const CInstrument& instrum
     painter.setRenderHint(QPainter::Antialiasing);
     const bool upright = rect.height() > rect.width();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(barShading(rect, colourOf(instrument, PipeColor), upright));
+    painter.setBrush(barShading(rect, processColourOf(instrument, PipeColor), upright));
     painter.drawRect(rect);
 
     const bool running = instrument.GetBool(Running);
@@ -139,7 +139,7 @@ void PaintPipe(QPainter& painter, const QRectF& rect, const CInstrument& instrum
     const double moved = std::fmod(kFlowStepPixels * instrument.AnimationStep(), pitch);
     const double offset = reverse ? pitch - moved : moved;
     const int symbol = instrument.GetInt(Symbol);
-    painter.setBrush(colourOf(instrument, FlowColor));
+    painter.setBrush(processColourOf(instrument, FlowColor));
     painter.setPen(Qt::NoPen);
     // Along the pipe in its own coordinates: x along, y across.
     painter.translate(rect.topLeft());
@@ -171,7 +171,7 @@ void PaintTank(QPainter& painter, const QRectF& rect, const CInstrument& instrum
     painter.setRenderHint(QPainter::Antialiasing);
     if (!instrument.GetBool(Transparent)) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colourOf(instrument, BackColor));
+        painter.setBrush(processColourOf(instrument, BackColor));
         painter.drawRect(rect);
     }
     const QRectF body = rect.adjusted(rect.width() * 0.08, 2, -rect.width() * 0.08, -2);
@@ -179,9 +179,9 @@ void PaintTank(QPainter& painter, const QRectF& rect, const CInstrument& instrum
     QPainterPath shell;
     shell.addRoundedRect(body, body.width() * 0.5, dome);
     QLinearGradient steel(body.topLeft(), body.topRight());
-    steel.setColorAt(0, colourOf(instrument, ShadingColor));
-    steel.setColorAt(0.35, colourOf(instrument, OutsideColor).lighter(125));
-    steel.setColorAt(1, colourOf(instrument, ShadingColor));
+    steel.setColorAt(0, processColourOf(instrument, ShadingColor));
+    steel.setColorAt(0.35, processColourOf(instrument, OutsideColor).lighter(125));
+    steel.setColorAt(1, processColourOf(instrument, ShadingColor));
     painter.setPen(QPen(QColor(50, 50, 55), 1));
     painter.setBrush(steel);
     painter.drawPath(shell);
@@ -220,7 +220,7 @@ void PaintTank(QPainter& painter, const QRectF& rect, const CInstrument& instrum
     QPainterPath below;
     below.addRect(QRectF(body.left(), surface, body.width(), span.bottom() - surface + 1));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colourOf(instrument, ContentsColor));
+    painter.setBrush(processColourOf(instrument, ContentsColor));
     painter.drawPath(glassPath.intersected(below));
     painter.restore();
 }
@@ -231,9 +231,9 @@ void PaintValve(QPainter& painter, const QRectF& rect, const CInstrument& instru
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colourOf(instrument, BackColor));
+    painter.setBrush(processColourOf(instrument, BackColor));
     painter.drawRect(rect);
-    const QColor state = colourOf(instrument, instrument.GetBool(Open) ? HighColor : LowColor);
+    const QColor state = processColourOf(instrument, instrument.GetBool(Open) ? HighColor : LowColor);
     const QColor body = instrument.GetBool(WholeBody) ? state : QColor(150, 150, 150);
     const double w = rect.width();
     const double h = rect.height();

@@ -20,11 +20,11 @@
 namespace tsc {
 namespace {
 
-constexpr double kPad = 3.0;
-constexpr double kMajorTick = 6.0;
-constexpr double kLabelGap = 2.0;
+constexpr double kThermometerPad = 3.0;
+constexpr double kThermometerMajorTick = 6.0;
+constexpr double kThermometerLabelGap = 2.0;
 
-double numberOf(const CInstrument& i, int id, double fallback)
+double thermometerNumberOf(const CInstrument& i, int id, double fallback)
 {
     const double d = NumberOf(i.GetProperty(id)).value_or(fallback);
     return std::isfinite(d) ? d : fallback;
@@ -79,18 +79,18 @@ private:
 void PaintThermometer(QPainter& painter, const QRectF& rect, const CInstrument& instrument)
 {
     const GaugeLook look = ReadGaugeLook(instrument, kThermometerIds, false);
-    const bool withBulb = numberOf(instrument, thermid::Style, 0.0) == 0.0;
-    const double bodyWidth = std::clamp(numberOf(instrument, thermid::BodyWidth, 6.0), 1.0, 100.0);
-    const double bodyGap = std::clamp(numberOf(instrument, thermid::OffsetFromBody, 10.0), 0.0, 200.0);
+    const bool withBulb = thermometerNumberOf(instrument, thermid::Style, 0.0) == 0.0;
+    const double bodyWidth = std::clamp(thermometerNumberOf(instrument, thermid::BodyWidth, 6.0), 1.0, 100.0);
+    const double bodyGap = std::clamp(thermometerNumberOf(instrument, thermid::OffsetFromBody, 10.0), 0.0, 200.0);
     const QColor glass =
-        ColorFromColorRef(static_cast<COLORREF>(numberOf(instrument, thermid::GlassColor, 0x00969696)));
+        ColorFromColorRef(static_cast<COLORREF>(thermometerNumberOf(instrument, thermid::GlassColor, 0x00969696)));
     // The signal starts at the minimum, or at an absolute origin on a bar.
-    const bool fromOrigin = !withBulb && numberOf(instrument, thermid::OriginMode, 0.0) != 0.0;
-    const double origin = numberOf(instrument, thermid::Origin, 0.0);
+    const bool fromOrigin = !withBulb && thermometerNumberOf(instrument, thermid::OriginMode, 0.0) != 0.0;
+    const double origin = thermometerNumberOf(instrument, thermid::Origin, 0.0);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = PaintGaugeBackground(painter, rect, look).adjusted(kPad, kPad, -kPad, -kPad);
+    const QRectF area = PaintGaugeBackground(painter, rect, look).adjusted(kThermometerPad, kThermometerPad, -kThermometerPad, -kThermometerPad);
     if (area.width() < 4 || area.height() < 4) {
         painter.restore();
         return;
@@ -116,15 +116,15 @@ void PaintThermometer(QPainter& painter, const QRectF& rect, const CInstrument& 
 
     // Across from the first side: labels, ticks, the gap, the body (the
     // other way round with the scale on the second side), centred.
-    const double scaleDepth = look.showScale ? labelDepth + kLabelGap + kMajorTick + bodyGap : 0.0;
+    const double scaleDepth = look.showScale ? labelDepth + kThermometerLabelGap + kThermometerMajorTick + bodyGap : 0.0;
     const double widest = std::max(bodyDepth, bulb);
     const double originAcross = std::max(0.0, (areaThickness - scaleDepth - widest) / 2);
     const bool first = look.scaleOnFirstSide;
     const double bodyCentre = first ? originAcross + scaleDepth + widest / 2 : originAcross + widest / 2;
     const double bodyNear = first ? bodyCentre - bodyDepth / 2 : bodyCentre + bodyDepth / 2;  // scale side
     const double tickBase = first ? bodyNear - bodyGap : bodyNear + bodyGap;
-    const double tickEnd = first ? tickBase - kMajorTick : tickBase + kMajorTick;
-    const double labelsNear = first ? tickEnd - kLabelGap : tickEnd + kLabelGap;
+    const double tickEnd = first ? tickBase - kThermometerMajorTick : tickBase + kThermometerMajorTick;
+    const double labelsNear = first ? tickEnd - kThermometerLabelGap : tickEnd + kThermometerLabelGap;
 
     // The glass (or meter) body.
     const double bodyFrom = withBulb ? scaleStart - bulb / 2 : scaleStart;
@@ -152,7 +152,7 @@ void PaintThermometer(QPainter& painter, const QRectF& rect, const CInstrument& 
     }
 
     if (look.showScale) {
-        PaintScaleTicks(painter, look, ticks, kMajorTick, 1.0, [&](double fraction, double length) {
+        PaintScaleTicks(painter, look, ticks, kThermometerMajorTick, 1.0, [&](double fraction, double length) {
             const double along = layout.alongOf(fraction);
             return QLineF(layout.at(along, tickBase), layout.at(along, first ? tickBase - length : tickBase + length));
         });

@@ -14,7 +14,7 @@ struct WindowRegistry {
     WindowHandle next = 0x10000;
 };
 
-WindowRegistry& registry()
+WindowRegistry& windowRegistry()
 {
     static WindowRegistry r;
     return r;
@@ -22,7 +22,7 @@ WindowRegistry& registry()
 
 std::shared_ptr<WindowSink> findSink(WindowHandle hwnd)
 {
-    WindowRegistry& r = registry();
+    WindowRegistry& r = windowRegistry();
     std::lock_guard g(r.mutex);
     auto it = r.windows.find(hwnd);
     return it == r.windows.end() ? nullptr : it->second;
@@ -54,7 +54,7 @@ private:
 
 WindowHandle createWindow(std::shared_ptr<WindowSink> sink)
 {
-    WindowRegistry& r = registry();
+    WindowRegistry& r = windowRegistry();
     std::lock_guard g(r.mutex);
     // Handles are never reused, so a stale handle never reaches a newer window.
     WindowHandle hwnd = r.next;
@@ -66,7 +66,7 @@ WindowHandle createWindow(std::shared_ptr<WindowSink> sink)
 void destroyWindow(WindowHandle hwnd)
 {
     std::shared_ptr<WindowSink> sink;
-    WindowRegistry& r = registry();
+    WindowRegistry& r = windowRegistry();
     {
         std::lock_guard g(r.mutex);
         auto it = r.windows.find(hwnd);

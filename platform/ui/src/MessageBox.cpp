@@ -14,7 +14,7 @@
 namespace plat::ui {
 namespace {
 
-std::atomic<MessageBoxRecorder*> g_recorder{nullptr};
+std::atomic<MessageBoxRecorder*> g_messageBoxRecorder{nullptr};
 
 QMessageBox::StandardButtons standardButtons(Buttons b)
 {
@@ -86,7 +86,7 @@ Answer defaultAnswer(Buttons buttons)
 
 Answer messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent)
 {
-    if (MessageBoxRecorder* r = g_recorder.load(std::memory_order_acquire))
+    if (MessageBoxRecorder* r = g_messageBoxRecorder.load(std::memory_order_acquire))
         return r->record({title, text, buttons, icon});
 
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -115,14 +115,14 @@ std::unique_ptr<QMessageBox> createMessageBox(const QString& text, const QString
     return box;
 }
 
-MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_recorder.exchange(this, std::memory_order_acq_rel))
+MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_messageBoxRecorder.exchange(this, std::memory_order_acq_rel))
 {
     installMessageBoxPrompts();
 }
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
-    g_recorder.store(m_previous, std::memory_order_release);
+    g_messageBoxRecorder.store(m_previous, std::memory_order_release);
 }
 
 void MessageBoxRecorder::scriptAnswer(Answer a)

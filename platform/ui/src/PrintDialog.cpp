@@ -10,7 +10,7 @@
 namespace plat::ui {
 namespace {
 
-std::atomic<PrintDialogRecorder*> g_recorder{nullptr};
+std::atomic<PrintDialogRecorder*> g_printDialogRecorder{nullptr};
 
 bool canShow()
 {
@@ -21,7 +21,7 @@ bool canShow()
 
 bool printDialog(QPrinter& printer, QWidget* parent, QAbstractPrintDialog::PrintDialogOptions offered)
 {
-    if (PrintDialogRecorder* recorder = g_recorder.load()) {
+    if (PrintDialogRecorder* recorder = g_printDialogRecorder.load()) {
         std::lock_guard lock(recorder->m_mutex);
         ++recorder->m_dialogs;
         recorder->m_lastOffered = offered;
@@ -40,7 +40,7 @@ bool printDialog(QPrinter& printer, QWidget* parent, QAbstractPrintDialog::Print
 
 void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget* parent)
 {
-    if (PrintDialogRecorder* recorder = g_recorder.load()) {
+    if (PrintDialogRecorder* recorder = g_printDialogRecorder.load()) {
         {
             std::lock_guard lock(recorder->m_mutex);
             ++recorder->m_previews;
@@ -55,11 +55,11 @@ void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint
     dialog.exec();
 }
 
-PrintDialogRecorder::PrintDialogRecorder() : m_previous(g_recorder.exchange(this)) {}
+PrintDialogRecorder::PrintDialogRecorder() : m_previous(g_printDialogRecorder.exchange(this)) {}
 
 PrintDialogRecorder::~PrintDialogRecorder()
 {
-    g_recorder.store(m_previous);
+    g_printDialogRecorder.store(m_previous);
 }
 
 void PrintDialogRecorder::scriptAnswer(bool print)

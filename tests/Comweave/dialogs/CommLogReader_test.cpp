@@ -32,7 +32,7 @@ std::string group(const std::string& hex, const std::string& chars)
     return s + chars;
 }
 
-const std::string kStamp = "8:00:00.123 1/15/2027";
+const std::string kCommLogReaderStamp = "8:00:00.123 1/15/2027";
 
 struct LineCase {
     const char* name;
@@ -48,29 +48,29 @@ TEST(CommLogReader, SplitsLinesAtTheWritersSeparators)
 {
     const std::string indent(30, ' ');
     const std::vector<LineCase> cases = {
-        {"event", "--    " + kStamp + "    Communications Library Logging Started", CommLogKind::Other, false, kStamp,
+        {"event", "--    " + kCommLogReaderStamp + "    Communications Library Logging Started", CommLogKind::Other, false, kCommLogReaderStamp,
          "Communications Library Logging Started", ""},
-        {"received dump", "RX    " + kStamp + "    " + group("10 02 41 ", "..A"), CommLogKind::Received, false, kStamp,
+        {"received dump", "RX    " + kCommLogReaderStamp + "    " + group("10 02 41 ", "..A"), CommLogKind::Received, false, kCommLogReaderStamp,
          "10 02 41", "..A"},
-        {"sent dump, lower-case mark", "tx    " + kStamp + "    " + group("7E 20 ", "~ "), CommLogKind::Sent, false,
-         kStamp, "7E 20", "~ "},
+        {"sent dump, lower-case mark", "tx    " + kCommLogReaderStamp + "    " + group("7E 20 ", "~ "), CommLogKind::Sent, false,
+         kCommLogReaderStamp, "7E 20", "~ "},
         {"characters holding four blanks",
-         "RX    " + kStamp + "    " + group("61 20 20 20 20 62 ", "a    b"), CommLogKind::Received, false, kStamp,
+         "RX    " + kCommLogReaderStamp + "    " + group("61 20 20 20 20 62 ", "a    b"), CommLogKind::Received, false, kCommLogReaderStamp,
          "61 20 20 20 20 62", "a    b"},
         {"continuation", "RX" + indent + group("00 7F ", ".."), CommLogKind::Received, true, "", "00 7F", ".."},
         {"continuation without a mark", indent + group("41 ", "A"), CommLogKind::Other, true, "", "41", "A"},
         {"continuation whose only byte was a stuffing byte", "TX" + indent + std::string(55, ' '), CommLogKind::Sent,
          true, "", "", ""},
-        {"empty dump", "TX    " + kStamp + "    ", CommLogKind::Sent, false, kStamp, "", ""},
-        {"event text led by blanks", "--    " + kStamp + "      two blanks", CommLogKind::Other, false, kStamp,
+        {"empty dump", "TX    " + kCommLogReaderStamp + "    ", CommLogKind::Sent, false, kCommLogReaderStamp, "", ""},
+        {"event text led by blanks", "--    " + kCommLogReaderStamp + "      two blanks", CommLogKind::Other, false, kCommLogReaderStamp,
          "  two blanks", ""},
-        {"event text that is short of a dump", "RX    " + kStamp + "    41 42 43", CommLogKind::Received, false, kStamp,
+        {"event text that is short of a dump", "RX    " + kCommLogReaderStamp + "    41 42 43", CommLogKind::Received, false, kCommLogReaderStamp,
          "41 42 43", ""},
-        {"hex column with characters of the wrong count", "RX    " + kStamp + "    " + group("41 42 ", "A"),
-         CommLogKind::Received, false, kStamp, group("41 42 ", "A"), ""},
-        {"no separators", "RX\t" + kStamp + "\ttabbed", CommLogKind::Received, false, "", "", ""},
+        {"hex column with characters of the wrong count", "RX    " + kCommLogReaderStamp + "    " + group("41 42 ", "A"),
+         CommLogKind::Received, false, kCommLogReaderStamp, group("41 42 ", "A"), ""},
+        {"no separators", "RX\t" + kCommLogReaderStamp + "\ttabbed", CommLogKind::Received, false, "", "", ""},
         {"plain text", "garbage", CommLogKind::Other, false, "", "", ""},
-        {"one separator", "TX    " + kStamp, CommLogKind::Sent, false, kStamp, "", ""},
+        {"one separator", "TX    " + kCommLogReaderStamp, CommLogKind::Sent, false, kCommLogReaderStamp, "", ""},
         {"one character", "R", CommLogKind::Other, false, "", "", ""},
     };
     for (const LineCase& c : cases) {
@@ -147,14 +147,14 @@ TEST_F(CommLogFileTest, ReadsWhatTheLogWrote)
         std::string ascii;
     };
     const std::vector<Expected> expected = {
-        {CommLogKind::Other, false, kStamp, "Communications Library Logging Started", ""},
-        {CommLogKind::Other, false, kStamp, "Opening serial port COM3", ""},
-        {CommLogKind::Received, false, kStamp, "10 02 48 65 6C 6C 6F 20 20 20 20 77 6F 72 6C 64", "..Hello    world"},
+        {CommLogKind::Other, false, kCommLogReaderStamp, "Communications Library Logging Started", ""},
+        {CommLogKind::Other, false, kCommLogReaderStamp, "Opening serial port COM3", ""},
+        {CommLogKind::Received, false, kCommLogReaderStamp, "10 02 48 65 6C 6C 6F 20 20 20 20 77 6F 72 6C 64", "..Hello    world"},
         {CommLogKind::Received, true, "", "00 7F 10 03", "...."},
-        {CommLogKind::Sent, false, kStamp, "10 02 10 41 10 03", "...A.."},
-        {CommLogKind::Received, false, kStamp, "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 10", "AAAAAAAAAAAAAAA."},
+        {CommLogKind::Sent, false, kCommLogReaderStamp, "10 02 10 41 10 03", "...A.."},
+        {CommLogKind::Received, false, kCommLogReaderStamp, "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 10", "AAAAAAAAAAAAAAA."},
         {CommLogKind::Received, true, "", "", ""},
-        {CommLogKind::Other, false, kStamp, "Timeout", ""},
+        {CommLogKind::Other, false, kCommLogReaderStamp, "Timeout", ""},
     };
     ASSERT_EQ(expected.size(), contents.lines.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -63,39 +63,39 @@ TEST(NetRequests, PayloadsInBothByteOrders)
     });
 }
 
-const Bytes kData = Ramp(1100);
-const std::uint8_t* const d = kData.data();
+const Bytes kNetRequestsData = Ramp(1100);
+const std::uint8_t* const netData = kNetRequestsData.data();
 
 TEST(NetRequests, Limits)
 {
     CheckLimits({
-        {"NetSet 1014", [](Payload& o) { return BuildNetSetPayload(0, d, 1014, true, o); }, TS_COMM_OK, 1018},
-        {"NetSet 1013, padded", [](Payload& o) { return BuildNetSetPayload(0, d, 1013, true, o); }, TS_COMM_OK, 1018},
-        {"NetSet 1015", [](Payload& o) { return BuildNetSetPayload(0, d, 1015, true, o); }, TS_COMM_BAD_PARAMETER, 0},
+        {"NetSet 1014", [](Payload& o) { return BuildNetSetPayload(0, netData, 1014, true, o); }, TS_COMM_OK, 1018},
+        {"NetSet 1013, padded", [](Payload& o) { return BuildNetSetPayload(0, netData, 1013, true, o); }, TS_COMM_OK, 1018},
+        {"NetSet 1015", [](Payload& o) { return BuildNetSetPayload(0, netData, 1015, true, o); }, TS_COMM_BAD_PARAMETER, 0},
         {"NetSet null", [](Payload& o) { return BuildNetSetPayload(0, nullptr, 2, true, o); },
          TS_COMM_BAD_PARAMETER, 0},
-        {"IoPiGet 1014", [](Payload& o) { return BuildIoPiGetPayload(0, 0, d, 1014, true, o); }, TS_COMM_OK, 1020},
-        {"IoPiGet 1015, cut", [](Payload& o) { return BuildIoPiGetPayload(0, 0, d, 1015, true, o); },
+        {"IoPiGet 1014", [](Payload& o) { return BuildIoPiGetPayload(0, 0, netData, 1014, true, o); }, TS_COMM_OK, 1020},
+        {"IoPiGet 1015, cut", [](Payload& o) { return BuildIoPiGetPayload(0, 0, netData, 1015, true, o); },
          TS_COMM_OK, 1020},
-        {"IoPiGet negative", [](Payload& o) { return BuildIoPiGetPayload(0, 0, d, -1, true, o); },
+        {"IoPiGet negative", [](Payload& o) { return BuildIoPiGetPayload(0, 0, netData, -1, true, o); },
          TS_COMM_BAD_PARAMETER, 0},
-        {"IoPiSet 20 bytes: three records", [](Payload& o) { return BuildIoPiSetPayload(0, d, 20, true, o); },
+        {"IoPiSet 20 bytes: three records", [](Payload& o) { return BuildIoPiSetPayload(0, netData, 20, true, o); },
          TS_COMM_OK, 2 + 18},
-        {"IoPiSet 5 bytes: none", [](Payload& o) { return BuildIoPiSetPayload(0, d, 5, true, o); }, TS_COMM_OK, 2},
-        {"IoPiSet 169 records", [](Payload& o) { return BuildIoPiSetPayload(0, d, 1014, true, o); },
+        {"IoPiSet 5 bytes: none", [](Payload& o) { return BuildIoPiSetPayload(0, netData, 5, true, o); }, TS_COMM_OK, 2},
+        {"IoPiSet 169 records", [](Payload& o) { return BuildIoPiSetPayload(0, netData, 1014, true, o); },
          TS_COMM_OK, 1016},
-        {"IoPiSet 170 records, cut", [](Payload& o) { return BuildIoPiSetPayload(0, d, 1020, true, o); },
+        {"IoPiSet 170 records, cut", [](Payload& o) { return BuildIoPiSetPayload(0, netData, 1020, true, o); },
          TS_COMM_OK, 1016},
-        {"IoPiSet negative", [](Payload& o) { return BuildIoPiSetPayload(0, d, -6, true, o); },
+        {"IoPiSet negative", [](Payload& o) { return BuildIoPiSetPayload(0, netData, -6, true, o); },
          TS_COMM_BAD_PARAMETER, 0},
         {"IoPiSet null", [](Payload& o) { return BuildIoPiSetPayload(0, nullptr, 6, true, o); },
          TS_COMM_BAD_PARAMETER, 0},
-        {"IcpMsg 1018", [](Payload& o) { return BuildIcpMsgPayload(0, d, 1018, true, o); }, TS_COMM_OK, 1020},
-        {"IcpMsg 1019, cut", [](Payload& o) { return BuildIcpMsgPayload(0, d, 1019, true, o); }, TS_COMM_OK, 1020},
-        {"IcpMsg negative", [](Payload& o) { return BuildIcpMsgPayload(0, d, -1, true, o); },
+        {"IcpMsg 1018", [](Payload& o) { return BuildIcpMsgPayload(0, netData, 1018, true, o); }, TS_COMM_OK, 1020},
+        {"IcpMsg 1019, cut", [](Payload& o) { return BuildIcpMsgPayload(0, netData, 1019, true, o); }, TS_COMM_OK, 1020},
+        {"IcpMsg negative", [](Payload& o) { return BuildIcpMsgPayload(0, netData, -1, true, o); },
          TS_COMM_BAD_PARAMETER, 0},
-        {"IconMsg 1016", [](Payload& o) { return BuildIconMsgPayload(0, 0, d, 1016, true, o); }, TS_COMM_OK, 1020},
-        {"IconMsg 1017, cut", [](Payload& o) { return BuildIconMsgPayload(0, 0, d, 1017, true, o); },
+        {"IconMsg 1016", [](Payload& o) { return BuildIconMsgPayload(0, 0, netData, 1016, true, o); }, TS_COMM_OK, 1020},
+        {"IconMsg 1017, cut", [](Payload& o) { return BuildIconMsgPayload(0, 0, netData, 1017, true, o); },
          TS_COMM_OK, 1020},
         {"IconMsg null", [](Payload& o) { return BuildIconMsgPayload(0, 0, nullptr, 1, true, o); },
          TS_COMM_BAD_PARAMETER, 0},
@@ -105,17 +105,17 @@ TEST(NetRequests, Limits)
 TEST(NetRequests, CutDataKeepsItsFirstBytes)
 {
     Payload out;
-    ASSERT_EQ(BuildNetSetPayload(0, d, 1013, false, out), TS_COMM_OK);
-    EXPECT_EQ(Of(out), Cat({Zeros(4), Bytes(d, d + 1013), Zeros(1)}));
-    ASSERT_EQ(BuildIoPiGetPayload(0, 0, d, 1015, false, out), TS_COMM_OK);
-    EXPECT_EQ(Of(out), Cat({Zeros(6), Bytes(d, d + 1014)}));
-    ASSERT_EQ(BuildIcpMsgPayload(0, d, 1019, false, out), TS_COMM_OK);
-    EXPECT_EQ(Of(out), Cat({Zeros(2), Bytes(d, d + 1018)}));
-    ASSERT_EQ(BuildIconMsgPayload(0, 0, d, 1017, false, out), TS_COMM_OK);
-    EXPECT_EQ(Of(out), Cat({Zeros(4), Bytes(d, d + 1016)}));
+    ASSERT_EQ(BuildNetSetPayload(0, netData, 1013, false, out), TS_COMM_OK);
+    EXPECT_EQ(Of(out), Cat({Zeros(4), Bytes(netData, netData + 1013), Zeros(1)}));
+    ASSERT_EQ(BuildIoPiGetPayload(0, 0, netData, 1015, false, out), TS_COMM_OK);
+    EXPECT_EQ(Of(out), Cat({Zeros(6), Bytes(netData, netData + 1014)}));
+    ASSERT_EQ(BuildIcpMsgPayload(0, netData, 1019, false, out), TS_COMM_OK);
+    EXPECT_EQ(Of(out), Cat({Zeros(2), Bytes(netData, netData + 1018)}));
+    ASSERT_EQ(BuildIconMsgPayload(0, 0, netData, 1017, false, out), TS_COMM_OK);
+    EXPECT_EQ(Of(out), Cat({Zeros(4), Bytes(netData, netData + 1016)}));
     // Three whole records of the 20 bytes; their u32 (bytes 2-5 of each) reversed.
-    ASSERT_EQ(BuildIoPiSetPayload(0, d, 20, true, out), TS_COMM_OK);
-    EXPECT_EQ(Of(out), Cat({Zeros(2), Reversed(Bytes(d, d + 18), {{2, 4}, {8, 4}, {14, 4}})}));
+    ASSERT_EQ(BuildIoPiSetPayload(0, netData, 20, true, out), TS_COMM_OK);
+    EXPECT_EQ(Of(out), Cat({Zeros(2), Reversed(Bytes(netData, netData + 18), {{2, 4}, {8, 4}, {14, 4}})}));
 }
 
 }  // namespace

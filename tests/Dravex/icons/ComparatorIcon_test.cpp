@@ -32,7 +32,7 @@ using namespace recordtest;
 
 namespace {
 
-CComparatorIcon& Place(IconNet& net, int typeId, int x = 200, int y = 0)
+CComparatorIcon& ComparatorPlace(IconNet& net, int typeId, int x = 200, int y = 0)
 {
     const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(typeId);
     EXPECT_TRUE(kind && kind->place);
@@ -60,7 +60,7 @@ std::pair<std::uint16_t, float> StoredFields(CDravexIcon& icon)
 TEST(ComparatorIcon, EachFormStoresItsDefaults)
 {
     IconNet net;
-    auto& comparator = Place(net, CComparatorIcon::kComparatorTypeId);
+    auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     EXPECT_EQ(StoredFields(comparator), (std::pair<std::uint16_t, float>{0x2000, 0.0f}));
     EXPECT_EQ(comparator.GetName(), "Compare");
     EXPECT_EQ(comparator.GetDataInputCount(), 2);
@@ -69,7 +69,7 @@ TEST(ComparatorIcon, EachFormStoresItsDefaults)
     EXPECT_EQ(comparator.GetOutput(0).GetInputSignalType(), CConnector::kTrigger);
     EXPECT_TRUE(comparator.GetEnableInput().IsVisible());
 
-    auto& window = Place(net, CComparatorIcon::kWindowTypeId, 200, 100);
+    auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId, 200, 100);
     EXPECT_EQ(StoredFields(window), (std::pair<std::uint16_t, float>{0x8480, 0.0f}));
     EXPECT_EQ(window.GetDisplayTypeId(), 10006);
     EXPECT_EQ(window.GetDataInputCount(), 3);
@@ -98,12 +98,12 @@ TEST(ComparatorIcon, AWireDraggedOverItsInputsShowsTheirNames)
 {
     IconNet net;
     auto& source = NumberSource(net, 0, "Level");
-    auto& comparator = Place(net, CComparatorIcon::kComparatorTypeId);
+    auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     EXPECT_EQ(WireDragLabel(comparator, CentreOf(comparator.GetDataInput(0)), source), "-In");
     EXPECT_EQ(WireDragLabel(comparator, CentreOf(comparator.GetDataInput(1)), source), "+In");
     EXPECT_EQ(comparator.GetHitConnector(), &comparator.GetDataInput(1));
 
-    auto& window = Place(net, CComparatorIcon::kWindowTypeId, 200, 100);
+    auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId, 200, 100);
     EXPECT_EQ(WireDragLabel(window, CentreOf(window.GetDataInput(0)), source), "High");
     EXPECT_EQ(WireDragLabel(window, CentreOf(window.GetDataInput(1)), source), "In");
     EXPECT_EQ(WireDragLabel(window, CentreOf(window.GetDataInput(2)), source), "Low");
@@ -113,7 +113,7 @@ TEST(ComparatorIcon, AWireDraggedOverItsInputsShowsTheirNames)
 TEST(ComparatorIcon, TheWindowPassesTheCheckWithItsLowThresholdUnwired)
 {
     IconNet net;
-    auto& window = Place(net, CComparatorIcon::kWindowTypeId);
+    auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId);
     window.SetName("Band");
     Wire(window, 0, net.Add<CNotIcon>(400, 0), 0);
     Wire(NumberSource(net, 0, "High"), 0, window, 0);
@@ -142,7 +142,7 @@ protected:
 TEST_F(ComparatorDialog, SwapExchangesTheInputsAndTheirWiresOnOk)
 {
     using Dialog = CComparatorIconDialog;
-    auto& comparator = Place(net, CComparatorIcon::kComparatorTypeId);
+    auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     auto& w = NumberSource(net, 0, "W");
     auto& x = NumberSource(net, 100, "X");
     Wire(w, 0, comparator, 0);
@@ -180,7 +180,7 @@ TEST_F(ComparatorDialog, SwapExchangesTheInputsAndTheirWiresOnOk)
 TEST_F(ComparatorDialog, HysteresisIsStoredWithItsBitAndANonNumberRefused)
 {
     using Dialog = CComparatorIconDialog;
-    auto& comparator = Place(net, CComparatorIcon::kComparatorTypeId);
+    auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     comparator.SetFlags(0x8000 | 0x0040 | 0x0005);
     const Bytes before = WriteRecord(comparator, true);
     Dialog dialog(comparator);
@@ -216,7 +216,7 @@ class WindowChoices : public ComparatorDialog, public testing::WithParamInterfac
 TEST_P(WindowChoices, OkStoresTheChosenState)
 {
     const WindowRow& row = GetParam();
-    auto& window = Place(net, CComparatorIcon::kWindowTypeId);
+    auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId);
     window.SetFlags(row.stored);
     CWindowComparatorDialog dialog(window);
     dialog.show();
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ComparatorDialog, TheWindowShowsItsOperationAndReopensAsStored)
 {
     using Dialog = CWindowComparatorDialog;
-    auto& window = Place(net, CComparatorIcon::kWindowTypeId);
+    auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId);
     Wire(NumberSource(net, 0, "Upper"), 0, window, 0);
     Wire(NumberSource(net, 100, "Flow"), 0, window, 1);
     Wire(NumberSource(net, 200, "Lower"), 0, window, 2);
@@ -274,7 +274,7 @@ TEST_F(ComparatorDialog, TheWindowShowsItsOperationAndReopensAsStored)
 
 TEST_F(ComparatorDialog, Screenshot)
 {
-    auto& comparator = Place(net, CComparatorIcon::kComparatorTypeId);
+    auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     Wire(NumberSource(net, 0, "Set point"), 0, comparator, 0);
     Wire(NumberSource(net, 100, "Boiler temp"), 0, comparator, 1);
     comparator.SetFlags(0x2200);

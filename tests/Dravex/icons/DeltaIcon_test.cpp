@@ -17,7 +17,7 @@ using namespace nettest;
 
 namespace {
 
-using Dialog = CDeltaIconDialog;
+using DeltaDlg = CDeltaIconDialog;
 
 TEST(DeltaIcon, ANewDeltaPassesHalfAUnitOfChangeAndEveryTenSamples)
 {
@@ -60,29 +60,29 @@ TEST_F(DeltaDialog, ANewDeltaOpensWithTheSampleCountTicked)
     gate.SetName("Pulse");
     // The trigger input is hidden: only a stored record names its source.
     delta.GetRecord().trigger.sourceId = gate.GetId();
-    auto dialog = Open<Dialog>(delta);
+    auto dialog = Open<DeltaDlg>(delta);
     EXPECT_EQ(dialog->windowTitle(), "Delta Output");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_CHANGE), "0.5");
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_EVERY));
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_SAMPLE_COUNT), "10");
-    EXPECT_TRUE(Control(*dialog, Dialog::IDC_SAMPLE_COUNT)->isEnabled());
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_QUIET_WHEN_DISABLED));
+    EXPECT_EQ(Text(*dialog, DeltaDlg::IDC_CHANGE), "0.5");
+    EXPECT_TRUE(Checked(*dialog, DeltaDlg::IDC_EVERY));
+    EXPECT_EQ(Text(*dialog, DeltaDlg::IDC_SAMPLE_COUNT), "10");
+    EXPECT_TRUE(Control(*dialog, DeltaDlg::IDC_SAMPLE_COUNT)->isEnabled());
+    EXPECT_TRUE(Checked(*dialog, DeltaDlg::IDC_QUIET_WHEN_DISABLED));
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_SOURCE_1), "Unconnected");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_TRIGGER_SOURCE), "Pulse");
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_TRIGGER_SOURCE));
+    EXPECT_EQ(Text(*dialog, DeltaDlg::IDC_TRIGGER_SOURCE), "Pulse");
+    EXPECT_FALSE(Shown(*dialog, DeltaDlg::IDC_TRIGGER_SOURCE));
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("delta-dialog")).isEmpty());
 }
 
 TEST_F(DeltaDialog, TheCheckBoxEnablesTheCountAndTickingItWithZeroGivesOne)
 {
     auto& delta = NewDelta();
-    auto dialog = Open<Dialog>(delta);
-    Click(*dialog, Dialog::IDC_EVERY);
-    EXPECT_FALSE(Control(*dialog, Dialog::IDC_SAMPLE_COUNT)->isEnabled());
-    SetText(*dialog, Dialog::IDC_SAMPLE_COUNT, QStringLiteral("0"));
-    Click(*dialog, Dialog::IDC_EVERY);
-    EXPECT_TRUE(Control(*dialog, Dialog::IDC_SAMPLE_COUNT)->isEnabled());
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_SAMPLE_COUNT), "1");
+    auto dialog = Open<DeltaDlg>(delta);
+    Click(*dialog, DeltaDlg::IDC_EVERY);
+    EXPECT_FALSE(Control(*dialog, DeltaDlg::IDC_SAMPLE_COUNT)->isEnabled());
+    SetText(*dialog, DeltaDlg::IDC_SAMPLE_COUNT, QStringLiteral("0"));
+    Click(*dialog, DeltaDlg::IDC_EVERY);
+    EXPECT_TRUE(Control(*dialog, DeltaDlg::IDC_SAMPLE_COUNT)->isEnabled());
+    EXPECT_EQ(Text(*dialog, DeltaDlg::IDC_SAMPLE_COUNT), "1");
 }
 
 TEST_F(DeltaDialog, OkStoresTheCountOnlyWhileTicked)
@@ -99,21 +99,21 @@ TEST_F(DeltaDialog, OkStoresTheCountOnlyWhileTicked)
         std::uint16_t storedFlags;
     };
     const Row rows[] = {
-        {false, "65535", "2.25", Dialog::IDC_PASS_WHEN_DISABLED, nullptr, nullptr, 65535, 2.25f, 0x8000},
-        {true, "123", "0.1", Dialog::IDC_QUIET_WHEN_DISABLED, nullptr, nullptr, 0, 0.1f, 0},
-        {false, "0", "1", Dialog::IDC_QUIET_WHEN_DISABLED, "Number of Samples Must be Between 1 and 65535", "Error"},
-        {true, "65536", "1", Dialog::IDC_QUIET_WHEN_DISABLED, "Number of Samples must be between 0 and 65535",
+        {false, "65535", "2.25", DeltaDlg::IDC_PASS_WHEN_DISABLED, nullptr, nullptr, 65535, 2.25f, 0x8000},
+        {true, "123", "0.1", DeltaDlg::IDC_QUIET_WHEN_DISABLED, nullptr, nullptr, 0, 0.1f, 0},
+        {false, "0", "1", DeltaDlg::IDC_QUIET_WHEN_DISABLED, "Number of Samples Must be Between 1 and 65535", "Error"},
+        {true, "65536", "1", DeltaDlg::IDC_QUIET_WHEN_DISABLED, "Number of Samples must be between 0 and 65535",
          "Configuration Error"},
-        {false, "5", "abc", Dialog::IDC_QUIET_WHEN_DISABLED, "Please enter a number.", nullptr},
+        {false, "5", "abc", DeltaDlg::IDC_QUIET_WHEN_DISABLED, "Please enter a number.", nullptr},
     };
     for (const Row& row : rows) {
         auto& delta = NewDelta();
         const auto before = WriteRecord(delta, true);
-        auto dialog = Open<Dialog>(delta);
+        auto dialog = Open<DeltaDlg>(delta);
         if (row.untick)
-            Click(*dialog, Dialog::IDC_EVERY);
-        SetText(*dialog, Dialog::IDC_SAMPLE_COUNT, QString::fromLatin1(row.count));
-        SetText(*dialog, Dialog::IDC_CHANGE, QString::fromLatin1(row.change));
+            Click(*dialog, DeltaDlg::IDC_EVERY);
+        SetText(*dialog, DeltaDlg::IDC_SAMPLE_COUNT, QString::fromLatin1(row.count));
+        SetText(*dialog, DeltaDlg::IDC_CHANGE, QString::fromLatin1(row.change));
         Click(*dialog, row.disabledRadio);
         Click(*dialog, CIconDialog::IDC_OK);
         if (row.refusal) {

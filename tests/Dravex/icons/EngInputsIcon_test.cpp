@@ -36,7 +36,7 @@ using namespace recordtest;
 namespace {
 
 using Icon = CEngInputsIcon;
-using Dialog = CEngInputsIconDialog;
+using EngInputsDlg = CEngInputsIconDialog;
 
 constexpr std::uint8_t kVe = 0;
 constexpr std::uint8_t kVu = 1;
@@ -66,7 +66,7 @@ std::unique_ptr<Icon> ReadEng(std::uint16_t flags)
     return std::unique_ptr<Icon>(icon);
 }
 
-struct VariantRow {
+struct EngInputsVariantRow {
     std::uint16_t flags;
     int displayTypeId;
     std::function<bool(const Icon*)> isItsClass;
@@ -74,7 +74,7 @@ struct VariantRow {
 
 TEST(EngInputsIcon, AStoredRecordIsReadAsTheKindItsFlagsName)
 {
-    const VariantRow rows[] = {
+    const EngInputsVariantRow rows[] = {
         {0x0000, 405, [](const Icon* i) { return dynamic_cast<const CEngVdcLowIcon*>(i) != nullptr; }},
         {0x0008, 406, [](const Icon* i) { return dynamic_cast<const CEngMaInputIcon*>(i) != nullptr; }},
         {0x0010, 407, [](const Icon* i) { return dynamic_cast<const CTCEngIcon*>(i) != nullptr; }},
@@ -84,7 +84,7 @@ TEST(EngInputsIcon, AStoredRecordIsReadAsTheKindItsFlagsName)
         {0x2008, 404, [](const Icon* i) { return dynamic_cast<const CEngVdcHighIcon*>(i) != nullptr; }},
         {0x2018, 404, [](const Icon* i) { return dynamic_cast<const CEngVdcHighIcon*>(i) != nullptr; }},
     };
-    for (const VariantRow& row : rows) {
+    for (const EngInputsVariantRow& row : rows) {
         std::unique_ptr<Icon> icon = ReadEng(row.flags);
         ASSERT_TRUE(icon) << std::hex << row.flags;
         EXPECT_EQ(icon->GetDisplayTypeId(), row.displayTypeId) << std::hex << row.flags;
@@ -297,15 +297,15 @@ protected:
         read.release();
         return net.Adopt(std::unique_ptr<Icon>(icon));
     }
-    std::unique_ptr<Dialog> Open(Icon& icon)
+    std::unique_ptr<EngInputsDlg> Open(Icon& icon)
     {
-        auto dialog = std::make_unique<Dialog>(icon);
+        auto dialog = std::make_unique<EngInputsDlg>(icon);
         dialog->show();
         return dialog;
     }
-    static QString Name(Dialog& dialog) { return Text(dialog, CIconDialog::IDC_ICON_NAME); }
-    static QString Units(Dialog& dialog) { return Text(dialog, CIconDialog::IDC_UNITS); }
-    static int CheckedRange(Dialog& dialog)
+    static QString Name(EngInputsDlg& dialog) { return Text(dialog, CIconDialog::IDC_ICON_NAME); }
+    static QString Units(EngInputsDlg& dialog) { return Text(dialog, CIconDialog::IDC_UNITS); }
+    static int CheckedRange(EngInputsDlg& dialog)
     {
         for (int i = 0; i < 8; ++i)
             if (dialog.RangeRadio(i)->isChecked())
@@ -344,13 +344,13 @@ TEST_F(EngInputsDialog, OpensWithTheStoredChoices)
         EXPECT_EQ(dialog->GetWorkingTypeId(), row.workingId) << row.label;
         EXPECT_EQ(CheckedRange(*dialog), row.range) << row.label;
         if (row.workingId == 407) {
-            EXPECT_EQ(Checked(*dialog, Dialog::IDC_FAHRENHEIT), row.fahrenheit) << row.label;
-            EXPECT_EQ(Checked(*dialog, Dialog::IDC_CELSIUS), !row.fahrenheit) << row.label;
-            EXPECT_TRUE(Shown(*dialog, Dialog::IDC_TC_RANGE_GROUP)) << row.label;
+            EXPECT_EQ(Checked(*dialog, EngInputsDlg::IDC_FAHRENHEIT), row.fahrenheit) << row.label;
+            EXPECT_EQ(Checked(*dialog, EngInputsDlg::IDC_CELSIUS), !row.fahrenheit) << row.label;
+            EXPECT_TRUE(Shown(*dialog, EngInputsDlg::IDC_TC_RANGE_GROUP)) << row.label;
             EXPECT_FALSE(dialog->RangeRadio(7)->isVisible()) << row.label;
         }
-        EXPECT_EQ(Shown(*dialog, Dialog::IDC_SCALING), row.scalingShown) << row.label;
-        EXPECT_EQ(Checked(*dialog, Dialog::IDC_SCALING), row.scalingTicked) << row.label;
+        EXPECT_EQ(Shown(*dialog, EngInputsDlg::IDC_SCALING), row.scalingShown) << row.label;
+        EXPECT_EQ(Checked(*dialog, EngInputsDlg::IDC_SCALING), row.scalingTicked) << row.label;
         EXPECT_EQ(Units(*dialog), row.units) << row.label;
         EXPECT_EQ(dialog->windowTitle().toStdString(), icon.BuildDialogTitle(row.workingId)) << row.label;
         dialog.reset();
@@ -366,11 +366,11 @@ TEST_F(EngInputsDialog, ChannelCOfTheVeBoardShowsItsFixedRangeAndNoChoice)
         EXPECT_FALSE(icon.IsFixedRange()) << "read from a record";
         auto dialog = Open(icon);
         EXPECT_TRUE(icon.IsFixedRange());
-        EXPECT_EQ(Control<QGroupBox>(*dialog, Dialog::IDC_INPUT_TYPE_GROUP)->title(), "Input Range");
-        EXPECT_TRUE(Shown(*dialog, Dialog::IDC_FIXED_TEXT));
-        EXPECT_EQ(Control<QLabel>(*dialog, Dialog::IDC_FIXED_TEXT)->text(), fixedText);
-        EXPECT_FALSE(Shown(*dialog, Dialog::IDC_TYPE_GROUP));
-        for (int id : {Dialog::IDC_THERMOCOUPLE, Dialog::IDC_VDC_LOW, Dialog::IDC_TC_PICTURE, Dialog::IDC_VDC_PICTURE})
+        EXPECT_EQ(Control<QGroupBox>(*dialog, EngInputsDlg::IDC_INPUT_TYPE_GROUP)->title(), "Input Range");
+        EXPECT_TRUE(Shown(*dialog, EngInputsDlg::IDC_FIXED_TEXT));
+        EXPECT_EQ(Control<QLabel>(*dialog, EngInputsDlg::IDC_FIXED_TEXT)->text(), fixedText);
+        EXPECT_FALSE(Shown(*dialog, EngInputsDlg::IDC_TYPE_GROUP));
+        for (int id : {EngInputsDlg::IDC_THERMOCOUPLE, EngInputsDlg::IDC_VDC_LOW, EngInputsDlg::IDC_TC_PICTURE, EngInputsDlg::IDC_VDC_PICTURE})
             EXPECT_FALSE(Shown(*dialog, id)) << id;
         dialog.reset();
         net.Delete(icon);
@@ -379,9 +379,9 @@ TEST_F(EngInputsDialog, ChannelCOfTheVeBoardShowsItsFixedRangeAndNoChoice)
     Icon& vu = Input(0x8000, kVu);
     auto dialog = Open(vu);
     EXPECT_FALSE(vu.IsFixedRange());
-    EXPECT_EQ(Control<QGroupBox>(*dialog, Dialog::IDC_INPUT_TYPE_GROUP)->title(), "Input Type");
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_TYPE_GROUP));
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_FIXED_TEXT));
+    EXPECT_EQ(Control<QGroupBox>(*dialog, EngInputsDlg::IDC_INPUT_TYPE_GROUP)->title(), "Input Type");
+    EXPECT_TRUE(Shown(*dialog, EngInputsDlg::IDC_TYPE_GROUP));
+    EXPECT_FALSE(Shown(*dialog, EngInputsDlg::IDC_FIXED_TEXT));
 }
 
 TEST_F(EngInputsDialog, SwitchingToThermocoupleRenamesAndHidesScaling)
@@ -390,23 +390,23 @@ TEST_F(EngInputsDialog, SwitchingToThermocoupleRenamesAndHidesScaling)
     icon.SetName("VDC low");
     auto dialog = Open(icon);
     EXPECT_EQ(CheckedRange(*dialog), 3);
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_SCALING));
+    EXPECT_TRUE(Shown(*dialog, EngInputsDlg::IDC_SCALING));
 
-    Click(*dialog, Dialog::IDC_TC_PICTURE);
+    Click(*dialog, EngInputsDlg::IDC_TC_PICTURE);
     EXPECT_EQ(dialog->GetWorkingTypeId(), 407);
     EXPECT_EQ(Name(*dialog), "TC");
     EXPECT_EQ(CheckedRange(*dialog), 0) << "type J";
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_SCALING));
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_EDIT_SCALING));
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_TC_RANGE_GROUP));
+    EXPECT_FALSE(Shown(*dialog, EngInputsDlg::IDC_SCALING));
+    EXPECT_FALSE(Shown(*dialog, EngInputsDlg::IDC_EDIT_SCALING));
+    EXPECT_TRUE(Shown(*dialog, EngInputsDlg::IDC_TC_RANGE_GROUP));
     EXPECT_EQ(dialog->RangeRadio(0)->text(), "J -200 to +1000 C");
     EXPECT_EQ(Units(*dialog), "'C");
 
-    Click(*dialog, Dialog::IDC_VDC_LOW);
+    Click(*dialog, EngInputsDlg::IDC_VDC_LOW);
     EXPECT_EQ(dialog->GetWorkingTypeId(), 405);
     EXPECT_EQ(Name(*dialog), "TC") << "only an empty name or \"Thrmocpl\" becomes \"VDC low\"";
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_SCALING)) << "the gain is not 1.0";
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_TC_RANGE_GROUP));
+    EXPECT_TRUE(Checked(*dialog, EngInputsDlg::IDC_SCALING)) << "the gain is not 1.0";
+    EXPECT_FALSE(Shown(*dialog, EngInputsDlg::IDC_TC_RANGE_GROUP));
     EXPECT_EQ(dialog->RangeRadio(7)->text(), "-10  to +20 mV");
     EXPECT_TRUE(boxes.boxes().empty());
 }
@@ -415,22 +415,22 @@ TEST_F(EngInputsDialog, FahrenheitAndLimitedRangeRelabelTheTypes)
 {
     Icon& icon = Input(0x0010);
     auto dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_FAHRENHEIT);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_CELSIUS) == false);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_THERMOCOUPLE)) << "the other radios keep their choice";
+    Click(*dialog, EngInputsDlg::IDC_FAHRENHEIT);
+    EXPECT_TRUE(Checked(*dialog, EngInputsDlg::IDC_CELSIUS) == false);
+    EXPECT_TRUE(Checked(*dialog, EngInputsDlg::IDC_THERMOCOUPLE)) << "the other radios keep their choice";
     EXPECT_EQ(dialog->RangeRadio(1)->text(), "K -454 to +2498 F");
     EXPECT_EQ(Units(*dialog), "'F");
-    Click(*dialog, Dialog::IDC_LIMITED_RANGE);
+    Click(*dialog, EngInputsDlg::IDC_LIMITED_RANGE);
     EXPECT_EQ(dialog->RangeRadio(1)->text(), "K -454 to 1027 F");
     for (int i = 3; i <= 5; ++i)
         EXPECT_FALSE(dialog->RangeRadio(i)->isEnabled()) << i;
-    Click(*dialog, Dialog::IDC_FULL_RANGE);
+    Click(*dialog, EngInputsDlg::IDC_FULL_RANGE);
     EXPECT_TRUE(dialog->RangeRadio(4)->isEnabled());
     // Type T has no limited range: its choice locks the range group.
     dialog->RangeRadio(3)->click();
-    EXPECT_FALSE(Control(*dialog, Dialog::IDC_TC_RANGE_GROUP)->isEnabled());
+    EXPECT_FALSE(Control(*dialog, EngInputsDlg::IDC_TC_RANGE_GROUP)->isEnabled());
     dialog->RangeRadio(6)->click();
-    EXPECT_TRUE(Control(*dialog, Dialog::IDC_TC_RANGE_GROUP)->isEnabled());
+    EXPECT_TRUE(Control(*dialog, EngInputsDlg::IDC_TC_RANGE_GROUP)->isEnabled());
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -439,11 +439,11 @@ TEST_F(EngInputsDialog, LimitedRangeForTypeTIsRefusedAndNothingChanges)
     Icon& icon = Input(0x0013);  // type T, full range
     auto dialog = Open(icon);
     const QString before = dialog->RangeRadio(0)->text();
-    Click(*dialog, Dialog::IDC_LIMITED_RANGE);
+    Click(*dialog, EngInputsDlg::IDC_LIMITED_RANGE);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Limited Range not supported for this TC type");
     EXPECT_EQ(boxes.boxes()[0].title, "");
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_FULL_RANGE)) << "the choice goes back";
+    EXPECT_TRUE(Checked(*dialog, EngInputsDlg::IDC_FULL_RANGE)) << "the choice goes back";
     EXPECT_EQ(dialog->RangeRadio(0)->text(), before);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetFlags() & Icon::kLimitedRange, 0);
@@ -455,29 +455,29 @@ TEST_F(EngInputsDialog, OkStoresEveryChoice)
         const char* label;
         std::uint16_t flags;
         float gain;
-        std::function<void(Dialog&)> act;
+        std::function<void(EngInputsDlg&)> act;
         std::uint16_t stored;
         int displayTypeId;
         std::string units;
     };
     const Row rows[] = {
-        {"ScaledByAnOffsetKeepsItsUnits", 0x0800, 1.0f, [](Dialog&) {}, 0x0800, 405, "Vdc"},
+        {"ScaledByAnOffsetKeepsItsUnits", 0x0800, 1.0f, [](EngInputsDlg&) {}, 0x0800, 405, "Vdc"},
         {"ScaledUnitsStay", 0x4800, 2.0f,
-         [](Dialog& d) { Control<QLineEdit>(d, CIconDialog::IDC_UNITS)->setText("psi"); }, 0x4800, 405, "psi"},
+         [](EngInputsDlg& d) { Control<QLineEdit>(d, CIconDialog::IDC_UNITS)->setText("psi"); }, 0x4800, 405, "psi"},
         {"ScalingUntickedGivesMilliamps", 0x0008, 2.0f,
-         [](Dialog& d) { Control<QLineEdit>(d, CIconDialog::IDC_UNITS)->setText("psi"); }, 0x0008, 406, "mA"},
+         [](EngInputsDlg& d) { Control<QLineEdit>(d, CIconDialog::IDC_UNITS)->setText("psi"); }, 0x0008, 406, "mA"},
         {"NoiseSettlingAndRange", 0x0000, 1.0f,
-         [](Dialog& d) {
-             Click(d, Dialog::IDC_NOISE_60);
-             Control<QComboBox>(d, Dialog::IDC_SETTLING)->setCurrentIndex(15);
+         [](EngInputsDlg& d) {
+             Click(d, EngInputsDlg::IDC_NOISE_60);
+             Control<QComboBox>(d, EngInputsDlg::IDC_SETTLING)->setCurrentIndex(15);
              d.RangeRadio(5)->click();
          },
          0x0785 | 0x0040, 405, "VDC"},
         {"ThermocoupleFahrenheitLimited", 0x0001, 1.0f,
-         [](Dialog& d) {
-             Click(d, Dialog::IDC_THERMOCOUPLE);
-             Click(d, Dialog::IDC_FAHRENHEIT);
-             Click(d, Dialog::IDC_LIMITED_RANGE);
+         [](EngInputsDlg& d) {
+             Click(d, EngInputsDlg::IDC_THERMOCOUPLE);
+             Click(d, EngInputsDlg::IDC_FAHRENHEIT);
+             Click(d, EngInputsDlg::IDC_LIMITED_RANGE);
              d.RangeRadio(6)->click();
          },
          0x1000 | 0x0018 | 0x0006, 407, "'F"},
@@ -502,7 +502,7 @@ TEST_F(EngInputsDialog, ScalingWithoutGainOrOffsetIsClearedOnOk)
 {
     Icon& icon = Input(0x0800, kVe, 1.0f, 0.0f);
     auto dialog = Open(icon);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_SCALING));
+    EXPECT_TRUE(Checked(*dialog, EngInputsDlg::IDC_SCALING));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetFlags() & Icon::kScaling, 0);
     EXPECT_EQ(icon.GetOutputUnits(), "VDC");
@@ -514,7 +514,7 @@ TEST_F(EngInputsDialog, ARefusedNameOrCancelChangesNothing)
     const Bytes before = WriteRecord(icon, true);
     {
         auto dialog = Open(icon);
-        Click(*dialog, Dialog::IDC_THERMOCOUPLE);
+        Click(*dialog, EngInputsDlg::IDC_THERMOCOUPLE);
         Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("A,B");
         Click(*dialog, CIconDialog::IDC_OK);
         ASSERT_EQ(boxes.boxes().size(), 1u);

@@ -29,20 +29,20 @@ using icondialogtest::CheckMessage;
 
 namespace {
 
-constexpr std::uint8_t kVe = 0;
-constexpr std::uint8_t kVu = 1;
+constexpr std::uint8_t kEngOutputVe = 0;
+constexpr std::uint8_t kEngOutputVu = 1;
 constexpr std::uint32_t kOnOff = CConnector::kTrigger;
 constexpr std::uint32_t kNumber = 1;
 
-using Dialog = CEngOutputIconDialog;
+using EngOutputDlg = CEngOutputIconDialog;
 
-std::unique_ptr<CDravexIcon> Place(int kind, int channel)
+std::unique_ptr<CDravexIcon> EngOutputPlace(int kind, int channel)
 {
     const HardwareKind* hardware = IconKindRegistry::Instance().FindHardwareKind(kind, hw::kBoardModule);
     EXPECT_TRUE(hardware) << kind;
     if (!hardware)
         return nullptr;
-    return hardware->place(CRect{8, 8, 40, 40}, {hw::kBoardModule, channel, kVe, nullptr});
+    return hardware->place(CRect{8, 8, 40, 40}, {hw::kBoardModule, channel, kEngOutputVe, nullptr});
 }
 
 // Byte 70 of a switched output, or the analog output's flags.
@@ -86,7 +86,7 @@ TEST(EngOutputIcons, TheHardwareQueryPlacesEachOutputForItsChannel)
         EXPECT_TRUE(IconKindRegistry::Instance().FindHardwareKind(row.kind, hw::kVuBoardModule));
         EXPECT_FALSE(IconKindRegistry::Instance().FindHardwareKind(row.kind, 2)) << "no module's channel";
         IconNet net;
-        CDravexIcon& icon = net.Adopt(Place(row.kind, row.channel));
+        CDravexIcon& icon = net.Adopt(EngOutputPlace(row.kind, row.channel));
         EXPECT_EQ(icon.GetName(), row.name);
         EXPECT_EQ(SelectorOf(icon), row.selector);
         EXPECT_EQ(icon.GetPaletteTypeId(), row.kind);
@@ -102,7 +102,7 @@ TEST(EngOutputIcons, TheHardwareQueryPlacesEachOutputForItsChannel)
         if (row.kind != hw::kDac) {
             EXPECT_EQ(WriteRecord(icon, true)[71], 4) << "a new output is forced off while disabled";
         }
-        EXPECT_TRUE(hardware->standsFor(icon, {hw::kBoardModule, row.channel, kVe, nullptr}));
+        EXPECT_TRUE(hardware->standsFor(icon, {hw::kBoardModule, row.channel, kEngOutputVe, nullptr}));
     }
 }
 
@@ -110,16 +110,16 @@ TEST(EngOutputIcons, AnOutputStandsForItsOwnChannelOnly)
 {
     const auto standsFor = [](int kind, CDravexIcon& icon, int channel) {
         return IconKindRegistry::Instance().FindHardwareKind(kind, hw::kBoardModule)->standsFor(
-            icon, {hw::kBoardModule, channel, kVe, nullptr});
+            icon, {hw::kBoardModule, channel, kEngOutputVe, nullptr});
     };
     IconNet net;
-    CDravexIcon& relayB = net.Adopt(Place(hw::kRelay, 1));
+    CDravexIcon& relayB = net.Adopt(EngOutputPlace(hw::kRelay, 1));
     EXPECT_FALSE(standsFor(hw::kRelay, relayB, 0));
     EXPECT_FALSE(standsFor(hw::kLed, relayB, 3)) << "another kind";
-    CDravexIcon& ledB = net.Adopt(Place(hw::kLed, 3));
+    CDravexIcon& ledB = net.Adopt(EngOutputPlace(hw::kLed, 3));
     EXPECT_FALSE(standsFor(hw::kLed, ledB, 2));
     // An analog output stands for its channel whatever it does while disabled.
-    auto& aoB = dynamic_cast<CEngDACIcon&>(net.Adopt(Place(hw::kDac, 4)));
+    auto& aoB = dynamic_cast<CEngDACIcon&>(net.Adopt(EngOutputPlace(hw::kDac, 4)));
     aoB.SetFlags(CEngDACIcon::kChannelB | 2);
     EXPECT_TRUE(standsFor(hw::kDac, aoB, 4));
     EXPECT_FALSE(standsFor(hw::kDac, aoB, 0));
@@ -153,11 +153,11 @@ TEST(EngOutputIcons, EachStoredSelectorReadsItsClass)
 }
 
 // (position, terminal, function, polarity, blank line after, strip heading before)
-using Line = std::tuple<int, int, std::string, std::string, int, int>;
+using EngOutputLine = std::tuple<int, int, std::string, std::string, int, int>;
 
-std::vector<Line> TerminalLines(const CHardwareIcon& icon)
+std::vector<EngOutputLine> TerminalLines(const CHardwareIcon& icon)
 {
-    std::vector<Line> lines;
+    std::vector<EngOutputLine> lines;
     for (int n = 0; n <= 4; ++n) {
         CTerminalEntry entry;
         if (icon.GetTerminalLine(entry, n) != 0)
@@ -176,31 +176,31 @@ TEST(EngOutputIcons, TerminalLinesFollowTheChannelAndTheBoard)
         int kind;
         int channel;
         std::uint8_t loggerType;
-        std::vector<Line> lines;
+        std::vector<EngOutputLine> lines;
     };
     const Row rows[] = {
-        {hw::kRelay, 1, kVe,
+        {hw::kRelay, 1, kEngOutputVe,
          {{36, 1, "RO-B;Relay B", "[NC]", 1, 0}, {35, 2, "RO-B;Relay B", "[COM]", 0, 0},
           {34, 3, "RO-B;Relay B", "[NO]", 0, 0}}},
-        {hw::kRelay, 1, kVu, {{12, 12, "RO-B;Relay B", "[NO]", 0, 0}, {13, 13, "RO-B;Relay B", "[COM]", 1, 0}}},
-        {hw::kRelay, 0, kVe,
+        {hw::kRelay, 1, kEngOutputVu, {{12, 12, "RO-B;Relay B", "[NO]", 0, 0}, {13, 13, "RO-B;Relay B", "[COM]", 1, 0}}},
+        {hw::kRelay, 0, kEngOutputVe,
          {{33, 4, "RO-A;Relay A", "[NC]", 1, 0}, {32, 5, "RO-A;Relay A", "[COM]", 0, 0},
           {31, 6, "RO-A;Relay A", "[NO]", 0, 0}}},
-        {hw::kRelay, 0, kVu,
+        {hw::kRelay, 0, kEngOutputVu,
          {{7, 7, "RO-A;Relay A", "[NC]", 0, 0}, {8, 8, "RO-A;Relay A", "[NO]", 0, 0},
           {9, 9, "RO-A;Relay A", "[COM]", 1, 0}}},
-        {hw::kDac, 4, kVe, {{22, 15, "AO-B;Analog Out B", "[-]", 1, 0}, {21, 16, "AO-B;Analog Out B", "[+]", 0, 0}}},
-        {hw::kDac, 0, kVe, {{20, 17, "AO-A;Analog Out A", "[-]", 1, 0}, {19, 18, "AO-A;Analog Out A", "[+]", 0, 1}}},
-        {hw::kDigitalOutput, 4, kVu, {{5, 14, "DO-A;Digital Out A", "[+]", 0, 0}}},
-        {hw::kDigitalOutput, 5, kVe, {{7, 12, "DO-B;Digital Out B", "[+]", 1, 0}}},
-        {hw::kFiveVolt, 6, kVe, {{9, 10, "5V Out", "[-]", 1, 0}, {8, 11, "5V Out", "[+]", 0, 0}}},
+        {hw::kDac, 4, kEngOutputVe, {{22, 15, "AO-B;Analog Out B", "[-]", 1, 0}, {21, 16, "AO-B;Analog Out B", "[+]", 0, 0}}},
+        {hw::kDac, 0, kEngOutputVe, {{20, 17, "AO-A;Analog Out A", "[-]", 1, 0}, {19, 18, "AO-A;Analog Out A", "[+]", 0, 1}}},
+        {hw::kDigitalOutput, 4, kEngOutputVu, {{5, 14, "DO-A;Digital Out A", "[+]", 0, 0}}},
+        {hw::kDigitalOutput, 5, kEngOutputVe, {{7, 12, "DO-B;Digital Out B", "[+]", 1, 0}}},
+        {hw::kFiveVolt, 6, kEngOutputVe, {{9, 10, "5V Out", "[-]", 1, 0}, {8, 11, "5V Out", "[+]", 0, 0}}},
     };
     for (const Row& row : rows) {
         CLoggerSession session;
         session.SetLoggerType(row.loggerType);
         IconNet net;
         net.Doc().SetLoggerSession(&session);
-        auto& icon = dynamic_cast<CHardwareIcon&>(net.Adopt(Place(row.kind, row.channel)));
+        auto& icon = dynamic_cast<CHardwareIcon&>(net.Adopt(EngOutputPlace(row.kind, row.channel)));
         EXPECT_EQ(icon.GetModuleType(), 0);
         EXPECT_EQ(icon.GetModuleAddress(), -17);
         EXPECT_EQ(TerminalLines(icon), row.lines) << icon.GetName() << " on logger type " << int{row.loggerType};
@@ -208,14 +208,14 @@ TEST(EngOutputIcons, TerminalLinesFollowTheChannelAndTheBoard)
     }
     // The LEDs take no terminal: no hardware channel of the wiring list.
     IconNet net;
-    EXPECT_FALSE(dynamic_cast<CHardwareIcon*>(&net.Adopt(Place(hw::kLed, 2))));
+    EXPECT_FALSE(dynamic_cast<CHardwareIcon*>(&net.Adopt(EngOutputPlace(hw::kLed, 2))));
 }
 
 TEST(EngOutputIcons, TheNetCheckWantsTheInputWired)
 {
     IconNet net;
-    CDravexIcon& relay = net.Adopt(Place(hw::kRelay, 0));
-    CDravexIcon& dac = net.Adopt(Place(hw::kDac, 0));
+    CDravexIcon& relay = net.Adopt(EngOutputPlace(hw::kRelay, 0));
+    CDravexIcon& dac = net.Adopt(EngOutputPlace(hw::kDac, 0));
     // Wired to nothing: left out of the image without a word.
     net.Doc().ClearCheckErrors();
     EXPECT_FALSE(net.Doc().CheckIconConnections(relay));
@@ -274,7 +274,7 @@ class EngOutputDialog : public icondialogtest::IconDialogTest {
 protected:
     ~EngOutputDialog() override { net.Doc().SetLoggerSession(nullptr); }
 
-    CDravexIcon& Output(int kind, int channel) { return net.Adopt(Place(kind, channel)); }
+    CDravexIcon& Output(int kind, int channel) { return net.Adopt(EngOutputPlace(kind, channel)); }
     void ConnectLogger(std::uint8_t type)
     {
         session.SetLoggerType(type);
@@ -302,21 +302,21 @@ struct BehaviourRow {
 TEST_F(EngOutputDialog, Byte71OpensAsItsControlsAndOkStoresThem)
 {
     const BehaviourRow rows[] = {
-        {"relay with a stored 0", hw::kRelay, 0, kVe, 0, Dialog::IDC_RETAIN, false, false, false, false, {}, 2},
-        {"new relay", hw::kRelay, 1, kVe, 4, Dialog::IDC_FORCE_OFF, false, false, false, false, {}, 4},
-        {"+5 V forced on", hw::kFiveVolt, 6, kVe, 6, Dialog::IDC_FORCE_ON, false, false, false, false, {}, 6},
-        {"LED forced off, blinking", hw::kLed, 2, kVe, 5, Dialog::IDC_FORCE_OFF, true, true, false, false, {}, 5},
-        {"LED made to blink and forced on", hw::kLed, 3, kVe, 4, Dialog::IDC_FORCE_OFF, true, false, false, false,
-         {Dialog::IDC_FORCE_ON, Dialog::IDC_BLINK}, 7},
-        {"LED of another state, blinking", hw::kLed, 2, kVe, 0x13, Dialog::IDC_RETAIN, true, true, false, false, {},
+        {"relay with a stored 0", hw::kRelay, 0, kEngOutputVe, 0, EngOutputDlg::IDC_RETAIN, false, false, false, false, {}, 2},
+        {"new relay", hw::kRelay, 1, kEngOutputVe, 4, EngOutputDlg::IDC_FORCE_OFF, false, false, false, false, {}, 4},
+        {"+5 V forced on", hw::kFiveVolt, 6, kEngOutputVe, 6, EngOutputDlg::IDC_FORCE_ON, false, false, false, false, {}, 6},
+        {"LED forced off, blinking", hw::kLed, 2, kEngOutputVe, 5, EngOutputDlg::IDC_FORCE_OFF, true, true, false, false, {}, 5},
+        {"LED made to blink and forced on", hw::kLed, 3, kEngOutputVe, 4, EngOutputDlg::IDC_FORCE_OFF, true, false, false, false,
+         {EngOutputDlg::IDC_FORCE_ON, EngOutputDlg::IDC_BLINK}, 7},
+        {"LED of another state, blinking", hw::kLed, 2, kEngOutputVe, 0x13, EngOutputDlg::IDC_RETAIN, true, true, false, false, {},
          3},
-        {"VU-Vaze digital output linked", hw::kDigitalOutput, 4, kVu, 12, Dialog::IDC_FORCE_OFF, false, false, true,
+        {"VU-Vaze digital output linked", hw::kDigitalOutput, 4, kEngOutputVu, 12, EngOutputDlg::IDC_FORCE_OFF, false, false, true,
          true, {}, 12},
-        {"VU-Vaze digital output unlinked", hw::kDigitalOutput, 5, kVu, 12, Dialog::IDC_FORCE_OFF, false, false, true,
-         true, {Dialog::IDC_LINK_TO_LED, Dialog::IDC_RETAIN}, 2},
-        {"linked digital output confirmed on a VE", hw::kDigitalOutput, 4, kVe, 12, Dialog::IDC_FORCE_OFF, false,
+        {"VU-Vaze digital output unlinked", hw::kDigitalOutput, 5, kEngOutputVu, 12, EngOutputDlg::IDC_FORCE_OFF, false, false, true,
+         true, {EngOutputDlg::IDC_LINK_TO_LED, EngOutputDlg::IDC_RETAIN}, 2},
+        {"linked digital output confirmed on a VE", hw::kDigitalOutput, 4, kEngOutputVe, 12, EngOutputDlg::IDC_FORCE_OFF, false,
          false, false, false, {}, 4},
-        {"relay's stray bits cleared", hw::kRelay, 0, kVe, 0x0F, Dialog::IDC_FORCE_ON, false, false, false, false, {},
+        {"relay's stray bits cleared", hw::kRelay, 0, kEngOutputVe, 0x0F, EngOutputDlg::IDC_FORCE_ON, false, false, false, false, {},
          6},
     };
     for (const BehaviourRow& row : rows) {
@@ -326,14 +326,14 @@ TEST_F(EngOutputDialog, Byte71OpensAsItsControlsAndOkStoresThem)
         SetBehaviourOf(icon, row.stored);
         auto dialog = OpenDialog(icon);
         EXPECT_TRUE(Checked(*dialog, row.shownState));
-        EXPECT_EQ(Shown(*dialog, Dialog::IDC_BLINK_GROUP), row.blinkShown);
+        EXPECT_EQ(Shown(*dialog, EngOutputDlg::IDC_BLINK_GROUP), row.blinkShown);
         if (row.blinkShown) {
-            EXPECT_EQ(Checked(*dialog, Dialog::IDC_BLINK), row.blinkChecked);
-            EXPECT_EQ(Checked(*dialog, Dialog::IDC_CONTINUOUS), !row.blinkChecked);
+            EXPECT_EQ(Checked(*dialog, EngOutputDlg::IDC_BLINK), row.blinkChecked);
+            EXPECT_EQ(Checked(*dialog, EngOutputDlg::IDC_CONTINUOUS), !row.blinkChecked);
         }
-        EXPECT_EQ(Shown(*dialog, Dialog::IDC_LINK_TO_LED), row.linkShown);
+        EXPECT_EQ(Shown(*dialog, EngOutputDlg::IDC_LINK_TO_LED), row.linkShown);
         if (row.linkShown) {
-            EXPECT_EQ(Checked(*dialog, Dialog::IDC_LINK_TO_LED), row.linkChecked);
+            EXPECT_EQ(Checked(*dialog, EngOutputDlg::IDC_LINK_TO_LED), row.linkChecked);
         }
         for (const int id : row.clicks)
             Click(*dialog, id);
@@ -347,13 +347,13 @@ TEST_F(EngOutputDialog, Byte71OpensAsItsControlsAndOkStoresThem)
 
 TEST_F(EngOutputDialog, CancelAndARefusedNameStoreNothing)
 {
-    ConnectLogger(kVu);
+    ConnectLogger(kEngOutputVu);
     CDravexIcon& digital = Output(hw::kDigitalOutput, 4);
     SetBehaviourOf(digital, 12);
     {
         auto dialog = OpenDialog(digital);
-        Click(*dialog, Dialog::IDC_FORCE_ON);
-        Click(*dialog, Dialog::IDC_LINK_TO_LED);
+        Click(*dialog, EngOutputDlg::IDC_FORCE_ON);
+        Click(*dialog, EngOutputDlg::IDC_LINK_TO_LED);
         Click(*dialog, CIconDialog::IDC_CANCEL);
         EXPECT_EQ(BehaviourOf(digital), 12);
     }
@@ -362,7 +362,7 @@ TEST_F(EngOutputDialog, CancelAndARefusedNameStoreNothing)
     for (CDravexIcon* icon : {&digital, &led, static_cast<CDravexIcon*>(&dac)}) {
         const Bytes before = WriteRecord(*icon, true);
         auto dialog = OpenDialog(*icon);
-        const int change = icon == &dac ? static_cast<int>(CEngDACIconDialog::IDC_ZERO_VOLTS) : Dialog::IDC_FORCE_ON;
+        const int change = icon == &dac ? static_cast<int>(CEngDACIconDialog::IDC_ZERO_VOLTS) : EngOutputDlg::IDC_FORCE_ON;
         Click(*dialog, change);
         Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("Pump, left");
         Click(*dialog, CIconDialog::IDC_OK);
@@ -440,7 +440,7 @@ TEST_F(EngOutputDialog, TheAnalogOutputChoosesWhatItDoesWhileDisabled)
 
 TEST_F(EngOutputDialog, Screenshots)
 {
-    ConnectLogger(kVu);
+    ConnectLogger(kEngOutputVu);
     const std::pair<int, int> outputs[] = {{hw::kRelay, 0}, {hw::kLed, 2}, {hw::kDigitalOutput, 4}, {hw::kDac, 4}};
     const char* names[] = {"relay-output-dialog", "led-output-dialog", "digital-output-dialog-vu-vaze",
                            "analog-output-dialog"};

@@ -40,10 +40,10 @@ using namespace recordtest;
 
 namespace {
 
-using Dialog = CGpdiIconDialog;
+using GpdiDlg = CGpdiIconDialog;
 
-constexpr std::uint8_t kVe = 0;
-constexpr std::uint8_t kVu = 1;
+constexpr std::uint8_t kGpdiVe = 0;
+constexpr std::uint8_t kGpdiVu = 1;
 
 Bytes GpdiHeader(std::uint16_t flags, float hz = 10.0f)
 {
@@ -94,7 +94,7 @@ TEST(GpdiIcon, TheHardwareQueryMakesEachChannelInEventMode)
     ASSERT_TRUE(kind);
     for (int channel = 0; channel < 4; ++channel) {
         IconNet net;
-        const HardwarePlacement where{hw::kBoardModule, channel, kVe, nullptr};
+        const HardwarePlacement where{hw::kBoardModule, channel, kGpdiVe, nullptr};
         auto& icon = dynamic_cast<CGpdiIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
         EXPECT_EQ(icon.GetName(), std::string("CPU Digital In DI_") + static_cast<char>('A' + channel));
         EXPECT_EQ(icon.GetFlags(), 0x1920 + channel);
@@ -110,7 +110,7 @@ TEST(GpdiIcon, TheHardwareQueryMakesEachChannelInEventMode)
         EXPECT_TRUE(icon.GetEnableInput().IsVisible());
         EXPECT_FALSE(icon.IsDeletable());
         EXPECT_TRUE(kind->standsFor(icon, where));
-        EXPECT_FALSE(kind->standsFor(icon, {hw::kBoardModule, (channel + 1) % 4, kVe, nullptr}));
+        EXPECT_FALSE(kind->standsFor(icon, {hw::kBoardModule, (channel + 1) % 4, kGpdiVe, nullptr}));
     }
 }
 
@@ -151,11 +151,11 @@ TEST(GpdiIcon, TerminalLinesFollowTheBoard)
         std::vector<std::tuple<int, int, std::string, std::string, int>> lines;
     };
     const Row rows[] = {
-        {kVe, 0x2121, {{25, 12, "DI-B; Counter In", "[+]", 0}, {26, 11, "DI-B; Counter In", "[-]", 1}}},
-        {kVe, 0x0123, {{29, 8, "DI-D; Event In", "[+]", 0}, {30, 7, "DI-D; Event In", "[-]", 1}}},
-        {kVu, 0x4120, {{5, 5, "DI-A; Quadrature In", "[+]", 0}, {6, 6, "DI-A; Quadrature In", "[-]", 1}}},
-        {kVu, 0x6121, {}},
-        {kVu, 0x0123, {}},
+        {kGpdiVe, 0x2121, {{25, 12, "DI-B; Counter In", "[+]", 0}, {26, 11, "DI-B; Counter In", "[-]", 1}}},
+        {kGpdiVe, 0x0123, {{29, 8, "DI-D; Event In", "[+]", 0}, {30, 7, "DI-D; Event In", "[-]", 1}}},
+        {kGpdiVu, 0x4120, {{5, 5, "DI-A; Quadrature In", "[+]", 0}, {6, 6, "DI-A; Quadrature In", "[-]", 1}}},
+        {kGpdiVu, 0x6121, {}},
+        {kGpdiVu, 0x0123, {}},
     };
     for (const Row& row : rows) {
         CLoggerSession session;
@@ -201,9 +201,9 @@ protected:
     {
         return net.Adopt(ReadGpdi(flags, units, kind));
     }
-    std::unique_ptr<Dialog> Open(CGpdiIcon& icon)
+    std::unique_ptr<GpdiDlg> Open(CGpdiIcon& icon)
     {
-        auto dialog = std::make_unique<Dialog>(icon);
+        auto dialog = std::make_unique<GpdiDlg>(icon);
         dialog->show();
         return dialog;
     }
@@ -218,50 +218,50 @@ TEST_F(GpdiDialog, ANewInputOpensInEventModeAtTenHertz)
     auto& icon = net.Add<CGpdiIcon>(8, 8, 2);
     auto dialog = Open(icon);
     EXPECT_EQ(dialog->windowTitle(), "GPDI; Event Mode        [CPU]         Chan: DI_C");
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_EVENT));
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_OUTPUT_HIGH));
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_FALLING));
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_PULL_UP));
-    EXPECT_FALSE(Checked(*dialog, Dialog::IDC_DEBOUNCE));
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_OUTPUT_ON_DISABLE));
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_EVENT_GROUP));
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_COUNTER_GROUP));
-    for (int id : {Dialog::IDC_OUTPUT_ON_DISABLE, Dialog::IDC_CLEAR_ON_ENABLE, Dialog::IDC_CLEAR_AFTER_OUTPUT,
-                   Dialog::IDC_SLIDER, Dialog::IDC_MIN_FREQUENCY, Dialog::IDC_DELAY})
+    EXPECT_TRUE(Checked(*dialog, GpdiDlg::IDC_EVENT));
+    EXPECT_TRUE(Checked(*dialog, GpdiDlg::IDC_OUTPUT_HIGH));
+    EXPECT_TRUE(Checked(*dialog, GpdiDlg::IDC_FALLING));
+    EXPECT_TRUE(Checked(*dialog, GpdiDlg::IDC_PULL_UP));
+    EXPECT_FALSE(Checked(*dialog, GpdiDlg::IDC_DEBOUNCE));
+    EXPECT_TRUE(Checked(*dialog, GpdiDlg::IDC_OUTPUT_ON_DISABLE));
+    EXPECT_TRUE(Shown(*dialog, GpdiDlg::IDC_EVENT_GROUP));
+    EXPECT_FALSE(Shown(*dialog, GpdiDlg::IDC_COUNTER_GROUP));
+    for (int id : {GpdiDlg::IDC_OUTPUT_ON_DISABLE, GpdiDlg::IDC_CLEAR_ON_ENABLE, GpdiDlg::IDC_CLEAR_AFTER_OUTPUT,
+                   GpdiDlg::IDC_SLIDER, GpdiDlg::IDC_MIN_FREQUENCY, GpdiDlg::IDC_DELAY})
         EXPECT_FALSE(Shown(*dialog, id)) << id;
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_UNITS), "Hi/Low");
     EXPECT_FALSE(Control(*dialog, CIconDialog::IDC_UNITS)->isEnabled());
-    EXPECT_EQ(Control<QSlider>(*dialog, Dialog::IDC_SLIDER)->value(), 7499);
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_MIN_FREQUENCY), "10.000000");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_DELAY), "0.100000");
+    EXPECT_EQ(Control<QSlider>(*dialog, GpdiDlg::IDC_SLIDER)->value(), 7499);
+    EXPECT_EQ(Text(*dialog, GpdiDlg::IDC_MIN_FREQUENCY), "10.000000");
+    EXPECT_EQ(Text(*dialog, GpdiDlg::IDC_DELAY), "0.100000");
 }
 
 TEST_F(GpdiDialog, ModesSwitchTheirControlsAndUnits)
 {
     auto& icon = net.Add<CGpdiIcon>(8, 8, 0);
     auto dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_COUNTER);
+    Click(*dialog, GpdiDlg::IDC_COUNTER);
     EXPECT_EQ(dialog->windowTitle(), "GPDI; Counter Mode        [CPU]         Chan: DI_A");
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_UNITS), "Counts");
     EXPECT_TRUE(Control(*dialog, CIconDialog::IDC_UNITS)->isEnabled());
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_COUNTER_GROUP));
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_EVENT_GROUP));
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_CLEAR_AFTER_OUTPUT));
+    EXPECT_TRUE(Shown(*dialog, GpdiDlg::IDC_COUNTER_GROUP));
+    EXPECT_FALSE(Shown(*dialog, GpdiDlg::IDC_EVENT_GROUP));
+    EXPECT_TRUE(Shown(*dialog, GpdiDlg::IDC_CLEAR_AFTER_OUTPUT));
 
     // The user's units stay while the mode stays counter.
     Control<QLineEdit>(*dialog, CIconDialog::IDC_UNITS)->setText("Pulses");
-    Click(*dialog, Dialog::IDC_COUNTER_PICTURE);
+    Click(*dialog, GpdiDlg::IDC_COUNTER_PICTURE);
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_UNITS), "Pulses");
 
-    Click(*dialog, Dialog::IDC_FREQUENCY_PICTURE);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_FREQUENCY));
+    Click(*dialog, GpdiDlg::IDC_FREQUENCY_PICTURE);
+    EXPECT_TRUE(Checked(*dialog, GpdiDlg::IDC_FREQUENCY));
     EXPECT_EQ(dialog->windowTitle(), "GPDI; Frequency Mode        [CPU]         Chan: DI_A");
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_UNITS), "Hz");
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_SLIDER));
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_DELAY));
-    Control<QSlider>(*dialog, Dialog::IDC_SLIDER)->setValue(10000);
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_MIN_FREQUENCY), "100.0000");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_DELAY), "0.0100");
+    EXPECT_TRUE(Shown(*dialog, GpdiDlg::IDC_SLIDER));
+    EXPECT_TRUE(Shown(*dialog, GpdiDlg::IDC_DELAY));
+    Control<QSlider>(*dialog, GpdiDlg::IDC_SLIDER)->setValue(10000);
+    EXPECT_EQ(Text(*dialog, GpdiDlg::IDC_MIN_FREQUENCY), "100.0000");
+    EXPECT_EQ(Text(*dialog, GpdiDlg::IDC_DELAY), "0.0100");
 
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetMode(), CGpdiIcon::kFrequencyMode);
@@ -276,13 +276,13 @@ TEST_F(GpdiDialog, OkStoresTheCounterSettings)
 {
     auto& icon = net.Add<CGpdiIcon>(8, 8, 3);
     auto dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_COUNTER);
-    Click(*dialog, Dialog::IDC_RISING);
-    Click(*dialog, Dialog::IDC_PULL_UP);
-    Click(*dialog, Dialog::IDC_DEBOUNCE);
-    Click(*dialog, Dialog::IDC_OUTPUT_ON_DISABLE);
-    Click(*dialog, Dialog::IDC_CLEAR_ON_ENABLE);
-    Click(*dialog, Dialog::IDC_CLEAR_AFTER_OUTPUT);
+    Click(*dialog, GpdiDlg::IDC_COUNTER);
+    Click(*dialog, GpdiDlg::IDC_RISING);
+    Click(*dialog, GpdiDlg::IDC_PULL_UP);
+    Click(*dialog, GpdiDlg::IDC_DEBOUNCE);
+    Click(*dialog, GpdiDlg::IDC_OUTPUT_ON_DISABLE);
+    Click(*dialog, GpdiDlg::IDC_CLEAR_ON_ENABLE);
+    Click(*dialog, GpdiDlg::IDC_CLEAR_AFTER_OUTPUT);
     Control<QLineEdit>(*dialog, CIconDialog::IDC_UNITS)->setText("Pulses");
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetFlags(), 0x3 | 0x2000 | 0x0100 | 0x0040 | 0x0400 | 0x0200);
@@ -297,7 +297,7 @@ TEST_F(GpdiDialog, OkStoresTheCounterSettings)
     EXPECT_EQ(again->GetOutputUnits(), "Pulses");
     CGpdiIcon& listed = net.Adopt(std::unique_ptr<CGpdiIcon>(static_cast<CGpdiIcon*>(read.release())));
     auto reopened = Open(listed);
-    EXPECT_TRUE(Checked(*reopened, Dialog::IDC_COUNTER));
+    EXPECT_TRUE(Checked(*reopened, GpdiDlg::IDC_COUNTER));
     EXPECT_EQ(Text(*reopened, CIconDialog::IDC_UNITS), "Pulses");
 }
 
@@ -305,7 +305,7 @@ TEST_F(GpdiDialog, QuadratureOpensInEventModeAndOkStoresEvent)
 {
     CGpdiIcon& icon = Input(0x4120 | 0x0001, "Hi/Low", 2);
     auto dialog = Open(icon);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_EVENT));
+    EXPECT_TRUE(Checked(*dialog, GpdiDlg::IDC_EVENT));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetMode(), CGpdiIcon::kEventMode);
     EXPECT_EQ(icon.GetFlags() & 0x0103, 0x0101) << "channel kept, bit 8 set";
@@ -320,8 +320,8 @@ TEST_F(GpdiDialog, AModeTheWiredInputCannotTakeIsRefused)
     const Bytes before = WriteRecord(icon, true);
 
     auto dialog = Open(icon);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_EVENT)) << "a counter into an on/off input is undetermined";
-    Click(*dialog, Dialog::IDC_COUNTER);
+    EXPECT_TRUE(Checked(*dialog, GpdiDlg::IDC_EVENT)) << "a counter into an on/off input is undetermined";
+    Click(*dialog, GpdiDlg::IDC_COUNTER);
     Click(*dialog, CIconDialog::IDC_OK);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "This output type does not match what you are connected to.");
@@ -329,7 +329,7 @@ TEST_F(GpdiDialog, AModeTheWiredInputCannotTakeIsRefused)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(WriteRecord(icon, true), before);
 
-    Click(*dialog, Dialog::IDC_EVENT);
+    Click(*dialog, GpdiDlg::IDC_EVENT);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(icon.GetMode(), CGpdiIcon::kEventMode);
@@ -344,7 +344,7 @@ TEST_F(GpdiDialog, AnAdaptiveInputIsRetypedOnlyWhenOkStores)
     EXPECT_EQ(wiredType, CConnector::kTrigger | CConnector::kAdaptive);
 
     auto dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_FREQUENCY);
+    Click(*dialog, GpdiDlg::IDC_FREQUENCY);
     Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("Door \"A\"");
     Click(*dialog, CIconDialog::IDC_OK);
     ASSERT_EQ(boxes.boxes().size(), 1u) << "the name is refused";
@@ -364,9 +364,9 @@ TEST_F(GpdiDialog, HelpFollowsTheMode)
     auto& icon = net.Add<CGpdiIcon>(8, 8, 0);
     auto dialog = Open(icon);
     Click(*dialog, CIconDialog::IDC_HELP);
-    Click(*dialog, Dialog::IDC_COUNTER);
+    Click(*dialog, GpdiDlg::IDC_COUNTER);
     Click(*dialog, CIconDialog::IDC_HELP);
-    Click(*dialog, Dialog::IDC_FREQUENCY);
+    Click(*dialog, GpdiDlg::IDC_FREQUENCY);
     Click(*dialog, CIconDialog::IDC_HELP);
     EXPECT_EQ(help.Topics(), (std::vector<int>{1581, 1591, 1601}));
 }
@@ -378,7 +378,7 @@ TEST_F(GpdiDialog, ADoubleClickRunsTheDialogAndOkMarksTheNetChanged)
     net.Doc().setModified(false);
     for (const int button : {CIconDialog::IDC_CANCEL, CIconDialog::IDC_OK}) {
         QTimer::singleShot(0, [button] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            auto* dialog = dynamic_cast<GpdiDlg*>(QApplication::activeModalWidget());
             ASSERT_TRUE(dialog);
             qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, button))->click();
         });
@@ -389,9 +389,9 @@ TEST_F(GpdiDialog, ADoubleClickRunsTheDialogAndOkMarksTheNetChanged)
 
 TEST_F(GpdiDialog, Screenshots)
 {
-    const std::pair<int, const char*> modes[] = {{Dialog::IDC_EVENT, "gpdi-dialog-event"},
-                                                 {Dialog::IDC_COUNTER, "gpdi-dialog-counter"},
-                                                 {Dialog::IDC_FREQUENCY, "gpdi-dialog-frequency"}};
+    const std::pair<int, const char*> modes[] = {{GpdiDlg::IDC_EVENT, "gpdi-dialog-event"},
+                                                 {GpdiDlg::IDC_COUNTER, "gpdi-dialog-counter"},
+                                                 {GpdiDlg::IDC_FREQUENCY, "gpdi-dialog-frequency"}};
     auto& icon = net.Add<CGpdiIcon>(8, 8, 1);
     auto dialog = Open(icon);
     for (const auto& [radio, name] : modes) {

@@ -55,7 +55,7 @@
 
 namespace {
 
-struct PlacedRow {
+struct KindsPlacedRow {
     int paletteTypeId;
     std::function<bool(CDravexIcon*)> isItsClass;
 };
@@ -63,7 +63,7 @@ struct PlacedRow {
 TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
 {
     nettest::IconNet net;
-    const PlacedRow rows[] = {
+    const KindsPlacedRow rows[] = {
         {10001, [](CDravexIcon* i) { return dynamic_cast<CSampleRateClockIcon*>(i) != nullptr; }},
         {10017, [](CDravexIcon* i) { return dynamic_cast<CNotIcon*>(i) != nullptr; }},
         {10018, [](CDravexIcon* i) { return dynamic_cast<CAndIcon*>(i) != nullptr; }},
@@ -114,7 +114,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
         {CModbusServerIcon::kPaletteTypeId,
          [](CDravexIcon* i) { return dynamic_cast<CModbusServerIcon*>(i) != nullptr; }},
     };
-    for (const PlacedRow& row : rows) {
+    for (const KindsPlacedRow& row : rows) {
         const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
         ASSERT_TRUE(kind && kind->place) << row.paletteTypeId;
         std::unique_ptr<CDravexIcon> icon = kind->place(10, 20);

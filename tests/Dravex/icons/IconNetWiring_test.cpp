@@ -163,7 +163,7 @@ TEST(IconNetWiring, ClearingAWiredInputOfAGrownGateCompactsItInTheNetImage)
     EXPECT_EQ(gate.GetRecord().inputs[2].sourceId, 0);
 }
 
-struct CheckRow {
+struct NetWiringCheckRow {
     const char* label;
     // Builds the net and answers the icon checked.
     std::function<CDravexIcon&(IconNet&)> build;
@@ -171,7 +171,7 @@ struct CheckRow {
     bool whollyUnconnected;
 };
 
-class ConnectionCheck : public testing::TestWithParam<CheckRow> {};
+class ConnectionCheck : public testing::TestWithParam<NetWiringCheckRow> {};
 
 TEST_P(ConnectionCheck, ReportsWhatIsMissing)
 {
@@ -198,15 +198,15 @@ CDravexIcon& GateWithInputs(IconNet& net, int wired, bool consumed, int output =
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ConnectionCheck,
     testing::Values(
-        CheckRow{"IsolatedAndGate", [](IconNet& n) -> CDravexIcon& { return n.Add<CAndIcon>(0, 0); },
+        NetWiringCheckRow{"IsolatedAndGate", [](IconNet& n) -> CDravexIcon& { return n.Add<CAndIcon>(0, 0); },
                  CDravexIcon::kIsolated, true},
-        CheckRow{"AndGateWithOneInput",
+        NetWiringCheckRow{"AndGateWithOneInput",
                  [](IconNet& n) -> CDravexIcon& { return GateWithInputs<CAndIcon>(n, 1, true); },
                  CDravexIcon::kMissingInputs, false},
-        CheckRow{"AndGateWithTwoInputsAndNoConsumer",
+        NetWiringCheckRow{"AndGateWithTwoInputsAndNoConsumer",
                  [](IconNet& n) -> CDravexIcon& { return GateWithInputs<CAndIcon>(n, 2, false); },
                  CDravexIcon::kMissingOutput, false},
-        CheckRow{"AndGateFedByIconsNotInTheNet",
+        NetWiringCheckRow{"AndGateFedByIconsNotInTheNet",
                  [](IconNet& n) -> CDravexIcon& {
                      CDravexIcon& gate = GateWithInputs<CAndIcon>(n, 0, true);
                      gate.GetRecord().inputs[0].sourceId = 9990;
@@ -214,30 +214,30 @@ INSTANTIATE_TEST_SUITE_P(
                      return gate;
                  },
                  CDravexIcon::kMissingInputs, false},
-        CheckRow{"XorGateWithOneInput",
+        NetWiringCheckRow{"XorGateWithOneInput",
                  [](IconNet& n) -> CDravexIcon& { return GateWithInputs<CXorIcon>(n, 1, true); },
                  CDravexIcon::kMissingInputs, false},
-        CheckRow{"NotGateWired", [](IconNet& n) -> CDravexIcon& { return GateWithInputs<CNotIcon>(n, 1, true); },
+        NetWiringCheckRow{"NotGateWired", [](IconNet& n) -> CDravexIcon& { return GateWithInputs<CNotIcon>(n, 1, true); },
                  0, false},
-        CheckRow{"OrGateConsumedOnlyFromItsInvertedOutput",
+        NetWiringCheckRow{"OrGateConsumedOnlyFromItsInvertedOutput",
                  [](IconNet& n) -> CDravexIcon& { return GateWithInputs<COrIcon>(n, 2, true, 1); }, 0, false},
-        CheckRow{"GateWiredOnlyThroughItsEnableInput",
+        NetWiringCheckRow{"GateWiredOnlyThroughItsEnableInput",
                  [](IconNet& n) -> CDravexIcon& {
                      auto& gate = n.Add<CAndIcon>(200, 0);
                      Wire(n.Add<CNotIcon>(0, 0), 0, gate, CDravexIcon::kEnableIndex);
                      return gate;
                  },
                  CDravexIcon::kMissingInputs | CDravexIcon::kMissingOutput, false},
-        CheckRow{"IsolatedClock", [](IconNet& n) -> CDravexIcon& { return n.Add<CSampleRateClockIcon>(0, 0); }, 0,
+        NetWiringCheckRow{"IsolatedClock", [](IconNet& n) -> CDravexIcon& { return n.Add<CSampleRateClockIcon>(0, 0); }, 0,
                  true},
-        CheckRow{"ClockFeedingAGate",
+        NetWiringCheckRow{"ClockFeedingAGate",
                  [](IconNet& n) -> CDravexIcon& {
                      auto& clock = n.Add<CSampleRateClockIcon>(0, 0);
                      Wire(clock, 0, n.Add<CNotIcon>(100, 0), 0);
                      return clock;
                  },
                  0, false},
-        CheckRow{"GlobalSettings", [](IconNet& n) -> CDravexIcon& { return n.Add<CGlobalIcon>(0, 0); }, 0, true}),
-    [](const testing::TestParamInfo<CheckRow>& info) { return std::string(info.param.label); });
+        NetWiringCheckRow{"GlobalSettings", [](IconNet& n) -> CDravexIcon& { return n.Add<CGlobalIcon>(0, 0); }, 0, true}),
+    [](const testing::TestParamInfo<NetWiringCheckRow>& info) { return std::string(info.param.label); });
 
 }  // namespace

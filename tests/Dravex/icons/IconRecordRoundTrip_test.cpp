@@ -106,7 +106,7 @@ Bytes WebHeader(std::uint8_t byte71)
     return {0, byte71, 0, 0};
 }
 
-Bytes Text(const std::string& text)
+Bytes RecordRoundTripText(const std::string& text)
 {
     Bytes b(text.begin(), text.end());
     b.push_back(0);
@@ -266,8 +266,8 @@ void AddTransferRows(std::vector<RoundTripRow>& rows)
     rows.push_back({"EmailAsPlacedOf238Bytes",
                     {.id = 91, .typeWord = 67, .name = "Email",
                      .kindHeader = EmailHeader(0xC800, 1, 0, 2880), .inputs = {{0, 0, 2}}, .outputs = {{"", 0, 0}},
-                     .tail = Join({{0}, Text(kPlaceholder), Text("                     [Required Field]"),
-                                   Text(kPlaceholder), {0}, {0}, {0}})},
+                     .tail = Join({{0}, RecordRoundTripText(kPlaceholder), RecordRoundTripText("                     [Required Field]"),
+                                   RecordRoundTripText(kPlaceholder), {0}, {0}, {0}})},
                     [](CDravexIcon& icon) {
                         auto& mail = As<CEmailIcon>(icon);
                         EXPECT_EQ(mail.GetRecord().length, 238);
@@ -277,9 +277,9 @@ void AddTransferRows(std::vector<RoundTripRow>& rows)
                     }});
     rows.push_back({"EmailLevelOfANumberAndAState",
                     EmailRecord(2, {{61, 0, 2}, {62, 0, 0}},
-                                Join({{0, 1}, Text("data"), Text("me@here.org"), Text("Level"), Text("a@b.com"),
-                                      Text("c@d.com"), {0}, Text("Level %5.2f"), Text(" is %s"), {0}, Text("OFF"),
-                                      Text("ON"), {0}})),
+                                Join({{0, 1}, RecordRoundTripText("data"), RecordRoundTripText("me@here.org"), RecordRoundTripText("Level"), RecordRoundTripText("a@b.com"),
+                                      RecordRoundTripText("c@d.com"), {0}, RecordRoundTripText("Level %5.2f"), RecordRoundTripText(" is %s"), {0}, RecordRoundTripText("OFF"),
+                                      RecordRoundTripText("ON"), {0}})),
                     [](CDravexIcon& icon) {
                         const EmailContent& content = As<CEmailIcon>(icon).GetContent();
                         EXPECT_EQ(content.text, "Level ^0 is ^1");
@@ -291,8 +291,8 @@ void AddTransferRows(std::vector<RoundTripRow>& rows)
                     }});
     rows.push_back({"EmailPercentBeforeAClosingMarker",
                     EmailRecord(1, {{61, 0, 2}},
-                                Join({{0, 0}, {0}, Text("f@g.com"), Text("Rate"), Text("a@b.com"), {0},
-                                      Text("Rate 5%% = %4ld"), {0}, {0}})),
+                                Join({{0, 0}, {0}, RecordRoundTripText("f@g.com"), RecordRoundTripText("Rate"), RecordRoundTripText("a@b.com"), {0},
+                                      RecordRoundTripText("Rate 5%% = %4ld"), {0}, {0}})),
                     [](CDravexIcon& icon) {
                         const EmailContent& content = As<CEmailIcon>(icon).GetContent();
                         EXPECT_EQ(content.text, "Rate 5% = ^0");
@@ -300,8 +300,8 @@ void AddTransferRows(std::vector<RoundTripRow>& rows)
                     }});
     rows.push_back({"EmailTextAfterTheLastMarkerKeepsItsPercent",
                     EmailRecord(3, {{61, 0, 2}, {62, 0, 2}, {63, 0, 2}},
-                                Join({{2, 0, 1, 0}, {0}, Text("f@g.com"), Text("Three"), {0},
-                                      Text("%2ld"), Text(", %3.1f"), Text(", %1ld"), Text(" at 100%"), {0}, {0}})),
+                                Join({{2, 0, 1, 0}, {0}, RecordRoundTripText("f@g.com"), RecordRoundTripText("Three"), {0},
+                                      RecordRoundTripText("%2ld"), RecordRoundTripText(", %3.1f"), RecordRoundTripText(", %1ld"), RecordRoundTripText(" at 100%"), {0}, {0}})),
                     [](CDravexIcon& icon) {
                         const EmailContent& content = As<CEmailIcon>(icon).GetContent();
                         EXPECT_EQ(content.text, "^2, ^0, ^1 at 100%");
@@ -310,8 +310,8 @@ void AddTransferRows(std::vector<RoundTripRow>& rows)
                     }});
     rows.push_back({"EmailLongestBaseAndSubject",
                     EmailRecord(0, {{0, 0, 2}},
-                                Join({Text(std::string(45, 'b')), Text("f@g.com"), Text(std::string(256, 's')),
-                                      Text(std::string(256, 't')), {0}, Text("No values"), {0}, {0}})),
+                                Join({RecordRoundTripText(std::string(45, 'b')), RecordRoundTripText("f@g.com"), RecordRoundTripText(std::string(256, 's')),
+                                      RecordRoundTripText(std::string(256, 't')), {0}, RecordRoundTripText("No values"), {0}, {0}})),
                     [](CDravexIcon& icon) {
                         auto& mail = As<CEmailIcon>(icon);
                         EXPECT_EQ(mail.GetTransferSettings().fileNameBase, std::string(45, 'b'));
@@ -331,7 +331,7 @@ void AddTransferRows(std::vector<RoundTripRow>& rows)
     rows.push_back({"FtpWithATwoCharacterDirectory",
                     {.id = 93, .typeWord = 68, .name = "Upload", .kindHeader = FtpHeader(0x4D20, 86400, 2121),
                      .outputs = {{"", 0, 0}},
-                     .tail = Join({Text("run"), Text("ftp.example.com"), Text("logger"), Text("pa55"), Text("in"),
+                     .tail = Join({RecordRoundTripText("run"), RecordRoundTripText("ftp.example.com"), RecordRoundTripText("logger"), RecordRoundTripText("pa55"), RecordRoundTripText("in"),
                                    {0}})},
                     [](CDravexIcon& icon) {
                         auto& ftp = As<CFTPIcon>(icon);
@@ -342,7 +342,7 @@ void AddTransferRows(std::vector<RoundTripRow>& rows)
     rows.push_back({"FtpWithAThreeCharacterDirectory",
                     {.id = 94, .typeWord = 68, .name = "Upload", .kindHeader = FtpHeader(0x8D00, 0, 21),
                      .outputs = {{"", 0, 0}},
-                     .tail = Join({{0}, Text("s"), {0}, {0}, Text("out")})},
+                     .tail = Join({{0}, RecordRoundTripText("s"), {0}, {0}, RecordRoundTripText("out")})},
                     [](CDravexIcon& icon) { EXPECT_EQ(As<CFTPIcon>(icon).GetDestination().directory, "out"); }});
 }
 
@@ -616,9 +616,9 @@ std::vector<RoundTripRow> RoundTripRows()
                      .name = "Global Settings",
                      .kindHeader = GlobalHeader(modules),
                      .tail = Join({{0x06, 0x00, 0x00, 0x3C, 0x01, 0x02},
-                                   Text("Start"),
-                                   Text("End"),
-                                   Text("Nineteen characters"),
+                                   RecordRoundTripText("Start"),
+                                   RecordRoundTripText("End"),
+                                   RecordRoundTripText("Nineteen characters"),
                                    {0}})},
                     [](CDravexIcon& icon) {
                         auto& global = As<CGlobalIcon>(icon);
@@ -1237,7 +1237,7 @@ std::vector<RoundTripRow> RoundTripRows()
                     [](CDravexIcon& icon) { EXPECT_EQ(As<CParoIcon>(icon).GetSettings(), 0x2080); }});
     rows.push_back({"LcdLatchedNewOf120Bytes",
                     LcdRecord(1, {255, 255, 255, 255}, {{0, 0, 2}, {0, 0, 2}},
-                              Join({Text(""), Text(""), Text("SELECT = Clear Msg  "), Bytes(4, 0)})),
+                              Join({RecordRoundTripText(""), RecordRoundTripText(""), RecordRoundTripText("SELECT = Clear Msg  "), Bytes(4, 0)})),
                     [](CDravexIcon& icon) {
                         auto& lcd = As<CLCDtextIcon>(icon);
                         EXPECT_TRUE(lcd.IsLatched());
@@ -1246,7 +1246,7 @@ std::vector<RoundTripRow> RoundTripRows()
                     }});
     rows.push_back({"LcdConditionalNumberOnLine1",
                     LcdRecord(0, {255, 2, 255, 255}, {{0, 0, 0}, {0, 0, 2}, {77, 0, 2}, {0, 0, 2}},
-                              Join({Text(""), Text("Temp %4.1f C"), Text(""), {0, 0}, Text("###"), Text("#"), {0, 0}})),
+                              Join({RecordRoundTripText(""), RecordRoundTripText("Temp %4.1f C"), RecordRoundTripText(""), {0, 0}, RecordRoundTripText("###"), RecordRoundTripText("#"), {0, 0}})),
                     [](CDravexIcon& icon) {
                         auto& lcd = As<CLCDtextIcon>(icon);
                         EXPECT_FALSE(lcd.IsLatched());
@@ -1256,8 +1256,8 @@ std::vector<RoundTripRow> RoundTripRows()
                     }});
     rows.push_back({"LcdLatchedOnOffOnLine1",
                     LcdRecord(1, {255, 1, 255, 255}, {{0, 0, 2}, {41, 0, 0}},
-                              Join({Text("Hello 50%"), Text("Door %s %%"), Text("SELECT = Clear Msg  "), {0, 0},
-                                    Text("shut"), Text("open")})),
+                              Join({RecordRoundTripText("Hello 50%"), RecordRoundTripText("Door %s %%"), RecordRoundTripText("SELECT = Clear Msg  "), {0, 0},
+                                    RecordRoundTripText("shut"), RecordRoundTripText("open")})),
                     [](CDravexIcon& icon) {
                         auto& lcd = As<CLCDtextIcon>(icon);
                         EXPECT_EQ(lcd.GetMessage().text, "Hello 50%\r\nDoor ^1 %\r\n");
@@ -1503,7 +1503,7 @@ StoredRecord ScratchPadWith(int inputs, int outputs)
 
 StoredRecord LcdWith(std::uint8_t variant, int inputs, int outputs)
 {
-    const Bytes tail = variant ? Join({Text(""), Text(""), Text("SELECT = Clear Msg  "), Bytes(4, 0)}) : Bytes(9, 0);
+    const Bytes tail = variant ? Join({RecordRoundTripText(""), RecordRoundTripText(""), RecordRoundTripText("SELECT = Clear Msg  "), Bytes(4, 0)}) : Bytes(9, 0);
     StoredRecord r = LcdRecord(variant, {255, 255, 255, 255}, {}, tail);
     r.inputs.resize(static_cast<std::size_t>(inputs), {0, 0, 2});
     r.outputs.resize(static_cast<std::size_t>(outputs));
@@ -1626,7 +1626,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 StoredRecord TransferWith(std::uint16_t type, int inputs, int outputs)
 {
-    StoredRecord r = type == 67 ? EmailRecord(0, {}, Join({{0, 0}, Text("Subject"), {0}, {0}, {0}}))
+    StoredRecord r = type == 67 ? EmailRecord(0, {}, Join({{0, 0}, RecordRoundTripText("Subject"), {0}, {0}, {0}}))
                                 : StoredRecord{.id = 95, .typeWord = 68, .name = "FTP",
                                                .kindHeader = FtpHeader(0x8D00, 0, 21), .tail = Bytes(6, 0)};
     r.inputs.resize(static_cast<std::size_t>(inputs), {0, 0, 2});
@@ -1696,13 +1696,13 @@ TEST(IconRecordRefusal, GlobalMarkersBeyondWhatTheTailHolds)
 {
     // A marker text of 20 characters, and a 33rd marker.
     StoredRecord longMarker = GlobalWith(0, 0);
-    longMarker.tail = Join({Text("Twenty characters ok"), {0}});
+    longMarker.tail = Join({RecordRoundTripText("Twenty characters ok"), {0}});
     EXPECT_FALSE(Read(Build(longMarker)));
 
     StoredRecord many = GlobalWith(0, 0);
     many.tail.clear();
     for (int i = 0; i < 33; ++i)
-        many.tail = Join({many.tail, Text("M" + std::to_string(i))});
+        many.tail = Join({many.tail, RecordRoundTripText("M" + std::to_string(i))});
     many.tail.push_back(0);
     EXPECT_FALSE(Read(Build(many)));
 

@@ -48,11 +48,11 @@ using namespace recordtest;
 
 namespace {
 
-constexpr std::size_t kHeader = 76;
+constexpr std::size_t kLCDtextHeader = 76;
 using Entry = CLcdMessageEntryDialog;
 using IconDialog = CLCDtextIconDialog;
 
-CDravexIcon& NumberSource(IconNet& net, int y = 0)
+CDravexIcon& LCDtextNumberSource(IconNet& net, int y = 0)
 {
     return net.Add<CEngVdcHighIcon>(0, y, 0, std::uint8_t{0});
 }
@@ -72,9 +72,9 @@ CLCDtextIcon& Conditional(IconNet& net)
     return net.Add<CLCDtextIcon>(200, 140, CLCDtextIcon::kConditionalTypeId);
 }
 
-Bytes Tail(const Bytes& record, std::size_t inputs)
+Bytes LCDtextTail(const Bytes& record, std::size_t inputs)
 {
-    return Bytes(record.begin() + static_cast<std::ptrdiff_t>(kHeader + 8 * inputs), record.end());
+    return Bytes(record.begin() + static_cast<std::ptrdiff_t>(kLCDtextHeader + 8 * inputs), record.end());
 }
 
 Bytes Terminated(const std::string& text)
@@ -115,12 +115,12 @@ TEST(LCDtextIcon, ANewLatchedIconStoresItsVariantAnEmptyMapAndTheClearLine)
     EXPECT_EQ(lcd.GetDataInput(0).GetInputSignalType(), CConnector::kAdaptive);
 
     const Bytes stored = WriteRecord(lcd, true);
-    ASSERT_EQ(stored.size(), kHeader + 2 * 8 + 28);
+    ASSERT_EQ(stored.size(), kLCDtextHeader + 2 * 8 + 28);
     EXPECT_EQ(StoredRecordType(stored), 64);
     EXPECT_EQ(stored[56], 2);
     EXPECT_EQ(stored[57], 0);
     EXPECT_EQ(Bytes(stored.begin() + 70, stored.begin() + 76), (Bytes{0, 1, 255, 255, 255, 255}));
-    EXPECT_EQ(Tail(stored, 2),
+    EXPECT_EQ(LCDtextTail(stored, 2),
               Join({Terminated(""), Terminated(""), Terminated("SELECT = Clear Msg  "), Bytes(4, 0), {0}}));
 }
 
@@ -138,15 +138,15 @@ TEST(LCDtextIcon, ANewConditionalIconHasItsSelectInputFirstAndNoTrigger)
     EXPECT_EQ(lcd.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
 
     const Bytes stored = WriteRecord(lcd, true);
-    ASSERT_EQ(stored.size(), kHeader + 4 * 8 + 10);
+    ASSERT_EQ(stored.size(), kLCDtextHeader + 4 * 8 + 10);
     EXPECT_EQ(Bytes(stored.begin() + 70, stored.begin() + 76), (Bytes{0, 0, 255, 255, 255, 255}));
-    EXPECT_EQ(stored[kHeader + 3], kTriggerLink) << "the select input is on/off";
-    EXPECT_EQ(stored[kHeader + 8 + 3], kDataLink);
-    EXPECT_EQ(Tail(stored, 4), Join({Terminated(""), Terminated(""), Terminated(""), Bytes(6, 0), {0}}));
+    EXPECT_EQ(stored[kLCDtextHeader + 3], kTriggerLink) << "the select input is on/off";
+    EXPECT_EQ(stored[kLCDtextHeader + 8 + 3], kDataLink);
+    EXPECT_EQ(LCDtextTail(stored, 4), Join({Terminated(""), Terminated(""), Terminated(""), Bytes(6, 0), {0}}));
 }
 
 // One line of a message through the record and back.
-struct LineRow {
+struct LCDtextLineRow {
     const char* label;
     bool onOff;               // the source wired to the line's input
     std::string line;         // as typed
@@ -157,19 +157,19 @@ struct LineRow {
     LcdInputTexts readTexts;  // the texts read back
 };
 
-void PrintTo(const LineRow& row, std::ostream* out)
+void PrintTo(const LCDtextLineRow& row, std::ostream* out)
 {
     *out << row.label;
 }
 
-class LCDtextLine : public testing::TestWithParam<LineRow> {};
+class LCDtextLine : public testing::TestWithParam<LCDtextLineRow> {};
 
 // Line 1 of a conditional message shows input 2.
 TEST_P(LCDtextLine, IsStoredAsItsValueFieldAndReadBackAsTyped)
 {
-    const LineRow& row = GetParam();
+    const LCDtextLineRow& row = GetParam();
     IconNet net;
-    CDravexIcon& source = row.onOff ? OnOffSource(net) : NumberSource(net);
+    CDravexIcon& source = row.onOff ? OnOffSource(net) : LCDtextNumberSource(net);
     auto& lcd = Conditional(net);
     Wire(source, 0, lcd, 2);
     std::array<LcdInputTexts, 4> lines{};
@@ -179,7 +179,7 @@ TEST_P(LCDtextLine, IsStoredAsItsValueFieldAndReadBackAsTyped)
     const Bytes stored = WriteRecord(lcd, true);
     const Bytes expected =
         Join({Terminated(""), Terminated(row.stored), Terminated(""), {0, 0}, row.storedTexts, {0, 0}});
-    Bytes tail = Tail(stored, 4);
+    Bytes tail = LCDtextTail(stored, 4);
     if (expected.size() % 2 != 0)
         tail.pop_back();
     EXPECT_EQ(tail, expected);
@@ -194,7 +194,7 @@ TEST_P(LCDtextLine, IsStoredAsItsValueFieldAndReadBackAsTyped)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LCDtextLine,
-    testing::Values(LineRow{"ANumberWithDecimals",
+    testing::Values(LCDtextLineRow{"ANumberWithDecimals",
                             false,
                             "Temp ^2 C",
                             {"###", "#"},
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "Temp %4.1f C",
                             Join({Terminated("###"), Terminated("#")}),
                             {"###", "#"}},
-                    LineRow{"AWholeNumber",
+                    LCDtextLineRow{"AWholeNumber",
                             false,
                             "Count ^2",
                             {"xxxxx", ""},
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "Count %5ld",
                             Join({Terminated("xxxxx"), Terminated("")}),
                             {"xxxxx", ""}},
-                    LineRow{"AnOnOffState",
+                    LCDtextLineRow{"AnOnOffState",
                             true,
                             "Door ^2!",
                             {"shut", "open"},
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "Door %s!",
                             Join({Terminated("shut"), Terminated("open")}),
                             {"shut", "open"}},
-                    LineRow{"APercentBesideTheField",
+                    LCDtextLineRow{"APercentBesideTheField",
                             false,
                             "5% of ^2 %",
                             {"xx", "x"},
@@ -226,27 +226,27 @@ INSTANTIATE_TEST_SUITE_P(
                             "5%% of %3.1f %%",
                             Join({Terminated("xx"), Terminated("x")}),
                             {"xx", "x"}},
-                    LineRow{
+                    LCDtextLineRow{
                         "APercentInALineWithoutInput", false, "100% sure ^2", {}, false, "100% sure ^2", {0, 0}, {}}),
-    [](const testing::TestParamInfo<LineRow>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<LCDtextLineRow>& info) { return std::string(info.param.label); });
 
 TEST(LCDtextIcon, UnwiringALinesInputStoresTheLineAsTyped)
 {
     IconNet net;
-    CDravexIcon& source = NumberSource(net);
+    CDravexIcon& source = LCDtextNumberSource(net);
     auto& lcd = Latched(net);
     Wire(source, 0, lcd, 0);
     lcd.SetMessage(Message("Lvl ^0 50%\r\n\r\n", {0, 255, 255, 255}, {LcdInputTexts{"xx", "x"}}));
     Bytes stored = WriteRecord(lcd, true);
     EXPECT_EQ(stored[72], 0);
-    EXPECT_EQ(Tail(stored, 2), Join({Terminated("Lvl %3.1f 50%%"), Terminated(""), Terminated("SELECT = Clear Msg  "),
+    EXPECT_EQ(LCDtextTail(stored, 2), Join({Terminated("Lvl %3.1f 50%%"), Terminated(""), Terminated("SELECT = Clear Msg  "),
                                      Terminated("xx"), Terminated("x"), Bytes(2, 0)}));
 
     net.Delete(source);
     stored = WriteRecord(lcd, true);
     EXPECT_EQ(stored[72], 255);
     EXPECT_EQ(lcd.GetMessage().lineMap[0], 255);
-    EXPECT_EQ(Tail(stored, 2),
+    EXPECT_EQ(LCDtextTail(stored, 2),
               Join({Terminated("Lvl ^0 50%"), Terminated(""), Terminated("SELECT = Clear Msg  "), Bytes(4, 0), {0}}));
     std::unique_ptr<CLCDtextIcon> read = ReadBack(lcd);
     ASSERT_TRUE(read);
@@ -332,7 +332,7 @@ TEST(LCDtextIcon, ATextLongerThanElevenCharactersIsRefused)
 TEST(LCDtextIcon, TheInputsTakeTheTypeOfTheirSources)
 {
     IconNet net;
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     CDravexIcon& onOff = OnOffSource(net);
     auto& lcd = Conditional(net);
     Wire(number, 0, lcd, 1);
@@ -341,8 +341,8 @@ TEST(LCDtextIcon, TheInputsTakeTheTypeOfTheirSources)
     EXPECT_EQ(lcd.GetDataInput(2).GetInputSignalType(), CConnector::kAdaptive);
     EXPECT_EQ(lcd.GetDataInput(3).GetInputSignalType(), 6u);
     const Bytes stored = WriteRecord(lcd, true);
-    EXPECT_EQ(stored[kHeader + 8 + 3], kDataLink);
-    EXPECT_EQ(stored[kHeader + 24 + 3], kTriggerLink);
+    EXPECT_EQ(stored[kLCDtextHeader + 8 + 3], kDataLink);
+    EXPECT_EQ(stored[kLCDtextHeader + 24 + 3], kTriggerLink);
 }
 
 TEST(LCDtextIcon, TheLatchedMessageNeedsItsTriggerTheConditionalOneDoesNot)
@@ -371,7 +371,7 @@ TEST(LCDtextIcon, TheLatchedMessageNeedsItsTriggerTheConditionalOneDoesNot)
 TEST(LCDtextIcon, TheMessageAreaCarriesTheInputsAndTheirTexts)
 {
     IconNet net;
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     number.SetName("Tank");
     auto& lcd = Conditional(net);
     Wire(number, 0, lcd, 2);
@@ -404,7 +404,7 @@ TEST_F(LCDtextNetFile, ANetOfBothVariantsSavesOpensAndSavesAgainByteForByte)
         IconNet net;
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
-        CDravexIcon& number = NumberSource(net, 200);
+        CDravexIcon& number = LCDtextNumberSource(net, 200);
         CDravexIcon& onOff = OnOffSource(net, 300);
         auto& latched = Latched(net);
         auto& conditional = Conditional(net);
@@ -503,7 +503,7 @@ protected:
 
 TEST_F(LCDtextDialogs, TheLatchedDialogNamesItsTwoInputsFromZero)
 {
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     number.SetName("Tank");
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 1);
@@ -541,7 +541,7 @@ TEST_F(LCDtextDialogs, TheConditionalDialogNamesItsThreeInputsFromOne)
 
 TEST_F(LCDtextDialogs, AnEditedMessageReachesTheIconOnlyOnItsOk)
 {
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 0);
     const LcdMessage before = lcd.GetMessage();
@@ -572,7 +572,7 @@ TEST_F(LCDtextDialogs, AnEditedMessageReachesTheIconOnlyOnItsOk)
     EXPECT_EQ(lcd.GetMessage().lineMap, (std::array<std::uint8_t, 4>{0, 255, 255, 255}));
     EXPECT_EQ(lcd.GetMessage().lines[0], (LcdInputTexts{"xx", "x"}));
     const Bytes stored = WriteRecord(lcd, true);
-    EXPECT_EQ(Tail(stored, 2), Join({Terminated("Level %3.1f"),
+    EXPECT_EQ(LCDtextTail(stored, 2), Join({Terminated("Level %3.1f"),
                                      Terminated(""),
                                      Terminated("SELECT = Clear Msg  "),
                                      Terminated("xx"),
@@ -600,7 +600,7 @@ TEST_F(LCDtextDialogs, ADoubleClickOpensTheDialogOfEitherVariant)
 
 TEST_F(LCDtextDialogs, TheEntryListsThePresentInputsAndTheirFormats)
 {
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     number.SetName("Tank");
     CDravexIcon& onOff = OnOffSource(net);
     onOff.SetName("Door");
@@ -657,7 +657,7 @@ TEST_F(LCDtextDialogs, TypingBeyondTheDisplayIsUndone)
 
 TEST_F(LCDtextDialogs, InsertPutsOneMarkerOnALineAndWarnsWhenNoneIsLeft)
 {
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 0);
     LcdMessageArea area = lcd.MakeMessageArea(Message("", {255, 255, 255, 255}));
@@ -684,7 +684,7 @@ TEST_F(LCDtextDialogs, InsertPutsOneMarkerOnALineAndWarnsWhenNoneIsLeft)
 
 TEST_F(LCDtextDialogs, TheWidthsOfANumberFollowTheLowAndHighEdits)
 {
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     number.SetName("Tank");
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 0);
@@ -706,7 +706,7 @@ TEST_F(LCDtextDialogs, TheWidthsOfANumberFollowTheLowAndHighEdits)
 
 TEST_F(LCDtextDialogs, AWiderFieldThatWouldBreakTheLayoutIsUndoneWithAWarning)
 {
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 0);
     const std::string text = std::string(15, 'a') + "^0\r\n" + std::string(20, 'b');
@@ -734,7 +734,7 @@ TEST_F(LCDtextDialogs, OkRebuildsTheTemplateAsExactlyItsLines)
 
 TEST_F(LCDtextDialogs, Screenshots)
 {
-    CDravexIcon& number = NumberSource(net);
+    CDravexIcon& number = LCDtextNumberSource(net);
     number.SetName("Tank");
     CDravexIcon& onOff = OnOffSource(net);
     onOff.SetName("Door");

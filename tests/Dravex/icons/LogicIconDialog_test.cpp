@@ -41,15 +41,15 @@ using namespace recordtest;
 
 namespace {
 
-using Dialog = CLogicIconDialog;
+using LogicIconDialog = CLogicIconDialog;
 
 class LogicDialog : public testing::Test {
 protected:
     LogicDialog() { shellTestApp(); }
 
-    std::unique_ptr<Dialog> Open(CLogicIcon& gate)
+    std::unique_ptr<LogicIconDialog> Open(CLogicIcon& gate)
     {
-        auto dialog = std::make_unique<Dialog>(gate);
+        auto dialog = std::make_unique<LogicIconDialog>(gate);
         dialog->show();
         return dialog;
     }
@@ -86,18 +86,18 @@ TEST_P(GateTexts, FollowTheGate)
     auto dialog = Open(gate);
     EXPECT_EQ(dialog->windowTitle(), row.caption);
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_ICON_NAME), row.name);
-    EXPECT_EQ(Label(*dialog, Dialog::IDC_FUNCTION_TEXT), row.function);
-    EXPECT_EQ(Label(*dialog, Dialog::IDC_OPERATOR), row.operatorText);
-    EXPECT_EQ(Control<QCheckBox>(*dialog, Dialog::IDC_LATCH)->text(),
+    EXPECT_EQ(Label(*dialog, LogicIconDialog::IDC_FUNCTION_TEXT), row.function);
+    EXPECT_EQ(Label(*dialog, LogicIconDialog::IDC_OPERATOR), row.operatorText);
+    EXPECT_EQ(Control<QCheckBox>(*dialog, LogicIconDialog::IDC_LATCH)->text(),
               QStringLiteral("Latch Output state upon meeting %1 condition").arg(QString::fromLatin1(row.name)));
-    EXPECT_EQ(Shown(*dialog, Dialog::IDC_INPUT_LIST), row.listShown);
-    EXPECT_EQ(Shown(*dialog, Dialog::IDC_INPUT_LIST_LABEL), row.listShown);
-    EXPECT_EQ(Shown(*dialog, Dialog::IDC_INPUT_GROUP), row.listShown);
+    EXPECT_EQ(Shown(*dialog, LogicIconDialog::IDC_INPUT_LIST), row.listShown);
+    EXPECT_EQ(Shown(*dialog, LogicIconDialog::IDC_INPUT_LIST_LABEL), row.listShown);
+    EXPECT_EQ(Shown(*dialog, LogicIconDialog::IDC_INPUT_GROUP), row.listShown);
     EXPECT_EQ(Shown(*dialog, CIconDialog::IDC_SOURCE_1), row.firstSourceShown);
     EXPECT_EQ(Shown(*dialog, CIconDialog::IDC_SOURCE_2), row.secondSourceShown);
-    EXPECT_EQ(Shown(*dialog, Dialog::IDC_DE_MORGAN), row.deMorganShown);
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_INVERTED_OUTPUT));
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_LATCH));
+    EXPECT_EQ(Shown(*dialog, LogicIconDialog::IDC_DE_MORGAN), row.deMorganShown);
+    EXPECT_TRUE(Shown(*dialog, LogicIconDialog::IDC_INVERTED_OUTPUT));
+    EXPECT_TRUE(Shown(*dialog, LogicIconDialog::IDC_LATCH));
     Click(*dialog, CIconDialog::IDC_HELP);
     EXPECT_EQ(help.Topics(), (std::vector<int>{row.helpTopic}));
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("logic-dialog-%1").arg(QString::fromLatin1(row.label)))
@@ -125,7 +125,7 @@ TEST_F(LogicDialog, ANamedGateKeepsItsNameInTheLatchText)
     gate.SetName("Both pumps");
     auto dialog = Open(gate);
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_ICON_NAME), "Both pumps");
-    EXPECT_EQ(Control<QCheckBox>(*dialog, Dialog::IDC_LATCH)->text(),
+    EXPECT_EQ(Control<QCheckBox>(*dialog, LogicIconDialog::IDC_LATCH)->text(),
               "Latch Output state upon meeting Both pumps condition");
 }
 
@@ -134,7 +134,7 @@ TEST_F(LogicDialog, TheListHoldsTheWiredInputsInOrder)
     auto& gate = net.Add<COrIcon>(200, 0);
     {
         auto dialog = Open(gate);
-        auto* list = Control<QComboBox>(*dialog, Dialog::IDC_INPUT_LIST);
+        auto* list = Control<QComboBox>(*dialog, LogicIconDialog::IDC_INPUT_LIST);
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->itemText(0), "Unconnected");
     }
@@ -146,7 +146,7 @@ TEST_F(LogicDialog, TheListHoldsTheWiredInputsInOrder)
     }
     gate.ClearLink(1);
     auto dialog = Open(gate);
-    auto* list = Control<QComboBox>(*dialog, Dialog::IDC_INPUT_LIST);
+    auto* list = Control<QComboBox>(*dialog, LogicIconDialog::IDC_INPUT_LIST);
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(0), "Door");
     EXPECT_EQ(list->itemText(1), "Hatch");
@@ -184,16 +184,16 @@ TEST_P(PictureMoves, TheGateTakesTheDialogsPictureOnOk)
 
 INSTANTIATE_TEST_SUITE_P(
     Gates, PictureMoves,
-    testing::Values(PictureMoveRow{"AndInverted", 10018, {Dialog::IDC_INVERTED_OUTPUT}, 12029, 2},
-                    PictureMoveRow{"AndBoth", 10018, {Dialog::IDC_DE_MORGAN, Dialog::IDC_INVERTED_OUTPUT}, 12030, 2},
-                    PictureMoveRow{"OrDeMorgan", 10019, {Dialog::IDC_DE_MORGAN}, 12021, 1},
+    testing::Values(PictureMoveRow{"AndInverted", 10018, {LogicIconDialog::IDC_INVERTED_OUTPUT}, 12029, 2},
+                    PictureMoveRow{"AndBoth", 10018, {LogicIconDialog::IDC_DE_MORGAN, LogicIconDialog::IDC_INVERTED_OUTPUT}, 12030, 2},
+                    PictureMoveRow{"OrDeMorgan", 10019, {LogicIconDialog::IDC_DE_MORGAN}, 12021, 1},
                     PictureMoveRow{"OrBothThenPlainAgain", 10019,
-                                   {Dialog::IDC_INVERTED_OUTPUT, Dialog::IDC_DE_MORGAN, Dialog::IDC_INVERTED_OUTPUT,
-                                    Dialog::IDC_DE_MORGAN},
+                                   {LogicIconDialog::IDC_INVERTED_OUTPUT, LogicIconDialog::IDC_DE_MORGAN, LogicIconDialog::IDC_INVERTED_OUTPUT,
+                                    LogicIconDialog::IDC_DE_MORGAN},
                                    10019, 1},
-                    PictureMoveRow{"NotInvertedDeMorgan", 10017, {Dialog::IDC_INVERTED_OUTPUT, Dialog::IDC_DE_MORGAN},
+                    PictureMoveRow{"NotInvertedDeMorgan", 10017, {LogicIconDialog::IDC_INVERTED_OUTPUT, LogicIconDialog::IDC_DE_MORGAN},
                                    12027, 2},
-                    PictureMoveRow{"XorInverted", 10020, {Dialog::IDC_INVERTED_OUTPUT}, kXorInvertedPicture, 2}),
+                    PictureMoveRow{"XorInverted", 10020, {LogicIconDialog::IDC_INVERTED_OUTPUT}, kXorInvertedPicture, 2}),
     [](const testing::TestParamInfo<PictureMoveRow>& info) { return std::string(info.param.label); });
 
 TEST_F(LogicDialog, ClearingTheInvertedOutputRemovesItsWiresOnOkOnly)
@@ -208,8 +208,8 @@ TEST_F(LogicDialog, ClearingTheInvertedOutputRemovesItsWiresOnOkOnly)
     // Cancel after toggling: the outputs and the wire stay.
     {
         auto dialog = Open(gate);
-        EXPECT_TRUE(Checked(*dialog, Dialog::IDC_INVERTED_OUTPUT));
-        Click(*dialog, Dialog::IDC_INVERTED_OUTPUT);
+        EXPECT_TRUE(Checked(*dialog, LogicIconDialog::IDC_INVERTED_OUTPUT));
+        Click(*dialog, LogicIconDialog::IDC_INVERTED_OUTPUT);
         EXPECT_EQ(gate.GetOutputCount(), 2);
         Click(*dialog, CIconDialog::IDC_CANCEL);
     }
@@ -218,7 +218,7 @@ TEST_F(LogicDialog, ClearingTheInvertedOutputRemovesItsWiresOnOkOnly)
     EXPECT_EQ(consumer.GetRecord().inputs[0].sourceId, gate.GetId());
 
     auto dialog = Open(gate);
-    Click(*dialog, Dialog::IDC_INVERTED_OUTPUT);
+    Click(*dialog, LogicIconDialog::IDC_INVERTED_OUTPUT);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(gate.GetOutputCount(), 1);
     EXPECT_EQ(gate.GetDisplayTypeId(), 10018);
@@ -230,7 +230,7 @@ TEST_F(LogicDialog, ARefusedNameLeavesTheGateAsItWas)
     auto& gate = net.Add<CNotIcon>(200, 0);
     const Bytes before = WriteRecord(gate, true);
     auto dialog = Open(gate);
-    for (const int id : {Dialog::IDC_INVERTED_OUTPUT, Dialog::IDC_LATCH, Dialog::IDC_DE_MORGAN})
+    for (const int id : {LogicIconDialog::IDC_INVERTED_OUTPUT, LogicIconDialog::IDC_LATCH, LogicIconDialog::IDC_DE_MORGAN})
         Click(*dialog, id);
     Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("Alarm \"off\"");
     Click(*dialog, CIconDialog::IDC_OK);
@@ -257,7 +257,7 @@ TEST_F(LogicDialog, ADoubleClickOnAnyGateOpensIt)
         net.Doc().setModified(false);
         bool opened = false;
         QTimer::singleShot(0, [&opened] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            auto* dialog = dynamic_cast<LogicIconDialog*>(QApplication::activeModalWidget());
             ASSERT_TRUE(dialog);
             opened = true;
             qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, CIconDialog::IDC_CANCEL))->click();

@@ -41,9 +41,9 @@ using namespace dialogtest;
 using recordtest::Bytes;
 using plat::ui::Icon;
 
-constexpr std::uint8_t kVe = 0;
+constexpr std::uint8_t kModbusClientVe = 0;
 
-Bytes Tail(const Bytes& record)
+Bytes ModbusClientTail(const Bytes& record)
 {
     return Bytes(record.begin() + CModbusClientIcon::kHeaderLength, record.end());
 }
@@ -56,7 +56,7 @@ TEST(ModbusClientIcon, TheHardwareQueryPlacesOneListWhicheverPictureItHas)
             const HardwareKind* hardware = registry.FindHardwareKind(kind, module);
             ASSERT_TRUE(hardware) << kind << " on " << module;
             nettest::IconNet net;
-            const HardwarePlacement where{module, 0, kVe, nullptr};
+            const HardwarePlacement where{module, 0, kModbusClientVe, nullptr};
             auto& list = dynamic_cast<CModbusClientIcon&>(net.Adopt(hardware->place(CRect{8, 48, 40, 80}, where)));
             EXPECT_EQ(list.GetName(), "Modbus Register List");
             EXPECT_EQ(list.GetDisplayTypeId(), kind);
@@ -246,7 +246,7 @@ TEST_F(ModbusListDialog, OkKeepsTheNumbersGroupedByKindInTheRecord)
         recordtest::Put16(expected, number);
         recordtest::Put16(expected, icon->GetId());
     }
-    EXPECT_EQ(Tail(record), expected);
+    EXPECT_EQ(ModbusClientTail(record), expected);
 
     // Opened again, each row shows its number; a 0 stores nothing.
     dialog = OpenList();

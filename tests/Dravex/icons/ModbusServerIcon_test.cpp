@@ -57,11 +57,11 @@ using namespace recordtest;
 
 namespace {
 
-using Dialog = CModbusServerIconDialog;
+using ModbusServerDialog = CModbusServerIconDialog;
 using plat::ui::Icon;
 
-constexpr std::uint32_t kOnOff = CConnector::kTrigger;
-constexpr std::uint32_t kNumber = 1;
+constexpr std::uint32_t kModbusServerOnOff = CConnector::kTrigger;
+constexpr std::uint32_t kModbusServerNumber = 1;
 
 using testfiles::ReadFile;
 
@@ -69,7 +69,7 @@ using testfiles::ReadFile;
 void MakeWrite(CModbusServerIcon& icon, bool triggerShown)
 {
     icon.SetConnectorCounts(1, 0);
-    icon.SetSignalType(kNumber);
+    icon.SetSignalType(kModbusServerNumber);
     icon.ShowTriggerInput(triggerShown);
     icon.LayoutConnectors();
 }
@@ -85,7 +85,7 @@ TEST(ModbusServerIcon, ANewIconReadsHoldingRegister40001OfSlave1)
     EXPECT_FALSE(icon.IsWrite());
     EXPECT_EQ(icon.GetDataInputCount(), 0);
     EXPECT_EQ(icon.GetOutputCount(), 1);
-    EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), kNumber);
+    EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), kModbusServerNumber);
     EXPECT_TRUE(icon.GetTriggerInput().IsVisible());
     EXPECT_TRUE(icon.GetEnableInput().IsVisible());
     EXPECT_EQ(icon.GetDisplayTypeId(), 10042);
@@ -109,15 +109,15 @@ TEST(ModbusServerIcon, ConnectorsFollowTheDirectionAndTheKind)
     IconNet net;
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     icon.SetFlags(0x0000);  // a coil
-    icon.SetSignalType(kOnOff);
-    EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), kOnOff);
+    icon.SetSignalType(kModbusServerOnOff);
+    EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), kModbusServerOnOff);
     EXPECT_EQ(WriteRecord(icon, true)[89], 0) << "an on/off output";
 
     MakeWrite(icon, false);
     EXPECT_TRUE(icon.IsWrite());
     EXPECT_EQ(icon.GetDataInputCount(), 1);
     EXPECT_EQ(icon.GetOutputCount(), 0);
-    EXPECT_EQ(icon.GetDataInput(0).GetInputSignalType(), kNumber);
+    EXPECT_EQ(icon.GetDataInput(0).GetInputSignalType(), kModbusServerNumber);
     EXPECT_FALSE(icon.GetTriggerInput().IsVisible());
     const Bytes stored = WriteRecord(icon, false);
     ASSERT_EQ(stored.size(), 150u) << "one input entry in the image too";
@@ -166,7 +166,7 @@ TEST(ModbusServerIcon, ARecordReadBackKeepsItsWriteMode)
     auto& coil = net.Add<CModbusServerIcon>(100, 220);
     coil.SetFlags(0x0000);
     coil.SetConnectorCounts(1, 0);
-    coil.SetSignalType(kOnOff);
+    coil.SetSignalType(kModbusServerOnOff);
     coil.ShowTriggerInput(false);
     auto& remote = net.Add<CConstIcon>(10, 220, 10009);
     Wire(level, 0, updated, 0);
@@ -222,18 +222,18 @@ TEST(ModbusServerIcon, ANoteKeepsSixtyFourCharactersWithoutATerminator)
 
 class ModbusDialog : public icondialogtest::IconDialogTest {
 protected:
-    std::unique_ptr<Dialog> Open(CModbusServerIcon& icon) { return IconDialogTest::Open<Dialog>(icon); }
+    std::unique_ptr<ModbusServerDialog> Open(CModbusServerIcon& icon) { return IconDialogTest::Open<ModbusServerDialog>(icon); }
     static bool Enabled(QWidget& dialog, int id)
     {
         QWidget* control = Control(dialog, id);
         return control && control->isEnabled();
     }
-    static QString Note(QWidget& dialog) { return Control<QLabel>(dialog, Dialog::IDC_BITFIELD_NOTE)->text(); }
+    static QString Note(QWidget& dialog) { return Control<QLabel>(dialog, ModbusServerDialog::IDC_BITFIELD_NOTE)->text(); }
     // The address typed and the field left, as the enabling rules follow it.
     static void LeaveAddress(QWidget& dialog, const char* address)
     {
-        SetText(dialog, Dialog::IDC_REGISTER_ADDRESS, QString::fromLatin1(address));
-        emit Control<QLineEdit>(dialog, Dialog::IDC_REGISTER_ADDRESS)->editingFinished();
+        SetText(dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QString::fromLatin1(address));
+        emit Control<QLineEdit>(dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS)->editingFinished();
     }
 };
 
@@ -242,19 +242,19 @@ TEST_F(ModbusDialog, OpensOnTheIconsRegisterWithItsControlsEnabledByFormat)
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     auto dialog = Open(icon);
     EXPECT_EQ(dialog->windowTitle(), "Editing Untitled Modbus Slave Device Register Icon");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_SLAVE_ADDRESS), "1");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_REGISTER_ADDRESS), "40001");
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_RTU));
-    EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_TCP));
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_READ));
-    EXPECT_TRUE(Enabled(*dialog, Dialog::IDC_WRITE));
-    EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_UPON_TRIGGER));
-    EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_WHENEVER_UPDATED));
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_INTEGER16));
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_UNSIGNED));
-    EXPECT_TRUE(Enabled(*dialog, Dialog::IDC_SIGNED));
-    EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_LSB_FIRST));
-    EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_FIRST_BIT));
+    EXPECT_EQ(Text(*dialog, ModbusServerDialog::IDC_SLAVE_ADDRESS), "1");
+    EXPECT_EQ(Text(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS), "40001");
+    EXPECT_TRUE(Checked(*dialog, ModbusServerDialog::IDC_RTU));
+    EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_TCP));
+    EXPECT_TRUE(Checked(*dialog, ModbusServerDialog::IDC_READ));
+    EXPECT_TRUE(Enabled(*dialog, ModbusServerDialog::IDC_WRITE));
+    EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_UPON_TRIGGER));
+    EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_WHENEVER_UPDATED));
+    EXPECT_TRUE(Checked(*dialog, ModbusServerDialog::IDC_INTEGER16));
+    EXPECT_TRUE(Checked(*dialog, ModbusServerDialog::IDC_UNSIGNED));
+    EXPECT_TRUE(Enabled(*dialog, ModbusServerDialog::IDC_SIGNED));
+    EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_LSB_FIRST));
+    EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_FIRST_BIT));
     EXPECT_EQ(Note(*dialog), "");
     EXPECT_TRUE(Shown(*dialog, CIconDialog::IDC_UNITS));
 
@@ -263,20 +263,20 @@ TEST_F(ModbusDialog, OpensOnTheIconsRegisterWithItsControlsEnabledByFormat)
         int radio;
         bool order, sign, bitfield;
     };
-    const Row rows[] = {{Dialog::IDC_INTEGER32, true, true, false},
-                        {Dialog::IDC_FLOAT, true, false, false},
-                        {Dialog::IDC_BITFIELD, false, false, true},
-                        {Dialog::IDC_INTEGER16, false, true, false}};
+    const Row rows[] = {{ModbusServerDialog::IDC_INTEGER32, true, true, false},
+                        {ModbusServerDialog::IDC_FLOAT, true, false, false},
+                        {ModbusServerDialog::IDC_BITFIELD, false, false, true},
+                        {ModbusServerDialog::IDC_INTEGER16, false, true, false}};
     for (const Row& row : rows) {
         Click(*dialog, row.radio);
-        EXPECT_EQ(Enabled(*dialog, Dialog::IDC_MSB_FIRST), row.order) << row.radio;
-        EXPECT_EQ(Enabled(*dialog, Dialog::IDC_SIGNED), row.sign) << row.radio;
-        EXPECT_EQ(Enabled(*dialog, Dialog::IDC_WIDTH), row.bitfield) << row.radio;
+        EXPECT_EQ(Enabled(*dialog, ModbusServerDialog::IDC_MSB_FIRST), row.order) << row.radio;
+        EXPECT_EQ(Enabled(*dialog, ModbusServerDialog::IDC_SIGNED), row.sign) << row.radio;
+        EXPECT_EQ(Enabled(*dialog, ModbusServerDialog::IDC_WIDTH), row.bitfield) << row.radio;
     }
-    Click(*dialog, Dialog::IDC_WRITE);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_UPON_TRIGGER)) << "a write mode is chosen with the direction";
-    Click(*dialog, Dialog::IDC_READ);
-    EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_UPON_TRIGGER));
+    Click(*dialog, ModbusServerDialog::IDC_WRITE);
+    EXPECT_TRUE(Checked(*dialog, ModbusServerDialog::IDC_UPON_TRIGGER)) << "a write mode is chosen with the direction";
+    Click(*dialog, ModbusServerDialog::IDC_READ);
+    EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_UPON_TRIGGER));
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -288,13 +288,13 @@ TEST_F(ModbusDialog, OnOffRegistersOpenWithTheNumericFormatDisabled)
         icon.SetFilePath("/data/valves.mbi");
         auto dialog = Open(icon);
         EXPECT_EQ(dialog->windowTitle(), "Editing valves.mbi Modbus Slave Device Register Icon");
-        EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_FORMAT_GROUP));
-        EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_INTEGER32));
-        EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_SIGNED));
-        EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_MSB_FIRST));
+        EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_FORMAT_GROUP));
+        EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_INTEGER32));
+        EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_SIGNED));
+        EXPECT_FALSE(Enabled(*dialog, ModbusServerDialog::IDC_MSB_FIRST));
         // Coils are written, discrete inputs only read.
-        EXPECT_EQ(Enabled(*dialog, Dialog::IDC_WRITE), flags == 0x0000) << flags;
-        EXPECT_EQ(Text(*dialog, Dialog::IDC_REGISTER_ADDRESS), flags == 0 ? "1" : "10001");
+        EXPECT_EQ(Enabled(*dialog, ModbusServerDialog::IDC_WRITE), flags == 0x0000) << flags;
+        EXPECT_EQ(Text(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS), flags == 0 ? "1" : "10001");
     }
     EXPECT_TRUE(boxes.boxes().empty());
 }
@@ -307,14 +307,14 @@ TEST_F(ModbusDialog, EachAddressRangeStoresItsKindAndOffset)
         std::uint16_t offset;
         std::uint32_t signalType;
     };
-    const Row rows[] = {{"40001", 3, 0, kNumber},   {"30001", 2, 0, kNumber}, {"10001", 1, 0, kOnOff},
-                        {"1", 0, 0, kOnOff},        {"9999", 0, 9998, kOnOff}, {"49999", 3, 9998, kNumber},
-                        {" 40120 ", 3, 119, kNumber}};
+    const Row rows[] = {{"40001", 3, 0, kModbusServerNumber},   {"30001", 2, 0, kModbusServerNumber}, {"10001", 1, 0, kModbusServerOnOff},
+                        {"1", 0, 0, kModbusServerOnOff},        {"9999", 0, 9998, kModbusServerOnOff}, {"49999", 3, 9998, kModbusServerNumber},
+                        {" 40120 ", 3, 119, kModbusServerNumber}};
     for (const Row& row : rows) {
         auto& icon = net.Add<CModbusServerIcon>(10, 20);
         auto dialog = Open(icon);
-        SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, QString::fromLatin1(row.address));
-        SetText(*dialog, Dialog::IDC_SLAVE_ADDRESS, QStringLiteral("17"));
+        SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QString::fromLatin1(row.address));
+        SetText(*dialog, ModbusServerDialog::IDC_SLAVE_ADDRESS, QStringLiteral("17"));
         Click(*dialog, CIconDialog::IDC_OK);
         EXPECT_FALSE(dialog->isVisible()) << row.address;
         EXPECT_EQ(icon.GetKind(), row.kind) << row.address;
@@ -330,10 +330,10 @@ TEST_F(ModbusDialog, AnAddressOutsideTheRangesIsRefusedAndChangesNothing)
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     const Bytes before = WriteRecord(icon, true);
     auto dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_BITFIELD);
+    Click(*dialog, ModbusServerDialog::IDC_BITFIELD);
     SetText(*dialog, CIconDialog::IDC_ICON_NAME, QStringLiteral("Renamed"));
     for (const char* address : {"20001", "10000", "0", "40000", "50000", "65537"}) {
-        SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, QString::fromLatin1(address));
+        SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QString::fromLatin1(address));
         Click(*dialog, CIconDialog::IDC_OK);
         const auto box = OneBox();
         EXPECT_EQ(box.text, "Incorrect Register Setting") << address;
@@ -351,24 +351,24 @@ TEST_F(ModbusDialog, ABitfieldIsAlwaysSignedAndItsNoteGivesItsRange)
 {
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     auto dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_UNSIGNED);
-    SetText(*dialog, Dialog::IDC_FIRST_BIT, QStringLiteral("4"));
-    SetText(*dialog, Dialog::IDC_WIDTH, QStringLiteral("4"));
-    Click(*dialog, Dialog::IDC_BITFIELD);
+    Click(*dialog, ModbusServerDialog::IDC_UNSIGNED);
+    SetText(*dialog, ModbusServerDialog::IDC_FIRST_BIT, QStringLiteral("4"));
+    SetText(*dialog, ModbusServerDialog::IDC_WIDTH, QStringLiteral("4"));
+    Click(*dialog, ModbusServerDialog::IDC_BITFIELD);
     EXPECT_EQ(Note(*dialog), "Modbus Icon output will be an integer between 0 and 15");
-    SetText(*dialog, Dialog::IDC_WIDTH, QStringLiteral("12"));
-    emit Control<QLineEdit>(*dialog, Dialog::IDC_WIDTH)->editingFinished();
+    SetText(*dialog, ModbusServerDialog::IDC_WIDTH, QStringLiteral("12"));
+    emit Control<QLineEdit>(*dialog, ModbusServerDialog::IDC_WIDTH)->editingFinished();
     EXPECT_EQ(Note(*dialog), "Modbus Icon output will be an integer between 0 and 4095");
-    SetText(*dialog, Dialog::IDC_WIDTH, QStringLiteral("4"));
-    Click(*dialog, Dialog::IDC_INTEGER16);
+    SetText(*dialog, ModbusServerDialog::IDC_WIDTH, QStringLiteral("4"));
+    Click(*dialog, ModbusServerDialog::IDC_INTEGER16);
     EXPECT_EQ(Note(*dialog), "");
-    Click(*dialog, Dialog::IDC_BITFIELD);
+    Click(*dialog, ModbusServerDialog::IDC_BITFIELD);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetFlags(), 0x4439) << "width 4, first bit 4, holding register, signed, bitfield";
 
     auto again = Open(icon);
-    EXPECT_TRUE(Checked(*again, Dialog::IDC_BITFIELD));
-    EXPECT_EQ(Text(*again, Dialog::IDC_FIRST_BIT), "4");
+    EXPECT_TRUE(Checked(*again, ModbusServerDialog::IDC_BITFIELD));
+    EXPECT_EQ(Text(*again, ModbusServerDialog::IDC_FIRST_BIT), "4");
     EXPECT_EQ(Note(*again), "Modbus Icon output will be an integer between 0 and 15");
 }
 
@@ -378,11 +378,11 @@ TEST_F(ModbusDialog, FormatsOrdersAndSignsMakeTheirCodes)
         int format, order, sign;
         std::uint16_t flags;
     };
-    const Row rows[] = {{Dialog::IDC_INTEGER16, Dialog::IDC_MSB_FIRST, Dialog::IDC_SIGNED, 0x0038},
-                        {Dialog::IDC_INTEGER32, Dialog::IDC_LSB_FIRST, Dialog::IDC_UNSIGNED, 0x0034},
-                        {Dialog::IDC_INTEGER32, Dialog::IDC_MSB_FIRST, Dialog::IDC_SIGNED, 0x003D},
-                        {Dialog::IDC_FLOAT, Dialog::IDC_LSB_FIRST, Dialog::IDC_UNSIGNED, 0x0036},
-                        {Dialog::IDC_FLOAT, Dialog::IDC_MSB_FIRST, Dialog::IDC_UNSIGNED, 0x0037}};
+    const Row rows[] = {{ModbusServerDialog::IDC_INTEGER16, ModbusServerDialog::IDC_MSB_FIRST, ModbusServerDialog::IDC_SIGNED, 0x0038},
+                        {ModbusServerDialog::IDC_INTEGER32, ModbusServerDialog::IDC_LSB_FIRST, ModbusServerDialog::IDC_UNSIGNED, 0x0034},
+                        {ModbusServerDialog::IDC_INTEGER32, ModbusServerDialog::IDC_MSB_FIRST, ModbusServerDialog::IDC_SIGNED, 0x003D},
+                        {ModbusServerDialog::IDC_FLOAT, ModbusServerDialog::IDC_LSB_FIRST, ModbusServerDialog::IDC_UNSIGNED, 0x0036},
+                        {ModbusServerDialog::IDC_FLOAT, ModbusServerDialog::IDC_MSB_FIRST, ModbusServerDialog::IDC_UNSIGNED, 0x0037}};
     for (const Row& row : rows) {
         auto& icon = net.Add<CModbusServerIcon>(10, 20);
         auto dialog = Open(icon);
@@ -410,14 +410,14 @@ TEST_F(ModbusDialog, AChangeOfDirectionOrOfSignalKindRemovesTheDataWires)
 
     // The same direction and kind keep the wires.
     auto dialog = Open(icon);
-    SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, QStringLiteral("30005"));
+    SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QStringLiteral("30005"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(gate.GetRecord().inputs[0].sourceId, icon.GetId());
 
     // Read to write: the output's wire goes; the trigger stays for a holding register.
     dialog = Open(icon);
     LeaveAddress(*dialog, "40005");
-    Click(*dialog, Dialog::IDC_WRITE);
+    Click(*dialog, ModbusServerDialog::IDC_WRITE);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(icon.IsWrite());
     EXPECT_EQ(gate.GetRecord().inputs[0].sourceId, 0);
@@ -427,27 +427,27 @@ TEST_F(ModbusDialog, AChangeOfDirectionOrOfSignalKindRemovesTheDataWires)
     // Holding register to coil: the input's wire goes, and a coil has no trigger.
     Wire(level, 0, icon, 0);
     dialog = Open(icon);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_WRITE));
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_UPON_TRIGGER));
-    SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, QStringLiteral("12"));
+    EXPECT_TRUE(Checked(*dialog, ModbusServerDialog::IDC_WRITE));
+    EXPECT_TRUE(Checked(*dialog, ModbusServerDialog::IDC_UPON_TRIGGER));
+    SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QStringLiteral("12"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetRecord().inputs[0].sourceId, 0);
-    EXPECT_EQ(icon.GetDataInput(0).GetInputSignalType(), kOnOff);
+    EXPECT_EQ(icon.GetDataInput(0).GetInputSignalType(), kModbusServerOnOff);
     EXPECT_FALSE(icon.GetTriggerInput().IsVisible());
     EXPECT_EQ(icon.GetRecord().trigger.sourceId, 0);
 
     // Back to a holding register written on the trigger, wired again; then
     // written whenever updated: the trigger goes, the input stays.
     dialog = Open(icon);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_WHENEVER_UPDATED));
-    SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, QStringLiteral("40012"));
-    Click(*dialog, Dialog::IDC_UPON_TRIGGER);
+    EXPECT_TRUE(Checked(*dialog, ModbusServerDialog::IDC_WHENEVER_UPDATED));
+    SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QStringLiteral("40012"));
+    Click(*dialog, ModbusServerDialog::IDC_UPON_TRIGGER);
     Click(*dialog, CIconDialog::IDC_OK);
     ASSERT_TRUE(icon.GetTriggerInput().IsVisible());
     Wire(level, 0, icon, 0);
     Wire(clock, 0, icon, CDravexIcon::kTriggerIndex);
     dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_WHENEVER_UPDATED);
+    Click(*dialog, ModbusServerDialog::IDC_WHENEVER_UPDATED);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_FALSE(icon.GetTriggerInput().IsVisible());
     EXPECT_EQ(icon.GetRecord().trigger.sourceId, 0);
@@ -459,8 +459,8 @@ TEST_F(ModbusDialog, InputRegistersAreReadWhateverTheDirectionSays)
 {
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     auto dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_WRITE);
-    SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, QStringLiteral("30001"));
+    Click(*dialog, ModbusServerDialog::IDC_WRITE);
+    SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QStringLiteral("30001"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_FALSE(icon.IsWrite());
     EXPECT_EQ(icon.GetOutputCount(), 1);
@@ -471,14 +471,14 @@ TEST_F(ModbusDialog, TheNoteIsKeptWithWindowsLineEnds)
 {
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     auto dialog = Open(icon);
-    auto* note = Control<QPlainTextEdit>(*dialog, Dialog::IDC_NOTE);
+    auto* note = Control<QPlainTextEdit>(*dialog, ModbusServerDialog::IDC_NOTE);
     note->setPlainText(QString(80, QLatin1Char('x')));
     EXPECT_EQ(note->toPlainText().size(), 64) << "the edit takes 64 characters";
     note->setPlainText(QStringLiteral("Pump 2\nouter wall"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetNote(), "Pump 2\r\nouter wall");
     auto again = Open(icon);
-    EXPECT_EQ(Control<QPlainTextEdit>(*again, Dialog::IDC_NOTE)->toPlainText(), "Pump 2\nouter wall");
+    EXPECT_EQ(Control<QPlainTextEdit>(*again, ModbusServerDialog::IDC_NOTE)->toPlainText(), "Pump 2\nouter wall");
 }
 
 TEST_F(ModbusDialog, TestRunsTheRegisterTestOnACopyAndARefusedAddressSendsNothing)
@@ -486,13 +486,13 @@ TEST_F(ModbusDialog, TestRunsTheRegisterTestOnACopyAndARefusedAddressSendsNothin
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     const Bytes before = WriteRecord(icon, true);
     auto dialog = Open(icon);
-    SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, QStringLiteral("20001"));
-    Click(*dialog, Dialog::IDC_TEST);
+    SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QStringLiteral("20001"));
+    Click(*dialog, ModbusServerDialog::IDC_TEST);
     EXPECT_EQ(OneBox().text, "Incorrect Register Setting");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, QStringLiteral("40003"));
-    Click(*dialog, Dialog::IDC_WRITE);
+    SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QStringLiteral("40003"));
+    Click(*dialog, ModbusServerDialog::IDC_WRITE);
     QString title;
     QString button;
     QTimer::singleShot(0, [&] {
@@ -502,7 +502,7 @@ TEST_F(ModbusDialog, TestRunsTheRegisterTestOnACopyAndARefusedAddressSendsNothin
         button = Control<QAbstractButton>(*test, CModbusTestDialog::IDC_TEST)->text();
         test->accept();
     });
-    Click(*dialog, Dialog::IDC_TEST);
+    Click(*dialog, ModbusServerDialog::IDC_TEST);
     EXPECT_EQ(title, "Modbus Register Access Test");
     EXPECT_EQ(button, "Write Register");
     EXPECT_EQ(WriteRecord(icon, true), before) << "the test changes nothing of the icon";
@@ -567,9 +567,9 @@ protected:
         net->AddObject(std::move(icon));
         return listed;
     }
-    std::unique_ptr<Dialog> Open(CModbusServerIcon& icon)
+    std::unique_ptr<ModbusServerDialog> Open(CModbusServerIcon& icon)
     {
-        auto dialog = std::make_unique<Dialog>(icon);
+        auto dialog = std::make_unique<ModbusServerDialog>(icon);
         dialog->show();
         return dialog;
     }
@@ -589,9 +589,9 @@ TEST_F(ModbusFiles, SaveAsWritesTheRecordAfterTheHeaderWordAndRemembersTheFile)
 {
     CModbusServerIcon& icon = AddIcon();
     auto dialog = Open(icon);
-    SetText(*dialog, Dialog::IDC_SLAVE_ADDRESS, "3");
+    SetText(*dialog, ModbusServerDialog::IDC_SLAVE_ADDRESS, "3");
     files.scriptAnswer({QString::fromStdString(Path("pump.mbi"))});
-    Click(*dialog, Dialog::IDC_SAVE_AS);
+    Click(*dialog, ModbusServerDialog::IDC_SAVE_AS);
     EXPECT_EQ(dialog->result(), QDialog::Accepted) << "saving is an OK first";
     ASSERT_EQ(files.requests().size(), 1u);
     const plat::ui::FileDialogRequest request = files.requests()[0];
@@ -612,8 +612,8 @@ TEST_F(ModbusFiles, SaveAsWritesTheRecordAfterTheHeaderWordAndRemembersTheFile)
     // A write register's file: one input entry, 152 bytes in all.
     auto again = Open(icon);
     EXPECT_EQ(again->windowTitle(), "Editing pump.mbi Modbus Slave Device Register Icon");
-    Click(*again, Dialog::IDC_WRITE);
-    Click(*again, Dialog::IDC_SAVE);
+    Click(*again, ModbusServerDialog::IDC_WRITE);
+    Click(*again, ModbusServerDialog::IDC_SAVE);
     EXPECT_EQ(files.requests().size(), 1u) << "Save goes to the icon's file";
     EXPECT_EQ(ReadFile(Path("pump.mbi")).size(), 152u);
     EXPECT_TRUE(boxes.boxes().empty());
@@ -633,7 +633,7 @@ TEST_F(ModbusFiles, SaveWithoutAFileAsksForOne)
 {
     CModbusServerIcon& icon = AddIcon();
     auto dialog = Open(icon);
-    Click(*dialog, Dialog::IDC_SAVE);
+    Click(*dialog, ModbusServerDialog::IDC_SAVE);
     ASSERT_EQ(files.requests().size(), 1u) << "cancelled";
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(icon.GetFileName().empty());
@@ -646,14 +646,14 @@ TEST_F(ModbusFiles, FilesThatCannotBeWrittenAreReportedAndTheOldOneStays)
     auto dialog = Open(icon);
     const std::string missing = m_root + "/gone/pump.mbi";
     files.scriptAnswer({QString::fromStdString(missing)});
-    Click(*dialog, Dialog::IDC_SAVE_AS);
+    Click(*dialog, ModbusServerDialog::IDC_SAVE_AS);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, QString::fromStdString("File could not be opened " + missing));
     EXPECT_TRUE(icon.GetFileName().empty());
 
     // Save to a folder that has gone, and to a file that cannot be replaced.
     icon.SetFilePath(missing);
-    Click(*Open(icon), Dialog::IDC_SAVE);
+    Click(*Open(icon), ModbusServerDialog::IDC_SAVE);
     ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[1].text, "ERROR: File not found\n");
     EXPECT_EQ(boxes.boxes()[1].title, "");
@@ -662,7 +662,7 @@ TEST_F(ModbusFiles, FilesThatCannotBeWrittenAreReportedAndTheOldOneStays)
     std::ofstream(Path("locked/pump.mbi")) << "old";
     std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     icon.SetFilePath(Path("locked/pump.mbi"));
-    Click(*Open(icon), Dialog::IDC_SAVE);
+    Click(*Open(icon), ModbusServerDialog::IDC_SAVE);
     std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_all);
     if (::geteuid() != 0) {
         ASSERT_EQ(boxes.boxes().size(), 3u);
@@ -675,9 +675,9 @@ TEST_F(ModbusFiles, ARefusedRegisterSavesNothing)
 {
     CModbusServerIcon& icon = AddIcon();
     icon.SetFilePath(Path("pump.mbi"));
-    for (const int button : {Dialog::IDC_SAVE_AS, Dialog::IDC_SAVE}) {
+    for (const int button : {ModbusServerDialog::IDC_SAVE_AS, ModbusServerDialog::IDC_SAVE}) {
         auto dialog = Open(icon);
-        SetText(*dialog, Dialog::IDC_REGISTER_ADDRESS, "40000");
+        SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, "40000");
         files.scriptAnswer({QString::fromStdString(Path("pump.mbi"))});
         Click(*dialog, button);
         EXPECT_TRUE(dialog->isVisible());
@@ -720,11 +720,11 @@ TEST_F(ModbusNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         auto& valve = net.Add<CModbusServerIcon>(200, 100);
         valve.SetFlags(0x0000);
         valve.SetConnectorCounts(1, 0);
-        valve.SetSignalType(kOnOff);
+        valve.SetSignalType(kModbusServerOnOff);
         valve.ShowTriggerInput(false);
         auto& alarm = net.Add<CModbusServerIcon>(100, 100);
         alarm.SetFlags(0x0010);
-        alarm.SetSignalType(kOnOff);
+        alarm.SetSignalType(kModbusServerOnOff);
         Wire(clock, 0, level, CDravexIcon::kTriggerIndex);
         Wire(clock, 0, alarm, CDravexIcon::kTriggerIndex);
         Wire(level, 0, setpoint, 0);

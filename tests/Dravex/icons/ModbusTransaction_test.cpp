@@ -13,8 +13,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Flags of a register: format code, kind, signed, bitfield.
-std::uint16_t Flags(int format, int kind, bool isSigned = false, int firstBit = 0, int width = 0)
+// ModbusTransactionFlags of a register: format code, kind, signed, bitfield.
+std::uint16_t ModbusTransactionFlags(int format, int kind, bool isSigned = false, int firstBit = 0, int width = 0)
 {
     return static_cast<std::uint16_t>(format | (isSigned ? 8 : 0) | kind << 4 | firstBit << 8 | width << 12);
 }
@@ -50,12 +50,12 @@ TEST(ModbusTransaction, ReadsAskForTheRegisterCountOfTheFormat)
         ModbusRequest request;
     };
     const Row rows[] = {
-        {"holding register 40001, 32-bit", {Flags(5, 3), 0, 1}, {3, {0, 0, 0, 2}}},
-        {"holding register, 16-bit", {Flags(0, 3), 0x0102, 1}, {3, {1, 2, 0, 1}}},
-        {"input register, float", {Flags(6, 2), 9, 1}, {4, {0, 9, 0, 2}}},
-        {"input register, bitfield", {Flags(1, 2, true, 4, 4), 9, 1}, {4, {0, 9, 0, 1}}},
-        {"discrete input", {Flags(0, 1), 3, 1}, {2, {0, 3, 0, 1}}},
-        {"a coil is one, whatever the format says", {Flags(5, 0), 7, 1}, {1, {0, 7, 0, 1}}},
+        {"holding register 40001, 32-bit", {ModbusTransactionFlags(5, 3), 0, 1}, {3, {0, 0, 0, 2}}},
+        {"holding register, 16-bit", {ModbusTransactionFlags(0, 3), 0x0102, 1}, {3, {1, 2, 0, 1}}},
+        {"input register, float", {ModbusTransactionFlags(6, 2), 9, 1}, {4, {0, 9, 0, 2}}},
+        {"input register, bitfield", {ModbusTransactionFlags(1, 2, true, 4, 4), 9, 1}, {4, {0, 9, 0, 1}}},
+        {"discrete input", {ModbusTransactionFlags(0, 1), 3, 1}, {2, {0, 3, 0, 1}}},
+        {"a coil is one, whatever the format says", {ModbusTransactionFlags(5, 0), 7, 1}, {1, {0, 7, 0, 1}}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ModbusReadRequest(row.reg), row.request) << row.label;
@@ -71,26 +71,26 @@ TEST(ModbusTransaction, WritesLayTheTypedValueOutByFormatAndAreReadBack)
         ModbusRequest readBack;
     };
     const Row rows[] = {
-        {"16-bit, cut to 16 bits", {Flags(0, 3), 4, 1}, "70000", {6, {0, 4, 0x11, 0x70}}, {3, {0, 4, 0, 1}}},
-        {"16-bit, negative", {Flags(0, 3, true), 4, 1}, " -2 ", {6, {0, 4, 0xFF, 0xFE}}, {3, {0, 4, 0, 1}}},
+        {"16-bit, cut to 16 bits", {ModbusTransactionFlags(0, 3), 4, 1}, "70000", {6, {0, 4, 0x11, 0x70}}, {3, {0, 4, 0, 1}}},
+        {"16-bit, negative", {ModbusTransactionFlags(0, 3, true), 4, 1}, " -2 ", {6, {0, 4, 0xFF, 0xFE}}, {3, {0, 4, 0, 1}}},
         {"32-bit, low half first",
-         {Flags(4, 3), 0, 1},
+         {ModbusTransactionFlags(4, 3), 0, 1},
          "305419896",
          {16, {0, 0, 0, 2, 4, 0x56, 0x78, 0x12, 0x34}},
          {3, {0, 0, 0, 2}}},
         {"32-bit, high half first",
-         {Flags(5, 3), 0, 1},
+         {ModbusTransactionFlags(5, 3), 0, 1},
          "305419896",
          {16, {0, 0, 0, 2, 4, 0x12, 0x34, 0x56, 0x78}},
          {3, {0, 0, 0, 2}}},
-        {"32-bit, negative", {Flags(5, 3, true), 0, 1}, "-1", {16, {0, 0, 0, 2, 4, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"32-bit, negative", {ModbusTransactionFlags(5, 3, true), 0, 1}, "-1", {16, {0, 0, 0, 2, 4, 0xFF, 0xFF, 0xFF, 0xFF}},
          {3, {0, 0, 0, 2}}},
-        {"float, low half first", {Flags(6, 3), 2, 1}, "1.5", {16, {0, 2, 0, 2, 4, 0x00, 0x00, 0x3F, 0xC0}},
+        {"float, low half first", {ModbusTransactionFlags(6, 3), 2, 1}, "1.5", {16, {0, 2, 0, 2, 4, 0x00, 0x00, 0x3F, 0xC0}},
          {3, {0, 2, 0, 2}}},
-        {"float, high half first", {Flags(7, 3), 2, 1}, "-2", {16, {0, 2, 0, 2, 4, 0xC0, 0x00, 0x00, 0x00}},
+        {"float, high half first", {ModbusTransactionFlags(7, 3), 2, 1}, "-2", {16, {0, 2, 0, 2, 4, 0xC0, 0x00, 0x00, 0x00}},
          {3, {0, 2, 0, 2}}},
-        {"a coil switched on", {Flags(0, 0), 0, 1}, "1", {5, {0, 0, 0xFF, 0x00}}, {1, {0, 0, 0, 1}}},
-        {"a coil switched off", {Flags(4, 0), 3, 1}, "0", {5, {0, 3, 0x00, 0x00}}, {1, {0, 3, 0, 1}}},
+        {"a coil switched on", {ModbusTransactionFlags(0, 0), 0, 1}, "1", {5, {0, 0, 0xFF, 0x00}}, {1, {0, 0, 0, 1}}},
+        {"a coil switched off", {ModbusTransactionFlags(4, 0), 3, 1}, "0", {5, {0, 3, 0x00, 0x00}}, {1, {0, 3, 0, 1}}},
     };
     for (const Row& row : rows) {
         const ModbusRequestResult result = ModbusWriteRequest(row.reg, row.value);
@@ -108,12 +108,12 @@ TEST(ModbusTransaction, WritesThatCannotBeMadeAreRefusedWithTheirReason)
         const char* refusal;
     };
     const Row rows[] = {
-        {{Flags(0, 1), 0, 1}, "1", "Cannot write discrete input register"},
-        {{Flags(0, 2), 0, 1}, "1", "Cannot write input register"},
-        {{Flags(1, 3, true, 4, 4), 0, 1}, "1", "Cannot write bitfield register"},
-        {{Flags(0, 3), 0, 1}, "", "Please enter a number."},
-        {{Flags(5, 3), 0, 1}, "12abc", "Please enter a number."},
-        {{Flags(6, 3), 0, 1}, "one", "Please enter a number."},
+        {{ModbusTransactionFlags(0, 1), 0, 1}, "1", "Cannot write discrete input register"},
+        {{ModbusTransactionFlags(0, 2), 0, 1}, "1", "Cannot write input register"},
+        {{ModbusTransactionFlags(1, 3, true, 4, 4), 0, 1}, "1", "Cannot write bitfield register"},
+        {{ModbusTransactionFlags(0, 3), 0, 1}, "", "Please enter a number."},
+        {{ModbusTransactionFlags(5, 3), 0, 1}, "12abc", "Please enter a number."},
+        {{ModbusTransactionFlags(6, 3), 0, 1}, "one", "Please enter a number."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ModbusWriteRequest(row.reg, row.value).refusal, row.refusal) << row.value;
@@ -128,22 +128,22 @@ TEST(ModbusTransaction, ReplyValuesAreReadByFormatAfterTwoBytes)
         std::string text;
     };
     const Row rows[] = {
-        {"32-bit, high half first", {Flags(5, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00, 0x02}, "65538"},
-        {"32-bit, low half first", {Flags(4, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00, 0x02}, "131073"},
-        {"32-bit, signed", {Flags(5, 3, true), 0, 1}, {3, 4, 0xFF, 0xFF, 0xFF, 0xFE}, "-2"},
-        {"16-bit, unsigned", {Flags(0, 3), 0, 1}, {3, 2, 0xFF, 0xFE}, "65534"},
-        {"bitfield of 4 at bit 4, signed", {Flags(1, 3, true, 4, 4), 0, 1}, {3, 2, 0x00, 0xF0}, "65535"},
-        {"bitfield of 4 at bit 4, unsigned", {Flags(1, 3, false, 4, 4), 0, 1}, {3, 2, 0x00, 0xF0}, "15"},
-        {"bitfield of 3 at bit 13", {Flags(1, 3, false, 13, 3), 0, 1}, {3, 2, 0xA0, 0x00}, "5"},
-        {"float, high half first", {Flags(7, 3), 0, 1}, {3, 4, 0x3F, 0xC0, 0x00, 0x00}, "1.500000"},
-        {"float, low half first", {Flags(6, 3), 0, 1}, {3, 4, 0x00, 0x00, 0xC0, 0x20}, "-2.500000"},
-        {"an unused format", {Flags(2, 3), 0, 1}, {3, 2, 0x00, 0x01}, ""},
-        {"a coil that is on", {Flags(0, 0), 0, 1}, {1, 1, 0x01, 0x00}, "1"},
-        {"a discrete input that is off", {Flags(5, 1), 0, 1}, {2, 1, 0x00}, "0"},
-        {"a payload shorter than the value", {Flags(5, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00}, ""},
-        {"a payload of the two bytes alone", {Flags(0, 3), 0, 1}, {3, 0}, ""},
-        {"a payload of one byte", {Flags(0, 0), 0, 1}, {3}, ""},
-        {"no payload", {Flags(0, 3), 0, 1}, {}, ""},
+        {"32-bit, high half first", {ModbusTransactionFlags(5, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00, 0x02}, "65538"},
+        {"32-bit, low half first", {ModbusTransactionFlags(4, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00, 0x02}, "131073"},
+        {"32-bit, signed", {ModbusTransactionFlags(5, 3, true), 0, 1}, {3, 4, 0xFF, 0xFF, 0xFF, 0xFE}, "-2"},
+        {"16-bit, unsigned", {ModbusTransactionFlags(0, 3), 0, 1}, {3, 2, 0xFF, 0xFE}, "65534"},
+        {"bitfield of 4 at bit 4, signed", {ModbusTransactionFlags(1, 3, true, 4, 4), 0, 1}, {3, 2, 0x00, 0xF0}, "65535"},
+        {"bitfield of 4 at bit 4, unsigned", {ModbusTransactionFlags(1, 3, false, 4, 4), 0, 1}, {3, 2, 0x00, 0xF0}, "15"},
+        {"bitfield of 3 at bit 13", {ModbusTransactionFlags(1, 3, false, 13, 3), 0, 1}, {3, 2, 0xA0, 0x00}, "5"},
+        {"float, high half first", {ModbusTransactionFlags(7, 3), 0, 1}, {3, 4, 0x3F, 0xC0, 0x00, 0x00}, "1.500000"},
+        {"float, low half first", {ModbusTransactionFlags(6, 3), 0, 1}, {3, 4, 0x00, 0x00, 0xC0, 0x20}, "-2.500000"},
+        {"an unused format", {ModbusTransactionFlags(2, 3), 0, 1}, {3, 2, 0x00, 0x01}, ""},
+        {"a coil that is on", {ModbusTransactionFlags(0, 0), 0, 1}, {1, 1, 0x01, 0x00}, "1"},
+        {"a discrete input that is off", {ModbusTransactionFlags(5, 1), 0, 1}, {2, 1, 0x00}, "0"},
+        {"a payload shorter than the value", {ModbusTransactionFlags(5, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00}, ""},
+        {"a payload of the two bytes alone", {ModbusTransactionFlags(0, 3), 0, 1}, {3, 0}, ""},
+        {"a payload of one byte", {ModbusTransactionFlags(0, 0), 0, 1}, {3}, ""},
+        {"no payload", {ModbusTransactionFlags(0, 3), 0, 1}, {}, ""},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ModbusReplyValueText(row.reg, row.payload), row.text) << row.label;

@@ -29,7 +29,7 @@ using namespace recordtest;
 namespace {
 
 // An icon with one numeric output of the given units.
-CGpdiIcon& NumberSource(IconNet& net, int y, const std::string& name, const std::string& units)
+CGpdiIcon& MultiplexNumberSource(IconNet& net, int y, const std::string& name, const std::string& units)
 {
     auto& source = net.Add<CGpdiIcon>(0, y, 0);
     source.SetFlags(CGpdiIcon::kFrequencyMode | CGpdiIcon::kAlwaysSet);
@@ -53,8 +53,8 @@ TEST(MultiplexIcon, StoresTheSelectInputFirstThenAAndB)
     EXPECT_FALSE(mux.GetTriggerInput().IsVisible());
 
     auto& select = net.Add<CNotIcon>(0, 0);
-    auto& a = NumberSource(net, 100, "Tank A", "");
-    auto& b = NumberSource(net, 200, "Tank B", "");
+    auto& a = MultiplexNumberSource(net, 100, "Tank A", "");
+    auto& b = MultiplexNumberSource(net, 200, "Tank B", "");
     Wire(select, 0, mux, 0);
     Wire(a, 0, mux, 1);
     Wire(b, 0, mux, 2);
@@ -77,9 +77,9 @@ TEST(MultiplexIcon, ItsOutputKeepsTheFirstUnitsItIsGiven)
     EXPECT_EQ(mux.GetName(), "Mux") << "a wire into the select input passes no name";
     EXPECT_EQ(mux.GetUnits(0), "");
 
-    Wire(NumberSource(net, 100, "Tank A", "litres"), 0, mux, 1);
+    Wire(MultiplexNumberSource(net, 100, "Tank A", "litres"), 0, mux, 1);
     EXPECT_EQ(mux.GetUnits(0), "litres");
-    Wire(NumberSource(net, 200, "Tank B", "gallons"), 0, mux, 2);
+    Wire(MultiplexNumberSource(net, 200, "Tank B", "gallons"), 0, mux, 2);
     EXPECT_EQ(mux.GetUnits(0), "litres");
 
     // Read back from its record, it keeps them as well.
@@ -94,8 +94,8 @@ TEST(MultiplexIcon, TheCheckReportsTheSelectInput)
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
     mux.SetName("Mux");
     auto& consumer = net.Add<CStopIcon>(400, 0);
-    Wire(NumberSource(net, 100, "Tank A", ""), 0, mux, 1);
-    Wire(NumberSource(net, 200, "Tank B", ""), 0, mux, 2);
+    Wire(MultiplexNumberSource(net, 100, "Tank A", ""), 0, mux, 1);
+    Wire(MultiplexNumberSource(net, 200, "Tank B", ""), 0, mux, 2);
     Wire(mux, 0, consumer, 0);
     bool isolated = false;
     EXPECT_EQ(mux.CheckConnections(isolated), CDravexIcon::kMissingSelect);
@@ -124,7 +124,7 @@ TEST_F(MultiplexDialog, ShowsEachSourceAndDisablesTheUnwired)
     auto& select = net.Add<CNotIcon>(0, 0);
     select.SetName("Night");
     Wire(select, 0, mux, 0);
-    Wire(NumberSource(net, 200, "Tank B", ""), 0, mux, 2);
+    Wire(MultiplexNumberSource(net, 200, "Tank B", ""), 0, mux, 2);
     Dialog dialog(mux);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Multiplexer");

@@ -90,12 +90,12 @@ CRamIconBase& AddProbe(IconNet& net, TestSourceIcon* source, int output, std::ui
     return probe;
 }
 
-std::string Text(const char* field, std::size_t size)
+std::string NetProbeQueriesText(const char* field, std::size_t size)
 {
     return std::string(field, strnlen(field, size));
 }
 
-std::vector<std::uint16_t> Ids(const ProbePointEntry* table, std::uint16_t count)
+std::vector<std::uint16_t> NetProbeQueriesIds(const ProbePointEntry* table, std::uint16_t count)
 {
     std::vector<std::uint16_t> ids;
     for (std::uint16_t i = 0; i < count; ++i)
@@ -141,8 +141,8 @@ TEST_P(ProbePointEntries, DescribeTheWiredSourceOutput)
 
     const ProbePointEntry& entry = table[0];
     EXPECT_EQ(entry.id, probe.GetId()) << row.what;
-    EXPECT_EQ(Text(entry.name.data(), entry.name.size()), row.entryName) << row.what;
-    EXPECT_EQ(Text(entry.units.data(), entry.units.size()), row.units) << row.what;
+    EXPECT_EQ(NetProbeQueriesText(entry.name.data(), entry.name.size()), row.entryName) << row.what;
+    EXPECT_EQ(NetProbeQueriesText(entry.units.data(), entry.units.size()), row.units) << row.what;
     // Terminated, and nothing of the caller's old bytes behind the text.
     EXPECT_EQ(entry.name.back(), 0) << row.what;
     EXPECT_EQ(entry.units.back(), 0) << row.what;
@@ -227,15 +227,15 @@ TEST(ProbePointTable, FillsUpToItsCapacityInListOrder)
     std::uint16_t count = 2;
     EXPECT_EQ(net.Doc().FillProbePointTable(&count, table.data()), 1);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(Ids(table.data(), 3), (std::vector<std::uint16_t>{first.GetId(), second.GetId(), 0}))
+    EXPECT_EQ(NetProbeQueriesIds(table.data(), 3), (std::vector<std::uint16_t>{first.GetId(), second.GetId(), 0}))
         << "the probe beyond the capacity is skipped";
-    EXPECT_EQ(Text(table[1].name.data(), table[1].name.size()), "Second");
+    EXPECT_EQ(NetProbeQueriesText(table[1].name.data(), table[1].name.size()), "Second");
 
     // Room for more than there are.
     std::array<ProbePointEntry, 5> roomy{};
     count = 5;
     EXPECT_EQ(net.Doc().FillProbePointTable(&count, roomy.data()), 1);
-    EXPECT_EQ(Ids(roomy.data(), count), (std::vector<std::uint16_t>{first.GetId(), second.GetId(), third.GetId()}));
+    EXPECT_EQ(NetProbeQueriesIds(roomy.data(), count), (std::vector<std::uint16_t>{first.GetId(), second.GetId(), third.GetId()}));
 }
 
 TEST(ProbePointTable, EachNetAnswersForItself)
@@ -254,7 +254,7 @@ TEST(ProbePointTable, EachNetAnswersForItself)
     EXPECT_EQ(other.Doc().FillProbePointTable(&count, table.data()), 1);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(table[0].id, probe.GetId());
-    EXPECT_EQ(Text(table[0].units.data(), table[0].units.size()), "12345678");
+    EXPECT_EQ(NetProbeQueriesText(table[0].units.data(), table[0].units.size()), "12345678");
 }
 
 struct RefusedRow {
@@ -345,7 +345,7 @@ TEST_F(ProbePointsToDisplay, EachProbeWithASourceIsRegisteredWithItsSourcesFirst
     ASSERT_EQ(net.Doc().FillProbePointTable(&count, table.data()), 1);
     ASSERT_EQ(count, 4);
     EXPECT_EQ(table[1].id, second.GetId());
-    EXPECT_EQ(Text(table[1].units.data(), table[1].units.size()), "12345678");
+    EXPECT_EQ(NetProbeQueriesText(table[1].units.data(), table[1].units.size()), "12345678");
     EXPECT_EQ(table[1].flags, 0x22);
 }
 

@@ -41,18 +41,18 @@ CGlobalIcon& AddGlobal(IconNet& net, std::uint32_t word)
     return dynamic_cast<CGlobalIcon&>(net.Adopt(IconKindRegistry::Instance().ReadIcon(stored)));
 }
 
-struct ModelRow {
+struct NetQueriesModelRow {
     const char* what;
     std::vector<std::uint32_t> globalWords;  // global icons in list order, after a clock and a gate
     std::uint32_t word;
     int model;
 };
 
-class NetLoggerModel : public testing::TestWithParam<ModelRow> {};
+class NetLoggerModel : public testing::TestWithParam<NetQueriesModelRow> {};
 
 TEST_P(NetLoggerModel, ComesFromTheFirstGlobalSettingsIcon)
 {
-    const ModelRow& row = GetParam();
+    const NetQueriesModelRow& row = GetParam();
     IconNet net;
     net.Add<CSampleRateClockIcon>(0, 0);
     net.Add<CAndIcon>(100, 0);
@@ -64,12 +64,12 @@ TEST_P(NetLoggerModel, ComesFromTheFirstGlobalSettingsIcon)
 
 INSTANTIATE_TEST_SUITE_P(
     Words, NetLoggerModel,
-    testing::Values(ModelRow{"no global icon", {}, 0, 0},
-                    ModelRow{"VE family", {CGlobalIcon::kModelWordVe}, CGlobalIcon::kModelWordVe, 1},
-                    ModelRow{"VU-Vaze", {CGlobalIcon::kModelWordVu}, CGlobalIcon::kModelWordVu, 2},
-                    ModelRow{"only bits 24-27 are the model", {0xF2FFFFFF}, 0xF2FFFFFF, 2},
-                    ModelRow{"an older configuration version", {0x00000102}, 0x00000102, 0},
-                    ModelRow{"the first of two", {CGlobalIcon::kModelWordVu, CGlobalIcon::kModelWordVe},
+    testing::Values(NetQueriesModelRow{"no global icon", {}, 0, 0},
+                    NetQueriesModelRow{"VE family", {CGlobalIcon::kModelWordVe}, CGlobalIcon::kModelWordVe, 1},
+                    NetQueriesModelRow{"VU-Vaze", {CGlobalIcon::kModelWordVu}, CGlobalIcon::kModelWordVu, 2},
+                    NetQueriesModelRow{"only bits 24-27 are the model", {0xF2FFFFFF}, 0xF2FFFFFF, 2},
+                    NetQueriesModelRow{"an older configuration version", {0x00000102}, 0x00000102, 0},
+                    NetQueriesModelRow{"the first of two", {CGlobalIcon::kModelWordVu, CGlobalIcon::kModelWordVe},
                              CGlobalIcon::kModelWordVu, 2}));
 
 TEST(NetLoggerModel, EachNetAnswersForItself)

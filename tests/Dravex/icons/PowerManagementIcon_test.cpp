@@ -29,7 +29,7 @@ using namespace nettest;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Dialog = CPowerManagementIconDialog;
+using PowerManagementDlg = CPowerManagementIconDialog;
 
 constexpr int kNoGlobal = -1;
 
@@ -42,7 +42,7 @@ const HardwareKind& PowerKind()
 }
 
 // As the hardware query places it.
-CPowerManagementIcon& PlaceIn(IconNet& net)
+CPowerManagementIcon& PowerManagementPlaceIn(IconNet& net)
 {
     return dynamic_cast<CPowerManagementIcon&>(
         net.Adopt(PowerKind().place(CRect{8, 8, 40, 40}, {hw::kBoardModule, 0, 0, nullptr})));
@@ -65,7 +65,7 @@ TEST(PowerManagementIcon, ConnectorsFollowTheNetsModelAndTheScheduledInput)
         IconNet net;
         if (row.globalFor != kNoGlobal)
             net.Add<CGlobalIcon>(8, 8, static_cast<std::uint8_t>(row.globalFor));
-        CPowerManagementIcon& icon = PlaceIn(net);
+        CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
         EXPECT_EQ(icon.GetWord(), 5);
         EXPECT_EQ(icon.GetDataInputCount(), 0);
         EXPECT_EQ(icon.GetOutputCount(), row.globalFor == 0 ? 1 : 0) << "as placed";
@@ -85,7 +85,7 @@ TEST(PowerManagementIcon, APlacedIconIsNamedAndHidesItsTopInputs)
 {
     IconNet net;
     net.Add<CGlobalIcon>(8, 8);
-    CPowerManagementIcon& icon = PlaceIn(net);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     EXPECT_EQ(icon.GetName(), "Power Management");
     EXPECT_EQ(icon.GetPaletteTypeId(), 10098);
     EXPECT_EQ(icon.GetDisplayTypeId(), 10098);
@@ -102,7 +102,7 @@ TEST(PowerManagementIcon, WiresGoWithTheConnectorsTheyEnded)
 {
     IconNet net;
     auto& veGlobal = net.Add<CGlobalIcon>(8, 8);
-    CPowerManagementIcon& icon = PlaceIn(net);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     auto& source = net.Add<CAndIcon>(100, 8);
     auto& consumer = net.Add<CAndIcon>(200, 8);
     icon.SetWord(CPowerManagementIcon::kScheduledInput | 5);
@@ -132,7 +132,7 @@ TEST(PowerManagementIcon, AnIconReadIntoANetTakesItsModel)
 {
     IconNet ve;
     ve.Add<CGlobalIcon>(8, 8);
-    CPowerManagementIcon& placed = PlaceIn(ve);
+    CPowerManagementIcon& placed = PowerManagementPlaceIn(ve);
     const Bytes stored = WriteRecord(placed, true);
     ASSERT_EQ(stored[57], 1);
 
@@ -150,7 +150,7 @@ TEST(PowerManagementIcon, AnIconReadIntoANetTakesItsModel)
 TEST(PowerManagementIcon, TheQueryMakesOneAndThePaletteNone)
 {
     IconNet net;
-    CPowerManagementIcon& icon = PlaceIn(net);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     EXPECT_TRUE(PowerKind().standsFor(icon, {hw::kVuBoardModule, 0, 1, nullptr}));
     auto& gate = net.Add<CAndIcon>(100, 100);
     EXPECT_FALSE(PowerKind().standsFor(gate, {hw::kBoardModule, 0, 0, nullptr}));
@@ -165,7 +165,7 @@ TEST(PowerManagementIcon, AlwaysInTheImageAndWarnsBeforeAVeUpload)
 {
     FakeMainWindow mainWindow;
     IconNet net;
-    CPowerManagementIcon& icon = PlaceIn(net);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     EXPECT_EQ(icondialogtest::CheckMessage(net, icon), "");
     EXPECT_TRUE(net.Doc().CheckIconConnections(icon)) << "wired to nothing, still in the image";
 
@@ -188,7 +188,7 @@ protected:
         session.SetLoggerType(type);
         net.Doc().SetLoggerSession(&session);
     }
-    QString Description(QWidget& dialog) { return Control<QLabel>(dialog, Dialog::IDC_DESCRIPTION)->text(); }
+    QString Description(QWidget& dialog) { return Control<QLabel>(dialog, PowerManagementDlg::IDC_DESCRIPTION)->text(); }
 
     CLoggerSession session;
 };
@@ -196,18 +196,18 @@ protected:
 TEST_F(PowerManagementDialog, AVeLoggerSetsTheDelayAndTheScheduledInput)
 {
     ConnectLogger(0);
-    CPowerManagementIcon& icon = PlaceIn(net);
-    auto dialog = Open<Dialog>(icon);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
+    auto dialog = Open<PowerManagementDlg>(icon);
     EXPECT_EQ(dialog->windowTitle(), "Power Management");
     EXPECT_TRUE(Description(*dialog).startsWith("Output goes HIGH automatically if an Email or FTP"));
-    for (const int id : {Dialog::IDC_DELAY_LABEL, Dialog::IDC_DELAY, Dialog::IDC_OPTIONAL_LABEL,
-                         Dialog::IDC_SCHEDULED_INPUT})
+    for (const int id : {PowerManagementDlg::IDC_DELAY_LABEL, PowerManagementDlg::IDC_DELAY, PowerManagementDlg::IDC_OPTIONAL_LABEL,
+                         PowerManagementDlg::IDC_SCHEDULED_INPUT})
         EXPECT_TRUE(Shown(*dialog, id)) << id;
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_DELAY), "5");
-    EXPECT_FALSE(Checked(*dialog, Dialog::IDC_SCHEDULED_INPUT));
+    EXPECT_EQ(Text(*dialog, PowerManagementDlg::IDC_DELAY), "5");
+    EXPECT_FALSE(Checked(*dialog, PowerManagementDlg::IDC_SCHEDULED_INPUT));
 
-    SetText(*dialog, Dialog::IDC_DELAY, " 255 ");
-    Click(*dialog, Dialog::IDC_SCHEDULED_INPUT);
+    SetText(*dialog, PowerManagementDlg::IDC_DELAY, " 255 ");
+    Click(*dialog, PowerManagementDlg::IDC_SCHEDULED_INPUT);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(icon.GetWord(), 0x01FF);
@@ -218,18 +218,18 @@ TEST_F(PowerManagementDialog, AVeLoggerSetsTheDelayAndTheScheduledInput)
 
 TEST_F(PowerManagementDialog, ADelayOutsideAByteIsRefusedAndNothingStored)
 {
-    CPowerManagementIcon& icon = PlaceIn(net);
-    auto dialog = Open<Dialog>(icon);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
+    auto dialog = Open<PowerManagementDlg>(icon);
     for (const char* text : {"256", "-1", "abc", "", "1.5", "99999999999"}) {
-        SetText(*dialog, Dialog::IDC_DELAY, QString::fromLatin1(text));
-        Click(*dialog, Dialog::IDC_SCHEDULED_INPUT);
+        SetText(*dialog, PowerManagementDlg::IDC_DELAY, QString::fromLatin1(text));
+        Click(*dialog, PowerManagementDlg::IDC_SCHEDULED_INPUT);
         Click(*dialog, CIconDialog::IDC_OK);
         const auto box = OneBox();
         EXPECT_EQ(box.text, "Please enter an integer between 0 and 255.") << text;
         EXPECT_TRUE(dialog->isVisible()) << text;
         EXPECT_EQ(icon.GetWord(), 5) << text;
     }
-    SetText(*dialog, Dialog::IDC_DELAY, "0");
+    SetText(*dialog, PowerManagementDlg::IDC_DELAY, "0");
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(icon.GetWord(), 0);
@@ -238,14 +238,14 @@ TEST_F(PowerManagementDialog, ADelayOutsideAByteIsRefusedAndNothingStored)
 TEST_F(PowerManagementDialog, AVuVazeSeesOnlyTheNameAndWhatTheIconDoes)
 {
     ConnectLogger(1);
-    CPowerManagementIcon& icon = PlaceIn(net);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     icon.SetWord(0x0120);
-    auto dialog = Open<Dialog>(icon);
+    auto dialog = Open<PowerManagementDlg>(icon);
     EXPECT_EQ(Description(*dialog),
               "Presence of the Power Management icon in the Program Net will cause TS to go into low-power sleep mode "
               "when the logger is enabled and the USB is disconnected.");
-    for (const int id : {Dialog::IDC_DELAY_LABEL, Dialog::IDC_DELAY, Dialog::IDC_OPTIONAL_LABEL,
-                         Dialog::IDC_SCHEDULED_INPUT})
+    for (const int id : {PowerManagementDlg::IDC_DELAY_LABEL, PowerManagementDlg::IDC_DELAY, PowerManagementDlg::IDC_OPTIONAL_LABEL,
+                         PowerManagementDlg::IDC_SCHEDULED_INPUT})
         EXPECT_FALSE(Shown(*dialog, id)) << id;
     SetText(*dialog, CIconDialog::IDC_ICON_NAME, "Sleep");
     Click(*dialog, CIconDialog::IDC_OK);
@@ -255,9 +255,9 @@ TEST_F(PowerManagementDialog, AVuVazeSeesOnlyTheNameAndWhatTheIconDoes)
 
 TEST_F(PowerManagementDialog, HelpAndADoubleClickThatAddsTheInput)
 {
-    CPowerManagementIcon& icon = PlaceIn(net);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     {
-        auto dialog = Open<Dialog>(icon);
+        auto dialog = Open<PowerManagementDlg>(icon);
         Click(*dialog, CIconDialog::IDC_HELP);
         EXPECT_EQ(help.Topics(), std::vector<int>{0x20000 + 542});
         Click(*dialog, CIconDialog::IDC_CANCEL);
@@ -265,9 +265,9 @@ TEST_F(PowerManagementDialog, HelpAndADoubleClickThatAddsTheInput)
     RegisterIconDialogs(IconPropertyDialogs::Instance());
     net.Doc().setModified(false);
     QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<PowerManagementDlg*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
-        Click(*dialog, Dialog::IDC_SCHEDULED_INPUT);
+        Click(*dialog, PowerManagementDlg::IDC_SCHEDULED_INPUT);
         Click(*dialog, CIconDialog::IDC_OK);
     });
     icon.OnOpen(nullptr);
@@ -279,11 +279,11 @@ TEST_F(PowerManagementDialog, HelpAndADoubleClickThatAddsTheInput)
 
 TEST_F(PowerManagementDialog, Screenshots)
 {
-    CPowerManagementIcon& icon = PlaceIn(net);
+    CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     for (const auto& [type, name] : {std::pair{std::uint8_t{0}, "power-management-dialog"},
                                      std::pair{std::uint8_t{1}, "power-management-dialog-vu-vaze"}}) {
         ConnectLogger(type);
-        auto dialog = Open<Dialog>(icon);
+        auto dialog = Open<PowerManagementDlg>(icon);
         EXPECT_FALSE(SaveScreenshot(*dialog, QString::fromLatin1(name)).isEmpty());
     }
 }

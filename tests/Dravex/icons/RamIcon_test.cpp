@@ -42,12 +42,12 @@ constexpr std::size_t kInputKindOffset = 72 + 3;
 
 // A numeric source (a board voltage input) and an on/off one (a board
 // digital input in event mode).
-CDravexIcon& NumberSource(IconNet& net)
+CDravexIcon& RamNumberSource(IconNet& net)
 {
     return net.Add<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
 }
 
-CDravexIcon& OnOffSource(IconNet& net)
+CDravexIcon& RamOnOffSource(IconNet& net)
 {
     return net.Add<CGpdiIcon>(0, 100, 0);
 }
@@ -105,7 +105,7 @@ class RamIconInput : public testing::TestWithParam<InputTypeRow> {};
 TEST_P(RamIconInput, TakesItsSourcesTypeAndStoresItsKind)
 {
     IconNet net;
-    CDravexIcon& source = GetParam().onOff ? OnOffSource(net) : NumberSource(net);
+    CDravexIcon& source = GetParam().onOff ? RamOnOffSource(net) : RamNumberSource(net);
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);
     EXPECT_EQ(memory.GetDataInput(0).GetInputSignalType(), GetParam().inputType);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, RamIconInput,
 TEST(RamIcon, AWireGivesAMemoryIconItsSourcesName)
 {
     IconNet net;
-    CDravexIcon& source = NumberSource(net);
+    CDravexIcon& source = RamNumberSource(net);
     source.SetName("Boiler");
     auto& memory = net.Add<CRamIcon>(100, 0);
     auto& named = net.Add<CRamIcon>(100, 100);
@@ -156,7 +156,7 @@ TEST(RamIcon, TheCheckWantsTheInputWired)
     EXPECT_FALSE(net.Doc().CheckIconConnections(memory));
     EXPECT_EQ(net.Doc().GetCheckErrors().front(), "'Memory' Icon needs its Data Input, connected to something.");
 
-    Wire(NumberSource(net), 0, memory, 0);
+    Wire(RamNumberSource(net), 0, memory, 0);
     EXPECT_EQ(memory.CheckConnections(nothing), 0);
 }
 
@@ -178,7 +178,7 @@ TEST_P(ProbeFormat, FollowsTheSourceAndTheWholeNumberFlag)
 {
     const ProbeFormatRow& row = GetParam();
     IconNet net;
-    CDravexIcon& source = row.onOff ? OnOffSource(net) : NumberSource(net);
+    CDravexIcon& source = row.onOff ? RamOnOffSource(net) : RamNumberSource(net);
     auto& probe = net.Add<CProbeIcon>(100, 0);
     Wire(source, 0, probe, 0);
     if (row.wholeNumber)
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProbeIcon, MemoryIconsAreNoProbePoints)
 {
     IconNet net;
-    CDravexIcon& source = NumberSource(net);
+    CDravexIcon& source = RamNumberSource(net);
     auto& memory = net.Add<CRamIcon>(100, 0);
     auto& probe = net.Add<CProbeIcon>(100, 100);
     Wire(source, 0, memory, 0);
@@ -301,7 +301,7 @@ TEST_F(RamDialog, AnUnwiredMemoryIconOffersNoFormat)
 
 TEST_F(RamDialog, ANumericSourceOffersTheFormatAndOkStoresIt)
 {
-    CDravexIcon& source = NumberSource(net);
+    CDravexIcon& source = RamNumberSource(net);
     source.SetName("Boiler");
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);
@@ -334,7 +334,7 @@ TEST_F(RamDialog, ANumericSourceOffersTheFormatAndOkStoresIt)
 
 TEST_F(RamDialog, AnOnOffSourceClearsTheFormatOnOk)
 {
-    CDravexIcon& source = OnOffSource(net);
+    CDravexIcon& source = RamOnOffSource(net);
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);
     memory.SetFlags(memory.GetFlags() | CRamIconBase::kWholeNumber);
@@ -348,7 +348,7 @@ TEST_F(RamDialog, AnOnOffSourceClearsTheFormatOnOk)
 
 TEST_F(RamDialog, TheProbesDialogIsTheMemoryIconsUnderItsOwnCaption)
 {
-    CDravexIcon& source = NumberSource(net);
+    CDravexIcon& source = RamNumberSource(net);
     auto& probe = net.Add<CProbeIcon>(100, 0);
     Wire(source, 0, probe, 0);
     auto dialog = Open<CProbeIconDialog>(probe);
@@ -384,7 +384,7 @@ TEST_F(RamDialog, ADoubleClickOpensEachKindsDialog)
 
 TEST_F(RamDialog, Screenshots)
 {
-    CDravexIcon& source = NumberSource(net);
+    CDravexIcon& source = RamNumberSource(net);
     source.SetName("Boiler");
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);

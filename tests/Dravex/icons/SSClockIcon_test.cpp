@@ -25,7 +25,7 @@ using namespace nettest;
 
 namespace {
 
-using Dialog = CSSClockIconDialog;
+using SSClockDlg = CSSClockIconDialog;
 using Pickers = CStartStopPickers;
 
 TEST(DurationText, IsReadAsSecondsMinutesAndHoursFromTheRight)
@@ -116,40 +116,40 @@ protected:
 TEST_F(SSClockDialog, DurationsAreCutWhileTypedAndShownAgainOnLeaving)
 {
     auto& clock = NewClock();
-    auto dialog = Open<Dialog>(clock);
+    auto dialog = Open<SSClockDlg>(clock);
     EXPECT_EQ(dialog->windowTitle(), "Start / Stop Clock");
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_DELAYED));
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_DELAY), "00:00:00");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_HIGH), "00:00:00");
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_SUSPEND)) << "shown in delayed mode";
+    EXPECT_TRUE(Checked(*dialog, SSClockDlg::IDC_DELAYED));
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_DELAY), "00:00:00");
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_HIGH), "00:00:00");
+    EXPECT_TRUE(Shown(*dialog, SSClockDlg::IDC_SUSPEND)) << "shown in delayed mode";
     EXPECT_FALSE(Shown(*dialog, Pickers::IDC_START_DATE));
     EXPECT_FALSE(Shown(*dialog, Pickers::IDC_NOW));
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("start-stop-clock-dialog-delayed")).isEmpty());
 
-    SetText(*dialog, Dialog::IDC_DELAY, {});
-    Type(*dialog, Dialog::IDC_DELAY, QStringLiteral("12a"));
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_DELAY), "12");
-    Type(*dialog, Dialog::IDC_DELAY, QStringLiteral(":3x0"));
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_DELAY), "12:30");
-    SetText(*dialog, Dialog::IDC_DELAY, QStringLiteral("90"));
-    SetText(*dialog, Dialog::IDC_HIGH, QStringLiteral("1:2:3"));
-    Leave(*dialog, Dialog::IDC_DELAY);
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_DELAY), "00:01:30");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_HIGH), "01:02:03");
+    SetText(*dialog, SSClockDlg::IDC_DELAY, {});
+    Type(*dialog, SSClockDlg::IDC_DELAY, QStringLiteral("12a"));
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_DELAY), "12");
+    Type(*dialog, SSClockDlg::IDC_DELAY, QStringLiteral(":3x0"));
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_DELAY), "12:30");
+    SetText(*dialog, SSClockDlg::IDC_DELAY, QStringLiteral("90"));
+    SetText(*dialog, SSClockDlg::IDC_HIGH, QStringLiteral("1:2:3"));
+    Leave(*dialog, SSClockDlg::IDC_DELAY);
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_DELAY), "00:01:30");
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_HIGH), "01:02:03");
 
-    Click(*dialog, Dialog::IDC_RESET_ON_DISABLE);
-    Click(*dialog, Dialog::IDC_SUSPEND);
-    Click(*dialog, Dialog::IDC_RESET_ON_LOGGER_RESET);
-    SetText(*dialog, Dialog::IDC_HIGH, QStringLiteral("100:00:00"));
+    Click(*dialog, SSClockDlg::IDC_RESET_ON_DISABLE);
+    Click(*dialog, SSClockDlg::IDC_SUSPEND);
+    Click(*dialog, SSClockDlg::IDC_RESET_ON_LOGGER_RESET);
+    SetText(*dialog, SSClockDlg::IDC_HIGH, QStringLiteral("100:00:00"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(clock.GetFlags(), 0x4000 | 0x2000 | 0x0001);
     EXPECT_EQ(clock.GetStart(), 90u);
     EXPECT_EQ(clock.GetStop(), 360000u);
 
-    auto again = Open<Dialog>(clock);
-    EXPECT_EQ(Text(*again, Dialog::IDC_HIGH), "100:00:00");
-    EXPECT_TRUE(Checked(*again, Dialog::IDC_SUSPEND));
+    auto again = Open<SSClockDlg>(clock);
+    EXPECT_EQ(Text(*again, SSClockDlg::IDC_HIGH), "100:00:00");
+    EXPECT_TRUE(Checked(*again, SSClockDlg::IDC_SUSPEND));
 }
 
 TEST_F(SSClockDialog, AbsoluteModeStartsFromNowAndRefusesAStopNotAfterTheStart)
@@ -158,11 +158,11 @@ TEST_F(SSClockDialog, AbsoluteModeStartsFromNowAndRefusesAStopNotAfterTheStart)
     auto& clock = NewClock();
     clock.SetTimes(0x0102, 30, 60);  // bits the dialog does not know stay
     const auto before = WriteRecord(clock, true);
-    auto dialog = Open<Dialog>(clock);
-    Click(*dialog, Dialog::IDC_ABSOLUTE);
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_DELAY));
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_RESET_ON_DISABLE));
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_RESET_ON_LOGGER_RESET));
+    auto dialog = Open<SSClockDlg>(clock);
+    Click(*dialog, SSClockDlg::IDC_ABSOLUTE);
+    EXPECT_FALSE(Shown(*dialog, SSClockDlg::IDC_DELAY));
+    EXPECT_FALSE(Shown(*dialog, SSClockDlg::IDC_RESET_ON_DISABLE));
+    EXPECT_TRUE(Shown(*dialog, SSClockDlg::IDC_RESET_ON_LOGGER_RESET));
     EXPECT_TRUE(Shown(*dialog, Pickers::IDC_STOP_TIME));
     const QDateTime now(QDate(2027, 1, 15), QTime(8, 0));
     EXPECT_EQ(Picked(*dialog, Pickers::kStart), now);
@@ -186,17 +186,17 @@ TEST_F(SSClockDialog, AbsoluteModeStartsFromNowAndRefusesAStopNotAfterTheStart)
     EXPECT_EQ(clock.GetStop(), 1800000001u);
 
     // Back in delayed mode a clock that was absolute starts from zero.
-    auto again = Open<Dialog>(clock);
-    Click(*again, Dialog::IDC_DELAYED);
-    EXPECT_EQ(Text(*again, Dialog::IDC_DELAY), "00:00:00");
+    auto again = Open<SSClockDlg>(clock);
+    Click(*again, SSClockDlg::IDC_DELAYED);
+    EXPECT_EQ(Text(*again, SSClockDlg::IDC_DELAY), "00:00:00");
 }
 
 TEST_F(SSClockDialog, AmPmMovesTheTimeAndNowSetsEveryPicker)
 {
     const ScopedTimeZone newYork("EST5EDT,M3.2.0,M11.1.0");
     auto& clock = NewClock();
-    auto dialog = Open<Dialog>(clock);
-    Click(*dialog, Dialog::IDC_ABSOLUTE);
+    auto dialog = Open<SSClockDlg>(clock);
+    Click(*dialog, SSClockDlg::IDC_ABSOLUTE);
     EXPECT_EQ(Picked(*dialog, Pickers::kStart), QDateTime(QDate(2027, 1, 15), QTime(3, 0)))
         << "now is the local wall time";
     Pick(*dialog, Pickers::kStart, QDate(2026, 6, 1), QTime(9, 15));
@@ -216,16 +216,16 @@ TEST_F(SSClockDialog, WallTimesAreStoredAsPickedInEveryZone)
     for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
         const ScopedTimeZone scopedZone(zone);
         auto& clock = NewClock();
-        auto dialog = Open<Dialog>(clock);
-        Click(*dialog, Dialog::IDC_ABSOLUTE);
+        auto dialog = Open<SSClockDlg>(clock);
+        Click(*dialog, SSClockDlg::IDC_ABSOLUTE);
         Pick(*dialog, Pickers::kStart, QDate(2024, 7, 15), QTime(12, 0));  // summer time
         Pick(*dialog, Pickers::kStop, QDate(2024, 12, 15), QTime(18, 30));  // winter time
         Click(*dialog, CIconDialog::IDC_OK);
         EXPECT_EQ(clock.GetStart(), 1721044800u) << zone;
         EXPECT_EQ(clock.GetStop(), 1734287400u) << zone;
 
-        auto again = Open<Dialog>(clock);
-        EXPECT_TRUE(Checked(*again, Dialog::IDC_ABSOLUTE));
+        auto again = Open<SSClockDlg>(clock);
+        EXPECT_TRUE(Checked(*again, SSClockDlg::IDC_ABSOLUTE));
         EXPECT_EQ(Picked(*again, Pickers::kStart), QDateTime(QDate(2024, 7, 15), QTime(12, 0))) << zone;
         EXPECT_EQ(Picked(*again, Pickers::kStop), QDateTime(QDate(2024, 12, 15), QTime(18, 30))) << zone;
         EXPECT_TRUE(Checked(*again, Pickers::IDC_START_PM));

@@ -27,7 +27,7 @@ using namespace nettest;
 
 namespace {
 
-constexpr std::uint32_t kTicksPerDay = 200u * 86400u;
+constexpr std::uint32_t kSampleRateClockTicksPerDay = 200u * 86400u;
 
 TEST(SampleRateClockIcon, ANewClockTicksEverySecondAndAlternatelyEveryTenSeconds)
 {
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ClockPeriodShown,
                          testing::Values(ShownRow{18000, {90, kTimeUnitSeconds}},
                                          ShownRow{24000, {2, kTimeUnitMinutes}},
                                          ShownRow{200 * 3600, {1, kTimeUnitHours}},
-                                         ShownRow{kTicksPerDay, {1, kTimeUnitDays}},
+                                         ShownRow{kSampleRateClockTicksPerDay, {1, kTimeUnitDays}},
                                          ShownRow{3, {15, kTimeUnitMilliseconds}},
                                          ShownRow{0, {0, kTimeUnitSeconds}},
                                          // Too many milliseconds for 32 bits: shown as 1.
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Units, ClockPeriodEntered,
                                          EnteredRow{8, kTimeUnitMilliseconds, true, 2},
                                          EnteredRow{9999, kTimeUnitMilliseconds, true, 2000},
                                          EnteredRow{90, kTimeUnitSeconds, true, 18000},
-                                         EnteredRow{248, kTimeUnitDays, true, 248 * kTicksPerDay},
+                                         EnteredRow{248, kTimeUnitDays, true, 248 * kSampleRateClockTicksPerDay},
                                          EnteredRow{249, kTimeUnitDays, false, 0},
                                          EnteredRow{5965, kTimeUnitHours, true, 5965u * 720000u},
                                          EnteredRow{5966, kTimeUnitHours, false, 0}));
@@ -156,30 +156,30 @@ TEST(SampleRateClockIcon, AClockReadWithoutItsInputGetsItBackUnwired)
 
 namespace {
 
-using Dialog = CSampleRateClockIconDialog;
+using SampleRateClockDialog = CSampleRateClockIconDialog;
 using plat::ui::Answer;
 
 class ClockDialog : public testing::Test {
 protected:
     ClockDialog() { shellTestApp(); }
 
-    std::unique_ptr<Dialog> Open(CSampleRateClockIcon& clock)
+    std::unique_ptr<SampleRateClockDialog> Open(CSampleRateClockIcon& clock)
     {
-        auto dialog = std::make_unique<Dialog>(clock);
+        auto dialog = std::make_unique<SampleRateClockDialog>(clock);
         dialog->show();
         return dialog;
     }
-    static void Enter(Dialog& dialog, std::uint32_t sample, int sampleUnit, std::uint32_t alternate,
+    static void Enter(SampleRateClockDialog& dialog, std::uint32_t sample, int sampleUnit, std::uint32_t alternate,
                       int alternateUnit)
     {
-        const QSignalBlocker quietSample(Control<QComboBox>(dialog, Dialog::IDC_SAMPLE_UNIT));
-        const QSignalBlocker quietAlternate(Control<QComboBox>(dialog, Dialog::IDC_ALTERNATE_UNIT));
-        Control<QLineEdit>(dialog, Dialog::IDC_SAMPLE)->setText(QString::number(sample));
-        Control<QComboBox>(dialog, Dialog::IDC_SAMPLE_UNIT)->setCurrentIndex(sampleUnit);
-        Control<QLineEdit>(dialog, Dialog::IDC_ALTERNATE)->setText(QString::number(alternate));
-        Control<QComboBox>(dialog, Dialog::IDC_ALTERNATE_UNIT)->setCurrentIndex(alternateUnit);
+        const QSignalBlocker quietSample(Control<QComboBox>(dialog, SampleRateClockDialog::IDC_SAMPLE_UNIT));
+        const QSignalBlocker quietAlternate(Control<QComboBox>(dialog, SampleRateClockDialog::IDC_ALTERNATE_UNIT));
+        Control<QLineEdit>(dialog, SampleRateClockDialog::IDC_SAMPLE)->setText(QString::number(sample));
+        Control<QComboBox>(dialog, SampleRateClockDialog::IDC_SAMPLE_UNIT)->setCurrentIndex(sampleUnit);
+        Control<QLineEdit>(dialog, SampleRateClockDialog::IDC_ALTERNATE)->setText(QString::number(alternate));
+        Control<QComboBox>(dialog, SampleRateClockDialog::IDC_ALTERNATE_UNIT)->setCurrentIndex(alternateUnit);
     }
-    static int Unit(Dialog& dialog, int id) { return Control<QComboBox>(dialog, id)->currentIndex(); }
+    static int Unit(SampleRateClockDialog& dialog, int id) { return Control<QComboBox>(dialog, id)->currentIndex(); }
 
     IconNet net;
     plat::ui::MessageBoxRecorder boxes;
@@ -191,19 +191,19 @@ TEST_F(ClockDialog, ANewClockOpensInSecondsWithTheAlternateControlsDisabledWhile
     auto& clock = net.Add<CSampleRateClockIcon>(40, 40);
     auto dialog = Open(clock);
     EXPECT_EQ(dialog->windowTitle(), "Sample Rate Clock");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_SAMPLE), "1");
-    EXPECT_EQ(Unit(*dialog, Dialog::IDC_SAMPLE_UNIT), kTimeUnitSeconds);
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_ALTERNATE), "10");
-    EXPECT_EQ(Unit(*dialog, Dialog::IDC_ALTERNATE_UNIT), kTimeUnitSeconds);
-    EXPECT_EQ(Control<QComboBox>(*dialog, Dialog::IDC_SAMPLE_UNIT)->itemText(0), "Milliseconds (5ms resolution)");
-    EXPECT_EQ(Control<QComboBox>(*dialog, Dialog::IDC_ALTERNATE_UNIT)->itemText(0), "Milliseconds");
+    EXPECT_EQ(Text(*dialog, SampleRateClockDialog::IDC_SAMPLE), "1");
+    EXPECT_EQ(Unit(*dialog, SampleRateClockDialog::IDC_SAMPLE_UNIT), kTimeUnitSeconds);
+    EXPECT_EQ(Text(*dialog, SampleRateClockDialog::IDC_ALTERNATE), "10");
+    EXPECT_EQ(Unit(*dialog, SampleRateClockDialog::IDC_ALTERNATE_UNIT), kTimeUnitSeconds);
+    EXPECT_EQ(Control<QComboBox>(*dialog, SampleRateClockDialog::IDC_SAMPLE_UNIT)->itemText(0), "Milliseconds (5ms resolution)");
+    EXPECT_EQ(Control<QComboBox>(*dialog, SampleRateClockDialog::IDC_ALTERNATE_UNIT)->itemText(0), "Milliseconds");
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_SOURCE_1), "Unconnected");
-    for (const int id : {int{CIconDialog::IDC_SOURCE_1}, int{Dialog::IDC_WHEN_LABEL}, int{Dialog::IDC_HIGH_LABEL},
-                         int{Dialog::IDC_ALTERNATE_LABEL}, int{Dialog::IDC_ALTERNATE},
-                         int{Dialog::IDC_ALTERNATE_UNIT}})
+    for (const int id : {int{CIconDialog::IDC_SOURCE_1}, int{SampleRateClockDialog::IDC_WHEN_LABEL}, int{SampleRateClockDialog::IDC_HIGH_LABEL},
+                         int{SampleRateClockDialog::IDC_ALTERNATE_LABEL}, int{SampleRateClockDialog::IDC_ALTERNATE},
+                         int{SampleRateClockDialog::IDC_ALTERNATE_UNIT}})
         EXPECT_FALSE(Control(*dialog, id)->isEnabled()) << id;
-    EXPECT_TRUE(Control(*dialog, Dialog::IDC_SAMPLE)->isEnabled());
-    EXPECT_EQ(Control<QLineEdit>(*dialog, Dialog::IDC_SAMPLE)->maxLength(), 4);
+    EXPECT_TRUE(Control(*dialog, SampleRateClockDialog::IDC_SAMPLE)->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(*dialog, SampleRateClockDialog::IDC_SAMPLE)->maxLength(), 4);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("sample-rate-clock-dialog")).isEmpty());
 
     auto& gate = net.Add<CNotIcon>(0, 0);
@@ -211,7 +211,7 @@ TEST_F(ClockDialog, ANewClockOpensInSecondsWithTheAlternateControlsDisabledWhile
     Wire(gate, 0, clock, 0);
     auto wired = Open(clock);
     EXPECT_EQ(Text(*wired, CIconDialog::IDC_SOURCE_1), "Fast mode");
-    EXPECT_TRUE(Control(*wired, Dialog::IDC_ALTERNATE_UNIT)->isEnabled());
+    EXPECT_TRUE(Control(*wired, SampleRateClockDialog::IDC_ALTERNATE_UNIT)->isEnabled());
     Click(*wired, CIconDialog::IDC_HELP);
     EXPECT_EQ(help.Topics(), (std::vector<int>{0x20000 + 269}));
 }
@@ -251,14 +251,14 @@ TEST_P(ClockDialogEntries, AreCheckedInOrderBeforeAnythingIsStored)
     EXPECT_EQ(clock.GetAlternatePeriod(), row.alternateTicks) << row.what;
 }
 
-constexpr std::uint32_t kTicksPerHour = 720000;
+constexpr std::uint32_t kSampleRateClockTicksPerHour = 720000;
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ClockDialogEntries,
     testing::Values(
-        ClockEntryRow{"248 days", 248, kTimeUnitDays, 10, kTimeUnitSeconds, nullptr, 248 * kTicksPerDay, 2000},
+        ClockEntryRow{"248 days", 248, kTimeUnitDays, 10, kTimeUnitSeconds, nullptr, 248 * kSampleRateClockTicksPerDay, 2000},
         ClockEntryRow{"249 days", 249, kTimeUnitDays, 10, kTimeUnitSeconds, "Sample Rate must be less than 249 days"},
-        ClockEntryRow{"5965 hours", 1, kTimeUnitSeconds, 5965, kTimeUnitHours, nullptr, 200, 5965 * kTicksPerHour},
+        ClockEntryRow{"5965 hours", 1, kTimeUnitSeconds, 5965, kTimeUnitHours, nullptr, 200, 5965 * kSampleRateClockTicksPerHour},
         ClockEntryRow{"5966 hours", 5966, kTimeUnitHours, 10, kTimeUnitSeconds,
                       "Sample Rate must be less than 5966 hours"},
         ClockEntryRow{"alternate 249 days", 1, kTimeUnitSeconds, 249, kTimeUnitDays,
@@ -279,8 +279,8 @@ TEST_F(ClockDialog, AValueThatIsNoNumberIsRefusedAndNothingStored)
 {
     auto& clock = net.Add<CSampleRateClockIcon>(40, 40);
     auto dialog = Open(clock);
-    Control<QLineEdit>(*dialog, Dialog::IDC_ALTERNATE)->setText("1x");
-    Control<QLineEdit>(*dialog, Dialog::IDC_SAMPLE)->setText("3");
+    Control<QLineEdit>(*dialog, SampleRateClockDialog::IDC_ALTERNATE)->setText("1x");
+    Control<QLineEdit>(*dialog, SampleRateClockDialog::IDC_SAMPLE)->setText("3");
     Click(*dialog, CIconDialog::IDC_OK);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Please enter a positive integer.");
@@ -295,8 +295,8 @@ TEST_F(ClockDialog, SevenMillisecondsReopenAsFive)
     Enter(*dialog, 7, kTimeUnitMilliseconds, 10, kTimeUnitSeconds);
     Click(*dialog, CIconDialog::IDC_OK);
     auto again = Open(clock);
-    EXPECT_EQ(Text(*again, Dialog::IDC_SAMPLE), "5");
-    EXPECT_EQ(Unit(*again, Dialog::IDC_SAMPLE_UNIT), kTimeUnitMilliseconds);
+    EXPECT_EQ(Text(*again, SampleRateClockDialog::IDC_SAMPLE), "5");
+    EXPECT_EQ(Unit(*again, SampleRateClockDialog::IDC_SAMPLE_UNIT), kTimeUnitMilliseconds);
 }
 
 TEST_F(ClockDialog, UnitChangesAskTheNetAndCancelPutsTheUnitBack)
@@ -307,28 +307,28 @@ TEST_F(ClockDialog, UnitChangesAskTheNetAndCancelPutsTheUnitBack)
 
     auto dialog = Open(first);
     boxes.scriptAnswer(Answer::Cancel);
-    Control<QComboBox>(*dialog, Dialog::IDC_ALTERNATE_UNIT)->setCurrentIndex(kTimeUnitMilliseconds);
+    Control<QComboBox>(*dialog, SampleRateClockDialog::IDC_ALTERNATE_UNIT)->setCurrentIndex(kTimeUnitMilliseconds);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Warning");
     EXPECT_EQ(boxes.boxes()[0].buttons, plat::ui::Buttons::OkCancel);
     EXPECT_TRUE(boxes.boxes()[0].text.startsWith("NOTE: Millisecond Clock Resolution"));
-    EXPECT_EQ(Unit(*dialog, Dialog::IDC_ALTERNATE_UNIT), kTimeUnitSeconds) << "Cancel puts Seconds back";
+    EXPECT_EQ(Unit(*dialog, SampleRateClockDialog::IDC_ALTERNATE_UNIT), kTimeUnitSeconds) << "Cancel puts Seconds back";
 
     // The note comes once a net: the second clock is not told again.
     boxes.clear();
     auto other = Open(second);
-    Control<QComboBox>(*other, Dialog::IDC_SAMPLE_UNIT)->setCurrentIndex(kTimeUnitMilliseconds);
+    Control<QComboBox>(*other, SampleRateClockDialog::IDC_SAMPLE_UNIT)->setCurrentIndex(kTimeUnitMilliseconds);
     EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ(Unit(*other, Dialog::IDC_SAMPLE_UNIT), kTimeUnitMilliseconds);
-    Control<QLineEdit>(*other, Dialog::IDC_SAMPLE)->setText("15");
+    EXPECT_EQ(Unit(*other, SampleRateClockDialog::IDC_SAMPLE_UNIT), kTimeUnitMilliseconds);
+    Control<QLineEdit>(*other, SampleRateClockDialog::IDC_SAMPLE)->setText("15");
     Click(*other, CIconDialog::IDC_OK);
     EXPECT_EQ(second.GetSamplePeriod(), 3u);
 
     // Between seconds and minutes there is nothing to say; leaving
     // milliseconds while another clock keeps them says nothing either.
-    Control<QComboBox>(*dialog, Dialog::IDC_SAMPLE_UNIT)->setCurrentIndex(kTimeUnitMinutes);
+    Control<QComboBox>(*dialog, SampleRateClockDialog::IDC_SAMPLE_UNIT)->setCurrentIndex(kTimeUnitMinutes);
     auto secondAgain = Open(second);
-    Control<QComboBox>(*secondAgain, Dialog::IDC_SAMPLE_UNIT)->setCurrentIndex(kTimeUnitSeconds);
+    Control<QComboBox>(*secondAgain, SampleRateClockDialog::IDC_SAMPLE_UNIT)->setCurrentIndex(kTimeUnitSeconds);
     ASSERT_EQ(boxes.boxes().size(), 1u) << "the edited clock's own milliseconds do not count";
     EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Notice: Sample rates will be rounded"));
 }

@@ -23,7 +23,7 @@ using namespace nettest;
 
 namespace {
 
-using Dialog = CSchedIconDialog;
+using SchedDlg = CSchedIconDialog;
 using Pickers = CStartStopPickers;
 using Schedule = CSchedIcon::Schedule;
 
@@ -134,24 +134,24 @@ protected:
 TEST_F(SchedDialog, ANewSchedulerOpensWeeklyOnMondayFromNowToTomorrow)
 {
     auto& sched = NewSched();
-    auto dialog = Open<Dialog>(sched);
+    auto dialog = Open<SchedDlg>(sched);
     EXPECT_EQ(dialog->windowTitle(), "Scheduler");
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_WEEKLY));
-    EXPECT_EQ(Control<QComboBox>(*dialog, Dialog::IDC_EVERY)->currentText(), "1");
-    EXPECT_EQ(Control<QComboBox>(*dialog, Dialog::IDC_EVERY)->count(), 5);
-    EXPECT_EQ(Control<QLabel>(*dialog, Dialog::IDC_SUFFIX)->text(), "st");
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_CHOICE));
-    EXPECT_TRUE(Shown(*dialog, Dialog::IDC_WEEK_LABEL));
+    EXPECT_TRUE(Checked(*dialog, SchedDlg::IDC_WEEKLY));
+    EXPECT_EQ(Control<QComboBox>(*dialog, SchedDlg::IDC_EVERY)->currentText(), "1");
+    EXPECT_EQ(Control<QComboBox>(*dialog, SchedDlg::IDC_EVERY)->count(), 5);
+    EXPECT_EQ(Control<QLabel>(*dialog, SchedDlg::IDC_SUFFIX)->text(), "st");
+    EXPECT_FALSE(Shown(*dialog, SchedDlg::IDC_CHOICE));
+    EXPECT_TRUE(Shown(*dialog, SchedDlg::IDC_WEEK_LABEL));
     EXPECT_EQ(BoxText(*dialog, 27), "Mon");
     EXPECT_TRUE(Checked(*dialog, 27));
     EXPECT_EQ(BoxText(*dialog, 21), "Sat");
     EXPECT_FALSE(Shown(*dialog, 23));
     EXPECT_FALSE(Shown(*dialog, 32));
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_HIGH), "10");
-    EXPECT_EQ(Chosen(*dialog, Dialog::IDC_HIGH_UNIT), 0);
+    EXPECT_EQ(Text(*dialog, SchedDlg::IDC_HIGH), "10");
+    EXPECT_EQ(Chosen(*dialog, SchedDlg::IDC_HIGH_UNIT), 0);
     EXPECT_EQ(Picked(*dialog, Pickers::kStart), QDateTime(QDate(2027, 1, 15), QTime(8, 0)));
     EXPECT_EQ(Picked(*dialog, Pickers::kStop), QDateTime(QDate(2027, 1, 16), QTime(8, 0)));
-    EXPECT_FALSE(Checked(*dialog, Dialog::IDC_FOREVER));
+    EXPECT_FALSE(Checked(*dialog, SchedDlg::IDC_FOREVER));
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("scheduler-dialog-weekly")).isEmpty());
 
     Click(*dialog, CIconDialog::IDC_OK);
@@ -167,27 +167,27 @@ TEST_F(SchedDialog, ANewSchedulerOpensWeeklyOnMondayFromNowToTomorrow)
 TEST_F(SchedDialog, PeriodicTimesAreShownInTheirLargestUnit)
 {
     auto& sched = NewSched();
-    auto dialog = Open<Dialog>(sched);
-    Click(*dialog, Dialog::IDC_PERIODIC);
-    EXPECT_EQ(Control<QComboBox>(*dialog, Dialog::IDC_EVERY)->count(), 365);
+    auto dialog = Open<SchedDlg>(sched);
+    Click(*dialog, SchedDlg::IDC_PERIODIC);
+    EXPECT_EQ(Control<QComboBox>(*dialog, SchedDlg::IDC_EVERY)->count(), 365);
     EXPECT_FALSE(Shown(*dialog, 27));
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_SUFFIX));
+    EXPECT_FALSE(Shown(*dialog, SchedDlg::IDC_SUFFIX));
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("scheduler-dialog-periodic")).isEmpty());
-    Choose(*dialog, Dialog::IDC_EVERY, 1);
-    Choose(*dialog, Dialog::IDC_CHOICE, 2);
+    Choose(*dialog, SchedDlg::IDC_EVERY, 1);
+    Choose(*dialog, SchedDlg::IDC_CHOICE, 2);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(sched.GetSchedule().repeat, 7200u);
     EXPECT_EQ(sched.GetSchedule().GetKind(), CSchedIcon::kPeriodic);
-    auto again = Open<Dialog>(sched);
-    EXPECT_EQ(Control<QComboBox>(*again, Dialog::IDC_EVERY)->currentText(), "2");
-    EXPECT_EQ(Control<QComboBox>(*again, Dialog::IDC_CHOICE)->currentText(), "Hours");
+    auto again = Open<SchedDlg>(sched);
+    EXPECT_EQ(Control<QComboBox>(*again, SchedDlg::IDC_EVERY)->currentText(), "2");
+    EXPECT_EQ(Control<QComboBox>(*again, SchedDlg::IDC_CHOICE)->currentText(), "Hours");
 
     Schedule s = sched.GetSchedule();
     s.repeat = 5400;
     sched.SetSchedule(s);
-    auto minutes = Open<Dialog>(sched);
-    EXPECT_EQ(Control<QComboBox>(*minutes, Dialog::IDC_EVERY)->currentText(), "90");
-    EXPECT_EQ(Control<QComboBox>(*minutes, Dialog::IDC_CHOICE)->currentText(), "Minutes");
+    auto minutes = Open<SchedDlg>(sched);
+    EXPECT_EQ(Control<QComboBox>(*minutes, SchedDlg::IDC_EVERY)->currentText(), "90");
+    EXPECT_EQ(Control<QComboBox>(*minutes, SchedDlg::IDC_CHOICE)->currentText(), "Minutes");
 }
 
 TEST_F(SchedDialog, MonthlyDaysAreCheckedAgainstTheMonthsTicked)
@@ -203,12 +203,12 @@ TEST_F(SchedDialog, MonthlyDaysAreCheckedAgainstTheMonthsTicked)
                         {1, {}, "At least one month must be selected"}};
     for (const Row& row : rows) {
         auto& sched = NewSched();
-        auto dialog = Open<Dialog>(sched);
-        Click(*dialog, Dialog::IDC_MONTHLY);
+        auto dialog = Open<SchedDlg>(sched);
+        Click(*dialog, SchedDlg::IDC_MONTHLY);
         Click(*dialog, 21);  // January, ticked by default
         for (const int box : row.boxes)
             Click(*dialog, box);
-        Choose(*dialog, Dialog::IDC_EVERY, row.every - 1);
+        Choose(*dialog, SchedDlg::IDC_EVERY, row.every - 1);
         Click(*dialog, CIconDialog::IDC_OK);
         if (row.refusal) {
             const auto box = OneBox();
@@ -230,15 +230,15 @@ TEST_F(SchedDialog, MonthlyDaysAreCheckedAgainstTheMonthsTicked)
 TEST_F(SchedDialog, MonthlyOnTheSecondTuesday)
 {
     auto& sched = NewSched();
-    auto dialog = Open<Dialog>(sched);
-    Click(*dialog, Dialog::IDC_MONTHLY);
+    auto dialog = Open<SchedDlg>(sched);
+    Click(*dialog, SchedDlg::IDC_MONTHLY);
     EXPECT_EQ(BoxText(*dialog, 27), "Jul");
     EXPECT_TRUE(Checked(*dialog, 21)) << "January, the months' default";
     EXPECT_FALSE(Checked(*dialog, 27)) << "the weekly Monday is no month";
-    EXPECT_EQ(Control<QComboBox>(*dialog, Dialog::IDC_CHOICE)->currentText(), "Day");
-    Choose(*dialog, Dialog::IDC_EVERY, 1);
-    EXPECT_EQ(Control<QLabel>(*dialog, Dialog::IDC_SUFFIX)->text(), "nd");
-    Choose(*dialog, Dialog::IDC_CHOICE, 3);
+    EXPECT_EQ(Control<QComboBox>(*dialog, SchedDlg::IDC_CHOICE)->currentText(), "Day");
+    Choose(*dialog, SchedDlg::IDC_EVERY, 1);
+    EXPECT_EQ(Control<QLabel>(*dialog, SchedDlg::IDC_SUFFIX)->text(), "nd");
+    Choose(*dialog, SchedDlg::IDC_CHOICE, 3);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("scheduler-dialog-monthly")).isEmpty());
     Click(*dialog, CIconDialog::IDC_OK);
     const Schedule& s = sched.GetSchedule();
@@ -247,21 +247,21 @@ TEST_F(SchedDialog, MonthlyOnTheSecondTuesday)
     EXPECT_EQ(s.weekdays, 0x04);
     EXPECT_EQ(s.months, kJanuary);
 
-    auto again = Open<Dialog>(sched);
-    EXPECT_TRUE(Checked(*again, Dialog::IDC_MONTHLY));
-    EXPECT_EQ(Control<QComboBox>(*again, Dialog::IDC_CHOICE)->currentText(), "Tue");
+    auto again = Open<SchedDlg>(sched);
+    EXPECT_TRUE(Checked(*again, SchedDlg::IDC_MONTHLY));
+    EXPECT_EQ(Control<QComboBox>(*again, SchedDlg::IDC_CHOICE)->currentText(), "Tue");
 }
 
 TEST_F(SchedDialog, CancelAfterSwitchingFrequencyKeepsTheMasks)
 {
     auto& sched = NewSched();
-    auto dialog = Open<Dialog>(sched);
+    auto dialog = Open<SchedDlg>(sched);
     Click(*dialog, 22);  // Sunday
-    Click(*dialog, Dialog::IDC_MONTHLY);
+    Click(*dialog, SchedDlg::IDC_MONTHLY);
     Click(*dialog, 32);  // December
-    Click(*dialog, Dialog::IDC_WEEKLY);
+    Click(*dialog, SchedDlg::IDC_WEEKLY);
     EXPECT_TRUE(Checked(*dialog, 22)) << "the weekly boxes are kept while the dialog is open";
-    Click(*dialog, Dialog::IDC_MONTHLY);
+    Click(*dialog, SchedDlg::IDC_MONTHLY);
     EXPECT_TRUE(Checked(*dialog, 32));
     Click(*dialog, CIconDialog::IDC_CANCEL);
     EXPECT_EQ(sched.GetSchedule(), Schedule{});
@@ -270,22 +270,22 @@ TEST_F(SchedDialog, CancelAfterSwitchingFrequencyKeepsTheMasks)
 TEST_F(SchedDialog, StayOnForeverSetsTheStopTo2038)
 {
     auto& sched = NewSched();
-    auto dialog = Open<Dialog>(sched);
-    Click(*dialog, Dialog::IDC_FOREVER);
+    auto dialog = Open<SchedDlg>(sched);
+    Click(*dialog, SchedDlg::IDC_FOREVER);
     EXPECT_EQ(Picked(*dialog, Pickers::kStop), QDateTime(QDate(2038, 1, 1), QTime(7, 45)));
     EXPECT_FALSE(Control(*dialog, Pickers::IDC_STOP_DATE)->isEnabled());
     EXPECT_FALSE(Control(*dialog, Pickers::IDC_STOP_PM)->isEnabled());
     Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(sched.GetSchedule().stop, Dialog::kForever);
+    EXPECT_EQ(sched.GetSchedule().stop, SchedDlg::kForever);
 
-    for (const std::uint32_t stop : {Dialog::kForever, Dialog::kEarlierForever}) {
+    for (const std::uint32_t stop : {SchedDlg::kForever, SchedDlg::kEarlierForever}) {
         Schedule s = sched.GetSchedule();
         s.stop = stop;
         sched.SetSchedule(s);
-        auto again = Open<Dialog>(sched);
-        EXPECT_TRUE(Checked(*again, Dialog::IDC_FOREVER)) << stop;
+        auto again = Open<SchedDlg>(sched);
+        EXPECT_TRUE(Checked(*again, SchedDlg::IDC_FOREVER)) << stop;
         EXPECT_EQ(Picked(*again, Pickers::kStop), QDateTime(QDate(2038, 1, 1), QTime(7, 45))) << stop;
-        Click(*again, Dialog::IDC_FOREVER);
+        Click(*again, SchedDlg::IDC_FOREVER);
         EXPECT_TRUE(Control(*again, Pickers::IDC_STOP_TIME)->isEnabled());
     }
 }
@@ -295,13 +295,13 @@ TEST_F(SchedDialog, ASummerNoonIsStoredAndShownAsNoonInEveryZone)
     for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0"}) {
         const ScopedTimeZone scopedZone(zone);
         auto& sched = NewSched();
-        auto dialog = Open<Dialog>(sched);
+        auto dialog = Open<SchedDlg>(sched);
         Pick(*dialog, Pickers::kStart, QDateTime(QDate(2025, 8, 1), QTime(12, 0)));
         Pick(*dialog, Pickers::kStop, QDateTime(QDate(2025, 8, 2), QTime(12, 0)));
         Click(*dialog, CIconDialog::IDC_OK);
         EXPECT_EQ(sched.GetSchedule().start, 1754049600u) << zone;
         EXPECT_EQ(sched.GetSchedule().stop, 1754136000u) << zone;
-        auto again = Open<Dialog>(sched);
+        auto again = Open<SchedDlg>(sched);
         EXPECT_EQ(Picked(*again, Pickers::kStart), QDateTime(QDate(2025, 8, 1), QTime(12, 0))) << zone;
         EXPECT_TRUE(Checked(*again, Pickers::IDC_START_PM));
         again.reset();
@@ -313,12 +313,12 @@ TEST_F(SchedDialog, ASummerNoonIsStoredAndShownAsNoonInEveryZone)
 TEST_F(SchedDialog, AHighTimeBeyondThirtyTwoBitsOfSecondsIsRefused)
 {
     auto& sched = NewSched();
-    auto dialog = Open<Dialog>(sched);
-    SetText(*dialog, Dialog::IDC_HIGH, QStringLiteral("49711"));
-    Choose(*dialog, Dialog::IDC_HIGH_UNIT, 3);
+    auto dialog = Open<SchedDlg>(sched);
+    SetText(*dialog, SchedDlg::IDC_HIGH, QStringLiteral("49711"));
+    Choose(*dialog, SchedDlg::IDC_HIGH_UNIT, 3);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(OneBox().text, "HIGH time must be between 1 and 49710");
-    SetText(*dialog, Dialog::IDC_HIGH, QStringLiteral("49710"));
+    SetText(*dialog, SchedDlg::IDC_HIGH, QStringLiteral("49710"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(sched.GetSchedule().highSeconds, 49710u * 86400u);
 }

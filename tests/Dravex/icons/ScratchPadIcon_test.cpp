@@ -31,7 +31,7 @@ using namespace recordtest;
 
 namespace {
 
-using Dialog = CScratchPadIconDialog;
+using ScratchPadDlg = CScratchPadIconDialog;
 
 TEST(ScratchPadIcon, ANewIconWritesRegisterZeroAndNeedsNoWire)
 {
@@ -103,13 +103,13 @@ class ScratchPadDialog : public testing::Test {
 protected:
     ScratchPadDialog() { shellTestApp(); }
 
-    std::unique_ptr<Dialog> Open(CScratchPadIcon& icon)
+    std::unique_ptr<ScratchPadDlg> Open(CScratchPadIcon& icon)
     {
-        auto dialog = std::make_unique<Dialog>(icon);
+        auto dialog = std::make_unique<ScratchPadDlg>(icon);
         dialog->show();
         return dialog;
     }
-    bool Enabled(Dialog& dialog, int id) { return Control(dialog, id)->isEnabled(); }
+    bool Enabled(ScratchPadDlg& dialog, int id) { return Control(dialog, id)->isEnabled(); }
 
     IconNet net;
     plat::ui::MessageBoxRecorder boxes;
@@ -121,21 +121,21 @@ TEST_F(ScratchPadDialog, ANewIconOpensInWriteModeOnRegisterZero)
     auto& pad = net.Add<CScratchPadIcon>(100, 40);
     auto dialog = Open(pad);
     EXPECT_EQ(dialog->windowTitle(), "Scratchpad");
-    auto* registers = Control<QComboBox>(*dialog, Dialog::IDC_REGISTER);
+    auto* registers = Control<QComboBox>(*dialog, ScratchPadDlg::IDC_REGISTER);
     EXPECT_EQ(registers->count(), 16);
     EXPECT_EQ(registers->itemText(15), "Register 15");
     EXPECT_EQ(registers->currentIndex(), 0);
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_WRITE));
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_INITIAL_VALUE), "0");
-    EXPECT_TRUE(Enabled(*dialog, Dialog::IDC_INITIAL_VALUE));
-    EXPECT_TRUE(Enabled(*dialog, Dialog::IDC_BOUNDING));
-    EXPECT_FALSE(Enabled(*dialog, Dialog::IDC_MAX_NOTE)) << "bounding is not ticked";
+    EXPECT_TRUE(Checked(*dialog, ScratchPadDlg::IDC_WRITE));
+    EXPECT_EQ(Text(*dialog, ScratchPadDlg::IDC_INITIAL_VALUE), "0");
+    EXPECT_TRUE(Enabled(*dialog, ScratchPadDlg::IDC_INITIAL_VALUE));
+    EXPECT_TRUE(Enabled(*dialog, ScratchPadDlg::IDC_BOUNDING));
+    EXPECT_FALSE(Enabled(*dialog, ScratchPadDlg::IDC_MAX_NOTE)) << "bounding is not ticked";
 
-    Click(*dialog, Dialog::IDC_BOUNDING);
-    EXPECT_TRUE(Enabled(*dialog, Dialog::IDC_MIN_NOTE));
-    Click(*dialog, Dialog::IDC_READ);
-    for (const int id : {Dialog::IDC_INITIAL_VALUE, Dialog::IDC_INITIAL_VALUE_LABEL, Dialog::IDC_RETAIN,
-                         Dialog::IDC_BOUNDING, Dialog::IDC_MAX_NOTE, Dialog::IDC_MIN_NOTE})
+    Click(*dialog, ScratchPadDlg::IDC_BOUNDING);
+    EXPECT_TRUE(Enabled(*dialog, ScratchPadDlg::IDC_MIN_NOTE));
+    Click(*dialog, ScratchPadDlg::IDC_READ);
+    for (const int id : {ScratchPadDlg::IDC_INITIAL_VALUE, ScratchPadDlg::IDC_INITIAL_VALUE_LABEL, ScratchPadDlg::IDC_RETAIN,
+                         ScratchPadDlg::IDC_BOUNDING, ScratchPadDlg::IDC_MAX_NOTE, ScratchPadDlg::IDC_MIN_NOTE})
         EXPECT_FALSE(Enabled(*dialog, id)) << id;
 
     Click(*dialog, CIconDialog::IDC_HELP);
@@ -153,8 +153,8 @@ TEST_F(ScratchPadDialog, ReadModeShowsTheOutputAndTriggerAndWriteModeDropsTheirW
     Wire(source, 0, pad, 0);
 
     auto dialog = Open(pad);
-    Control<QComboBox>(*dialog, Dialog::IDC_REGISTER)->setCurrentIndex(15);
-    Click(*dialog, Dialog::IDC_READ);
+    Control<QComboBox>(*dialog, ScratchPadDlg::IDC_REGISTER)->setCurrentIndex(15);
+    Click(*dialog, ScratchPadDlg::IDC_READ);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(pad.IsReadMode());
     EXPECT_EQ(pad.GetRegister(), 15);
@@ -169,8 +169,8 @@ TEST_F(ScratchPadDialog, ReadModeShowsTheOutputAndTriggerAndWriteModeDropsTheirW
     Wire(clock, 0, pad, CDravexIcon::kTriggerIndex);
     Wire(pad, 0, memory, 0);
     auto again = Open(pad);
-    EXPECT_TRUE(Checked(*again, Dialog::IDC_READ));
-    Click(*again, Dialog::IDC_WRITE);
+    EXPECT_TRUE(Checked(*again, ScratchPadDlg::IDC_READ));
+    Click(*again, ScratchPadDlg::IDC_WRITE);
     Click(*again, CIconDialog::IDC_OK);
     EXPECT_FALSE(pad.IsReadMode());
     EXPECT_FALSE(pad.GetTriggerInput().IsVisible());
@@ -182,26 +182,26 @@ TEST_F(ScratchPadDialog, OkStoresTheWriteSettingsAndARefusedValueNothing)
 {
     auto& pad = net.Add<CScratchPadIcon>(100, 40);
     auto dialog = Open(pad);
-    Click(*dialog, Dialog::IDC_RETAIN);
-    Click(*dialog, Dialog::IDC_BOUNDING);
-    Control<QLineEdit>(*dialog, Dialog::IDC_INITIAL_VALUE)->setText("none");
+    Click(*dialog, ScratchPadDlg::IDC_RETAIN);
+    Click(*dialog, ScratchPadDlg::IDC_BOUNDING);
+    Control<QLineEdit>(*dialog, ScratchPadDlg::IDC_INITIAL_VALUE)->setText("none");
     Click(*dialog, CIconDialog::IDC_OK);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(pad.GetFlags(), 0);
 
-    Control<QLineEdit>(*dialog, Dialog::IDC_INITIAL_VALUE)->setText("-3.5");
+    Control<QLineEdit>(*dialog, ScratchPadDlg::IDC_INITIAL_VALUE)->setText("-3.5");
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(pad.GetFlags(), CScratchPadIcon::kRetain | CScratchPadIcon::kBounded);
     EXPECT_EQ(pad.GetInitialValue(), -3.5f);
     {
         auto again = Open(pad);
-        EXPECT_TRUE(Checked(*again, Dialog::IDC_BOUNDING));
-        EXPECT_EQ(Text(*again, Dialog::IDC_INITIAL_VALUE), "-3.5");
+        EXPECT_TRUE(Checked(*again, ScratchPadDlg::IDC_BOUNDING));
+        EXPECT_EQ(Text(*again, ScratchPadDlg::IDC_INITIAL_VALUE), "-3.5");
     }
     // The wiring decides when the record is written, and the icon keeps what was written.
     EXPECT_EQ(WriteRecord(pad, true)[70], CScratchPadIcon::kRetain) << "no Min or Max wired";
     auto written = Open(pad);
-    EXPECT_FALSE(Checked(*written, Dialog::IDC_BOUNDING));
+    EXPECT_FALSE(Checked(*written, ScratchPadDlg::IDC_BOUNDING));
 }
 
 TEST_F(ScratchPadDialog, Screenshot)

@@ -18,9 +18,9 @@ using namespace recordtest;
 
 namespace {
 
-using Dialog = CTempBaseIconDialog;
+using TempBaseDlg = CTempBaseIconDialog;
 
-CTempBaseIcon& PlaceIn(IconNet& net)
+CTempBaseIcon& TempBasePlaceIn(IconNet& net)
 {
     const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(hw::kColdJunction, hw::kBoardModule);
     EXPECT_TRUE(kind);
@@ -41,7 +41,7 @@ CTempBaseIcon& ReadInto(IconNet& net, std::uint16_t units, const std::string& un
 TEST(TempBaseIcon, ANewColdJunctionMeasuresInCelsius)
 {
     IconNet net;
-    CTempBaseIcon& icon = PlaceIn(net);
+    CTempBaseIcon& icon = TempBasePlaceIn(net);
     EXPECT_EQ(icon.GetName(), "CPU CJC Temperature");
     EXPECT_EQ(icon.GetUnits(), CTempBaseIcon::kCelsius);
     EXPECT_EQ(icon.GetUnits(0), "'C");
@@ -61,10 +61,10 @@ TEST_F(TempBaseDialog, AStoredFahrenheitRecordOpensInFahrenheit)
 {
     CTempBaseIcon& icon = ReadInto(net, 1, "'F");
     EXPECT_EQ(icon.GetUnits(0), "'F");
-    auto dialog = Open<Dialog>(icon);
+    auto dialog = Open<TempBaseDlg>(icon);
     EXPECT_EQ(dialog->windowTitle(), "Cold Junction Compensation         [ CPU ]");
-    EXPECT_TRUE(Checked(*dialog, Dialog::IDC_FAHRENHEIT));
-    EXPECT_FALSE(Checked(*dialog, Dialog::IDC_CELSIUS));
+    EXPECT_TRUE(Checked(*dialog, TempBaseDlg::IDC_FAHRENHEIT));
+    EXPECT_FALSE(Checked(*dialog, TempBaseDlg::IDC_CELSIUS));
     Click(*dialog, CIconDialog::IDC_HELP);
     EXPECT_EQ(help.Topics(), std::vector<int>{0x20000 + 289});
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("cold-junction-dialog")).isEmpty());
@@ -72,19 +72,19 @@ TEST_F(TempBaseDialog, AStoredFahrenheitRecordOpensInFahrenheit)
 
 TEST_F(TempBaseDialog, UnitsFollowTheChoiceOnlyOnOk)
 {
-    CTempBaseIcon& icon = PlaceIn(net);
+    CTempBaseIcon& icon = TempBasePlaceIn(net);
     const Bytes before = WriteRecord(icon, true);
     {
-        auto dialog = Open<Dialog>(icon);
-        EXPECT_TRUE(Checked(*dialog, Dialog::IDC_CELSIUS));
-        Click(*dialog, Dialog::IDC_FAHRENHEIT);
+        auto dialog = Open<TempBaseDlg>(icon);
+        EXPECT_TRUE(Checked(*dialog, TempBaseDlg::IDC_CELSIUS));
+        Click(*dialog, TempBaseDlg::IDC_FAHRENHEIT);
         EXPECT_EQ(icon.GetUnits(0), "'C") << "a click changes nothing";
         Click(*dialog, CIconDialog::IDC_CANCEL);
         EXPECT_EQ(WriteRecord(icon, true), before);
     }
     {
-        auto dialog = Open<Dialog>(icon);
-        Click(*dialog, Dialog::IDC_FAHRENHEIT);
+        auto dialog = Open<TempBaseDlg>(icon);
+        Click(*dialog, TempBaseDlg::IDC_FAHRENHEIT);
         Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("Board \"CJC\"");
         Click(*dialog, CIconDialog::IDC_OK);
         EXPECT_EQ(OneBox().text, "Icon name and units can not contain the \" character ");
@@ -96,8 +96,8 @@ TEST_F(TempBaseDialog, UnitsFollowTheChoiceOnlyOnOk)
     EXPECT_EQ(icon.GetUnits(0), "'F");
     EXPECT_EQ(icon.GetName(), "Board CJC");
     {
-        auto dialog = Open<Dialog>(icon);
-        Click(*dialog, Dialog::IDC_CELSIUS);
+        auto dialog = Open<TempBaseDlg>(icon);
+        Click(*dialog, TempBaseDlg::IDC_CELSIUS);
         Click(*dialog, CIconDialog::IDC_OK);
     }
     EXPECT_EQ(icon.GetUnits(0), "'C");

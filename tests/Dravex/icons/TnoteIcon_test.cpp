@@ -29,7 +29,7 @@ using namespace recordtest;
 
 namespace {
 
-Bytes Tail(const Bytes& record)
+Bytes TnoteTail(const Bytes& record)
 {
     return Bytes(record.begin() + 72, record.end());
 }
@@ -66,7 +66,7 @@ TEST(TnoteIcon, TheNoteIsStoredWithItsTerminatorToAnEvenLength)
         ASSERT_EQ(stored.size(), 72 + row.tailBytes) << row.characters;
         Bytes expected(text.begin(), text.end());
         expected.resize(row.tailBytes, 0);
-        EXPECT_EQ(Tail(stored), expected);
+        EXPECT_EQ(TnoteTail(stored), expected);
 
         std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
         ASSERT_TRUE(read) << row.characters;

@@ -27,38 +27,38 @@ using namespace recordtest;
 
 namespace {
 
-using Icon = CTSIM_2Icon;
+using Tsim2Icon = CTSIM_2Icon;
 using icondialogtest::CheckMessage;
 
 // The entries' kinds as the mode's connectors give them: a number for a
 // counter or frequency input's output and a frequency output's input.
 Bytes Tsim2Record(std::uint8_t channel, std::uint16_t word, int inputs, int outputs)
 {
-    StoredRecord r{.id = 30, .typeWord = Icon::kRecordType, .name = "Pump"};
+    StoredRecord r{.id = 30, .typeWord = Tsim2Icon::kRecordType, .name = "Pump"};
     r.kindHeader = {7, channel};
     Put16(r.kindHeader, word);
-    const std::uint16_t mode = word & Icon::kModeMask;
+    const std::uint16_t mode = word & Tsim2Icon::kModeMask;
     for (int i = 0; i < inputs; ++i)
-        r.inputs.push_back({0, 0, static_cast<std::uint8_t>(mode == Icon::kFrequencyOut ? 2 : 0)});
+        r.inputs.push_back({0, 0, static_cast<std::uint8_t>(mode == Tsim2Icon::kFrequencyOut ? 2 : 0)});
     for (int i = 0; i < outputs; ++i)
-        r.outputs.push_back({"Hi/Low", 0, static_cast<std::uint8_t>(mode == Icon::kEventIn ? 0 : 2)});
+        r.outputs.push_back({"Hi/Low", 0, static_cast<std::uint8_t>(mode == Tsim2Icon::kEventIn ? 0 : 2)});
     return Build(r);
 }
 
-std::unique_ptr<Icon> ReadTsim2(std::uint8_t channel, std::uint16_t word, int inputs, int outputs)
+std::unique_ptr<Tsim2Icon> ReadTsim2(std::uint8_t channel, std::uint16_t word, int inputs, int outputs)
 {
     std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Tsim2Record(channel, word, inputs, outputs));
-    auto* icon = dynamic_cast<Icon*>(read.get());
+    auto* icon = dynamic_cast<Tsim2Icon*>(read.get());
     if (!icon)
         return nullptr;
     read.release();
-    return std::unique_ptr<Icon>(icon);
+    return std::unique_ptr<Tsim2Icon>(icon);
 }
 
 // A consumer whose one data input takes whatever it is wired to.
-class AdaptiveIcon final : public CDravexIcon {
+class Tsim2AdaptiveIcon final : public CDravexIcon {
 public:
-    AdaptiveIcon(int x, int y)
+    Tsim2AdaptiveIcon(int x, int y)
     {
         SetupIcon(x, y, 1, 0, m_InputEntries.data(), m_OutputEntries.data(), 0x321, false, false, false, "Adapt");
     }
@@ -103,7 +103,7 @@ TEST(Tsim2Icons, TheHardwareQueryMakesEachChannelInItsFirstMode)
         EXPECT_EQ(kind->inTopRow, row.topRow) << row.name;
         IconNet net;
         const HardwarePlacement where{5, row.channel, 0, nullptr};
-        auto& icon = dynamic_cast<Icon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
+        auto& icon = dynamic_cast<Tsim2Icon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
         EXPECT_EQ(icon.GetName(), row.name);
         EXPECT_EQ(icon.GetConfigWord(), row.word) << row.name;
         EXPECT_EQ(icon.GetDisplayTypeId(), row.picture) << row.name;
@@ -150,7 +150,7 @@ TEST(Tsim2Icons, EachStoredModeMakesItsClassPictureAndConnectors)
         {0xC010, 1, 0, "5 V", 12017, false, CConnector::kTrigger},
     };
     for (const Row& row : rows) {
-        std::unique_ptr<Icon> icon = ReadTsim2(26, row.word, row.inputs, row.outputs);
+        std::unique_ptr<Tsim2Icon> icon = ReadTsim2(26, row.word, row.inputs, row.outputs);
         ASSERT_TRUE(icon) << std::hex << row.word;
         const std::string kind = dynamic_cast<CTSIM2EventCountTTLIcon*>(icon.get())  ? "event"
                                  : dynamic_cast<CTSIM2FreqInIcon*>(icon.get())       ? "frequency in"
@@ -197,7 +197,7 @@ TEST(Tsim2Icons, TerminalLinesFollowTheChannel)
         {26, 0x0000, 0, 1, {}},
     };
     for (const Row& row : rows) {
-        std::unique_ptr<Icon> icon = ReadTsim2(static_cast<std::uint8_t>(row.channel), row.word, row.inputs, row.outputs);
+        std::unique_ptr<Tsim2Icon> icon = ReadTsim2(static_cast<std::uint8_t>(row.channel), row.word, row.inputs, row.outputs);
         ASSERT_TRUE(icon);
         std::vector<Line> lines;
         for (int n = 0; n <= 4; ++n) {
@@ -257,7 +257,7 @@ TEST_F(Tsim2Dialog, ACounterIsRefusedWhereAnOnOffInputTakesTheOutput)
 TEST_F(Tsim2Dialog, ACounterFeedingAnAdaptiveInputMakesItANumberInput)
 {
     auto& icon = net.Add<CTSIM2EventCountTTLIcon>(8, 8, 3, 18);
-    auto& consumer = net.Add<AdaptiveIcon>(100, 8);
+    auto& consumer = net.Add<Tsim2AdaptiveIcon>(100, 8);
     Wire(icon, 0, consumer, 0);
     auto dialog = Open<CTSIM2EventCountTTLIconDialog>(icon);
     EXPECT_EQ(dialog->windowTitle(), "TSIM-2; Event Input   [Address 3]  Chan: DI_K");
@@ -290,7 +290,7 @@ TEST_F(Tsim2Dialog, ADiscreteOutputTakesAwayTheOutputAndTriggerWires)
     EXPECT_FALSE(Shown(*dialog, CTSIM2EventCountTTLIconDialog::IDC_LOGIC_GROUP));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ(icon.GetMode(), Icon::kDiscreteOut);
+    EXPECT_EQ(icon.GetMode(), Tsim2Icon::kDiscreteOut);
     EXPECT_EQ(icon.GetDataInputCount(), 1);
     EXPECT_EQ(icon.GetOutputCount(), 0);
     EXPECT_FALSE(icon.GetTriggerInput().IsVisible());
@@ -338,8 +338,8 @@ TEST_F(Tsim2Dialog, AnOutputModeTheSourceCannotFeedIsRefusedBeforeAnythingChange
 {
     auto& icon = net.Add<CTSIM2FreqOutIcon>(8, 8, 4, 26);
     icon.SetConfigWord(0x8000 | 0x10);
-    icon.ApplyMode(Icon::kFrequencyOut);
-    icon.SetVariantFlags(Icon::kFrequencyOut);
+    icon.ApplyMode(Tsim2Icon::kFrequencyOut);
+    icon.SetVariantFlags(Tsim2Icon::kFrequencyOut);
     auto& source = net.Add<CModuleVdcLowIcon>(100, 8, 1, 0);
     Wire(source, 0, icon, 0);
     const Bytes before = WriteRecord(icon, true);

@@ -41,7 +41,7 @@ using namespace recordtest;
 
 namespace {
 
-using Icon = CTSM_7inputsIcon;
+using Tsim7InputsIcon = CTSM_7inputsIcon;
 
 Bytes Tsim7Header(std::uint8_t address, std::uint8_t channel, std::uint16_t word, float gain = 1.0f,
                   float offset = 0.0f, std::uint16_t reserved = 0)
@@ -56,18 +56,18 @@ Bytes Tsim7Header(std::uint8_t address, std::uint8_t channel, std::uint16_t word
 
 Bytes Tsim7Record(std::uint8_t address, std::uint8_t channel, std::uint16_t word, std::uint16_t id = 40)
 {
-    return Build({.id = id, .typeWord = Icon::kRecordType, .name = "Ch", .kindHeader = Tsim7Header(address, channel, word),
+    return Build({.id = id, .typeWord = Tsim7InputsIcon::kRecordType, .name = "Ch", .kindHeader = Tsim7Header(address, channel, word),
                   .outputs = {{"Vdc", 0, 2}}});
 }
 
-std::unique_ptr<Icon> ReadTsim7(std::uint8_t address, std::uint8_t channel, std::uint16_t word)
+std::unique_ptr<Tsim7InputsIcon> ReadTsim7(std::uint8_t address, std::uint8_t channel, std::uint16_t word)
 {
     std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Tsim7Record(address, channel, word));
-    auto* icon = dynamic_cast<Icon*>(read.get());
+    auto* icon = dynamic_cast<Tsim7InputsIcon*>(read.get());
     if (!icon)
         return nullptr;
     read.release();
-    return std::unique_ptr<Icon>(icon);
+    return std::unique_ptr<Tsim7InputsIcon>(icon);
 }
 
 TEST(Tsim7InputsIcon, TheHardwareQueryMakesEachKindWithItsDefaults)
@@ -93,7 +93,7 @@ TEST(Tsim7InputsIcon, TheHardwareQueryMakesEachKindWithItsDefaults)
         ASSERT_TRUE(kind) << row.kind;
         IconNet net;
         const HardwarePlacement where{3, row.channel, 0, nullptr};
-        auto& icon = dynamic_cast<Icon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
+        auto& icon = dynamic_cast<Tsim7InputsIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
         EXPECT_EQ(icon.GetName(), row.name);
         EXPECT_EQ(icon.GetConfigWord(), row.word) << row.name;
         EXPECT_EQ(icon.GetOutputUnits(), row.units) << row.name;
@@ -103,7 +103,7 @@ TEST(Tsim7InputsIcon, TheHardwareQueryMakesEachKindWithItsDefaults)
         EXPECT_EQ(icon.GetModuleType(), 1);
         EXPECT_EQ(icon.GetGain(), 1.0f);
         EXPECT_EQ(icon.GetOffset(), 0.0f);
-        EXPECT_EQ(icon.GetRecord().length, Icon::kHeaderLength);
+        EXPECT_EQ(icon.GetRecord().length, Tsim7InputsIcon::kHeaderLength);
         EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), 1u) << "a number";
         EXPECT_TRUE(icon.GetTriggerInput().IsVisible());
         EXPECT_TRUE(icon.GetEnableInput().IsVisible());
@@ -126,18 +126,18 @@ TEST(Tsim7InputsIcon, EveryStoredKindHasItsPictureAndTheReservedWordStays)
     const std::pair<std::uint16_t, int> rows[] = {{0x0307, 409}, {0x030F, 408}, {0x0322, 410}, {0x0029, 403},
                                                   {0x0310, 411}, {0x0318, 411}, {0x0330, 411}, {0x0338, 411}};
     for (const auto& [word, picture] : rows) {
-        std::unique_ptr<Icon> icon = ReadTsim7(1, 2, word);
+        std::unique_ptr<Tsim7InputsIcon> icon = ReadTsim7(1, 2, word);
         ASSERT_TRUE(icon) << std::hex << word;
         EXPECT_EQ(icon->GetDisplayTypeId(), picture) << std::hex << word;
         EXPECT_EQ(icon->GetPaletteTypeId(), picture) << "the dialog follows the picture";
         EXPECT_EQ(icon->GetOutputUnits(), "Vdc") << "the stored units, whatever the kind";
     }
-    const Bytes stored = Build({.id = 41, .typeWord = Icon::kRecordType, .name = "Kept",
+    const Bytes stored = Build({.id = 41, .typeWord = Tsim7InputsIcon::kRecordType, .name = "Kept",
                                 .kindHeader = Tsim7Header(1, 2, 0x0307, 2.5f, -1.0f, 0xBEEF),
                                 .outputs = {{"Vdc", 0, 2}}});
     std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
     ASSERT_TRUE(read);
-    EXPECT_EQ(dynamic_cast<Icon&>(*read).GetReserved(), 0xBEEF);
+    EXPECT_EQ(dynamic_cast<Tsim7InputsIcon&>(*read).GetReserved(), 0xBEEF);
     EXPECT_EQ(WriteRecord(*read, true), stored);
 }
 
@@ -172,7 +172,7 @@ TEST(Tsim7InputsIcon, TerminalLinesFollowTheChannel)
         {0x0029, 255, {}},
     };
     for (const Row& row : rows) {
-        std::unique_ptr<Icon> icon = ReadTsim7(2, row.channel, row.word);
+        std::unique_ptr<Tsim7InputsIcon> icon = ReadTsim7(2, row.channel, row.word);
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->GetTerminalCount(), 3);
         std::vector<Line> lines;
@@ -285,7 +285,7 @@ protected:
     Tsim7Dialog() { shellTestApp(); }
 
     template <typename Dialog>
-    std::unique_ptr<Dialog> Open(Icon& icon)
+    std::unique_ptr<Dialog> Open(Tsim7InputsIcon& icon)
     {
         auto dialog = std::make_unique<Dialog>(icon);
         dialog->show();
@@ -491,7 +491,7 @@ TEST_F(Tsim7Dialog, TheColdJunctionStoresItsUnits)
 TEST_F(Tsim7Dialog, ADoubleClickOpensTheDialogOfThePicture)
 {
     RegisterIconDialogs(IconPropertyDialogs::Instance());
-    std::unique_ptr<Icon> thermocouple = ReadTsim7(1, 1, 0x0338);
+    std::unique_ptr<Tsim7InputsIcon> thermocouple = ReadTsim7(1, 1, 0x0338);
     ASSERT_TRUE(thermocouple);
     auto& icon = net.Adopt(std::move(thermocouple));
     net.Doc().setModified(false);

@@ -21,7 +21,7 @@ namespace {
 
 using Warmup = CWarmupIconDialog;
 using Poi = CPeriodicOutputIconDialog;
-constexpr std::uint32_t kTicksPerHour = 720000;
+constexpr std::uint32_t kWarmupTicksPerHour = 720000;
 
 TEST(WarmupIcon, ANewWarmupHoldsTenSecondsAndTwoOutputs)
 {
@@ -119,7 +119,7 @@ TEST_F(WarmupDialog, ChecksHoursAndZero)
         const char* units;
     } rows[] = {{"5966", kTimeUnitHours, "Warmup Time must be less than 5966 hours"},
                 {"0", kTimeUnitMinutes, "Warmup Time must be greater than zero"},
-                {"5965", kTimeUnitHours, nullptr, 5965 * kTicksPerHour, "hr"},
+                {"5965", kTimeUnitHours, nullptr, 5965 * kWarmupTicksPerHour, "hr"},
                 {"3", kTimeUnitMinutes, nullptr, 36000, "min"}};
     for (const auto& row : rows) {
         auto& warmup = *Place<CWarmupIcon>(net, CWarmupIcon::kPaletteTypeId);
@@ -147,7 +147,7 @@ TEST_F(WarmupDialog, ChecksHoursAndZero)
 TEST_F(WarmupDialog, AWholeNumberOfDaysOpensInHoursAndIsStoredUnchanged)
 {
     auto& warmup = *Place<CWarmupIcon>(net, CWarmupIcon::kPaletteTypeId);
-    const std::uint32_t ticks = 248u * 24u * kTicksPerHour;
+    const std::uint32_t ticks = 248u * 24u * kWarmupTicksPerHour;
     warmup.SetTime(ticks);
     auto dialog = Open<Warmup>(warmup);
     EXPECT_EQ(Text(*dialog, Warmup::IDC_TIME), "5952");

@@ -28,7 +28,7 @@ using namespace recordtest;
 
 namespace {
 
-using Dialog = CWarningIconDialog;
+using WarningDlg = CWarningIconDialog;
 
 TEST(WarningIcon, ANewIconHasOneOnOffOutputOfTwoEntries)
 {
@@ -60,15 +60,15 @@ class WarningDialog : public testing::Test {
 protected:
     WarningDialog() { shellTestApp(); }
 
-    std::unique_ptr<Dialog> Open(CWarningIcon& icon)
+    std::unique_ptr<WarningDlg> Open(CWarningIcon& icon)
     {
-        auto dialog = std::make_unique<Dialog>(icon);
+        auto dialog = std::make_unique<WarningDlg>(icon);
         dialog->show();
         return dialog;
     }
-    void SetPercentage(Dialog& dialog, const char* text)
+    void SetPercentage(WarningDlg& dialog, const char* text)
     {
-        Control<QLineEdit>(dialog, Dialog::IDC_PERCENTAGE)->setText(QString::fromLatin1(text));
+        Control<QLineEdit>(dialog, WarningDlg::IDC_PERCENTAGE)->setText(QString::fromLatin1(text));
     }
     std::vector<QString> Texts() const
     {
@@ -88,9 +88,9 @@ TEST_F(WarningDialog, ANewIconOpensClearAndWantsACondition)
     auto& warning = net.Add<CWarningIcon>(10, 10);
     auto dialog = Open(warning);
     EXPECT_EQ(dialog->windowTitle(), "Warning");
-    EXPECT_EQ(Text(*dialog, Dialog::IDC_PERCENTAGE), "50");
-    EXPECT_FALSE(Control(*dialog, Dialog::IDC_PERCENTAGE)->isEnabled());
-    EXPECT_FALSE(Shown(*dialog, Dialog::IDC_INVERTED_OUTPUT));
+    EXPECT_EQ(Text(*dialog, WarningDlg::IDC_PERCENTAGE), "50");
+    EXPECT_FALSE(Control(*dialog, WarningDlg::IDC_PERCENTAGE)->isEnabled());
+    EXPECT_FALSE(Shown(*dialog, WarningDlg::IDC_INVERTED_OUTPUT));
     for (const int id : {21, 22, 23, 24, 25, 26, 27})
         EXPECT_FALSE(Checked(*dialog, id)) << id;
     SetPercentage(*dialog, "75");
@@ -106,8 +106,8 @@ TEST_F(WarningDialog, APercentageOutOfRangeIsRefusedWhileMemoryFullIsChosen)
 {
     auto& warning = net.Add<CWarningIcon>(10, 10);
     auto dialog = Open(warning);
-    Click(*dialog, Dialog::IDC_MEMORY_FULL);
-    EXPECT_TRUE(Control(*dialog, Dialog::IDC_PERCENTAGE)->isEnabled());
+    Click(*dialog, WarningDlg::IDC_MEMORY_FULL);
+    EXPECT_TRUE(Control(*dialog, WarningDlg::IDC_PERCENTAGE)->isEnabled());
     for (const char* text : {"0", "101"}) {
         boxes.clear();
         SetPercentage(*dialog, text);
@@ -122,7 +122,7 @@ TEST_F(WarningDialog, APercentageOutOfRangeIsRefusedWhileMemoryFullIsChosen)
     }
     boxes.clear();
     SetPercentage(*dialog, "100");
-    Click(*dialog, Dialog::IDC_POWER_FAILURE);
+    Click(*dialog, WarningDlg::IDC_POWER_FAILURE);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(warning.GetConditions(), 0x9000);
@@ -134,7 +134,7 @@ TEST_F(WarningDialog, UncheckedMemoryFullKeepsThePercentageWithinRange)
     auto& warning = net.Add<CWarningIcon>(10, 10);
     auto dialog = Open(warning);
     SetPercentage(*dialog, "250");
-    Click(*dialog, Dialog::IDC_TBUS_ERROR);
+    Click(*dialog, WarningDlg::IDC_TBUS_ERROR);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(warning.GetConditions(), 0x0200);
@@ -153,7 +153,7 @@ TEST_F(WarningDialog, EachBoxSetsItsBitAndReopensChecked)
         EXPECT_EQ(warning.GetConditions(), bit) << id;
         auto again = Open(warning);
         EXPECT_TRUE(Checked(*again, id)) << id;
-        EXPECT_EQ(Control(*again, Dialog::IDC_PERCENTAGE)->isEnabled(), id == 21);
+        EXPECT_EQ(Control(*again, WarningDlg::IDC_PERCENTAGE)->isEnabled(), id == 21);
     }
     EXPECT_TRUE(boxes.boxes().empty());
 }

@@ -38,7 +38,7 @@ using recordtest::Bytes;
 using recordtest::Join;
 using recordtest::StoredRecord;
 
-Bytes Text(const std::string& text)
+Bytes WebText(const std::string& text)
 {
     Bytes b(text.begin(), text.end());
     b.push_back(0);
@@ -51,7 +51,7 @@ StoredRecord WebRecord(const Bytes& tail, std::uint8_t byte71 = 0)
             .tail = tail};
 }
 
-std::unique_ptr<CDravexIcon> Read(const Bytes& record)
+std::unique_ptr<CDravexIcon> WebRead(const Bytes& record)
 {
     return IconKindRegistry::Instance().ReadIcon(record);
 }
@@ -73,7 +73,7 @@ Bytes Written(CWebIcon& icon)
 // The icon read from a record, as the net file's reader makes it.
 std::unique_ptr<CWebIcon> ReadWeb(const Bytes& record)
 {
-    std::unique_ptr<CDravexIcon> icon = Read(record);
+    std::unique_ptr<CDravexIcon> icon = WebRead(record);
     if (!AsWeb(icon))
         return nullptr;
     return std::unique_ptr<CWebIcon>(static_cast<CWebIcon*>(icon.release()));
@@ -118,7 +118,7 @@ TEST(WebIconKind, ThePaletteEntryPlacesANewIconNamedWithItsId)
 // ---------------------------------------------------------------------------
 // The record
 
-struct TailRow {
+struct WebTailRow {
     const char* label;
     std::string pageText;
     std::string pageFile;
@@ -126,11 +126,11 @@ struct TailRow {
     Bytes tail;  // as written, the pad byte included
 };
 
-class WebIconTail : public testing::TestWithParam<TailRow> {};
+class WebIconTail : public testing::TestWithParam<WebTailRow> {};
 
 TEST_P(WebIconTail, IsWrittenAsTheStoredFormLaysItOutAndReadBack)
 {
-    const TailRow& row = GetParam();
+    const WebTailRow& row = GetParam();
     CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{6});
     CWebIcon icon(40, 60);
     icon.SetPageText(row.pageText);
@@ -154,7 +154,7 @@ TEST_P(WebIconTail, IsWrittenAsTheStoredFormLaysItOutAndReadBack)
     const Bytes record = Written(icon);
     EXPECT_EQ(record, expected);
 
-    // Read back it names the same files; given its page text again it
+    // WebRead back it names the same files; given its page text again it
     // writes the same bytes.
     std::unique_ptr<CWebIcon> read = ReadWeb(record);
     ASSERT_TRUE(read);
@@ -173,16 +173,16 @@ const std::string k519(519, 'b');
 INSTANTIATE_TEST_SUITE_P(
     Rows, WebIconTail,
     testing::Values(
-        TailRow{"NoPageTextNamesNothing", "", "/nets/room/page.xml", "/nets/room/back.png", {0, 0, 0, 0}},
-        TailRow{"NothingAtAll", "", "", "", {0, 0, 0, 0}},
-        TailRow{"PageTextNamesBothFilesAndAPadFollows", "<page/>", "/n/a.xml", "/n/b.png",
-                Join({Text("/n/a.xml"), Text("/n/b.png"), {0}, {0}})},
-        TailRow{"PageTextNamesBothFilesWithoutAPad", "<page/>", "/n/ab.xml", "/n/b.png",
-                Join({Text("/n/ab.xml"), Text("/n/b.png"), {0}})},
-        TailRow{"PageTextWithoutBackground", "<page/>", "/n/ab.xml", "", Join({Text("/n/ab.xml"), {0, 0}})},
-        TailRow{"LongestNamesTheRecordHolds", "<page/>", "/" + std::string(514, 'a') + ".xml", "/" + k519.substr(1),
-                Join({Text("/" + std::string(514, 'a') + ".xml"), Text("/" + k519.substr(1)), {0}, {0}})}),
-    [](const testing::TestParamInfo<TailRow>& info) { return std::string(info.param.label); });
+        WebTailRow{"NoPageTextNamesNothing", "", "/nets/room/page.xml", "/nets/room/back.png", {0, 0, 0, 0}},
+        WebTailRow{"NothingAtAll", "", "", "", {0, 0, 0, 0}},
+        WebTailRow{"PageTextNamesBothFilesAndAPadFollows", "<page/>", "/n/a.xml", "/n/b.png",
+                Join({WebText("/n/a.xml"), WebText("/n/b.png"), {0}, {0}})},
+        WebTailRow{"PageTextNamesBothFilesWithoutAPad", "<page/>", "/n/ab.xml", "/n/b.png",
+                Join({WebText("/n/ab.xml"), WebText("/n/b.png"), {0}})},
+        WebTailRow{"PageTextWithoutBackground", "<page/>", "/n/ab.xml", "", Join({WebText("/n/ab.xml"), {0, 0}})},
+        WebTailRow{"LongestNamesTheRecordHolds", "<page/>", "/" + std::string(514, 'a') + ".xml", "/" + k519.substr(1),
+                Join({WebText("/" + std::string(514, 'a') + ".xml"), WebText("/" + k519.substr(1)), {0}, {0}})}),
+    [](const testing::TestParamInfo<WebTailRow>& info) { return std::string(info.param.label); });
 
 TEST(WebIconRecord, Byte71IsCarriedAndTheOtherHeaderBytesWrittenZero)
 {
@@ -217,7 +217,7 @@ TEST_P(WebIconStoredNames, ANameWithoutAFileNamePartIsTakenAsEmpty)
 {
     const NamelessRow& row = GetParam();
     std::unique_ptr<CWebIcon> icon =
-        ReadWeb(recordtest::Build(WebRecord(Join({Text(row.pageFile), Text(row.background), {0}}))));
+        ReadWeb(recordtest::Build(WebRecord(Join({WebText(row.pageFile), WebText(row.background), {0}}))));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->GetPageFileName(), row.expectedPageFile);
     EXPECT_EQ(icon->GetPagePath(), row.expectedBackground);
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WebIconRecord, APageTextInARecordIsTaken)
 {
     const std::string page(3000, 'p');
-    const Bytes stored = recordtest::Build(WebRecord(Join({Text("/n/a.xml"), Text(""), Text(page)})));
+    const Bytes stored = recordtest::Build(WebRecord(Join({WebText("/n/a.xml"), WebText(""), WebText(page)})));
     std::unique_ptr<CWebIcon> icon = ReadWeb(stored);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->GetPageText(), page);
@@ -245,9 +245,9 @@ TEST(WebIconRecord, APageTextInARecordIsTaken)
 
     // Written back, the page leaves the record (it goes to its page file
     // when the net is saved): the files are named and the page text is
-    // empty. Read again, the icon names its page file but holds no page
+    // empty. WebRead again, the icon names its page file but holds no page
     // until the file is loaded.
-    const Bytes named = recordtest::Build(WebRecord(Join({Text("/n/a.xml"), Text(""), {0}})));
+    const Bytes named = recordtest::Build(WebRecord(Join({WebText("/n/a.xml"), WebText(""), {0}})));
     EXPECT_EQ(Written(*icon), named);
     std::unique_ptr<CWebIcon> again = ReadWeb(named);
     ASSERT_TRUE(again);
@@ -266,7 +266,7 @@ TEST_P(WebIconMalformedTail, MakesNoIcon)
 {
     const Bytes stored = recordtest::Build(WebRecord(GetParam().tail));
     // Exactly the record: a read past it is caught by the sanitizer.
-    EXPECT_FALSE(Read(stored));
+    EXPECT_FALSE(WebRead(stored));
     CWebIcon icon;
     const Bytes tail(stored.begin() + 74, stored.end());
     RecordIo reader = RecordIo::Reader(tail);
@@ -278,11 +278,11 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, WebIconMalformedTail,
     testing::Values(MalformedRow{"NoTail", {}},
                     MalformedRow{"OneString", {0}},
-                    MalformedRow{"PageTextUnterminated", Join({Text("a.xml"), Text("b.png"), {'<', 'p', '>', 'x'}})},
+                    MalformedRow{"PageTextUnterminated", Join({WebText("a.xml"), WebText("b.png"), {'<', 'p', '>', 'x'}})},
                     MalformedRow{"NamesUnterminated", {'a', '.', 'x', 'm', 'l'}},
-                    MalformedRow{"PageFileNameOf520Characters", Join({Text(std::string(520, 'a')), {0, 0}})},
+                    MalformedRow{"PageFileNameOf520Characters", Join({WebText(std::string(520, 'a')), {0, 0}})},
                     MalformedRow{"BackgroundPathOf520Characters",
-                                 Join({Text("a.xml"), Text(std::string(520, 'b')), {0}})}),
+                                 Join({WebText("a.xml"), WebText(std::string(520, 'b')), {0}})}),
     [](const testing::TestParamInfo<MalformedRow>& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------------------
@@ -589,7 +589,7 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
     ASSERT_EQ(contents.records.size(), 2u);
     const Bytes expected = recordtest::Build({.id = 2, .typeWord = 69, .x = 80, .y = 40, .name = "Web2",
                                               .kindHeader = {0, 0, 0, 0},
-                                              .tail = Join({Text(Net("Web2.xml")), Text(Net("back.png")), {0}})});
+                                              .tail = Join({WebText(Net("Web2.xml")), WebText(Net("back.png")), {0}})});
     EXPECT_EQ(Bytes(contents.records[1].begin(), contents.records[1].end()), expected);
 
     nettest::IconNet opened;

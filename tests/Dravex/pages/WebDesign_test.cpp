@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
+std::string WebDesignReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -335,7 +335,7 @@ TEST_F(WebDesignTest, TheDesignDocumentHandsOpenedSavedAndNewPagesToTheIcon)
     fs::create_directories(m_root + "/pages");
     ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(saved)));
     EXPECT_EQ(icon->GetPageFileName(), saved);
-    EXPECT_EQ(icon->GetPageText(), ReadFile(saved));
+    EXPECT_EQ(icon->GetPageText(), WebDesignReadFile(saved));
     EXPECT_EQ(icon->IsPageOpen(), 0);
     EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
 
@@ -372,7 +372,7 @@ TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
     ASSERT_EQ(view->AddControl(0, nullptr), 0);
     ASSERT_TRUE(view->OnSave(false));
     EXPECT_EQ(files.requests().size(), 1u);
-    EXPECT_EQ(ReadFile(folder + "Front.xml"), doc->GetPageText());
+    EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), doc->GetPageText());
 
     files.scriptAnswer({QString::fromStdString(m_root + "/missing/Front.xml")});
     EXPECT_FALSE(view->OnSave(true));
@@ -407,7 +407,7 @@ TEST_F(WebDesignTest, TheNetSavesEachPageBesideItselfAndOpensThemAgainIntoTheDes
     EXPECT_TRUE(fs::exists(folder + "back.png"));
     EXPECT_EQ(icon->GetPageFileName(), folder + "Boiler.xml");
     EXPECT_EQ(icon->GetBackgroundPath(), folder + "back.png");
-    EXPECT_EQ(icon->GetPageText(), ReadFile(folder + "Boiler.xml"));
+    EXPECT_EQ(icon->GetPageText(), WebDesignReadFile(folder + "Boiler.xml"));
     std::string path;
     std::string shortName;
     ASSERT_EQ(icon->GetImage(0, path, shortName), 1);

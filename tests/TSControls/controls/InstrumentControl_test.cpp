@@ -21,14 +21,14 @@ using tsctest::LibraryFixture;
 
 namespace {
 
-constexpr std::intptr_t kWindow = 0x6000;
+constexpr std::intptr_t kInstrumentControlWindow = 0x6000;
 
 class Controls : public LibraryFixture {
 protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        ASSERT_EQ(m_app.Windows().AttachWindow(kWindow, 0), 0);
+        ASSERT_EQ(m_app.Windows().AttachWindow(kInstrumentControlWindow, 0), 0);
     }
     static std::string Settings(tsc::CInstrumentControl& c)
     {
@@ -72,7 +72,7 @@ TEST_F(Controls, TheFactoryMakesEveryTypeOfTheCatalogue)
 
 TEST_F(Controls, SharedClassesAnswerTheTypeOfTheirState)
 {
-    auto& led = AddControl<tsc::CShapedLed>(kWindow, 16);
+    auto& led = AddControl<tsc::CShapedLed>(kInstrumentControlWindow, 16);
     int type = 0;
     led.GetType(&type);
     EXPECT_EQ(type, 16);
@@ -88,7 +88,7 @@ TEST_F(Controls, SharedClassesAnswerTheTypeOfTheirState)
 
 TEST_F(Controls, AControlElementPlacesInDocumentOrderIgnoringCase)
 {
-    auto& gauge = AddControl(kWindow, 21);
+    auto& gauge = AddControl(kInstrumentControlWindow, 21);
     gauge.MoveTo(3, 4);
     EXPECT_EQ(gauge.LoadFromSettings("<Control><x>10</x><Y>20</Y><Style>5</Style></Control>"), 0);
     EXPECT_EQ(gauge.GetLeft(), 10);
@@ -100,7 +100,7 @@ TEST_F(Controls, AControlElementPlacesInDocumentOrderIgnoringCase)
     EXPECT_EQ(gauge.GetHeight(), 70);
     EXPECT_EQ(gauge.GetLeft(), 10);
     // The angular gauge is sized through its instrument's size properties.
-    auto& angular = AddControl(kWindow, 1);
+    auto& angular = AddControl(kInstrumentControlWindow, 1);
     EXPECT_EQ(angular.LoadFromSettings("<Control><WIDTH>150</WIDTH></Control>"), 0);
     EXPECT_EQ(angular.GetWidth(), 150);
     EXPECT_EQ(angular.Instrument()->GetInt(131), 150);
@@ -113,10 +113,10 @@ TEST_F(Controls, AControlElementPlacesInDocumentOrderIgnoringCase)
 
 TEST_F(Controls, APropertySetThatHoldsTheSizeSizesTheWindow)
 {
-    auto& gauge = AddControl(kWindow, 1);
+    auto& gauge = AddControl(kInstrumentControlWindow, 1);
     gauge.SetSize(140, 90);
     const std::string text = Settings(gauge);
-    auto& copy = AddControl(kWindow, 1);
+    auto& copy = AddControl(kInstrumentControlWindow, 1);
     ASSERT_EQ(copy.GetWidth(), 200);
     EXPECT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
     EXPECT_EQ(copy.GetWidth(), 140);
@@ -138,17 +138,17 @@ TEST_F(Controls, APlaceIsHeldToTheRangeAWindowCanHave)
     };
     for (const PlaceCase& c : cases) {
         int index = -1;
-        ASSERT_EQ(m_app.AddControlToWindow(kWindow, 22, c.x, c.y, &index), 0);
-        ASSERT_EQ(m_app.Windows().SetControlLocationAndSize(kWindow, index, c.x, c.y, c.w, c.h), 0);
+        ASSERT_EQ(m_app.AddControlToWindow(kInstrumentControlWindow, 22, c.x, c.y, &index), 0);
+        ASSERT_EQ(m_app.Windows().SetControlLocationAndSize(kInstrumentControlWindow, index, c.x, c.y, c.w, c.h), 0);
         int x = 0, y = 0, w = 0, h = 0;
-        ASSERT_EQ(m_app.Windows().GetControlLocationAndSize(kWindow, index, &x, &y, &w, &h), 0);
+        ASSERT_EQ(m_app.Windows().GetControlLocationAndSize(kInstrumentControlWindow, index, &x, &y, &w, &h), 0);
         EXPECT_EQ(x, c.heldX);
         EXPECT_EQ(y, c.heldY);
         EXPECT_EQ(w, c.heldW);
         EXPECT_EQ(h, c.heldH);
     }
     // A page's settings too, the size through the instrument's own properties.
-    auto& gauge = AddControl(kWindow, 1);
+    auto& gauge = AddControl(kInstrumentControlWindow, 1);
     EXPECT_EQ(gauge.LoadFromSettings("<Control><X>2147483647</X><WIDTH>-2147483648</WIDTH>"
                                      "<HEIGHT>2147483647</HEIGHT></Control>"),
               0);
@@ -158,8 +158,8 @@ TEST_F(Controls, APlaceIsHeldToTheRangeAWindowCanHave)
     // The label and the toggling text too, where they are given.
     for (const int type : {5, 9}) {
         int index = -1;
-        ASSERT_EQ(m_app.AddControlToWindow(kWindow, type, -2147483647 - 1, 2147483647, &index), 0) << type;
-        tsc::CVisualControl* text = m_app.Windows().ControlAt(m_app.Windows().FindWindow(kWindow), index);
+        ASSERT_EQ(m_app.AddControlToWindow(kInstrumentControlWindow, type, -2147483647 - 1, 2147483647, &index), 0) << type;
+        tsc::CVisualControl* text = m_app.Windows().ControlAt(m_app.Windows().FindWindow(kInstrumentControlWindow), index);
         ASSERT_NE(text, nullptr) << type;
         EXPECT_EQ(text->GetLeft(), -kMax) << type;
         EXPECT_EQ(text->GetTop(), kMax) << type;
@@ -168,7 +168,7 @@ TEST_F(Controls, APlaceIsHeldToTheRangeAWindowCanHave)
 
 TEST_F(Controls, SizingKeepsTheCorner)
 {
-    auto& readout = AddControl(kWindow, 22);
+    auto& readout = AddControl(kInstrumentControlWindow, 22);
     readout.MoveTo(30, 40);
     readout.SetSize(90, 25);
     EXPECT_EQ(readout.GetLeft(), 30);
@@ -179,7 +179,7 @@ TEST_F(Controls, SizingKeepsTheCorner)
 
 TEST_F(Controls, SettingsNameTheRegisteredProbePointAtTheTimeOfWriting)
 {
-    auto& gauge = AddControl(kWindow, 1);
+    auto& gauge = AddControl(kInstrumentControlWindow, 1);
     std::string text = Settings(gauge);
     EXPECT_NE(text.find("<ProbePoint>0</ProbePoint>\r\n<ProbePointUnits/>\r\n<ProbePointName/>"), std::string::npos)
         << text;
@@ -197,7 +197,7 @@ TEST_F(Controls, SettingsNameTheRegisteredProbePointAtTheTimeOfWriting)
 
 TEST_F(Controls, SettingsReadBackIntoANewControl)
 {
-    auto& gauge = AddControl<tsc::CAngularGauge>(kWindow, 1, 7);
+    auto& gauge = AddControl<tsc::CAngularGauge>(kInstrumentControlWindow, 1, 7);
     gauge.m_PositionMin = -5.5;
     gauge.m_PositionMax = 250;
     gauge.m_AutoScaleEnabled = 0;
@@ -207,7 +207,7 @@ TEST_F(Controls, SettingsReadBackIntoANewControl)
     gauge.Instrument()->PutProperty(-518, caption);
     const std::string text = Settings(gauge);
 
-    auto& copy = AddControl<tsc::CAngularGauge>(kWindow, 1);
+    auto& copy = AddControl<tsc::CAngularGauge>(kInstrumentControlWindow, 1);
     EXPECT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
     EXPECT_EQ(copy.m_ProbePoint, 7);
     EXPECT_EQ(copy.m_PositionMin, -5.5);
@@ -220,7 +220,7 @@ TEST_F(Controls, SettingsReadBackIntoANewControl)
 
 TEST_F(Controls, SettingsThatArriveEscapedAreReadToo)
 {
-    auto& gauge = AddControl(kWindow, 22);
+    auto& gauge = AddControl(kInstrumentControlWindow, 22);
     // Escaped once more than the page writer does.
     EXPECT_EQ(gauge.LoadFromSettings("<Control><Settings>&amp;lt;VALUES&amp;gt;&amp;lt;probepoint&amp;gt;9"
                                      "&amp;lt;/probepoint&amp;gt;&amp;lt;/VALUES&amp;gt;</Settings></Control>"),
@@ -232,7 +232,7 @@ TEST_F(Controls, SettingsThatArriveEscapedAreReadToo)
 
 TEST_F(Controls, SettingsWithoutExtendedSettingsLeaveTheCreationDefaults)
 {
-    auto& readout = AddControl(kWindow, 22);
+    auto& readout = AddControl(kInstrumentControlWindow, 22);
     const auto before = readout.Instrument()->Properties();
     EXPECT_EQ(readout.LoadFromSettings(ControlElement("<VALUES><ProbePoint>4</ProbePoint></VALUES>").c_str()), 0);
     EXPECT_EQ(readout.m_ProbePoint, 4);
@@ -241,7 +241,7 @@ TEST_F(Controls, SettingsWithoutExtendedSettingsLeaveTheCreationDefaults)
 
 TEST_F(Controls, TextsAreCutToTheCallersBuffer)
 {
-    auto& gauge = AddControl(kWindow, 1);
+    auto& gauge = AddControl(kInstrumentControlWindow, 1);
     int length = 0;
     gauge.GetLengthOfXmlString(&length);
     char small[9];
@@ -265,7 +265,7 @@ TEST_F(Controls, TextsAreCutToTheCallersBuffer)
 TEST_F(Controls, KindsWithoutAPropertySetHaveNoExtendedSettings)
 {
     for (int type : {9, 25, 29}) {
-        auto& c = AddControl(kWindow, type);
+        auto& c = AddControl(kInstrumentControlWindow, type);
         int size = -1;
         EXPECT_EQ(c.GetExtendedSettingsStringSize(&size), 0);
         EXPECT_EQ(size, 0) << type;
@@ -275,7 +275,7 @@ TEST_F(Controls, KindsWithoutAPropertySetHaveNoExtendedSettings)
 
 TEST_F(Controls, AFailedExchangeWritesNoExtendedSettingsAndLeavesNoFile)
 {
-    auto& gauge = AddControl(kWindow, 1);
+    auto& gauge = AddControl(kInstrumentControlWindow, 1);
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
     ::setenv("TMPDIR", "/nonexistent/folder", 1);
@@ -297,7 +297,7 @@ TEST_F(Controls, TheExchangeRemovesItsTemporaryFiles)
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
     ::setenv("TMPDIR", folder, 1);
-    auto& gauge = AddControl(kWindow, 1);
+    auto& gauge = AddControl(kInstrumentControlWindow, 1);
     const std::string text = Settings(gauge);
     gauge.LoadFromSettings(ControlElement(text).c_str());
     int entries = 0;
@@ -319,13 +319,13 @@ TEST_F(Controls, ANullParentIsRefused)
 {
     auto control = m_app.CreateControlByType(1);
     EXPECT_EQ(control->Create(0, 601), 5);
-    EXPECT_EQ(control->Create(kWindow, 601), 0);
+    EXPECT_EQ(control->Create(kInstrumentControlWindow, 601), 0);
 }
 
 TEST_F(Controls, TheLabelAndTheHyperlinkCarryWhatTheyShowInExtendedSettings)
 {
     for (int type : {5, 4}) {
-        auto& control = AddControl(kWindow, type);
+        auto& control = AddControl(kInstrumentControlWindow, type);
         tsc::CInstrument& shown = *control.Instrument();
         shown.PutProperty(-518, std::string("Boiler <room>\n2"));
         shown.PutProperty(-512, std::string("DejaVu Sans\t120000\t1\t0\t1\t0\t0"));
@@ -336,7 +336,7 @@ TEST_F(Controls, TheLabelAndTheHyperlinkCarryWhatTheyShowInExtendedSettings)
         const std::string text = Settings(control);
         EXPECT_NE(text.find("<ExtendedSettings>TSControls property set"), std::string::npos) << text;
 
-        auto& copy = AddControl(kWindow, type);
+        auto& copy = AddControl(kInstrumentControlWindow, type);
         ASSERT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
         EXPECT_EQ(copy.Instrument()->Properties(), shown.Properties()) << type;
         EXPECT_EQ(copy.Instrument()->GetText(-518), "Boiler <room>\n2") << type;
@@ -346,14 +346,14 @@ TEST_F(Controls, TheLabelAndTheHyperlinkCarryWhatTheyShowInExtendedSettings)
 
 TEST_F(Controls, TheHyperlinkKeepsItsLinkInItsSettings)
 {
-    auto& link = AddControl<tsc::CHyperlinkButton>(kWindow, 4);
+    auto& link = AddControl<tsc::CHyperlinkButton>(kInstrumentControlWindow, 4);
     link.m_SelectedFilename = "pumps.tsp";
     link.m_SelectedURL = "https://www.example.org/a?b=1&c=<2>";
     link.m_NotURL = 1;
     const std::string text = Settings(link);
     EXPECT_NE(text.find("<SelectedFilename>pumps.tsp</SelectedFilename>"), std::string::npos) << text;
 
-    auto& copy = AddControl<tsc::CHyperlinkButton>(kWindow, 4);
+    auto& copy = AddControl<tsc::CHyperlinkButton>(kInstrumentControlWindow, 4);
     ASSERT_EQ(copy.LoadFromSettings(ControlElement(text).c_str()), 0);
     EXPECT_EQ(copy.m_SelectedFilename, link.m_SelectedFilename);
     EXPECT_EQ(copy.m_SelectedURL, link.m_SelectedURL);
@@ -372,7 +372,7 @@ TEST_F(Controls, TheHyperlinkKeepsItsLinkInItsSettings)
                                     std::string("]]> <![CDATA[ \"q\" 'a'"), std::string("caf\xc3\xa9")}) {
         link.m_SelectedFilename = name;
         const std::string written = Settings(link);
-        auto& again = AddControl<tsc::CHyperlinkButton>(kWindow, 4);
+        auto& again = AddControl<tsc::CHyperlinkButton>(kInstrumentControlWindow, 4);
         ASSERT_EQ(again.LoadFromSettings(ControlElement(written).c_str()), 0);
         EXPECT_EQ(again.m_SelectedFilename, name);
         EXPECT_EQ(Settings(again), written);
@@ -382,7 +382,7 @@ TEST_F(Controls, TheHyperlinkKeepsItsLinkInItsSettings)
 TEST_F(Controls, TheExchangeSavesThePropertySetAsTheInstrumentHoldsIt)
 {
     for (int type = 1; type <= 33; ++type) {
-        auto& control = AddControl(kWindow, type);
+        auto& control = AddControl(kInstrumentControlWindow, type);
         if (!control.Setup().hasExtended || !control.Instrument())
             continue;
         auto& recorder = Recorder(control);
@@ -420,7 +420,7 @@ TEST_F(Controls, ASaveToANamedFilePutsThePreSaveFlagExceptForTheTextControls)
     };
     for (const Case c : {Case{1, 4205}, Case{12, 59}, Case{6, 55}, Case{5, 0}, Case{4, 0}}) {
         std::ofstream(path, std::ios::trunc).flush();
-        auto& control = AddControl(kWindow, c.type);
+        auto& control = AddControl(kInstrumentControlWindow, c.type);
         Recorder(control).Clear();
         EXPECT_EQ(control.SaveExtendedSettingsToFile(path), 0);
         if (c.flag == 0) {
@@ -445,14 +445,14 @@ TEST_F(Controls, OnlyTheEditorMethodOfAHostedInstrumentOpensItsEditor)
 {
     tsc::SetInstrumentEditorRunner(countEditor);
     g_editorOpened = 0;
-    auto& sw = AddControl(kWindow, 17);
+    auto& sw = AddControl(kInstrumentControlWindow, 17);
     sw.Instrument()->Invoke(13, {});
     EXPECT_EQ(g_editorOpened, 1);
     // A property of that id, another method, another kind's method 13, an
     // instrument that no control hosts: none of them.
     sw.Instrument()->PutProperty(13, 5);
     sw.Instrument()->Invoke(12, {});
-    auto& motor = AddControl(kWindow, 12);
+    auto& motor = AddControl(kInstrumentControlWindow, 12);
     motor.Instrument()->PutProperty(13, 2000);
     motor.Instrument()->Invoke(13, {});
     tsc::CInstrument loose(*tsc::FindInstrumentKind("CiSwitchLedX"));

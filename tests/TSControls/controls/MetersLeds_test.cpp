@@ -19,14 +19,14 @@ using tsctest::SettingsText;
 
 namespace {
 
-constexpr std::intptr_t kWindow = 0x7100;
+constexpr std::intptr_t kMetersLedsWindow = 0x7100;
 
 class MetersLeds : public LibraryFixture {
 protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        ASSERT_EQ(m_app.Windows().AttachWindow(kWindow, 0x2003), 0);
+        ASSERT_EQ(m_app.Windows().AttachWindow(kMetersLedsWindow, 0x2003), 0);
         ASSERT_EQ(m_app.AddProbePoint(3, "Integer", "mm", 3), 0);
         ASSERT_EQ(m_app.AddProbePoint(1, "Digital", "", 0), 0);
         ASSERT_EQ(m_app.AddProbePoint(2, "Float", "C", 2), 0);
@@ -71,7 +71,7 @@ TEST_F(MetersLeds, CreationPutsTheLookOfEachTypeInItsOrder)
          49, 49, {{18, 49.5}, {12, 1}, {1, 32}, {32, 270}, {33, 180}, {2, 10}, {3, 5}}},
     };
     for (const CreationCase& c : cases) {
-        auto& control = AddControl(kWindow, c.type);
+        auto& control = AddControl(kMetersLedsWindow, c.type);
         EXPECT_EQ(Recorder(control).PutIds(), c.order) << c.type;
         for (const CRecordingInstrument::Call& call : Recorder(control).Calls())
             EXPECT_EQ(call.op, CRecordingInstrument::Op::Put) << c.type << " id " << call.id;
@@ -88,7 +88,7 @@ TEST_F(MetersLeds, CreationPutsTheLookOfEachTypeInItsOrder)
 TEST_F(MetersLeds, ANewMeterStartsFromItsDefaults)
 {
     for (int type : {3, 30, 31}) {
-        auto& t = AddControl<tsc::CThermometer>(kWindow, type);
+        auto& t = AddControl<tsc::CThermometer>(kMetersLedsWindow, type);
         EXPECT_EQ(t.m_ThresholdValue, 100.0);
         EXPECT_EQ(t.m_ColorAboveThreshold, 0xFF0000);
         EXPECT_EQ(t.m_ColorBelowThreshold, 255);
@@ -129,12 +129,12 @@ TEST_F(MetersLeds, EachKindWritesItsSettingsAndReadsThemBack)
                                   {2, shaped}, {16, shaped}, {8, shaped}, {15, with({"ThresholdValue"})},
                                   {13, bar},   {14, bar}};
     for (const SettingsCase& c : cases) {
-        auto& control = AddControl(kWindow, c.type, 3);
+        auto& control = AddControl(kMetersLedsWindow, c.type, 3);
         const std::string text = SettingsText(control);
         EXPECT_EQ(ElementNames(text), c.elements) << c.type << "\n" << text;
         EXPECT_NE(text.find("<ProbePointUnits>mm</ProbePointUnits>"), std::string::npos) << text;
         EXPECT_NE(text.find("<ProbePointName>Integer</ProbePointName>"), std::string::npos) << text;
-        auto& copy = AddControl(kWindow, c.type);
+        auto& copy = AddControl(kMetersLedsWindow, c.type);
         EXPECT_EQ(copy.LoadValuesXml(text), 0);
         EXPECT_EQ(SettingsText(copy), text) << c.type;
         EXPECT_EQ(copy.m_ProbePoint, 3);
@@ -145,14 +145,14 @@ TEST_F(MetersLeds, EachKindWritesItsSettingsAndReadsThemBack)
 // meter's threshold and colours, an LED's shape and threshold.
 TEST_F(MetersLeds, ChangedSettingsComeBackWhole)
 {
-    auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, 13);
+    auto& bar = AddControl<tsc::CSpiralBarLed>(kMetersLedsWindow, 13);
     tsc::BarGraphSettings& s = bar.m_Settings;
     s = {0, {1, 1, 40, 180}, {1, 1, 50, 50}, 1, 1, -20.0, 80.0, 0, 64, 1, 0x123456, 2, 0xFF000000, 0x00AA00,
          0x0000BB, 10.5, 60.25, 2, 3, 7, 15, 1, 200, 45, 20, 30};
     bar.ApplyBar();
     const std::string text = SettingsText(bar);
     EXPECT_NE(text.find("<Color1>-16777216</Color1>"), std::string::npos) << text;
-    auto& copy = AddControl<tsc::CSpiralBarLed>(kWindow, 13);
+    auto& copy = AddControl<tsc::CSpiralBarLed>(kMetersLedsWindow, 13);
     copy.LoadValuesXml(text);
     const tsc::BarGraphSettings& r = copy.m_Settings;
     EXPECT_EQ(r.Quantity, 64);
@@ -172,11 +172,11 @@ TEST_F(MetersLeds, ChangedSettingsComeBackWhole)
     EXPECT_EQ(copy.m_Settings.Show3D, 1);
     EXPECT_EQ(copy.m_Settings.Transparent, 1);
 
-    auto& meter = AddControl<tsc::CThermometer>(kWindow, 30);
+    auto& meter = AddControl<tsc::CThermometer>(kMetersLedsWindow, 30);
     meter.m_ThresholdValue = 12.5;
     meter.m_ControlStyle = 1;
     meter.m_ColorAboveThreshold = 0x00FF00;
-    auto& meterCopy = AddControl<tsc::CThermometer>(kWindow, 30);
+    auto& meterCopy = AddControl<tsc::CThermometer>(kMetersLedsWindow, 30);
     meterCopy.LoadValuesXml(SettingsText(meter));
     EXPECT_EQ(meterCopy.m_ThresholdValue, 12.5);
     EXPECT_EQ(meterCopy.m_ControlStyle, 1);
@@ -187,7 +187,7 @@ TEST_F(MetersLeds, ChangedSettingsComeBackWhole)
 // the document said; 0: the document's range is put after the property set.
 TEST_F(MetersLeds, TheMetersRangeFollowsAutoScale)
 {
-    auto& source = AddControl<tsc::CThermometer>(kWindow, 3);
+    auto& source = AddControl<tsc::CThermometer>(kMetersLedsWindow, 3);
     source.Instrument()->PutProperty(41, -5.0);
     source.Instrument()->PutProperty(40, 250.0);
     std::string text = SettingsText(source);
@@ -198,7 +198,7 @@ TEST_F(MetersLeds, TheMetersRangeFollowsAutoScale)
     set("PositionMin", "10.000000");
     set("PositionMax", "20.000000");
 
-    auto& automatic = AddControl<tsc::CThermometer>(kWindow, 3);
+    auto& automatic = AddControl<tsc::CThermometer>(kMetersLedsWindow, 3);
     Recorder(automatic).Clear();
     automatic.LoadValuesXml(text);
     EXPECT_EQ(automatic.m_PositionMin, -5.0);
@@ -208,13 +208,13 @@ TEST_F(MetersLeds, TheMetersRangeFollowsAutoScale)
     EXPECT_EQ(std::vector<int>(puts.end() - 2, puts.end()), (std::vector<int>{81, 80}));
 
     set("AutoScaleEnabled", "0");
-    auto& fixed = AddControl<tsc::CThermometer>(kWindow, 3);
+    auto& fixed = AddControl<tsc::CThermometer>(kMetersLedsWindow, 3);
     fixed.LoadValuesXml(text);
     EXPECT_EQ(fixed.Instrument()->GetDouble(41), 10.0);
     EXPECT_EQ(fixed.Instrument()->GetDouble(40), 20.0);
 
     // Without ExtendedSettings threshold, colours and range still arrive.
-    auto& bare = AddControl<tsc::CThermometer>(kWindow, 31);
+    auto& bare = AddControl<tsc::CThermometer>(kMetersLedsWindow, 31);
     bare.LoadValuesXml("<VALUES><ThresholdValue>3</ThresholdValue><ColorBelowThreshold>65280</ColorBelowThreshold>"
                        "<PositionMin>1</PositionMin><PositionMax>9</PositionMax><AutoScaleEnabled>0</AutoScaleEnabled>"
                        "</VALUES>");
@@ -229,7 +229,7 @@ TEST_F(MetersLeds, TheMetersRangeFollowsAutoScale)
 // range, a fixed scale does not.
 TEST_F(MetersLeds, TheMeterShowsItsValueInTheColourOfItsSide)
 {
-    auto& t = AddControl<tsc::CThermometer>(kWindow, 3, 3);
+    auto& t = AddControl<tsc::CThermometer>(kMetersLedsWindow, 3, 3);
     t.m_ThresholdValue = 50;
     struct ValueCase {
         int style, raw;
@@ -249,7 +249,7 @@ TEST_F(MetersLeds, TheMeterShowsItsValueInTheColourOfItsSide)
     UpdateWith(3, -60, time++);
     EXPECT_EQ(t.Instrument()->GetDouble(41), -30.0);
     // A digital raw value shows as it is.
-    auto& digital = AddControl<tsc::CThermometer>(kWindow, 30, 1);
+    auto& digital = AddControl<tsc::CThermometer>(kMetersLedsWindow, 30, 1);
     UpdateWith(1, 7, time++);
     EXPECT_EQ(digital.Instrument()->GetDouble(39), 7.0);
 }
@@ -257,7 +257,7 @@ TEST_F(MetersLeds, TheMeterShowsItsValueInTheColourOfItsSide)
 TEST_F(MetersLeds, OnlyTheThermometerCallsItsRepaintMethod)
 {
     for (int type : {3, 30, 31}) {
-        auto& t = AddControl(kWindow, type);
+        auto& t = AddControl(kMetersLedsWindow, type);
         Recorder(t).Clear();
         EXPECT_EQ(t.Repaint(), 0);
         const auto& calls = Recorder(t).Calls();
@@ -276,7 +276,7 @@ TEST_F(MetersLeds, WidthAndHeightReachTheirProperties)
     };
     for (const SizeCase& c : {SizeCase{3, 93, 94}, SizeCase{30, 93, 94}, SizeCase{31, 93, 94}, SizeCase{2, 23, 24},
                               SizeCase{16, 22, 23}, SizeCase{8, 26, 27}, SizeCase{15, 28, 29}}) {
-        auto& control = AddControl(kWindow, c.type);
+        auto& control = AddControl(kMetersLedsWindow, c.type);
         control.LoadFromSettings("<Control><X>5</X><Y>6</Y><WIDTH>70</WIDTH><HEIGHT>90</HEIGHT></Control>");
         EXPECT_EQ(control.Instrument()->GetInt(c.widthId), 70) << c.type;
         EXPECT_EQ(control.Instrument()->GetInt(c.heightId), 90) << c.type;
@@ -290,7 +290,7 @@ TEST_F(MetersLeds, WidthAndHeightReachTheirProperties)
 TEST_F(MetersLeds, LedsLieWhereTheyAreAsked)
 {
     for (int type : {2, 16, 8, 15}) {
-        auto& led = AddControl(kWindow, type);
+        auto& led = AddControl(kMetersLedsWindow, type);
         led.MoveTo(10, 20);
         EXPECT_EQ(led.GetLeft(), 10) << type;
         EXPECT_EQ(led.GetTop(), 20) << type;
@@ -325,7 +325,7 @@ TEST_F(MetersLeds, AnLedLightsAboveItsThreshold)
     };
     std::int64_t time = 100;
     for (const LedCase& c : cases) {
-        auto& led = AddControl<tsc::CShapedLed>(kWindow, c.type, c.probe);
+        auto& led = AddControl<tsc::CShapedLed>(kMetersLedsWindow, c.type, c.probe);
         EXPECT_TRUE(led.Instrument()->GetBool(c.onId)) << "lit before any value";
         EXPECT_EQ(led.Instrument()->GetInt(c.type == 2 ? 3 : c.type == 16 ? 2 : 6), 0x00FF00);
         led.m_ThresholdValue = c.threshold;
@@ -333,7 +333,7 @@ TEST_F(MetersLeds, AnLedLightsAboveItsThreshold)
         EXPECT_EQ(led.Instrument()->GetBool(c.onId), c.lit) << c.type << " raw " << c.raw;
     }
     // The rectangle LED stays as created.
-    auto& rectangle = AddControl(kWindow, 15, 3);
+    auto& rectangle = AddControl(kMetersLedsWindow, 15, 3);
     Recorder(rectangle).Clear();
     UpdateWith(3, 99, time++);
     EXPECT_TRUE(Recorder(rectangle).Calls().empty());
@@ -344,7 +344,7 @@ TEST_F(MetersLeds, AnLedLightsAboveItsThreshold)
 // LED then answers.
 TEST_F(MetersLeds, AnLedsDocumentDecidesItsLookAndShape)
 {
-    auto& source = AddControl<tsc::CShapedLed>(kWindow, 8);
+    auto& source = AddControl<tsc::CShapedLed>(kMetersLedsWindow, 8);
     source.m_Appearance.HighColor = 0x0000FFFF;
     source.m_Appearance.LowColor = 0x00400000;
     source.m_Appearance.Orientation = 3;
@@ -352,7 +352,7 @@ TEST_F(MetersLeds, AnLedsDocumentDecidesItsLookAndShape)
     source.ApplyAppearance();
     const std::string text = SettingsText(source);
 
-    auto& round = AddControl<tsc::CShapedLed>(kWindow, 2);
+    auto& round = AddControl<tsc::CShapedLed>(kMetersLedsWindow, 2);
     round.MoveTo(50, 60);
     round.LoadValuesXml(text);
     EXPECT_STREQ(round.Instrument()->Kind().name, "CiLedArrowX");
@@ -368,7 +368,7 @@ TEST_F(MetersLeds, AnLedsDocumentDecidesItsLookAndShape)
 
     // Without a property set the shape still decides the instrument, at
     // the creation look.
-    auto& other = AddControl<tsc::CShapedLed>(kWindow, 16);
+    auto& other = AddControl<tsc::CShapedLed>(kMetersLedsWindow, 16);
     other.LoadValuesXml("<VALUES><LedShape>0</LedShape></VALUES>");
     EXPECT_STREQ(other.Instrument()->Kind().name, "CiLedRoundX");
     EXPECT_EQ(other.Instrument()->GetInt(3), 0x00FF00);
@@ -379,7 +379,7 @@ TEST_F(MetersLeds, AnLedsDocumentDecidesItsLookAndShape)
 TEST_F(MetersLeds, ABarGraphsControlElementGivesBothRectangles)
 {
     for (int type : {13, 14}) {
-        auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, type);
+        auto& bar = AddControl<tsc::CSpiralBarLed>(kMetersLedsWindow, type);
         bar.LoadFromSettings("<Control><X>10</X><Y>20</Y><WIDTH>40</WIDTH><HEIGHT>200</HEIGHT></Control>");
         const tsc::BarGraphSettings& s = bar.m_Settings;
         EXPECT_EQ(std::vector<int>(s.BarRect, s.BarRect + 4), (std::vector<int>{10, 20, 50, 220}));
@@ -392,7 +392,7 @@ TEST_F(MetersLeds, ABarGraphsControlElementGivesBothRectangles)
         EXPECT_EQ(bar.Instrument()->GetInt(type == 13 ? 37 : 42), bar.GetWidth());
     }
     // Without WIDTH and HEIGHT the form keeps its extent at the new place.
-    auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, 13);
+    auto& bar = AddControl<tsc::CSpiralBarLed>(kMetersLedsWindow, 13);
     bar.LoadFromSettings("<Control><X>400</X><Y>10</Y></Control>");
     EXPECT_EQ(std::vector<int>(bar.m_Settings.BarRect, bar.m_Settings.BarRect + 4),
               (std::vector<int>{400, 10, 439, 189}));
@@ -404,7 +404,7 @@ TEST_F(MetersLeds, ABarGraphsControlElementGivesBothRectangles)
 // symmetry follow.
 TEST_F(MetersLeds, ABarGraphsDocumentDecidesItsForm)
 {
-    auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, 13);
+    auto& bar = AddControl<tsc::CSpiralBarLed>(kMetersLedsWindow, 13);
     bar.LoadFromSettings("<Control><X>4</X><Y>5</Y><WIDTH>60</WIDTH><HEIGHT>60</HEIGHT><Settings>&lt;VALUES&gt;"
                          "&lt;LinearSpiral&gt;1&lt;/LinearSpiral&gt;&lt;NumBands&gt;2&lt;/NumBands&gt;"
                          "&lt;/VALUES&gt;</Settings></Control>");
@@ -421,8 +421,8 @@ TEST_F(MetersLeds, ABarGraphsDocumentDecidesItsForm)
 // A digital raw 7 shows as 1.0; a float's bits as the float.
 TEST_F(MetersLeds, ABarGraphShowsItsValueOnTheInstrumentOfItsForm)
 {
-    auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, 13, 1);
-    auto& spiral = AddControl<tsc::CSpiralBarLed>(kWindow, 14, 2);
+    auto& bar = AddControl<tsc::CSpiralBarLed>(kMetersLedsWindow, 13, 1);
+    auto& spiral = AddControl<tsc::CSpiralBarLed>(kMetersLedsWindow, 14, 2);
     Feed(100, {{1, 7}, {2, FloatBits(42.5f)}});
     ASSERT_EQ(m_app.UpdateControlValues(100), 0);
     EXPECT_EQ(bar.Instrument()->GetDouble(19), 1.0);
@@ -435,7 +435,7 @@ TEST_F(MetersLeds, ABarGraphShowsItsValueOnTheInstrumentOfItsForm)
 // it a bar wider than high turns tall at the same place.
 TEST_F(MetersLeds, TheDialogsResultTurnsAWideBarTall)
 {
-    auto& bar = AddControl<tsc::CSpiralBarLed>(kWindow, 13);
+    auto& bar = AddControl<tsc::CSpiralBarLed>(kMetersLedsWindow, 13);
     bar.MoveTo(30, 40);
     bar.SetSize(200, 40);
     bar.PrepareForDialog();
@@ -459,7 +459,7 @@ TEST_F(MetersLeds, TheDialogsResultTurnsAWideBarTall)
 // A re-created LED keeps its place and its size.
 TEST_F(MetersLeds, ARecreatedLedKeepsItsPlaceAndSize)
 {
-    auto& led = AddControl<tsc::CShapedLed>(kWindow, 2);
+    auto& led = AddControl<tsc::CShapedLed>(kMetersLedsWindow, 2);
     led.MoveTo(100, 50);
     led.SetSize(60, 60);
     led.m_Appearance.Shape = 1;

@@ -20,7 +20,7 @@ using tsc::InstrumentValue;
 
 namespace {
 
-constexpr std::intptr_t kWindow = 0x7400;
+constexpr std::intptr_t kOperatorReadoutProcessWindow = 0x7400;
 
 using Puts = std::vector<std::pair<int, InstrumentValue>>;
 
@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        ASSERT_EQ(m_app.Windows().AttachWindow(kWindow, 0x2003), 0);
+        ASSERT_EQ(m_app.Windows().AttachWindow(kOperatorReadoutProcessWindow, 0x2003), 0);
         ASSERT_EQ(m_app.AddProbePoint(12, "Pump", "rpm", 0), 0);
         ASSERT_EQ(m_app.AddProbePoint(3, "Flow", "l/s", 2), 0);
     }
@@ -89,7 +89,7 @@ protected:
 TEST_F(OperatorReadoutProcess, EachTypePutsItsCreationLookInOrder)
 {
     for (const auto& [type, expected] : CreationPuts()) {
-        auto& c = AddControl(kWindow, type);
+        auto& c = AddControl(kOperatorReadoutProcessWindow, type);
         Puts puts;
         for (const auto& call : Recorder(c).Calls())
             if (call.op == CRecordingInstrument::Op::Put)
@@ -106,7 +106,7 @@ TEST_F(OperatorReadoutProcess, EachTypePutsItsCreationLookInOrder)
 
 TEST_F(OperatorReadoutProcess, TheOdometerSetsItsDecimalFontBetweenItsPuts)
 {
-    auto& odometer = AddControl(kWindow, 26);
+    auto& odometer = AddControl(kOperatorReadoutProcessWindow, 26);
     std::vector<int> ids;
     for (const auto& call : Recorder(odometer).Calls())
         ids.push_back(call.op == CRecordingInstrument::Op::Get ? -call.id : call.id);
@@ -127,7 +127,7 @@ TEST_F(OperatorReadoutProcess, NewControlsTakeTheSizesTheirPutsGive)
     } sizes[] = {{17, 50, 50}, {18, 80, 120}, {19, 100, 100}, {28, 100, 40}, {22, 60, 40}, {23, 80, 40},
                  {24, 80, 40}, {12, 60, 60},  {6, 200, 30},   {11, 50, 100}, {10, 30, 30}};
     for (const auto& s : sizes) {
-        auto& c = AddControl(kWindow, s.type);
+        auto& c = AddControl(kOperatorReadoutProcessWindow, s.type);
         EXPECT_EQ(c.GetWidth(), s.width) << s.type;
         EXPECT_EQ(c.GetHeight(), s.height) << s.type;
     }
@@ -160,14 +160,14 @@ TEST_F(OperatorReadoutProcess, TheSettingsDocumentsHoldTheirElementsInOrder)
         {10, plain},
     };
     for (const auto& [type, names] : expected) {
-        auto& c = AddControl(kWindow, type, 12);
+        auto& c = AddControl(kOperatorReadoutProcessWindow, type, 12);
         EXPECT_EQ(Elements(Settings(c)), names) << "type " << type;
     }
 }
 
 TEST_F(OperatorReadoutProcess, SwitchesWriteTheRegisteredNameAndTypeAndAnIOTypeOfFalse)
 {
-    auto& led = AddControl<tsc::CSwitchLed>(kWindow, 17, 3);
+    auto& led = AddControl<tsc::CSwitchLed>(kOperatorReadoutProcessWindow, 17, 3);
     std::string text = Settings(led);
     EXPECT_EQ(Element(text, "ProbePoint"), "3");
     EXPECT_EQ(Element(text, "ProbePointDataType"), "2");
@@ -176,14 +176,14 @@ TEST_F(OperatorReadoutProcess, SwitchesWriteTheRegisteredNameAndTypeAndAnIOTypeO
     EXPECT_EQ(Element(text, "ThresholdValue"), "0.5");
     EXPECT_EQ(led.DataType(), 2);
     // Read back, "FALSE" is an IO type of 0.
-    auto& copy = AddControl<tsc::CSwitchLed>(kWindow, 17);
+    auto& copy = AddControl<tsc::CSwitchLed>(kOperatorReadoutProcessWindow, 17);
     EXPECT_EQ(copy.IOType(), 1);
     Load(copy, text);
     EXPECT_EQ(copy.IOType(), 0);
     EXPECT_EQ(copy.m_ProbePoint, 3);
 
     // Without a registered probe point: no name, the type the control has.
-    auto& slider = AddControl<tsc::CSwitchSlider>(kWindow, 18, 0);
+    auto& slider = AddControl<tsc::CSwitchSlider>(kOperatorReadoutProcessWindow, 18, 0);
     Load(slider, "<VALUES><ProbePointDataType>7</ProbePointDataType><ProbePointIOType>4</ProbePointIOType></VALUES>");
     text = Settings(slider);
     EXPECT_EQ(Element(text, "ProbePointName"), "");
@@ -214,12 +214,12 @@ TEST(SwitchLabels, SplitAtCommaSpaceAsPlainTextAPointWithoutOneIsItsNumber)
 
 TEST_F(OperatorReadoutProcess, ASliderWritesColor1ButLoadsTheIndicatorColourFromItsPropertySet)
 {
-    auto& slider = AddControl<tsc::CSwitchSlider>(kWindow, 18);
+    auto& slider = AddControl<tsc::CSwitchSlider>(kOperatorReadoutProcessWindow, 18);
     slider.m_Color1 = 0x00FF00;
     slider.Instrument()->PutProperty(9, 0x00FF00);
     const std::string text = Settings(slider);
     EXPECT_EQ(Element(text, "Color1"), "65280");
-    auto& copy = AddControl<tsc::CSwitchSlider>(kWindow, 18);
+    auto& copy = AddControl<tsc::CSwitchSlider>(kOperatorReadoutProcessWindow, 18);
     Load(copy, text);
     EXPECT_EQ(copy.m_Color1, 255);
     EXPECT_EQ(copy.Instrument()->GetInt(9), 0x00FF00);
@@ -228,7 +228,7 @@ TEST_F(OperatorReadoutProcess, ASliderWritesColor1ButLoadsTheIndicatorColourFrom
 TEST_F(OperatorReadoutProcess, ReadoutsKeepTheirThresholdAndReadAnIOTypeTheyNeverWrite)
 {
     for (const int type : {22, 23, 24}) {
-        auto& r = AddControl<tsc::CSevenSegmentReadout>(kWindow, type);
+        auto& r = AddControl<tsc::CSevenSegmentReadout>(kOperatorReadoutProcessWindow, type);
         Load(r, "<VALUES><ProbePoint>3</ProbePoint><ProbePointDataType>2</ProbePointDataType>"
                 "<ProbePointIOType>5</ProbePointIOType><ThresholdValue>3.25</ThresholdValue></VALUES>");
         EXPECT_EQ(r.IOType(), 5);
@@ -242,8 +242,8 @@ TEST_F(OperatorReadoutProcess, ReadoutsKeepTheirThresholdAndReadAnIOTypeTheyNeve
 
 TEST_F(OperatorReadoutProcess, TheDigitalReadoutCallsItsMethodAfterEveryRead)
 {
-    auto& readout = AddControl(kWindow, 22);
-    auto& integer = AddControl(kWindow, 23);
+    auto& readout = AddControl(kOperatorReadoutProcessWindow, 22);
+    auto& integer = AddControl(kOperatorReadoutProcessWindow, 23);
     for (auto* c : {&readout, &integer})
         Recorder(*c).Clear();
     Load(readout, "not a document");
@@ -256,8 +256,8 @@ TEST_F(OperatorReadoutProcess, TheDigitalReadoutCallsItsMethodAfterEveryRead)
 
 TEST_F(OperatorReadoutProcess, TheOdometerAndTheProcessGraphicsIgnoreTheProbesTypes)
 {
-    auto& tank = AddControl<tsc::CTank>(kWindow, 11);
-    auto& pipe = AddControl<tsc::CPipe>(kWindow, 6);
+    auto& tank = AddControl<tsc::CTank>(kOperatorReadoutProcessWindow, 11);
+    auto& pipe = AddControl<tsc::CPipe>(kOperatorReadoutProcessWindow, 6);
     Load(tank, "<VALUES><ProbePointDataType>2</ProbePointDataType></VALUES>");
     Load(pipe, "<VALUES><OnOff>1</OnOff><StopSpeed>2.5</StopSpeed><FullFlow>12</FullFlow>"
                "<FullFan>99</FullFan></VALUES>");
@@ -266,7 +266,7 @@ TEST_F(OperatorReadoutProcess, TheOdometerAndTheProcessGraphicsIgnoreTheProbesTy
     EXPECT_EQ(pipe.m_StopSpeed, 2.5);
     EXPECT_EQ(pipe.m_FullValue, 12.0);
     EXPECT_EQ(Element(Settings(pipe), "FullFlow"), "12");
-    EXPECT_EQ(Element(Settings(AddControl(kWindow, 12)), "FullFan"), "250");
+    EXPECT_EQ(Element(Settings(AddControl(kOperatorReadoutProcessWindow, 12)), "FullFan"), "250");
 }
 
 // Written, read into a new control of the type and written again: equal,
@@ -276,10 +276,10 @@ TEST_F(OperatorReadoutProcess, EveryTypesSettingsComeBackWhole)
     const std::pair<int, int> looks[] = {{17, 31}, {18, 9}, {19, 17}, {28, 38}, {22, 9},  {23, 9},
                                          {24, 9},  {26, 5}, {12, 8},  {6, 10},  {11, 3},  {10, 3}};
     for (const auto& [type, colourId] : looks) {
-        auto& c = AddControl(kWindow, type, 12);
+        auto& c = AddControl(kOperatorReadoutProcessWindow, type, 12);
         c.Instrument()->PutProperty(colourId, 0x123456);
         const std::string first = Settings(c);
-        auto& copy = AddControl(kWindow, type);
+        auto& copy = AddControl(kOperatorReadoutProcessWindow, type);
         Load(copy, first);
         EXPECT_EQ(Settings(copy), first) << "type " << type;
         EXPECT_EQ(copy.Instrument()->GetInt(colourId), 0x123456) << "type " << type;
@@ -292,7 +292,7 @@ TEST_F(OperatorReadoutProcess, EveryTypesSettingsComeBackWhole)
 TEST_F(OperatorReadoutProcess, TheProcessGraphicsSitExactlyWhereTheyArePut)
 {
     for (const int type : {12, 10, 6, 11}) {
-        auto& c = AddControl(kWindow, type);
+        auto& c = AddControl(kOperatorReadoutProcessWindow, type);
         ASSERT_EQ(c.MoveTo(100, 50), 0);
         EXPECT_EQ(c.GetLeft(), 100) << type;
         EXPECT_EQ(c.GetTop(), 50) << type;
@@ -309,9 +309,9 @@ TEST_F(OperatorReadoutProcess, TheProcessGraphicsSitExactlyWhereTheyArePut)
         ASSERT_EQ(c.SetSize(INT32_MAX, INT32_MAX), 0);
     }
     int flag = 0;
-    AddControl(kWindow, 12).IsSymmetric(&flag);
+    AddControl(kOperatorReadoutProcessWindow, 12).IsSymmetric(&flag);
     EXPECT_EQ(flag, 1);
-    AddControl(kWindow, 6).IsSymmetric(&flag);
+    AddControl(kOperatorReadoutProcessWindow, 6).IsSymmetric(&flag);
     EXPECT_EQ(flag, 0);
 }
 
@@ -322,7 +322,7 @@ TEST_F(OperatorReadoutProcess, ControlElementSizesGoToTheInstrumentsSizeProperti
     } ids[] = {{17, 32, 33}, {18, 41, 42}, {19, 41, 42}, {28, 32, 33}, {22, 32, 33}, {23, 31, 32},
                {24, 39, 40}, {26, 31, 32}, {12, 85, 86}, {6, 82, 83},  {11, 48, 49}, {10, 40, 42}};
     for (const auto& s : ids) {
-        auto& c = AddControl(kWindow, s.type);
+        auto& c = AddControl(kOperatorReadoutProcessWindow, s.type);
         ASSERT_EQ(c.LoadFromSettings("<Control><WIDTH>70</WIDTH><HEIGHT>45</HEIGHT></Control>"), 0);
         EXPECT_EQ(c.Instrument()->GetInt(s.widthId), 70) << s.type;
         EXPECT_EQ(c.Instrument()->GetInt(s.heightId), 45) << s.type;

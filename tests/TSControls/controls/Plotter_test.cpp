@@ -24,16 +24,16 @@ using namespace tsc;
 namespace plot = dispid::plot;
 using Op = CRecordingInstrument::Op;
 
-constexpr std::intptr_t kWindow = 0x7100;
+constexpr std::intptr_t kPlotterWindow = 0x7100;
 
 class PlotterTest : public LibraryFixture {
 protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        ASSERT_EQ(m_app.Windows().AttachWindow(kWindow, 0x2003), 0);
+        ASSERT_EQ(m_app.Windows().AttachWindow(kPlotterWindow, 0x2003), 0);
     }
-    CPlotter& NewPlotter() { return AddControl<CPlotter>(kWindow, 7); }
+    CPlotter& NewPlotter() { return AddControl<CPlotter>(kPlotterWindow, 7); }
     static const CPlotModel& Model(CPlotter& p) { return *PlotModelOf(*p.Plot()); }
     static CInstrumentObject& Object(CPlotter& p, int id, int index = 0) { return *p.Plot()->GetObject(id, index); }
     // The plotter's settings document.
@@ -230,12 +230,12 @@ TEST_F(PlotterTest, NoneIsCarriedAsHashNoneAndBack)
     EXPECT_NE(Settings(writer).find("<ExtendedSettings>set #None# and #None#</ExtendedSettings>"), std::string::npos);
     char buffer[64] = {};
     int size = 0;
-    ASSERT_EQ(m_app.Windows().GetExtendedSettingsStringSize(kWindow, 0, &size), 0);
+    ASSERT_EQ(m_app.Windows().GetExtendedSettingsStringSize(kPlotterWindow, 0, &size), 0);
     EXPECT_EQ(size, 22);
-    ASSERT_EQ(m_app.Windows().GetExtendedSettingsString(kWindow, 0, buffer, sizeof buffer), 0);
+    ASSERT_EQ(m_app.Windows().GetExtendedSettingsString(kPlotterWindow, 0, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "set #None# and #None#");
     // Cut short, the text keeps what fits; a cut "<None>" is not one.
-    ASSERT_EQ(m_app.Windows().GetExtendedSettingsString(kWindow, 0, buffer, 8), 0);
+    ASSERT_EQ(m_app.Windows().GetExtendedSettingsString(kPlotterWindow, 0, buffer, 8), 0);
     EXPECT_STREQ(buffer, "set <No");
     SetInstrumentCreator([](const InstrumentKind& kind) { return std::make_unique<CRecordingInstrument>(kind); });
 

@@ -16,16 +16,16 @@ namespace {
 
 using namespace tsc;
 
-constexpr std::intptr_t kWindow = 0x7200;
+constexpr std::intptr_t kScrollingChartWindow = 0x7200;
 
 class ChartTest : public LibraryFixture {
 protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        ASSERT_EQ(m_app.Windows().AttachWindow(kWindow, 0x2003), 0);
+        ASSERT_EQ(m_app.Windows().AttachWindow(kScrollingChartWindow, 0x2003), 0);
     }
-    CScrollingChart& NewChart() { return AddControl<CScrollingChart>(kWindow, 29); }
+    CScrollingChart& NewChart() { return AddControl<CScrollingChart>(kScrollingChartWindow, 29); }
     // A chart of these columns only, its header built.
     CScrollingChart& ChartOf(const std::vector<CChartColumn>& columns)
     {

@@ -23,7 +23,7 @@ using Op = CRecordingInstrument::Op;
 
 namespace {
 
-constexpr std::intptr_t kWindow = 0x7100;
+constexpr std::intptr_t kTextControlsWindow = 0x7100;
 
 std::string Written(tsc::CVisualControl& c)
 {
@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        ASSERT_EQ(m_app.Windows().AttachWindow(kWindow, 0x2003), 0);
+        ASSERT_EQ(m_app.Windows().AttachWindow(kTextControlsWindow, 0x2003), 0);
         ASSERT_EQ(m_app.AddProbePoint(1, "Pump", "", 0), 0);
         ASSERT_EQ(m_app.AddProbePoint(2, "Level", "m", 2), 0);
         ASSERT_EQ(m_app.AddProbePoint(3, "Count", "", 3), 0);
@@ -148,7 +148,7 @@ TEST_F(TextControls, CreationPutsEachKindsDefaultsInOrder)
         const std::vector<Call>* calls;
     };
     for (const Row& row : {Row{5, &label}, Row{4, &hyperlink}, Row{9, &toggling}}) {
-        auto& c = AddControl(kWindow, row.type);
+        auto& c = AddControl(kTextControlsWindow, row.type);
         const auto& calls = Recorder(c).Calls();
         ASSERT_EQ(calls.size(), row.calls->size()) << row.type << ": " << Describe(calls);
         for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -164,7 +164,7 @@ TEST_F(TextControls, CreationPutsEachKindsDefaultsInOrder)
 
 TEST_F(TextControls, ANewLabelShowsLabelInBlackArielTenOnWhiteWithA3DBorder)
 {
-    auto& label = AddControl<tsc::CLabelButton>(kWindow, 5);
+    auto& label = AddControl<tsc::CLabelButton>(kTextControlsWindow, 5);
     const tsc::CInstrument& i = *label.Instrument();
     EXPECT_EQ(i.GetText(-518), "Label");
     EXPECT_EQ(i.GetInt(39), 0);
@@ -177,7 +177,7 @@ TEST_F(TextControls, ANewLabelShowsLabelInBlackArielTenOnWhiteWithA3DBorder)
     EXPECT_FALSE(font.bold);
     EXPECT_EQ(Names(Written(label)), std::vector<std::string>{"ExtendedSettings"});
 
-    auto& link = AddControl<tsc::CHyperlinkButton>(kWindow, 4);
+    auto& link = AddControl<tsc::CHyperlinkButton>(kTextControlsWindow, 4);
     EXPECT_EQ(link.Instrument()->GetText(-518), tsc::kHyperlinkPlaceholder);
     EXPECT_EQ(link.Instrument()->GetInt(39), 0xFF0000);
     EXPECT_EQ(link.Instrument()->GetInt(3), 0);
@@ -199,7 +199,7 @@ TEST_F(TextControls, FirstRectanglesMovesAndSizeRequests)
                         {25, {50, 10, 30, 30}, 10, 20, true}};
     for (const Row& row : rows) {
         auto control = m_app.CreateControlByType(row.type);
-        ASSERT_EQ(control->Create(kWindow, 13), 0) << row.type;
+        ASSERT_EQ(control->Create(kTextControlsWindow, 13), 0) << row.type;
         EXPECT_EQ((tsc::SurfaceRect{control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight()}),
                   row.created)
             << row.type;
@@ -220,7 +220,7 @@ TEST_F(TextControls, FirstRectanglesMovesAndSizeRequests)
 TEST_F(TextControls, OnlyTheLabelRepaintsThroughItsInstrument)
 {
     for (const int type : {5, 4, 9}) {
-        auto& c = AddControl(kWindow, type);
+        auto& c = AddControl(kTextControlsWindow, type);
         Recorder(c).Clear();
         EXPECT_EQ(c.Repaint(), 0);
         if (type == 5) {
@@ -251,14 +251,14 @@ TEST_F(TextControls, EachDocumentHoldsItsEntriesInOrder)
                         {9, toggling},
                         {25, {"Filename"}}};
     for (const Row& row : rows) {
-        auto& c = AddControl(kWindow, row.type);
+        auto& c = AddControl(kTextControlsWindow, row.type);
         EXPECT_EQ(Names(Written(c)), row.names) << row.type;
     }
 }
 
 TEST_F(TextControls, ANewTogglingTextWritesItsDefaults)
 {
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9);
     const std::string values = Written(text);
     const std::pair<const char*, const char*> expected[] = {
         {"BelowThresholdMessage", "Below threshold"}, {"BelowBackgroundColor", "16777215"}, {"BelowFontColor", "0"},
@@ -276,23 +276,23 @@ TEST_F(TextControls, ANewTogglingTextWritesItsDefaults)
 
 TEST_F(TextControls, SettingsWrittenReadBackAndWrittenAgainAreEqual)
 {
-    auto& label = AddControl<tsc::CLabelButton>(kWindow, 5);
+    auto& label = AddControl<tsc::CLabelButton>(kTextControlsWindow, 5);
     label.Instrument()->PutProperty(-518, std::string("Boiler <room> & \"hall\""));
     label.Instrument()->PutProperty(12, 0x00C0FFEE);
 
-    auto& link = AddControl<tsc::CHyperlinkButton>(kWindow, 4);
+    auto& link = AddControl<tsc::CHyperlinkButton>(kTextControlsWindow, 4);
     link.m_SelectedFilename = "pumps.xml";
     link.m_SelectedURL = "https://plant.example/a?b=1&c=2";
     link.m_NotURL = 1;
 
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9, 2);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9, 2);
     text.m_Below = {"Tank low\tfill", 0x00102030, 0x00405060, "Courier New", 49, 14, 12, 238};
     text.m_Above = {"Tank full", 0x00A0B0C0, 0x00D0E0F0, "DejaVu Serif", 18, 9, 22, 0};
     text.m_ThresholdValue = -12.25;
     text.m_bLastValidValue = true;
     text.m_bBorder = true;
 
-    auto& image = AddControl<tsc::CImageControl>(kWindow, 25);
+    auto& image = AddControl<tsc::CImageControl>(kTextControlsWindow, 25);
     image.SetFilename("/pages/plant/tank level.gif");
 
     for (tsc::CInstrumentControl* c : {static_cast<tsc::CInstrumentControl*>(&label),
@@ -302,7 +302,7 @@ TEST_F(TextControls, SettingsWrittenReadBackAndWrittenAgainAreEqual)
         int type = 0;
         c->GetType(&type);
         const std::string once = Written(*c);
-        auto& copy = AddControl(kWindow, type);
+        auto& copy = AddControl(kTextControlsWindow, type);
         ASSERT_EQ(copy.LoadFromSettings(ControlElement(once).c_str()), 0);
         EXPECT_EQ(Written(copy), once) << type;
     }
@@ -313,7 +313,7 @@ TEST_F(TextControls, SettingsWrittenReadBackAndWrittenAgainAreEqual)
 
 TEST_F(TextControls, TheTogglingTextReadsWhatItNeverWrites)
 {
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9);
     tsc::CInstrument set(*tsc::FindInstrumentKind("CiLabelX"));
     set.PutProperty(-518, std::string("from the set"));
     set.PutProperty(4, 9);
@@ -332,7 +332,7 @@ TEST_F(TextControls, TheLabelHyperlinkAndImageNameNoProbePoint)
 {
     const std::string values = "<VALUES><ProbePoint>2</ProbePoint><ProbePointName>x</ProbePointName></VALUES>";
     for (const int type : {5, 4, 25}) {
-        auto& c = AddControl(kWindow, type);
+        auto& c = AddControl(kTextControlsWindow, type);
         ASSERT_EQ(c.LoadFromSettings(ControlElement(values).c_str()), 0);
         int probe = -1;
         EXPECT_EQ(c.GetProbePoint(&probe), 0);
@@ -342,7 +342,7 @@ TEST_F(TextControls, TheLabelHyperlinkAndImageNameNoProbePoint)
 
 TEST_F(TextControls, AControlElementSizesATogglingTextThroughItsInstrumentAndNotALabel)
 {
-    auto& text = AddControl(kWindow, 9);
+    auto& text = AddControl(kTextControlsWindow, 9);
     ASSERT_EQ(text.LoadFromSettings("<Control><WIDTH>200</WIDTH><HEIGHT>90</HEIGHT></Control>"), 0);
     EXPECT_EQ(text.Instrument()->GetInt(18), 200);
     EXPECT_EQ(text.Instrument()->GetInt(20), 90);
@@ -350,7 +350,7 @@ TEST_F(TextControls, AControlElementSizesATogglingTextThroughItsInstrumentAndNot
     EXPECT_EQ(text.GetHeight(), 90);
 
     for (const int type : {5, 4}) {
-        auto& c = AddControl(kWindow, type);
+        auto& c = AddControl(kTextControlsWindow, type);
         Recorder(c).Clear();
         ASSERT_EQ(c.LoadFromSettings("<Control><WIDTH>200</WIDTH><HEIGHT>90</HEIGHT></Control>"), 0);
         EXPECT_EQ(c.GetWidth(), type == 5 ? 80 : 100);
@@ -360,7 +360,7 @@ TEST_F(TextControls, AControlElementSizesATogglingTextThroughItsInstrumentAndNot
 
 TEST_F(TextControls, TheStyleStepPutsTheRequestedStateBetweenItsBrackets)
 {
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9);
     text.m_Above = {"Too hot", 0x000000FF, 0x00FFFFFF, "Courier New", 49, 1 | 2 | 8, 14, 0x1EE};
     Recorder(text).Clear();
     text.SetState(1);
@@ -401,7 +401,7 @@ public:
 TEST_F(TextControls, AFailedStyleStepStillClosesItsBracketAndShowsTheRequestedState)
 {
     tsc::SetInstrumentCreator([](const tsc::InstrumentKind& kind) { return std::make_unique<FailingLabel>(kind); });
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9);
     auto& failing = dynamic_cast<FailingLabel&>(*text.Instrument());
     failing.m_fail = true;
     failing.Clear();
@@ -433,7 +433,7 @@ class TogglingValues : public TextControls, public ::testing::WithParamInterface
 TEST_P(TogglingValues, TheValueTestPicksTheMessage)
 {
     const ValueCase c = GetParam();
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9, c.probe);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9, c.probe);
     text.m_ThresholdValue = c.threshold;
     UpdateWith(c.probe, c.raw);
     EXPECT_EQ(text.State(), c.shown);
@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextControls, TwoUpdatesAboveInARowMakeOneStyleStep)
 {
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9, 3);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9, 3);
     text.m_ThresholdValue = 10;
     Recorder(text).Clear();
     UpdateWith(3, 5);  // below, as shown from creation: nothing
@@ -467,7 +467,7 @@ TEST_F(TextControls, TwoUpdatesAboveInARowMakeOneStyleStep)
 
 TEST_F(TextControls, TheStyleStepFollowsAReadControlElementAndTheDialogsResult)
 {
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9);
     Recorder(text).Clear();
     ASSERT_EQ(text.LoadFromSettings(ControlElement("<VALUES><BelowThresholdMessage>Idle</BelowThresholdMessage>"
                                                    "<BelowFontHeight>16</BelowFontHeight></VALUES>")
@@ -497,14 +497,14 @@ TEST_F(TextControls, TheStyleStepFollowsAReadControlElementAndTheDialogsResult)
 // The toggling text used to lose its border at every save.
 TEST_F(TextControls, ATogglingTextKeepsItsBorderThroughItsSettings)
 {
-    auto& text = AddControl<tsc::CTogglingTextButton>(kWindow, 9);
+    auto& text = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9);
     tsc::TogglingTextSettings s = text.GetSettings();
     s.border = true;
     text.TakeSettings(s);
     const std::string values = Written(text);
     EXPECT_EQ(Entry(values, "Border"), "1");
 
-    auto& copy = AddControl<tsc::CTogglingTextButton>(kWindow, 9);
+    auto& copy = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9);
     ASSERT_EQ(copy.Instrument()->GetInt(3), 0);
     ASSERT_EQ(copy.LoadFromSettings(ControlElement(values).c_str()), 0);
     EXPECT_TRUE(copy.m_bBorder);
@@ -513,7 +513,7 @@ TEST_F(TextControls, ATogglingTextKeepsItsBorderThroughItsSettings)
     // A page written before the border was kept still loads, without one.
     std::string old = values;
     old.erase(old.find("<Border>"), std::string("<Border>1</Border>\r\n").size());
-    auto& before = AddControl<tsc::CTogglingTextButton>(kWindow, 9);
+    auto& before = AddControl<tsc::CTogglingTextButton>(kTextControlsWindow, 9);
     ASSERT_EQ(before.LoadFromSettings(ControlElement(old).c_str()), 0);
     EXPECT_FALSE(before.m_bBorder);
     EXPECT_EQ(before.Instrument()->GetInt(3), 0);
@@ -536,7 +536,7 @@ TEST_F(TextControls, StyleChangesReachTheWindowOnceAtTheClosingBracket)
 
 TEST_F(TextControls, AnImageWithoutAPictureWindowTakesThirtyByThirty)
 {
-    auto& image = AddControl<tsc::CImageControl>(kWindow, 25);
+    auto& image = AddControl<tsc::CImageControl>(kTextControlsWindow, 25);
     image.SetSize(90, 60);
     EXPECT_EQ(image.SetFilename("no such picture.gif"), 0);
     EXPECT_EQ(image.GetWidth(), 30);
@@ -563,7 +563,7 @@ TEST_F(TextControls, AFilenameFromAPageIsReducedToASafeBaseName)
                         {"", ""}};
     m_app.SetEditMode(1);
     for (const Row& row : rows) {
-        auto& image = AddControl<tsc::CImageControl>(kWindow, 25);
+        auto& image = AddControl<tsc::CImageControl>(kTextControlsWindow, 25);
         ASSERT_EQ(image.LoadFromSettings(
                       ControlElement(std::string("<VALUES><Filename>") + row.read + "</Filename></VALUES>").c_str()),
                   0);
@@ -585,7 +585,7 @@ TEST_F(TextControls, AChosenPictureIsStoredUnderALowerCaseNameWithoutBlanks)
         EXPECT_EQ(tsc::CImageControl::StoredPictureName(row.chosen), row.stored) << row.chosen;
 
     // Without a picture window the choice cannot be loaded: no name, the source kept.
-    auto& image = AddControl<tsc::CImageControl>(kWindow, 25);
+    auto& image = AddControl<tsc::CImageControl>(kTextControlsWindow, 25);
     image.TakeChosenPicture("/home/ann/Tank Level.JPG");
     char name[64] = "x";
     image.GetFilename(name, sizeof name);

@@ -18,7 +18,7 @@ using namespace tsc;
 using dialogtest::Find;
 using G = CGaugeGraphicsPage;
 using B = CColorBandsPage;
-using M = CMinMaxPage;
+using MinMaxIds = CMinMaxPage;
 
 class GaugePagesTest : public dialogtest::GaugeDialogTest {
 protected:
@@ -45,28 +45,28 @@ TEST_F(GaugePagesTest, TheMarkerModeRelabelsAndShowsItsControls)
     for (const ModeCase& c : {ModeCase{1, "Track Max Signal", true, true, false},
                               ModeCase{2, "Show Max Threshold of:", true, false, true},
                               ModeCase{0, "Show Max Threshold of:", false, false, false}}) {
-        In<QRadioButton>(page, M::IDC_MODE_NONE + c.mode)->click();
-        EXPECT_EQ(In<QCheckBox>(page, M::IDC_SHOW_MAX)->text(), QString::fromLatin1(c.maxText)) << c.mode;
-        EXPECT_EQ(!In<QWidget>(page, M::IDC_SHOW_MIN)->isHidden(), c.checks) << c.mode;
-        EXPECT_EQ(!In<QWidget>(page, M::IDC_MIN_COLOR)->isHidden(), c.checks) << c.mode;
-        EXPECT_EQ(!In<QWidget>(page, M::IDC_MAX_COLOR_LABEL)->isHidden(), c.checks) << c.mode;
-        EXPECT_EQ(!In<QWidget>(page, M::IDC_RESET)->isHidden(), c.reset) << c.mode;
-        EXPECT_EQ(!In<QWidget>(page, M::IDC_MAX_VALUE)->isHidden(), c.values) << c.mode;
+        In<QRadioButton>(page, MinMaxIds::IDC_MODE_NONE + c.mode)->click();
+        EXPECT_EQ(In<QCheckBox>(page, MinMaxIds::IDC_SHOW_MAX)->text(), QString::fromLatin1(c.maxText)) << c.mode;
+        EXPECT_EQ(!In<QWidget>(page, MinMaxIds::IDC_SHOW_MIN)->isHidden(), c.checks) << c.mode;
+        EXPECT_EQ(!In<QWidget>(page, MinMaxIds::IDC_MIN_COLOR)->isHidden(), c.checks) << c.mode;
+        EXPECT_EQ(!In<QWidget>(page, MinMaxIds::IDC_MAX_COLOR_LABEL)->isHidden(), c.checks) << c.mode;
+        EXPECT_EQ(!In<QWidget>(page, MinMaxIds::IDC_RESET)->isHidden(), c.reset) << c.mode;
+        EXPECT_EQ(!In<QWidget>(page, MinMaxIds::IDC_MAX_VALUE)->isHidden(), c.values) << c.mode;
     }
-    EXPECT_EQ(In<QCheckBox>(page, M::IDC_SHOW_MIN)->text(), "Show Min Threshold of:");
+    EXPECT_EQ(In<QCheckBox>(page, MinMaxIds::IDC_SHOW_MIN)->text(), "Show Min Threshold of:");
 }
 
 TEST_F(GaugePagesTest, AModeWithNoMarkerTicksBothAndStoringNoneStoresModeZero)
 {
     CMinMaxPage& page = Open(1, true).Sheet().MinMaxPage();
-    EXPECT_FALSE(In<QCheckBox>(page, M::IDC_SHOW_MAX)->isChecked());
-    In<QRadioButton>(page, M::IDC_MODE_NONE + 2)->click();
-    EXPECT_TRUE(In<QCheckBox>(page, M::IDC_SHOW_MAX)->isChecked());
-    EXPECT_TRUE(In<QCheckBox>(page, M::IDC_SHOW_MIN)->isChecked());
+    EXPECT_FALSE(In<QCheckBox>(page, MinMaxIds::IDC_SHOW_MAX)->isChecked());
+    In<QRadioButton>(page, MinMaxIds::IDC_MODE_NONE + 2)->click();
+    EXPECT_TRUE(In<QCheckBox>(page, MinMaxIds::IDC_SHOW_MAX)->isChecked());
+    EXPECT_TRUE(In<QCheckBox>(page, MinMaxIds::IDC_SHOW_MIN)->isChecked());
     EXPECT_TRUE(page.StoreSettings());
     EXPECT_EQ(Record().MinMax.Mode, 2);
-    In<QCheckBox>(page, M::IDC_SHOW_MAX)->click();
-    In<QCheckBox>(page, M::IDC_SHOW_MIN)->click();
+    In<QCheckBox>(page, MinMaxIds::IDC_SHOW_MAX)->click();
+    In<QCheckBox>(page, MinMaxIds::IDC_SHOW_MIN)->click();
     EXPECT_TRUE(page.StoreSettings());
     EXPECT_EQ(Record().MinMax.Mode, 0);
     EXPECT_EQ(Record().MinMax.ShowMax, 0);
@@ -75,18 +75,18 @@ TEST_F(GaugePagesTest, AModeWithNoMarkerTicksBothAndStoringNoneStoresModeZero)
 TEST_F(GaugePagesTest, MarkersInTheWrongOrderAreSwappedEqualOnesPass)
 {
     CMinMaxPage& page = Open(21, true).Sheet().MinMaxPage();
-    In<QRadioButton>(page, M::IDC_MODE_NONE + 2)->click();
-    Type(page, M::IDC_MAX_VALUE, "20");
-    Type(page, M::IDC_MIN_VALUE, "70");
+    In<QRadioButton>(page, MinMaxIds::IDC_MODE_NONE + 2)->click();
+    Type(page, MinMaxIds::IDC_MAX_VALUE, "20");
+    Type(page, MinMaxIds::IDC_MIN_VALUE, "70");
     EXPECT_TRUE(page.StoreSettings());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "Max must be greater than Min: resetting automatically");
     EXPECT_EQ(Boxes()[0].title, "Min/Max Error");
     EXPECT_EQ(Record().MinMax.MaxMarker, 70.0);
     EXPECT_EQ(Record().MinMax.MinMarker, 20.0);
-    EXPECT_EQ(In<QLineEdit>(page, M::IDC_MAX_VALUE)->text(), "70");
+    EXPECT_EQ(In<QLineEdit>(page, MinMaxIds::IDC_MAX_VALUE)->text(), "70");
     m_boxes.clear();
-    Type(page, M::IDC_MIN_VALUE, "70");
+    Type(page, MinMaxIds::IDC_MIN_VALUE, "70");
     EXPECT_TRUE(page.StoreSettings());
     EXPECT_TRUE(Boxes().empty());
 }
@@ -103,12 +103,12 @@ TEST_F(GaugePagesTest, TheMinMaxPageDefaultsAndItsReset)
     EXPECT_EQ(fresh.m_crMinColor, 0xFF0000u);
 
     CMinMaxPage& page = Open(21, true).Sheet().MinMaxPage();
-    In<QRadioButton>(page, M::IDC_MODE_NONE + 1)->click();
+    In<QRadioButton>(page, MinMaxIds::IDC_MODE_NONE + 1)->click();
     EXPECT_EQ(Record().MinMax.ResetRequested, 0);
-    In<QPushButton>(page, M::IDC_RESET)->click();
+    In<QPushButton>(page, MinMaxIds::IDC_RESET)->click();
     EXPECT_EQ(Record().MinMax.ResetRequested, 1);
     // A colour chosen is taken at once.
-    In<CColorButton>(page, M::IDC_MAX_COLOR)->OnSelEndOK(0x00112233);
+    In<CColorButton>(page, MinMaxIds::IDC_MAX_COLOR)->OnSelEndOK(0x00112233);
     EXPECT_EQ(page.m_crMaxColor, 0x00112233u);
 }
 

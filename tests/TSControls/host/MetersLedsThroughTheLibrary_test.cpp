@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Custom {
+struct MetersLedsCustom {
     int type;
     int x, y, width, height;
     int probe;
@@ -33,7 +33,7 @@ std::string Escaped(const std::string& text)
     return escaped;
 }
 
-std::string ControlElement(const Custom& c)
+std::string MetersLedsElement(const MetersLedsCustom& c)
 {
     std::string values = "<VALUES><ProbePoint>" + std::to_string(c.probe) + "</ProbePoint>" + c.values;
     if (c.kind)
@@ -47,7 +47,7 @@ std::string ControlElement(const Custom& c)
 
 TEST(MetersLedsThroughTheLibrary, EachTypePlacedFedAndReadBack)
 {
-    const Custom customs[] = {
+    const MetersLedsCustom customs[] = {
         {3, 10, 10, 80, 180, 5,
          "<ThresholdValue>60</ThresholdValue><ControlStyle>1</ControlStyle><ColorAboveThreshold>16711680"
          "</ColorAboveThreshold><AutoScaleEnabled>0</AutoScaleEnabled><PositionMin>-10</PositionMin>"
@@ -74,12 +74,12 @@ TEST(MetersLedsThroughTheLibrary, EachTypePlacedFedAndReadBack)
     std::vector<std::string> files;
     std::string script = "window D 600 260\nwindow C 600 260\ninit\nattach D 2003\nattach C 2003\n"
                          "probe 5 3 Level m\nprobe 6 2 Flow l/s\nprobe 7 0 Pump \n";
-    for (const Custom& c : customs) {
+    for (const MetersLedsCustom& c : customs) {
         script += "load D " + std::to_string(c.type) + " <Control><X>" + std::to_string(c.x) + "</X><Y>" +
                   std::to_string(c.y) + "</Y><Settings>&lt;VALUES&gt;&lt;ProbePoint&gt;" + std::to_string(c.probe) +
                   "&lt;/ProbePoint&gt;&lt;/VALUES&gt;</Settings></Control>\n";
         files.push_back(QDir::tempPath().toStdString() + "/tsc-meter-led-" + std::to_string(c.type) + ".xml");
-        std::ofstream(files.back()) << ControlElement(c);
+        std::ofstream(files.back()) << MetersLedsElement(c);
         script += "loadfile C " + std::to_string(c.type) + " " + files.back() + "\n";
     }
     script += "scan 0 100 5=35 6=f300.5 7=1\nupdate 100\nscan 0 101 5=75 6=f820 7=0\nupdate 101\n"

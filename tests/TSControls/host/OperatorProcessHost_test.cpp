@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Custom {
+struct OperatorProcessCustom {
     int type;
     const char* kind;
     int x, y;
@@ -28,7 +28,7 @@ struct Custom {
     const char* shown;   // a line of the property set the scans leave
 };
 
-std::string ControlElement(const Custom& c)
+std::string OperatorProcessElement(const OperatorProcessCustom& c)
 {
     std::string values = "<VALUES><ProbePoint>" + std::to_string(c.probe) + "</ProbePoint>" + c.values +
                          "<ExtendedSettings>TSControls property set 1 " + c.kind + "\n" + c.set +
@@ -44,7 +44,7 @@ TEST(OperatorProcessThroughTheLibrary, TheTwelveTypesPlacedFedAndReadBack)
 {
     // Probe 5 "Speed" (integer), 6 "Level" (float); the last scan gives 125
     // and 37.5.
-    const Custom customs[] = {
+    const OperatorProcessCustom customs[] = {
         {17, "CiSwitchLedX", 10, 10, 5, "<ThresholdValue>3.5</ThresholdValue>", "1 b 1\n31 i 12632256\n", "1 b 1"},
         {18, "CiSwitchSliderX", 80, 10, 5, "", "12 i 3\n14 s Off, Low, High\n16 i 1\n9 i 65280\n", "16 i 1"},
         {19, "CiSwitchRotaryX", 170, 10, 5, "", "9 i 5\n1 i 3\n17 i 16711680\n", "1 i 3"},
@@ -63,12 +63,12 @@ TEST(OperatorProcessThroughTheLibrary, TheTwelveTypesPlacedFedAndReadBack)
     std::vector<std::string> files;
     std::string script = "window D 640 270\nwindow C 640 270\ninit\nattach D 2003\nattach C 2003\n"
                          "probe 5 3 Speed rpm\nprobe 6 2 Level m\n";
-    for (const Custom& c : customs) {
+    for (const OperatorProcessCustom& c : customs) {
         script += "load D " + std::to_string(c.type) + " <Control><X>" + std::to_string(c.x) + "</X><Y>" +
                   std::to_string(c.y) + "</Y><Settings>&lt;VALUES&gt;&lt;ProbePoint&gt;" + std::to_string(c.probe) +
                   "&lt;/ProbePoint&gt;&lt;/VALUES&gt;</Settings></Control>\n";
         files.push_back(QDir::tempPath().toStdString() + "/tsc-operator-" + std::to_string(c.type) + ".xml");
-        std::ofstream(files.back()) << ControlElement(c);
+        std::ofstream(files.back()) << OperatorProcessElement(c);
         script += "loadfile C " + std::to_string(c.type) + " " + files.back() + "\n";
     }
     script += "scan 0 100 5=40 6=f12\nupdate 100\nscan 0 101 5=125 6=f37.5\nupdate 101\n";
@@ -88,7 +88,7 @@ TEST(OperatorProcessThroughTheLibrary, TheTwelveTypesPlacedFedAndReadBack)
     const std::vector<std::string> texts = SettingsTexts(raw);
     ASSERT_EQ(texts.size(), 24u) << raw;
     for (int i = 0; i < 12; ++i) {
-        const Custom& c = customs[i];
+        const OperatorProcessCustom& c = customs[i];
         const std::string& custom = texts[static_cast<std::size_t>(i + 12)];
         EXPECT_NE(custom.find("<ProbePoint>" + std::to_string(c.probe) + "</ProbePoint>"), std::string::npos) << custom;
         // The page's look came back in the property set, and the scans

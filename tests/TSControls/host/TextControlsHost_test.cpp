@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string Escaped(const std::string& values)
+std::string TextControlsHostEscaped(const std::string& values)
 {
     std::string out;
     for (const char c : values)
@@ -55,7 +55,7 @@ TEST(TextControlsHost, APageOfTextsAndPicturesShowsAndWritesItsSettings)
     }
     const std::string below = ShotPath("tscontrols_host_texts_below.png");
     const std::string above = ShotPath("tscontrols_host_texts_above.png");
-    const std::string toggling = Escaped(
+    const std::string toggling = TextControlsHostEscaped(
         "<VALUES><AboveThresholdMessage>Tank full</AboveThresholdMessage><AboveFontHeight>12</AboveFontHeight>"
         "<ProbePoint>4</ProbePoint><ThresholdValue>50</ThresholdValue><Border>1</Border></VALUES>");
     const std::string out = RunHost(

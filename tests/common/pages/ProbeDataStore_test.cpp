@@ -19,14 +19,14 @@
 
 namespace {
 
-using Entries = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
+using ProbeDataStoreEntries = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
 
 // The stream a new store expects: its blocks flush nothing.
 constexpr std::uint32_t kStream = 0;
 
 // A stream block of exactly the header and its entries, unless given a
 // length of its own (the bytes past the entries are zero).
-std::vector<std::uint8_t> Block(std::uint32_t stream, std::uint32_t time, std::uint16_t number, const Entries& entries,
+std::vector<std::uint8_t> Block(std::uint32_t stream, std::uint32_t time, std::uint16_t number, const ProbeDataStoreEntries& entries,
                                 std::size_t length = 0)
 {
     std::vector<std::uint8_t> b(length ? length : kProbeHeaderSize + entries.size() * kProbeEntrySize, 0);
@@ -45,7 +45,7 @@ int Add(CProbeDataStore& store, const std::vector<std::uint8_t>& block, int coun
     return store.AddValues(block.data(), block.size(), count);
 }
 
-int Add(CProbeDataStore& store, std::uint32_t stream, std::uint32_t time, std::uint16_t number, const Entries& entries)
+int Add(CProbeDataStore& store, std::uint32_t stream, std::uint32_t time, std::uint16_t number, const ProbeDataStoreEntries& entries)
 {
     return Add(store, Block(stream, time, number, entries), static_cast<int>(entries.size()));
 }
@@ -56,7 +56,7 @@ std::string Int(std::int64_t v)
 }
 
 // The calls one push makes: the data type is the registered one, else 0.
-std::vector<std::string> Push(std::int64_t start, std::int64_t time, const Entries& entries,
+std::vector<std::string> Push(std::int64_t start, std::int64_t time, const ProbeDataStoreEntries& entries,
                               const std::map<int, unsigned>& types = {})
 {
     std::vector<std::string> calls{"StartOfProbeData(" + Int(start) + "," + Int(time) + "," + Int(entries.size()) + ")"};
@@ -216,7 +216,7 @@ TEST_F(ProbeDataStoreTest, BlocksHoldWhatArrivesWhateverTheirCapacity)
 {
     Run();
     store.SetBlockCapacity(0);  // as after a scan of a net without probes
-    const Entries five{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
+    const ProbeDataStoreEntries five{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
     EXPECT_EQ(Add(store, kStream, 1000, 0, five), 0);
     EXPECT_EQ(store.GetBlock(0)->GetCount(), 5);
     store.SetBlockCapacity(2);
@@ -228,7 +228,7 @@ TEST_F(ProbeDataStoreTest, BlocksHoldWhatArrivesWhateverTheirCapacity)
 
 TEST_F(ProbeDataStoreTest, EntriesPastTheBlockLengthAreNeverRead)
 {
-    const Entries three{{1, 10}, {2, 20}, {3, 30}};
+    const ProbeDataStoreEntries three{{1, 10}, {2, 20}, {3, 30}};
     const std::size_t whole = kProbeHeaderSize + 3 * kProbeEntrySize;
     struct Case {
         std::size_t length;
@@ -293,7 +293,7 @@ TEST_F(ProbeDataStoreTest, ValuesAndProbeIdsPassUnchanged)
     Stub().probeTypes[2000] = 3;
     Add(store, kStream, 1000, 0, {});
     // Ids past the library's latest-value table go to it all the same.
-    const Entries entries{{2000, 0xFFFFFFFE}, {65535, 0x80000000}, {0, 0x3FC00000}};
+    const ProbeDataStoreEntries entries{{2000, 0xFFFFFFFE}, {65535, 0x80000000}, {0, 0x3FC00000}};
     Add(store, kStream, 1001, 1, entries);
     EXPECT_EQ(Calls(), Push(1000, 1001, entries, {{2000, 3}}));
 }
@@ -337,8 +337,8 @@ struct ZoneCase {
 class ProbeDataStoreTimeTest : public StubLibraryTest, public testing::WithParamInterface<ZoneCase> {};
 
 // 2024-07-15 12:00:00 and 2024-01-15 12:00:00 as the logger counts them.
-constexpr std::uint32_t kSummerNoon = 1721044800u;
-constexpr std::uint32_t kWinterNoon = 1705320000u;
+constexpr std::uint32_t kProbeDataStoreSummerNoon = 1721044800u;
+constexpr std::uint32_t kProbeDataStoreWinterNoon = 1705320000u;
 constexpr std::int64_t kHour = 3600;
 
 TEST_P(ProbeDataStoreTimeTest, BlockTimesReachTheControlsInUtc)
@@ -361,12 +361,12 @@ TEST_P(ProbeDataStoreTimeTest, BlockTimesReachTheControlsInUtc)
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, ProbeDataStoreTimeTest,
-    testing::Values(ZoneCase{"UTC0", kSummerNoon, kSummerNoon}, ZoneCase{"UTC0", kWinterNoon, kWinterNoon},
+    testing::Values(ZoneCase{"UTC0", kProbeDataStoreSummerNoon, kProbeDataStoreSummerNoon}, ZoneCase{"UTC0", kProbeDataStoreWinterNoon, kProbeDataStoreWinterNoon},
                     // Five hours west, summer time from March to November.
-                    ZoneCase{"EST5EDT,M3.2.0,M11.1.0", kSummerNoon, kSummerNoon + 4 * kHour},
-                    ZoneCase{"EST5EDT,M3.2.0,M11.1.0", kWinterNoon, kWinterNoon + 5 * kHour},
+                    ZoneCase{"EST5EDT,M3.2.0,M11.1.0", kProbeDataStoreSummerNoon, kProbeDataStoreSummerNoon + 4 * kHour},
+                    ZoneCase{"EST5EDT,M3.2.0,M11.1.0", kProbeDataStoreWinterNoon, kProbeDataStoreWinterNoon + 5 * kHour},
                     // One hour east, summer time from March to October.
-                    ZoneCase{"CET-1CEST,M3.5.0,M10.5.0/3", kSummerNoon, kSummerNoon - 2 * kHour},
-                    ZoneCase{"CET-1CEST,M3.5.0,M10.5.0/3", kWinterNoon, kWinterNoon - kHour}));
+                    ZoneCase{"CET-1CEST,M3.5.0,M10.5.0/3", kProbeDataStoreSummerNoon, kProbeDataStoreSummerNoon - 2 * kHour},
+                    ZoneCase{"CET-1CEST,M3.5.0,M10.5.0/3", kProbeDataStoreWinterNoon, kProbeDataStoreWinterNoon - kHour}));
 
 }  // namespace

@@ -27,7 +27,7 @@
 namespace {
 
 using comweave::CTalkerThread;
-constexpr int kWaitMs = 10000;
+constexpr int kTalkerThreadWaitMs = 10000;
 
 // A listening socket on 127.0.0.1 standing for the logger, with the one
 // connection it has accepted.
@@ -64,7 +64,7 @@ public:
         pollfd p{m_listener, POLLIN, 0};
         return ::poll(&p, 1, waitMs) == 1;
     }
-    bool accept(int waitMs = kWaitMs)
+    bool accept(int waitMs = kTalkerThreadWaitMs)
     {
         if (!connectionWaiting(waitMs))
             return false;
@@ -78,7 +78,7 @@ public:
         ASSERT_EQ(::send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     }
     // Exactly n bytes, or fewer if the line stays quiet for waitMs.
-    std::string read(std::size_t n, int waitMs = kWaitMs)
+    std::string read(std::size_t n, int waitMs = kTalkerThreadWaitMs)
     {
         std::string out;
         std::vector<char> buffer(64 * 1024);
@@ -93,7 +93,7 @@ public:
         }
         return out;
     }
-    bool readsEnd(int waitMs = kWaitMs)
+    bool readsEnd(int waitMs = kTalkerThreadWaitMs)
     {
         pollfd p{m_peer, POLLIN, 0};
         char c;
@@ -130,7 +130,7 @@ public:
     bool waitForLines(std::size_t n)
     {
         std::unique_lock lock(m_mutex);
-        return m_cv.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return m_lines.size() >= n; });
+        return m_cv.wait_for(lock, std::chrono::milliseconds(kTalkerThreadWaitMs), [&] { return m_lines.size() >= n; });
     }
     void clear()
     {
@@ -173,7 +173,7 @@ protected:
     void TearDown() override
     {
         if (talker) {
-            EXPECT_TRUE(talker->stop(kWaitMs));
+            EXPECT_TRUE(talker->stop(kTalkerThreadWaitMs));
         }
     }
 
@@ -219,7 +219,7 @@ protected:
     {
         EXPECT_TRUE(talker->postThreadMessage(comweave::WM_TALKER_QUERYSTATE));
         while (states.empty())
-            if (!pumpOne(kWaitMs))
+            if (!pumpOne(kTalkerThreadWaitMs))
                 return -1;
         const int s = states.front();
         states.pop_front();
@@ -237,7 +237,7 @@ protected:
     }
     std::string receive(std::size_t n)
     {
-        while (received.size() < n && pumpOne(kWaitMs)) {
+        while (received.size() < n && pumpOne(kTalkerThreadWaitMs)) {
         }
         return received;
     }
@@ -279,7 +279,7 @@ TEST_F(TalkerTest, ConnectsLogsAndAnswersItsState)
         EXPECT_EQ(log.lines(), (std::vector<std::string>{opening(name, server.port()), "Connected to server"}));
         EXPECT_EQ(queryState(), 1);
 
-        EXPECT_TRUE(talker->stop(kWaitMs));
+        EXPECT_TRUE(talker->stop(kTalkerThreadWaitMs));
         EXPECT_TRUE(server.readsEnd());
         talker.reset();
         log.clear();
@@ -434,7 +434,7 @@ TEST_F(TalkerTest, QuitIsHandledWhileASendIsHeldBack)
     ASSERT_TRUE(server.accept());
     postSend(std::string(8 * 1024 * 1024, 'x'));
     EXPECT_EQ(queryState(), 1);
-    EXPECT_TRUE(talker->stop(kWaitMs));
+    EXPECT_TRUE(talker->stop(kTalkerThreadWaitMs));
 }
 
 TEST_F(TalkerTest, TheTalkerKeepsItsOwnCopyOfTheServerName)
@@ -499,7 +499,7 @@ TEST_F(TalkerTest, ConnectAttemptEndsAtItsTimeOut)
         ASSERT_TRUE(log.waitForLines(2));
         EXPECT_EQ(log.lines().back(), "Connection to server failed");
 
-        EXPECT_TRUE(talker->stop(kWaitMs));
+        EXPECT_TRUE(talker->stop(kTalkerThreadWaitMs));
         talker.reset();
         log.clear();
     }

@@ -15,32 +15,32 @@
 #include <QPointer>
 
 using namespace diagtest;
-using Dlg = CDiagnosticLogSettings;
+using SettingsDlg = CDiagnosticLogSettings;
 using plat::ui::Icon;
 
 namespace {
 
 class DiagnosticLogSettingsTest : public DiagnosticDialogTest {
 protected:
-    std::unique_ptr<Dlg> Open()
+    std::unique_ptr<SettingsDlg> Open()
     {
-        auto dialog = std::make_unique<Dlg>(nullptr, &folders);
+        auto dialog = std::make_unique<SettingsDlg>(nullptr, &folders);
         QObject::connect(dialog.get(), &QDialog::finished, [this](int result) { finished.push_back(result); });
         dialog->open();
         return dialog;
     }
-    std::unique_ptr<Dlg> OpenQueried()
+    std::unique_ptr<SettingsDlg> OpenQueried()
     {
         auto dialog = Open();
-        EXPECT_TRUE(PumpUntil([&] { return dialog->GetStep() == Dlg::kStepIdle && Ok(*dialog)->isEnabled(); }));
+        EXPECT_TRUE(PumpUntil([&] { return dialog->GetStep() == SettingsDlg::kStepIdle && Ok(*dialog)->isEnabled(); }));
         return dialog;
     }
-    static QCheckBox* Category(Dlg& d, int bit) { return Control<QCheckBox>(d, Dlg::IDC_FIRST_CATEGORY + bit); }
-    static QPushButton* Ok(Dlg& d) { return Control<QPushButton>(d, Dlg::IDC_OK); }
-    static std::uint32_t Checked(Dlg& d)
+    static QCheckBox* Category(SettingsDlg& d, int bit) { return Control<QCheckBox>(d, SettingsDlg::IDC_FIRST_CATEGORY + bit); }
+    static QPushButton* Ok(SettingsDlg& d) { return Control<QPushButton>(d, SettingsDlg::IDC_OK); }
+    static std::uint32_t Checked(SettingsDlg& d)
     {
         std::uint32_t mask = 0;
-        for (int bit = 0; bit < Dlg::kCategoryCount; ++bit)
+        for (int bit = 0; bit < SettingsDlg::kCategoryCount; ++bit)
             if (Category(d, bit)->isChecked())
                 mask |= 1u << bit;
         return mask;
@@ -59,11 +59,11 @@ TEST_F(DiagnosticLogSettingsTest, BoxesNamedInBitOrderWithTheNote)
                                                  {24, "D-Logging"}, {29, "HW Test"}, {30, "System"}};
     for (const auto& [bit, name] : names)
         EXPECT_EQ(Category(*dialog, bit)->text(), name) << bit;
-    EXPECT_EQ(plat::ui::findControl(dialog.get(), Dlg::IDC_FIRST_CATEGORY + 31), Control<QCheckBox>(*dialog, Dlg::IDC_ALWAYS));
-    EXPECT_EQ(Control<QCheckBox>(*dialog, Dlg::IDC_ALWAYS)->text(), "Always");
-    EXPECT_TRUE(Control<QCheckBox>(*dialog, Dlg::IDC_ALWAYS)->isChecked());
-    EXPECT_TRUE(Control<QLabel>(*dialog, Dlg::IDC_NOTE)->text().startsWith("NOTE: Using the Diagnostic Log places"));
-    ASSERT_TRUE(PumpUntil([&] { return dialog->GetStep() == Dlg::kStepIdle; }));
+    EXPECT_EQ(plat::ui::findControl(dialog.get(), SettingsDlg::IDC_FIRST_CATEGORY + 31), Control<QCheckBox>(*dialog, SettingsDlg::IDC_ALWAYS));
+    EXPECT_EQ(Control<QCheckBox>(*dialog, SettingsDlg::IDC_ALWAYS)->text(), "Always");
+    EXPECT_TRUE(Control<QCheckBox>(*dialog, SettingsDlg::IDC_ALWAYS)->isChecked());
+    EXPECT_TRUE(Control<QLabel>(*dialog, SettingsDlg::IDC_NOTE)->text().startsWith("NOTE: Using the Diagnostic Log places"));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetStep() == SettingsDlg::kStepIdle; }));
     EXPECT_FALSE(SaveScreenshot(*dialog, "diagnostic_log_settings").isEmpty());
 }
 
@@ -78,18 +78,18 @@ TEST_F(DiagnosticLogSettingsTest, OkWritesOnlyTheTwoLowBitsOfItem41ThenStartsThe
     peer.SetReplyDelay(std::chrono::milliseconds(300));
     auto dialog = Open();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->GetStep(), Dlg::kStepQuerySent);
+    EXPECT_EQ(dialog->GetStep(), SettingsDlg::kStepQuerySent);
     EXPECT_FALSE(Ok(*dialog)->isEnabled());
     dialog->OnOK();
-    EXPECT_EQ(dialog->GetStep(), Dlg::kStepQuerySent);
+    EXPECT_EQ(dialog->GetStep(), SettingsDlg::kStepQuerySent);
     ASSERT_TRUE(PumpUntil([&] { return Ok(*dialog)->isEnabled(); }));
     peer.SetReplyDelay(std::chrono::milliseconds(0));
     EXPECT_EQ(Checked(*dialog), 0x40020005u);
-    EXPECT_EQ(dialog->GetStep(), Dlg::kStepIdle);
+    EXPECT_EQ(dialog->GetStep(), SettingsDlg::kStepIdle);
 
     Category(*dialog, 0)->setChecked(false);
     Category(*dialog, 19)->setChecked(true);
-    Press(*dialog, Dlg::IDC_OK);
+    Press(*dialog, SettingsDlg::IDC_OK);
     ASSERT_TRUE(PumpUntil([&] { return !finished.empty(); }));
     EXPECT_EQ(finished, std::vector<int>{QDialog::Accepted});
     EXPECT_TRUE(boxes.boxes().empty());
@@ -108,7 +108,7 @@ TEST_F(DiagnosticLogSettingsTest, ALoggerWithoutItem41GetsTheDiagnosticBitAlone)
     peer.WithModel([](loggersim::LoggerModel& m) { m.configGetFaults[41] = loggersim::LoggerModel::ConfigFault::Short; });
     Connect();
     auto dialog = OpenQueried();
-    Press(*dialog, Dlg::IDC_OK);
+    Press(*dialog, SettingsDlg::IDC_OK);
     ASSERT_TRUE(PumpUntil([&] { return !finished.empty(); }));
     EXPECT_EQ(peer.Model().ConfigU16(41), 0x0001);
 }
@@ -121,14 +121,14 @@ TEST_F(DiagnosticLogSettingsTest, ClearLogFileRestartsTheLogWithTheCurrentMask)
     });
     Connect();
     auto dialog = OpenQueried();
-    Press(*dialog, Dlg::IDC_CLEAR_LOG);
+    Press(*dialog, SettingsDlg::IDC_CLEAR_LOG);
     ASSERT_TRUE(PumpUntil([&] { return peer.Model().diagnosticControls.size() == 2; }));
     const loggersim::LoggerModel model = peer.Model();
     EXPECT_EQ(model.diagnosticControls.back(), (std::pair<std::uint8_t, std::uint32_t>{kStart, 0x00000300u}));
     EXPECT_EQ(model.diagnosticLog, Bytes(65536, 0));
     QCoreApplication::processEvents();
     EXPECT_TRUE(finished.empty());
-    EXPECT_EQ(dialog->GetStep(), Dlg::kStepIdle);
+    EXPECT_EQ(dialog->GetStep(), SettingsDlg::kStepIdle);
 }
 
 struct ErrorCase {
@@ -153,7 +153,7 @@ TEST_P(DiagnosticLogSettingsErrors, EndTheDialogAsCancel)
             return loggersim::Reply::Data(c.Write().U32(0).U16(0).U16(0).Take());
         });
     auto dialog = OpenQueried();
-    Press(*dialog, Dlg::IDC_OK);
+    Press(*dialog, SettingsDlg::IDC_OK);
     ASSERT_TRUE(PumpUntil([&] { return !finished.empty(); }));
     EXPECT_EQ(finished, std::vector<int>{QDialog::Rejected});
     ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(DiagnosticLogSettingsTest, ATimeOutSaysSoAndLeavesTheStep)
     EXPECT_EQ(boxes.boxes()[0].title, "Communication Timeout");
     EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
     EXPECT_EQ(statusFrame.status, "Timeout");
-    EXPECT_EQ(dialog->GetStep(), Dlg::kStepQuerySent);
+    EXPECT_EQ(dialog->GetStep(), SettingsDlg::kStepQuerySent);
     EXPECT_TRUE(finished.empty());
 }
 
@@ -206,14 +206,14 @@ TEST_F(DiagnosticLogSettingsTest, TheEntryPointRunsTheDialogAndReportsItsEnd)
     Connect();
     QWidget page;
     int closed = 0;
-    QPointer<Dlg> dialog = RunDiagnosticLogSettings(&page, nullptr, [&] { ++closed; });
+    QPointer<SettingsDlg> dialog = RunDiagnosticLogSettings(&page, nullptr, [&] { ++closed; });
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->parentWidget(), &page);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->GetStep() == Dlg::kStepIdle; }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetStep() == SettingsDlg::kStepIdle; }));
 
     // "Diagnostic Log Files..." opens the files dialog over it.
-    Press(*dialog, Dlg::IDC_LOG_FILES);
+    Press(*dialog, SettingsDlg::IDC_LOG_FILES);
     auto* files = dialog->findChild<CDiagnosticFilesDialog*>();
     ASSERT_NE(files, nullptr);
     EXPECT_TRUE(files->isVisible());

@@ -19,7 +19,7 @@
 #include <bit>
 
 using namespace logintest;
-using Dlg = CProbeValuesDialog;
+using ValuesDlg = CProbeValuesDialog;
 using plat::ui::Icon;
 using Probe = loggersim::LoggerModel::ProbePoint;
 
@@ -58,33 +58,33 @@ protected:
         return probes;
     }
 
-    std::unique_ptr<Dlg> OpenDialog()
+    std::unique_ptr<ValuesDlg> OpenDialog()
     {
-        auto dialog = std::make_unique<Dlg>();
+        auto dialog = std::make_unique<ValuesDlg>();
         dialog->open();
         return dialog;
     }
     // The dialog, open with its first cycle of values listed.
-    std::unique_ptr<Dlg> OpenWithValues(int rows)
+    std::unique_ptr<ValuesDlg> OpenWithValues(int rows)
     {
         auto dialog = OpenDialog();
         EXPECT_TRUE(PumpUntil([&] { return List(*dialog).topLevelItemCount() == rows; }));
         Settle();
         return dialog;
     }
-    static CProbeValueList& List(Dlg& dialog)
+    static CProbeValueList& List(ValuesDlg& dialog)
     {
-        return *dynamic_cast<CProbeValueList*>(Control<QTreeWidget>(dialog, Dlg::IDC_LIST));
+        return *dynamic_cast<CProbeValueList*>(Control<QTreeWidget>(dialog, ValuesDlg::IDC_LIST));
     }
-    static QStringList Row(Dlg& dialog, int row)
+    static QStringList Row(ValuesDlg& dialog, int row)
     {
         QStringList texts;
         for (int column = 0; column < 4; ++column)
             texts << List(dialog).topLevelItem(row)->text(column);
         return texts;
     }
-    static bool Shown(Dlg& dialog, int id) { return Control(dialog, id)->isVisible(); }
-    static QString PauseLabel(Dlg& dialog) { return Control<QPushButton>(dialog, Dlg::IDC_PAUSE)->text(); }
+    static bool Shown(ValuesDlg& dialog, int id) { return Control(dialog, id)->isVisible(); }
+    static QString PauseLabel(ValuesDlg& dialog) { return Control<QPushButton>(dialog, ValuesDlg::IDC_PAUSE)->text(); }
 
     // Requests the dialog made with code, from "from" when given (the test's
     // round trips and the link's retransmissions left out).
@@ -108,7 +108,7 @@ protected:
     // A tick of the dialog's timer, and everything it sets off answered.
     void Tick()
     {
-        clock.advance(Dlg::kTickMs);
+        clock.advance(ValuesDlg::kTickMs);
         QCoreApplication::processEvents();
         Settle();
     }
@@ -136,7 +136,7 @@ TEST_F(ProbeValuesDialogTest, ListsTheProbesWithTheirValuesInParts)
     });
     auto dialog = OpenDialog();
     EXPECT_EQ(dialog->windowTitle(), "Probe Point Values");
-    EXPECT_EQ(Control<QLabel>(*dialog, Dlg::IDC_LAST_POLLED)->text(), "[ Unknown Time/Date ]");
+    EXPECT_EQ(Control<QLabel>(*dialog, ValuesDlg::IDC_LAST_POLLED)->text(), "[ Unknown Time/Date ]");
     // The list is asked at once, before the first tick.
     ASSERT_TRUE(PumpUntil([&] { return List(*dialog).topLevelItemCount() == 6; }));
     Settle();
@@ -151,7 +151,7 @@ TEST_F(ProbeValuesDialogTest, ListsTheProbesWithTheirValuesInParts)
     };
     for (int row = 0; row < 6; ++row)
         EXPECT_EQ(Row(*dialog, row), expected[row]) << row;
-    EXPECT_EQ(Control<QLabel>(*dialog, Dlg::IDC_LAST_POLLED)->text().toStdString(),
+    EXPECT_EQ(Control<QLabel>(*dialog, ValuesDlg::IDC_LAST_POLLED)->text().toStdString(),
               LastPolledText(std::chrono::system_clock::to_time_t(clock.wallNow())));
 
     // Three parts of two each way, each asked from where the last one ended.
@@ -170,9 +170,9 @@ TEST_F(ProbeValuesDialogTest, ListsTheProbesWithTheirValuesInParts)
     }
     EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_FALSE(list.topLevelItem(0)->icon(0).isNull());
-    EXPECT_TRUE(Shown(*dialog, Dlg::IDC_PAUSE));
+    EXPECT_TRUE(Shown(*dialog, ValuesDlg::IDC_PAUSE));
     EXPECT_EQ(PauseLabel(*dialog), "Pause");
-    for (int id : {Dlg::IDC_STOPPED_NOTE, Dlg::IDC_STOPPED_ICON, Dlg::IDC_PAUSED_NOTE, Dlg::IDC_PAUSED_ICON})
+    for (int id : {ValuesDlg::IDC_STOPPED_NOTE, ValuesDlg::IDC_STOPPED_ICON, ValuesDlg::IDC_PAUSED_NOTE, ValuesDlg::IDC_PAUSED_ICON})
         EXPECT_FALSE(Shown(*dialog, id)) << id;
     EXPECT_TRUE(boxes.boxes().empty());
     dialog->resize(720, 300);
@@ -207,7 +207,7 @@ TEST_F(ProbeValuesDialogTest, ANetWithoutProbePointsAsksForNoValues)
     EXPECT_EQ(List(*dialog).topLevelItemCount(), 0);
     EXPECT_EQ(Requests(TSM_RTTID), 1);
     EXPECT_EQ(Requests(TSM_RTGET), 0);
-    EXPECT_EQ(Control<QLabel>(*dialog, Dlg::IDC_LAST_POLLED)->text(), "[ Unknown Time/Date ]");
+    EXPECT_EQ(Control<QLabel>(*dialog, ValuesDlg::IDC_LAST_POLLED)->text(), "[ Unknown Time/Date ]");
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -224,10 +224,10 @@ TEST_F(ProbeValuesDialogTest, ALoggerThatStopsKeepsItsValuesAndBlinksTheNote)
     std::vector<bool> icon;
     for (int tick = 0; tick < 6; ++tick) {
         Tick();
-        EXPECT_TRUE(Shown(*dialog, Dlg::IDC_STOPPED_NOTE));
-        EXPECT_FALSE(Shown(*dialog, Dlg::IDC_PAUSE));
-        EXPECT_FALSE(Shown(*dialog, Dlg::IDC_PAUSED_NOTE));
-        icon.push_back(Shown(*dialog, Dlg::IDC_STOPPED_ICON));
+        EXPECT_TRUE(Shown(*dialog, ValuesDlg::IDC_STOPPED_NOTE));
+        EXPECT_FALSE(Shown(*dialog, ValuesDlg::IDC_PAUSE));
+        EXPECT_FALSE(Shown(*dialog, ValuesDlg::IDC_PAUSED_NOTE));
+        icon.push_back(Shown(*dialog, ValuesDlg::IDC_STOPPED_ICON));
     }
     for (std::size_t i = 1; i < icon.size(); ++i)
         EXPECT_NE(icon[i], icon[i - 1]) << i;
@@ -243,9 +243,9 @@ TEST_F(ProbeValuesDialogTest, ALoggerThatStopsKeepsItsValuesAndBlinksTheNote)
     EXPECT_FALSE(dialog->IsLoggerStopped());
     EXPECT_GT(Requests(TSM_RTGET), valueRequests);
     EXPECT_EQ(Row(*dialog, 0)[1], "99");
-    EXPECT_FALSE(Shown(*dialog, Dlg::IDC_STOPPED_NOTE));
-    EXPECT_FALSE(Shown(*dialog, Dlg::IDC_STOPPED_ICON));
-    EXPECT_TRUE(Shown(*dialog, Dlg::IDC_PAUSE));
+    EXPECT_FALSE(Shown(*dialog, ValuesDlg::IDC_STOPPED_NOTE));
+    EXPECT_FALSE(Shown(*dialog, ValuesDlg::IDC_STOPPED_ICON));
+    EXPECT_TRUE(Shown(*dialog, ValuesDlg::IDC_PAUSE));
 }
 
 TEST_F(ProbeValuesDialogTest, PauseHoldsTheValuesUntilStart)
@@ -253,20 +253,20 @@ TEST_F(ProbeValuesDialogTest, PauseHoldsTheValuesUntilStart)
     Connect();
     SetProbes(Numbered(2));
     auto dialog = OpenWithValues(2);
-    Press(*dialog, Dlg::IDC_PAUSE);
+    Press(*dialog, ValuesDlg::IDC_PAUSE);
     EXPECT_EQ(PauseLabel(*dialog), "Start");
-    EXPECT_TRUE(Shown(*dialog, Dlg::IDC_PAUSED_NOTE));
+    EXPECT_TRUE(Shown(*dialog, ValuesDlg::IDC_PAUSED_NOTE));
     peer.WithModel([](loggersim::LoggerModel& m) { m.probes[0].value = 7; });
     const int valueRequests = Requests(TSM_RTGET);
     std::vector<bool> icon;
     for (int tick = 0; tick < 4; ++tick) {
         Tick();
-        icon.push_back(Shown(*dialog, Dlg::IDC_PAUSED_ICON));
-        EXPECT_TRUE(Shown(*dialog, Dlg::IDC_PAUSED_NOTE));
+        icon.push_back(Shown(*dialog, ValuesDlg::IDC_PAUSED_ICON));
+        EXPECT_TRUE(Shown(*dialog, ValuesDlg::IDC_PAUSED_NOTE));
     }
     EXPECT_NE(icon[0], icon[1]);
     EXPECT_NE(icon[1], icon[2]);
-    if (!Shown(*dialog, Dlg::IDC_PAUSED_ICON))
+    if (!Shown(*dialog, ValuesDlg::IDC_PAUSED_ICON))
         Tick();
     dialog->resize(720, 300);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("ProbeValuesDialogPaused")).isEmpty());
@@ -275,10 +275,10 @@ TEST_F(ProbeValuesDialogTest, PauseHoldsTheValuesUntilStart)
     // The state is still watched while paused.
     EXPECT_GE(Requests(TSM_STATEGET), 2);
 
-    Press(*dialog, Dlg::IDC_PAUSE);
+    Press(*dialog, ValuesDlg::IDC_PAUSE);
     EXPECT_EQ(PauseLabel(*dialog), "Pause");
-    EXPECT_FALSE(Shown(*dialog, Dlg::IDC_PAUSED_NOTE));
-    EXPECT_FALSE(Shown(*dialog, Dlg::IDC_PAUSED_ICON));
+    EXPECT_FALSE(Shown(*dialog, ValuesDlg::IDC_PAUSED_NOTE));
+    EXPECT_FALSE(Shown(*dialog, ValuesDlg::IDC_PAUSED_ICON));
     for (int tick = 0; tick < 2; ++tick)
         Tick();
     EXPECT_EQ(Row(*dialog, 0)[1], "7");
@@ -301,7 +301,7 @@ TEST_F(ProbeValuesDialogTest, ATimeOutPausesUntilStartResumes)
     // Paused, and the button says so.
     EXPECT_TRUE(dialog->IsPaused());
     EXPECT_EQ(PauseLabel(*dialog), "Start");
-    EXPECT_TRUE(Shown(*dialog, Dlg::IDC_PAUSED_NOTE));
+    EXPECT_TRUE(Shown(*dialog, ValuesDlg::IDC_PAUSED_NOTE));
 
     // The logger answers again; nothing is asked until "Start".
     peer.ResetReply(TSM_RTGET);
@@ -310,7 +310,7 @@ TEST_F(ProbeValuesDialogTest, ATimeOutPausesUntilStartResumes)
     for (int tick = 0; tick < 4; ++tick)
         Tick();
     EXPECT_EQ(Requests(TSM_RTGET), valueRequests);
-    Press(*dialog, Dlg::IDC_PAUSE);
+    Press(*dialog, ValuesDlg::IDC_PAUSE);
     EXPECT_EQ(PauseLabel(*dialog), "Pause");
     for (int tick = 0; tick < 2; ++tick)
         Tick();
@@ -328,7 +328,7 @@ TEST_F(ProbeValuesDialogTest, OnlyTheFirstFailureAfterAGoodReplyShowsABox)
     // Paused, with no value request left in flight: a value reply or
     // time-out landing late under load would be a reply between the state's
     // failures, and rightly bring the box back.
-    Press(*dialog, Dlg::IDC_PAUSE);
+    Press(*dialog, ValuesDlg::IDC_PAUSE);
     Settle();
     peer.SetReply(TSM_STATEGET, loggersim::Reply::Silent());
     ASSERT_TRUE(TickUntilBox());
@@ -425,11 +425,11 @@ TEST_F(ProbeValuesDialogTest, TheListKeepsItsScrollPosition)
 TEST_F(ProbeValuesDialogTest, HelpAndClose)
 {
     HelpRecorder help;
-    Dlg dialog;
+    ValuesDlg dialog;
     dialog.open();
-    Press(dialog, Dlg::IDC_HELP);
+    Press(dialog, ValuesDlg::IDC_HELP);
     EXPECT_EQ(help.Topics().size(), 1u);
-    Press(dialog, Dlg::IDC_CLOSE);
+    Press(dialog, ValuesDlg::IDC_CLOSE);
     EXPECT_FALSE(dialog.isVisible());
     // Closed: the clock runs on and nothing more is asked.
     const std::size_t before = peer.RequestCount();

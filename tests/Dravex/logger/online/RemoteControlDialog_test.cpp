@@ -15,14 +15,14 @@
 #include <bit>
 
 using namespace logintest;
-using Dlg = CRemoteControlDialog;
+using RemoteDlg = CRemoteControlDialog;
 using plat::ui::Answer;
 using plat::ui::Icon;
 using RemoteIcon = loggersim::LoggerModel::RemoteIcon;
 
 namespace {
 
-std::uint32_t FloatBits(float value)
+std::uint32_t RemoteControlDialogFloatBits(float value)
 {
     return std::bit_cast<std::uint32_t>(value);
 }
@@ -44,17 +44,17 @@ protected:
     // One switch (low) and one constant (0.5).
     void OneOfEach()
     {
-        SetIcons({{7, false, FloatBits(0.5f), "Setpoint"}, {9, true, 0, "Pump Enable"}});
+        SetIcons({{7, false, RemoteControlDialogFloatBits(0.5f), "Setpoint"}, {9, true, 0, "Pump Enable"}});
     }
 
-    std::unique_ptr<Dlg> OpenDialog()
+    std::unique_ptr<RemoteDlg> OpenDialog()
     {
-        auto dialog = std::make_unique<Dlg>(session);
+        auto dialog = std::make_unique<RemoteDlg>(session);
         dialog->open();
         return dialog;
     }
     // Open, with the tree built from the whole list.
-    std::unique_ptr<Dlg> OpenWithTree()
+    std::unique_ptr<RemoteDlg> OpenWithTree()
     {
         auto dialog = OpenDialog();
         EXPECT_TRUE(PumpUntil([&] { return dialog->Tree().topLevelItemCount() == 2; }));
@@ -72,7 +72,7 @@ protected:
             n += r.code == code && r.attempt == 1 ? 1 : 0;
         return n;
     }
-    static void SetConstantText(Dlg& dialog, std::size_t index, const QString& text)
+    static void SetConstantText(RemoteDlg& dialog, std::size_t index, const QString& text)
     {
         dialog.Tree().SetItemText(dialog.Constants()[index]->m_hValue, text);
     }
@@ -89,12 +89,12 @@ TEST_F(RemoteControlDialogTest, ReadsTheListInPartsIntoTheTree)
 {
     Connect();
     SetIcons({
-        {3, false, FloatBits(1.5f), "Setpoint"},
+        {3, false, RemoteControlDialogFloatBits(1.5f), "Setpoint"},
         {4, true, 1, "Pump Enable"},
-        {5, false, FloatBits(-2.25f), "Gain"},
+        {5, false, RemoteControlDialogFloatBits(-2.25f), "Gain"},
         {6, true, 0, "Alarm Reset"},
         // A name that fills its field with no zero after it.
-        {0x0102, false, FloatBits(100.0f), "ABCDEFGHIJKLMNOPQRSTUV"},
+        {0x0102, false, RemoteControlDialogFloatBits(100.0f), "ABCDEFGHIJKLMNOPQRSTUV"},
     });
     auto dialog = OpenWithTree();
     EXPECT_EQ(dialog->windowTitle(), "Remote Control Options...");
@@ -173,7 +173,7 @@ TEST_F(RemoteControlDialogTest, SendsSwitchesFirstAndReportsOnceBothAreAcknowled
     tree.SetRadioButton(dialog->Switches()[0]->m_hHigh);
 
     boxes.scriptAnswer(Answer::Yes);
-    Press(*dialog, Dlg::IDC_SEND);
+    Press(*dialog, RemoteDlg::IDC_SEND);
     ASSERT_TRUE(WaitForBoxes(2));
     ASSERT_EQ(boxes.boxes()[0].text, "Are you sure you want to change Remote Icon values");
     EXPECT_EQ(boxes.boxes()[0].title, "Remote Control");
@@ -187,7 +187,7 @@ TEST_F(RemoteControlDialogTest, SendsSwitchesFirstAndReportsOnceBothAreAcknowled
     ASSERT_EQ(model.iconMessages.size(), 2u);
     EXPECT_EQ(model.iconMessages[0], (loggersim::Bytes{0x01, 0x04, 0, 9, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00}));
     EXPECT_EQ(model.iconMessages[1], (loggersim::Bytes{0x01, 0x04, 0, 7, 0x00, 0x01, 0x3F, 0xC0, 0x00, 0x00}));
-    EXPECT_EQ(model.remoteIcons[0].value, FloatBits(1.5f));
+    EXPECT_EQ(model.remoteIcons[0].value, RemoteControlDialogFloatBits(1.5f));
     EXPECT_EQ(model.remoteIcons[1].value, 1u);
     // Sent values are now the current ones.
     EXPECT_EQ(dialog->Constants()[0]->m_Value, 1.5f);
@@ -206,7 +206,7 @@ TEST_F(RemoteControlDialogTest, NothingIsSentWithoutRightsOrConsentOrANumber)
     for (const char* text : {"12abc", "", "abc", "1e99"}) {
         boxes.clear();
         SetConstantText(*dialog, 0, QString::fromLatin1(text));
-        Press(*dialog, Dlg::IDC_SEND);
+        Press(*dialog, RemoteDlg::IDC_SEND);
         ASSERT_EQ(boxes.boxes().size(), 1u) << text;
         EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("\"Setpoint\""))) << text;
         EXPECT_EQ(boxes.boxes()[0].icon, Icon::Warning);
@@ -216,7 +216,7 @@ TEST_F(RemoteControlDialogTest, NothingIsSentWithoutRightsOrConsentOrANumber)
     // The user says no.
     boxes.clear();
     boxes.scriptAnswer(Answer::No);
-    Press(*dialog, Dlg::IDC_SEND);
+    Press(*dialog, RemoteDlg::IDC_SEND);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Are you sure you want to change Remote Icon values"});
 
     // Without the right.
@@ -226,7 +226,7 @@ TEST_F(RemoteControlDialogTest, NothingIsSentWithoutRightsOrConsentOrANumber)
     session.SetLoggedIn(true);
     session.SetPermissionMaskA(0);
     session.SetPermissionMaskB(0);
-    Press(*dialog, Dlg::IDC_SEND);
+    Press(*dialog, RemoteDlg::IDC_SEND);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Modify Remote Control Settings");
     EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("You do not have the necessary password")));
@@ -258,7 +258,7 @@ TEST_F(RemoteControlDialogTest, RequestsThatCannotGoOutAreReported)
     ASSERT_EQ(CxSetComPort(5), TS_COMM_OK);
     ASSERT_NE(CxStartupComms(), TS_COMM_OK);
     boxes.scriptAnswer(Answer::Yes);
-    Press(*dialog, Dlg::IDC_SEND);
+    Press(*dialog, RemoteDlg::IDC_SEND);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Are you sure you want to change Remote Icon values",
                                                     "Unable to send icon request to logger"}));
     EXPECT_EQ(dialog->Switches()[0]->m_State, 0);
@@ -279,7 +279,7 @@ TEST_F(RemoteControlDialogTest, RefusalsShowTheLoggersErrorAndNoUpdate)
     peer.QueueReply(TSM_ICONMSG, loggersim::Reply::Error(0x0203, "Locked"));
     auto dialog = OpenWithTree();
     boxes.scriptAnswer(Answer::Yes);
-    Press(*dialog, Dlg::IDC_SEND);
+    Press(*dialog, RemoteDlg::IDC_SEND);
     ASSERT_TRUE(WaitForBoxes(2));
     Settle();
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Are you sure you want to change Remote Icon values",
@@ -330,7 +330,7 @@ TEST_F(RemoteControlDialogTest, ATimeOutIsShownAndNoUpdateFollows)
     // The switch's request goes unanswered; the constant's is acknowledged.
     peer.QueueReply(TSM_ICONMSG, loggersim::Reply::Silent());
     boxes.scriptAnswer(Answer::Yes);
-    Press(*dialog, Dlg::IDC_SEND);
+    Press(*dialog, RemoteDlg::IDC_SEND);
     ASSERT_TRUE(peer.WaitForRequestWithCode(TSM_ICONMSG, 1));
     boxes.clear();
     ASSERT_TRUE(AdvanceUntilBox());
@@ -348,9 +348,9 @@ TEST_F(RemoteControlDialogTest, HelpAndClose)
     HelpRecorder help;
     Connect();
     auto dialog = OpenDialog();
-    Press(*dialog, Dlg::IDC_HELP);
+    Press(*dialog, RemoteDlg::IDC_HELP);
     EXPECT_EQ(help.Topics().size(), 1u);
-    Press(*dialog, Dlg::IDC_CLOSE);
+    Press(*dialog, RemoteDlg::IDC_CLOSE);
     EXPECT_FALSE(dialog->isVisible());
 }
 

@@ -14,22 +14,22 @@
 #include <QProgressBar>
 
 using namespace logintest;
-using Dlg = CResetLoggerDialog;
+using ResetDlg = CResetLoggerDialog;
 using plat::ui::Icon;
 
 namespace {
 
 class ResetLoggerDialogTest : public PasswordDialogTest {
 protected:
-    std::unique_ptr<Dlg> OpenDialog()
+    std::unique_ptr<ResetDlg> OpenDialog()
     {
-        auto dialog = std::make_unique<Dlg>(session);
+        auto dialog = std::make_unique<ResetDlg>(session);
         QObject::connect(dialog.get(), &QDialog::finished, [this](int result) { finished.push_back(result); });
         dialog->open();
         return dialog;
     }
-    static QString Status(Dlg& dialog) { return Control<QLabel>(dialog, Dlg::IDC_STATUS_TEXT)->text(); }
-    static int Progress(Dlg& dialog) { return Control<QProgressBar>(dialog, Dlg::IDC_PROGRESS)->value(); }
+    static QString Status(ResetDlg& dialog) { return Control<QLabel>(dialog, ResetDlg::IDC_STATUS_TEXT)->text(); }
+    static int Progress(ResetDlg& dialog) { return Control<QProgressBar>(dialog, ResetDlg::IDC_PROGRESS)->value(); }
     // The dialog's requests with code (not the test's own round trips).
     // Requests the dialog made: the link's own retransmissions of one (a
     // slow reply on a loaded machine) do not count.
@@ -77,7 +77,7 @@ TEST_F(ResetLoggerDialogTest, ResetAnsweredThenThePingEndsTheWait)
     auto dialog = OpenDialog();
     EXPECT_EQ(dialog->windowTitle(), "Resetting Logger");
     EXPECT_EQ(Status(*dialog), "Resetting Logger - Please Wait...");
-    EXPECT_EQ(Control<QProgressBar>(*dialog, Dlg::IDC_PROGRESS)->maximum(), 30);
+    EXPECT_EQ(Control<QProgressBar>(*dialog, ResetDlg::IDC_PROGRESS)->maximum(), 30);
     const auto reset = peer.WaitForRequestWithCode(TSM_RESET);
     ASSERT_TRUE(reset);
     ASSERT_EQ(reset->payload.size(), 18u);
@@ -112,7 +112,7 @@ TEST_F(ResetLoggerDialogTest, ResetAnsweredThenThePingEndsTheWait)
     EXPECT_EQ(Status(*dialog), "Logger Successfully Reset.");
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(finished.empty());
-    Press(*dialog, Dlg::IDC_OK);
+    Press(*dialog, ResetDlg::IDC_OK);
     EXPECT_EQ(finished, std::vector<int>{QDialog::Accepted});
     EXPECT_EQ(peer.Model().resetCount, 1);
 }

@@ -11,25 +11,25 @@
 #include <QValidator>
 
 using namespace logintest;
-using Dlg = CUserLoginDialog;
+using LoginDlg = CUserLoginDialog;
 using plat::ui::Icon;
 
 namespace {
 
 class UserLoginDialogTest : public PasswordDialogTest {
 protected:
-    std::unique_ptr<Dlg> OpenDialog()
+    std::unique_ptr<LoginDlg> OpenDialog()
     {
-        auto dialog = std::make_unique<Dlg>(session);
+        auto dialog = std::make_unique<LoginDlg>(session);
         QObject::connect(dialog.get(), &QDialog::finished, [this](int result) { finished.push_back(result); });
         dialog->open();
         return dialog;
     }
-    static void Login(Dlg& dialog, const QString& name, const QString& password)
+    static void Login(LoginDlg& dialog, const QString& name, const QString& password)
     {
-        Type(dialog, Dlg::IDC_USER_NAME, name);
-        Type(dialog, Dlg::IDC_PASSWORD, password);
-        Press(dialog, Dlg::IDC_OK);
+        Type(dialog, LoginDlg::IDC_USER_NAME, name);
+        Type(dialog, LoginDlg::IDC_PASSWORD, password);
+        Press(dialog, LoginDlg::IDC_OK);
     }
 
     std::vector<int> finished;
@@ -41,8 +41,8 @@ TEST_F(UserLoginDialogTest, ControlsAndLimits)
     EXPECT_EQ(dialog->windowTitle(), "User Login");
     EXPECT_EQ(Control<QPushButton>(*dialog, 1)->text(), "OK");
     EXPECT_EQ(Control<QPushButton>(*dialog, 2)->text(), "Cancel");
-    auto* name = Control<QLineEdit>(*dialog, Dlg::IDC_USER_NAME);
-    auto* password = Control<QLineEdit>(*dialog, Dlg::IDC_PASSWORD);
+    auto* name = Control<QLineEdit>(*dialog, LoginDlg::IDC_USER_NAME);
+    auto* password = Control<QLineEdit>(*dialog, LoginDlg::IDC_PASSWORD);
     EXPECT_EQ(name->maxLength(), 15);
     EXPECT_EQ(password->maxLength(), 15);
     EXPECT_EQ(name->echoMode(), QLineEdit::Normal);
@@ -58,8 +58,8 @@ TEST_F(UserLoginDialogTest, ControlsAndLimits)
     QString tab = QStringLiteral("a\tb");
     EXPECT_EQ(name->validator()->validate(tab, pos), QValidator::Invalid);
 
-    Type(*dialog, Dlg::IDC_USER_NAME, QStringLiteral("alice"));
-    Type(*dialog, Dlg::IDC_PASSWORD, QString::fromLatin1(kAlicePassword));
+    Type(*dialog, LoginDlg::IDC_USER_NAME, QStringLiteral("alice"));
+    Type(*dialog, LoginDlg::IDC_PASSWORD, QString::fromLatin1(kAlicePassword));
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("UserLoginDialog")).isEmpty());
 }
 
@@ -70,8 +70,8 @@ TEST_F(UserLoginDialogTest, LoginWithTheDravexAccessRightStoresItInTheSession)
     Login(*dialog, QStringLiteral("alice"), QString::fromLatin1(kAlicePassword));
     // Out: the password box is emptied at once and OK waits for the reply.
     EXPECT_TRUE(dialog->IsLoginSent());
-    EXPECT_TRUE(Text(*dialog, Dlg::IDC_PASSWORD).isEmpty());
-    EXPECT_FALSE(Control<QPushButton>(*dialog, Dlg::IDC_OK)->isEnabled());
+    EXPECT_TRUE(Text(*dialog, LoginDlg::IDC_PASSWORD).isEmpty());
+    EXPECT_FALSE(Control<QPushButton>(*dialog, LoginDlg::IDC_OK)->isEnabled());
 
     ASSERT_TRUE(WaitForBoxes(1));
     const auto shown = boxes.boxes();
@@ -140,13 +140,13 @@ TEST_F(UserLoginDialogTest, WrongPasswordKeepsTheDialogOpenForAnotherTry)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(finished.empty());
     EXPECT_FALSE(dialog->IsLoginSent());
-    EXPECT_TRUE(Control<QPushButton>(*dialog, Dlg::IDC_OK)->isEnabled());
-    EXPECT_EQ(Text(*dialog, Dlg::IDC_USER_NAME), "alice");  // only the password is to be typed again
-    EXPECT_TRUE(Text(*dialog, Dlg::IDC_PASSWORD).isEmpty());
+    EXPECT_TRUE(Control<QPushButton>(*dialog, LoginDlg::IDC_OK)->isEnabled());
+    EXPECT_EQ(Text(*dialog, LoginDlg::IDC_USER_NAME), "alice");  // only the password is to be typed again
+    EXPECT_TRUE(Text(*dialog, LoginDlg::IDC_PASSWORD).isEmpty());
 
     boxes.clear();
-    Type(*dialog, Dlg::IDC_PASSWORD, QString::fromLatin1(kAlicePassword));
-    Press(*dialog, Dlg::IDC_OK);
+    Type(*dialog, LoginDlg::IDC_PASSWORD, QString::fromLatin1(kAlicePassword));
+    Press(*dialog, LoginDlg::IDC_OK);
     ASSERT_TRUE(WaitForBoxes(1));
     EXPECT_EQ(boxes.boxes()[0].text, "Successfully Logged In");
     EXPECT_TRUE(session.IsLoggedIn());
@@ -216,7 +216,7 @@ TEST_F(UserLoginDialogTest, RequestThatCannotBeSentIsReported)
     EXPECT_EQ(shown[0].title, "User Login");
     EXPECT_EQ(shown[0].icon, Icon::Warning);
     EXPECT_FALSE(dialog->IsLoginSent());
-    EXPECT_TRUE(Control<QPushButton>(*dialog, Dlg::IDC_OK)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*dialog, LoginDlg::IDC_OK)->isEnabled());
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -249,13 +249,13 @@ TEST_F(UserLoginDialogTest, TimeOutShowsTheWorkspaceAndKeepsTheDialogOpen)
     EXPECT_FALSE(session.IsLoggedIn());
     // Another try can go out.
     EXPECT_FALSE(dialog->IsLoginSent());
-    EXPECT_TRUE(Control<QPushButton>(*dialog, Dlg::IDC_OK)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*dialog, LoginDlg::IDC_OK)->isEnabled());
 }
 
 TEST_F(UserLoginDialogTest, RunModallyTheLoginEndsTheRun)
 {
     Connect();
-    Dlg dialog(session);
+    LoginDlg dialog(session);
     QTimer::singleShot(0, &dialog, [&] { Login(dialog, QStringLiteral("alice"), QString::fromLatin1(kAlicePassword)); });
     // A watchdog for a reply that never comes (real time: the peer's).
     QTimer::singleShot(10000, &dialog, [&] { dialog.done(99); });
@@ -272,7 +272,7 @@ TEST_F(UserLoginDialogTest, ReplyAfterCancelIsIgnored)
     // No event is handled between the two presses: the reply can only be
     // handled after the cancel.
     Login(*dialog, QStringLiteral("alice"), QString::fromLatin1(kAlicePassword));
-    Press(*dialog, Dlg::IDC_CANCEL);
+    Press(*dialog, LoginDlg::IDC_CANCEL);
     EXPECT_EQ(finished, std::vector<int>{QDialog::Rejected});
 
     // The dialog object is still there when the reply comes.

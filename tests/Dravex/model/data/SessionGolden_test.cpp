@@ -67,7 +67,7 @@ const std::vector<GoldenCase>& Cases()
     return cases;
 }
 
-std::string ReadText(const std::filesystem::path& path)
+std::string FileText(const std::filesystem::path& path)
 {
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
     return {bytes.begin(), bytes.end()};
@@ -93,6 +93,6 @@ TEST(SessionGolden, ConversionsMatchTheirFiles)
             continue;
         }
         ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-        EXPECT_EQ(conversion.text, ReadText(golden)) << c.file;
+        EXPECT_EQ(conversion.text, FileText(golden)) << c.file;
     }
 }

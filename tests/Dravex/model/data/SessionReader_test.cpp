@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-constexpr std::uint32_t kStart = 1484685005;   // 01/17/2017 20:30:05
+constexpr std::uint32_t kSessionReaderStart = 1484685005;   // 01/17/2017 20:30:05
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -86,7 +86,7 @@ Bytes Text(const std::string& text, bool terminated = true)
     return b;
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts)
+Bytes SessionReaderCat(std::initializer_list<Bytes> parts)
 {
     Bytes all;
     for (const Bytes& p : parts)
@@ -167,7 +167,7 @@ TEST(SessionReader, SpaceModeLeavesLongFieldsUnpadded)
     ASSERT_EQ(event40.size(), 40u);
     const std::string event23 = "Twenty-three characters";
     WriteHandMade(folder, d,
-                  Checked(Cat({Time(true, kStart), FloatValue(1, 1), Text(event23), Time(true, kStart + 1),
+                  Checked(SessionReaderCat({Time(true, kSessionReaderStart), FloatValue(1, 1), Text(event23), Time(true, kSessionReaderStart + 1),
                                FloatValue(1, 2)})));
     // The 23 characters of a text record; a row of its own, padded.
     Conversion c = Convert(folder.str(), ' ');
@@ -181,7 +181,7 @@ TEST(SessionReader, SpaceModeLeavesLongFieldsUnpadded)
     const std::string b = "Nineteen letters...";
     ASSERT_EQ(a.size() + 3 + b.size(), 40u);
     WriteHandMade(folder, d,
-                  Checked(Cat({Time(true, kStart), FloatValue(1, 1), Text(a), Text(b), Time(true, kStart + 1)})));
+                  Checked(SessionReaderCat({Time(true, kSessionReaderStart), FloatValue(1, 1), Text(a), Text(b), Time(true, kSessionReaderStart + 1)})));
     c = Convert(folder.str(), ' ');
     rows = DataRows(c.text);
     ASSERT_EQ(rows.size(), 2u);
@@ -464,7 +464,7 @@ TEST(SessionReader, TimesWithBit31ShowAsTheLastSignedSecond)
     TempFolder folder;
     SessionDescription d = TwoChannels(0);
     d.startSeconds = 0x80000000u;
-    WriteHandMade(folder, d, Checked(Cat({Time(true, 0x80000000u), FloatValue(1, 1)})));
+    WriteHandMade(folder, d, Checked(SessionReaderCat({Time(true, 0x80000000u), FloatValue(1, 1)})));
     const Conversion c = Convert(folder.str(), ',', {0, 0, 0xFFFFFFFFu, 0});
     const std::vector<std::string> lines = Lines(c.text);
     EXPECT_EQ(lines[0], "LOGGING SESSION START TIME:,01/19/2038,03:14:07.000,");
@@ -507,7 +507,7 @@ TEST(SessionReader, ValueTexts)
     TempFolder folder;
     SessionDescription d = TwoChannels(0);
     for (const Case& c : cases) {
-        WriteHandMade(folder, d, Checked(Cat({Time(true, kStart), c.record})));
+        WriteHandMade(folder, d, Checked(SessionReaderCat({Time(true, kSessionReaderStart), c.record})));
         const std::vector<std::string> rows = DataRows(Convert(folder.str()).text);
         ASSERT_EQ(rows.size(), 1u) << c.text;
         EXPECT_EQ(rows[0], "01/17/2017,20:30:05.000,0.000," + c.text + ",,") << c.text;
@@ -583,17 +583,17 @@ TEST(SessionReader, EventTexts)
     };
     const std::vector<Case> cases = {
         {"one", Text("Door opened"), "Door opened,"},
-        {"two joined", Cat({Text("Door opened"), Text("Alarm")}), "Door opened # Alarm,"},
+        {"two joined", SessionReaderCat({Text("Door opened"), Text("Alarm")}), "Door opened # Alarm,"},
         {"longer than 24 bytes", Text("A text of thirty-two characters."), "A text of thirty-two ch,"},
         {"not terminated", Text("No NUL in the record", false), "No NUL in the record,"},
         {"not terminated and long", Text(std::string(200, 'x'), false), std::string(23, 'x') + ","},
-        {"joined up to 126", Cat({Text(long23), Text(long23), Text(long23), Text(long23), Text(long23), Text(long23)}),
+        {"joined up to 126", SessionReaderCat({Text(long23), Text(long23), Text(long23), Text(long23), Text(long23), Text(long23)}),
          long23 + " # " + long23 + " # " + long23 + " # " + long23 + ","},
         {"empty text", Text(""), ""},
     };
     for (const Case& c : cases) {
         WriteHandMade(folder, d,
-                      Checked(Cat({Time(true, kStart), FloatValue(1, 1), c.events, Time(true, kStart + 1),
+                      Checked(SessionReaderCat({Time(true, kSessionReaderStart), FloatValue(1, 1), c.events, Time(true, kSessionReaderStart + 1),
                                    FloatValue(1, 2)})));
         const std::vector<std::string> rows = DataRows(Convert(folder.str()).text);
         if (c.row.empty()) {
@@ -606,7 +606,7 @@ TEST(SessionReader, EventTexts)
         EXPECT_EQ(rows[2], "01/17/2017,20:30:06.000,1.000,2,,") << c.name;
     }
     // An event alone forces a row, with empty value fields.
-    WriteHandMade(folder, d, Checked(Cat({Time(true, kStart), Text("Start"), Time(true, kStart + 1), FloatValue(1, 2)})));
+    WriteHandMade(folder, d, Checked(SessionReaderCat({Time(true, kSessionReaderStart), Text("Start"), Time(true, kSessionReaderStart + 1), FloatValue(1, 2)})));
     const std::vector<std::string> rows = DataRows(Convert(folder.str()).text);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], "01/17/2017,20:30:05.000,0.000,,,");
@@ -646,14 +646,14 @@ TEST(SessionReader, CutFilesEndWithAnErrorRowAndNeverReadPastTheirEnd)
         Bytes data;
         std::size_t rows;
     };
-    const Bytes start = Cat({Time(true, kStart), FloatValue(1, 1)});
+    const Bytes start = SessionReaderCat({Time(true, kSessionReaderStart), FloatValue(1, 1)});
     const std::vector<Case> cases = {
-        {"value cut", Cat({start, Time(true, kStart + 1), Bytes {0x20, 1, 0x40}}), 3},
-        {"array count past the end", Cat({start, Time(true, kStart + 1), Bytes {0x60, 1, 0, 200, 0x40, 0, 0, 0}}), 3},
-        {"text length past the end", Cat({start, Time(true, kStart + 1), Bytes {0x30, 250, 'a', 'b'}}), 3},
-        {"time record cut", Cat({start, Bytes {0xD1, 0, 0x58}}), 2},
-        {"unchecked tail", Cat({Checked(start), FloatValue(2, 5)}), 2},
-        {"type 11 in data", Checked(Cat({start, Bytes {0xB0}, FloatValue(2, 5)})), 2},
+        {"value cut", SessionReaderCat({start, Time(true, kSessionReaderStart + 1), Bytes {0x20, 1, 0x40}}), 3},
+        {"array count past the end", SessionReaderCat({start, Time(true, kSessionReaderStart + 1), Bytes {0x60, 1, 0, 200, 0x40, 0, 0, 0}}), 3},
+        {"text length past the end", SessionReaderCat({start, Time(true, kSessionReaderStart + 1), Bytes {0x30, 250, 'a', 'b'}}), 3},
+        {"time record cut", SessionReaderCat({start, Bytes {0xD1, 0, 0x58}}), 2},
+        {"unchecked tail", SessionReaderCat({Checked(start), FloatValue(2, 5)}), 2},
+        {"type 11 in data", Checked(SessionReaderCat({start, Bytes {0xB0}, FloatValue(2, 5)})), 2},
     };
     TempFolder folder;
     const SessionDescription d = TwoChannels(0);
@@ -686,12 +686,12 @@ TEST(SessionReader, WindowsFindTheirStartByBlocks)
         std::string first;
     };
     const std::vector<Case> cases = {
-        {"inside the second file", {kStart + 1000, 50, kStart + 1002, 0}, 18, "01/17/2017,20:46:45.300,0.000,"},
-        {"on a scan", {kStart + 1500, 0, kStart + 1500, 100}, 6, "01/17/2017,20:55:05.000,0.000,"},
-        {"before the session", {kStart - 100, 0, kStart, 20}, 2, "01/17/2017,20:30:05.000,0.000,"},
-        {"in the last file", {kStart + 1999, 0, 0x7FFFFFFF, 0}, 10, "01/17/2017,21:03:24.000,0.000,"},
-        {"after the session", {kStart + 5000, 0, 0x7FFFFFFF, 0}, 1, "NO LOGGED DATA -OR- NO DATA WITHIN SPECIFIED TIME RANGE,"},
-        {"ending before the session", {kStart - 100, 0, kStart - 1, 100}, 1, "NO LOGGED DATA -OR- NO DATA WITHIN SPECIFIED TIME RANGE,"},
+        {"inside the second file", {kSessionReaderStart + 1000, 50, kSessionReaderStart + 1002, 0}, 18, "01/17/2017,20:46:45.300,0.000,"},
+        {"on a scan", {kSessionReaderStart + 1500, 0, kSessionReaderStart + 1500, 100}, 6, "01/17/2017,20:55:05.000,0.000,"},
+        {"before the session", {kSessionReaderStart - 100, 0, kSessionReaderStart, 20}, 2, "01/17/2017,20:30:05.000,0.000,"},
+        {"in the last file", {kSessionReaderStart + 1999, 0, 0x7FFFFFFF, 0}, 10, "01/17/2017,21:03:24.000,0.000,"},
+        {"after the session", {kSessionReaderStart + 5000, 0, 0x7FFFFFFF, 0}, 1, "NO LOGGED DATA -OR- NO DATA WITHIN SPECIFIED TIME RANGE,"},
+        {"ending before the session", {kSessionReaderStart - 100, 0, kSessionReaderStart - 1, 100}, 1, "NO LOGGED DATA -OR- NO DATA WITHIN SPECIFIED TIME RANGE,"},
     };
     for (const Case& c : cases) {
         SessionReader reader {};
@@ -762,8 +762,8 @@ TEST(SessionReader, WideRowsKeepTheirCheckAndEventRows)
     const std::string part = "An event of 23 letters.";
     const std::string event = part + " # " + part + " # " + part + " # " + part;
     WriteHandMade(folder, d,
-                  Cat({Time(true, kStart), values, Text(part), Text(part), Text(part), Text(part),
-                       Bytes {0xC0, 0x00, 0x00}, Time(true, kStart + 1), FloatValue(1, 2), Bytes {0xC0, 0x00, 0x00}}));
+                  SessionReaderCat({Time(true, kSessionReaderStart), values, Text(part), Text(part), Text(part), Text(part),
+                       Bytes {0xC0, 0x00, 0x00}, Time(true, kSessionReaderStart + 1), FloatValue(1, 2), Bytes {0xC0, 0x00, 0x00}}));
     for (char mode : {' ', ','}) {
         const Conversion c = Convert(folder.str(), mode);
         const std::vector<std::string> rows = DataRows(c.text);

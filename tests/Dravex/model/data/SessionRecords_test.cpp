@@ -39,7 +39,7 @@ private:
     std::FILE* m_File = nullptr;
 };
 
-Bytes Cat(std::initializer_list<Bytes> parts)
+Bytes SessionRecordsCat(std::initializer_list<Bytes> parts)
 {
     Bytes all;
     for (const Bytes& p : parts)
@@ -156,7 +156,7 @@ TEST(SessionTimeCode, ValuesCodesAndComparison)
 TEST(SessionFindTag, StepsOverEveryRecordKind)
 {
     const Bytes time = {0xD1, 0x00, 0x58, 0x7E, 0x7E, 0xCD};
-    const Bytes histogramDefinition = Cat({{0x70, 0x00, 0x10}, Zeros(1 + 22), {2, 3}});   // width 2 bytes, 2 x 3
+    const Bytes histogramDefinition = SessionRecordsCat({{0x70, 0x00, 0x10}, Zeros(1 + 22), {2, 3}});   // width 2 bytes, 2 x 3
     struct Case {
         const char* name;
         Bytes bytes;
@@ -166,30 +166,30 @@ TEST(SessionFindTag, StepsOverEveryRecordKind)
         long position;   // of the tag found
     };
     const std::vector<Case> cases = {
-        {"time record at the start", Cat({time, {0x20, 1, 0, 0, 0, 0}}), 13, 0, 0, 0},
-        {"next time record", Cat({time, {0x20, 1, 0, 0, 0, 0}, time}), 13, 1, 0, 12},
-        {"values and texts", Cat({{0x01, 7, 1, 0x12, 3, 0, 0, 0, 0, 0x30, 3, 'a', 'b', 0}, time}), 13, 0, 0, 14},
-        {"arrays", Cat({{0x41, 7, 0, 3, 1, 0, 1, 0x52, 7, 0, 2}, Zeros(8), {0x60, 1, 4, 1}, Zeros(4), time}), 13, 0,
+        {"time record at the start", SessionRecordsCat({time, {0x20, 1, 0, 0, 0, 0}}), 13, 0, 0, 0},
+        {"next time record", SessionRecordsCat({time, {0x20, 1, 0, 0, 0, 0}, time}), 13, 1, 0, 12},
+        {"values and texts", SessionRecordsCat({{0x01, 7, 1, 0x12, 3, 0, 0, 0, 0, 0x30, 3, 'a', 'b', 0}, time}), 13, 0, 0, 14},
+        {"arrays", SessionRecordsCat({{0x41, 7, 0, 3, 1, 0, 1, 0x52, 7, 0, 2}, Zeros(8), {0x60, 1, 4, 1}, Zeros(4), time}), 13, 0,
          0, 27},
-        {"header records", Cat({{0x80}, Zeros(49), {0x81}, Zeros(31), {0x83, 1, 0x84}, Zeros(22), {0x85}, Zeros(22),
+        {"header records", SessionRecordsCat({{0x80}, Zeros(49), {0x81}, Zeros(31), {0x83, 1, 0x84}, Zeros(22), {0x85}, Zeros(22),
                                 {0x97, 1, 0}, Zeros(32)}),
          9, 0, 0, 130},
-        {"check, tick and filler", Cat({{0xC0, 0x12, 0x34, 0xE1, 0x20, 0xF0, 0xF7}, time}), 13, 0, 0, 7},
-        {"histogram definition and data", Cat({histogramDefinition, {0x70, 0x01, 0, 0}, Zeros(12), time}), 13, 0, 0,
+        {"check, tick and filler", SessionRecordsCat({{0xC0, 0x12, 0x34, 0xE1, 0x20, 0xF0, 0xF7}, time}), 13, 0, 0, 7},
+        {"histogram definition and data", SessionRecordsCat({histogramDefinition, {0x70, 0x01, 0, 0}, Zeros(12), time}), 13, 0, 0,
          44},
-        {"histogram data without definition", Cat({{0x70, 0x01, 0, 0}, Zeros(12), time}), 13, 0, -17, 0},
-        {"histogram sub-tag 2", Cat({{0x70, 0x02}, Zeros(30), time}), 13, 0, -17, 0},
-        {"special icon values", Cat({{0x71, 0x30}, Zeros(16), {0x71, 0x00}, Zeros(8), time}), 13, 0, 0, 28},
-        {"special icon states", Cat({{0x71, 0x61, 0, 0, 10}, Zeros(6 + 2), Zeros(40), time}), 13, 0, 0, 53},
-        {"special icon 256 states", Cat({{0x71, 0xC1, 0, 0, 0}, Zeros(6 + 64), time}), 13, 0, 0, 75},
-        {"fast burst", Cat({{0x71, 0xA2, 0, 0}, Zeros(22), Zeros(64), time}), 13, 0, 0, 90},
-        {"fast burst of an unknown kind", Cat({{0x71, 0x03}, time}), 13, 0, -17, 0},
-        {"special icon tag 0x72", Cat({{0x72}, time}), 13, 0, -17, 0},
-        {"undefined logger id tag", Cat({{0x88}, time}), 13, 0, -17, 0},
-        {"type 10", Cat({{0xA0}, time}), 13, 0, -17, 0},
-        {"type 11", Cat({{0xB3}, time}), 13, 0, -17, 0},
-        {"type never met", Cat({time, time}), 3, 0, -27, 0},
-        {"record cut by the end", Cat({{0x20, 1, 0}}), 13, 0, -27, 0},
+        {"histogram data without definition", SessionRecordsCat({{0x70, 0x01, 0, 0}, Zeros(12), time}), 13, 0, -17, 0},
+        {"histogram sub-tag 2", SessionRecordsCat({{0x70, 0x02}, Zeros(30), time}), 13, 0, -17, 0},
+        {"special icon values", SessionRecordsCat({{0x71, 0x30}, Zeros(16), {0x71, 0x00}, Zeros(8), time}), 13, 0, 0, 28},
+        {"special icon states", SessionRecordsCat({{0x71, 0x61, 0, 0, 10}, Zeros(6 + 2), Zeros(40), time}), 13, 0, 0, 53},
+        {"special icon 256 states", SessionRecordsCat({{0x71, 0xC1, 0, 0, 0}, Zeros(6 + 64), time}), 13, 0, 0, 75},
+        {"fast burst", SessionRecordsCat({{0x71, 0xA2, 0, 0}, Zeros(22), Zeros(64), time}), 13, 0, 0, 90},
+        {"fast burst of an unknown kind", SessionRecordsCat({{0x71, 0x03}, time}), 13, 0, -17, 0},
+        {"special icon tag 0x72", SessionRecordsCat({{0x72}, time}), 13, 0, -17, 0},
+        {"undefined logger id tag", SessionRecordsCat({{0x88}, time}), 13, 0, -17, 0},
+        {"type 10", SessionRecordsCat({{0xA0}, time}), 13, 0, -17, 0},
+        {"type 11", SessionRecordsCat({{0xB3}, time}), 13, 0, -17, 0},
+        {"type never met", SessionRecordsCat({time, time}), 3, 0, -27, 0},
+        {"record cut by the end", SessionRecordsCat({{0x20, 1, 0}}), 13, 0, -27, 0},
         {"empty file", {}, 13, 0, -27, 0},
     };
     for (const Case& c : cases) {
@@ -209,7 +209,7 @@ TEST(SessionFindTag, LastTagAndLastRecordTime)
     const Bytes early = {0xD1, 150, 0x58, 0x7E, 0x7E, 0xCD};
     const Bytes late = {0xD1, 150, 0x58, 0x7E, 0x7E, 0xCE};   // s + 1
     {
-        StreamFile file(Cat({early, {0xE0, 5}, late, {0x20, 1, 0, 0, 0, 0, 0xE1, 0x2C, 0x20, 1, 0, 0, 0, 0}}));
+        StreamFile file(SessionRecordsCat({early, {0xE0, 5}, late, {0x20, 1, 0, 0, 0, 0, 0xE1, 0x2C, 0x20, 1, 0, 0, 0, 0}}));
         EXPECT_EQ(findLastTag(file.get(), 14), 0);
         EXPECT_EQ(std::ftell(file.get()), 20);
         std::rewind(file.get());
@@ -219,7 +219,7 @@ TEST(SessionFindTag, LastTagAndLastRecordTime)
     }
     {
         // Whole seconds: the offset counts seconds; no tick record: the time record alone.
-        StreamFile file(Cat({{0xD0, 0, 0x58, 0x7E, 0x7E, 0xCD, 0xE0, 7}}));
+        StreamFile file(SessionRecordsCat({{0xD0, 0, 0x58, 0x7E, 0x7E, 0xCD, 0xE0, 7}}));
         std::uint32_t time = 0;
         EXPECT_EQ(getLastRecordTime(file.get(), time), 0);
         EXPECT_EQ(time, s + 7);
@@ -247,10 +247,10 @@ TEST(SessionId, FromTheHeaderFile)
     };
     const std::vector<Case> cases = {
         {"rotary session with ticks", "HEADER", {0x83, 0x01, 0xC0, 0, 0}, static_cast<std::int16_t>(0x8301)},
-        {"after other header records", "HEADER", Cat({{0x80}, Zeros(49), {0x84}, Zeros(22), {0x82, 0x02}}),
+        {"after other header records", "HEADER", SessionRecordsCat({{0x80}, Zeros(49), {0x84}, Zeros(22), {0x82, 0x02}}),
          static_cast<std::int16_t>(0x8202)},
         {"file name in lower case", "header", {0x82, 0x00}, static_cast<std::int16_t>(0x8200)},
-        {"no session record", "HEADER", Cat({{0x84}, Zeros(22), {0xF0}}), kSessionShortRecord},
+        {"no session record", "HEADER", SessionRecordsCat({{0x84}, Zeros(22), {0xF0}}), kSessionShortRecord},
         {"session record cut", "HEADER", {0x84}, kSessionShortRecord},
         {"refused record first", "HEADER", {0x8A, 0x83, 0x01}, kSessionShortRecord},
     };

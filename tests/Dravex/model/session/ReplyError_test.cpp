@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::uint16_t code, const char* text, std::size_t textBytes)
+std::vector<std::uint8_t> ReplyBytes(std::uint16_t code, const char* text, std::size_t textBytes)
 {
     std::vector<std::uint8_t> p(2 + textBytes);
     std::memcpy(p.data(), &code, 2);
@@ -30,17 +30,17 @@ TEST(ReplyError, CodeAndTextFromTheBytes)
         std::uint16_t code;
         const char* text;
     } cases[] = {
-        {"code and text", Bytes(0x010A, "Bad user\0", 9), false, 0x010A, "Bad user"},
-        {"text ends at its zero", Bytes(0x0001, "Not found\0junk", 14), false, 0x0001, "Not found"},
-        {"unterminated text stays inside the payload", Bytes(0xABCD, "cut", 3), false, 0xABCD, "cut"},
-        {"code alone", Bytes(0x0203, "", 0), false, 0x0203, ""},
+        {"code and text", ReplyBytes(0x010A, "Bad user\0", 9), false, 0x010A, "Bad user"},
+        {"text ends at its zero", ReplyBytes(0x0001, "Not found\0junk", 14), false, 0x0001, "Not found"},
+        {"unterminated text stays inside the payload", ReplyBytes(0xABCD, "cut", 3), false, 0xABCD, "cut"},
+        {"code alone", ReplyBytes(0x0203, "", 0), false, 0x0203, ""},
         {"one byte: no code", {0x7F}, false, 0, ""},
         {"nothing", {}, false, 0, ""},
-        {"source prefix kept", Bytes(0x0002, "%s: Busy\0", 9), false, 0x0002, "%s: Busy"},
-        {"source prefix dropped", Bytes(0x0002, "%S: Busy\0", 9), true, 0x0002, "Busy"},
-        {"prefix that is not one", Bytes(0x0002, "%d: Busy\0", 9), true, 0x0002, "%d: Busy"},
-        {"prefix longer than the text", Bytes(0x0002, "%s:", 3), true, 0x0002, "%s:"},
-        {"Latin-1 text", Bytes(0x0004, "Fl\xFC" "ssig\0", 8), false, 0x0004, "Fl\u00FCssig"},
+        {"source prefix kept", ReplyBytes(0x0002, "%s: Busy\0", 9), false, 0x0002, "%s: Busy"},
+        {"source prefix dropped", ReplyBytes(0x0002, "%S: Busy\0", 9), true, 0x0002, "Busy"},
+        {"prefix that is not one", ReplyBytes(0x0002, "%d: Busy\0", 9), true, 0x0002, "%d: Busy"},
+        {"prefix longer than the text", ReplyBytes(0x0002, "%s:", 3), true, 0x0002, "%s:"},
+        {"Latin-1 text", ReplyBytes(0x0004, "Fl\xFC" "ssig\0", 8), false, 0x0004, "Fl\u00FCssig"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -52,7 +52,7 @@ TEST(ReplyError, CodeAndTextFromTheBytes)
 
 TEST(ReplyError, TheReplyRecordIsReadAsItsPayload)
 {
-    const auto payload = Bytes(0xBEEF, "No room\0", 8);
+    const auto payload = ReplyBytes(0xBEEF, "No room\0", 8);
     const CReplyMessage reply(0x1000 | 33, 7, payload.data(), static_cast<std::uint32_t>(payload.size()));
     const ReplyError error = ReadReplyError(reply);
     EXPECT_EQ(error.code, 0xBEEF);

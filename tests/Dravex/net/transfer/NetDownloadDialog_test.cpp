@@ -16,6 +16,7 @@
 #include "LogicIcons.h"
 #include "NetFile.h"
 #include "PasswordDialogTestSupport.h"
+#include "PrintQString.h"
 #include "ScopedStartFolder.h"
 #include "Screenshot.h"
 #include "TbusEnumerator.h"
@@ -37,12 +38,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-
-// Statuses read as text in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 using namespace logintest;
 using nettest::IconNet;

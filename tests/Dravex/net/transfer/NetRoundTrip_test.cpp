@@ -36,7 +36,7 @@ enum class Link { Tcp, Pty };
 
 using testfiles::ReadFile;
 
-void WriteFile(const std::string& path, const Bytes& bytes)
+void NetRoundTripWriteFile(const std::string& path, const Bytes& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -150,8 +150,8 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
 {
     const Bytes logo = Pattern(1500, 3);
     const Bytes back = Pattern(2501, 11);  // odd: the link pads its last block
-    WriteFile(m_root + "/pictures/logo.gif", logo);
-    WriteFile(m_root + "/pictures/back.jpg", back);
+    NetRoundTripWriteFile(m_root + "/pictures/logo.gif", logo);
+    NetRoundTripWriteFile(m_root + "/pictures/back.jpg", back);
 
     Bytes sent;
     {

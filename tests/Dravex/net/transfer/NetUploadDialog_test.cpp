@@ -13,6 +13,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "PasswordDialogTestSupport.h"
+#include "PrintQString.h"
 #include "ScopedStartFolder.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
@@ -29,16 +30,10 @@
 #include <fstream>
 #include <iterator>
 
-// Statuses read as text in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 using namespace logintest;
 using nettest::IconNet;
 using nettest::Wire;
-using Dlg = CNetUploadDialog;
+using UploadDlg = CNetUploadDialog;
 using loggersim::Reply;
 
 namespace {
@@ -88,10 +83,10 @@ protected:
         Wire(inverter, 0, slow, 0);
     }
 
-    std::unique_ptr<Dlg> Open(plat::ui::Answer answer = plat::ui::Answer::Yes)
+    std::unique_ptr<UploadDlg> Open(plat::ui::Answer answer = plat::ui::Answer::Yes)
     {
         boxes.scriptAnswer(answer);
-        auto dialog = std::make_unique<Dlg>(&net.Doc(), session);
+        auto dialog = std::make_unique<UploadDlg>(&net.Doc(), session);
         QObject::connect(dialog.get(), &QDialog::finished, [this](int result) { finished.push_back(result); });
         dialog->open();
         return dialog;
@@ -99,7 +94,7 @@ protected:
 
     // Runs the sequence to its end (success, error or the dialog closed),
     // moving the clock only over the dialog's own one-second pauses.
-    bool Drive(Dlg& dialog, const std::function<bool()>& until)
+    bool Drive(UploadDlg& dialog, const std::function<bool()>& until)
     {
         for (int i = 0; i < 200; ++i) {
             if (PumpUntil([&] { return until() || dialog.IsWaiting(); }, std::chrono::milliseconds(3000)) &&
@@ -111,12 +106,12 @@ protected:
         }
         return until();
     }
-    static bool Ended(const Dlg& dialog)
+    static bool Ended(const UploadDlg& dialog)
     {
-        return dialog.GetStep() == Dlg::kStepError ||
+        return dialog.GetStep() == UploadDlg::kStepError ||
                dialog.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
     }
-    bool RunToEnd(Dlg& dialog) { return Drive(dialog, [&] { return Ended(dialog); }); }
+    bool RunToEnd(UploadDlg& dialog) { return Drive(dialog, [&] { return Ended(dialog); }); }
 
     std::vector<loggersim::ReceivedRequest> RequestsOf(std::uint16_t code) const
     {
@@ -166,8 +161,8 @@ TEST_F(NetUploadDialogTest, SendsTheNetAndItsWebBundleAndStartsIt)
     ASSERT_TRUE(RunToEnd(*dialog)) << dialog->GetStatus().toStdString();
 
     EXPECT_EQ(dialog->GetStatus(), QStringLiteral("Program Net Uploaded Successfully\n\nClick Done to Close Dialog"))
-        << Control<QPlainTextEdit>(*dialog, Dlg::IDC_DETAILS)->toPlainText().toStdString();
-    EXPECT_EQ(Control<QPushButton>(*dialog, Dlg::IDC_OK)->text(), QStringLiteral("&Done"));
+        << Control<QPlainTextEdit>(*dialog, UploadDlg::IDC_DETAILS)->toPlainText().toStdString();
+    EXPECT_EQ(Control<QPushButton>(*dialog, UploadDlg::IDC_OK)->text(), QStringLiteral("&Done"));
     const Bytes image = ReadFile(NetBin());
     ASSERT_FALSE(image.empty());
     peer.WithModel([&](loggersim::LoggerModel& m) {
@@ -281,15 +276,15 @@ TEST_F(NetUploadDialogTest, ANetThatFailsItsCheckListsItsMessages)
     auto dialog = Open();
     ASSERT_TRUE(RunToEnd(*dialog));
     EXPECT_EQ(dialog->GetStatus(), QStringLiteral("Errors detected while Checking Program Net\n\nUnable to continue"));
-    auto* details = Control<QPlainTextEdit>(*dialog, Dlg::IDC_DETAILS);
+    auto* details = Control<QPlainTextEdit>(*dialog, UploadDlg::IDC_DETAILS);
     EXPECT_TRUE(details->isVisible());
     EXPECT_TRUE(details->toPlainText().contains(
         QStringLiteral("Each Program Net requires a Sample Rate Clock Icon that is always enabled.\n-- The current "
                        "Program Net does not contain such an Icon.\n\n")))
         << details->toPlainText().toStdString();
-    EXPECT_TRUE(Control<QLabel>(*dialog, Dlg::IDC_WARNING_ICON)->isVisible());
-    EXPECT_FALSE(Control<QProgressBar>(*dialog, Dlg::IDC_PROGRESS)->isVisible());
-    EXPECT_EQ(Control<QPushButton>(*dialog, Dlg::IDC_OK)->text(), QStringLiteral("Close"));
+    EXPECT_TRUE(Control<QLabel>(*dialog, UploadDlg::IDC_WARNING_ICON)->isVisible());
+    EXPECT_FALSE(Control<QProgressBar>(*dialog, UploadDlg::IDC_PROGRESS)->isVisible());
+    EXPECT_EQ(Control<QPushButton>(*dialog, UploadDlg::IDC_OK)->text(), QStringLiteral("Close"));
     EXPECT_TRUE(RequestsOf(TSM_RUN).empty());
     EXPECT_FALSE(std::filesystem::exists(NetBin()));
     SaveScreenshot(*dialog, "net-upload-check-failed");
@@ -321,7 +316,7 @@ TEST_F(NetUploadDialogTest, ErrorRepliesEndTheUploadWithTheirMessages)
         peer.SetReply(c.code, Reply::Error(0x0123, "Refused"));
         auto dialog = Open();
         ASSERT_TRUE(RunToEnd(*dialog)) << dialog->GetStatus().toStdString();
-        EXPECT_EQ(dialog->GetStep(), Dlg::kStepError);
+        EXPECT_EQ(dialog->GetStep(), UploadDlg::kStepError);
         EXPECT_EQ(dialog->GetStatus(), c.status);
         const auto shown = boxes.boxes();
         ASSERT_GE(shown.size(), 2u);  // the question, then the error
@@ -331,7 +326,7 @@ TEST_F(NetUploadDialogTest, ErrorRepliesEndTheUploadWithTheirMessages)
         if (c.code == TSM_NETINIT) {
             EXPECT_EQ(shown.back().text, QStringLiteral("Error (0x0123) while Uploading Net.\n\nRefused"));
         }
-        EXPECT_EQ(Control<QPushButton>(*dialog, Dlg::IDC_OK)->text(), QStringLiteral("Close"));
+        EXPECT_EQ(Control<QPushButton>(*dialog, UploadDlg::IDC_OK)->text(), QStringLiteral("Close"));
         // Nothing more is asked after the refusal.
         EXPECT_EQ(peer.Requests().back().code, c.code);
         dialog->accept();
@@ -371,7 +366,7 @@ TEST_F(NetUploadDialogTest, ATimeOutEndsTheUpload)
         ASSERT_TRUE(AdvanceUntilBox()) << dialog->GetStatus().toStdString();
         EXPECT_EQ(boxes.boxes().back().title, QStringLiteral("Communication Timeout"));
         EXPECT_EQ(boxes.boxes().back().text, QStringLiteral("** TIMEOUT **"));
-        EXPECT_EQ(dialog->GetStep(), Dlg::kStepError);
+        EXPECT_EQ(dialog->GetStep(), UploadDlg::kStepError);
         EXPECT_EQ(statusFrame.status, code == TSM_RUN ? QString() : QStringLiteral("Timeout"));
         dialog->accept();
         EXPECT_EQ(RetryTime(), 2000);
@@ -390,7 +385,7 @@ TEST_F(NetUploadDialogTest, ALinkCutMidTransferEndsWithItsMessageAndRestoresTheR
     const Bytes image = ReadFile(NetBin());
     boxes.clear();
     ASSERT_TRUE(AdvanceUntilBox());
-    ASSERT_TRUE(PumpUntil([&] { return dialog->GetStep() == Dlg::kStepError; }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetStep() == UploadDlg::kStepError; }));
     EXPECT_TRUE(dialog->IsRetryRaised());
     dialog->reject();
     EXPECT_FALSE(dialog->IsRetryRaised());
