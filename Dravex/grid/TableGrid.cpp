@@ -1,5 +1,6 @@
 #include "TableGrid.h"
 
+#include "TableGridFont.h"
 #include "TableGridPaletteColors.h"
 #include "TableGridParts.h"
 
@@ -32,6 +33,7 @@ CTableGrid::CTableGrid(QWidget* parent)
 {
     SetTableGridColors(m_Colors.get());
     m_Menu = new QMenu(this);
+    connect(m_Menu, &QMenu::triggered, this, [this](QAction* action) { menuChosen(action); });
     createParts();
     recreatePens();
     SetSheetCount(1);
@@ -43,6 +45,8 @@ CTableGrid::CTableGrid(QWidget* parent)
 
 CTableGrid::~CTableGrid()
 {
+    ClearAllFonts();
+    ClearAllBitmaps();
     SetTableGridColors(nullptr);
 }
 
@@ -134,13 +138,14 @@ int CTableGrid::AttachToDialogItem(QWidget* dialog, int id)
     item->hide();
     item->deleteLater();
 
-    auto font = std::make_unique<QFont>(dialog->font());
-    m_Sheet->m_DefaultFont = font.get();
-    auto bold = std::make_unique<QFont>(*font);
-    bold->setWeight(static_cast<QFont::Weight>(std::min(1000, font->weight() + 200)));
-    m_Sheet->m_HeadingDefaultCell.SetFont(bold.get());
-    m_DialogFonts.push_back(std::move(font));
-    m_DialogFonts.push_back(std::move(bold));
+    TableGridLogFont logFont = TableGridLogFontOf(dialog->font());
+    const auto add = [this](const TableGridLogFont& f) {
+        const auto& n = f.numbers;
+        return AddFont(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10], n[11], n[12], f.face);
+    };
+    SetDefaultFont(add(logFont));
+    logFont.numbers[4] += 200;
+    m_Sheet->m_HeadingDefaultCell.SetFont(GetFont(add(logFont)));
 
     m_Created = true;
     show();

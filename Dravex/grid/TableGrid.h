@@ -6,10 +6,12 @@
 // The grid keeps one or more sheets; the parts work on the current one.
 
 #include "TableGridHost.h"
+#include "TableGridPtrList.h"
 #include "TableGridRedrawList.h"
 #include "TableGridSheetInfo.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QPen>
 #include <QString>
 #include <QWidget>
@@ -28,6 +30,8 @@ class CTableGridVScrollBar;
 class CTableGridHScrollBar;
 class CTableGridHint;
 class CTableGridPaletteColors;
+class QCursor;
+class QAction;
 class QDialog;
 class QMenu;
 class QMimeData;
@@ -203,6 +207,72 @@ public:
     int GetLockedCols() const { return m_Sheet->m_LockedCols; }
     int GetLockedRows() const { return m_Sheet->m_LockedRows; }
 
+    // --- sheet settings ---
+    int SetCurrentCellStyle(int mode);
+    int SetBorderDepth(int width);
+    int EnableCellOverflow(int flag);
+    int EnableColSwapping(int flag);
+    int EnableGridLines(int flag);
+    int EnableDragIntoLastCell(int flag);
+    int SetResizeMode(int mode);
+    int EnableMenu(int flag);
+    int SetVScrollPolicy(int mode);
+    int SetHScrollPolicy(int mode);
+    int SetDragScrollAcceleration(int n);
+    int SetDragScrollDelay(int milliseconds);
+    int SetKeyScrollAcceleration(int n);
+    int SetKeyScrollDelay(int milliseconds);
+    int SetTextMargin(int pixels);
+    int SetCancelEditOnFocusLoss(int flag);
+    int GetCancelEditOnFocusLoss() const { return m_Sheet->m_CancelEditOnFocusLoss; }
+    int SetArrowCursor(const QCursor* cursor);
+    int SetColSizingCursor(const QCursor* cursor);
+    int SetRowSizingCursor(const QCursor* cursor);
+    int SetDefaultFont(const QFont* font);
+    int SetDefaultFont(int fontIndex);
+    int EnableCellHints(int flag);
+    int EnableVScrollHints(int flag);
+    int EnableHScrollHints(int flag);
+
+    // --- fonts: the numbers of a Windows logical font and a face ---
+    int AddFont(const QString& face, int height, int weight);
+    int AddFont(int height, int width, int escapement, int orientation, int weight, int italic, int underline,
+                int strikeOut, int charSet, int outPrecision, int clipPrecision, int quality, int pitchAndFamily,
+                const QString& face);
+    int RemoveFont(int index);
+    int ClearAllFonts();
+    const QFont* GetFont(int index) const;
+
+    // --- bitmaps ---
+    // By name from Qt's resources when a name is given, else the program's
+    // picture with that id; registered even when it could not be had.
+    int AddBitmap(int resourceId, const QString& name = QString());
+    // A Windows bitmap file; -1 when it cannot be read whole.
+    int AddBitmapFile(const QString& fileName);
+    int RemoveBitmap(int index);
+    int ClearAllBitmaps();
+    const QPixmap* GetBitmap(int index) const;
+
+    // --- data sources: 1 to 63 registered, 0 the sheet's own ---
+    int AddDataSource(CTableDataSource* source);
+    CTableDataSource* GetDataSource(int index) const;
+    int SetDefaultDataSource(int index);
+    int GetDefaultDataSource() const { return m_Sheet->m_DataSourceIndex; }
+    int RemoveDataSource(int index);
+    int SetColDataSource(int column, int index);
+    int SetColDataSource(int column, CTableDataSource* source);
+    int FindFirst(QString& text, int& column, int& row, int flags);
+    int SortBy(int column, int flags);
+    int SortBy(int* columns, int count, int flags);
+
+    // --- pop-up menu: command ids from 1000 are the grid's ---
+    int EmptyMenu();
+    int AddMenuItem(int commandId, const QString& text);
+    int RemoveMenuItem(int commandId);
+    // Opens without blocking; 1 while the menu is disabled, 2 when
+    // OnBeforeMenu refuses.
+    int ShowPopupMenu(int column, int row, const QPoint& screenPoint, int section);
+
     // --- the model's questions ---
     CTableGridRedrawList& GetAreaRedrawList() override { return m_AreaRedrawList; }
     bool IsShiftHeld() const override;
@@ -291,6 +361,7 @@ protected:
 
 private:
     void createParts();
+    void menuChosen(QAction* action);
     void pointPartsAtSheet();
     void setUpSheet(CTableGridSheetInfo& sheet);
     void refreshParts();
@@ -321,7 +392,13 @@ private:
     QPen m_ShadowPen;
     std::unique_ptr<CTableGridPaletteColors> m_Colors;
     CTableGridRedrawList m_AreaRedrawList;
-    std::vector<std::unique_ptr<QFont>> m_DialogFonts;
+    CTableGridPtrList m_Fonts;
+    CTableGridPtrList m_Bitmaps;
+    std::vector<CTableDataSource*> m_DataSources;
+    int m_HighestDataSource = 0;
+    int m_MenuCol = 0;
+    int m_MenuRow = 0;
+    int m_MenuSection = 0;
 
     QMenu* m_Menu = nullptr;
     CTableGridArea* m_Area = nullptr;

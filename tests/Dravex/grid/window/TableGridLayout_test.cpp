@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -28,7 +29,9 @@ TEST(TableGridWindow, AttachesToTheDialogControlAndRaisesItsSetUpHooks)
     EXPECT_EQ(host.grid->geometry(), QRect(0, 0, 300, 200));
     EXPECT_EQ(host.grid->calls, (std::vector<std::string>{"grid", "sheet 0"}));
     EXPECT_EQ(host.grid->focusPolicy(), Qt::TabFocus);
-    EXPECT_EQ(host.grid->GetSheet()->m_DefaultFont->pointSizeF(), host.dialog->font().pointSizeF());
+    ASSERT_NE(host.grid->GetSheet()->m_DefaultFont, nullptr);
+    EXPECT_EQ(QFontInfo(*host.grid->GetSheet()->m_DefaultFont).pixelSize(), QFontInfo(host.dialog->font()).pixelSize());
+    EXPECT_EQ(host.grid->GetSheet()->m_DefaultFont->family(), host.dialog->font().family());
     CTableCell heading;
     host.grid->GetHeadingDefaultCell(heading);
     ASSERT_NE(heading.GetFont(), nullptr);
