@@ -22,13 +22,14 @@ namespace {
 
 QColor gridColor(std::uint32_t value)
 {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return TableGridColor(value);
 }
 
 }  // namespace
 
 CTableGrid::CTableGrid(QWidget* parent)
     : QWidget(parent)
+    , m_Window([this](plat::Message& message) { windowProc(message); })
     , m_Colors(std::make_unique<CTableGridPaletteColors>())
 {
     SetTableGridColors(m_Colors.get());
@@ -40,7 +41,15 @@ CTableGrid::CTableGrid(QWidget* parent)
     m_CurrentSheetIndex = 0;
     m_Sheet = m_Sheets[0].get();
     pointPartsAtSheet();
+    for (CTableCellType* type : {&m_NormalType, &m_DropListType, &m_CheckBoxType, &m_SideArrowsType})
+        AddCellType(type);
     m_UpdatesAllowed = 1;
+}
+
+void CTableGrid::windowProc(plat::Message& message)
+{
+    if (message.message == 0x464)
+        GetCellType(static_cast<int>(message.wParam))->OnMessage(static_cast<std::intptr_t>(message.lParam));
 }
 
 CTableGrid::~CTableGrid()
@@ -454,6 +463,9 @@ void CTableGrid::paintEvent(QPaintEvent*)
 void CTableGrid::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        for (int i = 0; i < m_CellTypes.GetMaxCount(); ++i)
+            if (auto* type = static_cast<CTableCellType*>(m_CellTypes.GetItem(i)))
+                type->OnSystemColorChange();
         m_Sheet->m_HeadingDefaultCell.SetBackColor(GetTableGridSysColor(COLOR_BTNFACE));
         recreatePens();
     }
@@ -494,4 +506,48 @@ bool CTableGrid::IsShiftHeld() const
 bool CTableGrid::IsCtrlHeld() const
 {
     return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+// --- cell types ---
+
+int CTableGrid::AddCellType(CTableCellType* type)
+{
+    if (type == nullptr)
+        return -1;
+    const int index = m_CellTypes.AddItem(type, 0);
+    if (index < 0)
+        return -1;
+    type->SetGrid(this);
+    type->SetID(index);
+    return index;
+}
+
+int CTableGrid::RemoveCellType(int index)
+{
+    // The standard types are members: deleting one would free the grid.
+    if (index >= 0 && index <= 3)
+        return 1;
+    delete static_cast<CTableCellType*>(m_CellTypes.GetItem(index));
+    m_CellTypes.RemoveItem(index);
+    return 0;
+}
+
+CTableCellType* CTableGrid::GetCellType(int index)
+{
+    if (index > 0)
+        if (auto* type = static_cast<CTableCellType*>(m_CellTypes.GetItem(index)))
+            return type;
+    return &m_NormalType;
+}
+
+int CTableGrid::GetCellTypeIndex(CTableCellType* type) const
+{
+    return type != nullptr ? m_CellTypes.FindItem(type) : -1;
+}
+
+CTableCellType* CTableGrid::GetCellTypeAt(int column, int row)
+{
+    CTableCell cell;
+    GetCell(column, row, cell);
+    return GetCellType(cell.IsPropertySet(CELLPROP_CELLTYPE) ? cell.GetCellType() : 0);
 }

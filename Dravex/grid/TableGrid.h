@@ -5,6 +5,7 @@
 // the grid itself (AdjustLayout) so that a derived grid may move any part.
 // The grid keeps one or more sheets; the parts work on the current one.
 
+#include "TableCellType.h"
 #include "TableGridHost.h"
 #include "TableGridPtrList.h"
 #include "TableGridRedrawList.h"
@@ -15,6 +16,8 @@
 #include <QPen>
 #include <QString>
 #include <QWidget>
+
+#include "plat/ui/QtWindow.h"
 
 #include <cstdint>
 #include <functional>
@@ -207,6 +210,19 @@ public:
     int GetLockedCols() const { return m_Sheet->m_LockedCols; }
     int GetLockedRows() const { return m_Sheet->m_LockedRows; }
 
+    // --- cell types: 0 normal, 1 drop list, 2 check box, 3 side arrows ---
+    int AddCellType(CTableCellType* type);
+    // Deletes a type the caller made on the heap; the standard four are the
+    // grid's own and answer 1.
+    int RemoveCellType(int index);
+    // The normal type for 0, a negative or an unknown index.
+    CTableCellType* GetCellType(int index);
+    int GetCellTypeIndex(CTableCellType* type) const;
+    CTableCellType* GetCellTypeAt(int column, int row);
+    // The handle a cell type's message is posted to (0x464: wParam the type,
+    // lParam the value for its OnMessage).
+    plat::WindowHandle GetWindowHandle() const { return m_Window.handle(); }
+
     // --- sheet settings ---
     int SetCurrentCellStyle(int mode);
     int SetBorderDepth(int width);
@@ -281,6 +297,7 @@ public:
     // --- notification hooks, in their slot order ---
     virtual void OnSetFocus(int section);
     virtual int FitColsToWindow(int firstCol, int lastCol);
+    virtual int FitColsToContent(int firstCol, int lastCol, int rowsToScan, int flags);
     virtual void OnPrepareGrid();
     virtual void OnCreated();
     virtual void OnPrepareSheet(int sheet);
@@ -362,6 +379,8 @@ protected:
 private:
     void createParts();
     void menuChosen(QAction* action);
+    void windowProc(plat::Message& message);
+    void notifyShownCells(int column, int& width);
     void pointPartsAtSheet();
     void setUpSheet(CTableGridSheetInfo& sheet);
     void refreshParts();
@@ -386,6 +405,12 @@ private:
     bool m_RightToLeft = false;
     int m_RefreshCount = 0;
 
+    CTableCellType m_NormalType;
+    CTableCellType m_DropListType;
+    CTableCellType m_CheckBoxType;
+    CTableCellType m_SideArrowsType;
+    CTableGridPtrList m_CellTypes;
+    plat::ui::QtWindow m_Window;
     CTableCell m_ScratchCell;
     CTableCell m_EditCell;
     QPen m_HighlightPen;

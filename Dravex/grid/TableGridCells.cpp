@@ -2,6 +2,9 @@
 // sizes, locks and fitting.
 #include "TableGrid.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 
 CTableDataSource* CTableGrid::columnSource(int column) const
@@ -571,11 +574,18 @@ int CTableGrid::SetColWidth(int column, int width)
     if (column >= s.m_ColCount)
         return 1;
     if (isVisible() && s.m_DrawingEnabled != 0)
-        OnColResized(column, width);
+        notifyShownCells(column, width);
     s.m_Cols[column].width = width;
     if (column < s.m_LockedCols)
         recomputeLockedSizes();
     return 0;
+}
+
+void CTableGrid::notifyShownCells(int column, int& width)
+{
+    for (int row = m_Sheet->m_TopRow; row < m_Sheet->m_BottomRow; ++row)
+        GetCellTypeAt(column, row)->OnColWidthChanged(column, row, width);
+    OnColResized(column, width);
 }
 
 int CTableGrid::SetRowHeight(int row, int height)
@@ -585,8 +595,11 @@ int CTableGrid::SetRowHeight(int row, int height)
         return row >= -GetTopHeadingRowCount() ? SetTopHeadingRowHeight(row, height) : 1;
     if (row >= s.m_RowCount)
         return 1;
-    if (isVisible() && s.m_DrawingEnabled != 0)
+    if (isVisible() && s.m_DrawingEnabled != 0) {
+        for (int c = s.m_LeftCol; c < s.m_RightCol; ++c)
+            GetCellTypeAt(c, row)->OnRowHeightChanged(c, row, height);
         OnRowResized(row, height);
+    }
     if (s.m_UniformRowHeight != 0)
         s.m_DefaultRowHeight = height;
     else
@@ -748,5 +761,61 @@ int CTableGrid::FitColsToWindow(int firstCol, int lastCol)
     SetColWidth(lastCol, room - given);
     RedrawAll();
     s.m_DrawingEnabled = drawing;
+    return 0;
+}
+
+int CTableGrid::FitColsToContent(int firstCol, int lastCol, int rowsToScan, int flags)
+{
+    CTableGridSheetInfo& s = *m_Sheet;
+    if (firstCol < -GetSideHeadingColCount())
+        return 1;
+    if (lastCol >= s.m_ColCount)
+        return 2;
+    if (lastCol < firstCol)
+        return 3;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    if (s.m_DefaultFont != nullptr)
+        painter.setFont(*s.m_DefaultFont);
+    const int limit = s.m_AreaWidth > 0 ? s.m_AreaWidth - s.m_VScrollWidth : 300;
+    CTableCell cell;
+    bool headings = false;
+    for (int column = firstCol; column <= lastCol; ++column) {
+        int best = 3;
+        int scanned = 0;
+        for (int row = (flags & 1) ? -GetTopHeadingRowCount() : 0; row < s.m_RowCount; ++row) {
+            if (row == s.m_LockedRows && row < s.m_TopRow)
+                row = s.m_TopRow;
+            if (rowsToScan > 0 && scanned >= rowsToScan)
+                break;
+            ++scanned;
+            GetCell(column, row, cell);
+            if (s.m_Joins != 0 && cell.IsPropertySet(CELLPROP_JOIN))
+                continue;
+            int width = 0;
+            GetColWidth(column, width);
+            int height = 0;
+            GetRowHeight(row, height);
+            QSize size(width, height);
+            GetCellType(cell.IsPropertySet(CELLPROP_CELLTYPE) ? cell.GetCellType() : 0)
+                ->GetBestSize(painter, size, cell);
+            best = std::max(best, size.width());
+        }
+        int width = best <= limit ? best + 2 : limit;
+        if (column >= 0) {
+            notifyShownCells(column, width);
+            SetColWidth(column, width);
+        } else {
+            SetSideHeadingColWidth(column, width);
+            headings = true;
+        }
+    }
+    if (headings) {
+        int total = 0;
+        for (int width : s.m_SideHeadingWidths)
+            total += width;
+        s.m_SideHeadingWidth = std::min(1024, total);
+    }
+    AdjustLayout();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "GridTestHost.h"
+#include "Screenshot.h"
 #include "TableGridParts.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,18 @@ TEST(TableGridWindow, LaysOutItsParts)
         EXPECT_EQ(grid.GetTabWidth(), c.tabWidth);
         EXPECT_EQ(grid.GetVScrollWidth(), ext);
     }
+}
+
+TEST(TableGridWindow, ShowsItsPartsInTheDialog)
+{
+    GridHost host;
+    host.grid->SetColCount(5);
+    host.grid->SetRowCount(12);
+    host.grid->SetTabWidth(100);
+    host.grid->AdjustLayout();
+    EXPECT_TRUE(host.grid->GetVScrollBar()->isVisible());
+    EXPECT_TRUE(host.grid->GetHScrollBar()->isVisible());
+    EXPECT_FALSE(SaveScreenshot(*host.dialog, QStringLiteral("grid_window_parts")).isEmpty());
 }
 
 TEST(TableGridWindow, ScalesHeadingRowsToANewTotal)
