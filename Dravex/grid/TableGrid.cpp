@@ -478,6 +478,58 @@ void CTableGrid::focusInEvent(QFocusEvent*)
     m_Area->update();
 }
 
+template <class Part>
+int CTableGrid::replacePart(Part*& member, Part* part, int id)
+{
+    if (part == nullptr)
+        return 1;
+    const QRect geometry = member->geometry();
+    const bool visible = member->isVisible();
+    delete member;
+    member = part;
+    part->setParent(this);
+    plat::ui::setControlId(part, id);
+    part->setGeometry(geometry);
+    part->setVisible(visible);
+    part->SetGrid(this, m_Sheet);
+    return 0;
+}
+
+int CTableGrid::SetCellAreaWindow(CTableGridArea* area)
+{
+    const int result = replacePart(m_Area, area, IDC_GRID_AREA);
+    if (result == 0) {
+        m_Area->setFocusPolicy(Qt::StrongFocus);
+        setFocusProxy(m_Area);
+    }
+    return result;
+}
+
+int CTableGrid::SetTopHeadingWindow(CTableGridColHeader* heading)
+{
+    return replacePart(m_TopHeading, heading, IDC_GRID_TOPHEADING);
+}
+
+int CTableGrid::SetSideHeadingWindow(CTableGridRowHeader* heading)
+{
+    return replacePart(m_SideHeading, heading, IDC_GRID_SIDEHEADING);
+}
+
+int CTableGrid::SetTabsWindow(CTableGridTabs* tabs)
+{
+    return replacePart(m_Tabs, tabs, IDC_GRID_TABS);
+}
+
+int CTableGrid::SetVScrollBar(CTableGridVScrollBar* bar)
+{
+    return replacePart(m_VScroll, bar, IDC_GRID_VSCROLL);
+}
+
+int CTableGrid::SetHScrollBar(CTableGridHScrollBar* bar)
+{
+    return replacePart(m_HScroll, bar, IDC_GRID_HSCROLL);
+}
+
 int CTableGrid::SetEditControl(QWidget* editor)
 {
     m_Sheet->m_Editor = editor;

@@ -120,6 +120,14 @@ public:
     QWidget* GetHScrollBar() const;
     QWidget* GetHintWindow() const;
     QMenu* GetPopupMenu() const { return m_Menu; }
+    // Each replaces the part, deleting the old one; the new part takes its
+    // id and place.
+    int SetCellAreaWindow(CTableGridArea* area);
+    int SetTopHeadingWindow(CTableGridColHeader* heading);
+    int SetSideHeadingWindow(CTableGridRowHeader* heading);
+    int SetTabsWindow(CTableGridTabs* tabs);
+    int SetVScrollBar(CTableGridVScrollBar* bar);
+    int SetHScrollBar(CTableGridHScrollBar* bar);
     int SetEditControl(QWidget* editor);
     int SetMaskedEditControl(QWidget* editor);
     QWidget* GetEditControl() const { return m_Sheet->m_Editor; }
@@ -153,7 +161,9 @@ public:
     int SetCellHighlightTextColor(int column, int row, std::uint32_t color);
     int SetCellHighlightBackColor(int column, int row, std::uint32_t color);
     int SetCellBitmap(int column, int row, const QPixmap* bitmap);
+    int SetCellBitmap(int column, int row, int bitmapIndex);
     int SetCellFont(int column, int row, const QFont* font);
+    int SetCellFont(int column, int row, int fontIndex);
     int SetCellAlignment(int column, int row, short alignment);
     int SetCellBorder(int column, int row, short border);
     int SetCellBorderColor(int column, int row, const QPen* pen);
@@ -362,6 +372,9 @@ public:
     virtual void OnLayoutAdjusted(QRect& area, QRect& topHeading, QRect& sideHeading, QRect& corner,
                                   QRect& vScroll, QRect& hScroll, QRect& tabs);
     virtual void OnTabSelected(int tabId);
+    // The current cell's type draws its own focus rectangle when it wants
+    // to; else a dotted frame one pixel short at the right and bottom.
+    virtual void OnDrawFocusRect(QPainter* painter, const QRect& rect);
     virtual std::uint32_t OnGetBackColor(int section);
     virtual void OnKillFocus(int section, QWidget* newFocus);
     virtual void OnLostFocus(int section);
@@ -382,6 +395,8 @@ private:
     void windowProc(plat::Message& message);
     void notifyShownCells(int column, int& width);
     void pointPartsAtSheet();
+    template <class Part>
+    int replacePart(Part*& member, Part* part, int id);
     void setUpSheet(CTableGridSheetInfo& sheet);
     void refreshParts();
     void recreatePens();

@@ -216,6 +216,16 @@ int CTableGrid::SetCellFont(int column, int row, const QFont* font)
     return quickSet(column, row, [&](CTableCell& c) { c.SetFont(font); });
 }
 
+int CTableGrid::SetCellBitmap(int column, int row, int bitmapIndex)
+{
+    return SetCellBitmap(column, row, GetBitmap(bitmapIndex));
+}
+
+int CTableGrid::SetCellFont(int column, int row, int fontIndex)
+{
+    return SetCellFont(column, row, GetFont(fontIndex));
+}
+
 int CTableGrid::SetCellAlignment(int column, int row, short alignment)
 {
     return quickSet(column, row, [&](CTableCell& c) { c.SetAlignment(alignment); });

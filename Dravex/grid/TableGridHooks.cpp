@@ -3,6 +3,8 @@
 
 #include "TableGridColors.h"
 
+#include <QPainter>
+
 void CTableGrid::OnSetFocus(int) {}
 void CTableGrid::OnPrepareGrid() {}
 void CTableGrid::OnCreated() {}
@@ -76,6 +78,20 @@ int CTableGrid::OnCompareCells(CTableCell* first, CTableCell* second, int flags)
 void CTableGrid::OnPrepareDC(QPainter*, QPainter*, int) {}
 void CTableGrid::OnLayoutAdjusted(QRect&, QRect&, QRect&, QRect&, QRect&, QRect&, QRect&) {}
 void CTableGrid::OnTabSelected(int) {}
+
+void CTableGrid::OnDrawFocusRect(QPainter* painter, const QRect& rect)
+{
+    const int column = GetCurrentCol();
+    const int row = GetCurrentRow();
+    if (GetCellTypeAt(column, row)->OnDrawFocusRect(*painter, rect, column, row) != 0)
+        return;
+    painter->save();
+    painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    // A stroked QRect covers one pixel more than its size.
+    painter->drawRect(rect.adjusted(0, 0, -2, -2));
+    painter->restore();
+}
 
 std::uint32_t CTableGrid::OnGetBackColor(int section)
 {

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -121,6 +123,57 @@ TEST(TableGridWindow, ShowsItsPartsInTheDialog)
     EXPECT_TRUE(host.grid->GetVScrollBar()->isVisible());
     EXPECT_TRUE(host.grid->GetHScrollBar()->isVisible());
     EXPECT_FALSE(SaveScreenshot(*host.dialog, QStringLiteral("grid_window_parts")).isEmpty());
+}
+
+TEST(TableGridWindow, ReplacedPartsTakeTheOldOnesPlace)
+{
+    GridHost host;
+    CTableGrid& grid = *host.grid;
+    const QRect area = grid.GetCellArea()->geometry();
+    auto* newArea = new CTableGridArea(nullptr);
+    EXPECT_EQ(grid.SetCellAreaWindow(newArea), 0);
+    EXPECT_EQ(grid.GetCellArea(), newArea);
+    EXPECT_EQ(plat::ui::findControl(&grid, IDC_GRID_AREA), newArea);
+    EXPECT_EQ(newArea->geometry(), area);
+    EXPECT_EQ(newArea->GetSheet(), grid.GetSheet());
+    auto* bar = new CTableGridVScrollBar(nullptr);
+    EXPECT_EQ(grid.SetVScrollBar(bar), 0);
+    EXPECT_EQ(plat::ui::findControl(&grid, IDC_GRID_VSCROLL), bar);
+    grid.SetSheetCount(2);
+    grid.SelectSheet(1, 1);
+    EXPECT_EQ(newArea->GetSheet(), grid.GetSheet());
+    EXPECT_EQ(grid.SetTopHeadingWindow(nullptr), 1);
+}
+
+TEST(TableGridWindow, DrawsTheFocusFrameOnePixelShort)
+{
+    GridHost host;
+    CTableGrid& grid = *host.grid;
+    grid.SetColCount(1);
+    grid.SetRowCount(1);
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    grid.OnDrawFocusRect(&painter, QRect(0, 0, 10, 10));
+    painter.end();
+    const auto inkInRow = [&](int y) {
+        for (int x = 0; x < 10; ++x)
+            if (QColor(image.pixel(x, y)) != QColor(Qt::white))
+                return true;
+        return false;
+    };
+    const auto inkInColumn = [&](int x) {
+        for (int y = 0; y < 10; ++y)
+            if (QColor(image.pixel(x, y)) != QColor(Qt::white))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(inkInRow(0));
+    EXPECT_TRUE(inkInRow(8));
+    EXPECT_FALSE(inkInRow(9));
+    EXPECT_TRUE(inkInColumn(0));
+    EXPECT_TRUE(inkInColumn(8));
+    EXPECT_FALSE(inkInColumn(9));
 }
 
 TEST(TableGridWindow, ScalesHeadingRowsToANewTotal)
