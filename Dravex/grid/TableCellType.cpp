@@ -2,14 +2,11 @@
 
 #include "TableGrid.h"
 
+#include "ColorRef.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
-
-QColor TableGridColor(std::uint32_t value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 CTableCellType::~CTableCellType() = default;
 
@@ -141,7 +138,7 @@ int CTableCellType::DrawBorder(QPainter& painter, const QRect& rect, QRect& inne
 int CTableCellType::DrawBackground(QPainter& painter, const QRect& rect, std::uint32_t color, int, int,
                                    CTableCell*, int, int)
 {
-    painter.fillRect(rect, TableGridColor(color));
+    painter.fillRect(rect, FromColorRef(color));
     return 0;
 }
 
@@ -202,7 +199,7 @@ int CTableCellType::DrawText(QPainter& painter, const QRect& rectIn, int offset,
     if (offset < 0)
         rect.setLeft(rect.left() - 1);
 
-    painter.setPen(TableGridColor(textColor));
+    painter.setPen(FromColorRef(textColor));
     painter.setClipRect(rectIn);
     if ((extra & (CELLTYPEEX_MULTILINE | CELLTYPEEX_ELLIPSIS)) == 0) {
         painter.drawText(QPoint(x, y + metrics.ascent()), text);

@@ -4,7 +4,6 @@
 // left-aligned text run on into empty cells to the right, and handles no
 // event. A type draws alike on screen and on an image with a QPainter.
 
-#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -88,6 +87,3 @@ protected:
     CTableGrid* m_Grid = nullptr;
     int m_ID = -1;
 };
-
-// A colour of the grid, 0x00BBGGRR, as Qt's.
-QColor TableGridColor(std::uint32_t value);

@@ -1,5 +1,6 @@
 #include "TableGrid.h"
 
+#include "ColorRef.h"
 #include "TableGridFont.h"
 #include "TableGridPaletteColors.h"
 #include "TableGridParts.h"
@@ -17,15 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-QColor gridColor(std::uint32_t value)
-{
-    return TableGridColor(value);
-}
-
-}  // namespace
 
 CTableGrid::CTableGrid(QWidget* parent)
     : QWidget(parent)
@@ -99,8 +91,8 @@ void CTableGrid::pointPartsAtSheet()
 
 void CTableGrid::recreatePens()
 {
-    m_HighlightPen = QPen(gridColor(GetTableGridSysColor(COLOR_BTNHIGHLIGHT)), 1, Qt::SolidLine);
-    m_ShadowPen = QPen(gridColor(GetTableGridSysColor(COLOR_BTNSHADOW)), 1, Qt::SolidLine);
+    m_HighlightPen = QPen(FromColorRef(GetTableGridSysColor(COLOR_BTNHIGHLIGHT)), 1, Qt::SolidLine);
+    m_ShadowPen = QPen(FromColorRef(GetTableGridSysColor(COLOR_BTNSHADOW)), 1, Qt::SolidLine);
 }
 
 QWidget* CTableGrid::GetCellArea() const { return m_Area; }
@@ -456,7 +448,7 @@ void CTableGrid::paintEvent(QPaintEvent*)
     const QRect box(QPoint(width() - vBar.width(), height() - hBar.height()), QPoint(width() - 1, height() - 1));
     if (!box.isEmpty()) {
         QPainter painter(this);
-        painter.fillRect(mirrored(box), gridColor(GetTableGridSysColor(COLOR_BTNFACE)));
+        painter.fillRect(mirrored(box), FromColorRef(GetTableGridSysColor(COLOR_BTNFACE)));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "TableGridPaletteColors.h"
 
+#include "ColorRef.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -32,7 +34,5 @@ std::uint32_t CTableGridPaletteColors::GetSysColor(int index) const
     default:
         break;
     }
-    const QColor color = palette.color(QPalette::Active, role);
-    return static_cast<std::uint32_t>(color.red()) | static_cast<std::uint32_t>(color.green()) << 8 |
-           static_cast<std::uint32_t>(color.blue()) << 16;
+    return ToColorRef(palette.color(QPalette::Active, role));
 }

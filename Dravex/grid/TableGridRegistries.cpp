@@ -281,7 +281,10 @@ bool isWholeBitmap(const QByteArray& bytes)
     if (compression != 0 && compression != 3)
         return true;  // run-length data: its length is the reader's to check
     const qint64 stride = (std::abs(width) * bits + 31) / 32 * 4;
-    return static_cast<qint64>(dataOffset) + stride * std::abs(height) <= bytes.size();
+    const qint64 room = bytes.size() - static_cast<qint64>(dataOffset);
+    const qint64 rows = std::abs(height);
+    // Divided, not multiplied: forged sizes overflow a product.
+    return room >= 0 && (rows == 0 || stride <= room / rows);
 }
 
 }  // namespace

@@ -80,6 +80,13 @@ TEST(TableGridRegistries, BitmapsComeFromPicturesResourcesAndWholeFiles)
     EXPECT_EQ(grid.GetBitmap(read)->size(), QSize(7, 5));
     EXPECT_EQ(grid.GetBitmap(read)->toImage().pixelColor(3, 2), QColor(10, 200, 30));
 
+    QByteArray forged = bytes;
+    for (int at : {18, 22}) {
+        forged[at] = '\xff';
+        forged[at + 1] = '\xff';
+        forged[at + 2] = '\xff';
+        forged[at + 3] = '\x7f';
+    }
     struct Case {
         const char* name;
         QByteArray content;
@@ -87,6 +94,7 @@ TEST(TableGridRegistries, BitmapsComeFromPicturesResourcesAndWholeFiles)
     const Case cases[] = {
         {"cut in the pixels", bytes.left(bytes.size() - 10)},
         {"cut in the headers", bytes.left(30)},
+        {"forged sizes", forged},
         {"not a bitmap", QByteArray(200, 'x')},
         {"empty", QByteArray()},
     };
