@@ -33,6 +33,7 @@ public:
     std::vector<std::string> calls;
 
     void OnPrepareGrid() override { calls.push_back("grid"); }
+    void OnCreated() override { calls.push_back("created"); }
     void OnPrepareSheet(int sheet) override { calls.push_back("sheet " + std::to_string(sheet)); }
     void OnCellRead(int column, int row, CTableCell&) override
     {

@@ -45,6 +45,19 @@ TEST(TableGridWindow, AttachesToTheDialogControlAndRaisesItsSetUpHooks)
     EXPECT_EQ(other.AttachToDialogItem(nullptr, kGridPlaceholderId), 0);
 }
 
+TEST(TableGridWindow, CreatedInAParentItLaysOutAtOnce)
+{
+    gridTestApp();
+    QDialog dialog;
+    auto* grid = new RecordingGrid;
+    EXPECT_EQ(grid->CreateGrid(QRect(10, 5, 300, 200), &dialog, 77), 1);
+    EXPECT_EQ(grid->calls, (std::vector<std::string>{"grid", "created", "sheet 0"}));
+    EXPECT_EQ(plat::ui::findControl(&dialog, 77), grid);
+    EXPECT_EQ(grid->geometry(), QRect(10, 5, 300, 200));
+    EXPECT_EQ(grid->IsUpdateEnabled(), 1);
+    EXPECT_EQ(grid->GetTopHeading()->geometry(), box(40, 0, 300, 20));
+}
+
 TEST(TableGridWindow, PartsCarryTheirControlIds)
 {
     GridHost host;
