@@ -22,9 +22,11 @@
 CTableGrid::CTableGrid(QWidget* parent)
     : QWidget(parent)
     , m_Window([this](plat::Message& message) { windowProc(message); })
-    , m_Colors(std::make_unique<CTableGridPaletteColors>())
 {
-    SetTableGridColors(m_Colors.get());
+    // One provider for every grid: it holds nothing but reads the palette,
+    // so no grid's end takes the colours from another.
+    static const CTableGridPaletteColors colors;
+    SetTableGridColors(&colors);
     m_Menu = new QMenu(this);
     connect(m_Menu, &QMenu::triggered, this, [this](QAction* action) { menuChosen(action); });
     createParts();
@@ -48,7 +50,6 @@ CTableGrid::~CTableGrid()
 {
     ClearAllFonts();
     ClearAllBitmaps();
-    SetTableGridColors(nullptr);
 }
 
 void CTableGrid::createParts()

@@ -32,7 +32,6 @@ class CTableGridTabs;
 class CTableGridVScrollBar;
 class CTableGridHScrollBar;
 class CTableGridHint;
-class CTableGridPaletteColors;
 class QCursor;
 class QAction;
 class QDialog;
@@ -430,7 +429,6 @@ private:
     CTableCell m_EditCell;
     QPen m_HighlightPen;
     QPen m_ShadowPen;
-    std::unique_ptr<CTableGridPaletteColors> m_Colors;
     CTableGridRedrawList m_AreaRedrawList;
     CTableGridPtrList m_Fonts;
     CTableGridPtrList m_Bitmaps;

@@ -337,4 +337,17 @@ TEST(TableGridWindow, FollowsThePaletteInHeadingsAndPens)
     QApplication::setPalette(saved);
 }
 
+TEST(TableGridWindow, CellsKeepThePaletteColoursWhenAnotherGridGoes)
+{
+    GridHost host;
+    const QPalette saved = QApplication::palette();
+    QPalette palette = saved;
+    palette.setColor(QPalette::Base, QColor(7, 8, 9));
+    QApplication::setPalette(palette);
+    delete new CTableGrid;
+    CTableCell cell;
+    EXPECT_EQ(cell.GetBackColor(), 0x090807u);
+    QApplication::setPalette(saved);
+}
+
 }  // namespace
