@@ -1,5 +1,6 @@
 #include "DravexView.h"
 
+#include "ColorRef.h"
 #include "ConnectorCursors.h"
 #include "DravexDoc.h"
 #include "EditTool.h"
@@ -20,11 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-QColor FromColorRef(std::uint32_t colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 unsigned MouseFlags(const QMouseEvent* event)
 {
