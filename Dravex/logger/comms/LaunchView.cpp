@@ -15,6 +15,7 @@
 #include "PackedFileCommands.h"
 #include "PictureTool.h"
 #include "ProbeValuesDialog.h"
+#include "ReflashLoggerDialog.h"
 #include "ResetLoggerDialog.h"
 #include "SetLoggerTimeDialog.h"
 #include "UsersDialog.h"
@@ -52,6 +53,8 @@ namespace {
 
 // Posted to the view itself: wParam is a command of its table.
 constexpr std::uint32_t WM_VIEW_COMMAND = plat::WM_USER + 202;
+// The link's retry tick while the firmware is reflashed.
+constexpr std::uint16_t kReflashRetryTimeMs = 2400;
 
 QString Text(const char* text)
 {
@@ -563,7 +566,21 @@ void CLaunchView::OnReflashFirmware()
                              QStringLiteral("Reflash Firmware"), Buttons::Ok, Icon::Warning, this);
         return;
     }
-    ShowNotBuiltYet(QStringLiteral("The firmware reflash dialog"), this);
+    // The logger answers slowly while it writes its flash: the link waits
+    // longer for as long as the dialog is open.
+    std::uint16_t retryTime = 0;
+    const bool retryTimeRead = CxGetRetryTime(&retryTime) == TS_COMM_OK;
+    if (retryTimeRead)
+        CxSetRetryTime(kReflashRetryTimeMs);
+    auto* dialog = new CReflashLoggerDialog(
+        CReflashLoggerDialog::kModeComms, *Session(),
+        [view = handle()] { plat::postMessage(view, WM_LOGGER_DISCONNECT, 0, 0); }, this, m_Services.folders);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [retryTimeRead, retryTime] {
+        if (retryTimeRead)
+            CxSetRetryTime(retryTime);
+    });
+    dialog->open();
 }
 
 void CLaunchView::OnResetLogger()

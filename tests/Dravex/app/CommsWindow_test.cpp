@@ -13,6 +13,7 @@
 #include "OwnerDrawStatusBar.h"
 #include "PictureBitmaps.h"
 #include "ProbeValuesDialog.h"
+#include "ReflashLoggerDialog.h"
 #include "ResetLoggerDialog.h"
 #include "Screenshot.h"
 #include "SetLoggerTimeDialog.h"
@@ -324,6 +325,27 @@ TEST_F(CommsWindowTest, StatusResetAndProbeValuesCommandsOpenTheirDialogs)
     ASSERT_NE(probes, nullptr);
     EXPECT_TRUE(probes->isVisible());
     probes->reject();
+    EXPECT_TRUE(boxTexts().isEmpty());
+}
+
+TEST_F(CommsWindowTest, ReflashFirmwareOpensItsDialogWithALongerRetryTimeUntilItCloses)
+{
+    connect();
+    std::uint16_t before = 0;
+    ASSERT_EQ(CxGetRetryTime(&before), TS_COMM_OK);
+    ASSERT_NE(before, 2400);
+    ASSERT_TRUE(command(ID_REFLASH_FIRMWARE));
+    auto* reflash = view().findChild<CReflashLoggerDialog*>();
+    ASSERT_NE(reflash, nullptr);
+    EXPECT_TRUE(reflash->isVisible());
+    EXPECT_EQ(reflash->GetState(), CReflashLoggerDialog::kIdle);
+    std::uint16_t during = 0;
+    ASSERT_EQ(CxGetRetryTime(&during), TS_COMM_OK);
+    EXPECT_EQ(during, 2400);
+    reflash->reject();
+    std::uint16_t after = 0;
+    ASSERT_EQ(CxGetRetryTime(&after), TS_COMM_OK);
+    EXPECT_EQ(after, before);
     EXPECT_TRUE(boxTexts().isEmpty());
 }
 

@@ -587,7 +587,9 @@ Reply FlashExec(const ReceivedRequest& request, ReplyContext& c)
     const WireReader in = c.Read(request);
     c.model.flashExecWords = {in.U32(0), in.U32(4)};
     ++c.model.flashExecCount;
-    return FlashStatus(c);
+    // The logger restarts on its new firmware as after a reset.
+    c.model.silentPingsLeft = c.model.resetSilentPings;
+    return c.model.resetCutsConnection ? Reply::Cut() : FlashStatus(c);
 }
 
 Reply FlashVerify(const ReceivedRequest&, ReplyContext& c)

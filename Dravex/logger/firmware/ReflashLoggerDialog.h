@@ -1,0 +1,125 @@
+#pragma once
+// "Reflash Logger Firmware": the logger's firmware replaced over the link.
+// The user chooses whether the outputs keep their states, picks a .bin file
+// built for the logger's type and confirms; the file goes out block by
+// block, the logger reprograms itself and is pinged until it answers on its
+// new firmware, and the user's login is restored.
+//
+// Every step runs on a reply, a time-out or the dialog's timer; nothing
+// waits. Closing the dialog is safe at any time: before the reprogramming
+// request the logger keeps its firmware (a new run starts from address 0),
+// after it the logger reprograms itself whatever the dialog does.
+
+#include "CommsDialog.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+class CFolderSettings;
+class CLoggerSession;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class CReflashLoggerDialog final : public CCommsDialog {
+public:
+    enum ControlId {
+        IDC_CLOSE = 1,
+        IDC_PROGRESS = 1350,
+        IDC_LOG = 1382,
+        IDC_COMMENCE = 1567,
+        IDC_KEEP_OUTPUTS = 1568,
+        IDC_OUTPUTS_OFF = 1569,
+        IDC_HELP = 57670,
+    };
+    enum State {
+        kIdle = 0,
+        kSending = 7,
+        kLastBlockSent = 8,
+        kRebooting = 9,
+        kPasswordStatus = 10,
+        kComplete = 11,
+        kLogin = 12,
+        kFailed = 13,
+    };
+    // Mode 0 from the communications window (the outputs choice is written
+    // to the logger first), 1 from the factory page.
+    enum Mode { kModeComms = 0, kModeFactory = 1 };
+    static constexpr int kTemplateId = 448;
+    static constexpr std::uintptr_t kWaitTimer = 221;
+    static constexpr std::uint32_t kWaitTimerMs = 1000;
+    // One shot: the note that the logger is being waited for.
+    static constexpr std::uintptr_t kWaitNoteTimer = 222;
+
+    // disconnect: what WM_LOGGER_DISCONNECT to the opener does (log out and
+    // drop the connection). folders: where the file dialog starts and what
+    // it remembers; none starts it in the current folder.
+    CReflashLoggerDialog(int mode, CLoggerSession& session, std::function<void()> disconnect,
+                         QWidget* parent = nullptr, CFolderSettings* folders = nullptr);
+    ~CReflashLoggerDialog() override;
+
+    // The text as a line at the end of the log, scrolled into view.
+    void AppendLog(const QString& text);
+
+    int GetState() const { return m_nState; }
+    std::uint16_t GetOutputsItem() const { return m_wOutputsItem; }
+    void OnCommence();
+    void done(int result) override;
+
+protected:
+    void OnCommsReply(const CReplyMessage& reply) override;
+    void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
+    void OnWindowMessage(plat::Message& m) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnInitDialog() override;
+    void Step();
+    void StartOnLink();
+    void SendBlock();
+    void SendPing();
+    void OnOutputsItem(const CReplyMessage& reply);
+    void OnPasswordStatus(std::span<const std::uint8_t> payload);
+    void OnLogin(std::span<const std::uint8_t> payload);
+    void SessionWithoutPasswords();
+    bool ChooseFirmwareFile();
+    void ReportReflashError(std::uint16_t code, const QString& text);
+    void Fail();
+    void Disconnect();
+    void EndRun();
+    void ShowOutputsChoice();
+
+    CLoggerSession& m_Session;
+    std::function<void()> m_Disconnect;
+    CFolderSettings* m_Folders;
+
+    QProgressBar* m_Progress;
+    QPushButton* m_CloseButton;
+    QPlainTextEdit* m_Log;
+    QPushButton* m_Commence;
+    QRadioButton* m_KeepOutputs;
+    QRadioButton* m_OutputsOff;
+
+    QString m_strFirmwarePath;
+    std::vector<std::uint8_t> m_firmwareFile;
+    int m_nState = kIdle;
+    int m_nBytesRemaining = 0;
+    int m_nFlashAddress = 0;
+    int m_nBlockCount = 0;
+    std::uint16_t m_wOutputsItem = 0;
+    bool m_bOutputsItemRead = false;
+    // Commence was pressed: the item read or written is the run's first step.
+    bool m_bCommencing = false;
+    int m_nMode;
+    int m_nOutputsChoice = 0;
+    bool m_bWaitTimer = false;
+    // The code of the one request whose answer the dialog waits for; 0 for
+    // none. Anything else that comes is passed over.
+    std::uint16_t m_nAwaiting = 0;
+    bool m_bLinkLostSuppressed = false;
+};
