@@ -229,7 +229,7 @@ protected:
     int toldState()
     {
         while (told.empty())
-            if (!pumpOne(kWaitMs))
+            if (!pumpOne(kTalkerThreadWaitMs))
                 return -1;
         const int s = told.front();
         told.pop_front();
