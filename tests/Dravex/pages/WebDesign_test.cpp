@@ -455,7 +455,7 @@ TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)
     const std::string folder = m_root + "/pages/";
     fs::create_directories(folder);
     ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(folder + "Boiler.xml")));
-    const std::string page = ReadFile(folder + "Boiler.xml");
+    const std::string page = WebDesignReadFile(folder + "Boiler.xml");
     std::string changed = page;
     changed[page.size() - 27] ^= 0x01;  // the page's last byte, before its trailer
     const std::string cache = GetNetCachePath();
@@ -506,9 +506,9 @@ TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)
 
     // Saved, the page goes to its own file and nothing to the bad ones.
     ASSERT_TRUE(view->OnSave(false));
-    EXPECT_EQ(ReadFile(folder + "Bad.xml"), changed);
+    EXPECT_EQ(WebDesignReadFile(folder + "Bad.xml"), changed);
     EXPECT_TRUE(fs::is_empty(folder + "Folder.xml"));
-    EXPECT_EQ(ReadFile(folder + "Boiler.xml"), doc->GetPageText());
+    EXPECT_EQ(WebDesignReadFile(folder + "Boiler.xml"), doc->GetPageText());
 }
 
 TEST_F(WebDesignTest, DesigningAnIconWhosePageFileIsRefusedStartsANewPageSavedOnlyWhereNamed)
@@ -542,7 +542,7 @@ TEST_F(WebDesignTest, DesigningAnIconWhosePageFileIsRefusedStartsANewPageSavedOn
     files.scriptAnswer({QString::fromStdString(folder + "Boiler2.xml")});
     ASSERT_TRUE(view->OnSave(false));
     ASSERT_EQ(files.requests().size(), 1u);
-    EXPECT_EQ(ReadFile(folder + "Boiler.xml"), page);
+    EXPECT_EQ(WebDesignReadFile(folder + "Boiler.xml"), page);
     EXPECT_EQ(icon->GetPageFileName(), folder + "Boiler2.xml");
 }
 
@@ -558,7 +558,7 @@ TEST_F(WebDesignTest, APageSavedWithoutOneOfItsPicturesIsToldSavedOnce)
     EXPECT_EQ(mainWindow.noticeTexts(),
               std::vector<std::string>{"The page was saved as " + folder + "Front.xml, but the picture " + m_root +
                                        "/pictures/Gone.png could not be copied to " + folder});
-    EXPECT_EQ(ReadFile(folder + "Front.xml"), doc->GetPageText());
+    EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), doc->GetPageText());
     EXPECT_FALSE(doc->isModified());
 }
 
