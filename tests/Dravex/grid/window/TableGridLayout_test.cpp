@@ -16,7 +16,8 @@ namespace {
 
 int barExtent()
 {
-    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The style is the application's: asked first, before any grid is made.
+    return gridTestApp().style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 QRect box(int left, int top, int right, int bottom)
