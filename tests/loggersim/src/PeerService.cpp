@@ -1,4 +1,5 @@
 #include "PeerService.h"
+#include "LoopbackListener.h"
 
 #include "loggersim/FrameEncoder.h"
 #include "loggersim/FrameFormat.h"
@@ -29,28 +30,6 @@ namespace loggersim {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
-
-// A loopback listener on `port` (0: any); the port bound goes to `bound`.
-int OpenListener(std::uint16_t port, std::uint16_t& bound)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    socklen_t length = sizeof a;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    bound = ntohs(a.sin_port);
-    return fd;
-}
 
 }  // namespace
 
@@ -210,7 +189,7 @@ bool PeerService::Listen(std::uint16_t port)
 {
     CloseListener();
     std::uint16_t bound = 0;
-    m_ListenFd = OpenListener(port, bound);
+    m_ListenFd = OpenLoopbackListener(port, bound, 4);
     if (m_ListenFd < 0)
         return false;
     m_Port = bound;

@@ -1,4 +1,5 @@
 #include "loggersim/WebServer.h"
+#include "LoopbackListener.h"
 
 #include "loggersim/LoggerModel.h"
 #include "loggersim/LoggerPeer.h"
@@ -22,27 +23,6 @@ namespace {
 
 constexpr std::size_t kWebReadChunk = 16384;
 constexpr std::size_t kWebHeaderLimit = 65536;
-
-int OpenWebListener(std::uint16_t port, std::uint16_t& bound)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    socklen_t length = sizeof a;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    bound = ntohs(a.sin_port);
-    return fd;
-}
 
 std::string LowerText(std::string_view text)
 {
@@ -225,7 +205,7 @@ void WebServer::Wake()
 bool WebServer::Listen(std::uint16_t port)
 {
     std::uint16_t bound = 0;
-    const int fd = OpenWebListener(port, bound);
+    const int fd = OpenLoopbackListener(port, bound, 16);
     if (fd < 0)
         return false;
     {
