@@ -24,12 +24,6 @@
 
 namespace {
 
-constexpr std::uint16_t kStateCode = 0;
-constexpr std::uint16_t kLoginCode = 18;
-constexpr std::uint16_t kProbeListCode = 68;
-constexpr std::uint16_t kValuesCode = 69;
-constexpr std::uint16_t kStreamAckCode = 70;
-constexpr std::uint16_t kErrorFlag = 0x1000;
 constexpr std::size_t kStateLength = 120;
 
 bool IsStreamLinkUp(int status)
@@ -46,7 +40,7 @@ std::span<const std::uint8_t> PayloadOf(const CReplyMessage& reply)
 
 bool IsError(const CReplyMessage& reply)
 {
-    return (reply.m_MessageWord & kErrorFlag) != 0;
+    return (reply.m_MessageWord & TSM_ERRORFLAG) != 0;
 }
 
 }  // namespace
@@ -162,7 +156,7 @@ int CCommsWindow::OnLoggerReply(std::unique_ptr<CReplyMessage> reply)
     if (!reply)
         return 0;
     switch (reply->m_MessageCode & 0xFFF) {
-    case kStateCode: {
+    case TSM_STATEGET: {
         Debug("ORR: StateGet");
         if (reply->m_DataSize != kStateLength || IsError(*reply) || m_StreamState != STREAM_REQUEST_WAITING_STATE)
             break;
@@ -177,13 +171,13 @@ int CCommsWindow::OnLoggerReply(std::unique_ptr<CReplyMessage> reply)
         m_TickCounter = 0;
         break;
     }
-    case kLoginCode:
+    case TSM_HTTPASS:
         Debug("ORR: HTTPass");
         OnLoginReply(*reply);
         break;
-    case kProbeListCode: OnProbeListReply(*reply); break;
-    case kValuesCode: OnValuesReply(*reply); break;
-    case kStreamAckCode:
+    case TSM_RTTID: OnProbeListReply(*reply); break;
+    case TSM_RTGET: OnValuesReply(*reply); break;
+    case TSM_RTSTREAMREQ:
         Debug("ORR: TSM_RTSTREAMREQ");
         if (m_StreamState == STREAM_REQUEST_WAITING_STREAM_ACK && !IsError(*reply)) {
             m_TickCounter = 0;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::uint16_t kStreamDataCode = 71;
 constexpr std::uint32_t kMinStreamBytes = 8;
 
 }  // namespace
@@ -33,7 +32,7 @@ void CCommsThread::OnLoggerEvent(plat::Message& m)
 {
     const auto* reply = reinterpret_cast<const CReplyMessage*>(m.lParam);
     const plat::WindowHandle window = m_CommsWindow.load();
-    if (!reply || window == 0 || (reply->m_MessageCode & 0xFFF) != kStreamDataCode ||
+    if (!reply || window == 0 || (reply->m_MessageCode & 0xFFF) != TSM_RTSTREAMDATA ||
         reply->m_DataSize < kMinStreamBytes)
         return;
     // A failed post frees the block with its deleter.
