@@ -80,6 +80,42 @@ TEST(TableGridArea, KeyRepeatsSoonerThanTheKeyScrollDelayAreDropped)
     EXPECT_EQ(host.grid->GetCurrentRow(), 2);
 }
 
+TEST(TableGridArea, TheKeyStepNeverPassesTheSheetNorTurnsBack)
+{
+    WorkHost host(3, 100);
+    host.grid->SetKeyScrollAcceleration(1);
+    // Past about 1,300 repeats the cube no longer fits 32 bits.
+    for (int i = 0; i < 1400; ++i)
+        QTest::keyPress(host.area, Qt::Key_Down);
+    EXPECT_EQ(host.grid->GetCurrentRow(), 99);
+    for (int i = 0; i < 1400; ++i)
+        QTest::keyPress(host.area, Qt::Key_Up);
+    EXPECT_EQ(host.grid->GetCurrentRow(), 0);
+}
+
+TEST(TableGridArea, ADragPastTheRightEdgeStepsWithAnyDefaultColumnWidth)
+{
+    struct Case {
+        int defaultWidth;
+        int accel;
+        int landing;
+    };
+    // 30 pixels past the edge at acceleration 2: (30 / 75 + 1) squared is
+    // 1.96, one column; (30 / 10 + 1) squared 16; a default width of 0
+    // counts no distance.
+    const Case cases[] = {{75, 2, 3}, {10, 2, 18}, {0, 2, 3}, {0, 0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.defaultWidth) + " " + std::to_string(c.accel));
+        WorkHost host(20, 5);
+        host.grid->SetDragScrollAcceleration(c.accel);
+        host.grid->SetDefaultColWidth(c.defaultWidth);
+        host.send(QEvent::MouseButtonPress, host.at(2, 1), Qt::LeftButton, Qt::LeftButton);
+        host.dragTo(QPoint(290, host.at(2, 1).y()));
+        EXPECT_EQ(host.grid->GetCurrentCol(), c.landing);
+        host.send(QEvent::MouseButtonRelease, QPoint(290, 10), Qt::LeftButton, Qt::NoButton);
+    }
+}
+
 TEST(TableGridArea, ArrowsStepOverJoinedBlocksAndStopAtTheEdges)
 {
     struct Case {

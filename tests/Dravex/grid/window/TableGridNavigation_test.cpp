@@ -220,4 +220,37 @@ TEST(TableGridNavigation, PointsFindTheirCellsAndBlocks)
     }
 }
 
+TEST(TableGridNavigation, TheTrackingWindowKeepsClearOfTheDragCell)
+{
+    struct MovingGrid : WorkGrid {
+        std::vector<QRect> moves;
+        void OnTrackingWindowMove(const QRect&, QRect& newRect) override { moves.push_back(newRect); }
+    };
+    gridTestApp();
+    QDialog dialog;
+    dialog.resize(500, 300);
+    auto* grid = new MovingGrid;
+    grid->SetVScrollWidth(0);
+    grid->SetHScrollHeight(0);
+    grid->CreateGrid(QRect(0, 0, 300, 200), &dialog, kGridPlaceholderId);
+    grid->SetColCount(4);
+    grid->SetRowCount(8);
+    auto* tracked = new QWidget(&dialog);
+    tracked->setGeometry(150, 60, 50, 30);
+    EXPECT_EQ(grid->SetTrackingWindow(nullptr), 1);
+    EXPECT_EQ(grid->SetTrackingWindow(tracked), 0);
+    // Cell 1,2 lies at 115..190 x 60..80 in the dialog: the window moves
+    // right past it by the overlap and 5 pixels.
+    ASSERT_EQ(grid->GotoCell(1, 2), 0);
+    ASSERT_EQ(grid->moves.size(), 1u);
+    EXPECT_EQ(tracked->geometry(), QRect(195, 60, 50, 30));
+    // Clear of the next cell, it stays.
+    ASSERT_EQ(grid->GotoCell(0, 5), 0);
+    EXPECT_EQ(grid->moves.size(), 1u);
+    // Mode 1 puts it 30 pixels right of the cell.
+    grid->SetTrackingWindowMode(1);
+    ASSERT_EQ(grid->GotoCell(0, 1), 0);
+    EXPECT_EQ(tracked->geometry(), QRect(40 + 75 + 30, 40, 50, 30));
+}
+
 }  // namespace
