@@ -287,32 +287,36 @@ void CTableGridArea::paintEvent(QPaintEvent* event)
         return;
     const CTableGridSheetInfo& s = *m_Sheet;
     CTableGridRedrawList& list = m_Grid->GetAreaRedrawList();
-    const QRect region = event->rect();
-    if (region.contains(rect())) {
+    const QRegion& region = event->region();
+    if (region.boundingRect().contains(rect())) {
         list.AddRange(0, 0, s.m_ColCount, s.m_RowCount);
     } else {
-        int firstCol = 0;
-        int firstRow = 0;
-        int lastCol = s.m_ColCount;
-        int lastRow = s.m_RowCount;
-        if (m_Grid->GetCellFromPoint(region.left(), region.top(), firstCol, firstRow) != 0) {
-            firstCol = 0;
-            firstRow = 0;
-        }
-        if (m_Grid->GetCellFromPoint(region.right(), region.bottom(), lastCol, lastRow) == 0) {
-            int originCol = 0;
-            int originRow = 0;
-            int blockCol = 0;
-            int blockRow = 0;
-            if (m_Grid->joinedBlock(lastCol, lastRow, originCol, originRow, blockCol, blockRow) == 0) {
-                lastCol = std::max(lastCol, blockCol);
-                lastRow = std::max(lastRow, blockRow);
+        // Each rectangle of the region by itself: a scroll exposes a strip
+        // and the old and new current cell, far apart.
+        for (const QRect& part : region) {
+            int firstCol = 0;
+            int firstRow = 0;
+            int lastCol = s.m_ColCount;
+            int lastRow = s.m_RowCount;
+            if (m_Grid->GetCellFromPoint(part.left(), part.top(), firstCol, firstRow) != 0) {
+                firstCol = 0;
+                firstRow = 0;
             }
-        } else {
-            lastCol = s.m_ColCount;
-            lastRow = s.m_RowCount;
+            if (m_Grid->GetCellFromPoint(part.right(), part.bottom(), lastCol, lastRow) == 0) {
+                int originCol = 0;
+                int originRow = 0;
+                int blockCol = 0;
+                int blockRow = 0;
+                if (m_Grid->joinedBlock(lastCol, lastRow, originCol, originRow, blockCol, blockRow) == 0) {
+                    lastCol = std::max(lastCol, blockCol);
+                    lastRow = std::max(lastRow, blockRow);
+                }
+            } else {
+                lastCol = s.m_ColCount;
+                lastRow = s.m_RowCount;
+            }
+            list.AddRange(firstCol, firstRow, lastCol, lastRow);
         }
-        list.AddRange(firstCol, firstRow, lastCol, lastRow);
     }
     addCurrentCell();
     QPainter painter(this);

@@ -152,6 +152,15 @@ int CTableGrid::GetRangeRect(int firstCol, int firstRow, int lastCol, int lastRo
     const auto rowShown = [&](int r) {
         return r >= 0 && r < s.m_RowCount && (r < s.m_LockedRows || (r >= s.m_TopRow && r <= s.m_BottomRow));
     };
+    // A range wholly scrolled out covers no pixel.
+    const auto reaches = [](int first, int last, int locked, int shownFirst, int shownLast) {
+        return (first < locked && last >= 0) || (last >= shownFirst && first <= shownLast);
+    };
+    if (!reaches(firstCol, lastCol, s.m_LockedCols, s.m_LeftCol, s.m_RightCol) ||
+        !reaches(firstRow, lastRow, s.m_LockedRows, s.m_TopRow, s.m_BottomRow)) {
+        rect = QRect();
+        return 0;
+    }
     if (colShown(firstCol))
         left = colX(firstCol);
     if (colShown(lastCol))
