@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QHelpEvent>
+#include <QScreen>
 #include <QToolTip>
 
 namespace {
@@ -369,6 +370,51 @@ TEST(TableGridArea, KeysReachTheCellTypeAndTheHooksAsWindowsNumbers)
     EXPECT_EQ(grid->keys, (std::vector<int>{13, 9, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 46, 65}));
     EXPECT_EQ(grid->characters, (std::vector<int>{13, 9, 27, 32, 'a'}));
     EXPECT_EQ(TableGridMouseFlags(Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier), 15);
+}
+
+TEST(TableGridArea, ScrolledPixelsMatchAWholeRepaint)
+{
+    struct Case {
+        const char* name;
+        int lockedCols;
+        int lockedRows;
+        int topRows;
+        int leftCols;
+    };
+    const Case cases[] = {
+        {"a row down", 0, 0, 1, 0},       {"three rows up", 0, 0, -3, 0}, {"a column right", 0, 0, 0, 1},
+        {"behind locked rows", 0, 1, 2, 0}, {"behind locked columns", 1, 0, 0, 2},
+        {"both ways with locks", 1, 1, 1, 1}, {"a page and more", 0, 0, 20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkHost host(12, 60);
+        for (int r = 0; r < 60; ++r)
+            for (int col = 0; col < 12; ++col)
+                host.grid->SetCellText(col, r, QStringLiteral("%1:%2").arg(r).arg(col));
+        host.grid->FreezeCols(c.lockedCols);
+        host.grid->FreezeRows(c.lockedRows);
+        host.grid->AdjustLayout();
+        host.grid->SetTopRow(c.lockedRows + 5);
+        host.grid->SetLeftCol(c.lockedCols + 3);
+        host.settle();
+        // What the screen shows: the backing store, scrolled and patched.
+        QScreen* screen = host.dialog->screen();
+        const auto shown = [&] {
+            host.settle();
+            const QPoint origin = host.area->mapTo(host.dialog.get(), QPoint(0, 0));
+            return screen->grabWindow(host.dialog->winId(), origin.x(), origin.y(), host.area->width(),
+                                      host.area->height()).toImage();
+        };
+        shown();
+        host.grid->MoveTopRowBy(c.topRows);
+        host.grid->MoveLeftColBy(c.leftCols);
+        const QImage scrolled = shown();
+        host.area->repaint();
+        const QImage whole = shown();
+        ASSERT_FALSE(whole.isNull());
+        EXPECT_TRUE(scrolled == whole);
+    }
 }
 
 TEST(TableGridArea, AScreenshotShowsCellsABlockLockedColumnsASelectionAndAnEditor)
