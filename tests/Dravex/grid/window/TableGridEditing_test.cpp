@@ -243,4 +243,18 @@ TEST(TableGridEditing, TheEditorGrowsOverTheCellsToItsRight)
     host.grid->CancelEdit();
 }
 
+TEST(TableGridEditing, AGridThatGoesWhileEditingEndsQuietly)
+{
+    for (bool hideFirst : {false, true}) {
+        SCOPED_TRACE(hideFirst);
+        auto host = std::make_unique<WorkHost>(3, 5);
+        ASSERT_EQ(host->grid->StartEdit(1, 1, 0), 0);
+        QTest::keyClicks(host->grid->GetActiveEditor(), QStringLiteral("unsaved"));
+        ASSERT_TRUE(host->grid->GetActiveEditor()->hasFocus());
+        if (hideFirst)
+            host->dialog->hide();
+        host.reset();
+    }
+}
+
 }  // namespace
