@@ -296,7 +296,9 @@ int CTableGrid::AdjustLayout()
         placePart(m_HScroll, hBar);
         placePart(m_Tabs, tabs);
         recomputeLastTopRow();
-        recomputeLastLeftCol();
+        s.m_TopRow = std::clamp(s.m_TopRow, s.m_LockedRows, std::max(s.m_LockedRows, s.m_LastTopRow));
+        settleLastLeftCol();
+        m_Area->MeasureView();
         refreshParts();
     }
     s.m_PrevTopRow = s.m_TopRow;
@@ -331,24 +333,25 @@ int CTableGrid::RedrawCell(int column, int row)
     else if (row < 0)
         m_TopHeading->update();
     else
-        return RedrawRange(column, row, column, row);
+        m_Area->RedrawCell(column, row);
     return 0;
 }
 
 int CTableGrid::RedrawRow(int row)
 {
-    return RedrawRange(0, row, std::max(0, m_Sheet->m_ColCount - 1), row);
+    m_Area->RedrawRow(row);
+    return 0;
 }
 
 int CTableGrid::RedrawCol(int column)
 {
-    return RedrawRange(column, 0, column, std::max(0, m_Sheet->m_RowCount - 1));
+    m_Area->RedrawCol(column);
+    return 0;
 }
 
 int CTableGrid::RedrawRange(int firstCol, int firstRow, int lastCol, int lastRow)
 {
-    m_AreaRedrawList.AddRange(firstCol, firstRow, lastCol, lastRow);
-    m_Area->update();
+    m_Area->RedrawRange(firstCol, firstRow, lastCol, lastRow);
     return 0;
 }
 
@@ -543,14 +546,16 @@ int CTableGrid::SetSelectionObject(CTableGridSelection* selection)
     return 0;
 }
 
+// The parts note the modifiers of every key and mouse event they take, so
+// the selection reads the input being handled, not the keyboard's state now.
 bool CTableGrid::IsShiftHeld() const
 {
-    return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+    return (m_InputModifiers & Qt::ShiftModifier) != 0;
 }
 
 bool CTableGrid::IsCtrlHeld() const
 {
-    return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+    return (m_InputModifiers & Qt::ControlModifier) != 0;
 }
 
 // --- cell types ---

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPen>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -38,8 +39,8 @@ class QDialog;
 class QMenu;
 class QMimeData;
 class QPainter;
-class QPlainTextEdit;
-class QLineEdit;
+class CTableEdit;
+class CTableMaskedEdit;
 
 // Sections, as the hooks get them.
 enum : int {
@@ -298,6 +299,67 @@ public:
     // OnBeforeMenu refuses.
     int ShowPopupMenu(int column, int row, const QPoint& screenPoint, int section);
 
+    // --- navigation: 0 done or nothing to do, 1 impossible, 2 refused ---
+    int GetRightCol() const { return m_Sheet->m_RightCol; }
+    int GetBottomRow() const { return m_Sheet->m_BottomRow; }
+    int GotoCell(int column, int row);
+    int GotoRow(int row);
+    int GotoCol(int column);
+    // Kinds: 0 one up (left), 1 one down (right), 2 a page up (left), 3 a
+    // page down (right), 4 the first, 5 the last row (column).
+    int MoveRow(int kind);
+    int MoveCol(int kind);
+    int MoveRowBy(int n);
+    int MoveColBy(int n);
+    int SetTopRow(int row);
+    int SetLeftCol(int column);
+    int MoveTopRow(int kind);
+    int MoveLeftCol(int kind);
+    int MoveTopRowBy(int n);
+    int MoveLeftColBy(int n);
+    int ResetCurrentCell();
+    // In the cell area's pixels; 1 when the point is on no cell. A joined
+    // block answers its origin and its whole rectangle.
+    int GetCellFromPoint(int x, int y, int& column, int& row, QRect* rect = nullptr);
+    // With joins on, column and row become the block's origin.
+    int GetCellRect(int& column, int& row, QRect& rect);
+    int GetRangeRect(int firstCol, int firstRow, int lastCol, int lastRow, QRect& rect);
+
+    // --- selection ---
+    int ClearSelection();
+    int SelectCell(int column, int row);
+    int SelectRange(int firstCol, int firstRow, int lastCol, int lastRow);
+    int IsSelected(int column, int row, int* block = nullptr) const;
+    int GetFirstSelected(int& column, int& row);
+    int GetNextSelected(int& column, int& row);
+    int GetFirstBlock(int& left, int& top, int& right, int& bottom);
+    int GetNextBlock(int& left, int& top, int& right, int& bottom);
+    int EnableMultiSelect(int mode);
+    int EnableRowHighlight(int flag, int toEdge = 1);
+
+    // --- in-cell editing ---
+    int StartEdit(int column, int row, int key);
+    int StartEdit();
+    int StartEdit(int key);
+    // The editor's outcome: 0 when a source or hook refused it (the editor
+    // stays open), else 1.
+    int FinishEdit(const QString& text, int cancelled, int cont, int newCol, int newRow);
+    int CancelEdit();
+    int IsEditing() const { return m_Editing; }
+    int GetEditCol() const { return m_EditCol; }
+    int GetEditRow() const { return m_EditRow; }
+    QWidget* GetActiveEditor() const { return m_ActiveEditor; }
+
+    // --- tracking window: kept clear of the drag cell ---
+    int SetTrackingWindow(QWidget* window);
+    int SetTrackingWindowMode(int mode);
+
+    // --- cell area pass-throughs ---
+    int EnableDoubleBuffering(int mode);
+    int SkipFocusRectOnce();
+    // The modifiers of the input the grid handles, which the selection reads.
+    void NoteInputModifiers(Qt::KeyboardModifiers modifiers) { m_InputModifiers = modifiers; }
+
     // --- the model's questions ---
     CTableGridRedrawList& GetAreaRedrawList() override { return m_AreaRedrawList; }
     bool IsShiftHeld() const override;
@@ -380,7 +442,8 @@ public:
     virtual int OnCanDragCol(int column);
     virtual int OnCanMoveCol(int fromCol, int toCol);
     virtual void OnColMoved(int fromCol, int toCol);
-    virtual void OnTrackingWindowMove(const QRect& oldRect, const QRect& newRect);
+    // The hook may change where the window goes.
+    virtual void OnTrackingWindowMove(const QRect& oldRect, QRect& newRect);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -410,6 +473,23 @@ private:
     int quickSet(int column, int row, const std::function<void(CTableCell&)>& apply);
     void takeFirstCell();
     static void scaleHeadings(std::vector<int>& sizes, int newTotal);
+    void settleLastLeftCol();
+    int clampRow(int& row);
+    int clampCol(int& column);
+    int joinedBlock(int column, int row, int& originCol, int& originRow, int& lastCol, int& lastRow);
+    void pastLastRow(int row);
+    void showDragRow();
+    void showDragCol();
+    void updateStep();
+    void notifyViewChanged(int column, int row);
+    void moveTrackingWindow();
+    int colX(int column) const;
+    int rowY(int row) const;
+    int pageRows(int start, int down, bool forTopRow) const;
+    int pageCols(int start, int right) const;
+    int insideSheet(int column, int row) const;
+    void endEditing();
+    friend class CTableGridArea;
 
     std::vector<std::unique_ptr<CTableGridSheetInfo>> m_Sheets;
     int m_CurrentSheetIndex = 0;
@@ -447,6 +527,16 @@ private:
     CTableGridVScrollBar* m_VScroll = nullptr;
     CTableGridHScrollBar* m_HScroll = nullptr;
     CTableGridHint* m_Hint = nullptr;
-    QPlainTextEdit* m_Edit = nullptr;
-    QLineEdit* m_MaskedEdit = nullptr;
+    CTableEdit* m_Edit = nullptr;
+    CTableMaskedEdit* m_MaskedEdit = nullptr;
+
+    int m_Editing = 0;
+    int m_EditCol = -1;
+    int m_EditRow = -1;
+    QWidget* m_ActiveEditor = nullptr;
+    QWidget* m_EditHolder = nullptr;
+    // While FinishEdit hides the editor, whose focus loss would finish again.
+    bool m_Finishing = false;
+    QPointer<QWidget> m_TrackingWindow;
+    Qt::KeyboardModifiers m_InputModifiers;
 };

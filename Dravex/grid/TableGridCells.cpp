@@ -2,6 +2,8 @@
 // sizes, locks and fitting.
 #include "TableGrid.h"
 
+#include "TableCellFormat.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -43,6 +45,8 @@ int CTableGrid::GetCell(int column, int row, CTableCell& cell)
     OnCellRead(sourceCol, row, cell);
     if (CTableCell* style = cell.GetStyleCell())
         CTableCell::Merge(*style, cell);
+    if (CTableCellFormat* format = cell.GetFormatObject())
+        format->ApplyDisplayFormat(cell);
     return 0;
 }
 
@@ -430,6 +434,7 @@ int CTableGrid::SetRowCount(int count, int redraw)
     if (count < 0)
         return 1;
     CTableGridSheetInfo& s = *m_Sheet;
+    const int lastTopBefore = s.m_LastTopRow;
     if (s.m_LockedRows >= count && count > 0)
         FreezeRows(count - 1);
     if (count > 64000 && s.m_UniformRowHeight == 0)
@@ -451,6 +456,9 @@ int CTableGrid::SetRowCount(int count, int redraw)
         s.m_LockedRows = count;
     recomputeLockedSizes();
     takeFirstCell();
+    // The vertical bar comes or goes with rows beyond the area.
+    if (m_Created && (lastTopBefore == 0) != (s.m_LastTopRow == 0))
+        AdjustLayout();
     if (m_UpdatesAllowed != 0 && redraw != 0)
         RedrawAll();
     return 0;
@@ -476,7 +484,7 @@ int CTableGrid::SetColCount(int count, int redraw)
         s.m_Cols.push_back(std::move(column));
     }
     s.m_ColCount = count;
-    recomputeLastLeftCol();
+    settleLastLeftCol();
     if (s.m_CurrentCol >= count)
         s.m_CurrentCol = s.m_DragCol = count - 1;
     if (s.m_LockedCols > count)

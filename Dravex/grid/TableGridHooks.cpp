@@ -107,4 +107,4 @@ void CTableGrid::OnLostFocus(int) {}
 int CTableGrid::OnCanDragCol(int) { return 1; }
 int CTableGrid::OnCanMoveCol(int, int) { return 1; }
 void CTableGrid::OnColMoved(int, int) {}
-void CTableGrid::OnTrackingWindowMove(const QRect&, const QRect&) {}
+void CTableGrid::OnTrackingWindowMove(const QRect&, QRect&) {}

@@ -1,44 +1,19 @@
 #pragma once
 // The grid's parts as widgets with their control ids. Each knows the grid and
 // the current sheet, which the grid renews when the sheet changes. Their
-// drawing and input are the cell area's, headings' and bars' own.
+// drawing and input are the cell area's, headings' and bars' own; the cell
+// area (TableGridArea.h) and the in-cell editors (TableGridEdit.h) are
+// declared apart.
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include "TableGridPart.h"
+
 #include <QScrollBar>
 #include <QWidget>
-
-class CTableGrid;
-class CTableGridSheetInfo;
-
-class CTableGridPart {
-public:
-    virtual ~CTableGridPart() = default;
-    void SetGrid(CTableGrid* grid, CTableGridSheetInfo* sheet)
-    {
-        m_Grid = grid;
-        m_Sheet = sheet;
-    }
-    CTableGridSheetInfo* GetSheet() const { return m_Sheet; }
-
-protected:
-    CTableGrid* m_Grid = nullptr;
-    CTableGridSheetInfo* m_Sheet = nullptr;
-};
 
 // Keeps the arrows, Enter and Escape, and takes Tab and Backtab before the
 // dialog's focus chain does, so a dialog's default button never fires from
 // the grid.
 bool TableGridKeepsKey(QEvent* event);
-
-class CTableGridArea : public QWidget, public CTableGridPart {
-public:
-    explicit CTableGridArea(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
 
 class CTableGridColHeader : public QWidget, public CTableGridPart {
 public:
@@ -76,20 +51,5 @@ public:
     explicit CTableGridHint(QWidget* parent) : QWidget(parent, Qt::ToolTip) {}
 };
 
-class CTableEdit : public QPlainTextEdit {
-public:
-    explicit CTableEdit(QWidget* parent) : QPlainTextEdit(parent) {}
-
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
-
-class CTableMaskedEdit : public QLineEdit {
-public:
-    explicit CTableMaskedEdit(QWidget* parent) : QLineEdit(parent) {}
-
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
+#include "TableGridArea.h"
+#include "TableGridEdit.h"

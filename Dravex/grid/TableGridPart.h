@@ -1,0 +1,21 @@
+#pragma once
+// What every part of the grid knows: the grid and its current sheet, which
+// the grid renews when the sheet changes.
+
+class CTableGrid;
+class CTableGridSheetInfo;
+
+class CTableGridPart {
+public:
+    virtual ~CTableGridPart() = default;
+    void SetGrid(CTableGrid* grid, CTableGridSheetInfo* sheet)
+    {
+        m_Grid = grid;
+        m_Sheet = sheet;
+    }
+    CTableGridSheetInfo* GetSheet() const { return m_Sheet; }
+
+protected:
+    CTableGrid* m_Grid = nullptr;
+    CTableGridSheetInfo* m_Sheet = nullptr;
+};

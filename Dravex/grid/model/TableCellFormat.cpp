@@ -1,0 +1,10 @@
+#include "TableCellFormat.h"
+
+CTableCellFormat::~CTableCellFormat() = default;
+
+void CTableCellFormat::ApplyDisplayFormat(CTableCell&) {}
+
+int CTableCellFormat::ValidateCell(CTableCell&)
+{
+    return 0;
+}

@@ -1,0 +1,218 @@
+// The grid window against Qt's QTableView over a QStandardItemModel, both
+// offscreen in the same run, each 100,000 rows of 20 columns of 8-letter
+// texts, showing 10 columns by 25 rows of 75 x 20 pixels (the view's
+// sections and headers sized as the grid's). Each goal is a "ratio"
+// counter, the grid's time over the view's, at most 1.25, with the view at
+// the top (argument 0) and at row 50,000:
+//
+// BM_QtFullRepaint / BM_GridFullRepaint: a full repaint of the cells (the
+// viewport; the grid's cell area).
+// BM_QtScrollRow / BM_GridScrollRow: one row down (the view's bar stepped
+// by one; MoveTopRow(1)) and the repaint that follows.
+// BM_QtJump / BM_GridJump: from the argument's row to 50,000 rows further
+// on, wrapping (the bar's value; SetTopRow) and the repaint.
+//
+// A repaint is what one pass of the event loop paints after the change.
+
+#include "BenchApp.h"
+
+#include "TableGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kCols = 20;
+constexpr int kAreaWidth = 750;
+constexpr int kAreaHeight = 500;
+constexpr int kHeadingWidth = 40;
+constexpr int kHeadingHeight = 20;
+
+double g_QtFull[2] = {0, 0};
+double g_QtScroll[2] = {0, 0};
+double g_QtJump[2] = {0, 0};
+
+int Slot(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? 0 : 1;
+}
+
+QString TextAt(int col, int row)
+{
+    QString text(8, u'a');
+    unsigned id = static_cast<unsigned>(row) * kCols + static_cast<unsigned>(col);
+    for (int i = 7; i >= 0; --i, id /= 26)
+        text[i] = QChar(u'a' + id % 26);
+    return text;
+}
+
+struct QtSide {
+    QStandardItemModel model{kRows, kCols};
+    QTableView view;
+
+    QtSide()
+    {
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kCols; ++col)
+                model.setItem(row, col, new QStandardItem(TextAt(col, row)));
+        view.setModel(&model);
+        view.setFrameStyle(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.horizontalHeader()->setMinimumSectionSize(0);
+        view.verticalHeader()->setMinimumSectionSize(0);
+        view.horizontalHeader()->setDefaultSectionSize(75);
+        view.verticalHeader()->setDefaultSectionSize(20);
+        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view.verticalHeader()->setFixedWidth(kHeadingWidth);
+        view.horizontalHeader()->setFixedHeight(kHeadingHeight);
+        view.resize(kAreaWidth + kHeadingWidth, kAreaHeight + kHeadingHeight);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    QScrollBar* bar() { return view.verticalScrollBar(); }
+};
+
+struct GridSide {
+    QWidget host;
+    CTableGrid* grid = new CTableGrid;
+
+    GridSide()
+    {
+        host.resize(kAreaWidth + kHeadingWidth, kAreaHeight + kHeadingHeight);
+        grid->SetVScrollWidth(0);
+        grid->SetHScrollHeight(0);
+        grid->CreateGrid(QRect(0, 0, kAreaWidth + kHeadingWidth, kAreaHeight + kHeadingHeight), &host, 1);
+        grid->SetColCount(kCols);
+        grid->SetRowCount(kRows);
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kCols; ++col)
+                grid->SetCellText(col, row, TextAt(col, row));
+        grid->AdjustLayout();
+        host.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+QtSide& QtView()
+{
+    bench::App();
+    static QtSide* side = new QtSide;
+    return *side;
+}
+
+GridSide& GridView()
+{
+    bench::App();
+    static GridSide* side = new GridSide;
+    return *side;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsEach(Clock::time_point start, const benchmark::State& state)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+}
+
+void Ratio(benchmark::State& state, double seconds, double baseline)
+{
+    if (baseline > 0)
+        state.counters["ratio"] = seconds / baseline;
+}
+
+void BM_QtFullRepaint(benchmark::State& state)
+{
+    QtSide& side = QtView();
+    side.bar()->setValue(static_cast<int>(state.range(0)));
+    QCoreApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state)
+        side.view.viewport()->repaint();
+    g_QtFull[Slot(state)] = SecondsEach(start, state);
+}
+
+void BM_GridFullRepaint(benchmark::State& state)
+{
+    GridSide& side = GridView();
+    side.grid->SetTopRow(static_cast<int>(state.range(0)));
+    QCoreApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state)
+        side.grid->GetCellArea()->repaint();
+    Ratio(state, SecondsEach(start, state), g_QtFull[Slot(state)]);
+}
+
+void BM_QtScrollRow(benchmark::State& state)
+{
+    QtSide& side = QtView();
+    side.bar()->setValue(static_cast<int>(state.range(0)));
+    QCoreApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        side.bar()->setValue(side.bar()->value() + 1);
+        QCoreApplication::processEvents();
+    }
+    g_QtScroll[Slot(state)] = SecondsEach(start, state);
+}
+
+void BM_GridScrollRow(benchmark::State& state)
+{
+    GridSide& side = GridView();
+    side.grid->SetTopRow(static_cast<int>(state.range(0)));
+    QCoreApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        side.grid->MoveTopRow(1);
+        QCoreApplication::processEvents();
+    }
+    Ratio(state, SecondsEach(start, state), g_QtScroll[Slot(state)]);
+}
+
+void BM_QtJump(benchmark::State& state)
+{
+    QtSide& side = QtView();
+    const int from = static_cast<int>(state.range(0));
+    side.bar()->setValue(from);
+    QCoreApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        side.bar()->setValue(side.bar()->value() == from ? (from + 50000) % kRows : from);
+        QCoreApplication::processEvents();
+    }
+    g_QtJump[Slot(state)] = SecondsEach(start, state);
+}
+
+void BM_GridJump(benchmark::State& state)
+{
+    GridSide& side = GridView();
+    const int from = static_cast<int>(state.range(0));
+    side.grid->SetTopRow(from);
+    QCoreApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        side.grid->SetTopRow(side.grid->GetTopRow() == from ? (from + 50000) % kRows : from);
+        QCoreApplication::processEvents();
+    }
+    Ratio(state, SecondsEach(start, state), g_QtJump[Slot(state)]);
+}
+
+BENCHMARK(BM_QtFullRepaint)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFullRepaint)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtScrollRow)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScrollRow)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJump)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridJump)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
