@@ -1,7 +1,7 @@
 // The comms window's value stream against the logger peer and the real
 // Comweave over loopback TCP, on the manual clock: the login with its
 // challenge and answer, its failures and their hold-offs, the probe list in
-// parts, and the debug lines.
+// parts, a link that drops while streaming, and the debug lines.
 
 #include "LinkFixture.h"
 
@@ -64,6 +64,16 @@ protected:
     }
 
     int State() const { return m_Comms->GetStreamState(); }
+
+    // The "Timer:" lines written since the lines were last cleared.
+    std::vector<std::string> TimerLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_Lines)
+            if (line.rfind("Timer:", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
 
     // One tick; then the replies until the state is `state`.
     bool TickUntil(int state)
@@ -325,5 +335,83 @@ TEST_F(CommsStreamTest, TheThreadForwardsStreamBlocksAndTheWindowAddsTheirEntrie
     post(71, 16);
     EXPECT_EQ(forwarded.size(), 3u);
 }
+
+// A link that drops while streaming and is back before the next tick but one
+// holds the verify state for 250 ticks, then logs in afresh; one still down
+// at that tick ends the stream at once. The clock is moved so that the
+// link's reconnection (every 100 ms of the clock) cannot fall due together
+// with a tick: the tick that finds the link down comes first.
+class CommsStreamLinkDrop : public CommsStreamTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Streaming, then the connection cut three quarters into a tick.
+    void StreamThenCut(bool refuseReconnection)
+    {
+        AddProbes(2);
+        ConnectToPeer();
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+        Advance(CCommsWindow::kTickMs - kBeforeTickMs);
+        if (refuseReconnection)
+            m_Peer.RefuseConnections(std::chrono::minutes(5));
+        m_Peer.CutConnection();
+        ASSERT_TRUE(RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_NOT_CONNECTED; }));
+        m_Lines.clear();
+        // The tick: the talker's next attempt is still 50 ms or more away.
+        Advance(kBeforeTickMs);
+        ASSERT_EQ(State(), CCommsWindow::STREAM_REQUEST_VERIFY);
+        EXPECT_EQ(m_Comms->GetTickCounter(), 0);
+        EXPECT_EQ(TimerLines(), std::vector<std::string>{}) << "a tick that finds the link down writes no line";
+    }
+
+    // Moves the clock in steps short of the next tick until the link is up
+    // again; the reconnection falls due 100 ms after the loss was seen, or a
+    // step later when the clock moved on before the talker set its wait.
+    bool StepUntilBackBeforeTheTick()
+    {
+        for (int moved = 0; moved + kBeforeTickMs < CCommsWindow::kTickMs; moved += kBeforeTickMs) {
+            Advance(kBeforeTickMs);
+            if (m_Peer.WaitForConnection(2, std::chrono::seconds(2)) &&
+                RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }))
+                return true;
+        }
+        return false;
+    }
+
+    static constexpr std::int64_t kBeforeTickMs = 50;
+};
+
+TEST_P(CommsStreamLinkDrop, VerifiesFor250TicksWhenBackElseEndsAtOnce)
+{
+    const bool back = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StreamThenCut(!back));
+    if (!back) {
+        Advance(CCommsWindow::kTickMs);
+        EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+        EXPECT_EQ(m_Comms->GetTickCounter(), 0);
+        m_Peer.AcceptConnections();
+        return;
+    }
+    ASSERT_TRUE(StepUntilBackBeforeTheTick());
+    ASSERT_EQ(State(), CCommsWindow::STREAM_REQUEST_VERIFY);
+    m_Lines.clear();
+    for (int i = 1; i < CCommsWindow::kVerifyTicks; ++i)
+        Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_VERIFY);
+    EXPECT_EQ(m_Comms->GetTickCounter(), CCommsWindow::kVerifyTicks - 1);
+    const std::vector<std::string> verify(CCommsWindow::kVerifyTicks - 1, "Timer: STREAM_REQUEST_VERIFY");
+    EXPECT_EQ(TimerLines(), verify);
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    EXPECT_EQ(Login().ticks.size(), 1u);
+    const std::uint32_t tick = plat::clock().tickCount() + CCommsWindow::kTickMs;
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    EXPECT_EQ(Login().ticks, (std::vector<std::uint32_t>{Login().ticks.at(0), tick}));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackOrNot, CommsStreamLinkDrop, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BackBeforeTheNextTick" : "StillDownAtTheNextTick";
+                         });
 
 }  // namespace
