@@ -448,6 +448,66 @@ TEST_F(CommsStreamTest, ARefusedValueRequestGoesIdleWithoutAWait)
 }
 
 // Each state's tick writes its own line; the streaming state writes none.
+// The peer answers every request.
+constexpr int kNoneSilent = -1;
+
+struct TimerLine {
+    int state;
+    int silent;        // the code of the request the peer leaves unanswered, so that the state stays
+    const char* line;  // empty: no line
+};
+
+class CommsStreamTimerLine : public CommsStreamTest, public ::testing::WithParamInterface<TimerLine> {};
+
+TEST_P(CommsStreamTimerLine, TheTickWritesTheStatesLine)
+{
+    const TimerLine& row = GetParam();
+    AddProbes(2);
+    if (row.silent == comweave::TSM_HTTPASS)
+        SetVerdict(StreamLogin::Verdict::Silent);
+    else if (row.silent != kNoneSilent)
+        m_Peer.SetReply(static_cast<std::uint16_t>(row.silent), loggersim::Reply::Silent());
+    ConnectToPeer();
+    if (row.state == CCommsWindow::STREAM_REQUEST_LOGGING_IN) {
+        Advance(CCommsWindow::kTickMs);
+        // The challenge answered: the peer stays silent to the answer.
+        ASSERT_TRUE(RunUntil([&] { return Login().answers.size() == 1; }));
+        Settle();
+    } else if (row.state != CCommsWindow::STREAM_REQUEST_IDLE) {
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+        if (row.state != CCommsWindow::STREAM_REQUEST_STATE_INFO) {
+            ASSERT_TRUE(TickUntil(row.state));
+        }
+    }
+    if (row.silent != kNoneSilent) {
+        ASSERT_TRUE(m_Peer.WaitForRequestWithCode(static_cast<std::uint16_t>(row.silent)))
+            << "the silent request went out before the tick";
+    }
+    Settle();
+    ASSERT_EQ(State(), row.state);
+    m_Lines.clear();
+    Advance(CCommsWindow::kTickMs);
+    const std::vector<std::string> expected =
+        *row.line ? std::vector<std::string>{row.line} : std::vector<std::string>{};
+    EXPECT_EQ(TimerLines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CommsStreamTimerLine,
+    ::testing::Values(
+        TimerLine{CCommsWindow::STREAM_REQUEST_IDLE, kNoneSilent, "Timer: STREAM_REQUEST_IDLE"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_LOGGING_IN, comweave::TSM_HTTPASS, "Timer: STREAM_REQUEST_LOGGING_IN"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_STATE_INFO, kNoneSilent, "Timer: STREAM_REQUEST_STATE_INFO"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_STATE, comweave::TSM_STATEGET,
+                  "Timer: STREAM_REQUEST_WAITING_STATE"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_RTTID, comweave::TSM_RTTID,
+                  "Timer: STREAM_REQUEST_WAITING_RTTID"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_GETTING_PROBES, comweave::TSM_RTGET,
+                  "Timer: STREAM_REQUEST_GETTING_PROBES"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_STREAM_ACK, comweave::TSM_RTSTREAMREQ,
+                  "Timer: STREAM_REQUEST_WAITING_STREAM_ACK"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_STREAMING, kNoneSilent, ""}));
+
 // A link that drops while streaming and is back before the next tick but one
 // holds the verify state for 250 ticks, then logs in afresh; one still down
 // at that tick ends the stream at once. The clock is moved so that the
