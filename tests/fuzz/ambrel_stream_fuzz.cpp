@@ -55,7 +55,9 @@ struct AmbrelStreamFixture {
     int argc = 1;
     char name[16] = "ambrel_stream";
     char* argv[2] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
+    // Never destroyed: what Qt keeps of its fonts and windows stays
+    // reachable to the end, as in the program.
+    QCoreApplication* app = nullptr;
     std::string temp;
     std::unique_ptr<comweave::CComweaveApp::ScopedInstance> comweave;
     // The main window: the probe list is registered only with one.
@@ -70,7 +72,7 @@ struct AmbrelStreamFixture {
         if (!mkdtemp(pattern))
             std::abort();
         temp = pattern;
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        app = new QCoreApplication(argc, argv);
         main = std::make_unique<plat::ui::QtWindow>([](plat::Message&) {});
         if (bound.Load() != 0)
             std::abort();
