@@ -9,10 +9,13 @@
 // Counters: "road_cpu_us_per_block" and "straight_cpu_us_per_block", the GUI
 // thread's CPU time per block; "ratio", road over straight, the goal at most
 // 2; "peak_rss_kb", the process's peak resident memory when the stream of
-// the run has ended: the run of 1000 blocks is to end with the same peak as
-// the run of 100 before it. The thread's CPU time counts the kernel's too:
-// on the road most of what the straight push does not pay is the GUI
-// thread's wake-up for each block (its poll and the switch to it).
+// the run has ended, before the straight push: a run ten times longer is to
+// end with the same peak. The thread's CPU time counts the kernel's too: on
+// the road most of what the straight push does not pay is the GUI thread's
+// wake-up for each block (its poll and the switch to it). The display
+// library keeps the last 10,000 scans for its trend controls (about 1.4 KB
+// a scan of 169 entries), so the peak grows with the stream until that
+// history is full, some 100 s into it, and stays there.
 
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
@@ -38,6 +41,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -211,6 +215,7 @@ void BM_AmbrelStream(benchmark::State& state)
     straight.Start();
     straight.Release();
     double roadUs = 0, straightUs = 0;
+    long peakKb = 0;
     std::uint16_t number = 0;
     for (auto _ : state) {
         const int from = streamed;
@@ -220,14 +225,17 @@ void BM_AmbrelStream(benchmark::State& state)
             break;
         }
         roadUs += ThreadCpuUs() - roadStart;
-        // The blocks are made before the clock starts; the controls are
-        // drawn once after them.
-        std::vector<std::vector<std::uint8_t>> made;
-        for (int i = 0; i < blocks; ++i, ++number)
-            made.push_back(StraightBlock(1'700'000'000u + number, number));
+        peakKb = std::max(peakKb, PeakResidentKb());
+        // One block, its time and number moved on for each push; the
+        // controls are drawn once after them.
+        std::vector<std::uint8_t> block = StraightBlock(0, 0);
         const double straightStart = ThreadCpuUs();
-        for (const std::vector<std::uint8_t>& block : made)
+        for (int i = 0; i < blocks; ++i, ++number) {
+            const std::uint32_t time = 1'700'000'000u + number;
+            std::memcpy(block.data() + 4, &time, 4);
+            std::memcpy(block.data() + 8, &number, 2);
             straight.AddValues(block.data(), block.size(), kStreamProbes);
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         straightUs += ThreadCpuUs() - straightStart;
     }
@@ -238,7 +246,7 @@ void BM_AmbrelStream(benchmark::State& state)
     state.counters["road_cpu_us_per_block"] = roadUs / n;
     state.counters["straight_cpu_us_per_block"] = straightUs / n;
     state.counters["ratio"] = straightUs > 0 ? roadUs / straightUs : 0;
-    state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKb());
+    state.counters["peak_rss_kb"] = static_cast<double>(peakKb);
     straight.ForgetLibrary(&binding);
     store.ForgetLibrary(&binding);
     binding.DetachAllWindows();
