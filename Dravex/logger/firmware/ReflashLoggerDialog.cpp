@@ -67,6 +67,8 @@ CReflashLoggerDialog::CReflashLoggerDialog(int mode, CLoggerSession& session, st
                                          IDC_COMMENCE);
     m_Log = plat::ui::withControlId(new QPlainTextEdit(this), IDC_LOG);
     m_Log->setReadOnly(true);
+    // A log is never undone: its edits are not kept.
+    m_Log->setUndoRedoEnabled(false);
     m_Progress = plat::ui::withControlId(new QProgressBar(this), IDC_PROGRESS);
     m_Progress->setRange(0, 100);
     m_Progress->setValue(0);
@@ -112,7 +114,8 @@ void CReflashLoggerDialog::keyPressEvent(QKeyEvent* event)
 
 void CReflashLoggerDialog::AppendLog(const QString& text)
 {
-    m_Log->moveCursor(QTextCursor::End);
+    // The line goes at the end whatever the cursor; moving the cursor there
+    // first would lay the log out once more.
     m_Log->appendPlainText(text);
     m_Log->verticalScrollBar()->setValue(m_Log->verticalScrollBar()->maximum());
 }
@@ -275,15 +278,18 @@ void CReflashLoggerDialog::StartOnLink()
 
 void CReflashLoggerDialog::SendBlock()
 {
+    // The block goes out before the log and the bar are drawn: the logger
+    // works on it meanwhile, instead of waiting for the drawing.
+    const FirmwareBlock block = FirmwareBlockAt(m_firmwareFile, m_nBlockCount);
+    const bool sent = CxFlashData(GetCommsWindow(), block.address, block.bytes.data(),
+                                  static_cast<std::uint16_t>(block.bytes.size())) == TS_COMM_OK;
     if (LogsSendingLine(m_nBlockCount))
         AppendLog(QStringLiteral("Sending Firmware Update..."));
     if (LogsRemainingLine(m_nBlockCount))
         AppendLog(QStringLiteral("     %1 Bytes Remaining").arg(m_nBytesRemaining));
-    const FirmwareBlock block = FirmwareBlockAt(m_firmwareFile, m_nBlockCount);
     ++m_nBlockCount;
     m_Progress->setValue(m_nFlashAddress);
-    if (CxFlashData(GetCommsWindow(), block.address, block.bytes.data(),
-                    static_cast<std::uint16_t>(block.bytes.size())) != TS_COMM_OK) {
+    if (!sent) {
         Fail();
         return;
     }

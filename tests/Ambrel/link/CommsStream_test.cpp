@@ -1,7 +1,8 @@
 // The comms window's value stream against the logger peer and the real
 // Comweave over loopback TCP, on the manual clock: the login with its
-// challenge and answer, its failures and their hold-offs, the probe list in
-// parts, and the debug lines.
+// challenge and answer, its failures and their hold-offs, refused requests,
+// the probe list in parts, a link that drops while streaming, and the debug
+// lines.
 
 #include "LinkFixture.h"
 
@@ -9,6 +10,7 @@
 #include "ControlLibrary.h"
 #include "ProbeDataStore.h"
 
+#include "link/LinkManager.h"
 #include "loggersim/Reply.h"
 #include "loggersim/StreamLogin.h"
 
@@ -28,7 +30,13 @@ class CommsStreamTest : public LinkFixture {
 protected:
     CommsStreamTest()
     {
-        m_Context.debugLog = [this](std::string_view line) { m_Lines.emplace_back(line); };
+        m_Context.debugLog = [this](std::string_view line) {
+            m_Lines.emplace_back(line);
+            if (!m_RefuseAfter.empty() && line == m_RefuseAfter) {
+                m_RefuseAfter.clear();
+                RefuseRequests();
+            }
+        };
         m_Context.binding = &m_Binding;
         m_Context.store = &m_Store;
         m_Context.setLoggerTime = [this](std::uint32_t t) { m_DocTime = t; };
@@ -65,6 +73,16 @@ protected:
 
     int State() const { return m_Comms->GetStreamState(); }
 
+    // The "Timer:" lines written since the lines were last cleared.
+    std::vector<std::string> TimerLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_Lines)
+            if (line.rfind("Timer:", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+
     // One tick; then the replies until the state is `state`.
     bool TickUntil(int state)
     {
@@ -72,10 +90,34 @@ protected:
         return RunUntil([&] { return State() == state; });
     }
 
+    // Comweave refuses a request only while its link is not started, and
+    // the window sends nothing on a tick that finds the link down. Its debug
+    // lines come after that check and before the requests they lead to: the
+    // status set from a line makes the next request refused. The link's own
+    // status queries wait for its retry tick (ConnectWithoutStatusQueries).
+    static void RefuseRequests()
+    {
+        comweave::CComweaveApp::Instance().GetLinkManager().SetStatus(comweave::LINK_STATUS_NOT_STARTED);
+    }
+    static void AcceptRequests()
+    {
+        comweave::CComweaveApp::Instance().GetLinkManager().SetStatus(comweave::LINK_STATUS_NET_CONNECTED);
+    }
+    // The link's retry tick, which asks the talker for its state, put out of
+    // the test's reach; the change is handled before the link reports itself
+    // connected.
+    void ConnectWithoutStatusQueries()
+    {
+        ASSERT_EQ(CxSetRetryTime(60000), TS_COMM_OK);
+        ConnectToPeer();
+    }
+
     // The recording stand-in of TSControls.
     CControlLibrary m_Binding{testpaths::kRecordingStub};
     CProbeDataStore m_Store;
     std::vector<std::string> m_Lines;
+    // The debug line after which requests are refused, once; empty: none.
+    std::string m_RefuseAfter;
     std::uint32_t m_DocTime = 0;
 };
 
@@ -325,5 +367,223 @@ TEST_F(CommsStreamTest, TheThreadForwardsStreamBlocksAndTheWindowAddsTheirEntrie
     post(71, 16);
     EXPECT_EQ(forwarded.size(), 3u);
 }
+
+// A refused request holds the window for its wait, as a failed login does:
+// no tick is handled meanwhile, and the tick due then sends it again.
+struct RefusedRequest {
+    const char* refusedAfter;  // the debug line after which the request is refused
+    int stateBefore;           // the stream's state when the tick comes
+    std::uint32_t holdMs;
+    int stateHeld;             // the state while held
+    std::uint16_t sentAgain;   // the request the tick after the wait sends
+};
+
+class CommsStreamRefusedRequest : public CommsStreamTest, public ::testing::WithParamInterface<RefusedRequest> {};
+
+TEST_P(CommsStreamRefusedRequest, HoldsTheWindowForItsWaitThenTheTickSendsAgain)
+{
+    const RefusedRequest& row = GetParam();
+    ConnectWithoutStatusQueries();
+    if (row.stateBefore == CCommsWindow::STREAM_REQUEST_STATE_INFO) {
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    }
+    m_RefuseAfter = row.refusedAfter;
+    Advance(CCommsWindow::kTickMs);
+    // The login's first reply comes in real time.
+    ASSERT_TRUE(RunUntil([&] { return m_Comms->IsBusy(); }));
+    ASSERT_TRUE(m_RefuseAfter.empty()) << "the line never came";
+    AcceptRequests();
+    EXPECT_EQ(State(), row.stateHeld);
+    const auto requests = m_Peer.Requests();
+    const auto sentBefore = static_cast<std::size_t>(
+        std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.code == row.sentAgain; }));
+    m_Lines.clear();
+    // The hold starts on the clock as it stands: the reply and the tick
+    // leave it where the tick put it.
+    Advance(row.holdMs - 1);
+    EXPECT_TRUE(m_Comms->IsBusy());
+    EXPECT_EQ(TimerLines(), std::vector<std::string>{}) << "a tick was handled while held";
+    Advance(1);
+    EXPECT_EQ(TimerLines().size(), 1u) << "the tick due meanwhile, once";
+    ASSERT_TRUE(m_Peer.WaitForRequestWithCode(row.sentAgain, sentBefore));
+    if (row.sentAgain == comweave::TSM_HTTPASS) {
+        // A fresh tick, taken when the wait ended.
+        const std::uint32_t now = plat::clock().tickCount();
+        EXPECT_TRUE(RunUntil([&] { return !Login().ticks.empty() && Login().ticks.back() == now; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, CommsStreamRefusedRequest,
+    ::testing::Values(
+        // The login's first request, on the idle tick.
+        RefusedRequest{"Timer: STREAM_REQUEST_IDLE", CCommsWindow::STREAM_REQUEST_IDLE, CCommsWindow::kIdleRefusedMs,
+                       CCommsWindow::STREAM_REQUEST_IDLE, comweave::TSM_HTTPASS},
+        // Its second, the answer to the challenge.
+        RefusedRequest{"ORR: HTTPass", CCommsWindow::STREAM_REQUEST_IDLE, CCommsWindow::kLoginRejectedMs,
+                       CCommsWindow::STREAM_REQUEST_IDLE, comweave::TSM_HTTPASS},
+        // The state request after the login.
+        RefusedRequest{"Timer: STREAM_REQUEST_STATE_INFO", CCommsWindow::STREAM_REQUEST_STATE_INFO,
+                       CCommsWindow::kStateRefusedMs, CCommsWindow::STREAM_REQUEST_STATE_INFO,
+                       comweave::TSM_STATEGET}));
+
+// A refused value request ends the stream at once, without a wait.
+TEST_F(CommsStreamTest, ARefusedValueRequestGoesIdleWithoutAWait)
+{
+    AddProbes(2);
+    m_Peer.SetReply(comweave::TSM_RTGET, loggersim::Reply::Silent());
+    ConnectWithoutStatusQueries();
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_GETTING_PROBES));
+    m_RefuseAfter = "Timer: STREAM_REQUEST_GETTING_PROBES";
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(m_RefuseAfter.empty());
+    AcceptRequests();
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    EXPECT_FALSE(m_Comms->IsBusy());
+    m_Lines.clear();
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(TimerLines(), std::vector<std::string>{"Timer: STREAM_REQUEST_IDLE"});
+    EXPECT_TRUE(RunUntil([&] { return Login().ticks.size() == 2; })) << "a new login";
+}
+
+// Each state's tick writes its own line; the streaming state writes none.
+// The peer answers every request.
+constexpr int kNoneSilent = -1;
+
+struct TimerLine {
+    int state;
+    int silent;        // the code of the request the peer leaves unanswered, so that the state stays
+    const char* line;  // empty: no line
+};
+
+class CommsStreamTimerLine : public CommsStreamTest, public ::testing::WithParamInterface<TimerLine> {};
+
+TEST_P(CommsStreamTimerLine, TheTickWritesTheStatesLine)
+{
+    const TimerLine& row = GetParam();
+    AddProbes(2);
+    if (row.silent == comweave::TSM_HTTPASS)
+        SetVerdict(StreamLogin::Verdict::Silent);
+    else if (row.silent != kNoneSilent)
+        m_Peer.SetReply(static_cast<std::uint16_t>(row.silent), loggersim::Reply::Silent());
+    ConnectToPeer();
+    if (row.state == CCommsWindow::STREAM_REQUEST_LOGGING_IN) {
+        Advance(CCommsWindow::kTickMs);
+        // The challenge answered: the peer stays silent to the answer.
+        ASSERT_TRUE(RunUntil([&] { return Login().answers.size() == 1; }));
+        Settle();
+    } else if (row.state != CCommsWindow::STREAM_REQUEST_IDLE) {
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+        if (row.state != CCommsWindow::STREAM_REQUEST_STATE_INFO) {
+            ASSERT_TRUE(TickUntil(row.state));
+        }
+    }
+    if (row.silent != kNoneSilent) {
+        ASSERT_TRUE(m_Peer.WaitForRequestWithCode(static_cast<std::uint16_t>(row.silent)))
+            << "the silent request went out before the tick";
+    }
+    Settle();
+    ASSERT_EQ(State(), row.state);
+    m_Lines.clear();
+    Advance(CCommsWindow::kTickMs);
+    const std::vector<std::string> expected =
+        *row.line ? std::vector<std::string>{row.line} : std::vector<std::string>{};
+    EXPECT_EQ(TimerLines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CommsStreamTimerLine,
+    ::testing::Values(
+        TimerLine{CCommsWindow::STREAM_REQUEST_IDLE, kNoneSilent, "Timer: STREAM_REQUEST_IDLE"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_LOGGING_IN, comweave::TSM_HTTPASS, "Timer: STREAM_REQUEST_LOGGING_IN"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_STATE_INFO, kNoneSilent, "Timer: STREAM_REQUEST_STATE_INFO"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_STATE, comweave::TSM_STATEGET,
+                  "Timer: STREAM_REQUEST_WAITING_STATE"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_RTTID, comweave::TSM_RTTID,
+                  "Timer: STREAM_REQUEST_WAITING_RTTID"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_GETTING_PROBES, comweave::TSM_RTGET,
+                  "Timer: STREAM_REQUEST_GETTING_PROBES"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_STREAM_ACK, comweave::TSM_RTSTREAMREQ,
+                  "Timer: STREAM_REQUEST_WAITING_STREAM_ACK"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_STREAMING, kNoneSilent, ""}));
+
+// A link that drops while streaming and is back before the next tick but one
+// holds the verify state for 250 ticks, then logs in afresh; one still down
+// at that tick ends the stream at once. The clock is moved so that the
+// link's reconnection (every 100 ms of the clock) cannot fall due together
+// with a tick: the tick that finds the link down comes first.
+class CommsStreamLinkDrop : public CommsStreamTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Streaming, then the connection cut three quarters into a tick.
+    void StreamThenCut(bool refuseReconnection)
+    {
+        AddProbes(2);
+        ConnectToPeer();
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+        Advance(CCommsWindow::kTickMs - kBeforeTickMs);
+        if (refuseReconnection)
+            m_Peer.RefuseConnections(std::chrono::minutes(5));
+        m_Peer.CutConnection();
+        ASSERT_TRUE(RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_NOT_CONNECTED; }));
+        m_Lines.clear();
+        // The tick: the talker's next attempt is still 50 ms or more away.
+        Advance(kBeforeTickMs);
+        ASSERT_EQ(State(), CCommsWindow::STREAM_REQUEST_VERIFY);
+        EXPECT_EQ(m_Comms->GetTickCounter(), 0);
+        EXPECT_EQ(TimerLines(), std::vector<std::string>{}) << "a tick that finds the link down writes no line";
+    }
+
+    // Moves the clock in steps short of the next tick until the link is up
+    // again; the reconnection falls due 100 ms after the loss was seen, or a
+    // step later when the clock moved on before the talker set its wait.
+    bool StepUntilBackBeforeTheTick()
+    {
+        for (int moved = 0; moved + kBeforeTickMs < CCommsWindow::kTickMs; moved += kBeforeTickMs) {
+            Advance(kBeforeTickMs);
+            if (m_Peer.WaitForConnection(2, std::chrono::seconds(2)) &&
+                RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }))
+                return true;
+        }
+        return false;
+    }
+
+    static constexpr std::int64_t kBeforeTickMs = 50;
+};
+
+TEST_P(CommsStreamLinkDrop, VerifiesFor250TicksWhenBackElseEndsAtOnce)
+{
+    const bool back = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StreamThenCut(!back));
+    if (!back) {
+        Advance(CCommsWindow::kTickMs);
+        EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+        EXPECT_EQ(m_Comms->GetTickCounter(), 0);
+        m_Peer.AcceptConnections();
+        return;
+    }
+    ASSERT_TRUE(StepUntilBackBeforeTheTick());
+    ASSERT_EQ(State(), CCommsWindow::STREAM_REQUEST_VERIFY);
+    m_Lines.clear();
+    for (int i = 1; i < CCommsWindow::kVerifyTicks; ++i)
+        Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_VERIFY);
+    EXPECT_EQ(m_Comms->GetTickCounter(), CCommsWindow::kVerifyTicks - 1);
+    const std::vector<std::string> verify(CCommsWindow::kVerifyTicks - 1, "Timer: STREAM_REQUEST_VERIFY");
+    EXPECT_EQ(TimerLines(), verify);
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    EXPECT_EQ(Login().ticks.size(), 1u);
+    const std::uint32_t tick = plat::clock().tickCount() + CCommsWindow::kTickMs;
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    EXPECT_EQ(Login().ticks, (std::vector<std::uint32_t>{Login().ticks.at(0), tick}));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackOrNot, CommsStreamLinkDrop, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BackBeforeTheNextTick" : "StillDownAtTheNextTick";
+                         });
 
 }  // namespace
