@@ -243,8 +243,9 @@ TEST_F(CommsStreamTest, AListInThreePartsThenTheValuesThenTheStream)
         std::snprintf(dec, sizeof dec, "%u", secret);
         for (const std::string& line : m_Lines) {
             EXPECT_EQ(line.find(hex), std::string::npos) << line;
-            if (secret > 999)
+            if (secret > 999) {
                 EXPECT_EQ(line.find(dec), std::string::npos) << line;
+            }
         }
     }
 }
