@@ -177,8 +177,12 @@ void CAmbrelView::OnUpdate(int hint)
     case CAmbrelDoc::kHintPageRead:
         if (doc) {
             SetScrollSizes();
-            // Page coordinates: laid out as the page unscrolled.
+            // Page coordinates: laid out as the page unscrolled. One repaint
+            // after: a control moved among many shown siblings costs each of
+            // them a clip update.
+            m_Page->setUpdatesEnabled(false);
             doc->LayoutControls(0, 0, doc->GetPageWidth(), doc->GetPageHeight());
+            m_Page->setUpdatesEnabled(true);
             doc->RefreshTrackerRects();
         }
         break;
