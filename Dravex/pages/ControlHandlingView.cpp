@@ -124,6 +124,7 @@ CControlHandlingView::CControlHandlingView(bool live, bool edit, QWidget* parent
       m_Picture(new CAnimatedPicture(this)),
       m_Scroll(new QScrollArea(this)),
       m_Page(new PageWidget(this)),
+      m_Watcher(m_Page, this),
       m_RunPopup([](QMenu& menu, QPoint at) {
           const QAction* chosen = menu.exec(at);
           return chosen ? chosen->data().toInt() : 0;
@@ -136,7 +137,7 @@ CControlHandlingView::CControlHandlingView(bool live, bool edit, QWidget* parent
     m_Scroll->setWidgetResizable(false);
     m_Scroll->setWidget(m_Page);
     m_Scroll->setBackgroundRole(QPalette::Dark);
-    m_Page->installEventFilter(this);
+    m_Watcher.WatchControl(m_Page);
 }
 
 CControlHandlingView::~CControlHandlingView()
@@ -728,42 +729,18 @@ void CControlHandlingView::SetPageCursor(QPoint p)
     m_Page->setCursor(shape);
 }
 
-void CControlHandlingView::WatchControl(QObject* child)
-{
-    if (!child->isWidgetType())
-        return;
-    child->installEventFilter(this);
-    for (QObject* inner : child->children())
-        WatchControl(inner);
-}
-
-bool CControlHandlingView::TakeMouseEvent(QObject* watched, QEvent* e, QPoint& p)
-{
-    auto* mouse = static_cast<QMouseEvent*>(e);
-    if (static_cast<int>(e->type()) == m_SeenType && mouse->timestamp() == m_SeenTime &&
-        mouse->globalPosition() == m_SeenGlobal)
-        return false;
-    m_SeenType = static_cast<int>(e->type());
-    m_SeenTime = mouse->timestamp();
-    m_SeenGlobal = mouse->globalPosition();
-    auto* widget = static_cast<QWidget*>(watched);
-    const QPoint at = mouse->position().toPoint();
-    p = widget == m_Page ? at : widget->mapTo(m_Page, at);
-    return true;
-}
-
 bool CControlHandlingView::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched != m_Page && !(watched->isWidgetType() && m_Page->isAncestorOf(static_cast<QWidget*>(watched))))
+    if (!m_Watcher.Watches(watched))
         return plat::ui::View::eventFilter(watched, e);
     QPoint p;
     switch (e->type()) {
-    case QEvent::ChildAdded: WatchControl(static_cast<QChildEvent*>(e)->child()); break;
+    case QEvent::ChildAdded: m_Watcher.WatchControl(static_cast<QChildEvent*>(e)->child()); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         // A display sends the second of two quick presses as a double click.
         const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
-        if ((button != Qt::LeftButton && button != Qt::RightButton) || !TakeMouseEvent(watched, e, p))
+        if ((button != Qt::LeftButton && button != Qt::RightButton) || !m_Watcher.TakeMouseEvent(watched, e, p))
             break;
         const bool doubled = e->type() == QEvent::MouseButtonDblClick && button == Qt::LeftButton;
         plat::postMessage(handle(),
@@ -774,14 +751,14 @@ bool CControlHandlingView::eventFilter(QObject* watched, QEvent* e)
         break;
     }
     case QEvent::MouseMove:
-        if (TakeMouseEvent(watched, e, p)) {
+        if (m_Watcher.TakeMouseEvent(watched, e, p)) {
             if (!m_Dragging)
                 SetPageCursor(p);
             plat::postMessage(handle(), WM_PAGE_CHILD_MOUSEMOVE, 0, PointParam(p));
         }
         break;
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && TakeMouseEvent(watched, e, p))
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && m_Watcher.TakeMouseEvent(watched, e, p))
             plat::postMessage(handle(), kPageLButtonUp, 0, PointParam(p));
         break;
     case QEvent::KeyRelease:

@@ -13,6 +13,7 @@
 #include "plat/Message.h"
 #include "plat/ui/View.h"
 
+#include "ControlWatcher.h"
 #include "RectTracker.h"
 
 #include <QPoint>
@@ -135,10 +136,6 @@ private:
     void OnLButtonUp(QPoint p);
     void OnKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void SetPageCursor(QPoint p);
-    void WatchControl(QObject* child);
-    // A mouse event of the page or a control, in page coordinates; false
-    // when the same event was seen already on its way up to the page.
-    bool TakeMouseEvent(QObject* watched, QEvent* e, QPoint& p);
     void OnProperties();
     void OnDelete();
     void OnPageSize();
@@ -167,11 +164,8 @@ private:
     bool m_ScrollSizesSet = false;
     QScrollArea* m_Scroll;
     PageWidget* m_Page;
+    CControlWatcher m_Watcher;
     std::string m_LinksText;
     PopupRunner m_RunPopup;
-    // The last mouse event taken, so that one a control passes up is not taken twice.
-    int m_SeenType = 0;
-    std::uint64_t m_SeenTime = 0;
-    QPointF m_SeenGlobal;
     std::unique_ptr<CCommsWindow> m_pCommsWindow;
 };

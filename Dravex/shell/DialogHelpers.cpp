@@ -37,7 +37,6 @@ void FillComboBox(QComboBox* combo, int first, int last)
 
 namespace {
 
-HelpRecorder* g_helpRecorder = nullptr;
 DesktopOpenRecorder* g_desktopOpenRecorder = nullptr;
 
 // The file that holds the program's key (Software\Brackwen\Dravex).
@@ -48,36 +47,15 @@ QString SettingsPlace()
         .fileName();
 }
 
+// Dravex's help file, named to the platform's help service before main runs
+// (the kit's dialogs ask for help from tests too).
+[[maybe_unused]] const bool g_dravexHelpFileNamed = [] {
+    plat::ui::SetHelpFileSource({QStringLiteral("Dravex"), [] { return QString::fromStdString(ReadHelpFilePath()); },
+                                 QString::fromLatin1(kHelpFileValue), SettingsPlace});
+    return true;
+}();
+
 }  // namespace
-
-HelpRecorder::HelpRecorder() : m_Previous(g_helpRecorder)
-{
-    g_helpRecorder = this;
-}
-
-HelpRecorder::~HelpRecorder()
-{
-    g_helpRecorder = m_Previous;
-}
-
-void OpenHelpFile(QWidget* window, int topic, const QString& title)
-{
-    if (g_helpRecorder) {
-        g_helpRecorder->m_Topics.push_back(topic);
-        return;
-    }
-    const QString help = QString::fromStdString(ReadHelpFilePath());
-    if (!QFileInfo::exists(help)) {
-        plat::ui::messageBox(QStringLiteral("The help file is not installed.\n\nDravex looks for it at %1 (the "
-                                            "setting \"%2\" in %3 names another place).")
-                                 .arg(help, QString::fromLatin1(kHelpFileValue), SettingsPlace()),
-                             title, plat::ui::Buttons::Ok, plat::ui::Icon::Information, window);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(help), title,
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, window);
-}
 
 DesktopOpenRecorder::DesktopOpenRecorder(bool opens) : m_Opens(opens), m_Previous(g_desktopOpenRecorder)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of Dravex's dialogs.
 
+#include "plat/ui/HelpFile.h"
 #include "plat/ui/PropertySheet.h"
 
 #include <QString>
@@ -21,30 +22,10 @@ void FillComboBox(QComboBox* combo, int first, int last);
 using plat::ui::CreateChildSheet;
 using plat::ui::PlaceSheetAtControl;
 
-// Opens the program's help file (ReadHelpFilePath) for a dialog's help
-// topic. Linux has no viewer that opens a .chm at a context number, so the
-// file opens at its start; the topic stays with the call sites. A missing
-// file is reported at every request, titled title (a Help button that does
-// nothing looks broken): that it is not installed and where it is looked
-// for. A file there that does not open shows "Unable to open the help file
-// <path>.".
-void OpenHelpFile(QWidget* window, int topic, const QString& title);
-// While one lives (a test's), OpenHelpFile records each topic it is asked
-// for instead of opening the file; the previous recorder comes back after.
-class HelpRecorder {
-public:
-    HelpRecorder();
-    ~HelpRecorder();
-    HelpRecorder(const HelpRecorder&) = delete;
-    HelpRecorder& operator=(const HelpRecorder&) = delete;
-    const std::vector<int>& Topics() const { return m_Topics; }
-    void Clear() { m_Topics.clear(); }
-
-private:
-    friend void OpenHelpFile(QWidget*, int, const QString&);
-    std::vector<int> m_Topics;
-    HelpRecorder* m_Previous;
-};
+// The help service lives in the platform layer, which Ambrel builds too;
+// Dravex names its file (ReadHelpFilePath) there.
+using plat::ui::HelpRecorder;
+using plat::ui::OpenHelpFile;
 
 // Opens the file at path in the desktop's viewer for its type (no shell
 // runs); false when none took it. While a DesktopOpenRecorder lives (a

@@ -65,7 +65,7 @@ std::vector<PageControl> CollectPageControls(CControlLibrary& library, std::intp
 }
 
 void AddPageControls(CControlLibrary& library, std::intptr_t window, const std::vector<PageControlRead>& controls,
-                     std::vector<CRectTracker>& trackers)
+                     std::vector<CRectTracker>& trackers, const ControlFrameMaker& makeFrame)
 {
     for (const PageControlRead& control : controls) {
         if (!control.type)
@@ -75,6 +75,6 @@ void AddPageControls(CControlLibrary& library, std::intptr_t window, const std::
             continue;
         TrackerRect rect;
         if (ReadControlRect(library, window, index, rect))
-            trackers.push_back(MakeControlTracker(library, window, index, rect));
+            trackers.push_back(makeFrame(library, window, index, rect));
     }
 }

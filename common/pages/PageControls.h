@@ -7,6 +7,7 @@
 #include "RectTracker.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CControlLibrary;
@@ -25,8 +26,13 @@ bool ReadControlRect(CControlLibrary& library, std::intptr_t window, int index, 
 // PageControl's default.
 std::vector<PageControl> CollectPageControls(CControlLibrary& library, std::intptr_t window, int scrollX, int scrollY);
 
+// The frame a host gives a control it added: MakeControlTracker's signature.
+using ControlFrameMaker =
+    std::function<CRectTracker(CControlLibrary& library, std::intptr_t window, int index, const TrackerRect& rect)>;
+
 // Adds each read control that names its type to window, in order, and
-// appends a frame for each one the library took and can place. A control
-// the library refuses is skipped; the ones after it still load.
+// appends a frame (makeFrame's) for each one the library took and can
+// place. A control the library refuses is skipped; the ones after it still
+// load.
 void AddPageControls(CControlLibrary& library, std::intptr_t window, const std::vector<PageControlRead>& controls,
-                     std::vector<CRectTracker>& trackers);
+                     std::vector<CRectTracker>& trackers, const ControlFrameMaker& makeFrame = MakeControlTracker);

@@ -27,6 +27,23 @@ void View::attachTo(Document* document)
     document->addView(this, this);
 }
 
+void Document::attachView(View* view)
+{
+    if (!view || view->m_document == this)
+        return;
+    if (view->m_document)
+        view->m_document->detachView(view);
+    view->attachTo(this);
+}
+
+void Document::detachView(View* view)
+{
+    if (!view || view->m_document != this)
+        return;
+    removeView(view);
+    view->m_document = nullptr;
+}
+
 MdiChildFrame* View::parentFrame() const
 {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())

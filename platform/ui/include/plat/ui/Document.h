@@ -87,6 +87,12 @@ public:
 
     // Tells every view but sender that the document changed.
     void updateAllViews(View* sender = nullptr);
+    // A view shown outside a template (a frame that swaps its views in one
+    // place): attached, it is one of the document's views and hears its
+    // updates; detached, it is none and has no document, and its widget
+    // stays. The widget layer's (plat_ui).
+    void attachView(View* view);
+    void detachView(View* view);
     // The same views as views(), as the document sees them.
     const std::vector<DocumentView*>& viewLinks() const { return m_viewLinks; }
 

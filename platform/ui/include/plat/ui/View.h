@@ -41,6 +41,7 @@ protected:
 
 private:
     friend class DocTemplate;
+    friend class Document;
     // Shows document; the view is then one of its views.
     void attachTo(Document* document);
 

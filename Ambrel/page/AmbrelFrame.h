@@ -1,0 +1,53 @@
+#pragma once
+// What the page document and view ask of the main frame, and the messages
+// they post to it by number. The main frame implements the interface; a
+// test frame does in the tests.
+
+#include "plat/Message.h"
+
+#include <cstdint>
+#include <string>
+
+class CAmbrelDoc;
+class CAmbrelView;
+class QWidget;
+namespace plat::ui {
+class View;
+}
+
+// Page view -> main frame (posted).
+constexpr std::uint32_t WM_RELOAD_ADDRESS = 0x8138;
+// Views -> main frame (posted).
+constexpr std::uint32_t WM_REBUILD_FAVORITES = 0x80CF;
+// Page view -> main frame (posted); wParam 1; lParam: a 260-byte block with
+// the address, freed by the receiver.
+constexpr std::uint32_t WM_NAVIGATE_CUSTOM_PAGE = 0x80D0;
+// WM_COMMS_STOP_STREAM (CommsMessages.h) goes to the main frame too, which
+// passes it on to the comms window.
+
+class IAmbrelFrame {
+public:
+    // The text of the address bar.
+    virtual void SetAddressText(const std::string& text) = 0;
+    // The document and page view the frame works with.
+    virtual void SetCurrentDocument(CAmbrelDoc* document) = 0;
+    virtual void SetPageView(CAmbrelView* view) = 0;
+    // The address shown now (at most 259 characters).
+    virtual std::string GetCurrentUrl() = 0;
+    // Opens an address: record adds it to the history, queue fetches a
+    // custom page afresh.
+    virtual void Navigate(const std::string& url, bool record, bool queue) = 0;
+    // Shows the view of the current mode before a page is read.
+    virtual void ActivateCurrentView() = 0;
+    // The view shown in the frame's one place, and its replacement.
+    virtual plat::ui::View* GetActiveView() = 0;
+    virtual void SetActiveView(plat::ui::View* view) = 0;
+    // The frame's window: owner of message boxes, receiver of the posts.
+    virtual QWidget* GetWindow() = 0;
+    virtual plat::WindowHandle GetMainWindow() = 0;
+    // The hidden comms window (Ambrel/link), which fetches files.
+    virtual plat::WindowHandle GetCommsWindow() = 0;
+
+protected:
+    ~IAmbrelFrame() = default;
+};

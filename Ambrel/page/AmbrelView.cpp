@@ -1,0 +1,538 @@
+#include "AmbrelView.h"
+
+#include "AmbrelDoc.h"
+#include "AmbrelFrame.h"
+#include "AmbrelSettings.h"
+#include "PagePropertiesDialog.h"
+
+#include "AmbrelContext.h"
+#include "AnimatedPicture.h"
+#include "CommsMessages.h"
+#include "FolderContents.h"
+#include "OffscreenDC.h"
+#include "ProbeDataStore.h"
+#include "SafeBaseName.h"
+
+#include "plat/AtomicFile.h"
+#include "plat/Window.h"
+#include "plat/ui/FileDialog.h"
+
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kAmbrelPathBytes = 260;
+const QString kLoadingPicture = QStringLiteral("143");
+const QString kFailurePicture = QStringLiteral("144");
+
+// At most 259 characters: what a 260-byte block holds with its terminator.
+std::string_view CutToPathBlock(std::string_view text)
+{
+    return text.substr(0, std::min(text.size(), kAmbrelPathBytes - 1));
+}
+
+}  // namespace
+
+// The page: as large as the page file says, the window of its controls.
+class CAmbrelView::PageWidget final : public QWidget {
+public:
+    explicit PageWidget(CAmbrelView* view) : m_View(view)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(0, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter painter(this);
+        m_View->DrawPage(painter, e->rect());
+    }
+
+private:
+    CAmbrelView* m_View;
+};
+
+CAmbrelView::CAmbrelView(QWidget* parent)
+    : plat::ui::View(parent),
+      m_Scroll(new QScrollArea(this)),
+      m_Page(new PageWidget(this)),
+      m_Watcher(m_Page, this),
+      m_RunPopup([](QMenu& menu, QPoint at) {
+          const QAction* chosen = menu.exec(at);
+          return chosen ? chosen->data().toInt() : 0;
+      }),
+      m_RunDialog([](CPagePropertiesDialog& dialog) { dialog.exec(); })
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_Scroll);
+    m_Scroll->setWidgetResizable(false);
+    m_Scroll->setWidget(m_Page);
+    // What the page does not cover is white too, as a scroll view's client area.
+    QPalette white = m_Scroll->viewport()->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_Scroll->viewport()->setPalette(white);
+    m_Scroll->viewport()->setAutoFillBackground(true);
+    m_Scroll->setFrameShape(QFrame::NoFrame);
+    m_Watcher.WatchControl(m_Page);
+}
+
+CAmbrelView::~CAmbrelView()
+{
+    if (CAmbrelDoc* doc = GetDocument(); doc && doc->GetPageView() == this)
+        doc->SetPageView(nullptr);
+}
+
+CAmbrelDoc* CAmbrelView::GetDocument() const
+{
+    return dynamic_cast<CAmbrelDoc*>(document());
+}
+
+QWidget* CAmbrelView::GetPageWidget() const
+{
+    return m_Page;
+}
+
+plat::WindowHandle CAmbrelView::MainWindow() const
+{
+    const CAmbrelDoc* doc = GetDocument();
+    return doc && doc->GetFrame() ? doc->GetFrame()->GetMainWindow() : 0;
+}
+
+std::string CAmbrelView::CacheFolder() const
+{
+    const CAmbrelDoc* doc = GetDocument();
+    const std::string work = doc && doc->GetApp() ? doc->GetApp()->workFolder : std::string();
+    return work.empty() ? std::string("FileCache") : work + "/FileCache";
+}
+
+// --- updates
+
+void CAmbrelView::onUpdate(plat::ui::View* sender)
+{
+    (void)sender;
+    OnUpdate(CAmbrelDoc::kHintInitial);
+}
+
+void CAmbrelView::FirstUpdate()
+{
+    CAmbrelDoc* doc = GetDocument();
+    if (doc && doc->GetFrame()) {
+        doc->GetFrame()->SetCurrentDocument(doc);
+        doc->GetFrame()->SetPageView(this);
+    }
+    SetScrollSizes();
+    if (doc) {
+        // The page widget hosts the library; a failure is the browser view's to report.
+        doc->GetControlLibrary().Load(GetWindowKey());
+        doc->GetControlLibrary().SetEditMode(1);
+    }
+    m_Page->update();
+    m_bInitialised = true;
+}
+
+void CAmbrelView::SetScrollSizes()
+{
+    const CAmbrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    m_Page->resize(std::max(0, doc->GetPageWidth()), std::max(0, doc->GetPageHeight()));
+    m_bScrollSizesSet = true;
+}
+
+void CAmbrelView::OnUpdate(int hint)
+{
+    if (!m_pAnimation) {
+        // Over the scroll area, at the view's corner: not one of the page's controls.
+        m_pAnimation = new CAnimatedPicture(this);
+        m_pAnimation->setGeometry(QRect(QPoint(10, 10), QPoint(505, 154)));
+        m_pAnimation->hide();
+    }
+    if (!m_pBackground) {
+        // Never shown: it draws itself into the page.
+        m_pBackground = new CAnimatedPicture(this);
+        m_pBackground->setGeometry(QRect(QPoint(10, 10), QPoint(499, 499)));
+        m_pBackground->hide();
+    }
+    if (!m_bInitialised)
+        FirstUpdate();
+
+    CAmbrelDoc* doc = GetDocument();
+    switch (hint) {
+    case CAmbrelDoc::kHintPageRead:
+        if (doc) {
+            SetScrollSizes();
+            // Page coordinates: laid out as the page unscrolled. One repaint
+            // after: a control moved among many shown siblings costs each of
+            // them a clip update.
+            m_Page->setUpdatesEnabled(false);
+            doc->LayoutControls(0, 0, doc->GetPageWidth(), doc->GetPageHeight());
+            m_Page->setUpdatesEnabled(true);
+            doc->RefreshTrackerRects();
+        }
+        break;
+    case CAmbrelDoc::kHintPageFailed:
+        ClearBackground();
+        m_pAnimation->LoadFromResource(kFailurePicture, QStringLiteral("GIF"));
+        if (!m_pAnimation->IsPlaying())
+            m_pAnimation->Draw();
+        m_Page->update();
+        break;
+    case CAmbrelDoc::kHintPageRequested:
+        ClearBackground();
+        if (doc)
+            doc->GetControlLibrary().ReleaseWindowControls(GetWindowKey());
+        ShowAnimation(kLoadingPicture);
+        break;
+    case CAmbrelDoc::kHintDownloadDone:
+        ClearBackground();
+        m_pAnimation->hide();
+        m_Page->update();
+        break;
+    case CAmbrelDoc::kHintPageOpened:
+        ClearBackground();
+        LoadPagePictures(true);
+        break;
+    case CAmbrelDoc::kHintFileArrived: LoadPagePictures(false); break;
+    default: break;
+    }
+
+    if (doc && !m_bRegistered) {
+        doc->SetPageView(this);
+        m_bRegistered = true;
+    }
+}
+
+void CAmbrelView::ShowAnimation(const QString& resource)
+{
+    m_pAnimation->LoadFromResource(resource, QStringLiteral("GIF"));
+    m_pAnimation->show();
+    m_pAnimation->raise();
+    // One animation at a time: a picture already playing is not started again.
+    if (!m_pAnimation->IsPlaying())
+        m_pAnimation->Draw();
+    m_pAnimation->update();
+    m_Page->update();
+}
+
+void CAmbrelView::onInitialUpdate()
+{
+    plat::ui::View::onInitialUpdate();
+    CAmbrelDoc* doc = GetDocument();
+    if (doc && doc->GetFrame()) {
+        doc->GetFrame()->SetCurrentDocument(doc);
+        doc->GetFrame()->SetPageView(this);
+    }
+    SetScrollSizes();
+    ScrollToOrigin();
+    if (doc) {
+        doc->GetControlLibrary().Load(GetWindowKey());
+        doc->GetControlLibrary().SetEditMode(0);
+    }
+    m_Page->update();
+}
+
+void CAmbrelView::OnActivateView(bool activate)
+{
+    CAmbrelDoc* doc = GetDocument();
+    const AmbrelContext* app = doc ? doc->GetApp() : nullptr;
+    if (!activate || !doc || !app || !app->store)
+        return;
+    if (doc->GetWindowKey() == 0) {
+        doc->SetWindowKey(GetWindowKey());
+        // 0x8007: bit 2 has the library update this window's controls with streamed values.
+        doc->GetControlLibrary().AttachWindow(GetWindowKey(), 0x8007);
+    }
+    app->store->SetLibrary(&doc->GetControlLibrary());
+    app->store->Start();
+    app->store->Release();
+}
+
+void CAmbrelView::ScrollToOrigin()
+{
+    m_Scroll->horizontalScrollBar()->setValue(0);
+    m_Scroll->verticalScrollBar()->setValue(0);
+}
+
+QPoint CAmbrelView::GetScrollPosition() const
+{
+    return {m_Scroll->horizontalScrollBar()->value(), m_Scroll->verticalScrollBar()->value()};
+}
+
+void CAmbrelView::resizeEvent(QResizeEvent* e)
+{
+    plat::ui::View::resizeEvent(e);
+    if (CAmbrelDoc* doc = GetDocument(); doc && m_bScrollSizesSet)
+        doc->RefreshTrackerRects();
+}
+
+// --- pictures
+
+void CAmbrelView::ClearBackground()
+{
+    m_bBackgroundLoaded = false;
+    if (m_pBackground) {
+        m_pBackground->Unload();
+        m_pBackground->hide();
+    }
+}
+
+void CAmbrelView::QueueDownload(const std::string& name)
+{
+    const CAmbrelDoc* doc = GetDocument();
+    if (!doc || !doc->GetFrame())
+        return;
+    PostCommsQueueFile(doc->GetFrame()->GetCommsWindow(), CutToPathBlock("/custom/" + name));
+}
+
+void CAmbrelView::LoadPagePictures(bool request)
+{
+    CAmbrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    namespace fs = std::filesystem;
+    const fs::path cache = fs::path(CacheFolder());
+    if (m_pBackground) {
+        // A name from a page file: only ever a file inside the cache.
+        const std::string name = MakeSafeBaseName(doc->GetBackgroundImage());
+        if (name.empty()) {
+            ClearBackground();
+        } else if (m_pBackground->LoadFromFile(QString::fromStdString((cache / name).string()))) {
+            m_bBackgroundLoaded = true;
+            m_pBackground->SetStretch(doc->GetBackgroundMode() == 2);
+            m_pBackground->SetPaintRect(rect());
+            m_pBackground->setGeometry(QRect(QPoint(0, 0), size()));
+        } else {
+            ClearBackground();
+            if (request)
+                QueueDownload(name);
+        }
+    }
+
+    CControlLibrary& library = doc->GetControlLibrary();
+    const std::intptr_t key = GetWindowKey();
+    int count = 0;
+    if (library.GetNumberOfWindowControls(key, &count) == 0) {
+        for (int i = 0; i < count; ++i) {
+            int type = -1;
+            library.GetWindowControlType(key, i, &type);
+            if (type == 4)
+                continue;  // a hyperlink's file name is its target, not a picture
+            char buffer[kAmbrelPathBytes] = {};
+            library.GetFilename(key, i, buffer, sizeof buffer);
+            const std::string name = MakeSafeBaseName(std::string_view(buffer, strnlen(buffer, sizeof buffer)));
+            if (name.empty())
+                continue;
+            const fs::path path = cache / name;
+            std::error_code error;
+            if (fs::exists(path, error)) {
+                library.SetFilename(key, i, path.string());
+                library.SetOriginalFileLocation(key, i, path.string());
+            } else if (request) {
+                QueueDownload(name);
+            }
+        }
+    }
+    m_Page->update();
+}
+
+// --- drawing
+
+void CAmbrelView::DrawPage(QPainter& painter, const QRect& area)
+{
+    const CAmbrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    COffscreenDC dc(painter, area);
+    QPainter& page = dc.painter();
+    page.fillRect(area, Qt::white);
+    if (m_bBackgroundLoaded && m_pBackground) {
+        // Mode 2 stretches over the page; any other draws once at the origin.
+        const QSize size = doc->GetBackgroundMode() == 2 ? QSize(doc->GetPageWidth(), doc->GetPageHeight())
+                                                         : m_pBackground->GetSize();
+        m_pBackground->DrawTo(page, QRect(QPoint(0, 0), size));
+    }
+}
+
+// --- the mouse on the controls
+
+bool CAmbrelView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!m_Watcher.Watches(watched))
+        return plat::ui::View::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::ChildAdded: m_Watcher.WatchControl(static_cast<QChildEvent*>(e)->child()); break;
+    case QEvent::MouseButtonPress: {
+        // A press on the page itself is the page's; one on a control is told to the view.
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        QPoint p;
+        if (watched == m_Page || !m_Watcher.TakeMouseEvent(watched, e, p))
+            break;
+        if (mouse->button() == Qt::LeftButton)
+            OnChildLButton(p);
+        else if (mouse->button() == Qt::RightButton)
+            OnChildRButton(p, mouse->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::ContextMenu:
+        // The control menu comes from the press; no other menu.
+        return true;
+    default: break;
+    }
+    return false;
+}
+
+void CAmbrelView::OnChildLButton(QPoint p)
+{
+    m_LastMousePoint = p;
+    CAmbrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const int index = doc->SelectControlAt(p.x(), p.y());
+    if (index < 0)
+        return;
+    CControlLibrary& library = doc->GetControlLibrary();
+    int type = -1;
+    if (library.GetWindowControlType(GetWindowKey(), index, &type) != 0 || type != 4)
+        return;
+    char buffer[kAmbrelPathBytes] = {};
+    if (library.GetFilename(GetWindowKey(), index, buffer, sizeof buffer) != 0 || !buffer[0])
+        return;
+    const std::string current = doc->GetFrame() ? doc->GetFrame()->GetCurrentUrl() : std::string();
+    const std::string address = HyperlinkAddress(std::string(buffer, strnlen(buffer, sizeof buffer)), current);
+    if (const plat::WindowHandle main = MainWindow())
+        plat::postMessage(main, WM_NAVIGATE_CUSTOM_PAGE, 1,
+                          reinterpret_cast<plat::LPARAM>(NewCommsBlock(address, kAmbrelPathBytes)),
+                          &plat::deleteArray<char>);
+}
+
+void CAmbrelView::OnChildRButton(QPoint p, QPoint global)
+{
+    m_LastMousePoint = p;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Properties"))->setData(ID_CONTROL_PROPERTIES);
+    if (const int chosen = m_RunPopup(menu, global))
+        OnCommand(chosen);
+}
+
+std::string CAmbrelView::HyperlinkAddress(std::string target, std::string_view currentUrl)
+{
+    if (target.find('.') == std::string::npos)
+        target += ".xml";
+    const QUrl link(QString::fromStdString(target));
+    const QUrl base(QString::fromStdString(std::string(currentUrl)));
+    // A full address goes as it is; a relative one is the current page's neighbour.
+    if (!link.isRelative() || base.isRelative() || !base.isValid())
+        return target;
+    return base.resolved(link).toString().toStdString();
+}
+
+// --- commands
+
+bool CAmbrelView::OnCommand(int id)
+{
+    switch (id) {
+    case ID_CONTROL_PROPERTIES: OnControlProperties(); return true;
+    case ID_PAGE_PROPERTIES: OnPageProperties(); return true;
+    case ID_RELOAD: OnReload(); return true;
+    case ID_ADD_TO_FAVORITES: OnAddToFavorites(); return true;
+    default: return false;
+    }
+}
+
+void CAmbrelView::OnControlProperties()
+{
+    CAmbrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const int index = doc->SelectControlAt(m_LastMousePoint.x(), m_LastMousePoint.y());
+    if (index < 0)
+        return;
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    doc->GetControlLibrary().DisplayControlProperties(GetWindowKey(), index, GetWindowKey());
+    m_Page->update();
+}
+
+void CAmbrelView::OnPageProperties()
+{
+    const CAmbrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    CPagePropertiesDialog dialog(this);
+    std::string url = doc->GetFrame() ? doc->GetFrame()->GetCurrentUrl() : std::string();
+    std::replace(url.begin(), url.end(), '\\', '/');
+    const std::size_t slash = url.rfind('/');
+    dialog.m_PageName = QString::fromStdString(slash == std::string::npos ? url : url.substr(slash + 1));
+    dialog.m_Background = doc->GetBackgroundImage().empty() ? QStringLiteral("None")
+                                                            : QString::fromStdString(doc->GetBackgroundImage());
+    dialog.m_Dimensions =
+        QStringLiteral("Width = %1, Height = %2").arg(doc->GetPageWidth()).arg(doc->GetPageHeight());
+    m_RunDialog(dialog);
+}
+
+void CAmbrelView::OnReload()
+{
+    CAmbrelDoc* doc = GetDocument();
+    const AmbrelContext* app = doc ? doc->GetApp() : nullptr;
+    if (app && app->debugLog)
+        app->debugLog("*****************Reload*************");
+    const std::string cache = CacheFolder();
+    if (app)
+        DeleteFolderContents(cache);
+    std::error_code error;
+    std::filesystem::create_directories(cache, error);
+    if (const plat::WindowHandle main = MainWindow()) {
+        plat::postMessage(main, WM_COMMS_STOP_STREAM, 0, 0);
+        plat::postMessage(main, WM_RELOAD_ADDRESS, 0, 0);
+    }
+}
+
+std::string CAmbrelView::InternetShortcutText(std::string_view url)
+{
+    return "[InternetShortcut]\r\nURL=" + std::string(CutToPathBlock(url)) + "\r\n";
+}
+
+void CAmbrelView::OnAddToFavorites()
+{
+    const CAmbrelDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const std::string work = doc->GetApp() ? doc->GetApp()->workFolder : std::string();
+    const std::string folder = ReadFavoritesFolder(work);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return;
+    plat::ui::FileDialogRequest request;
+    request.mode = plat::ui::FileDialogRequest::Mode::Save;
+    request.title = QStringLiteral("Add to Favorites");
+    request.folder = QString::fromStdString(folder);
+    request.selected = QStringLiteral("Custom Page Name");
+    request.filter = QStringLiteral("Internet Shortcuts (*.url)");
+    request.defaultSuffix = QStringLiteral("url");
+    const QStringList chosen = plat::ui::fileDialog(request, this);
+    if (chosen.isEmpty() || !doc->GetFrame())
+        return;
+    const std::string text = InternetShortcutText(doc->GetFrame()->GetCurrentUrl());
+    // Failures are not reported, as the system's own dialog reports none.
+    if (!plat::writeFileAtomically(chosen.front().toStdString(), text.data(), text.size()))
+        return;
+    if (const plat::WindowHandle main = MainWindow())
+        plat::postMessage(main, WM_REBUILD_FAVORITES, 0, 0);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The page view: a white page of the page file's size in a scroll area, the
+// page's background picture and its display controls (child widgets of the
+// page, made by the display library through the document), a loading and a
+// failure picture, hyperlinks, a control's property dialog from a popup
+// menu, and the commands Page Properties, Reload and Add to Favorites.
+//
+// The page widget is the window key of every library call for the page; its
+// coordinates are the page's, so scrolling moves no control and no frame.
+
+#include "ControlWatcher.h"
+
+#include "plat/ui/View.h"
+
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class CAmbrelDoc;
+class CAnimatedPicture;
+class CPagePropertiesDialog;
+class QMenu;
+class QPainter;
+class QScrollArea;
+
+class CAmbrelView : public plat::ui::View {
+    Q_OBJECT
+public:
+    // Commands.
+    static constexpr int ID_CONTROL_PROPERTIES = 32771;  // "&Properties", the control menu
+    static constexpr int ID_PAGE_PROPERTIES = 32791;     // "Page Properties..."
+    static constexpr int ID_RELOAD = 32786;              // "&Reload"
+    static constexpr int ID_ADD_TO_FAVORITES = 32788;    // "Add to Favorites"
+
+    // Runs a popup menu at a screen point: the chosen item's data, 0 for none.
+    using PopupRunner = std::function<int(QMenu& menu, QPoint at)>;
+    // Shows the filled page properties dialog modally.
+    using DialogRunner = std::function<void(CPagePropertiesDialog& dialog)>;
+
+    explicit CAmbrelView(QWidget* parent = nullptr);
+    ~CAmbrelView() override;
+
+    CAmbrelDoc* GetDocument() const;
+    // The page widget, whose address is the window key.
+    QWidget* GetPageWidget() const;
+    std::intptr_t GetWindowKey() const { return reinterpret_cast<std::intptr_t>(GetPageWidget()); }
+
+    // The view's update hints (CAmbrelDoc::Hint).
+    void OnUpdate(int hint);
+    void onUpdate(plat::ui::View* sender) override;
+    void onInitialUpdate() override;
+    // The frame activated the view: the library learns the page window and
+    // the probe data store gets the binding and is armed.
+    void OnActivateView(bool activate);
+    void ScrollToOrigin();
+    // The current scroll position: the page point at the view's top-left.
+    QPoint GetScrollPosition() const;
+
+    // The commands, by id; false for one the view does not carry.
+    bool OnCommand(int id);
+    void OnControlProperties();
+    void OnPageProperties();
+    void OnReload();
+    void OnAddToFavorites();
+
+    // What is on show.
+    bool IsBackgroundLoaded() const { return m_bBackgroundLoaded; }
+    CAnimatedPicture* GetAnimation() const { return m_pAnimation; }
+    CAnimatedPicture* GetBackground() const { return m_pBackground; }
+    QPoint GetLastMousePoint() const { return m_LastMousePoint; }
+
+    void SetPopupRunner(PopupRunner runner) { m_RunPopup = std::move(runner); }
+    void SetDialogRunner(DialogRunner runner) { m_RunDialog = std::move(runner); }
+
+    // Where a hyperlink control's target leads from the page at currentUrl:
+    // ".xml" added when it has no '.', then a target that is not a full
+    // address resolved against currentUrl (when that is one).
+    static std::string HyperlinkAddress(std::string target, std::string_view currentUrl);
+    // The text of an Internet shortcut to url (at most 259 characters of it).
+    static std::string InternetShortcutText(std::string_view url);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    class PageWidget;
+    friend class PageWidget;
+
+    void DrawPage(QPainter& painter, const QRect& area);
+    void FirstUpdate();
+    void SetScrollSizes();
+    void ClearBackground();
+    void LoadPagePictures(bool request);
+    void QueueDownload(const std::string& name);
+    void ShowAnimation(const QString& resource);
+    void OnChildLButton(QPoint p);
+    void OnChildRButton(QPoint p, QPoint global);
+    std::string CacheFolder() const;
+    plat::WindowHandle MainWindow() const;
+
+    bool m_bRegistered = false;
+    bool m_bInitialised = false;
+    bool m_bScrollSizesSet = false;
+    QPoint m_LastMousePoint;
+    CAnimatedPicture* m_pAnimation = nullptr;
+    CAnimatedPicture* m_pBackground = nullptr;
+    bool m_bBackgroundLoaded = false;
+    QScrollArea* m_Scroll;
+    PageWidget* m_Page;
+    CControlWatcher m_Watcher;
+    PopupRunner m_RunPopup;
+    DialogRunner m_RunDialog;
+};

@@ -1,0 +1,338 @@
+// The page view against the real libTSControls in a test frame: the update
+// hints, the pictures from "FileCache" (and the requests for missing ones),
+// the drawing of the background, hyperlinks, the control menu, and the
+// commands Page Properties, Reload and Add to Favorites.
+
+#include "PageFixture.h"
+
+#include "AmbrelSettings.h"
+#include "AnimatedPicture.h"
+#include "FolderContents.h"
+#include "PagePropertiesDialog.h"
+#include "Screenshot.h"
+
+#include "plat/ui/FileDialog.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+using namespace pagetest;
+
+namespace {
+
+class PageView : public PageFixture {
+protected:
+    // A picture of one colour in the cache.
+    void CachePicture(const std::string& name, QSize size, QColor colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdString((Cache() / name).string()), "PNG"));
+    }
+    QImage PageImage() { return m_View->GetPageWidget()->grab().toImage(); }
+
+    // A press of button on the page's control index, as a user's.
+    void PressOnControl(int index, Qt::MouseButton button)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(Library().GetWindowControlLocationAndSize(Key(), index, &x, &y, &w, &h), 0);
+        QWidget* page = m_View->GetPageWidget();
+        const QPoint at(x + w / 2, y + h / 2);
+        QWidget* target = page->childAt(at);
+        ASSERT_NE(target, nullptr);
+        const QPoint local = target->mapFrom(page, at);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(target->mapToGlobal(local)), button,
+                          button, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+    void PressOnPage(QPoint at, Qt::MouseButton button)
+    {
+        QWidget* page = m_View->GetPageWidget();
+        ASSERT_EQ(page->childAt(at), nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(page->mapToGlobal(at)), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(page, &press);
+    }
+
+    PageSetup Setup(int width, int height, std::string background = {}, int mode = 1)
+    {
+        PageSetup setup;
+        setup.width = width;
+        setup.height = height;
+        setup.backgroundImage = std::move(background);
+        setup.backgroundMode = mode;
+        return setup;
+    }
+};
+
+const std::string kImageSettings = "<VALUES><Filename>pic.png</Filename></VALUES>";
+
+TEST_F(PageView, HintThreeReleasesTheOldControlsAndShowsTheLoadingPicture)
+{
+    ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30)}, Setup(400, 300))));
+    ASSERT_EQ(ControlCount(), 1);
+    m_View->OnUpdate(CAmbrelDoc::kHintPageRequested);
+    EXPECT_EQ(ControlCount(), 0);
+    ASSERT_NE(m_View->GetAnimation(), nullptr);
+    EXPECT_TRUE(m_View->GetAnimation()->IsLoaded());
+    EXPECT_TRUE(m_View->GetAnimation()->isVisible());
+    m_View->OnUpdate(CAmbrelDoc::kHintDownloadDone);
+    EXPECT_FALSE(m_View->GetAnimation()->isVisible());
+    m_View->OnUpdate(CAmbrelDoc::kHintPageFailed);
+    EXPECT_TRUE(m_View->GetAnimation()->IsLoaded());
+}
+
+TEST_F(PageView, MissingPicturesAreRequestedOnceByTheirSafeNames)
+{
+    const std::vector<PageControl> controls = {
+        Control(25, 10, 10, 30, 30, "<VALUES><Filename>..\\..\\pic.png</Filename></VALUES>"),
+        Control(4, 100, 10, 100, 30, "<VALUES><SelectedURL>page2</SelectedURL></VALUES>"),
+    };
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, Setup(400, 300, "../../etc/bg.png"))));
+    m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
+    Settle();
+    EXPECT_EQ(m_Frame.m_ToComms, (std::vector<Posted>{{WM_COMMS_QUEUE_FILE, 0, "/custom/bg.png"},
+                                                      {WM_COMMS_QUEUE_FILE, 0, "/custom/pic.png"}}));
+    EXPECT_FALSE(m_View->IsBackgroundLoaded());
+
+    // The files arrive: loaded without asking again.
+    CachePicture("bg.png", QSize(20, 20), Qt::red);
+    CachePicture("pic.png", QSize(24, 24), Qt::blue);
+    m_Frame.m_ToComms.clear();
+    m_View->OnUpdate(CAmbrelDoc::kHintFileArrived);
+    Settle();
+    EXPECT_TRUE(m_Frame.m_ToComms.empty());
+    EXPECT_TRUE(m_View->IsBackgroundLoaded());
+    char name[260] = {};
+    ASSERT_EQ(Library().GetFilename(Key(), 0, name, sizeof name), 0);
+    EXPECT_EQ(std::string(name), (Cache() / "pic.png").string());
+
+    // Hint 6 for a picture still missing asks for nothing either.
+    std::filesystem::remove(Cache() / "bg.png");
+    m_View->OnUpdate(CAmbrelDoc::kHintFileArrived);
+    Settle();
+    EXPECT_TRUE(m_Frame.m_ToComms.empty());
+    EXPECT_FALSE(m_View->IsBackgroundLoaded());
+}
+
+TEST_F(PageView, ModeTwoStretchesTheBackgroundOverThePageModeOneDrawsItOnce)
+{
+    CachePicture("bg.png", QSize(100, 80), Qt::red);
+    struct Case {
+        int mode;
+        QPoint at;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {2, QPoint(5, 5), Qt::red},   {2, QPoint(790, 590), Qt::red},  {1, QPoint(5, 5), Qt::red},
+        {1, QPoint(99, 79), Qt::red}, {1, QPoint(150, 150), Qt::white}, {3, QPoint(790, 590), Qt::white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(OpenPage(PageFileBytes({}, Setup(800, 600, "bg.png", c.mode))));
+        m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
+        ASSERT_TRUE(m_View->IsBackgroundLoaded());
+        const QImage page = PageImage();
+        ASSERT_EQ(page.size(), QSize(800, 600));
+        EXPECT_EQ(QColor(page.pixel(c.at)), c.expected) << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST_F(PageView, HyperlinkTargetsBecomeAddresses)
+{
+    struct Case {
+        const char* target;
+        const char* current;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"page2", "http://host:8080/custom/page1.xml", "http://host:8080/custom/page2.xml"},
+        {"index.htm", "http://host:8080/custom/page1.xml", "http://host:8080/custom/index.htm"},
+        {"PAGE3.XML", "http://host/custom/page1.xml", "http://host/custom/PAGE3.XML"},
+        {"http://other/custom/x.xml", "http://host/custom/page1.xml", "http://other/custom/x.xml"},
+        {"page2", "", "page2.xml"},
+        {"index.htm", "", "index.htm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CAmbrelView::HyperlinkAddress(c.target, c.current), c.address) << c.target << " from " << c.current;
+}
+
+TEST_F(PageView, APressOnAHyperlinkNavigatesToItsPage)
+{
+    m_Frame.m_CurrentUrl = "http://host:8080/custom/page1.xml";
+    const std::vector<PageControl> controls = {
+        Control(2, 10, 10, 30, 30),
+        Control(4, 100, 10, 100, 30, "<VALUES><SelectedURL>page2</SelectedURL></VALUES>"),
+    };
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, Setup(400, 300))));
+    PressOnControl(0, Qt::LeftButton);  // not a hyperlink
+    PressOnControl(1, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(m_Doc->GetSelectedControl(), 1);
+    EXPECT_EQ(m_Frame.m_ToMain,
+              (std::vector<Posted>{{WM_NAVIGATE_CUSTOM_PAGE, 1, "http://host:8080/custom/page2.xml"}}));
+}
+
+TEST_F(PageView, ARightPressOnAControlOffersItsPropertiesAndNowhereElse)
+{
+    ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30)}, Setup(400, 300))));
+    std::vector<QStringList> menus;
+    m_View->SetPopupRunner([&](QMenu& menu, QPoint) {
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            texts << action->text();
+        menus.push_back(texts);
+        return menu.actions().value(0) ? menu.actions()[0]->data().toInt() : 0;
+    });
+    // The control's own dialog is modal: closed as soon as it shows.
+    QString shownTitle;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shownTitle = modal->windowTitle();
+            modal->close();
+        }
+    });
+    closer.start(0);
+    PressOnPage(QPoint(300, 250), Qt::RightButton);
+    EXPECT_TRUE(menus.empty());
+    PressOnControl(0, Qt::RightButton);
+    closer.stop();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], QStringList{QStringLiteral("&Properties")});
+    EXPECT_FALSE(shownTitle.isEmpty()) << "the control's property dialog";
+    EXPECT_EQ(m_Doc->GetSelectedControl(), 0);
+}
+
+TEST_F(PageView, PagePropertiesShowsTheNameBackgroundAndSize)
+{
+    struct Case {
+        const char* url;
+        std::string background;
+        bool setup;
+        const char* name;
+        const char* backgroundText;
+        const char* dimensions;
+    };
+    const Case cases[] = {
+        {"http://host/custom/page1.xml", "", true, "page1.xml", "None", "Width = 800, Height = 600"},
+        {"C:\\pages\\boiler.xml", "bg.png", true, "boiler.xml", "bg.png", "Width = 800, Height = 600"},
+        {"plain.xml", "", false, "plain.xml", "None", "Width = 0, Height = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        m_Frame.m_CurrentUrl = c.url;
+        std::string bytes = c.setup ? PageFileBytes({}, Setup(800, 600, c.background)) : [] {
+            std::string text = "<WebtallyPage></WebtallyPage>\r\n";
+            AppendChecksum(text);
+            return text;
+        }();
+        ASSERT_TRUE(OpenPage(bytes));
+        bool shown = false;
+        m_View->SetDialogRunner([&](CPagePropertiesDialog& dialog) {
+            shown = true;
+            EXPECT_EQ(dialog.m_PageName, QString::fromLatin1(c.name));
+            EXPECT_EQ(dialog.m_Background, QString::fromLatin1(c.backgroundText));
+            EXPECT_EQ(dialog.m_Dimensions, QString::fromLatin1(c.dimensions));
+        });
+        EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_PAGE_PROPERTIES));
+        EXPECT_TRUE(shown);
+    }
+}
+
+TEST_F(PageView, ReloadEmptiesTheCacheThenStopsTheStreamAndReloads)
+{
+    std::filesystem::create_directories(Cache() / "sub");
+    WriteFile(Cache() / "sub" / "old.png", "x");
+    WriteFile(Cache() / "page1.xml", "x");
+    EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_RELOAD));
+    Settle();
+    EXPECT_TRUE(std::filesystem::is_directory(Cache()));
+    EXPECT_TRUE(std::filesystem::is_empty(Cache()));
+    EXPECT_EQ(m_Log, std::vector<std::string>{"*****************Reload*************"});
+    EXPECT_EQ(m_Frame.m_ToMain, (std::vector<Posted>{{WM_COMMS_STOP_STREAM, 0, ""}, {WM_RELOAD_ADDRESS, 0, ""}}));
+}
+
+TEST(FolderContents, ALinkIsRemovedAsALinkNeverFollowed)
+{
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "ambrel-folder-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    const fs::path root = folder;
+    fs::create_directories(root / "cache" / "deep" / "deeper");
+    fs::create_directories(root / "outside");
+    std::ofstream(root / "outside" / "keep.txt") << "mine";
+    std::ofstream(root / "cache" / "deep" / "deeper" / "a.png") << "a";
+    fs::create_directory_symlink(root / "outside", root / "cache" / "link");
+    fs::create_symlink(root / "outside" / "keep.txt", root / "cache" / "filelink");
+    DeleteFolderContents((root / "cache").string());
+    EXPECT_TRUE(fs::is_directory(root / "cache"));
+    EXPECT_TRUE(fs::is_empty(root / "cache"));
+    EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));
+    DeleteFolderContents((root / "missing").string());  // nothing to do, no failure
+    fs::remove_all(root);
+}
+
+TEST_F(PageView, AddToFavoritesWritesAnInternetShortcut)
+{
+    m_Frame.m_CurrentUrl = "http://host:8080/custom/page1.xml";
+    const std::string folder = (m_Folder / "work" / "Favorites").string();
+    const std::string chosen = folder + "/Boiler.url";
+    plat::ui::FileDialogRecorder dialogs;
+    dialogs.scriptAnswer({QString::fromStdString(chosen)});
+    EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_ADD_TO_FAVORITES));
+    Settle();
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].folder.toStdString(), folder);
+    EXPECT_EQ(dialogs.requests()[0].selected, QStringLiteral("Custom Page Name"));
+    EXPECT_EQ(dialogs.requests()[0].defaultSuffix, QStringLiteral("url"));
+    std::ifstream in(chosen, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, "[InternetShortcut]\r\nURL=http://host:8080/custom/page1.xml\r\n");
+    EXPECT_EQ(m_Frame.m_ToMain, (std::vector<Posted>{{WM_REBUILD_FAVORITES, 0, ""}}));
+
+    // Cancelled: nothing written, nothing posted.
+    m_Frame.m_ToMain.clear();
+    m_View->OnCommand(CAmbrelView::ID_ADD_TO_FAVORITES);
+    Settle();
+    EXPECT_TRUE(m_Frame.m_ToMain.empty());
+
+    // An address longer than the shortcut holds is cut at 259 characters.
+    EXPECT_EQ(CAmbrelView::InternetShortcutText(std::string(300, 'a')),
+              "[InternetShortcut]\r\nURL=" + std::string(259, 'a') + "\r\n");
+}
+
+TEST_F(PageView, TheFavoritesFolderIsTheSettingWhenSet)
+{
+    EXPECT_EQ(ReadFavoritesFolder("/w"), "/w/Favorites");
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
+                       QStringLiteral("Ambrel"));
+    settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString((m_Folder / "favs").string()));
+    settings.sync();
+    EXPECT_EQ(ReadFavoritesFolder("/w"), (m_Folder / "favs").string());
+}
+
+TEST_F(PageView, TheLivePageOnScreen)
+{
+    CachePicture("bg.png", QSize(64, 48), QColor(0xD8, 0xE4, 0xF0));
+    CachePicture("pic.png", QSize(40, 40), QColor(0x20, 0x80, 0x40));
+    const std::vector<PageControl> controls = {
+        Control(1, 20, 20, 160, 160),
+        Control(2, 200, 20, 30, 30),
+        Control(22, 250, 20, 100, 50),
+        Control(25, 200, 100, 40, 40, kImageSettings),
+        Control(4, 250, 100, 120, 30, "<VALUES><SelectedURL>page2</SelectedURL></VALUES>"),
+    };
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, Setup(600, 400, "bg.png", 2))));
+    m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_page_view")).isEmpty());
+    m_View->OnUpdate(CAmbrelDoc::kHintPageRequested);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_page_loading")).isEmpty());
+}
+
+}  // namespace
