@@ -85,4 +85,20 @@ TEST(ControllerPeerTest, AnswersOverItsTerminalAndPlaysTheProgressRun)
     EXPECT_EQ(peer.WithModel([](const ControllerModel& m) { return m.CountOf('p'); }), 1);
 }
 
+TEST(ControllerPeerTest, AHeldSilenceLastsUntilThePeerIsToldToGoOn)
+{
+    ControllerSettings settings;
+    settings.progress = {{'4'}, {0, -1}, {'p'}};
+    ControllerPeer peer(settings);
+    ASSERT_TRUE(peer.Open());
+    HostEnd host(peer.PtyPath());
+    ASSERT_TRUE(host.Opened());
+    host.Write({0x00, 0x55, 0x00, 0x01, 0x42});
+    EXPECT_EQ(host.Read(6), (Bytes{0x00, 0xAA, 0x00, 0x01, 0x42, 0xAA}));
+    host.Write({0x10, 'p'});
+    EXPECT_EQ(host.Read(4), (Bytes{0x10, 'p', 0x10, '4'}));
+    peer.GoOn();
+    EXPECT_EQ(host.Read(2), (Bytes{0x10, 'p'}));
+}
+
 }  // namespace
