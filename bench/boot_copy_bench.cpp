@@ -62,12 +62,12 @@ void BM_BootCopyHalfBlank(benchmark::State& state)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "boot_copy_bench";
     std::filesystem::create_directories(dir);
-    Bytes full = BlankImage(0, 0x100000, 14);
+    BootBytes full = BlankImage(0, 0x100000, 14);
     WritePages(full, 0, 14 * 256);
-    Bytes half = full;
+    BootBytes half = full;
     std::fill(half.begin() + kImageBytes / 2, half.end(), std::uint8_t{0xFF});
-    const std::string fullPath = WriteFile(dir / "full.bin", full);
-    const std::string halfPath = WriteFile(dir / "half.bin", half);
+    const std::string fullPath = WriteImageFile(dir / "full.bin", full);
+    const std::string halfPath = WriteImageFile(dir / "half.bin", half);
 
     double fullMs = 0;
     double halfMs = 0;

@@ -19,22 +19,22 @@
 
 namespace boottest {
 
-using Bytes = std::vector<std::uint8_t>;
+using BootBytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kImageBytes = 0xE0000;
 constexpr std::size_t kHeaderAt = 0x10006;
 constexpr std::size_t kLoaderBytes = 4116;
 
 // The loader's bytes: every value, DLE and 0x00 among them.
-inline Bytes TestLoader(std::size_t size = kLoaderBytes)
+inline BootBytes TestLoader(std::size_t size = kLoaderBytes)
 {
-    Bytes loader(size);
+    BootBytes loader(size);
     for (std::size_t i = 0; i < size; ++i)
         loader[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
     return loader;
 }
 
-inline void PutHeaderWord(Bytes& image, int k, std::uint32_t value)
+inline void PutHeaderWord(BootBytes& image, int k, std::uint32_t value)
 {
     const std::size_t at = kHeaderAt + 4 * static_cast<std::size_t>(k);
     for (int i = 0; i < 4; ++i)
@@ -44,9 +44,9 @@ inline void PutHeaderWord(Bytes& image, int k, std::uint32_t value)
 // A blank image with the start address, the copy address and sectors
 // sectors to copy in its header; the header's own words keep their pages
 // written.
-inline Bytes BlankImage(std::uint32_t start, std::uint32_t copyAt, std::uint32_t sectors)
+inline BootBytes BlankImage(std::uint32_t start, std::uint32_t copyAt, std::uint32_t sectors)
 {
-    Bytes image(kImageBytes, 0xFF);
+    BootBytes image(kImageBytes, 0xFF);
     for (int k = 0; k < 9; ++k)
         PutHeaderWord(image, k, 0);
     PutHeaderWord(image, 1, start);
@@ -61,7 +61,7 @@ inline Bytes BlankImage(std::uint32_t start, std::uint32_t copyAt, std::uint32_t
 
 // Fills pages [first, first + count) with bytes that differ page by page,
 // DLE among them; the header's words stay.
-inline void WritePages(Bytes& image, std::size_t first, std::size_t count)
+inline void WritePages(BootBytes& image, std::size_t first, std::size_t count)
 {
     for (std::size_t p = first; p < first + count; ++p)
         for (std::size_t i = 0; i < 256; ++i) {
@@ -71,7 +71,7 @@ inline void WritePages(Bytes& image, std::size_t first, std::size_t count)
         }
 }
 
-inline std::string WriteFile(const std::filesystem::path& path, const Bytes& bytes)
+inline std::string WriteImageFile(const std::filesystem::path& path, const BootBytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -79,7 +79,7 @@ inline std::string WriteFile(const std::filesystem::path& path, const Bytes& byt
 }
 
 // Whether the bytes hold part as a run.
-inline bool HasRun(const Bytes& bytes, const Bytes& part)
+inline bool HasByteRun(const BootBytes& bytes, const BootBytes& part)
 {
     return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }

@@ -38,9 +38,9 @@ constexpr std::size_t kTypeByteAt = 0x1002A;
 
 // A firmware file for a logger of type 0, with written pages in both
 // sectors it copies.
-Bytes FactoryImage()
+BootBytes FactoryImage()
 {
-    Bytes image = BlankImage(0x0FF000, 0x200000, 2);
+    BootBytes image = BlankImage(0x0FF000, 0x200000, 2);
     WritePages(image, 0, 5);
     WritePages(image, 300, 3);
     image[kTypeByteAt] = 1;
@@ -74,9 +74,9 @@ protected:
         return dialog;
     }
     // The file chosen and the reflash confirmed.
-    void Commence(Dlg& dialog, const Bytes& image)
+    void Commence(Dlg& dialog, const BootBytes& image)
     {
-        files.scriptAnswer({QString::fromStdString(WriteFile(m_dir / "controller.bin", image))});
+        files.scriptAnswer({QString::fromStdString(WriteImageFile(m_dir / "controller.bin", image))});
         boxes.scriptAnswer(Answer::Yes);
         static_cast<QPushButton*>(plat::ui::findControl(&dialog, Dlg::IDC_COMMENCE))->click();
     }
@@ -123,7 +123,7 @@ TEST_F(SerialBootRunTest, AWholeRunProgramsTheControllerAndBringsTheLinkBack)
     // has seen the dialog during the run.
     settings.progress = {{'1'}, {'2'}, {'3'}, {'4'}, {0, -1}, {'5'}, {'C'}, {'p'}};
     StartPeer(settings);
-    const Bytes image = FactoryImage();
+    const BootBytes image = FactoryImage();
     auto dialog = Open();
     dialog->SetBootLoaderSetup(TestLoader(), BootTimings{0, 0, 100, 30000});
     Commence(*dialog, image);
@@ -174,7 +174,7 @@ TEST_F(SerialBootRunTest, AWholeRunProgramsTheControllerAndBringsTheLinkBack)
     ASSERT_EQ(CxGetSerialDCB(&dcb), TS_COMM_OK);
     EXPECT_EQ(dcb.BaudRate, 38400u);
     EXPECT_EQ(Peer().WithModel([](const bootsim::ControllerModel& m) { return m.Flash(0x200000, 0x20000); }),
-              Bytes(image.begin(), image.begin() + 0x20000));
+              BootBytes(image.begin(), image.begin() + 0x20000));
     EXPECT_FALSE(SaveScreenshot(*dialog, "reflash_serial_boot_done").isEmpty());
 
     // Now it closes.

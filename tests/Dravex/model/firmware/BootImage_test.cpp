@@ -10,9 +10,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ImageBytes = std::vector<std::uint8_t>;
 
-void PutWord(Bytes& image, int k, std::uint32_t value)
+void PutImageWord(ImageBytes& image, int k, std::uint32_t value)
 {
     const std::size_t at = kBootHeaderOffset + 4 * static_cast<std::size_t>(k);
     image[at] = static_cast<std::uint8_t>(value >> 24);
@@ -21,7 +21,7 @@ void PutWord(Bytes& image, int k, std::uint32_t value)
     image[at + 3] = static_cast<std::uint8_t>(value);
 }
 
-BootHeader Header(std::uint32_t w1, std::uint32_t copyAt, std::uint32_t sizeWord)
+BootHeader HeaderOf(std::uint32_t w1, std::uint32_t copyAt, std::uint32_t sizeWord)
 {
     BootHeader h;
     h.w[1] = w1;
@@ -32,9 +32,9 @@ BootHeader Header(std::uint32_t w1, std::uint32_t copyAt, std::uint32_t sizeWord
 
 TEST(BootImageTest, HeaderWordsAreBigEndianFromTheirOffsets)
 {
-    Bytes image(kBootImageSize, 0xFF);
+    ImageBytes image(kBootImageSize, 0xFF);
     for (int k = 0; k < 9; ++k)
-        PutWord(image, k, 0x01020304u * static_cast<std::uint32_t>(k + 1));
+        PutImageWord(image, k, 0x01020304u * static_cast<std::uint32_t>(k + 1));
     const BootHeader h = ReadBootHeader(image);
     for (int k = 0; k < 9; ++k)
         EXPECT_EQ(h.w[static_cast<std::size_t>(k)], 0x01020304u * static_cast<std::uint32_t>(k + 1)) << k;
@@ -68,24 +68,24 @@ TEST(BootImageTest, AHeaderFitsWithinTheImageTheFlashAndThePageNumbers)
         bool fits;
     };
     const Case cases[] = {
-        {Header(0x000000, 0x000000, 0x0DFFFF), true},   // 14 sectors
-        {Header(0x000000, 0x000000, 0x0E0000), false},  // 15
-        {Header(0xFFFFFF, 0xF20000, 0x0DFFFF), true},   // ends at 0x1000000 exactly
-        {Header(0x000000, 0xF30000, 0x0DFFFF), false},  // ends past it
-        {Header(0x000000, 0xFFFFFFFF, 0), false},
-        {Header(0x1000000, 0x100000, 0), false},        // start past 16-bit page numbers
-        {Header(0xFFFFFFFF, 0x100000, 0), false},
+        {HeaderOf(0x000000, 0x000000, 0x0DFFFF), true},   // 14 sectors
+        {HeaderOf(0x000000, 0x000000, 0x0E0000), false},  // 15
+        {HeaderOf(0xFFFFFF, 0xF20000, 0x0DFFFF), true},   // ends at 0x1000000 exactly
+        {HeaderOf(0x000000, 0xF30000, 0x0DFFFF), false},  // ends past it
+        {HeaderOf(0x000000, 0xFFFFFFFF, 0), false},
+        {HeaderOf(0x1000000, 0x100000, 0), false},        // start past 16-bit page numbers
+        {HeaderOf(0xFFFFFFFF, 0x100000, 0), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.header.Fits(), c.fits) << BootHeaderRangeText(c.header);
-    EXPECT_EQ(BootHeaderRangeText(Header(0x123, 0xF30000, 0x0DFFFF)),
+    EXPECT_EQ(BootHeaderRangeText(HeaderOf(0x123, 0xF30000, 0x0DFFFF)),
               "*** Image header out of range: 14 sectors at 0x00F30000, start 0x00000123 ***");
 }
 
 // Pages of one sector written (true) or blank, the rest of the image blank.
-Bytes ImageWithPages(const std::vector<std::pair<std::size_t, std::uint8_t>>& pages)
+ImageBytes ImageWithPages(const std::vector<std::pair<std::size_t, std::uint8_t>>& pages)
 {
-    Bytes image(kBootImageSize, 0xFF);
+    ImageBytes image(kBootImageSize, 0xFF);
     for (const auto& [page, value] : pages)
         std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(page * kBootPageSize), kBootPageSize, value);
     return image;
@@ -97,7 +97,7 @@ TEST(BootImageTest, TheCopySetsTheAddressAtSectorsAndAfterBlankRunsOnly)
     constexpr std::uint32_t at = 0x200000;
     struct Case {
         const char* name;
-        Bytes image;
+        ImageBytes image;
         std::uint32_t copyAt;
         std::uint32_t sizeWord;
         std::vector<BootCopyStep> plan;
@@ -129,7 +129,7 @@ TEST(BootImageTest, TheCopySetsTheAddressAtSectorsAndAfterBlankRunsOnly)
           {S::kWritePage, at + 0x10200, 0x10200}}},
         {"a page with one byte other than 0xFF is written",
          [] {
-             Bytes image = ImageWithPages({});
+             ImageBytes image = ImageWithPages({});
              image[3 * kBootPageSize + 255] = 0xFE;
              return image;
          }(),
@@ -149,7 +149,7 @@ TEST(BootImageTest, NoPlanForAHeaderThatDoesNotFitOrAnImageOfAnotherSize)
 {
     BootHeader fits;
     fits.w[2] = 0x0DFFFF;
-    const Bytes image(kBootImageSize, 0x00);
+    const ImageBytes image(kBootImageSize, 0x00);
     const std::vector<BootCopyStep> whole = BootCopyPlan(image, fits);
     // Every page of all 14 sectors, the last one ending at the image's end;
     // from address 0 the first page needs no address of its own.
@@ -159,14 +159,14 @@ TEST(BootImageTest, NoPlanForAHeaderThatDoesNotFitOrAnImageOfAnotherSize)
     BootHeader tooMany = fits;
     tooMany.w[8] = 0x10000;
     EXPECT_TRUE(BootCopyPlan(image, tooMany).empty());
-    EXPECT_TRUE(BootCopyPlan(Bytes(kBootImageSize - 1, 0x00), fits).empty());
+    EXPECT_TRUE(BootCopyPlan(ImageBytes(kBootImageSize - 1, 0x00), fits).empty());
 }
 
 TEST(BootImageTest, ProgressMessagesByTheirLetters)
 {
     using enum BootProgressEnd;
     struct Case {
-        Bytes received;
+        ImageBytes received;
         const char* line;
         BootProgressEnd end;
     };
@@ -199,15 +199,15 @@ TEST(BootImageTest, ProgressMessagesByTheirLetters)
 
 TEST(BootImageTest, TimeOutsEndTheRunAtOnceBeforeTheInternalWriteAndAtTheSixthAfterIt)
 {
-    const Bytes nothing;
+    const ImageBytes nothing;
     CBootProgress early;
-    EXPECT_EQ(early.Take(Bytes{0x10, '1'}).end, BootProgressEnd::kGoOn);
+    EXPECT_EQ(early.Take(ImageBytes{0x10, '1'}).end, BootProgressEnd::kGoOn);
     const BootProgressStep first = early.Take(nothing);
     EXPECT_EQ(first.line, "- Timeout waiting for progress message");
     EXPECT_EQ(first.end, BootProgressEnd::kFailed);
 
     CBootProgress writing;
-    writing.Take(Bytes{0x10, '4'});
+    writing.Take(ImageBytes{0x10, '4'});
     for (int round = 0; round < 2; ++round) {
         // Any message after '4' leaves the count where the time-outs left it.
         for (int i = 0; i < (round == 0 ? 3 : 2); ++i) {
@@ -216,7 +216,7 @@ TEST(BootImageTest, TimeOutsEndTheRunAtOnceBeforeTheInternalWriteAndAtTheSixthAf
             EXPECT_EQ(wait.end, BootProgressEnd::kGoOn);
         }
         if (round == 0) {
-            EXPECT_EQ(writing.Take(Bytes{0x10, '5'}).end, BootProgressEnd::kGoOn);
+            EXPECT_EQ(writing.Take(ImageBytes{0x10, '5'}).end, BootProgressEnd::kGoOn);
         }
     }
     EXPECT_EQ(writing.Take(nothing).end, BootProgressEnd::kFailed);

@@ -21,12 +21,12 @@ using namespace boottest;
 using bootsim::ControllerSettings;
 using bootsim::LoaderCommand;
 using bootsim::ProgressItem;
-using Lines = std::vector<std::string>;
+using BootLines = std::vector<std::string>;
 
 // No pauses; time-outs long enough for a busy machine where an answer comes.
 constexpr BootTimings kQuick{0, 0, 500, 2000};
 // The runs whose loader does not matter send a short one.
-const Bytes kShortLoader = TestLoader(64);
+const BootBytes kShortLoader = TestLoader(64);
 
 class BootLoaderTest : public ::testing::Test {
 protected:
@@ -43,17 +43,17 @@ protected:
     }
 
     // A run of the image against a peer with the settings; the lines logged.
-    bool Run(const Bytes& image, const ControllerSettings& settings = {}, const BootTimings& timings = kQuick,
-             const Bytes& loader = kShortLoader)
+    bool Run(const BootBytes& image, const ControllerSettings& settings = {}, const BootTimings& timings = kQuick,
+             const BootBytes& loader = kShortLoader)
     {
         if (!m_pPeer)
             m_pPeer = std::make_unique<PeerOnCom1>(settings);
         else
             m_pPeer->peer.Configure(settings);
         EXPECT_TRUE(m_pPeer->opened);
-        return RunFile(WriteFile(m_dir / "image.bin", image), timings, loader);
+        return RunFile(WriteImageFile(m_dir / "image.bin", image), timings, loader);
     }
-    bool RunFile(const std::string& path, const BootTimings& timings = kQuick, const Bytes& loader = kShortLoader)
+    bool RunFile(const std::string& path, const BootTimings& timings = kQuick, const BootBytes& loader = kShortLoader)
     {
         if (!m_pPeer)
             m_pPeer = std::make_unique<PeerOnCom1>();
@@ -75,7 +75,7 @@ protected:
     {
         return Peer().WithModel([letter](const bootsim::ControllerModel& m) { return m.CountOf(letter); });
     }
-    Bytes Flash(std::uint32_t address, std::size_t count)
+    BootBytes Flash(std::uint32_t address, std::size_t count)
     {
         return Peer().WithModel([=](const bootsim::ControllerModel& m) { return m.Flash(address, count); });
     }
@@ -95,26 +95,26 @@ protected:
 
     // The peer's flash holds the image's copy region as the controller
     // would: the image from its first byte, blank pages erased to 0xFF.
-    void ExpectFlashHolds(const Bytes& image, std::uint32_t copyAt, std::uint32_t sectors)
+    void ExpectFlashHolds(const BootBytes& image, std::uint32_t copyAt, std::uint32_t sectors)
     {
         const std::size_t length = std::size_t(sectors) * 0x10000;
-        EXPECT_TRUE(Flash(copyAt, length) == Bytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length)));
+        EXPECT_TRUE(Flash(copyAt, length) == BootBytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length)));
     }
 
-    Lines lines;
+    BootLines lines;
     std::filesystem::path m_dir;
     std::unique_ptr<PeerOnCom1> m_pPeer;
 };
 
 TEST_F(BootLoaderTest, AWholeRunLogsEveryStepAndLeavesTheImageInTheFlash)
 {
-    Bytes image = BlankImage(0x123456, 0x200000, 2);
+    BootBytes image = BlankImage(0x123456, 0x200000, 2);
     WritePages(image, 0, 3);
     WritePages(image, 40, 1);
     WritePages(image, 250, 10);  // across the sectors' border
     EXPECT_FALSE(Run(image, {}, kQuick, TestLoader())) << All();
 
-    const Lines expected = {"- Sync to controller",
+    const BootLines expected = {"- Sync to controller",
                             "- Expect continuation",
                             "- Load loader",
                             "- Wait for controller erase complete",
@@ -134,9 +134,9 @@ TEST_F(BootLoaderTest, AWholeRunLogsEveryStepAndLeavesTheImageInTheFlash)
                             "- Programming complete\r\n"};
     EXPECT_EQ(lines, expected);
     // The loader's length, 4116, high byte first after the continuation.
-    const Bytes received = Peer().Received();
+    const BootBytes received = Peer().Received();
     ASSERT_GE(received.size(), 4u);
-    EXPECT_EQ(Bytes(received.begin(), received.begin() + 4), (Bytes{0x00, 0x55, 0x10, 0x14}));
+    EXPECT_EQ(BootBytes(received.begin(), received.begin() + 4), (BootBytes{0x00, 0x55, 0x10, 0x14}));
     EXPECT_EQ(Peer().WithModel([](const bootsim::ControllerModel& m) { return m.LoaderReceived(); }), TestLoader());
     ExpectFlashHolds(image, 0x200000, 2);
     // 3 + 1 + 10 pages, the header's among them.
@@ -154,7 +154,7 @@ TEST_F(BootLoaderTest, TheAddressIsSetAtEachSectorAndAfterEachBlankRunOnly)
 {
     // Pages 0-2 written, 3-39 blank, 40, then 250-259 across the border
     // (the header's page, 256, among them).
-    Bytes image = BlankImage(0, 0x200000, 2);
+    BootBytes image = BlankImage(0, 0x200000, 2);
     WritePages(image, 0, 3);
     WritePages(image, 40, 1);
     WritePages(image, 250, 10);
@@ -192,40 +192,40 @@ TEST_F(BootLoaderTest, TheAddressIsSetAtEachSectorAndAfterEachBlankRunOnly)
 TEST_F(BootLoaderTest, ACopyRegionAllBlankWritesNothing)
 {
     // One sector: the header's page lies in the second.
-    const Bytes image = BlankImage(0, 0x300000, 1);
+    const BootBytes image = BlankImage(0, 0x300000, 1);
     EXPECT_FALSE(Run(image));
     EXPECT_TRUE(Logged("- Write VFS2 sector at 0x300000"));
     EXPECT_TRUE(Logged("- External flash copy complete"));
     EXPECT_EQ(Count('w'), 0);
-    EXPECT_EQ(Flash(0x300000, 0x10000), Bytes(0x10000, 0xFF));
+    EXPECT_EQ(Flash(0x300000, 0x10000), BootBytes(0x10000, 0xFF));
 }
 
 TEST_F(BootLoaderTest, APageNumberWithDleGoesDoubledAndComesBackTheSameWay)
 {
-    const Bytes image = BlankImage(0, 0x00100000, 1);
+    const BootBytes image = BlankImage(0, 0x00100000, 1);
     EXPECT_FALSE(Run(image));
-    EXPECT_TRUE(HasRun(Peer().Received(), {0x10, 'a', 0x10, 0x10, 0x00}));
-    EXPECT_TRUE(HasRun(Peer().Sent(), {0x10, 'a', 0x10, 0x10, 0x00, 0x10, 'C'}));
+    EXPECT_TRUE(HasByteRun(Peer().Received(), {0x10, 'a', 0x10, 0x10, 0x00}));
+    EXPECT_TRUE(HasByteRun(Peer().Sent(), {0x10, 'a', 0x10, 0x10, 0x00, 0x10, 'C'}));
     EXPECT_TRUE(Logged("- Erase VFS2 sector at 0x100000"));
 }
 
 TEST_F(BootLoaderTest, TheImageIsItsFirst917504BytesAndNoFewer)
 {
-    Bytes image = BlankImage(0, 0x200000, 1);
+    BootBytes image = BlankImage(0, 0x200000, 1);
     WritePages(image, 0, 2);
 
-    Bytes shortImage(image.begin(), image.end() - 1);
+    BootBytes shortImage(image.begin(), image.end() - 1);
     EXPECT_TRUE(Run(shortImage));
-    EXPECT_EQ(lines, Lines{"*** Read 917503 bytes, expected 917504 bytes ***"});
+    EXPECT_EQ(lines, BootLines{"*** Read 917503 bytes, expected 917504 bytes ***"});
     EXPECT_TRUE(Peer().Received().empty());
 
-    Bytes longer = image;
+    BootBytes longer = image;
     longer.resize(image.size() + 5000, 0x42);
     EXPECT_FALSE(Run(longer));
     ExpectFlashHolds(image, 0x200000, 1);
 
     EXPECT_TRUE(RunFile((m_dir / "missing.bin").string()));
-    EXPECT_EQ(lines, Lines{"*** Can't open " + (m_dir / "missing.bin").string() + " ***"});
+    EXPECT_EQ(lines, BootLines{"*** Can't open " + (m_dir / "missing.bin").string() + " ***"});
 }
 
 TEST_F(BootLoaderTest, AHeaderTheImageCannotServeSendsNothing)
@@ -241,7 +241,7 @@ TEST_F(BootLoaderTest, AHeaderTheImageCannotServeSendsNothing)
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Run(BlankImage(c.start, c.copyAt, c.sectors)));
-        EXPECT_EQ(lines, Lines{c.line});
+        EXPECT_EQ(lines, BootLines{c.line});
     }
     EXPECT_TRUE(Peer().Received().empty());
 }
@@ -266,20 +266,20 @@ TEST_F(BootLoaderTest, TheBootPhaseWaitsForItsAnswers)
     ControllerSettings late;
     late.syncAnswerAt = 3;
     EXPECT_FALSE(Run(BlankImage(0, 0x200000, 1), late)) << All();
-    const Bytes received = Peer().Received();
+    const BootBytes received = Peer().Received();
     ASSERT_GE(received.size(), 6u);
-    EXPECT_EQ(Bytes(received.begin(), received.begin() + 6), (Bytes{0, 0, 0, 0x55, 0x00, 0x40}));
+    EXPECT_EQ(BootBytes(received.begin(), received.begin() + 6), (BootBytes{0, 0, 0, 0x55, 0x00, 0x40}));
 
     // A controller that never answers, with short waits.
     m_pPeer.reset();
     ControllerSettings never;
     never.syncAnswerAt = 1000;
     EXPECT_TRUE(Run(BlankImage(0, 0x200000, 1), never, BootTimings{0, 0, 5, 1000}));
-    EXPECT_EQ(lines, (Lines{"- Sync to controller", "*** No response while attempting controller sync ***",
+    EXPECT_EQ(lines, (BootLines{"- Sync to controller", "*** No response while attempting controller sync ***",
                             "*** Boot can't sync to controller ***"}));
-    EXPECT_TRUE(Peer().WaitFor([](const bootsim::ControllerModel&, const Bytes& in) { return in.size() >= 100; },
+    EXPECT_TRUE(Peer().WaitFor([](const bootsim::ControllerModel&, const BootBytes& in) { return in.size() >= 100; },
                                std::chrono::seconds(10)));
-    EXPECT_EQ(Peer().Received(), Bytes(100, 0x00));
+    EXPECT_EQ(Peer().Received(), BootBytes(100, 0x00));
 
     m_pPeer.reset();
     ControllerSettings mute;
@@ -320,22 +320,22 @@ TEST_F(BootLoaderTest, SilenceFromTheProgrammerEndsTheRunAtOnceOrAfterFiveWaits)
     EXPECT_TRUE(Run(BlankImage(0, 0x200000, 1), beforeWrite, shortWaits));
     EXPECT_EQ(Times("- Waiting..."), 0);
     ASSERT_GE(lines.size(), 4u) << All();
-    EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
-              (Lines{"- Start external sector erase", "- Start external sector write",
+    EXPECT_EQ(BootLines(lines.end() - 4, lines.end()),
+              (BootLines{"- Start external sector erase", "- Start external sector write",
                      "- Start internal sector erase", "- Timeout waiting for progress message"}));
 
     ControllerSettings writing;
     writing.progress = {{'4'}};
     EXPECT_TRUE(Run(BlankImage(0, 0x200000, 1), writing, shortWaits));
     ASSERT_GE(lines.size(), 7u) << All();
-    EXPECT_EQ(Lines(lines.end() - 7, lines.end()),
-              (Lines{"- Start internal sector write", "- Waiting...", "- Waiting...", "- Waiting...",
+    EXPECT_EQ(BootLines(lines.end() - 7, lines.end()),
+              (BootLines{"- Start internal sector write", "- Waiting...", "- Waiting...", "- Waiting...",
                      "- Waiting...", "- Waiting...", "- Timeout waiting for progress message"}));
 }
 
 TEST_F(BootLoaderTest, ALoaderThatFallsSilentMidCopyFailsAndTheNextRunProgramsTheWholeImage)
 {
-    Bytes image = BlankImage(0x10000, 0x400000, 3);
+    BootBytes image = BlankImage(0x10000, 0x400000, 3);
     WritePages(image, 0, 200);
     WritePages(image, 600, 100);
     ControllerSettings settings;
@@ -356,9 +356,9 @@ TEST_F(BootLoaderTest, ALoaderThatFallsSilentMidCopyFailsAndTheNextRunProgramsTh
 
 TEST_F(BootLoaderTest, NoLoaderSendsNoLoader)
 {
-    EXPECT_TRUE(Run(BlankImage(0, 0x200000, 1), {}, kQuick, Bytes{}));
+    EXPECT_TRUE(Run(BlankImage(0, 0x200000, 1), {}, kQuick, BootBytes{}));
     EXPECT_EQ(lines.back(), "*** Boot can't load loader ***");
-    EXPECT_EQ(Peer().Received(), (Bytes{0x00, 0x55}));
+    EXPECT_EQ(Peer().Received(), (BootBytes{0x00, 0x55}));
 }
 
 }  // namespace
