@@ -97,6 +97,9 @@ protected:
     }
 
     std::filesystem::path m_dir;
+    // Comweave's objects keep the clock in force when they were made: it
+    // outlives them. Only the tests that install it use it.
+    plat::ManualClock clock;
     commstest::ComweaveInstance comweave;
     plat::ui::MessageBoxRecorder boxes;
     plat::ui::FileDialogRecorder files;
@@ -139,9 +142,10 @@ TEST_F(SerialBootRunTest, AWholeRunProgramsTheControllerAndBringsTheLinkBack)
     QCoreApplication::sendEvent(dialog.get(), &escape);
     dialog->close();
     EXPECT_TRUE(dialog->isVisible());
-    ASSERT_EQ(boxes.boxes().size(), shown + 2);
+    const std::vector<plat::ui::MessageBoxRecorder::Box> refusals = boxes.boxes();
+    ASSERT_EQ(refusals.size(), shown + 2);
     for (std::size_t i = shown; i < shown + 2; ++i) {
-        const auto& box = boxes.boxes()[i];
+        const auto& box = refusals[i];
         EXPECT_EQ(box.text, "The logger controller is being programmed.\n\nThis window can be closed when "
                             "programming has ended.");
         EXPECT_EQ(box.title, "Reflash Logger Firmware");
@@ -241,7 +245,6 @@ protected:
         return done();
     }
 
-    plat::ManualClock clock;
     plat::ScopedClock clockScope{clock};
 };
 
