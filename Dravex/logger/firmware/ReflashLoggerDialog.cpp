@@ -8,6 +8,7 @@
 #include "LoggerSession.h"
 #include "MainWindowHandle.h"
 #include "ReplyError.h"
+#include "SerialPort.h"
 #include "ShellMessages.h"
 #include "StatusBar.h"
 #include "UserRecordField.h"
@@ -28,6 +29,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <system_error>
+
 namespace {
 
 const QString kReflashTitle = QStringLiteral("Reflash Logger Firmware");
@@ -39,12 +42,22 @@ using plat::ui::Answer;
 using plat::ui::Buttons;
 using plat::ui::Icon;
 
+// The boot loader's texts end in their own line ends; the log makes each a
+// line already.
+QString BootLogLine(const std::string& text)
+{
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
 }  // namespace
 
 CReflashLoggerDialog::CReflashLoggerDialog(int mode, CLoggerSession& session, std::function<void()> disconnect,
                                            QWidget* parent, CFolderSettings* folders)
     : CCommsDialog(parent), m_Session(session), m_Disconnect(std::move(disconnect)), m_Folders(folders),
-      m_nMode(mode)
+      m_nMode(mode), m_bootLoader(ControllerLoaderImage().begin(), ControllerLoaderImage().end())
 {
     setWindowTitle(kReflashTitle);
     // Template 448 is 355 x 358 dialog units.
@@ -101,6 +114,15 @@ CReflashLoggerDialog::CReflashLoggerDialog(int mode, CLoggerSession& session, st
 CReflashLoggerDialog::~CReflashLoggerDialog()
 {
     EndRun();
+    // The thread needs nothing of the dialog, but nothing may outlive it.
+    if (m_ProgramThread.joinable())
+        m_ProgramThread.join();
+}
+
+void CReflashLoggerDialog::SetBootLoaderSetup(std::vector<std::uint8_t> loader, const BootTimings& timings)
+{
+    m_bootLoader = std::move(loader);
+    m_BootTimings = timings;
 }
 
 void CReflashLoggerDialog::keyPressEvent(QKeyEvent* event)
@@ -218,7 +240,10 @@ void CReflashLoggerDialog::Step()
             m_Commence->setEnabled(true);
             return;
         }
-        StartOnLink();
+        if (m_bSerialBoot)
+            StartSerialBoot();
+        else
+            StartOnLink();
         return;
     }
     case kSending: SendBlock(); return;
@@ -274,6 +299,122 @@ void CReflashLoggerDialog::StartOnLink()
     }
     m_nAwaiting = TSM_FLASHINIT;
     CommsWindow().setTimer(kWaitNoteTimer, kWaitTimerMs);
+}
+
+void CReflashLoggerDialog::StartSerialBoot()
+{
+    m_nState = kSerialBoot;
+    // The thread reads the image from its path.
+    m_firmwareFile.clear();
+    SerialBootRun run{GetCommsWindow(), m_strFirmwarePath.toStdString(), m_bootLoader, m_BootTimings};
+    try {
+        m_ProgramThread = std::thread(&CReflashLoggerDialog::SerialBootThread, std::move(run));
+    } catch (const std::system_error&) {
+        AppendLog(BootLogLine("Couldn't start programming thread\n"));
+        return;
+    }
+    m_bProgramming = true;
+    m_CloseButton->hide();
+}
+
+int CReflashLoggerDialog::SerialBootThread(SerialBootRun run)
+{
+    const plat::WindowHandle window = run.window;
+    // Posted, never sent: the thread does not wait for the GUI.
+    const auto log = [window](const std::string& line) {
+        plat::postMessage(window, WM_BOOT_LOG, 0, reinterpret_cast<plat::LPARAM>(new std::string(line)),
+                          plat::deleteObject<std::string>);
+    };
+    // Comweave lets go of COM1: a serial device opens for one holder only.
+    CxInitComweave();
+    if (run.loader.empty()) {
+        log("*** Boot can't load loader ***");
+        plat::postMessage(window, WM_BOOT_DONE, 0, 1);
+        return 1;
+    }
+    const std::string portName = "COM1";
+    CSerialPort port;
+    if (port.Open(portName.c_str(), 19200, false)) {
+        log("*** Can't open " + portName + " for FROM programming ***\r\n");
+        plat::postMessage(window, WM_BOOT_DONE, 0, 1);
+        return 1;
+    }
+    log("- Open " + portName + " for FROM programming\r\n");
+    bool failed = true;
+    {
+        CBootLoader boot(log, run.loader, run.timings);
+        failed = boot.Program(run.imagePath, port);
+    }
+    port.Close();
+    // The last thing the thread does.
+    plat::postMessage(window, WM_BOOT_DONE, 0, failed ? 1 : 0);
+    return 0;
+}
+
+void CReflashLoggerDialog::OnBootDone(std::uintptr_t, std::intptr_t lParam)
+{
+    if (m_ProgramThread.joinable())
+        m_ProgramThread.join();
+    m_bProgramming = false;
+    m_CloseButton->show();
+    m_CloseButton->setText(QStringLiteral("Close"));
+
+    CxInitComweave();
+    CxSetComPort(1);
+    CxDcb dcb{};
+    CxGetSerialDCB(&dcb);
+    dcb.fBinary = 1;
+    dcb.fParity = 0;
+    dcb.fDsrSensitivity = 0;
+    dcb.fDtrControl = 0;  // disabled
+    dcb.fRtsControl = 0;  // disabled
+    dcb.BaudRate = 38400;
+    dcb.ByteSize = 8;
+    dcb.StopBits = 0;  // one
+    if (CxSetSerialDCB(&dcb) != TS_COMM_OK)
+        plat::ui::messageBox(QStringLiteral("CxSetSerialDCB Failed"), QString(), Buttons::Ok, Icon::None, this);
+    if (CxSetCommunicationType(0) != TS_COMM_OK)
+        AppendLog(BootLogLine("Problem setting comms type as serial\n"));
+    if (CxStartupComms() != TS_COMM_OK)
+        AppendLog(BootLogLine("Problem starting comms\n"));
+    m_nBootResult = lParam;
+    m_nBootPolls = 0;
+    PollBootComms();
+}
+
+void CReflashLoggerDialog::PollBootComms()
+{
+    const int status = CxGetCommsStatus();
+    // A status that cannot be read is no link either.
+    const bool idle = (status & (TS_LINK_NOT_STARTED | TS_LINK_STATUS_FAILED)) != 0;
+    ++m_nBootPolls;
+    if (idle && m_nBootPolls < kBootPolls) {
+        // The next poll on the timer: the GUI goes on meanwhile.
+        if (!m_bBootPolling) {
+            CommsWindow().setTimer(kBootPollTimer, 1);
+            m_bBootPolling = true;
+        }
+        return;
+    }
+    if (m_bBootPolling) {
+        CommsWindow().killTimer(kBootPollTimer);
+        m_bBootPolling = false;
+    }
+    EndBootComms(!idle);
+}
+
+void CReflashLoggerDialog::EndBootComms(bool online)
+{
+    if (!online || m_nBootResult != 0) {
+        if (m_nBootResult == 0)
+            AppendLog(BootLogLine("**** Comms Library Still Idle after 5 second delay\n"));
+        m_Session.SetConnected(false);
+        return;
+    }
+    AppendLog(BootLogLine("Comms Library Initialized and On Line\n"));
+    m_Session.SetConnected(true);
+    m_Session.SetPasswordsEnabled(false);
+    m_Session.SetOpenAccess(true);
 }
 
 void CReflashLoggerDialog::SendBlock()
@@ -342,6 +483,10 @@ void CReflashLoggerDialog::EndRun()
         m_bWaitTimer = false;
     }
     CommsWindow().killTimer(kWaitNoteTimer);
+    if (m_bBootPolling) {
+        CommsWindow().killTimer(kBootPollTimer);
+        m_bBootPolling = false;
+    }
     if (m_bLinkLostSuppressed) {
         m_Session.SetSuppressLinkLost(false);
         m_bLinkLostSuppressed = false;
@@ -350,6 +495,13 @@ void CReflashLoggerDialog::EndRun()
 
 void CReflashLoggerDialog::done(int result)
 {
+    // Escape, the close box or anything else: the thread runs to its end.
+    if (m_bProgramming) {
+        plat::ui::messageBox(QStringLiteral("The logger controller is being programmed.\n\nThis window can be closed "
+                                            "when programming has ended."),
+                             kReflashTitle, Buttons::Ok, Icon::Warning, this);
+        return;
+    }
     EndRun();
     CCommsDialog::done(result);
 }
@@ -533,8 +685,21 @@ void CReflashLoggerDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 
 void CReflashLoggerDialog::OnWindowMessage(plat::Message& m)
 {
+    if (m.message == WM_BOOT_LOG) {
+        if (const std::unique_ptr<std::string> line = m.take<std::string>())
+            AppendLog(BootLogLine(*line));
+        return;
+    }
+    if (m.message == WM_BOOT_DONE) {
+        OnBootDone(m.wParam, m.lParam);
+        return;
+    }
     if (m.message != plat::WM_TIMER)
         return;
+    if (m.wParam == kBootPollTimer) {
+        PollBootComms();
+        return;
+    }
     if (m.wParam == kWaitNoteTimer) {
         CommsWindow().killTimer(kWaitNoteTimer);
         AppendLog(QStringLiteral("Waiting for Response..."));

@@ -9,7 +9,14 @@
 // waits. Closing the dialog is safe at any time: before the reprogramming
 // request the logger keeps its firmware (a new run starts from address 0),
 // after it the logger reprograms itself whatever the dialog does.
+//
+// With m_bSerialBoot set (the factory's road) the file programs the logger's
+// controller through its serial boot loader on COM1 instead: a programming
+// thread runs the boot loader and posts its log lines here, the dialog
+// cannot be closed until it has ended, and then Comweave comes back up on
+// COM1 at the link's settings.
 
+#include "BootLoader.h"
 #include "CommsDialog.h"
 
 #include <QString>
@@ -17,6 +24,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <thread>
 #include <vector>
 
 class CFolderSettings;
@@ -39,6 +48,7 @@ public:
     };
     enum State {
         kIdle = 0,
+        kSerialBoot = 1,
         kSending = 7,
         kLastBlockSent = 8,
         kRebooting = 9,
@@ -55,6 +65,13 @@ public:
     static constexpr std::uint32_t kWaitTimerMs = 1000;
     // One shot: the note that the logger is being waited for.
     static constexpr std::uintptr_t kWaitNoteTimer = 222;
+    // The programming thread's end: lParam 0 on success, 1 on failure.
+    static constexpr std::uint32_t WM_BOOT_DONE = 0x817D;
+    // One of its log lines (a std::string record).
+    static constexpr std::uint32_t WM_BOOT_LOG = 0x817E;
+    // Comweave's link status after the serial road, polled a millisecond apart.
+    static constexpr std::uintptr_t kBootPollTimer = 223;
+    static constexpr int kBootPolls = 5000;
 
     // disconnect: what WM_LOGGER_DISCONNECT to the opener does (log out and
     // drop the connection). folders: where the file dialog starts and what
@@ -69,7 +86,17 @@ public:
     int GetState() const { return m_nState; }
     std::uint16_t GetOutputsItem() const { return m_wOutputsItem; }
     void OnCommence();
+    // Refused while the programming thread runs.
     void done(int result) override;
+
+    // The loader program the serial road sends and its pauses and time-outs:
+    // the build's loader and the boot loader's own unless set.
+    void SetBootLoaderSetup(std::vector<std::uint8_t> loader, const BootTimings& timings);
+    // The programming thread's end (WM_BOOT_DONE): Comweave back up on COM1.
+    void OnBootDone(std::uintptr_t wParam, std::intptr_t lParam);
+
+    // Program the controller through its serial boot loader on COM1.
+    bool m_bSerialBoot = false;
 
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
@@ -93,6 +120,20 @@ private:
     void Disconnect();
     void EndRun();
     void ShowOutputsChoice();
+    void StartSerialBoot();
+    void PollBootComms();
+    void EndBootComms(bool online);
+
+    // What the programming thread takes: nothing of the dialog but its
+    // window's handle.
+    struct SerialBootRun {
+        std::uintptr_t window = 0;
+        std::string imagePath;
+        std::vector<std::uint8_t> loader;
+        BootTimings timings;
+    };
+    // Answers 1 when COM1 could not be opened, else 0.
+    static int SerialBootThread(SerialBootRun run);
 
     CLoggerSession& m_Session;
     std::function<void()> m_Disconnect;
@@ -122,4 +163,13 @@ private:
     // none. Anything else that comes is passed over.
     std::uint16_t m_nAwaiting = 0;
     bool m_bLinkLostSuppressed = false;
+
+    std::thread m_ProgramThread;
+    // From the thread's start to WM_BOOT_DONE.
+    bool m_bProgramming = false;
+    std::vector<std::uint8_t> m_bootLoader;
+    BootTimings m_BootTimings;
+    int m_nBootPolls = 0;
+    std::intptr_t m_nBootResult = 0;
+    bool m_bBootPolling = false;
 };

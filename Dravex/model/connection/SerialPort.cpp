@@ -89,6 +89,11 @@ int CSerialPort::Read(std::uint8_t* buffer, int count)
 
 bool CSerialPort::SetBootSpeed(bool fast)
 {
+    return SetBootSpeed(fast, fast ? 8000 : 100);
+}
+
+bool CSerialPort::SetBootSpeed(bool fast, std::uint32_t readTimeoutMs)
+{
     plat::SerialDcb dcb;
     if (m_port.readSettings(dcb) != 0) {
         m_port.close();
@@ -98,7 +103,7 @@ bool CSerialPort::SetBootSpeed(bool fast)
     plat::SerialTimeouts t = m_timeouts;
     t.ReadInterval = 10;
     t.ReadTotalMultiplier = 0;
-    t.ReadTotalConstant = fast ? 8000 : 100;
+    t.ReadTotalConstant = readTimeoutMs;
     if (m_port.applySettings(dcb) != 0) {
         m_port.close();
         return true;

@@ -75,6 +75,9 @@ public:
     // Either with 10 ms at most between bytes. Closes the port and answers
     // true when the device refuses.
     bool SetBootSpeed(bool fast);
+    // The same with another limit for a whole read (a programming run told
+    // to give up sooner).
+    bool SetBootSpeed(bool fast, std::uint32_t readTimeoutMs);
 
     // Empties both directions, then sends DLE and the code.
     void SendCommandByte(std::uint8_t code);
