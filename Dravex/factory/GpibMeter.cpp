@@ -6,6 +6,8 @@
 #include "plat/ui/MessageBox.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -18,6 +20,23 @@ constexpr int kMeterSendEoi = 1;
 constexpr int kMeterEos = 0;
 // Commands are assembled in a buffer of this size.
 constexpr std::size_t kMeterCommandMax = 32;
+
+// The link to an address, shared by the meters that use it while any does.
+std::shared_ptr<ScpiMeterLink> SharedMeterLink(const MeterAddress& address)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<ScpiMeterLink>> links;
+    const std::string key = std::to_string(static_cast<int>(address.kind)) + '|' + address.host + '|' +
+                            std::to_string(address.port) + '|' + std::to_string(address.comNumber) + '|' +
+                            std::to_string(address.baud);
+    std::lock_guard lock(mutex);
+    std::shared_ptr<ScpiMeterLink> link = links[key].lock();
+    if (!link) {
+        link = std::make_shared<ScpiMeterLink>(address);
+        links[key] = link;
+    }
+    return link;
+}
 
 void ShowMeterError(const QString& text)
 {
@@ -41,7 +60,7 @@ int CGpibMeter::BindLibrary()
         plat::ui::messageBox(QStringLiteral("Bench meter not set up: BKW.ini [BenchMeter] Address\n"), QString());
         return 1;
     }
-    m_pLink = std::make_unique<ScpiMeterLink>(address);
+    m_pLink = SharedMeterLink(address);
     m_nBoard = 0;
     return 0;
 }

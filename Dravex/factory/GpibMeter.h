@@ -5,7 +5,9 @@
 // calls over a network socket or a serial line ("BKW.ini" [BenchMeter]).
 // Failures are told in message boxes and the caller's step goes on: a
 // failed reading is 0. Each reading blocks the calling thread for 100 ms
-// and at most the 30 s time-out, on the platform clock.
+// and at most the 30 s time-out, on the platform clock. The meters of one
+// address share one connection: a serial port is open for one user only,
+// and many instruments serve one network client at a time.
 
 #include "ScpiMeterLink.h"
 
@@ -52,7 +54,7 @@ private:
     int Configure(const QString& errorText, const char* command);
 
     const std::string m_SettingsFile;
-    std::unique_ptr<ScpiMeterLink> m_pLink;  // null when no meter is set up
+    std::shared_ptr<ScpiMeterLink> m_pLink;  // null when no meter is set up
     int m_nBoard = 0;
     int m_nDevice = -1;
 };

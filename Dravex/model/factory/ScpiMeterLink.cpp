@@ -46,22 +46,28 @@ int ScpiMeterLink::Finish(int status, Problem problem)
 
 bool ScpiMeterLink::CheckDescriptor(int ud)
 {
-    if (ud >= 0 && ud == m_Descriptor)
+    if (m_TimeoutMs.count(ud))
         return true;
     m_Count = 0;
     Finish(0, Problem::BadDescriptor);
     return false;
 }
 
-std::int64_t ScpiMeterLink::Deadline() const
+std::int64_t ScpiMeterLink::TimeoutMs(int ud) const
 {
-    return m_TimeoutMs == 0 ? -1 : plat::clock().nowMs() + m_TimeoutMs;
+    const auto found = m_TimeoutMs.find(ud);
+    return found == m_TimeoutMs.end() ? -1 : found->second;
+}
+
+std::int64_t ScpiMeterLink::Deadline(int ud) const
+{
+    const std::int64_t timeout = TimeoutMs(ud);
+    return timeout <= 0 ? -1 : plat::clock().nowMs() + timeout;
 }
 
 int ScpiMeterLink::ibdev(int, int, int, int tmo, int, int)
 {
     m_Count = 0;
-    m_Descriptor = -1;
     if (!MeterTimeoutCodeValid(tmo)) {
         Finish(0, Problem::BadArgument);
         return -1;
@@ -106,10 +112,10 @@ int ScpiMeterLink::ibdev(int, int, int, int tmo, int, int)
             Disconnect();
         break;
     }
-    m_TimeoutMs = kMeterTimeoutMs[static_cast<std::size_t>(tmo)];
-    m_Descriptor = m_NextDescriptor++;
+    const int ud = m_NextDescriptor++;
+    m_TimeoutMs[ud] = kMeterTimeoutMs[static_cast<std::size_t>(tmo)];
     Finish(kIbCmpl, Problem::None);
-    return m_Descriptor;
+    return ud;
 }
 
 void ScpiMeterLink::Disconnect()
@@ -246,7 +252,7 @@ int ScpiMeterLink::ibln(int ud, int, int, short* listen)
         *listen = 0;
     if (!CheckDescriptor(ud))
         return m_Status;
-    const bool connected = Connect(Deadline());
+    const bool connected = Connect(Deadline(ud));
     if (listen)
         *listen = connected ? 1 : 0;
     return Finish(kIbCmpl, Problem::None);
@@ -282,7 +288,7 @@ int ScpiMeterLink::ibtmo(int ud, int code)
         return m_Status;
     if (!MeterTimeoutCodeValid(code))
         return Finish(0, Problem::BadArgument);
-    m_TimeoutMs = kMeterTimeoutMs[static_cast<std::size_t>(code)];
+    m_TimeoutMs[ud] = kMeterTimeoutMs[static_cast<std::size_t>(code)];
     return Finish(kIbCmpl, Problem::None);
 }
 
@@ -293,7 +299,7 @@ int ScpiMeterLink::ibwrt(int ud, const void* bytes, long count)
         return m_Status;
     if (count < 0 || (count > 0 && !bytes))
         return Finish(0, Problem::BadArgument);
-    const std::int64_t deadline = Deadline();
+    const std::int64_t deadline = Deadline(ud);
     if (!Connect(deadline))
         return Finish(0, Problem::NotConnected);
     const auto* data = static_cast<const std::uint8_t*>(bytes);
@@ -324,7 +330,7 @@ int ScpiMeterLink::ibrd(int ud, void* buffer, long count)
         return m_Status;
     if (count <= 0 || !buffer)
         return Finish(0, Problem::BadArgument);
-    const std::int64_t deadline = Deadline();
+    const std::int64_t deadline = Deadline(ud);
     if (!Connect(deadline))
         return Finish(0, Problem::NotConnected);
     auto* out = static_cast<std::uint8_t*>(buffer);

@@ -5,13 +5,15 @@
 // ways. Every wait (connecting, writing, reading) has its deadline on the
 // platform clock. No windows: each call answers what happened.
 //
-// Not thread-safe; the meter is used from one thread.
+// Not thread-safe; the meter is used from one thread. Several owners may
+// share one link (one connection to the meter), each with its descriptors.
 
 #include "MeterAddress.h"
 
 #include "plat/serial/SerialPort.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ public:
         NoAddress,       // the settings name no meter
         NotResolved,     // the host name does not resolve
         NoSuchPort,      // the port map has no device for the COM port
-        BadDescriptor,   // not the descriptor of the latest ibdev
+        BadDescriptor,   // not a descriptor ibdev handed out
         BadArgument,     // a time-out code or count out of range
         NotConnected,    // connecting failed or was refused
         TimedOut,
@@ -50,13 +52,15 @@ public:
     // resolve, the port map has no device for the COM port or the address
     // has no usable baud rate. The board, bus addresses, end-of-message and
     // end-of-string choices mean nothing off the bus; tmo is the I/O
-    // time-out code. A connection already open to the same place stays.
+    // time-out code. A connection already open to the same place stays, and
+    // so do the descriptors handed out before, each with its time-out.
     int ibdev(int board, int pad, int sad, int tmo, int eot, int eos);
     // Connects when not connected; *listen is 1 when the connection stands.
     int ibln(int ud, int pad, int sad, short* listen);
     // Discards input not yet read.
     int ibclr(int ud);
-    // The I/O time-out: code 0 (none) to 17 (1000 s), 12 is 3 s, 14 is 30 s.
+    // The descriptor's I/O time-out: code 0 (none) to 17 (1000 s), 12 is
+    // 3 s, 14 is 30 s.
     int ibtmo(int ud, int code);
     // Writes count bytes; ibcnt() is how many went out.
     int ibwrt(int ud, const void* bytes, long count);
@@ -68,7 +72,8 @@ public:
     long ibcnt() const { return m_Count; }
     Problem LastProblem() const { return m_Problem; }
     bool IsConnected() const { return m_Fd >= 0; }
-    std::int64_t TimeoutMs() const { return m_TimeoutMs; }
+    // The descriptor's I/O time-out; -1 for no descriptor.
+    std::int64_t TimeoutMs(int ud) const;
 
 private:
     int Finish(int status, Problem problem);
@@ -78,15 +83,14 @@ private:
     bool ConnectSerial();
     void Disconnect();
     bool ConnectionStands();
-    std::int64_t Deadline() const;
+    std::int64_t Deadline(int ud) const;
     // -1 with errno set, 0 when nothing can move now, else bytes moved.
     long ReadSome(std::uint8_t* buffer, std::size_t count);
     long WriteSome(const std::uint8_t* bytes, std::size_t count);
 
     const MeterAddress m_Address;
-    int m_Descriptor = -1;
     int m_NextDescriptor = 1;
-    std::int64_t m_TimeoutMs = 3000;
+    std::map<int, std::int64_t> m_TimeoutMs;  // by descriptor
     // Where ibdev resolved the address to: socket addresses, or a device.
     std::vector<std::vector<std::uint8_t>> m_Endpoints;
     std::string m_DevicePath;

@@ -73,7 +73,7 @@ TEST_F(GpibMeterTest, AReadingIsOneReadQueryAndTheValueTheMeterSent)
         EXPECT_GE(clock.nowMs() - start, 100);
         ASSERT_TRUE(meter.WaitForLines(2, 5s));
         EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"CONF:VOLT:DC\n", "READ?\n"}));
-        EXPECT_EQ(dmm.Link()->TimeoutMs(), 30000);
+        EXPECT_GT(dmm.Link()->ibcnt(), 0);
         EXPECT_TRUE(boxes.boxes().empty());
     }
 }
@@ -152,6 +152,25 @@ TEST_F(GpibMeterTest, ReadingsFollowTheConfiguredFunctionAndOddAnswersReadAsZero
         EXPECT_EQ(Reading(dmm, c.stepMs), c.reading) << static_cast<int>(c.answer);
     }
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(GpibMeterTest, TheMetersOfOneSerialLineShareIt)
+{
+    // Each page of the factory sheet owns a meter; the port is open once.
+    metersim::MeterPeer meter;
+    ASSERT_TRUE(meter.OpenPty());
+    ASSERT_TRUE(folder.UsePeerPty(meter));
+    meter.QueueReading(MeterFunction::VoltsDc, 1.5);
+    meter.QueueReading(MeterFunction::Frequency, 50.0);
+    CGpibMeter volts;
+    CGpibMeter hertz;
+    EXPECT_EQ(volts.ConfigureVolts(), 0);
+    EXPECT_EQ(Reading(volts), 1.5f);
+    EXPECT_EQ(hertz.ConfigureFrequency(), 0);
+    EXPECT_EQ(Reading(hertz), 50.0f);
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_TRUE(meter.WaitForLines(4, 5s));
+    EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"CONF:VOLT:DC\n", "READ?\n", "CONF:FREQ\n", "READ?\n"}));
 }
 
 TEST_F(GpibMeterTest, ASilentMeterReadsZeroAfterThirtySecondsOnTheClock)

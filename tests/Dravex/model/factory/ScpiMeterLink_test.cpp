@@ -129,7 +129,7 @@ TEST_F(MeterLinkTest, ReadsTimeOutOnTheClock)
         EXPECT_GE(clock.nowMs() - start, c.timeoutMs);
     }
     EXPECT_EQ(link->ibtmo(ud, 18) & kIbErr, kIbErr);
-    EXPECT_EQ(link->TimeoutMs(), 3000);
+    EXPECT_EQ(link->TimeoutMs(ud), 3000);
 }
 
 TEST_F(MeterLinkTest, ASlowMeterIsWaitedForWithinTheTimeOut)
@@ -198,7 +198,7 @@ TEST_F(MeterLinkTest, ACutConnectionFailsTheReadAndTheNextCallConnectsAnew)
     EXPECT_EQ(Read(*link, ud), "+0.00000000E+00\n");
 }
 
-TEST_F(MeterLinkTest, OpeningTheSameAddressKeepsTheConnection)
+TEST_F(MeterLinkTest, OpeningTheSameAddressKeepsTheConnectionAndTheEarlierDescriptors)
 {
     int ud;
     auto link = TcpLink(ud);
@@ -210,9 +210,15 @@ TEST_F(MeterLinkTest, OpeningTheSameAddressKeepsTheConnection)
     link->ibwrt(next, "*RST\n", 5);
     ASSERT_TRUE(peer.WaitForLines(1, 5s));
     EXPECT_EQ(peer.ConnectionsAccepted(), 1);
-    // Only the latest descriptor is the meter's.
-    EXPECT_EQ(link->ibwrt(ud, "*RST\n", 5) & kIbErr, kIbErr);
+    // Each descriptor keeps its own time-out.
+    link->ibtmo(next, kMeterTimeout30s);
+    EXPECT_EQ(link->TimeoutMs(ud), 3000);
+    EXPECT_EQ(link->TimeoutMs(next), 30000);
+    EXPECT_EQ(link->ibwrt(ud, "*RST\n", 5) & kIbErr, 0);
+    // A descriptor never handed out is refused.
+    EXPECT_EQ(link->ibwrt(next + 1, "*RST\n", 5) & kIbErr, kIbErr);
     EXPECT_EQ(link->LastProblem(), Problem::BadDescriptor);
+    EXPECT_EQ(link->ibwrt(-1, "*RST\n", 5) & kIbErr, kIbErr);
 }
 
 TEST_F(MeterLinkTest, AnAddressThatLeadsNowhereOpensNoDescriptor)
