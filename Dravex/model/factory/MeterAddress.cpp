@@ -22,7 +22,7 @@ std::string_view TrimMeterBlanks(std::string_view s)
     return s;
 }
 
-bool AllDigits(std::string_view s)
+bool AllMeterAddressDigits(std::string_view s)
 {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -36,7 +36,7 @@ MeterAddress ParseMeterAddress(std::string_view text)
     // "COM" and digits is a serial line, also when its number is out of range
     // (then no address): such a text is never meant as a host name.
     if (text.size() > 3 && (text[0] == 'C' || text[0] == 'c') && (text[1] == 'O' || text[1] == 'o') &&
-        (text[2] == 'M' || text[2] == 'm') && AllDigits(text.substr(3))) {
+        (text[2] == 'M' || text[2] == 'm') && AllMeterAddressDigits(text.substr(3))) {
         unsigned n = 0;
         const auto digits = text.substr(3);
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
@@ -52,7 +52,7 @@ MeterAddress ParseMeterAddress(std::string_view text)
         host = text.substr(0, colon);
         const auto digits = text.substr(colon + 1);
         unsigned value = 0;
-        if (!AllDigits(digits) || digits.size() > 5)
+        if (!AllMeterAddressDigits(digits) || digits.size() > 5)
             return a;
         std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (value < 1 || value > 65535)
