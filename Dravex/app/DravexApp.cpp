@@ -264,6 +264,14 @@ void CDravexApp::AddDocTemplates()
                 if (auto* view = m_pWebDoc ? dynamic_cast<CControlHandlingView*>(m_pWebDoc->firstView()) : nullptr)
                     view->NotifyCommsWindow();
             };
+            services.setTraceWindow = [this](plat::WindowHandle window) {
+                if (plat::MessageThread* thread = GetCommsThread()) {
+                    if (window != 0)
+                        thread->postThreadMessage(WM_SET_TRACE_WINDOW, 0, static_cast<plat::LPARAM>(window));
+                    else
+                        thread->postThreadMessage(WM_CLEAR_TRACE_WINDOW);
+                }
+            };
             return new CLaunchView(std::move(services));
         });
     add(IDR_DRAVNETTYPE,

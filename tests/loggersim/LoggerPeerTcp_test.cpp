@@ -234,6 +234,36 @@ TEST_F(PeerTcp, SendsWhatALoggerSendsUnasked)
     EXPECT_EQ(client.Read(2), (Bytes{0x55, 0xAA}));
 }
 
+TEST_F(PeerTcp, KeepsTheFactoryRequestsAndSendsAHardwareTestsTraceLinesAfterItsReply)
+{
+    peer.WithModel([](LoggerModel& m) { m.hardwareTestTraces[0x0F7F] = {"DAC A [4.98]", "done"}; });
+    ASSERT_TRUE(client.Send(Request(TSM_DBMSET, 1, Bytes{0xFF, 0xFF, 0xFF, 0xFF})));
+    const Decoded mask = Decode(*client.ReadFrame(), true);
+    EXPECT_EQ(mask.word, TSM_DBMSET);
+    EXPECT_EQ(mask.payload, (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+
+    // Commands without lines of their own are answered alone.
+    ASSERT_TRUE(client.Send(Request(TSM_HTEST, 2, Bytes{0x06, 0x00})));
+    ASSERT_TRUE(client.Send(Request(TSM_HTEST, 3, Bytes{0x0F, 0x7F})));
+    std::vector<Decoded> frames;
+    for (int i = 0; i < 4; ++i)
+        frames.push_back(Decode(*client.ReadFrame(), true));
+    EXPECT_EQ(frames[0].word, TSM_HTEST);
+    EXPECT_EQ(frames[0].sequence, 2);
+    EXPECT_EQ(frames[0].payload, (Bytes{0x06, 0x00}));
+    EXPECT_EQ(frames[1].word, TSM_HTEST);
+    EXPECT_EQ(frames[1].sequence, 3);
+    EXPECT_EQ(frames[2].word, TSM_TRACETEXT);
+    EXPECT_EQ(frames[2].payload, (Bytes{'D', 'A', 'C', ' ', 'A', ' ', '[', '4', '.', '9', '8', ']'}));
+    EXPECT_EQ(frames[3].word, TSM_TRACETEXT);
+    EXPECT_EQ(frames[3].payload, (Bytes{'d', 'o', 'n', 'e'}));
+    EXPECT_NE(frames[2].sequence, frames[3].sequence);
+
+    const LoggerModel model = peer.Model();
+    EXPECT_EQ(model.debugMask, 0xFFFFFFFFu);
+    EXPECT_EQ(model.hardwareTests, (std::vector<std::uint16_t>{0x0600, 0x0F7F}));
+}
+
 TEST_F(PeerTcp, StreamsTheModelsProbesWhileTheStreamIsSwitchedOn)
 {
     // More probes than one block holds: each scan is two blocks of one time and number.

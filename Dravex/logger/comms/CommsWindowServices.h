@@ -3,6 +3,8 @@
 // the program when it makes the window. A member left empty is not there,
 // and the window does without it.
 
+#include "plat/Message.h"
+
 #include <functional>
 
 class CControlLibrary;
@@ -38,4 +40,7 @@ struct CommsWindowServices {
     std::function<CControlLibrary*()> controlLibrary;
     // A module-bus poll ended: the web page design window's comms window is told.
     std::function<void()> notifyWebPageComms;
+    // Asks the comms thread to send the logger's trace text to window from
+    // now on; 0 ends it. The factory pages subscribe through it.
+    std::function<void(plat::WindowHandle window)> setTraceWindow;
 };

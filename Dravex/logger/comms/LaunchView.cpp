@@ -15,6 +15,7 @@
 #include "PackedFileCommands.h"
 #include "PictureTool.h"
 #include "ProbeValuesDialog.h"
+#include "ProductionPropertySheet.h"
 #include "ReflashLoggerDialog.h"
 #include "ResetLoggerDialog.h"
 #include "SetLoggerTimeDialog.h"
@@ -658,7 +659,10 @@ void CLaunchView::OnPackedFileCommand(int mode)
 
 void CLaunchView::OnProductionUtilities()
 {
-    ShowNotBuiltYet(QStringLiteral("The production utilities"), this);
+    RunProductionSheet(this, {Session(), m_Services.folders, m_Services.setTraceWindow,
+                              [view = handle()] { plat::postMessage(view, WM_LOGGER_DISCONNECT, 0, 0); }});
+    m_Connected = Session()->IsConnected();
+    BuildLoggerPicture();
 }
 
 void CLaunchView::OnScanCard()

@@ -2,7 +2,13 @@
 
 #include "plat/ui/ControlId.h"
 
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace plat::ui {
@@ -10,6 +16,26 @@ namespace plat::ui {
 PropertyPage::PropertyPage(int templateId, const QString& caption, QWidget* parent)
     : QWidget(parent), m_templateId(templateId), m_caption(caption)
 {
+}
+
+PropertySheet* PropertyPage::Sheet() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* sheet = dynamic_cast<PropertySheet*>(w))
+            return sheet;
+    return nullptr;
+}
+
+WizardDialog* PropertyPage::Wizard() const
+{
+    PropertySheet* sheet = Sheet();
+    return sheet ? sheet->Wizard() : nullptr;
+}
+
+void PropertyPage::SetWizardButtons(int flags)
+{
+    if (WizardDialog* wizard = Wizard())
+        wizard->SetWizardButtons(flags);
 }
 
 PropertySheet::PropertySheet(QWidget* parent) : QTabWidget(parent)
@@ -105,6 +131,109 @@ bool PlaceSheetOnDlgItem(QWidget* dialog, PropertySheet* sheet, int itemId)
         return false;
     sheet->ActivateEachPage();
     return true;
+}
+
+WizardDialog::WizardDialog(const QString& caption, QWidget* parent)
+    : QDialog(parent),
+      m_sheet(new PropertySheet(this)),
+      m_back(new QPushButton(QStringLiteral("< &Back"), this)),
+      m_next(new QPushButton(QStringLiteral("&Next >"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setWindowTitle(caption);
+    m_sheet->m_wizard = this;
+    m_sheet->tabBar()->hide();
+    m_sheet->setDocumentMode(true);
+    setControlId(m_back, kBackId);
+    setControlId(m_next, kNextId);
+    setControlId(m_cancel, kCancelId);
+    m_back->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    m_next->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_next);
+    buttons->addSpacing(8);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_sheet, 1);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+
+    connect(m_back, &QPushButton::clicked, this, [this] { Back(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { Next(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_sheet, &QTabWidget::currentChanged, this, [this] { ShowButtons(); });
+    ShowButtons();
+}
+
+void WizardDialog::AddPage(PropertyPage* page)
+{
+    const bool first = m_sheet->count() == 0;
+    m_sheet->AddPage(page);
+    // The first page is told it is shown once the wizard holds it, so that
+    // it can say which buttons it offers.
+    if (first)
+        page->OnSetActive();
+    ShowButtons();
+}
+
+void WizardDialog::SetWizardButtons(int flags)
+{
+    m_flags = flags;
+    ShowButtons();
+}
+
+void WizardDialog::ShowButtons()
+{
+    const int index = m_sheet->currentIndex();
+    const bool backOffered = (m_flags & kWizardBack) && index > 0;
+    const bool nextOffered = (m_flags & kWizardNext) && index >= 0 && index + 1 < m_sheet->count();
+    m_back->setEnabled(!m_busy && backOffered);
+    m_next->setEnabled(!m_busy && nextOffered);
+    m_cancel->setEnabled(!m_busy);
+}
+
+void WizardDialog::SetBusy(bool busy)
+{
+    m_busy = busy;
+    ShowButtons();
+}
+
+bool WizardDialog::Back()
+{
+    if (!m_back->isEnabled())
+        return false;
+    return m_sheet->SetActivePage(m_sheet->currentIndex() - 1);
+}
+
+bool WizardDialog::Next()
+{
+    if (!m_next->isEnabled())
+        return false;
+    PropertyPage* page = m_sheet->ActivePage();
+    if (page && !page->OnWizardNext())
+        return false;
+    return m_sheet->SetActivePage(m_sheet->currentIndex() + 1);
+}
+
+void WizardDialog::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void WizardDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 }  // namespace plat::ui

@@ -666,6 +666,28 @@ Reply TbTran(const ReceivedRequest& request, ReplyContext& c)
 
 }  // namespace
 
+// --- factory tools
+
+Reply DbmSet(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    c.model.debugMask = in.U32(0);
+    return Reply::Data(c.Write().U32(*c.model.debugMask).Take());
+}
+
+// The command echoed, then the trace lines scripted for it.
+Reply HTest(const ReceivedRequest& request, ReplyContext& c)
+{
+    const std::uint16_t command = c.Read(request).U16(0);
+    c.model.hardwareTests.push_back(command);
+    Reply reply = Reply::Data(c.Write().U16(command).Take());
+    const auto traces = c.model.hardwareTestTraces.find(command);
+    if (traces != c.model.hardwareTestTraces.end())
+        for (const std::string& line : traces->second)
+            reply = reply.ThenSend(TSM_TRACETEXT, Bytes(line.begin(), line.end()));
+    return reply;
+}
+
 std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
 {
     return {
@@ -718,6 +740,8 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_DBFCTL, DbFCtl},
         {TSM_DBFGET, DbFGet},
         {TSM_MBTRAN, MbTran},
+        {TSM_DBMSET, DbmSet},
+        {TSM_HTEST, HTest},
     };
 }
 

@@ -299,6 +299,13 @@ void PeerService::OnLinkRequest(PeerLink& link, ReceivedRequest request)
     }
     p.sequence = reply.sequence.value_or(request.sequence);
     Schedule(link, std::move(p), m_ReplyDelay + reply.delay);
+    for (const auto& [code, payload] : reply.followUps) {
+        Pending next;
+        next.word = code;
+        next.sequence = m_NextSequence++;
+        next.bytes = payload;
+        Schedule(link, std::move(next), m_ReplyDelay + reply.delay);
+    }
 }
 
 Reply PeerService::ChooseReply(const ReceivedRequest& request)

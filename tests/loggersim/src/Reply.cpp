@@ -49,4 +49,11 @@ Reply Reply::WithSequence(std::uint16_t s) const
     return r;
 }
 
+Reply Reply::ThenSend(std::uint16_t code, Bytes payload) const
+{
+    Reply r = *this;
+    r.followUps.emplace_back(code, std::move(payload));
+    return r;
+}
+
 }  // namespace loggersim

@@ -286,6 +286,14 @@ struct LoggerModel {
     // --- the Modbus slaves on the logger's Modbus link (ModbusSlaves.h)
     ModbusLink modbus;
 
+    // --- factory tools: the value of the last debug-mask request (the
+    // factory pages send all ones to switch the trace text on), and every
+    // hardware test command in order. After the reply to a hardware test
+    // command the logger sends the trace lines scripted for it, in order.
+    std::optional<std::uint32_t> debugMask;
+    std::vector<std::uint16_t> hardwareTests;
+    std::map<std::uint16_t, std::vector<std::string>> hardwareTestTraces;
+
     // Session list records are 26 bytes when the first firmware number
     // (bits 16-23 of the version) is above 2, else 18.
     std::size_t SessionRecordLength() const;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace loggersim {
 
@@ -45,6 +47,9 @@ struct Reply {
     std::chrono::milliseconds delay{0};       // sent this long after the request arrived
     std::optional<std::uint16_t> code;        // answer under another code (default: the request's)
     std::optional<std::uint16_t> sequence;    // answer under another sequence number (default: the request's)
+    // Messages the logger sends unasked right after the answer, in order
+    // (code, payload), numbered by the peer's own counter.
+    std::vector<std::pair<std::uint16_t, Bytes>> followUps;
 
     static Reply Data(Bytes payload);
     static Reply Empty() { return Data({}); }
@@ -56,6 +61,7 @@ struct Reply {
     Reply After(std::chrono::milliseconds d) const;
     Reply WithCode(std::uint16_t c) const;
     Reply WithSequence(std::uint16_t s) const;
+    Reply ThenSend(std::uint16_t code, Bytes payload) const;
 };
 
 // What a reply handler may use: the logger's contents and the byte order the

@@ -1,0 +1,28 @@
+#include "ProductionPropertySheet.h"
+
+#include "ProductionPages.h"
+
+CProductionPropertySheet::CProductionPropertySheet(FactoryServices services, QWidget* parent)
+    : plat::ui::WizardDialog(QStringLiteral("Wizard"), parent),
+      m_Services(std::move(services)),
+      m_Page1(new CProductionPropertyPage1),
+      m_Page2(new CProductionPropertyPage2(m_Services)),
+      m_EngineCalibration(new CFactoryPendingPage(140, QStringLiteral("Engine Calibration Page"),
+                                                  QStringLiteral("The engine calibration page"))),
+      m_EngineAccuracy(new CFactoryPendingPage(492, QStringLiteral("Engine Accuracy Test"),
+                                               QStringLiteral("The engine accuracy test page"))),
+      m_EngineMisc(new CFactoryPendingPage(501, QStringLiteral("Dialog"), QStringLiteral("The function test page")))
+{
+    AddPage(m_Page1);
+    AddPage(m_Page2);
+    AddPage(m_EngineCalibration);
+    AddPage(m_EngineAccuracy);
+    AddPage(m_EngineMisc);
+    resize(520, 400);
+}
+
+void RunProductionSheet(QWidget* parent, const FactoryServices& services)
+{
+    CProductionPropertySheet sheet(services, parent);
+    sheet.exec();
+}

@@ -1,0 +1,36 @@
+# The meter peer must stay a second implementation of the meter's side: its
+# sources include only their own headers ("metersim/...", or beside the
+# includer) and system headers, never the platform's ("plat/...") or Qt's,
+# and its program needs neither Qt nor the platform library at run time.
+#   cmake -DSOURCE_DIR=<tests/metersim> -DPROGRAM=<metersim program> -P CheckIndependence.cmake
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/* ${SOURCE_DIR}/include/* ${SOURCE_DIR}/main.cpp)
+set(faults "")
+foreach(source ${sources})
+  get_filename_component(beside ${source} DIRECTORY)
+  file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${includes})
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
+      if(NOT CMAKE_MATCH_1 MATCHES "^metersim/" AND NOT EXISTS ${beside}/${CMAKE_MATCH_1})
+        list(APPEND faults "${source} includes ${CMAKE_MATCH_1}, which is not a header of the peer")
+      endif()
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
+      if(CMAKE_MATCH_1 MATCHES "^(plat/|Q)")
+        list(APPEND faults "${source} includes ${CMAKE_MATCH_1}")
+      endif()
+    else()
+      list(APPEND faults "${source} includes through a macro: ${line}")
+    endif()
+  endforeach()
+endforeach()
+file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${PROGRAM}
+  RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
+foreach(library ${resolved} ${unresolved})
+  get_filename_component(name ${library} NAME)
+  if(name MATCHES "Qt|Comweave|BrackwenPlatform")
+    list(APPEND faults "${PROGRAM} needs ${name}")
+  endif()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
