@@ -235,6 +235,8 @@ void CProductionPropertyPage2::OnFlashLogger()
     {
         CReflashLoggerDialog dialog(CReflashLoggerDialog::kModeFactory, *m_Services.session, disconnect, this,
                                     m_Services.folders);
+        // The factory programs the controller through its boot loader.
+        dialog.m_bSerialBoot = 1;
         dialog.exec();
     }
     m_bLoggerFlashed = m_Services.session->IsConnected() ? 1 : 0;

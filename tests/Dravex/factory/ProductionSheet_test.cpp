@@ -281,18 +281,21 @@ TEST_F(ProductionSheetTest, LoggerFlashedFollowsTheSessionsConnectedFlagAfterThe
         session.SetConnected(connected);
         QString shown;
         bool overPage = false;
+        bool serialBoot = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = dynamic_cast<CReflashLoggerDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             shown = dialog->windowTitle();
             overPage = dialog->parentWidget() == &Programming();
+            serialBoot = dialog->m_bSerialBoot != 0;
             session.SetConnected(connected);
             dialog->reject();
         });
         Click(Page2::IDC_FLASH_LOGGER);
         EXPECT_FALSE(shown.isEmpty());
         EXPECT_TRUE(overPage);
+        EXPECT_TRUE(serialBoot);
         EXPECT_EQ(Programming().m_bLoggerFlashed, connected ? 1 : 0);
         EXPECT_EQ(Control<QCheckBox>(Page2::IDC_LOGGER_FLASHED)->isChecked(), connected);
         EXPECT_EQ(Offers(), connected ? kWizardBack | kWizardNext : kWizardBack);
