@@ -3,6 +3,8 @@
 // the program when it makes the window. A member left empty is not there,
 // and the window does without it.
 
+#include "CommsCommand.h"
+
 #include <functional>
 
 class CControlLibrary;
@@ -15,6 +17,9 @@ class QWidget;
 
 struct CommsWindowServices {
     CLoggerSession* session = nullptr;
+    // The window's commands: its own and those of the screens it opens. The
+    // program keeps them for as long as the window lives.
+    const CommsCommands* commands = nullptr;
     // The folders the file dialogs of the window's dialogs start in and remember.
     CFolderSettings* folders = nullptr;
     IRecentFiles* recentFiles = nullptr;
