@@ -5,6 +5,7 @@
 #include "AboutDialog.h"
 #include "AppIcon.h"
 #include "ChildFrame.h"
+#include "CommsCommandList.h"
 #include "ControlHandlingFrm.h"
 #include "CommsThread.h"
 #include "DialogHelpers.h"
@@ -241,6 +242,7 @@ void CDravexApp::AddDocTemplates()
         [this] {
             CommsWindowServices services;
             services.session = &m_Session;
+            services.commands = &DravexCommsCommands();
             services.folders = &m_FolderSettings;
             services.recentFiles = this;
             services.mainMenu = m_pMainFrame.get();

@@ -1,5 +1,6 @@
 #include "MainMenu.h"
 
+#include "CommsCommandList.h"
 #include "CommsWindowMenus.h"
 #include "DravexApp.h"
 #include "MainFrame.h"
@@ -7,6 +8,11 @@
 #include "TrackViewMenus.h"
 
 #include "plat/ui/CommandTarget.h"
+
+void AddCommsWindowMenus(CCommandTable& table, int commsTemplate)
+{
+    AddCommsWindowMenus(table, commsTemplate, DravexCommsCommands());
+}
 
 CCommandTable MakeMainMenu()
 {

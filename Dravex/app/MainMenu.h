@@ -5,3 +5,7 @@
 #include "CommandTable.h"
 
 CCommandTable MakeMainMenu();
+
+// The communications window's menus, of the rows the program gathers from
+// the screens (DravexCommsCommands).
+void AddCommsWindowMenus(CCommandTable& table, int commsTemplate);

@@ -41,7 +41,7 @@ QString QtFileFilter(const QString& windowsFilter)
 }
 
 CBackgroundImageDialog::CBackgroundImageDialog(bool trendingPage, QWidget* parent)
-    : QDialog(parent), m_TrendingPage(trendingPage)
+    : CInitOnceDialog(parent, InitAt::kBeforePlacing), m_TrendingPage(trendingPage)
 {
     setWindowTitle(QStringLiteral("Insert Background Image "));
     auto* group = new QGroupBox(QStringLiteral("Image Path Filename"), this);
@@ -85,15 +85,6 @@ CBackgroundImageDialog::CBackgroundImageDialog(bool trendingPage, QWidget* paren
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addWidget(buttons, 0, Qt::AlignTop);
-}
-
-void CBackgroundImageDialog::showEvent(QShowEvent* event)
-{
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
 }
 
 void CBackgroundImageDialog::OnInitDialog()

@@ -5,6 +5,8 @@
 // is neither limited nor stretched. The caller sets the path and the
 // stretch flag before exec() and reads the path and both flags after OK.
 
+#include "DialogChores.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -14,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CBackgroundImageDialog final : public QDialog {
+class CBackgroundImageDialog final : public CInitOnceDialog {
 public:
     enum ControlId {
         IDD = 387,
@@ -40,18 +42,14 @@ public:
     bool m_Stretch = false;
     bool m_Enabled = false;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnEnabledClicked();
     void OnBrowse();
     void OnOK();
     void ShowPreview(const QString& path);
 
     const bool m_TrendingPage;
-    bool m_Initialised = false;
     QLabel* m_Note;
     CAnimatedPicture* m_Preview;
     QCheckBox* m_StretchBox;

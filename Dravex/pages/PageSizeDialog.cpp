@@ -33,7 +33,7 @@ constexpr int kCustomIndex = 4;
 
 }  // namespace
 
-CPageSizeDialog::CPageSizeDialog(QWidget* parent) : QDialog(parent)
+CPageSizeDialog::CPageSizeDialog(QWidget* parent) : CInitOnceDialog(parent, InitAt::kBeforePlacing)
 {
     setWindowTitle(QStringLiteral("Page Size"));
     auto* group = new QGroupBox(QStringLiteral("Desired Web Page Size"), this);
@@ -72,15 +72,6 @@ CPageSizeDialog::CPageSizeDialog(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons, 0, Qt::AlignTop);
-}
-
-void CPageSizeDialog::showEvent(QShowEvent* event)
-{
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
 }
 
 void CPageSizeDialog::OnInitDialog()

@@ -3,11 +3,13 @@
 // width and height (whole numbers from 1 to 99999). The caller sets the
 // width and height before exec() and reads them after OK.
 
+#include "DialogChores.h"
+
 #include <QDialog>
 
 class QLineEdit;
 
-class CPageSizeDialog final : public QDialog {
+class CPageSizeDialog final : public CInitOnceDialog {
 public:
     enum ControlId {
         IDD = 386,
@@ -27,16 +29,12 @@ public:
     int m_Height = 0;
     int m_RadioIndex = 4;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void OnRadio(int index);
     void OnOK();
     void EnableSizeEdits();
 
     QLineEdit* m_WidthEdit;
     QLineEdit* m_HeightEdit;
-    bool m_Initialised = false;
 };

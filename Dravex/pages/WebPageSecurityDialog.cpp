@@ -21,7 +21,7 @@ constexpr const char* kLevelNames[] = {"none", "Low", "Medium", "High"};
 
 }  // namespace
 
-CWebPageSecurityDialog::CWebPageSecurityDialog(QWidget* parent) : QDialog(parent)
+CWebPageSecurityDialog::CWebPageSecurityDialog(QWidget* parent) : CInitOnceDialog(parent, InitAt::kBeforePlacing)
 {
     setWindowTitle(QStringLiteral("Web Page Security"));
     auto* group = new QGroupBox(QStringLiteral("Security Level"), this);
@@ -45,14 +45,10 @@ CWebPageSecurityDialog::CWebPageSecurityDialog(QWidget* parent) : QDialog(parent
     layout->addWidget(buttons, 0, Qt::AlignTop);
 }
 
-void CWebPageSecurityDialog::showEvent(QShowEvent* event)
+void CWebPageSecurityDialog::OnInitDialog()
 {
-    if (!m_Initialised) {
-        m_Initialised = true;
-        plat::ui::DataExchange dx(this, false);
-        plat::ui::ddxRadio(dx, kWebPageSecurityDialogRadioIds, m_Level);
-    }
-    QDialog::showEvent(event);
+    plat::ui::DataExchange dx(this, false);
+    plat::ui::ddxRadio(dx, kWebPageSecurityDialogRadioIds, m_Level);
 }
 
 void CWebPageSecurityDialog::OnOK()

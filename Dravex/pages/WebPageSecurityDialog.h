@@ -1,9 +1,11 @@
 #pragma once
 // "Web Page Security": the security level of a web page, 0 none to 3 high.
 
+#include "DialogChores.h"
+
 #include <QDialog>
 
-class CWebPageSecurityDialog final : public QDialog {
+class CWebPageSecurityDialog final : public CInitOnceDialog {
 public:
     enum ControlId { IDD = 388, IDC_OK = 1, IDC_CANCEL = 2, IDC_LEVEL_NONE = 1234, IDC_HELP = 57670 };
 
@@ -12,10 +14,8 @@ public:
     int m_Level = 0;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
 
 private:
     void OnOK();
-
-    bool m_Initialised = false;
 };

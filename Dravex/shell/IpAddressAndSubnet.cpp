@@ -1,5 +1,6 @@
 #include "IpAddressAndSubnet.h"
 
+#include "DialogChores.h"
 #include "AnimatedPicture.h"
 #include "DialogHelpers.h"
 
@@ -24,6 +25,7 @@ const QString kTitle = QStringLiteral("Network Address");
 
 CIpAddressAndSubnet::CIpAddressAndSubnet(QWidget* parent) : QDialog(parent)
 {
+    InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kTitle);
     m_AddressCtrl = withControlId(new plat::ui::CIPAddressCtrl(this), IDC_IP_ADDRESS);
     m_MaskCtrl = withControlId(new plat::ui::CIPAddressCtrl(this), IDC_SUBNET_MASK);
@@ -73,15 +75,6 @@ void CIpAddressAndSubnet::accept()
     m_AddressCtrl->GetAddress(m_Address);
     m_MaskCtrl->GetAddress(m_Mask);
     QDialog::accept();
-}
-
-void CIpAddressAndSubnet::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OnHelp();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CIpAddressAndSubnet::OnHelp()

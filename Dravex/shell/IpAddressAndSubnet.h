@@ -37,9 +37,6 @@ public:
     void accept() override;
     CAnimatedPicture* Picture() const { return m_Picture; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void OnHelp();
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 namespace {
 
@@ -31,9 +33,9 @@ CAxisProperties::CAxisProperties(QWidget* parent, int axis, CControlsApp& app)
 {
     setWindowTitle(axis ? QStringLiteral("Y Axis Properties") : QStringLiteral("X Axis Properties"));
     Body()->addWidget(new QLabel(QStringLiteral("Scale Minimum:"), this), 0, 0);
-    Body()->addWidget(WithId(new QLineEdit(this), IDC_MINIMUM), 0, 1);
+    Body()->addWidget(withControlId(new QLineEdit(this), IDC_MINIMUM), 0, 1);
     Body()->addWidget(new QLabel(QStringLiteral("Scale Maximum:"), this), 1, 0);
-    Body()->addWidget(WithId(new QLineEdit(this), IDC_MAXIMUM), 1, 1);
+    Body()->addWidget(withControlId(new QLineEdit(this), IDC_MAXIMUM), 1, 1);
 }
 
 void CAxisProperties::showEvent(QShowEvent* event)

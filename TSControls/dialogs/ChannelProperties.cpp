@@ -6,20 +6,22 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 
 CChannelProperties::CChannelProperties(QWidget* parent, CControlsApp& app) : CPropertyDialog(parent, IDD, app)
 {
     setWindowTitle(QStringLiteral("Channel Properties"));
-    Body()->addWidget(WithId(new QLabel(this), IDC_HEADING), 0, 0, 1, 2);
+    Body()->addWidget(withControlId(new QLabel(this), IDC_HEADING), 0, 0, 1, 2);
     Body()->addWidget(new QLabel(QStringLiteral("Name:"), this), 1, 0);
     auto* name = new QLineEdit(this);
     name->setMaxLength(16);
-    Body()->addWidget(WithId(name, IDC_NAME), 1, 1);
+    Body()->addWidget(withControlId(name, IDC_NAME), 1, 1);
     Body()->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 2, 0);
     Body()->addWidget(MakeProbeControls(10), 2, 1);
     Body()->addWidget(new QLabel(QStringLiteral("Trace Color:"), this), 3, 0);
-    Body()->addWidget(WithId(new CColorButton(this), IDC_COLOR), 3, 1, Qt::AlignLeft);
+    Body()->addWidget(withControlId(new CColorButton(this), IDC_COLOR), 3, 1, Qt::AlignLeft);
 }
 
 void CChannelProperties::showEvent(QShowEvent* event)

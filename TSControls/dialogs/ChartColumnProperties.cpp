@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <utility>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 
 CChartColumnProperties::CChartColumnProperties(QWidget* parent, CControlsApp& app)
@@ -23,7 +25,7 @@ CChartColumnProperties::CChartColumnProperties(QWidget* parent, CControlsApp& ap
     Body()->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 0, 0);
     Body()->addWidget(MakeProbeControls(10), 0, 1);
     Body()->addWidget(new QLabel(QStringLiteral("Column Width (4-25):"), this), 1, 0);
-    Body()->addWidget(WithId(new QLineEdit(this), IDC_WIDTH), 1, 1);
+    Body()->addWidget(withControlId(new QLineEdit(this), IDC_WIDTH), 1, 1);
 }
 
 void CChartColumnProperties::showEvent(QShowEvent* event)

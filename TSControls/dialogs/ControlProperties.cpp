@@ -1,6 +1,7 @@
 #include "ControlProperties.h"
 
 #include "Instrument.h"
+#include "plat/ui/ControlId.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QShowEvent>
 
 #include <cstring>
+
+using plat::ui::withControlId;
 
 namespace tsc {
 
@@ -19,7 +22,7 @@ CControlProperties::CControlProperties(QWidget* parent, CInstrument* hostedSwitc
     Body()->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 0, 0);
     Body()->addWidget(MakeProbeControls(16), 0, 1);
     auto* extended = new QPushButton(QStringLiteral("Extended Control Properties >>"), this);
-    WithId(extended, IDC_EXTENDED);
+    withControlId(extended, IDC_EXTENDED);
     Body()->addWidget(extended, 1, 0, 1, 2);
     connect(extended, &QPushButton::clicked, this, [this] { OnExtended(); });
 }

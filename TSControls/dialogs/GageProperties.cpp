@@ -24,20 +24,10 @@ constexpr int kOrientation = 2;
 }  // namespace
 
 CGageProperties::CGageProperties(QWidget* parent, CInstrument* instrument, int kind, CControlsApp& app)
-    : CPropertyDialog(parent, IDD, app), m_Sheet(app), m_pInstrument(instrument)
+    : CSheetPropertyDialog(parent, IDD, IDC_SHEET_FRAME, app), m_pInstrument(instrument)
 {
     setWindowTitle(QStringLiteral("Gauge Properties"));
     m_Settings.Kind = kind;
-    QGridLayout* g = Body();
-    g->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 0, 0);
-    g->addWidget(MakeProbeControls(), 0, 1);
-    g->setColumnStretch(1, 1);
-    // The sheet is laid over this frame.
-    m_pFrame = plat::ui::withControlId(new QFrame(this), IDC_SHEET_FRAME);
-    QSizePolicy keep = m_pFrame->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_pFrame->setSizePolicy(keep);
-    g->addWidget(m_pFrame, 1, 0, 1, 2);
 }
 
 int CGageProperties::HelpContext() const
@@ -47,15 +37,6 @@ int CGageProperties::HelpContext() const
     case kLinearLogGaugeKind: return kLinearLogHelp;
     default: return CPropertyDialog::HelpContext();
     }
-}
-
-void CGageProperties::showEvent(QShowEvent* event)
-{
-    if (!m_bInitialized) {
-        m_bInitialized = true;
-        OnInitDialog();
-    }
-    CPropertyDialog::showEvent(event);
 }
 
 void CGageProperties::OnInitDialog()
@@ -78,20 +59,8 @@ void CGageProperties::OnInitDialog()
     m_strProbe = QString::number(m_nProbe);
     SetUpProbeControls(ProbeFill::IdNameUnits, m_nProbe);
     ReadControlSettings();
-    if (plat::ui::CreateChildSheet(this, &m_Sheet)) {
-        m_pFrame->setMinimumSize(m_Sheet.sizeHint());
-        layout()->activate();
-        adjustSize();
-        plat::ui::PlaceSheetOnDlgItem(this, &m_Sheet, IDC_SHEET_FRAME);
+    if (EmbedSheet())
         m_Sheet.SetSettings(m_pInstrument, &m_Settings);
-    }
-}
-
-void CGageProperties::resizeEvent(QResizeEvent* event)
-{
-    CPropertyDialog::resizeEvent(event);
-    if (m_Sheet.parentWidget() == this)
-        plat::ui::PlaceSheetAtControl(this, &m_Sheet, IDC_SHEET_FRAME);
 }
 
 void CGageProperties::ReadControlSettings()
@@ -135,12 +104,6 @@ void CGageProperties::OnOK()
     }
     m_Sheet.RemovePages();
     accept();
-}
-
-void CGageProperties::reject()
-{
-    CPropertyDialog::reject();
-    m_Sheet.RemovePages();
 }
 
 int RunGageProperties(CGauge& gauge, QWidget* parent, CControlsApp& app)

@@ -7,18 +7,16 @@
 
 #include "GaugeSettings.h"
 #include "GaugeSheet.h"
-#include "PropertyDialog.h"
+#include "SheetPropertyDialog.h"
 
 #include <QString>
-
-class QFrame;
 
 namespace tsc {
 
 class CGauge;
 class CInstrument;
 
-class CGageProperties : public CPropertyDialog {
+class CGageProperties : public CSheetPropertyDialog<CGaugeSheet> {
 public:
     static constexpr int IDD = 2042;
     static constexpr int IDC_SHEET_FRAME = 21911;
@@ -26,7 +24,6 @@ public:
     CGageProperties(QWidget* parent, CInstrument* instrument, int kind, CControlsApp& app);
 
     void OnOK() override;
-    void reject() override;
     int HelpContext() const override;
 
     void ReadControlSettings();
@@ -37,17 +34,10 @@ public:
     QString m_strProbe;
     GaugeSettings m_Settings;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
 
-    CGaugeSheet m_Sheet;
     CInstrument* m_pInstrument;
-    QFrame* m_pFrame;
-    bool m_bInitialized = false;
 };
 
 // A gauge's property operation: the dialog of its kind over the parent, the

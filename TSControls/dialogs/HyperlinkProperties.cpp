@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QUrl>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 
 const QString CHyperlinkProperties::kDefaultAddress = QString::fromLatin1(kHyperlinkPlaceholder);
@@ -26,22 +28,22 @@ CHyperlinkProperties::CHyperlinkProperties(QWidget* parent, CInstrument* hostedL
     setWindowTitle(QStringLiteral("Hyperlink Properties"));
     QGridLayout* g = Body();
     g->addWidget(new QLabel(QStringLiteral("Link:"), this), 0, 0);
-    g->addWidget(WithId(new QLineEdit(this), IDC_LINK), 0, 1, 1, 2);
+    g->addWidget(withControlId(new QLineEdit(this), IDC_LINK), 0, 1, 1, 2);
     auto* browser = new QPushButton(QStringLiteral("Browser..."), this);
-    g->addWidget(WithId(browser, IDC_BROWSER), 0, 3);
+    g->addWidget(withControlId(browser, IDC_BROWSER), 0, 3);
     auto* webIcon = new QCheckBox(QStringLiteral("Web icon from this net"), this);
-    g->addWidget(WithId(webIcon, IDC_WEB_ICON), 1, 1, 1, 3);
+    g->addWidget(withControlId(webIcon, IDC_WEB_ICON), 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Link Label:"), this), 2, 0);
     auto* label = new QLineEdit(this);
-    g->addWidget(WithId(label, IDC_LABEL), 2, 1, 1, 2);
+    g->addWidget(withControlId(label, IDC_LABEL), 2, 1, 1, 2);
     auto* font = new QPushButton(QStringLiteral("Font..."), this);
-    g->addWidget(WithId(font, IDC_FONT), 2, 3);
+    g->addWidget(withControlId(font, IDC_FONT), 2, 3);
     auto* transparent = new QRadioButton(QStringLiteral("Transparent Background"), this);
-    g->addWidget(WithId(transparent, IDC_TRANSPARENT), 3, 1, 1, 3);
+    g->addWidget(withControlId(transparent, IDC_TRANSPARENT), 3, 1, 1, 3);
     auto* background = new QRadioButton(QStringLiteral("Background Color:"), this);
-    g->addWidget(WithId(background, IDC_BACKGROUND), 4, 1);
-    g->addWidget(WithId(new CColorButton(this), IDC_BACK_COLOR), 4, 2, Qt::AlignLeft);
-    g->addWidget(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), this), IDC_BORDER), 5, 1, 1, 3);
+    g->addWidget(withControlId(background, IDC_BACKGROUND), 4, 1);
+    g->addWidget(withControlId(new CColorButton(this), IDC_BACK_COLOR), 4, 2, Qt::AlignLeft);
+    g->addWidget(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), this), IDC_BORDER), 5, 1, 1, 3);
 
     connect(browser, &QPushButton::clicked, this, [this] { OnBrowser(); });
     connect(font, &QPushButton::clicked, this, [this] { OnFont(); });

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 
 const QString CImageControlProperties::kFilter =
@@ -25,15 +27,15 @@ CImageControlProperties::CImageControlProperties(QWidget* parent, CControlsApp& 
     g->addWidget(new QLabel(QStringLiteral("Image name or path:"), this), 0, 0, 1, 2);
     auto* file = new QLineEdit(this);
     file->setMinimumWidth(240);
-    g->addWidget(WithId(file, IDC_FILE), 1, 0);
+    g->addWidget(withControlId(file, IDC_FILE), 1, 0);
     auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
-    g->addWidget(WithId(browse, IDC_BROWSE), 1, 1);
+    g->addWidget(withControlId(browse, IDC_BROWSE), 1, 1);
     // The preview, in a frame of 104 x 84 around its 100 x 80 picture.
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setFixedSize(104, 84);
     m_pPreview = new CAnimatedPicture(frame);
-    WithId(m_pPreview, IDC_PREVIEW);
+    withControlId(m_pPreview, IDC_PREVIEW);
     m_pPreview->setGeometry(2, 2, 100, 80);
     m_pPreview->SetPaintRect(QRect(0, 0, 100, 80));
     m_pPreview->SetStretch(true);

@@ -3,6 +3,7 @@
 #include "Instrument.h"
 
 #include "plat/ui/MessageBox.h"
+#include "plat/ui/ControlId.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+using plat::ui::withControlId;
 
 namespace tsc {
 
@@ -21,11 +24,11 @@ CLabelProperties::CLabelProperties(QWidget* parent, CInstrument* label, CControl
     auto* background = new QGroupBox(QStringLiteral("Background"), this);
     auto* b = new QGridLayout(background);
     auto* transparent = new QRadioButton(QStringLiteral("Transparent Background"), background);
-    b->addWidget(WithId(transparent, IDC_TRANSPARENT), 0, 0, 1, 2);
+    b->addWidget(withControlId(transparent, IDC_TRANSPARENT), 0, 0, 1, 2);
     auto* coloured = new QRadioButton(QStringLiteral("Background Color:"), background);
-    b->addWidget(WithId(coloured, IDC_BACKGROUND), 1, 0);
-    b->addWidget(WithId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
-    b->addWidget(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER), 2, 0, 1, 2);
+    b->addWidget(withControlId(coloured, IDC_BACKGROUND), 1, 0);
+    b->addWidget(withControlId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
+    b->addWidget(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER), 2, 0, 1, 2);
     Body()->addWidget(background, 0, 0);
 
     auto* text = new QGroupBox(QStringLiteral("Label Text "), this);
@@ -34,9 +37,9 @@ CLabelProperties::CLabelProperties(QWidget* parent, CInstrument* label, CControl
     edit->setTabChangesFocus(true);
     edit->setMinimumWidth(240);
     edit->setFixedHeight(72);
-    t->addWidget(WithId(edit, IDC_TEXT), 0, 0);
+    t->addWidget(withControlId(edit, IDC_TEXT), 0, 0);
     auto* font = new QPushButton(QStringLiteral("Font..."), text);
-    t->addWidget(WithId(font, IDC_FONT), 0, 1, Qt::AlignTop);
+    t->addWidget(withControlId(font, IDC_FONT), 0, 1, Qt::AlignTop);
     Body()->addWidget(text, 1, 0);
 
     for (QRadioButton* radio : {transparent, coloured})

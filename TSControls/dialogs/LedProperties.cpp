@@ -15,6 +15,8 @@
 #include <QSizePolicy>
 #include <QVBoxLayout>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 namespace {
 
@@ -37,8 +39,8 @@ CLedProperties::CLedProperties(QWidget* parent, LedAppearance* appearance, CCont
     auto* sg = new QVBoxLayout(shapes);
     m_pShapes = new QButtonGroup(this);
     for (int s = 0; s < 3; ++s) {
-        auto* radio = static_cast<QRadioButton*>(WithId(new QRadioButton(QString::fromLatin1(kShapes[s]), shapes),
-                                                        IDC_ROUND + s));
+        auto* radio = static_cast<QRadioButton*>(
+            withControlId(new QRadioButton(QString::fromLatin1(kShapes[s]), shapes), IDC_ROUND + s));
         m_pShapes->addButton(radio, s);
         sg->addWidget(radio);
     }
@@ -49,53 +51,60 @@ CLedProperties::CLedProperties(QWidget* parent, LedAppearance* appearance, CCont
     auto* colors = new QGroupBox(QStringLiteral("Colors"), this);
     auto* cg = new QGridLayout(colors);
     auto* backgrounds = new QButtonGroup(this);
-    m_pTransparent = static_cast<QRadioButton*>(WithId(new QRadioButton(QStringLiteral("Transparent"), colors), IDC_TRANSPARENT));
-    m_pBackground =
-        static_cast<QRadioButton*>(WithId(new QRadioButton(QStringLiteral("Background Color:"), colors), IDC_BACKGROUND));
+    m_pTransparent = static_cast<QRadioButton*>(
+        withControlId(new QRadioButton(QStringLiteral("Transparent"), colors), IDC_TRANSPARENT));
+    m_pBackground = static_cast<QRadioButton*>(
+        withControlId(new QRadioButton(QStringLiteral("Background Color:"), colors), IDC_BACKGROUND));
     backgrounds->addButton(m_pTransparent, 0);
     backgrounds->addButton(m_pBackground, 1);
     connect(backgrounds, &QButtonGroup::idClicked, this, [this] { EnableControls(); });
-    m_pBackColor = static_cast<CColorButton*>(WithId(new CColorButton(colors), IDC_BACK_COLOR));
-    m_pBorder = static_cast<QCheckBox*>(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), colors), IDC_BORDER));
+    m_pBackColor = static_cast<CColorButton*>(withControlId(new CColorButton(colors), IDC_BACK_COLOR));
+    m_pBorder =
+        static_cast<QCheckBox*>(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), colors), IDC_BORDER));
     cg->addWidget(m_pTransparent, 0, 0, 1, 2);
     cg->addWidget(m_pBackground, 1, 0);
     cg->addWidget(m_pBackColor, 1, 1, Qt::AlignLeft);
     cg->addWidget(m_pBorder, 2, 0, 1, 2);
-    cg->addWidget(WithId(new QLabel(QStringLiteral("LED Color when Input HIGH:"), colors), IDC_HIGH_LABEL), 3, 0);
-    m_pHighColor = static_cast<CColorButton*>(WithId(new CColorButton(colors), IDC_HIGH_COLOR));
+    cg->addWidget(withControlId(new QLabel(QStringLiteral("LED Color when Input HIGH:"), colors), IDC_HIGH_LABEL), 3,
+                  0);
+    m_pHighColor = static_cast<CColorButton*>(withControlId(new CColorButton(colors), IDC_HIGH_COLOR));
     cg->addWidget(m_pHighColor, 3, 1, Qt::AlignLeft);
-    m_pLowLabel = static_cast<QLabel*>(WithId(new QLabel(QStringLiteral("LED Color when Input LOW:"), colors), IDC_LOW_LABEL));
+    m_pLowLabel = static_cast<QLabel*>(
+        withControlId(new QLabel(QStringLiteral("LED Color when Input LOW:"), colors), IDC_LOW_LABEL));
     cg->addWidget(m_pLowLabel, 4, 0);
-    m_pLowColor = static_cast<CColorButton*>(WithId(new CColorButton(colors), IDC_LOW_COLOR));
+    m_pLowColor = static_cast<CColorButton*>(withControlId(new CColorButton(colors), IDC_LOW_COLOR));
     cg->addWidget(m_pLowColor, 4, 1, Qt::AlignLeft);
-    m_pAutoLow = static_cast<QCheckBox*>(WithId(new QCheckBox(QStringLiteral("Automatic LOW Color"), colors), IDC_AUTO_LOW));
+    m_pAutoLow = static_cast<QCheckBox*>(
+        withControlId(new QCheckBox(QStringLiteral("Automatic LOW Color"), colors), IDC_AUTO_LOW));
     connect(m_pAutoLow, &QCheckBox::clicked, this, [this] { EnableControls(); });
     cg->addWidget(m_pAutoLow, 5, 0, 1, 2);
     g->addWidget(colors, 1, 1);
 
     auto* thresholdLabel = new QLabel(QStringLiteral("Threshold Value:"), this);
-    m_pThreshold = static_cast<QLineEdit*>(WithId(new CNumericEdit(this), IDC_THRESHOLD));
+    m_pThreshold = static_cast<QLineEdit*>(withControlId(new CNumericEdit(this), IDC_THRESHOLD));
     m_pThreshold->setMaximumWidth(90);
     auto* note = new QLabel(QStringLiteral("NOTE: Set value to 0.5 for logic type inputs"), this);
     g->addWidget(thresholdLabel, 2, 0);
     g->addWidget(m_pThreshold, 2, 1, Qt::AlignLeft);
     g->addWidget(note, 3, 0, 1, 2);
 
-    m_pArrowGroup = static_cast<QGroupBox*>(WithId(new QGroupBox(QStringLiteral("Arrow Appearance"), this), IDC_ARROW_GROUP));
+    m_pArrowGroup = static_cast<QGroupBox*>(
+        withControlId(new QGroupBox(QStringLiteral("Arrow Appearance"), this), IDC_ARROW_GROUP));
     auto* ag = new QGridLayout(m_pArrowGroup);
     ag->addWidget(new QLabel(QStringLiteral("Head size:"), m_pArrowGroup), 0, 0);
-    m_pHeadSize = static_cast<QLineEdit*>(WithId(new QLineEdit(m_pArrowGroup), IDC_HEAD_SIZE));
+    m_pHeadSize = static_cast<QLineEdit*>(withControlId(new QLineEdit(m_pArrowGroup), IDC_HEAD_SIZE));
     m_pHeadSize->setMaximumWidth(50);
     ag->addWidget(m_pHeadSize, 0, 1);
     ag->addWidget(new QLabel(QStringLiteral("Shank Length:"), m_pArrowGroup), 1, 0);
-    m_pShankLength = static_cast<QLineEdit*>(WithId(new QLineEdit(m_pArrowGroup), IDC_SHANK_LENGTH));
+    m_pShankLength = static_cast<QLineEdit*>(withControlId(new QLineEdit(m_pArrowGroup), IDC_SHANK_LENGTH));
     m_pShankLength->setMaximumWidth(50);
     ag->addWidget(m_pShankLength, 1, 1);
-    ag->addWidget(WithId(new QLabel(QStringLiteral("Orientation:"), m_pArrowGroup), IDC_ORIENTATION_LABEL), 0, 2);
+    ag->addWidget(withControlId(new QLabel(QStringLiteral("Orientation:"), m_pArrowGroup), IDC_ORIENTATION_LABEL), 0,
+                  2);
     m_pOrientations = new QButtonGroup(this);
     for (int o = 0; o < 6; ++o) {
         auto* radio = static_cast<QRadioButton*>(
-            WithId(new QRadioButton(QString::fromLatin1(kOrientations[o]), m_pArrowGroup), IDC_RIGHT + o));
+            withControlId(new QRadioButton(QString::fromLatin1(kOrientations[o]), m_pArrowGroup), IDC_RIGHT + o));
         m_pOrientations->addButton(radio, o);
         ag->addWidget(radio, 1 + o / 2, 2 + o % 2);
     }

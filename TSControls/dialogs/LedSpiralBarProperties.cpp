@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <utility>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 namespace {
 
@@ -45,7 +47,7 @@ const SegmentField* segmentsOf(int form)
 
 QLineEdit* spiralNumberEdit(QWidget* parent, int id)
 {
-    auto* edit = static_cast<QLineEdit*>(WithId(new QLineEdit(parent), id));
+    auto* edit = static_cast<QLineEdit*>(withControlId(new QLineEdit(parent), id));
     edit->setMaximumWidth(50);
     return edit;
 }
@@ -70,7 +72,8 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     m_pForms = new QButtonGroup(this);
     const char* forms[2] = {"Linear", "Radial"};
     for (int f = 0; f < 2; ++f) {
-        auto* radio = static_cast<QRadioButton*>(WithId(new QRadioButton(QString::fromLatin1(forms[f]), type), IDC_LINEAR + f));
+        auto* radio = static_cast<QRadioButton*>(
+            withControlId(new QRadioButton(QString::fromLatin1(forms[f]), type), IDC_LINEAR + f));
         m_pForms->addButton(radio, f);
         tg->addWidget(radio);
     }
@@ -83,15 +86,16 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     auto* background = new QGroupBox(QStringLiteral("Background"), this);
     auto* bg = new QGridLayout(background);
     auto* backgrounds = new QButtonGroup(this);
-    m_pTransparent =
-        static_cast<QRadioButton*>(WithId(new QRadioButton(QStringLiteral("Transparent"), background), IDC_TRANSPARENT));
+    m_pTransparent = static_cast<QRadioButton*>(
+        withControlId(new QRadioButton(QStringLiteral("Transparent"), background), IDC_TRANSPARENT));
     m_pBackground = static_cast<QRadioButton*>(
-        WithId(new QRadioButton(QStringLiteral("Background Color:"), background), IDC_BACKGROUND));
+        withControlId(new QRadioButton(QStringLiteral("Background Color:"), background), IDC_BACKGROUND));
     backgrounds->addButton(m_pTransparent, 0);
     backgrounds->addButton(m_pBackground, 1);
     connect(backgrounds, &QButtonGroup::idClicked, this, [this] { EnableBackground(); });
-    m_pBackColor = static_cast<CColorButton*>(WithId(new CColorButton(background), IDC_BACK_COLOR));
-    m_pBorder = static_cast<QCheckBox*>(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER));
+    m_pBackColor = static_cast<CColorButton*>(withControlId(new CColorButton(background), IDC_BACK_COLOR));
+    m_pBorder =
+        static_cast<QCheckBox*>(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER));
     bg->addWidget(m_pTransparent, 0, 0, 1, 2);
     bg->addWidget(m_pBackground, 1, 0);
     bg->addWidget(m_pBackColor, 1, 1, Qt::AlignLeft);
@@ -101,10 +105,10 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     auto* range = new QGroupBox(QStringLiteral("Range"), this);
     auto* rg = new QGridLayout(range);
     rg->addWidget(new QLabel(QStringLiteral("Minimum Value:"), range), 0, 0);
-    m_pMinimum = static_cast<QLineEdit*>(WithId(new CNumericEdit(range), IDC_MINIMUM));
+    m_pMinimum = static_cast<QLineEdit*>(withControlId(new CNumericEdit(range), IDC_MINIMUM));
     rg->addWidget(m_pMinimum, 0, 1);
     rg->addWidget(new QLabel(QStringLiteral("Maximum Value:"), range), 1, 0);
-    m_pMaximum = static_cast<QLineEdit*>(WithId(new CNumericEdit(range), IDC_MAXIMUM));
+    m_pMaximum = static_cast<QLineEdit*>(withControlId(new CNumericEdit(range), IDC_MAXIMUM));
     rg->addWidget(m_pMaximum, 1, 1);
     g->addWidget(range, 3, 0);
 
@@ -119,7 +123,7 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(2);
         QLineEdit* edit = spiralNumberEdit(box, editId);
-        auto* spin = static_cast<CSpinButton*>(WithId(new CSpinButton(box), spinId));
+        auto* spin = static_cast<CSpinButton*>(withControlId(new CSpinButton(box), spinId));
         spin->setFixedSize(spin->sizeHint());
         line->addWidget(edit);
         line->addWidget(spin);
@@ -130,13 +134,15 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     m_spins[kBands] = spinField(bands, cg, 0, 1, IDC_BANDS, IDC_BANDS_SPIN, &m_work.NumBands, 1, 3);
     const char* bandNames[3] = {"1st Band Color:", "2nd Band Color:", "3rd Band Color:"};
     for (int k = 0; k < 3; ++k) {
-        m_pBandLabels[k] = static_cast<QLabel*>(WithId(new QLabel(QString::fromLatin1(bandNames[k]), bands), IDC_BAND_LABEL_1 + k));
-        m_pBandColors[k] = static_cast<CColorButton*>(WithId(new CColorButton(bands), IDC_BAND_COLOR_1 + k));
+        m_pBandLabels[k] = static_cast<QLabel*>(
+            withControlId(new QLabel(QString::fromLatin1(bandNames[k]), bands), IDC_BAND_LABEL_1 + k));
+        m_pBandColors[k] = static_cast<CColorButton*>(withControlId(new CColorButton(bands), IDC_BAND_COLOR_1 + k));
         cg->addWidget(m_pBandLabels[k], k + 1, 0);
         cg->addWidget(m_pBandColors[k], k + 1, 1, 1, 2, Qt::AlignLeft);
         if (k < 2) {
-            m_pEndLabels[k] = static_cast<QLabel*>(WithId(new QLabel(QStringLiteral("and endpoint:"), bands), IDC_END_LABEL_1 + k));
-            m_pEnds[k] = static_cast<QLineEdit*>(WithId(new CNumericEdit(bands), IDC_END_1 + k));
+            m_pEndLabels[k] = static_cast<QLabel*>(
+                withControlId(new QLabel(QStringLiteral("and endpoint:"), bands), IDC_END_LABEL_1 + k));
+            m_pEnds[k] = static_cast<QLineEdit*>(withControlId(new CNumericEdit(bands), IDC_END_1 + k));
             m_pEnds[k]->setMaximumWidth(90);
             cg->addWidget(m_pEndLabels[k], k + 1, 3);
             cg->addWidget(m_pEnds[k], k + 1, 4);
@@ -144,26 +150,28 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     }
     g->addWidget(bands, 3, 1);
 
-    m_pFormGroup = static_cast<QGroupBox*>(WithId(new QGroupBox(QStringLiteral("Linear/Radial Bar Graph"), this), IDC_FORM_GROUP));
+    m_pFormGroup = static_cast<QGroupBox*>(
+        withControlId(new QGroupBox(QStringLiteral("Linear/Radial Bar Graph"), this), IDC_FORM_GROUP));
     auto* fg = new QGridLayout(m_pFormGroup);
-    auto* direction = WithId(new QLabel(QStringLiteral("Direction of Increase"), m_pFormGroup), IDC_DIRECTION_LABEL);
+    auto* direction =
+        withControlId(new QLabel(QStringLiteral("Direction of Increase"), m_pFormGroup), IDC_DIRECTION_LABEL);
     fg->addWidget(direction, 0, 0, 1, 2);
     m_pDirections = new QButtonGroup(this);
     const char* directions[4] = {"Up", "Down", "Right", "Left"};
     m_barOnly.push_back(direction);
     for (int d = 0; d < 4; ++d) {
-        auto* radio = WithId(new QRadioButton(QString::fromLatin1(directions[d]), m_pFormGroup), IDC_UP + d);
+        auto* radio = withControlId(new QRadioButton(QString::fromLatin1(directions[d]), m_pFormGroup), IDC_UP + d);
         m_pDirections->addButton(static_cast<QRadioButton*>(radio), d);
         fg->addWidget(radio, 1 + d / 2, d % 2);
         m_barOnly.push_back(radio);
     }
-    auto* shape = WithId(new QLabel(QStringLiteral("LED Segment Shape"), m_pFormGroup), IDC_SHAPE_LABEL);
+    auto* shape = withControlId(new QLabel(QStringLiteral("LED Segment Shape"), m_pFormGroup), IDC_SHAPE_LABEL);
     fg->addWidget(shape, 3, 0, 1, 2);
     m_barOnly.push_back(shape);
     m_pShapes = new QButtonGroup(this);
     const char* shapes[3] = {"Rectangle", "Round", "Triangle"};
     for (int s = 0; s < 3; ++s) {
-        auto* radio = WithId(new QRadioButton(QString::fromLatin1(shapes[s]), m_pFormGroup), IDC_RECTANGLE + s);
+        auto* radio = withControlId(new QRadioButton(QString::fromLatin1(shapes[s]), m_pFormGroup), IDC_RECTANGLE + s);
         m_pShapes->addButton(static_cast<QRadioButton*>(radio), s);
         fg->addWidget(radio, 4 + s / 2, s % 2);
         m_barOnly.push_back(radio);
@@ -177,7 +185,8 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
     const int arcRanges[3][2] = {{30, 360}, {0, 360}, {8, 360}};
     for (int a = 0; a < 3; ++a) {
         // In the cells of the bar's radios, which never show with them.
-        auto* label = WithId(new QLabel(QString::fromLatin1(arcLabels[a].first), m_pFormGroup), arcLabels[a].second);
+        auto* label =
+            withControlId(new QLabel(QString::fromLatin1(arcLabels[a].first), m_pFormGroup), arcLabels[a].second);
         fg->addWidget(label, a, 0);
         m_spins[static_cast<std::size_t>(kArcSize + a)] = spinField(m_pFormGroup, fg, a, 1, arcEdits[a][0], arcEdits[a][1],
                                                                     arcValues[a], arcRanges[a][0], arcRanges[a][1]);
@@ -189,14 +198,14 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
                                   {IDC_SEGMENT_2_LABEL, IDC_SEGMENT_2, IDC_SEGMENT_2_SPIN}};
     const char* templateTexts[2] = {"Space between:", "Height:"};
     for (int k = 0; k < 2; ++k) {
-        m_pSegmentLabel[k] =
-            static_cast<QLabel*>(WithId(new QLabel(QString::fromLatin1(templateTexts[k]), m_pFormGroup), segmentIds[k][0]));
+        m_pSegmentLabel[k] = static_cast<QLabel*>(
+            withControlId(new QLabel(QString::fromLatin1(templateTexts[k]), m_pFormGroup), segmentIds[k][0]));
         auto* box = new QWidget(m_pFormGroup);
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(2);
         m_pSegment[k] = spiralNumberEdit(box, segmentIds[k][1]);
-        m_pSegmentSpin[k] = static_cast<CSpinButton*>(WithId(new CSpinButton(box), segmentIds[k][2]));
+        m_pSegmentSpin[k] = static_cast<CSpinButton*>(withControlId(new CSpinButton(box), segmentIds[k][2]));
         m_pSegmentSpin[k]->setFixedSize(m_pSegmentSpin[k]->sizeHint());
         line->addWidget(m_pSegment[k]);
         line->addWidget(m_pSegmentSpin[k]);
@@ -209,7 +218,7 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
         fg->addWidget(box, 7 + k, 1);
     }
     m_pHideOff = static_cast<QCheckBox*>(
-        WithId(new QCheckBox(QStringLiteral("Hide segments that are 'OFF'"), m_pFormGroup), IDC_HIDE_OFF));
+        withControlId(new QCheckBox(QStringLiteral("Hide segments that are 'OFF'"), m_pFormGroup), IDC_HIDE_OFF));
     fg->addWidget(m_pHideOff, 9, 0, 1, 4);
     m_barOnly.push_back(m_pHideOff);
     g->addWidget(m_pFormGroup, 4, 0, 1, 2);

@@ -6,6 +6,7 @@
 #include "InstrumentIds.h"
 #include "PageFields.h"
 #include "SpinButton.h"
+#include "plat/ui/ControlId.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+using plat::ui::withControlId;
 
 namespace tsc {
 
@@ -32,25 +35,27 @@ COdometerProperties::COdometerProperties(QWidget* parent, CInstrument* odometer,
     auto* coloured = new QRadioButton(QStringLiteral("Background Color:"), background);
     modes->addButton(transparent);
     modes->addButton(coloured);
-    bg->addWidget(WithId(transparent, IDC_TRANSPARENT), 0, 0, 1, 2);
-    bg->addWidget(WithId(coloured, IDC_BACKGROUND), 1, 0);
-    bg->addWidget(WithId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
-    bg->addWidget(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER_3D), 2, 0, 1, 2);
+    bg->addWidget(withControlId(transparent, IDC_TRANSPARENT), 0, 0, 1, 2);
+    bg->addWidget(withControlId(coloured, IDC_BACKGROUND), 1, 0);
+    bg->addWidget(withControlId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
+    bg->addWidget(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER_3D), 2, 0, 1,
+                  2);
     Body()->addWidget(background, 1, 0, 1, 2);
 
     auto* digits = new QGroupBox(QStringLiteral("Digits"), this);
     auto* dg = new QGridLayout(digits);
     dg->addWidget(new QLabel(QStringLiteral("Integer Color:"), digits), 0, 0);
-    dg->addWidget(WithId(new CColorButton(digits), IDC_INTEGER_COLOR), 0, 1, Qt::AlignLeft);
-    dg->addWidget(WithId(new QPushButton(QStringLiteral("Font..."), digits), IDC_INTEGER_FONT), 0, 2);
+    dg->addWidget(withControlId(new CColorButton(digits), IDC_INTEGER_COLOR), 0, 1, Qt::AlignLeft);
+    dg->addWidget(withControlId(new QPushButton(QStringLiteral("Font..."), digits), IDC_INTEGER_FONT), 0, 2);
     dg->addWidget(new QLabel(QStringLiteral("Decimal Color:"), digits), 1, 0);
-    dg->addWidget(WithId(new CColorButton(digits), IDC_DECIMAL_COLOR), 1, 1, Qt::AlignLeft);
-    dg->addWidget(WithId(new QPushButton(QStringLiteral("Font..."), digits), IDC_DECIMAL_FONT), 1, 2);
+    dg->addWidget(withControlId(new CColorButton(digits), IDC_DECIMAL_COLOR), 1, 1, Qt::AlignLeft);
+    dg->addWidget(withControlId(new QPushButton(QStringLiteral("Font..."), digits), IDC_DECIMAL_FONT), 1, 2);
     dg->addWidget(new QLabel(QStringLiteral("Border Color:"), digits), 2, 0);
-    dg->addWidget(WithId(new CColorButton(digits), IDC_BORDER_COLOR), 2, 1, Qt::AlignLeft);
-    dg->addWidget(WithId(new QCheckBox(QStringLiteral("Show Decimal Point"), digits), IDC_DECIMAL_POINT), 3, 0, 1, 3);
-    dg->addWidget(WithId(new QCheckBox(QStringLiteral("Show Border between Digits"), digits), IDC_DIGIT_BORDERS), 4, 0,
+    dg->addWidget(withControlId(new CColorButton(digits), IDC_BORDER_COLOR), 2, 1, Qt::AlignLeft);
+    dg->addWidget(withControlId(new QCheckBox(QStringLiteral("Show Decimal Point"), digits), IDC_DECIMAL_POINT), 3, 0,
                   1, 3);
+    dg->addWidget(withControlId(new QCheckBox(QStringLiteral("Show Border between Digits"), digits), IDC_DIGIT_BORDERS),
+                  4, 0, 1, 3);
     Body()->addWidget(digits, 1, 2, 1, 2);
 
     auto* counts = new QGroupBox(QStringLiteral("Number of digits"), this);
@@ -60,7 +65,7 @@ COdometerProperties::COdometerProperties(QWidget* parent, CInstrument* odometer,
     for (std::size_t k = 0; k < all.size(); ++k) {
         const int row = static_cast<int>(k);
         cg->addWidget(new QLabel(QString::fromLatin1(labels[k]), counts), row, 0);
-        cg->addWidget(WithId(new QLineEdit(counts), all[k].id), row, 1);
+        cg->addWidget(withControlId(new QLineEdit(counts), all[k].id), row, 1);
         m_spins[k] = new CSpinButton(counts);
         m_spins[k]->setMinimumSize(m_spins[k]->sizeHint());
         plat::ui::setControlId(m_spins[k], IDC_FIRST_SPIN + row);

@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 namespace {
 
@@ -95,8 +97,8 @@ CPlotterProperties::CPlotterProperties(QWidget* parent, CPlotter& plotter, CCont
 
     m_pDisplayTitle = new QCheckBox(QStringLiteral("Display Title"), this);
     m_pTitle = new QLineEdit(this);
-    Body()->addWidget(WithId(m_pDisplayTitle, IDC_DISPLAY_TITLE), 0, 0, 1, 2);
-    Body()->addWidget(WithId(m_pTitle, IDC_TITLE), 1, 0, 1, 2);
+    Body()->addWidget(withControlId(m_pDisplayTitle, IDC_DISPLAY_TITLE), 0, 0, 1, 2);
+    Body()->addWidget(withControlId(m_pTitle, IDC_TITLE), 1, 0, 1, 2);
 
     auto* group = new QGroupBox(QStringLiteral(" Channels "), this);
     auto* groupLayout = new QVBoxLayout(group);
@@ -137,9 +139,9 @@ CPlotterProperties::CPlotterProperties(QWidget* parent, CPlotter& plotter, CCont
 
     m_pXSpan = new QLabel(QStringLiteral("X Axis Range: 0 to 100"), this);
     m_pYRange = new QLabel(QStringLiteral("Y Axis Range: 0 to 100"), this);
-    Body()->addWidget(WithId(m_pXSpan, IDC_X_SPAN), 3, 0);
+    Body()->addWidget(withControlId(m_pXSpan, IDC_X_SPAN), 3, 0);
     Body()->addWidget(button(this, "Change", IDC_CHANGE_X), 3, 1);
-    Body()->addWidget(WithId(m_pYRange, IDC_Y_RANGE), 4, 0);
+    Body()->addWidget(withControlId(m_pYRange, IDC_Y_RANGE), 4, 0);
     Body()->addWidget(button(this, "Change", IDC_CHANGE_Y), 4, 1);
     Body()->setColumnStretch(0, 1);
     auto* line = new QFrame(this);

@@ -8,6 +8,7 @@
 #include "SpinButton.h"
 
 #include "plat/ui/MessageBox.h"
+#include "plat/ui/ControlId.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 
 #include <cmath>
 #include <utility>
+
+using plat::ui::withControlId;
 
 namespace tsc {
 namespace {
@@ -83,7 +86,7 @@ void CProcessProperties::AddColour(QGridLayout* grid, int row, const char* label
 {
     auto* parent = grid->parentWidget() ? grid->parentWidget() : this;
     grid->addWidget(new QLabel(QString::fromLatin1(label), parent), row, column);
-    grid->addWidget(WithId(new CColorButton(parent), id), row, column + 1, Qt::AlignLeft);
+    grid->addWidget(withControlId(new CColorButton(parent), id), row, column + 1, Qt::AlignLeft);
 }
 
 void CProcessProperties::SetColour(int id, int colourRef)
@@ -106,9 +109,9 @@ void CProcessProperties::AddRadios(QGridLayout* grid, int row, std::initializer_
         auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
         buttons->addButton(radio);
         if (across)
-            grid->addWidget(WithId(radio, id), row, k);
+            grid->addWidget(withControlId(radio, id), row, k);
         else
-            grid->addWidget(WithId(radio, id), row + k, 0, 1, 2);
+            grid->addWidget(withControlId(radio, id), row + k, 0, 1, 2);
         ++k;
     }
 }
@@ -148,12 +151,13 @@ void CSpeedProperties::AddSpeedControls(QGridLayout* grid, int row)
     QGridLayout* g = nullptr;
     QGroupBox* box = group(this, "Animation", g);
     AddRadios(g, 0, {{"Variable Speed", IDC_VARIABLE}, {"On / Off", IDC_ONOFF}}, true);
-    g->addWidget(WithId(new QLabel(QStringLiteral("Input Signal"), box), IDC_FIRST_SPEED_LABEL + 2), 1, 1);
-    g->addWidget(WithId(new QLabel(QStringLiteral("Animation Speed"), box), IDC_FIRST_SPEED_LABEL + 3), 1, 0);
-    g->addWidget(WithId(new QLabel(QStringLiteral("Stopped at or below:"), box), IDC_FIRST_SPEED_LABEL), 2, 0);
-    g->addWidget(WithId(new QLineEdit(box), IDC_STOP), 2, 1);
-    g->addWidget(WithId(new QLabel(QStringLiteral("Full speed at or above:"), box), IDC_FIRST_SPEED_LABEL + 1), 3, 0);
-    g->addWidget(WithId(new QLineEdit(box), IDC_FULL), 3, 1);
+    g->addWidget(withControlId(new QLabel(QStringLiteral("Input Signal"), box), IDC_FIRST_SPEED_LABEL + 2), 1, 1);
+    g->addWidget(withControlId(new QLabel(QStringLiteral("Animation Speed"), box), IDC_FIRST_SPEED_LABEL + 3), 1, 0);
+    g->addWidget(withControlId(new QLabel(QStringLiteral("Stopped at or below:"), box), IDC_FIRST_SPEED_LABEL), 2, 0);
+    g->addWidget(withControlId(new QLineEdit(box), IDC_STOP), 2, 1);
+    g->addWidget(withControlId(new QLabel(QStringLiteral("Full speed at or above:"), box), IDC_FIRST_SPEED_LABEL + 1),
+                 3, 0);
+    g->addWidget(withControlId(new QLineEdit(box), IDC_FULL), 3, 1);
     grid->addWidget(box, row, 0, 1, 4);
     for (const int id : {IDC_VARIABLE, IDC_ONOFF})
         connect(Control<QRadioButton>(id), &QRadioButton::clicked, this, [this] { OnSpeedMode(); });
@@ -228,8 +232,8 @@ CMotorProperties::CMotorProperties(QWidget* parent, CInstrument* motor, CControl
     const std::pair<const char*, int> checks[4] = {
         {"Top", IDC_TOP}, {"Bottom", IDC_BOTTOM}, {"Left", IDC_LEFT}, {"Right", IDC_RIGHT}};
     for (int k = 0; k < 4; ++k)
-        p->addWidget(WithId(new QCheckBox(QString::fromLatin1(checks[k].first), pipes), checks[k].second), k, 0);
-    p->addWidget(WithId(new QCheckBox(QStringLiteral("Show Motor Base"), pipes), IDC_BASE), 4, 0);
+        p->addWidget(withControlId(new QCheckBox(QString::fromLatin1(checks[k].first), pipes), checks[k].second), k, 0);
+    p->addWidget(withControlId(new QCheckBox(QStringLiteral("Show Motor Base"), pipes), IDC_BASE), 4, 0);
     Body()->addWidget(pipes, 1, 2, 1, 2);
     AddSpeedControls(Body(), 2);
 }
@@ -303,13 +307,13 @@ CPipeProperties::CPipeProperties(QWidget* parent, CInstrument* pipe, CPipe* cont
     AddColour(c, 0, "Pipe Color:", IDC_PIPE_COLOR);
     AddColour(c, 1, "Flow Indicator Color:", IDC_FLOW_COLOR);
     c->addWidget(new QLabel(QStringLiteral("Flow indicator size:"), colours), 2, 0);
-    c->addWidget(WithId(new QLineEdit(colours), IDC_FLOW_SIZE), 2, 1);
+    c->addWidget(withControlId(new QLineEdit(colours), IDC_FLOW_SIZE), 2, 1);
     m_pSizeSpin = new CSpinButton(colours);
     m_pSizeSpin->setMinimumSize(m_pSizeSpin->sizeHint());
     plat::ui::setControlId(m_pSizeSpin, IDC_SIZE_SPIN);
     c->addWidget(m_pSizeSpin, 2, 2);
     c->addWidget(new QLabel(QStringLiteral("Space between Indicators:"), colours), 3, 0);
-    c->addWidget(WithId(new QLineEdit(colours), IDC_FLOW_SPACING), 3, 1);
+    c->addWidget(withControlId(new QLineEdit(colours), IDC_FLOW_SPACING), 3, 1);
     m_pSpacingSpin = new CSpinButton(colours);
     m_pSpacingSpin->setMinimumSize(m_pSpacingSpin->sizeHint());
     plat::ui::setControlId(m_pSpacingSpin, IDC_SPACING_SPIN);
@@ -317,8 +321,10 @@ CPipeProperties::CPipeProperties(QWidget* parent, CInstrument* pipe, CPipe* cont
     QGridLayout* s = nullptr;
     QGroupBox* symbols = group(this, "Flow indicator", s);
     AddRadios(s, 0, {{"Circle", IDC_CIRCLE}, {"Square", IDC_SQUARE}, {"Triangle", IDC_TRIANGLE}});
-    s->addWidget(WithId(new QCheckBox(QStringLiteral("Reverse active flow direction"), symbols), IDC_REVERSE), 3, 0);
-    s->addWidget(WithId(new QCheckBox(QStringLiteral("Hide indicator symbols when OFF"), symbols), IDC_HIDE), 4, 0);
+    s->addWidget(withControlId(new QCheckBox(QStringLiteral("Reverse active flow direction"), symbols), IDC_REVERSE), 3,
+                 0);
+    s->addWidget(withControlId(new QCheckBox(QStringLiteral("Hide indicator symbols when OFF"), symbols), IDC_HIDE), 4,
+                 0);
     Body()->addWidget(symbols, 1, 2, 1, 2);
     AddSpeedControls(Body(), 2);
     for (const int id : {IDC_CIRCLE, IDC_SQUARE, IDC_TRIANGLE})
@@ -419,9 +425,9 @@ CTankProperties::CTankProperties(QWidget* parent, CInstrument* tank, CControlsAp
     QGridLayout* l = nullptr;
     QGroupBox* levels = group(this, "Levels", l);
     l->addWidget(new QLabel(QStringLiteral("Min Level:"), levels), 0, 0);
-    l->addWidget(WithId(new CNumericEdit(levels), IDC_MIN), 0, 1);
+    l->addWidget(withControlId(new CNumericEdit(levels), IDC_MIN), 0, 1);
     l->addWidget(new QLabel(QStringLiteral("Max Level:"), levels), 1, 0);
-    l->addWidget(WithId(new CNumericEdit(levels), IDC_MAX), 1, 1);
+    l->addWidget(withControlId(new CNumericEdit(levels), IDC_MAX), 1, 1);
     AddColour(l, 2, "Tank Contents / Level:", IDC_CONTENTS);
     AddColour(l, 3, "Tank Outside Color:", IDC_OUTSIDE);
     AddColour(l, 4, "Outside Shading:", IDC_SHADING);
@@ -429,7 +435,7 @@ CTankProperties::CTankProperties(QWidget* parent, CInstrument* tank, CControlsAp
     QGridLayout* b = nullptr;
     QGroupBox* background = group(this, "Background", b);
     AddRadios(b, 0, {{"Transparent", IDC_TRANSPARENT}, {"Background Color:", IDC_BACKGROUND}});
-    b->addWidget(WithId(new CColorButton(background), IDC_BACK_COLOR), 1, 2, Qt::AlignLeft);
+    b->addWidget(withControlId(new CColorButton(background), IDC_BACK_COLOR), 1, 2, Qt::AlignLeft);
     Body()->addWidget(background, 1, 2, 1, 2);
     QGridLayout* s = nullptr;
     QGroupBox* shapes = group(this, "Sightglass", s);

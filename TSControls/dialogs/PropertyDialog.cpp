@@ -15,14 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tsc {
+using plat::ui::withControlId;
 
-QWidget* WithId(QWidget* control, int id)
-{
-    if (id)
-        plat::ui::setControlId(control, id);
-    return control;
-}
+namespace tsc {
 
 int FillProbePointCombo(CControlsApp& app, QComboBox* combo, bool withUnits, int selectedId)
 {
@@ -51,9 +46,9 @@ CPropertyDialog::CPropertyDialog(QWidget* parent, int templateId, CControlsApp& 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     auto* help = new QPushButton(QStringLiteral("Help"), this);
-    WithId(ok, IDOK);
-    WithId(cancel, IDCANCEL);
-    WithId(help, ID_HELP);
+    withControlId(ok, IDOK);
+    withControlId(cancel, IDCANCEL);
+    withControlId(help, ID_HELP);
     ok->setDefault(true);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -109,9 +104,9 @@ QWidget* CPropertyDialog::MakeProbeControls(int textLimit)
     m_pProbeText->setReadOnly(true);
     if (textLimit > 0)
         m_pProbeText->setMaxLength(textLimit);
-    WithId(m_pProbeText, IDC_PROBE_TEXT);
+    withControlId(m_pProbeText, IDC_PROBE_TEXT);
     m_pProbeList = new QComboBox(holder);
-    WithId(m_pProbeList, IDC_PROBE_LIST);
+    withControlId(m_pProbeList, IDC_PROBE_LIST);
     m_pProbeList->setMinimumContentsLength(18);
     grid->addWidget(m_pProbeText, 0, 0);
     grid->addWidget(m_pProbeList, 0, 0);

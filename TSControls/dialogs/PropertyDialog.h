@@ -88,8 +88,4 @@ private:
     QComboBox* m_pProbeList = nullptr;
 };
 
-// A plain label, a line edit, a check box, a radio button or a push button
-// carrying its control id (0: none).
-QWidget* WithId(QWidget* control, int id);
-
 }  // namespace tsc

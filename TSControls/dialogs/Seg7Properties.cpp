@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 namespace {
 
@@ -43,15 +45,17 @@ CSeg7Properties::CSeg7Properties(QWidget* parent, CInstrument* hostedDisplay, CC
     auto* segments = new QGroupBox(QStringLiteral("Segments"), this);
     auto* sg = new QGridLayout(segments);
     sg->addWidget(new QLabel(QStringLiteral("Color:"), segments), 0, 0);
-    sg->addWidget(WithId(new CColorButton(segments), IDC_SEGMENT_COLOR), 0, 1, 1, 2, Qt::AlignLeft);
+    sg->addWidget(withControlId(new CColorButton(segments), IDC_SEGMENT_COLOR), 0, 1, 1, 2, Qt::AlignLeft);
     g->addWidget(segments, 1, 0, 1, 2);
 
     auto* background = new QGroupBox(QStringLiteral("Background"), this);
     auto* bg = new QGridLayout(background);
-    bg->addWidget(WithId(new QRadioButton(QStringLiteral("Transparent"), background), IDC_TRANSPARENT), 0, 0, 1, 2);
-    bg->addWidget(WithId(new QRadioButton(QStringLiteral("Background Color:"), background), IDC_BACKGROUND), 1, 0);
-    bg->addWidget(WithId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
-    bg->addWidget(WithId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER), 2, 0, 1, 2);
+    bg->addWidget(withControlId(new QRadioButton(QStringLiteral("Transparent"), background), IDC_TRANSPARENT), 0, 0, 1,
+                  2);
+    bg->addWidget(withControlId(new QRadioButton(QStringLiteral("Background Color:"), background), IDC_BACKGROUND), 1,
+                  0);
+    bg->addWidget(withControlId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
+    bg->addWidget(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER), 2, 0, 1, 2);
     g->addWidget(background, 1, 2, 1, 2);
 
     // The number fields, each a plain text field with its spin beside it.
@@ -68,7 +72,7 @@ CSeg7Properties::CSeg7Properties(QWidget* parent, CInstrument* hostedDisplay, CC
         dg->addWidget(new QLabel(QString::fromLatin1(numbers[i].first), digits), i, 0);
         auto* field = new QLineEdit(digits);
         field->setMaximumWidth(50);
-        dg->addWidget(WithId(field, numbers[i].second), i, 1);
+        dg->addWidget(withControlId(field, numbers[i].second), i, 1);
         const auto k = static_cast<std::size_t>(i);
         unsigned value = fields[k].minimum;
         SetupSpinButton(digits, &nextId, &value, m_spins[k], fields[k].minimum, fields[k].maximum, field);
@@ -84,9 +88,9 @@ CSeg7Properties::CSeg7Properties(QWidget* parent, CInstrument* hostedDisplay, CC
     for (int i = 0; i < 3; ++i) {
         auto* radio = new QRadioButton(QString::fromLatin1(leadingTexts[i]), leading);
         group->addButton(radio, i);
-        lg->addWidget(WithId(radio, kLeadingIds[i]));
+        lg->addWidget(withControlId(radio, kLeadingIds[i]));
     }
-    lg->addWidget(WithId(new QCheckBox(QStringLiteral("Show sign"), leading), IDC_SIGN));
+    lg->addWidget(withControlId(new QCheckBox(QStringLiteral("Show sign"), leading), IDC_SIGN));
     g->addWidget(leading, 2, 2, 1, 2);
 
     connect(control<QRadioButton>(this, IDC_TRANSPARENT), &QRadioButton::toggled, this, [this] { UpdateEnabling(); });

@@ -5,6 +5,7 @@
 #include "InstrumentPropertyEditor.h"
 #include "PageFields.h"
 #include "SwitchLabels.h"
+#include "plat/ui/ControlId.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 
 #include <cstring>
+
+using plat::ui::withControlId;
 
 namespace tsc {
 namespace {
@@ -49,21 +52,21 @@ CSwSlideProperties::CSwSlideProperties(QWidget* parent, CInstrument* hostedSwitc
     }
     auto* general = new QGroupBox(QStringLiteral(" General Settings "), this);
     auto* gg = new QGridLayout(general);
-    gg->addWidget(WithId(new QLabel(QStringLiteral("Color of Indicator:"), general), IDC_INDICATOR_LABEL), 0, 0);
-    gg->addWidget(WithId(new CColorButton(general), IDC_INDICATOR), 0, 1, Qt::AlignLeft);
+    gg->addWidget(withControlId(new QLabel(QStringLiteral("Color of Indicator:"), general), IDC_INDICATOR_LABEL), 0, 0);
+    gg->addWidget(withControlId(new CColorButton(general), IDC_INDICATOR), 0, 1, Qt::AlignLeft);
     Body()->addWidget(general, 0, 0, 1, 2);
     auto* points = new QGroupBox(QStringLiteral("Switch points"), this);
     auto* pg = new QGridLayout(points);
     pg->addWidget(new QLabel(QStringLiteral("Number of points:"), points), 0, 0);
-    pg->addWidget(WithId(new QLineEdit(points), IDC_POINTS), 0, 1);
+    pg->addWidget(withControlId(new QLineEdit(points), IDC_POINTS), 0, 1);
     auto* list = new QListWidget(points);
     list->setMinimumHeight(110);
-    pg->addWidget(WithId(list, IDC_LABELS), 1, 0, 1, 2);
+    pg->addWidget(withControlId(list, IDC_LABELS), 1, 0, 1, 2);
     Body()->addWidget(points, 1, 0, 1, 2);
     Body()->addWidget(new QLabel(QStringLiteral("Probe Point associated with this control:"), this), 2, 0);
     Body()->addWidget(MakeProbeControls(), 2, 1);
     auto* extended = new QPushButton(QStringLiteral("Extended Control Properties >>"), this);
-    Body()->addWidget(WithId(extended, IDC_EXTENDED), 3, 0, 1, 2);
+    Body()->addWidget(withControlId(extended, IDC_EXTENDED), 3, 0, 1, 2);
     connect(extended, &QPushButton::clicked, this, [this] { openEditor(*this, m_pSwitch); });
     connect(Control<QLineEdit>(IDC_POINTS), &QLineEdit::editingFinished, this, [this] { OnPointsChanged(); });
     // The template has no Help.
@@ -160,19 +163,19 @@ CRvProperties::CRvProperties(QWidget* parent, CInstrument* hostedVariable, CCont
         {"Min:", IDC_MIN}, {"Max:", IDC_MAX}, {"Precision:", IDC_PRECISION}, {"Units (V, mA, etc.):", IDC_UNITS}};
     for (int k = 0; k < 4; ++k) {
         g->addWidget(new QLabel(QString::fromLatin1(fields[k].first), general), k, 0);
-        g->addWidget(WithId(new QLineEdit(general), fields[k].second), k, 1);
+        g->addWidget(withControlId(new QLineEdit(general), fields[k].second), k, 1);
     }
     g->addWidget(new QLabel(QStringLiteral("Color of Error:"), general), 4, 0);
-    g->addWidget(WithId(new CColorButton(general), IDC_ERROR_COLOR), 4, 1, Qt::AlignLeft);
+    g->addWidget(withControlId(new CColorButton(general), IDC_ERROR_COLOR), 4, 1, Qt::AlignLeft);
     auto* sample = new QLabel(QStringLiteral("Out of range"), general);
     sample->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     sample->setAlignment(Qt::AlignCenter);
-    g->addWidget(WithId(sample, IDC_SAMPLE), 5, 0, 1, 2);
+    g->addWidget(withControlId(sample, IDC_SAMPLE), 5, 0, 1, 2);
     Body()->addWidget(general, 0, 0, 1, 2);
     Body()->addWidget(new QLabel(QStringLiteral("Probe Point associated with this control:"), this), 1, 0);
     Body()->addWidget(MakeProbeControls(), 1, 1);
     auto* extended = new QPushButton(QStringLiteral("Extended Properties >>"), this);
-    Body()->addWidget(WithId(extended, IDC_EXTENDED), 2, 0, 1, 2);
+    Body()->addWidget(withControlId(extended, IDC_EXTENDED), 2, 0, 1, 2);
     connect(extended, &QPushButton::clicked, this, [this] { openEditor(*this, m_pVariable); });
 }
 

@@ -38,33 +38,14 @@ InstrumentValue colorValue(COLORREF c)
 }  // namespace
 
 CThermProperties::CThermProperties(QWidget* parent, CInstrument* instrument, CControlsApp& app)
-    : CPropertyDialog(parent, IDD, app), m_Sheet(app), m_pInstrument(instrument)
+    : CSheetPropertyDialog(parent, IDD, IDC_SHEET_FRAME, app), m_pInstrument(instrument)
 {
     setWindowTitle(QStringLiteral("Thermometer/Bar Meter Properties"));
-    QGridLayout* g = Body();
-    g->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 0, 0);
-    g->addWidget(MakeProbeControls(), 0, 1);
-    g->setColumnStretch(1, 1);
-    // The sheet is laid over this frame.
-    m_pFrame = plat::ui::withControlId(new QFrame(this), IDC_SHEET_FRAME);
-    QSizePolicy keep = m_pFrame->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_pFrame->setSizePolicy(keep);
-    g->addWidget(m_pFrame, 1, 0, 1, 2);
 }
 
 int CThermProperties::HelpContext() const
 {
     return m_nHelpKind == 0 ? kThermometerHelp : kBarMeterHelp;
-}
-
-void CThermProperties::showEvent(QShowEvent* event)
-{
-    if (!m_bInitialized) {
-        m_bInitialized = true;
-        OnInitDialog();
-    }
-    CPropertyDialog::showEvent(event);
 }
 
 void CThermProperties::OnInitDialog()
@@ -90,20 +71,8 @@ void CThermProperties::OnInitDialog()
     m_Settings.UseAlternateColor = m_bUseAlternate;
     SetUpProbeControls(ProbeFill::IdNameUnits, m_nProbe);
     ReadInstrument();
-    if (plat::ui::CreateChildSheet(this, &m_Sheet)) {
-        m_pFrame->setMinimumSize(m_Sheet.sizeHint());
-        layout()->activate();
-        adjustSize();
-        plat::ui::PlaceSheetOnDlgItem(this, &m_Sheet, IDC_SHEET_FRAME);
+    if (EmbedSheet())
         m_Sheet.SetSettings(m_pInstrument, &m_Settings);
-    }
-}
-
-void CThermProperties::resizeEvent(QResizeEvent* event)
-{
-    CPropertyDialog::resizeEvent(event);
-    if (m_Sheet.parentWidget() == this)
-        plat::ui::PlaceSheetAtControl(this, &m_Sheet, IDC_SHEET_FRAME);
 }
 
 void CThermProperties::ReadInstrument()
@@ -277,12 +246,6 @@ void CThermProperties::OnOK()
     }
     m_Sheet.RemovePages();
     accept();
-}
-
-void CThermProperties::reject()
-{
-    CPropertyDialog::reject();
-    m_Sheet.RemovePages();
 }
 
 int RunThermProperties(CThermometer& meter, QWidget* parent, CControlsApp& app)

@@ -6,20 +6,18 @@
 // mode writes it back and checks the static markers against a fixed scale;
 // on a live page it changes nothing.
 
-#include "PropertyDialog.h"
+#include "SheetPropertyDialog.h"
 #include "ThermSettings.h"
 #include "ThermSheet.h"
 
 #include <QString>
-
-class QFrame;
 
 namespace tsc {
 
 class CInstrument;
 class CThermometer;
 
-class CThermProperties : public CPropertyDialog {
+class CThermProperties : public CSheetPropertyDialog<CThermSheet> {
 public:
     static constexpr int IDD = 2164;
     static constexpr int IDC_SHEET_FRAME = 21968;
@@ -27,7 +25,6 @@ public:
     CThermProperties(QWidget* parent, CInstrument* instrument, CControlsApp& app);
 
     void OnOK() override;
-    void reject() override;
     int HelpContext() const override;
 
     // The instrument into the record (kind code, look, markers, scale).
@@ -47,17 +44,10 @@ public:
     int m_nHelpKind = 0;  // 0 thermometer, 1 horizontal, 2 vertical bar meter
     ThermSettings m_Settings;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
 
-    CThermSheet m_Sheet;
     CInstrument* m_pInstrument;
-    QFrame* m_pFrame;
-    bool m_bInitialized = false;
 };
 
 // The property operation of a thermometer or bar meter: the dialog over the

@@ -19,6 +19,8 @@
 #include <climits>
 #include <cstdlib>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 namespace {
 
@@ -114,10 +116,10 @@ CTogglingTextProperties::CTogglingTextProperties(QWidget* parent, CInstrument* l
     auto* threshold = new QGroupBox(QStringLiteral(" Threshold "), this);
     auto* t = new QGridLayout(threshold);
     t->addWidget(new QLabel(QStringLiteral("Threshold Value:"), threshold), 0, 0);
-    t->addWidget(WithId(new QLineEdit(threshold), IDC_THRESHOLD), 0, 1);
+    t->addWidget(withControlId(new QLineEdit(threshold), IDC_THRESHOLD), 0, 1);
     t->addWidget(new QLabel(QStringLiteral("NOTE: Set value to 0.5 for logic type inputs"), threshold), 1, 0, 1, 2);
     g->addWidget(threshold, 1, 0, 1, 2);
-    g->addWidget(WithId(new QCheckBox(QStringLiteral("Enable 3D Border"), this), IDC_BORDER), 2, 0, 1, 2);
+    g->addWidget(withControlId(new QCheckBox(QStringLiteral("Enable 3D Border"), this), IDC_BORDER), 2, 0, 1, 2);
 
     struct Group {
         const char* title;
@@ -130,11 +132,11 @@ CTogglingTextProperties::CTogglingTextProperties(QWidget* parent, CInstrument* l
     for (const Group& group : groups) {
         auto* box = new QGroupBox(QString::fromLatin1(group.title), this);
         auto* b = new QGridLayout(box);
-        b->addWidget(WithId(new QLineEdit(box), group.text), 0, 0, 1, 3);
+        b->addWidget(withControlId(new QLineEdit(box), group.text), 0, 0, 1, 3);
         auto* font = new QPushButton(QStringLiteral("Font..."), box);
-        b->addWidget(WithId(font, group.font), 1, 0);
+        b->addWidget(withControlId(font, group.font), 1, 0);
         b->addWidget(new QLabel(QStringLiteral("Background Color:"), box), 1, 1, Qt::AlignRight);
-        b->addWidget(WithId(new CColorButton(box), group.colour), 1, 2, Qt::AlignLeft);
+        b->addWidget(withControlId(new CColorButton(box), group.colour), 1, 2, Qt::AlignLeft);
         g->addWidget(box, row++, 0, 1, 2);
         connect(font, &QPushButton::clicked, this, [this, above = group.above] { OnFont(above); });
     }

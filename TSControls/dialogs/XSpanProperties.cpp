@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+using plat::ui::withControlId;
+
 namespace tsc {
 namespace {
 
@@ -28,11 +30,11 @@ CXSpanProperties::CXSpanProperties(QWidget* parent, CControlsApp& app) : CProper
 {
     setWindowTitle(QStringLiteral("Set Plotter X Span"));
     Body()->addWidget(new QLabel(QStringLiteral("X Span:"), this), 0, 0);
-    Body()->addWidget(WithId(new QLineEdit(this), IDC_VALUE), 0, 1);
+    Body()->addWidget(withControlId(new QLineEdit(this), IDC_VALUE), 0, 1);
     auto* units = new QComboBox(this);
     for (const char* name : kUnitNames)
         units->addItem(QString::fromLatin1(name));
-    Body()->addWidget(WithId(units, IDC_UNIT), 0, 2);
+    Body()->addWidget(withControlId(units, IDC_UNIT), 0, 2);
 }
 
 void CXSpanProperties::showEvent(QShowEvent* event)

@@ -170,7 +170,7 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_allowed_includes_pass(self):
         root = self.copy()
-        self.plant(root, 'Dravex/logger/comms/LaunchView.cpp', 'UsersDialog.h')       # an allow arrow
+        self.plant(root, 'Dravex/logger/comms/LaunchView.cpp', 'ModuleDialogs.h')     # an allow arrow
         self.plant(root, 'Dravex/logger/users/UsersDialog.cpp', 'LoggerSession.h')    # down to the model
         self.plant(root, 'Dravex/logger/users/UsersDialog.cpp', 'QDialog')            # outside the tree
         self.plant_line(root, 'Dravex/logger/users/UsersDialog.cpp', '#include <vector>')
@@ -198,9 +198,8 @@ class CheckLayersTest(unittest.TestCase):
     def test_allow_arrows_in_a_circle_fail(self):
         cases = [  # the lines added, the circle reported
             (['allow connection -> comms'], 'comms -> connection -> comms'),
-            (['allow diagnostics -> users', 'allow users -> comms'],
-             'comms -> config -> diagnostics -> users -> comms'),
-            (['except config -> comms'], 'comms -> config -> comms'),
+            (['allow users -> comms'], 'comms -> connection -> users -> comms'),
+            (['except modulebus -> comms'], 'comms -> modulebus -> comms'),
         ]
         for lines, circle in cases:
             with self.subTest(lines=lines):

@@ -62,7 +62,7 @@ void SelectSession()
 }  // namespace
 
 CCardDownloadDialog::CCardDownloadDialog(CCardManager& manager, CFolderSettings* folders, QWidget* parent)
-    : QDialog(parent), m_Manager(manager), m_Folders(folders), m_FillTimer(new plat::ui::ClockTimer(this)),
+    : CInitOnceDialog(parent, InitAt::kAfterShow), m_Manager(manager), m_Folders(folders), m_FillTimer(new plat::ui::ClockTimer(this)),
       m_Window(new plat::ui::QtWindow([this](plat::Message& m) { windowProc(m); }, this))
 {
     setWindowTitle(QStringLiteral("Compact Flash Card DownloadDialog"));
@@ -142,15 +142,6 @@ QString CCardDownloadDialog::GetStatusText() const
 int CCardDownloadDialog::GetProgress() const
 {
     return m_Progress->value();
-}
-
-void CCardDownloadDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
 }
 
 void CCardDownloadDialog::OnInitDialog()

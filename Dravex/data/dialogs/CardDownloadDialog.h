@@ -8,6 +8,8 @@
 
 #include "plat/Message.h"
 
+#include "DialogChores.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,7 @@ class ClockTimer;
 class QtWindow;
 }  // namespace plat::ui
 
-class CCardDownloadDialog : public QDialog {
+class CCardDownloadDialog : public CInitOnceDialog {
 public:
     static constexpr int IDD = 471;
     static constexpr int IDC_SESSION_LIST = 1011;
@@ -54,12 +56,11 @@ public:
     plat::WindowHandle GetWindowHandle() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // "Close": cancels what runs. Escape ends the dialog and lets it run on.
     void accept() override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void windowProc(plat::Message& m);
     void OnSaveDialogDone(bool ok, const QStringList& sessions);
     void SetDownloadRunning(bool running);
@@ -69,7 +70,6 @@ private:
     CCardManager& m_Manager;
     CFolderSettings* m_Folders;
     bool m_FillOnTick = true;
-    bool m_Initialised = false;
     CFileChildDialog* m_pSaveDialog = nullptr;
 
     QTreeWidget* m_List;

@@ -60,13 +60,6 @@ void Box(QWidget* parent, const QString& text, const char* title, Icon icon = Ic
 }
 
 // The session name as its 8-byte field on the wire.
-std::array<char, 8> NameField(const std::string& name)
-{
-    std::array<char, 8> field {};
-    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
-    return field;
-}
-
 // Draws a row's tab-separated columns at the dialog's tab stops.
 class TabStopDelegate final : public QStyledItemDelegate {
 public:
@@ -95,7 +88,7 @@ public:
 }  // namespace
 
 CDataListingDialog::CDataListingDialog(DataListingHost host, QWidget* parent)
-    : QDialog(parent), m_Host(std::move(host)), m_Sessions(kSessionTableSize), m_Selection(kSessionTableSize, -1),
+    : CInitOnceDialog(parent, InitAt::kAfterShow), m_Host(std::move(host)), m_Sessions(kSessionTableSize), m_Selection(kSessionTableSize, -1),
       m_CurrentDataTimer(new plat::ui::ClockTimer(this))
 {
     m_pCurrent = &m_Sessions[0];
@@ -177,15 +170,6 @@ CDataListingDialog::~CDataListingDialog()
 {
     if (m_DownloadFile)
         std::fclose(m_DownloadFile);
-}
-
-void CDataListingDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
 }
 
 void CDataListingDialog::reject()
@@ -301,7 +285,7 @@ int CDataListingDialog::RequestSessionFiles(int special)
     header.name = "HEADER";
     header.time = m_pCurrent->startTime;
     const std::uint8_t key[kListKeyLength] = {};
-    const std::array<char, 8> name = NameField(m_pCurrent->name);
+    const auto name = FixedWidthField<kSessionNameWidth>(m_pCurrent->name);
     const int result = special ? CxListSpecialIcon(m_Host.requester, key, name.data())
                                : CxListSequential(m_Host.requester, key, name.data());
     if (result == TS_COMM_OK) {
@@ -330,7 +314,7 @@ int CDataListingDialog::OnListFilesReply(const CReplyMessage& reply, bool specia
         return 0;
     if (StoreFileRecords(records, special) == 0)
         return 0;
-    const std::array<char, 8> name = NameField(m_pCurrent->name);
+    const auto name = FixedWidthField<kSessionNameWidth>(m_pCurrent->name);
     if (FileListEnded(payload)) {
         ListSessionRow(special);
         ++m_SessionCursor;
@@ -545,7 +529,7 @@ int CDataListingDialog::OnLogCurrentDataReply(const CReplyMessage& reply)
     m_FilesBeforeCurrentData = m_pCurrent->fileCount;
     m_pCurrent->fileCount = 0;
     const std::uint8_t key[kListKeyLength] = {};
-    const std::array<char, 8> name = NameField(m_pCurrent->name);
+    const auto name = FixedWidthField<kSessionNameWidth>(m_pCurrent->name);
     if (CxListSequential(m_Host.requester, key, name.data()) == TS_COMM_OK)
         return 1;
     m_CurrentDataFailed = true;
@@ -568,7 +552,7 @@ int CDataListingDialog::OnCurrentFilesReply(const CReplyMessage& reply)
         m_CurrentDataListed = true;
         return 0;
     }
-    const std::array<char, 8> name = NameField(m_pCurrent->name);
+    const auto name = FixedWidthField<kSessionNameWidth>(m_pCurrent->name);
     if (CxListSequential(m_Host.requester, payload.data(), name.data()) == TS_COMM_OK)
         return 1;
     m_CurrentDataFailed = true;
@@ -687,7 +671,7 @@ bool CDataListingDialog::EraseSession(SessionListEntry& entry)
     if (!entry.eraseAfter)
         return false;
     m_EraseWait = true;
-    const std::array<char, 8> name = NameField(entry.name);
+    const auto name = FixedWidthField<kSessionNameWidth>(entry.name);
     if (CxEraseSession(m_Host.requester, name.data()) == TS_COMM_OK) {
         m_Erased[static_cast<std::size_t>(&entry - m_Sessions.data())] = true;
         return true;

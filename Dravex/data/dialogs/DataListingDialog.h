@@ -16,6 +16,8 @@
 
 #include "plat/Window.h"
 
+#include "DialogChores.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -46,7 +48,7 @@ struct DataListingHost {
     IRecentFiles* recentFiles = nullptr;
 };
 
-class CDataListingDialog : public QDialog {
+class CDataListingDialog : public CInitOnceDialog {
 public:
     static constexpr int IDD = 390;
     static constexpr int IDC_SESSION_LIST = 11037;
@@ -117,11 +119,10 @@ public:
     CFilteredDownloadDialog* GetFilteredDialog() const { return m_pFiltered; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void AddSessionRow(int entry, std::uint32_t kind, bool histogram, std::uint32_t start, std::uint32_t stop,
                        std::uint32_t size, const std::string& name);
     void ListSessionRow(bool special);
@@ -207,7 +208,6 @@ private:
     int m_CurrentDataEntry = -1;
     bool m_EraseWait = false;
     bool m_Busy = true;
-    bool m_Initialised = false;
     bool m_Closing = false;
 
     // Continuations of the answer-driven steps.

@@ -41,20 +41,6 @@ QString ToQt(const std::string& s)
     return QString::fromStdString(s);
 }
 
-std::array<char, 12> FileField(const std::string& name)
-{
-    std::array<char, 12> field {};
-    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
-    return field;
-}
-
-std::array<char, 8> SessionField(const std::string& name)
-{
-    std::array<char, 8> field {};
-    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
-    return field;
-}
-
 std::string DownloadPattern(const DataListingHost& host)
 {
     return host.folders ? host.folders->GetDownloadPath("*.csv") : std::string("*.csv");
@@ -277,8 +263,8 @@ int CDataListingDialog::OnFileGetReply(const TransferBlock& block)
         return FailDownload(fileName);
     if (wrote && next != 0) {
         m_BlockOffset = next;
-        const auto session = SessionField(entry.name);
-        const auto file = FileField(fileName);
+        const auto session = FixedWidthField<kSessionNameWidth>(entry.name);
+        const auto file = FixedWidthField<kLoggerFileNameWidth>(fileName);
         if (CxFileGet(m_Host.requester, next, session.data(), file.data()) != TS_COMM_OK)
             return FailRequest(fileName);
         m_Busy = true;
@@ -373,8 +359,8 @@ int CDataListingDialog::NextFile(const std::string& folder, const std::string& s
     }
     m_BlockOffset = 0;
     m_FileBytes = 0;
-    const auto session = SessionField(sessionName);
-    const auto file = FileField(name);
+    const auto session = FixedWidthField<kSessionNameWidth>(sessionName);
+    const auto file = FixedWidthField<kLoggerFileNameWidth>(name);
     if (CxFileGet(m_Host.requester, 0, session.data(), file.data()) != TS_COMM_OK)
         return FailRequest(name);
     return 1;

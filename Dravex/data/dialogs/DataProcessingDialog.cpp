@@ -1,5 +1,6 @@
 #include "DataProcessingDialog.h"
 
+#include "DialogChores.h"
 #include "DataFilePlotterDialog.h"
 #include "DialogHelpers.h"
 
@@ -50,9 +51,10 @@ std::string WithoutTrailingSlashes(std::string path)
 
 CDataProcessingDialog::CDataProcessingDialog(int mode, CFolderSettings* folders,
                                              std::function<CControlLibrary*()> library, QWidget* parent)
-    : QDialog(parent), m_Mode(mode), m_Folders(folders), m_Library(std::move(library)),
+    : CInitOnceDialog(parent, InitAt::kOnceUp), m_Mode(mode), m_Folders(folders), m_Library(std::move(library)),
       m_Timer(new plat::ui::ClockTimer(this))
 {
+    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpContext, windowTitle()); });
     setWindowTitle(kTitle);
     setWindowModality(Qt::WindowModal);
     m_Status = withControlId(new QLabel, IDC_STATUS);
@@ -83,25 +85,6 @@ CDataProcessingDialog::~CDataProcessingDialog()
     m_Timer->stop();
     m_Pull.Close();
     DestroyPlotWindow();
-}
-
-void CDataProcessingDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        // The file dialog opens once this window is up.
-        QMetaObject::invokeMethod(this, [this] { OnInitDialog(); }, Qt::QueuedConnection);
-    }
-}
-
-void CDataProcessingDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kHelpContext, windowTitle());
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CDataProcessingDialog::OnInitDialog()

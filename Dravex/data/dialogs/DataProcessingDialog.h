@@ -15,6 +15,8 @@
 
 #include "plat/ui/MessageBox.h"
 
+#include "DialogChores.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -35,7 +37,7 @@ namespace plat::ui {
 class ClockTimer;
 }
 
-class CDataProcessingDialog : public QDialog {
+class CDataProcessingDialog : public CInitOnceDialog {
 public:
     static constexpr int IDD = 485;
     static constexpr int IDC_STATUS = 1412;
@@ -81,12 +83,8 @@ public:
 
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     void RunState();
     bool MakeWorkFolder();
     bool LocateHeader();
@@ -115,7 +113,6 @@ private:
     std::function<CControlLibrary*()> m_Library;
     int m_State = 1;
     bool m_Busy = false;
-    bool m_Initialised = false;
     bool m_Ending = false;
 
     std::string m_PackedPath;

@@ -58,27 +58,13 @@ std::uint32_t FilteredDownloadDialogNowSeconds()
     return static_cast<std::uint32_t>(std::chrono::system_clock::to_time_t(plat::clock().wallNow())) & 0x7FFFFFFFu;
 }
 
-std::array<char, 12> Field12(const std::string& name)
-{
-    std::array<char, 12> field {};
-    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
-    return field;
-}
-
-std::array<char, 8> Field8(const std::string& name)
-{
-    std::array<char, 8> field {};
-    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
-    return field;
-}
-
 }  // namespace
 
 CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat::WindowHandle requester,
                                                  SessionListEntry* entry, const QString& folderName,
                                                  CDataListingDialog* parent, QWidget* owner,
                                                  CFolderSettings* folders)
-    : QDialog(owner), m_Requester(requester), m_pParent(parent), m_Folders(folders), m_pEntry(entry),
+    : CInitOnceDialog(owner, InitAt::kAfterShow), m_Requester(requester), m_pParent(parent), m_Folders(folders), m_pEntry(entry),
       m_Start(entry->startTime & 0x7FFFFFFFu), m_Stop(entry->stopTime & 0x7FFFFFFFu), m_DefaultStop(defaultStop)
 {
     entry->channelCount = 0;
@@ -186,15 +172,6 @@ QString CFilteredDownloadDialog::WorkFolder() const
     return AsQString(temp + "BKW/" + name);
 }
 
-void CFilteredDownloadDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-}
-
 void CFilteredDownloadDialog::SetStatus(const QString& text)
 {
     m_StatusText = text;
@@ -277,8 +254,8 @@ void CFilteredDownloadDialog::OnFileGetReply(const TransferBlock& block)
     }
     if (next != 0) {
         m_HeaderOffset = next;
-        const auto session = Field8(name);
-        const auto file = Field12("HEADER");
+        const auto session = FixedWidthField<kSessionNameWidth>(name);
+        const auto file = FixedWidthField<kLoggerFileNameWidth>("HEADER");
         if (CxFileGet(m_Requester, next, session.data(), file.data()) != TS_COMM_OK) {
             m_pParent->CloseDownloadFile("HEADER", 2);
             SetStatus(QStringLiteral("Comm error in download"));

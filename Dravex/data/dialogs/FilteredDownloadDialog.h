@@ -7,6 +7,8 @@
 
 #include "plat/Window.h"
 
+#include "DialogChores.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -26,7 +28,7 @@ class QTimeEdit;
 struct SessionListEntry;
 struct TransferBlock;
 
-class CFilteredDownloadDialog : public QDialog {
+class CFilteredDownloadDialog : public CInitOnceDialog {
 public:
     static constexpr int IDD = 392;
     static constexpr int IDC_CHANNELS = 1016;
@@ -71,11 +73,8 @@ public:
     const std::vector<std::uint16_t>& ChannelIds() const { return m_ChannelIds; }
     QString WorkFolder() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     std::string FirstSessionFile(bool special);
     void ApplyTimeDefaults();
     void SetPickers(std::uint32_t time, QDateEdit* date, QTimeEdit* clock);
@@ -95,7 +94,6 @@ private:
     std::uint32_t m_Start;
     std::uint32_t m_Stop;
     std::uint32_t m_DefaultStop;
-    bool m_Initialised = false;
     bool m_Closing = false;
     std::uint32_t m_HeaderOffset = 0;
     std::vector<std::uint16_t> m_ChannelIds;     // by line

@@ -3,41 +3,88 @@
 #include "LaunchView.h"
 
 #include "CommandTable.h"
+#include "LoggerRights.h"
+#include "SettingsDialog.h"
 
-void AddCommsWindowMenus(CCommandTable& table, int commsTemplate)
+#include "Comweave.h"
+
+namespace {
+
+// The window's own operations, run on the view that ran the row.
+std::function<void(ICommsWindow&)> ViewRuns(void (CLaunchView::*operation)())
 {
-    table.Add(QStringLiteral("&File"), ID_DRAVEX_SETTINGS, QStringLiteral("Dravex Settings"));
+    return [operation](ICommsWindow& window) {
+        if (auto* view = dynamic_cast<CLaunchView*>(&window))
+            (view->*operation)();
+    };
+}
 
-    // The view appends its password and production commands to this menu
-    // once it exists (CLaunchView::AddMenuItems).
-    const QString logger = QStringLiteral("&Logger");
-    table.Menu(logger, commsTemplate);
-    table.Add(logger, ID_LOGGER_CONNECTION, QStringLiteral("Logger &Connection..."));
-    table.AddSeparator(logger);
-    table.Add(logger, ID_VIEW_LOGGER_STATUS, QStringLiteral("View Logger Status"));
-    table.Add(logger, ID_VIEW_PROBE_VALUES, QStringLiteral("View Probe Point Values"));
-    table.Add(logger, ID_SET_LOGGER_TIME, QStringLiteral("Set Logger Time"));
-    table.AddSeparator(logger);
-    table.Add(logger, ID_DOWNLOAD_DATA, QStringLiteral("Download Data from Logger"));
-    table.Add(logger, ID_DOWNLOAD_NET, QStringLiteral("Download Net from Logger"));
-    table.Add(logger, ID_UPLOAD_NET, QStringLiteral("Upload Net to Logger"));
-    table.AddSeparator(logger);
-    table.Add(logger, ID_ENABLE_LOGGING, QStringLiteral("Enable Logging"));
-    table.Add(logger, ID_STOP_LOGGING, QStringLiteral("Stop Logging"));
-    table.Add(logger, ID_CLEAR_MEMORY, QStringLiteral("Clear Memory"));
-    table.AddSeparator(logger);
-    table.Add(logger, ID_LOGGER_CONFIGURATION, QStringLiteral("Logger Configuration"));
-    table.Add(logger, ID_REFLASH_FIRMWARE, QStringLiteral("Reflash Firmware"));
-    table.Add(logger, ID_RESET_LOGGER, QStringLiteral("Reset Logger"));
+}  // namespace
 
-    const QString processing = QStringLiteral("&Data Processing");
-    table.Menu(processing, commsTemplate);
-    table.Add(processing, ID_PLOT_XID_FILE, QStringLiteral("Plot Raw Data (XID) File"));
-    table.Add(processing, ID_CONVERT_XID_FILE, QStringLiteral("Convert XID File"));
-    table.Add(processing, ID_VERIFY_DATA_FILE, QStringLiteral("Verify Data File Integrity"));
+void AddCommsWindowCommands(CommsCommands& commands)
+{
+    using Use = CommsPictureUse;
+    const unsigned clickOrPc = Use::kClick | Use::kOnPc;
+    commands.push_back({ID_LOGGER_CONNECTION, CommsMenu::kLogger, 100, "Logger &Connection...", CommsEnabled::kAlways,
+                        {}, {{kPictureConnection}}, ViewRuns(&CLaunchView::ShowConnectionDialog)});
+    commands.push_back({ID_SET_LOGGER_TIME, CommsMenu::kLogger, 220, "Set Logger Time", CommsEnabled::kConnected, {},
+                        {{kPictureLoggerClock, clickOrPc}}, ViewRuns(&CLaunchView::OnSetLoggerTime)});
+    // SetLoggerTimeToPc checks its right itself.
+    commands.push_back({0, CommsMenu::kNone, 0, "", CommsEnabled::kAlways, {}, {{kPicturePcClock, Use::kOnLogger}},
+                        ViewRuns(&CLaunchView::SetLoggerTimeToPc)});
+    commands.push_back({ID_DOWNLOAD_NET, CommsMenu::kLogger, 310, "Download Net from Logger", CommsEnabled::kConnected,
+                        NeedsOperation(TSM_NETGET, "Download Net"), {{kPictureLoggerNet, Use::kOnPc}},
+                        ViewRuns(&CLaunchView::OnDownloadNet)});
+    commands.push_back({ID_UPLOAD_NET, CommsMenu::kLogger, 320, "Upload Net to Logger", CommsEnabled::kConnected, {},
+                        {{kPicturePcNet, Use::kOnLogger}}, ViewRuns(&CLaunchView::OnUploadNet)});
+    commands.push_back({ID_ENABLE_LOGGING, CommsMenu::kLogger, 400, "Enable Logging", CommsEnabled::kConnected,
+                        NeedsOperation(TSM_RUN, "Enable Logger"), {{kPictureEnable}},
+                        ViewRuns(&CLaunchView::OnEnableLogging)});
+    commands.push_back({ID_STOP_LOGGING, CommsMenu::kLogger, 410, "Stop Logging", CommsEnabled::kConnected,
+                        NeedsOperation(TSM_RUN, "Stop Logger"), {{kPictureStop}},
+                        ViewRuns(&CLaunchView::OnStopLogging)});
+    commands.push_back({ID_CLEAR_MEMORY, CommsMenu::kLogger, 420, "Clear Memory", CommsEnabled::kConnected,
+                        NeedsOperation(TSM_ERASEALL, "Clear Memory"), {{kPictureErase}},
+                        ViewRuns(&CLaunchView::OnClearMemory)});
+    commands.push_back({0, CommsMenu::kNone, 0, "", CommsEnabled::kAlways, {}, {{kPictureLastDownload}},
+                        ViewRuns(&CLaunchView::OpenLastDownloadedFile)});
+    commands.push_back({ID_SCAN_CARD, CommsMenu::kCard, 100, "Scan Card", CommsEnabled::kAlways, {},
+                        {{kPictureCardReader}}, ViewRuns(&CLaunchView::OnScanCard)});
+    commands.push_back({ID_DRAVEX_SETTINGS, CommsMenu::kFile, 100, "Dravex Settings", CommsEnabled::kAlways, {}, {},
+                        [](ICommsWindow& window) {
+                            auto* dialog = new CSettingsDialog(window.CommsParent());
+                            dialog->setAttribute(Qt::WA_DeleteOnClose);
+                            dialog->open();
+                        }});
+}
 
-    const QString card = QStringLiteral("Compact &Flash Card");
-    table.Menu(card, commsTemplate);
-    table.Add(card, ID_SCAN_CARD, QStringLiteral("Scan Card"));
-    table.Add(card, ID_CARD_DOWNLOAD_DATA, QStringLiteral("Download Data"));
+void AddCommsWindowMenus(CCommandTable& table, int commsTemplate, const CommsCommands& commands)
+{
+    // The menu's rows, a separator between two groups of places.
+    auto addRows = [&](const QString& menu, CommsMenu which) {
+        int group = -1;
+        for (const CommsCommand* command : CommandsOfMenu(commands, which)) {
+            if (group >= 0 && command->place / 100 != group)
+                table.AddSeparator(menu);
+            group = command->place / 100;
+            table.Add(menu, command->id, QString::fromLatin1(command->text));
+        }
+    };
+    addRows(QStringLiteral("&File"), CommsMenu::kFile);
+
+    // The view appends the rows of kLoggerAtFirstShow to this menu once it
+    // exists (CLaunchView::AddMenuItems).
+    const struct {
+        const char* name;
+        CommsMenu which;
+    } menus[] = {
+        {"&Logger", CommsMenu::kLogger},
+        {"&Data Processing", CommsMenu::kDataProcessing},
+        {"Compact &Flash Card", CommsMenu::kCard},
+    };
+    for (const auto& menu : menus) {
+        const QString name = QString::fromLatin1(menu.name);
+        table.Menu(name, commsTemplate);
+        addRows(name, menu.which);
+    }
 }

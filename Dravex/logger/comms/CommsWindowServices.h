@@ -4,6 +4,7 @@
 // and the window does without it.
 
 #include "plat/Message.h"
+#include "CommsCommand.h"
 
 #include <functional>
 
@@ -17,6 +18,9 @@ class QWidget;
 
 struct CommsWindowServices {
     CLoggerSession* session = nullptr;
+    // The window's commands: its own and those of the screens it opens. The
+    // program keeps them for as long as the window lives.
+    const CommsCommands* commands = nullptr;
     // The folders the file dialogs of the window's dialogs start in and remember.
     CFolderSettings* folders = nullptr;
     IRecentFiles* recentFiles = nullptr;

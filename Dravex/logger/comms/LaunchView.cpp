@@ -1,25 +1,12 @@
 #include "LaunchView.h"
 
-#include "CardDownloadDialog.h"
-#include "ChangePasswordDialog.h"
 #include "ConnectionDialog.h"
 #include "ControlLibrary.h"
-#include "DataListingDialog.h"
-#include "DataProcessingDialog.h"
-#include "KeychainSecretStore.h"
-#include "LoggerConfigDialog.h"
 #include "LaunchDoc.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
-#include "LoggerStatusDialog.h"
-#include "PackedFileCommands.h"
 #include "PictureTool.h"
-#include "ProbeValuesDialog.h"
-#include "ProductionPropertySheet.h"
-#include "ReflashLoggerDialog.h"
-#include "ResetLoggerDialog.h"
 #include "SetLoggerTimeDialog.h"
-#include "UsersDialog.h"
 
 #include "AppFolders.h"
 #include "AppSettings.h"
@@ -30,7 +17,6 @@
 #include "MainWindowHandle.h"
 #include "PictureBitmaps.h"
 #include "RecentFiles.h"
-#include "SettingsDialog.h"
 #include "StatusBar.h"
 
 #include "Comweave.h"
@@ -54,37 +40,10 @@ namespace {
 
 // Posted to the view itself: wParam is a command of its table.
 constexpr std::uint32_t WM_VIEW_COMMAND = plat::WM_USER + 202;
-// The link's retry tick while the firmware is reflashed.
-constexpr std::uint16_t kReflashRetryTimeMs = 2400;
 
 QString Text(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-// The view's commands; all but those marked need a connected logger.
-struct ViewCommand {
-    int id;
-    bool alwaysEnabled;
-};
-
-constexpr ViewCommand kViewCommands[] = {
-    {ID_LOGGER_CONNECTION, true},          {ID_VIEW_LOGGER_STATUS, false},     {ID_VIEW_PROBE_VALUES, false},
-    {ID_SET_LOGGER_TIME, false},           {ID_DOWNLOAD_DATA, false},          {ID_DOWNLOAD_NET, false},
-    {ID_UPLOAD_NET, false},                {ID_ENABLE_LOGGING, false},         {ID_STOP_LOGGING, false},
-    {ID_CLEAR_MEMORY, false},              {ID_LOGGER_CONFIGURATION, false},   {ID_REFLASH_FIRMWARE, false},
-    {ID_RESET_LOGGER, false},              {ID_PLOT_XID_FILE, true},           {ID_CONVERT_XID_FILE, true},
-    {ID_VERIFY_DATA_FILE, true},           {ID_SCAN_CARD, true},               {ID_CARD_DOWNLOAD_DATA, false},
-    {ID_DRAVEX_SETTINGS, true},            {CLaunchView::ID_PASSWORD_MANAGEMENT, false},
-    {CLaunchView::ID_PRODUCTION_UTILITIES, true},
-};
-
-const ViewCommand* FindViewCommand(int id)
-{
-    for (const ViewCommand& command : kViewCommands)
-        if (command.id == id)
-            return &command;
-    return nullptr;
 }
 
 }  // namespace
@@ -175,12 +134,10 @@ void CLaunchView::OnActivateView()
 void CLaunchView::AddMenuItems()
 {
     m_MenusAdded = true;
-    if (!m_Services.mainMenu)
+    if (!m_Services.mainMenu || !m_Services.commands)
         return;
-    m_Services.mainMenu->AppendCommand(QStringLiteral("&Logger"), ID_PASSWORD_MANAGEMENT,
-                                       QStringLiteral("&Password Management"));
-    m_Services.mainMenu->AppendCommand(QStringLiteral("&Logger"), ID_PRODUCTION_UTILITIES,
-                                       QStringLiteral("&Production Utilities"));
+    for (const CommsCommand* command : CommandsOfMenu(*m_Services.commands, CommsMenu::kLoggerAtFirstShow))
+        m_Services.mainMenu->AppendCommand(QStringLiteral("&Logger"), command->id, QString::fromLatin1(command->text));
 }
 
 void CLaunchView::SetRunState(bool enabled)
@@ -322,60 +279,74 @@ void CLaunchView::PostCommand(int id)
     plat::postMessage(handle(), WM_VIEW_COMMAND, static_cast<plat::WPARAM>(id), 0);
 }
 
+const CommsCommand* CLaunchView::FindCommand(int id) const
+{
+    if (id == 0 || !m_Services.commands)
+        return nullptr;
+    for (const CommsCommand& command : *m_Services.commands)
+        if (command.id == id)
+            return &command;
+    return nullptr;
+}
+
 bool CLaunchView::handlesCommand(int id) const
 {
-    const ViewCommand* command = FindViewCommand(id);
+    const CommsCommand* command = FindCommand(id);
     if (!command)
         return false;
-    if (command->alwaysEnabled)
-        return true;
     const CLoggerSession* session = Session();
     const bool connected = session && session->IsConnected();
-    if (id == ID_CARD_DOWNLOAD_DATA)
-        return m_CardInstalled && m_CardHasLoggerFolders;
-    if (id == ID_PASSWORD_MANAGEMENT)
+    switch (command->enabled) {
+    case CommsEnabled::kAlways: return true;
+    case CommsEnabled::kConnected: return connected;
+    case CommsEnabled::kConnectedAndLoggedIn:
         return connected && (!session->ArePasswordsEnabled() || session->IsLoggedIn());
-    return connected;
+    case CommsEnabled::kCardWithLoggerFolders: return m_CardInstalled && m_CardHasLoggerFolders;
+    }
+    return false;
 }
 
 bool CLaunchView::onCommand(int id)
 {
-    if (!FindViewCommand(id))
+    const CommsCommand* command = FindCommand(id);
+    if (!command)
         return false;
     // The menu shows a command disabled when it cannot run; one that arrives
     // anyway (a posted command, a stale menu) does nothing.
-    if (!handlesCommand(id))
-        return true;
-    switch (id) {
-    case ID_LOGGER_CONNECTION: ShowConnectionDialog(); break;
-    case ID_VIEW_LOGGER_STATUS: OnViewLoggerStatus(); break;
-    case ID_VIEW_PROBE_VALUES: OnViewProbeValues(); break;
-    case ID_SET_LOGGER_TIME: OnSetLoggerTime(); break;
-    case ID_DOWNLOAD_DATA: OnDownloadData(); break;
-    case ID_DOWNLOAD_NET: OnDownloadNet(); break;
-    case ID_UPLOAD_NET: OnUploadNet(); break;
-    case ID_ENABLE_LOGGING: OnEnableLogging(); break;
-    case ID_STOP_LOGGING: OnStopLogging(); break;
-    case ID_CLEAR_MEMORY: OnClearMemory(); break;
-    case ID_LOGGER_CONFIGURATION: OnLoggerConfiguration(); break;
-    case ID_REFLASH_FIRMWARE: OnReflashFirmware(); break;
-    case ID_RESET_LOGGER: OnResetLogger(); break;
-    case ID_PLOT_XID_FILE: OnPackedFileCommand(CDataProcessingDialog::kPlot); break;
-    case ID_CONVERT_XID_FILE: OnPackedFileCommand(CDataProcessingDialog::kConvert); break;
-    case ID_VERIFY_DATA_FILE: OnPackedFileCommand(CDataProcessingDialog::kVerify); break;
-    case ID_SCAN_CARD: OnScanCard(); break;
-    case ID_CARD_DOWNLOAD_DATA: OnCardDownloadData(); break;
-    case ID_DRAVEX_SETTINGS: {
-        auto* dialog = new CSettingsDialog(this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-        break;
-    }
-    case ID_PASSWORD_MANAGEMENT: OnPasswordManagement(); break;
-    case ID_PRODUCTION_UTILITIES: OnProductionUtilities(); break;
-    default: break;
-    }
+    if (handlesCommand(id))
+        RunCommand(*command);
     return true;
+}
+
+void CLaunchView::RunCommand(const CommsCommand& command)
+{
+    if (command.need.kind != CommsNeed::kNone && !CheckRight(command.need.IsAllowed(*Session()), command.need.title))
+        return;
+    if (command.run)
+        command.run(*this);
+}
+
+void CLaunchView::RunPictureCommand(int firstId, int secondId)
+{
+    if (!m_Services.commands)
+        return;
+    const bool click = secondId == 0;
+    const unsigned gesture = click                      ? CommsPictureUse::kClick
+                             : secondId == kLoggerImageId ? CommsPictureUse::kOnLogger
+                             : secondId == kPcImageId     ? CommsPictureUse::kOnPc
+                                                          : 0;
+    for (const CommsCommand& command : *m_Services.commands)
+        for (const CommsPictureUse& use : command.picture) {
+            if (use.element != firstId)
+                continue;
+            if ((use.gestures & gesture) == 0 && !(!click && (use.gestures & CommsPictureUse::kAnyDrop)))
+                continue;
+            if (use.posted)
+                PostCommand(command.id);
+            else
+                RunCommand(command);
+            return;
+        }
 }
 
 bool CLaunchView::CheckRight(bool allowed, const char* title)
@@ -388,24 +359,6 @@ bool CLaunchView::CheckRight(bool allowed, const char* title)
 bool CLaunchView::Ask(const char* text, const char* title)
 {
     return plat::ui::messageBox(Text(text), Text(title), Buttons::YesNo, Icon::Question, this) == Answer::Yes;
-}
-
-void CLaunchView::OnViewLoggerStatus()
-{
-    if (!CheckRight(Session()->HasRights(0x2000, 0), "View Logger Status"))
-        return;
-    auto* dialog = new CLoggerStatusDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-}
-
-void CLaunchView::OnViewProbeValues()
-{
-    if (!CheckRight(Session()->IsOperationAllowed(TSM_RTTID), "View Probe Point Values"))
-        return;
-    auto* dialog = new CProbeValuesDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
 }
 
 void CLaunchView::OnSetLoggerTime()
@@ -433,32 +386,7 @@ void CLaunchView::SetLoggerTimeToPc()
                              Icon::Warning, this);
 }
 
-void CLaunchView::OnDownloadData()
-{
-    if (!CheckRight(Session()->IsOperationAllowed(TSM_LISTSESSIONS), "Download Data"))
-        return;
-    if (m_pDataListingDialog || m_WebTransferBusy) {
-        plat::ui::messageBox(QStringLiteral("Prior transfer not finished"), QStringLiteral("Download Data"),
-                             Buttons::Ok, Icon::Warning, this);
-        return;
-    }
-    DataListingHost host;
-    host.requester = handle();
-    host.interfaceVersion = static_cast<std::uint8_t>(Session()->GetInterfaceVersion() >> 16);
-    host.folders = m_Services.folders;
-    host.recentFiles = m_Services.recentFiles;
-    auto* dialog = new CDataListingDialog(std::move(host), this);
-    AttachDataListing(dialog);
-    if (m_pDataListingDialog != dialog) {
-        delete dialog;
-        return;
-    }
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this] { DetachDataListing(); });
-    dialog->open();
-}
-
-void CLaunchView::AttachDataListing(CDataListingDialog* dialog)
+bool CLaunchView::AttachTransfer(QDialog* dialog, Transfer transfer)
 {
     if (m_RetryTime == 2000)
         m_RetryTime = static_cast<int>(Session()->GetRetryTime());
@@ -467,23 +395,40 @@ void CLaunchView::AttachDataListing(CDataListingDialog* dialog)
     if (CxSetRetryTime(static_cast<std::uint16_t>(raised)) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Unable to begin Data Download due to communication problem"),
                              QStringLiteral("Data Download"), Buttons::Ok, Icon::Warning, this);
-        return;
+        return false;
     }
-    m_pDataListingDialog = dialog;
+    m_pTransferDialog = dialog;
+    m_Transfer = std::move(transfer);
+    connect(dialog, &QDialog::finished, this, [this] { DetachTransfer(); });
+    return true;
 }
 
-void CLaunchView::DetachDataListing()
+void CLaunchView::DetachTransfer()
 {
-    if (!m_pDataListingDialog)
+    if (!m_pTransferDialog)
         return;
-    m_pDataListingDialog = nullptr;
+    m_pTransferDialog = nullptr;
+    m_Transfer = {};
     CxSetRetryTime(static_cast<std::uint16_t>(std::min(m_RetryTime, 0xFFFF)));
+}
+
+CControlLibrary* CLaunchView::CommsControlLibrary()
+{
+    return m_Services.controlLibrary ? m_Services.controlLibrary() : nullptr;
+}
+
+CCardManager& CLaunchView::CommsCard()
+{
+    return GetDocument()->GetCardManager();
+}
+
+void CLaunchView::RequestDisconnect()
+{
+    plat::postMessage(handle(), WM_LOGGER_DISCONNECT, 0, 0);
 }
 
 void CLaunchView::OnDownloadNet()
 {
-    if (!CheckRight(Session()->IsOperationAllowed(TSM_NETGET), "Download Net"))
-        return;
     if (m_Services.downloadNet)
         m_Services.downloadNet(this);
 }
@@ -495,6 +440,8 @@ void CLaunchView::OnUploadNet()
                              QStringLiteral("Upload Net"), Buttons::Ok, Icon::Warning, this);
         return;
     }
+    // The right is checked here, after the connection: a drop on the picture
+    // of a logger last connected comes here too.
     if (!CheckRight(Session()->IsOperationAllowed(TSM_NETSET), "Upload Net"))
         return;
     if (m_Services.uploadNet)
@@ -503,8 +450,6 @@ void CLaunchView::OnUploadNet()
 
 void CLaunchView::OnEnableLogging()
 {
-    if (!CheckRight(Session()->IsOperationAllowed(TSM_RUN), "Enable Logger"))
-        return;
     if (!Ask("Enable Logger?", "Enable Logger"))
         return;
     m_EnableStep = kEnableCheckState;
@@ -513,8 +458,6 @@ void CLaunchView::OnEnableLogging()
 
 void CLaunchView::OnStopLogging()
 {
-    if (!CheckRight(Session()->IsOperationAllowed(TSM_RUN), "Stop Logger"))
-        return;
     if (!Ask("Stop Logger?", "Stop Logger"))
         return;
     m_RunRequest = 2;
@@ -525,8 +468,6 @@ void CLaunchView::OnStopLogging()
 
 void CLaunchView::OnClearMemory()
 {
-    if (!CheckRight(Session()->IsOperationAllowed(TSM_ERASEALL), "Clear Memory"))
-        return;
     if (!Ask("Clear all logged data?", "Clear Memory"))
         return;
     if (CxEraseAll(handle()) != TS_COMM_OK)
@@ -536,82 +477,27 @@ void CLaunchView::OnClearMemory()
         SetStatus(QStringLiteral("Memory Cleared"), 0);
 }
 
-void CLaunchView::DoLoggerConfiguration()
-{
-    OnLoggerConfiguration();
-}
-
-void CLaunchView::OnLoggerConfiguration()
-{
-    if (!CheckRight(Session()->HasRights(0x10000000, 0), "Logger Configuration"))
-        return;
-    // The dialog steps through many items: the link waits three times as long for each.
-    CLoggerSession* session = Session();
-    auto setRetryTime = [session](std::uint32_t factor) {
-        CxSetRetryTime(static_cast<std::uint16_t>(std::min<std::uint32_t>(session->GetRetryTime() * factor, 0xFFFF)));
-    };
-    setRetryTime(3);
-    auto* dialog = new CLoggerConfigDialog(*session, GetSecretStore(), kDravexSettingsFile, this, m_Services.folders);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [setRetryTime] { setRetryTime(1); });
-    dialog->open();
-}
-
-void CLaunchView::OnReflashFirmware()
-{
-    if (!CheckRight(Session()->IsOperationAllowed(TSM_FLASHINIT), "Reflash Firmware"))
-        return;
-    if (Session()->IsLoggerEnabled()) {
-        plat::ui::messageBox(QStringLiteral("The firmware cannot be reflashed while the Logger is enabled.\n\n"
-                                            "Please stop the Logger before performing this operation."),
-                             QStringLiteral("Reflash Firmware"), Buttons::Ok, Icon::Warning, this);
-        return;
-    }
-    // The logger answers slowly while it writes its flash: the link waits
-    // longer for as long as the dialog is open.
-    std::uint16_t retryTime = 0;
-    const bool retryTimeRead = CxGetRetryTime(&retryTime) == TS_COMM_OK;
-    if (retryTimeRead)
-        CxSetRetryTime(kReflashRetryTimeMs);
-    auto* dialog = new CReflashLoggerDialog(
-        CReflashLoggerDialog::kModeComms, *Session(),
-        [view = handle()] { plat::postMessage(view, WM_LOGGER_DISCONNECT, 0, 0); }, this, m_Services.folders);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [retryTimeRead, retryTime] {
-        if (retryTimeRead)
-            CxSetRetryTime(retryTime);
-    });
-    dialog->open();
-}
-
-void CLaunchView::OnResetLogger()
-{
-    auto* dialog = new CResetLoggerDialog(*Session(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-}
-
-void CLaunchView::OnPasswordManagement()
+bool CLaunchView::OfferPasswordEnable()
 {
     if (m_PasswordEnablePending)
-        return;
+        return true;
     CLoggerSession& session = *Session();
     if (!session.HasPasswordCapability()) {
         plat::ui::messageBox(QStringLiteral("The connected logger does not have password capabilities"),
                              QStringLiteral("Function Not Available"), Buttons::Ok, Icon::Warning, this);
-        return;
+        return true;
     }
     if (session.IsConnected() && !session.ArePasswordsEnabled() && !session.IsOpenAccess()) {
         if (plat::ui::messageBox(QStringLiteral("Passwords are currently disabled.\n\nWould you like to enable them?\n\n"
                                                 "You will be forced to log in once enabled."),
                                  QStringLiteral("Enable Passwords"), Buttons::YesNoCancel, Icon::Question,
                                  this) != Answer::Yes)
-            return;
+            return true;
         if (session.IsLoggerEnabled()) {
             plat::ui::messageBox(QStringLiteral("Passwords cannot be enabled while the Logger is enabled.\n\n"
                                                 "Please stop the Logger before enabling passwords."),
                                  QStringLiteral("Unable to Enable Passwords"), Buttons::Ok, Icon::Warning, this);
-            return;
+            return true;
         }
         // Configuration item 19 switches passwords on.
         if (CxCfSet(handle(), 1, 19, nullptr, 0) != TS_COMM_OK)
@@ -619,48 +505,19 @@ void CLaunchView::OnPasswordManagement()
                                  QStringLiteral("Enable Passwords"), Buttons::Ok, Icon::Warning, this);
         else
             m_PasswordEnablePending = true;
-        return;
+        return true;
     }
-    if (!session.IsOperationAllowed(TSM_PASSMAN)) {
-        OnChangePassword();
-        return;
-    }
-    if (session.IsLoggerEnabled()) {
-        plat::ui::messageBox(QStringLiteral("Passwords cannot be modified while the Logger is enabled.\n\n"
-                                            "Please stop the Logger before modifying passwords."),
-                             QStringLiteral("Unable to Modify Passwords"), Buttons::Ok, Icon::Warning, this);
-        return;
-    }
-    auto* dialog = new CUsersDialog(session, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    return false;
 }
 
-void CLaunchView::OnChangePassword()
+void CLaunchView::SetTraceWindow(plat::WindowHandle window)
 {
-    CLoggerSession& session = *Session();
-    if (!session.ArePasswordsEnabled())
-        return;
-    if (session.IsLoggerEnabled()) {
-        plat::ui::messageBox(QStringLiteral("Passwords cannot be changed while the Logger is enabled.\n\n"
-                                            "Please stop the Logger before changing passwords."),
-                             QStringLiteral("Unable to Change Password"), Buttons::Ok, Icon::Warning, this);
-        return;
-    }
-    auto* dialog = new CChangePasswordDialog(session, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    if (m_Services.setTraceWindow)
+        m_Services.setTraceWindow(window);
 }
 
-void CLaunchView::OnPackedFileCommand(int mode)
+void CLaunchView::RefreshLoggerPicture()
 {
-    RunPackedFileCommand(mode, {m_Services.folders, m_Services.controlLibrary}, this);
-}
-
-void CLaunchView::OnProductionUtilities()
-{
-    RunProductionSheet(this, {Session(), m_Services.folders, m_Services.setTraceWindow,
-                              [view = handle()] { plat::postMessage(view, WM_LOGGER_DISCONNECT, 0, 0); }});
     m_Connected = Session()->IsConnected();
     BuildLoggerPicture();
 }
@@ -682,15 +539,6 @@ void CLaunchView::OnScanCard()
         m_CardHasLoggerFolders = card.HasLoggerFolders();
     }
     BuildLoggerPicture();
-}
-
-void CLaunchView::OnCardDownloadData()
-{
-    CCardManager& card = GetDocument()->GetCardManager();
-    card.GetLogFolder();
-    auto* dialog = new CCardDownloadDialog(card, m_Services.folders, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
 }
 
 void CLaunchView::OpenLastDownloadedFile()

@@ -3,9 +3,12 @@
 // (or last connected) logger and the PC, the commands of the Logger, Data
 // Processing and Compact Flash Card menus with their rights checks, the
 // connection and run-state display, and the window to which the replies of
-// its own requests and of the data-listing transfer are addressed; the open
-// data listing dialog gets each reply once.
+// its own requests and of a transfer are addressed; the open transfer
+// dialog gets each reply once. The commands are the rows the program gives
+// (CommsWindowServices::commands): the view enables, checks and runs them.
 
+#include "CommsCommand.h"
+#include "CommsCommandIds.h"
 #include "CommsWindowServices.h"
 #include "ConnectionView.h"
 #include "DravexView.h"
@@ -21,7 +24,6 @@
 class CBalloonTip;
 class CConnectionDialog;
 class CControlLibrary;
-class CDataListingDialog;
 class CDravexCtrl;
 class CLaunchDoc;
 class CLoggerSession;
@@ -36,28 +38,7 @@ class QtWindow;
 // Posted to the view when the link must be rebuilt: it disconnects.
 constexpr std::uint32_t WM_LOGGER_DISCONNECT = plat::WM_USER + 201;
 
-// Commands of the view.
-constexpr int ID_LOGGER_CONNECTION = 40016;     // "Logger Connection..."
-constexpr int ID_VIEW_LOGGER_STATUS = 32817;    // "View Logger Status"
-constexpr int ID_VIEW_PROBE_VALUES = 32797;     // "View Probe Point Values"
-constexpr int ID_SET_LOGGER_TIME = 32812;       // "Set Logger Time"
-constexpr int ID_DOWNLOAD_DATA = 32796;         // "Download Data from Logger"
-constexpr int ID_DOWNLOAD_NET = 32798;          // "Download Net from Logger"
-constexpr int ID_UPLOAD_NET = 32799;            // "Upload Net to Logger"
-constexpr int ID_ENABLE_LOGGING = 32809;        // "Enable Logging"
-constexpr int ID_STOP_LOGGING = 32810;          // "Stop Logging"
-constexpr int ID_CLEAR_MEMORY = 32811;          // "Clear Memory"
-constexpr int ID_LOGGER_CONFIGURATION = 32839;  // "Logger Configuration"
-constexpr int ID_REFLASH_FIRMWARE = 32880;      // "Reflash Firmware"
-constexpr int ID_RESET_LOGGER = 40037;          // "Reset Logger"
-constexpr int ID_PLOT_XID_FILE = 32874;         // "Plot Raw Data (XID) File"
-constexpr int ID_CONVERT_XID_FILE = 32875;      // "Convert XID File"
-constexpr int ID_VERIFY_DATA_FILE = 32876;      // "Verify Data File Integrity"
-constexpr int ID_SCAN_CARD = 32887;             // "Scan Card"
-constexpr int ID_CARD_DOWNLOAD_DATA = 32888;    // "Download Data" of the card menu
-constexpr int ID_DRAVEX_SETTINGS = 32895;       // "Dravex Settings"
-
-class CLaunchView : public CDravexView, public IConnectionView, public IModulePollView {
+class CLaunchView : public CDravexView, public IConnectionView, public IModulePollView, public ICommsWindow {
 public:
     static constexpr int kRunStateUnknown = 0;
     static constexpr int kRunStateEnabled = 1;
@@ -69,8 +50,8 @@ public:
     static constexpr int kEnableDone = 3;
     static constexpr int kEnableFailed = 4;
     // Commands appended to the Logger menu at run time.
-    static constexpr int ID_PASSWORD_MANAGEMENT = 32893;
-    static constexpr int ID_PRODUCTION_UTILITIES = 40007;
+    static constexpr int ID_PASSWORD_MANAGEMENT = ::ID_PASSWORD_MANAGEMENT;
+    static constexpr int ID_PRODUCTION_UTILITIES = ::ID_PRODUCTION_UTILITIES;
     // Picture ids of the drop targets.
     static constexpr int kLoggerImageId = 1;
     static constexpr int kPcImageId = 9;
@@ -82,7 +63,7 @@ public:
     static constexpr int kReinitialiseMs = 150;
     // The logger asked for a run request again: it is repeated this much later.
     static constexpr int kRunRepeatMs = 1000;
-    // Added to the retry time while the data-listing dialog runs.
+    // Added to the retry time while a transfer dialog runs.
     static constexpr int kDataListingRetryExtraMs = 50000;
 
     explicit CLaunchView(CommsWindowServices services, QWidget* parent = nullptr);
@@ -118,28 +99,15 @@ public:
     void BuildLoggerPicture();
     void UpdateRunButtons();
 
-    // The view's operations, also run from the picture.
-    void OnViewLoggerStatus();
-    void OnViewProbeValues();
+    // The view's own operations, run from its rows.
     void OnSetLoggerTime();
     void SetLoggerTimeToPc();
-    void OnDownloadData();
     void OnDownloadNet();
     void OnUploadNet();
     void OnEnableLogging();
     void OnStopLogging();
     void OnClearMemory();
-    void DoLoggerConfiguration();
-    void OnLoggerConfiguration();
-    void OnReflashFirmware();
-    void OnResetLogger();
-    void OnPasswordManagement();
-    void OnChangePassword();
-    // mode: of the data processing dialog.
-    void OnPackedFileCommand(int mode);
-    void OnProductionUtilities();
     void OnScanCard();
-    void OnCardDownloadData();
     void OpenLastDownloadedFile();
     // Runs command id through the view's command table a moment later.
     void PostCommand(int id);
@@ -149,6 +117,26 @@ public:
 
     void SetWebTransferBusy(bool busy) { m_WebTransferBusy = busy ? 1 : 0; }
     bool IsWebTransferBusy() const { return m_WebTransferBusy != 0; }
+
+    // firstId: the command of the element; secondId: 0 for a double click,
+    // else the command of the element it was dropped on.
+    void RunPictureCommand(int firstId, int secondId);
+
+    // The window as its commands see it.
+    QWidget* CommsParent() override { return this; }
+    plat::WindowHandle CommsHandle() const override { return handle(); }
+    CLoggerSession& CommsSession() override { return *Session(); }
+    CFolderSettings* CommsFolders() override { return m_Services.folders; }
+    IRecentFiles* CommsRecentFiles() override { return m_Services.recentFiles; }
+    CControlLibrary* CommsControlLibrary() override;
+    CCardManager& CommsCard() override;
+    bool AttachTransfer(QDialog* dialog, Transfer transfer) override;
+    bool IsTransferBusy() const override { return m_pTransferDialog || m_WebTransferBusy; }
+    void RequestDisconnect() override;
+    bool OfferPasswordEnable() override;
+    bool CheckRight(bool allowed, const char* title) override;
+    void SetTraceWindow(plat::WindowHandle window) override;
+    void RefreshLoggerPicture() override;
 
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;
@@ -171,7 +159,6 @@ private:
     void OnActivateView() override;
     void ReinitialiseLink();
     void EndLinkTeardown();
-    bool CheckRight(bool allowed, const char* title);
     bool Ask(const char* text, const char* title);
     void OnTipTimer();
 
@@ -180,14 +167,14 @@ private:
     void OnLoggerTimeout(std::uint16_t code);
     void OnStateReply(const CReplyMessage& reply);
     void OnRunReply(const CReplyMessage& reply);
-    // A reply of the data-listing transfer after its dialog has closed.
+    // A reply of a transfer after its dialog has closed.
     void OnClosedTransferReply(const CReplyMessage& reply, const ReplyError& failure);
     void SendRunRequest();
 
-    // The data-listing dialog is the receiver of the transfer's replies for
-    // as long as it runs; the retry time is raised meanwhile.
-    void AttachDataListing(CDataListingDialog* dialog);
-    void DetachDataListing();
+    void DetachTransfer();
+    const CommsCommand* FindCommand(int id) const;
+    // The command's need checked, then its run.
+    void RunCommand(const CommsCommand& command);
 
     // The picture's pieces.
     void AddElement(const PictureElement& element);
@@ -200,7 +187,10 @@ private:
     int m_EnableStep = kEnableDone;
     int m_RunState = kRunStateUnknown;
     int m_RunRequest = 0;
-    CDataListingDialog* m_pDataListingDialog = nullptr;
+    // The transfer dialog that takes the replies for as long as it runs; the
+    // retry time is raised meanwhile.
+    QDialog* m_pTransferDialog = nullptr;
+    Transfer m_Transfer;
     bool m_PasswordEnablePending = false;
     QPoint m_LastCursorPos;
     CBalloonTip* m_BalloonTip;

@@ -5,7 +5,6 @@
 
 #include "LaunchView.h"
 
-#include "DataListingDialog.h"
 #include "LoggerSession.h"
 #include "LoggerReply.h"
 #include "LoggerState.h"
@@ -89,7 +88,7 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
     case TSM_LISTSEQUENTIAL:
     case TSM_LISTSPECIALICON:
     case TSM_FILEGET:
-        if (!m_pDataListingDialog)
+        if (!m_pTransferDialog)
             OnClosedTransferReply(reply, failure);
         break;
     case TSM_ERASEALL:
@@ -101,8 +100,9 @@ void CLaunchView::OnLoggerReply(const CReplyMessage& reply)
         break;
     default: break;
     }
-    if (CDataListingDialog* dialog = m_pDataListingDialog)
-        dialog->OnTransferReply(reply);
+    // A copy: the reply may end the dialog, which detaches it.
+    if (m_pTransferDialog && m_Transfer.reply)
+        std::function<void(const CReplyMessage&)>(m_Transfer.reply)(reply);
 }
 
 void CLaunchView::OnClosedTransferReply(const CReplyMessage& reply, const ReplyError& failure)
@@ -230,9 +230,10 @@ void CLaunchView::RunEnableSequence()
 
 void CLaunchView::OnLoggerTimeout(std::uint16_t code)
 {
-    // The open data listing dialog says that the transfer timed out, and
-    // takes the time-outs of its own requests.
-    if (!m_pDataListingDialog || !m_pDataListingDialog->OnTransferTimeout(code)) {
+    // The open transfer dialog says that the transfer timed out, and takes
+    // the time-outs of its own requests.
+    const auto transferTimeout = m_Transfer.timeout;
+    if (!m_pTransferDialog || !transferTimeout || !transferTimeout(code)) {
         switch (code) {
         case TSM_RUN: SetStatus(QStringLiteral("Timeout: Logger not enabled"), 0); break;
         case TSM_CFSET:

@@ -4,6 +4,8 @@
 // the module-bus positions. Plain data: the view turns the records into
 // drawn elements.
 
+#include "CommsCommandIds.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -35,30 +37,6 @@ struct ModuleSlotLayout {
 
 inline constexpr int kModuleSlotLayoutCount = 17;
 
-// Command ids of the picture's elements.
-enum PictureCommand : int {
-    kPictureCable = 0,
-    kPictureLogger = 1,
-    kPictureLoggerNet = 2,
-    kPictureDataMemory = 3,
-    kPictureConfiguration = 4,
-    kPictureProbeValues = 5,
-    kPictureLoggerClock = 6,
-    kPictureLoggerStatus = 7,
-    kPictureConnect = 8,
-    kPicturePc = 9,
-    kPicturePcNet = 10,
-    kPicturePcClock = 12,
-    kPictureLastDownload = 13,
-    kPictureEnable = 14,
-    kPictureStop = 15,
-    kPictureErase = 16,
-    kPictureConnection = 17,
-    kPictureModule = 18,
-    kPictureCardReader = 19,
-    kPictureCardData = 20,
-    kPicturePassword = 22,
-};
 
 // The logger itself, for its type (0 the full-size loggers, else VU-Vaze).
 PictureElement LoggerImage(int loggerType, bool connected);

@@ -122,31 +122,11 @@ void CPictureTool::RunPictureCommand(CDravexView& view, int firstId, int secondI
     auto* launch = dynamic_cast<CLaunchView*>(&view);
     if (!launch)
         return;
-    const bool clickOrPc = secondId == 0 || secondId == CLaunchView::kPcImageId;
-    const bool click = secondId == 0;
-    const bool onLogger = secondId == CLaunchView::kLoggerImageId;
-    switch (firstId) {
-    case 2: if (secondId == CLaunchView::kPcImageId) launch->OnDownloadNet(); break;
-    case 3: if (clickOrPc) launch->OnDownloadData(); break;
-    case 4: if (clickOrPc) launch->DoLoggerConfiguration(); break;
-    case 5: if (clickOrPc) launch->OnViewProbeValues(); break;
-    case 6: if (clickOrPc) launch->OnSetLoggerTime(); break;
-    case 7: if (clickOrPc) launch->OnViewLoggerStatus(); break;
-    case 8: if (click) launch->OnViewLoggerStatus(); break;
-    case 10: if (onLogger) launch->OnUploadNet(); break;
-    case 12: if (onLogger) launch->SetLoggerTimeToPc(); break;
-    case 13: if (click) launch->OpenLastDownloadedFile(); break;
-    case 14: if (click) launch->OnEnableLogging(); break;
-    case 15: if (click) launch->OnStopLogging(); break;
-    case 16: if (click) launch->OnClearMemory(); break;
-    case 17: if (click) launch->ShowConnectionDialog(); break;
-    case 18:
-        if (auto* node = dynamic_cast<CTbusNode*>(element))
-            node->OnOpen(&view);
-        break;
-    case 19: if (click) launch->OnScanCard(); break;
-    case 20: if (clickOrPc) launch->OnCardDownloadData(); break;
-    case 22: launch->PostCommand(CLaunchView::ID_PASSWORD_MANAGEMENT); break;
-    default: break;
+    // A module node opens its own dialogs; every other element runs the
+    // command whose row names it.
+    if (auto* node = dynamic_cast<CTbusNode*>(element); node && firstId == kPictureModule) {
+        node->OnOpen(&view);
+        return;
     }
+    launch->RunPictureCommand(firstId, secondId);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The editing tool of the communications window: a double click on an
 // element of the logger picture, or a drag of one element onto another, runs
-// the communications view's operation for the pair of command ids.
+// the communications view's command for the pair of command ids.
 
 #include "EditTool.h"
 

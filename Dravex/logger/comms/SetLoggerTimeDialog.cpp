@@ -1,5 +1,6 @@
 #include "SetLoggerTimeDialog.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "LoggerClock.h"
 #include "LoggerReply.h"
@@ -88,6 +89,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int id)
 CSetLoggerTimeDialog::CSetLoggerTimeDialog(CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Session(session)
 {
+    InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kTitle);
 
     m_TimePicker = plat::ui::withControlId(new QTimeEdit(this), IDC_TIME_PICKER);
@@ -262,15 +264,6 @@ void CSetLoggerTimeDialog::OnGetSystemTime()
     m_Time = now;
     ShowWallTime(fields);
     m_SetButton->setEnabled(true);
-}
-
-void CSetLoggerTimeDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OnHelp();
-        return;
-    }
-    CCommsDialog::keyPressEvent(event);
 }
 
 void CSetLoggerTimeDialog::OnHelp()

@@ -1,5 +1,6 @@
 #include "LoggerConfigDialog.h"
 
+#include "DialogChores.h"
 #include "ConfigReplies.h"
 #include "ConfigSheet.h"
 #include "DialogHelpers.h"
@@ -44,6 +45,7 @@ CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* 
                                          QWidget* parent, CFolderSettings* folders)
     : CCommsDialog(parent), m_Session(session), m_Folders(folders)
 {
+    InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(QStringLiteral("Logger Configuration"));
 
     auto button = [this](const QString& text, int id, void (CLoggerConfigDialog::*handler)()) {
@@ -104,15 +106,6 @@ CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* 
 }
 
 CLoggerConfigDialog::~CLoggerConfigDialog() = default;
-
-void CLoggerConfigDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OnHelp();
-        return;
-    }
-    CCommsDialog::keyPressEvent(event);
-}
 
 void CLoggerConfigDialog::OnHelp()
 {

@@ -1,5 +1,6 @@
 #include "SmtpSettingsDialog.h"
 
+#include "DialogChores.h"
 #include "ConfigFields.h"
 #include "DialogHelpers.h"
 #include "RangeChecks.h"
@@ -26,6 +27,7 @@ const QString kSmtpSettingsDialogTitle = QStringLiteral("SMTP Settings");
 
 CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
 {
+    InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kSmtpSettingsDialogTitle);
     m_ServerEdit = withControlId(new QLineEdit(this), IDC_SERVER);
     LimitFieldBytes(m_ServerEdit, kMaxServer);
@@ -130,15 +132,6 @@ void CSmtpSettingsDialog::accept()
     m_UserName = m_UserNameEdit->text();
     m_Password = m_PasswordEdit->text();
     QDialog::accept();
-}
-
-void CSmtpSettingsDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OnHelp();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CSmtpSettingsDialog::OnHelp()

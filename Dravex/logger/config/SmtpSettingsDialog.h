@@ -44,9 +44,6 @@ public:
     int exec() override;
     void accept() override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void FillControls();
     void UpdateAuthenticationControls();

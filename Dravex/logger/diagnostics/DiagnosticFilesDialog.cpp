@@ -1,5 +1,6 @@
 #include "DiagnosticFilesDialog.h"
 
+#include "DialogChores.h"
 #include "AppFolders.h"
 #include "DiagnosticLogViewer.h"
 #include "DialogHelpers.h"
@@ -44,6 +45,7 @@ using plat::ui::Icon;
 CDiagnosticFilesDialog::CDiagnosticFilesDialog(QWidget* parent, CFolderSettings* folders)
     : CCommsDialog(parent), m_Folders(folders)
 {
+    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kTitle); });
     setWindowTitle(kTitle);
 
     m_Status = plat::ui::withControlId(new QLabel(this), IDC_STATUS);
@@ -98,15 +100,6 @@ QString CDiagnosticFilesDialog::GetStatusText() const
 void CDiagnosticFilesDialog::SetStatusText(const QString& text)
 {
     m_Status->setText(text);
-}
-
-void CDiagnosticFilesDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kHelpTopic, kTitle);
-        return;
-    }
-    CCommsDialog::keyPressEvent(event);
 }
 
 std::string CDiagnosticFilesDialog::DiagnosticLogPath(const char* pattern)

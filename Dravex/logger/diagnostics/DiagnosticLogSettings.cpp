@@ -1,5 +1,6 @@
 #include "DiagnosticLogSettings.h"
 
+#include "DialogChores.h"
 #include "ConfigReplies.h"
 #include "DiagnosticFilesDialog.h"
 #include "DiagnosticLogControl.h"
@@ -46,6 +47,7 @@ using plat::ui::Icon;
 CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings* folders)
     : CCommsDialog(parent), m_Folders(folders)
 {
+    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle); });
     // Once the dialog runs: a failed query ends it.
     InitWhenRunning();
     setWindowTitle(kDiagnosticLogSettingsTitle);
@@ -104,15 +106,6 @@ CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings*
 }
 
 CDiagnosticLogSettings::~CDiagnosticLogSettings() = default;
-
-void CDiagnosticLogSettings::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle);
-        return;
-    }
-    CCommsDialog::keyPressEvent(event);
-}
 
 void CDiagnosticLogSettings::OnInitDialog()
 {

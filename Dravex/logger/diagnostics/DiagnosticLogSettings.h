@@ -56,7 +56,6 @@ public:
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnInitDialog() override;

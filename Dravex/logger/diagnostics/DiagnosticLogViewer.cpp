@@ -1,5 +1,6 @@
 #include "DiagnosticLogViewer.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "FolderSettings.h"
 
@@ -38,6 +39,7 @@ QString Latin1(const std::string& bytes)
 CDiagnosticLogViewer::CDiagnosticLogViewer(QWidget* parent, CFolderSettings* folders)
     : QDialog(parent), m_Timer(new plat::ui::ClockTimer(this)), m_Folders(folders)
 {
+    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogViewerTitle); });
     setWindowTitle(kDiagnosticLogViewerTitle);
 
     m_List = plat::ui::withControlId(new QTreeWidget(this), IDC_EVENT_LIST);
@@ -90,15 +92,6 @@ void CDiagnosticLogViewer::showEvent(QShowEvent* event)
         m_ReadingStarted = true;
         QMetaObject::invokeMethod(this, [this] { StartReading(); }, Qt::QueuedConnection);
     }
-}
-
-void CDiagnosticLogViewer::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kHelpTopic, kDiagnosticLogViewerTitle);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CDiagnosticLogViewer::StartReading()

@@ -1,5 +1,6 @@
 #include "ChangeModuleName.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 
 #include "plat/ui/ControlId.h"
@@ -19,6 +20,7 @@ const QString kTitle = QStringLiteral("Change Module Name");
 
 CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
 {
+    InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kTitle);
 
     auto* prompt = plat::ui::withControlId(new QLabel(QStringLiteral("Enter the new\nmodule name:"), this), IDC_PROMPT);
@@ -65,15 +67,6 @@ void CChangeModuleName::accept()
 {
     m_ModuleName = m_NameBox->text();
     QDialog::accept();
-}
-
-void CChangeModuleName::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OnHelp();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CChangeModuleName::OnHelp()

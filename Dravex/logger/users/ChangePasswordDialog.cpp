@@ -1,7 +1,9 @@
 #include "ChangePasswordDialog.h"
 
 #include "LoggerSession.h"
-#include "LoginDialogSupport.h"
+#include "UserTextBox.h"
+
+#include "DialogChores.h"
 #include "ReplyErrors.h"
 #include "MainWindowHandle.h"
 #include "StatusBar.h"
@@ -52,7 +54,7 @@ CChangePasswordDialog::CChangePasswordDialog(CLoggerSession& session, QWidget* p
         ++row;
     }
 
-    m_OkButton = LayOutWithOkCancel(this, fields, IDC_OK, IDC_CANCEL, [this] { OnOK(); });
+    m_OkButton = LayOutWithOkCancel(this, fields, IDC_OK, IDC_CANCEL, [this] { OnOK(); }).ok;
 
     m_CurrentBox->setFocus();
 }

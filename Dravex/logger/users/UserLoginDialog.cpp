@@ -2,7 +2,9 @@
 
 #include "LoggerReply.h"
 #include "LoggerSession.h"
-#include "LoginDialogSupport.h"
+#include "UserTextBox.h"
+
+#include "DialogChores.h"
 #include "ReplyErrors.h"
 #include "MainWindowHandle.h"
 #include "StatusBar.h"
@@ -53,7 +55,7 @@ CUserLoginDialog::CUserLoginDialog(CLoggerSession& session, QWidget* parent)
     fields->addWidget(passwordLabel, 1, 0);
     fields->addWidget(m_PasswordBox, 1, 1);
 
-    m_OkButton = LayOutWithOkCancel(this, fields, IDC_OK, IDC_CANCEL, [this] { OnOK(); });
+    m_OkButton = LayOutWithOkCancel(this, fields, IDC_OK, IDC_CANCEL, [this] { OnOK(); }).ok;
 
     m_UserNameBox->setFocus();
 }

@@ -1,9 +1,10 @@
 #include "UserPropertiesDialog.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "LoggerSession.h"
-#include "LoginDialogSupport.h"
+#include "UserTextBox.h"
 #include "MainWindowHandle.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"
@@ -65,6 +66,7 @@ QPixmap StatePicture(RightState state)
 CUserPropertiesDialog::CUserPropertiesDialog(Mode mode, int userIndex, CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Mode(mode), m_UserIndex(userIndex), m_Session(session)
 {
+    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle); });
     setWindowTitle(kUserPropertiesDialogTitle);
     for (RightState state : {RightState::Unchecked, RightState::Checked, RightState::Locked})
         m_StatePictures[static_cast<std::size_t>(state) - 1] = StatePicture(state);
@@ -153,15 +155,6 @@ void CUserPropertiesDialog::OnInitDialog()
         m_Boxes.Check(kRowDravexAccess);
     RedrawRights();
     (m_Mode == kModeEdit ? m_PasswordBox : m_NameBox)->setFocus();
-}
-
-void CUserPropertiesDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle);
-        return;
-    }
-    CCommsDialog::keyPressEvent(event);
 }
 
 bool CUserPropertiesDialog::eventFilter(QObject* watched, QEvent* event)

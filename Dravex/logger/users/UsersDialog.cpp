@@ -3,7 +3,7 @@
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "LoggerSession.h"
-#include "LoginDialogSupport.h"
+#include "UserTextBox.h"
 #include "MainWindowHandle.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"

@@ -4,8 +4,11 @@
 // and file lists, the text of a session's row, the output kinds and names of
 // a download, and the local names that logger names become. No widgets.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -84,6 +87,16 @@ bool FileListEnded(std::span<const std::uint8_t> payload);
 
 // A fixed-width name field as text: up to its first NUL or width characters.
 std::string FixedWidthName(const std::uint8_t* field, std::size_t width);
+// A name as the fixed-width field of a list, erase or file request: its first
+// Width characters, the rest NUL (kSessionNameWidth for a session,
+// kLoggerFileNameWidth for a file).
+template <std::size_t Width>
+std::array<char, Width> FixedWidthField(const std::string& name)
+{
+    std::array<char, Width> field{};
+    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
+    return field;
+}
 
 // The reply to the request that closes the file the logger is writing: that
 // file's name, at most 12 characters up to the first NUL; none for an empty

@@ -26,6 +26,7 @@ extern const std::array<UserRight, kUserRightCount> kUserRights;
 enum UserRightRow : std::size_t {
     kRowPasswordManagement = 0,
     kRowFlashProgramming = 1,
+    kRowReadConfigurationInfo = 2,
     kRowSetDateAndTime = 4,
     kRowNetProgramUpload = 6,
     kRowMemoryClear = 9,
@@ -33,6 +34,7 @@ enum UserRightRow : std::size_t {
     kRowActiveMessageView = 11,
     kRowActiveMessageClear = 12,
     kRowDravexAccess = 14,
+    kRowGetStatus = 17,
 };
 
 // Bit 31 of mask A: the user is an administrator.

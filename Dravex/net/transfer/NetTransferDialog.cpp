@@ -1,5 +1,6 @@
 #include "NetTransferDialog.h"
 
+#include "DialogChores.h"
 #include "AnimatedPicture.h"
 #include "DialogHelpers.h"
 #include "ThrottledProgress.h"
@@ -18,6 +19,7 @@
 CNetTransferDialog::CNetTransferDialog(const QString& title, int helpContext, QWidget* parent)
     : CCommsDialog(parent), m_Title(title), m_HelpContext(helpContext)
 {
+    InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(title);
 
     m_Animation = plat::ui::withControlId(new CAnimatedPicture(this), IDC_ANIMATION);
@@ -124,15 +126,6 @@ int CNetTransferDialog::GetProgress() const
 void CNetTransferDialog::Post(std::uint32_t message)
 {
     plat::postMessage(GetCommsWindow(), message, 0, 0);
-}
-
-void CNetTransferDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OnHelp();
-        return;
-    }
-    CCommsDialog::keyPressEvent(event);
 }
 
 void CNetTransferDialog::OnHelp()

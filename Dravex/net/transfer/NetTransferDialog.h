@@ -51,7 +51,6 @@ protected:
     void SetProgress(int position);
     void Post(std::uint32_t message);
 
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnHelp();

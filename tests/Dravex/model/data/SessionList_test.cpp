@@ -200,6 +200,29 @@ TEST(SessionList, LoggerNamesBecomeOnlySafeLocalNames)
         EXPECT_EQ(SafeSessionFileName(name), "") << name;
 }
 
+TEST(SessionList, RequestNameFieldsAreCutToTheirWidthAndPaddedWithNul)
+{
+    const struct {
+        std::string name;
+        std::string session;  // the 8-byte field as the request carries it
+        std::string file;     // the 12-byte field
+    } cases[] = {
+        {"", std::string(8, '\0'), std::string(12, '\0')},
+        {"HEADER", std::string("HEADER\0\0", 8), std::string("HEADER\0\0\0\0\0\0", 12)},
+        {"H1HK0A05", "H1HK0A05", std::string("H1HK0A05\0\0\0\0", 12)},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGH", "ABCDEFGHIJKL"},
+    };
+    for (const auto& c : cases) {
+        const auto session = FixedWidthField<kSessionNameWidth>(c.name);
+        const auto file = FixedWidthField<kLoggerFileNameWidth>(c.name);
+        EXPECT_EQ(std::string(session.data(), session.size()), c.session) << c.name;
+        EXPECT_EQ(std::string(file.data(), file.size()), c.file) << c.name;
+        // The reading side gives the name back, as far as the field holds it.
+        EXPECT_EQ(FixedWidthName(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()),
+                  c.name.substr(0, kLoggerFileNameWidth));
+    }
+}
+
 TEST(SessionList, FileBlockLengthDropsTheLinksPadByte)
 {
     // A middle block: the next offset tells the length.

@@ -1,39 +1,10 @@
-#include "LoginDialogSupport.h"
+#include "UserTextBox.h"
 
 #include "UserRecordField.h"
 
-#include "plat/ui/ControlId.h"
-
-#include <QDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
-
-
-QPushButton* LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId, int cancelId,
-                                std::function<void()> onOk)
-{
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), dialog), okId);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, std::move(onOk));
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), dialog), cancelId);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-
-    auto* layout = new QHBoxLayout(dialog);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-    dialog->setFixedSize(dialog->sizeHint());
-    return ok;
-}
 
 void SetUpUserTextBox(QLineEdit* box, bool password)
 {

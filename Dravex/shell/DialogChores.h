@@ -1,0 +1,50 @@
+#pragma once
+// The chores Dravex's dialogs share: the OK, Cancel and Help buttons with
+// their ids, F1 for the dialog's help, and the set-up that runs once, at the
+// first show.
+
+#include <QDialog>
+
+#include <functional>
+
+class QGridLayout;
+class QPushButton;
+class QShowEvent;
+
+// F1 without a modifier, pressed anywhere in the dialog and not taken by
+// the control with the focus, runs onHelp, as the Help button does.
+void InstallHelpKey(QWidget* dialog, std::function<void()> onHelp);
+
+struct DialogButtons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* help = nullptr;  // none without a help id
+};
+
+// OK (the default button, which runs onOk), Cancel (which rejects) and,
+// with a help id, Help (which runs onHelp), each carrying its control id;
+// the caller lays them out.
+DialogButtons MakeDialogButtons(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId = 0,
+                                std::function<void()> onHelp = {});
+
+// Lays the dialog out: the fields, then a column of OK and Cancel (as
+// MakeDialogButtons makes them); the dialog keeps that size.
+DialogButtons LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId, int cancelId,
+                                 std::function<void()> onOk);
+
+// A dialog whose OnInitDialog runs once, at its first show: before the
+// dialog is placed over its parent (for one that sizes itself then), after
+// it, or a moment after it is up (for one that opens another window then).
+class CInitOnceDialog : public QDialog {
+public:
+    enum class InitAt { kBeforePlacing, kAfterShow, kOnceUp };
+
+protected:
+    explicit CInitOnceDialog(QWidget* parent, InitAt at = InitAt::kAfterShow) : QDialog(parent), m_InitAt(at) {}
+    virtual void OnInitDialog() = 0;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    InitAt m_InitAt;
+    bool m_Initialised = false;
+};
