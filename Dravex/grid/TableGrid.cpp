@@ -313,8 +313,8 @@ void CTableGrid::refreshParts()
     ++m_RefreshCount;
     m_Area->update();
     m_Corner->update();
-    m_VScroll->update();
-    m_HScroll->update();
+    m_VScroll->Update();
+    m_HScroll->Update();
     m_Tabs->update();
     m_TopHeading->update();
     m_SideHeading->update();

@@ -644,8 +644,8 @@ void CTableGrid::updateStep()
         m_Area->Update();
         m_SideHeading->update();
         m_TopHeading->update();
-        m_VScroll->update();
-        m_HScroll->update();
+        m_VScroll->Update();
+        m_HScroll->Update();
         m_Corner->update();
     }
 

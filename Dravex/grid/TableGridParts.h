@@ -8,7 +8,10 @@
 #include "TableGridPart.h"
 
 #include <QScrollBar>
+#include <QString>
 #include <QWidget>
+
+#include <cstdint>
 
 // Keeps the arrows, Enter and Escape, and takes Tab and Backtab before the
 // dialog's focus chain does, so a dialog's default button never fires from
@@ -35,20 +38,120 @@ public:
     explicit CTableGridTabs(QWidget* parent) : QWidget(parent) {}
 };
 
-class CTableGridVScrollBar : public QScrollBar, public CTableGridPart {
+// The base of the grid's bars: Qt's slider actions become the scroll codes
+// (0 and 1 single steps, 2 and 3 pages, 4 the thumb released, 5 the thumb
+// dragged, 6 and 7 the ends) and a right press opens the grid's menu.
+class QFont;
+
+class CTableGridScrollBar : public QScrollBar, public CTableGridPart {
 public:
-    explicit CTableGridVScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+    CTableGridScrollBar(Qt::Orientation orientation, QWidget* parent);
+    // Brings range, page and thumb in step with the sheet.
+    virtual void Update() = 0;
+    // A range with a page as Windows keeps it: the thumb's last position is
+    // maximum - page + 1, or the maximum for page 0.
+    void SetPagedRange(int minimum, int maximum, int page);
+    // The thumb at a position without reporting a move.
+    void SetThumb(int position);
+
+protected:
+    virtual void OnScroll(int code, int position) = 0;
+    virtual int Section() const = 0;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Where the message that scrolls was, in the grid's pixels.
+    QPoint m_MessagePos;
+
+private:
+    void sliderAction(int action);
+    void scrollCode(int code, int position);
+    bool m_Setting = false;
 };
 
-class CTableGridHScrollBar : public QScrollBar, public CTableGridPart {
+class CTableGridHScrollBar : public CTableGridScrollBar {
 public:
-    explicit CTableGridHScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+    explicit CTableGridHScrollBar(QWidget* parent) : CTableGridScrollBar(Qt::Horizontal, parent) {}
+    void Update() override;
+
+protected:
+    void OnScroll(int code, int position) override;
+    int Section() const override { return 5; }
+
+private:
+    int m_LastLeftCol = -1;
+    int m_LastLockedCols = -1;
+    int m_TrackedCol = 0;
 };
 
-// The tool-tip window over cells and bars.
+class CTableGridVScrollBar : public CTableGridScrollBar {
+public:
+    explicit CTableGridVScrollBar(QWidget* parent) : CTableGridScrollBar(Qt::Vertical, parent) {}
+    void Update() override;
+    double GetScaleToBar() const { return m_ScaleToBar; }
+    double GetScaleFromBar() const { return m_ScaleFromBar; }
+
+protected:
+    void OnScroll(int code, int position) override;
+    int Section() const override { return 6; }
+
+private:
+    double m_ScaleToBar = 1.0;
+    double m_ScaleFromBar = 1.0;
+    int m_LastTopRow = -2;
+    int m_LastMode = -2;
+    int m_LastLockedRows = -2;
+    int m_TrackedRow = 0;
+};
+
+// The small window beside a bar's thumb while it is dragged: a frameless
+// tool window that never takes the activation.
+enum : int {
+    HINTALIGN_RIGHT = 2,
+    HINTALIGN_HCENTER = 4,
+    HINTALIGN_BOTTOM = 0x10,
+    HINTALIGN_VCENTER = 0x20,
+};
+
 class CTableGridHint : public QWidget, public CTableGridPart {
 public:
-    explicit CTableGridHint(QWidget* parent) : QWidget(parent, Qt::ToolTip) {}
+    explicit CTableGridHint(QWidget* parent);
+    int SetFont(const QFont* font);
+    int SetAlign(int flags)
+    {
+        m_Align = flags;
+        return 0;
+    }
+    int SetTextColor(std::uint32_t color)
+    {
+        m_TextColor = color;
+        return 0;
+    }
+    int SetBackColor(std::uint32_t color)
+    {
+        m_BackColor = color;
+        return 0;
+    }
+    int SetText(const QString& text, int redraw);
+    // x and y in the grid's pixels, placed by the alignment flags and kept
+    // inside the grid.
+    int MoveHint(int x, int y, int minimumWidth);
+    int Hide();
+    int Show();
+    const QString& GetText() const { return m_Text; }
+    int GetLineHeight() const { return m_LineHeight; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_Text;
+    std::uint32_t m_TextColor = 0;
+    std::uint32_t m_BackColor = 0xE0FFFF;
+    int m_Align = 1;
+    int m_Style = 1;
+    const QFont* m_Font = nullptr;
+    int m_LineHeight = 0;
 };
 
 #include "TableGridArea.h"

@@ -29,6 +29,9 @@ public:
     int helpId = 0;
     int refuseEndEdit = 0;
     int refuseMove = 0;
+    int menuSection = 0;
+    QString scrollHint;
+    std::vector<std::string> scrolled;
 
     std::string current() const { return gridCellName(GetCurrentCol(), GetCurrentRow()); }
 
@@ -65,8 +68,9 @@ public:
     {
         calls.push_back("right " + gridCellName(column, row) + " " + std::to_string(down) + " at " + current());
     }
-    int OnBeforeMenu(int column, int row, int) override
+    int OnBeforeMenu(int column, int row, int section) override
     {
+        menuSection = section;
         // The menu itself would open; the test only needs to know when.
         calls.push_back("menu " + gridCellName(column, row) + " at " + current());
         return 0;
@@ -80,6 +84,20 @@ public:
     {
         calls.push_back("help " + gridCellName(column, row) + " " + std::to_string(section));
         return helpId;
+    }
+    void OnViewScrolled(int section, int oldValue, int newValue) override
+    {
+        scrolled.push_back(std::to_string(section) + " " + std::to_string(oldValue) + " " + std::to_string(newValue));
+    }
+    int OnGetVScrollHint(int row, QString& text) override
+    {
+        text = scrollHint.isEmpty() ? QString() : scrollHint.arg(row);
+        return 1;
+    }
+    int OnGetHScrollHint(int column, QString& text) override
+    {
+        text = scrollHint.isEmpty() ? QString() : scrollHint.arg(column);
+        return 1;
     }
     int OnEndEdit(int column, int row, QWidget*, const QString& text, int cancelled) override
     {
