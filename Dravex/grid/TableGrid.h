@@ -490,6 +490,9 @@ private:
     int insideSheet(int column, int row) const;
     void endEditing();
     friend class CTableGridArea;
+    friend class CTableGridColHeader;
+    friend class CTableGridRowHeader;
+    friend class CTableGridCorner;
 
     std::vector<std::unique_ptr<CTableGridSheetInfo>> m_Sheets;
     int m_CurrentSheetIndex = 0;

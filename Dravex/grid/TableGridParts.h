@@ -5,7 +5,9 @@
 // area (TableGridArea.h) and the in-cell editors (TableGridEdit.h) are
 // declared apart.
 
+#include "TableCell.h"
 #include "TableGridPart.h"
+#include "TableGridRedrawList.h"
 
 #include <QScrollBar>
 #include <QString>
@@ -13,24 +15,145 @@
 
 #include <cstdint>
 
+namespace plat::ui {
+class ClockTimer;
+}
+
 // Keeps the arrows, Enter and Escape, and takes Tab and Backtab before the
 // dialog's focus chain does, so a dialog's default button never fires from
 // the grid.
 bool TableGridKeepsKey(QEvent* event);
 
+// The top heading: heading rows -n (topmost) to -1 over the columns. Its
+// borders size columns and heading rows, a double click on a column border
+// fits the column, and with column swapping on a column is dragged to
+// another place.
 class CTableGridColHeader : public QWidget, public CTableGridPart {
 public:
-    explicit CTableGridColHeader(QWidget* parent) : QWidget(parent) {}
+    explicit CTableGridColHeader(QWidget* parent);
+    // After a move: refreshes when the left column changed.
+    void Update();
+    void Refresh();
+    int FitHeadingRows();
+    // In the heading's pixels; joined blocks answer their origin and whole
+    // rectangle. 1 when the cell is not a top heading cell.
+    int GetHeadingCellRect(int& column, int& row, QRect& rect);
+    int HitTest(const QPoint& point, int& column, int& row, QRect& rect);
+    int GetHeadingRowHeight(int row) const;
+    int IsHot() const { return m_Hot; }
+    int IsSizing() const { return m_Sizing; }
+    int GetDragCol() const { return m_DragCol; }
+    int GetDropPos() const { return m_DropPos; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int rowBottom(int row) const;
+    void testHot(const QPoint& point);
+    void dragBorder(const QPoint& point);
+    void endBorderDrag();
+    void columnSized();
+    void moveColumn(const QPoint& point);
+    void dropColumn();
+    void autoScroll();
+
+    CTableCell m_Cell;
+    int m_Sizing = 0;
+    int m_Hot = 0;
+    int m_SizingMode = 0;
+    int m_SizingIndex = 0;
+    int m_StartSize = 0;
+    int m_StartPos = 0;
+    int m_StartHeadingSize = 0;
+    CTableGridRedrawList m_RedrawList;
+    int m_DragCol = -1;
+    int m_DropPos = -1;
+    int m_HintCol = -2;
+    int m_HintRow = -2;
+    // Column moving past the left or right edge scrolls a column per
+    // drag-scroll delay on this timer.
+    plat::ui::ClockTimer* m_ScrollTimer = nullptr;
+    int m_ScrollKind = 0;
 };
 
+// The side heading: heading columns -m (leftmost) to -1 beside the rows.
+// Its borders size rows and heading columns.
 class CTableGridRowHeader : public QWidget, public CTableGridPart {
 public:
-    explicit CTableGridRowHeader(QWidget* parent) : QWidget(parent) {}
+    explicit CTableGridRowHeader(QWidget* parent);
+    // After a move: scrolls the pixels shown when the top row changed.
+    void Update();
+    void Refresh();
+    int FitHeadingCols();
+    int GetHeadingCellRect(int& column, int& row, QRect& rect);
+    int HitTest(const QPoint& point, int& column, int& row, QRect& rect);
+    int GetHeadingColWidth(int column) const;
+    int IsHot() const { return m_Hot; }
+    int IsSizing() const { return m_Sizing; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int colRight(int column) const;
+    void testHot(const QPoint& point);
+    void dragBorder(const QPoint& point);
+    void endBorderDrag();
+
+    CTableCell m_Cell;
+    CTableGridRedrawList m_RedrawList;
+    int m_LastRow = 0;
+    int m_Sizing = 0;
+    int m_Hot = 0;
+    int m_SizingMode = 0;
+    int m_SizingIndex = 0;
+    int m_StartSize = 0;
+    int m_StartPos = 0;
+    int m_StartHeadingSize = 0;
+    int m_Divisor = 0;
+    int m_HintCol = -2;
+    int m_HintRow = -2;
 };
 
+// Where the headings meet: draws the cell (-1, -1) and sizes both headings
+// from its right and bottom edges.
 class CTableGridCorner : public QWidget, public CTableGridPart {
 public:
-    explicit CTableGridCorner(QWidget* parent) : QWidget(parent) {}
+    explicit CTableGridCorner(QWidget* parent);
+    void Update() {}
+    void Refresh();
+    int IsSizing() const { return m_Sizing; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void testHot(const QPoint& point);
+    QRect cornerRect() const;
+
+    int m_Sizing = 0;
+    int m_Hot = 0;
+    int m_HeightZone = 0;
+    int m_WidthZone = 0;
 };
 
 class CTableGridTabs : public QWidget, public CTableGridPart {

@@ -30,6 +30,8 @@ public:
     int refuseEndEdit = 0;
     int refuseMove = 0;
     int menuSection = 0;
+    int refuseResizeCol = -1;
+    std::vector<std::string> headingCalls;
     QString scrollHint;
     std::vector<std::string> scrolled;
 
@@ -84,6 +86,30 @@ public:
     {
         calls.push_back("help " + gridCellName(column, row) + " " + std::to_string(section));
         return helpId;
+    }
+    int OnAllowColResize(int column) override { return column == refuseResizeCol ? 0 : 1; }
+    void OnTopHeadingClick(int column, int row, int down, const QRect&, const QPoint&, int handled) override
+    {
+        headingCalls.push_back("top " + gridCellName(column, row) + " " + std::to_string(down) + " " +
+                               std::to_string(handled));
+    }
+    void OnSideHeadingClick(int column, int row, int down, const QRect&, const QPoint&, int handled) override
+    {
+        headingCalls.push_back("side " + gridCellName(column, row) + " " + std::to_string(down) + " " +
+                               std::to_string(handled));
+    }
+    void OnSideHeadingRightClick(int column, int row, int down, const QRect&, const QPoint&, int handled) override
+    {
+        headingCalls.push_back("side right " + gridCellName(column, row) + " " + std::to_string(down) + " " +
+                               std::to_string(handled));
+    }
+    void OnCornerClick(int down, const QRect&, const QPoint&, int handled) override
+    {
+        headingCalls.push_back("corner " + std::to_string(down) + " " + std::to_string(handled));
+    }
+    void OnColMoved(int from, int to) override
+    {
+        headingCalls.push_back("moved " + std::to_string(from) + " " + std::to_string(to));
     }
     void OnViewScrolled(int section, int oldValue, int newValue) override
     {
