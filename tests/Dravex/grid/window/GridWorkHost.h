@@ -8,6 +8,7 @@
 #include "TableGridParts.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -32,6 +33,9 @@ public:
     int menuSection = 0;
     int refuseResizeCol = -1;
     std::vector<std::string> headingCalls;
+    std::vector<std::string> typeEvents;
+    int refuseDrop = 0;
+    int refuseStore = 0;
     QString scrollHint;
     std::vector<std::string> scrolled;
 
@@ -86,6 +90,20 @@ public:
     {
         calls.push_back("help " + gridCellName(column, row) + " " + std::to_string(section));
         return helpId;
+    }
+    int OnCellTypeEvent(int, int column, int row, int message, std::intptr_t param) override
+    {
+        std::string value = std::to_string(param);
+        if (message == 100)
+            value = reinterpret_cast<QStringList*>(param)->join(QLatin1Char('|')).toStdString();
+        else if (message == 101 || message == 103)
+            value = reinterpret_cast<QString*>(param)->toStdString();
+        typeEvents.push_back(std::to_string(message) + " " + gridCellName(column, row) + " " + value);
+        if (message == 100)
+            return refuseDrop != 0 ? 0 : 1;
+        if (message == 101)
+            return refuseStore != 0 ? 0 : 1;
+        return 1;
     }
     int OnAllowColResize(int column) override { return column == refuseResizeCol ? 0 : 1; }
     void OnTopHeadingClick(int column, int row, int down, const QRect&, const QPoint&, int handled) override
