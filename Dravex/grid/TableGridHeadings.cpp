@@ -575,6 +575,16 @@ bool CTableGridColHeader::event(QEvent* event)
         headingShowTip(*m_Grid, this, help, column, row, GRIDSECTION_TOPHEADING, m_HintCol, m_HintRow);
         return true;
     }
+    if (event->type() == QEvent::QueryWhatsThis)
+        return true;
+    if (event->type() == QEvent::WhatsThis) {
+        int column = -1;
+        int row = -1;
+        QRect rect;
+        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
+        headingAskHelp(*m_Grid, column, row, GRIDSECTION_TOPHEADING);
+        return true;
+    }
     if (event->type() == QEvent::Leave && m_Sizing == 0) {
         m_Hot = 0;
         setCursor(m_Sheet->m_ArrowCursor);
@@ -964,6 +974,16 @@ bool CTableGridRowHeader::event(QEvent* event)
         headingShowTip(*m_Grid, this, help, column, row, GRIDSECTION_SIDEHEADING, m_HintCol, m_HintRow);
         return true;
     }
+    if (event->type() == QEvent::QueryWhatsThis)
+        return true;
+    if (event->type() == QEvent::WhatsThis) {
+        int column = -1;
+        int row = -1;
+        QRect rect;
+        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
+        headingAskHelp(*m_Grid, column, row, GRIDSECTION_SIDEHEADING);
+        return true;
+    }
     if (event->type() == QEvent::Leave && m_Sizing == 0) {
         m_Hot = 0;
         setCursor(m_Sheet->m_ArrowCursor);
@@ -1127,6 +1147,12 @@ bool CTableGridCorner::event(QEvent* event)
             QToolTip::showText(help->globalPos(), text, this);
         else
             QToolTip::hideText();
+        return true;
+    }
+    if (event->type() == QEvent::QueryWhatsThis)
+        return true;
+    if (event->type() == QEvent::WhatsThis) {
+        headingAskHelp(*m_Grid, -1, -1, GRIDSECTION_CORNER);
         return true;
     }
     return QWidget::event(event);

@@ -183,12 +183,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     // Where the message that scrolls was, in the grid's pixels.
     QPoint m_MessagePos;
 
 private:
     void sliderAction(int action);
     void scrollCode(int code, int position);
+    void askHelp();
     bool m_Setting = false;
 };
 

@@ -83,15 +83,31 @@ void CTableGridScrollBar::mouseMoveEvent(QMouseEvent* event)
     QScrollBar::mouseMoveEvent(event);
 }
 
+void CTableGridScrollBar::askHelp()
+{
+    const int id = m_Grid->OnGetHelpId(m_Sheet->m_CurrentCol, m_Sheet->m_CurrentRow, Section());
+    if (id != 0)
+        OpenHelpFile(m_Grid, id, m_Grid->window()->windowTitle());
+}
+
 void CTableGridScrollBar::keyPressEvent(QKeyEvent* event)
 {
     if (TableGridKeyOf(*event) == 112) {
-        const int id = m_Grid->OnGetHelpId(m_Sheet->m_CurrentCol, m_Sheet->m_CurrentRow, Section());
-        if (id != 0)
-            OpenHelpFile(m_Grid, id, m_Grid->window()->windowTitle());
+        askHelp();
         return;
     }
     QScrollBar::keyPressEvent(event);
+}
+
+bool CTableGridScrollBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::QueryWhatsThis)
+        return true;
+    if (event->type() == QEvent::WhatsThis) {
+        askHelp();
+        return true;
+    }
+    return QScrollBar::event(event);
 }
 
 // --- horizontal ---

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace {
 
 // Counts what it draws and which buttons reach it.
@@ -397,6 +400,70 @@ TEST(TableGridHeadings, ScreenshotOfTwoHeadingRowsWithAJoinedHeading)
     host.grid->AdjustLayout();
     host.settle();
     EXPECT_FALSE(SaveScreenshot(*host.dialog, QStringLiteral("grid_headings")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableGridHeadings, HelpAndTipsAskForTheCellAndSectionUnderThePointer)
+{
+    struct Case {
+        int part;  // 0 top heading, 1 side heading, 2 corner, 3 vertical bar
+        QPoint at;
+        std::string help;
+    };
+    const Case cases[] = {
+        {0, QPoint(100, 10), "help 1,-1 2"},
+        {1, QPoint(20, 50), "help -1,2 3"},
+        {2, QPoint(5, 5), "help -1,-1 4"},
+        {3, QPoint(5, 5), "help 0,0 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        HeadingHost host(4, 20);
+        host.grid->SetVScrollWidth(17);
+        host.grid->SetRowCount(200);
+        host.grid->AdjustLayout();
+        host.grid->GotoCell(0, 0);
+        QWidget* parts[] = {host.top, host.side, host.corner, host.grid->GetVScrollBar()};
+        QWidget* part = parts[c.part];
+        QHelpEvent query(QEvent::QueryWhatsThis, c.at, part->mapToGlobal(c.at));
+        EXPECT_TRUE(QApplication::sendEvent(part, &query));
+        host.grid->calls.clear();
+        QHelpEvent help(QEvent::WhatsThis, c.at, part->mapToGlobal(c.at));
+        QApplication::sendEvent(part, &help);
+        ASSERT_FALSE(host.grid->calls.empty());
+        EXPECT_EQ(host.grid->calls.back(), c.help);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableGridHeadings, HeadingTipsComeFromTheHintHook)
+{
+    struct Case {
+        int part;
+        QPoint at;
+        QString tip;
+    };
+    const Case cases[] = {
+        {0, QPoint(100, 10), QStringLiteral("Col:1 Row:-1")},
+        {1, QPoint(20, 50), QStringLiteral("Col:-1 Row:2")},
+        {2, QPoint(5, 5), QStringLiteral("Col:-1 Row:-1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip.toStdString());
+        HeadingHost host(4, 20);
+        host.grid->EnableCellHints(1);
+        QWidget* parts[] = {host.top, host.side, host.corner};
+        QHelpEvent tip(QEvent::ToolTip, c.at, parts[c.part]->mapToGlobal(c.at));
+        QApplication::sendEvent(parts[c.part], &tip);
+        EXPECT_EQ(QToolTip::text(), c.tip);
+        QToolTip::hideText();
+    }
 }
 
 } // namespace
