@@ -610,6 +610,9 @@ void CTableGridColHeader::keyPressEvent(QKeyEvent* event)
 CTableGridRowHeader::CTableGridRowHeader(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    // A paint covers the whole heading, so a scroll moves the pixels shown
+    // and repaints only the rows it uncovers.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CTableGridRowHeader::Refresh()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QHelpEvent>
+#include <QScreen>
 #include <QToolTip>
 
 namespace {
@@ -463,6 +464,46 @@ TEST(TableGridHeadings, HeadingTipsComeFromTheHintHook)
         QApplication::sendEvent(parts[c.part], &tip);
         EXPECT_EQ(QToolTip::text(), c.tip);
         QToolTip::hideText();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableGridHeadings, TheSideHeadingsScrolledPixelsMatchAWholeRepaint)
+{
+    struct Case {
+        const char* name;
+        int lockedRows;
+        int rows;
+    };
+    const Case cases[] = {
+        {"a row down", 0, 1}, {"three rows up", 0, -3}, {"behind locked rows", 2, 2}, {"a page and more", 0, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadingHost host(4, 60);
+        for (int r = 0; r < 60; ++r)
+            host.grid->SetCellText(-1, r, QString::number(r + 1));
+        host.grid->FreezeRows(c.lockedRows);
+        host.grid->AdjustLayout();
+        host.grid->SetTopRow(c.lockedRows + 5);
+        host.settle();
+        QScreen* screen = host.dialog->screen();
+        const auto shown = [&] {
+            host.settle();
+            const QPoint origin = host.side->mapTo(host.dialog.get(), QPoint(0, 0));
+            return screen->grabWindow(host.dialog->winId(), origin.x(), origin.y(), host.side->width(),
+                                      host.side->height()).toImage();
+        };
+        shown();
+        host.grid->MoveTopRowBy(c.rows);
+        const QImage scrolled = shown();
+        host.side->repaint();
+        const QImage whole = shown();
+        ASSERT_FALSE(whole.isNull());
+        EXPECT_TRUE(scrolled == whole);
     }
 }
 
