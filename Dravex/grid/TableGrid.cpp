@@ -35,7 +35,8 @@ CTableGrid::CTableGrid(QWidget* parent)
     m_CurrentSheetIndex = 0;
     m_Sheet = m_Sheets[0].get();
     pointPartsAtSheet();
-    for (CTableCellType* type : {&m_NormalType, &m_DropListType, &m_CheckBoxType, &m_SideArrowsType})
+    for (CTableCellType* type : std::initializer_list<CTableCellType*>{&m_NormalType, &m_DropListType,
+                                                                       &m_CheckBoxType, &m_SideArrowsType})
         AddCellType(type);
     m_UpdatesAllowed = 1;
 }
@@ -313,8 +314,8 @@ void CTableGrid::refreshParts()
     ++m_RefreshCount;
     m_Area->update();
     m_Corner->update();
-    m_VScroll->update();
-    m_HScroll->update();
+    m_VScroll->Update();
+    m_HScroll->Update();
     m_Tabs->update();
     m_TopHeading->update();
     m_SideHeading->update();

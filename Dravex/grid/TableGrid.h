@@ -6,6 +6,7 @@
 // The grid keeps one or more sheets; the parts work on the current one.
 
 #include "TableCellType.h"
+#include "TableCellTypes.h"
 #include "TableGridHost.h"
 #include "TableGridPtrList.h"
 #include "TableGridRedrawList.h"
@@ -490,6 +491,9 @@ private:
     int insideSheet(int column, int row) const;
     void endEditing();
     friend class CTableGridArea;
+    friend class CTableGridColHeader;
+    friend class CTableGridRowHeader;
+    friend class CTableGridCorner;
 
     std::vector<std::unique_ptr<CTableGridSheetInfo>> m_Sheets;
     int m_CurrentSheetIndex = 0;
@@ -500,9 +504,9 @@ private:
     int m_RefreshCount = 0;
 
     CTableCellType m_NormalType;
-    CTableCellType m_DropListType;
-    CTableCellType m_CheckBoxType;
-    CTableCellType m_SideArrowsType;
+    CTableDropListType m_DropListType;
+    CTableCheckBoxType m_CheckBoxType;
+    CTableArrowType m_SideArrowsType;
     CTableGridPtrList m_CellTypes;
     plat::ui::QtWindow m_Window;
     CTableCell m_ScratchCell;

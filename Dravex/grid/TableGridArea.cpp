@@ -281,10 +281,35 @@ void CTableGridArea::MeasureView()
     walkCells(walk, nullptr);
 }
 
+void CTableGridArea::SetFocusLine(const QRect& line)
+{
+    if (m_Frozen.isNull())
+        m_Frozen = grab();
+    const QRect old = m_FocusLine;
+    m_FocusLine = line;
+    update(old.united(line));
+}
+
+void CTableGridArea::ClearFocusLine()
+{
+    if (m_Frozen.isNull() && m_FocusLine.isNull())
+        return;
+    m_Frozen = QPixmap();
+    m_FocusLine = QRect();
+    update();
+}
+
 void CTableGridArea::paintEvent(QPaintEvent* event)
 {
     if (m_Grid == nullptr || m_Sheet->m_DrawingEnabled == 0)
         return;
+    if (!m_Frozen.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_Frozen);
+        if (!m_FocusLine.isNull())
+            painter.fillRect(m_FocusLine, QBrush(Qt::black, Qt::Dense4Pattern));
+        return;
+    }
     const CTableGridSheetInfo& s = *m_Sheet;
     CTableGridRedrawList& list = m_Grid->GetAreaRedrawList();
     const QRegion& region = event->region();

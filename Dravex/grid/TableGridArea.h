@@ -11,6 +11,7 @@
 
 #include "TableGridPart.h"
 
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -47,6 +48,12 @@ public:
     // The right column and bottom row a drawing pass of the current view
     // reaches, without drawing; the grid's move needs them at once.
     void MeasureView();
+    // Outline sizing and column moving: the area shows the picture it had
+    // with a dotted 2-pixel line over it, drawing no cells, until the line
+    // is cleared.
+    void SetFocusLine(const QRect& line);
+    void ClearFocusLine();
+    QRect GetFocusLine() const { return m_FocusLine; }
     // Whether the area has the focus as the grid counts it.
     int HasFocus() const { return m_HasFocus; }
 
@@ -89,6 +96,8 @@ private:
     // The drag selection runs as passes on this timer, never spinning.
     plat::ui::ClockTimer* m_DragTimer = nullptr;
     QPoint m_DragPoint;
+    QPixmap m_Frozen;
+    QRect m_FocusLine;
     int m_HintCol = -1;
     int m_HintRow = -1;
 };

@@ -64,7 +64,7 @@ int CTableGrid::StartEdit(int column, int row, int key)
         endEditing();
         return 1;
     }
-    // Heading cells are placed by the headings, which hold their editors.
+    // A heading cell's editor sits in its heading.
     QRect rect;
     int rectCol = column;
     int rectRow = row;
@@ -104,10 +104,15 @@ int CTableGrid::StartEdit(int column, int row, int key)
         editor->setFont(*s.m_DefaultFont);
     if (auto* base = dynamic_cast<CTableEditBase*>(editor))
         base->SetGrid(this);
-    if (editor->parentWidget() != m_Area)
-        editor->setParent(m_Area);
+    QWidget* holder = m_Area;
+    if (row < 0)
+        holder = m_TopHeading;
+    else if (column < 0)
+        holder = m_SideHeading;
+    if (editor->parentWidget() != holder)
+        editor->setParent(holder);
     m_ActiveEditor = editor;
-    m_EditHolder = m_Area;
+    m_EditHolder = holder;
     editor->setGeometry(rect);
     editor->raise();
     editor->show();

@@ -67,8 +67,11 @@ int CTableGrid::rowY(int row) const
 int CTableGrid::GetCellRect(int& column, int& row, QRect& rect)
 {
     const CTableGridSheetInfo& s = *m_Sheet;
-    // Heading cells are the headings' to place.
-    if (column < 0 || row < 0 || column >= s.m_ColCount || row >= s.m_RowCount)
+    if (row < 0)
+        return m_TopHeading->GetHeadingCellRect(column, row, rect);
+    if (column < 0)
+        return m_SideHeading->GetHeadingCellRect(column, row, rect);
+    if (column >= s.m_ColCount || row >= s.m_RowCount)
         return 1;
     int lastCol = column;
     int lastRow = row;
@@ -642,10 +645,10 @@ void CTableGrid::updateStep()
 
     if (s.m_DrawingEnabled != 0) {
         m_Area->Update();
-        m_SideHeading->update();
-        m_TopHeading->update();
-        m_VScroll->update();
-        m_HScroll->update();
+        m_SideHeading->Update();
+        m_TopHeading->Update();
+        m_VScroll->Update();
+        m_HScroll->Update();
         m_Corner->update();
     }
 

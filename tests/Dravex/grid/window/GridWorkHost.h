@@ -8,6 +8,7 @@
 #include "TableGridParts.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -29,6 +30,14 @@ public:
     int helpId = 0;
     int refuseEndEdit = 0;
     int refuseMove = 0;
+    int menuSection = 0;
+    int refuseResizeCol = -1;
+    std::vector<std::string> headingCalls;
+    std::vector<std::string> typeEvents;
+    int refuseDrop = 0;
+    int refuseStore = 0;
+    QString scrollHint;
+    std::vector<std::string> scrolled;
 
     std::string current() const { return gridCellName(GetCurrentCol(), GetCurrentRow()); }
 
@@ -65,8 +74,9 @@ public:
     {
         calls.push_back("right " + gridCellName(column, row) + " " + std::to_string(down) + " at " + current());
     }
-    int OnBeforeMenu(int column, int row, int) override
+    int OnBeforeMenu(int column, int row, int section) override
     {
+        menuSection = section;
         // The menu itself would open; the test only needs to know when.
         calls.push_back("menu " + gridCellName(column, row) + " at " + current());
         return 0;
@@ -80,6 +90,58 @@ public:
     {
         calls.push_back("help " + gridCellName(column, row) + " " + std::to_string(section));
         return helpId;
+    }
+    int OnCellTypeEvent(int, int column, int row, int message, std::intptr_t param) override
+    {
+        std::string value = std::to_string(param);
+        if (message == 100)
+            value = reinterpret_cast<QStringList*>(param)->join(QLatin1Char('|')).toStdString();
+        else if (message == 101 || message == 103)
+            value = reinterpret_cast<QString*>(param)->toStdString();
+        typeEvents.push_back(std::to_string(message) + " " + gridCellName(column, row) + " " + value);
+        if (message == 100)
+            return refuseDrop != 0 ? 0 : 1;
+        if (message == 101)
+            return refuseStore != 0 ? 0 : 1;
+        return 1;
+    }
+    int OnAllowColResize(int column) override { return column == refuseResizeCol ? 0 : 1; }
+    void OnTopHeadingClick(int column, int row, int down, const QRect&, const QPoint&, int handled) override
+    {
+        headingCalls.push_back("top " + gridCellName(column, row) + " " + std::to_string(down) + " " +
+                               std::to_string(handled));
+    }
+    void OnSideHeadingClick(int column, int row, int down, const QRect&, const QPoint&, int handled) override
+    {
+        headingCalls.push_back("side " + gridCellName(column, row) + " " + std::to_string(down) + " " +
+                               std::to_string(handled));
+    }
+    void OnSideHeadingRightClick(int column, int row, int down, const QRect&, const QPoint&, int handled) override
+    {
+        headingCalls.push_back("side right " + gridCellName(column, row) + " " + std::to_string(down) + " " +
+                               std::to_string(handled));
+    }
+    void OnCornerClick(int down, const QRect&, const QPoint&, int handled) override
+    {
+        headingCalls.push_back("corner " + std::to_string(down) + " " + std::to_string(handled));
+    }
+    void OnColMoved(int from, int to) override
+    {
+        headingCalls.push_back("moved " + std::to_string(from) + " " + std::to_string(to));
+    }
+    void OnViewScrolled(int section, int oldValue, int newValue) override
+    {
+        scrolled.push_back(std::to_string(section) + " " + std::to_string(oldValue) + " " + std::to_string(newValue));
+    }
+    int OnGetVScrollHint(int row, QString& text) override
+    {
+        text = scrollHint.isEmpty() ? QString() : scrollHint.arg(row);
+        return 1;
+    }
+    int OnGetHScrollHint(int column, QString& text) override
+    {
+        text = scrollHint.isEmpty() ? QString() : scrollHint.arg(column);
+        return 1;
     }
     int OnEndEdit(int column, int row, QWidget*, const QString& text, int cancelled) override
     {
