@@ -7,7 +7,9 @@
 // Counters: "wall_over_cpu", the wall time over the CPU time (goal: at most
 // 1.2, nothing waits for a disk: the display library's settings exchange
 // keeps its files in the per-user runtime folder); "growth", the time per
-// control over that at a tenth of the size (goal: flat). A session without
+// control over that at a tenth of the size (goal: flat); "rss_MB", the
+// resident memory after the runs, and "rss_growth_MB", what it grew by over
+// them (goal: nothing kept per save or open). A session without
 // a runtime folder (XDG_RUNTIME_DIR) is given a private one in /dev/shm, as
 // a desktop login has one.
 
@@ -20,7 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -102,10 +107,24 @@ Page& ThePage()
     return page;
 }
 
-// Wall and CPU time of a benchmark's loop.
+// The resident memory now, MB.
+double ResidentMb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Wall and CPU time and resident memory of a benchmark's loop.
 struct Timing {
     std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
     std::clock_t cpu = std::clock();
+    double resident = ResidentMb();
 };
 
 std::map<std::string, std::map<int, double>> g_PerControl;
@@ -116,6 +135,9 @@ void Report(benchmark::State& state, const char* name, int n, const Timing& star
     const double cpu = static_cast<double>(std::clock() - start.cpu) / CLOCKS_PER_SEC;
     if (cpu > 0)
         state.counters["wall_over_cpu"] = wall / cpu;
+    // Nothing is kept per save or open.
+    state.counters["rss_MB"] = ResidentMb();
+    state.counters["rss_growth_MB"] = ResidentMb() - start.resident;
     auto& sizes = g_PerControl[name];
     sizes[n] = cpu / static_cast<double>(state.iterations()) / n;
     if (const auto smaller = sizes.find(n / 10); smaller != sizes.end() && smaller->second > 0)
