@@ -2,12 +2,19 @@
 // before it. Items are icons, so the rate per icon can be compared across
 // sizes ten times apart: a flat rate means no walk over the whole net per
 // icon.
+//
+// Counters: "growth", the time per icon over the time per icon at a tenth
+// of the size in the same run (goal: at most 1.3 from 1,000 to 10,000 for
+// the execution order and the wiring); "icon_bytes", the size of one icon,
+// which sets how much of a large net the walks pull through the caches.
 
 #include "DravexIcon.h"
 #include "NetDoc.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -65,20 +72,37 @@ std::vector<ChainIcon*> Chain(CNetDoc& net, int n)
     return icons;
 }
 
+// CPU seconds per icon of each benchmark at each size.
+std::map<std::string, std::map<int, double>> g_PerIcon;
+
+void ReportGrowth(benchmark::State& state, const char* name, int n, std::clock_t cpu)
+{
+    const double perIcon = static_cast<double>(cpu) / CLOCKS_PER_SEC / static_cast<double>(state.iterations()) / n;
+    auto& sizes = g_PerIcon[name];
+    sizes[n] = perIcon;
+    if (const auto smaller = sizes.find(n / 10); smaller != sizes.end() && smaller->second > 0)
+        state.counters["growth"] = perIcon / smaller->second;
+    state.counters["icon_bytes"] = static_cast<double>(sizeof(ChainIcon));
+}
+
 void BM_WireChain(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
+    std::clock_t wiring = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto net = std::make_unique<CNetDoc>();
         std::vector<ChainIcon*> icons = AddIcons(*net, n);
         state.ResumeTiming();
+        const std::clock_t start = std::clock();
         for (int i = 1; i < n; ++i)
             Wire(*icons[static_cast<std::size_t>(i - 1)], *icons[static_cast<std::size_t>(i)]);
+        wiring += std::clock() - start;
         state.PauseTiming();
         net.reset();
         state.ResumeTiming();
     }
+    ReportGrowth(state, "wire", n, wiring);
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -102,6 +126,7 @@ void BM_ExecutionOrder(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     CNetDoc net;
     std::vector<ChainIcon*> icons = Chain(net, n);
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         net.ResetExecutionCounter();
         for (ChainIcon* icon : icons) {
@@ -113,6 +138,7 @@ void BM_ExecutionOrder(benchmark::State& state)
             (*it)->AssignExecutionOrder();
         benchmark::DoNotOptimize(icons.back()->GetExecutionOrder());
     }
+    ReportGrowth(state, "order", n, std::clock() - start);
     state.SetItemsProcessed(state.iterations() * n);
 }
 

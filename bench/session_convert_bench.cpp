@@ -85,12 +85,23 @@ long MaxResidentKb()
     return usage.ru_maxrss;
 }
 
+// CPU seconds per output byte of the converter at each size; the bare
+// writer's run reports "converter_share", its rate over the bare one
+// (goal: at least 0.8).
+std::map<std::uint32_t, double> g_ConverterSecondsPerByte;
+
+double CpuSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
 void BM_ConvertToCsv(benchmark::State& state)
 {
     const auto scans = static_cast<std::uint32_t>(state.range(0));
     const std::string& folder = Session(scans);
     static char buffer[kPiece + 1];
     auto* reader = new SessionReader {};
+    const double cpuStart = CpuSeconds();
     std::int64_t bytes = 0;
     long allocations = 0;
     for (auto _ : state) {
@@ -111,6 +122,8 @@ void BM_ConvertToCsv(benchmark::State& state)
     }
     delete reader;
     state.SetBytesProcessed(bytes);
+    if (bytes > 0)
+        g_ConverterSecondsPerByte[scans] = (CpuSeconds() - cpuStart) / static_cast<double>(bytes);
     state.counters["MB_out"] = static_cast<double>(bytes) / state.iterations() / 1e6;
     state.counters["maxrss_MB"] = MaxResidentKb() / 1024.0;
     state.counters["allocs_per_run"] = static_cast<double>(allocations) / state.iterations();
@@ -119,6 +132,7 @@ void BM_ConvertToCsv(benchmark::State& state)
 // The same rows from the same numbers, with nothing read and nothing checked.
 void BM_BareWriter(benchmark::State& state)
 {
+    const double cpuStart = CpuSeconds();
     const auto scans = static_cast<std::uint32_t>(state.range(0));
     const loggersim::SessionDescription d = Description(scans);
     static char buffer[kPiece + 4096];
@@ -177,6 +191,8 @@ void BM_BareWriter(benchmark::State& state)
         }
         bytes += out - buffer;
     }
+    if (const double converter = g_ConverterSecondsPerByte[scans]; converter > 0 && bytes > 0)
+        state.counters["converter_share"] = (CpuSeconds() - cpuStart) / static_cast<double>(bytes) / converter;
     state.SetBytesProcessed(bytes);
     state.counters["MB_out"] = static_cast<double>(bytes) / state.iterations() / 1e6;
 }

@@ -37,14 +37,24 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(pos, from.size(), to);
 }
 
+// The folder of the settings exchange's files: the user's runtime folder (a
+// memory file system on Linux: the files live for one call and are never
+// written to a disk), else the temporary folder.
+std::string exchangeFolder()
+{
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"})
+        if (const char* dir = std::getenv(name); dir && *dir == '/')
+            return dir;
+    return "/tmp";
+}
+
 // A file made unique and empty by the system (mode 0600), removed when the
 // object goes, whatever happened in between.
 class TemporaryFile {
 public:
     TemporaryFile()
     {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/SetXXXXXX";
+        std::string pattern = exchangeFolder() + "/SetXXXXXX";
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0)
             throw std::runtime_error("cannot make a temporary file");

@@ -11,6 +11,7 @@ CDravexDoc::~CDravexDoc() = default;
 void CDravexDoc::AddObject(std::unique_ptr<CDravexObj> object)
 {
     object->SetDocument(this);
+    ++m_ListGeneration;
     m_Objects.push_back(std::move(object));
     ObjectAdded(m_Objects.back().get());
 }
@@ -18,6 +19,7 @@ void CDravexDoc::AddObject(std::unique_ptr<CDravexObj> object)
 void CDravexDoc::AddObjectAtHead(std::unique_ptr<CDravexObj> object)
 {
     object->SetDocument(this);
+    ++m_ListGeneration;
     m_Objects.insert(m_Objects.begin(), std::move(object));
     ObjectAdded(m_Objects.front().get());
 }
@@ -38,6 +40,7 @@ std::unique_ptr<CDravexObj> CDravexDoc::RemoveObject(CDravexObj* object)
         ObjectRemoved(object);
         owned = std::move(*it);
         m_Objects.erase(it);
+        ++m_ListGeneration;
     }
     DropFromSelections(object);
     return owned;
@@ -70,6 +73,7 @@ void CDravexDoc::DeleteObjects(bool all)
     for (auto& object : m_Objects)
         (all || object->IsDeletable() ? doomed : kept).push_back(std::move(object));
     m_Objects = std::move(kept);
+    ++m_ListGeneration;
     for (const auto& object : doomed) {
         ObjectRemoved(object.get());
         DropFromSelections(object.get());

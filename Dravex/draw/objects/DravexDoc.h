@@ -26,6 +26,8 @@ public:
     std::unique_ptr<CDravexObj> RemoveObject(CDravexObj* object);
     const std::vector<std::unique_ptr<CDravexObj>>& GetObjects() const { return m_Objects; }
     int GetObjectCount() const { return static_cast<int>(m_Objects.size()); }
+    // Changes whenever an object joins, leaves or moves within the list.
+    std::uint64_t GetListGeneration() const { return m_ListGeneration; }
     // The topmost object under point, or null.
     CDravexObj* ObjectAt(CPoint point) const;
     // Draws every object, and the trackers of those view has selected when
@@ -48,4 +50,5 @@ private:
 
     std::vector<std::unique_ptr<CDravexObj>> m_Objects;
     std::uint32_t m_PaperColor = 0xFFFFFF;  // 0x00BBGGRR
+    std::uint64_t m_ListGeneration = 0;
 };

@@ -85,6 +85,8 @@ public:
     virtual CRect GetDrawnExtent() const;
     // What else a change of the object repaints (wires other objects draw to it).
     virtual std::vector<CRect> GetDependentExtents() const { return {}; }
+    // The objects whose drawn extents a change of this one changes.
+    virtual std::vector<const CDravexObj*> GetDependentObjects() const { return {}; }
     // The id a tool tip over the object names; -1: no tool tip.
     virtual int GetToolTipId() const { return -1; }
 

@@ -108,9 +108,19 @@ void CDravexView::InvalidateObject(const CDravexObj* object)
 {
     if (!object)
         return;
-    update(ToQRect(DocToClient(DrawnExtent(*object))));
+    const CRect drawn = DrawnExtent(*object);
+    m_Extents.Update(object, drawn);
+    update(ToQRect(DocToClient(drawn)));
     for (const CRect& extent : object->GetDependentExtents())
         update(ToQRect(DocToClient(extent)));
+    // The objects drawing to it (wires) reach elsewhere now too.
+    for (const CDravexObj* dependent : object->GetDependentObjects())
+        m_Extents.Update(dependent, DrawnExtent(*dependent));
+}
+
+void CDravexView::NoteObjectExtent(const CDravexObj& object)
+{
+    m_Extents.Update(&object, DrawnExtent(object));
 }
 
 void CDravexView::OnUpdate(int hint, const CDravexObj* object, const std::vector<CDravexObj*>* list)
@@ -615,12 +625,34 @@ void CDravexView::OnDraw(QPainter& painter, const CRect& area)
     if (!doc)
         return;
     const bool trackers = IsActiveView();
-    for (const auto& object : doc->GetObjects()) {
-        if (DrawnExtent(*object).Intersected(area).IsRectEmpty())
-            continue;
-        object->Draw(painter);
-        if (trackers && IsSelected(object.get()))
-            object->DrawTracker(painter, CDravexObj::kTrackerSelected);
+    const auto& objects = doc->GetObjects();
+    // Drawing may lay an object out afresh (its wires' ends): its entry
+    // covers where it drew and where it will draw.
+    const auto drawIfMet = [&](CDravexObj& object, const CRect& extent) {
+        if (extent.Intersected(area).IsRectEmpty())
+            return extent;
+        object.Draw(painter);
+        if (trackers && IsSelected(&object))
+            object.DrawTracker(painter, CDravexObj::kTrackerSelected);
+        const CRect after = DrawnExtent(object);
+        return after == extent ? extent
+                               : CRect{std::min(extent.left, after.left), std::min(extent.top, after.top),
+                                       std::max(extent.right, after.right), std::max(extent.bottom, after.bottom)};
+    };
+    // The whole window, a changed list, or an area over more cells than
+    // there are objects: every object is asked, and filed afresh.
+    const std::uint64_t generation = doc->GetListGeneration();
+    if (m_PaintingWholeClient || !m_Extents.IsValidFor(objects, generation) ||
+        CExtentIndex::CellsCovered(area) > static_cast<long long>(objects.size())) {
+        m_Extents.Begin(objects, generation);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            m_Extents.File(static_cast<int>(i), drawIfMet(*objects[i], DrawnExtent(*objects[i])));
+        return;
+    }
+    m_Extents.CandidatesIn(area, m_Candidates);
+    for (const int slot : m_Candidates) {
+        CDravexObj& object = *objects[static_cast<std::size_t>(slot)];
+        m_Extents.Update(&object, drawIfMet(object, DrawnExtent(object)));
     }
 }
 
@@ -640,7 +672,9 @@ void CDravexView::paintEvent(QPaintEvent* event)
         DrawGrid(painter);
     DrawBanner(painter);
     const CRect area = ClientToDoc(CRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+    m_PaintingWholeClient = clip == ClientRect();
     OnDraw(painter, area);
+    m_PaintingWholeClient = false;
     painter.resetTransform();
     if (!m_FocusRect.isEmpty()) {
         painter.setRenderHint(QPainter::Antialiasing, false);

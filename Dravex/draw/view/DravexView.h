@@ -7,6 +7,7 @@
 // the selected object.
 
 #include "DravexObj.h"
+#include "ExtentIndex.h"
 #include "ObjectView.h"
 
 #include "plat/ui/View.h"
@@ -81,6 +82,9 @@ public:
     // Repaints everything object draws (its drawn extent) and what it
     // changes elsewhere (its dependent extents).
     void InvalidateObject(const CDravexObj* object) override;
+    // Object draws elsewhere now, with the area it leaves and takes
+    // repainted by the caller: the view finds it there at the next repaint.
+    void NoteObjectExtent(const CDravexObj& object);
     // The document area an object draws into.
     static CRect DrawnExtent(const CDravexObj& object) { return object.GetDrawnExtent(); }
     // The update hints of the document's views: 1 with an object, 2 and 3
@@ -223,4 +227,8 @@ private:
     bool m_Capture = false;
     QRect m_FocusRect;
     bool m_ActivationWatched = false;
+    // Where the objects draw, so that a small repaint asks only those near it.
+    CExtentIndex m_Extents;
+    std::vector<int> m_Candidates;
+    bool m_PaintingWholeClient = false;
 };

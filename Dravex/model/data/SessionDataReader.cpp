@@ -460,10 +460,7 @@ std::int16_t formatDataRow(SessionReader& r)
             while (i < r.channelCount && !(r.channels[i].flags & kChannelSelected))
                 ++i;
             if (i < r.channelCount) {
-                const SessionChannel& c = r.channels[i];
-                char text[32];
-                const std::size_t length = (c.flags & kChannelValuePresent) ? formatChannelValue(c, text) : 0;
-                appendTableCell(r, text, length);
+                appendChannelCell(r, r.channels[i]);
                 r.column = static_cast<std::int16_t>(i + 4);
                 break;
             }

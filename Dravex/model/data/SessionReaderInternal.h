@@ -73,6 +73,9 @@ void finishCheckRecord(SessionReader& r, bool rowDue);
 void appendBounded(SessionReader& r, const char* text, std::size_t length);
 void appendTableCell(SessionReader& r, const char* text, std::size_t length);
 void appendTableCell(SessionReader& r, const char* text);
+// The cell of a channel's value (empty when the scan has none), formatted
+// straight into the pending output when the widest value fits there.
+void appendChannelCell(SessionReader& r, const SessionChannel& channel);
 void appendRowEnd(SessionReader& r);
 void appendEmptyRow(SessionReader& r);
 void appendMessageRow(SessionReader& r, const char* text);

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -69,6 +70,24 @@ void appendTableCell(SessionReader& r, const char* text, std::size_t length)
     }
     appendBounded(r, text, length);
     appendSeparator(r, length);
+}
+
+void appendChannelCell(SessionReader& r, const SessionChannel& channel)
+{
+    const bool present = (channel.flags & kChannelValuePresent) != 0;
+    // With room for any value and its separator, appendTableCell would copy
+    // the text to just here: no copy.
+    constexpr std::size_t kWidestValue = 32;
+    if (r.mode != ' ' && r.pendingLength + kWidestValue + 1 <= kPendingLimit) {
+        char* out = r.pending + r.pendingLength;
+        const std::size_t length = present ? formatChannelValue(channel, out) : 0;
+        out[length] = r.mode;
+        out[length + 1] = '\0';
+        r.pendingLength = static_cast<std::uint16_t>(r.pendingLength + length + 1);
+        return;
+    }
+    char text[kWidestValue];
+    appendTableCell(r, text, present ? formatChannelValue(channel, text) : 0);
 }
 
 void appendTableCell(SessionReader& r, const char* text)
@@ -167,6 +186,12 @@ std::size_t formatChannelValue(const SessionChannel& channel, char out[32])
         const double value = std::bit_cast<float>(LoadBigEndian32(channel.value));
         const std::size_t n =
             static_cast<std::size_t>(std::to_chars(out, out + 32, value, std::chars_format::general, 6).ptr - out);
+        // A finite value has one letter at most, its exponent's.
+        if (std::isfinite(value)) {
+            if (char* e = static_cast<char*>(std::memchr(out, 'e', n)))
+                *e = 'E';
+            return n;
+        }
         for (std::size_t i = 0; i < n; ++i)
             if (out[i] >= 'a' && out[i] <= 'z')
                 out[i] = static_cast<char>(out[i] - 'a' + 'A');

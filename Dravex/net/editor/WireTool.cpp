@@ -52,6 +52,7 @@ void CWireTool::OnMouseMove(CDravexView& view, unsigned, QPoint point)
     const CPoint anchor = m_pSourceConnector->GetEdgePoint();
     const CPoint before = m_pSourceConnector->GetLinkPoint();
     m_pSourceConnector->SetLinkPoint(docPoint);
+    view.NoteObjectExtent(*m_pSource);
     // Only the dragged wire changes.
     if (before != CPoint{0, 0})
         view.update(DraggedWire(view, anchor, before));

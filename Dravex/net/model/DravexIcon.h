@@ -167,6 +167,8 @@ public:
     CRect GetDrawnExtent() const override;
     // The wires the icon's consumers draw to it.
     std::vector<CRect> GetDependentExtents() const override;
+    // The icons wired to this one's outputs.
+    std::vector<const CDravexObj*> GetDependentObjects() const override;
     // The tool tip names the icon.
     int GetToolTipId() const override { return m_Record.id; }
 

@@ -102,3 +102,12 @@ std::vector<CRect> CDravexIcon::GetDependentExtents() const
         });
     return extents;
 }
+
+std::vector<const CDravexObj*> CDravexIcon::GetDependentObjects() const
+{
+    std::vector<const CDravexObj*> dependents;
+    if (CNetDoc* net = GetNet(); net && GetId() != 0)
+        for (CDravexIcon* consumer : net->ConsumersOf(GetId()))
+            dependents.push_back(consumer);
+    return dependents;
+}

@@ -276,17 +276,17 @@ TEST_F(Controls, KindsWithoutAPropertySetHaveNoExtendedSettings)
 TEST_F(Controls, AFailedExchangeWritesNoExtendedSettingsAndLeavesNoFile)
 {
     auto& gauge = AddControl(kInstrumentControlWindow, 1);
-    const char* old = std::getenv("TMPDIR");
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = old ? old : "";
-    ::setenv("TMPDIR", "/nonexistent/folder", 1);
+    ::setenv("XDG_RUNTIME_DIR", "/nonexistent/folder", 1);
     int size = 5;
     EXPECT_EQ(gauge.GetExtendedSettingsStringSize(&size), -1);
     EXPECT_EQ(size, 0);
     const std::string text = Settings(gauge);
     if (old)
-        ::setenv("TMPDIR", saved.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
-        ::unsetenv("TMPDIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(text.find("ExtendedSettings"), std::string::npos);
 }
 
@@ -294,9 +294,9 @@ TEST_F(Controls, TheExchangeRemovesItsTemporaryFiles)
 {
     char folder[] = "/tmp/tsc-exchange-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
-    const char* old = std::getenv("TMPDIR");
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = old ? old : "";
-    ::setenv("TMPDIR", folder, 1);
+    ::setenv("XDG_RUNTIME_DIR", folder, 1);
     auto& gauge = AddControl(kInstrumentControlWindow, 1);
     const std::string text = Settings(gauge);
     gauge.LoadFromSettings(ControlElement(text).c_str());
@@ -308,9 +308,9 @@ TEST_F(Controls, TheExchangeRemovesItsTemporaryFiles)
         ::closedir(d);
     }
     if (old)
-        ::setenv("TMPDIR", saved.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
-        ::unsetenv("TMPDIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
     ::rmdir(folder);
     EXPECT_EQ(entries, 0);
 }

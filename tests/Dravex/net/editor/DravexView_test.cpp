@@ -243,6 +243,48 @@ TEST_F(DravexViewTest, AMoveRepaintsTheIconAndItsWiresOnly)
     EXPECT_NE(CDravexView::DrawnExtent(clock), clockBefore);
 }
 
+// A repaint of part of the window asks only the objects filed near it: its
+// pixels must be those of a repaint of the whole window, for moves of a
+// source (its consumers' wires follow), of a consumer, and of a wire being
+// dragged out.
+TEST_F(DravexViewTest, APartialRepaintPaintsWhatAWholeRepaintPaints)
+{
+    auto& clock = Add<CSampleRateClockIcon>(60, 100);
+    auto& gate = Add<CAndIcon>(220, 100);
+    auto& other = Add<COrIcon>(220, 260);
+    auto& far = Add<CNotIcon>(400, 300);
+    nettest::Wire(clock, 0, gate, 0);
+    nettest::Wire(clock, 0, other, 1);
+    nettest::Wire(gate, 0, far, 0);
+    // More objects than a band covers cells of the index, so that the band
+    // asks the index rather than every object.
+    for (int i = 0; i < 60; ++i)
+        Add<CNotIcon>(40 + (i % 20) * 60, 520 + (i / 20) * 60);
+    const QSize size = m_View->ClientRect().size();
+    QImage kept(size, QImage::Format_ARGB32_Premultiplied);
+    m_View->render(&kept);  // files every object
+    const auto check = [&](const char* step, const QRect& changed) {
+        m_View->render(&kept, changed.topLeft(), QRegion(changed));
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        m_View->render(&whole);
+        // Outside the area the kept picture is the old one, as on screen.
+        EXPECT_TRUE(kept.copy(changed) == whole.copy(changed)) << step;
+        kept = whole;
+    };
+    // Each step repaints a band through the moved icon's new place and across the wires.
+    clock.MoveTo(clock.GetPosition().Offset(0, 120), m_View);
+    check("source moved", QRect(0, 150, size.width(), 140));
+    gate.MoveTo(gate.GetPosition().Offset(40, 60), m_View);
+    check("consumer moved", QRect(150, 120, 200, 120));
+    Press(Connector(far.GetOutput(0)));
+    m_View->render(&kept);  // the press may reorder the list: everything filed afresh
+    MoveTo(QPoint(560, 60));
+    ASSERT_EQ(far.GetOutput(0).GetLinkPoint(), m_View->ClientToDoc(QPoint(560, 60)));
+    ASSERT_EQ(m_View->GetScrollPosition(), QPoint(0, 0));
+    check("wire dragged", QRect(500, 40, 100, 60));
+    Release(QPoint(560, 60));
+}
+
 // A view that counts the ends of module-bus polls.
 class PollView : public CNetView {
 public:
