@@ -1,14 +1,21 @@
-# The peer must stay a second implementation of the protocol: its sources
-# include no header of the library, and its program needs neither the
-# library nor Qt at run time.
-#   cmake -DSOURCE_DIR=<tests/loggersim> -DCOMWEAVE_DIR=<Comweave> -DPROGRAM=<loggersim program>
-#         -P CheckIndependence.cmake
-# A quoted include names a header of the peer: "loggersim/..." or a bare
-# name found beside the includer or among its private headers (src/). A
-# header found in the library under the name it is included by, quoted or
-# in angle brackets, is a fault whatever the include path would pick.
+# A device peer must stay a second implementation of its device: its sources
+# include only their own headers and no header of the product folders named,
+# and its program needs neither Comweave, the platform library nor Qt at run
+# time.
+#   cmake -DSOURCE_DIR=<tests/peer> -DPEER=<peer> -DPROJECT_DIR=<top of the tree>
+#         "-DFORBIDDEN=<folder;...>" -DPROGRAM=<peer program> -P PeerIndependence.cmake
+# A quoted include names a header of the peer: "<peer>/..." or a bare name
+# found beside the includer or among its private headers (src/). A header
+# found in a forbidden folder under the name it is included by, quoted or in
+# angle brackets, is a fault whatever the include path would pick.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/src/* ${SOURCE_DIR}/include/* ${SOURCE_DIR}/main.cpp)
-file(GLOB_RECURSE library_headers RELATIVE ${COMWEAVE_DIR} ${COMWEAVE_DIR}/*.h)
+set(product_headers "")
+foreach(folder ${FORBIDDEN})
+  file(GLOB_RECURSE found RELATIVE ${PROJECT_DIR}/${folder} ${PROJECT_DIR}/${folder}/*.h)
+  foreach(header ${found})
+    list(APPEND product_headers "${folder}/${header}")
+  endforeach()
+endforeach()
 set(faults "")
 foreach(source ${sources})
   get_filename_component(beside ${source} DIRECTORY)
@@ -24,13 +31,13 @@ foreach(source ${sources})
       list(APPEND faults "${source} includes through a macro: ${line}")
       continue()
     endif()
-    foreach(library_header ${library_headers})
-      if(library_header STREQUAL header OR library_header MATCHES "(^|/)${header}$")
-        list(APPEND faults "${source} includes ${header}, which is the library's ${library_header}")
+    foreach(product_header ${product_headers})
+      if(product_header MATCHES "(^|/)${header}$")
+        list(APPEND faults "${source} includes ${header}, which is the product's ${product_header}")
         break()
       endif()
     endforeach()
-    if(quoted AND NOT header MATCHES "^loggersim/"
+    if(quoted AND NOT header MATCHES "^${PEER}/"
        AND NOT EXISTS ${beside}/${header} AND NOT EXISTS ${SOURCE_DIR}/src/${header})
       list(APPEND faults "${source} includes ${header}, which is not a header of the peer")
     endif()
