@@ -6,7 +6,7 @@
 #include "HardwareKinds.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
-#include "ShellTestSupport.h"
+#include "GuiTestApp.h"
 #include "StoredRecordBuilder.h"
 #include "TestPaths.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 TEST(IconKindSheet, EveryKindIsPlacedAndDrawn)
 {
-    shellTestApp();
+    guiTestApp();
     const IconKindRegistry& registry = IconKindRegistry::Instance();
     nettest::IconNet net;
     std::set<std::uint16_t> placedTypes;

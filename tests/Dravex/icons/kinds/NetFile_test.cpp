@@ -24,7 +24,7 @@
 
 #include "Crc32.h"
 #include "IconNumberAllocator.h"
-#include "ShellTestSupport.h"
+#include "MainWindowStandIn.h"
 #include "ShellTestFolders.h"
 
 #include <filesystem>

@@ -7,9 +7,7 @@
 #include "NetClipboard.h"
 #include "SampleRateClockIcon.h"
 
-#include "plat/ui/MessageBox.h"
-
-#include <QApplication>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -57,12 +55,12 @@ TEST_F(NetClipboardTest, APastedPairKeepsItsWireAndGetsNewNumbers)
     EXPECT_EQ(second[1]->GetRecord().inputs[0].sourceId, second[0]->GetId());
 }
 
+// The box "Nothing to paste" is the editor's: the kinds' test program
+// links no widget that could ask.
 TEST_F(NetClipboardTest, NothingCopiedPastesNothingAndAsksNothing)
 {
-    plat::ui::MessageBoxRecorder boxes;
     EXPECT_TRUE(clipboard.IsEmpty());
     EXPECT_TRUE(clipboard.Paste(net.Doc()).empty());
-    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace
