@@ -1,5 +1,7 @@
 // The icon kinds of the program, one registration each.
 
+#include "IconKinds.h"
+
 #include "IconKindRegistry.h"
 
 #include "BattIcon.h"

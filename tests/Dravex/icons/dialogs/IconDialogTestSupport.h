@@ -4,6 +4,7 @@
 // the net check's message for one icon, and a kind placed from its palette
 // entry as the palette places it.
 
+#include "AllIconKinds.h"
 #include "DialogControls.h"
 #include "DialogHelpers.h"
 #include "IconKindRegistry.h"
@@ -44,7 +45,7 @@ inline QString DoubleClickAnswering(CDravexIcon& icon, int button)
 template <typename Icon>
 Icon* Place(nettest::IconNet& net, int paletteTypeId, int x = 40, int y = 40)
 {
-    const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(paletteTypeId);
+    const IconKind* kind = AllIconKinds().FindByPaletteType(paletteTypeId);
     EXPECT_TRUE(kind && kind->place) << paletteTypeId;
     if (!kind || !kind->place)
         return nullptr;
@@ -61,7 +62,7 @@ Icon* Place(nettest::IconNet& net, int paletteTypeId, int x = 40, int y = 40)
 template <typename Icon>
 std::unique_ptr<Icon> ReadBack(CDravexIcon& icon)
 {
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(nettest::WriteRecord(icon, true));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(nettest::WriteRecord(icon, true));
     auto* typed = dynamic_cast<Icon*>(read.get());
     if (!typed)
         return nullptr;
@@ -115,7 +116,7 @@ protected:
         return shown.empty() ? plat::ui::MessageBoxRecorder::Box{} : shown.back();
     }
 
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

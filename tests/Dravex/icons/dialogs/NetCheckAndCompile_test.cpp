@@ -5,6 +5,7 @@
 // configuration in the global icon, a start folder that cannot take the
 // image, and the web pages and pictures packed into the web bundle.
 
+#include "AllIconKinds.h"
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
 #include "NetFile.h"
@@ -373,7 +374,7 @@ protected:
     CLoggerSession m_Session;
     FakeMainWindow m_MainWindow;
     plat::ui::MessageBoxRecorder m_Boxes;
-    IconNet m_Net;
+    IconNet m_Net{AllIconKinds()};
     std::unique_ptr<CWebUploader> m_Uploader;
     CGlobalIcon* m_Global = nullptr;
     Texts m_Errors;

@@ -3,6 +3,7 @@
 // sources; circles are reported and end the walk, and a wire back into a
 // clock's alternate-rate input makes no circle.
 
+#include "AllIconKinds.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
@@ -40,7 +41,7 @@ bool ReportsACircle(IconNet& net)
 
 TEST(ExecutionOrder, SourcesAreNumberedBeforeTheIconsTheyFeed)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     // Listed consumers first.
     auto& last = net.Add<CNotIcon>(300, 0);
     auto& gate = net.Add<CAndIcon>(200, 0);
@@ -62,7 +63,7 @@ TEST(ExecutionOrder, SourcesAreNumberedBeforeTheIconsTheyFeed)
 
 TEST(ExecutionOrder, ACircleOfGatesIsReported)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     auto& a = net.Add<CAndIcon>(100, 0);
     auto& b = net.Add<CXorIcon>(200, 0);
@@ -79,7 +80,7 @@ TEST(ExecutionOrder, ACircleOfGatesIsReported)
 
 TEST(ExecutionOrder, AWireBackIntoAClocksAlternateRateInputIsNoCircle)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& gate = net.Add<CNotIcon>(100, 0);
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     Wire(clock, 0, gate, 0);
@@ -93,7 +94,7 @@ TEST(ExecutionOrder, AWireBackIntoAClocksAlternateRateInputIsNoCircle)
 
 TEST(ExecutionOrder, ACircleThroughAClocksEnableInputIsReported)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     auto& gate = net.Add<CNotIcon>(100, 0);
     Wire(clock, 0, gate, 0);
@@ -112,7 +113,7 @@ class ClockCircle : public testing::TestWithParam<ClockCircleRow> {};
 
 TEST_P(ClockCircle, EndsWithTheCircularDependencyError)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     std::vector<CSampleRateClockIcon*> clocks;
     for (int i = 0; i < GetParam().clocks; ++i)
         clocks.push_back(&net.Add<CSampleRateClockIcon>(100 * i, 0));

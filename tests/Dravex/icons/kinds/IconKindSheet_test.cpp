@@ -3,6 +3,7 @@
 // on one sheet: icon-kinds.png shows every kind's picture, name and
 // connectors. A kind reachable neither way must be added here from a record.
 
+#include "AllIconKinds.h"
 #include "HardwareKinds.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
@@ -23,8 +24,8 @@ namespace {
 TEST(IconKindSheet, EveryKindIsPlacedAndDrawn)
 {
     guiTestApp();
-    const IconKindRegistry& registry = IconKindRegistry::Instance();
-    nettest::IconNet net;
+    const IconKindRegistry& registry = AllIconKinds();
+    nettest::IconNet net{AllIconKinds()};
     std::set<std::uint16_t> placedTypes;
     constexpr int kColumns = 6;
     constexpr int kPitchX = 150;

@@ -1,6 +1,7 @@
 // The program's icon kinds as the registry knows them: each record type
 // reads its kind, each palette entry places its class.
 
+#include "AllIconKinds.h"
 #include "BattIcon.h"
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
@@ -62,7 +63,7 @@ struct KindsPlacedRow {
 
 TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
 {
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     const KindsPlacedRow rows[] = {
         {10001, [](CDravexIcon* i) { return dynamic_cast<CSampleRateClockIcon*>(i) != nullptr; }},
         {10017, [](CDravexIcon* i) { return dynamic_cast<CNotIcon*>(i) != nullptr; }},
@@ -115,7 +116,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
          [](CDravexIcon* i) { return dynamic_cast<CModbusServerIcon*>(i) != nullptr; }},
     };
     for (const KindsPlacedRow& row : rows) {
-        const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
+        const IconKind* kind = AllIconKinds().FindByPaletteType(row.paletteTypeId);
         ASSERT_TRUE(kind && kind->place) << row.paletteTypeId;
         std::unique_ptr<CDravexIcon> icon = kind->place(10, 20);
         EXPECT_TRUE(row.isItsClass(icon.get())) << kind->name;
@@ -126,7 +127,7 @@ TEST(IconKinds, EveryPaletteEntryPlacesItsClass)
 
 TEST(IconKinds, EveryRecordTypeHasOneReader)
 {
-    const IconKindRegistry& registry = IconKindRegistry::Instance();
+    const IconKindRegistry& registry = AllIconKinds();
     for (const std::uint16_t type : {CGlobalIcon::kRecordType, CSampleRateClockIcon::kRecordType,
                                      CLogicIcon::kRecordType, CWebIcon::kRecordType, CEngInputsIcon::kRecordType,
                                      CGpdiIcon::kRecordType, CFlipFlopIcon::kRecordType,
@@ -168,7 +169,7 @@ TEST(IconKinds, EveryRecordTypeHasOneReader)
 
 TEST(IconKinds, TheBoardsOutputsSupplyColdJunctionAndPowerManagementAreRead)
 {
-    const IconKindRegistry& registry = IconKindRegistry::Instance();
+    const IconKindRegistry& registry = AllIconKinds();
     // Made by the hardware query alone: no palette entry places them.
     for (const std::uint16_t type : {CEngRelayIcon::kRecordType, CEngDACIcon::kRecordType, CBattIcon::kRecordType,
                                      CTempBaseIcon::kRecordType, CPowerManagementIcon::kRecordType}) {
@@ -187,7 +188,7 @@ TEST(IconKinds, TheBoardsOutputsSupplyColdJunctionAndPowerManagementAreRead)
 
 TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
 {
-    const IconKindRegistry& registry = IconKindRegistry::Instance();
+    const IconKindRegistry& registry = AllIconKinds();
     for (const int kind : {hw::kGlobal, hw::kDigitalInput, hw::kVdcHigh, hw::kVdcLow, hw::kMilliamp,
                            hw::kThermocouple, hw::kModbusClient, hw::kModbusClientOff}) {
         EXPECT_TRUE(registry.FindHardwareKind(kind, hw::kBoardModule)) << kind;

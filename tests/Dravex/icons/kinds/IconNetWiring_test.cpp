@@ -3,6 +3,7 @@
 // on/off outputs never pass, wires removed with an output or an icon, and
 // the connection check of each kind.
 
+#include "AllIconKinds.h"
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
@@ -19,7 +20,7 @@ namespace {
 
 TEST(IconNetWiring, AWireIsKeptInTheConsumersInputEntry)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     auto& gate = net.Add<CAndIcon>(100, 0);
     auto& enabler = net.Add<CNotIcon>(100, 100);
@@ -45,12 +46,12 @@ TEST(IconNetWiring, AWireIsKeptInTheConsumersInputEntry)
 TEST(IconNetWiring, EachIconWiresWithinItsOwnNet)
 {
     // Two nets open at once, as the editor's net beside one read back from a logger.
-    IconNet first;
+    IconNet first{AllIconKinds()};
     auto& clock = first.Add<CSampleRateClockIcon>(0, 0);
     auto& gate = first.Add<CAndIcon>(100, 0);
     gate.SetName("Memory");
     Wire(clock, 0, gate, 0);
-    IconNet second;
+    IconNet second{AllIconKinds()};
     auto& other = second.Add<CAndIcon>(100, 0);
 
     EXPECT_EQ(gate.GetNet(), &first.Doc());
@@ -68,7 +69,7 @@ TEST(IconNetWiring, EachIconWiresWithinItsOwnNet)
 
 TEST(IconNetWiring, NamesPassAlongWiresAndFollowRenames)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     auto& memory = net.Add<CAndIcon>(100, 0);
     memory.SetName("Memory");
@@ -95,7 +96,7 @@ TEST(IconNetWiring, NamesPassAlongWiresAndFollowRenames)
 
 TEST(IconNetWiring, OnOffOutputsPassNoUnits)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = net.Add<CAndIcon>(0, 0);
     std::memcpy(source.GetRecord().outputs[0].units.data(), "degC", 4);
     auto& consumer = net.Add<COrIcon>(100, 0);
@@ -107,7 +108,7 @@ TEST(IconNetWiring, OnOffOutputsPassNoUnits)
 
 TEST(IconNetWiring, RelinkingAnOutputOrRemovingItsIconUnwiresEveryConsumer)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = net.Add<CAndIcon>(0, 0);
     auto& data = net.Add<CNotIcon>(100, 0);
     auto& enabled = net.Add<COrIcon>(100, 100);
@@ -146,7 +147,7 @@ TEST(IconNetWiring, RelinkingAnOutputOrRemovingItsIconUnwiresEveryConsumer)
 
 TEST(IconNetWiring, ClearingAWiredInputOfAGrownGateCompactsItInTheNetImage)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& gate = net.Add<COrIcon>(200, 0);
     CNotIcon* sources[] = {&net.Add<CNotIcon>(0, 0), &net.Add<CNotIcon>(0, 100), &net.Add<CNotIcon>(0, 200)};
     for (int i = 0; i < 3; ++i)
@@ -175,7 +176,7 @@ class ConnectionCheck : public testing::TestWithParam<NetWiringCheckRow> {};
 
 TEST_P(ConnectionCheck, ReportsWhatIsMissing)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& icon = GetParam().build(net);
     bool whollyUnconnected = !GetParam().whollyUnconnected;
     EXPECT_EQ(icon.CheckConnections(whollyUnconnected), GetParam().missing);

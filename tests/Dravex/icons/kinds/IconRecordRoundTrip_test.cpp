@@ -4,6 +4,7 @@
 // beyond the connector slots or the kind's own) make no icon and are never
 // read past their end. A new kind joins by adding rows to RoundTripRows.
 
+#include "AllIconKinds.h"
 #include "BattIcon.h"
 #include "ComparatorIcon.h"
 #include "ConstIcon.h"
@@ -1329,7 +1330,7 @@ protected:
 
 std::unique_ptr<CDravexIcon> Read(const Bytes& record)
 {
-    return IconKindRegistry::Instance().ReadIcon(record);
+    return AllIconKinds().ReadIcon(record);
 }
 
 TEST_P(IconRecordRoundTrip, WritesBackTheBytesItWasReadFrom)

@@ -2,6 +2,7 @@
 // pixels down and right, new numbers, wires kept between pasted icons and
 // dropped to icons that were not copied, and a copy pasted twice.
 
+#include "AllIconKinds.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "NetClipboard.h"
@@ -13,7 +14,7 @@ namespace {
 
 class NetClipboardTest : public ::testing::Test {
 protected:
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     CNetClipboard clipboard;
 };
 

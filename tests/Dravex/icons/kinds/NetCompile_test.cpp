@@ -3,6 +3,7 @@
 // the CRC-32 trailer, variable input lists compacted, and the messages of
 // nets that cannot run.
 
+#include "AllIconKinds.h"
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
@@ -24,7 +25,7 @@ bool Says(const CNetDoc& doc, const std::string& text)
 
 TEST(NetCompile, TheImageHoldsTheIconsInExecutionOrderWithTheirMarks)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& inverter = net.Add<CNotIcon>(300, 100);  // listed before its sources
     auto& global = net.Add<CGlobalIcon>(10, 10, 0);
     auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
@@ -58,7 +59,7 @@ TEST(NetCompile, TheImageHoldsTheIconsInExecutionOrderWithTheirMarks)
 TEST(NetCompile, NetsThatCannotRunSaySo)
 {
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Add<CGlobalIcon>(10, 10, 0);
         net.Doc().OrderIcons();
         net.Doc().BuildExecutionList();
@@ -68,7 +69,7 @@ TEST(NetCompile, NetsThatCannotRunSaySo)
     {
         // A clock whose enable input is wired is not always enabled; an
         // unwired gate placed by the user must be wired or deleted.
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& other = net.Add<CSampleRateClockIcon>(60, 200);
@@ -81,7 +82,7 @@ TEST(NetCompile, NetsThatCannotRunSaySo)
         EXPECT_TRUE(Says(net.Doc(), "Spare  needs to be connected or deleted  "));
     }
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& other = net.Add<CSampleRateClockIcon>(60, 200);
@@ -95,7 +96,7 @@ TEST(NetCompile, NetsThatCannotRunSaySo)
 
 TEST(NetCompile, AnUnwiredPermanentIconIsLeftOutWithoutAWord)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     net.Add<CGlobalIcon>(10, 10, 0);
     auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
     auto& spare = net.Add<CSampleRateClockIcon>(60, 300);

@@ -3,6 +3,7 @@
 // byte for byte against a golden file; damaged files refused or reported,
 // and a failed save that keeps the old net.
 
+#include "AllIconKinds.h"
 #include "BattIcon.h"
 #include "ConstIcon.h"
 #include "DataBufferIcon.h"
@@ -150,7 +151,7 @@ TEST_F(NetFileDocTest, ASavedNetOpensWithItsIconsAndWiresAndSavesAgainUnchanged)
 {
     Bytes saved;
     {
-        nettest::IconNet net;
+        nettest::IconNet net{AllIconKinds()};
         BuildNet(net);
         ASSERT_TRUE(net.Doc().SaveNet(true, Path("room.nt2")));
         EXPECT_FALSE(net.Doc().isModified());
@@ -163,7 +164,7 @@ TEST_F(NetFileDocTest, ASavedNetOpensWithItsIconsAndWiresAndSavesAgainUnchanged)
     EXPECT_TRUE(contents.trailerMatches);
     EXPECT_EQ(contents.records[0][5], CGlobalIcon::kRecordType) << "the global icon's record comes first";
 
-    nettest::IconNet again;
+    nettest::IconNet again{AllIconKinds()};
     std::string path = Path("room.nt2");
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
     ASSERT_EQ(again.Doc().GetObjectCount(), 5);
@@ -189,7 +190,7 @@ TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
 {
     Bytes saved;
     {
-        nettest::IconNet net;
+        nettest::IconNet net{AllIconKinds()};
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 1);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 10);
@@ -221,7 +222,7 @@ TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
         for (std::size_t i = 0; i < 8; ++i)
             EXPECT_EQ(contents.records[i].size(), i < 4 ? 92u : 88u) << "header, one output entry";
     }
-    nettest::IconNet again;
+    nettest::IconNet again{AllIconKinds()};
     std::string path = Path("board.nt2");
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
     ASSERT_EQ(again.Doc().GetObjectCount(), 10);
@@ -248,7 +249,7 @@ TEST_F(NetFileDocTest, MemoryProbeNoteWarningRemoteAndScratchpadIconsSaveOpenAnd
 {
     Bytes saved;
     {
-        nettest::IconNet net;
+        nettest::IconNet net{AllIconKinds()};
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 10);
@@ -293,7 +294,7 @@ TEST_F(NetFileDocTest, MemoryProbeNoteWarningRemoteAndScratchpadIconsSaveOpenAnd
         EXPECT_EQ(contents.records[5][70] & CScratchPadIcon::kBounded, CScratchPadIcon::kBounded)
             << "the Max terminal is wired";
     }
-    nettest::IconNet again;
+    nettest::IconNet again{AllIconKinds()};
     std::string path = Path("kinds.nt2");
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
     ASSERT_EQ(again.Doc().GetObjectCount(), 11);
@@ -333,7 +334,7 @@ TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
     const Bytes expected = ReadFile(golden);
     ASSERT_FALSE(expected.empty()) << golden;
 
-    nettest::IconNet opened;
+    nettest::IconNet opened{AllIconKinds()};
     std::string path = golden;
     ASSERT_TRUE(opened.Doc().OpenNet(false, true, path));
     EXPECT_TRUE(m_Notices.take().empty());
@@ -345,7 +346,7 @@ TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
     EXPECT_EQ(stored->GetNetFilePath(), "boiler-room.nt2");
 
     // Built anew from its icons with that path, the net is the golden file.
-    nettest::IconNet built;
+    nettest::IconNet built{AllIconKinds()};
     BuildExampleNet(built);
     dynamic_cast<CGlobalIcon&>(*built.Doc().GetObjects().front()).SetNetFilePath("boiler-room.nt2");
     EXPECT_EQ(FileOf(built.Doc()), expected);
@@ -353,7 +354,7 @@ TEST_F(NetFileDocTest, TheGoldenNetOpensAndWritesByteForByte)
 
 TEST_F(NetFileDocTest, DamagedFilesAreRefusedAndTheNetKept)
 {
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     BuildNet(net);
     ASSERT_TRUE(net.Doc().SaveNet(true, Path("room.nt2")));
     Bytes bad = ReadFile(Path("room.nt2"));
@@ -382,7 +383,7 @@ TEST_F(NetFileDocTest, AChangedCheckValueAndUnknownKindsAreToldButTheRestOpens)
 {
     Bytes file;
     {
-        nettest::IconNet net;
+        nettest::IconNet net{AllIconKinds()};
         BuildNet(net);
         ASSERT_TRUE(net.Doc().SaveNet(true, Path("room.nt2")));
         file = ReadFile(Path("room.nt2"));
@@ -400,7 +401,7 @@ TEST_F(NetFileDocTest, AChangedCheckValueAndUnknownKindsAreToldButTheRestOpens)
     mixed.back() ^= 0x01;
     WriteFile(Path("mixed.nt2"), mixed);
 
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     std::string path = Path("mixed.nt2");
     ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
     EXPECT_EQ(net.Doc().GetObjectCount(), 5);
@@ -412,12 +413,12 @@ TEST_F(NetFileDocTest, AChangedCheckValueAndUnknownKindsAreToldButTheRestOpens)
 
 TEST_F(NetFileDocTest, AnEmptyNetIsNotSavedAndAFailedSaveKeepsTheOldFile)
 {
-    nettest::IconNet empty;
+    nettest::IconNet empty{AllIconKinds()};
     EXPECT_FALSE(empty.Doc().SaveNet(true, Path("empty.nt2")));
     EXPECT_FALSE(std::filesystem::exists(Path("empty.nt2")));
     EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{"Net contains no icons and can not be saved"});
 
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     BuildNet(net);
     ASSERT_TRUE(net.Doc().SaveNet(true, Path("room.nt2")));
     const Bytes before = ReadFile(Path("room.nt2"));

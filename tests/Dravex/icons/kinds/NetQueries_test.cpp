@@ -2,6 +2,7 @@
 // settings icon, the millisecond clock mode found over its clocks, and the
 // notices a clock's dialog shows when a time changes resolution.
 
+#include "AllIconKinds.h"
 #include "GlobalIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
@@ -38,7 +39,7 @@ CGlobalIcon& AddGlobal(IconNet& net, std::uint32_t word)
     std::vector<std::uint8_t> stored = WriteRecord(placed, true);
     for (std::size_t i = 0; i < 4; ++i)
         stored[94 + i] = static_cast<std::uint8_t>(word >> (8 * i));
-    return dynamic_cast<CGlobalIcon&>(net.Adopt(IconKindRegistry::Instance().ReadIcon(stored)));
+    return dynamic_cast<CGlobalIcon&>(net.Adopt(AllIconKinds().ReadIcon(stored)));
 }
 
 struct NetQueriesModelRow {
@@ -53,7 +54,7 @@ class NetLoggerModel : public testing::TestWithParam<NetQueriesModelRow> {};
 TEST_P(NetLoggerModel, ComesFromTheFirstGlobalSettingsIcon)
 {
     const NetQueriesModelRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     net.Add<CSampleRateClockIcon>(0, 0);
     net.Add<CAndIcon>(100, 0);
     for (std::uint32_t word : row.globalWords)
@@ -75,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NetLoggerModel, EachNetAnswersForItself)
 {
     // The queries read their own document, not the net made last.
-    IconNet first;
+    IconNet first{AllIconKinds()};
     AddGlobal(first, CGlobalIcon::kModelWordVu);
-    IconNet current;
+    IconNet current{AllIconKinds()};
     AddGlobal(current, CGlobalIcon::kModelWordVe);
     EXPECT_EQ(first.Doc().GetLoggerModel(), 2);
     EXPECT_EQ(current.Doc().GetLoggerModel(), 1);
@@ -101,7 +102,7 @@ class MsClockMode : public testing::TestWithParam<ClockModeRow> {};
 TEST_P(MsClockMode, IsOneWhileAClockTimeIsNotWholeSeconds)
 {
     const ClockModeRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     AddGlobal(net, CGlobalIcon::kModelWordVe);
     net.Add<CNotIcon>(0, 100);
     std::vector<CSampleRateClockIcon*> clocks;
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MsClockMode, WithoutRecomputeTheModeIsKept)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     EXPECT_EQ(net.Doc().ComputeMsClockMode(false, nullptr), 0) << "a new net";
     clock.SetSamplePeriod(7);
@@ -150,7 +151,7 @@ class NoResolutionChange : public testing::TestWithParam<NoChangeRow> {};
 TEST_P(NoResolutionChange, GivesNoNoticeAndKeepsTheMode)
 {
     const NoChangeRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     // Neither mode may move: the net has no millisecond time, but the
     // mode says otherwise.
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Units, NoResolutionChange,
 
 TEST(ClockResolutionNotice, TheMillisecondNoteIsGivenOncePerNet)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& first = net.Add<CSampleRateClockIcon>(0, 0);
     auto& second = net.Add<CSampleRateClockIcon>(100, 0);
     std::string text;
@@ -203,7 +204,7 @@ TEST(ClockResolutionNotice, LeavingMillisecondsLooksAtTheOtherIconsOnly)
 {
     // The dialog asks before it stores the new time: the edited clock still
     // holds its millisecond period and must not count.
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& edited = net.Add<CSampleRateClockIcon>(0, 0);
     auto& whole = net.Add<CSampleRateClockIcon>(100, 0);
     edited.SetSamplePeriod(3);

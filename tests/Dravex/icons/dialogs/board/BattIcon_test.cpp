@@ -2,6 +2,7 @@
 // exactly 82 bytes, the net check of its trigger and output, and its
 // dialog, which holds the name alone.
 
+#include "AllIconKinds.h"
 #include "BattIcon.h"
 #include "BattIconDialog.h"
 
@@ -18,17 +19,17 @@ namespace {
 
 CBattIcon& PlaceIn(IconNet& net)
 {
-    const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(hw::kSupplyVoltage, hw::kBoardModule);
+    const HardwareKind* kind = AllIconKinds().FindHardwareKind(hw::kSupplyVoltage, hw::kBoardModule);
     EXPECT_TRUE(kind);
     return dynamic_cast<CBattIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, {hw::kBoardModule, 0, 0, nullptr})));
 }
 
 TEST(BattIcon, TheQueryPlacesOneSupplyOfEightyTwoBytes)
 {
-    const IconKindRegistry& registry = IconKindRegistry::Instance();
+    const IconKindRegistry& registry = AllIconKinds();
     EXPECT_FALSE(registry.FindHardwareKind(hw::kSupplyVoltage, 3)) << "no module has one";
     EXPECT_FALSE(registry.FindHardwareKind(hw::kSupplyVoltage, hw::kBoardModule)->inTopRow);
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CBattIcon& icon = PlaceIn(net);
     EXPECT_EQ(icon.GetName(), "Supply Voltage");
     EXPECT_EQ(icon.GetUnits(0), "Vdc");
@@ -50,7 +51,7 @@ TEST(BattIcon, TheQueryPlacesOneSupplyOfEightyTwoBytes)
 
 TEST(BattIcon, TheNetCheckWantsItsTriggerAndOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CBattIcon& icon = PlaceIn(net);
     net.Doc().ClearCheckErrors();
     EXPECT_FALSE(net.Doc().CheckIconConnections(icon)) << "wired to nothing: left out";

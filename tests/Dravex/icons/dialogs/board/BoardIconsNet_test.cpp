@@ -3,6 +3,7 @@
 // byte, written into a net image with each record at its length, and each
 // kind's dialog reached by a double click, where Cancel changes nothing.
 
+#include "AllIconKinds.h"
 #include "BattIcon.h"
 #include "EngOutputIcons.h"
 #include "FileBytes.h"
@@ -52,7 +53,7 @@ protected:
                                             {hw::kSupplyVoltage, 0}, {hw::kColdJunction, 0},
                                             {hw::kPowerManagement, 0}}) {
             const int x = 100 + 90 * column++;
-            const HardwareKind* hardware = IconKindRegistry::Instance().FindHardwareKind(kind, hw::kBoardModule);
+            const HardwareKind* hardware = AllIconKinds().FindHardwareKind(kind, hw::kBoardModule);
             icons.push_back(
                 &net.Adopt(hardware->place(CRect{x, 200, x + 32, 232}, {hw::kBoardModule, channel, 0, nullptr})));
         }
@@ -84,7 +85,7 @@ TEST_F(BoardIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
 {
     Bytes saved;
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         const std::vector<CDravexIcon*> icons = BuildNet(net);
         ASSERT_TRUE(net.Doc().SaveNet(true, Path()));
         saved = ReadFile(Path());
@@ -99,7 +100,7 @@ TEST_F(BoardIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         for (std::size_t i = 0; i < std::size(lengths); ++i)
             EXPECT_EQ(image.records[i].size(), lengths[i]) << icons[i]->GetName();
     }
-    IconNet again;
+    IconNet again{AllIconKinds()};
     std::string path = Path();
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
     ASSERT_EQ(again.Doc().GetObjectCount(), 15);
@@ -124,7 +125,7 @@ TEST_F(BoardIconsNet, ADoubleClickOpensEachKindsDialogAndCancelChangesNothing)
     shellTestApp();
     plat::ui::MessageBoxRecorder boxes;
     RegisterIconDialogs(IconPropertyDialogs::Instance());
-    IconNet net;
+    IconNet net{AllIconKinds()};
     const std::vector<CDravexIcon*> icons = BuildNet(net);
     const char* titles[] = {"+5 Vdc Output                        [CPU]",
                             "LED Output                       [CPU]               Chan: LED_A",

@@ -3,6 +3,7 @@
 // both boards, the checks before an upload, and the property dialog's
 // start-up, switching, OK and help driven by control id.
 
+#include "AllIconKinds.h"
 #include "EngInputsIcon.h"
 #include "EngInputsIconDialog.h"
 #include "HardwareKinds.h"
@@ -58,7 +59,7 @@ Bytes EngRecord(std::uint16_t flags, const std::string& units = "Vdc")
 
 std::unique_ptr<Icon> ReadEng(std::uint16_t flags)
 {
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(EngRecord(flags));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(EngRecord(flags));
     auto* icon = dynamic_cast<Icon*>(read.get());
     if (!icon)
         return nullptr;
@@ -125,10 +126,10 @@ TEST(EngInputsIcon, TheHardwareQueryMakesEachKindForItsChannel)
         {407, 9, kVu, 0xC010, "CPU Analog In AI_D", "'C", false},
     };
     for (const PlacedRow& row : rows) {
-        const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(row.hardwareKind, hw::kBoardModule);
+        const HardwareKind* kind = AllIconKinds().FindHardwareKind(row.hardwareKind, hw::kBoardModule);
         ASSERT_TRUE(kind) << row.hardwareKind;
         const HardwarePlacement where{hw::kBoardModule, row.position, row.loggerType, nullptr};
-        IconNet net;
+        IconNet net{AllIconKinds()};
         auto& icon = dynamic_cast<Icon&>(net.Adopt(kind->place(CRect{8, 40, 40, 72}, where)));
         EXPECT_EQ(icon.GetName(), row.name);
         EXPECT_EQ(icon.GetFlags(), row.flags);
@@ -147,16 +148,16 @@ TEST(EngInputsIcon, TheHardwareQueryMakesEachKindForItsChannel)
         EXPECT_TRUE(kind->standsFor(icon, where));
         EXPECT_FALSE(kind->standsFor(icon, {hw::kBoardModule, row.position == 9 ? 6 : row.position + 1,
                                             row.loggerType, nullptr}));
-        EXPECT_FALSE(IconKindRegistry::Instance().FindHardwareKind(row.hardwareKind, 3)) << "no module's channel";
+        EXPECT_FALSE(AllIconKinds().FindHardwareKind(row.hardwareKind, 3)) << "no module's channel";
     }
 }
 
 TEST(EngInputsIcon, ChannelCReadBackStartsWithoutItsFixedRange)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& placed = net.Add<CEngVdcLowIcon>(8, 8, 2, kVe);
     EXPECT_TRUE(placed.IsFixedRange());
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(WriteRecord(placed, true));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(WriteRecord(placed, true));
     auto* icon = dynamic_cast<Icon*>(read.get());
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->GetChannel(), 2);
@@ -202,7 +203,7 @@ TEST(EngInputsIcon, TerminalLinesFollowTheBoard)
     for (const LineRow& row : rows) {
         CLoggerSession session;
         session.SetLoggerType(row.loggerType);
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Doc().SetLoggerSession(&session);
         std::unique_ptr<Icon> icon = ReadEng(row.flags);
         ASSERT_TRUE(icon);
@@ -247,7 +248,7 @@ TEST(EngInputsIcon, DialogTitlesNameTheInputKindAndChannel)
 
 TEST(EngInputsIcon, NeedsItsTriggerOnceWiredAndPassesUnwiredInSilence)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& input = net.Add<CEngMaInputIcon>(8, 8, 0, kVe);
     bool isolated = false;
     EXPECT_EQ(input.CheckConnections(isolated), 0);
@@ -264,7 +265,7 @@ TEST(EngInputsIcon, NeedsItsTriggerOnceWiredAndPassesUnwiredInSilence)
 
 TEST(EngInputsIcon, AFixedGainChannelCannotGoToAVuVaze)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& fixed = net.Add<CEngVdcLowIcon>(8, 8, 2, kVe);
     fixed.SetName("Gain");
     EXPECT_TRUE(fixed.CheckForUpload(net.Doc(), kVe));
@@ -289,7 +290,7 @@ protected:
     {
         session.SetLoggerType(loggerType);
         net.Doc().SetLoggerSession(&session);
-        std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(
+        std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(
             Build({.id = 5, .typeWord = Icon::kRecordType, .name = "In", .kindHeader = EngHeader(flags, gain, offset),
                    .outputs = {{"Vdc", 0, 2}}}));
         auto* icon = dynamic_cast<Icon*>(read.get());
@@ -314,7 +315,7 @@ protected:
     }
 
     CLoggerSession session;
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

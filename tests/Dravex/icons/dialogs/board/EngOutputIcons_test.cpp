@@ -5,6 +5,7 @@
 // the VU-Vaze digital output's red LED link, the analog output's choices,
 // captions and help, a refused name that stores nothing, and pictures.
 
+#include "AllIconKinds.h"
 #include "EngOutputIconDialogs.h"
 #include "EngOutputIcons.h"
 
@@ -38,7 +39,7 @@ using EngOutputDlg = CEngOutputIconDialog;
 
 std::unique_ptr<CDravexIcon> EngOutputPlace(int kind, int channel)
 {
-    const HardwareKind* hardware = IconKindRegistry::Instance().FindHardwareKind(kind, hw::kBoardModule);
+    const HardwareKind* hardware = AllIconKinds().FindHardwareKind(kind, hw::kBoardModule);
     EXPECT_TRUE(hardware) << kind;
     if (!hardware)
         return nullptr;
@@ -80,12 +81,12 @@ TEST(EngOutputIcons, TheHardwareQueryPlacesEachOutputForItsChannel)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name + " for channel " + std::to_string(row.channel));
-        const HardwareKind* hardware = IconKindRegistry::Instance().FindHardwareKind(row.kind, hw::kBoardModule);
+        const HardwareKind* hardware = AllIconKinds().FindHardwareKind(row.kind, hw::kBoardModule);
         ASSERT_TRUE(hardware);
         EXPECT_TRUE(hardware->inTopRow);
-        EXPECT_TRUE(IconKindRegistry::Instance().FindHardwareKind(row.kind, hw::kVuBoardModule));
-        EXPECT_FALSE(IconKindRegistry::Instance().FindHardwareKind(row.kind, 2)) << "no module's channel";
-        IconNet net;
+        EXPECT_TRUE(AllIconKinds().FindHardwareKind(row.kind, hw::kVuBoardModule));
+        EXPECT_FALSE(AllIconKinds().FindHardwareKind(row.kind, 2)) << "no module's channel";
+        IconNet net{AllIconKinds()};
         CDravexIcon& icon = net.Adopt(EngOutputPlace(row.kind, row.channel));
         EXPECT_EQ(icon.GetName(), row.name);
         EXPECT_EQ(SelectorOf(icon), row.selector);
@@ -109,10 +110,10 @@ TEST(EngOutputIcons, TheHardwareQueryPlacesEachOutputForItsChannel)
 TEST(EngOutputIcons, AnOutputStandsForItsOwnChannelOnly)
 {
     const auto standsFor = [](int kind, CDravexIcon& icon, int channel) {
-        return IconKindRegistry::Instance().FindHardwareKind(kind, hw::kBoardModule)->standsFor(
+        return AllIconKinds().FindHardwareKind(kind, hw::kBoardModule)->standsFor(
             icon, {hw::kBoardModule, channel, kEngOutputVe, nullptr});
     };
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& relayB = net.Adopt(EngOutputPlace(hw::kRelay, 1));
     EXPECT_FALSE(standsFor(hw::kRelay, relayB, 0));
     EXPECT_FALSE(standsFor(hw::kLed, relayB, 3)) << "another kind";
@@ -140,7 +141,7 @@ TEST(EngOutputIcons, EachStoredSelectorReadsItsClass)
     for (const auto& [selector, isItsClass] : rows) {
         const Bytes record = Build({.id = 5, .typeWord = 18, .name = "Out", .kindHeader = {selector, 4},
                                     .inputs = {{0, 0, 0}}});
-        std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(record);
+        std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(record);
         if (!isItsClass) {
             EXPECT_FALSE(icon) << int{selector};
             continue;
@@ -198,7 +199,7 @@ TEST(EngOutputIcons, TerminalLinesFollowTheChannelAndTheBoard)
     for (const Row& row : rows) {
         CLoggerSession session;
         session.SetLoggerType(row.loggerType);
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Doc().SetLoggerSession(&session);
         auto& icon = dynamic_cast<CHardwareIcon&>(net.Adopt(EngOutputPlace(row.kind, row.channel)));
         EXPECT_EQ(icon.GetModuleType(), 0);
@@ -207,13 +208,13 @@ TEST(EngOutputIcons, TerminalLinesFollowTheChannelAndTheBoard)
         net.Doc().SetLoggerSession(nullptr);
     }
     // The LEDs take no terminal: no hardware channel of the wiring list.
-    IconNet net;
+    IconNet net{AllIconKinds()};
     EXPECT_FALSE(dynamic_cast<CHardwareIcon*>(&net.Adopt(EngOutputPlace(hw::kLed, 2))));
 }
 
 TEST(EngOutputIcons, TheNetCheckWantsTheInputWired)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& relay = net.Adopt(EngOutputPlace(hw::kRelay, 0));
     CDravexIcon& dac = net.Adopt(EngOutputPlace(hw::kDac, 0));
     // Wired to nothing: left out of the image without a word.

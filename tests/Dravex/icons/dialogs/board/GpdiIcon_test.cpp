@@ -4,6 +4,7 @@
 // control id: modes, the slider, the check against what the output is
 // wired to, OK's flags, help by mode, and the double click that opens it.
 
+#include "AllIconKinds.h"
 #include "GpdiIcon.h"
 #include "GpdiIconDialog.h"
 
@@ -55,7 +56,7 @@ Bytes GpdiHeader(std::uint16_t flags, float hz = 10.0f)
 
 std::unique_ptr<CGpdiIcon> ReadGpdi(std::uint16_t flags, const std::string& units, std::uint8_t kind)
 {
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(
         Build({.id = 9, .typeWord = CGpdiIcon::kRecordType, .name = "Door", .kindHeader = GpdiHeader(flags),
                .outputs = {{units, 0, kind}}}));
     auto* icon = dynamic_cast<CGpdiIcon*>(read.get());
@@ -90,10 +91,10 @@ private:
 
 TEST(GpdiIcon, TheHardwareQueryMakesEachChannelInEventMode)
 {
-    const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(hw::kDigitalInput, hw::kBoardModule);
+    const HardwareKind* kind = AllIconKinds().FindHardwareKind(hw::kDigitalInput, hw::kBoardModule);
     ASSERT_TRUE(kind);
     for (int channel = 0; channel < 4; ++channel) {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         const HardwarePlacement where{hw::kBoardModule, channel, kGpdiVe, nullptr};
         auto& icon = dynamic_cast<CGpdiIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
         EXPECT_EQ(icon.GetName(), std::string("CPU Digital In DI_") + static_cast<char>('A' + channel));
@@ -160,7 +161,7 @@ TEST(GpdiIcon, TerminalLinesFollowTheBoard)
     for (const Row& row : rows) {
         CLoggerSession session;
         session.SetLoggerType(row.loggerType);
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Doc().SetLoggerSession(&session);
         net.Doc().SetModulePollMaker(MakeTbusEnumerator);
         CGpdiIcon& icon = net.Adopt(ReadGpdi(row.flags, "", 0));
@@ -208,7 +209,7 @@ protected:
         return dialog;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
@@ -291,7 +292,7 @@ TEST_F(GpdiDialog, OkStoresTheCounterSettings)
     EXPECT_EQ(icon.GetOutputUnits(), "Pulses");
 
     // Read again, a counter keeps the user's units, and so does its dialog.
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(WriteRecord(icon, true));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(WriteRecord(icon, true));
     auto* again = dynamic_cast<CGpdiIcon*>(read.get());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->GetOutputUnits(), "Pulses");

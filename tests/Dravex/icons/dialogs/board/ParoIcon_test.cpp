@@ -2,6 +2,7 @@
 // outputs, its stored record, the integration times, and its dialog driven
 // by control id.
 
+#include "AllIconKinds.h"
 #include "ParoIcon.h"
 #include "ParoIconDialog.h"
 
@@ -21,9 +22,9 @@ namespace {
 
 TEST(ParoIcon, TheHardwareQueryMakesOneWithTwoOutputs)
 {
-    const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(hw::kPressureSensor, hw::kBoardModule);
+    const HardwareKind* kind = AllIconKinds().FindHardwareKind(hw::kPressureSensor, hw::kBoardModule);
     ASSERT_TRUE(kind);
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& icon = dynamic_cast<CParoIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, {hw::kBoardModule, 0, 0, nullptr})));
     EXPECT_EQ(icon.GetName(), "Paroscientific");
     EXPECT_EQ(icon.GetSettings(), 0x2080);
@@ -38,7 +39,7 @@ TEST(ParoIcon, TheHardwareQueryMakesOneWithTwoOutputs)
     EXPECT_EQ(stored.size(), 72u + 2 * 12);
     EXPECT_EQ(stored[70], 0x20);
     EXPECT_EQ(stored[71], 0x80);
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(stored);
     ASSERT_TRUE(dynamic_cast<CParoIcon*>(read.get()));
     EXPECT_FALSE(read->IsDeletable());
     EXPECT_EQ(WriteRecord(*read, true), stored);

@@ -5,6 +5,7 @@
 // driven by control id: the delay's range, the scheduled input, the
 // VU-Vaze's own text, help, and pictures.
 
+#include "AllIconKinds.h"
 #include "PowerManagementIcon.h"
 #include "PowerManagementIconDialog.h"
 
@@ -36,7 +37,7 @@ constexpr int kNoGlobal = -1;
 const HardwareKind& PowerKind()
 {
     const HardwareKind* kind =
-        IconKindRegistry::Instance().FindHardwareKind(hw::kPowerManagement, hw::kBoardModule);
+        AllIconKinds().FindHardwareKind(hw::kPowerManagement, hw::kBoardModule);
     EXPECT_TRUE(kind);
     return *kind;
 }
@@ -62,7 +63,7 @@ TEST(PowerManagementIcon, ConnectorsFollowTheNetsModelAndTheScheduledInput)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "global for " << row.globalFor << ", word " << std::hex << row.word);
-        IconNet net;
+        IconNet net{AllIconKinds()};
         if (row.globalFor != kNoGlobal)
             net.Add<CGlobalIcon>(8, 8, static_cast<std::uint8_t>(row.globalFor));
         CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
@@ -83,7 +84,7 @@ TEST(PowerManagementIcon, ConnectorsFollowTheNetsModelAndTheScheduledInput)
 
 TEST(PowerManagementIcon, APlacedIconIsNamedAndHidesItsTopInputs)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     net.Add<CGlobalIcon>(8, 8);
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     EXPECT_EQ(icon.GetName(), "Power Management");
@@ -100,7 +101,7 @@ TEST(PowerManagementIcon, APlacedIconIsNamedAndHidesItsTopInputs)
 
 TEST(PowerManagementIcon, WiresGoWithTheConnectorsTheyEnded)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& veGlobal = net.Add<CGlobalIcon>(8, 8);
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     auto& source = net.Add<CAndIcon>(100, 8);
@@ -130,18 +131,18 @@ TEST(PowerManagementIcon, WiresGoWithTheConnectorsTheyEnded)
 
 TEST(PowerManagementIcon, AnIconReadIntoANetTakesItsModel)
 {
-    IconNet ve;
+    IconNet ve{AllIconKinds()};
     ve.Add<CGlobalIcon>(8, 8);
     CPowerManagementIcon& placed = PowerManagementPlaceIn(ve);
     const Bytes stored = WriteRecord(placed, true);
     ASSERT_EQ(stored[57], 1);
 
     // Read on its own, the record's counts stay; in a VU-Vaze net the output goes.
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(stored);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetOutputCount(), 1);
     EXPECT_EQ(WriteRecord(*read, true), stored);
-    IconNet vu;
+    IconNet vu{AllIconKinds()};
     vu.Add<CGlobalIcon>(8, 8, 1);
     CDravexIcon& joined = vu.Adopt(std::move(read));
     EXPECT_EQ(joined.GetOutputCount(), 0);
@@ -149,22 +150,22 @@ TEST(PowerManagementIcon, AnIconReadIntoANetTakesItsModel)
 
 TEST(PowerManagementIcon, TheQueryMakesOneAndThePaletteNone)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     EXPECT_TRUE(PowerKind().standsFor(icon, {hw::kVuBoardModule, 0, 1, nullptr}));
     auto& gate = net.Add<CAndIcon>(100, 100);
     EXPECT_FALSE(PowerKind().standsFor(gate, {hw::kBoardModule, 0, 0, nullptr}));
 
-    const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(10098);
+    const IconKind* kind = AllIconKinds().FindByPaletteType(10098);
     ASSERT_TRUE(kind);
     EXPECT_FALSE(kind->place) << "the palette offers it nowhere";
-    EXPECT_EQ(IconKindRegistry::Instance().FindByRecordType(6), kind);
+    EXPECT_EQ(AllIconKinds().FindByRecordType(6), kind);
 }
 
 TEST(PowerManagementIcon, AlwaysInTheImageAndWarnsBeforeAVeUpload)
 {
     FakeMainWindow mainWindow;
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
     EXPECT_EQ(icondialogtest::CheckMessage(net, icon), "");
     EXPECT_TRUE(net.Doc().CheckIconConnections(icon)) << "wired to nothing, still in the image";

@@ -2,6 +2,7 @@
 // a stored Fahrenheit record, and its dialog, whose units reach the icon
 // only when OK stores them.
 
+#include "AllIconKinds.h"
 #include "TempBaseIcon.h"
 #include "TempBaseIconDialog.h"
 
@@ -22,7 +23,7 @@ using TempBaseDlg = CTempBaseIconDialog;
 
 CTempBaseIcon& TempBasePlaceIn(IconNet& net)
 {
-    const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(hw::kColdJunction, hw::kBoardModule);
+    const HardwareKind* kind = AllIconKinds().FindHardwareKind(hw::kColdJunction, hw::kBoardModule);
     EXPECT_TRUE(kind);
     return dynamic_cast<CTempBaseIcon&>(
         net.Adopt(kind->place(CRect{8, 8, 40, 40}, {hw::kBoardModule, 0, 0, nullptr})));
@@ -32,7 +33,7 @@ CTempBaseIcon& ReadInto(IconNet& net, std::uint16_t units, const std::string& un
 {
     Bytes header;
     Put16(header, units);
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(
         Build({.id = 7, .typeWord = 16, .name = "CJC", .kindHeader = header, .outputs = {{unitsText, 0, 2}}}));
     EXPECT_TRUE(dynamic_cast<CTempBaseIcon*>(read.get()));
     return dynamic_cast<CTempBaseIcon&>(net.Adopt(std::move(read)));
@@ -40,7 +41,7 @@ CTempBaseIcon& ReadInto(IconNet& net, std::uint16_t units, const std::string& un
 
 TEST(TempBaseIcon, ANewColdJunctionMeasuresInCelsius)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CTempBaseIcon& icon = TempBasePlaceIn(net);
     EXPECT_EQ(icon.GetName(), "CPU CJC Temperature");
     EXPECT_EQ(icon.GetUnits(), CTempBaseIcon::kCelsius);
@@ -49,7 +50,7 @@ TEST(TempBaseIcon, ANewColdJunctionMeasuresInCelsius)
     EXPECT_FALSE(icon.IsDeletable());
     EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), 1u);
     EXPECT_TRUE(icon.GetTriggerInput().IsVisible());
-    EXPECT_FALSE(IconKindRegistry::Instance().FindHardwareKind(hw::kColdJunction, hw::kBoardModule)->inTopRow);
+    EXPECT_FALSE(AllIconKinds().FindHardwareKind(hw::kColdJunction, hw::kBoardModule)->inTopRow);
     const Bytes stored = WriteRecord(icon, true);
     ASSERT_EQ(stored.size(), 84u);
     EXPECT_EQ(Bytes(stored.begin() + 70, stored.begin() + 75), (Bytes{0, 0, '\'', 'C', 0}));

@@ -3,6 +3,7 @@
 // VU-Vaze board), the heading alone, "Unused" for a channel the net check
 // refuses, and fixed lines in place of channel lines.
 
+#include "AllIconKinds.h"
 #include "WiringList.h"
 
 #include "EngInputsIcon.h"
@@ -68,7 +69,7 @@ protected:
     void Drive(CDravexIcon& icon) { Wire(*m_Clock, 0, icon, 0); }
 
     CLoggerSession session;
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CSampleRateClockIcon* m_Clock = nullptr;
     int m_Gates = 0;
 };

@@ -3,6 +3,7 @@
 // shows, the connection check, and both dialogs driven by control id (the
 // swap, the flags OK stores, a hysteresis value that is no number).
 
+#include "AllIconKinds.h"
 #include "ComparatorIcon.h"
 #include "ComparatorIconDialog.h"
 
@@ -34,7 +35,7 @@ namespace {
 
 CComparatorIcon& ComparatorPlace(IconNet& net, int typeId, int x = 200, int y = 0)
 {
-    const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(typeId);
+    const IconKind* kind = AllIconKinds().FindByPaletteType(typeId);
     EXPECT_TRUE(kind && kind->place);
     std::unique_ptr<CDravexIcon> icon = kind->place(x, y);
     return net.Adopt(std::unique_ptr<CComparatorIcon>(dynamic_cast<CComparatorIcon*>(icon.release())));
@@ -59,7 +60,7 @@ std::pair<std::uint16_t, float> StoredFields(CDravexIcon& icon)
 
 TEST(ComparatorIcon, EachFormStoresItsDefaults)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     EXPECT_EQ(StoredFields(comparator), (std::pair<std::uint16_t, float>{0x2000, 0.0f}));
     EXPECT_EQ(comparator.GetName(), "Compare");
@@ -84,7 +85,7 @@ TEST(ComparatorIcon, AStoredRecordWithThreeInputsIsTheWindowForm)
         StoredRecord r{.id = 9, .typeWord = 261, .name = "C", .kindHeader = {0x20, 0, 0, 0, 0, 0}};
         r.inputs.resize(static_cast<std::size_t>(inputs));
         r.outputs.resize(1);
-        std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(Build(r));
+        std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(Build(r));
         auto* comparator = dynamic_cast<CComparatorIcon*>(icon.get());
         ASSERT_TRUE(comparator) << inputs;
         EXPECT_EQ(comparator->IsWindow(), inputs == 3);
@@ -96,7 +97,7 @@ TEST(ComparatorIcon, AStoredRecordWithThreeInputsIsTheWindowForm)
 
 TEST(ComparatorIcon, AWireDraggedOverItsInputsShowsTheirNames)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = NumberSource(net, 0, "Level");
     auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     EXPECT_EQ(WireDragLabel(comparator, CentreOf(comparator.GetDataInput(0)), source), "-In");
@@ -112,7 +113,7 @@ TEST(ComparatorIcon, AWireDraggedOverItsInputsShowsTheirNames)
 
 TEST(ComparatorIcon, TheWindowPassesTheCheckWithItsLowThresholdUnwired)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId);
     window.SetName("Band");
     Wire(window, 0, net.Add<CNotIcon>(400, 0), 0);
@@ -134,7 +135,7 @@ protected:
 
     QString Label(QWidget& dialog, int id) { return Control<QLabel>(dialog, id)->text(); }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

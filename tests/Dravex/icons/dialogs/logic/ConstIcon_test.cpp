@@ -2,6 +2,7 @@
 // the variant a stored record's bits name, the stored value and state
 // bytes, the check, and the dialog of each variant driven by control id.
 
+#include "AllIconKinds.h"
 #include "ConstIcon.h"
 #include "ConstIconDialog.h"
 
@@ -53,7 +54,7 @@ TEST(ConstIcon, EachPaletteEntryPlacesItsVariant)
                            {10008, "Variable", 0x8000, true, 1},
                            {10009, "Switch", 0xA000, true, CConnector::kTrigger}};
     for (const NewRow& row : rows) {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         auto& icon = net.Add<CConstIcon>(10, 10, row.paletteTypeId);
         EXPECT_EQ(icon.GetName(), row.name);
         EXPECT_EQ(icon.GetPaletteTypeId(), row.paletteTypeId);
@@ -72,7 +73,7 @@ TEST(ConstIcon, EachPaletteEntryPlacesItsVariant)
 
 TEST(ConstIcon, TheValueAndTheStateAreStoredAtOffset72)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& variable = net.Add<CConstIcon>(10, 10, CConstIcon::kVariableTypeId);
     variable.SetValue(2.5f);
     EXPECT_EQ(ValueBytes(WriteRecord(variable, true)), (Bytes{0x40, 0x20, 0x00, 0x00}));
@@ -97,7 +98,7 @@ TEST(ConstIcon, AStoredRecordsBitsNameItsVariant)
         Bytes header;
         Put16(header, row.flags);
         Put32(header, 0);
-        std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(
+        std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(
             Build({.id = 5, .typeWord = 260, .name = "K", .kindHeader = header, .outputs = {{"", 0, 2}}}));
         auto* icon = dynamic_cast<CConstIcon*>(read.get());
         ASSERT_TRUE(icon) << std::hex << row.flags;
@@ -109,7 +110,7 @@ TEST(ConstIcon, AStoredRecordsBitsNameItsVariant)
 
 TEST(ConstIcon, TheOutputMustFeedSomething)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& constant = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     bool nothing = false;
     EXPECT_EQ(constant.CheckConnections(nothing), CDravexIcon::kIsolated);
@@ -132,7 +133,7 @@ protected:
         return dialog;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -2,6 +2,7 @@
 // stopwatch: new icons' flags, counts and units, the variant read from a
 // record, the net check, and their dialogs' words, checks and flags.
 
+#include "AllIconKinds.h"
 #include "CountIcon.h"
 #include "CountIconDialog.h"
 #include "TaccumIcon.h"
@@ -39,7 +40,7 @@ TEST(CountIcon, EachPaletteEntryPlacesItsVariant)
     };
     const Row rows[] = {{10032, "Count", 0x18, false}, {10031, "Timed Count", 0x08, true}};
     for (const Row& row : rows) {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         auto* count = Place<CCountIcon>(net, row.paletteTypeId);
         ASSERT_TRUE(count);
         EXPECT_EQ(count->GetName(), row.name);
@@ -61,7 +62,7 @@ TEST(CountIcon, EachPaletteEntryPlacesItsVariant)
 
 TEST(TaccumIcon, ANewStopwatchCountsSeconds)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto* watch = Place<CTaccumIcon>(net, 10010);
     ASSERT_TRUE(watch);
     EXPECT_EQ(watch->GetName(), "Stopwatch");
@@ -73,7 +74,7 @@ TEST(TaccumIcon, ANewStopwatchCountsSeconds)
 
 TEST(CountIcon, TheNetCheckWantsTheInputAndOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& count = net.Add<CCountIcon>(100, 0, CCountIcon::kTimedPaletteTypeId);
     auto& watch = net.Add<CTaccumIcon>(100, 100);
     EXPECT_EQ(CheckMessage(net, count), "Timed Count  needs to be connected or deleted  ");

@@ -2,6 +2,7 @@
 // a stored record makes, the named inputs a wire drag shows, the
 // connection check, and both dialogs driven by control id.
 
+#include "AllIconKinds.h"
 #include "FlipFlopIcon.h"
 #include "FlipFlopIconDialog.h"
 
@@ -36,7 +37,7 @@ std::uint16_t StoredFlags(CDravexIcon& icon)
 
 TEST(FlipFlopIcon, NewIconsStoreTheirDefaults)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& flipFlop = net.Add<CFlipFlopIcon>(40, 40);
     EXPECT_EQ(StoredFlags(flipFlop), 0xC000) << "level-based, SET and RESET on HIGH, both asserted force LOW";
     EXPECT_EQ(flipFlop.GetName(), "FlipFlop");
@@ -69,7 +70,7 @@ TEST(FlipFlopIcon, TheLatchBitOfAStoredRecordChoosesTheClass)
                                                                            std::uint8_t(row.flags)}};
         r.inputs.resize(static_cast<std::size_t>(row.inputs));
         r.outputs.resize(1);
-        std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(Build(r));
+        std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(Build(r));
         ASSERT_TRUE(icon) << row.flags;
         EXPECT_EQ(dynamic_cast<CLatchIcon*>(icon.get()) != nullptr, row.latch) << row.flags;
         EXPECT_EQ(dynamic_cast<CFlipFlopIcon*>(icon.get()) != nullptr, !row.latch) << row.flags;
@@ -81,7 +82,7 @@ TEST(FlipFlopIcon, TheLatchBitOfAStoredRecordChoosesTheClass)
 
 TEST(FlipFlopIcon, AWireDraggedOverItsInputsShowsSetAndReset)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = net.Add<CNotIcon>(0, 0);
     auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
     EXPECT_EQ(WireDragLabel(flipFlop, CentreOf(flipFlop.GetDataInput(0)), source), "Set");
@@ -98,7 +99,7 @@ TEST(FlipFlopIcon, AWireDraggedOverItsInputsShowsSetAndReset)
 
 TEST(FlipFlopIcon, TheCheckWantsOneInputAndTheSetInputNamesAnIcon)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
     flipFlop.SetName("Pump");
     auto& set = net.Add<CNotIcon>(0, 0);
@@ -144,7 +145,7 @@ protected:
     }
     QString Label(QWidget& dialog, int id) { return Control<QLabel>(dialog, id)->text(); }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

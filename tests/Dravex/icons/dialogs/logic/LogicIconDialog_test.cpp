@@ -4,6 +4,7 @@
 // wires removed with it) and Cancel or a refused name storing nothing;
 // the gates' pictures drawn on one sheet.
 
+#include "AllIconKinds.h"
 #include "LogicIconDialog.h"
 #include "LogicIcons.h"
 
@@ -55,7 +56,7 @@ protected:
     }
     QString Label(QWidget& dialog, int id) { return Control<QLabel>(dialog, id)->text(); }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
@@ -79,7 +80,7 @@ class GateTexts : public LogicDialog, public testing::WithParamInterface<GateRow
 TEST_P(GateTexts, FollowTheGate)
 {
     const GateRow& row = GetParam();
-    const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
+    const IconKind* kind = AllIconKinds().FindByPaletteType(row.paletteTypeId);
     ASSERT_TRUE(kind);
     auto& gate = dynamic_cast<CLogicIcon&>(net.Adopt(kind->place(200, 0)));
     gate.SetName("");
@@ -167,7 +168,7 @@ TEST_P(PictureMoves, TheGateTakesTheDialogsPictureOnOk)
 {
     const PictureMoveRow& row = GetParam();
     auto& gate = dynamic_cast<CLogicIcon&>(
-        net.Adopt(IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId)->place(200, 0)));
+        net.Adopt(AllIconKinds().FindByPaletteType(row.paletteTypeId)->place(200, 0)));
     auto dialog = Open(gate);
     for (const int id : row.clicks)
         Click(*dialog, id);
@@ -272,7 +273,7 @@ TEST(LogicPictures, EveryGatePictureIsDrawn)
 {
     shellTestApp();
     // The gates register their pictures with their kinds.
-    IconKindRegistry::Instance();
+    AllIconKinds();
     const int ids[] = {10018, 12022, 12029, 12030, 10019, 12021, 12024, 12028,
                        10020, 12031, 10017, 12023, 12026, 12027};
     QImage sheet(16 + 48 * 4, 16 + 48 * 4, QImage::Format_ARGB32);

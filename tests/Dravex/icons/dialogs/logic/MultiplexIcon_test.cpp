@@ -2,6 +2,7 @@
 // keeps, what the connection check reports, and its dialog driven by
 // control id.
 
+#include "AllIconKinds.h"
 #include "MultiplexIcon.h"
 #include "MultiplexIconDialog.h"
 #include "StopIcon.h"
@@ -41,7 +42,7 @@ CGpdiIcon& MultiplexNumberSource(IconNet& net, int y, const std::string& name, c
 
 TEST(MultiplexIcon, StoresTheSelectInputFirstThenAAndB)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
     EXPECT_EQ(mux.GetName(), "Mux");
     EXPECT_EQ(mux.GetSelectInputCount(), 1);
@@ -69,7 +70,7 @@ TEST(MultiplexIcon, StoresTheSelectInputFirstThenAAndB)
 
 TEST(MultiplexIcon, ItsOutputKeepsTheFirstUnitsItIsGiven)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
     auto& select = net.Add<CNotIcon>(0, 0);
     select.SetName("Night");
@@ -83,14 +84,14 @@ TEST(MultiplexIcon, ItsOutputKeepsTheFirstUnitsItIsGiven)
     EXPECT_EQ(mux.GetUnits(0), "litres");
 
     // Read back from its record, it keeps them as well.
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(WriteRecord(mux, true));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(WriteRecord(mux, true));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetTextFlags() & CDravexIcon::kKeepSetUnits, CDravexIcon::kKeepSetUnits);
 }
 
 TEST(MultiplexIcon, TheCheckReportsTheSelectInput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
     mux.SetName("Mux");
     auto& consumer = net.Add<CStopIcon>(400, 0);
@@ -112,7 +113,7 @@ class MultiplexDialog : public testing::Test {
 protected:
     MultiplexDialog() { shellTestApp(); }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

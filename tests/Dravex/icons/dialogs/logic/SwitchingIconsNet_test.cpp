@@ -3,6 +3,7 @@
 // for byte, and written into the net image the logger runs; a double click
 // on each opens its dialog.
 
+#include "AllIconKinds.h"
 #include "ComparatorIcon.h"
 #include "FileBytes.h"
 #include "FlipFlopIcon.h"
@@ -62,7 +63,7 @@ TEST_F(SwitchingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     std::vector<std::uint16_t> ids;
     Bytes image;
     {
-        nettest::IconNet net;
+        nettest::IconNet net{AllIconKinds()};
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 10);
@@ -127,7 +128,7 @@ TEST_F(SwitchingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     const Bytes mux(contents.records[4].begin(), contents.records[4].end());
     EXPECT_EQ(nettest::StoredSources(mux, 70).front(), ids[2]) << "the select input first";
 
-    nettest::IconNet again;
+    nettest::IconNet again{AllIconKinds()};
     std::string path = Path("switching.nt2");
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
     ASSERT_EQ(again.Doc().GetObjectCount(), 10);
@@ -147,7 +148,7 @@ TEST(SwitchingIcons, ADoubleClickOpensEachKindsDialog)
 {
     shellTestApp();
     RegisterIconDialogs(IconPropertyDialogs::Instance());
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     const std::pair<CDravexIcon*, QString> rows[] = {
         {&net.Add<CFlipFlopIcon>(0, 0), "R-S Flip Flop"},
         {&net.Add<CLatchIcon>(0, 100), "Clocked Latch"},

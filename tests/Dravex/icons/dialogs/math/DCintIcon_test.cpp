@@ -2,6 +2,7 @@
 // entries, told apart by bit 0x0800; their connectors, the net check, and
 // their dialogs' flags and units.
 
+#include "AllIconKinds.h"
 #include "DCintIcon.h"
 #include "DutyCycleDialog.h"
 #include "TimeIntegralDialog.h"
@@ -34,7 +35,7 @@ TEST(DCintIcon, EachPaletteEntryPlacesItsVariant)
     };
     const Row rows[] = {{10023, "Integ", 0x0800, 1u}, {10025, "Duty", 0, CConnector::kTrigger}};
     for (const Row& row : rows) {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         auto* icon = Place<CDCintIcon>(net, row.paletteTypeId);
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->GetName(), row.name);
@@ -59,7 +60,7 @@ TEST(DCintIcon, EachPaletteEntryPlacesItsVariant)
 
 TEST(DCintIcon, TheNetCheckWantsTheTriggerInputAndOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& integral = net.Add<CDCintIcon>(100, 0, CDCintIcon::kIntegralPaletteTypeId);
     EXPECT_EQ(CheckMessage(net, integral), "Integ  needs to be connected or deleted  ");
     auto& source = net.Add<CDCintIcon>(0, 0, CDCintIcon::kIntegralPaletteTypeId);

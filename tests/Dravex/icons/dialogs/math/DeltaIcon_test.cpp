@@ -2,6 +2,7 @@
 // its dialog: the sample count and its box, the threshold, the disabled
 // choice, and nothing stored on a refusal.
 
+#include "AllIconKinds.h"
 #include "DeltaIcon.h"
 #include "DeltaIconDialog.h"
 
@@ -21,7 +22,7 @@ using DeltaDlg = CDeltaIconDialog;
 
 TEST(DeltaIcon, ANewDeltaPassesHalfAUnitOfChangeAndEveryTenSamples)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto* delta = Place<CDeltaIcon>(net, 10029);
     ASSERT_TRUE(delta);
     EXPECT_EQ(delta->GetName(), "Delta");
@@ -40,7 +41,7 @@ TEST(DeltaIcon, ANewDeltaPassesHalfAUnitOfChangeAndEveryTenSamples)
 
 TEST(DeltaIcon, TheNetCheckWantsItsInputAndOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& delta = net.Add<CDeltaIcon>(100, 0);
     EXPECT_EQ(CheckMessage(net, delta), "Delta  needs to be connected or deleted  ");
     auto& consumer = net.Add<CDeltaIcon>(200, 0);

@@ -1,6 +1,7 @@
 // The smoothing and transient reject filters: their defaults and records,
 // connection bits, and their dialogs driven by control id.
 
+#include "AllIconKinds.h"
 #include "FilterIconDialogs.h"
 #include "FilterIcons.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 TEST(FilterIcons, NewFiltersStoreTheirDefaults)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& smoothing = net.Add<CFilterIcon>(10, 10);
     auto& transient = net.Add<CSpikeBlockerIcon>(110, 10);
     EXPECT_EQ(smoothing.GetName(), "Filter");
@@ -61,7 +62,7 @@ protected:
         Control<QLineEdit>(dialog, id)->setText(QString::fromLatin1(text));
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
@@ -109,7 +110,7 @@ TEST_F(FilterDialogs, AStoredFactorAboveNinetyNineOpensAsNinetyNine)
     StoredRecord r{.id = 5, .typeWord = 274, .name = "Filter", .kindHeader = {0x80, 0, 150, 0}};
     r.inputs.resize(1);
     r.outputs.resize(1);
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Build(r));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(Build(r));
     auto* filter = dynamic_cast<CFilterIcon*>(read.get());
     ASSERT_TRUE(filter);
     auto dialog = Open<CFilterIconDialog>(*filter);

@@ -1,6 +1,7 @@
 // The histogram icon: the dimension check, its defaults and record, and
 // its dialog driven by control id.
 
+#include "AllIconKinds.h"
 #include "HistogramIcon.h"
 #include "HistogramIconDialog.h"
 
@@ -54,7 +55,7 @@ TEST(HistogramIcon, EachDimensionIsCheckedAndAReversedRangeSwapped)
 
 TEST(HistogramIcon, ANewIconStoresItsDefaults)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& histogram = net.Add<CHistogramIcon>(10, 10);
     EXPECT_EQ(histogram.GetName(), "Hist");
     const Bytes record = WriteRecord(histogram, true);
@@ -84,7 +85,7 @@ protected:
     }
     QString Label(QWidget& dialog, int id) { return Control<QLabel>(dialog, id)->text(); }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
 };
 

@@ -4,6 +4,7 @@
 // its dialogs (the icon's, the function library and the save) driven by
 // control id.
 
+#include "AllIconKinds.h"
 #include "EditFunctionDialog.h"
 #include "FilterIcons.h"
 #include "GlobalIcon.h"
@@ -78,7 +79,7 @@ std::string Warning(char input)
 
 TEST(MathIcon, ANewIconStoresItsDefaultsAndAnEmptyTail)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
     EXPECT_EQ(math.GetName(), "Math");
     EXPECT_EQ(math.GetDataInputCount(), 4);
@@ -97,7 +98,7 @@ TEST(MathIcon, ANewIconStoresItsDefaultsAndAnEmptyTail)
 
 TEST(MathIcon, TheTailHoldsTheCompiledCodeAndTheTextInEvenFields)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
     math.SetEquation("(2 * w) + 0.5 ");
     Bytes record = WriteRecord(math, true);
@@ -119,7 +120,7 @@ TEST(MathIcon, TheTailHoldsTheCompiledCodeAndTheTextInEvenFields)
 
 TEST(MathIcon, AnEquationThatDoesNotCompileStoresNoCodeAndIsRefusedByTheCheck)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
     math.SetEquation("w+");
     math.SetName("Boost");
@@ -147,7 +148,7 @@ TEST(MathIcon, OverlongStoredFieldsAreNotKept)
     Put16(r.kindHeader, 0x2000);
     r.inputs.resize(4);
     r.outputs.resize(1);
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Build(r));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(Build(r));
     auto* math = dynamic_cast<CMathIcon*>(read.get());
     ASSERT_TRUE(math);
     EXPECT_TRUE(math->GetCode().empty());
@@ -162,7 +163,7 @@ TEST(MathIcon, OverlongStoredFieldsAreNotKept)
     cut.resize(kTailOffset + 40);
     cut[0] = 0;
     cut[1] = static_cast<std::uint8_t>(cut.size());
-    EXPECT_FALSE(IconKindRegistry::Instance().ReadIcon(cut));
+    EXPECT_FALSE(AllIconKinds().ReadIcon(cut));
 }
 
 struct WarningRow {
@@ -187,7 +188,7 @@ TEST(MathIcon, TheCheckWarnsOfTheFirstVariableNotWiredAndNeverChangesTheBits)
     };
     for (const WarningRow& row : rows) {
         WarningLog log;
-        IconNet net;
+        IconNet net{AllIconKinds()};
         auto& math = net.Add<CMathIcon>(200, 40);
         math.SetEquation(row.equation);
         for (int input : row.wired) {
@@ -204,7 +205,7 @@ TEST(MathIcon, TheCheckWarnsOfTheFirstVariableNotWiredAndNeverChangesTheBits)
     }
     // Wired to nothing at all.
     WarningLog log;
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& alone = net.Add<CMathIcon>(40, 40);
     bool whollyUnconnected = false;
     EXPECT_EQ(alone.CheckConnections(whollyUnconnected), CDravexIcon::kIsolated);
@@ -213,7 +214,7 @@ TEST(MathIcon, TheCheckWarnsOfTheFirstVariableNotWiredAndNeverChangesTheBits)
 
 TEST(MathIcon, AWireDroppedLeftOfTheBodyNamesItsInput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = net.Add<CSampleRateClockIcon>(0, 0);
     auto& math = net.Add<CMathIcon>(100, 100);
     const CRect body = math.GetPosition().Normalized();
@@ -232,7 +233,7 @@ TEST_F(MathNetFile, ANetOfTheTwoInputIconIsReadWithItsInputsRenamed)
 {
     // The settings icon of a net of configuration 258 and a math icon whose
     // record holds two input entries, X and Y.
-    IconNet made;
+    IconNet made{AllIconKinds()};
     auto& global = made.Add<CGlobalIcon>(10, 10, 0);
     Bytes settings = WriteRecord(global, true);
     ASSERT_GT(settings.size(), 98u);
@@ -251,7 +252,7 @@ TEST_F(MathNetFile, ANetOfTheTwoInputIconIsReadWithItsInputsRenamed)
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                     static_cast<std::streamsize>(file.size()));
     }
-    IconNet opened;
+    IconNet opened{AllIconKinds()};
     std::string openPath = path;
     ASSERT_TRUE(opened.Doc().OpenNet(false, true, openPath));
     ASSERT_EQ(opened.Doc().GetObjectCount(), 2);
@@ -274,7 +275,7 @@ TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
     const std::string path = m_root + "/math.nt2";
     Bytes saved;
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& math = net.Add<CMathIcon>(160, 100);
@@ -302,7 +303,7 @@ TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
         std::ifstream in(path, std::ios::binary);
         saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    IconNet again;
+    IconNet again{AllIconKinds()};
     std::string openPath = path;
     ASSERT_TRUE(again.Doc().OpenNet(false, true, openPath));
     auto* math = dynamic_cast<CMathIcon*>(again.Doc().GetObjects()[2].get());
@@ -354,7 +355,7 @@ protected:
         });
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -1,6 +1,7 @@
 // The rate of change icon: its defaults and record, connection bits, and
 // its dialog driven by control id.
 
+#include "AllIconKinds.h"
 #include "RateOfChangeIcon.h"
 #include "RateOfChangeIconDialog.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 TEST(RateOfChangeIcon, ANewIconStoresPerSecondOverTenIntervals)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& rate = net.Add<CRateOfChangeIcon>(10, 10);
     EXPECT_EQ(rate.GetName(), "ROC");
     EXPECT_NE(rate.GetTextFlags() & CDravexIcon::kKeepSetUnits, 0);
@@ -53,7 +54,7 @@ protected:
         Put16(r.kindHeader, 4);
         r.inputs = {{0, 0, 2}};
         r.outputs = {{"", 0, 2}};
-        std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(Build(r));
+        std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(Build(r));
         auto* rate = dynamic_cast<CRateOfChangeIcon*>(icon.get());
         EXPECT_TRUE(rate);
         icon.release();
@@ -66,7 +67,7 @@ protected:
         return dialog;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
 };
 

@@ -2,6 +2,7 @@
 // trigger input, connection bits, the Min and Max wire targets, and the
 // dialog driven by control id.
 
+#include "AllIconKinds.h"
 #include "StatisticsIconDialog.h"
 #include "StatisticsIcons.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 TEST(StatisticsIcons, EachKindStoresItsFlagsAndTenSamples)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     const struct {
         CMaxMinAvgSumIcon* icon;
         const char* name;
@@ -57,7 +58,7 @@ TEST(StatisticsIcons, EachKindStoresItsFlagsAndTenSamples)
 
 TEST(StatisticsIcons, AccumulatedModeNeedsItsTriggerAndLeavingItDropsTheWire)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     auto& source = net.Add<CSumIcon>(0, 100);
     auto& average = net.Add<CAverageIcon>(100, 100);
@@ -80,7 +81,7 @@ TEST(StatisticsIcons, AccumulatedModeNeedsItsTriggerAndLeavingItDropsTheWire)
 
 TEST(StatisticsIcons, AWireDroppedRightOfAMinMaxNamesMinOrMax)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& minMax = net.Add<CMinMaxIcon>(100, 100);
     auto& consumer = net.Add<CSumIcon>(300, 100);
     const CRect body = minMax.GetPosition().Normalized();
@@ -102,7 +103,7 @@ protected:
         return dialog;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -3,6 +3,7 @@
 // check that accepts an unwired buffer, and the dialog whose type change
 // removes every wire only when the user agrees.
 
+#include "AllIconKinds.h"
 #include "DataBufferDialog.h"
 #include "DataBufferIcon.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 TEST(DataBufferIcon, ANewBufferCarriesNumbersOnEightOutputs)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& buffer = net.Add<CDataBufferIcon>(100, 40);
     EXPECT_EQ(buffer.GetName(), "Data Buffer");
     EXPECT_EQ(buffer.GetDataType(), CDataBufferIcon::kData);
@@ -53,7 +54,7 @@ TEST(DataBufferIcon, ANewBufferCarriesNumbersOnEightOutputs)
 
 TEST(DataBufferIcon, LogicTurnsEveryConnectorAndEntryOnOff)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& buffer = net.Add<CDataBufferIcon>(100, 40);
     buffer.SetDataType(CDataBufferIcon::kLogic);
     EXPECT_EQ(buffer.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
@@ -67,7 +68,7 @@ TEST(DataBufferIcon, LogicTurnsEveryConnectorAndEntryOnOff)
 
 TEST(DataBufferIcon, UnwiredItPassesAndWiredItWantsAConsumer)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& buffer = net.Add<CDataBufferIcon>(100, 40);
     bool nothing = false;
     EXPECT_EQ(buffer.CheckConnections(nothing), 0);
@@ -82,7 +83,7 @@ TEST(DataBufferIcon, UnwiredItPassesAndWiredItWantsAConsumer)
 
 TEST(DataBufferIcon, AWireLeavesItsNameAndUnits)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = net.Add<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
     source.SetName("Boiler");
     auto& buffer = net.Add<CDataBufferIcon>(100, 40);
@@ -95,7 +96,7 @@ TEST(DataBufferIcon, AWireLeavesItsNameAndUnits)
 TEST(DataBufferIcon, TheSelectedBufferIsFramed36By68)
 {
     shellTestApp();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& buffer = net.Add<CDataBufferIcon>(20, 20);
     QImage image(100, 120, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -115,7 +116,7 @@ TEST(DataBufferIcon, AStoredTypeOtherThanDataOrLogicIsRefused)
     for (const std::uint8_t type : {0, 3, 255}) {
         StoredRecord r{.id = 5, .typeWord = 275, .name = "Data Buffer", .kindHeader = {type, 0}, .inputs = {{}}};
         r.outputs.resize(8);
-        EXPECT_FALSE(IconKindRegistry::Instance().ReadIcon(Build(r))) << int{type};
+        EXPECT_FALSE(AllIconKinds().ReadIcon(Build(r))) << int{type};
     }
 }
 
@@ -135,7 +136,7 @@ protected:
     }
     bool Wired() const { return buffer.GetRecord().inputs[0].sourceId != 0 && memory.GetRecord().inputs[0].sourceId != 0; }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& source = net.Add<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
     CDataBufferIcon& buffer = net.Add<CDataBufferIcon>(100, 0);
     CRamIcon& memory = net.Add<CRamIcon>(200, 0);

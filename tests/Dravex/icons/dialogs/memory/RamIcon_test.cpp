@@ -3,6 +3,7 @@
 // source, the connection check, the net's lists and positions, the probe
 // point table on real probes, and both property dialogs driven by control id.
 
+#include "AllIconKinds.h"
 #include "ProbeIcon.h"
 #include "ProbeIconDialog.h"
 #include "RamIcon.h"
@@ -54,7 +55,7 @@ CDravexIcon& RamOnOffSource(IconNet& net)
 
 TEST(RamIcon, NewIconsHoldTheirKindsFlagsAndAnAdaptiveInput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& memory = net.Add<CRamIcon>(40, 40);
     auto& probe = net.Add<CProbeIcon>(40, 100);
     EXPECT_EQ(memory.GetFlags(), 0x8000);
@@ -81,7 +82,7 @@ TEST(RamIcon, NewIconsHoldTheirKindsFlagsAndAnAdaptiveInput)
 
 TEST(RamIcon, TheListPositionKeepsTheOtherFlags)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& memory = net.Add<CRamIcon>(0, 0);
     memory.SetFlags(0x8000 | 0x0800 | 5);
     memory.SetListIndex(0x3FF);
@@ -104,7 +105,7 @@ class RamIconInput : public testing::TestWithParam<InputTypeRow> {};
 
 TEST_P(RamIconInput, TakesItsSourcesTypeAndStoresItsKind)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& source = GetParam().onOff ? RamOnOffSource(net) : RamNumberSource(net);
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);
@@ -114,7 +115,7 @@ TEST_P(RamIconInput, TakesItsSourcesTypeAndStoresItsKind)
 
     // Read back where the source is not yet in the net: the stored kind
     // keeps the type until the net's wires are adapted again.
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(stored);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetDataInput(0).GetInputSignalType(), GetParam().inputType);
     EXPECT_EQ(WriteRecord(*read, true), stored);
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, RamIconInput,
 
 TEST(RamIcon, AWireGivesAMemoryIconItsSourcesName)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& source = RamNumberSource(net);
     source.SetName("Boiler");
     auto& memory = net.Add<CRamIcon>(100, 0);
@@ -140,7 +141,7 @@ TEST(RamIcon, AWireGivesAMemoryIconItsSourcesName)
 
 TEST(RamIcon, TheCheckWantsTheInputWired)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& memory = net.Add<CRamIcon>(100, 0);
     bool nothing = false;
     EXPECT_EQ(memory.CheckConnections(nothing), CDravexIcon::kIsolated);
@@ -177,7 +178,7 @@ class ProbeFormat : public testing::TestWithParam<ProbeFormatRow> {};
 TEST_P(ProbeFormat, FollowsTheSourceAndTheWholeNumberFlag)
 {
     const ProbeFormatRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& source = row.onOff ? RamOnOffSource(net) : RamNumberSource(net);
     auto& probe = net.Add<CProbeIcon>(100, 0);
     Wire(source, 0, probe, 0);
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProbeIcon, MemoryIconsAreNoProbePoints)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& source = RamNumberSource(net);
     auto& memory = net.Add<CRamIcon>(100, 0);
     auto& probe = net.Add<CProbeIcon>(100, 100);
@@ -232,7 +233,7 @@ public:
 
 TEST(RamIconLists, TheNetListsEachKindInItsOrderAndSetsPositionsById)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& m1 = net.Add<CRamIcon>(0, 0);
     auto& p1 = net.Add<CProbeIcon>(0, 50);
     net.Add<CAndIcon>(0, 100);
@@ -277,7 +278,7 @@ protected:
         return dialog;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -3,6 +3,7 @@
 // whenever the record is written, the named terminals under a dragged
 // wire, and the dialog driven by control id.
 
+#include "AllIconKinds.h"
 #include "ScratchPadIcon.h"
 #include "ScratchPadIconDialog.h"
 
@@ -35,7 +36,7 @@ using ScratchPadDlg = CScratchPadIconDialog;
 
 TEST(ScratchPadIcon, ANewIconWritesRegisterZeroAndNeedsNoWire)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& pad = net.Add<CScratchPadIcon>(100, 40);
     EXPECT_EQ(pad.GetName(), "Scratchpad");
     EXPECT_FALSE(pad.IsReadMode());
@@ -65,7 +66,7 @@ TEST(ScratchPadIcon, TheBoundingBitFollowsTheMinAndMaxTerminalsWhenWritten)
     };
     for (const Row row : {Row{-1, CScratchPadIcon::kBounded, false}, Row{0, CScratchPadIcon::kBounded, false},
                           Row{1, 0, true}, Row{2, 0, true}}) {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         auto& source = net.Add<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
         auto& pad = net.Add<CScratchPadIcon>(100, 40);
         pad.SetFlags(row.flagsSet);
@@ -75,7 +76,7 @@ TEST(ScratchPadIcon, TheBoundingBitFollowsTheMinAndMaxTerminalsWhenWritten)
         EXPECT_EQ((stored[70] & 0x20) != 0, row.bounded) << row.wired;
 
         // Read back, the bit is clear until the record is written again.
-        std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
+        std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(stored);
         ASSERT_TRUE(read);
         EXPECT_EQ(dynamic_cast<CScratchPadIcon&>(*read).GetFlags() & 0x20, 0);
         EXPECT_EQ(WriteRecord(*read, true), stored);
@@ -84,7 +85,7 @@ TEST(ScratchPadIcon, TheBoundingBitFollowsTheMinAndMaxTerminalsWhenWritten)
 
 TEST(ScratchPadIcon, TheMinAndMaxTerminalsAreNamedUnderADraggedWire)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = net.Add<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
     auto& pad = net.Add<CScratchPadIcon>(100, 40);
     const CConnector& dragged = source.GetOutput(0);
@@ -111,7 +112,7 @@ protected:
     }
     bool Enabled(ScratchPadDlg& dialog, int id) { return Control(dialog, id)->isEnabled(); }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -3,6 +3,7 @@
 // Message page's rendering, markers and checks, and OK storing only when
 // every page passed while Cancel leaves the icon as it was.
 
+#include "AllIconKinds.h"
 #include "EmailIcon.h"
 #include "EmailIconDialog.h"
 
@@ -85,7 +86,7 @@ protected:
         return shown.empty() ? plat::ui::MessageBoxRecorder::Box{} : shown.back();
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CEmailIcon& mail = net.Add<CEmailIcon>(200, 40);
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;

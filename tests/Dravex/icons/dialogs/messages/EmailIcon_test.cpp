@@ -2,6 +2,7 @@
 // it for the inputs wired to it, the inputs growing with their wires, its
 // connection bits, and records it refuses.
 
+#include "AllIconKinds.h"
 #include "EmailIcon.h"
 
 #include "ConstIcon.h"
@@ -63,7 +64,7 @@ EmailContent Message(const std::string& text, std::vector<int> map)
 
 TEST(EmailIcon, ANewIconStoresItsDefaultsIn238Bytes)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
     EXPECT_EQ(mail.GetName(), "Email");
     EXPECT_EQ(mail.GetDataInputCount(), 1);
@@ -83,7 +84,7 @@ TEST(EmailIcon, ANewIconStoresItsDefaultsIn238Bytes)
 
 TEST(EmailIcon, AMessageIsStoredAsPiecesWithTheFieldsOfItsInputs)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
     auto& level = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     auto& alarm = net.Add<CAndIcon>(10, 60);
@@ -112,7 +113,7 @@ TEST(EmailIcon, AMessageIsStoredAsPiecesWithTheFieldsOfItsInputs)
 
 TEST(EmailIcon, AnInputUnwiredSinceTheEditLeavesTheRecordAndKeepsItsMarkerAsText)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
     auto& first = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     auto& second = net.Add<CAndIcon>(10, 60);
@@ -142,7 +143,7 @@ TEST(EmailIcon, AnInputUnwiredSinceTheEditLeavesTheRecordAndKeepsItsMarkerAsText
 TEST(EmailIcon, ABlankWidthIsReportedAndTheRecordWrittenAllTheSame)
 {
     FakeMainWindow window;
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
     auto& level = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     Wire(level, 0, mail, 0);
@@ -155,7 +156,7 @@ TEST(EmailIcon, ABlankWidthIsReportedAndTheRecordWrittenAllTheSame)
 
 TEST(EmailIcon, InputsGrowToTwentyFourAndEveryOneIsStored)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net, 200, 0);
     auto& source = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     for (int i = 0; i < 24; ++i)
@@ -168,7 +169,7 @@ TEST(EmailIcon, InputsGrowToTwentyFourAndEveryOneIsStored)
 
 TEST(EmailIcon, OnlyTheTriggerInputIsRequired)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
     bool nothing = false;
     EXPECT_EQ(mail.CheckConnections(nothing), CDravexIcon::kIsolated);
@@ -182,7 +183,7 @@ TEST(EmailIcon, OnlyTheTriggerInputIsRequired)
 
 TEST(EmailIcon, EmptyToAddressesAreNotStoredAndALongListIsCutAtAnAddress)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
     EmailContent content = Message("", {});
     content.to = ",a@b.com,,c@d.com,";
@@ -199,7 +200,7 @@ TEST(EmailIcon, EmptyToAddressesAreNotStoredAndALongListIsCutAtAnAddress)
     StoredRecord r{.id = 9, .typeWord = 67, .name = "Email", .inputs = {{0, 0, 2}}, .outputs = {{"", 0, 0}}};
     r.kindHeader = {0xC8, 0, 0, 0, 0, 1, 0, 0xFF, 0x0B, 0x40};
     r.tail = Join({{0}, Text("f@g.com"), Text("Subject"), Text(first), Text(second), {0}, {0}, {0}});
-    std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(Build(r));
+    std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(Build(r));
     auto* long_ = dynamic_cast<CEmailIcon*>(icon.get());
     ASSERT_TRUE(long_);
     EXPECT_EQ(long_->GetContent().to, first) << "the second address does not fit the 256 characters";
@@ -211,7 +212,7 @@ TEST(EmailIcon, RecordsWithMoreMapBytesThanInputsAreRefused)
     const auto withMap = [&](std::uint8_t count, Bytes bytes) {
         r.kindHeader = {0xC8, 0, 0, 0, 0, 1, count, 0xFF, 0x0B, 0x40};
         r.tail = Join({std::move(bytes), {0}, Text("f@g.com"), Text("Subject"), {0}, Text("%2ld"), {0}, {0}});
-        return IconKindRegistry::Instance().ReadIcon(Build(r));
+        return AllIconKinds().ReadIcon(Build(r));
     };
     EXPECT_TRUE(withMap(1, {0, 0}));
     EXPECT_FALSE(withMap(1, {24, 0})) << "no input 24";

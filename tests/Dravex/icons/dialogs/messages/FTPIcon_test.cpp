@@ -2,6 +2,7 @@
 // connection bits, its place right after the sample-rate clocks in the
 // execution order, and its dialog driven by control id.
 
+#include "AllIconKinds.h"
 #include "FTPIcon.h"
 #include "FTPIconDialog.h"
 
@@ -34,7 +35,7 @@ constexpr std::size_t kTail = CFTPIcon::kHeaderLength + 12;
 
 TEST(FTPIcon, ANewIconStoresItsDefaultsAndSixZeroBytes)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CFTPIcon* ftp = icondialogtest::Place<CFTPIcon>(net, CFTPIcon::kPaletteTypeId);
     ASSERT_TRUE(ftp);
     EXPECT_EQ(ftp->GetName(), "FTP");
@@ -85,7 +86,7 @@ TEST(FTPIcon, TextsAreStoredAsTypedAndTheDirectoryPadsToEvenLength)
 
 TEST(FTPIcon, OnlyTheTriggerInputIsRequired)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& ftp = net.Add<CFTPIcon>(200, 10);
     bool nothing = false;
     EXPECT_EQ(ftp.CheckConnections(nothing), CDravexIcon::kIsolated);
@@ -98,7 +99,7 @@ TEST(FTPIcon, OnlyTheTriggerInputIsRequired)
 
 TEST(FTPIcon, FtpIconsAreNumberedRightAfterTheClocks)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     // Listed before the FTP icons, fed by nothing of theirs.
     auto& gate = net.Add<CAndIcon>(100, 100);
     auto& first = net.Add<CFTPIcon>(200, 10);

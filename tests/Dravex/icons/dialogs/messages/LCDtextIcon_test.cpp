@@ -5,6 +5,7 @@
 // variants saved and opened again, and the icon's dialog and the message's
 // editor driven by control id.
 
+#include "AllIconKinds.h"
 #include "LCDtextIcon.h"
 #include "FileBytes.h"
 #include "LCDtextIconDialog.h"
@@ -102,7 +103,7 @@ std::unique_ptr<CLCDtextIcon> ReadBack(CDravexIcon& icon)
 
 TEST(LCDtextIcon, ANewLatchedIconStoresItsVariantAnEmptyMapAndTheClearLine)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& lcd = Latched(net);
     EXPECT_EQ(lcd.GetName(), "LCD Msg-Latched");
     EXPECT_TRUE(lcd.IsLatched());
@@ -126,7 +127,7 @@ TEST(LCDtextIcon, ANewLatchedIconStoresItsVariantAnEmptyMapAndTheClearLine)
 
 TEST(LCDtextIcon, ANewConditionalIconHasItsSelectInputFirstAndNoTrigger)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& lcd = Conditional(net);
     EXPECT_EQ(lcd.GetName(), "LCD Msg-Conditional");
     EXPECT_FALSE(lcd.IsLatched());
@@ -168,7 +169,7 @@ class LCDtextLine : public testing::TestWithParam<LCDtextLineRow> {};
 TEST_P(LCDtextLine, IsStoredAsItsValueFieldAndReadBackAsTyped)
 {
     const LCDtextLineRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& source = row.onOff ? OnOffSource(net) : LCDtextNumberSource(net);
     auto& lcd = Conditional(net);
     Wire(source, 0, lcd, 2);
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LCDtextIcon, UnwiringALinesInputStoresTheLineAsTyped)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& source = LCDtextNumberSource(net);
     auto& lcd = Latched(net);
     Wire(source, 0, lcd, 0);
@@ -269,7 +270,7 @@ StoredRecord LatchedRecord()
 
 TEST(LCDtextIcon, ALatchedRecordWithoutInputOnItsFirstLineReadsBothLines)
 {
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Build(LatchedRecord()));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(Build(LatchedRecord()));
     auto* lcd = dynamic_cast<CLCDtextIcon*>(read.get());
     ASSERT_TRUE(lcd);
     EXPECT_TRUE(lcd->IsLatched());
@@ -287,7 +288,7 @@ TEST(LCDtextIcon, ARecordOfWordZeroIsConditionalWithItsSelectInput)
     r.kindHeader = {0, 0, 255, 255, 255, 255};
     r.inputs = {{0, 0, 0}, {0, 0, 2}, {0, 0, 2}, {0, 0, 2}};
     r.tail = Bytes(10, 0);
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Build(r));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(Build(r));
     auto* lcd = dynamic_cast<CLCDtextIcon*>(read.get());
     ASSERT_TRUE(lcd);
     EXPECT_FALSE(lcd->IsLatched());
@@ -310,7 +311,7 @@ TEST(LCDtextIcon, ANumbersTextsOfOtherWidthsThanItsFieldReadAsTheFieldsWidths)
                    {0, 0},
                    Terminated("ab"),
                    Terminated("c")});
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Build(r));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(Build(r));
     auto* lcd = dynamic_cast<CLCDtextIcon*>(read.get());
     ASSERT_TRUE(lcd);
     EXPECT_EQ(lcd->GetMessage().text, "Hello\r\nTank ^1\r\n");
@@ -326,12 +327,12 @@ TEST(LCDtextIcon, ATextLongerThanElevenCharactersIsRefused)
                    {0, 0},
                    Terminated("twelve chars"),
                    Terminated("open")});
-    EXPECT_FALSE(IconKindRegistry::Instance().ReadIcon(Build(r)));
+    EXPECT_FALSE(AllIconKinds().ReadIcon(Build(r)));
 }
 
 TEST(LCDtextIcon, TheInputsTakeTheTypeOfTheirSources)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& number = LCDtextNumberSource(net);
     CDravexIcon& onOff = OnOffSource(net);
     auto& lcd = Conditional(net);
@@ -347,7 +348,7 @@ TEST(LCDtextIcon, TheInputsTakeTheTypeOfTheirSources)
 
 TEST(LCDtextIcon, TheLatchedMessageNeedsItsTriggerTheConditionalOneDoesNot)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     auto& latched = Latched(net);
     auto& conditional = Conditional(net);
@@ -370,7 +371,7 @@ TEST(LCDtextIcon, TheLatchedMessageNeedsItsTriggerTheConditionalOneDoesNot)
 
 TEST(LCDtextIcon, TheMessageAreaCarriesTheInputsAndTheirTexts)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CDravexIcon& number = LCDtextNumberSource(net);
     number.SetName("Tank");
     auto& lcd = Conditional(net);
@@ -401,7 +402,7 @@ TEST_F(LCDtextNetFile, ANetOfBothVariantsSavesOpensAndSavesAgainByteForByte)
     const std::string path = m_root + "/lcd.nt2";
     Bytes saved;
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         CDravexIcon& number = LCDtextNumberSource(net, 200);
@@ -436,7 +437,7 @@ TEST_F(LCDtextNetFile, ANetOfBothVariantsSavesOpensAndSavesAgainByteForByte)
             EXPECT_EQ(inImage, written) << i;
         }
     }
-    IconNet again;
+    IconNet again{AllIconKinds()};
     std::string openPath = path;
     ASSERT_TRUE(again.Doc().OpenNet(false, true, openPath));
     CLCDtextIcon* latched = nullptr;

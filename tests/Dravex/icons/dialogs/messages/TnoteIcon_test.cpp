@@ -3,6 +3,7 @@
 // picture in place of the name, the tracker's extra frame, the check that
 // never asks for a wire, and the dialog driven by control id.
 
+#include "AllIconKinds.h"
 #include "TnoteIcon.h"
 #include "TnoteIconDialog.h"
 
@@ -36,7 +37,7 @@ Bytes TnoteTail(const Bytes& record)
 
 TEST(TnoteIcon, ANewNoteIsSmallWithoutConnectorsOrChecks)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& note = net.Add<CTnoteIcon>(40, 60);
     EXPECT_EQ(note.GetName(), "Notes");
     EXPECT_EQ(note.GetPosition(), (CRect{40, 60, 49, 73}));
@@ -58,7 +59,7 @@ struct TailRow {
 TEST(TnoteIcon, TheNoteIsStoredWithItsTerminatorToAnEvenLength)
 {
     for (const TailRow row : {TailRow{0, 2}, TailRow{3, 4}, TailRow{4, 6}, TailRow{250, 252}}) {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         auto& note = net.Add<CTnoteIcon>(0, 0);
         const std::string text(row.characters, 'n');
         note.SetNote(text);
@@ -68,12 +69,12 @@ TEST(TnoteIcon, TheNoteIsStoredWithItsTerminatorToAnEvenLength)
         expected.resize(row.tailBytes, 0);
         EXPECT_EQ(TnoteTail(stored), expected);
 
-        std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
+        std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(stored);
         ASSERT_TRUE(read) << row.characters;
         EXPECT_EQ(read->CopyText(), text);
         EXPECT_EQ(WriteRecord(*read, true), stored);
     }
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& note = net.Add<CTnoteIcon>(0, 0);
     note.SetNote(std::string(300, 'x'));
     EXPECT_EQ(note.GetNote().size(), 250u) << "a longer note is cut to what the record holds";
@@ -84,17 +85,17 @@ TEST(TnoteIcon, AStoredNoteLongerThanTheRecordHoldsIsRefused)
     const std::string text(251, 'x');
     Bytes tail(text.begin(), text.end());
     tail.push_back(0);
-    EXPECT_FALSE(IconKindRegistry::Instance().ReadIcon(
+    EXPECT_FALSE(AllIconKinds().ReadIcon(
         Build({.id = 9, .typeWord = 270, .name = "Notes", .kindHeader = {0, 0}, .tail = tail})));
     // No terminator before the record ends.
-    EXPECT_FALSE(IconKindRegistry::Instance().ReadIcon(
+    EXPECT_FALSE(AllIconKinds().ReadIcon(
         Build({.id = 9, .typeWord = 270, .name = "Notes", .kindHeader = {0, 0}, .tail = {'a', 'b'}})));
 }
 
 TEST(TnoteIcon, TheTextIsDrawnBelowThePictureInPlaceOfTheName)
 {
     shellTestApp();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& plain = net.Add<CTnoteIcon>(10, 10);
     auto& written = net.Add<CTnoteIcon>(10, 10);
     written.SetNote("Boiler room\r\nsecond line");
@@ -127,7 +128,7 @@ TEST(TnoteIcon, TheTextIsDrawnBelowThePictureInPlaceOfTheName)
 TEST(TnoteIcon, TheSelectedNoteHasASmallFrameInsideTheCommonOne)
 {
     shellTestApp();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& note = net.Add<CTnoteIcon>(20, 20);
     QImage image(80, 80, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -154,7 +155,7 @@ protected:
         return dialog;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
 };
 

@@ -2,6 +2,7 @@
 // byte, written into a net image; each kind's dialog reached by a double
 // click; and the palette refusing both while a VU-Vaze is connected.
 
+#include "AllIconKinds.h"
 #include "EmailIcon.h"
 #include "FTPIcon.h"
 #include "FileBytes.h"
@@ -64,7 +65,7 @@ TEST_F(TransferIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
 {
     Bytes saved;
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         const std::vector<CDravexIcon*> icons = BuildNet(net);
         ASSERT_TRUE(net.Doc().SaveNet(true, Path("transfer.nt2")));
         saved = ReadFile(Path("transfer.nt2"));
@@ -76,7 +77,7 @@ TEST_F(TransferIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         for (std::size_t i = 0; i < icons.size(); ++i)
             EXPECT_EQ(image.records[i].size(), WriteRecord(*icons[i], false).size()) << icons[i]->GetName();
     }
-    IconNet again;
+    IconNet again{AllIconKinds()};
     std::string path = Path("transfer.nt2");
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
     ASSERT_EQ(again.Doc().GetObjectCount(), 4);
@@ -96,7 +97,7 @@ TEST_F(TransferIconsNet, ADoubleClickOpensEachKindsDialogAndCancelChangesNothing
     shellTestApp();
     plat::ui::MessageBoxRecorder boxes;
     RegisterIconDialogs(IconPropertyDialogs::Instance());
-    IconNet net;
+    IconNet net{AllIconKinds()};
     const std::vector<CDravexIcon*> icons = BuildNet(net);
     const std::pair<CDravexIcon*, const char*> kinds[] = {{icons[2], "Email Icon"},
                                                           {icons[3], "File Transfer Protocol (FTP) Icon"}};
@@ -117,10 +118,10 @@ TEST_F(TransferIconsNet, APaletteConnectedToAVuVazeRefusesBoth)
     plat::ui::MessageBoxRecorder boxes;
     for (const int id : {CEmailIcon::kPaletteTypeId, CFTPIcon::kPaletteTypeId}) {
         EXPECT_TRUE(IsRefusedByVuVaze(id));
-        EXPECT_EQ(CreateIconOfType(id, {10, 10}, 2), nullptr) << id;
+        EXPECT_EQ(CreateIconOfType(AllIconKinds(), id, {10, 10}, 2), nullptr) << id;
         EXPECT_EQ(boxes.boxes().size(), 1u);
         boxes.clear();
-        EXPECT_NE(CreateIconOfType(id, {10, 10}, 0), nullptr) << "a VE logger runs it";
+        EXPECT_NE(CreateIconOfType(AllIconKinds(), id, {10, 10}, 0), nullptr) << "a VE logger runs it";
     }
     EXPECT_TRUE(boxes.boxes().empty());
 }

@@ -3,6 +3,7 @@
 // the percentage's range while memory-full is chosen, the need for one
 // condition, nothing stored by a refused OK.
 
+#include "AllIconKinds.h"
 #include "WarningIcon.h"
 #include "WarningIconDialog.h"
 
@@ -32,7 +33,7 @@ using WarningDlg = CWarningIconDialog;
 
 TEST(WarningIcon, ANewIconHasOneOnOffOutputOfTwoEntries)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& warning = net.Add<CWarningIcon>(10, 10);
     EXPECT_EQ(warning.GetName(), "Warning");
     EXPECT_EQ(warning.GetConditions(), 0);
@@ -78,7 +79,7 @@ protected:
         return texts;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -4,6 +4,7 @@
 // (refusals, Cancel, help, the double click), and a net holding the list
 // saved, opened and saved again byte for byte and written into its image.
 
+#include "AllIconKinds.h"
 #include "ModbusClientIcon.h"
 #include "ModbusClientIconDialog.h"
 
@@ -50,12 +51,12 @@ Bytes ModbusClientTail(const Bytes& record)
 
 TEST(ModbusClientIcon, TheHardwareQueryPlacesOneListWhicheverPictureItHas)
 {
-    const IconKindRegistry& registry = IconKindRegistry::Instance();
+    const IconKindRegistry& registry = AllIconKinds();
     for (const int kind : {hw::kModbusClient, hw::kModbusClientOff}) {
         for (const int module : {hw::kBoardModule, hw::kVuBoardModule}) {
             const HardwareKind* hardware = registry.FindHardwareKind(kind, module);
             ASSERT_TRUE(hardware) << kind << " on " << module;
-            nettest::IconNet net;
+            nettest::IconNet net{AllIconKinds()};
             const HardwarePlacement where{module, 0, kModbusClientVe, nullptr};
             auto& list = dynamic_cast<CModbusClientIcon&>(net.Adopt(hardware->place(CRect{8, 48, 40, 80}, where)));
             EXPECT_EQ(list.GetName(), "Modbus Register List");
@@ -81,13 +82,13 @@ TEST(ModbusClientIcon, TheHardwareQueryPlacesOneListWhicheverPictureItHas)
 
 TEST(ModbusClientIcon, TheNetCheckAcceptsItUnwiredWithoutAWord)
 {
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     auto& placed = net.Add<CModbusClientIcon>(CRect{8, 8, 40, 40}, true);
     bool isolated = false;
     EXPECT_EQ(placed.CheckConnections(isolated), 0);
     EXPECT_TRUE(isolated);
     EXPECT_EQ(icondialogtest::CheckMessage(net, placed), "");
-    auto loaded = IconKindRegistry::Instance().ReadIcon(nettest::WriteRecord(placed, true));
+    auto loaded = AllIconKinds().ReadIcon(nettest::WriteRecord(placed, true));
     ASSERT_TRUE(loaded);
     auto& listed = net.Adopt(std::move(loaded));
     EXPECT_TRUE(listed.IsDeletable());
@@ -100,9 +101,9 @@ TEST(ModbusClientIcon, AStoredTableLongerThanItsRecordIsRefused)
     // Counts of 3 promise 12 tail bytes; 8 follow.
     recordtest::StoredRecord r{.id = 4, .typeWord = 5, .name = "List", .kindHeader = {1, 1, 1, 0},
                                .tail = {0, 2, 0, 9, 0, 6, 0, 10}};
-    EXPECT_FALSE(IconKindRegistry::Instance().ReadIcon(recordtest::Build(r)));
+    EXPECT_FALSE(AllIconKinds().ReadIcon(recordtest::Build(r)));
     r.kindHeader = {1, 1, 0, 0};
-    EXPECT_TRUE(IconKindRegistry::Instance().ReadIcon(recordtest::Build(r)));
+    EXPECT_TRUE(AllIconKinds().ReadIcon(recordtest::Build(r)));
 }
 
 TEST(ModbusRegisters, TextsAreDigitsWithBlanksAround)
@@ -378,7 +379,7 @@ TEST_F(ModbusListNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     Bytes saved;
     Bytes image;
     {
-        nettest::IconNet net;
+        nettest::IconNet net{AllIconKinds()};
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& list = net.Add<CModbusClientIcon>(CRect{10, 80, 42, 112}, true);
@@ -403,7 +404,7 @@ TEST_F(ModbusListNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     ASSERT_EQ(contents.records.size(), 1u);
     EXPECT_EQ(contents.records[0].size(), 74u + 8u);
 
-    nettest::IconNet again;
+    nettest::IconNet again{AllIconKinds()};
     std::string path = Path();
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
     const CModbusClientIcon* opened = nullptr;

@@ -7,6 +7,7 @@
 // saves; and a net of read and write registers saved, opened and saved
 // again byte for byte and written into the net image.
 
+#include "AllIconKinds.h"
 #include "ModbusServerIcon.h"
 #include "FileBytes.h"
 #include "ModbusServerIconDialog.h"
@@ -76,7 +77,7 @@ void MakeWrite(CModbusServerIcon& icon, bool triggerShown)
 
 TEST(ModbusServerIcon, ANewIconReadsHoldingRegister40001OfSlave1)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     EXPECT_EQ(icon.GetName(), "Mdbus Slave Register");
     EXPECT_EQ(icon.GetFlags(), 0x0030);
@@ -106,7 +107,7 @@ TEST(ModbusServerIcon, ANewIconReadsHoldingRegister40001OfSlave1)
 
 TEST(ModbusServerIcon, ConnectorsFollowTheDirectionAndTheKind)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     icon.SetFlags(0x0000);  // a coil
     icon.SetSignalType(kModbusServerOnOff);
@@ -128,7 +129,7 @@ TEST(ModbusServerIcon, ConnectorsFollowTheDirectionAndTheKind)
 
 TEST(ModbusServerIcon, ChecksAskForWhatTheDirectionNeeds)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& reader = net.Add<CModbusServerIcon>(100, 20);
     bool isolated = false;
     EXPECT_EQ(reader.CheckConnections(isolated), CDravexIcon::kIsolated);
@@ -156,7 +157,7 @@ TEST(ModbusServerIcon, ChecksAskForWhatTheDirectionNeeds)
 
 TEST(ModbusServerIcon, ARecordReadBackKeepsItsWriteMode)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(10, 20);
     auto& level = net.Add<CConstIcon>(10, 120, 10007);
     auto& updated = net.Add<CModbusServerIcon>(100, 20);
@@ -186,7 +187,7 @@ TEST(ModbusServerIcon, ARecordReadBackKeepsItsWriteMode)
 
 TEST(ModbusServerIcon, ARegisterTakenFromAFileLetsGoOfEveryWire)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(10, 20);
     auto& icon = net.Add<CModbusServerIcon>(100, 20);
     auto& gate = net.Add<CAndIcon>(200, 20);
@@ -205,7 +206,7 @@ TEST(ModbusServerIcon, ARegisterTakenFromAFileLetsGoOfEveryWire)
 
 TEST(ModbusServerIcon, ANoteKeepsSixtyFourCharactersWithoutATerminator)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     const std::string note(70, 'n');
     icon.SetNote(note);
@@ -553,7 +554,7 @@ protected:
         std::filesystem::create_directories(m_root + "/start");
         std::filesystem::create_directories(m_root + "/modbus");
         folders.Load(m_root + "/start");
-        net = std::make_unique<CNetDoc>(NetServices{.folders = &folders});
+        net = std::make_unique<CNetDoc>(NetServices{.kinds = &AllIconKinds(), .folders = &folders});
     }
     void TearDown() override
     {
@@ -622,7 +623,7 @@ TEST_F(ModbusFiles, SaveAsWritesTheRecordAfterTheHeaderWordAndRemembersTheFile)
     std::vector<std::uint8_t> record;
     std::string error;
     ASSERT_TRUE(ReadModbusIconFile(Path("pump.mbi"), record, error)) << error;
-    const auto read = IconKindRegistry::Instance().ReadIcon(record);
+    const auto read = AllIconKinds().ReadIcon(record);
     auto* server = dynamic_cast<CModbusServerIcon*>(read.get());
     ASSERT_TRUE(server);
     EXPECT_TRUE(server->IsWrite());
@@ -705,7 +706,7 @@ TEST_F(ModbusNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     Bytes image;
     const std::string path = m_root + "/modbus.nt2";
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(10, 10);
@@ -748,7 +749,7 @@ TEST_F(ModbusNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     EXPECT_EQ(Bytes(contents.records[0].begin() + 70, contents.records[0].begin() + 76),
               (Bytes{0x00, 0x35, 0x00, 0x0A, 0x00, 0x04}));
 
-    IconNet again;
+    IconNet again{AllIconKinds()};
     std::string opened = path;
     ASSERT_TRUE(again.Doc().OpenNet(false, true, opened));
     ASSERT_EQ(again.Doc().GetObjectCount(), 6);

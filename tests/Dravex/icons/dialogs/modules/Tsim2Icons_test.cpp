@@ -5,6 +5,7 @@
 // wired to (nothing changed when it fails), the wires a mode change takes
 // away, captions and help.
 
+#include "AllIconKinds.h"
 #include "Tsim2IconDialogs.h"
 #include "Tsim2Icons.h"
 #include "Tsim7InputsIcon.h"
@@ -47,7 +48,7 @@ Bytes Tsim2Record(std::uint8_t channel, std::uint16_t word, int inputs, int outp
 
 std::unique_ptr<Tsim2Icon> ReadTsim2(std::uint8_t channel, std::uint16_t word, int inputs, int outputs)
 {
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Tsim2Record(channel, word, inputs, outputs));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(Tsim2Record(channel, word, inputs, outputs));
     auto* icon = dynamic_cast<Tsim2Icon*>(read.get());
     if (!icon)
         return nullptr;
@@ -98,10 +99,10 @@ TEST(Tsim2Icons, TheHardwareQueryMakesEachChannelInItsFirstMode)
         {hw::kTsim2FiveVolt, 29, "TSIM2_5 5V Out", 0xC000, 12017, 1, 0, false, true},
     };
     for (const Row& row : rows) {
-        const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(row.kind, 5);
+        const HardwareKind* kind = AllIconKinds().FindHardwareKind(row.kind, 5);
         ASSERT_TRUE(kind) << row.kind;
         EXPECT_EQ(kind->inTopRow, row.topRow) << row.name;
-        IconNet net;
+        IconNet net{AllIconKinds()};
         const HardwarePlacement where{5, row.channel, 0, nullptr};
         auto& icon = dynamic_cast<Tsim2Icon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
         EXPECT_EQ(icon.GetName(), row.name);
@@ -121,7 +122,7 @@ TEST(Tsim2Icons, TheHardwareQueryMakesEachChannelInItsFirstMode)
         EXPECT_EQ(stored[56], row.inputs) << row.name;
         EXPECT_EQ(stored[57], row.outputs) << row.name;
     }
-    IconNet net;
+    IconNet net{AllIconKinds()};
     EXPECT_EQ(net.Add<CTSIM2EventCountTTLIcon>(8, 8, 1, 0).GetOutputUnits(), "Hi/Low");
     EXPECT_EQ(net.Add<CTSIM2FreqInIcon>(8, 8, 1, 25).GetOutputUnits(), "Hz");
     auto& output = net.Add<CTSIM2FreqOutIcon>(8, 8, 1, 26);
@@ -214,7 +215,7 @@ TEST(Tsim2Icons, TerminalLinesFollowTheChannel)
 
 TEST(Tsim2Icons, TheNetCheckAsksWhatTheModeNeeds)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& event = net.Add<CTSIM2EventCountTTLIcon>(8, 8, 1, 2);
     auto& output = net.Add<CTSIM2FreqOutIcon>(8, 60, 1, 26);
     auto& gate = net.Add<CNotIcon>(100, 8);

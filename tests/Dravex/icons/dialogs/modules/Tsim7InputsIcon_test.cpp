@@ -5,6 +5,7 @@
 // rejection, scaling, the diagnostic high-voltage ranges, the switch
 // between low-level voltage and thermocouple, the cold junction's units.
 
+#include "AllIconKinds.h"
 #include "Tsim7InputDialogs.h"
 #include "Tsim7InputsIcon.h"
 
@@ -62,7 +63,7 @@ Bytes Tsim7Record(std::uint8_t address, std::uint8_t channel, std::uint16_t word
 
 std::unique_ptr<Tsim7InputsIcon> ReadTsim7(std::uint8_t address, std::uint8_t channel, std::uint16_t word)
 {
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(Tsim7Record(address, channel, word));
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(Tsim7Record(address, channel, word));
     auto* icon = dynamic_cast<Tsim7InputsIcon*>(read.get());
     if (!icon)
         return nullptr;
@@ -89,9 +90,9 @@ TEST(Tsim7InputsIcon, TheHardwareQueryMakesEachKindWithItsDefaults)
         {hw::kColdJunction, 9, "TSIM-7_3_CJC", 0x0029, "'C", 403, 255},
     };
     for (const Row& row : rows) {
-        const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(row.kind, 3);
+        const HardwareKind* kind = AllIconKinds().FindHardwareKind(row.kind, 3);
         ASSERT_TRUE(kind) << row.kind;
-        IconNet net;
+        IconNet net{AllIconKinds()};
         const HardwarePlacement where{3, row.channel, 0, nullptr};
         auto& icon = dynamic_cast<Tsim7InputsIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
         EXPECT_EQ(icon.GetName(), row.name);
@@ -113,9 +114,9 @@ TEST(Tsim7InputsIcon, TheHardwareQueryMakesEachKindWithItsDefaults)
         EXPECT_FALSE(kind->standsFor(icon, {4, row.channel, 0, nullptr})) << "another module";
     }
     // An icon of another kind on the channel stands for it too.
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& current = net.Add<CModuleMaInputIcon>(8, 8, 5, 1);
-    const HardwareKind* low = IconKindRegistry::Instance().FindHardwareKind(hw::kModuleVdcLow, 5);
+    const HardwareKind* low = AllIconKinds().FindHardwareKind(hw::kModuleVdcLow, 5);
     ASSERT_TRUE(low);
     EXPECT_TRUE(low->standsFor(current, {5, 1, 0, nullptr}));
     EXPECT_FALSE(low->standsFor(current, {5, 2, 0, nullptr}));
@@ -135,7 +136,7 @@ TEST(Tsim7InputsIcon, EveryStoredKindHasItsPictureAndTheReservedWordStays)
     const Bytes stored = Build({.id = 41, .typeWord = Tsim7InputsIcon::kRecordType, .name = "Kept",
                                 .kindHeader = Tsim7Header(1, 2, 0x0307, 2.5f, -1.0f, 0xBEEF),
                                 .outputs = {{"Vdc", 0, 2}}});
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(stored);
     ASSERT_TRUE(read);
     EXPECT_EQ(dynamic_cast<Tsim7InputsIcon&>(*read).GetReserved(), 0xBEEF);
     EXPECT_EQ(WriteRecord(*read, true), stored);
@@ -190,7 +191,7 @@ TEST(Tsim7InputsIcon, TerminalLinesFollowTheChannel)
 
 TEST(Tsim7InputsIcon, AnUnwiredChannelPassesTheCheckAndAWiredOneNeedsItsTrigger)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& channel = net.Add<CModuleVdcHighIcon>(8, 8, 1, 2);
     // A permanent icon wired to nothing says nothing and stays out of the image.
     EXPECT_FALSE(net.Doc().CheckIconConnections(channel));
@@ -240,7 +241,7 @@ protected:
     }
 
     CLoggerSession session;
-    IconNet net;
+    IconNet net{AllIconKinds()};
 };
 
 TEST_F(Tsim7Net, RecordsReadIntoTheNetMarkTheirModulesAndSwitches)
@@ -268,7 +269,7 @@ TEST_F(Tsim7Net, RecordsReadIntoTheNetMarkTheirModulesAndSwitches)
 
     // A paste marks the same way.
     CNetClipboard clipboard;
-    IconNet target;
+    IconNet target{AllIconKinds()};
     target.Doc().SetLoggerSession(&session);
     target.Doc().SetModulePollMaker(MakeTbusEnumerator);
     ASSERT_TRUE(clipboard.AddIcon(dynamic_cast<CDravexIcon&>(*net.Doc().GetObjects()[3])));
@@ -300,7 +301,7 @@ protected:
     }
 
     using Dialog = CTsim7ChannelDialog;
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

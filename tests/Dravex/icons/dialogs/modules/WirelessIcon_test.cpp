@@ -2,6 +2,7 @@
 // hardware query, a stored record read back unchanged, the net check, and
 // its dialog driven by control id.
 
+#include "AllIconKinds.h"
 #include "WirelessIcon.h"
 #include "WirelessIconDialog.h"
 
@@ -23,7 +24,7 @@ using icondialogtest::CheckMessage;
 
 TEST(WirelessIcon, ANewIconHasTheDefaultsAndOneNumericOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto* icon = icondialogtest::Place<CWirelessIcon>(net, CWirelessIcon::kPaletteTypeId);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->GetName(), "Generic TSIM-3");
@@ -43,9 +44,9 @@ TEST(WirelessIcon, ANewIconHasTheDefaultsAndOneNumericOutput)
 
 TEST(WirelessIcon, TheHardwareQuerysIconsCarryTheModulesAddress)
 {
-    const HardwareKind* kind = IconKindRegistry::Instance().FindHardwareKind(hw::kWireless, 12);
+    const HardwareKind* kind = AllIconKinds().FindHardwareKind(hw::kWireless, 12);
     ASSERT_TRUE(kind);
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& icon = dynamic_cast<CWirelessIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, {12, 0, 0, nullptr})));
     EXPECT_EQ(icon.GetAddress(), 12);
     EXPECT_EQ(icon.GetNode(), 1);
@@ -61,7 +62,7 @@ TEST(WirelessIcon, AStoredRecordReadsBackUnchangedWithItsTriggerShown)
     r.kindHeader = {1, 4, 7, 6, 0x12, 0x34};
     r.inputs = {{71, 0, 2}};
     const Bytes stored = Build(r);
-    std::unique_ptr<CDravexIcon> read = IconKindRegistry::Instance().ReadIcon(stored);
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(stored);
     auto* icon = dynamic_cast<CWirelessIcon*>(read.get());
     ASSERT_TRUE(icon);
     EXPECT_TRUE(icon->GetTriggerInput().IsVisible());

@@ -4,6 +4,7 @@
 // markers coming back sorted, the low-power mode and the power management
 // icon, Cancel, and a picture of every page.
 
+#include "AllIconKinds.h"
 #include "GlobalSettingsDialog.h"
 
 #include "GlobalIcon.h"
@@ -87,7 +88,7 @@ protected:
     static void Ok(CGlobalIconDialog& dialog) { Button(dialog, CIconDialog::IDC_OK)->click(); }
     std::vector<std::uint8_t> Stored() { return WriteRecord(global, true); }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     CGlobalIcon& global;
     std::vector<int> powerModes;
     plat::ui::MessageBoxRecorder boxes;

@@ -4,6 +4,7 @@
 // cache), a net with a web icon saved and opened as a .nt2 file, a page
 // written as it is where no design window holds it, and its picture.
 
+#include "AllIconKinds.h"
 #include "WebIcon.h"
 
 #include "IconNetTestSupport.h"
@@ -53,7 +54,7 @@ StoredRecord WebRecord(const Bytes& tail, std::uint8_t byte71 = 0)
 
 std::unique_ptr<CDravexIcon> WebRead(const Bytes& record)
 {
-    return IconKindRegistry::Instance().ReadIcon(record);
+    return AllIconKinds().ReadIcon(record);
 }
 
 CWebIcon* AsWeb(const std::unique_ptr<CDravexIcon>& icon)
@@ -84,11 +85,11 @@ std::unique_ptr<CWebIcon> ReadWeb(const Bytes& record)
 
 TEST(WebIconKind, ThePaletteEntryPlacesANewIconNamedWithItsId)
 {
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{6});
-    const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(10038);
+    const IconKind* kind = AllIconKinds().FindByPaletteType(10038);
     ASSERT_TRUE(kind && kind->place);
-    EXPECT_EQ(kind, IconKindRegistry::Instance().FindByRecordType(69));
+    EXPECT_EQ(kind, AllIconKinds().FindByRecordType(69));
     std::unique_ptr<CDravexIcon> placed = kind->place(100, 40);
     auto* web = AsWeb(placed);
     ASSERT_NE(web, nullptr);
@@ -570,7 +571,7 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
     Write(Net("Web2.xml"), PageBytes("web"));
     Bytes saved;
     {
-        nettest::IconNet net;
+        nettest::IconNet net{AllIconKinds()};
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& web = net.Add<CWebIcon>(80, 40);
@@ -592,7 +593,7 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
                                               .tail = Join({WebText(Net("Web2.xml")), WebText(Net("back.png")), {0}})});
     EXPECT_EQ(Bytes(contents.records[1].begin(), contents.records[1].end()), expected);
 
-    nettest::IconNet opened;
+    nettest::IconNet opened{AllIconKinds()};
     std::string path = netPath;
     ASSERT_TRUE(opened.Doc().OpenNet(false, true, path));
     ASSERT_EQ(opened.Doc().GetObjectCount(), 2);
@@ -617,7 +618,7 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
 TEST_F(WebIconPageFiles, WithoutADesignWindowThePageIsWrittenAsItIs)
 {
     FakeMainWindow notices;
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     auto& web = net.Add<CWebIcon>(80, 40);
     web.SetName("Hall");
     web.SetPageText(PageBytes("hall"));

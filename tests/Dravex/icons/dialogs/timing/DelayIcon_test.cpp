@@ -2,6 +2,7 @@
 // the largest whole unit, the millisecond clock mode, the net check, and
 // its dialog: the unit notices, the checks of OK and what it stores.
 
+#include "AllIconKinds.h"
 #include "DelayIcon.h"
 #include "DelayIconDialog.h"
 
@@ -29,7 +30,7 @@ constexpr std::uint32_t kTicksPerHour = 720000u;
 
 TEST(DelayIcon, ANewDelayWaitsTenSecondsEachWay)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto* delay = Place<CDelayIcon>(net, 10036);
     ASSERT_TRUE(delay);
     EXPECT_EQ(delay->GetName(), "Delay");
@@ -72,7 +73,7 @@ TEST(DelayIcon, TimesAreShownInTheLargestWholeUnit)
 
 TEST(DelayIcon, EitherTimeInMillisecondsCountsForTheClockMode)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& delay = net.Add<CDelayIcon>(0, 0);
     EXPECT_EQ(net.Doc().ComputeMsClockMode(true), 0);
     delay.SetOffDelay(3);
@@ -87,7 +88,7 @@ TEST(DelayIcon, EitherTimeInMillisecondsCountsForTheClockMode)
 
 TEST(DelayIcon, TheNetCheckWantsItsInputAndOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& delay = net.Add<CDelayIcon>(100, 0);
     EXPECT_EQ(CheckMessage(net, delay), "Delay  needs to be connected or deleted  ");
     auto& source = net.Add<CNotIcon>(0, 0);

@@ -3,6 +3,7 @@
 // "Now" and am/pm, absolute times as the logger's wall clock in any time
 // zone, and a stop not after the start refused with nothing stored.
 
+#include "AllIconKinds.h"
 #include "DurationText.h"
 #include "SSClockIcon.h"
 #include "SSClockIconDialog.h"
@@ -47,7 +48,7 @@ TEST(DurationText, IsReadAsSecondsMinutesAndHoursFromTheRight)
 
 TEST(SSClockIcon, ANewClockIsDelayedWithNothingSet)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto* clock = Place<CSSClockIcon>(net, 10011);
     ASSERT_TRUE(clock);
     EXPECT_EQ(clock->GetName(), "SSClock");
@@ -66,7 +67,7 @@ TEST(SSClockIcon, ANewClockIsDelayedWithNothingSet)
 
 TEST(SSClockIcon, TheNetCheckWantsItsOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSSClockIcon>(100, 0);
     EXPECT_EQ(CheckMessage(net, clock), "SSClock  needs to be connected or deleted  ");
     auto& gate = net.Add<CNotIcon>(0, 0);

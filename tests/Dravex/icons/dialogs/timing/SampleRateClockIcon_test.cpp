@@ -4,6 +4,7 @@
 // and its dialog: the checks of OK in their order and the notices of a
 // unit change.
 
+#include "AllIconKinds.h"
 #include "DialogControls.h"
 #include "DialogHelpers.h"
 #include "IconKindRegistry.h"
@@ -31,8 +32,8 @@ constexpr std::uint32_t kSampleRateClockTicksPerDay = 200u * 86400u;
 
 TEST(SampleRateClockIcon, ANewClockTicksEverySecondAndAlternatelyEveryTenSeconds)
 {
-    IconNet net;
-    const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(CSampleRateClockIcon::kPaletteTypeId);
+    IconNet net{AllIconKinds()};
+    const IconKind* kind = AllIconKinds().FindByPaletteType(CSampleRateClockIcon::kPaletteTypeId);
     ASSERT_TRUE(kind && kind->place);
     auto* clock = dynamic_cast<CSampleRateClockIcon*>(&net.Adopt(kind->place(40, 40)));
     ASSERT_TRUE(clock);
@@ -122,7 +123,7 @@ TEST(SampleRateClockIcon, SevenMillisecondsComeBackAsFive)
 
 TEST(SampleRateClockIcon, TheNetImageCarriesTheAlternateRateInputOnlyWhileItIsWired)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(100, 0);
     EXPECT_EQ(WriteRecord(clock, true).size(), 98u);
     const auto image = WriteRecord(clock, false);
@@ -142,7 +143,7 @@ TEST(SampleRateClockIcon, AClockReadWithoutItsInputGetsItBackUnwired)
     CSampleRateClockIcon placed(0, 0);
     const auto image = WriteRecord(placed, false);
     ASSERT_EQ(image.size(), 90u);
-    std::unique_ptr<CDravexIcon> clock = IconKindRegistry::Instance().ReadIcon(image);
+    std::unique_ptr<CDravexIcon> clock = AllIconKinds().ReadIcon(image);
     ASSERT_TRUE(clock);
     ASSERT_EQ(clock->GetDataInputCount(), 1);
     EXPECT_TRUE(clock->GetDataInput(0).IsVisible());
@@ -181,7 +182,7 @@ protected:
     }
     static int Unit(SampleRateClockDialog& dialog, int id) { return Control<QComboBox>(dialog, id)->currentIndex(); }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

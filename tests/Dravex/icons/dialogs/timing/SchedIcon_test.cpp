@@ -3,6 +3,7 @@
 // with, the frequencies' lists and boxes, "Stay On forever.", wall-clock
 // times in a zone with summer time, and Cancel after switching frequency.
 
+#include "AllIconKinds.h"
 #include "SchedIcon.h"
 #include "SchedIconDialog.h"
 
@@ -33,7 +34,7 @@ constexpr std::uint16_t kJune = 1u << 5;
 
 TEST(SchedIcon, ANewSchedulerIsWeeklyOnMondaysForTenSeconds)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto* sched = Place<CSchedIcon>(net, 10040);
     ASSERT_TRUE(sched);
     EXPECT_EQ(sched->GetName(), "Sched");

@@ -1,6 +1,7 @@
 // The stop icon: the connection check passes with its input wired and
 // nothing after it; its dialog names its input.
 
+#include "AllIconKinds.h"
 #include "StopIcon.h"
 #include "StopIconDialog.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 TEST(StopIcon, PassesTheCheckWithItsInputWiredAndNothingAfterIt)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& stop = net.Add<CStopIcon>(200, 0);
     EXPECT_EQ(stop.GetName(), "Stop");
     EXPECT_EQ(stop.GetOutputCount(), 0);
@@ -37,7 +38,7 @@ TEST(StopIcon, PassesTheCheckWithItsInputWiredAndNothingAfterIt)
 TEST(StopIconDialog, NamesItsInput)
 {
     shellTestApp();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& stop = net.Add<CStopIcon>(200, 0);
     auto& source = net.Add<CNotIcon>(0, 0);
     source.SetName("Door open");

@@ -2,6 +2,7 @@
 // byte, written into a net image with each record at its length, and each
 // kind's dialog reached by a double click.
 
+#include "AllIconKinds.h"
 #include "CountIcon.h"
 #include "DCintIcon.h"
 #include "DelayIcon.h"
@@ -80,7 +81,7 @@ TEST_F(TimingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
 {
     Bytes saved;
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         const std::vector<CDravexIcon*> icons = BuildNet(net);
         ASSERT_TRUE(net.Doc().SaveNet(true, Path("timing.nt2")));
         saved = ReadFile(Path("timing.nt2"));
@@ -93,7 +94,7 @@ TEST_F(TimingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         for (std::size_t i = 0; i < std::size(lengths); ++i)
             EXPECT_EQ(image.records[i].size(), lengths[i]) << icons[i]->GetName();
     }
-    IconNet again;
+    IconNet again{AllIconKinds()};
     std::string path = Path("timing.nt2");
     ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
     ASSERT_EQ(again.Doc().GetObjectCount(), 12);
@@ -118,7 +119,7 @@ TEST_F(TimingIconsNet, ADoubleClickOpensEachKindsDialogAndCancelChangesNothing)
     shellTestApp();
     plat::ui::MessageBoxRecorder boxes;
     RegisterIconDialogs(IconPropertyDialogs::Instance());
-    IconNet net;
+    IconNet net{AllIconKinds()};
     const std::vector<CDravexIcon*> icons = BuildNet(net);
     const char* titles[] = {"Sample Rate Clock", "Start / Stop Clock", "Delay",         "Count Accumulator",
                             "Delta Output",      "Time Integral",      "Duty Cycle",    "Timed Counter",

@@ -3,6 +3,7 @@
 // limits, the units text of the forced output, the durations' parts
 // brought into range on leaving, and the zero checks.
 
+#include "AllIconKinds.h"
 #include "PeriodicOutputIcon.h"
 #include "PeriodicOutputIconDialog.h"
 #include "WarmupIcon.h"
@@ -25,7 +26,7 @@ constexpr std::uint32_t kWarmupTicksPerHour = 720000;
 
 TEST(WarmupIcon, ANewWarmupHoldsTenSecondsAndTwoOutputs)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto* warmup = Place<CWarmupIcon>(net, 10035);
     ASSERT_TRUE(warmup);
     EXPECT_EQ(warmup->GetName(), "Warmup");
@@ -45,7 +46,7 @@ TEST(WarmupIcon, ANewWarmupHoldsTenSecondsAndTwoOutputs)
 
 TEST(WarmupIcon, TheNetCheckWantsTheTriggerAndAnOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& warmup = net.Add<CWarmupIcon>(100, 0);
     EXPECT_EQ(CheckMessage(net, warmup), "Warmup  needs to be connected or deleted  ");
     auto& clock = net.Add<CSampleRateClockIcon>(100, 100);
@@ -58,7 +59,7 @@ TEST(WarmupIcon, TheNetCheckWantsTheTriggerAndAnOutput)
 
 TEST(PeriodicOutputIcon, ANewInitiatorTicksEverySecond)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto* poi = Place<CPeriodicOutputIcon>(net, 10034);
     ASSERT_TRUE(poi);
     EXPECT_EQ(poi->GetName(), "POI");

@@ -3,6 +3,7 @@
 // inverted output and its hit code, and the picture each variant and its
 // bits select.
 
+#include "AllIconKinds.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
@@ -33,8 +34,8 @@ class NewGate : public testing::TestWithParam<NewGateRow> {};
 TEST_P(NewGate, TakesTheDefaultsOfItsVariant)
 {
     const NewGateRow& row = GetParam();
-    IconNet net;
-    const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(row.paletteTypeId);
+    IconNet net{AllIconKinds()};
+    const IconKind* kind = AllIconKinds().FindByPaletteType(row.paletteTypeId);
     ASSERT_TRUE(kind && kind->place);
     auto* gate = dynamic_cast<CLogicIcon*>(&net.Adopt(kind->place(64, 32)));
     ASSERT_TRUE(gate);
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LogicIcon, AnAndGateWithThreeWiredInputsShowsAFourthAndTheNetImageStoresOnlyTheWiredOnes)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& gate = net.Add<CAndIcon>(200, 0);
     CNotIcon* sources[] = {&net.Add<CNotIcon>(0, 0), &net.Add<CNotIcon>(0, 100), &net.Add<CNotIcon>(0, 200)};
     for (int i = 0; i < 3; ++i) {
@@ -110,7 +111,7 @@ StoredRecord GateRecord(std::uint8_t flags, const std::vector<std::uint16_t>& so
 
 std::unique_ptr<CDravexIcon> ReadGate(const StoredRecord& record)
 {
-    return IconKindRegistry::Instance().ReadIcon(Build(record));
+    return AllIconKinds().ReadIcon(Build(record));
 }
 
 std::vector<std::uint16_t> Ids(int first, int count)
@@ -157,7 +158,7 @@ TEST(LogicIcon, AGateReadFromTheNetImageGrowsItsSpareAgain)
     std::unique_ptr<CDravexIcon> gate = ReadGate(GateRecord(CLogicIcon::kAnd, {5, 0, 6}));
     ASSERT_TRUE(gate);
     const auto image = WriteRecord(*gate, false);
-    std::unique_ptr<CDravexIcon> back = IconKindRegistry::Instance().ReadIcon(image);
+    std::unique_ptr<CDravexIcon> back = AllIconKinds().ReadIcon(image);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetDataInputCount(), 3);
     EXPECT_EQ(StoredSources(WriteRecord(*back, true), 72), (std::vector<std::uint16_t>{5, 6, 0}));
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LogicIcon, TheInvertedOutputIsItsOwnWireTarget)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& gate = net.Add<COrIcon>(100, 100);
     auto& consumer = net.Add<CNotIcon>(300, 100);
     gate.SetInvertedOutput(true);

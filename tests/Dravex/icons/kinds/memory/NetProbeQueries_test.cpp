@@ -5,6 +5,7 @@
 // the display-control library (a recording stand-in for it), described by
 // the source's first output, and listed for a page's probe-point check.
 
+#include "AllIconKinds.h"
 #include "IconNetTestSupport.h"
 #include "ProbeIcon.h"
 #include "ProbePointEntry.h"
@@ -122,7 +123,7 @@ class ProbePointEntries : public testing::TestWithParam<EntryRow> {};
 TEST_P(ProbePointEntries, DescribeTheWiredSourceOutput)
 {
     const EntryRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = AddSource(net, row.triggerFirst);
     auto& probe = AddProbe(net, &source, row.output, row.probeFlags, row.name);
     const auto sourceRecord = WriteRecord(source, true);
@@ -186,7 +187,7 @@ class ProbesWithoutSource : public testing::TestWithParam<LeftOutRow> {};
 TEST_P(ProbesWithoutSource, AreCountedByNoQuery)
 {
     const LeftOutRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = AddSource(net);
     auto& probe = AddProbe(net, row.wired ? &source : nullptr, 0, row.flags);
     if (row.badOutput >= 0)
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProbePointTable, FillsUpToItsCapacityInListOrder)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = AddSource(net);
     AddProbe(net, nullptr, 0, kProbeFlag, "Unwired");
     auto& first = AddProbe(net, &source, 0, kProbeFlag, "First");
@@ -240,11 +241,11 @@ TEST(ProbePointTable, FillsUpToItsCapacityInListOrder)
 
 TEST(ProbePointTable, EachNetAnswersForItself)
 {
-    IconNet other;
+    IconNet other{AllIconKinds()};
     auto& source = AddSource(other);
     auto& probe = AddProbe(other, &source, 1);
     // The net made last holds no probe; the source is looked up in the net asked.
-    IconNet current;
+    IconNet current{AllIconKinds()};
     AddSource(current);
 
     EXPECT_EQ(other.Doc().CountProbePoints(), 1);
@@ -271,7 +272,7 @@ class ProbePointTableRefused : public testing::TestWithParam<RefusedRow> {};
 TEST_P(ProbePointTableRefused, AnswersZeroWithNothingFilled)
 {
     const RefusedRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     if (!row.emptyNet)
         AddProbe(net, &AddSource(net), 0);
     std::array<ProbePointEntry, 2> table{};
@@ -289,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProbePointTableRefused,
 
 TEST(ProbePointTable, WithoutACountFillsNothing)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     AddProbe(net, &AddSource(net), 0);
     std::array<ProbePointEntry, 1> table{};
     EXPECT_EQ(net.Doc().FillProbePointTable(nullptr, table.data()), 0);
@@ -317,7 +318,7 @@ protected:
 
 TEST_F(ProbePointsToDisplay, EachProbeWithASourceIsRegisteredWithItsSourcesFirstOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = AddSource(net);
     auto& onOffSource = AddSource(net, true);
     AddProbe(net, nullptr, 0, kProbeFlag, "Unwired");
@@ -351,7 +352,7 @@ TEST_F(ProbePointsToDisplay, EachProbeWithASourceIsRegisteredWithItsSourcesFirst
 
 TEST_F(ProbePointsToDisplay, RefusedRegistrationsDoNotStopTheWalk)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = AddSource(net);
     AddProbe(net, &source, 0, kProbeFlag, "One");
     AddProbe(net, &source, 1, kProbeFlag, "Two");
@@ -365,13 +366,13 @@ TEST_F(ProbePointsToDisplay, RefusedRegistrationsDoNotStopTheWalk)
 
 TEST_F(ProbePointsToDisplay, WithoutALibraryNothingIsRegistered)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     AddProbe(net, &AddSource(net), 0);
 
     EXPECT_EQ(net.Doc().SendProbePointsToDisplay(nullptr), 0);
     EXPECT_TRUE(Stub().calls.empty());
     // An empty net registers nothing either.
-    IconNet empty;
+    IconNet empty{AllIconKinds()};
     EXPECT_EQ(empty.Doc().SendProbePointsToDisplay(&m_Library), 0);
     EXPECT_TRUE(Stub().calls.empty());
 }
@@ -380,7 +381,7 @@ TEST_F(ProbePointsToDisplay, WithoutALibraryNothingIsRegistered)
 
 TEST(NetProbePointList, EachProbeWithASourceIsListedWithItsSourcesFirstOutput)
 {
-    IconNet net;
+    IconNet net{AllIconKinds()};
     auto& source = AddSource(net);
     auto& onOffSource = AddSource(net, true);
     AddProbe(net, nullptr, 0, kProbeFlag, "Unwired");

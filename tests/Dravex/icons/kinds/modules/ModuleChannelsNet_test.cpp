@@ -2,6 +2,7 @@
 // pressure sensor: saved, opened into icons of their classes, saved again
 // byte for byte, and written as a net image.
 
+#include "AllIconKinds.h"
 #include "GlobalIcon.h"
 #include "FileBytes.h"
 #include "IconNetTestSupport.h"
@@ -33,7 +34,7 @@ TEST_F(ModuleChannelsNet, SavesOpensAndSavesAgainByteForByte)
     std::vector<std::string> classes;
     Bytes saved;
     {
-        nettest::IconNet net;
+        nettest::IconNet net{AllIconKinds()};
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 10);
@@ -66,7 +67,7 @@ TEST_F(ModuleChannelsNet, SavesOpensAndSavesAgainByteForByte)
         for (std::size_t i = 0; i < icons.size(); ++i)
             EXPECT_EQ(contents.records[i][5], icons[i]->GetRecordType()) << i;
     }
-    nettest::IconNet again;
+    nettest::IconNet again{AllIconKinds()};
     std::string opened = path;
     ASSERT_TRUE(again.Doc().OpenNet(false, true, opened));
     ASSERT_EQ(again.Doc().GetObjectCount(), static_cast<int>(classes.size()) + 2);

@@ -3,6 +3,7 @@
 // tail of module settings and packed markers, and the text fields cut to
 // what the record holds.
 
+#include "AllIconKinds.h"
 #include "GlobalIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
@@ -23,8 +24,8 @@ Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count)
 
 TEST(GlobalIcon, APlacedIconTakesTheDefaultsOfItsLoggerType)
 {
-    IconNet net;
-    const IconKind* kind = IconKindRegistry::Instance().FindByRecordType(CGlobalIcon::kRecordType);
+    IconNet net{AllIconKinds()};
+    const IconKind* kind = AllIconKinds().FindByRecordType(CGlobalIcon::kRecordType);
     ASSERT_TRUE(kind && kind->place);
     auto* global = dynamic_cast<CGlobalIcon*>(&net.Adopt(kind->place(16, 16)));
     ASSERT_TRUE(global);
@@ -64,13 +65,13 @@ class GlobalModelWord : public testing::TestWithParam<ModelRow> {};
 TEST_P(GlobalModelWord, FollowsTheModelOfTheNet)
 {
     const ModelRow& row = GetParam();
-    IconNet net;
+    IconNet net{AllIconKinds()};
     // A stored net's icon: the word as it was read.
     CGlobalIcon placed(0, 0);
     Bytes stored = WriteRecord(placed, true);
     for (std::size_t i = 0; i < 4; ++i)
         stored[94 + i] = static_cast<std::uint8_t>(row.netWord >> (8 * i));
-    auto& global = dynamic_cast<CGlobalIcon&>(net.Adopt(IconKindRegistry::Instance().ReadIcon(stored)));
+    auto& global = dynamic_cast<CGlobalIcon&>(net.Adopt(AllIconKinds().ReadIcon(stored)));
     EXPECT_EQ(net.Doc().GetLoggerConfigWord(), row.netWord);
     EXPECT_EQ(global.GetLoggerModelWord(), row.netWord);
     EXPECT_TRUE(global.SetLoggerModelWord());
@@ -88,7 +89,7 @@ TEST(GlobalIcon, WithoutANetOrItsGlobalIconTheModelWordStays)
     CGlobalIcon loose(0, 0, 1);
     EXPECT_TRUE(loose.SetLoggerModelWord());
     EXPECT_EQ(loose.GetLoggerModelWord(), CGlobalIcon::kModelWordVu);
-    IconNet empty;
+    IconNet empty{AllIconKinds()};
     EXPECT_EQ(empty.Doc().GetLoggerConfigWord(), 0u);
     EXPECT_TRUE(loose.SetLoggerModelWord());
     EXPECT_EQ(loose.GetLoggerModelWord(), CGlobalIcon::kModelWordVu) << "a net without one has model 0";
@@ -112,7 +113,7 @@ TEST(GlobalIcon, TheTailHoldsPresentModulesAndPackedMarkers)
     ASSERT_EQ(stored.size(), 366 + tail.size() + 1) << "odd: one pad byte";
     EXPECT_EQ(Slice(stored, 366, tail.size()), tail);
 
-    std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(stored);
+    std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(stored);
     auto* back = dynamic_cast<CGlobalIcon*>(icon.get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetModuleSettings(2), (ModuleSettingsEntry{6, 0, 60, 0x0102}));
@@ -140,7 +141,7 @@ TEST(GlobalIcon, AModuleThatStoresNoEntryDoesNotPutTheReaderOutOfStep)
     global.SetMarker(0, "Start");
 
     const Bytes stored = WriteRecord(global, true);
-    std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(stored);
+    std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(stored);
     auto* back = dynamic_cast<CGlobalIcon*>(icon.get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetMarker(0), "Start");
