@@ -19,7 +19,7 @@
 
 namespace {
 
-using Switched = CEngSwitchedOutputIcon<CDravexIcon>;
+using Switched = CEngSwitchedOutputIcon<CEntryIcon>;
 
 constexpr std::array kStateRadios{static_cast<int>(CEngOutputIconDialog::IDC_RETAIN),
                                   static_cast<int>(CEngOutputIconDialog::IDC_FORCE_OFF),

@@ -4,7 +4,7 @@
 // hardware query makes it; the user cannot delete, cut or copy it. It takes
 // no terminal, so it is no hardware channel of the wiring list.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 class IconKindRegistry;
 
-class CBattIcon final : public CDravexIcon {
+class CBattIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 17;
     static constexpr int kHeaderLength = 70;
@@ -24,16 +24,12 @@ public:
     // A new icon at (x, y).
     CBattIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
     int ConvertRecordHeader(RecordIo& io) override;
 
 private:
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record; null for a malformed record.

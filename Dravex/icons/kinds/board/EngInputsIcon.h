@@ -53,8 +53,6 @@ public:
     // by input kind 0 voltage, 1 current, 2 thermocouple.
     static int VariantCode(std::uint16_t flags);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     // The picture of a variant code; another code leaves it.
     void SetVariantFlags(std::uint16_t code) override;
     void CreateConnectors() override;
@@ -103,8 +101,6 @@ private:
     float m_Offset = 0.0f;      // 76
     int m_Channel = 0;
     bool m_FixedRange = false;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 class CEngVdcHighIcon final : public CEngInputsIcon {

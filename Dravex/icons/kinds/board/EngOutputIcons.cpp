@@ -80,7 +80,8 @@ CEngOutputIcon<Base>::CEngOutputIcon(int typeId, std::uint32_t inputSignalType) 
 template <typename Base>
 void CEngOutputIcon<Base>::Place(int x, int y, std::uint16_t recordType, const std::string& name)
 {
-    this->SetupIcon(x, y, 1, 0, m_InputEntries.data(), m_OutputEntries.data(), recordType, false, true, false, name);
+    this->SetupIcon(x, y, 1, 0, this->m_InputEntries.data(), this->m_OutputEntries.data(), recordType, false, true,
+                    false, name);
 }
 
 template <typename Base>
@@ -138,9 +139,9 @@ char CEngSwitchedOutputIcon<Base>::GetChannelLetter() const
     return m_Selector == m_FirstSelector ? 'A' : 'B';
 }
 
-template class CEngOutputIcon<CDravexIcon>;
+template class CEngOutputIcon<CEntryIcon>;
 template class CEngOutputIcon<CHardwareIcon>;
-template class CEngSwitchedOutputIcon<CDravexIcon>;
+template class CEngSwitchedOutputIcon<CEntryIcon>;
 template class CEngSwitchedOutputIcon<CHardwareIcon>;
 
 // ---------------------------------------------------------------- the kinds

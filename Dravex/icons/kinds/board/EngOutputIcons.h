@@ -28,8 +28,6 @@ class CEngOutputIcon : public Base {
 public:
     static constexpr int kHeaderLength = 72;
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     // The input must be wired; an output wired to nothing is left out of
@@ -44,8 +42,6 @@ protected:
 
 private:
     std::uint32_t m_InputSignalType;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // Record type 18: byte 70 the selector (0 and 1 the relays, 2 and 3 the
@@ -83,9 +79,9 @@ private:
 };
 
 // Instantiated once, in EngOutputIcons.cpp.
-extern template class CEngOutputIcon<CDravexIcon>;
+extern template class CEngOutputIcon<CEntryIcon>;
 extern template class CEngOutputIcon<CHardwareIcon>;
-extern template class CEngSwitchedOutputIcon<CDravexIcon>;
+extern template class CEngSwitchedOutputIcon<CEntryIcon>;
 extern template class CEngSwitchedOutputIcon<CHardwareIcon>;
 
 class CEngRelayIcon final : public CEngSwitchedOutputIcon<CHardwareIcon> {
@@ -102,7 +98,7 @@ public:
     int GetModuleAddress() const override { return kBoardModuleAddress; }
 };
 
-class CEngLEDIcon final : public CEngSwitchedOutputIcon<CDravexIcon> {
+class CEngLEDIcon final : public CEngSwitchedOutputIcon<CEntryIcon> {
 public:
     static constexpr int kHardwareTypeId = 413;
 

@@ -49,8 +49,6 @@ public:
     // A new icon for channel (0 to 3) at (x, y).
     CGpdiIcon(int x, int y, int channel);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     // The picture and units of the mode bits.
     void SetVariantFlags(std::uint16_t modeBits) override;
     void CreateConnectors() override;
@@ -79,8 +77,6 @@ private:
     int m_DisplayTypeId = kEventPicture;
     std::uint16_t m_Flags = 0;  // offset 70
     float m_Frequency = 0.0f;   // 72, Hz
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The minimum measurable frequency's slider: positions 1 to 10000 on a

@@ -3,7 +3,7 @@
 // (its own board's or a bus module's): the channel's module and the lines
 // it takes on a terminal strip, which the wiring list prints.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <cstdint>
 #include <string>
@@ -20,14 +20,14 @@ struct CTerminalEntry {
     std::uint8_t stripHeadingBefore = 0;
 };
 
-class CHardwareIcon : public CDravexIcon {
+class CHardwareIcon : public CEntryIcon {
 public:
     // The module type of the logger's own board, and its module address.
     static constexpr int kBoardModuleType = 0;
     static constexpr int kBoardModuleAddress = -17;
 
     CHardwareIcon() = default;
-    explicit CHardwareIcon(const CRect& rect) : CDravexIcon(rect) {}
+    explicit CHardwareIcon(const CRect& rect) : CEntryIcon(rect) {}
 
     // The terminal-strip lines of the channel (numbered from 1); -1 for none.
     virtual int GetTerminalCount() const { return -1; }

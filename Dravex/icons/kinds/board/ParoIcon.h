@@ -5,7 +5,7 @@
 // on/off value. The hardware query makes it, one per net; the user cannot
 // delete it.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 class IconKindRegistry;
 
-class CParoIcon final : public CDravexIcon {
+class CParoIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 34;
     static constexpr int kHeaderLength = 72;
@@ -36,8 +36,6 @@ public:
     // A new icon at (x, y).
     CParoIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -48,8 +46,6 @@ public:
 
 private:
     std::uint16_t m_Settings = 0;  // offset 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The resolutions (ppm) of resolution index 0 to 13, and the integration

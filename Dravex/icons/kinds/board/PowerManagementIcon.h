@@ -7,7 +7,7 @@
 // one to a net; the palette offers it nowhere. It is always in the net
 // image, and a net holding one warns before it goes to a VE logger.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 class IconKindRegistry;
 
-class CPowerManagementIcon final : public CDravexIcon {
+class CPowerManagementIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 6;
     static constexpr int kHeaderLength = 72;
@@ -37,8 +37,6 @@ public:
     // A new icon at (x, y).
     CPowerManagementIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     // Nothing need be wired.
@@ -62,8 +60,6 @@ public:
 
 private:
     std::uint16_t m_Word = kDefaultWord;  // 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record; null for a malformed record.

@@ -5,7 +5,7 @@
 // cannot delete, cut or copy it. It takes no terminal, so it is no hardware
 // channel of the wiring list.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 class IconKindRegistry;
 
-class CTempBaseIcon final : public CDravexIcon {
+class CTempBaseIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 16;
     static constexpr int kHeaderLength = 72;
@@ -28,8 +28,6 @@ public:
     // A new icon at (x, y), in Celsius.
     CTempBaseIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -42,8 +40,6 @@ public:
 
 private:
     std::uint16_t m_Units = kCelsius;  // 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record; null for a malformed record.

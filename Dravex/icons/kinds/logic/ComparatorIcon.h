@@ -6,7 +6,7 @@
 // signal lies between a low and a high threshold. One class and one
 // record kind (type 261): the window form is the one with three inputs.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 class IconKindRegistry;
 
-class CComparatorIcon final : public CDravexIcon {
+class CComparatorIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 261;
     static constexpr int kHeaderLength = 76;
@@ -40,8 +40,6 @@ public:
     // (kWindowTypeId) at (x, y).
     CComparatorIcon(int x, int y, int paletteTypeId);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
     // The window form when the low 16 bits are nonzero.
@@ -62,8 +60,6 @@ public:
 private:
     std::uint16_t m_Flags = 0;     // offset 70
     float m_Hysteresis = 0.0f;     // offset 72
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record: the window form when it holds more than

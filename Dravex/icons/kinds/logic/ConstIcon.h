@@ -9,7 +9,7 @@
 // 72 holds the value as an IEEE single, or the switch's state in its first
 // byte with three zero bytes after it.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,7 @@
 
 class IconKindRegistry;
 
-class CConstIcon final : public CDravexIcon {
+class CConstIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 260;
     static constexpr int kHeaderLength = 76;
@@ -36,8 +36,6 @@ public:
     // A new icon of that palette entry at (x, y).
     CConstIcon(int x, int y, int paletteTypeId);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     // The variant of the flags' bits 15 and 13: bit 15 with 13 the switch,
     // bit 15 alone the variable, else the constant (bit 13 cleared).
     void SetVariantFlags(std::uint16_t flags) override;
@@ -61,8 +59,6 @@ private:
     std::uint16_t m_Flags = 0;  // offset 70
     // Offset 72, as the stored big-endian word reads.
     std::uint32_t m_Field = 0;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // A constant, variable or switch from its stored record; null for a

@@ -4,14 +4,14 @@
 // timed counter (10031) outputs the count total on a trigger pulse. Bit
 // 0x10 of the flags tells them apart in the record.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CCountIcon : public CDravexIcon {
+class CCountIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 263;
     static constexpr int kCounterPaletteTypeId = 10032;
@@ -29,8 +29,6 @@ public:
     // A new counter (10032) or timed counter (10031) at (x, y).
     CCountIcon(int x, int y, int paletteTypeId);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void SetVariantFlags(std::uint16_t flags) override;
     void CreateConnectors() override;
     void InitRecord() override;
@@ -47,8 +45,6 @@ public:
 private:
     std::uint16_t m_Flags = 0;  // offset 70
     std::uint32_t m_Count = 0;  // offset 72
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The stored kind and the two palette entries.

@@ -5,7 +5,7 @@
 // level or by edge, with a choice of what wins when both are asserted; the
 // latch passes its input to its output upon a trigger pulse.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 class IconKindRegistry;
 
-class CFlipFlopIcon final : public CDravexIcon {
+class CFlipFlopIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 257;
     static constexpr int kHeaderLength = 72;
@@ -38,8 +38,6 @@ public:
     // A new flip-flop at (x, y).
     CFlipFlopIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
     void CreateConnectors() override;
@@ -52,11 +50,9 @@ public:
 
 private:
     std::uint16_t m_Flags = 0;  // offset 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
-class CLatchIcon final : public CDravexIcon {
+class CLatchIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = CFlipFlopIcon::kRecordType;
     static constexpr int kHeaderLength = 72;
@@ -69,8 +65,6 @@ public:
     CLatchIcon();
     CLatchIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -81,8 +75,6 @@ public:
 
 private:
     std::uint16_t m_Flags = 0;  // offset 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // A latch or a flip-flop, as bit 0x1000 of the stored field at 70 says;

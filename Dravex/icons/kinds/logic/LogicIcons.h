@@ -6,7 +6,7 @@
 // latch its output once its condition is met (byte 71). AND and OR grow
 // one empty input whenever every input is wired, up to 24.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 class IconKindRegistry;
 
-class CLogicIcon : public CDravexIcon {
+class CLogicIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 256;
     static constexpr int kHeaderLength = 72;
@@ -35,8 +35,6 @@ public:
     // for a variant that names no gate (4 to 7).
     static std::unique_ptr<CLogicIcon> CreateForVariant(int variant);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
     void SetVariantFlags(std::uint16_t flags) override;
@@ -75,8 +73,6 @@ private:
     std::uint8_t m_Flags = 0;  // byte 70
     std::uint8_t m_Latch = 0;  // byte 71
     int m_DisplayTypeId = 0;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 class CAndIcon : public CLogicIcon {

@@ -4,7 +4,7 @@
 // type 265 holds no fields of its own; the select input's entry is stored
 // first, then A and B. Its output keeps its units text once it has one.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 class IconKindRegistry;
 
-class CMultiplexIcon final : public CDravexIcon {
+class CMultiplexIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 265;
     static constexpr int kHeaderLength = 70;
@@ -24,16 +24,12 @@ public:
     // A new multiplexer at (x, y).
     CMultiplexIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
     int ConvertRecordHeader(RecordIo& io) override;
 
 private:
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record; null for a malformed record.

@@ -5,14 +5,14 @@
 // HIGH (or LOW), in percent or as a fraction. Bit 0x0800 of the flags tells
 // them apart in the record.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CDCintIcon : public CDravexIcon {
+class CDCintIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 267;
     static constexpr int kIntegralPaletteTypeId = 10023;
@@ -30,8 +30,6 @@ public:
     // A new time integral (10023) or duty cycle (10025) at (x, y).
     CDCintIcon(int x, int y, int paletteTypeId);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void SetVariantFlags(std::uint16_t flags) override;
     void CreateConnectors() override;
     void InitRecord() override;
@@ -44,8 +42,6 @@ public:
 
 private:
     std::uint16_t m_Flags = 0;  // offset 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The stored kind and the two palette entries.

@@ -3,14 +3,14 @@
 // set amount since the last value passed, optionally also every so many
 // samples, and, by a flag, every value while the icon is disabled.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CDeltaIcon : public CDravexIcon {
+class CDeltaIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 262;
     static constexpr int kPaletteTypeId = 10029;
@@ -25,8 +25,6 @@ public:
     // A new delta with its top-left corner at (x, y).
     CDeltaIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -44,8 +42,6 @@ private:
     std::uint16_t m_Flags = 0;        // offset 70
     float m_Change = 0.0f;            // offset 72
     std::uint16_t m_SampleCount = 0;  // offset 76
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterDeltaIcon(IconKindRegistry& registry);

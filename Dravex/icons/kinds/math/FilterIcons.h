@@ -5,14 +5,14 @@
 // baseline by more than a magnitude are replaced by the prior reading, until
 // enough in a row make it a step change).
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CFilterIcon : public CDravexIcon {
+class CFilterIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 274;
     static constexpr int kPaletteTypeId = 10030;
@@ -24,8 +24,6 @@ public:
     // A new filter with its top-left corner at (x, y): a sliding average over 10 samples.
     CFilterIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -41,11 +39,9 @@ private:
     std::uint16_t m_Mode = 0;    // offset 70
     std::uint8_t m_Value = 0;    // 72
     std::uint8_t m_Reserved = 0; // 73
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
-class CSpikeBlockerIcon : public CDravexIcon {
+class CSpikeBlockerIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 276;
     static constexpr int kPaletteTypeId = 10043;
@@ -56,8 +52,6 @@ public:
     // A new filter with its top-left corner at (x, y): 3 rejections, magnitude 10.
     CSpikeBlockerIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -72,8 +66,6 @@ public:
 private:
     std::uint16_t m_Duration = 0;  // offset 70
     float m_Magnitude = 0.0f;      // 72
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterFilterIcons(IconKindRegistry& registry);

@@ -5,7 +5,7 @@
 // second dimension (Y bins and range) that no input of the icon activates;
 // it is kept as stored. No outputs.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +26,7 @@ struct HistogramDimension {
 // with the failure message, in text.
 bool ValidateHistogramDimension(HistogramDimension& dimension, bool rows, std::string& text, bool& swapped);
 
-class CHistogramIcon : public CDravexIcon {
+class CHistogramIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 259;
     static constexpr int kPaletteTypeId = 10099;
@@ -44,8 +44,6 @@ public:
     // A new icon with its top-left corner at (x, y).
     CHistogramIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -73,8 +71,6 @@ private:
     float m_YMinimum = 2.0f;             // 82
     float m_YMaximum = 8.0f;             // 86
     std::uint16_t m_Samples = 100;       // 90
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The kind read from net files; it is not on the palette.

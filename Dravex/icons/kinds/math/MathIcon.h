@@ -4,7 +4,7 @@
 // record's tail keeps the code and the text, so that a later edit starts
 // from the text; the output-when word says which input's update computes.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "MathExpression.h"
 
 #include <array>
@@ -16,7 +16,7 @@
 
 class IconKindRegistry;
 
-class CMathIcon : public CDravexIcon {
+class CMathIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 273;
     static constexpr int kPaletteTypeId = 10004;
@@ -44,8 +44,6 @@ public:
 
     int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     // The connection bits, and the variable warning when the equation uses
@@ -88,8 +86,6 @@ private:
     std::array<char, kMathBufferSize> m_ErrorText{};
     std::array<char, kMathBufferSize> m_FunctionName{};
     MathParseBlock m_ParseBlock;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterMathIcon(IconKindRegistry& registry);

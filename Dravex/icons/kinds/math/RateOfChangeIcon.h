@@ -2,14 +2,14 @@
 // The rate of change icon: the derivative of its numeric input over a set
 // number of sample intervals (1 to 16), per second, minute, hour or day.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CRateOfChangeIcon : public CDravexIcon {
+class CRateOfChangeIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 269;
     static constexpr int kPaletteTypeId = 10024;
@@ -25,8 +25,6 @@ public:
     // A new icon with its top-left corner at (x, y).
     CRateOfChangeIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -40,8 +38,6 @@ public:
 private:
     std::uint16_t m_Unit = 0;                       // offset 70
     std::uint16_t m_Intervals = kDefaultIntervals;  // offset 72
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterRateOfChangeIcon(IconKindRegistry& registry);

@@ -5,7 +5,7 @@
 // One record kind (type 258) told apart by the variant bits of the flags
 // word; option bits say when the accumulation is output and cleared.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 class IconKindRegistry;
 
-class CMaxMinAvgSumIcon : public CDravexIcon {
+class CMaxMinAvgSumIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 258;
     static constexpr int kHeaderLength = 74;
@@ -34,8 +34,6 @@ public:
     // The icon of the kind the stored flags name; null when they name none.
     static std::unique_ptr<CMaxMinAvgSumIcon> CreateForFlags(std::uint16_t flags);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void SetVariantFlags(std::uint16_t flags) override;
     void CreateConnectors() override;
     void InitRecord() override;
@@ -60,8 +58,6 @@ private:
 
     std::uint16_t m_Flags = 0;                 // offset 70
     std::uint16_t m_Samples = kDefaultSamples;  // offset 72
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 class CSumIcon : public CMaxMinAvgSumIcon {

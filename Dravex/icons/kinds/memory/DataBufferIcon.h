@@ -4,7 +4,7 @@
 // green wires), which byte 70 of its record holds. It keeps its own name
 // and units when wired, and may stand in a net unwired.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 class IconKindRegistry;
 
-class CDataBufferIcon final : public CDravexIcon {
+class CDataBufferIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 275;
     static constexpr int kPaletteTypeId = 10041;
@@ -28,8 +28,6 @@ public:
     // A new data buffer at (x, y), of numbers.
     CDataBufferIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -48,8 +46,6 @@ public:
 private:
     std::uint8_t m_DataType = kData;  // offset 70
     std::uint8_t m_Reserved = 0;      // 71
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 std::unique_ptr<CDravexIcon> ReadDataBufferIcon(std::span<const std::uint8_t> record);

@@ -7,7 +7,7 @@
 // bits 0-8 the icon's position in its list (ListedIcon.h). The input adapts
 // to what it is wired to, an on/off state or a number.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "ListedIcon.h"
 
 #include <array>
@@ -18,7 +18,7 @@
 class IconKindRegistry;
 
 // What memory and probe icons share.
-class CRamIconBase : public CDravexIcon, public IListedIcon {
+class CRamIconBase : public CEntryIcon, public IListedIcon {
 public:
     static constexpr std::uint16_t kRecordType = 112;
     static constexpr int kHeaderLength = 72;
@@ -28,8 +28,6 @@ public:
     static constexpr std::uint16_t kProbeFlag = 0x4000;
     static constexpr std::uint16_t kMemoryFlag = 0x8000;
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     int CheckConnections(bool& whollyUnconnected) override;
     // The input entry's signal kind follows the input first: 0 on/off, 2 a
@@ -57,8 +55,6 @@ protected:
     std::uint32_t AdaptedInputType() const;
 
     std::uint16_t m_Flags = 0;  // offset 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 
 private:
     const char* m_DefaultName;

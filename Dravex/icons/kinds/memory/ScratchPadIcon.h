@@ -7,7 +7,7 @@
 // initial value and may keep its last value for later logging sessions of
 // the same net.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 class IconKindRegistry;
 
-class CScratchPadIcon final : public CDravexIcon {
+class CScratchPadIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 277;
     static constexpr int kPaletteTypeId = 10044;
@@ -36,8 +36,6 @@ public:
     // A new icon at (x, y): write mode, register 0, initial value 0.
     CScratchPadIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
                           const CDravexIcon* from) override;
     void CreateConnectors() override;
@@ -61,8 +59,6 @@ private:
     std::uint8_t m_Flags = 0;      // offset 70
     std::uint8_t m_Register = 0;   // 71
     float m_InitialValue = 0.0f;   // 72
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 std::unique_ptr<CDravexIcon> ReadScratchPadIcon(std::span<const std::uint8_t> record);

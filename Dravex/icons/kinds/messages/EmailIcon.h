@@ -8,7 +8,7 @@
 // message as printf-style pieces (EmailMessage.h) and the texts of the
 // on/off inputs.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "EmailMessage.h"
 #include "TransferSettings.h"
 
@@ -32,7 +32,7 @@ struct EmailContent {
     friend bool operator==(const EmailContent&, const EmailContent&) = default;
 };
 
-class CEmailIcon : public CDravexIcon {
+class CEmailIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 67;
     static constexpr int kPaletteTypeId = 10012;
@@ -47,8 +47,6 @@ public:
     // A new icon at (x, y) with one data input and the placeholder texts.
     CEmailIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     // Only the trigger input is required.
@@ -81,8 +79,6 @@ private:
     EmailContent m_Content;
     // The pieces of the record being written, cut when its header was.
     email::MessageCut m_Cut;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterEmailIcon(IconKindRegistry& registry);

@@ -8,7 +8,7 @@
 //
 // FTP icons are numbered right after the sample-rate clocks.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "TransferSettings.h"
 
 #include <array>
@@ -27,7 +27,7 @@ struct FtpDestination {
     friend bool operator==(const FtpDestination&, const FtpDestination&) = default;
 };
 
-class CFTPIcon : public CDravexIcon {
+class CFTPIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 68;
     static constexpr int kPaletteTypeId = 10013;
@@ -41,8 +41,6 @@ public:
     // A new icon at (x, y).
     CFTPIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     // Only the trigger input is required.
@@ -62,8 +60,6 @@ public:
 private:
     TransferSettings m_Transfer;
     FtpDestination m_Destination;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterFTPIcon(IconKindRegistry& registry);

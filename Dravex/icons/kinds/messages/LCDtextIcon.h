@@ -7,7 +7,7 @@
 // The data inputs adapt to what they are wired to, an on/off state or a
 // number.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "LcdMessageTail.h"
 
 #include <array>
@@ -15,7 +15,7 @@
 
 class IconKindRegistry;
 
-class CLCDtextIcon final : public CDravexIcon {
+class CLCDtextIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 64;
     static constexpr int kLatchedTypeId = 10014;
@@ -29,8 +29,6 @@ public:
     // A new latched (palette type id 10014) or conditional (10015) icon at (x, y).
     CLCDtextIcon(int x, int y, int paletteTypeId);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void SetVariantFlags(std::uint16_t flags) override;
     void CreateConnectors() override;
     void InitRecord() override;
@@ -61,8 +59,6 @@ private:
 
     std::uint16_t m_Variant = kLatchedBit;  // offset 70
     LcdMessage m_Message;                   // line map at offset 72, the rest in the tail
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The record kind both variants are read by, and their two palette entries.

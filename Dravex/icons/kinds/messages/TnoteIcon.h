@@ -5,7 +5,7 @@
 // 250 characters, is the record's tail: the text, its terminator and a pad
 // byte to an even length.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 class IconKindRegistry;
 
-class CTnoteIcon final : public CDravexIcon {
+class CTnoteIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 270;
     static constexpr int kPaletteTypeId = 10039;
@@ -30,8 +30,6 @@ public:
     // A new note at (x, y).
     CTnoteIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void InitRecord() override;
     // Nothing is ever missing.
     int CheckConnections(bool& whollyUnconnected) override;
@@ -51,8 +49,6 @@ public:
 
 private:
     std::string m_Note;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 std::unique_ptr<CDravexIcon> ReadTnoteIcon(std::span<const std::uint8_t> record);

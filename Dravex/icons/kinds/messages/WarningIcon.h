@@ -6,7 +6,7 @@
 // two output entries; the second, for an inverted output the icon never
 // shows, is never wired.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 class IconKindRegistry;
 
-class CWarningIcon final : public CDravexIcon {
+class CWarningIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 65;
     static constexpr int kPaletteTypeId = 10016;
@@ -35,8 +35,6 @@ public:
     // A new icon at (x, y): no condition, 50 percent.
     CWarningIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -51,8 +49,6 @@ private:
     std::uint16_t m_Conditions = 0;  // offset 70
     std::uint8_t m_Percentage = 0;   // 72
     std::uint8_t m_Reserved = 0;     // 73
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 std::unique_ptr<CDravexIcon> ReadWarningIcon(std::span<const std::uint8_t> record);

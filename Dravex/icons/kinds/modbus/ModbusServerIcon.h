@@ -9,7 +9,7 @@
 // register file (.mbi) and added to any net from it; the file's name and
 // folder stay with the icon, not in its record.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "ModbusRegister.h"
 
 #include <array>
@@ -20,7 +20,7 @@
 
 class IconKindRegistry;
 
-class CModbusServerIcon final : public CDravexIcon {
+class CModbusServerIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 7;
     static constexpr int kPaletteTypeId = 10042;
@@ -55,8 +55,6 @@ public:
     // A new icon at (x, y): reads holding register 40001 of slave 1.
     CModbusServerIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -107,8 +105,6 @@ private:
     std::string m_Note;
     std::string m_FileName;
     std::string m_FileFolder;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record; null for a malformed record or one that

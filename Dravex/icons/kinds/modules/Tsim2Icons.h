@@ -51,8 +51,6 @@ public:
     // The channel's letter: A to H for 0 to 7, then the channel plus 57 (16 'I').
     static char ChannelLetter(int channel);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     int ConvertRecordHeader(RecordIo& io) override;
     int GetDisplayTypeId() const override { return m_DisplayTypeId; }
 
@@ -82,8 +80,6 @@ protected:
     std::uint8_t m_Address = 0;      // offset 70
     std::uint8_t m_Channel = 0;      // 71
     std::uint16_t m_ConfigWord = 0;  // 72
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // Channels 0-7 and 16-23: event or counter inputs, 16-23 also discrete outputs.

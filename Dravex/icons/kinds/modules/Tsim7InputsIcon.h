@@ -62,8 +62,6 @@ public:
     // address and the channel letter.
     static std::string DefaultName(int displayTypeId, int address, int channel);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void SetVariantFlags(std::uint16_t kindBits) override;
     void CreateConnectors() override;
     void InitRecord() override;
@@ -102,8 +100,6 @@ private:
     float m_Gain = 1.0f;            // 74
     float m_Offset = 0.0f;          // 78
     std::uint16_t m_Reserved = 0;   // 82, kept as read
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 class CModuleVdcLowIcon final : public CTSM_7inputsIcon {

@@ -6,7 +6,7 @@
 // hardware query places four for each TSIM-3 it finds, with the module's
 // bus address, which the user cannot delete.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 class IconKindRegistry;
 
-class CWirelessIcon final : public CDravexIcon {
+class CWirelessIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 35;
     static constexpr int kHeaderLength = 76;
@@ -34,8 +34,6 @@ public:
     // 2 (on/off) for channels 0, 1, 4 and 5; 1 (a number) for the others.
     static std::uint32_t SignalTypeOf(int channel);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -54,8 +52,6 @@ private:
     std::uint8_t m_Node = 0;              // 72
     std::uint8_t m_Channel = 0;           // 73
     std::uint16_t m_Word74 = 0;           // 74, the logger's
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record; null for a malformed record.

@@ -7,7 +7,7 @@
 // carries the module settings and the markers. Permanent: never deleted,
 // cut or copied.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "TbusModuleRecord.h"
 
 #include <array>
@@ -33,7 +33,7 @@ struct ModuleSettingsEntry {
     friend bool operator==(const ModuleSettingsEntry&, const ModuleSettingsEntry&) = default;
 };
 
-class CGlobalIcon : public CDravexIcon {
+class CGlobalIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 1;
     // The hardware type id the hardware factory creates it by, and its picture.
@@ -74,8 +74,6 @@ public:
     // any other a VU-Vaze), with no module found yet.
     CGlobalIcon(int x, int y, std::uint8_t loggerType = 0);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     // No connectors, and (the base's answer) nothing ever missing.
     void InitRecord() override;
     int ConvertRecordHeader(RecordIo& io) override;
@@ -139,8 +137,6 @@ private:
     std::array<ModuleSettingsEntry, kModuleAddresses> m_Modules{};
     std::array<TbusModuleRecord, kModuleAddresses> m_ModuleRecords{};
     std::array<std::string, kMarkerCount> m_Markers;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record; null for a malformed record.

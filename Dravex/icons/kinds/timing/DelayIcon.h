@@ -3,7 +3,7 @@
 // HIGH) and an off-delay (it went LOW), both in 5 ms ticks. Either delay in
 // milliseconds puts the net in the millisecond clock mode.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "ShownPeriod.h"
 
 #include <array>
@@ -11,7 +11,7 @@
 
 class IconKindRegistry;
 
-class CDelayIcon : public CDravexIcon {
+class CDelayIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 264;
     static constexpr int kPaletteTypeId = 10036;
@@ -23,8 +23,6 @@ public:
     // A new delay with its top-left corner at (x, y).
     CDelayIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -43,8 +41,6 @@ public:
 private:
     std::uint32_t m_OnDelay = 0;   // offset 70
     std::uint32_t m_OffDelay = 0;  // offset 74
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterDelayIcon(IconKindRegistry& registry);

@@ -3,14 +3,14 @@
 // an initial delay, then ON and OFF times (5 ms ticks) repeated a number of
 // cycles or without end; while disabled it resets or is suspended.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CPeriodicOutputIcon : public CDravexIcon {
+class CPeriodicOutputIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 268;
     static constexpr int kPaletteTypeId = 10034;
@@ -33,8 +33,6 @@ public:
     // A new initiator with its top-left corner at (x, y).
     CPeriodicOutputIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -45,8 +43,6 @@ public:
 
 private:
     Timing m_Timing;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // A duration of the dialog (hours, minutes, seconds, milliseconds) and its ticks.

@@ -4,14 +4,14 @@
 // absolute start to an absolute stop (the logger's wall clock: seconds
 // since 1970 of the local time counted as UTC).
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CSSClockIcon : public CDravexIcon {
+class CSSClockIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 3;
     static constexpr int kPaletteTypeId = 10011;
@@ -29,8 +29,6 @@ public:
     // A new clock with its top-left corner at (x, y).
     CSSClockIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -52,8 +50,6 @@ private:
     std::uint16_t m_Flags = 0;  // offset 70
     std::uint32_t m_Start = 0;  // offset 72
     std::uint32_t m_Stop = 0;   // offset 76
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterSSClockIcon(IconKindRegistry& registry);

@@ -5,7 +5,7 @@
 // clocks first, each with its own walk, which follows only its enable and
 // trigger inputs: a wire into the alternate-rate input makes no dependency.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "ShownPeriod.h"
 
 #include <array>
@@ -15,7 +15,7 @@
 
 class IconKindRegistry;
 
-class CSampleRateClockIcon : public CDravexIcon {
+class CSampleRateClockIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 2;
     static constexpr int kPaletteTypeId = 10001;
@@ -28,8 +28,6 @@ public:
     // A new clock with its top-left corner at (x, y).
     CSampleRateClockIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     // Nothing is ever missing, not even on a clock wired to nothing.
@@ -58,8 +56,6 @@ public:
 private:
     std::uint32_t m_SamplePeriod = 0;     // offset 70
     std::uint32_t m_AlternatePeriod = 0;  // offset 74
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // A clock from its stored record; null for a malformed record.

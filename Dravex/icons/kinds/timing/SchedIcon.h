@@ -4,14 +4,14 @@
 // chosen months, on the n-th weekday of chosen months, on chosen weekdays
 // of every n-th week, or every n seconds.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CSchedIcon : public CDravexIcon {
+class CSchedIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 272;
     static constexpr int kPaletteTypeId = 10040;
@@ -41,8 +41,6 @@ public:
     // A new scheduler with its top-left corner at (x, y).
     CSchedIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -53,8 +51,6 @@ public:
 
 private:
     Schedule m_Schedule;
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // What the scheduler's dialog holds when OK is pressed.

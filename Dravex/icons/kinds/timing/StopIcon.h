@@ -2,7 +2,7 @@
 // The stop icon halts the execution of the program net on the logger upon
 // a HIGH input. Record type 4 holds no fields of its own and no output.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 class IconKindRegistry;
 
-class CStopIcon final : public CDravexIcon {
+class CStopIcon final : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 4;
     static constexpr int kHeaderLength = 70;
@@ -22,16 +22,12 @@ public:
     // A new stop icon at (x, y).
     CStopIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
     int ConvertRecordHeader(RecordIo& io) override;
 
 private:
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 // The icon from its stored record; null for a malformed record.

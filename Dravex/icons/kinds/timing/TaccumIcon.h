@@ -2,14 +2,14 @@
 // The stopwatch accumulates the time its on/off input was HIGH and outputs
 // it in seconds, minutes or hours.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 
 #include <array>
 #include <cstdint>
 
 class IconKindRegistry;
 
-class CTaccumIcon : public CDravexIcon {
+class CTaccumIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 271;
     static constexpr int kPaletteTypeId = 10010;
@@ -30,8 +30,6 @@ public:
     // A new stopwatch at (x, y).
     CTaccumIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -44,8 +42,6 @@ public:
 
 private:
     std::uint16_t m_Flags = 0;  // offset 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterTaccumIcon(IconKindRegistry& registry);

@@ -4,7 +4,7 @@
 // in 5 ms ticks: time for a sensor to power up before it is read. A time in
 // milliseconds puts the net in the millisecond clock mode.
 
-#include "DravexIcon.h"
+#include "EntryIcon.h"
 #include "ShownPeriod.h"
 
 #include <array>
@@ -12,7 +12,7 @@
 
 class IconKindRegistry;
 
-class CWarmupIcon : public CDravexIcon {
+class CWarmupIcon : public CEntryIcon {
 public:
     static constexpr std::uint16_t kRecordType = 266;
     static constexpr int kPaletteTypeId = 10035;
@@ -24,8 +24,6 @@ public:
     // A new warm-up with its top-left corner at (x, y).
     CWarmupIcon(int x, int y);
 
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
     void CreateConnectors() override;
     void InitRecord() override;
     int CheckConnections(bool& whollyUnconnected) override;
@@ -40,8 +38,6 @@ public:
 
 private:
     std::uint32_t m_Time = 0;  // offset 70
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
 };
 
 void RegisterWarmupIcon(IconKindRegistry& registry);
