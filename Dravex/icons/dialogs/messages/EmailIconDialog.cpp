@@ -36,38 +36,18 @@ bool CEmailSheet::Validate()
 }
 
 CEmailIconDialog::CEmailIconDialog(CEmailIcon& icon, QWidget* parent)
-    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon), m_Sheet(new CEmailSheet(this))
+    : CSheetIconDialog(icon, IDD, parent), m_Icon(icon)
 {
     setWindowTitle(QStringLiteral("Email Icon"));
-    SetOptionalFields(false, false, false);
-    m_Placeholder =
-        LayOutSheetIconDialog(*this, NameEdit(), IDC_SHEET_PLACEHOLDER, [] { return kDialogHelpContextBase + IDD; });
 }
 
-void CEmailIconDialog::OnInitDialog()
+// The Message page comes first: shown again last, it takes the limits of
+// the Settings page.
+void CEmailIconDialog::BindSheet(CEmailSheet& sheet)
 {
-    CIconDialog::OnInitDialog();
     m_Content = m_Icon.GetContent();
     m_Transfer = m_Icon.GetTransferSettings();
-    m_Sheet->Bind(m_Icon, m_Content, m_Transfer);
-    FitChildSheet(*this, m_Sheet, m_Placeholder);
-    // Every page loads once; the Message page, shown again last, then
-    // takes the limits of the Settings page.
-    m_Sheet->GetMessagePage().OnSetActive();
-    PlaceSheetAtControl(this, m_Sheet, IDC_SHEET_PLACEHOLDER);
-    m_Sheet->ActivateEachPage();
-    UpdateData(false);
-}
-
-void CEmailIconDialog::resizeEvent(QResizeEvent* event)
-{
-    CIconDialog::resizeEvent(event);
-    PlaceSheetAtControl(this, m_Sheet, IDC_SHEET_PLACEHOLDER);
-}
-
-bool CEmailIconDialog::ValidateEntries()
-{
-    return m_Sheet->Validate();
+    sheet.Bind(m_Icon, m_Content, m_Transfer);
 }
 
 void CEmailIconDialog::StoreEntries()

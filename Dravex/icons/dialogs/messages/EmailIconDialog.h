@@ -7,13 +7,12 @@
 
 #include "EmailIcon.h"
 #include "EmailMessagePage.h"
-#include "IconDialog.h"
+#include "SheetIconDialog.h"
 #include "TransferPages.h"
 
 #include "plat/ui/PropertySheet.h"
 
 class IconPropertyDialogs;
-class QFrame;
 
 class CEmailSheet final : public plat::ui::PropertySheet {
 public:
@@ -35,27 +34,20 @@ private:
     CTransferSettingsPage* m_SettingsPage;
 };
 
-class CEmailIconDialog final : public CIconDialog {
+class CEmailIconDialog final : public CSheetIconDialog<CEmailSheet> {
 public:
     enum { IDD = 358 };
-    enum { IDC_SHEET_PLACEHOLDER = 1212 };
 
     explicit CEmailIconDialog(CEmailIcon& icon, QWidget* parent = nullptr);
 
-    CEmailSheet& GetSheet() { return *m_Sheet; }
-
 protected:
-    void OnInitDialog() override;
-    bool ValidateEntries() override;
+    void BindSheet(CEmailSheet& sheet) override;
     void StoreEntries() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CEmailIcon& m_Icon;
     EmailContent m_Content;
     TransferSettings m_Transfer;
-    QFrame* m_Placeholder;
-    CEmailSheet* m_Sheet;
 };
 
 void RegisterEmailIconDialog(IconPropertyDialogs& dialogs);

@@ -180,37 +180,16 @@ bool CFTPSheet::Validate()
 
 // ---------------------------------------------------------------- dialog
 
-CFTPIconDialog::CFTPIconDialog(CFTPIcon& icon, QWidget* parent)
-    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon), m_Sheet(new CFTPSheet(this))
+CFTPIconDialog::CFTPIconDialog(CFTPIcon& icon, QWidget* parent) : CSheetIconDialog(icon, IDD, parent), m_Icon(icon)
 {
     setWindowTitle(QStringLiteral("File Transfer Protocol (FTP) Icon"));
-    SetOptionalFields(false, false, false);
-    m_Placeholder =
-        LayOutSheetIconDialog(*this, NameEdit(), IDC_SHEET_PLACEHOLDER, [] { return kDialogHelpContextBase + IDD; });
 }
 
-void CFTPIconDialog::OnInitDialog()
+void CFTPIconDialog::BindSheet(CFTPSheet& sheet)
 {
-    CIconDialog::OnInitDialog();
     m_Destination = m_Icon.GetDestination();
     m_Transfer = m_Icon.GetTransferSettings();
-    m_Sheet->Bind(m_Destination, m_Transfer);
-    FitChildSheet(*this, m_Sheet, m_Placeholder);
-    m_Sheet->GetDestinationPage().OnSetActive();
-    PlaceSheetAtControl(this, m_Sheet, IDC_SHEET_PLACEHOLDER);
-    m_Sheet->ActivateEachPage();
-    UpdateData(false);
-}
-
-void CFTPIconDialog::resizeEvent(QResizeEvent* event)
-{
-    CIconDialog::resizeEvent(event);
-    PlaceSheetAtControl(this, m_Sheet, IDC_SHEET_PLACEHOLDER);
-}
-
-bool CFTPIconDialog::ValidateEntries()
-{
-    return m_Sheet->Validate();
+    sheet.Bind(m_Destination, m_Transfer);
 }
 
 void CFTPIconDialog::StoreEntries()

@@ -6,7 +6,7 @@
 // copies into the icon only when all pass.
 
 #include "FTPIcon.h"
-#include "IconDialog.h"
+#include "SheetIconDialog.h"
 #include "TransferPages.h"
 
 #include "plat/ui/PropertySheet.h"
@@ -14,7 +14,6 @@
 #include <cstdint>
 
 class IconPropertyDialogs;
-class QFrame;
 class QLineEdit;
 
 class CFtpDestinationPage final : public plat::ui::PropertyPage {
@@ -74,27 +73,20 @@ private:
     CTransferSettingsPage* m_SettingsPage;
 };
 
-class CFTPIconDialog final : public CIconDialog {
+class CFTPIconDialog final : public CSheetIconDialog<CFTPSheet> {
 public:
     enum { IDD = 361 };
-    enum { IDC_SHEET_PLACEHOLDER = 1212 };
 
     explicit CFTPIconDialog(CFTPIcon& icon, QWidget* parent = nullptr);
 
-    CFTPSheet& GetSheet() { return *m_Sheet; }
-
 protected:
-    void OnInitDialog() override;
-    bool ValidateEntries() override;
+    void BindSheet(CFTPSheet& sheet) override;
     void StoreEntries() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CFTPIcon& m_Icon;
     FtpDestination m_Destination;
     TransferSettings m_Transfer;
-    QFrame* m_Placeholder;
-    CFTPSheet* m_Sheet;
 };
 
 void RegisterFTPIconDialog(IconPropertyDialogs& dialogs);

@@ -10,13 +10,9 @@
 #include "NetDoc.h"
 #include "NetView.h"
 
-#include "plat/ui/ControlId.h"
-
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QLayout>
+#include <QLineEdit>
 
 namespace {
 
@@ -37,23 +33,9 @@ CGlobalIconDialog::CGlobalIconDialog(CGlobalIcon& icon, QWidget* parent)
     setWindowTitle(QStringLiteral("Global System Settings"));
     SetOptionalFields(false, false, false);
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
-    // The sheet is placed over this frame's rectangle.
-    m_Placeholder = plat::ui::withControlId(new QFrame(this), IDC_SHEET_PLACEHOLDER);
-    QSizePolicy keep = m_Placeholder->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_Placeholder->setSizePolicy(keep);
-    m_Placeholder->hide();
-
-    auto* buttons = MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
-    layout->addWidget(m_Placeholder, 1);
-    layout->addLayout(buttons);
+    // The sheet is placed over the placeholder's rectangle.
+    m_Placeholder =
+        LayOutSheetIconDialog(*this, NameEdit(), IDC_SHEET_PLACEHOLDER, [] { return kDialogHelpContextBase + IDD; });
 
     connect(NameEdit(), &QLineEdit::textChanged, this,
             [this](const QString& text) { m_Sheet.GetSystemPage().SetIconName(text); });
