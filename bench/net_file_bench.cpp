@@ -5,6 +5,8 @@
 
 #include "DravexIcon.h"
 #include "GlobalIcon.h"
+#include "IconKindRegistry.h"
+#include "IconKinds.h"
 #include "IconNumberAllocator.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
@@ -20,6 +22,17 @@
 #include <string>
 
 namespace {
+
+// Every kind of the program, registered once, as the program does.
+const IconKindRegistry& NetFileBenchKinds()
+{
+    static const IconKindRegistry kinds = [] {
+        IconKindRegistry all;
+        RegisterIconKinds(all);
+        return all;
+    }();
+    return kinds;
+}
 
 // A private folder for the files and the program's temporary folder.
 const std::string& Folder()
@@ -78,7 +91,7 @@ void BM_OpenNet(benchmark::State& state)
         BuildNet(built, n);
         built.SaveNet(true, path);
     }
-    CNetDoc net;
+    CNetDoc net(NetServices{.kinds = &NetFileBenchKinds()});
     for (auto _ : state) {
         std::string opened = path;
         if (!net.OpenNet(false, true, opened) || net.GetObjectCount() != n)

@@ -14,6 +14,8 @@
 
 #include "Crc32.h"
 #include "GlobalIcon.h"
+#include "IconKindRegistry.h"
+#include "IconKinds.h"
 #include "IconNumberAllocator.h"
 #include "LogicIcons.h"
 #include "LoggerSession.h"
@@ -49,6 +51,17 @@
 #include <vector>
 
 namespace {
+
+// Every kind of the program, registered once, as the program does.
+const IconKindRegistry& NetTransferBenchKinds()
+{
+    static const IconKindRegistry kinds = [] {
+        IconKindRegistry all;
+        RegisterIconKinds(all);
+        return all;
+    }();
+    return kinds;
+}
 
 using namespace bench;
 
@@ -180,7 +193,7 @@ struct Bench {
     plat::ui::MessageBoxRecorder boxes;
     comweave::CComweaveApp::ScopedInstance comweave;
     Link link{logger, folders.root};
-    CNetDoc net;
+    CNetDoc net{NetServices{.kinds = &NetTransferBenchKinds()}};
 };
 
 void BM_NetUpload(benchmark::State& state)

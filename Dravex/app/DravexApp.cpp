@@ -13,6 +13,7 @@
 #include "LaunchView.h"
 #include "MainFrame.h"
 #include "IconDialogs.h"
+#include "IconKinds.h"
 #include "IconPropertyDialogs.h"
 #include "NetDoc.h"
 #include "NetDownloadDialog.h"
@@ -81,6 +82,7 @@ CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string contro
     : m_MakeCommsThread(std::move(commsThreadFactory)), m_ControlLibraryFile(std::move(controlLibraryFile))
 {
     m_Session.SetEnvironment(&m_SessionEnvironment);
+    RegisterIconKinds(m_IconKinds);
     // The net editor's property dialog of each icon kind.
     RegisterIconDialogs(IconPropertyDialogs::Instance());
     g_app = this;
@@ -281,6 +283,7 @@ void CDravexApp::AddDocTemplates()
         "DravNet Files",
         [this] {
             NetServices services;
+            services.kinds = &m_IconKinds;
             services.session = &m_Session;
             services.folders = &m_FolderSettings;
             services.recentFiles = this;

@@ -11,6 +11,7 @@
 #include "AppCommandLineInfo.h"
 #include "ControlLibrary.h"
 #include "FolderSettings.h"
+#include "IconKindRegistry.h"
 #include "LoggerSession.h"
 #include "PageServices.h"
 #include "RecentFiles.h"
@@ -153,6 +154,8 @@ private:
     CommsThreadFactory m_MakeCommsThread;
     std::string m_ControlLibraryFile = CControlLibrary::kLibraryFile;
     CFolderSettings m_FolderSettings;
+    // The icon kinds every net of the program reads and places.
+    IconKindRegistry m_IconKinds;
     std::unique_ptr<CProbeDataStore> m_pProbeDataStore;
     std::vector<std::unique_ptr<plat::ui::DocTemplate>> m_Templates;
     std::string m_StartFolder;

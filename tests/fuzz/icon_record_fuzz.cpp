@@ -1,5 +1,6 @@
 #include "DravexIcon.h"
 #include "IconKindRegistry.h"
+#include "IconKinds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const IconKindRegistry& kinds = IconKindRegistry::Instance();
+    // Every kind of the program, registered once.
+    static const IconKindRegistry kinds = [] {
+        IconKindRegistry all;
+        RegisterIconKinds(all);
+        return all;
+    }();
     // Every record type the program knows, so that the fuzzer reaches each kind's reader.
     std::vector<std::uint8_t> record(data, data + size);
     if (record.size() >= 6 && !kinds.Kinds().empty()) {

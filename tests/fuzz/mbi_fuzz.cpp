@@ -1,5 +1,6 @@
 #include "DravexIcon.h"
 #include "IconKindRegistry.h"
+#include "IconKinds.h"
 #include "ModbusIconFile.h"
 
 #include <cstddef>
@@ -9,6 +10,17 @@
 #include <vector>
 
 namespace {
+
+// Every kind of the program, registered once.
+const IconKindRegistry& MbiFuzzKinds()
+{
+    static const IconKindRegistry kinds = [] {
+        IconKindRegistry all;
+        RegisterIconKinds(all);
+        return all;
+    }();
+    return kinds;
+}
 
 // The record of a file's bytes read into an icon; null when the file's
 // checks or the kind's reader refuse it.
@@ -23,7 +35,7 @@ std::unique_ptr<CDravexIcon> ReadFileBytes(std::span<const std::uint8_t> bytes)
     }
     if (record.size() > kModbusIconRecordSize || StoredRecordType(record) != kModbusServerRecordType)
         std::abort();
-    return IconKindRegistry::Instance().ReadIcon(record);
+    return MbiFuzzKinds().ReadIcon(record);
 }
 
 // The file the icon saves to, as the register file writer lays it out.

@@ -1,5 +1,6 @@
 #include "DravexIcon.h"
 #include "IconKindRegistry.h"
+#include "IconKinds.h"
 #include "NetDoc.h"
 #include "NetFile.h"
 
@@ -10,6 +11,17 @@
 #include <vector>
 
 namespace {
+
+// Every kind of the program, registered once.
+const IconKindRegistry& Nt2FuzzKinds()
+{
+    static const IconKindRegistry kinds = [] {
+        IconKindRegistry all;
+        RegisterIconKinds(all);
+        return all;
+    }();
+    return kinds;
+}
 
 // The file of the net's icons, as the net document writes it.
 std::vector<std::uint8_t> Write(CNetDoc& net)
@@ -33,7 +45,7 @@ bool Read(std::span<const std::uint8_t> file, CNetDoc& net)
     if (!ParseNetFile(file, contents, error))
         return false;
     for (std::span<const std::uint8_t> record : contents.records)
-        if (std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(record))
+        if (std::unique_ptr<CDravexIcon> icon = Nt2FuzzKinds().ReadIcon(record))
             net.AddObject(std::move(icon));
     for (const auto& object : net.GetObjects()) {
         auto& icon = static_cast<CDravexIcon&>(*object);

@@ -98,7 +98,10 @@ class CheckLayersTest(unittest.TestCase):
             ('Dravex/net/model/NetDoc.cpp', 'DravexView.h', 'net-model -> draw'),
             ('Dravex/pictures/PictureBitmaps.cpp', 'DravexCtrl.h', 'pictures -> draw-objects'),
             ('Dravex/net/model/NetDoc.cpp', 'NetView.h', 'net-model -> net-editor'),
-            ('Dravex/pages/WebDoc.cpp', 'WebIcon.h', 'pages -> icons'),
+            ('Dravex/pages/WebDoc.cpp', 'WebIconDialog.h', 'pages -> icon-dialogs'),
+            # The kinds are the net's model: no dialog, no editor.
+            ('Dravex/icons/kinds/settings/WebIcon.cpp', 'WebIconDialog.h', 'icon-kinds -> icon-dialogs'),
+            ('Dravex/icons/kinds/settings/WebIcon.cpp', 'NetView.h', 'icon-kinds -> net-editor'),
             # Nothing below Dravex includes it, nor one library the other.
             ('platform/core/src/Clock.cpp', 'DravexApp.h', 'plat-core -> app'),
             ('platform/serial/src/SerialPort.cpp', 'plat/ui/MessageBox.h', 'plat-serial -> plat-ui'),
@@ -184,9 +187,10 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_an_exception_lets_its_arrow_pass(self):
         root = self.copy()
-        line = self.plant(root, 'Dravex/pages/WebDoc.cpp', 'WebIcon.h')
-        self.assertFailsWith(run_check(root), f'Dravex/pages/WebDoc.cpp:{line}: includes "WebIcon.h" (pages -> icons)')
-        self.assertEqual(run_check(root, self.table_with('except pages -> icons')), (0, ''))
+        line = self.plant(root, 'Dravex/pages/WebDoc.cpp', 'WebIconDialog.h')
+        self.assertFailsWith(run_check(root),
+                             f'Dravex/pages/WebDoc.cpp:{line}: includes "WebIconDialog.h" (pages -> icon-dialogs)')
+        self.assertEqual(run_check(root, self.table_with('except pages -> icon-dialogs')), (0, ''))
 
     def test_an_exception_nothing_needs_is_noted_without_failing(self):
         table = self.table_with('except shell -> comms')
@@ -243,16 +247,18 @@ class CheckLayersTest(unittest.TestCase):
              'dravex_logger_session links dravex_shell (logger-session -> shell)'),
             ('Dravex/model/CMakeLists.txt', 'target_link_libraries(dravex_model PUBLIC dravex_shell)',
              'dravex_model links dravex_shell (model -> shell)'),
-            ('Dravex/pages/CMakeLists.txt', 'target_link_libraries(dravex_pages PUBLIC dravex_icons)',
-             'dravex_pages links dravex_icons (pages -> icons)'),
+            ('Dravex/pages/CMakeLists.txt', 'target_link_libraries(dravex_pages PUBLIC dravex_icon_dialogs)',
+             'dravex_pages links dravex_icon_dialogs (pages -> icon-dialogs)'),
+            ('Dravex/icons/kinds/CMakeLists.txt', 'target_link_libraries(dravex_icon_kinds PUBLIC dravex_net_editor)',
+             'dravex_icon_kinds links dravex_net_editor (icon-kinds -> net-editor)'),
             ('Dravex/logger/CMakeLists.txt', 'target_link_libraries(dravex_online PUBLIC dravex_config)',
              'dravex_online links dravex_config (online -> config)'),
             # Through an interface library: the icons are not the transfers'.
-            ('Dravex/icons/CMakeLists.txt', 'target_link_libraries(dravex_icons PUBLIC dravex_net)',
-             'dravex_icons links dravex_net (icons -> net-transfer)'),
-            ('Dravex/icons/CMakeLists.txt',
-             'target_link_libraries(dravex_icons INTERFACE $<TARGET_OBJECTS:dravex_net_resources>)',
-             'dravex_icons links dravex_net_resources (icons -> net-transfer)'),
+            ('Dravex/icons/dialogs/CMakeLists.txt', 'target_link_libraries(dravex_icon_dialogs PUBLIC dravex_net)',
+             'dravex_icon_dialogs links dravex_net (icon-dialogs -> net-transfer)'),
+            ('Dravex/icons/dialogs/CMakeLists.txt',
+             'target_link_libraries(dravex_icon_dialogs INTERFACE $<TARGET_OBJECTS:dravex_net_resources>)',
+             'dravex_icon_dialogs links dravex_net_resources (icon-dialogs -> net-transfer)'),
             ('Comweave/CMakeLists.txt', 'target_link_libraries(comweave_core PUBLIC comweave_dialogs)',
              'comweave_core links comweave_dialogs (exports -> comweave-dialogs)'),
             ('TSControls/CMakeLists.txt', 'target_link_libraries(tscontrols_core PUBLIC tscontrols_qt)',

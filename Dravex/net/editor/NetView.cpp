@@ -191,7 +191,7 @@ void CNetView::CreateIconOfType(int paletteTypeId, CPoint point)
         WarnHardwarePollRequired(this);
     const CLoggerSession* session = doc->GetLoggerSession();
     const std::uint8_t loggerType = session && session->IsConnected() ? session->GetLoggerType() : std::uint8_t{0};
-    std::unique_ptr<CDravexIcon> icon = ::CreateIconOfType(paletteTypeId, point, loggerType, this);
+    std::unique_ptr<CDravexIcon> icon = ::CreateIconOfType(doc->GetIconKinds(), paletteTypeId, point, loggerType, this);
     if (!icon)
         return;
     doc->setModified(true);

@@ -85,7 +85,7 @@ void CNetView::OnAddSavedModbusIcons()
                                  plat::ui::Icon::None, this);
             continue;
         }
-        std::unique_ptr<CDravexIcon> icon = IconKindRegistry::Instance().ReadIcon(record);
+        std::unique_ptr<CDravexIcon> icon = doc->GetIconKinds().ReadIcon(record);
         if (!icon) {
             plat::ui::messageBox(QString::fromStdString(path + " is damaged: its icon record could not be read."),
                                  QString(), plat::ui::Buttons::Ok, plat::ui::Icon::None, this);

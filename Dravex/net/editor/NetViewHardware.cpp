@@ -204,7 +204,7 @@ bool CNetView::CreateHardwareIcon(int module, int kind)
         ShowBox(this, "CreateHardwareIcon (NULL) ");
         return false;
     }
-    const HardwareKind* hardware = IconKindRegistry::Instance().FindHardwareKind(kind, module);
+    const HardwareKind* hardware = doc->GetIconKinds().FindHardwareKind(kind, module);
     if (!hardware) {
         ShowBox(this, "CreateHardwareIcon (NULL) ");
         return false;
@@ -235,7 +235,7 @@ void CNetView::CreateWirelessIcons(int module)
     CNetDoc* doc = GetDocument();
     if (!doc)
         return;
-    const HardwareKind* wireless = IconKindRegistry::Instance().FindHardwareKind(hw::kWireless, module);
+    const HardwareKind* wireless = doc->GetIconKinds().FindHardwareKind(hw::kWireless, module);
     if (!wireless) {
         ShowBox(this, "Error Creating TSIM-3 Icon");
         return;
@@ -259,9 +259,10 @@ void CNetView::CreateWirelessIcons(int module)
 void CNetView::RemovePowerManagementIcon()
 {
     CNetDoc* doc = GetDocument();
-    const HardwareKind* power =
-        IconKindRegistry::Instance().FindHardwareKind(hw::kPowerManagement, hw::kBoardModule);
-    if (!doc || !power)
+    if (!doc)
+        return;
+    const HardwareKind* power = doc->GetIconKinds().FindHardwareKind(hw::kPowerManagement, hw::kBoardModule);
+    if (!power)
         return;
     const HardwarePlacement anywhere{0, 0, LoggerTypeOf(doc), doc->GetModulePollResult()};
     for (const auto& object : doc->GetObjects())

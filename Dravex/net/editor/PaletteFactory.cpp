@@ -64,12 +64,12 @@ constexpr std::array<const char*, kPaletteEntryCount + 1> kEntryNames = {
     "Wireless",
 };
 
-const IconKind* PlaceableKind(int paletteTypeId)
+const IconKind* PlaceableKind(const IconKindRegistry& kinds, int paletteTypeId)
 {
     // Kinds that are never placed from a palette register no id (0).
     if (paletteTypeId <= 0)
         return nullptr;
-    const IconKind* kind = IconKindRegistry::Instance().FindByPaletteType(paletteTypeId);
+    const IconKind* kind = kinds.FindByPaletteType(paletteTypeId);
     return kind && kind->place ? kind : nullptr;
 }
 
@@ -125,14 +125,14 @@ bool ReadPaletteDrop(const QMimeData* data, int& paletteTypeId)
     return true;
 }
 
-std::unique_ptr<CDravexIcon> CreateIconOfType(int paletteTypeId, CPoint dropPoint, std::uint8_t loggerType,
-                                              QWidget* parent)
+std::unique_ptr<CDravexIcon> CreateIconOfType(const IconKindRegistry& kinds, int paletteTypeId, CPoint dropPoint,
+                                              std::uint8_t loggerType, QWidget* parent)
 {
     if (loggerType != 0 && IsRefusedByVuVaze(paletteTypeId)) {
         ShowVuVazeRefusal(parent);
         return nullptr;
     }
-    if (const IconKind* kind = PlaceableKind(paletteTypeId))
+    if (const IconKind* kind = PlaceableKind(kinds, paletteTypeId))
         return kind->place(dropPoint.x, dropPoint.y);
     return nullptr;
 }

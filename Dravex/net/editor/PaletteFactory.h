@@ -20,7 +20,8 @@
 //         e->acceptProposedAction();
 //         if (GetDocument()->GetObjectCount() == 0)  // before the icon is made
 //             WarnHardwarePollRequired(this);
-//         auto icon = CreateIconOfType(type, <drop point + scroll position>, <logger type>, this);
+//         auto icon = CreateIconOfType(GetDocument()->GetIconKinds(), type, <drop point + scroll position>,
+//                                      <logger type>, this);
 //         if (icon) { <append to the document, mark it modified, repaint> }
 //     }
 //
@@ -35,6 +36,7 @@
 #include <string>
 
 class CDravexIcon;
+class IconKindRegistry;
 class QMimeData;
 class QWidget;
 
@@ -69,15 +71,15 @@ std::unique_ptr<QMimeData> MakePaletteDragData(int paletteTypeId);
 // (paletteTypeId untouched) for any other data, including a malformed id.
 bool ReadPaletteDrop(const QMimeData* data, int& paletteTypeId);
 
-// A new icon of the palette type id with its top-left corner at dropPoint
-// (document coordinates), not yet in any document; the caller appends it,
-// marks the document modified and repaints.
+// A new icon of the palette type id, placed by its kind among kinds, with
+// its top-left corner at dropPoint (document coordinates), not yet in any
+// document; the caller appends it, marks the document modified and repaints.
 //
 // Null when nothing is made:
 // - loggerType (the connected logger's type byte, 0 for none or a
 //   full-size logger) is non-zero and the entry is one a VU-Vaze cannot
 //   run: the user is told so;
-// - the id names no entry at all: nothing is shown.
+// - the id names no entry at all, or no kind of kinds: nothing is shown.
 // Boxes go over parent (may be null).
-std::unique_ptr<CDravexIcon> CreateIconOfType(int paletteTypeId, CPoint dropPoint, std::uint8_t loggerType,
-                                              QWidget* parent = nullptr);
+std::unique_ptr<CDravexIcon> CreateIconOfType(const IconKindRegistry& kinds, int paletteTypeId, CPoint dropPoint,
+                                              std::uint8_t loggerType, QWidget* parent = nullptr);

@@ -5,30 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Set before main by the programs that link the icon kinds: constant
-// initialisation makes it safe to set from another file's static object.
-void (*g_RegisterKinds)(IconKindRegistry&) = nullptr;
-
-}  // namespace
-
-const IconKindRegistry& IconKindRegistry::Instance()
-{
-    static const IconKindRegistry registry = [] {
-        IconKindRegistry r;
-        if (g_RegisterKinds)
-            g_RegisterKinds(r);
-        return r;
-    }();
-    return registry;
-}
-
-void IconKindRegistry::SetKindRegistration(void (*registerKinds)(IconKindRegistry&))
-{
-    g_RegisterKinds = registerKinds;
-}
-
 bool IconKindRegistry::Register(IconKind kind)
 {
     for (std::uint16_t type : kind.recordTypes)

@@ -5,11 +5,10 @@
 // record. The net file, the clipboard and the palette find kinds here,
 // never through a list of classes of their own.
 //
-// Every kind has one registration function, called from RegisterIconKinds
-// (Dravex/icons/IconKinds.cpp): a new kind adds its files, that one line and its rows
-// in the record round-trip test. The net itself names no kind: a program
-// that links the icon kinds installs RegisterIconKinds (SetKindRegistration)
-// before its first net is made.
+// A registry is a value: the program fills one with its kinds
+// (RegisterIconKinds, Dravex/icons/kinds/IconKinds.h) and hands it to each
+// net it makes (NetServices::kinds); a test fills one with the kinds it
+// needs. The net itself names no kind.
 
 #include <cstdint>
 #include <functional>
@@ -63,13 +62,6 @@ struct HardwareKind {
 
 class IconKindRegistry {
 public:
-    // The program's kinds, registered on first use by the function the
-    // program installed; empty when it installed none.
-    static const IconKindRegistry& Instance();
-    // Installs the function that registers the program's kinds. Only a call
-    // before the first Instance counts.
-    static void SetKindRegistration(void (*registerKinds)(IconKindRegistry&));
-
     // False, and nothing registered, when a record type or palette type id is taken.
     bool Register(IconKind kind);
     const IconKind* FindByRecordType(std::uint16_t recordType) const;
@@ -92,6 +84,3 @@ private:
     std::vector<IconKind> m_Kinds;
     std::vector<HardwareKind> m_HardwareKinds;
 };
-
-// Registers every kind of the program (the icon kinds' library defines it).
-void RegisterIconKinds(IconKindRegistry& registry);

@@ -55,7 +55,7 @@ std::vector<CDravexIcon*> CNetClipboard::Paste(CNetDoc& net)
         if (length > m_Buffer.size() - at)
             break;
         std::unique_ptr<CDravexIcon> icon =
-            IconKindRegistry::Instance().ReadIcon(std::span(m_Buffer).subspan(at, length));
+            net.GetIconKinds().ReadIcon(std::span(m_Buffer).subspan(at, length));
         if (!icon)
             break;
         icon->LoadPosition();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CControlLibrary;
+class IconKindRegistry;
 class CDravexIcon;
 class CProbePointList;
 class CLoggerSession;
@@ -32,6 +33,8 @@ public:
     ~CNetDoc() override;
 
     const NetServices& GetServices() const { return m_Services; }
+    // The kinds the program handed in; an empty registry when it handed none.
+    const IconKindRegistry& GetIconKinds() const;
     // Who the file operations ask (the editor's dialogs); null: nobody.
     void SetFilePrompts(INetFilePrompts* prompts) { m_pFilePrompts = prompts; }
     INetFilePrompts* GetFilePrompts() const { return m_pFilePrompts; }

@@ -46,6 +46,12 @@ CNetDoc::CNetDoc(NetServices services) : m_Services(std::move(services))
     setTitle(QStringLiteral("ProgramNet"));
 }
 
+const IconKindRegistry& CNetDoc::GetIconKinds() const
+{
+    static const IconKindRegistry kNoKinds;
+    return m_Services.kinds ? *m_Services.kinds : kNoKinds;
+}
+
 CNetDoc::~CNetDoc() = default;
 
 bool CNetDoc::onNewDocument()
@@ -204,7 +210,7 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     std::map<int, int> skipped;
     std::vector<std::unique_ptr<CDravexIcon>> icons;
     {
-        const IconKindRegistry& kinds = IconKindRegistry::Instance();
+        const IconKindRegistry& kinds = GetIconKinds();
         // The settings icon comes first; the records after it are read by its configuration.
         struct ConfigScope {
             ~ConfigScope() { CDravexIcon::SetReadingConfigWord(std::nullopt); }

@@ -9,10 +9,14 @@
 
 class CFolderSettings;
 class CLoggerSession;
+class IconKindRegistry;
 class IRecentFiles;
 class IWebPageDesign;
 
 struct NetServices {
+    // The icon kinds the net reads, places and pastes; null: none, and a
+    // record of any kind is one the net does not know.
+    const IconKindRegistry* kinds = nullptr;
     // The logger the net is checked against and its icons are offered for.
     CLoggerSession* session = nullptr;
     // The folders the file dialogs start in and remember.

@@ -8,6 +8,7 @@
 // display library, current values into the probe data store, and a list
 // request that times out.
 
+#include "AllIconKinds.h"
 #include "CommsWindow.h"
 #include "ControlHandlingDoc.h"
 #include "ControlHandlingFrm.h"
@@ -167,6 +168,7 @@ protected:
     CWebIcon& MakeNetAndWebView()
     {
         NetServices netServices;
+        netServices.kinds = &AllIconKinds();
         netServices.webPageDesign = [this]() -> IWebPageDesign* { return webView; };
         net = std::make_unique<CNetDoc>(netServices);
         auto owned = std::make_unique<CWebIcon>(100, 100);

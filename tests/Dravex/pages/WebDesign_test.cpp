@@ -7,6 +7,7 @@
 // window, pages that cannot be saved, and the save prompt of a changed page
 // that belongs to no icon; screenshots of the dialog and of a designed page.
 
+#include "AllIconKinds.h"
 #include "ControlHandlingFrm.h"
 #include "NetDoc.h"
 #include "WebDoc.h"
@@ -72,6 +73,7 @@ protected:
         folders->Load(m_root + "/start");
         ASSERT_EQ(library.Load(), 0);
         NetServices netServices;
+        netServices.kinds = &AllIconKinds();
         netServices.folders = folders.get();
         netServices.webPageDesign = [this]() -> IWebPageDesign* { return view; };
         net = std::make_unique<CNetDoc>(netServices);

@@ -5,6 +5,7 @@
 // net image write them.
 
 #include "DravexIcon.h"
+#include "IconKindRegistry.h"
 #include "NetDoc.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,10 @@ namespace nettest {
 
 class IconNet {
 public:
+    // A net that knows no kind: it reads, places and pastes nothing.
     IconNet() = default;
+    // A net of the kinds given, which outlive it.
+    explicit IconNet(const IconKindRegistry& kinds) : m_Doc(NetServices{.kinds = &kinds}) {}
     IconNet(const IconNet&) = delete;
     IconNet& operator=(const IconNet&) = delete;
 

@@ -3,6 +3,7 @@
 // stores, the name and units rules with their messages, the source fields
 // and connector switches, and the numeric edits' keystroke rules.
 
+#include "AllIconKinds.h"
 #include "IconDialog.h"
 
 #include "DravexIcon.h"
@@ -165,7 +166,7 @@ protected:
 
     std::array<IconState, 3> States() { return {StateOf(source), StateOf(gain), StateOf(display)}; }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     DialogTestIcon& source;
     DialogTestIcon& gain;
     DialogTestIcon& display;

@@ -4,6 +4,7 @@
 // and Save As; the import of saved Modbus icons with its file checks; and
 // the commands that do nothing.
 
+#include "AllIconKinds.h"
 #include "GlobalIcon.h"
 #include "FileBytes.h"
 #include "IconNetTestSupport.h"
@@ -285,7 +286,7 @@ TEST_F(NetViewCommands, ModbusCommandsRefuseBadFilesAndAddANewIconAt200)
 TEST_F(NetViewCommands, AddSavedIconsTakesEachRegisterWithoutTheWiresOfItsOldNet)
 {
     // Saved from another net, wired there to icons whose ids mean nothing here.
-    nettest::IconNet other;
+    nettest::IconNet other{AllIconKinds()};
     auto& clock = other.Add<CSampleRateClockIcon>(10, 10);
     auto& level = other.Add<CModbusServerIcon>(300, 120);
     auto& gate = other.Add<CAndIcon>(400, 120);

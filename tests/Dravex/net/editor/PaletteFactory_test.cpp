@@ -2,6 +2,7 @@
 // point, what it refuses and how it tells the user, and the drag data
 // between the palette and a net view.
 
+#include "AllIconKinds.h"
 #include "PaletteFactory.h"
 
 #include "DravexIcon.h"
@@ -49,7 +50,7 @@ TEST_F(PaletteFactoryTest, MakesEachBuiltKindAtTheDropPoint)
     const CPoint drops[] = {{0, 0}, {137, 52}, {2000, 1500}};
     for (const int id : built) {
         for (const CPoint drop : drops) {
-            const std::unique_ptr<CDravexIcon> icon = CreateIconOfType(id, drop, 0);
+            const std::unique_ptr<CDravexIcon> icon = CreateIconOfType(AllIconKinds(), id, drop, 0);
             ASSERT_NE(icon, nullptr) << id;
             EXPECT_EQ(icon->GetPaletteTypeId(), id);
             EXPECT_EQ(icon->GetRecord().x, drop.x) << id;
@@ -65,7 +66,7 @@ TEST_F(PaletteFactoryTest, MakesEachBuiltKindAtTheDropPoint)
 TEST_F(PaletteFactoryTest, EveryEntryMakesItsIcon)
 {
     for (int id = kFirstPaletteTypeId; id < kFirstPaletteTypeId + kPaletteEntryCount; ++id) {
-        const std::unique_ptr<CDravexIcon> icon = CreateIconOfType(id, {40, 60}, 0);
+        const std::unique_ptr<CDravexIcon> icon = CreateIconOfType(AllIconKinds(), id, {40, 60}, 0);
         ASSERT_NE(icon, nullptr) << id;
         EXPECT_EQ(icon->GetPaletteTypeId(), id);
     }
@@ -75,7 +76,7 @@ TEST_F(PaletteFactoryTest, EveryEntryMakesItsIcon)
 TEST_F(PaletteFactoryTest, IdsOfNoEntryMakeNothingAndShowNothing)
 {
     for (const int id : {0, -1, 1, 399, 9999, 10000, 10046, 10098, 10099, 65535}) {
-        EXPECT_EQ(CreateIconOfType(id, {10, 10}, 0), nullptr) << id;
+        EXPECT_EQ(CreateIconOfType(AllIconKinds(), id, {10, 10}, 0), nullptr) << id;
     }
     EXPECT_TRUE(boxes.boxes().empty());
 }
@@ -90,7 +91,7 @@ TEST_F(PaletteFactoryTest, AVuVazeRefusesEmailFtpAndWebPage)
 
     for (const int id : refusedByVaze) {
         boxes.clear();
-        EXPECT_EQ(CreateIconOfType(id, {10, 10}, 2), nullptr) << id;
+        EXPECT_EQ(CreateIconOfType(AllIconKinds(), id, {10, 10}, 2), nullptr) << id;
         ASSERT_EQ(boxes.boxes().size(), 1u) << id;
         EXPECT_EQ(boxes.boxes()[0].title, "VU-Vaze");
         EXPECT_EQ(boxes.boxes()[0].text, "This icon is not supported by the VU-Vaze to which you are connected.");
@@ -98,9 +99,9 @@ TEST_F(PaletteFactoryTest, AVuVazeRefusesEmailFtpAndWebPage)
     }
 
     boxes.clear();
-    EXPECT_NE(CreateIconOfType(10038, {10, 10}, 0), nullptr) << "a full-size logger runs web pages";
-    EXPECT_NE(CreateIconOfType(10001, {10, 10}, 2), nullptr) << "a VU-Vaze runs the clock";
-    EXPECT_NE(CreateIconOfType(10018, {10, 10}, 1), nullptr);
+    EXPECT_NE(CreateIconOfType(AllIconKinds(), 10038, {10, 10}, 0), nullptr) << "a full-size logger runs web pages";
+    EXPECT_NE(CreateIconOfType(AllIconKinds(), 10001, {10, 10}, 2), nullptr) << "a VU-Vaze runs the clock";
+    EXPECT_NE(CreateIconOfType(AllIconKinds(), 10018, {10, 10}, 1), nullptr);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 

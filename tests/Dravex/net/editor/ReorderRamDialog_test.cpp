@@ -4,6 +4,7 @@
 // stops it before it shows, the probe list first; the list helpers; and
 // the net view's command that opens it.
 
+#include "AllIconKinds.h"
 #include "ReorderRamDialog.h"
 
 #include "DialogControls.h"
@@ -64,7 +65,7 @@ protected:
         return dialog;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -2,6 +2,7 @@
 // like the demo's (two modules on its bus) and goes to it through "Net
 // Upload", so that a user trying the program can send it.
 
+#include "AllIconKinds.h"
 #include "NetUploadDialog.h"
 
 #include "AnimatedPicture.h"
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(ExampleNet, IsSentToTheDemoLogger)
 {
-    nettest::IconNet net;
+    nettest::IconNet net{AllIconKinds()};
     std::string path = std::string(testpaths::kExamplesDir) + "/boiler-room.nt2";
     ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
     net.Doc().SetLoggerSession(&session);

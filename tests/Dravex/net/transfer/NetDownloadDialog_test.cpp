@@ -6,6 +6,7 @@
 // the image comes; blocks that do not join; hostile page and picture names;
 // the link's pad byte on odd blocks; and the dialog closed while files come.
 
+#include "AllIconKinds.h"
 #include "DialogHelpers.h"
 #include "FileBytes.h"
 #include "NetDownloadDialog.h"
@@ -145,7 +146,7 @@ protected:
     // Pumps) and one without a name, as the logger holds it.
     static Bytes WebNetImage(const std::vector<std::string>& webNames = {"Boiler", "Pumps", ""})
     {
-        IconNet source;
+        IconNet source{AllIconKinds()};
         source.Add<CGlobalIcon>(10, 10).SetName("Plant");
         source.Add<CAndIcon>(160, 100);
         int x = 60;
@@ -278,7 +279,7 @@ protected:
         }
     }
 
-    IconNet target;
+    IconNet target{AllIconKinds()};
     std::vector<int> finished;
     std::unique_ptr<ScopedStartFolder> m_Folders;
     std::string m_root;

@@ -4,6 +4,7 @@
 // again, over loopback TCP and over a pseudo-terminal. Nothing may change
 // on the way: the net image, the page, the pictures.
 
+#include "AllIconKinds.h"
 #include "NetDownloadDialog.h"
 #include "FileBytes.h"
 #include "NetUploadDialog.h"
@@ -155,7 +156,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
 
     Bytes sent;
     {
-        IconNet net;
+        IconNet net{AllIconKinds()};
         net.Doc().SetLoggerSession(&session);
         net.Doc().SetModulePollMaker(MakeTbusEnumerator);
         net.Add<CGlobalIcon>(10, 10, 0).SetName("Boiler Room");
@@ -195,7 +196,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
         EXPECT_EQ(m.files.count("/custom/pagelist.xml"), 1u);
     });
 
-    IconNet readBack;
+    IconNet readBack{AllIconKinds()};
     CNetDoc& doc = readBack.Doc();
     doc.SetLoggerSession(&session);
     doc.SetModulePollMaker(MakeTbusEnumerator);
@@ -233,7 +234,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
     // Saved and opened again, the net and its page are still the same.
     const std::string saved = m_root + "/start/again.nt2";
     ASSERT_TRUE(doc.SaveNet(true, saved));
-    IconNet reopened;
+    IconNet reopened{AllIconKinds()};
     std::string path = saved;
     ASSERT_TRUE(reopened.Doc().OpenNet(false, true, path));
     ExpectRecordsOf(reopened.Doc(), sent);

@@ -6,6 +6,7 @@
 // error replies, a time-out and a cut link at the steps where they matter;
 // and the retry time raised for the transfer and always restored.
 
+#include "AllIconKinds.h"
 #include "NetUploadDialog.h"
 #include "FileBytes.h"
 
@@ -136,7 +137,7 @@ protected:
         return ms;
     }
 
-    IconNet net;
+    IconNet net{AllIconKinds()};
     std::vector<int> finished;
     std::unique_ptr<ScopedStartFolder> m_Folders;
     std::string m_root;

@@ -1,0 +1,204 @@
+#include "FTPIconDialog.h"
+
+#include "DialogHelpers.h"
+#include "IconDialogParts.h"
+#include "ModalIconDialog.h"
+#include "RangeChecks.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kModeIds[] = {CFtpDestinationPage::IDC_ACTIVE, CFtpDestinationPage::IDC_PASSIVE};
+constexpr int kFTPDialogMaxText = static_cast<int>(CFTPIcon::kMaxTextChars);
+
+QString FTPDialogLatin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
+
+std::string FTPDialogFromLatin1(const QString& text)
+{
+    return text.toLatin1().left(kFTPDialogMaxText).toStdString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- FTP Destination
+
+CFtpDestinationPage::CFtpDestinationPage() : plat::ui::PropertyPage(IDD, QStringLiteral("FTP Destination"))
+{
+    m_PortEdit = IdEdit(this, IDC_PORT);
+    auto* password = IdEdit(this, IDC_PASSWORD, kFTPDialogMaxText);
+    password->setEchoMode(QLineEdit::Password);
+
+    auto* mode = new QGroupBox(QStringLiteral("FTP Mode"), this);
+    auto* modeLayout = new QHBoxLayout(mode);
+    modeLayout->addWidget(IdRadio(mode, IDC_ACTIVE, QStringLiteral("Active")));
+    modeLayout->addWidget(IdRadio(mode, IDC_PASSIVE, QStringLiteral("Passive")));
+
+    auto* grid = new QGridLayout(this);
+    const std::pair<const char*, QWidget*> kRows[] = {
+        {"FTP server", IdEdit(this, IDC_SERVER, kFTPDialogMaxText)},
+        {"FTP port", m_PortEdit},
+        {"User ID", IdEdit(this, IDC_USER, kFTPDialogMaxText)},
+        {"Password", password},
+        {"Directory", IdEdit(this, IDC_DIRECTORY, kFTPDialogMaxText)},
+    };
+    int row = 0;
+    for (const auto& [label, field] : kRows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+        grid->addWidget(field, row, 1);
+        ++row;
+        if (field == m_PortEdit)
+            grid->addWidget(mode, row++, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
+}
+
+void CFtpDestinationPage::SetDestination(FtpDestination* destination, TransferSettings* settings)
+{
+    m_pDestination = destination;
+    m_pSettings = settings;
+    m_Server.clear();
+    m_User.clear();
+    m_Password.clear();
+    m_Directory.clear();
+    m_Port = CFTPIcon::kDefaultPort;
+    m_Loaded = false;
+}
+
+void CFtpDestinationPage::UpdateData(bool saveAndValidate)
+{
+    plat::ui::DataExchange dx(this, saveAndValidate);
+    plat::ui::ddxText(dx, IDC_SERVER, m_Server);
+    plat::ui::ddxText(dx, IDC_USER, m_User);
+    plat::ui::ddxText(dx, IDC_PASSWORD, m_Password);
+    plat::ui::ddxText(dx, IDC_DIRECTORY, m_Directory);
+    plat::ui::ddxRadio(dx, kModeIds, m_Mode);
+    if (saveAndValidate) {
+        // A port that is no number reads as 0, which the range check refuses.
+        if (!plat::ui::parseUnsignedText(m_PortEdit->text(), m_Port))
+            m_Port = 0;
+    } else {
+        plat::ui::ddxTextUnsigned(dx, IDC_PORT, m_Port);
+    }
+}
+
+void CFtpDestinationPage::OnSetActive()
+{
+    if (!m_pDestination || !m_pSettings || m_Loaded)
+        return;
+    m_Server = FTPDialogLatin1(m_pDestination->server);
+    m_User = FTPDialogLatin1(m_pDestination->user);
+    m_Password = FTPDialogLatin1(m_pDestination->password);
+    m_Directory = FTPDialogLatin1(m_pDestination->directory);
+    m_Port = m_pSettings->port;
+    m_Mode = (m_pSettings->flags & transfer::kDetailsOrPassive) ? 1 : 0;
+    m_Loaded = true;
+    UpdateData(false);
+}
+
+bool CFtpDestinationPage::OnKillActive()
+{
+    Store();
+    return true;
+}
+
+bool CFtpDestinationPage::Check()
+{
+    if (!m_Loaded)
+        return true;
+    UpdateData(true);
+    if (m_Directory.isEmpty() || m_Server.isEmpty()) {
+        RefuseWarning(this, QStringLiteral("Directory and Server are required fields for FTP Destination"),
+                      QString::fromLatin1(kTitle));
+        return false;
+    }
+    return CheckRange(this, m_Port, 2, 65535, QStringLiteral("Port Number"));
+}
+
+void CFtpDestinationPage::Store()
+{
+    if (!m_Loaded)
+        return;
+    UpdateData(true);
+    m_pDestination->server = FTPDialogFromLatin1(m_Server);
+    m_pDestination->user = FTPDialogFromLatin1(m_User);
+    m_pDestination->password = FTPDialogFromLatin1(m_Password);
+    m_pDestination->directory = FTPDialogFromLatin1(m_Directory);
+    if (m_Mode == 1)
+        m_pSettings->flags |= transfer::kDetailsOrPassive;
+    else
+        m_pSettings->flags &= static_cast<std::uint16_t>(~transfer::kDetailsOrPassive);
+    m_pSettings->port = static_cast<std::uint16_t>(std::min<std::uint32_t>(m_Port, 65535));
+}
+
+// ---------------------------------------------------------------- sheet
+
+CFTPSheet::CFTPSheet(QWidget* parent)
+    : plat::ui::PropertySheet(parent),
+      m_DestinationPage(new CFtpDestinationPage),
+      m_DataFilesPage(new CDataFilesPage),
+      m_SettingsPage(new CTransferSettingsPage)
+{
+    AddPage(m_DestinationPage);
+    AddPage(m_DataFilesPage);
+    AddPage(m_SettingsPage);
+}
+
+void CFTPSheet::Bind(FtpDestination& destination, TransferSettings& settings)
+{
+    m_DataFilesPage->SetSettings(&settings);
+    m_SettingsPage->SetSettings(&settings, nullptr);
+    m_DestinationPage->SetDestination(&destination, &settings);
+}
+
+bool CFTPSheet::Validate()
+{
+    if (!m_DestinationPage->Check() || !m_DataFilesPage->Check(m_SettingsPage->NamesFlags()) ||
+        !m_SettingsPage->Check())
+        return false;
+    m_DestinationPage->Store();
+    m_DataFilesPage->Store();
+    m_SettingsPage->Store();
+    return true;
+}
+
+// ---------------------------------------------------------------- dialog
+
+CFTPIconDialog::CFTPIconDialog(CFTPIcon& icon, QWidget* parent) : CSheetIconDialog(icon, IDD, parent), m_Icon(icon)
+{
+    setWindowTitle(QStringLiteral("File Transfer Protocol (FTP) Icon"));
+}
+
+void CFTPIconDialog::BindSheet(CFTPSheet& sheet)
+{
+    m_Destination = m_Icon.GetDestination();
+    m_Transfer = m_Icon.GetTransferSettings();
+    sheet.Bind(m_Destination, m_Transfer);
+}
+
+void CFTPIconDialog::StoreEntries()
+{
+    m_Icon.SetDestination(m_Destination);
+    m_Icon.SetTransferSettings(m_Transfer);
+}
+
+void RegisterFTPIconDialog(IconPropertyDialogs& dialogs)
+{
+    RegisterModalIconDialog<CFTPIconDialog, CFTPIcon>(dialogs, CFTPIcon::kPaletteTypeId);
+}

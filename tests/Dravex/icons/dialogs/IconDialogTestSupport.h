@@ -1,0 +1,124 @@
+#pragma once
+// What the tests of an icon kind's dialog share: a net of real icons, the
+// message boxes and help topics recorded, the dialog opened over an icon,
+// the net check's message for one icon, and a kind placed from its palette
+// entry as the palette places it.
+
+#include "AllIconKinds.h"
+#include "DialogControls.h"
+#include "DialogHelpers.h"
+#include "IconKindRegistry.h"
+#include "IconNetTestSupport.h"
+#include "ShellTestSupport.h"
+
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace icondialogtest {
+
+// Double-clicks icon and presses button in the dialog that opens; the
+// dialog's title (empty when none opened).
+inline QString DoubleClickAnswering(CDravexIcon& icon, int button)
+{
+    QString title;
+    QTimer::singleShot(0, [&title, button] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        title = dialog->windowTitle();
+        dialogtest::Click(*dialog, button);
+    });
+    icon.OnOpen(nullptr);
+    return title;
+}
+
+// The icon the palette entry places at (x, y), listed in net; a failure
+// when the entry places no icon of class Icon.
+template <typename Icon>
+Icon* Place(nettest::IconNet& net, int paletteTypeId, int x = 40, int y = 40)
+{
+    const IconKind* kind = AllIconKinds().FindByPaletteType(paletteTypeId);
+    EXPECT_TRUE(kind && kind->place) << paletteTypeId;
+    if (!kind || !kind->place)
+        return nullptr;
+    std::unique_ptr<CDravexIcon> placed = kind->place(x, y);
+    auto* icon = dynamic_cast<Icon*>(placed.get());
+    EXPECT_TRUE(icon) << paletteTypeId << " places another class";
+    if (!icon)
+        return nullptr;
+    placed.release();
+    return &net.Adopt(std::unique_ptr<Icon>(icon));
+}
+
+// The icon read back from what it writes to a net file, as class Icon.
+template <typename Icon>
+std::unique_ptr<Icon> ReadBack(CDravexIcon& icon)
+{
+    std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(nettest::WriteRecord(icon, true));
+    auto* typed = dynamic_cast<Icon*>(read.get());
+    if (!typed)
+        return nullptr;
+    read.release();
+    return std::unique_ptr<Icon>(typed);
+}
+
+// What the net check says of icon: its first line, empty when it passes.
+inline std::string CheckMessage(nettest::IconNet& net, CDravexIcon& icon)
+{
+    net.Doc().ClearCheckErrors();
+    const bool passed = net.Doc().CheckIconConnections(icon);
+    const auto& errors = net.Doc().GetCheckErrors();
+    EXPECT_EQ(passed, errors.empty());
+    return errors.empty() ? std::string() : errors.front();
+}
+
+class IconDialogTest : public testing::Test {
+protected:
+    IconDialogTest() { shellTestApp(); }
+
+    template <typename Dialog, typename Icon>
+    std::unique_ptr<Dialog> Open(Icon& icon)
+    {
+        auto dialog = std::make_unique<Dialog>(icon);
+        dialog->show();
+        return dialog;
+    }
+    static void SetText(QWidget& dialog, int id, const QString& text)
+    {
+        if (auto* edit = dialogtest::Control<QLineEdit>(dialog, id))
+            edit->setText(text);
+    }
+    static void Choose(QWidget& dialog, int id, int index)
+    {
+        if (auto* combo = dialogtest::Control<QComboBox>(dialog, id))
+            combo->setCurrentIndex(index);
+    }
+    static int Chosen(QWidget& dialog, int id)
+    {
+        auto* combo = dialogtest::Control<QComboBox>(dialog, id);
+        return combo ? combo->currentIndex() : -1;
+    }
+    // The one box shown since the last look, then forgotten; a failure when
+    // there was not exactly one.
+    plat::ui::MessageBoxRecorder::Box OneBox()
+    {
+        const auto shown = boxes.boxes();
+        boxes.clear();
+        EXPECT_EQ(shown.size(), 1u);
+        return shown.empty() ? plat::ui::MessageBoxRecorder::Box{} : shown.back();
+    }
+
+    nettest::IconNet net{AllIconKinds()};
+    plat::ui::MessageBoxRecorder boxes;
+    HelpRecorder help;
+};
+
+}  // namespace icondialogtest

@@ -1,0 +1,905 @@
+// The whole check and compile of a net against a logger peer on loopback
+// TCP, through an in-process Comweave: nets refused before the module-bus
+// poll, polls that fail, the switch and range checks of the analog inputs
+// against what the poll found, the net image written with the poll's module
+// configuration in the global icon, a start folder that cannot take the
+// image, and the web pages and pictures packed into the web bundle.
+
+#include "AllIconKinds.h"
+#include "GlobalIcon.h"
+#include "IconNetTestSupport.h"
+#include "NetFile.h"
+#include "PowerManagementIcon.h"
+#include "SampleRateClockIcon.h"
+#include "WebIcon.h"
+#include "WebUploader.h"
+
+#include "CommsThreadTestSupport.h"
+#include "PeerConnection.h"
+#include "ShellTestFolders.h"
+#include "ShellTestSupport.h"
+
+#include "LoggerSession.h"
+#include "ShellMessages.h"
+#include "TbusEnumerator.h"
+
+#include "Comweave.h"
+#include "loggersim/LoggerPeer.h"
+
+#include "plat/Clock.h"
+#include "plat/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using loggersim::LoggerPeer;
+using loggersim::Reply;
+using nettest::IconNet;
+using nettest::Wire;
+using Bytes = std::vector<std::uint8_t>;
+using Texts = std::vector<std::string>;
+
+constexpr std::array<std::uint8_t, 3> kFirmware{1, 4, 0};
+constexpr std::uint8_t kModuleSlot = 3;
+
+const std::string kShouldBeOn = "-- It should be ON (mA mode), but is currently OFF (V or Thermocouple mode)";
+const std::string kShouldBeOff = "-- It should be OFF (V or Thermocouple mode), but is currently ON (mA mode)";
+
+// A stand-in analog input whose output need not be wired: the record frame
+// with a trigger input, one data output and a 4-byte kind header, so that
+// the channel checks find their settings in the stored record. It counts
+// the compile's questions before an upload.
+class TestAnalogInputIcon : public CDravexIcon {
+public:
+    static constexpr std::uint16_t kHeaderLength = 74;
+
+    TestAnalogInputIcon(int x, int y, std::uint16_t recordType, const std::string& name)
+    {
+        m_MinDataInputs = 0;
+        SetupIcon(x, y, 0, 1, m_InputEntries.data(), m_OutputEntries.data(), recordType, true, false, false, name);
+    }
+
+    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
+    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
+    void CreateConnectors() override
+    {
+        m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
+                               0, this);
+        m_OutputCount = 1;
+    }
+    void InitRecord() override
+    {
+        m_Record.length = kHeaderLength;
+        CreateConnectors();
+    }
+    // Sampled on its trigger; its value need not be used.
+    int CheckConnections(bool& whollyUnconnected) override
+    {
+        return GetMissingConnections(whollyUnconnected, true, false, 0, false, false);
+    }
+    bool CheckForUpload(CNetDoc&, std::uint8_t loggerType) override
+    {
+        uploadChecks.push_back(loggerType);
+        return true;
+    }
+
+    std::vector<std::uint8_t> uploadChecks;
+
+private:
+    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
+    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
+};
+
+// Record type 22: the big-endian settings word at 70 (channel in bits
+// 14-15, 30 V range 0x2000, input type 0x18), then a pad word.
+class TestCpuInputIcon final : public TestAnalogInputIcon {
+public:
+    static constexpr std::uint16_t kRecordType = 22;
+
+    TestCpuInputIcon(int x, int y, std::uint16_t settings, const std::string& name)
+        : TestAnalogInputIcon(x, y, kRecordType, name), m_Settings(settings)
+    {
+    }
+    int ConvertRecordHeader(RecordIo& io) override
+    {
+        io.U16(m_Settings);
+        io.U16(m_Pad);
+        return kHeaderLength;
+    }
+
+private:
+    std::uint16_t m_Settings = 0;
+    std::uint16_t m_Pad = 0;
+};
+
+// Record type 32: byte 70 the module's bus slot, byte 71 the channel, the
+// big-endian input type word at 72.
+class TestIsolatedInputIcon final : public TestAnalogInputIcon {
+public:
+    static constexpr std::uint16_t kRecordType = 32;
+
+    TestIsolatedInputIcon(int x, int y, std::uint8_t slot, std::uint8_t channel, std::uint16_t inputType,
+                          const std::string& name)
+        : TestAnalogInputIcon(x, y, kRecordType, name), m_Slot(slot), m_Channel(channel), m_InputType(inputType)
+    {
+    }
+    int ConvertRecordHeader(RecordIo& io) override
+    {
+        io.U8(m_Slot);
+        io.U8(m_Channel);
+        io.U16(m_InputType);
+        return kHeaderLength;
+    }
+
+private:
+    std::uint8_t m_Slot = 0;
+    std::uint8_t m_Channel = 0;
+    std::uint16_t m_InputType = 0;
+};
+
+Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const Bytes& data)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+// size bytes that differ from one file to the next.
+Bytes Pattern(std::size_t size, std::uint8_t seed)
+{
+    Bytes data(size);
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return data;
+}
+
+std::uint32_t BigEndian32(const Bytes& b, std::size_t at)
+{
+    return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 | std::uint32_t{b.at(at + 2)} << 8 |
+           b.at(at + 3);
+}
+
+// The files of a web bundle ("web.bin"), read back through its directory:
+// listed name and data, in the order they were added.
+std::vector<std::pair<std::string, Bytes>> BundleFiles(const Bytes& image)
+{
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (std::size_t at = 4; at + 18 <= image.size(); at += 18) {
+        const int type = image[at + 4] << 8 | image[at + 5];
+        if (type != 0 || BigEndian32(image, at) == 0)
+            break;
+        std::string name;
+        for (std::size_t i = 4 + BigEndian32(image, at); i < image.size() && image[i]; ++i)
+            name.push_back(static_cast<char>(image[i]));
+        const std::size_t data = 4 + BigEndian32(image, at + 6);
+        const std::size_t length = BigEndian32(image, at + 10);
+        if (data + length > image.size())
+            break;
+        files.emplace_back(name, Bytes(image.begin() + static_cast<std::ptrdiff_t>(data),
+                                       image.begin() + static_cast<std::ptrdiff_t>(data + length)));
+    }
+    return files;
+}
+
+// Moves the manual clock on in real time, for a poll that only a time-out
+// can end while the compile waits for it on this thread.
+class ClockRunner {
+public:
+    // The clock moves only once ready() holds: time-outs must not overtake
+    // the requests a test waits to see answered, however slow the machine.
+    explicit ClockRunner(plat::ManualClock& clock, std::function<bool()> ready = [] { return true; })
+        : m_thread([this, &clock, ready = std::move(ready)] {
+              while (!m_stop) {
+                  if (ready())
+                      clock.advance(100);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          })
+    {
+    }
+    ~ClockRunner()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    ClockRunner(const ClockRunner&) = delete;
+    ClockRunner& operator=(const ClockRunner&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Makes a folder refuse new files for as long as it lives: by its mode, or,
+// for a user whom modes do not stop (root), by the file system's immutable
+// flag. Unusable() when neither works here.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const std::string& path) : m_path(path)
+    {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0)
+            return;
+        m_mode = st.st_mode & 07777;
+        chmod(path.c_str(), 0555);
+        if (!CanCreate()) {
+            m_ok = true;
+            return;
+        }
+        m_fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (m_fd >= 0 && ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            m_flags = flags;
+            flags |= FS_IMMUTABLE_FL;
+            m_immutable = ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        m_ok = m_immutable && !CanCreate();
+    }
+    ~UnwritableFolder()
+    {
+        if (m_immutable)
+            ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        if (m_fd >= 0)
+            close(m_fd);
+        chmod(m_path.c_str(), m_mode);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    bool Unusable() const { return !m_ok; }
+
+private:
+    bool CanCreate() const
+    {
+        const std::string probe = m_path + "/.probe";
+        const int fd = open(probe.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        close(fd);
+        unlink(probe.c_str());
+        return true;
+    }
+
+    std::string m_path;
+    mode_t m_mode = 0755;
+    int m_fd = -1;
+    int m_flags = 0;
+    bool m_immutable = false;
+    bool m_ok = false;
+};
+
+class NetCheckAndCompileTest : public ShellTestFolders {
+protected:
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        shellTestApp();
+        ASSERT_TRUE(m_Peer.ListenTcp());
+        ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(m_Peer, m_Clock, {100, 1}));
+        // From here on the clock stands still unless a test runs it: the
+        // peer's replies end every poll.
+        m_Net.Doc().SetLoggerSession(&m_Session);
+        m_Net.Doc().SetModulePollMaker(MakeTbusEnumerator);
+        m_Uploader = std::make_unique<CWebUploader>();
+    }
+
+    void TearDown() override
+    {
+        m_Uploader.reset();
+        ShellTestFolders::TearDown();
+    }
+
+    std::string Start() const { return m_root + "/start"; }
+    std::string NetBin() const { return Start() + "/net.bin"; }
+    std::string Pictures() const { return m_root + "/pictures"; }
+
+    // A net image from an earlier upload, which a failing compile must leave.
+    void PutOldNetBin() { WriteAll(NetBin(), m_OldNetBin); }
+
+    // The minimal net that runs: the global settings icon for the logger
+    // type and an always-enabled sample-rate clock.
+    CSampleRateClockIcon& RunnableNet(std::uint8_t loggerType)
+    {
+        m_Global = &m_Net.Add<CGlobalIcon>(10, 10, loggerType);
+        return m_Net.Add<CSampleRateClockIcon>(60, 100);
+    }
+
+    // The logger's type byte and modules as the connection would have
+    // taken them from the peer, then the compile.
+    bool Compile(std::uint8_t loggerType, CWebUploader* uploader)
+    {
+        m_Session.SetLoggerType(loggerType);
+        m_Session.SetHardwareOption(m_Peer.Model().ConfigU16(2).value_or(0));
+        // A failure's messages replace what the list held.
+        m_Errors = {"left from before"};
+        return m_Net.Doc().CheckAndCompileNet(uploader, m_Errors);
+    }
+
+    std::vector<std::uint16_t> RequestCodes() const
+    {
+        std::vector<std::uint16_t> codes;
+        for (const auto& request : m_Peer.Requests())
+            codes.push_back(request.code);
+        return codes;
+    }
+
+    // The notices titled "Uploading" posted since the last call.
+    Texts UploadingNotices()
+    {
+        Texts texts;
+        for (const FakeMainWindow::Posted& p : m_MainWindow.take())
+            if (p.message == WM_SHOW_NOTICE && p.wParam == kNoticeUploading)
+                texts.push_back(p.text);
+        return texts;
+    }
+
+    std::string Picture(const std::string& name, std::size_t size, std::uint8_t seed = 1)
+    {
+        const std::string path = Pictures() + "/" + name;
+        WriteAll(path, Pattern(size, seed));
+        return path;
+    }
+
+    plat::ManualClock m_Clock;
+    plat::ScopedClock m_ClockScope{m_Clock};
+    LoggerPeer m_Peer;  // big-endian, as a logger
+    commstest::ComweaveInstance m_Comweave;
+    CLoggerSession m_Session;
+    FakeMainWindow m_MainWindow;
+    plat::ui::MessageBoxRecorder m_Boxes;
+    IconNet m_Net{AllIconKinds()};
+    std::unique_ptr<CWebUploader> m_Uploader;
+    CGlobalIcon* m_Global = nullptr;
+    Texts m_Errors;
+    const Bytes m_OldNetBin = Pattern(64, 0x40);
+};
+
+// --- refused before the module bus is polled
+
+struct RefusedCase {
+    const char* label;
+    bool empty;                // no icon at all
+    std::uint8_t netModelFor;  // the logger type byte the net was built for
+    std::uint8_t loggerType;   // of the connected logger
+    Texts errors;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class NetRefusedBeforePoll : public NetCheckAndCompileTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(NetRefusedBeforePoll, SaysWhyAndAsksTheLoggerNothing)
+{
+    const RefusedCase& c = GetParam();
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.AddModule(kModuleSlot, kTbusIsolatedInput, kFirmware, 7, "Inputs", 0xA000);
+    });
+    if (!c.empty) {
+        CSampleRateClockIcon& clock = RunnableNet(c.netModelFor);
+        Wire(clock, 0, m_Net.Add<TestCpuInputIcon>(160, 100, 0x0000, "Cpu"), CDravexIcon::kTriggerIndex);
+    }
+    PutOldNetBin();
+
+    EXPECT_FALSE(Compile(c.loggerType, m_Uploader.get()));
+    EXPECT_EQ(m_Errors, c.errors);
+    EXPECT_EQ(m_Net.Doc().GetCheckErrors(), c.errors);
+    EXPECT_TRUE(m_Net.Doc().GetExecutionList().empty());
+    EXPECT_FALSE(m_Peer.WaitForRequest(0, std::chrono::milliseconds(200))) << "the logger was asked";
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+    EXPECT_FALSE(std::filesystem::exists(Start() + "/web.bin"));
+    if (m_Global) {
+        EXPECT_EQ(m_Global->GetPresentModuleMask(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compile, NetRefusedBeforePoll,
+    testing::Values(
+        RefusedCase{"EmptyNet", true, 0, 0, {"The Current Program Net is Empty - Unable to Upload Net", ""}},
+        RefusedCase{"VeNetOnVuVaze",
+                    false,
+                    0,
+                    1,
+                    {"Your program was built for an VE-10 and is not compatible with an VU-Vaze.", ""}},
+        RefusedCase{"VuVazeNetOnVe",
+                    false,
+                    1,
+                    0,
+                    {"Your program was built for an VU-Vaze and is not compatible with an VE-10/20/80.", ""}}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
+
+// --- a module-bus poll that fails
+
+enum class PollFault { SilentOnBaseConfig, SilentOnModuleList, LinkDown };
+
+struct PollFailureCase {
+    const char* label;
+    PollFault fault;
+    std::vector<std::uint16_t> asked;  // what reached the peer, in order
+};
+
+void PrintTo(const PollFailureCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class NetPollFails : public NetCheckAndCompileTest, public testing::WithParamInterface<PollFailureCase> {};
+
+TEST_P(NetPollFails, CommunicationErrorAndNothingWritten)
+{
+    const PollFailureCase& c = GetParam();
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.AddModule(kModuleSlot, kTbusIsolatedInput, kFirmware, 7, "Inputs", 0xA000);
+    });
+    CSampleRateClockIcon& clock = RunnableNet(0);
+    Wire(clock, 0, m_Net.Add<TestIsolatedInputIcon>(160, 100, kModuleSlot, 0, 8, "Iso"), CDravexIcon::kTriggerIndex);
+    auto& web = m_Net.Add<CWebIcon>(300, 10);
+    web.SetPageText("<page/>");
+    PutOldNetBin();
+
+    switch (c.fault) {
+    case PollFault::SilentOnBaseConfig:
+        m_Peer.SetReply(TSM_BASECFG, Reply::Silent());
+        break;
+    case PollFault::SilentOnModuleList:
+        m_Peer.SetReply(TSM_TBENUM, Reply::Silent());
+        break;
+    case PollFault::LinkDown:
+        m_Peer.RefuseConnections(std::chrono::seconds(60));
+        m_Peer.CutConnection();
+        ASSERT_TRUE(m_Peer.WaitForClosedConnection(1));
+        break;
+    }
+    bool compiled = true;
+    {
+        // The clock runs out the silent request only once it has been sent.
+        ClockRunner running(m_Clock, [&] { return RequestCodes().size() >= c.asked.size(); });
+        compiled = Compile(0, m_Uploader.get());
+    }
+    EXPECT_FALSE(compiled);
+    EXPECT_EQ(m_Errors, Texts{"Logger Communication Error"});
+    EXPECT_TRUE(m_Net.Doc().GetExecutionList().empty());
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+    EXPECT_EQ(m_Uploader->GetFileCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Start() + "/web.bin"));
+    EXPECT_EQ(m_Global->GetPresentModuleMask(), 0);
+    if (!c.asked.empty()) {
+        ASSERT_TRUE(m_Peer.WaitForRequest(c.asked.size() - 1));
+    }
+    EXPECT_EQ(RequestCodes(), c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compile, NetPollFails,
+    testing::Values(PollFailureCase{"PeerSilent", PollFault::SilentOnBaseConfig, {TSM_BASECFG}},
+                    PollFailureCase{"PeerSilentOnModuleList", PollFault::SilentOnModuleList, {TSM_BASECFG, TSM_TBENUM}},
+                    PollFailureCase{"LinkDown", PollFault::LinkDown, {}}),
+    [](const testing::TestParamInfo<PollFailureCase>& info) { return std::string(info.param.label); });
+
+// --- the channel checks against what the poll found
+
+struct ChannelCase {
+    const char* label;
+    std::uint8_t loggerType;     // 0 a VE-10/20/80, else a VU-Vaze
+    std::uint16_t recordType;    // 22 or 32
+    std::uint16_t word;          // type 22: the settings word; type 32: the input type word
+    std::uint8_t slot;           // type 32
+    std::uint8_t channel;        // type 32
+    std::uint16_t switchWord;    // the logger's base configuration word
+    std::uint16_t moduleStatus;  // of the isolated input module in slot 3
+    Texts errors;                // empty: the compile goes through
+};
+
+void PrintTo(const ChannelCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class NetChannelCheck : public NetCheckAndCompileTest, public testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(NetChannelCheck, MessagesEachWithItsBlankLine)
+{
+    const ChannelCase& c = GetParam();
+    m_Peer.WithModel([&c](loggersim::LoggerModel& m) {
+        m.baseConfigWord = c.switchWord;
+        m.AddModule(kModuleSlot, kTbusIsolatedInput, kFirmware, 7, "Inputs", c.moduleStatus);
+    });
+    CSampleRateClockIcon& clock = RunnableNet(c.loggerType);
+    CDravexIcon& input =
+        c.recordType == TestCpuInputIcon::kRecordType
+            ? static_cast<CDravexIcon&>(m_Net.Add<TestCpuInputIcon>(160, 100, c.word, c.loggerType ? "Mini" : "Cpu"))
+            : m_Net.Add<TestIsolatedInputIcon>(160, 100, c.slot, c.channel, c.word, "Iso");
+    Wire(clock, 0, input, CDravexIcon::kTriggerIndex);
+    PutOldNetBin();
+
+    const bool compiled = Compile(c.loggerType, nullptr);
+    EXPECT_EQ(compiled, c.errors.empty());
+    EXPECT_EQ(m_Net.Doc().GetCheckErrors(), c.errors);
+    // Asked only once its channel checks passed.
+    const auto& asked = static_cast<TestAnalogInputIcon&>(input).uploadChecks;
+    EXPECT_EQ(asked, compiled ? std::vector<std::uint8_t>{c.loggerType} : std::vector<std::uint8_t>{});
+    if (!compiled) {
+        EXPECT_EQ(m_Errors, c.errors);
+    }
+    ASSERT_NE(m_Net.Doc().GetModulePollResult(), nullptr);
+    EXPECT_EQ(m_Net.Doc().GetModulePollResult()->modelWord, c.switchWord);
+    const Bytes expected = c.errors.empty() ? CNetDoc::WriteNetImage(m_Net.Doc().GetExecutionList()) : m_OldNetBin;
+    EXPECT_EQ(ReadAll(NetBin()), expected);
+}
+
+constexpr std::uint8_t kNetCheckAndCompileVe = 0;
+constexpr std::uint8_t kNetCheckAndCompileVu = 1;
+constexpr std::uint16_t kCpu = TestCpuInputIcon::kRecordType;
+constexpr std::uint16_t kIso = TestIsolatedInputIcon::kRecordType;
+
+INSTANTIATE_TEST_SUITE_P(
+    Compile, NetChannelCheck,
+    testing::Values(
+        // VE-10/20/80 engine board: switch bits 0x1, 0x2, 0x4 for channels A to C, none for D.
+        ChannelCase{"CpuMilliampSwitchOn", kNetCheckAndCompileVe, kCpu, 0x0008, 0, 0, 0x0001, 0, {}},
+        ChannelCase{"CpuThermocoupleOnChannelA", kNetCheckAndCompileVe, kCpu, 0x0010, 0, 0, 0x0006, 0, {}},
+        ChannelCase{"CpuMilliampSwitchOff",
+                    kNetCheckAndCompileVe, kCpu, 0x0008, 0, 0, 0x0006, 0,
+                    {"Icon 'Cpu'  ( Engine Board Channel A ) : switch setting mismatch", kShouldBeOn, ""}},
+        ChannelCase{"CpuVoltsSwitchOn",
+                    kNetCheckAndCompileVe, kCpu, 0x4000, 0, 0, 0x0002, 0,
+                    {"Icon 'Cpu'  ( Engine Board Channel B ) : switch setting mismatch", kShouldBeOff, ""}},
+        ChannelCase{"CpuThermocoupleOnFixedGainChannel",
+                    kNetCheckAndCompileVe, kCpu, 0x8010, 0, 0, 0x0004, 0,
+                    {"Fixed Gain Cpu can never be a thermocouple", ""}},
+        ChannelCase{"CpuChannelD",
+                    kNetCheckAndCompileVe, kCpu, 0xC000, 0, 0, 0xFFFF, 0,
+                    {"Channel D Cpu not available on VE-10/20/80 ", ""}},
+        ChannelCase{"CpuChannelDHasNoSwitch",
+                    kNetCheckAndCompileVe, kCpu, 0xC008, 0, 0, 0xFFFF, 0,
+                    {"Icon 'Cpu'  ( Engine Board Channel D ) : switch setting mismatch", kShouldBeOn, ""}},
+        ChannelCase{"Cpu30VoltRange",
+                    kNetCheckAndCompileVe, kCpu, 0x2000, 0, 0, 0x0000, 0,
+                    {"30V Range  Cpu not available on VE-10/20/80 ", ""}},
+        // VU-Vaze: three switch bits per channel, channel c at bit 3c.
+        ChannelCase{"MiniLowRange", kNetCheckAndCompileVu, kCpu, 0x0000, 0, 0, 0x0001, 0, {}},
+        ChannelCase{"MiniHighRangeOnChannelB", kNetCheckAndCompileVu, kCpu, 0x6000, 0, 0, 0x0011, 0, {}},
+        ChannelCase{"MiniMilliampSwitchedLow",
+                    kNetCheckAndCompileVu, kCpu, 0x4008, 0, 0, 0x0008, 0,
+                    {"Mini does not match its dip switch settings",
+                     "-- It should be ON, OFF, ON (mA mode), but is currently ON, OFF, OFF (Vdc - LO mode)", ""}},
+        ChannelCase{"MiniMilliampSwitchedHigh",
+                    kNetCheckAndCompileVu, kCpu, 0x0008, 0, 0, 0x0002, 0,
+                    {"Mini does not match its dip switch settings",
+                     "-- It should be ON, OFF, ON (mA mode), but is currently OFF, ON, OFF (Vdc - HI mode)", ""}},
+        ChannelCase{"MiniHighRangeSwitchesInvalid",
+                    kNetCheckAndCompileVu, kCpu, 0xA000, 0, 0, 0x0E3F, 0,
+                    {"Mini does not match its dip switch settings",
+                     "-- It should be OFF, ON, OFF (Vdc - HI mode), but is currently **Invalid**", ""}},
+        ChannelCase{"MiniThermocoupleOnChannelD",
+                    kNetCheckAndCompileVu, kCpu, 0xC010, 0, 0, 0x0E00, 0,
+                    {"Mini does not match its dip switch settings",
+                     "-- It should be ON, OFF, OFF (Vdc - LO mode), but is currently **Invalid**", ""}},
+        ChannelCase{"MiniMilliampSwitchedForMilliamps", kNetCheckAndCompileVu, kCpu, 0xC008, 0, 0, 0x0A00, 0, {}},
+        // Isolated input module in slot 3: channels A-D three bits each from
+        // the top of the status word, E-H one bit each (0x8 down to 0x1).
+        ChannelCase{"IsolatedSlotNotFound",
+                    kNetCheckAndCompileVe, kIso, 0x0000, 4, 0, 0, 0xA000,
+                    {"Iso has an invalid board address 4", ""}},
+        ChannelCase{"IsolatedSlotOutsideTheBus",
+                    kNetCheckAndCompileVe, kIso, 0x0000, 200, 0, 0, 0xA000,
+                    {"Iso has an invalid board address 200", ""}},
+        ChannelCase{"IsolatedMilliampMatches", kNetCheckAndCompileVe, kIso, 0x0008, kModuleSlot, 0, 0, 0xA000, {}},
+        ChannelCase{"IsolatedChannelBAmongOthers", kNetCheckAndCompileVe, kIso, 0x0108, kModuleSlot, 1, 0, 0x5400, {}},
+        ChannelCase{"IsolatedLowSwitchedHigh",
+                    kNetCheckAndCompileVe, kIso, 0x0000, kModuleSlot, 0, 0, 0x4000,
+                    {"Icon 'Iso'  ( Module 3 Channel A ) : switch setting mismatch",
+                     "-- It should be ON, OFF, OFF (Vdc - LO mode), but is currently OFF, ON, OFF (Vdc - HI mode)", ""}},
+        ChannelCase{"IsolatedHighSwitchedMilliamp",
+                    kNetCheckAndCompileVe, kIso, 0x0020, kModuleSlot, 2, 0, 0x0280,
+                    {"Icon 'Iso'  ( Module 3 Channel C ) : switch setting mismatch",
+                     "-- It should be OFF, ON, OFF (Vdc - HI mode), but is currently ON, OFF, ON (mA mode)", ""}},
+        ChannelCase{"IsolatedMilliampSwitchedLow",
+                    kNetCheckAndCompileVe, kIso, 0x0108, kModuleSlot, 3, 0, 0xB680,
+                    {"Icon 'Iso'  ( Module 3 Channel D ) : switch setting mismatch",
+                     "-- It should be ON, OFF, ON (mA mode), but is currently ON, OFF, OFF (Vdc - LO mode)", ""}},
+        ChannelCase{"IsolatedChannelEOn",
+                    kNetCheckAndCompileVe, kIso, 0x0000, kModuleSlot, 4, 0, 0x0008,
+                    {"Icon 'Iso'  ( Module 3 Channel E ) : switch setting mismatch", kShouldBeOff, ""}},
+        ChannelCase{"IsolatedChannelHOff",
+                    kNetCheckAndCompileVe, kIso, 0x0008, kModuleSlot, 7, 0, 0xFFFE,
+                    {"Icon 'Iso'  ( Module 3 Channel H ) : switch setting mismatch", kShouldBeOn, ""}},
+        ChannelCase{"IsolatedHighRangeOnChannelF", kNetCheckAndCompileVe, kIso, 0x0020, kModuleSlot, 5, 0, 0xFFFB, {}}),
+    [](const testing::TestParamInfo<ChannelCase>& info) { return std::string(info.param.label); });
+
+// --- the image and the module configuration
+
+TEST_F(NetCheckAndCompileTest, ImageWrittenWithThePollsModuleConfiguration)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.baseConfigWord = 0x0001;
+        m.AddModule(kModuleSlot, kTbusIsolatedInput, kFirmware, 0x12345678, "Boiler inputs", 0xA000);
+        m.AddModule(9, kTbusDigitalIo, kFirmware, 22, "Pumps", 0x1111);
+    });
+    CSampleRateClockIcon& clock = RunnableNet(0);
+    auto& cpu = m_Net.Add<TestCpuInputIcon>(160, 100, 0x0008, "Cpu");
+    auto& iso = m_Net.Add<TestIsolatedInputIcon>(160, 200, kModuleSlot, 0, 8, "Iso");
+    Wire(clock, 0, cpu, CDravexIcon::kTriggerIndex);
+    Wire(clock, 0, iso, CDravexIcon::kTriggerIndex);
+    // A CJC period set by the user survives the poll; the status comes from it.
+    m_Global->SetModuleSettings(kModuleSlot, {6, kTbusIsolatedInput, 60, 0x0BAD});
+    PutOldNetBin();
+
+    ASSERT_TRUE(Compile(0, m_Uploader.get())) << testing::PrintToString(m_Errors);
+    EXPECT_TRUE(m_Net.Doc().GetCheckErrors().empty());
+    const std::vector<CDravexIcon*> list = m_Net.Doc().GetExecutionList();
+    EXPECT_EQ(list, (std::vector<CDravexIcon*>{m_Global, &clock, &cpu, &iso}));
+    EXPECT_EQ(RequestCodes(), (std::vector<std::uint16_t>{TSM_BASECFG, TSM_TBENUM, TSM_TBTRAN}));
+
+    // What the poll found, in the global icon.
+    EXPECT_EQ(m_Global->GetPresentModuleMask(), (1u << kModuleSlot) | (1u << 9));
+    EXPECT_EQ(m_Global->GetModuleSettings(kModuleSlot),
+              (ModuleSettingsEntry{6, kTbusIsolatedInput, 60, 0xA000}));
+    EXPECT_EQ(m_Global->GetModuleSettings(9), (ModuleSettingsEntry{6, kTbusDigitalIo, 0, 0}));
+    EXPECT_EQ(m_Global->GetModuleRecord(kModuleSlot).Name(), "Boiler inputs");
+    EXPECT_EQ(m_Global->GetModuleRecord(kModuleSlot).SerialNumber(), 0x12345678u);
+    EXPECT_EQ(m_Global->GetModuleRecord(9).Type(), kTbusDigitalIo);
+
+    // The image on disk is the execution list's, with the marks and the trailer.
+    const Bytes image = ReadAll(NetBin());
+    EXPECT_EQ(image, CNetDoc::WriteNetImage(list));
+    NetFileContents contents;
+    std::string error;
+    ASSERT_TRUE(ParseNetFile(image, contents, error)) << error;
+    ASSERT_EQ(contents.records.size(), 4u);
+    EXPECT_TRUE(contents.trailerMatches);
+    const auto typeWord = [&](std::size_t i) { return contents.records[i][4] << 8 | contents.records[i][5]; };
+    EXPECT_EQ(typeWord(0), 0x5000 | CGlobalIcon::kRecordType);
+    EXPECT_EQ(typeWord(1), CSampleRateClockIcon::kRecordType);
+    EXPECT_EQ(typeWord(3), 0x9000 | TestIsolatedInputIcon::kRecordType);
+    // The global record carries the mask and a module entry per present
+    // slot: length, kind, CJC period and status, then the empty marker list.
+    const auto global = contents.records[0];
+    ASSERT_GE(global.size(), std::size_t{CGlobalIcon::kHeaderLength + 13});
+    EXPECT_EQ(global[108], 0x02);
+    EXPECT_EQ(global[109], 0x08);
+    EXPECT_EQ(Bytes(global.begin() + CGlobalIcon::kHeaderLength, global.begin() + CGlobalIcon::kHeaderLength + 13),
+              (Bytes{6, 0, 0, 60, 0xA0, 0x00, 6, 1, 0, 0, 0, 0, 0}));
+    // The analog inputs keep their settings in the image.
+    EXPECT_EQ(contents.records[2][70], 0x00);
+    EXPECT_EQ(contents.records[2][71], 0x08);
+    EXPECT_EQ(contents.records[3][70], kModuleSlot);
+
+    // No web icon: the bundle holds the page list alone.
+    EXPECT_EQ(m_Uploader->GetFileCount(), 1);
+    EXPECT_EQ(m_Uploader->GetAddedSize(), 0u);
+
+    // The next compile polls afresh: the module gone, its channel is refused
+    // and the image of the last good compile stays.
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.modules.clear();
+        m.moduleStatus.fill(0);
+    });
+    EXPECT_FALSE(Compile(0, m_Uploader.get()));
+    EXPECT_EQ(m_Errors, (Texts{"Iso has an invalid board address 3", ""}));
+    EXPECT_EQ(m_Global->GetPresentModuleMask(), 0);
+    EXPECT_EQ(ReadAll(NetBin()), image);
+}
+
+TEST_F(NetCheckAndCompileTest, EachPowerManagementIconWarnsBeforeAVeUploadAndTheCompileGoesOn)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 0x0001; });
+    RunnableNet(0);
+    auto& first = m_Net.Add<CPowerManagementIcon>(160, 100);
+    auto& second = m_Net.Add<CPowerManagementIcon>(160, 200);
+    m_MainWindow.take();
+
+    ASSERT_TRUE(Compile(0, nullptr)) << testing::PrintToString(m_Errors);
+    const Texts warning{CPowerManagementIcon::kUploadWarning};
+    EXPECT_EQ(m_MainWindow.notices(), (Texts{warning[0], warning[0]}));
+    // Wired to nothing, both are in the image.
+    const std::vector<CDravexIcon*> list = m_Net.Doc().GetExecutionList();
+    EXPECT_NE(std::find(list.begin(), list.end(), &first), list.end());
+    EXPECT_NE(std::find(list.begin(), list.end(), &second), list.end());
+    EXPECT_EQ(ReadAll(NetBin()), CNetDoc::WriteNetImage(list));
+}
+
+TEST_F(NetCheckAndCompileTest, APowerManagementIconGoesToAVuVazeWithoutAWarning)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 1 | 1 << 3 | 1 << 6 | 1 << 9; });
+    RunnableNet(1);
+    m_Net.Add<CPowerManagementIcon>(160, 100);
+    m_MainWindow.take();
+    ASSERT_TRUE(Compile(1, nullptr)) << testing::PrintToString(m_Errors);
+    EXPECT_TRUE(m_MainWindow.notices().empty());
+}
+
+TEST_F(NetCheckAndCompileTest, StartFolderRefusingTheImageKeepsTheOldOne)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 0x0001; });
+    CSampleRateClockIcon& clock = RunnableNet(0);
+    Wire(clock, 0, m_Net.Add<TestCpuInputIcon>(160, 100, 0x0008, "Cpu"), CDravexIcon::kTriggerIndex);
+    PutOldNetBin();
+
+    bool compiled = true;
+    {
+        UnwritableFolder locked(Start());
+        if (locked.Unusable())
+            GTEST_SKIP() << "no way to make a folder refuse new files here";
+        compiled = Compile(0, nullptr);
+    }
+    EXPECT_FALSE(compiled);
+    ASSERT_EQ(m_Errors.size(), 2u) << testing::PrintToString(m_Errors);
+    EXPECT_EQ(m_Errors[0], "net.bin File Could Not be Opened");
+    EXPECT_EQ(m_Errors[1].rfind("-- ", 0), 0u) << m_Errors[1];
+    EXPECT_GT(m_Errors[1].size(), 3u);
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+    // Nothing half-written is left beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Start()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, Texts{"net.bin"});
+}
+
+// --- web pages and pictures
+
+TEST_F(NetCheckAndCompileTest, WebPagesAndTheirPicturesGoIntoTheBundle)
+{
+    RunnableNet(0);
+    auto& page = m_Net.Add<CWebIcon>(300, 10);
+    const std::string pageText = "<WebPage><Image file=\"pic1.gif\"/></WebPage>";
+    page.SetPageText(pageText);
+    ASSERT_EQ(page.AddImage(Picture("pic1.gif", 100, 1)), 1);
+    ASSERT_EQ(page.AddImage(Picture("pic2.jpg", 200, 2)), 1);
+    page.SetPagePath(Picture("back.png", 50, 3));
+    // Without page text an icon is emptied and gives nothing, not even its pictures.
+    auto& blank = m_Net.Add<CWebIcon>(300, 100);
+    blank.SetPageFileName("blank");
+    blank.SetPagePath(Picture("unused.png", 30, 4));
+    ASSERT_EQ(blank.AddImage(Picture("unused.gif", 40, 5)), 1);
+    ASSERT_FALSE(blank.GetPageFileName().empty());
+
+    ASSERT_TRUE(Compile(0, m_Uploader.get())) << testing::PrintToString(m_Errors);
+    EXPECT_TRUE(UploadingNotices().empty());
+    EXPECT_EQ(blank.GetPageFileName(), "");
+    EXPECT_EQ(blank.GetPagePath(), "");
+    EXPECT_EQ(page.GetPagePath(), Pictures() + "/back.png");
+
+    EXPECT_EQ(m_Uploader->GetFileCount(), 5);  // page, two pictures, background, page list
+    EXPECT_EQ(m_Uploader->GetAddedSize(), 350u);
+    const Bytes bundle = ReadAll(Start() + "/web.bin");
+    EXPECT_EQ(m_Uploader->GetImageLength(), bundle.size());
+    const auto files = BundleFiles(bundle);
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(files[0].first, "/" + page.GetName() + ".xml");
+    EXPECT_EQ(files[0].second, Bytes(pageText.begin(), pageText.end()));
+    EXPECT_EQ(files[1], (std::pair<std::string, Bytes>{"/pic1.gif", Pattern(100, 1)}));
+    EXPECT_EQ(files[2], (std::pair<std::string, Bytes>{"/pic2.jpg", Pattern(200, 2)}));
+    EXPECT_EQ(files[3], (std::pair<std::string, Bytes>{"/back.png", Pattern(50, 3)}));
+    EXPECT_EQ(files[4].first, "/pagelist.xml");
+    // The net image is written after the bundle.
+    EXPECT_EQ(ReadAll(NetBin()), CNetDoc::WriteNetImage(m_Net.Doc().GetExecutionList()));
+}
+
+enum class Background { None, Present, Missing, Folder, FolderNamedAsPicture };
+
+struct PictureFailureCase {
+    const char* label;
+    std::vector<std::size_t> pictures;  // sizes; 0: a picture that is not there
+    Background background;
+    std::size_t backgroundSize;
+    int failing;         // the picture the notice names; -1 the background
+    std::string notice;  // "%s" stands for the path; empty: the compile goes through
+};
+
+void PrintTo(const PictureFailureCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class NetWebPicture : public NetCheckAndCompileTest, public testing::WithParamInterface<PictureFailureCase> {};
+
+TEST_P(NetWebPicture, FailingPictureStopsTheCompileAndResetsTheBundle)
+{
+    const PictureFailureCase& c = GetParam();
+    RunnableNet(0);
+    auto& page = m_Net.Add<CWebIcon>(300, 10);
+    page.SetPageText("<WebPage/>");
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < c.pictures.size(); ++i) {
+        const std::string name = "pic" + std::to_string(i) + ".gif";
+        paths.push_back(c.pictures[i] ? Picture(name, c.pictures[i], static_cast<std::uint8_t>(i))
+                                      : Pictures() + "/" + name);
+        ASSERT_EQ(page.AddImage(paths.back()), 1);
+    }
+    std::string background;
+    switch (c.background) {
+    case Background::None:
+        break;
+    case Background::Present:
+        background = Picture("back.png", c.backgroundSize, 9);
+        break;
+    case Background::Missing:
+        background = Pictures() + "/back.png";
+        break;
+    case Background::Folder:
+        std::filesystem::create_directories(Pictures());
+        background = Pictures() + "/";
+        break;
+    case Background::FolderNamedAsPicture:
+        background = Pictures() + "/back.png";
+        std::filesystem::create_directories(background);
+        break;
+    }
+    page.SetPagePath(background);
+    PutOldNetBin();
+
+    const bool compiled = Compile(0, m_Uploader.get());
+    if (c.notice.empty()) {
+        EXPECT_TRUE(compiled) << testing::PrintToString(m_Errors);
+        EXPECT_TRUE(UploadingNotices().empty());
+        std::size_t total = c.backgroundSize;
+        for (std::size_t size : c.pictures)
+            total += size;
+        EXPECT_EQ(m_Uploader->GetAddedSize(), total);
+        EXPECT_EQ(m_Uploader->GetFileCount(), static_cast<int>(c.pictures.size() + (background.empty() ? 0 : 1) + 2));
+        EXPECT_NE(ReadAll(NetBin()), m_OldNetBin);
+        return;
+    }
+    std::string notice = c.notice;
+    if (const auto at = notice.find("%s"); at != std::string::npos)
+        notice.replace(at, 2, c.failing < 0 ? background : paths[static_cast<std::size_t>(c.failing)]);
+    EXPECT_FALSE(compiled);
+    EXPECT_EQ(m_Errors, Texts{});
+    EXPECT_EQ(UploadingNotices(), Texts{notice});
+    EXPECT_EQ(m_Uploader->GetFileCount(), 0);
+    EXPECT_EQ(m_Uploader->GetImageLength(), 0u);
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+}
+
+constexpr std::size_t kHalfLimit = 0xC0000;
+const std::string kSpaceNotice = "Maximum total image space (600 K) exceeded: aborting upload";
+
+INSTANTIATE_TEST_SUITE_P(
+    Compile, NetWebPicture,
+    testing::Values(
+        PictureFailureCase{"MissingPicture", {120, 0, 80}, Background::None, 0, 1, "Could not find image %s"},
+        PictureFailureCase{"MissingBackground", {120}, Background::Missing, 0, -1, "Could not find image %s"},
+        PictureFailureCase{"BackgroundWithoutFileName", {120}, Background::Folder, 0, -1, "Cannot send %s to VFS\n"},
+        // A folder cannot be read as a picture: it is told as one not found.
+        PictureFailureCase{"BackgroundIsAFolder", {120}, Background::FolderNamedAsPicture, 0, -1,
+                           "Could not find image %s"},
+        PictureFailureCase{"JustBelowTheSpaceLimit", {kHalfLimit, kHalfLimit - 2}, Background::Present, 1, 0, ""},
+        PictureFailureCase{"PicturesReachTheSpaceLimit", {kHalfLimit, kHalfLimit}, Background::None, 0, 1,
+                           kSpaceNotice},
+        PictureFailureCase{"BackgroundReachesTheSpaceLimit", {kHalfLimit}, Background::Present, kHalfLimit, -1,
+                           kSpaceNotice},
+        PictureFailureCase{"OnePictureOverTheSpaceLimit", {0x180000}, Background::None, 0, 0, kSpaceNotice}),
+    [](const testing::TestParamInfo<PictureFailureCase>& info) { return std::string(info.param.label); });
+
+}  // namespace

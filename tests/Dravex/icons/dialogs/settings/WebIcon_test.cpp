@@ -1,0 +1,684 @@
+// The web icon: a new icon and its kind, its record (the tail's strings,
+// the header bytes, malformed tails refused), the page file name rules, the
+// image slots, finding and reading page files (beside the net or in the net
+// cache), a net with a web icon saved and opened as a .nt2 file, a page
+// written as it is where no design window holds it, and its picture.
+
+#include "AllIconKinds.h"
+#include "WebIcon.h"
+
+#include "IconNetTestSupport.h"
+#include "StoredRecordBuilder.h"
+
+#include "GlobalIcon.h"
+#include "IconKindRegistry.h"
+#include "IconNumberAllocator.h"
+#include "NetFile.h"
+#include "PictureBitmaps.h"
+#include "Screenshot.h"
+#include "ShellTestFolders.h"
+#include "ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using recordtest::Bytes;
+using recordtest::Join;
+using recordtest::StoredRecord;
+
+Bytes WebText(const std::string& text)
+{
+    Bytes b(text.begin(), text.end());
+    b.push_back(0);
+    return b;
+}
+
+StoredRecord WebRecord(const Bytes& tail, std::uint8_t byte71 = 0)
+{
+    return {.id = 7, .typeWord = 69, .x = 40, .y = 60, .name = "Web7", .kindHeader = {0, byte71, 0, 0},
+            .tail = tail};
+}
+
+std::unique_ptr<CDravexIcon> WebRead(const Bytes& record)
+{
+    return AllIconKinds().ReadIcon(record);
+}
+
+CWebIcon* AsWeb(const std::unique_ptr<CDravexIcon>& icon)
+{
+    return dynamic_cast<CWebIcon*>(icon.get());
+}
+
+// The icon's whole record as the net file holds it.
+Bytes Written(CWebIcon& icon)
+{
+    Bytes buffer(4096, 0xEE);
+    const int length = icon.ExchangeRecord(false, buffer, true);
+    buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return buffer;
+}
+
+// The icon read from a record, as the net file's reader makes it.
+std::unique_ptr<CWebIcon> ReadWeb(const Bytes& record)
+{
+    std::unique_ptr<CDravexIcon> icon = WebRead(record);
+    if (!AsWeb(icon))
+        return nullptr;
+    return std::unique_ptr<CWebIcon>(static_cast<CWebIcon*>(icon.release()));
+}
+
+// ---------------------------------------------------------------------------
+// A new icon and its kind
+
+TEST(WebIconKind, ThePaletteEntryPlacesANewIconNamedWithItsId)
+{
+    nettest::IconNet net{AllIconKinds()};
+    CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{6});
+    const IconKind* kind = AllIconKinds().FindByPaletteType(10038);
+    ASSERT_TRUE(kind && kind->place);
+    EXPECT_EQ(kind, AllIconKinds().FindByRecordType(69));
+    std::unique_ptr<CDravexIcon> placed = kind->place(100, 40);
+    auto* web = AsWeb(placed);
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->GetId(), 7);
+    EXPECT_EQ(web->GetName(), "Web7");
+    EXPECT_EQ(std::string(web->GetRecord().name.data()), "Web7");
+    EXPECT_EQ(web->GetRecord().length, 74);
+    EXPECT_EQ(web->GetRecordType(), 69);
+    EXPECT_EQ(web->GetPaletteTypeId(), 10038);
+    EXPECT_EQ(web->GetDisplayTypeId(), 10038);
+    EXPECT_EQ(web->GetPosition().TopLeft(), (CPoint{100, 40}));
+    EXPECT_EQ(web->GetDataInputCount() + web->GetSelectInputCount() + web->GetOutputCount(), 0);
+    EXPECT_FALSE(web->GetTriggerInput().IsVisible());
+    EXPECT_FALSE(web->GetEnableInput().IsVisible());
+    EXPECT_EQ(web->GetPageFileName(), "");
+    EXPECT_EQ(web->GetImageCount(), 0);
+
+    // Never reported as unconnected, alone in its net.
+    CWebIcon& listed = net.Adopt(std::unique_ptr<CWebIcon>(static_cast<CWebIcon*>(placed.release())));
+    bool whollyUnconnected = true;
+    EXPECT_EQ(listed.CheckConnections(whollyUnconnected), 0);
+    EXPECT_FALSE(whollyUnconnected);
+    EXPECT_TRUE(net.Doc().CheckIconConnections(listed));
+    EXPECT_TRUE(net.Doc().GetCheckErrors().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The record
+
+struct WebTailRow {
+    const char* label;
+    std::string pageText;
+    std::string pageFile;
+    std::string background;
+    Bytes tail;  // as written, the pad byte included
+};
+
+class WebIconTail : public testing::TestWithParam<WebTailRow> {};
+
+TEST_P(WebIconTail, IsWrittenAsTheStoredFormLaysItOutAndReadBack)
+{
+    const WebTailRow& row = GetParam();
+    CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{6});
+    CWebIcon icon(40, 60);
+    icon.SetPageText(row.pageText);
+    icon.SetPageFileName(row.pageFile);
+    icon.SetPagePath(row.background);
+
+    // The tail alone answers its length rounded up to even.
+    Bytes tail(row.tail.size() + 8, 0xEE);
+    RecordIo writer = RecordIo::Writer(tail);
+    EXPECT_EQ(icon.ExchangeTail(writer), static_cast<int>(row.tail.size()));
+    const std::size_t unpadded = writer.Position();
+    EXPECT_EQ(unpadded + unpadded % 2, row.tail.size()) << "the icon base writes the pad byte";
+    EXPECT_EQ(Bytes(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(unpadded)),
+              Bytes(row.tail.begin(), row.tail.begin() + static_cast<std::ptrdiff_t>(unpadded)));
+    RecordIo reader = RecordIo::Reader(row.tail);
+    CWebIcon readBack;
+    EXPECT_EQ(readBack.ExchangeTail(reader), static_cast<int>(row.tail.size()));
+
+    // The whole record, byte for byte.
+    const Bytes expected = recordtest::Build(WebRecord(row.tail));
+    const Bytes record = Written(icon);
+    EXPECT_EQ(record, expected);
+
+    // WebRead back it names the same files; given its page text again it
+    // writes the same bytes.
+    std::unique_ptr<CWebIcon> read = ReadWeb(record);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetRecord().length, record.size());
+    EXPECT_EQ(read->GetPageText(), "") << "the page travels beside the record";
+    if (!row.pageText.empty()) {
+        EXPECT_EQ(read->GetPageFileName(), icon.GetPageFileName());
+        EXPECT_EQ(read->GetPagePath(), row.background);
+    }
+    read->SetPageText(row.pageText);
+    EXPECT_EQ(Written(*read), record);
+}
+
+const std::string k519(519, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebIconTail,
+    testing::Values(
+        WebTailRow{"NoPageTextNamesNothing", "", "/nets/room/page.xml", "/nets/room/back.png", {0, 0, 0, 0}},
+        WebTailRow{"NothingAtAll", "", "", "", {0, 0, 0, 0}},
+        WebTailRow{"PageTextNamesBothFilesAndAPadFollows", "<page/>", "/n/a.xml", "/n/b.png",
+                Join({WebText("/n/a.xml"), WebText("/n/b.png"), {0}, {0}})},
+        WebTailRow{"PageTextNamesBothFilesWithoutAPad", "<page/>", "/n/ab.xml", "/n/b.png",
+                Join({WebText("/n/ab.xml"), WebText("/n/b.png"), {0}})},
+        WebTailRow{"PageTextWithoutBackground", "<page/>", "/n/ab.xml", "", Join({WebText("/n/ab.xml"), {0, 0}})},
+        WebTailRow{"LongestNamesTheRecordHolds", "<page/>", "/" + std::string(514, 'a') + ".xml", "/" + k519.substr(1),
+                Join({WebText("/" + std::string(514, 'a') + ".xml"), WebText("/" + k519.substr(1)), {0}, {0}})}),
+    [](const testing::TestParamInfo<WebTailRow>& info) { return std::string(info.param.label); });
+
+TEST(WebIconRecord, Byte71IsCarriedAndTheOtherHeaderBytesWrittenZero)
+{
+    Bytes stored = recordtest::Build(WebRecord({0, 0, 0}, 0x5A));
+    stored[70] = 0x11;
+    stored[72] = 0x12;
+    stored[73] = 0x34;
+    std::unique_ptr<CWebIcon> icon = ReadWeb(stored);
+    ASSERT_TRUE(icon);
+    const Bytes written = Written(*icon);
+    ASSERT_EQ(written.size(), 78u);
+    EXPECT_EQ(Bytes(written.begin() + 70, written.begin() + 74), (Bytes{0, 0x5A, 0, 0}));
+
+    // Through a header conversion of its own too: 74 answered either way.
+    Bytes header(4, 0xEE);
+    RecordIo writer = RecordIo::Writer(header);
+    EXPECT_EQ(icon->ConvertRecordHeader(writer), 74);
+    EXPECT_EQ(header, (Bytes{0, 0x5A, 0, 0}));
+}
+
+struct NamelessRow {
+    const char* label;
+    std::string pageFile;
+    std::string background;
+    std::string expectedPageFile;
+    std::string expectedBackground;
+};
+
+class WebIconStoredNames : public testing::TestWithParam<NamelessRow> {};
+
+TEST_P(WebIconStoredNames, ANameWithoutAFileNamePartIsTakenAsEmpty)
+{
+    const NamelessRow& row = GetParam();
+    std::unique_ptr<CWebIcon> icon =
+        ReadWeb(recordtest::Build(WebRecord(Join({WebText(row.pageFile), WebText(row.background), {0}}))));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->GetPageFileName(), row.expectedPageFile);
+    EXPECT_EQ(icon->GetPagePath(), row.expectedBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebIconStoredNames,
+    testing::Values(NamelessRow{"Folders", "/home/user/pages/", "/home/user/pics/", "Web7.xml", ""},
+                    NamelessRow{"WindowsFolders", "C:\\pages\\", "C:", "Web7.xml", ""},
+                    NamelessRow{"ExtensionOnly", ".xml", ".png", "Web7.xml", ""},
+                    NamelessRow{"Empty", "", "", "Web7.xml", ""},
+                    NamelessRow{"ControlCharactersOnly", "/pages/\x01\x02", "\x7F", "Web7.xml", ""},
+                    NamelessRow{"Named", "/home/user/pages/boiler", "C:\\pics\\back.png", "/home/user/pages/boiler.xml",
+                                "C:\\pics\\back.png"}),
+    [](const testing::TestParamInfo<NamelessRow>& info) { return std::string(info.param.label); });
+
+TEST(WebIconRecord, APageTextInARecordIsTaken)
+{
+    const std::string page(3000, 'p');
+    const Bytes stored = recordtest::Build(WebRecord(Join({WebText("/n/a.xml"), WebText(""), WebText(page)})));
+    std::unique_ptr<CWebIcon> icon = ReadWeb(stored);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->GetPageText(), page);
+    EXPECT_EQ(icon->GetPageFileName(), "/n/a.xml");
+
+    // Written back, the page leaves the record (it goes to its page file
+    // when the net is saved): the files are named and the page text is
+    // empty. WebRead again, the icon names its page file but holds no page
+    // until the file is loaded.
+    const Bytes named = recordtest::Build(WebRecord(Join({WebText("/n/a.xml"), WebText(""), {0}})));
+    EXPECT_EQ(Written(*icon), named);
+    std::unique_ptr<CWebIcon> again = ReadWeb(named);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetPageText(), "");
+    EXPECT_EQ(again->GetPageFileName(), "/n/a.xml");
+}
+
+struct MalformedRow {
+    const char* label;
+    Bytes tail;
+};
+
+class WebIconMalformedTail : public testing::TestWithParam<MalformedRow> {};
+
+TEST_P(WebIconMalformedTail, MakesNoIcon)
+{
+    const Bytes stored = recordtest::Build(WebRecord(GetParam().tail));
+    // Exactly the record: a read past it is caught by the sanitizer.
+    EXPECT_FALSE(WebRead(stored));
+    CWebIcon icon;
+    const Bytes tail(stored.begin() + 74, stored.end());
+    RecordIo reader = RecordIo::Reader(tail);
+    icon.ExchangeTail(reader);
+    EXPECT_TRUE(reader.Failed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebIconMalformedTail,
+    testing::Values(MalformedRow{"NoTail", {}},
+                    MalformedRow{"OneString", {0}},
+                    MalformedRow{"PageTextUnterminated", Join({WebText("a.xml"), WebText("b.png"), {'<', 'p', '>', 'x'}})},
+                    MalformedRow{"NamesUnterminated", {'a', '.', 'x', 'm', 'l'}},
+                    MalformedRow{"PageFileNameOf520Characters", Join({WebText(std::string(520, 'a')), {0, 0}})},
+                    MalformedRow{"BackgroundPathOf520Characters",
+                                 Join({WebText("a.xml"), WebText(std::string(520, 'b')), {0}})}),
+    [](const testing::TestParamInfo<MalformedRow>& info) { return std::string(info.param.label); });
+
+// ---------------------------------------------------------------------------
+// Page file name and background path
+
+struct PageNameRow {
+    const char* label;
+    std::string given;
+    std::string expected;
+};
+
+class WebIconPageFileName : public testing::TestWithParam<PageNameRow> {};
+
+TEST_P(WebIconPageFileName, FollowsTheNamingRules)
+{
+    CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{2});
+    CWebIcon icon(0, 0);
+    ASSERT_EQ(icon.GetName(), "Web3");
+    icon.SetPageFileName(GetParam().given);
+    EXPECT_EQ(icon.GetPageFileName(), GetParam().expected);
+}
+
+const std::string kLongFolder = "/" + std::string(600, 'f') + "/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebIconPageFileName,
+    testing::Values(PageNameRow{"EmptyIsTheIconsName", "", "Web3.xml"},
+                    PageNameRow{"NoExtensionGetsXml", "boiler", "boiler.xml"},
+                    PageNameRow{"AnExtensionIsKept", "boiler.htm", "boiler.htm"},
+                    PageNameRow{"ADotAnywhereInTheNameIsKept", "boiler.v2", "boiler.v2"},
+                    PageNameRow{"ADotInAFolderIsNoExtension", "/home/u/.config/pages/boiler",
+                                "/home/u/.config/pages/boiler.xml"},
+                    PageNameRow{"AWindowsFolderWithADot", "C:\\My.Pages\\boiler", "C:\\My.Pages\\boiler.xml"},
+                    PageNameRow{"AFullPathWithExtension", "/home/u/nets/room/Web3.xml", "/home/u/nets/room/Web3.xml"},
+                    PageNameRow{"CutToWhatTheRecordHolds", kLongFolder + "page.xml", kLongFolder.substr(0, 515) + ".xml"},
+                    PageNameRow{"CutBeforeXmlIsAdded", std::string(600, 'p'), std::string(515, 'p') + ".xml"},
+                    PageNameRow{"EndsAtAZero", std::string("page\0.htm", 9), "page.xml"}),
+    [](const testing::TestParamInfo<PageNameRow>& info) { return std::string(info.param.label); });
+
+TEST(WebIconPagePath, IsTheBackgroundPathCutWithoutSplittingACharacter)
+{
+    CWebIcon icon;
+    icon.SetBackgroundPath("/pics/back.png");
+    EXPECT_EQ(icon.GetPagePath(), "/pics/back.png");
+    EXPECT_EQ(icon.GetBackgroundPath(), "/pics/back.png");
+
+    std::string accented;
+    for (int i = 0; i < 300; ++i)
+        accented += "\xC3\xA9";  // é, two bytes
+    icon.SetPagePath(accented);
+    EXPECT_EQ(icon.GetPagePath(), accented.substr(0, 518));
+    icon.SetPagePath("");
+    EXPECT_EQ(icon.GetPagePath(), "");
+}
+
+TEST(WebIconPage, TextAndFlags)
+{
+    CWebIcon icon;
+    icon.SetPageText("<page>1</page>");
+    EXPECT_EQ(icon.GetPageText(), "<page>1</page>");
+    EXPECT_EQ(icon.IsPageOpen(), 0);
+    icon.SetPageOpen(1);
+    EXPECT_EQ(icon.IsPageOpen(), 1);
+    icon.SetReturnFromDesign(1);
+    EXPECT_EQ(icon.GetReturnFromDesign(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Image slots
+
+TEST(WebIconImages, TwentyAreHeldAndTheTwentyFirstRefused)
+{
+    CWebIcon icon;
+    for (int i = 0; i < 20; ++i) {
+        icon.SetImageControlIndex(icon.GetImageCount(), 100 + i);
+        ASSERT_EQ(icon.AddImage("/pics/p" + std::to_string(i) + ".png"), 1) << i;
+    }
+    EXPECT_EQ(icon.AddImage("/pics/p20.png"), 0);
+    EXPECT_EQ(icon.GetImageCount(), 20);
+
+    std::string path = "junk";
+    std::string shortName = "junk";
+    EXPECT_EQ(icon.GetImage(19, path, shortName), 1);
+    EXPECT_EQ(path, "/pics/p19.png");
+    EXPECT_EQ(shortName, "p19.png");
+    EXPECT_EQ(icon.GetImageControlIndex(19), 119);
+    for (const int i : {-1, 20, 21, 1000}) {
+        path = shortName = "junk";
+        EXPECT_EQ(icon.GetImage(i, path, shortName), 0) << i;
+        EXPECT_EQ(path, "") << i;
+        EXPECT_EQ(shortName, "") << i;
+        EXPECT_EQ(icon.GetImageControlIndex(i), -1) << i;
+    }
+
+    icon.ClearImages();
+    EXPECT_EQ(icon.GetImageCount(), 0);
+    EXPECT_EQ(icon.GetImage(0, path, shortName), 0) << "beyond the count, whatever the slot held";
+    EXPECT_EQ(icon.AddImage("/pics/again.png"), 1);
+    EXPECT_EQ(icon.GetImage(0, path, shortName), 1);
+    EXPECT_EQ(path, "/pics/again.png");
+    EXPECT_EQ(icon.GetImage(1, path, shortName), 0);
+}
+
+struct ImageRow {
+    const char* label;
+    std::string path;
+    int answer;
+    std::string storedPath;
+    std::string shortName;
+};
+
+class WebIconSetImage : public testing::TestWithParam<ImageRow> {};
+
+TEST_P(WebIconSetImage, StoresThePathAndItsLoggerFileName)
+{
+    const ImageRow& row = GetParam();
+    CWebIcon icon;
+    ASSERT_EQ(icon.AddImage("/pics/before.png"), 1);
+    EXPECT_EQ(icon.SetImage(0, row.path), row.answer);
+    std::string path;
+    std::string shortName;
+    ASSERT_EQ(icon.GetImage(0, path, shortName), 1);
+    EXPECT_EQ(path, row.answer ? row.storedPath : "/pics/before.png");
+    EXPECT_EQ(shortName, row.answer ? row.shortName : "before.png");
+    EXPECT_EQ(icon.GetImageCount(), 1) << "SetImage leaves the count";
+
+    // A refused path does not grow the list either.
+    if (!row.answer) {
+        EXPECT_EQ(icon.AddImage(row.path), 0);
+        EXPECT_EQ(icon.GetImageCount(), 1);
+    }
+}
+
+const std::string kLongPictureFolder = "/" + std::string(300, 'd') + "/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebIconSetImage,
+    testing::Values(
+        ImageRow{"PlainPath", "/home/u/pics/tank.png", 1, "/home/u/pics/tank.png", "tank.png"},
+        ImageRow{"WindowsPath", "C:\\pics\\tank.gif", 1, "C:\\pics\\tank.gif", "tank.gif"},
+        ImageRow{"ShortNameCutTo32", "/pics/a_picture_name_longer_than_thirty_two.png", 1,
+                 "/pics/a_picture_name_longer_than_thirty_two.png", "a_picture_name_longer_than_thirt"},
+        ImageRow{"PathCutTo260", kLongPictureFolder + "tank.png", 1, kLongPictureFolder.substr(0, 260), "tank.png"},
+        ImageRow{"NoFileNamePart", "/home/u/pics/", 0, "", ""},
+        ImageRow{"DriveOnly", "C:", 0, "", ""},
+        ImageRow{"ExtensionOnly", "/pics/.png", 0, "", ""},
+        ImageRow{"Empty", "", 0, "", ""}),
+    [](const testing::TestParamInfo<ImageRow>& info) { return std::string(info.param.label); });
+
+TEST(WebIconImages, SetImageOutsideTheSlotsIsRefused)
+{
+    CWebIcon icon;
+    EXPECT_EQ(icon.SetImage(-1, "/pics/a.png"), 0);
+    EXPECT_EQ(icon.SetImage(20, "/pics/a.png"), 0);
+    // A slot past the count is filled, but not listed until the count reaches it.
+    EXPECT_EQ(icon.SetImage(19, "/pics/a.png"), 1);
+    EXPECT_EQ(icon.GetImageCount(), 0);
+    icon.SetImageControlIndex(20, 5);
+    icon.SetImageControlIndex(-1, 5);
+    EXPECT_EQ(icon.GetImageControlIndex(0), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Page files
+
+class WebIconPageFiles : public ShellTestFolders {
+protected:
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        std::filesystem::create_directories(m_root + "/nets/room");
+    }
+    std::string Net(const std::string& name) const { return m_root + "/nets/room/" + name; }
+    std::string Cache(const std::string& name) const { return temp() + "NetCache/" + name; }
+    static void Write(const std::string& path, const std::string& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+// A page of more than two reading pieces, with bytes a text reading would
+// change, that tells where it was written.
+std::string PageBytes(const std::string& path)
+{
+    std::string page = "<page>\r\n" + path;
+    page += std::string(5000, 'w');
+    page += std::string("\0\x1A\xFF\r\n</page>", 12);
+    return page;
+}
+
+// Names below the net's folder; "<cache>/" names the net cache; "=" a
+// path taken literally.
+struct FindRow {
+    const char* label;
+    std::string given;
+    std::vector<std::string> files;
+    bool found;
+    std::string foundPath;  // empty: as given
+};
+
+class WebIconFindPageFile : public WebIconPageFiles, public testing::WithParamInterface<FindRow> {
+protected:
+    std::string Resolve(const std::string& name) const
+    {
+        const std::string cache = "<cache>/";
+        if (name.rfind(cache, 0) == 0)
+            return Cache(name.substr(cache.size()));
+        return name.rfind('=', 0) == 0 ? name.substr(1) : Net(name);
+    }
+};
+
+const std::string k50Name = std::string(46, 'n') + ".xml";  // 50 characters
+const std::string k50Cut = std::string(40, 'n') + ".xml";   // the 44 the logger keeps
+
+TEST_P(WebIconFindPageFile, LooksBesideTheNetThenInTheNetCache)
+{
+    const FindRow& row = GetParam();
+    for (const std::string& file : row.files)
+        Write(Resolve(file), PageBytes(Resolve(file)));
+    CWebIcon icon;
+    const std::string given = Resolve(row.given);
+    const std::string expected = row.foundPath.empty() ? given : Resolve(row.foundPath);
+    std::string path = given;
+    EXPECT_EQ(icon.FindPageFile(path), row.found);
+    EXPECT_EQ(path, expected);
+
+    // LoadPageFile reads what FindPageFile finds, whole and unchanged.
+    icon.SetPageText("stale");
+    icon.SetPageOpen(1);
+    icon.LoadPageFile(given);
+    EXPECT_EQ(icon.GetPageText(), row.found ? PageBytes(expected) : "");
+    EXPECT_EQ(icon.IsPageOpen(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebIconFindPageFile,
+    testing::Values(
+        FindRow{"BesideTheNet", "a.xml", {"a.xml", "<cache>/a.xml"}, true, ""},
+        FindRow{"InTheNetCache", "b.xml", {"<cache>/b.xml"}, true, "<cache>/b.xml"},
+        FindRow{"Nowhere", "c.xml", {"<cache>/d.xml"}, false, ""},
+        FindRow{"AShortenedNameOnlyFromTheCache", k50Name, {k50Name, "<cache>/" + k50Cut}, true,
+                "<cache>/" + k50Cut},
+        FindRow{"AShortenedNameNotInTheCache", k50Name, {k50Name}, false, ""},
+        FindRow{"AFolderIsNoPage", "e.xml/", {"e.xml/inside"}, false, ""},
+        FindRow{"AFolderNamedLikeThePage", "f.xml", {"f.xml/inside"}, false, ""},
+        FindRow{"NoneInAnyCase", "=<NoNe>", {"<cache>/<NoNe>", "<cache>/<none>"}, false, ""},
+        FindRow{"NoFileNamePart", "=/", {}, false, ""}),
+    [](const testing::TestParamInfo<FindRow>& info) { return std::string(info.param.label); });
+
+TEST_F(WebIconPageFiles, LoadingNothingEmptiesThePage)
+{
+    CWebIcon icon;
+    icon.SetPageText("stale");
+    icon.SetPageOpen(1);
+    icon.LoadPageFile("");
+    EXPECT_EQ(icon.GetPageText(), "");
+    EXPECT_EQ(icon.IsPageOpen(), 0);
+
+    // The path is opened as it is found, whatever its case.
+    Write(Net("Mixed.XML"), "<Page/>");
+    icon.LoadPageFile(Net("Mixed.XML"));
+    EXPECT_EQ(icon.GetPageText(), "<Page/>");
+    icon.LoadPageFile(Net("mixed.xml"));
+    EXPECT_EQ(icon.GetPageText(), "");
+}
+
+TEST_F(WebIconPageFiles, WithoutATemporaryFolderOnlyThePathItselfIsTried)
+{
+    Write(Cache("g.xml"), "cached");
+    setenv("DRAVEX_TEMP_DIR", "relative/tmp", 1);
+    CWebIcon icon;
+    std::string path = Net("g.xml");
+    EXPECT_FALSE(icon.FindPageFile(path));
+    EXPECT_EQ(path, Net("g.xml"));
+}
+
+// ---------------------------------------------------------------------------
+// A net with a web icon in a .nt2 file
+
+TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
+{
+    FakeMainWindow notices;
+    const std::string netPath = m_root + "/nets/room.nt2";
+    Write(Net("Web2.xml"), PageBytes("web"));
+    Bytes saved;
+    {
+        nettest::IconNet net{AllIconKinds()};
+        CIconNumberAllocator::UpdateIconNumberMax({});
+        net.Add<CGlobalIcon>(10, 10, 0);
+        auto& web = net.Add<CWebIcon>(80, 40);
+        ASSERT_EQ(web.GetName(), "Web2");
+        web.SetPageFileName(Net("Web2"));
+        web.SetPagePath(Net("back.png"));
+        web.LoadPageFile(web.GetPageFileName());
+        ASSERT_EQ(web.GetPageText(), PageBytes("web"));
+        ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
+        std::ifstream in(netPath, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    NetFileContents contents;
+    std::string error;
+    ASSERT_TRUE(ParseNetFile(saved, contents, error)) << error;
+    ASSERT_EQ(contents.records.size(), 2u);
+    const Bytes expected = recordtest::Build({.id = 2, .typeWord = 69, .x = 80, .y = 40, .name = "Web2",
+                                              .kindHeader = {0, 0, 0, 0},
+                                              .tail = Join({WebText(Net("Web2.xml")), WebText(Net("back.png")), {0}})});
+    EXPECT_EQ(Bytes(contents.records[1].begin(), contents.records[1].end()), expected);
+
+    nettest::IconNet opened{AllIconKinds()};
+    std::string path = netPath;
+    ASSERT_TRUE(opened.Doc().OpenNet(false, true, path));
+    ASSERT_EQ(opened.Doc().GetObjectCount(), 2);
+    auto* web = dynamic_cast<CWebIcon*>(opened.Doc().GetObjects()[1].get());
+    ASSERT_NE(web, nullptr) << "the factory makes a web icon for record type 69";
+    EXPECT_EQ(web->GetName(), "Web2");
+    EXPECT_EQ(web->GetPageFileName(), Net("Web2.xml"));
+    EXPECT_EQ(web->GetPagePath(), Net("back.png"));
+    EXPECT_EQ(web->GetPosition().TopLeft(), (CPoint{80, 40}));
+    EXPECT_TRUE(notices.noticeTexts().empty());
+
+    // With its page read again, the net saves to the same bytes.
+    web->LoadPageFile(web->GetPageFileName());
+    ASSERT_TRUE(opened.Doc().SaveNet(true, netPath));
+    std::ifstream in(netPath, std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), saved);
+}
+
+// Without a design window that holds pages (a net on its own, or no display
+// library) the page is written as it is: beside the net under its icon's
+// name when it has no file yet, in the start folder for a bare ".xml".
+TEST_F(WebIconPageFiles, WithoutADesignWindowThePageIsWrittenAsItIs)
+{
+    FakeMainWindow notices;
+    nettest::IconNet net{AllIconKinds()};
+    auto& web = net.Add<CWebIcon>(80, 40);
+    web.SetName("Hall");
+    web.SetPageText(PageBytes("hall"));
+    web.SetPageOpen(1);
+    ASSERT_TRUE(net.Doc().SaveNet(true, m_root + "/nets/Site.nt2"));
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(m_root + "/nets/Site/Hall.xml"), PageBytes("hall"));
+    EXPECT_EQ(web.GetPageFileName(), m_root + "/nets/Site/Hall.xml");
+    EXPECT_EQ(web.IsPageOpen(), 0);
+
+    web.SavePage("", ".xml");
+    EXPECT_EQ(read(m_root + "/start/Hall.xml"), PageBytes("hall"));
+    // An empty page is no page to keep.
+    web.SetPageText({});
+    web.SavePage(m_root + "/nets/Empty.nt2", "Hall.xml");
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/nets/Empty"));
+    EXPECT_TRUE(notices.noticeTexts().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The picture
+
+TEST(WebIconPicture, IsDrawnOnTheIconsBody)
+{
+    shellTestApp();
+    ASSERT_EQ(PictureBitmapSize(CWebIcon::kPaletteTypeId), QSize(32, 32));
+    QImage alone(48, 48, QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    {
+        QPainter painter(&alone);
+        DrawPictureBitmap(painter, CWebIcon::kPaletteTypeId, QRect(8, 8, 32, 32));
+    }
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (qAlpha(alone.pixel(x, y)) != 0)
+                ++(QRect(8, 8, 32, 32).contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+
+    // The icon as the net view shows it, and its picture enlarged.
+    CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{11});
+    CWebIcon icon(24, 16);
+    QPixmap view(240, 120);
+    view.fill(Qt::white);
+    {
+        QPainter painter(&view);
+        icon.Draw(painter);
+        painter.translate(112, 12);
+        painter.scale(3, 3);
+        DrawPictureBitmap(painter, CWebIcon::kPaletteTypeId, QRect(0, 0, 32, 32));
+    }
+    QLabel label;
+    label.setPixmap(view);
+    label.resize(view.size());
+    EXPECT_FALSE(SaveScreenshot(label, QStringLiteral("web_icon")).isEmpty());
+}
+
+}  // namespace

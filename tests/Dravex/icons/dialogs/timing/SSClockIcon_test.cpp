@@ -1,0 +1,239 @@
+// The start-stop clock: duration texts, a new clock's record, the net
+// check, and its dialog: typing and leaving the durations, the two modes,
+// "Now" and am/pm, absolute times as the logger's wall clock in any time
+// zone, and a stop not after the start refused with nothing stored.
+
+#include "AllIconKinds.h"
+#include "DurationText.h"
+#include "SSClockIcon.h"
+#include "SSClockIconDialog.h"
+
+#include "IconDialogTestSupport.h"
+#include "LogicIcons.h"
+#include "ScopedTimeZone.h"
+#include "Screenshot.h"
+
+#include "plat/Clock.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QTimeEdit>
+
+using namespace dialogtest;
+using namespace icondialogtest;
+using namespace nettest;
+
+namespace {
+
+using SSClockDlg = CSSClockIconDialog;
+using Pickers = CStartStopPickers;
+
+TEST(DurationText, IsReadAsSecondsMinutesAndHoursFromTheRight)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"90", "00:01:30"},           {"1:30", "00:01:30"},     {"1:2:3", "01:02:03"},
+        {"100:00:00", "100:00:00"},   {"", "00:00:00"},         {"::", "00:00:00"},
+        {"0:75:90", "01:16:30"},      {"1:2:3:4", "01:03:04"},  {"12:30x", "00:12:30"},
+        {"3661", "01:01:01"},         {"4294967295", "1193046:28:15"},
+        // Beyond 32 bits the total is held; past 20 characters nothing counts.
+        {"99999999999999999999", "1193046:28:15"}, {"00000000000000000000:5", "00:00:00"},
+    };
+    for (const auto& [typed, shown] : rows)
+        EXPECT_EQ(FormatDuration(ParseDurationText(typed)), shown) << typed;
+    EXPECT_EQ(CutDurationTyping("12a:30"), "12");
+    EXPECT_EQ(CutDurationTyping("1:2:3"), "1:2:3");
+    EXPECT_EQ(CutDurationTyping(" 5"), "");
+}
+
+TEST(SSClockIcon, ANewClockIsDelayedWithNothingSet)
+{
+    IconNet net{AllIconKinds()};
+    auto* clock = Place<CSSClockIcon>(net, 10011);
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->GetName(), "SSClock");
+    EXPECT_EQ(clock->GetFlags(), 0);
+    EXPECT_EQ(clock->GetStart(), 0u);
+    EXPECT_EQ(clock->GetStop(), 0u);
+    EXPECT_EQ(clock->GetDataInputCount(), 0);
+    EXPECT_FALSE(clock->GetDataInput(0).IsVisible());
+    EXPECT_FALSE(clock->GetTriggerInput().IsVisible());
+    EXPECT_TRUE(clock->GetEnableInput().IsVisible());
+    EXPECT_EQ(clock->GetOutput(0).GetInputSignalType(), CConnector::kTrigger);
+    EXPECT_FALSE(clock->GetOutput(0).IsElbow());
+    EXPECT_EQ(WriteRecord(*clock, true).size(), 92u);
+    EXPECT_EQ(WriteRecord(*clock, false).size(), 92u);
+}
+
+TEST(SSClockIcon, TheNetCheckWantsItsOutput)
+{
+    IconNet net{AllIconKinds()};
+    auto& clock = net.Add<CSSClockIcon>(100, 0);
+    EXPECT_EQ(CheckMessage(net, clock), "SSClock  needs to be connected or deleted  ");
+    auto& gate = net.Add<CNotIcon>(0, 0);
+    Wire(gate, 0, clock, CDravexIcon::kEnableIndex);
+    EXPECT_EQ(CheckMessage(net, clock), "'SSClock' Icon needs its Data Output, connected to something.");
+    auto& consumer = net.Add<CNotIcon>(200, 0);
+    Wire(clock, 0, consumer, 0);
+    EXPECT_EQ(CheckMessage(net, clock), "");
+}
+
+// --- the dialog
+
+class SSClockDialog : public IconDialogTest {
+protected:
+    SSClockDialog() : scoped(manual) {}
+
+    CSSClockIcon& NewClock() { return *Place<CSSClockIcon>(net, CSSClockIcon::kPaletteTypeId); }
+    static void Type(QWidget& dialog, int id, const QString& keys)
+    {
+        QWidget* edit = Control(dialog, id);
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+    static void Leave(QWidget& dialog, int id) { Q_EMIT Control<QLineEdit>(dialog, id)->editingFinished(); }
+    static void Pick(QWidget& dialog, Pickers::Which which, QDate date, QTime time)
+    {
+        Control<QDateEdit>(dialog, which == Pickers::kStart ? Pickers::IDC_START_DATE : Pickers::IDC_STOP_DATE)
+            ->setDate(date);
+        Control<QTimeEdit>(dialog, which == Pickers::kStart ? Pickers::IDC_START_TIME : Pickers::IDC_STOP_TIME)
+            ->setTime(time);
+    }
+    static QDateTime Picked(QWidget& dialog, Pickers::Which which)
+    {
+        return QDateTime(
+            Control<QDateEdit>(dialog, which == Pickers::kStart ? Pickers::IDC_START_DATE : Pickers::IDC_STOP_DATE)
+                ->date(),
+            Control<QTimeEdit>(dialog, which == Pickers::kStart ? Pickers::IDC_START_TIME : Pickers::IDC_STOP_TIME)
+                ->time());
+    }
+
+    plat::ManualClock manual;  // its wall clock: 2027-01-15 08:00:00 UTC
+    plat::ScopedClock scoped;
+};
+
+TEST_F(SSClockDialog, DurationsAreCutWhileTypedAndShownAgainOnLeaving)
+{
+    auto& clock = NewClock();
+    auto dialog = Open<SSClockDlg>(clock);
+    EXPECT_EQ(dialog->windowTitle(), "Start / Stop Clock");
+    EXPECT_TRUE(Checked(*dialog, SSClockDlg::IDC_DELAYED));
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_DELAY), "00:00:00");
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_HIGH), "00:00:00");
+    EXPECT_TRUE(Shown(*dialog, SSClockDlg::IDC_SUSPEND)) << "shown in delayed mode";
+    EXPECT_FALSE(Shown(*dialog, Pickers::IDC_START_DATE));
+    EXPECT_FALSE(Shown(*dialog, Pickers::IDC_NOW));
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("start-stop-clock-dialog-delayed")).isEmpty());
+
+    SetText(*dialog, SSClockDlg::IDC_DELAY, {});
+    Type(*dialog, SSClockDlg::IDC_DELAY, QStringLiteral("12a"));
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_DELAY), "12");
+    Type(*dialog, SSClockDlg::IDC_DELAY, QStringLiteral(":3x0"));
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_DELAY), "12:30");
+    SetText(*dialog, SSClockDlg::IDC_DELAY, QStringLiteral("90"));
+    SetText(*dialog, SSClockDlg::IDC_HIGH, QStringLiteral("1:2:3"));
+    Leave(*dialog, SSClockDlg::IDC_DELAY);
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_DELAY), "00:01:30");
+    EXPECT_EQ(Text(*dialog, SSClockDlg::IDC_HIGH), "01:02:03");
+
+    Click(*dialog, SSClockDlg::IDC_RESET_ON_DISABLE);
+    Click(*dialog, SSClockDlg::IDC_SUSPEND);
+    Click(*dialog, SSClockDlg::IDC_RESET_ON_LOGGER_RESET);
+    SetText(*dialog, SSClockDlg::IDC_HIGH, QStringLiteral("100:00:00"));
+    Click(*dialog, CIconDialog::IDC_OK);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(clock.GetFlags(), 0x4000 | 0x2000 | 0x0001);
+    EXPECT_EQ(clock.GetStart(), 90u);
+    EXPECT_EQ(clock.GetStop(), 360000u);
+
+    auto again = Open<SSClockDlg>(clock);
+    EXPECT_EQ(Text(*again, SSClockDlg::IDC_HIGH), "100:00:00");
+    EXPECT_TRUE(Checked(*again, SSClockDlg::IDC_SUSPEND));
+}
+
+TEST_F(SSClockDialog, AbsoluteModeStartsFromNowAndRefusesAStopNotAfterTheStart)
+{
+    const ScopedTimeZone utc("UTC0");
+    auto& clock = NewClock();
+    clock.SetTimes(0x0102, 30, 60);  // bits the dialog does not know stay
+    const auto before = WriteRecord(clock, true);
+    auto dialog = Open<SSClockDlg>(clock);
+    Click(*dialog, SSClockDlg::IDC_ABSOLUTE);
+    EXPECT_FALSE(Shown(*dialog, SSClockDlg::IDC_DELAY));
+    EXPECT_FALSE(Shown(*dialog, SSClockDlg::IDC_RESET_ON_DISABLE));
+    EXPECT_TRUE(Shown(*dialog, SSClockDlg::IDC_RESET_ON_LOGGER_RESET));
+    EXPECT_TRUE(Shown(*dialog, Pickers::IDC_STOP_TIME));
+    const QDateTime now(QDate(2027, 1, 15), QTime(8, 0));
+    EXPECT_EQ(Picked(*dialog, Pickers::kStart), now);
+    EXPECT_EQ(Picked(*dialog, Pickers::kStop), now);
+    EXPECT_TRUE(Checked(*dialog, Pickers::IDC_START_AM));
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("start-stop-clock-dialog-absolute")).isEmpty());
+
+    Click(*dialog, CIconDialog::IDC_OK);
+    const auto box = OneBox();
+    EXPECT_EQ(box.text, "Stop Time must be later than Start Time, please reenter.");
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.icon, plat::ui::Icon::Error);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(WriteRecord(clock, true), before) << "neither the flags nor the times stored";
+
+    Pick(*dialog, Pickers::kStop, QDate(2027, 1, 15), QTime(8, 0, 1));
+    Click(*dialog, CIconDialog::IDC_OK);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(clock.GetFlags(), 0x8102);
+    EXPECT_EQ(clock.GetStart(), 1800000000u);
+    EXPECT_EQ(clock.GetStop(), 1800000001u);
+
+    // Back in delayed mode a clock that was absolute starts from zero.
+    auto again = Open<SSClockDlg>(clock);
+    Click(*again, SSClockDlg::IDC_DELAYED);
+    EXPECT_EQ(Text(*again, SSClockDlg::IDC_DELAY), "00:00:00");
+}
+
+TEST_F(SSClockDialog, AmPmMovesTheTimeAndNowSetsEveryPicker)
+{
+    const ScopedTimeZone newYork("EST5EDT,M3.2.0,M11.1.0");
+    auto& clock = NewClock();
+    auto dialog = Open<SSClockDlg>(clock);
+    Click(*dialog, SSClockDlg::IDC_ABSOLUTE);
+    EXPECT_EQ(Picked(*dialog, Pickers::kStart), QDateTime(QDate(2027, 1, 15), QTime(3, 0)))
+        << "now is the local wall time";
+    Pick(*dialog, Pickers::kStart, QDate(2026, 6, 1), QTime(9, 15));
+    Pick(*dialog, Pickers::kStop, QDate(2026, 6, 1), QTime(13, 0));
+    EXPECT_TRUE(Checked(*dialog, Pickers::IDC_STOP_PM)) << "the pair follows the hour";
+    Click(*dialog, Pickers::IDC_START_PM);
+    EXPECT_EQ(Picked(*dialog, Pickers::kStart).time(), QTime(21, 15));
+    Click(*dialog, Pickers::IDC_STOP_AM);
+    EXPECT_EQ(Picked(*dialog, Pickers::kStop).time(), QTime(1, 0));
+    Click(*dialog, Pickers::IDC_NOW);
+    EXPECT_EQ(Picked(*dialog, Pickers::kStop), QDateTime(QDate(2027, 1, 15), QTime(3, 0)));
+    EXPECT_TRUE(Checked(*dialog, Pickers::IDC_STOP_AM));
+}
+
+TEST_F(SSClockDialog, WallTimesAreStoredAsPickedInEveryZone)
+{
+    for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
+        const ScopedTimeZone scopedZone(zone);
+        auto& clock = NewClock();
+        auto dialog = Open<SSClockDlg>(clock);
+        Click(*dialog, SSClockDlg::IDC_ABSOLUTE);
+        Pick(*dialog, Pickers::kStart, QDate(2024, 7, 15), QTime(12, 0));  // summer time
+        Pick(*dialog, Pickers::kStop, QDate(2024, 12, 15), QTime(18, 30));  // winter time
+        Click(*dialog, CIconDialog::IDC_OK);
+        EXPECT_EQ(clock.GetStart(), 1721044800u) << zone;
+        EXPECT_EQ(clock.GetStop(), 1734287400u) << zone;
+
+        auto again = Open<SSClockDlg>(clock);
+        EXPECT_TRUE(Checked(*again, SSClockDlg::IDC_ABSOLUTE));
+        EXPECT_EQ(Picked(*again, Pickers::kStart), QDateTime(QDate(2024, 7, 15), QTime(12, 0))) << zone;
+        EXPECT_EQ(Picked(*again, Pickers::kStop), QDateTime(QDate(2024, 12, 15), QTime(18, 30))) << zone;
+        EXPECT_TRUE(Checked(*again, Pickers::IDC_START_PM));
+        again.reset();
+        dialog.reset();
+        net.Delete(clock);
+    }
+}
+
+}  // namespace
