@@ -302,10 +302,9 @@ TEST_F(ProductionSheetTest, LoggerFlashedFollowsTheSessionsConnectedFlagAfterThe
 TEST_F(ProductionSheetTest, TheCommandsStillToComeSayTheyAreNotBuiltYet)
 {
     ToPage2();
-    for (int id : {Page2::IDC_PROGRAM_USB, Page2::IDC_PROGRAM_CONFIG, Page2::IDC_MINI})
-        Click(id);
+    Click(Page2::IDC_MINI);
     const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 1u);
     for (const auto& box : shown)
         EXPECT_TRUE(box.text.endsWith(" is not built yet.")) << box.text.toStdString();
     EXPECT_EQ(Offers(), kWizardBack | kWizardNext);
