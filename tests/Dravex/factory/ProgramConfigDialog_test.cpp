@@ -10,6 +10,7 @@
 #include "Screenshot.h"
 
 #include "loggersim/MessageCodes.h"
+#include "loggersim/Reply.h"
 
 #include <gtest/gtest.h>
 
@@ -194,8 +195,9 @@ TEST_P(ProgramConfigTest, ARefusalShowsTheLoggersErrorAndTheNextPressSendsTheIte
     EXPECT_EQ(dialog.Step(), 7);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Logger Error");
-    EXPECT_TRUE(boxes.boxes()[0].text.startsWith("There was an error ("));
-    EXPECT_TRUE(boxes.boxes()[0].text.endsWith("\n\nError Text: 'Item refused'"));
+    EXPECT_EQ(boxes.boxes()[0].text, QString::asprintf("There was an error (%04X)\n\nError Text: 'Item refused'",
+                                                       unsigned{loggersim::kErrorNotFound}));
+    EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Error);
     EXPECT_EQ(Writes().size(), 5u) << "no resend until the next press";
 
     peer.WithModel([](LoggerModel& m) { m.configSetFaults.clear(); });
