@@ -6,9 +6,11 @@
 #include "plat/Message.h"
 
 #include <functional>
+#include <memory>
 
 class CFolderSettings;
 class CLoggerSession;
+class IUsbEeprom;
 
 struct FactoryServices {
     CLoggerSession* session = nullptr;
@@ -20,4 +22,7 @@ struct FactoryServices {
     // What the reflash dialog asks of its opener to log out and drop the
     // connection.
     std::function<void()> disconnectLogger;
+    // The USB serial chip the USB dialog programs, made for each opening of
+    // the dialog; empty: the chip through libftdi1.
+    std::function<std::unique_ptr<IUsbEeprom>()> usbEeprom;
 };

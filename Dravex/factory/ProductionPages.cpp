@@ -3,7 +3,10 @@
 #include "AppFolders.h"
 #include "CallerHooks.h"
 #include "DialogHelpers.h"
+#include "LibFtdiEeprom.h"
 #include "LoggerSession.h"
+#include "ProgramConfigDialog.h"
+#include "ProgramUsbDialog.h"
 #include "ReflashLoggerDialog.h"
 
 #include "plat/ui/ControlId.h"
@@ -246,12 +249,29 @@ void CProductionPropertyPage2::OnFlashLogger()
 
 void CProductionPropertyPage2::OnProgramUsb()
 {
-    ShowNotBuiltYet(QStringLiteral("USB programming"), this);
+    std::unique_ptr<IUsbEeprom> chip = m_Services.usbEeprom ? m_Services.usbEeprom() : nullptr;
+    if (!chip)
+        chip = std::make_unique<LibFtdiEeprom>();
+    {
+        CProgramUsbDialog dialog(m_nSerialNumber, *chip, this);
+        dialog.exec();
+        m_bUsbProgrammed = dialog.m_bProgrammed ? 1 : 0;
+    }
+    ShowBoxes();
+    UpdateWizardButtons();
 }
 
 void CProductionPropertyPage2::OnProgramConfig()
 {
-    ShowNotBuiltYet(QStringLiteral("Configuration programming"), this);
+    if (!m_Services.session)
+        return;
+    {
+        CProgramConfigDialog dialog(m_nSerialNumber, *m_Services.session, this);
+        dialog.exec();
+        m_bConfigProgrammed = dialog.m_bProgrammed ? 1 : 0;
+    }
+    ShowBoxes();
+    UpdateWizardButtons();
 }
 
 void CProductionPropertyPage2::OnMini()

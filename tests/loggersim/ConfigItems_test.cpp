@@ -57,6 +57,7 @@ TEST_F(ConfigItems, FaultsHitOnlyTheirItemAndTheirRequest)
         std::size_t payload;  // of the reply
     };
     const Case cases[] = {{Fault::Refuse, Reply::Kind::Error, 0}, {Fault::Short, Reply::Kind::Data, 2},
+                          {Fault::Empty, Reply::Kind::Data, 0},
                           {Fault::Silent, Reply::Silent().kind, 0}};
     for (const Case& c : cases) {
         model.configGetFaults = {{7, c.fault}};

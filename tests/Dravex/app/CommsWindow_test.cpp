@@ -12,7 +12,9 @@
 #include "LoggerStatusDialog.h"
 #include "OwnerDrawStatusBar.h"
 #include "PictureBitmaps.h"
+#include "FactoryPageWindow.h"
 #include "ProbeValuesDialog.h"
+#include "ProductionPropertySheet.h"
 #include "ReflashLoggerDialog.h"
 #include "ResetLoggerDialog.h"
 #include "Screenshot.h"
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -346,6 +349,38 @@ TEST_F(CommsWindowTest, ReflashFirmwareOpensItsDialogWithALongerRetryTimeUntilIt
     std::uint16_t after = 0;
     ASSERT_EQ(CxGetRetryTime(&after), TS_COMM_OK);
     EXPECT_EQ(after, before);
+    EXPECT_TRUE(boxTexts().isEmpty());
+}
+
+TEST_F(CommsWindowTest, ProductionUtilitiesRunsTheSheetThenTakesTheConnectionAgain)
+{
+    m_ownCommsThread = true;
+    connect();
+    const int connectedCable = element(kPictureConnection)->GetBitmapId();
+    // Inside the sheet: a page window subscribed through the sheet's hook
+    // gets the logger's trace text from the program's comms thread; the
+    // link goes while the sheet is open.
+    bool sheetShown = false;
+    std::vector<std::string> lines;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = dynamic_cast<CProductionPropertySheet*>(QApplication::activeModalWidget());
+        if (!sheet)
+            return;
+        sheetShown = sheet->parentWidget() == &view() && sheet->windowTitle() == "Wizard";
+        CFactoryPageWindow window({{}, {}, [&](const std::string& line) { lines.push_back(line); }});
+        TraceSubscription trace(sheet->Services().setTraceWindow);
+        if (trace.Start(window.Handle()) && waitUntil([&] { return model().debugMask.has_value(); }) &&
+            peer.SendTraceText("Supply [24.1]"))
+            waitUntil([&] { return !lines.empty(); });
+        trace.End();
+        session().SetConnected(false);
+        sheet->reject();
+    });
+    ASSERT_TRUE(command(CLaunchView::ID_PRODUCTION_UTILITIES));
+    EXPECT_TRUE(sheetShown);
+    EXPECT_EQ(lines, std::vector<std::string>{"Supply [24.1]"});
+    EXPECT_FALSE(view().GetConnected());
+    EXPECT_NE(element(kPictureConnection)->GetBitmapId(), connectedCable);
     EXPECT_TRUE(boxTexts().isEmpty());
 }
 

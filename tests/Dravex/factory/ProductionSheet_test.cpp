@@ -8,6 +8,9 @@
 
 #include "EventWait.h"
 #include "LoggerSession.h"
+#include "MemoryEeprom.h"
+#include "ProgramConfigDialog.h"
+#include "ProgramUsbDialog.h"
 #include "ReflashLoggerDialog.h"
 #include "ScopedStartFolder.h"
 #include "Screenshot.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -47,7 +51,8 @@ protected:
     {
         shellTestApp();
         ASSERT_TRUE(m_Folders.Made());
-        m_Sheet = std::make_unique<CProductionPropertySheet>(FactoryServices{&session, nullptr, {}, {}});
+        m_Sheet = std::make_unique<CProductionPropertySheet>(
+            FactoryServices{&session, nullptr, {}, {}, [this] { return std::make_unique<MemoryEeprom>(chip); }});
         m_Sheet->show();
     }
 
@@ -77,6 +82,9 @@ protected:
         Click(Page2::IDC_PROGRAM_CPLD);
         return processEventsUntil([&] { return !Programming().IsProgrammingCpld(); }, std::chrono::seconds(10));
     }
+
+    // Each opening of the USB dialog gets a copy of this chip.
+    MemoryEeprom chip;
 
     ScopedStartFolder m_Folders{"factory-sheet"};
     plat::ui::MessageBoxRecorder boxes;
@@ -302,13 +310,47 @@ TEST_F(ProductionSheetTest, LoggerFlashedFollowsTheSessionsConnectedFlagAfterThe
     }
 }
 
+TEST_F(ProductionSheetTest, TheUsbAndConfigurationBoxesFollowTheirDialogsAndTheTypedSerialIsTheDefault)
+{
+    ToPage2();
+    for (bool chipThere : {true, false}) {
+        chip.candidates = chipThere ? 1 : 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CProgramUsbDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            qobject_cast<QLineEdit*>(plat::ui::findControl(dialog, CProgramUsbDialog::IDC_SERIAL))->setText("10518020");
+            qobject_cast<QPushButton*>(plat::ui::findControl(dialog, CProgramUsbDialog::IDC_PROGRAM_USB_DEVICE))->click();
+            dialog->reject();
+        });
+        Click(Page2::IDC_PROGRAM_USB);
+        EXPECT_EQ(Programming().m_bUsbProgrammed, chipThere ? 1 : 0);
+        EXPECT_EQ(Control<QCheckBox>(Page2::IDC_USB_PROGRAMMED)->isChecked(), chipThere);
+        EXPECT_EQ(Programming().m_nSerialNumber, 10518020u);
+    }
+    EXPECT_EQ(Offers(), kWizardBack);
+
+    QString serialShown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CProgramConfigDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        serialShown = qobject_cast<QLineEdit*>(plat::ui::findControl(dialog, CProgramConfigDialog::IDC_SERIAL))->text();
+        dialog->reject();
+    });
+    Click(Page2::IDC_PROGRAM_CONFIG);
+    EXPECT_EQ(serialShown, "010518020");
+    // Not programmed: the box is cleared.
+    EXPECT_EQ(Programming().m_bConfigProgrammed, 0);
+    EXPECT_FALSE(Control<QCheckBox>(Page2::IDC_CONFIG_PROGRAMMED)->isChecked());
+}
+
 TEST_F(ProductionSheetTest, TheCommandsStillToComeSayTheyAreNotBuiltYet)
 {
     ToPage2();
-    for (int id : {Page2::IDC_PROGRAM_USB, Page2::IDC_PROGRAM_CONFIG, Page2::IDC_MINI})
-        Click(id);
+    Click(Page2::IDC_MINI);
     const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 1u);
     for (const auto& box : shown)
         EXPECT_TRUE(box.text.endsWith(" is not built yet.")) << box.text.toStdString();
     EXPECT_EQ(Offers(), kWizardBack | kWizardNext);

@@ -325,6 +325,7 @@ std::optional<Reply> ConfigFaultReply(const std::map<unsigned, LoggerModel::Conf
     switch (it->second) {
     case LoggerModel::ConfigFault::Refuse: return Reply::Error(kErrorNotFound, "Item refused");
     case LoggerModel::ConfigFault::Short: return Reply::Data(c.Write().U16(static_cast<std::uint16_t>(item)).Take());
+    case LoggerModel::ConfigFault::Empty: return Reply::Data({});
     case LoggerModel::ConfigFault::Silent: break;
     }
     return Reply::Silent();

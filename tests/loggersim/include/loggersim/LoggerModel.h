@@ -187,9 +187,9 @@ struct LoggerModel {
     std::map<unsigned, Bytes> configItems;
     Bytes listedItems;
     // Faults on demand, by item number: a read or write of the item is
-    // refused with an error reply, answered with the item number alone, or
-    // not answered at all.
-    enum class ConfigFault { Refuse, Short, Silent };
+    // refused with an error reply, answered with the item number alone, with
+    // an empty reply (nothing stored), or not answered at all.
+    enum class ConfigFault { Refuse, Short, Empty, Silent };
     std::map<unsigned, ConfigFault> configGetFaults;
     std::map<unsigned, ConfigFault> configSetFaults;
 
