@@ -1,0 +1,79 @@
+// Ambrel as a program against the logger peer: addresses typed into the
+// address bar open the logger's pages live, others go to the browser view.
+
+#include "FrameFixture.h"
+
+#include "BrowserView.h"
+#include "Screenshot.h"
+
+#include <QToolBar>
+
+#include <algorithm>
+
+using namespace frametest;
+
+namespace {
+
+class MainFrameTest : public FrameFixture {};
+
+TEST_F(MainFrameTest, APlainStartShowsTheBrowserViewAndHome)
+{
+    Start();
+    EXPECT_EQ(Frame().GetViewState(), 2);
+    ASSERT_NE(Frame().GetBrowserView(), nullptr);
+    EXPECT_EQ(Frame().GetActiveView(), Frame().GetBrowserView());
+    EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), Work().string() + "/index.htm");
+    EXPECT_TRUE(std::filesystem::exists(Work() / "index.htm"));
+    EXPECT_EQ(Log(), "**Ambrel App Startup**\r\nOnGoHome \r\n");
+    EXPECT_EQ(Frame().GetToolBar()->actions().size(), CMainFrame::kButtonCount + 2);
+}
+
+TEST_F(MainFrameTest, ATypedPageAddressOpensThePageLive)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    ServeFile("/custom/page2.xml", PageBytes(3));
+    Start();
+    const std::string url = PageUrl("page1.xml");
+    TypeAddress(url);
+    EXPECT_EQ(Frame().GetViewState(), 1);
+    EXPECT_EQ(Frame().GetCurrentHost(), "127.0.0.1");
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    const auto paths = RequestedPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/settings.cgi"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/custom/page1.xml"), paths.end());
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), url);
+    EXPECT_NE(Log().find("Setting NewAddress:  " + url + "\r\n"), std::string::npos);
+    Frame().resize(800, 560);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_main_frame")).isEmpty());
+
+    // A second page of the same logger: no new host.
+    m_Web.ClearRequests();
+    TypeAddress(PageUrl("page2.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    for (const auto& path : RequestedPaths())
+        EXPECT_NE(path, "/settings.cgi");
+}
+
+TEST_F(MainFrameTest, AMissingPageGivesTheBoxAndNoCachedFile)
+{
+    Start();
+    TypeAddress(PageUrl("gone.xml"));
+    ASSERT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty(); }));
+    EXPECT_EQ(m_Boxes.boxes().front().title, QStringLiteral("File Download Failed"));
+    EXPECT_EQ(m_Boxes.boxes().front().text, QStringLiteral("Error downloading file 'gone.xml'"));
+    EXPECT_EQ(m_Boxes.boxes().front().icon, plat::ui::Icon::Warning);
+    EXPECT_FALSE(std::filesystem::exists(Work() / "FileCache" / "gone.xml"));
+}
+
+TEST_F(MainFrameTest, OtherAddressesGoToTheBrowserView)
+{
+    Start();
+    for (const std::string url : {"http://example.org/index.htm", "http://10.0.0.1/pages/Page1.XML"}) {
+        TypeAddress(url);
+        EXPECT_EQ(Frame().GetViewState(), 2) << url;
+        EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), url);
+    }
+}
+
+}  // namespace
