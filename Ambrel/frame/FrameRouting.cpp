@@ -40,7 +40,7 @@ PageRoute RouteAddress(std::string_view url)
         return route;
     route.isPage = true;
     const std::size_t hostEnd = copy.find_first_of("/:");
-    if (hostEnd == std::string::npos)
+    if (hostEnd == std::string::npos || hostEnd == 0)
         return route;
     route.host = copy.substr(0, hostEnd);
     const std::size_t colon = copy.find(':', hostEnd);

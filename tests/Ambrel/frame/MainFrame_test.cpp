@@ -4,6 +4,8 @@
 #include "FrameFixture.h"
 
 #include "BrowserView.h"
+
+#include "loggersim/MessageCodes.h"
 #include "Screenshot.h"
 
 #include <QToolBar>
@@ -74,6 +76,75 @@ TEST_F(MainFrameTest, OtherAddressesGoToTheBrowserView)
         EXPECT_EQ(Frame().GetViewState(), 2) << url;
         EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), url);
     }
+}
+
+TEST_F(MainFrameTest, BackAndForwardFollowTheHistory)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    ServeFile("/custom/page2.xml", PageBytes(3));
+    Start();
+    EXPECT_FALSE(Frame().IsCommandEnabled(CMainFrame::ID_GO_BACK));
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    TypeAddress(PageUrl("page2.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    EXPECT_TRUE(Frame().IsCommandEnabled(CMainFrame::ID_GO_BACK));
+    EXPECT_FALSE(Frame().IsCommandEnabled(CMainFrame::ID_GO_FORWARD));
+
+    Frame().OnCommand(CMainFrame::ID_GO_BACK);
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("page1.xml"));
+    EXPECT_TRUE(Frame().IsCommandEnabled(CMainFrame::ID_GO_FORWARD));
+    Frame().OnCommand(CMainFrame::ID_GO_FORWARD);
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    EXPECT_NE(Log().find("OnGoBack \r\n"), std::string::npos);
+    EXPECT_NE(Log().find("OnGoForward \r\n"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, ClosingEndsTheStreamThenTheLinkAndKeepsTheHistory)
+{
+    ServeFile("/custom/page1.xml", PageBytes(1));
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 1; }));
+    ASSERT_TRUE(m_Peer.IsConnected());
+    m_Peer.ClearRequests();
+    Frame().close();
+    ASSERT_TRUE(StepUntil([&] { return m_Peer.RequestCount() >= 2; }));
+    std::vector<std::uint16_t> codes;
+    for (const auto& r : m_Peer.Requests())
+        codes.push_back(r.code);
+    EXPECT_EQ(codes, (std::vector<std::uint16_t>{loggersim::TSM_OOBS, loggersim::TSM_DISCO}));
+    m_App.reset();
+
+    // The next run finds the page's address on top of the history.
+    Start();
+    EXPECT_EQ(Frame().GetAddressBar().itemText(0).toStdString(), PageUrl("page1.xml"));
+}
+
+class StartUpTest : public FrameFixture {};
+
+TEST_F(StartUpTest, TheCacheIsEmptiedAndTheLogBeginsAfresh)
+{
+    std::filesystem::create_directories(Work() / "FileCache" / "a" / "b");
+    std::ofstream(Work() / "FileCache" / "old.xml") << "x";
+    std::ofstream(Work() / "FileCache" / "a" / "b" / "pic.gif") << "y";
+    Start();
+    EXPECT_TRUE(std::filesystem::is_directory(Work() / "FileCache"));
+    EXPECT_TRUE(std::filesystem::is_empty(Work() / "FileCache"));
+    m_App->DebugLog("first run");
+    m_App.reset();
+    Start();
+    EXPECT_EQ(Log().rfind("**Ambrel App Startup**\r\n", 0), 0u);
+    EXPECT_EQ(Log().find("first run"), std::string::npos);
+}
+
+TEST_F(StartUpTest, AnOwnStartPageIsKept)
+{
+    std::filesystem::create_directories(Work());
+    std::ofstream(Work() / "index.htm") << "mine";
+    Start();
+    EXPECT_EQ(ReadWholeFile(Work() / "index.htm"), "mine");
 }
 
 }  // namespace
