@@ -66,6 +66,7 @@ bool CAmbrelApp::InitInstance()
     m_Context.binding = &m_pDocument->GetControlLibrary();
     m_Context.setLoggerTime = [doc = m_pDocument.get()](std::uint32_t time) { doc->SetLoggerTime(time); };
     m_pMainFrame = std::make_unique<CMainFrame>(m_Context, *m_pDocument);
+    m_pMainFrame->SetAboutHandler([this] { OnAppAbout(); });
     m_pMainFrame->OnCreate();
     // A plain start: a new, empty document.
     if (!m_pDocument->onNewDocument())
@@ -90,6 +91,26 @@ void CAmbrelApp::DebugLog(std::string_view text) const
     std::string line(text);
     line += "\r\n";
     [[maybe_unused]] const ssize_t written = ::write(m_DebugLog, line.data(), line.size());
+}
+
+AboutBoxProgram CAmbrelApp::AboutBox(const std::string& workFolder)
+{
+    AboutBoxProgram program;
+    program.caption = QStringLiteral("About Ambrel");
+    program.title = QStringLiteral("Ambrel");
+    program.versionPrefix = "Ambrel_Version_";
+    program.buildFiles = {{QStringLiteral("DravexBuild.txt"), QStringLiteral("Dravex ")},
+                          {QStringLiteral("AmbrelBuild.txt"), QString()}};
+    program.workFolder = QString::fromStdString(workFolder);
+    program.helpContext = CMainFrame::kAboutHelpContext;
+    program.background = QColor(0x0E, 0x5E, 0x52);
+    return program;
+}
+
+void CAmbrelApp::OnAppAbout()
+{
+    CAboutDialog dialog(AboutBox(m_Context.workFolder), m_pMainFrame.get());
+    dialog.exec();
 }
 
 int CAmbrelApp::ExitInstance()

@@ -5,6 +5,8 @@
 
 #include "AmbrelContext.h"
 
+#include "AboutDialog.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,11 @@ public:
     bool InitInstance();
     // Shut-down: the frame and document go, then the store.
     int ExitInstance();
+
+    // What the About box shows of Ambrel.
+    static AboutBoxProgram AboutBox(const std::string& workFolder);
+    // Shows the About box over the main window.
+    void OnAppAbout();
 
     // One line of the debug log: the text and CR LF in one write; dropped
     // while the log is not open.

@@ -449,8 +449,12 @@ bool CMainFrame::OnCommand(int id)
         statusBar()->setVisible(!statusBar()->isVisible());
         UpdateCommands();
         return true;
-    case ID_HELP_FINDER: plat::ui::OpenHelpFile(this, kHelpContext, windowTitle()); return true;
+    case ID_HELP_FINDER: plat::ui::OpenHelpFile(this, 0, windowTitle()); return true;
     case ID_APP_EXIT: close(); return true;
+    case ID_APP_ABOUT:
+        if (m_OnAbout)
+            m_OnAbout();
+        return true;
     default: break;
     }
     if (m_pActive == m_pPageView && m_pPageView)

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,12 +49,16 @@ public:
     static constexpr int ID_VIEW_STATUS_BAR = 59393;
     static constexpr int kButtonCount = 10;
     static constexpr int kAddressLimit = 30;
-    static constexpr int kHelpContext = 0x1E140;
+    // The About command's help topic (0x10000 + its number).
+    static constexpr int kAboutHelpContext = 0x10000 + ID_APP_ABOUT;
 
     // app: the application's services; its main window is set to this
     // frame's. document: the one document, whose frame this becomes.
     CMainFrame(AmbrelContext& app, CAmbrelDoc& document);
     ~CMainFrame() override;
+
+    // The application's About box, for the About command.
+    void SetAboutHandler(std::function<void()> handler) { m_OnAbout = std::move(handler); }
 
     // The bars, the history, the views, the comms; posts the Home command.
     void OnCreate();
@@ -129,5 +134,6 @@ private:
     std::unique_ptr<CCommsWindow> m_pComms;
     std::unique_ptr<CCommsThread> m_pCommsThread;
     bool m_CommsStopped = false;
+    std::function<void()> m_OnAbout;
     plat::ui::QtWindow m_Messages{[this](plat::Message& m) { WindowProc(m); }};
 };

@@ -2,7 +2,7 @@
 
 #include "AppFolders.h"
 #include "AppSettings.h"
-#include "AboutDialog.h"
+#include "DravexAboutBox.h"
 #include "AppIcon.h"
 #include "ChildFrame.h"
 #include "ControlHandlingFrm.h"
@@ -467,7 +467,7 @@ void CDravexApp::OnFileOpen()
 
 void CDravexApp::OnAppAbout()
 {
-    CAboutDialog dialog(m_pMainFrame.get());
+    CAboutDialog dialog(DravexAboutBox(), m_pMainFrame.get());
     dialog.exec();
 }
 

@@ -110,11 +110,16 @@ TEST_F(MainFrameTest, ClosingEndsTheStreamThenTheLinkAndKeepsTheHistory)
     ASSERT_TRUE(m_Peer.IsConnected());
     m_Peer.ClearRequests();
     Frame().close();
-    ASSERT_TRUE(StepUntil([&] { return m_Peer.RequestCount() >= 2; }));
+    // What the stream's last tick asked may come first.
     std::vector<std::uint16_t> codes;
-    for (const auto& r : m_Peer.Requests())
-        codes.push_back(r.code);
-    EXPECT_EQ(codes, (std::vector<std::uint16_t>{loggersim::TSM_OOBS, loggersim::TSM_DISCO}));
+    auto lastTwo = [&] {
+        codes.clear();
+        for (const auto& r : m_Peer.Requests())
+            codes.push_back(r.code);
+        return codes.size() >= 2 && codes.back() == loggersim::TSM_DISCO;
+    };
+    ASSERT_TRUE(StepUntil(lastTwo));
+    EXPECT_EQ(codes[codes.size() - 2], loggersim::TSM_OOBS);
     m_App.reset();
 
     // The next run finds the page's address on top of the history.
