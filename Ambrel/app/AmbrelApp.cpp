@@ -1,5 +1,6 @@
 #include "AmbrelApp.h"
 
+#include "AmbrelIconColours.h"
 #include "MainFrame.h"
 
 #include "AmbrelDoc.h"
@@ -7,6 +8,7 @@
 #include "FolderContents.h"
 #include "ProbeDataStore.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -71,6 +73,7 @@ bool CAmbrelApp::InitInstance()
     // A plain start: a new, empty document.
     if (!m_pDocument->onNewDocument())
         return false;
+    QApplication::setWindowIcon(AppIcon(AmbrelIconColours()));
     m_pMainFrame->showMaximized();
 
     OpenDebugLog();

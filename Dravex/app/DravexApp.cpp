@@ -3,7 +3,7 @@
 #include "AppFolders.h"
 #include "AppSettings.h"
 #include "DravexAboutBox.h"
-#include "AppIcon.h"
+#include "DravexIconColours.h"
 #include "ChildFrame.h"
 #include "ControlHandlingFrm.h"
 #include "CommsThread.h"
@@ -122,7 +122,7 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
     // Common controls, sockets and OLE need no setting up here; file types
     // are registered when the program is installed.
     // Every window of the program shows its icon, the workspaces' too.
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(AppIcon(DravexIconColours()));
     CSplashWindow::EnableSplashScreen(m_CmdInfo.m_bShowSplash);
     m_pMessageFilter = std::make_unique<SplashMessageFilter>();
     qApp->installEventFilter(m_pMessageFilter.get());

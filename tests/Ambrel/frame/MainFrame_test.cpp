@@ -3,6 +3,7 @@
 
 #include "FrameFixture.h"
 
+#include "AmbrelIconColours.h"
 #include "BrowserView.h"
 
 #include "loggersim/MessageCodes.h"
@@ -28,6 +29,8 @@ TEST_F(MainFrameTest, APlainStartShowsTheBrowserViewAndHome)
     EXPECT_TRUE(std::filesystem::exists(Work() / "index.htm"));
     EXPECT_EQ(Log(), "**Ambrel App Startup**\r\nOnGoHome \r\n");
     EXPECT_EQ(Frame().GetToolBar()->actions().size(), CMainFrame::kButtonCount + 2);
+    EXPECT_EQ(Frame().windowIcon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              PaintAppIcon(32, AmbrelIconColours()));
 }
 
 TEST_F(MainFrameTest, ATypedPageAddressOpensThePageLive)
