@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -48,8 +48,10 @@ PageRoute RouteAddress(std::string_view url)
         int port = 0;
         const char* first = copy.data() + colon + 1;
         const char* last = copy.data() + copy.size();
-        std::from_chars(first, last, port);
-        route.webPort = port;
+        // No number, or none a port can be: 0, as no number reads.
+        const auto [end, error] = std::from_chars(first, last, port);
+        (void)end;
+        route.webPort = error == std::errc() && port >= 0 && port <= 65535 ? port : 0;
     }
     // The logger's names ignore case, so "/Custom/" is a custom folder too.
     const std::string upperUrl = UpperRouteText(url);

@@ -28,6 +28,8 @@ TEST(FrameRouting, AddressesAreRoutedByTheirEndAndCustomFolder)
         {"http://host/pages/a.xml", false, "", 80, ""},
         {"c:/custom/a.xml", true, "C", 0, "/custom/a.xml"},
         {"/custom/a.xml", true, "", 80, ""},
+        {"http://host:99999/custom/a.xml", true, "HOST", 0, "/custom/a.xml"},
+        {"http://host:-1/custom/a.xml", true, "HOST", 0, "/custom/a.xml"},
         {"", false, "", 80, ""},
     };
     for (const RouteCase& c : cases) {
