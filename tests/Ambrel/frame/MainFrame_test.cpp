@@ -60,6 +60,34 @@ TEST_F(MainFrameTest, ATypedPageAddressOpensThePageLive)
         EXPECT_NE(path, "/settings.cgi");
 }
 
+TEST_F(MainFrameTest, ACustomFolderInAnyCaseOpensThePage)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    Start();
+    TypeAddress("http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/Custom/Page1.XML");
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("Page1.XML"));
+}
+
+TEST_F(MainFrameTest, AnotherWebPortOfTheSameHostIsSwitchedTo)
+{
+    loggersim::WebServer second{m_Peer};
+    ASSERT_TRUE(second.Listen());
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    ServeFile("/custom/page2.xml", PageBytes(3));
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    const std::string other = "http://127.0.0.1:" + std::to_string(second.Port()) + "/custom/page2.xml";
+    TypeAddress(other);
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    std::vector<std::string> paths;
+    for (const auto& r : second.Requests())
+        paths.push_back(r.path);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/custom/page2.xml"), paths.end());
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), other);
+}
+
 TEST_F(MainFrameTest, AMissingPageGivesTheBoxAndNoCachedFile)
 {
     Start();
