@@ -427,9 +427,7 @@ void CMainFrame::WindowProc(plat::Message& m)
         if (m_pComms)
             plat::postMessage(m_pComms->GetSafeHwnd(), WM_COMMS_STOP_STREAM, 0, 0);
         break;
-    case WM_RELOAD_ADDRESS:
-        Navigate(m_CurrentUrl, false, true);
-        break;
+    case WM_RELOAD_ADDRESS: OnAddressEnter(); break;
     default: break;
     }
 }
