@@ -88,6 +88,22 @@ TEST_F(MainFrameTest, AnotherWebPortOfTheSameHostIsSwitchedTo)
     EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), other);
 }
 
+TEST_F(MainFrameTest, RefreshFetchesThePageAgain)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    m_Web.ClearRequests();
+    Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+    ASSERT_TRUE(StepUntil([&] {
+        const auto paths = RequestedPaths();
+        return std::find(paths.begin(), paths.end(), "/custom/page1.xml") != paths.end() && PageControls() == 2;
+    }));
+    EXPECT_NE(Log().find("*****************Reload*************\r\n"), std::string::npos);
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("page1.xml"));
+}
+
 TEST_F(MainFrameTest, AMissingPageGivesTheBoxAndNoCachedFile)
 {
     Start();
