@@ -2,8 +2,8 @@
 
 #include "AppFolders.h"
 #include "AppSettings.h"
-#include "AboutDialog.h"
-#include "AppIcon.h"
+#include "DravexAboutBox.h"
+#include "DravexIconColours.h"
 #include "ChildFrame.h"
 #include "CommsCommandList.h"
 #include "ControlHandlingFrm.h"
@@ -125,7 +125,7 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
     // Common controls, sockets and OLE need no setting up here; file types
     // are registered when the program is installed.
     // Every window of the program shows its icon, the workspaces' too.
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(AppIcon(DravexIconColours()));
     CSplashWindow::EnableSplashScreen(m_CmdInfo.m_bShowSplash);
     m_pMessageFilter = std::make_unique<SplashMessageFilter>();
     qApp->installEventFilter(m_pMessageFilter.get());
@@ -480,7 +480,7 @@ void CDravexApp::OnFileOpen()
 
 void CDravexApp::OnAppAbout()
 {
-    CAboutDialog dialog(m_pMainFrame.get());
+    CAboutDialog dialog(DravexAboutBox(), m_pMainFrame.get());
     dialog.exec();
 }
 

@@ -4,7 +4,7 @@
 // against the logger peer.
 
 #include "ActiveView.h"
-#include "AppIcon.h"
+#include "DravexIconColours.h"
 #include "AppTestSupport.h"
 
 #include "LaunchDoc.h"
@@ -269,7 +269,7 @@ TEST_F(FrameTest, TheTitleNamesTheActiveDocumentOnceAndFollowsItAtOnce)
 TEST_F(FrameTest, EveryWindowShowsTheProgramsIcon)
 {
     start();
-    const QImage expected = PaintAppIcon(32);
+    const QImage expected = PaintAppIcon(32, DravexIconColours());
     const auto shown = [](const QWidget& w) {
         return w.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
@@ -280,8 +280,8 @@ TEST_F(FrameTest, EveryWindowShowsTheProgramsIcon)
     // The icon as the launcher shows it.
     const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(PaintAppIcon(256).save(folder + QStringLiteral("/app-icon.png")));
-    EXPECT_TRUE(PaintAppIcon(32).save(folder + QStringLiteral("/app-icon-32.png")));
+    EXPECT_TRUE(PaintAppIcon(256, DravexIconColours()).save(folder + QStringLiteral("/app-icon.png")));
+    EXPECT_TRUE(PaintAppIcon(32, DravexIconColours()).save(folder + QStringLiteral("/app-icon-32.png")));
 }
 
 TEST_F(FrameTest, NoticesAreShownWithTheirTitleAndFreed)

@@ -3,7 +3,7 @@
 
 #include "AppTestSupport.h"
 
-#include "AboutDialog.h"
+#include "DravexAboutBox.h"
 #include "SplashWindow.h"
 
 #include <QKeyEvent>
@@ -91,36 +91,36 @@ TEST_F(SplashTest, NoSplashMeansNone)
 
 TEST(AboutText, VersionAndBuildTexts)
 {
-    EXPECT_EQ(FormatAboutVersionText("2, 0, 0, 0"), "Dravex Version 2.0.0.0");
-    EXPECT_EQ(FormatAboutVersionText("1, 23, 1, 33"), "Dravex Version 1.23.1.33");
-    EXPECT_EQ(FormatAboutVersionText(""), "Dravex Version ");
+    EXPECT_EQ(FormatAboutVersionText("Dravex_Version_", "2, 0, 0, 0"), "Dravex Version 2.0.0.0");
+    EXPECT_EQ(FormatAboutVersionText("Dravex_Version_", "1, 23, 1, 33"), "Dravex Version 1.23.1.33");
+    EXPECT_EQ(FormatAboutVersionText("Dravex_Version_", ""), "Dravex Version ");
 }
 
 TEST_F(AppTest, AboutShowsVersionBuildAndNotice)
 {
     ASSERT_EQ(::chdir((m_root + "/start").c_str()), 0);
     {
-        CAboutDialog about;
+        CAboutDialog about(DravexAboutBox());
         EXPECT_EQ(about.windowTitle(), "About Dravex...");
         EXPECT_EQ(about.findChild<QLabel*>("ID_SOFTWARE_VERSION")->text(),
-                  FormatAboutVersionText(DRAVEX_FILE_VERSION));
+                  FormatAboutVersionText("Dravex_Version_", DRAVEX_FILE_VERSION));
         EXPECT_EQ(about.findChild<QLabel*>("ID_SOFTWARE_BUILD")->text(), "Unknown Software Build");
         EXPECT_FALSE(about.findChild<QLabel*>("ID_SOFTWARE_COPYRIGHT")->text().isEmpty());
     }
     std::ofstream(m_root + "/start/DravexBuild.txt") << "Build 417 (test)\r\nsecond line\r\n";
     {
-        CAboutDialog about;
+        CAboutDialog about(DravexAboutBox());
         EXPECT_EQ(about.m_strBuild, "Dravex Build 417 (test)");
         EXPECT_EQ(about.findChild<QLabel*>("ID_SOFTWARE_BUILD")->text(), "Dravex Build 417 (test)");
     }
     std::ofstream(m_root + "/start/DravexBuild.txt") << "\n";
-    EXPECT_EQ(ReadBuildText(QString::fromStdString(m_root + "/start/DravexBuild.txt")), "");
-    EXPECT_EQ(ReadBuildText(QString::fromStdString(m_root + "/none.txt")), "");
+    EXPECT_EQ(ReadBuildText(QString::fromStdString(m_root + "/start/DravexBuild.txt"), QStringLiteral("Dravex ")), "");
+    EXPECT_EQ(ReadBuildText(QString::fromStdString(m_root + "/none.txt"), QStringLiteral("Dravex ")), "");
 }
 
 TEST_F(AppTest, AboutClosesOnlyByItsButton)
 {
-    CAboutDialog about;
+    CAboutDialog about(DravexAboutBox());
     about.show();
     QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(&about, &f5);

@@ -2,15 +2,19 @@
 
 #include "VersionInfo.h"
 
+#include "plat/ui/HelpFile.h"
+
 #include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-QString FormatAboutVersionText(const std::string& fileVersion)
+#include <utility>
+
+QString FormatAboutVersionText(const std::string& prefix, const std::string& fileVersion)
 {
-    std::string text = "Dravex_Version_" + fileVersion;
+    std::string text = prefix + fileVersion;
     std::string out;
     for (char c : text) {
         if (c == ' ')
@@ -20,7 +24,7 @@ QString FormatAboutVersionText(const std::string& fileVersion)
     return QString::fromStdString(out);
 }
 
-QString ReadBuildText(const QString& path)
+QString ReadBuildText(const QString& path, const QString& prefix)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -30,11 +34,12 @@ QString ReadBuildText(const QString& path)
         line.chop(1);
     if (line.isEmpty())
         return {};
-    return QStringLiteral("Dravex ") + QString::fromLocal8Bit(line);
+    return prefix + QString::fromLocal8Bit(line);
 }
 
-CAboutDialog::CAboutDialog(QWidget* parent)
+CAboutDialog::CAboutDialog(AboutBoxProgram program, QWidget* parent)
     : QDialog(parent),
+      m_Program(std::move(program)),
       m_strVersion(QString::fromLatin1(kDefaultVersion)),
       m_strBuild(QString::fromLatin1(kDefaultBuild)),
       m_strCopyright(QString::fromLatin1(kDefaultCopyright)),
@@ -42,13 +47,13 @@ CAboutDialog::CAboutDialog(QWidget* parent)
       m_Build(new QLabel(this)),
       m_Copyright(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("About Dravex..."));
+    setWindowTitle(m_Program.caption);
     setObjectName(QStringLiteral("AboutDlg"));
     setFixedSize(507, 303);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAutoFillBackground(true);
     QPalette page = palette();
-    page.setColor(QPalette::Window, QColor(0x01, 0x48, 0xB2));
+    page.setColor(QPalette::Window, m_Program.background);
     page.setColor(QPalette::WindowText, Qt::white);
     setPalette(page);
 
@@ -64,7 +69,7 @@ CAboutDialog::CAboutDialog(QWidget* parent)
         labels[i]->setWordWrap(true);
     }
 
-    auto* title = new QLabel(QStringLiteral("Dravex"), this);
+    auto* title = new QLabel(m_Program.title, this);
     QFont big(QStringLiteral("Verdana"));
     big.setPointSize(24);
     big.setBold(true);
@@ -75,7 +80,8 @@ CAboutDialog::CAboutDialog(QWidget* parent)
     close->setFixedSize(106, 22);
     close->setFlat(true);
     close->setStyleSheet(QStringLiteral("QPushButton#CloseButton { color: white; border: 1px solid white; }"
-                                        "QPushButton#CloseButton:hover { color: #0148B2; background: white; }"));
+                                        "QPushButton#CloseButton:hover { color: %1; background: white; }")
+                             .arg(m_Program.background.name()));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QGridLayout(this);
@@ -96,12 +102,17 @@ void CAboutDialog::OnInitDialog()
     const CProgramVersionInfo program;
     const CVersionInfo& info = program.GetInfo();
     if (const std::string version = info.GetFileVersion(); !version.empty()) {
-        m_strVersion = FormatAboutVersionText(version);
+        m_strVersion = FormatAboutVersionText(m_Program.versionPrefix, version);
         if (const std::string legal = info.GetLegalCopyright(); !legal.empty())
             m_strCopyright = QString::fromStdString(legal);
     }
-    if (const QString build = ReadBuildText(QStringLiteral("DravexBuild.txt")); !build.isEmpty())
-        m_strBuild = build;
+    for (const AboutBoxProgram::BuildFile& file : m_Program.buildFiles) {
+        const QString path = m_Program.workFolder.isEmpty() ? file.name : m_Program.workFolder + QLatin1Char('/') + file.name;
+        if (const QString build = ReadBuildText(path, file.prefix); !build.isEmpty()) {
+            m_strBuild = build;
+            break;
+        }
+    }
     m_Version->setText(m_strVersion);
     m_Build->setText(m_strBuild);
     m_Copyright->setText(m_strCopyright);
@@ -109,7 +120,12 @@ void CAboutDialog::OnInitDialog()
 
 void CAboutDialog::keyPressEvent(QKeyEvent* event)
 {
-    // F5 would reload the page; F1 asks for help, which has no book here.
+    // F5 would reload the page; F1 asks for the program's help topic, if any.
+    if (event->key() == Qt::Key_F1 && m_Program.helpContext != 0) {
+        event->accept();
+        plat::ui::OpenHelpFile(this, m_Program.helpContext, windowTitle());
+        return;
+    }
     if (event->key() == Qt::Key_F5 || event->key() == Qt::Key_F1) {
         event->accept();
         return;

@@ -12,11 +12,6 @@ constexpr std::array kSizes = {16, 24, 32, 48, 64, 128, 256};
 
 }  // namespace
 
-AppIconColours DravexIconColours()
-{
-    return {QColor(0x1f, 0x5f, 0xa8), QColor(0x14, 0x22, 0x2e), QColor(0x5c, 0xe0, 0x6a)};
-}
-
 QImage PaintAppIcon(int size, const AppIconColours& colours)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);

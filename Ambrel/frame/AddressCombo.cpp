@@ -1,0 +1,108 @@
+#include "AddressCombo.h"
+
+#include "RegistryKey.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string TrimAddressText(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+CAddressCombo::CAddressCombo(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setObjectName(QStringLiteral("AddressCombo"));
+    setMinimumWidth(200);
+}
+
+std::string CAddressCombo::KeyPath() const
+{
+    return "Software\\Brackwen Applications\\Ambrel\\" + m_Section;
+}
+
+std::string CAddressCombo::LastKey() const
+{
+    if (!m_LastKey.empty())
+        return m_LastKey;
+    return m_KeyPrefix.empty() ? std::string("Last") : m_KeyPrefix;
+}
+
+std::string CAddressCombo::LoadHistory(const std::string& section, const std::string& keyPrefix, bool saveLast,
+                                       const std::string& lastKey)
+{
+    if (section.empty() || keyPrefix.empty())
+        return {};
+    m_Section = section;
+    m_KeyPrefix = keyPrefix;
+    m_SaveLast = saveLast;
+    m_LastKey = lastKey;
+    CRegistryKey key;
+    if (!key.Open(KeyPath(), HKEY_CURRENT_USER, KEY_QUERY_VALUE))
+        return {};
+    for (int n = 0;; ++n) {
+        const std::string value = key[m_KeyPrefix + std::to_string(n)].GetString();
+        if (value.empty())
+            break;
+        addItem(QString::fromStdString(value));
+    }
+    if (!m_SaveLast)
+        return {};
+    const std::string last = key[LastKey()].GetString();
+    if (last.empty())
+        return {};
+    const int match = findText(QString::fromStdString(last), Qt::MatchFixedString);
+    if (match >= 0)
+        setCurrentIndex(match);
+    else
+        setEditText(QString::fromStdString(last));
+    return last;
+}
+
+int CAddressCombo::AddUnique(const std::string& item)
+{
+    if (m_Section.empty() || m_KeyPrefix.empty()) {
+        addItem(QString::fromStdString(item));
+        return count() - 1;
+    }
+    const QString text = QString::fromStdString(TrimAddressText(item));
+    insertItem(0, text);
+    const int n = count();
+    for (int step = 1; step < n; ++step) {
+        const int index = step % n;
+        if (itemText(index).compare(text, Qt::CaseInsensitive) == 0) {
+            removeItem(index);
+            break;
+        }
+    }
+    setCurrentIndex(0);
+    return 0;
+}
+
+void CAddressCombo::SaveHistory(bool addCurrentText)
+{
+    if (m_Section.empty())
+        return;
+    if (addCurrentText) {
+        const std::string text = TrimAddressText(currentText().toStdString());
+        if (!text.empty())
+            AddUnique(text);
+    }
+    CRegistryKey key(CRegistryKey::kCreate);
+    if (!key.Open(KeyPath(), HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE))
+        return;
+    const int written = std::min(count(), m_HistoryLimit + 1);
+    for (int i = 0; i < written; ++i)
+        key[m_KeyPrefix + std::to_string(i)].SetString(itemText(i).toStdString());
+    if (m_SaveLast)
+        key[LastKey()].SetString(currentText().toStdString());
+}

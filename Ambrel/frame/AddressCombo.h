@@ -1,0 +1,38 @@
+#pragma once
+// The address bar: an editable combo box whose list is the history of the
+// addresses opened, newest first, kept in Ambrel's settings between runs.
+
+#include <QComboBox>
+
+#include <string>
+
+class CAddressCombo : public QComboBox {
+    Q_OBJECT
+public:
+    static constexpr int kControlId = 0xE802;
+
+    explicit CAddressCombo(QWidget* parent = nullptr);
+
+    void SetHistoryLimit(int limit) { m_HistoryLimit = limit; }
+    int GetHistoryLimit() const { return m_HistoryLimit; }
+
+    // Fills the list from values prefix0, prefix1, ... of the section (until
+    // an empty one); answers the last address shown (saveLast), which is
+    // selected when an entry matches it in any case, else put in the edit part.
+    std::string LoadHistory(const std::string& section, const std::string& keyPrefix, bool saveLast,
+                            const std::string& lastKey = {});
+    // The trimmed text on top; at most one older equal entry (any case) goes.
+    int AddUnique(const std::string& item);
+    // Writes entries 0 to min(count, limit + 1) - 1 and the last address.
+    void SaveHistory(bool addCurrentText);
+
+private:
+    std::string LastKey() const;
+    std::string KeyPath() const;
+
+    std::string m_Section;
+    std::string m_KeyPrefix;
+    std::string m_LastKey;
+    bool m_SaveLast = true;
+    int m_HistoryLimit = 10;
+};

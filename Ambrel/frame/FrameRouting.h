@@ -1,0 +1,28 @@
+#pragma once
+// Where the main frame sends an address: a logger's custom page file (the
+// page view, fetched from that logger) or anything else (the browser view).
+// Plain functions of the text, so that any address can be tried on them.
+
+#include <string>
+#include <string_view>
+
+struct PageRoute {
+    // A page file under a "/custom/" folder (any case): the page view.
+    bool isPage = false;
+    // The logger's host, upper case; empty when the address names none.
+    std::string host;
+    int webPort = 80;
+    // The address from its "/custom/" on, as given; empty: nothing to fetch.
+    std::string serverPath;
+};
+
+PageRoute RouteAddress(std::string_view url);
+
+// The address of a downloaded page: "http://%s/custom/%s%s", or
+// "http://%s:%d/custom/%s%s" when the web port is not 80.
+std::string PageAddress(const std::string& host, int webPort, const std::string& name, const std::string& extension);
+
+// The file name and extension of a server path ("/custom/a.xml" -> "a", ".xml").
+void SplitServerPath(std::string_view path, std::string& name, std::string& extension);
+
+bool EndsWithNoCase(std::string_view text, std::string_view tail);

@@ -1,0 +1,139 @@
+#pragma once
+// Ambrel's main window: the toolbar, the address bar and the status bar
+// round one place where the page view or the browser view is shown. It
+// decides for every address which view shows it, starts and stops the
+// logger communications (the comms window and the comms thread), and turns
+// finished downloads into an opened page or an error message.
+
+#include "AmbrelFrame.h"
+
+#include "plat/Message.h"
+#include "plat/ui/QtWindow.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CAddressCombo;
+class CAmbrelDoc;
+class CAmbrelView;
+class CBrowserView;
+class CCommsThread;
+class CCommsWindow;
+struct AmbrelContext;
+class QAction;
+class QLabel;
+class QToolBar;
+class QVBoxLayout;
+
+class CMainFrame : public QMainWindow, public IAmbrelFrame {
+    Q_OBJECT
+public:
+    // Commands.
+    static constexpr int ID_GO_BACK = 32778;
+    static constexpr int ID_GO_FORWARD = 32779;
+    static constexpr int ID_GO_START_PAGE = 32780;
+    static constexpr int ID_GO_SEARCH_THE_WEB = 32781;
+    static constexpr int ID_VIEW_BROWSER = 32783;
+    static constexpr int ID_VIEW_PAGE = 32784;
+    static constexpr int ID_VIEW_STOP = 32785;
+    static constexpr int ID_VIEW_REFRESH = 32786;
+    static constexpr int ID_FAVORITES_DROPDOWN = 2;
+    static constexpr int ID_FONT_DROPDOWN = 3;
+    static constexpr int ID_FILE_PRINT = 57607;
+    static constexpr int ID_HELP_FINDER = 57667;
+    static constexpr int ID_APP_ABOUT = 57664;
+    static constexpr int ID_APP_EXIT = 57665;
+    static constexpr int ID_VIEW_STATUS_BAR = 59393;
+    static constexpr int kButtonCount = 10;
+    static constexpr int kAddressLimit = 30;
+    // The About command's help topic (0x10000 + its number).
+    static constexpr int kAboutHelpContext = 0x10000 + ID_APP_ABOUT;
+
+    // app: the application's services; its main window is set to this
+    // frame's. document: the one document, whose frame this becomes.
+    CMainFrame(AmbrelContext& app, CAmbrelDoc& document);
+    ~CMainFrame() override;
+
+    // The application's About box, for the About command.
+    void SetAboutHandler(std::function<void()> handler) { m_OnAbout = std::move(handler); }
+
+    // The bars, the history, the views, the comms; posts the Home command.
+    void OnCreate();
+    // Ends the stream and the link and stops the comms (also on close).
+    void ShutDownComms();
+
+    // IAmbrelFrame.
+    void SetAddressText(const std::string& text) override;
+    void SetCurrentDocument(CAmbrelDoc* document) override { m_pDoc = document; }
+    void SetPageView(CAmbrelView* view) override { m_pPageView = view; }
+    std::string GetCurrentUrl() override { return m_CurrentUrl; }
+    void Navigate(const std::string& url, bool record, bool queue) override;
+    void ActivateCurrentView() override;
+    plat::ui::View* GetActiveView() override { return m_pActive; }
+    void SetActiveView(plat::ui::View* view) override;
+    QWidget* GetWindow() override { return this; }
+    plat::WindowHandle GetMainWindow() override { return m_Messages.handle(); }
+    plat::WindowHandle GetCommsWindow() override;
+
+    // A command by its number: the frame's own, else the active view's.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+
+    void OnGoBack();
+    void OnGoForward();
+    void OnGoHome();
+    void OnGoSearch();
+    void OnAddressEnter();
+    void OnAddressSelect(int index);
+    void ShowBrowserView();
+    void ShowPageView();
+
+    // 2: the browser view; 1: the page view.
+    int GetViewState() const { return m_ViewState; }
+    const std::string& GetCurrentHost() const { return m_CurrentHost; }
+    CAddressCombo& GetAddressBar() { return *m_pAddress; }
+    CCommsWindow* GetCommsWindowObject() const { return m_pComms.get(); }
+    CBrowserView* GetBrowserView() const { return m_pBrowserView; }
+    QAction* GetCommandAction(int id) const;
+    QToolBar* GetToolBar() const { return m_pToolBar; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildBars();
+    void BuildMenus();
+    void StartComms();
+    void ClearFileCache();
+    void WindowProc(plat::Message& m);
+    void OnDownloadDone(const std::string& path);
+    void OnDownloadFailed(const std::string& path);
+    void OnNavigateUrl(plat::WPARAM flag, const char* url);
+    void UpdateCommands();
+    void Debug(const std::string& line) const;
+
+    AmbrelContext& m_App;
+    CAmbrelDoc* m_pDoc = nullptr;
+    CAmbrelView* m_pPageView = nullptr;
+    CBrowserView* m_pBrowserView = nullptr;
+    plat::ui::View* m_pActive = nullptr;
+    int m_ViewState = 2;
+    std::string m_CurrentHost;
+    int m_CurrentWebPort = 0;
+    std::string m_CurrentUrl;
+
+    QWidget* m_pPlace = nullptr;
+    QVBoxLayout* m_pPlaceLayout = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QToolBar* m_pAddressBar = nullptr;
+    CAddressCombo* m_pAddress = nullptr;
+    QLabel* m_pGlobe = nullptr;
+    std::unique_ptr<CCommsWindow> m_pComms;
+    std::unique_ptr<CCommsThread> m_pCommsThread;
+    bool m_CommsStopped = false;
+    std::function<void()> m_OnAbout;
+    plat::ui::QtWindow m_Messages{[this](plat::Message& m) { WindowProc(m); }};
+};

@@ -1,0 +1,185 @@
+#pragma once
+// Ambrel started as the program starts it, in a private working folder with
+// private settings, on the manual clock, with the logger peer's link and web
+// sides on loopback.
+
+#include "AddressCombo.h"
+#include "AmbrelApp.h"
+#include "MainFrame.h"
+
+#include "AmbrelDoc.h"
+#include "AmbrelView.h"
+#include "CommsWindow.h"
+#include "EventWait.h"
+#include "PageFile.h"
+
+#include "Comweave.h"
+#include "app/ComweaveApp.h"
+#include "loggersim/LoggerPeer.h"
+#include "loggersim/WebServer.h"
+
+#include "plat/Clock.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace frametest {
+
+inline QApplication& FrameTestApp()
+{
+    static int argc = 1;
+    static char name[] = "ambrel_frame_tests";
+    static char* argv[] = {name, nullptr};
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+inline std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A private folder with the settings' files in it.
+class PrivateFolder : public ::testing::Test {
+protected:
+    PrivateFolder()
+    {
+        FrameTestApp();
+        std::string folder = (std::filesystem::temp_directory_path() / "ambrel-frame-XXXXXX").string();
+        EXPECT_NE(nullptr, mkdtemp(folder.data()));
+        m_Folder = folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((m_Folder / "registry").string()));
+    }
+    ~PrivateFolder() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Folder, ec);
+    }
+    std::filesystem::path Work() const { return m_Folder / "work"; }
+
+    std::filesystem::path m_Folder;
+};
+
+class FrameFixture : public PrivateFolder {
+protected:
+    FrameFixture()
+    {
+        m_Comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+        CxSetLogPrefixString((m_Folder / "Serial").c_str());
+        EXPECT_TRUE(m_Peer.ListenTcp());
+        EXPECT_TRUE(m_Web.Listen());
+    }
+    ~FrameFixture() override
+    {
+        m_App.reset();
+        m_Comweave.reset();
+    }
+
+    // Starts Ambrel; the Home command it posts has run on return.
+    void Start()
+    {
+        m_App = std::make_unique<CAmbrelApp>(Work().string());
+        ASSERT_TRUE(m_App->InitInstance());
+        CxSetSocketConnectTimeout(65535);
+        CxSetRetryTime(100);
+        Settle();
+    }
+
+    CMainFrame& Frame() { return *m_App->GetMainFrame(); }
+    CAmbrelDoc& Doc() { return *m_App->GetDocument(); }
+    CCommsWindow& Comms() { return *Frame().GetCommsWindowObject(); }
+
+    std::string PageUrl(const std::string& name) const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/custom/" + name;
+    }
+    void ServeFile(const std::string& path, const std::string& text)
+    {
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) { m.files[path] = loggersim::Bytes(text.begin(), text.end()); });
+    }
+    static std::string PageBytes(int controls)
+    {
+        PageSetup setup;
+        setup.width = 320;
+        setup.height = 200;
+        std::vector<PageControl> list;
+        for (int i = 0; i < controls; ++i) {
+            PageControl c;
+            c.type = 2;
+            c.x = 10 + 40 * i;
+            c.y = 10;
+            c.width = 30;
+            c.height = 30;
+            list.push_back(c);
+        }
+        std::string text = WritePageText(list, setup);
+        AppendChecksum(text);
+        return text;
+    }
+
+    // Types an address into the address bar and presses Enter.
+    void TypeAddress(const std::string& url)
+    {
+        Frame().GetAddressBar().setEditText(QString::fromStdString(url));
+        Frame().OnAddressEnter();
+        Settle();
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+    // Steps the clock until done holds (the link's retries and the comms
+    // window's ticks run on it).
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            m_Clock.advance(50);
+            processEventsUntil(done, std::chrono::milliseconds(20));
+        }
+        return done();
+    }
+    int PageControls()
+    {
+        CAmbrelView* view = Doc().GetPageView();
+        int count = -1;
+        if (view)
+            Doc().GetControlLibrary().GetNumberOfWindowControls(view->GetWindowKey(), &count);
+        return count;
+    }
+    std::vector<std::string> RequestedPaths() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& r : m_Web.Requests())
+            paths.push_back(r.path);
+        return paths;
+    }
+    std::string Log() const { return ReadWholeFile(Work() / "amdebuglog.txt"); }
+
+    plat::ManualClock m_Clock;
+    plat::ScopedClock m_ClockScope{m_Clock};
+    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> m_Comweave;
+    loggersim::LoggerPeer m_Peer;
+    loggersim::WebServer m_Web{m_Peer};
+    plat::ui::MessageBoxRecorder m_Boxes;
+    std::unique_ptr<CAmbrelApp> m_App;
+};
+
+}  // namespace frametest

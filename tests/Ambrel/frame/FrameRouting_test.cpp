@@ -1,0 +1,58 @@
+// Where addresses go: a logger's custom page or the browser view.
+
+#include "FrameRouting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RouteCase {
+    const char* url;
+    bool isPage;
+    const char* host;
+    int webPort;
+    const char* serverPath;
+};
+
+TEST(FrameRouting, AddressesAreRoutedByTheirEndAndCustomFolder)
+{
+    const RouteCase cases[] = {
+        {"http://192.168.0.20:8080/custom/boiler.xml", true, "192.168.0.20", 8080, "/custom/boiler.xml"},
+        {"http://logger/custom/Page1.XML", true, "LOGGER", 80, "/custom/Page1.XML"},
+        // The logger's names ignore case: a "Custom" folder is fetched too.
+        {"http://host/Custom/Page1.XML", true, "HOST", 80, "/Custom/Page1.XML"},
+        // The trailing slash only counts for the test of the end.
+        {"http://host/custom/a.xml/", true, "HOST", 80, "/custom/a.xml/"},
+        {"HTTP://host\\custom\\a.xml", true, "HOST", 80, ""},
+        {"http://host/index.htm", false, "", 80, ""},
+        {"http://host/pages/a.xml", false, "", 80, ""},
+        {"c:/custom/a.xml", true, "C", 0, "/custom/a.xml"},
+        {"/custom/a.xml", true, "", 80, ""},
+        {"http://host:99999/custom/a.xml", true, "HOST", 0, "/custom/a.xml"},
+        {"http://host:-1/custom/a.xml", true, "HOST", 0, "/custom/a.xml"},
+        {"", false, "", 80, ""},
+    };
+    for (const RouteCase& c : cases) {
+        const PageRoute route = RouteAddress(c.url);
+        EXPECT_EQ(route.isPage, c.isPage) << c.url;
+        EXPECT_EQ(route.host, c.host) << c.url;
+        EXPECT_EQ(route.webPort, c.webPort) << c.url;
+        EXPECT_EQ(route.serverPath, c.serverPath) << c.url;
+    }
+}
+
+TEST(FrameRouting, APageAddressNamesThePortOnlyWhenNot80)
+{
+    EXPECT_EQ(PageAddress("HOST", 80, "a", ".xml"), "http://HOST/custom/a.xml");
+    EXPECT_EQ(PageAddress("HOST", 8080, "a", ".XML"), "http://HOST:8080/custom/a.XML");
+    std::string name;
+    std::string extension;
+    SplitServerPath("/custom/sub/b.gif", name, extension);
+    EXPECT_EQ(name, "b");
+    EXPECT_EQ(extension, ".gif");
+    SplitServerPath("/custom/noext", name, extension);
+    EXPECT_EQ(name, "noext");
+    EXPECT_EQ(extension, "");
+}
+
+}  // namespace

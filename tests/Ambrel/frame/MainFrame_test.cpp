@@ -1,0 +1,202 @@
+// Ambrel as a program against the logger peer: addresses typed into the
+// address bar open the logger's pages live, others go to the browser view.
+
+#include "FrameFixture.h"
+
+#include "AmbrelIconColours.h"
+#include "BrowserView.h"
+
+#include "loggersim/MessageCodes.h"
+#include "Screenshot.h"
+
+#include <QToolBar>
+
+#include <algorithm>
+
+using namespace frametest;
+
+namespace {
+
+class MainFrameTest : public FrameFixture {};
+
+TEST_F(MainFrameTest, APlainStartShowsTheBrowserViewAndHome)
+{
+    Start();
+    EXPECT_EQ(Frame().GetViewState(), 2);
+    ASSERT_NE(Frame().GetBrowserView(), nullptr);
+    EXPECT_EQ(Frame().GetActiveView(), Frame().GetBrowserView());
+    EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), Work().string() + "/index.htm");
+    EXPECT_TRUE(std::filesystem::exists(Work() / "index.htm"));
+    EXPECT_EQ(Log(), "**Ambrel App Startup**\r\nOnGoHome \r\n");
+    EXPECT_EQ(Frame().GetToolBar()->actions().size(), CMainFrame::kButtonCount + 2);
+    EXPECT_EQ(Frame().windowIcon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              PaintAppIcon(32, AmbrelIconColours()));
+}
+
+TEST_F(MainFrameTest, ATypedPageAddressOpensThePageLive)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    ServeFile("/custom/page2.xml", PageBytes(3));
+    Start();
+    const std::string url = PageUrl("page1.xml");
+    TypeAddress(url);
+    EXPECT_EQ(Frame().GetViewState(), 1);
+    EXPECT_EQ(Frame().GetCurrentHost(), "127.0.0.1");
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    const auto paths = RequestedPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/settings.cgi"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/custom/page1.xml"), paths.end());
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), url);
+    EXPECT_NE(Log().find("Setting NewAddress:  " + url + "\r\n"), std::string::npos);
+    Frame().resize(800, 560);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_main_frame")).isEmpty());
+
+    // A second page of the same logger: no new host.
+    m_Web.ClearRequests();
+    TypeAddress(PageUrl("page2.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    for (const auto& path : RequestedPaths())
+        EXPECT_NE(path, "/settings.cgi");
+}
+
+TEST_F(MainFrameTest, ACustomFolderInAnyCaseOpensThePage)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    Start();
+    TypeAddress("http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/Custom/Page1.XML");
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("Page1.XML"));
+}
+
+TEST_F(MainFrameTest, AnotherWebPortOfTheSameHostIsSwitchedTo)
+{
+    loggersim::WebServer second{m_Peer};
+    ASSERT_TRUE(second.Listen());
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    ServeFile("/custom/page2.xml", PageBytes(3));
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    const std::string other = "http://127.0.0.1:" + std::to_string(second.Port()) + "/custom/page2.xml";
+    TypeAddress(other);
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    std::vector<std::string> paths;
+    for (const auto& r : second.Requests())
+        paths.push_back(r.path);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/custom/page2.xml"), paths.end());
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), other);
+}
+
+TEST_F(MainFrameTest, RefreshFetchesThePageAgain)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    m_Web.ClearRequests();
+    Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+    ASSERT_TRUE(StepUntil([&] {
+        const auto paths = RequestedPaths();
+        return std::find(paths.begin(), paths.end(), "/custom/page1.xml") != paths.end() && PageControls() == 2;
+    }));
+    EXPECT_NE(Log().find("*****************Reload*************\r\n"), std::string::npos);
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("page1.xml"));
+}
+
+TEST_F(MainFrameTest, AMissingPageGivesTheBoxAndNoCachedFile)
+{
+    Start();
+    TypeAddress(PageUrl("gone.xml"));
+    ASSERT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty(); }));
+    EXPECT_EQ(m_Boxes.boxes().front().title, QStringLiteral("File Download Failed"));
+    EXPECT_EQ(m_Boxes.boxes().front().text, QStringLiteral("Error downloading file 'gone.xml'"));
+    EXPECT_EQ(m_Boxes.boxes().front().icon, plat::ui::Icon::Warning);
+    EXPECT_FALSE(std::filesystem::exists(Work() / "FileCache" / "gone.xml"));
+}
+
+TEST_F(MainFrameTest, OtherAddressesGoToTheBrowserView)
+{
+    Start();
+    for (const std::string url : {"http://example.org/index.htm", "http://10.0.0.1/pages/Page1.XML"}) {
+        TypeAddress(url);
+        EXPECT_EQ(Frame().GetViewState(), 2) << url;
+        EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), url);
+    }
+}
+
+TEST_F(MainFrameTest, BackAndForwardFollowTheHistory)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    ServeFile("/custom/page2.xml", PageBytes(3));
+    Start();
+    EXPECT_FALSE(Frame().IsCommandEnabled(CMainFrame::ID_GO_BACK));
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    TypeAddress(PageUrl("page2.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    EXPECT_TRUE(Frame().IsCommandEnabled(CMainFrame::ID_GO_BACK));
+    EXPECT_FALSE(Frame().IsCommandEnabled(CMainFrame::ID_GO_FORWARD));
+
+    Frame().OnCommand(CMainFrame::ID_GO_BACK);
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("page1.xml"));
+    EXPECT_TRUE(Frame().IsCommandEnabled(CMainFrame::ID_GO_FORWARD));
+    Frame().OnCommand(CMainFrame::ID_GO_FORWARD);
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    EXPECT_NE(Log().find("OnGoBack \r\n"), std::string::npos);
+    EXPECT_NE(Log().find("OnGoForward \r\n"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, ClosingEndsTheStreamThenTheLinkAndKeepsTheHistory)
+{
+    ServeFile("/custom/page1.xml", PageBytes(1));
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 1; }));
+    ASSERT_TRUE(m_Peer.IsConnected());
+    m_Peer.ClearRequests();
+    Frame().close();
+    // What the stream's last tick asked may come first.
+    std::vector<std::uint16_t> codes;
+    auto lastTwo = [&] {
+        codes.clear();
+        for (const auto& r : m_Peer.Requests())
+            codes.push_back(r.code);
+        return codes.size() >= 2 && codes.back() == loggersim::TSM_DISCO;
+    };
+    ASSERT_TRUE(StepUntil(lastTwo));
+    EXPECT_EQ(codes[codes.size() - 2], loggersim::TSM_OOBS);
+    m_App.reset();
+
+    // The next run finds the page's address on top of the history.
+    Start();
+    EXPECT_EQ(Frame().GetAddressBar().itemText(0).toStdString(), PageUrl("page1.xml"));
+}
+
+class StartUpTest : public FrameFixture {};
+
+TEST_F(StartUpTest, TheCacheIsEmptiedAndTheLogBeginsAfresh)
+{
+    std::filesystem::create_directories(Work() / "FileCache" / "a" / "b");
+    std::ofstream(Work() / "FileCache" / "old.xml") << "x";
+    std::ofstream(Work() / "FileCache" / "a" / "b" / "pic.gif") << "y";
+    Start();
+    EXPECT_TRUE(std::filesystem::is_directory(Work() / "FileCache"));
+    EXPECT_TRUE(std::filesystem::is_empty(Work() / "FileCache"));
+    m_App->DebugLog("first run");
+    m_App.reset();
+    Start();
+    EXPECT_EQ(Log().rfind("**Ambrel App Startup**\r\n", 0), 0u);
+    EXPECT_EQ(Log().find("first run"), std::string::npos);
+}
+
+TEST_F(StartUpTest, AnOwnStartPageIsKept)
+{
+    std::filesystem::create_directories(Work());
+    std::ofstream(Work() / "index.htm") << "mine";
+    Start();
+    EXPECT_EQ(ReadWholeFile(Work() / "index.htm"), "mine");
+}
+
+}  // namespace

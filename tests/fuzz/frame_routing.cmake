@@ -1,0 +1,5 @@
+# Any text as an address through Ambrel's routing: a page route names a host
+# without "/" or ":" in upper case, and a server path that the address holds
+# from a "/custom/" of any case on.
+brackwen_add_fuzzer(NAME frame_routing_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_routing_fuzz.cpp
+  LIBS ambrel_routing)

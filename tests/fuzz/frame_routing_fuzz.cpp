@@ -1,0 +1,41 @@
+#include "FrameRouting.h"
+
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view url(reinterpret_cast<const char*>(data), size);
+    const PageRoute route = RouteAddress(url);
+    if (!route.isPage && (!route.host.empty() || !route.serverPath.empty()))
+        std::abort();
+    if (route.webPort < 0 || route.webPort > 65535)
+        std::abort();
+    if (route.host.find_first_of("/:") != std::string::npos)
+        std::abort();
+    for (char c : route.host)
+        if (std::islower(static_cast<unsigned char>(c)))
+            std::abort();
+    if (!route.serverPath.empty()) {
+        if (route.host.empty() || url.size() < route.serverPath.size() ||
+            url.substr(url.size() - route.serverPath.size()) != route.serverPath)
+            std::abort();
+        std::string head = route.serverPath.substr(0, 8);
+        for (char& c : head)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (head != "/custom/")
+            std::abort();
+    }
+    std::string name;
+    std::string extension;
+    SplitServerPath(route.serverPath, name, extension);
+    if (!extension.empty() && extension.front() != '.')
+        std::abort();
+    if (route.isPage && !route.host.empty())
+        (void)PageAddress(route.host, route.webPort, name, extension);
+    return 0;
+}
