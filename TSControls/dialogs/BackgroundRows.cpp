@@ -18,13 +18,14 @@ constexpr int kBackgroundRowsColouredId = 21945;
 constexpr int kBackgroundRowsColorButtonId = 2023;
 }  // namespace
 
-BackgroundRows AddBackgroundRows(QWidget* box, QGridLayout* grid, QObject* groupOwner, int borderId)
+BackgroundRows AddBackgroundRows(QWidget* box, QGridLayout* grid, QObject* groupOwner, int borderId,
+                                 const char* transparentText)
 {
     using plat::ui::withControlId;
     BackgroundRows rows;
     rows.choice = new QButtonGroup(groupOwner);
     rows.transparent =
-        withControlId(new QRadioButton(QStringLiteral("Transparent"), box), kBackgroundRowsTransparentId);
+        withControlId(new QRadioButton(QString::fromLatin1(transparentText), box), kBackgroundRowsTransparentId);
     rows.background =
         withControlId(new QRadioButton(QStringLiteral("Background Color:"), box), kBackgroundRowsColouredId);
     rows.choice->addButton(rows.transparent, 0);

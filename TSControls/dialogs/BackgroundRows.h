@@ -22,7 +22,9 @@ struct BackgroundRows {
 };
 
 // The rows go into grid rows 0 to 2 of box's grid; the border check box
-// carries borderId (it differs between the dialogs).
-BackgroundRows AddBackgroundRows(QWidget* box, QGridLayout* grid, QObject* groupOwner, int borderId);
+// carries borderId (it differs between the dialogs), and the first choice
+// reads "Transparent" unless the dialog words it otherwise.
+BackgroundRows AddBackgroundRows(QWidget* box, QGridLayout* grid, QObject* groupOwner, int borderId,
+                                 const char* transparentText = "Transparent");
 
 }  // namespace tsc
