@@ -4,6 +4,7 @@
 #include "ControlHandlingView.h"
 
 #include "ControlLibrary.h"
+#include "PaletteCell.h"
 
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
@@ -93,39 +94,14 @@ bool ReadControlDrop(const QMimeData* data, int& position)
     return true;
 }
 
-// A picture in its cell. The bar handles the mouse over its cells itself.
-class CControlPaletteBar::PictureButton final : public QWidget {
-public:
-    PictureButton(QWidget* parent, QImage picture) : QWidget(parent), m_Picture(std::move(picture))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void SetPicture(QImage picture)
-    {
-        m_Picture = std::move(picture);
-        update();
-    }
+namespace {
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRect r = rect();
-        painter.fillRect(r, palette().button());
-        painter.drawImage(r, m_Picture);
-        if (!isEnabled())
-            painter.fillRect(r, QColor(255, 255, 255, 128));
-        painter.setPen(palette().light().color());
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(palette().dark().color());
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    }
+CPaletteCell::PaintPicture ImageCellPicture(QImage picture)
+{
+    return [picture = std::move(picture)](QPainter& painter, const QRect& r) { painter.drawImage(r, picture); };
+}
 
-private:
-    QImage m_Picture;
-};
+}  // namespace
 
 CControlPaletteBar::CControlPaletteBar(QWidget* parent, const std::string& libraryFile)
     : CFoldingPalette(parent, kOpenSize, QRect(10, 175, 190, 15), "RttPaletteKeepOpen"),
@@ -133,7 +109,7 @@ CControlPaletteBar::CControlPaletteBar(QWidget* parent, const std::string& libra
       m_RunDrag([](QDrag* drag) { drag->exec(Qt::CopyAction); })
 {
     for (int n = 0; n < kPositions; ++n) {
-        auto* button = new PictureButton(this, PlaceholderPicture(n));
+        auto* button = new CPaletteCell(this, ImageCellPicture(PlaceholderPicture(n)));
         plat::ui::setControlId(button, kFirstButtonId + n);
         button->setGeometry(n % kColumns * kCellSize, n / kColumns * kCellSize, kCellSize, kCellSize);
         button->setEnabled(n <= CControlHandlingDoc::kLastPaletteIndex);
@@ -157,7 +133,7 @@ void CControlPaletteBar::Initialize()
 
 void CControlPaletteBar::OnClosing()
 {
-    for (PictureButton* button : m_Buttons)
+    for (CPaletteCell* button : m_Buttons)
         button->hide();
 }
 
@@ -165,7 +141,7 @@ void CControlPaletteBar::OnOpening()
 {
     if (!m_BitmapsLoaded)
         LoadLibraryPictures();
-    for (PictureButton* button : m_Buttons)
+    for (CPaletteCell* button : m_Buttons)
         button->show();
 }
 
@@ -184,13 +160,13 @@ void CControlPaletteBar::LoadLibraryPictures()
     QImage own;
     const bool hasOwn = picture(kLibraryPicture, own);
     for (int n = 0; n < kPositions; ++n) {
-        PictureButton* button = m_Buttons[static_cast<std::size_t>(n)];
+        CPaletteCell* button = m_Buttons[static_cast<std::size_t>(n)];
         QImage image;
         if (n > CControlHandlingDoc::kLastPaletteIndex) {
             if (hasOwn)
-                button->SetPicture(own);
+                button->SetPicture(ImageCellPicture(own));
         } else if (picture(CControlHandlingDoc::kPaletteTypes[static_cast<std::size_t>(n)] - 1, image)) {
-            button->SetPicture(image);
+            button->SetPicture(ImageCellPicture(std::move(image)));
         }
     }
     m_BitmapsLoaded = true;

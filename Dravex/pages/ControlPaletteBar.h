@@ -23,6 +23,7 @@
 #include <string>
 
 class CControlLibrary;
+class CPaletteCell;
 class QDrag;
 class QMimeData;
 
@@ -74,8 +75,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    class PictureButton;
-
     void OnOpening() override;
     void OnClosing() override;
     bool IsDragInProgress() const override { return m_Dragging; }
@@ -87,7 +86,7 @@ private:
     int m_MaxKnownControls = 0;
     bool m_BitmapsLoaded = false;
     QPointer<plat::ui::View> m_Target;
-    std::array<PictureButton*, kPositions> m_Buttons{};
+    std::array<CPaletteCell*, kPositions> m_Buttons{};
     bool m_Dragging = false;
     int m_DragIndex = -1;
     QPoint m_PressPoint;

@@ -51,6 +51,8 @@ DialogButtons MakeDialogButtons(QDialog* dialog, int okId, int cancelId, std::fu
     QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     if (helpId) {
         buttons.help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), dialog), helpId);
+        // Enter on a focused Help still means OK.
+        buttons.help->setAutoDefault(false);
         QObject::connect(buttons.help, &QPushButton::clicked, dialog, std::move(onHelp));
     }
     return buttons;

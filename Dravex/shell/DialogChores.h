@@ -22,7 +22,8 @@ struct DialogButtons {
 };
 
 // OK (the default button, which runs onOk), Cancel (which rejects) and,
-// with a help id, Help (which runs onHelp), each carrying its control id;
+// with a help id, Help (which runs onHelp and is never the default), each
+// carrying its control id;
 // the caller lays them out.
 DialogButtons MakeDialogButtons(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId = 0,
                                 std::function<void()> onHelp = {});

@@ -42,18 +42,12 @@ CIpAddressAndSubnet::CIpAddressAndSubnet(QWidget* parent) : QDialog(parent)
     fields->addWidget(new QLabel(QStringLiteral("Subnet Mask"), this), 1, 0);
     fields->addWidget(m_MaskCtrl, 1, 1);
 
-    auto* ok = withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CIpAddressAndSubnet::accept);
-    auto* cancel = withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    const DialogButtons made =
+        MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
+    buttons->addWidget(made.help);
     buttons->addStretch();
 
     auto* layout = new QHBoxLayout(this);

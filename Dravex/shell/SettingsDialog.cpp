@@ -1,5 +1,6 @@
 #include "SettingsDialog.h"
 #include "AppSettings.h"
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 
 #include "Comweave.h"
@@ -85,19 +86,13 @@ CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
     commsGrid->addWidget(m_SocketTimeout, 1, 1);
     commsGrid->addWidget(new QLabel(QStringLiteral("Seconds (Default = 2)"), comms), 1, 2);
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CSettingsDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    const DialogButtons made =
+        MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
+    buttons->addWidget(made.help);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(card);

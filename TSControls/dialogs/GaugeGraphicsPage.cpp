@@ -1,5 +1,6 @@
 #include "GaugeGraphicsPage.h"
 
+#include "BackgroundRows.h"
 #include "GaugeIds.h"
 #include "SpinButton.h"
 
@@ -82,17 +83,12 @@ CGaugeGraphicsPage::CGaugeGraphicsPage(CControlsApp& app, QWidget* parent)
 
     auto* background = new QGroupBox(QStringLiteral("Background"), this);
     auto* bg = new QGridLayout(background);
-    auto* backgrounds = new QButtonGroup(this);
-    m_pTransparent = withControlId(new QRadioButton(QStringLiteral("Transparent"), background), IDC_TRANSPARENT);
-    m_pBackground = withControlId(new QRadioButton(QStringLiteral("Background Color:"), background), IDC_BACKGROUND);
-    backgrounds->addButton(m_pTransparent, 0);
-    backgrounds->addButton(m_pBackground, 1);
-    m_pBackColor = withControlId(new CColorButton(background), IDC_BACK_COLOR);
-    m_pBorder = withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER);
-    bg->addWidget(m_pTransparent, 0, 0, 1, 2);
-    bg->addWidget(m_pBackground, 1, 0);
-    bg->addWidget(m_pBackColor, 1, 1, Qt::AlignLeft);
-    bg->addWidget(m_pBorder, 2, 0, 1, 2);
+    const BackgroundRows rows = AddBackgroundRows(background, bg, this, IDC_BORDER);
+    auto* backgrounds = rows.choice;
+    m_pTransparent = rows.transparent;
+    m_pBackground = rows.background;
+    m_pBackColor = rows.backColor;
+    m_pBorder = rows.border;
     connect(backgrounds, &QButtonGroup::idClicked, this, [this] {
         TakeControls(false);
         EnableBackground();

@@ -1,11 +1,11 @@
 #include "LabelProperties.h"
 
+#include "BackgroundRows.h"
 #include "Instrument.h"
 
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/ControlId.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -23,12 +23,7 @@ CLabelProperties::CLabelProperties(QWidget* parent, CInstrument* label, CControl
     setWindowTitle(QStringLiteral("Label Properties"));
     auto* background = new QGroupBox(QStringLiteral("Background"), this);
     auto* b = new QGridLayout(background);
-    auto* transparent = new QRadioButton(QStringLiteral("Transparent Background"), background);
-    b->addWidget(withControlId(transparent, IDC_TRANSPARENT), 0, 0, 1, 2);
-    auto* coloured = new QRadioButton(QStringLiteral("Background Color:"), background);
-    b->addWidget(withControlId(coloured, IDC_BACKGROUND), 1, 0);
-    b->addWidget(withControlId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
-    b->addWidget(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER), 2, 0, 1, 2);
+    const BackgroundRows rows = AddBackgroundRows(background, b, background, IDC_BORDER, "Transparent Background");
     Body()->addWidget(background, 0, 0);
 
     auto* text = new QGroupBox(QStringLiteral("Label Text "), this);
@@ -42,7 +37,7 @@ CLabelProperties::CLabelProperties(QWidget* parent, CInstrument* label, CControl
     t->addWidget(withControlId(font, IDC_FONT), 0, 1, Qt::AlignTop);
     Body()->addWidget(text, 1, 0);
 
-    for (QRadioButton* radio : {transparent, coloured})
+    for (QRadioButton* radio : {rows.transparent, rows.background})
         connect(radio, &QRadioButton::toggled, this, [this] { EnableBackgroundControls(this, kBackground); });
     connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
 }

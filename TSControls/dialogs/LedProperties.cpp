@@ -1,5 +1,6 @@
 #include "LedProperties.h"
 
+#include "BackgroundRows.h"
 #include "NumericEdit.h"
 #include "PageFields.h"
 
@@ -50,21 +51,12 @@ CLedProperties::CLedProperties(QWidget* parent, LedAppearance* appearance, CCont
 
     auto* colors = new QGroupBox(QStringLiteral("Colors"), this);
     auto* cg = new QGridLayout(colors);
-    auto* backgrounds = new QButtonGroup(this);
-    m_pTransparent = static_cast<QRadioButton*>(
-        withControlId(new QRadioButton(QStringLiteral("Transparent"), colors), IDC_TRANSPARENT));
-    m_pBackground = static_cast<QRadioButton*>(
-        withControlId(new QRadioButton(QStringLiteral("Background Color:"), colors), IDC_BACKGROUND));
-    backgrounds->addButton(m_pTransparent, 0);
-    backgrounds->addButton(m_pBackground, 1);
-    connect(backgrounds, &QButtonGroup::idClicked, this, [this] { EnableControls(); });
-    m_pBackColor = static_cast<CColorButton*>(withControlId(new CColorButton(colors), IDC_BACK_COLOR));
-    m_pBorder =
-        static_cast<QCheckBox*>(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), colors), IDC_BORDER));
-    cg->addWidget(m_pTransparent, 0, 0, 1, 2);
-    cg->addWidget(m_pBackground, 1, 0);
-    cg->addWidget(m_pBackColor, 1, 1, Qt::AlignLeft);
-    cg->addWidget(m_pBorder, 2, 0, 1, 2);
+    const BackgroundRows rows = AddBackgroundRows(colors, cg, this, IDC_BORDER);
+    m_pTransparent = rows.transparent;
+    m_pBackground = rows.background;
+    m_pBackColor = rows.backColor;
+    m_pBorder = rows.border;
+    connect(rows.choice, &QButtonGroup::idClicked, this, [this] { EnableControls(); });
     cg->addWidget(withControlId(new QLabel(QStringLiteral("LED Color when Input HIGH:"), colors), IDC_HIGH_LABEL), 3,
                   0);
     m_pHighColor = static_cast<CColorButton*>(withControlId(new CColorButton(colors), IDC_HIGH_COLOR));

@@ -1,5 +1,6 @@
 #include "LedSpiralBarProperties.h"
 
+#include "BackgroundRows.h"
 #include "NumericEdit.h"
 #include "PageFields.h"
 #include "SpinButton.h"
@@ -85,21 +86,12 @@ CLedSpiralBarProperties::CLedSpiralBarProperties(QWidget* parent, BarGraphSettin
 
     auto* background = new QGroupBox(QStringLiteral("Background"), this);
     auto* bg = new QGridLayout(background);
-    auto* backgrounds = new QButtonGroup(this);
-    m_pTransparent = static_cast<QRadioButton*>(
-        withControlId(new QRadioButton(QStringLiteral("Transparent"), background), IDC_TRANSPARENT));
-    m_pBackground = static_cast<QRadioButton*>(
-        withControlId(new QRadioButton(QStringLiteral("Background Color:"), background), IDC_BACKGROUND));
-    backgrounds->addButton(m_pTransparent, 0);
-    backgrounds->addButton(m_pBackground, 1);
-    connect(backgrounds, &QButtonGroup::idClicked, this, [this] { EnableBackground(); });
-    m_pBackColor = static_cast<CColorButton*>(withControlId(new CColorButton(background), IDC_BACK_COLOR));
-    m_pBorder =
-        static_cast<QCheckBox*>(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER));
-    bg->addWidget(m_pTransparent, 0, 0, 1, 2);
-    bg->addWidget(m_pBackground, 1, 0);
-    bg->addWidget(m_pBackColor, 1, 1, Qt::AlignLeft);
-    bg->addWidget(m_pBorder, 2, 0, 1, 2);
+    const BackgroundRows rows = AddBackgroundRows(background, bg, this, IDC_BORDER);
+    m_pTransparent = rows.transparent;
+    m_pBackground = rows.background;
+    m_pBackColor = rows.backColor;
+    m_pBorder = rows.border;
+    connect(rows.choice, &QButtonGroup::idClicked, this, [this] { EnableBackground(); });
     g->addWidget(background, 2, 1);
 
     auto* range = new QGroupBox(QStringLiteral("Range"), this);

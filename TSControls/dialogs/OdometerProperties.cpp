@@ -1,5 +1,6 @@
 #include "OdometerProperties.h"
 
+#include "BackgroundRows.h"
 #include "ControlFontChooser.h"
 #include "Instrument.h"
 #include "InstrumentFont.h"
@@ -30,16 +31,7 @@ COdometerProperties::COdometerProperties(QWidget* parent, CInstrument* odometer,
 
     auto* background = new QGroupBox(QStringLiteral("Background"), this);
     auto* bg = new QGridLayout(background);
-    auto* modes = new QButtonGroup(background);
-    auto* transparent = new QRadioButton(QStringLiteral("Transparent"), background);
-    auto* coloured = new QRadioButton(QStringLiteral("Background Color:"), background);
-    modes->addButton(transparent);
-    modes->addButton(coloured);
-    bg->addWidget(withControlId(transparent, IDC_TRANSPARENT), 0, 0, 1, 2);
-    bg->addWidget(withControlId(coloured, IDC_BACKGROUND), 1, 0);
-    bg->addWidget(withControlId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
-    bg->addWidget(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER_3D), 2, 0, 1,
-                  2);
+    AddBackgroundRows(background, bg, background, IDC_BORDER_3D);
     Body()->addWidget(background, 1, 0, 1, 2);
 
     auto* digits = new QGroupBox(QStringLiteral("Digits"), this);

@@ -1,5 +1,6 @@
 #include "Seg7Properties.h"
 
+#include "BackgroundRows.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 #include "SpinButton.h"
@@ -50,12 +51,7 @@ CSeg7Properties::CSeg7Properties(QWidget* parent, CInstrument* hostedDisplay, CC
 
     auto* background = new QGroupBox(QStringLiteral("Background"), this);
     auto* bg = new QGridLayout(background);
-    bg->addWidget(withControlId(new QRadioButton(QStringLiteral("Transparent"), background), IDC_TRANSPARENT), 0, 0, 1,
-                  2);
-    bg->addWidget(withControlId(new QRadioButton(QStringLiteral("Background Color:"), background), IDC_BACKGROUND), 1,
-                  0);
-    bg->addWidget(withControlId(new CColorButton(background), IDC_BACK_COLOR), 1, 1, Qt::AlignLeft);
-    bg->addWidget(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), background), IDC_BORDER), 2, 0, 1, 2);
+    AddBackgroundRows(background, bg, this, IDC_BORDER);
     g->addWidget(background, 1, 2, 1, 2);
 
     // The number fields, each a plain text field with its spin beside it.

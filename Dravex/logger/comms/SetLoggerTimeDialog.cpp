@@ -107,18 +107,19 @@ CSetLoggerTimeDialog::CSetLoggerTimeDialog(CLoggerSession& session, QWidget* par
 
     m_SetButton = MakeButton(this, QStringLiteral("Set Logger Time"), IDC_SET_LOGGER_TIME);
     auto* getSystemTime = MakeButton(this, QStringLiteral("Get System Time"), IDC_GET_SYSTEM_TIME);
-    auto* ok = MakeButton(this, QStringLiteral("OK"), IDC_OK);
-    ok->setDefault(true);
-    auto* cancel = MakeButton(this, QStringLiteral("Cancel"), IDC_CANCEL);
-    auto* help = MakeButton(this, QStringLiteral("Help"), IDC_HELP);
+    const DialogButtons made =
+        MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
+    QPushButton* ok = made.ok;
+    QPushButton* cancel = made.cancel;
+    QPushButton* help = made.help;
+    // Enter runs OK whichever button has the focus.
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
     auto* line = plat::ui::withControlId(new QFrame(this), IDC_STATIC_LINE);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
     connect(m_SetButton, &QPushButton::clicked, this, [this] { OnSetLoggerTime(); });
     connect(getSystemTime, &QPushButton::clicked, this, [this] { OnGetSystemTime(); });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
 
     // 230 x 151 dialog units.
     const DialogUnits du(fontMetrics());

@@ -1,6 +1,7 @@
 #include "AdvancedNetworkDialog.h"
 
 #include "ConfigFields.h"
+#include "DialogChores.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -43,14 +44,10 @@ CAdvancedNetworkDialog::CAdvancedNetworkDialog(QWidget* parent) : QDialog(parent
     fields->addWidget(reset, 3, 0, 1, 2, Qt::AlignLeft);
     fields->setColumnStretch(2, 1);
 
-    auto* ok = withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CAdvancedNetworkDialog::accept);
-    auto* cancel = withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons made = MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); });
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
     buttons->addStretch();
 
     auto* layout = new QHBoxLayout(this);

@@ -78,19 +78,18 @@ CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings*
     auto* logFiles =
         plat::ui::withControlId(new QPushButton(QStringLiteral("Diagnostic Log Files..."), this), IDC_LOG_FILES);
     auto* clear = plat::ui::withControlId(new QPushButton(QStringLiteral("Clear Log File"), this), IDC_CLEAR_LOG);
-    m_OkButton = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    m_OkButton->setDefault(true);
+    const DialogButtons made = MakeDialogButtons(
+        this, IDC_OK, IDC_CANCEL, [this] { OnOK(); }, IDC_HELP,
+        [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle); });
+    m_OkButton = made.ok;
     // Until the logger's settings have come.
     m_OkButton->setEnabled(false);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    for (QPushButton* b : {logFiles, clear, cancel, help})
+    QPushButton* cancel = made.cancel;
+    QPushButton* help = made.help;
+    for (QPushButton* b : {logFiles, clear, cancel})
         b->setAutoDefault(false);
     connect(logFiles, &QPushButton::clicked, this, [this] { OnLogFiles(); });
     connect(clear, &QPushButton::clicked, this, [this] { OnClearLog(); });
-    connect(m_OkButton, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(logFiles);

@@ -33,18 +33,12 @@ CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
     fields->addWidget(m_NameBox);
     fields->addStretch();
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CChangeModuleName::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    const DialogButtons made =
+        MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
+    buttons->addWidget(made.help);
     buttons->addStretch();
 
     auto* layout = new QHBoxLayout(this);

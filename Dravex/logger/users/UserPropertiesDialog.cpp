@@ -100,20 +100,16 @@ CUserPropertiesDialog::CUserPropertiesDialog(Mode mode, int userIndex, CLoggerSe
     fields->addWidget(passwordLabel, 1, 0);
     fields->addWidget(m_PasswordBox, 1, 1);
 
-    m_OkButton = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    m_OkButton->setDefault(true);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    cancel->setAutoDefault(false);
-    help->setAutoDefault(false);
-    connect(m_OkButton, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle); });
+    const DialogButtons made = MakeDialogButtons(
+        this, IDC_OK, IDC_CANCEL, [this] { OnOK(); }, IDC_HELP,
+        [this] { OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle); });
+    m_OkButton = made.ok;
+    made.cancel->setAutoDefault(false);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_OkButton);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    buttons->addWidget(made.cancel);
+    buttons->addWidget(made.help);
     buttons->addStretch();
     auto* left = new QVBoxLayout;
     left->addLayout(fields);

@@ -1,5 +1,6 @@
 #include "UsersDialog.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "LoggerSession.h"
@@ -94,20 +95,15 @@ CUsersDialog::CUsersDialog(CLoggerSession& session, QWidget* parent) : CCommsDia
     m_DisablePasswords->setEnabled(false);
     side->addStretch();
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    cancel->setAutoDefault(false);
-    help->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kUsersDialogTitle); });
+    const DialogButtons made = MakeDialogButtons(
+        this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP,
+        [this] { OpenHelpFile(this, kHelpTopic, kUsersDialogTitle); });
+    made.cancel->setAutoDefault(false);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    bottom->addWidget(help);
+    bottom->addWidget(made.ok);
+    bottom->addWidget(made.cancel);
+    bottom->addWidget(made.help);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_List);

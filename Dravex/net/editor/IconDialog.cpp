@@ -1,6 +1,7 @@
 #include "IconDialog.h"
 
 #include "DravexIcon.h"
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "IconRecord.h"
 
@@ -99,21 +100,15 @@ CScalingEquationDialog::CScalingEquationDialog(float gain, float offset, QWidget
     auto* calculate = plat::ui::withControlId(new QPushButton(QStringLiteral("Calculate"), this), IDC_CALCULATE);
     calculate->setAutoDefault(false);
     connect(calculate, &QPushButton::clicked, this, [this] { OnCalculate(); });
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CScalingEquationDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
+    const DialogButtons made = MakeDialogButtons(
+        this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP,
+        [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(calculate);
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
+    buttons->addWidget(made.help);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(points);

@@ -1,5 +1,6 @@
 #include "IconPaletteBar.h"
 
+#include "PaletteCell.h"
 #include "PaletteFactory.h"
 #include "PictureBitmaps.h"
 
@@ -36,41 +37,12 @@ QPixmap EntryPixmap(int picture)
     return pixmap;
 }
 
+CPaletteCell::PaintPicture IconCellPicture(int picture)
+{
+    return [picture](QPainter& painter, const QRect& r) { DrawPictureBitmap(painter, picture, r); };
+}
+
 }  // namespace
-
-// A picture in its cell. The bar handles the mouse over its cells itself,
-// so the buttons let mouse events through to it.
-class CIconPaletteBar::PictureButton final : public QWidget {
-public:
-    PictureButton(QWidget* parent, int picture) : QWidget(parent), m_Picture(picture)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void SetPicture(int picture)
-    {
-        m_Picture = picture;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRect r = rect();
-        painter.fillRect(r, palette().button());
-        DrawPictureBitmap(painter, m_Picture, r);
-        // A raised edge, lit from the top left.
-        painter.setPen(palette().light().color());
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(palette().dark().color());
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    }
-
-private:
-    int m_Picture;
-};
 
 CIconPaletteBar::CIconPaletteBar(QWidget* parent, LoggerTypeQuery loggerType)
     : CFoldingPalette(parent, kOpenSize, QRect(10, 262, 190, 18), "NetPaletteKeepOpen"),
@@ -82,7 +54,7 @@ CIconPaletteBar::CIconPaletteBar(QWidget* parent, LoggerTypeQuery loggerType)
     for (int n = 0; n < kPaletteEntryCount; ++n) {
         const auto i = static_cast<std::size_t>(n);
         m_Shown[i] = kFirstPaletteTypeId + n;
-        m_Buttons[i] = new PictureButton(this, m_Shown[i]);
+        m_Buttons[i] = new CPaletteCell(this, IconCellPicture(m_Shown[i]));
         plat::ui::setControlId(m_Buttons[i], kFirstButtonId + n);
         m_Buttons[i]->setGeometry(n % kColumns * kCellSize, n / kColumns * kCellSize, kCellSize, kCellSize);
         m_Buttons[i]->setToolTip(QString::fromStdString(PaletteEntryName(kFirstPaletteTypeId + n)));
@@ -118,14 +90,14 @@ void CIconPaletteBar::OnOpening()
             }
         }
         m_Shown[i] = picture;
-        m_Buttons[i]->SetPicture(picture);
+        m_Buttons[i]->SetPicture(IconCellPicture(picture));
         m_Buttons[i]->show();
     }
 }
 
 void CIconPaletteBar::OnClosing()
 {
-    for (PictureButton* button : m_Buttons)
+    for (CPaletteCell* button : m_Buttons)
         button->hide();
 }
 

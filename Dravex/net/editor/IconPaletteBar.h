@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 
+class CPaletteCell;
 class QDrag;
 
 class CIconPaletteBar : public CFoldingPalette {
@@ -72,8 +73,6 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    class PictureButton;
-
     QRect SensitiveArea() const override;
     void OnOpening() override;
     void OnClosing() override;
@@ -87,6 +86,6 @@ private:
     QPoint m_MainWindowPos;
     bool m_Dragging = false;
     int m_CurrentIndex = -1;
-    std::array<PictureButton*, kEntryCount> m_Buttons{};
+    std::array<CPaletteCell*, kEntryCount> m_Buttons{};
     std::array<int, kEntryCount> m_Shown{};
 };

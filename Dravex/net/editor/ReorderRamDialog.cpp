@@ -1,5 +1,6 @@
 #include "ReorderRamDialog.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "NetDoc.h"
 
@@ -52,19 +53,14 @@ CReorderRamDialog::CReorderRamDialog(CNetDoc& net, QWidget* parent) : QDialog(pa
     lists->addWidget(m_ProbeBox, 1, 0);
     lists->addWidget(m_MemoryBox, 1, 1);
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CReorderRamDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, windowTitle()); });
+    const DialogButtons made = MakeDialogButtons(
+        this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP,
+        [this] { OpenHelpFile(this, kHelpTopic, windowTitle()); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
+    buttons->addWidget(made.help);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note);

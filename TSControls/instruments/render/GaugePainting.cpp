@@ -1,5 +1,7 @@
 #include "GaugePainting.h"
 
+#include "EdgePainting.h"
+
 #include "ColorRef.h"
 #include "ControlFont.h"
 #include "GaugeIds.h"
@@ -117,18 +119,9 @@ QRectF PaintGaugeBackground(QPainter& painter, const QRectF& rect, const GaugeLo
     if (look.border3D && rect.width() > 6 && rect.height() > 6) {
         // Sunken: shadow on the top and left, light on the bottom and right,
         // twice.
-        const QColor shades[2][2] = {{QColor(128, 128, 128), QColor(255, 255, 255)},
-                                     {QColor(64, 64, 64), QColor(212, 208, 200)}};
-        for (const auto& shade : shades) {
-            const QRectF r = inner.adjusted(0.5, 0.5, -0.5, -0.5);
-            painter.setPen(shade[0]);
-            painter.drawLine(r.bottomLeft(), r.topLeft());
-            painter.drawLine(r.topLeft(), r.topRight());
-            painter.setPen(shade[1]);
-            painter.drawLine(r.topRight(), r.bottomRight());
-            painter.drawLine(r.bottomRight(), r.bottomLeft());
-            inner.adjust(1, 1, -1, -1);
-        }
+        inner = PaintEdgeRings(painter, inner,
+                               {{QColor(128, 128, 128), QColor(255, 255, 255)},
+                                {QColor(64, 64, 64), QColor(212, 208, 200)}});
     }
     painter.restore();
     return inner;

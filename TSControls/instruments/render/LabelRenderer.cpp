@@ -5,6 +5,7 @@
 #include "InstrumentRenderer.h"
 
 #include "ControlFont.h"
+#include "EdgePainting.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 
@@ -16,16 +17,12 @@ constexpr int k3DBorder = 3;
 // The two-pixel sunken edge of a Windows client area.
 void paintSunkenEdge(QPainter& painter, const QRect& box)
 {
-    const auto edge = [&](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
+    // Along the rectangle's own outermost pixels.
+    const auto ring = [&](const QRect& r, const EdgeShades& shades) {
+        PaintEdgeLines(painter, QRectF(QPointF(r.topLeft()), QPointF(r.bottomRight())), shades);
     };
-    edge(box, QColor(160, 160, 160), QColor(255, 255, 255));
-    edge(box.adjusted(1, 1, -1, -1), QColor(105, 105, 105), QColor(227, 227, 227));
+    ring(box, {QColor(160, 160, 160), QColor(255, 255, 255)});
+    ring(box.adjusted(1, 1, -1, -1), {QColor(105, 105, 105), QColor(227, 227, 227)});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "InstrumentRenderer.h"
 
+#include "EdgePainting.h"
 #include "Instrument.h"
 #include "LedIds.h"
 
@@ -68,18 +69,9 @@ QRectF ledPaintFrame(QPainter& painter, const QRectF& rect, bool transparent, bo
     painter.fillRect(rect, background);
     QRectF inner = rect;
     if (border && rect.width() > 6 && rect.height() > 6) {
-        const QColor shades[2][2] = {{QColor(255, 255, 255), QColor(64, 64, 64)},
-                                     {QColor(212, 208, 200), QColor(128, 128, 128)}};
-        for (const auto& shade : shades) {
-            const QRectF r = inner.adjusted(0.5, 0.5, -0.5, -0.5);
-            painter.setPen(shade[0]);
-            painter.drawLine(r.bottomLeft(), r.topLeft());
-            painter.drawLine(r.topLeft(), r.topRight());
-            painter.setPen(shade[1]);
-            painter.drawLine(r.topRight(), r.bottomRight());
-            painter.drawLine(r.bottomRight(), r.bottomLeft());
-            inner.adjust(1, 1, -1, -1);
-        }
+        inner = PaintEdgeRings(painter, inner,
+                               {{QColor(255, 255, 255), QColor(64, 64, 64)},
+                                {QColor(212, 208, 200), QColor(128, 128, 128)}});
     }
     painter.restore();
     return inner;

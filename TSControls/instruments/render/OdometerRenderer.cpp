@@ -5,6 +5,7 @@
 #include "InstrumentRenderer.h"
 
 #include "ControlFont.h"
+#include "EdgePainting.h"
 #include "Instrument.h"
 #include "InstrumentFont.h"
 #include "InstrumentIds.h"
@@ -109,13 +110,7 @@ void PaintOdometer(QPainter& painter, const QRectF& rect, const CInstrument& ins
     }
     if (frame3d) {
         // Sunken: dark above and left, light below and right.
-        const QRectF f = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(QColor(90, 90, 90), 1));
-        painter.drawLine(f.topLeft(), f.topRight());
-        painter.drawLine(f.topLeft(), f.bottomLeft());
-        painter.setPen(QPen(QColor(245, 245, 245), 1));
-        painter.drawLine(f.bottomLeft(), f.bottomRight());
-        painter.drawLine(f.topRight(), f.bottomRight());
+        PaintEdgeLines(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), {QColor(90, 90, 90), QColor(245, 245, 245)});
     }
     painter.restore();
 }

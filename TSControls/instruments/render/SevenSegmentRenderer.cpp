@@ -4,6 +4,7 @@
 #include "InstrumentRenderer.h"
 
 #include "DecimalText.h"
+#include "EdgePainting.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 
@@ -102,12 +103,7 @@ void drawCells(QPainter& painter, const QRectF& rect, const std::vector<Cell>& c
         painter.setBrush(background);
         painter.drawRect(rect);
         if (instrument.GetInt(Border3D)) {
-            painter.setPen(QPen(background.lighter(160), 1));
-            painter.drawLine(rect.topLeft(), rect.topRight());
-            painter.drawLine(rect.topLeft(), rect.bottomLeft());
-            painter.setPen(QPen(background.darker(200), 1));
-            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-            painter.drawLine(rect.topRight(), rect.bottomRight());
+            PaintEdgeLines(painter, rect, {background.lighter(160), background.darker(200)});
         }
     }
     const QColor on = ColorFromColorRef(instrument.GetInt(SegmentColor));
