@@ -99,11 +99,72 @@ void headingAskHelp(CTableGrid& grid, int column, int row, int section)
 
 }  // namespace
 
-// --- top heading ---
+// --- both headings ---
 
-CTableGridColHeader::CTableGridColHeader(QWidget* parent) : QWidget(parent)
+CTableGridHeading::CTableGridHeading(QWidget* parent, int section) : QWidget(parent), m_Section(section)
 {
     setMouseTracking(true);
+}
+
+void CTableGridHeading::Refresh()
+{
+    update();
+}
+
+CTableCellType* CTableGridHeading::cellAt(const QPoint& point, int& column, int& row, QRect& rect)
+{
+    if (HitTest(point, column, row, rect) != 0)
+        return nullptr;
+    m_Cell.ClearAll();
+    m_Grid->GetCell(column, row, m_Cell);
+    return headingCellType(*m_Grid, m_Cell);
+}
+
+bool CTableGridHeading::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_Sheet->m_CellHints != 0) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        int column = -1;
+        int row = -1;
+        QRect rect;
+        HitTest(help->pos(), column, row, rect);
+        headingShowTip(*m_Grid, this, help, column, row, m_Section, m_HintCol, m_HintRow);
+        return true;
+    }
+    if (event->type() == QEvent::QueryWhatsThis)
+        return true;
+    if (event->type() == QEvent::WhatsThis) {
+        int column = -1;
+        int row = -1;
+        QRect rect;
+        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
+        headingAskHelp(*m_Grid, column, row, m_Section);
+        return true;
+    }
+    if (event->type() == QEvent::Leave && m_Sizing == 0) {
+        m_Hot = 0;
+        setCursor(m_Sheet->m_ArrowCursor);
+    }
+    return QWidget::event(event);
+}
+
+void CTableGridHeading::keyPressEvent(QKeyEvent* event)
+{
+    if (TableGridKeyOf(*event) != 112) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int column = -1;
+    int row = -1;
+    QRect rect;
+    HitTest(mapFromGlobal(QCursor::pos()), column, row, rect);
+    headingAskHelp(*m_Grid, column, row, m_Section);
+}
+
+// --- top heading ---
+
+CTableGridColHeader::CTableGridColHeader(QWidget* parent) : CTableGridHeading(parent, GRIDSECTION_TOPHEADING)
+{
     m_ScrollTimer = new plat::ui::ClockTimer(this);
     m_ScrollTimer->setSingleShot(true);
     connect(m_ScrollTimer, &plat::ui::ClockTimer::timeout, this, [this] { autoScroll(); });
@@ -113,11 +174,6 @@ void CTableGridColHeader::Update()
 {
     if (m_Sheet->m_LeftCol != m_Sheet->m_PrevLeftCol)
         Refresh();
-}
-
-void CTableGridColHeader::Refresh()
-{
-    update();
 }
 
 int CTableGridColHeader::FitHeadingRows()
@@ -361,11 +417,7 @@ void CTableGridColHeader::mouseReleaseEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    const bool onCell = HitTest(point, column, row, rect) == 0;
-    if (onCell) {
-        m_Cell.ClearAll();
-        grid.GetCell(column, row, m_Cell);
-        CTableCellType* type = headingCellType(grid, m_Cell);
+    if (CTableCellType* type = cellAt(point, column, row, rect)) {
         if (event->button() == Qt::LeftButton)
             grid.OnTopHeadingClick(column, row, 0, rect, point, type->OnLeftButton(column, row, 0, rect, point));
         else if (event->button() == Qt::RightButton)
@@ -394,11 +446,10 @@ void CTableGridColHeader::mouseDoubleClickEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    if (HitTest(point, column, row, rect) != 0)
+    CTableCellType* type = cellAt(point, column, row, rect);
+    if (type == nullptr)
         return;
-    m_Cell.ClearAll();
-    grid.GetCell(column, row, m_Cell);
-    const int handled = headingCellType(grid, m_Cell)->OnDoubleClick(column, row, rect, point);
+    const int handled = type->OnDoubleClick(column, row, rect, point);
     grid.OnTopHeadingDoubleClick(column, row, rect, point, handled);
 }
 
@@ -564,60 +615,13 @@ void CTableGridColHeader::dropColumn()
     static_cast<CTableGridArea*>(grid.GetCellArea())->ClearFocusLine();
 }
 
-bool CTableGridColHeader::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip && m_Sheet->m_CellHints != 0) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        int column = -1;
-        int row = -1;
-        QRect rect;
-        HitTest(help->pos(), column, row, rect);
-        headingShowTip(*m_Grid, this, help, column, row, GRIDSECTION_TOPHEADING, m_HintCol, m_HintRow);
-        return true;
-    }
-    if (event->type() == QEvent::QueryWhatsThis)
-        return true;
-    if (event->type() == QEvent::WhatsThis) {
-        int column = -1;
-        int row = -1;
-        QRect rect;
-        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
-        headingAskHelp(*m_Grid, column, row, GRIDSECTION_TOPHEADING);
-        return true;
-    }
-    if (event->type() == QEvent::Leave && m_Sizing == 0) {
-        m_Hot = 0;
-        setCursor(m_Sheet->m_ArrowCursor);
-    }
-    return QWidget::event(event);
-}
-
-void CTableGridColHeader::keyPressEvent(QKeyEvent* event)
-{
-    if (TableGridKeyOf(*event) != 112) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    int column = -1;
-    int row = -1;
-    QRect rect;
-    HitTest(mapFromGlobal(QCursor::pos()), column, row, rect);
-    headingAskHelp(*m_Grid, column, row, GRIDSECTION_TOPHEADING);
-}
-
 // --- side heading ---
 
-CTableGridRowHeader::CTableGridRowHeader(QWidget* parent) : QWidget(parent)
+CTableGridRowHeader::CTableGridRowHeader(QWidget* parent) : CTableGridHeading(parent, GRIDSECTION_SIDEHEADING)
 {
-    setMouseTracking(true);
     // A paint covers the whole heading, so a scroll moves the pixels shown
     // and repaints only the rows it uncovers.
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CTableGridRowHeader::Refresh()
-{
-    update();
 }
 
 void CTableGridRowHeader::Update()
@@ -848,17 +852,13 @@ void CTableGridRowHeader::mousePressEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    const bool onCell = HitTest(point, column, row, rect) == 0;
-    if (onCell) {
-        m_Cell.ClearAll();
-        grid.GetCell(column, row, m_Cell);
-    }
-    if (event->button() == Qt::LeftButton && onCell) {
-        const int handled = headingCellType(grid, m_Cell)->OnLeftButton(column, row, 1, rect, point);
+    CTableCellType* type = cellAt(point, column, row, rect);
+    if (event->button() == Qt::LeftButton && type != nullptr) {
+        const int handled = type->OnLeftButton(column, row, 1, rect, point);
         grid.OnSideHeadingClick(column, row, 1, rect, point, handled);
     } else if (event->button() == Qt::RightButton) {
-        if (onCell) {
-            const int handled = headingCellType(grid, m_Cell)->OnRightButton(column, row, 1, rect, point);
+        if (type != nullptr) {
+            const int handled = type->OnRightButton(column, row, 1, rect, point);
             grid.OnSideHeadingRightClick(column, row, 1, rect, point, handled);
         }
         if (s.m_MenuEnabled != 0)
@@ -877,11 +877,9 @@ void CTableGridRowHeader::mouseReleaseEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    if (HitTest(point, column, row, rect) != 0)
+    CTableCellType* type = cellAt(point, column, row, rect);
+    if (type == nullptr)
         return;
-    m_Cell.ClearAll();
-    grid.GetCell(column, row, m_Cell);
-    CTableCellType* type = headingCellType(grid, m_Cell);
     if (event->button() == Qt::LeftButton)
         grid.OnSideHeadingClick(column, row, 0, rect, point, type->OnLeftButton(column, row, 0, rect, point));
     else if (event->button() == Qt::RightButton)
@@ -897,11 +895,10 @@ void CTableGridRowHeader::mouseDoubleClickEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    if (HitTest(point, column, row, rect) != 0)
+    CTableCellType* type = cellAt(point, column, row, rect);
+    if (type == nullptr)
         return;
-    m_Cell.ClearAll();
-    grid.GetCell(column, row, m_Cell);
-    const int handled = headingCellType(grid, m_Cell)->OnDoubleClick(column, row, rect, point);
+    const int handled = type->OnDoubleClick(column, row, rect, point);
     grid.OnSideHeadingDoubleClick(column, row, rect, point, handled);
 }
 
@@ -964,47 +961,6 @@ void CTableGridRowHeader::endBorderDrag()
     }
     static_cast<CTableGridArea*>(grid.GetCellArea())->ClearFocusLine();
     grid.AdjustLayout();
-}
-
-bool CTableGridRowHeader::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip && m_Sheet->m_CellHints != 0) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        int column = -1;
-        int row = -1;
-        QRect rect;
-        HitTest(help->pos(), column, row, rect);
-        headingShowTip(*m_Grid, this, help, column, row, GRIDSECTION_SIDEHEADING, m_HintCol, m_HintRow);
-        return true;
-    }
-    if (event->type() == QEvent::QueryWhatsThis)
-        return true;
-    if (event->type() == QEvent::WhatsThis) {
-        int column = -1;
-        int row = -1;
-        QRect rect;
-        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
-        headingAskHelp(*m_Grid, column, row, GRIDSECTION_SIDEHEADING);
-        return true;
-    }
-    if (event->type() == QEvent::Leave && m_Sizing == 0) {
-        m_Hot = 0;
-        setCursor(m_Sheet->m_ArrowCursor);
-    }
-    return QWidget::event(event);
-}
-
-void CTableGridRowHeader::keyPressEvent(QKeyEvent* event)
-{
-    if (TableGridKeyOf(*event) != 112) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    int column = -1;
-    int row = -1;
-    QRect rect;
-    HitTest(mapFromGlobal(QCursor::pos()), column, row, rect);
-    headingAskHelp(*m_Grid, column, row, GRIDSECTION_SIDEHEADING);
 }
 
 // --- corner ---
