@@ -74,6 +74,35 @@ void headingWalkRows(CTableGrid& grid, const CTableGridSheetInfo& s, Visit visit
     }
 }
 
+// A heading's rows (or columns) stack from its inner edge outward, index -1
+// first; sizes[k] is the size of index -k - 1. Out of range sizes are 0.
+int headingStackSize(const std::vector<int>& sizes, int index)
+{
+    if (index >= 0 || index < -static_cast<int>(sizes.size()))
+        return 0;
+    return sizes[-index - 1];
+}
+
+// The inner edge of an index: the heading's whole size less the indices
+// stacked before it.
+int headingStackEdge(const std::vector<int>& sizes, int total, int index)
+{
+    int edge = total;
+    for (int i = -1; i > index; --i)
+        edge -= headingStackSize(sizes, i);
+    return edge;
+}
+
+// The size the outermost index takes to fill the heading.
+int headingStackFill(const std::vector<int>& sizes, int total)
+{
+    const int n = static_cast<int>(sizes.size());
+    int others = 0;
+    for (int i = 0; i + 1 < n; ++i)
+        others += sizes[i];
+    return std::max(0, total - others);
+}
+
 void headingShowTip(CTableGrid& grid, QWidget* widget, QHelpEvent* help, int column, int row, int section,
                     int& hintCol, int& hintRow)
 {
@@ -180,29 +209,20 @@ int CTableGridColHeader::FitHeadingRows()
 {
     const std::vector<int>& heights = m_Sheet->m_TopHeadingHeights;
     const int n = static_cast<int>(heights.size());
-    int others = 0;
-    for (int i = 0; i + 1 < n; ++i)
-        others += heights[i];
-    m_Grid->SetTopHeadingRowHeight(-n, std::max(0, m_Sheet->m_TopHeadingHeight - others));
+    m_Grid->SetTopHeadingRowHeight(-n, headingStackFill(heights, m_Sheet->m_TopHeadingHeight));
     Refresh();
     return 0;
 }
 
 int CTableGridColHeader::GetHeadingRowHeight(int row) const
 {
-    const std::vector<int>& heights = m_Sheet->m_TopHeadingHeights;
-    if (row >= 0 || row < -static_cast<int>(heights.size()))
-        return 0;
-    return heights[-row - 1];
+    return headingStackSize(m_Sheet->m_TopHeadingHeights, row);
 }
 
 // Heading rows stack upward from the heading's bottom edge, row -1 first.
 int CTableGridColHeader::rowBottom(int row) const
 {
-    int bottom = m_Sheet->m_TopHeadingHeight;
-    for (int r = -1; r > row; --r)
-        bottom -= GetHeadingRowHeight(r);
-    return bottom;
+    return headingStackEdge(m_Sheet->m_TopHeadingHeights, m_Sheet->m_TopHeadingHeight, row);
 }
 
 int CTableGridColHeader::GetHeadingCellRect(int& column, int& row, QRect& rect)
@@ -657,30 +677,21 @@ int CTableGridRowHeader::FitHeadingCols()
 {
     const std::vector<int>& widths = m_Sheet->m_SideHeadingWidths;
     const int m = static_cast<int>(widths.size());
-    int others = 0;
-    for (int i = 0; i + 1 < m; ++i)
-        others += widths[i];
-    m_Grid->SetSideHeadingColWidth(-m, std::max(0, m_Sheet->m_SideHeadingWidth - others));
+    m_Grid->SetSideHeadingColWidth(-m, headingStackFill(widths, m_Sheet->m_SideHeadingWidth));
     Refresh();
     return 0;
 }
 
 int CTableGridRowHeader::GetHeadingColWidth(int column) const
 {
-    const std::vector<int>& widths = m_Sheet->m_SideHeadingWidths;
-    if (column >= 0 || column < -static_cast<int>(widths.size()))
-        return 0;
-    return widths[-column - 1];
+    return headingStackSize(m_Sheet->m_SideHeadingWidths, column);
 }
 
 // Heading columns stack leftward from the heading's right edge, column -1
 // first.
 int CTableGridRowHeader::colRight(int column) const
 {
-    int right = m_Sheet->m_SideHeadingWidth;
-    for (int c = -1; c > column; --c)
-        right -= GetHeadingColWidth(c);
-    return right;
+    return headingStackEdge(m_Sheet->m_SideHeadingWidths, m_Sheet->m_SideHeadingWidth, column);
 }
 
 int CTableGridRowHeader::GetHeadingCellRect(int& column, int& row, QRect& rect)
