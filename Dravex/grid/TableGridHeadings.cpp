@@ -149,6 +149,30 @@ CTableCellType* CTableGridHeading::cellAt(const QPoint& point, int& column, int&
     return headingCellType(*m_Grid, m_Cell);
 }
 
+// A joined block is drawn once, from its origin, whichever of its cells
+// comes first.
+void CTableGridHeading::drawCell(QPainter& painter, int c, int r)
+{
+    if (!m_RedrawList.ContainsCell(c, r))
+        return;
+    int column = c;
+    int row = r;
+    QRect rect;
+    if (GetHeadingCellRect(column, row, rect) != 0 || rect.isEmpty())
+        return;
+    if (column != c || row != r) {
+        if (m_RedrawList.WasDrawn(column, row))
+            return;
+        m_RedrawList.AddDrawnCell(column, row);
+    }
+    m_Cell.ClearAll();
+    m_Grid->GetCell(column, row, m_Cell);
+    const int selected = drawsSelected(column);
+    painter.save();
+    headingCellType(*m_Grid, m_Cell)->OnDraw(painter, rect, column, row, m_Cell, selected, 0);
+    painter.restore();
+}
+
 bool CTableGridHeading::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && m_Sheet->m_CellHints != 0) {
@@ -304,24 +328,7 @@ void CTableGridColHeader::paintEvent(QPaintEvent*)
     for (int r = -n; r <= -1; ++r) {
         headingWalkCols(s, [&](int c, int x, int width) {
             widest = std::max(widest, x + width);
-            if (!m_RedrawList.ContainsCell(c, r))
-                return true;
-            int column = c;
-            int row = r;
-            QRect rect;
-            if (GetHeadingCellRect(column, row, rect) != 0 || rect.isEmpty())
-                return true;
-            if (column != c || row != r) {
-                if (m_RedrawList.WasDrawn(column, row))
-                    return true;
-                m_RedrawList.AddDrawnCell(column, row);
-            }
-            m_Cell.ClearAll();
-            grid.GetCell(column, row, m_Cell);
-            const int selected = column == m_DragCol && m_DropPos >= 0 ? 1 : 0;
-            painter.save();
-            headingCellType(grid, m_Cell)->OnDraw(painter, rect, column, row, m_Cell, selected, 0);
-            painter.restore();
+            drawCell(painter, c, r);
             return true;
         });
     }
@@ -598,6 +605,11 @@ void CTableGridColHeader::moveColumn(const QPoint& point)
     area->SetFocusLine(QRect(marker - 1, 0, 2, s.m_AreaHeight));
 }
 
+int CTableGridColHeader::drawsSelected(int column) const
+{
+    return column == m_DragCol && m_DropPos >= 0 ? 1 : 0;
+}
+
 // One column per drag-scroll delay while the pointer stays past the edge.
 void CTableGridColHeader::autoScroll()
 {
@@ -768,25 +780,8 @@ void CTableGridRowHeader::paintEvent(QPaintEvent*)
     headingWalkRows(grid, s, [&](int r, int y, int height) {
         bottom = y + height;
         m_LastRow = r;
-        for (int c = -m; c <= -1; ++c) {
-            if (!m_RedrawList.ContainsCell(c, r))
-                continue;
-            int column = c;
-            int row = r;
-            QRect rect;
-            if (GetHeadingCellRect(column, row, rect) != 0 || rect.isEmpty())
-                continue;
-            if (column != c || row != r) {
-                if (m_RedrawList.WasDrawn(column, row))
-                    continue;
-                m_RedrawList.AddDrawnCell(column, row);
-            }
-            m_Cell.ClearAll();
-            grid.GetCell(column, row, m_Cell);
-            painter.save();
-            headingCellType(grid, m_Cell)->OnDraw(painter, rect, column, row, m_Cell, 0, 0);
-            painter.restore();
-        }
+        for (int c = -m; c <= -1; ++c)
+            drawCell(painter, c, r);
         return true;
     });
     const QColor back = FromColorRef(grid.OnGetBackColor(GRIDSECTION_SIDEHEADING));

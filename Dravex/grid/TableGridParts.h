@@ -19,6 +19,7 @@ namespace plat::ui {
 class ClockTimer;
 }
 class CTableCellType;
+class QPainter;
 
 // Keeps the arrows, Enter and Escape, and takes Tab and Backtab before the
 // dialog's focus chain does, so a dialog's default button never fires from
@@ -33,6 +34,9 @@ public:
     int IsHot() const { return m_Hot; }
     int IsSizing() const { return m_Sizing; }
     void Refresh();
+    // In the heading's pixels; joined blocks answer their origin and whole
+    // rectangle. 1 when the cell is not one of the heading's cells.
+    virtual int GetHeadingCellRect(int& column, int& row, QRect& rect) = 0;
     // In the heading's pixels; 1 when the point is on no heading cell.
     virtual int HitTest(const QPoint& point, int& column, int& row, QRect& rect) = 0;
 
@@ -43,6 +47,10 @@ protected:
     // The heading cell under the point read into m_Cell, and its type;
     // nullptr when the point is on no heading cell.
     CTableCellType* cellAt(const QPoint& point, int& column, int& row, QRect& rect);
+    // Draws the cell (c, r) when the redraw list holds it.
+    void drawCell(QPainter& painter, int c, int r);
+    // 1 when the cells of a column are drawn selected.
+    virtual int drawsSelected(int) const { return 0; }
 
     CTableCell m_Cell;
     CTableGridRedrawList m_RedrawList;
@@ -70,9 +78,7 @@ public:
     // After a move: refreshes when the left column changed.
     void Update();
     int FitHeadingRows();
-    // In the heading's pixels; joined blocks answer their origin and whole
-    // rectangle. 1 when the cell is not a top heading cell.
-    int GetHeadingCellRect(int& column, int& row, QRect& rect);
+    int GetHeadingCellRect(int& column, int& row, QRect& rect) override;
     int HitTest(const QPoint& point, int& column, int& row, QRect& rect) override;
     int GetHeadingRowHeight(int row) const;
     int GetDragCol() const { return m_DragCol; }
@@ -84,6 +90,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+
+    int drawsSelected(int column) const override;
 
 private:
     int rowBottom(int row) const;
@@ -111,7 +119,7 @@ public:
     // After a move: scrolls the pixels shown when the top row changed.
     void Update();
     int FitHeadingCols();
-    int GetHeadingCellRect(int& column, int& row, QRect& rect);
+    int GetHeadingCellRect(int& column, int& row, QRect& rect) override;
     int HitTest(const QPoint& point, int& column, int& row, QRect& rect) override;
     int GetHeadingColWidth(int column) const;
 
