@@ -149,6 +149,28 @@ CTableCellType* CTableGridHeading::cellAt(const QPoint& point, int& column, int&
     return headingCellType(*m_Grid, m_Cell);
 }
 
+bool CTableGridHeading::beginPress(QMouseEvent* event)
+{
+    QWidget* area = m_Grid->GetCellArea();
+    if (!area->hasFocus())
+        area->setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton || m_Hot == 0)
+        return false;
+    const QPoint point = event->position().toPoint();
+    m_Sizing = 1;
+    m_StartPos = m_SizingMode == 0 ? point.x() : point.y();
+    return true;
+}
+
+void CTableGridHeading::setHotCursor()
+{
+    const CTableGridSheetInfo& s = *m_Sheet;
+    if (m_Hot != 0)
+        setCursor(m_SizingMode == 0 ? s.m_SizeWECursor : s.m_SizeNSCursor);
+    else
+        setCursor(s.m_ArrowCursor);
+}
+
 // A joined block is drawn once, from its origin, whichever of its cells
 // comes first.
 void CTableGridHeading::drawCell(QPainter& painter, int c, int r)
@@ -387,10 +409,7 @@ void CTableGridColHeader::testHot(const QPoint& point)
             }
         }
     }
-    if (m_Hot != 0)
-        setCursor(m_SizingMode == 0 ? s.m_SizeWECursor : s.m_SizeNSCursor);
-    else
-        setCursor(s.m_ArrowCursor);
+    setHotCursor();
 }
 
 void CTableGridColHeader::mousePressEvent(QMouseEvent* event)
@@ -398,12 +417,7 @@ void CTableGridColHeader::mousePressEvent(QMouseEvent* event)
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
     const QPoint point = event->position().toPoint();
-    QWidget* area = grid.GetCellArea();
-    if (!area->hasFocus())
-        area->setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton && m_Hot != 0) {
-        m_Sizing = 1;
-        m_StartPos = m_SizingMode == 0 ? point.x() : point.y();
+    if (beginPress(event)) {
         m_StartSize = m_SizingMode == 0 ? grid.GetColWidth(m_SizingIndex) : s.m_TopHeadingHeights[m_SizingIndex];
         m_StartHeadingSize = s.m_TopHeadingHeight;
         return;
@@ -833,10 +847,7 @@ void CTableGridRowHeader::testHot(const QPoint& point)
             }
         }
     }
-    if (m_Hot != 0)
-        setCursor(m_SizingMode == 0 ? s.m_SizeWECursor : s.m_SizeNSCursor);
-    else
-        setCursor(s.m_ArrowCursor);
+    setHotCursor();
 }
 
 void CTableGridRowHeader::mousePressEvent(QMouseEvent* event)
@@ -844,12 +855,7 @@ void CTableGridRowHeader::mousePressEvent(QMouseEvent* event)
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
     const QPoint point = event->position().toPoint();
-    QWidget* area = grid.GetCellArea();
-    if (!area->hasFocus())
-        area->setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton && m_Hot != 0) {
-        m_Sizing = 1;
-        m_StartPos = m_SizingMode == 0 ? point.x() : point.y();
+    if (beginPress(event)) {
         m_StartSize =
             m_SizingMode == 0 ? s.m_SideHeadingWidths[m_SizingIndex] : grid.GetRowHeight(m_SizingIndex);
         m_StartHeadingSize = s.m_SideHeadingWidth;

@@ -19,6 +19,7 @@ namespace plat::ui {
 class ClockTimer;
 }
 class CTableCellType;
+class QMouseEvent;
 class QPainter;
 
 // Keeps the arrows, Enter and Escape, and takes Tab and Backtab before the
@@ -47,6 +48,12 @@ protected:
     // The heading cell under the point read into m_Cell, and its type;
     // nullptr when the point is on no heading cell.
     CTableCellType* cellAt(const QPoint& point, int& column, int& row, QRect& rect);
+    // Gives the cell area the focus; true when a left press on a hot border
+    // starts sizing it (the start position is set, the sizes are the
+    // heading's to note).
+    bool beginPress(QMouseEvent* event);
+    // The sizing cursor of the hot border's direction, or the arrow.
+    void setHotCursor();
     // Draws the cell (c, r) when the redraw list holds it.
     void drawCell(QPainter& painter, int c, int r);
     // 1 when the cells of a column are drawn selected.
