@@ -103,6 +103,26 @@ int headingStackFill(const std::vector<int>& sizes, int total)
     return std::max(0, total - others);
 }
 
+// The joined block holding a heading cell: its origin and last cell, kept
+// inside the heading (up to maxCol, maxRow). A block whose origin lies in
+// another part of the grid leaves the cell on its own.
+void headingJoinedBlock(CTableGrid& grid, int& column, int& row, int& lastCol, int& lastRow, int maxCol,
+                        int maxRow)
+{
+    int originCol = column;
+    int originRow = row;
+    if (grid.GetJoinExtent(originCol, originRow, lastCol, lastRow) == 0 && (originCol < 0) == (column < 0) &&
+        (originRow < 0) == (row < 0)) {
+        column = originCol;
+        row = originRow;
+        lastCol = std::min(lastCol, maxCol);
+        lastRow = std::min(lastRow, maxRow);
+    } else {
+        lastCol = column;
+        lastRow = row;
+    }
+}
+
 void headingShowTip(CTableGrid& grid, QWidget* widget, QHelpEvent* help, int column, int row, int section,
                     int& hintCol, int& hintRow)
 {
@@ -279,19 +299,8 @@ int CTableGridColHeader::GetHeadingCellRect(int& column, int& row, QRect& rect)
         return 1;
     int lastCol = column;
     int lastRow = row;
-    if (s.m_Joins != 0) {
-        int originCol = column;
-        int originRow = row;
-        if (m_Grid->GetJoinExtent(originCol, originRow, lastCol, lastRow) == 0 && originCol >= 0 && originRow < 0) {
-            column = originCol;
-            row = originRow;
-            lastCol = std::min(lastCol, s.m_ColCount - 1);
-            lastRow = std::min(lastRow, -1);
-        } else {
-            lastCol = column;
-            lastRow = row;
-        }
-    }
+    if (s.m_Joins != 0)
+        headingJoinedBlock(*m_Grid, column, row, lastCol, lastRow, s.m_ColCount - 1, -1);
     const int left = m_Grid->colX(column);
     const int right = m_Grid->colX(lastCol) + m_Grid->GetColWidth(lastCol);
     const int top = rowBottom(row) - GetHeadingRowHeight(row);
@@ -728,19 +737,8 @@ int CTableGridRowHeader::GetHeadingCellRect(int& column, int& row, QRect& rect)
         return 1;
     int lastCol = column;
     int lastRow = row;
-    if (s.m_Joins != 0) {
-        int originCol = column;
-        int originRow = row;
-        if (m_Grid->GetJoinExtent(originCol, originRow, lastCol, lastRow) == 0 && originCol < 0 && originRow >= 0) {
-            column = originCol;
-            row = originRow;
-            lastCol = std::min(lastCol, -1);
-            lastRow = std::min(lastRow, s.m_RowCount - 1);
-        } else {
-            lastCol = column;
-            lastRow = row;
-        }
-    }
+    if (s.m_Joins != 0)
+        headingJoinedBlock(*m_Grid, column, row, lastCol, lastRow, -1, s.m_RowCount - 1);
     const int left = colRight(column) - GetHeadingColWidth(column);
     const int right = colRight(lastCol);
     const int top = m_Grid->rowY(row);
