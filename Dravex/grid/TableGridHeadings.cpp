@@ -123,6 +123,29 @@ void headingJoinedBlock(CTableGrid& grid, int& column, int& row, int& lastCol, i
     }
 }
 
+// The index whose span holds pos, or 0 for none.
+int headingStackAt(const std::vector<int>& sizes, int total, int pos)
+{
+    const int n = static_cast<int>(sizes.size());
+    for (int i = -1; i >= -n; --i) {
+        const int edge = headingStackEdge(sizes, total, i);
+        if (pos < edge && pos >= edge - headingStackSize(sizes, i))
+            return i;
+    }
+    return 0;
+}
+
+// The index whose inner edge is hot at pos, or 0 for none.
+int headingStackBorderAt(const std::vector<int>& sizes, int total, int pos)
+{
+    const int n = static_cast<int>(sizes.size());
+    for (int i = -1; i >= -n; --i) {
+        if (headingNearBorder(pos, headingStackEdge(sizes, total, i)))
+            return i;
+    }
+    return 0;
+}
+
 void headingShowTip(CTableGrid& grid, QWidget* widget, QHelpEvent* help, int column, int row, int section,
                     int& hintCol, int& hintRow)
 {
@@ -324,15 +347,7 @@ int CTableGridColHeader::HitTest(const QPoint& point, int& column, int& row, QRe
         }
         return true;
     });
-    int foundRow = 0;
-    const int n = static_cast<int>(s.m_TopHeadingHeights.size());
-    for (int r = -1; r >= -n; --r) {
-        const int bottom = rowBottom(r);
-        if (point.y() < bottom && point.y() >= bottom - GetHeadingRowHeight(r)) {
-            foundRow = r;
-            break;
-        }
-    }
+    const int foundRow = headingStackAt(s.m_TopHeadingHeights, s.m_TopHeadingHeight, point.y());
     if (found < 0 || foundRow == 0) {
         column = -1;
         row = -1;
@@ -405,16 +420,11 @@ void CTableGridColHeader::testHot(const QPoint& point)
             m_SizingIndex = hotCol;
         }
         if (m_Hot == 0) {
-            const int n = static_cast<int>(s.m_TopHeadingHeights.size());
-            for (int r = -1; r >= -n; --r) {
-                if (headingNearBorder(point.y(), rowBottom(r))) {
-                    if (grid.OnAllowTopHeadingResize() != 0) {
-                        m_Hot = 1;
-                        m_SizingMode = 1;
-                        m_SizingIndex = -r - 1;
-                    }
-                    break;
-                }
+            const int r = headingStackBorderAt(s.m_TopHeadingHeights, s.m_TopHeadingHeight, point.y());
+            if (r != 0 && grid.OnAllowTopHeadingResize() != 0) {
+                m_Hot = 1;
+                m_SizingMode = 1;
+                m_SizingIndex = -r - 1;
             }
         }
     }
@@ -762,15 +772,7 @@ int CTableGridRowHeader::HitTest(const QPoint& point, int& column, int& row, QRe
         }
         return true;
     });
-    int foundCol = 0;
-    const int m = static_cast<int>(s.m_SideHeadingWidths.size());
-    for (int c = -1; c >= -m; --c) {
-        const int right = colRight(c);
-        if (point.x() < right && point.x() >= right - GetHeadingColWidth(c)) {
-            foundCol = c;
-            break;
-        }
-    }
+    const int foundCol = headingStackAt(s.m_SideHeadingWidths, s.m_SideHeadingWidth, point.x());
     if (found < 0 || foundCol == 0)
         return 1;
     column = foundCol;
@@ -812,16 +814,11 @@ void CTableGridRowHeader::testHot(const QPoint& point)
     CTableGrid& grid = *m_Grid;
     m_Hot = 0;
     if (s.m_UserSizing > 0) {
-        const int m = static_cast<int>(s.m_SideHeadingWidths.size());
-        for (int c = -1; c >= -m; --c) {
-            if (headingNearBorder(point.x(), colRight(c))) {
-                if (grid.OnAllowSideHeadingResize() != 0) {
-                    m_Hot = 1;
-                    m_SizingMode = 0;
-                    m_SizingIndex = -c - 1;
-                }
-                break;
-            }
+        const int c = headingStackBorderAt(s.m_SideHeadingWidths, s.m_SideHeadingWidth, point.x());
+        if (c != 0 && grid.OnAllowSideHeadingResize() != 0) {
+            m_Hot = 1;
+            m_SizingMode = 0;
+            m_SizingIndex = -c - 1;
         }
         if (m_Hot == 0) {
             int hotRow = -1;
