@@ -74,6 +74,78 @@ void headingWalkRows(CTableGrid& grid, const CTableGridSheetInfo& s, Visit visit
     }
 }
 
+// A heading's rows (or columns) stack from its inner edge outward, index -1
+// first; sizes[k] is the size of index -k - 1. Out of range sizes are 0.
+int headingStackSize(const std::vector<int>& sizes, int index)
+{
+    if (index >= 0 || index < -static_cast<int>(sizes.size()))
+        return 0;
+    return sizes[-index - 1];
+}
+
+// The inner edge of an index: the heading's whole size less the indices
+// stacked before it.
+int headingStackEdge(const std::vector<int>& sizes, int total, int index)
+{
+    int edge = total;
+    for (int i = -1; i > index; --i)
+        edge -= headingStackSize(sizes, i);
+    return edge;
+}
+
+// The size the outermost index takes to fill the heading.
+int headingStackFill(const std::vector<int>& sizes, int total)
+{
+    const int n = static_cast<int>(sizes.size());
+    int others = 0;
+    for (int i = 0; i + 1 < n; ++i)
+        others += sizes[i];
+    return std::max(0, total - others);
+}
+
+// The joined block holding a heading cell: its origin and last cell, kept
+// inside the heading (up to maxCol, maxRow). A block whose origin lies in
+// another part of the grid leaves the cell on its own.
+void headingJoinedBlock(CTableGrid& grid, int& column, int& row, int& lastCol, int& lastRow, int maxCol,
+                        int maxRow)
+{
+    int originCol = column;
+    int originRow = row;
+    if (grid.GetJoinExtent(originCol, originRow, lastCol, lastRow) == 0 && (originCol < 0) == (column < 0) &&
+        (originRow < 0) == (row < 0)) {
+        column = originCol;
+        row = originRow;
+        lastCol = std::min(lastCol, maxCol);
+        lastRow = std::min(lastRow, maxRow);
+    } else {
+        lastCol = column;
+        lastRow = row;
+    }
+}
+
+// The index whose span holds pos, or 0 for none.
+int headingStackAt(const std::vector<int>& sizes, int total, int pos)
+{
+    const int n = static_cast<int>(sizes.size());
+    for (int i = -1; i >= -n; --i) {
+        const int edge = headingStackEdge(sizes, total, i);
+        if (pos < edge && pos >= edge - headingStackSize(sizes, i))
+            return i;
+    }
+    return 0;
+}
+
+// The index whose inner edge is hot at pos, or 0 for none.
+int headingStackBorderAt(const std::vector<int>& sizes, int total, int pos)
+{
+    const int n = static_cast<int>(sizes.size());
+    for (int i = -1; i >= -n; --i) {
+        if (headingNearBorder(pos, headingStackEdge(sizes, total, i)))
+            return i;
+    }
+    return 0;
+}
+
 void headingShowTip(CTableGrid& grid, QWidget* widget, QHelpEvent* help, int column, int row, int section,
                     int& hintCol, int& hintRow)
 {
@@ -99,11 +171,118 @@ void headingAskHelp(CTableGrid& grid, int column, int row, int section)
 
 }  // namespace
 
-// --- top heading ---
+// --- both headings ---
 
-CTableGridColHeader::CTableGridColHeader(QWidget* parent) : QWidget(parent)
+CTableGridHeading::CTableGridHeading(QWidget* parent, int section) : QWidget(parent), m_Section(section)
 {
     setMouseTracking(true);
+}
+
+void CTableGridHeading::Refresh()
+{
+    update();
+}
+
+CTableCellType* CTableGridHeading::cellAt(const QPoint& point, int& column, int& row, QRect& rect)
+{
+    if (HitTest(point, column, row, rect) != 0)
+        return nullptr;
+    m_Cell.ClearAll();
+    m_Grid->GetCell(column, row, m_Cell);
+    return headingCellType(*m_Grid, m_Cell);
+}
+
+bool CTableGridHeading::beginPress(QMouseEvent* event)
+{
+    QWidget* area = m_Grid->GetCellArea();
+    if (!area->hasFocus())
+        area->setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton || m_Hot == 0)
+        return false;
+    const QPoint point = event->position().toPoint();
+    m_Sizing = 1;
+    m_StartPos = m_SizingMode == 0 ? point.x() : point.y();
+    return true;
+}
+
+void CTableGridHeading::setHotCursor()
+{
+    const CTableGridSheetInfo& s = *m_Sheet;
+    if (m_Hot != 0)
+        setCursor(m_SizingMode == 0 ? s.m_SizeWECursor : s.m_SizeNSCursor);
+    else
+        setCursor(s.m_ArrowCursor);
+}
+
+// A joined block is drawn once, from its origin, whichever of its cells
+// comes first.
+void CTableGridHeading::drawCell(QPainter& painter, int c, int r)
+{
+    if (!m_RedrawList.ContainsCell(c, r))
+        return;
+    int column = c;
+    int row = r;
+    QRect rect;
+    if (GetHeadingCellRect(column, row, rect) != 0 || rect.isEmpty())
+        return;
+    if (column != c || row != r) {
+        if (m_RedrawList.WasDrawn(column, row))
+            return;
+        m_RedrawList.AddDrawnCell(column, row);
+    }
+    m_Cell.ClearAll();
+    m_Grid->GetCell(column, row, m_Cell);
+    const int selected = drawsSelected(column);
+    painter.save();
+    headingCellType(*m_Grid, m_Cell)->OnDraw(painter, rect, column, row, m_Cell, selected, 0);
+    painter.restore();
+}
+
+bool CTableGridHeading::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_Sheet->m_CellHints != 0) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        int column = -1;
+        int row = -1;
+        QRect rect;
+        HitTest(help->pos(), column, row, rect);
+        headingShowTip(*m_Grid, this, help, column, row, m_Section, m_HintCol, m_HintRow);
+        return true;
+    }
+    if (event->type() == QEvent::QueryWhatsThis)
+        return true;
+    if (event->type() == QEvent::WhatsThis) {
+        int column = -1;
+        int row = -1;
+        QRect rect;
+        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
+        headingAskHelp(*m_Grid, column, row, m_Section);
+        return true;
+    }
+    if (event->type() == QEvent::Leave && m_Sizing == 0) {
+        m_Hot = 0;
+        setCursor(m_Sheet->m_ArrowCursor);
+    }
+    return QWidget::event(event);
+}
+
+void CTableGridHeading::keyPressEvent(QKeyEvent* event)
+{
+    if (TableGridKeyOf(*event) != 112) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int column = -1;
+    int row = -1;
+    QRect rect;
+    HitTest(mapFromGlobal(QCursor::pos()), column, row, rect);
+    headingAskHelp(*m_Grid, column, row, m_Section);
+}
+
+// --- top heading ---
+
+CTableGridColHeader::CTableGridColHeader(QWidget* parent) : CTableGridHeading(parent, GRIDSECTION_TOPHEADING)
+{
     m_ScrollTimer = new plat::ui::ClockTimer(this);
     m_ScrollTimer->setSingleShot(true);
     connect(m_ScrollTimer, &plat::ui::ClockTimer::timeout, this, [this] { autoScroll(); });
@@ -115,38 +294,24 @@ void CTableGridColHeader::Update()
         Refresh();
 }
 
-void CTableGridColHeader::Refresh()
-{
-    update();
-}
-
 int CTableGridColHeader::FitHeadingRows()
 {
     const std::vector<int>& heights = m_Sheet->m_TopHeadingHeights;
     const int n = static_cast<int>(heights.size());
-    int others = 0;
-    for (int i = 0; i + 1 < n; ++i)
-        others += heights[i];
-    m_Grid->SetTopHeadingRowHeight(-n, std::max(0, m_Sheet->m_TopHeadingHeight - others));
+    m_Grid->SetTopHeadingRowHeight(-n, headingStackFill(heights, m_Sheet->m_TopHeadingHeight));
     Refresh();
     return 0;
 }
 
 int CTableGridColHeader::GetHeadingRowHeight(int row) const
 {
-    const std::vector<int>& heights = m_Sheet->m_TopHeadingHeights;
-    if (row >= 0 || row < -static_cast<int>(heights.size()))
-        return 0;
-    return heights[-row - 1];
+    return headingStackSize(m_Sheet->m_TopHeadingHeights, row);
 }
 
 // Heading rows stack upward from the heading's bottom edge, row -1 first.
 int CTableGridColHeader::rowBottom(int row) const
 {
-    int bottom = m_Sheet->m_TopHeadingHeight;
-    for (int r = -1; r > row; --r)
-        bottom -= GetHeadingRowHeight(r);
-    return bottom;
+    return headingStackEdge(m_Sheet->m_TopHeadingHeights, m_Sheet->m_TopHeadingHeight, row);
 }
 
 int CTableGridColHeader::GetHeadingCellRect(int& column, int& row, QRect& rect)
@@ -157,19 +322,8 @@ int CTableGridColHeader::GetHeadingCellRect(int& column, int& row, QRect& rect)
         return 1;
     int lastCol = column;
     int lastRow = row;
-    if (s.m_Joins != 0) {
-        int originCol = column;
-        int originRow = row;
-        if (m_Grid->GetJoinExtent(originCol, originRow, lastCol, lastRow) == 0 && originCol >= 0 && originRow < 0) {
-            column = originCol;
-            row = originRow;
-            lastCol = std::min(lastCol, s.m_ColCount - 1);
-            lastRow = std::min(lastRow, -1);
-        } else {
-            lastCol = column;
-            lastRow = row;
-        }
-    }
+    if (s.m_Joins != 0)
+        headingJoinedBlock(*m_Grid, column, row, lastCol, lastRow, s.m_ColCount - 1, -1);
     const int left = m_Grid->colX(column);
     const int right = m_Grid->colX(lastCol) + m_Grid->GetColWidth(lastCol);
     const int top = rowBottom(row) - GetHeadingRowHeight(row);
@@ -193,15 +347,7 @@ int CTableGridColHeader::HitTest(const QPoint& point, int& column, int& row, QRe
         }
         return true;
     });
-    int foundRow = 0;
-    const int n = static_cast<int>(s.m_TopHeadingHeights.size());
-    for (int r = -1; r >= -n; --r) {
-        const int bottom = rowBottom(r);
-        if (point.y() < bottom && point.y() >= bottom - GetHeadingRowHeight(r)) {
-            foundRow = r;
-            break;
-        }
-    }
+    const int foundRow = headingStackAt(s.m_TopHeadingHeights, s.m_TopHeadingHeight, point.y());
     if (found < 0 || foundRow == 0) {
         column = -1;
         row = -1;
@@ -228,24 +374,7 @@ void CTableGridColHeader::paintEvent(QPaintEvent*)
     for (int r = -n; r <= -1; ++r) {
         headingWalkCols(s, [&](int c, int x, int width) {
             widest = std::max(widest, x + width);
-            if (!m_RedrawList.ContainsCell(c, r))
-                return true;
-            int column = c;
-            int row = r;
-            QRect rect;
-            if (GetHeadingCellRect(column, row, rect) != 0 || rect.isEmpty())
-                return true;
-            if (column != c || row != r) {
-                if (m_RedrawList.WasDrawn(column, row))
-                    return true;
-                m_RedrawList.AddDrawnCell(column, row);
-            }
-            m_Cell.ClearAll();
-            grid.GetCell(column, row, m_Cell);
-            const int selected = column == m_DragCol && m_DropPos >= 0 ? 1 : 0;
-            painter.save();
-            headingCellType(grid, m_Cell)->OnDraw(painter, rect, column, row, m_Cell, selected, 0);
-            painter.restore();
+            drawCell(painter, c, r);
             return true;
         });
     }
@@ -291,23 +420,15 @@ void CTableGridColHeader::testHot(const QPoint& point)
             m_SizingIndex = hotCol;
         }
         if (m_Hot == 0) {
-            const int n = static_cast<int>(s.m_TopHeadingHeights.size());
-            for (int r = -1; r >= -n; --r) {
-                if (headingNearBorder(point.y(), rowBottom(r))) {
-                    if (grid.OnAllowTopHeadingResize() != 0) {
-                        m_Hot = 1;
-                        m_SizingMode = 1;
-                        m_SizingIndex = -r - 1;
-                    }
-                    break;
-                }
+            const int r = headingStackBorderAt(s.m_TopHeadingHeights, s.m_TopHeadingHeight, point.y());
+            if (r != 0 && grid.OnAllowTopHeadingResize() != 0) {
+                m_Hot = 1;
+                m_SizingMode = 1;
+                m_SizingIndex = -r - 1;
             }
         }
     }
-    if (m_Hot != 0)
-        setCursor(m_SizingMode == 0 ? s.m_SizeWECursor : s.m_SizeNSCursor);
-    else
-        setCursor(s.m_ArrowCursor);
+    setHotCursor();
 }
 
 void CTableGridColHeader::mousePressEvent(QMouseEvent* event)
@@ -315,12 +436,7 @@ void CTableGridColHeader::mousePressEvent(QMouseEvent* event)
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
     const QPoint point = event->position().toPoint();
-    QWidget* area = grid.GetCellArea();
-    if (!area->hasFocus())
-        area->setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton && m_Hot != 0) {
-        m_Sizing = 1;
-        m_StartPos = m_SizingMode == 0 ? point.x() : point.y();
+    if (beginPress(event)) {
         m_StartSize = m_SizingMode == 0 ? grid.GetColWidth(m_SizingIndex) : s.m_TopHeadingHeights[m_SizingIndex];
         m_StartHeadingSize = s.m_TopHeadingHeight;
         return;
@@ -361,11 +477,7 @@ void CTableGridColHeader::mouseReleaseEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    const bool onCell = HitTest(point, column, row, rect) == 0;
-    if (onCell) {
-        m_Cell.ClearAll();
-        grid.GetCell(column, row, m_Cell);
-        CTableCellType* type = headingCellType(grid, m_Cell);
+    if (CTableCellType* type = cellAt(point, column, row, rect)) {
         if (event->button() == Qt::LeftButton)
             grid.OnTopHeadingClick(column, row, 0, rect, point, type->OnLeftButton(column, row, 0, rect, point));
         else if (event->button() == Qt::RightButton)
@@ -394,11 +506,10 @@ void CTableGridColHeader::mouseDoubleClickEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    if (HitTest(point, column, row, rect) != 0)
+    CTableCellType* type = cellAt(point, column, row, rect);
+    if (type == nullptr)
         return;
-    m_Cell.ClearAll();
-    grid.GetCell(column, row, m_Cell);
-    const int handled = headingCellType(grid, m_Cell)->OnDoubleClick(column, row, rect, point);
+    const int handled = type->OnDoubleClick(column, row, rect, point);
     grid.OnTopHeadingDoubleClick(column, row, rect, point, handled);
 }
 
@@ -527,6 +638,11 @@ void CTableGridColHeader::moveColumn(const QPoint& point)
     area->SetFocusLine(QRect(marker - 1, 0, 2, s.m_AreaHeight));
 }
 
+int CTableGridColHeader::drawsSelected(int column) const
+{
+    return column == m_DragCol && m_DropPos >= 0 ? 1 : 0;
+}
+
 // One column per drag-scroll delay while the pointer stays past the edge.
 void CTableGridColHeader::autoScroll()
 {
@@ -564,60 +680,13 @@ void CTableGridColHeader::dropColumn()
     static_cast<CTableGridArea*>(grid.GetCellArea())->ClearFocusLine();
 }
 
-bool CTableGridColHeader::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip && m_Sheet->m_CellHints != 0) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        int column = -1;
-        int row = -1;
-        QRect rect;
-        HitTest(help->pos(), column, row, rect);
-        headingShowTip(*m_Grid, this, help, column, row, GRIDSECTION_TOPHEADING, m_HintCol, m_HintRow);
-        return true;
-    }
-    if (event->type() == QEvent::QueryWhatsThis)
-        return true;
-    if (event->type() == QEvent::WhatsThis) {
-        int column = -1;
-        int row = -1;
-        QRect rect;
-        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
-        headingAskHelp(*m_Grid, column, row, GRIDSECTION_TOPHEADING);
-        return true;
-    }
-    if (event->type() == QEvent::Leave && m_Sizing == 0) {
-        m_Hot = 0;
-        setCursor(m_Sheet->m_ArrowCursor);
-    }
-    return QWidget::event(event);
-}
-
-void CTableGridColHeader::keyPressEvent(QKeyEvent* event)
-{
-    if (TableGridKeyOf(*event) != 112) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    int column = -1;
-    int row = -1;
-    QRect rect;
-    HitTest(mapFromGlobal(QCursor::pos()), column, row, rect);
-    headingAskHelp(*m_Grid, column, row, GRIDSECTION_TOPHEADING);
-}
-
 // --- side heading ---
 
-CTableGridRowHeader::CTableGridRowHeader(QWidget* parent) : QWidget(parent)
+CTableGridRowHeader::CTableGridRowHeader(QWidget* parent) : CTableGridHeading(parent, GRIDSECTION_SIDEHEADING)
 {
-    setMouseTracking(true);
     // A paint covers the whole heading, so a scroll moves the pixels shown
     // and repaints only the rows it uncovers.
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CTableGridRowHeader::Refresh()
-{
-    update();
 }
 
 void CTableGridRowHeader::Update()
@@ -653,30 +722,21 @@ int CTableGridRowHeader::FitHeadingCols()
 {
     const std::vector<int>& widths = m_Sheet->m_SideHeadingWidths;
     const int m = static_cast<int>(widths.size());
-    int others = 0;
-    for (int i = 0; i + 1 < m; ++i)
-        others += widths[i];
-    m_Grid->SetSideHeadingColWidth(-m, std::max(0, m_Sheet->m_SideHeadingWidth - others));
+    m_Grid->SetSideHeadingColWidth(-m, headingStackFill(widths, m_Sheet->m_SideHeadingWidth));
     Refresh();
     return 0;
 }
 
 int CTableGridRowHeader::GetHeadingColWidth(int column) const
 {
-    const std::vector<int>& widths = m_Sheet->m_SideHeadingWidths;
-    if (column >= 0 || column < -static_cast<int>(widths.size()))
-        return 0;
-    return widths[-column - 1];
+    return headingStackSize(m_Sheet->m_SideHeadingWidths, column);
 }
 
 // Heading columns stack leftward from the heading's right edge, column -1
 // first.
 int CTableGridRowHeader::colRight(int column) const
 {
-    int right = m_Sheet->m_SideHeadingWidth;
-    for (int c = -1; c > column; --c)
-        right -= GetHeadingColWidth(c);
-    return right;
+    return headingStackEdge(m_Sheet->m_SideHeadingWidths, m_Sheet->m_SideHeadingWidth, column);
 }
 
 int CTableGridRowHeader::GetHeadingCellRect(int& column, int& row, QRect& rect)
@@ -687,19 +747,8 @@ int CTableGridRowHeader::GetHeadingCellRect(int& column, int& row, QRect& rect)
         return 1;
     int lastCol = column;
     int lastRow = row;
-    if (s.m_Joins != 0) {
-        int originCol = column;
-        int originRow = row;
-        if (m_Grid->GetJoinExtent(originCol, originRow, lastCol, lastRow) == 0 && originCol < 0 && originRow >= 0) {
-            column = originCol;
-            row = originRow;
-            lastCol = std::min(lastCol, -1);
-            lastRow = std::min(lastRow, s.m_RowCount - 1);
-        } else {
-            lastCol = column;
-            lastRow = row;
-        }
-    }
+    if (s.m_Joins != 0)
+        headingJoinedBlock(*m_Grid, column, row, lastCol, lastRow, -1, s.m_RowCount - 1);
     const int left = colRight(column) - GetHeadingColWidth(column);
     const int right = colRight(lastCol);
     const int top = m_Grid->rowY(row);
@@ -723,15 +772,7 @@ int CTableGridRowHeader::HitTest(const QPoint& point, int& column, int& row, QRe
         }
         return true;
     });
-    int foundCol = 0;
-    const int m = static_cast<int>(s.m_SideHeadingWidths.size());
-    for (int c = -1; c >= -m; --c) {
-        const int right = colRight(c);
-        if (point.x() < right && point.x() >= right - GetHeadingColWidth(c)) {
-            foundCol = c;
-            break;
-        }
-    }
+    const int foundCol = headingStackAt(s.m_SideHeadingWidths, s.m_SideHeadingWidth, point.x());
     if (found < 0 || foundCol == 0)
         return 1;
     column = foundCol;
@@ -753,25 +794,8 @@ void CTableGridRowHeader::paintEvent(QPaintEvent*)
     headingWalkRows(grid, s, [&](int r, int y, int height) {
         bottom = y + height;
         m_LastRow = r;
-        for (int c = -m; c <= -1; ++c) {
-            if (!m_RedrawList.ContainsCell(c, r))
-                continue;
-            int column = c;
-            int row = r;
-            QRect rect;
-            if (GetHeadingCellRect(column, row, rect) != 0 || rect.isEmpty())
-                continue;
-            if (column != c || row != r) {
-                if (m_RedrawList.WasDrawn(column, row))
-                    continue;
-                m_RedrawList.AddDrawnCell(column, row);
-            }
-            m_Cell.ClearAll();
-            grid.GetCell(column, row, m_Cell);
-            painter.save();
-            headingCellType(grid, m_Cell)->OnDraw(painter, rect, column, row, m_Cell, 0, 0);
-            painter.restore();
-        }
+        for (int c = -m; c <= -1; ++c)
+            drawCell(painter, c, r);
         return true;
     });
     const QColor back = FromColorRef(grid.OnGetBackColor(GRIDSECTION_SIDEHEADING));
@@ -790,16 +814,11 @@ void CTableGridRowHeader::testHot(const QPoint& point)
     CTableGrid& grid = *m_Grid;
     m_Hot = 0;
     if (s.m_UserSizing > 0) {
-        const int m = static_cast<int>(s.m_SideHeadingWidths.size());
-        for (int c = -1; c >= -m; --c) {
-            if (headingNearBorder(point.x(), colRight(c))) {
-                if (grid.OnAllowSideHeadingResize() != 0) {
-                    m_Hot = 1;
-                    m_SizingMode = 0;
-                    m_SizingIndex = -c - 1;
-                }
-                break;
-            }
+        const int c = headingStackBorderAt(s.m_SideHeadingWidths, s.m_SideHeadingWidth, point.x());
+        if (c != 0 && grid.OnAllowSideHeadingResize() != 0) {
+            m_Hot = 1;
+            m_SizingMode = 0;
+            m_SizingIndex = -c - 1;
         }
         if (m_Hot == 0) {
             int hotRow = -1;
@@ -823,10 +842,7 @@ void CTableGridRowHeader::testHot(const QPoint& point)
             }
         }
     }
-    if (m_Hot != 0)
-        setCursor(m_SizingMode == 0 ? s.m_SizeWECursor : s.m_SizeNSCursor);
-    else
-        setCursor(s.m_ArrowCursor);
+    setHotCursor();
 }
 
 void CTableGridRowHeader::mousePressEvent(QMouseEvent* event)
@@ -834,12 +850,7 @@ void CTableGridRowHeader::mousePressEvent(QMouseEvent* event)
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
     const QPoint point = event->position().toPoint();
-    QWidget* area = grid.GetCellArea();
-    if (!area->hasFocus())
-        area->setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton && m_Hot != 0) {
-        m_Sizing = 1;
-        m_StartPos = m_SizingMode == 0 ? point.x() : point.y();
+    if (beginPress(event)) {
         m_StartSize =
             m_SizingMode == 0 ? s.m_SideHeadingWidths[m_SizingIndex] : grid.GetRowHeight(m_SizingIndex);
         m_StartHeadingSize = s.m_SideHeadingWidth;
@@ -848,17 +859,13 @@ void CTableGridRowHeader::mousePressEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    const bool onCell = HitTest(point, column, row, rect) == 0;
-    if (onCell) {
-        m_Cell.ClearAll();
-        grid.GetCell(column, row, m_Cell);
-    }
-    if (event->button() == Qt::LeftButton && onCell) {
-        const int handled = headingCellType(grid, m_Cell)->OnLeftButton(column, row, 1, rect, point);
+    CTableCellType* type = cellAt(point, column, row, rect);
+    if (event->button() == Qt::LeftButton && type != nullptr) {
+        const int handled = type->OnLeftButton(column, row, 1, rect, point);
         grid.OnSideHeadingClick(column, row, 1, rect, point, handled);
     } else if (event->button() == Qt::RightButton) {
-        if (onCell) {
-            const int handled = headingCellType(grid, m_Cell)->OnRightButton(column, row, 1, rect, point);
+        if (type != nullptr) {
+            const int handled = type->OnRightButton(column, row, 1, rect, point);
             grid.OnSideHeadingRightClick(column, row, 1, rect, point, handled);
         }
         if (s.m_MenuEnabled != 0)
@@ -877,11 +884,9 @@ void CTableGridRowHeader::mouseReleaseEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    if (HitTest(point, column, row, rect) != 0)
+    CTableCellType* type = cellAt(point, column, row, rect);
+    if (type == nullptr)
         return;
-    m_Cell.ClearAll();
-    grid.GetCell(column, row, m_Cell);
-    CTableCellType* type = headingCellType(grid, m_Cell);
     if (event->button() == Qt::LeftButton)
         grid.OnSideHeadingClick(column, row, 0, rect, point, type->OnLeftButton(column, row, 0, rect, point));
     else if (event->button() == Qt::RightButton)
@@ -897,11 +902,10 @@ void CTableGridRowHeader::mouseDoubleClickEvent(QMouseEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    if (HitTest(point, column, row, rect) != 0)
+    CTableCellType* type = cellAt(point, column, row, rect);
+    if (type == nullptr)
         return;
-    m_Cell.ClearAll();
-    grid.GetCell(column, row, m_Cell);
-    const int handled = headingCellType(grid, m_Cell)->OnDoubleClick(column, row, rect, point);
+    const int handled = type->OnDoubleClick(column, row, rect, point);
     grid.OnSideHeadingDoubleClick(column, row, rect, point, handled);
 }
 
@@ -964,47 +968,6 @@ void CTableGridRowHeader::endBorderDrag()
     }
     static_cast<CTableGridArea*>(grid.GetCellArea())->ClearFocusLine();
     grid.AdjustLayout();
-}
-
-bool CTableGridRowHeader::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip && m_Sheet->m_CellHints != 0) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        int column = -1;
-        int row = -1;
-        QRect rect;
-        HitTest(help->pos(), column, row, rect);
-        headingShowTip(*m_Grid, this, help, column, row, GRIDSECTION_SIDEHEADING, m_HintCol, m_HintRow);
-        return true;
-    }
-    if (event->type() == QEvent::QueryWhatsThis)
-        return true;
-    if (event->type() == QEvent::WhatsThis) {
-        int column = -1;
-        int row = -1;
-        QRect rect;
-        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
-        headingAskHelp(*m_Grid, column, row, GRIDSECTION_SIDEHEADING);
-        return true;
-    }
-    if (event->type() == QEvent::Leave && m_Sizing == 0) {
-        m_Hot = 0;
-        setCursor(m_Sheet->m_ArrowCursor);
-    }
-    return QWidget::event(event);
-}
-
-void CTableGridRowHeader::keyPressEvent(QKeyEvent* event)
-{
-    if (TableGridKeyOf(*event) != 112) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    int column = -1;
-    int row = -1;
-    QRect rect;
-    HitTest(mapFromGlobal(QCursor::pos()), column, row, rect);
-    headingAskHelp(*m_Grid, column, row, GRIDSECTION_SIDEHEADING);
 }
 
 // --- corner ---

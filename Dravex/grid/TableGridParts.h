@@ -18,41 +18,87 @@
 namespace plat::ui {
 class ClockTimer;
 }
+class CTableCellType;
+class QMouseEvent;
+class QPainter;
 
 // Keeps the arrows, Enter and Escape, and takes Tab and Backtab before the
 // dialog's focus chain does, so a dialog's default button never fires from
 // the grid.
 bool TableGridKeepsKey(QEvent* event);
 
+// What the top and side headings share: the heading cell under a point,
+// the sizing state of a border drag, and the tip, What's This and F1 help
+// of the cell under the pointer, answered for the heading's grid section.
+class CTableGridHeading : public QWidget, public CTableGridPart {
+public:
+    int IsHot() const { return m_Hot; }
+    int IsSizing() const { return m_Sizing; }
+    void Refresh();
+    // In the heading's pixels; joined blocks answer their origin and whole
+    // rectangle. 1 when the cell is not one of the heading's cells.
+    virtual int GetHeadingCellRect(int& column, int& row, QRect& rect) = 0;
+    // In the heading's pixels; 1 when the point is on no heading cell.
+    virtual int HitTest(const QPoint& point, int& column, int& row, QRect& rect) = 0;
+
+protected:
+    CTableGridHeading(QWidget* parent, int section);
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The heading cell under the point read into m_Cell, and its type;
+    // nullptr when the point is on no heading cell.
+    CTableCellType* cellAt(const QPoint& point, int& column, int& row, QRect& rect);
+    // Gives the cell area the focus; true when a left press on a hot border
+    // starts sizing it (the start position is set, the sizes are the
+    // heading's to note).
+    bool beginPress(QMouseEvent* event);
+    // The sizing cursor of the hot border's direction, or the arrow.
+    void setHotCursor();
+    // Draws the cell (c, r) when the redraw list holds it.
+    void drawCell(QPainter& painter, int c, int r);
+    // 1 when the cells of a column are drawn selected.
+    virtual int drawsSelected(int) const { return 0; }
+
+    CTableCell m_Cell;
+    CTableGridRedrawList m_RedrawList;
+    int m_Sizing = 0;
+    int m_Hot = 0;
+    int m_SizingMode = 0;
+    int m_SizingIndex = 0;
+    int m_StartSize = 0;
+    int m_StartPos = 0;
+    int m_StartHeadingSize = 0;
+
+private:
+    int m_Section;
+    int m_HintCol = -2;
+    int m_HintRow = -2;
+};
+
 // The top heading: heading rows -n (topmost) to -1 over the columns. Its
 // borders size columns and heading rows, a double click on a column border
 // fits the column, and with column swapping on a column is dragged to
 // another place.
-class CTableGridColHeader : public QWidget, public CTableGridPart {
+class CTableGridColHeader : public CTableGridHeading {
 public:
     explicit CTableGridColHeader(QWidget* parent);
     // After a move: refreshes when the left column changed.
     void Update();
-    void Refresh();
     int FitHeadingRows();
-    // In the heading's pixels; joined blocks answer their origin and whole
-    // rectangle. 1 when the cell is not a top heading cell.
-    int GetHeadingCellRect(int& column, int& row, QRect& rect);
-    int HitTest(const QPoint& point, int& column, int& row, QRect& rect);
+    int GetHeadingCellRect(int& column, int& row, QRect& rect) override;
+    int HitTest(const QPoint& point, int& column, int& row, QRect& rect) override;
     int GetHeadingRowHeight(int row) const;
-    int IsHot() const { return m_Hot; }
-    int IsSizing() const { return m_Sizing; }
     int GetDragCol() const { return m_DragCol; }
     int GetDropPos() const { return m_DropPos; }
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+
+    int drawsSelected(int column) const override;
 
 private:
     int rowBottom(int row) const;
@@ -64,19 +110,8 @@ private:
     void dropColumn();
     void autoScroll();
 
-    CTableCell m_Cell;
-    int m_Sizing = 0;
-    int m_Hot = 0;
-    int m_SizingMode = 0;
-    int m_SizingIndex = 0;
-    int m_StartSize = 0;
-    int m_StartPos = 0;
-    int m_StartHeadingSize = 0;
-    CTableGridRedrawList m_RedrawList;
     int m_DragCol = -1;
     int m_DropPos = -1;
-    int m_HintCol = -2;
-    int m_HintRow = -2;
     // Column moving past the left or right edge scrolls a column per
     // drag-scroll delay on this timer.
     plat::ui::ClockTimer* m_ScrollTimer = nullptr;
@@ -85,27 +120,22 @@ private:
 
 // The side heading: heading columns -m (leftmost) to -1 beside the rows.
 // Its borders size rows and heading columns.
-class CTableGridRowHeader : public QWidget, public CTableGridPart {
+class CTableGridRowHeader : public CTableGridHeading {
 public:
     explicit CTableGridRowHeader(QWidget* parent);
     // After a move: scrolls the pixels shown when the top row changed.
     void Update();
-    void Refresh();
     int FitHeadingCols();
-    int GetHeadingCellRect(int& column, int& row, QRect& rect);
-    int HitTest(const QPoint& point, int& column, int& row, QRect& rect);
+    int GetHeadingCellRect(int& column, int& row, QRect& rect) override;
+    int HitTest(const QPoint& point, int& column, int& row, QRect& rect) override;
     int GetHeadingColWidth(int column) const;
-    int IsHot() const { return m_Hot; }
-    int IsSizing() const { return m_Sizing; }
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int colRight(int column) const;
@@ -113,19 +143,8 @@ private:
     void dragBorder(const QPoint& point);
     void endBorderDrag();
 
-    CTableCell m_Cell;
-    CTableGridRedrawList m_RedrawList;
     int m_LastRow = 0;
-    int m_Sizing = 0;
-    int m_Hot = 0;
-    int m_SizingMode = 0;
-    int m_SizingIndex = 0;
-    int m_StartSize = 0;
-    int m_StartPos = 0;
-    int m_StartHeadingSize = 0;
     int m_Divisor = 0;
-    int m_HintCol = -2;
-    int m_HintRow = -2;
 };
 
 // Where the headings meet: draws the cell (-1, -1) and sizes both headings
