@@ -19,14 +19,14 @@ using plat::ui::withControlId;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Network Address");
+const QString kNetworkAddressTitle = QStringLiteral("Network Address");
 
 }  // namespace
 
 CIpAddressAndSubnet::CIpAddressAndSubnet(QWidget* parent) : QDialog(parent)
 {
     InstallHelpKey(this, [this] { OnHelp(); });
-    setWindowTitle(kTitle);
+    setWindowTitle(kNetworkAddressTitle);
     m_AddressCtrl = withControlId(new plat::ui::CIPAddressCtrl(this), IDC_IP_ADDRESS);
     m_MaskCtrl = withControlId(new plat::ui::CIPAddressCtrl(this), IDC_SUBNET_MASK);
     m_Picture = withControlId(new CAnimatedPicture(this), IDC_PICTURE);
@@ -73,5 +73,5 @@ void CIpAddressAndSubnet::accept()
 
 void CIpAddressAndSubnet::OnHelp()
 {
-    OpenHelpFile(this, kHelpTopic, kTitle);
+    OpenHelpFile(this, kHelpTopic, kNetworkAddressTitle);
 }

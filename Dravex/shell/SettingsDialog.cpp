@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kSocketTimeoutValue = "SocketTimeout";
 constexpr int kDefaultTimeoutMs = 2000;
 
-const QString kTitle = QStringLiteral("Dravex Settings");
+const QString kSettingsTitle = QStringLiteral("Dravex Settings");
 
 // A decimal whole number, blanks around it allowed.
 bool parseInt(const QString& text, int& value)
@@ -52,7 +52,7 @@ std::string profileText(const char* section, const char* key, const char* defaul
 
 CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(kSettingsTitle);
 
     auto* card = new QGroupBox(QStringLiteral("Compact Flash Card"), this);
     m_DriveLetter = plat::ui::withControlId(new QComboBox(card), IDC_DRIVE_LETTER);
@@ -144,7 +144,7 @@ bool CSettingsDialog::ReadTimeout(QLineEdit* edit, int& seconds)
     if (parseInt(edit->text(), seconds) && seconds >= kMinTimeout && seconds <= kMaxTimeout)
         return true;
     plat::ui::messageBox(QStringLiteral("Please enter an integer between %1 and %2.").arg(kMinTimeout).arg(kMaxTimeout),
-                         kTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+                         kSettingsTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
     edit->setFocus();
     edit->selectAll();
     return false;
@@ -154,7 +154,7 @@ void CSettingsDialog::accept()
 {
     int limit = 0;
     if (!parseInt(m_FileSizeLimit->text(), limit)) {
-        plat::ui::messageBox(QStringLiteral("Please enter an integer."), kTitle, plat::ui::Buttons::Ok,
+        plat::ui::messageBox(QStringLiteral("Please enter an integer."), kSettingsTitle, plat::ui::Buttons::Ok,
                              plat::ui::Icon::Warning, this);
         m_FileSizeLimit->setFocus();
         m_FileSizeLimit->selectAll();
@@ -203,11 +203,11 @@ void CSettingsDialog::StoreSettings(int messageTimeout, int socketTimeout)
     if (!written)
         plat::ui::messageBox(QStringLiteral("The settings could not all be saved to %1.")
                                  .arg(QString::fromStdString(plat::resolveProfilePath(kDravexSettingsFile))),
-                             kTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+                             kSettingsTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }
 
 void CSettingsDialog::OnHelp()
 {
     // No topic of its own: the dialog's context, as for any dialog.
-    OpenHelpFile(this, kDialogHelpContextBase + IDD, kTitle);
+    OpenHelpFile(this, kDialogHelpContextBase + IDD, kSettingsTitle);
 }

@@ -49,7 +49,7 @@ bool ChooseLabelFont(CInstrument& label, LabelLook& look, QWidget* parent)
 namespace {
 
 template <class T>
-T* control(const QWidget* dialog, int id)
+T* labelControl(const QWidget* dialog, int id)
 {
     return static_cast<T*>(plat::ui::findControl(dialog, id));
 }
@@ -58,22 +58,22 @@ T* control(const QWidget* dialog, int id)
 
 void ShowLabelBackground(QWidget* dialog, const BackgroundControls& ids, const LabelLook& look)
 {
-    control<QAbstractButton>(dialog, look.transparent ? ids.transparentRadio : ids.colourRadio)->setChecked(true);
-    control<QAbstractButton>(dialog, ids.borderCheck)->setChecked(look.border);
-    control<CColorButton>(dialog, ids.colourButton)->SetColor(look.backColor);
+    labelControl<QAbstractButton>(dialog, look.transparent ? ids.transparentRadio : ids.colourRadio)->setChecked(true);
+    labelControl<QAbstractButton>(dialog, ids.borderCheck)->setChecked(look.border);
+    labelControl<CColorButton>(dialog, ids.colourButton)->SetColor(look.backColor);
     EnableBackgroundControls(dialog, ids);
 }
 
 void TakeLabelBackground(const QWidget* dialog, const BackgroundControls& ids, LabelLook& look)
 {
-    look.transparent = !control<QAbstractButton>(dialog, ids.colourRadio)->isChecked();
-    look.border = control<QAbstractButton>(dialog, ids.borderCheck)->isChecked();
-    look.backColor = control<CColorButton>(dialog, ids.colourButton)->ShownColor();
+    look.transparent = !labelControl<QAbstractButton>(dialog, ids.colourRadio)->isChecked();
+    look.border = labelControl<QAbstractButton>(dialog, ids.borderCheck)->isChecked();
+    look.backColor = labelControl<CColorButton>(dialog, ids.colourButton)->ShownColor();
 }
 
 void EnableBackgroundControls(QWidget* dialog, const BackgroundControls& ids)
 {
-    const bool coloured = control<QAbstractButton>(dialog, ids.colourRadio)->isChecked();
+    const bool coloured = labelControl<QAbstractButton>(dialog, ids.colourRadio)->isChecked();
     for (const int id : {ids.colourButton, ids.borderCheck})
         plat::ui::findControl(dialog, id)->setEnabled(coloured);
 }

@@ -25,7 +25,7 @@ namespace tsc {
 namespace {
 
 template <class T>
-T* control(const QWidget* dialog, int id)
+T* seg7Control(const QWidget* dialog, int id)
 {
     return static_cast<T*>(plat::ui::findControl(dialog, id));
 }
@@ -89,8 +89,8 @@ CSeg7Properties::CSeg7Properties(QWidget* parent, CInstrument* hostedDisplay, CC
     lg->addWidget(withControlId(new QCheckBox(QStringLiteral("Show sign"), leading), IDC_SIGN));
     g->addWidget(leading, 2, 2, 1, 2);
 
-    connect(control<QRadioButton>(this, IDC_TRANSPARENT), &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
-    connect(control<QRadioButton>(this, IDC_BACKGROUND), &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(seg7Control<QRadioButton>(this, IDC_TRANSPARENT), &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(seg7Control<QRadioButton>(this, IDC_BACKGROUND), &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { m_nLeading = id; });
 }
 
@@ -123,18 +123,18 @@ void CSeg7Properties::showEvent(QShowEvent* event)
             m_crSegmentColor = static_cast<COLORREF>(m_pDisplay->GetInt(SegmentColor));
             m_crBackColor = static_cast<COLORREF>(m_pDisplay->GetInt(BackgroundColor));
         }
-        control<CColorButton>(this, IDC_SEGMENT_COLOR)->SetColor(m_crSegmentColor);
-        control<CColorButton>(this, IDC_BACK_COLOR)->SetColor(m_crBackColor);
-        control<QRadioButton>(this, m_nBackgroundMode ? IDC_BACKGROUND : IDC_TRANSPARENT)->setChecked(true);
-        control<QCheckBox>(this, IDC_BORDER)->setChecked(m_b3DBorder != 0);
+        seg7Control<CColorButton>(this, IDC_SEGMENT_COLOR)->SetColor(m_crSegmentColor);
+        seg7Control<CColorButton>(this, IDC_BACK_COLOR)->SetColor(m_crBackColor);
+        seg7Control<QRadioButton>(this, m_nBackgroundMode ? IDC_BACKGROUND : IDC_TRANSPARENT)->setChecked(true);
+        seg7Control<QCheckBox>(this, IDC_BORDER)->setChecked(m_b3DBorder != 0);
         if (m_nLeading >= 0 && m_nLeading < 3)
-            control<QRadioButton>(this, kLeadingIds[m_nLeading])->setChecked(true);
-        control<QCheckBox>(this, IDC_SIGN)->setChecked(m_bShowSign != 0);
+            seg7Control<QRadioButton>(this, kLeadingIds[m_nLeading])->setChecked(true);
+        seg7Control<QCheckBox>(this, IDC_SIGN)->setChecked(m_bShowSign != 0);
         // The values clamped into their spins' ranges as they are shown.
         int nextId = IDC_FIRST_SPIN + 5;
         const auto fields = Fields();
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            auto* field = control<QLineEdit>(this, fields[i].id);
+            auto* field = seg7Control<QLineEdit>(this, fields[i].id);
             unsigned value = static_cast<unsigned>(std::max(0, *fields[i].value));
             SetupSpinButton(field->parentWidget(), &nextId, &value, m_spins[i], fields[i].minimum, fields[i].maximum,
                             field);
@@ -149,14 +149,14 @@ void CSeg7Properties::showEvent(QShowEvent* event)
 void CSeg7Properties::ShowNumbers()
 {
     for (const NumberField& f : Fields())
-        control<QLineEdit>(this, f.id)->setText(QString::number(*f.value));
+        seg7Control<QLineEdit>(this, f.id)->setText(QString::number(*f.value));
 }
 
 void CSeg7Properties::UpdateEnabling()
 {
-    const bool coloured = control<QRadioButton>(this, IDC_BACKGROUND)->isChecked();
-    control<QCheckBox>(this, IDC_BORDER)->setEnabled(coloured);
-    control<CColorButton>(this, IDC_BACK_COLOR)->setEnabled(coloured);
+    const bool coloured = seg7Control<QRadioButton>(this, IDC_BACKGROUND)->isChecked();
+    seg7Control<QCheckBox>(this, IDC_BORDER)->setEnabled(coloured);
+    seg7Control<CColorButton>(this, IDC_BACK_COLOR)->setEnabled(coloured);
 }
 
 void CSeg7Properties::OnColorMessage(int message, COLORREF colour, int controlId)
@@ -173,21 +173,21 @@ long CSeg7Properties::OnSpin(std::size_t index, int delta)
 {
     const NumberField f = Fields()[index];
     bool ok = false;
-    const int typed = control<QLineEdit>(this, f.id)->text().trimmed().toInt(&ok);
+    const int typed = seg7Control<QLineEdit>(this, f.id)->text().trimmed().toInt(&ok);
     if (ok)
         *f.value = typed;
     unsigned value = static_cast<unsigned>(std::clamp<long long>(*f.value, 0, f.maximum));
     long result = 0;
     ClampSpinDelta(delta, &result, &value, f.minimum, f.maximum);
     *f.value = static_cast<int>(value);
-    control<QLineEdit>(this, f.id)->setText(QString::number(*f.value));
+    seg7Control<QLineEdit>(this, f.id)->setText(QString::number(*f.value));
     return result;
 }
 
 bool CSeg7Properties::Exchange()
 {
     for (const NumberField& f : Fields()) {
-        auto* field = control<QLineEdit>(this, f.id);
+        auto* field = seg7Control<QLineEdit>(this, f.id);
         bool ok = false;
         const int v = field->text().trimmed().toInt(&ok);
         if (!ok) {
@@ -199,14 +199,14 @@ bool CSeg7Properties::Exchange()
         }
         *f.value = v;
     }
-    m_nBackgroundMode = control<QRadioButton>(this, IDC_BACKGROUND)->isChecked() ? 1 : 0;
-    m_b3DBorder = control<QCheckBox>(this, IDC_BORDER)->isChecked() ? 1 : 0;
-    m_bShowSign = control<QCheckBox>(this, IDC_SIGN)->isChecked() ? 1 : 0;
+    m_nBackgroundMode = seg7Control<QRadioButton>(this, IDC_BACKGROUND)->isChecked() ? 1 : 0;
+    m_b3DBorder = seg7Control<QCheckBox>(this, IDC_BORDER)->isChecked() ? 1 : 0;
+    m_bShowSign = seg7Control<QCheckBox>(this, IDC_SIGN)->isChecked() ? 1 : 0;
     for (int i = 0; i < 3; ++i)
-        if (control<QRadioButton>(this, kLeadingIds[i])->isChecked())
+        if (seg7Control<QRadioButton>(this, kLeadingIds[i])->isChecked())
             m_nLeading = i;
-    m_crSegmentColor = control<CColorButton>(this, IDC_SEGMENT_COLOR)->GetColor();
-    m_crBackColor = control<CColorButton>(this, IDC_BACK_COLOR)->GetColor();
+    m_crSegmentColor = seg7Control<CColorButton>(this, IDC_SEGMENT_COLOR)->GetColor();
+    m_crBackColor = seg7Control<CColorButton>(this, IDC_BACK_COLOR)->GetColor();
     return true;
 }
 
@@ -241,7 +241,7 @@ void CSeg7Properties::OnOK()
     m_nProbe = SelectedProbeData();
     if (m_pDisplay) {
         using namespace dispid::seg7;
-        const auto shown = [this](int id) { return static_cast<int>(control<CColorButton>(this, id)->ShownColor()); };
+        const auto shown = [this](int id) { return static_cast<int>(seg7Control<CColorButton>(this, id)->ShownColor()); };
         m_pDisplay->PutProperty(Transparent, m_nBackgroundMode == 0);
         m_pDisplay->PutProperty(Border3D, m_b3DBorder);
         m_pDisplay->PutProperty(SegmentColor, shown(IDC_SEGMENT_COLOR));

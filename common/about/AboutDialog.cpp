@@ -39,10 +39,10 @@ QString ReadBuildText(const QString& path, const QString& prefix)
 
 CAboutDialog::CAboutDialog(AboutBoxProgram program, QWidget* parent)
     : QDialog(parent),
-      m_Program(std::move(program)),
       m_strVersion(QString::fromLatin1(kDefaultVersion)),
       m_strBuild(QString::fromLatin1(kDefaultBuild)),
       m_strCopyright(QString::fromLatin1(kDefaultCopyright)),
+      m_Program(std::move(program)),
       m_Version(new QLabel(this)),
       m_Build(new QLabel(this)),
       m_Copyright(new QLabel(this))

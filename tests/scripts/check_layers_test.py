@@ -85,7 +85,7 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_wrong_includes_are_named_by_file_and_line(self):
         cases = [  # file, include, the arrow reported
-            ('Dravex/base/ByteOrder.h', 'MainFrame.h', 'base -> app'),
+            ('Dravex/base/ByteOrder.h', 'DravexApp.h', 'base -> app'),
             ('Dravex/model/session/LoggerSession.cpp', 'StatusBar.h', 'model -> shell'),
             ('Dravex/shell/StatusBar.cpp', 'LaunchView.h', 'shell -> comms'),
             ('Dravex/shell/StatusBar.cpp', 'CommsDialog.h', 'shell -> logger-session'),

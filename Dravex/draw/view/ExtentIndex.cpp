@@ -95,9 +95,9 @@ void CExtentIndex::Drop(int slot, const CRect& extent)
             }
 }
 
-void CExtentIndex::CandidatesIn(const CRect& area, std::vector<int>& slots)
+void CExtentIndex::CandidatesIn(const CRect& area, std::vector<int>& found)
 {
-    slots.clear();
+    found.clear();
     if (++m_Query == 0) {
         std::fill(m_Seen.begin(), m_Seen.end(), 0);
         m_Query = 1;
@@ -106,7 +106,7 @@ void CExtentIndex::CandidatesIn(const CRect& area, std::vector<int>& slots)
         std::uint32_t& seen = m_Seen[static_cast<std::size_t>(slot)];
         if (seen != m_Query) {
             seen = m_Query;
-            slots.push_back(slot);
+            found.push_back(slot);
         }
     };
     for (int slot : m_Wide)
@@ -117,5 +117,5 @@ void CExtentIndex::CandidatesIn(const CRect& area, std::vector<int>& slots)
             if (const auto it = m_Cells.find(CellKey(column, row)); it != m_Cells.end())
                 for (int slot : it->second)
                     take(slot);
-    std::sort(slots.begin(), slots.end());
+    std::sort(found.begin(), found.end());
 }

@@ -31,8 +31,9 @@ public:
     void File(int slot, const CRect& extent);
     // The object's entry is now extent (a listed object only).
     void Update(const CDravexObj* object, const CRect& extent);
-    // The slots of the list whose entries meet area, in drawing order.
-    void CandidatesIn(const CRect& area, std::vector<int>& slots);
+    // The slots of the list whose entries meet area, in drawing order, into
+    // found.
+    void CandidatesIn(const CRect& area, std::vector<int>& found);
     // Cells area covers: above the number of objects, a scan is cheaper.
     static long long CellsCovered(const CRect& area);
 

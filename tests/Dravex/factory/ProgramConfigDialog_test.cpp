@@ -23,7 +23,7 @@
 
 namespace {
 
-using Dlg = CProgramConfigDialog;
+using ConfigDlg = CProgramConfigDialog;
 using loggersim::LoggerModel;
 
 enum class ConfigRoad { Tcp, Pty };
@@ -41,10 +41,10 @@ protected:
         peer.ClearRequests();
     }
 
-    void TypeMac(Dlg& dialog, const std::vector<QString>& fields)
+    void TypeMac(ConfigDlg& dialog, const std::vector<QString>& fields)
     {
         for (std::size_t i = 0; i < fields.size(); ++i)
-            Type(dialog, Dlg::IDC_MAC_FIRST + static_cast<int>(i), fields[i]);
+            Type(dialog, ConfigDlg::IDC_MAC_FIRST + static_cast<int>(i), fields[i]);
     }
 
     // The configuration writes the peer received: item number and value.
@@ -60,23 +60,23 @@ protected:
         return writes;
     }
 
-    bool Done(Dlg& dialog) { return PumpUntil([&] { return dialog.Step() == kFactoryConfigDone; }); }
+    bool Done(ConfigDlg& dialog) { return PumpUntil([&] { return dialog.Step() == kFactoryConfigDone; }); }
 };
 
 TEST_P(ProgramConfigTest, TheItemsGoInOrderWithTheirValuesAndTheLastEndsIt)
 {
     session.GetHardwareBitTable().Set(4, true);
-    Dlg dialog(10518016, session);
+    ConfigDlg dialog(10518016, session);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Program Configuration");
-    EXPECT_EQ(Text(dialog, Dlg::IDC_SERIAL), "010518016");
-    EXPECT_EQ(Control<QComboBox>(dialog, Dlg::IDC_BRAND)->currentText(), "VA-20");
-    EXPECT_TRUE(Control<QCheckBox>(dialog, Dlg::IDC_REV_E)->isChecked());
+    EXPECT_EQ(Text(dialog, ConfigDlg::IDC_SERIAL), "010518016");
+    EXPECT_EQ(Control<QComboBox>(dialog, ConfigDlg::IDC_BRAND)->currentText(), "VA-20");
+    EXPECT_TRUE(Control<QCheckBox>(dialog, ConfigDlg::IDC_REV_E)->isChecked());
     EXPECT_EQ(dialog.Step(), 0);
     TypeMac(dialog, {"00", "1a", "2B", "3c", "4D", "5e"});
     EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("factory-program-config")).isEmpty());
 
-    Press(dialog, Dlg::IDC_PROGRAM_CONFIGURATION);
+    Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
     ASSERT_TRUE(Done(dialog));
     ASSERT_TRUE(WaitForBoxes(1));
     EXPECT_TRUE(dialog.m_bProgrammed);
@@ -116,7 +116,7 @@ TEST_P(ProgramConfigTest, TheItemsGoInOrderWithTheirValuesAndTheLastEndsIt)
     EXPECT_EQ(peer.Model().ConfigU32(0), 10518016u);
 
     // Done: a press sends nothing more.
-    Press(dialog, Dlg::IDC_PROGRAM_CONFIGURATION);
+    Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
     ASSERT_TRUE(peertest::RoundTrip());
     EXPECT_EQ(Writes().size(), 17u);
 }
@@ -125,11 +125,11 @@ TEST_P(ProgramConfigTest, TheBrandsSendTheirWords)
 {
     for (const auto& [index, word] : {std::pair{0, 256}, std::pair{2, 258}}) {
         peer.ClearRequests();
-        Dlg dialog(10518016, session);
+        ConfigDlg dialog(10518016, session);
         dialog.show();
         TypeMac(dialog, {"00", "11", "22", "33", "44", "55"});
-        Control<QComboBox>(dialog, Dlg::IDC_BRAND)->setCurrentIndex(index);
-        Press(dialog, Dlg::IDC_PROGRAM_CONFIGURATION);
+        Control<QComboBox>(dialog, ConfigDlg::IDC_BRAND)->setCurrentIndex(index);
+        Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
         ASSERT_TRUE(Done(dialog));
         const auto writes = Writes();
         ASSERT_GE(writes.size(), 3u);
@@ -159,11 +159,11 @@ TEST_P(ProgramConfigTest, BadSerialsAndMacFieldsAreRefusedAndNothingIsSent)
     for (const Case& c : cases) {
         boxes.clear();
         peer.ClearRequests();
-        Dlg dialog(0, session);
+        ConfigDlg dialog(0, session);
         dialog.show();
-        Type(dialog, Dlg::IDC_SERIAL, c.serial);
+        Type(dialog, ConfigDlg::IDC_SERIAL, c.serial);
         TypeMac(dialog, {c.mac, "11", "22", "33", "44", "55"});
-        Press(dialog, Dlg::IDC_PROGRAM_CONFIGURATION);
+        Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
         if (c.title) {
             ASSERT_EQ(boxes.boxes().size(), 1u) << c.serial.toStdString();
             EXPECT_EQ(boxes.boxes()[0].title, c.title);
@@ -186,10 +186,10 @@ TEST_P(ProgramConfigTest, BadSerialsAndMacFieldsAreRefusedAndNothingIsSent)
 TEST_P(ProgramConfigTest, ARefusalShowsTheLoggersErrorAndTheNextPressSendsTheItemAgain)
 {
     peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{7, LoggerModel::ConfigFault::Refuse}}; });
-    Dlg dialog(10518016, session);
+    ConfigDlg dialog(10518016, session);
     dialog.show();
     TypeMac(dialog, {"00", "11", "22", "33", "44", "55"});
-    Press(dialog, Dlg::IDC_PROGRAM_CONFIGURATION);
+    Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
     ASSERT_TRUE(WaitForBoxes(1));
     ASSERT_TRUE(peertest::RoundTrip());
     EXPECT_EQ(dialog.Step(), 7);
@@ -201,7 +201,7 @@ TEST_P(ProgramConfigTest, ARefusalShowsTheLoggersErrorAndTheNextPressSendsTheIte
     EXPECT_EQ(Writes().size(), 5u) << "no resend until the next press";
 
     peer.WithModel([](LoggerModel& m) { m.configSetFaults.clear(); });
-    Press(dialog, Dlg::IDC_PROGRAM_CONFIGURATION);
+    Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
     ASSERT_TRUE(Done(dialog));
     const auto writes = Writes();
     ASSERT_GE(writes.size(), 6u);
@@ -215,10 +215,10 @@ TEST_P(ProgramConfigTest, AnEmptyReplyMovesOnAndATimeOutKeepsTheStep)
     peer.WithModel([](LoggerModel& m) {
         m.configSetFaults = {{3, LoggerModel::ConfigFault::Empty}, {9, LoggerModel::ConfigFault::Silent}};
     });
-    Dlg dialog(10518016, session);
+    ConfigDlg dialog(10518016, session);
     dialog.show();
     TypeMac(dialog, {"00", "11", "22", "33", "44", "55"});
-    Press(dialog, Dlg::IDC_PROGRAM_CONFIGURATION);
+    Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
     ASSERT_TRUE(PumpUntil([&] { return dialog.Step() == 9; }));
     ASSERT_TRUE(AdvanceUntilBox());
     EXPECT_EQ(boxes.boxes()[0].title, "Communication Timeout");
@@ -226,7 +226,7 @@ TEST_P(ProgramConfigTest, AnEmptyReplyMovesOnAndATimeOutKeepsTheStep)
     EXPECT_EQ(dialog.Step(), 9);
 
     peer.WithModel([](LoggerModel& m) { m.configSetFaults.clear(); });
-    Press(dialog, Dlg::IDC_PROGRAM_CONFIGURATION);
+    Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
     ASSERT_TRUE(Done(dialog));
     EXPECT_TRUE(dialog.m_bProgrammed);
 }

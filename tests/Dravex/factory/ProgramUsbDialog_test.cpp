@@ -20,7 +20,7 @@
 
 namespace {
 
-using Dlg = CProgramUsbDialog;
+using UsbDlg = CProgramUsbDialog;
 using plat::ui::Icon;
 
 // The chip, noting whether the dialog's buttons showed while it was written.
@@ -40,8 +40,8 @@ class ProgramUsbTest : public ::testing::Test {
 protected:
     void SetUp() override { shellTestApp(); }
 
-    QLineEdit* Serial(Dlg& dialog) { return qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, Dlg::IDC_SERIAL)); }
-    QPushButton* Button(Dlg& dialog, int id) { return qobject_cast<QPushButton*>(plat::ui::findControl(&dialog, id)); }
+    QLineEdit* Serial(UsbDlg& dialog) { return qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, UsbDlg::IDC_SERIAL)); }
+    QPushButton* Button(UsbDlg& dialog, int id) { return qobject_cast<QPushButton*>(plat::ui::findControl(&dialog, id)); }
 
     plat::ui::MessageBoxRecorder boxes;
 };
@@ -50,23 +50,23 @@ TEST_F(ProgramUsbTest, ATypedSerialIsWrittenVerifiedAndHandedToThePage)
 {
     std::uint32_t pageSerial = 0;
     WatchedEeprom chip;
-    Dlg dialog(pageSerial, chip);
+    UsbDlg dialog(pageSerial, chip);
     dialog.show();
     chip.buttonsShown = [&] {
-        return Button(dialog, Dlg::IDC_PROGRAM_USB_DEVICE)->isVisible() || Button(dialog, 2)->isVisible();
+        return Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->isVisible() || Button(dialog, 2)->isVisible();
     };
     EXPECT_EQ(dialog.windowTitle(), "Program USB");
     EXPECT_EQ(Serial(dialog)->maxLength(), 12);
     Serial(dialog)->setText("10518016");
     EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("factory-program-usb")).isEmpty());
-    Button(dialog, Dlg::IDC_PROGRAM_USB_DEVICE)->click();
+    Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
 
     EXPECT_EQ(pageSerial, 10518016u);
     EXPECT_TRUE(dialog.m_bProgrammed);
     ASSERT_TRUE(chip.received.has_value());
     EXPECT_EQ(*chip.received, LoggerProgramData("10518016"));
     EXPECT_FALSE(chip.shownWhileBusy);
-    EXPECT_TRUE(Button(dialog, Dlg::IDC_PROGRAM_USB_DEVICE)->isVisible());
+    EXPECT_TRUE(Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->isVisible());
     EXPECT_TRUE(Button(dialog, 2)->isVisible());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "USB Device Programmed And Verified");
@@ -78,9 +78,9 @@ TEST_F(ProgramUsbTest, AnEmptySerialAbortsWithNothingWritten)
 {
     std::uint32_t pageSerial = 77;
     MemoryEeprom chip;
-    Dlg dialog(pageSerial, chip);
+    UsbDlg dialog(pageSerial, chip);
     dialog.show();
-    Button(dialog, Dlg::IDC_PROGRAM_USB_DEVICE)->click();
+    Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
     EXPECT_EQ(pageSerial, 77u);
     EXPECT_EQ(chip.programCalls, 0);
     ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -119,18 +119,18 @@ TEST_F(ProgramUsbTest, EachFailureShowsItsBoxAndLeavesTheFlagCleared)
         std::uint32_t pageSerial = 0;
         MemoryEeprom chip;
         c.arrange(chip);
-        Dlg dialog(pageSerial, chip);
+        UsbDlg dialog(pageSerial, chip);
         dialog.show();
         dialog.m_bProgrammed = true;
         Serial(dialog)->setText("123456789");
-        Button(dialog, Dlg::IDC_PROGRAM_USB_DEVICE)->click();
+        Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
         EXPECT_FALSE(dialog.m_bProgrammed) << c.what;
         EXPECT_EQ(pageSerial, 123456789u) << c.what;
         ASSERT_EQ(boxes.boxes().size(), 1u) << c.what;
         EXPECT_EQ(boxes.boxes()[0].text, c.text) << c.what;
         EXPECT_EQ(boxes.boxes()[0].title, c.title) << c.what;
         EXPECT_EQ(boxes.boxes()[0].icon, Icon::Error) << c.what;
-        EXPECT_TRUE(Button(dialog, Dlg::IDC_PROGRAM_USB_DEVICE)->isVisible()) << c.what;
+        EXPECT_TRUE(Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->isVisible()) << c.what;
         EXPECT_FALSE(chip.open) << c.what;
     }
 }

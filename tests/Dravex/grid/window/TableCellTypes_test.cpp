@@ -240,6 +240,9 @@ TEST(TableCellTypes, EnterOpensTheListAndEscapeClosesIt)
 
 TEST(TableCellTypes, TheEditorOfADropListKeepsOffTheButton)
 {
+    // The button takes the style's scroll bar width: the style is the
+    // application's, which this test may be the first to need.
+    gridTestApp();
     CTableDropListType type;
     QRect rect(0, 0, 100, 20);
     type.AdjustEditRect(rect);

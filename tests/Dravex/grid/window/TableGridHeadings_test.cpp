@@ -272,8 +272,9 @@ TEST(TableGridHeadings, AColumnDraggedToAnotherPlace)
         EXPECT_EQ(host.topHeading().GetDragCol(), dragged);
         for (int x : c.path)
             HeadingHost::moveHeld(host.top, QPoint(x, 10));
-        if (c.landed != dragged || c.path.size() > 1 || c.moved != "moved 1 -1")
+        if (c.landed != dragged || c.path.size() > 1 || c.moved != "moved 1 -1") {
             EXPECT_FALSE(host.cellArea().GetFocusLine().isNull() && host.topHeading().GetDropPos() >= 0);
+        }
         HeadingHost::release(host.top, QPoint(c.path.back(), 10));
         ASSERT_FALSE(host.grid->headingCalls.empty());
         EXPECT_EQ(host.grid->headingCalls.back(), c.moved);
