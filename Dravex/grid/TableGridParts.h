@@ -293,7 +293,6 @@ private:
     std::uint32_t m_TextColor = 0;
     std::uint32_t m_BackColor = 0xE0FFFF;
     int m_Align = 1;
-    int m_Style = 1;
     const QFont* m_Font = nullptr;
     int m_LineHeight = 0;
 };

@@ -57,7 +57,7 @@ protected:
         QApplication::sendEvent(page, &press);
     }
 
-    PageSetup Setup(int width, int height, std::string background = {}, int mode = 1)
+    PageSetup PageSetupOf(int width, int height, std::string background = {}, int mode = 1)
     {
         PageSetup setup;
         setup.width = width;
@@ -72,7 +72,7 @@ const std::string kImageSettings = "<VALUES><Filename>pic.png</Filename></VALUES
 
 TEST_F(PageView, HintThreeReleasesTheOldControlsAndShowsTheLoadingPicture)
 {
-    ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30)}, Setup(400, 300))));
+    ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30)}, PageSetupOf(400, 300))));
     ASSERT_EQ(ControlCount(), 1);
     m_View->OnUpdate(CAmbrelDoc::kHintPageRequested);
     EXPECT_EQ(ControlCount(), 0);
@@ -91,7 +91,7 @@ TEST_F(PageView, MissingPicturesAreRequestedOnceByTheirSafeNames)
         Control(25, 10, 10, 30, 30, "<VALUES><Filename>..\\..\\pic.png</Filename></VALUES>"),
         Control(4, 100, 10, 100, 30, "<VALUES><SelectedURL>page2</SelectedURL></VALUES>"),
     };
-    ASSERT_TRUE(OpenPage(PageFileBytes(controls, Setup(400, 300, "../../etc/bg.png"))));
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, PageSetupOf(400, 300, "../../etc/bg.png"))));
     m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
     Settle();
     EXPECT_EQ(m_Frame.m_ToComms, (std::vector<Posted>{{WM_COMMS_QUEUE_FILE, 0, "/custom/bg.png"},
@@ -132,7 +132,7 @@ TEST_F(PageView, ModeTwoStretchesTheBackgroundOverThePageModeOneDrawsItOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        ASSERT_TRUE(OpenPage(PageFileBytes({}, Setup(800, 600, "bg.png", c.mode))));
+        ASSERT_TRUE(OpenPage(PageFileBytes({}, PageSetupOf(800, 600, "bg.png", c.mode))));
         m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
         ASSERT_TRUE(m_View->IsBackgroundLoaded());
         const QImage page = PageImage();
@@ -167,7 +167,7 @@ TEST_F(PageView, APressOnAHyperlinkNavigatesToItsPage)
         Control(2, 10, 10, 30, 30),
         Control(4, 100, 10, 100, 30, "<VALUES><SelectedURL>page2</SelectedURL></VALUES>"),
     };
-    ASSERT_TRUE(OpenPage(PageFileBytes(controls, Setup(400, 300))));
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, PageSetupOf(400, 300))));
     PressOnControl(0, Qt::LeftButton);  // not a hyperlink
     PressOnControl(1, Qt::LeftButton);
     Settle();
@@ -178,7 +178,7 @@ TEST_F(PageView, APressOnAHyperlinkNavigatesToItsPage)
 
 TEST_F(PageView, ARightPressOnAControlOffersItsPropertiesAndNowhereElse)
 {
-    ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30)}, Setup(400, 300))));
+    ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30)}, PageSetupOf(400, 300))));
     std::vector<QStringList> menus;
     m_View->SetPopupRunner([&](QMenu& menu, QPoint) {
         QStringList texts;
@@ -225,7 +225,7 @@ TEST_F(PageView, PagePropertiesShowsTheNameBackgroundAndSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         m_Frame.m_CurrentUrl = c.url;
-        std::string bytes = c.setup ? PageFileBytes({}, Setup(800, 600, c.background)) : [] {
+        std::string bytes = c.setup ? PageFileBytes({}, PageSetupOf(800, 600, c.background)) : [] {
             std::string text = "<WebtallyPage></WebtallyPage>\r\n";
             AppendChecksum(text);
             return text;
@@ -326,7 +326,7 @@ TEST_F(PageView, TheLivePageOnScreen)
         Control(25, 200, 100, 40, 40, kImageSettings),
         Control(4, 250, 100, 120, 30, "<VALUES><SelectedURL>page2</SelectedURL></VALUES>"),
     };
-    ASSERT_TRUE(OpenPage(PageFileBytes(controls, Setup(600, 400, "bg.png", 2))));
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, PageSetupOf(600, 400, "bg.png", 2))));
     m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
     Settle();
     EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_page_view")).isEmpty());
