@@ -23,6 +23,14 @@ inline std::string gridCellName(int column, int row)
     return std::to_string(column) + "," + std::to_string(row);
 }
 
+// A cell type a test made on the heap and added: the grid destroys it when
+// it is removed, as a program removes the types it added.
+struct AddedCellType {
+    CTableGrid& grid;
+    int index;
+    ~AddedCellType() { grid.RemoveCellType(index); }
+};
+
 class WorkGrid : public CTableGrid {
 public:
     std::vector<std::string> calls;

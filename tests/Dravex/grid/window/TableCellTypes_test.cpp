@@ -266,6 +266,7 @@ TEST(TableCellTypes, PushButtonsReportPressReleaseAndClick)
         WorkHost host(3, 10);
         auto* button = new CTableButtonType;
         const int index = host.grid->AddCellType(button);
+        const AddedCellType removeButton{*host.grid, index};
         host.grid->AssignCellType(0, 0, index);
         host.grid->AssignCellType(1, 0, index);
         QTest::mousePress(host.area, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
@@ -280,6 +281,7 @@ TEST(TableCellTypes, PushButtonsReportPressReleaseAndClick)
     WorkHost host(3, 10);
     auto* button = new CTableButtonType;
     const int index = host.grid->AddCellType(button);
+    const AddedCellType removeButton{*host.grid, index};
     host.grid->AssignCellType(1, 3, index);
     ASSERT_EQ(host.grid->GotoCell(1, 3), 0);
     QTest::keyClick(host.area, Qt::Key_Return);
@@ -338,6 +340,7 @@ TEST(TableCellTypes, ScreenshotOfEveryStandardTypeWithHeadingsBarsAndTheHint)
     }
     auto* button = new CTableButtonType;
     const int buttonIndex = grid.AddCellType(button);
+    const AddedCellType removeButton{grid, buttonIndex};
     for (int r = 0; r < 8; ++r) {
         grid.AssignCellType(4, r, buttonIndex);
         grid.SetCellText(4, r, QStringLiteral("Setup"));

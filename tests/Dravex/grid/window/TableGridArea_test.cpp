@@ -204,6 +204,7 @@ TEST(TableGridArea, TheHighlightRowIsDrawnWholeWithItsFocusRectangle)
         WorkHost host(c.cols, 8);
         auto* type = new DrawRecordingType;
         const int index = host.grid->AddCellType(type);
+        const AddedCellType removeType{*host.grid, index};
         CTableCell typed;
         typed.SetCellType(index);
         for (int column = 0; column < c.cols; ++column)

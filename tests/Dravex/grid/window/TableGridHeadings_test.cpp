@@ -158,6 +158,7 @@ TEST(TableGridHeadings, OutlineSizingDrawsNoCellsUntilTheRelease)
         host.grid->SetResizeMode(mode);
         auto* type = new HeadingRecordingType;
         const int index = host.grid->AddCellType(type);
+        const AddedCellType removeType{*host.grid, index};
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 20; ++r)
                 host.grid->AssignCellType(c, r, index);
@@ -323,6 +324,7 @@ TEST(TableGridHeadings, ClicksOnHeadingCellsReachTheTypeThenTheHooks)
     HeadingHost host(4, 20);
     auto* type = new HeadingRecordingType;
     const int index = host.grid->AddCellType(type);
+    const AddedCellType removeType{*host.grid, index};
     host.grid->AssignCellType(-1, 2, index);
     host.grid->AssignCellType(1, -1, index);
     // Row 2 runs from 40 to 60 in the side heading.

@@ -47,9 +47,15 @@ TEST(RateOfChangeIcon, ANewIconStoresPerSecondOverTenIntervals)
 class RateOfChangeDialog : public testing::Test {
 protected:
     RateOfChangeDialog() { shellTestApp(); }
+    // A read icon takes an id no other icon of the net has: the dialog finds
+    // a source by its id, and placed icons take theirs in order of making.
     CRateOfChangeIcon& Read(std::uint16_t unit)
     {
-        StoredRecord r{.id = 7, .typeWord = 269, .name = "Flow rate"};
+        std::uint16_t id = 7;
+        for (const auto& object : net.Doc().GetObjects())
+            if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()))
+                id = std::max<std::uint16_t>(id, icon->GetId() + 1);
+        StoredRecord r{.id = id, .typeWord = 269, .name = "Flow rate"};
         Put16(r.kindHeader, unit);
         Put16(r.kindHeader, 4);
         r.inputs = {{0, 0, 2}};
@@ -73,6 +79,8 @@ protected:
 
 TEST_F(RateOfChangeDialog, OpensWithTheStoredUnitAndNamesTheSource)
 {
+    auto& source = net.Add<CRateOfChangeIcon>(0, 0);
+    source.SetName("Pump");
     const struct {
         std::uint16_t word;
         int radio;
@@ -85,8 +93,6 @@ TEST_F(RateOfChangeDialog, OpensWithTheStoredUnitAndNamesTheSource)
         EXPECT_TRUE(Checked(*dialog, row.radio)) << row.word;
         EXPECT_EQ(Text(*dialog, CRateOfChangeIconDialog::IDC_INTERVALS), "4");
     }
-    auto& source = net.Add<CRateOfChangeIcon>(0, 0);
-    source.SetName("Pump");
     auto& rate = Read(0);
     Wire(source, 0, rate, 0);
     auto dialog = Open(rate);
