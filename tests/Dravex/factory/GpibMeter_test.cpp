@@ -17,7 +17,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using metersim::Answer;
+using MeterAnswer = metersim::Answer;
 using metersim::MeterFunction;
 using plat::ui::Icon;
 
@@ -129,19 +129,19 @@ TEST_F(GpibMeterTest, ReadingsFollowTheConfiguredFunctionAndOddAnswersReadAsZero
     // The clock moves in small steps while an answer is expected, so that
     // a busy machine never lets the 30 s pass first.
     struct Case {
-        Answer answer;
+        MeterAnswer answer;
         float reading;
         std::int64_t stepMs;
     };
     const Case cases[] = {
-        {Answer::Reading, 1000.0f, 10},
-        {Answer::Overload, 9.9e37f, 10},
-        {Answer::Garbage, 0.0f, 10},
-        {Answer::Oversized, 0.0f, 10},  // 48 bytes: did not fit
-        {Answer::Reading, 1000.0f, 10},  // not spoiled by the rest of the last one
-        {Answer::NoLineEnd, 0.0f, 500},
-        {Answer::Cut, 0.0f, 10},
-        {Answer::Reading, 1000.0f, 10},
+        {MeterAnswer::Reading, 1000.0f, 10},
+        {MeterAnswer::Overload, 9.9e37f, 10},
+        {MeterAnswer::Garbage, 0.0f, 10},
+        {MeterAnswer::Oversized, 0.0f, 10},  // 48 bytes: did not fit
+        {MeterAnswer::Reading, 1000.0f, 10},  // not spoiled by the rest of the last one
+        {MeterAnswer::NoLineEnd, 0.0f, 500},
+        {MeterAnswer::Cut, 0.0f, 10},
+        {MeterAnswer::Reading, 1000.0f, 10},
     };
     peer.SetReading(MeterFunction::Frequency, 1000.0);
     peer.SetReading(MeterFunction::VoltsDc, 2.0);
@@ -177,7 +177,7 @@ TEST_F(GpibMeterTest, ASilentMeterReadsZeroAfterThirtySecondsOnTheClock)
 {
     CGpibMeter dmm;
     ASSERT_EQ(dmm.ConfigureVolts(), 0);
-    peer.SetAnswer(Answer::Silent);
+    peer.SetAnswer(MeterAnswer::Silent);
     const std::int64_t start = clock.nowMs();
     EXPECT_EQ(Reading(dmm, 500), 0.0f);
     EXPECT_GE(clock.nowMs() - start, 30100);

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
+std::string ReadFileText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -48,7 +48,7 @@ void ExpectGolden(const std::string& text, const char* name)
     const fs::path path = fs::path(testpaths::kPagesGoldenDir) / name;
     if (std::getenv("PAGES_UPDATE_GOLDEN"))
         WriteFile(path, text);
-    EXPECT_EQ(text, ReadFile(path)) << name;
+    EXPECT_EQ(text, ReadFileText(path)) << name;
 }
 
 class PageDocTest : public ::testing::Test {
@@ -130,7 +130,7 @@ TEST_F(PageDocTest, APageOfEveryPaletteControlIsWrittenAndReadBackByteForByte)
     CWebDoc again;
     again.SetControlLibrary(&library);
     again.SetPageWindow(key());
-    ASSERT_TRUE(again.LoadPageXml(ReadFile(fs::path(testpaths::kPagesGoldenDir) / "families.xml")));
+    ASSERT_TRUE(again.LoadPageXml(ReadFileText(fs::path(testpaths::kPagesGoldenDir) / "families.xml")));
     EXPECT_EQ(ControlCount(), CControlHandlingDoc::kLastPaletteIndex + 1);
     EXPECT_EQ(again.GetTrackers().size(), static_cast<std::size_t>(CControlHandlingDoc::kLastPaletteIndex + 1));
     EXPECT_EQ(again.GetPageText(), page);
@@ -224,7 +224,7 @@ TEST_F(PageDocTest, APageFileThatFailsItsCheckLeavesTheDocumentAsItWas)
             const QString title = page->title();
             boxes.clear();
             const std::string bad = elsewhere + c.file;
-            const std::string before = fs::is_directory(bad) ? std::string() : ReadFile(bad);
+            const std::string before = fs::is_directory(bad) ? std::string() : ReadFileText(bad);
             EXPECT_FALSE(page->onOpenDocument(QString::fromStdString(bad)));
             ASSERT_EQ(boxes.boxes().size(), 1u);
             EXPECT_EQ(boxes.boxes()[0].title, c.title);
@@ -238,11 +238,11 @@ TEST_F(PageDocTest, APageFileThatFailsItsCheckLeavesTheDocumentAsItWas)
 
             // Saved, the page goes back to its own file; the bad one is left alone.
             ASSERT_TRUE(page->onSaveDocument(page->pathName()));
-            EXPECT_EQ(ReadFile(good), page->GetPageText());
+            EXPECT_EQ(ReadFileText(good), page->GetPageText());
             if (fs::is_directory(bad))
                 EXPECT_TRUE(fs::is_empty(bad));
             else
-                EXPECT_EQ(ReadFile(bad), before);
+                EXPECT_EQ(ReadFileText(bad), before);
         }
     }
 }
@@ -258,7 +258,7 @@ TEST_F(PageDocTest, PictureNamesKeepTheirCaseAndPagesFindTheirPicturesWhateverTh
     const std::string site = Root() + "site/";
     fs::create_directories(site);
     ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(site + "Page.xml")));
-    const std::string saved = ReadFile(site + "Page.xml");
+    const std::string saved = ReadFileText(site + "Page.xml");
     EXPECT_NE(saved.find("<BackgroundImage>Back.JPG</BackgroundImage>"), std::string::npos);
     EXPECT_EQ(saved.find("logo.png"), std::string::npos);
     library.ReleaseWindowControls(key());
@@ -346,9 +346,9 @@ TEST_F(PageDocTest, SavingWritesThePageAndCopiesItsPicturesBesideIt)
     EXPECT_TRUE(fs::is_empty(target));
 
     ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
-    EXPECT_EQ(ReadFile(target + "Page.xml"), doc.GetPageText());
+    EXPECT_EQ(ReadFileText(target + "Page.xml"), doc.GetPageText());
     EXPECT_EQ(doc.GetPageName(), target + "Page.xml");
-    EXPECT_EQ(ReadFile(target + "Big Logo.gif").size(), 184321u);
+    EXPECT_EQ(ReadFileText(target + "Big Logo.gif").size(), 184321u);
     EXPECT_EQ(SourceOf(0), target + "Big Logo.gif");
     EXPECT_EQ(SourceOf(1), target + "edge.gif");
     // One warning: for the picture one byte above the limit.
@@ -377,7 +377,7 @@ TEST_F(PageDocTest, APictureThatCannotBeCopiedIsReportedAndTheControlKeepsItsSou
     mainWindow.take();
     fs::create_directories(target + "logo.gif");  // a folder where the copy would go
     ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
-    EXPECT_EQ(ReadFile(target + "Page.xml"), doc.GetPageText());
+    EXPECT_EQ(ReadFileText(target + "Page.xml"), doc.GetPageText());
     EXPECT_EQ(SourceOf(0), picture);
     EXPECT_EQ(mainWindow.noticeTexts(),
               std::vector<std::string>{"The page was saved as " + target + "Page.xml, but the picture " + picture +

@@ -38,8 +38,8 @@ constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May",
 // The box of each weekday, Sunday first.
 constexpr std::array kWeekdayBoxes{22, 27, 28, 29, 30, 31, 21};
 constexpr int kBoxCount = 12;
-const QDate kFirstDate(1980, 1, 1);
-const QDate kLastDate(2038, 1, 1);
+const QDate kSchedFirstDate(1980, 1, 1);
+const QDate kSchedLastDate(2038, 1, 1);
 
 // The list's last number by frequency.
 int EveryCount(int frequency)
@@ -79,7 +79,7 @@ CSchedIconDialog::CSchedIconDialog(CSchedIcon& icon, QWidget* parent)
     SetOptionalFields(false, false, false);
     // The HIGH time has the id of the third input's name, which this dialog never shows.
     plat::ui::setControlId(SourceEdit(3), 0);
-    m_Pickers.SetDateRange(kFirstDate, kLastDate);
+    m_Pickers.SetDateRange(kSchedFirstDate, kSchedLastDate);
 
     auto* function = new QGroupBox(QStringLiteral("Function"), this);
     auto* times = new QGridLayout(function);

@@ -17,8 +17,8 @@
 namespace {
 
 // What the logger's 32-bit clock holds.
-const QDate kFirstDate(1970, 1, 1);
-const QDate kLastDate(2106, 2, 6);
+const QDate kPickerFirstDate(1970, 1, 1);
+const QDate kPickerLastDate(2106, 2, 6);
 
 }  // namespace
 
@@ -33,7 +33,7 @@ CStartStopPickers::CStartStopPickers(QWidget* dialog)
         m_Date[i]->setCalendarPopup(true);
         m_Date[i]->setAlignment(Qt::AlignRight);
         m_Date[i]->setMinimumWidth(120);
-        m_Date[i]->setDateRange(kFirstDate, kLastDate);
+        m_Date[i]->setDateRange(kPickerFirstDate, kPickerLastDate);
         m_Time[i] = plat::ui::withControlId(new QTimeEdit(dialog), times[i]);
         m_Time[i]->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         m_Am[i] = plat::ui::withControlId(new QRadioButton(QStringLiteral("am"), dialog), ams[i]);

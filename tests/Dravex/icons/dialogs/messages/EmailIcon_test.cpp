@@ -29,7 +29,7 @@ Bytes Tail(const Bytes& record, int inputs)
     return Bytes(record.begin() + static_cast<std::ptrdiff_t>(kHeader + 8 * inputs + 12), record.end());
 }
 
-Bytes Text(const std::string& text)
+Bytes NulText(const std::string& text)
 {
     Bytes b(text.begin(), text.end());
     b.push_back(0);
@@ -39,8 +39,8 @@ Bytes Text(const std::string& text)
 // The tail's file name base, From, Subject and To of a placed icon.
 Bytes PlacedHeaderTexts()
 {
-    return Join({{0}, Text(CEmailIcon::kAddressPlaceholder), Text(CEmailIcon::kSubjectPlaceholder),
-                 Text(CEmailIcon::kAddressPlaceholder), {0}});
+    return Join({{0}, NulText(CEmailIcon::kAddressPlaceholder), NulText(CEmailIcon::kSubjectPlaceholder),
+                 NulText(CEmailIcon::kAddressPlaceholder), {0}});
 }
 
 CEmailIcon& PlaceEmail(IconNet& net, int x = 200, int y = 40)
@@ -51,7 +51,7 @@ CEmailIcon& PlaceEmail(IconNet& net, int x = 200, int y = 40)
     return *icon;
 }
 
-EmailContent Message(const std::string& text, std::vector<int> map)
+EmailContent EmailMessageOf(const std::string& text, std::vector<int> map)
 {
     EmailContent content;
     content.to = CEmailIcon::kAddressPlaceholder;
@@ -94,14 +94,14 @@ TEST(EmailIcon, AMessageIsStoredAsPiecesWithTheFieldsOfItsInputs)
     EXPECT_FALSE(mail.IsInputOnOff(0));
     EXPECT_TRUE(mail.IsInputOnOff(1));
 
-    EmailContent content = Message("Level ^0 is ^1", {0, 1});
+    EmailContent content = EmailMessageOf("Level ^0 is ^1", {0, 1});
     content.inputTexts[0] = {"xxx", "xx"};
     content.inputTexts[1] = {"OFF", "ON"};
     mail.SetContent(content);
     const Bytes stored = WriteRecord(mail, true);
     EXPECT_EQ(stored[76], 2);
-    EXPECT_EQ(Tail(stored, 3), Join({{0, 1}, PlacedHeaderTexts(), Text("Level %5.2f"), Text(" is %s"), {0},
-                                     Text("OFF"), Text("ON"), {0}}));
+    EXPECT_EQ(Tail(stored, 3), Join({{0, 1}, PlacedHeaderTexts(), NulText("Level %5.2f"), NulText(" is %s"), {0},
+                                     NulText("OFF"), NulText("ON"), {0}}));
 
     const std::unique_ptr<CEmailIcon> read = icondialogtest::ReadBack<CEmailIcon>(mail);
     ASSERT_TRUE(read);
@@ -121,7 +121,7 @@ TEST(EmailIcon, AnInputUnwiredSinceTheEditLeavesTheRecordAndKeepsItsMarkerAsText
     Wire(first, 0, mail, 0);
     Wire(second, 0, mail, 1);
     Wire(third, 0, mail, 2);
-    EmailContent content = Message("A ^0 B ^1 C ^2", {0, 1, 2});
+    EmailContent content = EmailMessageOf("A ^0 B ^1 C ^2", {0, 1, 2});
     content.inputTexts[0] = {"xx", ""};
     content.inputTexts[1] = {"no", "yes"};
     content.inputTexts[2] = {"x", "x"};
@@ -136,7 +136,7 @@ TEST(EmailIcon, AnInputUnwiredSinceTheEditLeavesTheRecordAndKeepsItsMarkerAsText
     net.Delete(second);
     const Bytes two = WriteRecord(mail, true);
     EXPECT_EQ(two[76], 2);
-    EXPECT_EQ(Tail(two, 4), Join({{0, 2}, PlacedHeaderTexts(), Text("A %2ld"), Text(" B ^1 C %2.1f"), {0}, {0}, {0}}));
+    EXPECT_EQ(Tail(two, 4), Join({{0, 2}, PlacedHeaderTexts(), NulText("A %2ld"), NulText(" B ^1 C %2.1f"), {0}, {0}, {0}}));
     EXPECT_EQ(mail.GetDataInputCount(), 4) << "inputs never go away";
 }
 
@@ -148,9 +148,9 @@ TEST(EmailIcon, ABlankWidthIsReportedAndTheRecordWrittenAllTheSame)
     auto& level = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     Wire(level, 0, mail, 0);
     mail.SetName("Tank");
-    mail.SetContent(Message("Level ^0", {0}));
+    mail.SetContent(EmailMessageOf("Level ^0", {0}));
     const Bytes stored = WriteRecord(mail, true);
-    EXPECT_EQ(Tail(stored, 2), Join({{0, 0}, PlacedHeaderTexts(), Text("Level %1ld"), {0}, {0}, {0}}));
+    EXPECT_EQ(Tail(stored, 2), Join({{0, 0}, PlacedHeaderTexts(), NulText("Level %1ld"), {0}, {0}, {0}}));
     EXPECT_EQ(window.notices(), (std::vector<std::string>{"The format for Tank input #0 was left blank"}));
 }
 
@@ -185,12 +185,12 @@ TEST(EmailIcon, EmptyToAddressesAreNotStoredAndALongListIsCutAtAnAddress)
 {
     IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
-    EmailContent content = Message("", {});
+    EmailContent content = EmailMessageOf("", {});
     content.to = ",a@b.com,,c@d.com,";
     mail.SetContent(content);
     const Bytes stored = WriteRecord(mail, true);
-    EXPECT_EQ(Tail(stored, 1), Join({{0}, Text(CEmailIcon::kAddressPlaceholder), Text(CEmailIcon::kSubjectPlaceholder),
-                                     Text("a@b.com"), Text("c@d.com"), {0}, {0}, {0}}));
+    EXPECT_EQ(Tail(stored, 1), Join({{0}, NulText(CEmailIcon::kAddressPlaceholder), NulText(CEmailIcon::kSubjectPlaceholder),
+                                     NulText("a@b.com"), NulText("c@d.com"), {0}, {0}, {0}}));
     const std::unique_ptr<CEmailIcon> read = icondialogtest::ReadBack<CEmailIcon>(mail);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetContent().to, "a@b.com,c@d.com");
@@ -199,7 +199,7 @@ TEST(EmailIcon, EmptyToAddressesAreNotStoredAndALongListIsCutAtAnAddress)
     const std::string second(100, 'b');
     StoredRecord r{.id = 9, .typeWord = 67, .name = "Email", .inputs = {{0, 0, 2}}, .outputs = {{"", 0, 0}}};
     r.kindHeader = {0xC8, 0, 0, 0, 0, 1, 0, 0xFF, 0x0B, 0x40};
-    r.tail = Join({{0}, Text("f@g.com"), Text("Subject"), Text(first), Text(second), {0}, {0}, {0}});
+    r.tail = Join({{0}, NulText("f@g.com"), NulText("Subject"), NulText(first), NulText(second), {0}, {0}, {0}});
     std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(Build(r));
     auto* long_ = dynamic_cast<CEmailIcon*>(icon.get());
     ASSERT_TRUE(long_);
@@ -211,7 +211,7 @@ TEST(EmailIcon, RecordsWithMoreMapBytesThanInputsAreRefused)
     StoredRecord r{.id = 9, .typeWord = 67, .name = "Email", .inputs = {{5, 0, 2}}, .outputs = {{"", 0, 0}}};
     const auto withMap = [&](std::uint8_t count, Bytes bytes) {
         r.kindHeader = {0xC8, 0, 0, 0, 0, 1, count, 0xFF, 0x0B, 0x40};
-        r.tail = Join({std::move(bytes), {0}, Text("f@g.com"), Text("Subject"), {0}, Text("%2ld"), {0}, {0}});
+        r.tail = Join({std::move(bytes), {0}, NulText("f@g.com"), NulText("Subject"), {0}, NulText("%2ld"), {0}, {0}});
         return AllIconKinds().ReadIcon(Build(r));
     };
     EXPECT_TRUE(withMap(1, {0, 0}));
