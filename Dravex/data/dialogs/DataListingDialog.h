@@ -216,7 +216,6 @@ private:
     std::deque<int> m_EraseQueue;
     bool m_StartPending = false;
     bool m_FilterPending = false;
-    bool m_ContinueAfterTranslation = false;
 
     std::FILE* m_DownloadFile = nullptr;
     std::string m_DownloadPath;
