@@ -1,0 +1,19 @@
+#include "FactoryReplies.h"
+
+#include <cstring>
+
+std::optional<float> ReadCalibratedReading(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() < sizeof(float))
+        return std::nullopt;
+    float reading = 0;
+    std::memcpy(&reading, payload.data(), sizeof reading);
+    return reading;
+}
+
+std::optional<FactoryItemReply> ReadFactoryItemReply(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() < 2)
+        return std::nullopt;
+    return FactoryItemReply{payload[1], payload.subspan(2)};
+}
