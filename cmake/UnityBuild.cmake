@@ -16,9 +16,11 @@
 # `using namespace` or a macro of its own to the next one, and a source that
 # must stay alone says why beside SKIP_UNITY_BUILD_INCLUSION.
 
-# Off by default until every batch of the tree is known to compile clean
-# under both compilers; -DBRACKWEN_UNITY_BUILD=ON turns it on.
-option(BRACKWEN_UNITY_BUILD "Compile the sources of each target in batches" OFF)
+# On in every build; -DBRACKWEN_UNITY_BUILD=OFF compiles each source alone,
+# which is the quicker way round while one file is being edited again and
+# again, and the way to find which of a batch's sources a compiler message
+# is about when the batch's own line numbers are not enough.
+option(BRACKWEN_UNITY_BUILD "Compile the sources of each target in batches" ON)
 # Eight sources a batch: the batch of eight test sources parses the shared
 # headers once instead of eight times, while a folder of the size most have
 # here still gives a 2-core build several units to work on at once, and a
