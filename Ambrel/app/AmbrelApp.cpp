@@ -107,6 +107,7 @@ AboutBoxProgram CAmbrelApp::AboutBox(const std::string& workFolder)
     program.workFolder = QString::fromStdString(workFolder);
     program.helpContext = CMainFrame::kAboutHelpContext;
     program.background = QColor(0x0E, 0x5E, 0x52);
+    program.picture = PaintAppIcon(256, AmbrelIconColours());
     return program;
 }
 

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <utility>
@@ -140,4 +141,18 @@ void CAboutDialog::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyReleaseEvent(event);
+}
+
+void CAboutDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (m_Program.picture.isNull())
+        return;
+    // The picture's height is the page's; it stands against the right edge,
+    // faint enough that white text over it stays readable.
+    const QSize size = m_Program.picture.size().scaled(width(), height(), Qt::KeepAspectRatio);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(0.35);
+    painter.drawImage(QRect(QPoint(width() - size.width(), (height() - size.height()) / 2), size), m_Program.picture);
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 #include <string>
@@ -30,6 +31,9 @@ struct AboutBoxProgram {
     // F1's help topic; 0: F1 is swallowed.
     int helpContext = 0;
     QColor background;
+    // Drawn over the background at the page's right, under the texts;
+    // none: the plain colour.
+    QImage picture;
 };
 
 // The prefix and the file version, with every ',' made '.', every blank
@@ -60,6 +64,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     AboutBoxProgram m_Program;

@@ -30,6 +30,23 @@ TEST_F(AboutBoxTest, TheVersionTextNamesAmbrel)
     EXPECT_FALSE(about.findChild<QLabel*>(QStringLiteral("ID_SOFTWARE_COPYRIGHT"))->text().isEmpty());
 }
 
+TEST_F(AboutBoxTest, ThePictureStandsAgainstTheRightEdgeOverThePlainBackground)
+{
+    AboutBoxProgram program = CAmbrelApp::AboutBox(Work().string());
+    ASSERT_FALSE(program.picture.isNull());
+    CAboutDialog pictured(program);
+    program.picture = QImage();
+    CAboutDialog plain(program);
+    const QImage withPicture = pictured.grab().toImage();
+    const QImage without = plain.grab().toImage();
+    // The logger's case near the right edge, where no text reaches; the top
+    // left corner is the background in both.
+    const QPoint inPicture(withPicture.width() - 40, withPicture.height() / 2);
+    EXPECT_EQ(without.pixelColor(inPicture), program.background);
+    EXPECT_NE(withPicture.pixelColor(inPicture), program.background);
+    EXPECT_EQ(withPicture.pixelColor(2, 2), program.background);
+}
+
 TEST_F(AboutBoxTest, TheBuildLineComesFromTheFirstBuildFileThere)
 {
     std::filesystem::create_directories(Work());
