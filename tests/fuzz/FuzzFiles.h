@@ -1,8 +1,8 @@
 #pragma once
-// What the fuzz targets that read session files from disk share: a private
-// folder removed when the program ends, files written into it, and the
-// standard output (findTag's diagnostic lines) sent away so that the
-// fuzzer's own output stays readable.
+// What the fuzz targets that keep files share: a private folder removed when
+// the program ends, files written into it, and for those that read session
+// files the standard output (findTag's diagnostic lines) sent away so that
+// the fuzzer's own output stays readable.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,17 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
 namespace fuzzfiles {
 
-// Called from LLVMFuzzerInitialize; pattern as mkdtemp takes it.
-inline std::string MakeQuietFolder(std::string pattern)
+// A private folder made from pattern (as mkdtemp takes it) and removed with
+// what it holds when the program ends, so that no run leaves one behind.
+// One per program; called before any object that keeps files in it is made,
+// so that the folder outlives that object's destruction.
+inline std::string MakePrivateFolder(std::string pattern)
 {
     static std::string folder;
-    if (!std::freopen("/dev/null", "w", stdout))
-        std::abort();
     if (!mkdtemp(pattern.data()))
         std::abort();
     folder = pattern;
@@ -29,6 +31,15 @@ inline std::string MakeQuietFolder(std::string pattern)
         std::filesystem::remove_all(folder, ignored);
     });
     return folder;
+}
+
+// Called from LLVMFuzzerInitialize: the private folder, and the standard
+// output sent away.
+inline std::string MakeQuietFolder(std::string pattern)
+{
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
+    return MakePrivateFolder(std::move(pattern));
 }
 
 inline void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)

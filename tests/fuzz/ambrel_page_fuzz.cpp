@@ -5,6 +5,8 @@
 // message and reads nothing; a good one shows no such message, and every
 // picture request names a file directly under "/custom/".
 
+#include "FuzzFiles.h"
+
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
 #include "AmbrelFrame.h"
@@ -67,10 +69,7 @@ struct Fixture {
 
     Fixture()
     {
-        char pattern[] = "/tmp/ambrel-page-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        temp = pattern;
+        temp = fuzzfiles::MakePrivateFolder("/tmp/ambrel-page-fuzz-XXXXXX");
         std::filesystem::create_directories(temp + "/FileCache");
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);

@@ -15,6 +15,8 @@
 // by hand and its requests going nowhere; the clock is a manual one, so the
 // tick sent with a login is known.
 
+#include "FuzzFiles.h"
+
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
 #include "CommsThread.h"
@@ -68,10 +70,7 @@ struct AmbrelStreamFixture {
 
     AmbrelStreamFixture()
     {
-        char pattern[] = "/tmp/ambrel-stream-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        temp = pattern;
+        temp = fuzzfiles::MakePrivateFolder("/tmp/ambrel-stream-fuzz-XXXXXX");
         app = new QCoreApplication(argc, argv);
         main = std::make_unique<plat::ui::QtWindow>([](plat::Message&) {});
         if (bound.Load() != 0)

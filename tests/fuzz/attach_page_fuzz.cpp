@@ -4,6 +4,8 @@
 // pictures it asks for are safe names in the logger's custom folder, the
 // icon's pictures point into the net cache, and it holds at most 20.
 
+#include "FuzzFiles.h"
+
 #include "CommsWindow.h"
 #include "ControlHandlingFrm.h"
 #include "WebDoc.h"
@@ -46,10 +48,8 @@ struct Fixture {
 
     Fixture()
     {
-        char pattern[] = "/tmp/attach-page-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        setenv("DRAVEX_TEMP_DIR", pattern, 1);
+        const std::string temp = fuzzfiles::MakePrivateFolder("/tmp/attach-page-fuzz-XXXXXX");
+        setenv("DRAVEX_TEMP_DIR", temp.c_str(), 1);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
         if (library.Load() != 0)

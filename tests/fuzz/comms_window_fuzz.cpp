@@ -5,6 +5,8 @@
 // then up to length bytes of payload. Run with the binding unbound and
 // bound to the recording stand-in, over a started store.
 
+#include "FuzzFiles.h"
+
 #include "CommsWindow.h"
 #include "TestPaths.h"
 
@@ -42,10 +44,7 @@ struct Fixture {
 
     Fixture()
     {
-        char pattern[] = "/tmp/comms-window-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        temp = pattern;
+        temp = fuzzfiles::MakePrivateFolder("/tmp/comms-window-fuzz-XXXXXX");
         setenv("DRAVEX_TEMP_DIR", temp.c_str(), 1);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);

@@ -17,6 +17,8 @@
 // told again. The link is Comweave's, its status set by hand and its
 // requests going nowhere.
 
+#include "FuzzFiles.h"
+
 #include "ReflashLoggerDialog.h"
 
 #include "FirmwareImage.h"
@@ -63,10 +65,7 @@ struct ReflashFixture {
 
     ReflashFixture()
     {
-        char pattern[] = "/tmp/reflash-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        temp = pattern;
+        temp = fuzzfiles::MakePrivateFolder("/tmp/reflash-fuzz-XXXXXX");
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = new QApplication(argc, argv);
         // Four blocks and the type byte of logger type 0.

@@ -7,6 +7,8 @@
 // record of the logger with its enabled bit, and the view must keep that
 // record's clock.
 
+#include "FuzzFiles.h"
+
 #include "ControlHandlingFrm.h"
 #include "TestPaths.h"
 #include "TrackDoc.h"
@@ -47,10 +49,7 @@ struct Fixture {
 
     Fixture()
     {
-        char pattern[] = "/tmp/track-view-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        temp = pattern;
+        temp = fuzzfiles::MakePrivateFolder("/tmp/track-view-fuzz-XXXXXX");
         setenv("DRAVEX_TEMP_DIR", temp.c_str(), 1);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
