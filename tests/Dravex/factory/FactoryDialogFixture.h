@@ -36,7 +36,7 @@ public:
               std::unique_lock lock(m_Mutex);
               while (!m_Stop) {
                   lock.unlock();
-                  clock.advance(5);
+                  clock.advance(2);
                   lock.lock();
                   m_Changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_Stop; });
               }
