@@ -1,6 +1,7 @@
 #pragma once
-// The frequency test's arithmetic: the logger's frequency of one digital
-// input from its trace line, and its error against the bench meter.
+// What the frequency and lithium tests read: the logger's frequency of one
+// digital input from its trace line, its error against the bench meter, and
+// the lithium battery's bit of the logger's state.
 
 #include <cstdint>
 #include <optional>
