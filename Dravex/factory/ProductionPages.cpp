@@ -5,6 +5,7 @@
 #include "DialogHelpers.h"
 #include "LibFtdiEeprom.h"
 #include "LoggerSession.h"
+#include "MiniCalDialog.h"
 #include "ProgramConfigDialog.h"
 #include "ProgramUsbDialog.h"
 #include "ReflashLoggerDialog.h"
@@ -276,7 +277,8 @@ void CProductionPropertyPage2::OnProgramConfig()
 
 void CProductionPropertyPage2::OnMini()
 {
-    ShowNotBuiltYet(QStringLiteral("The small logger calibration"), this);
+    CMiniCalDialog dialog(this);
+    dialog.exec();
 }
 
 CFactoryPendingPage::CFactoryPendingPage(int templateId, const QString& caption, const QString& what)

@@ -74,5 +74,25 @@ TEST_F(ConfigItems, FaultsHitOnlyTheirItemAndTheirRequest)
     }
 }
 
+TEST_F(ConfigItems, TheSmallLoggersReferenceItemsAreKeptAsSentAndReadBack)
+{
+    // Item 15, u16 in wire order; item 43, twelve bytes as they came.
+    ASSERT_EQ(Ask(TSM_CFSET, {1, 15, 0x61, 0xA8}).kind, Reply::Kind::Data);
+    EXPECT_EQ(model.ConfigU16(15), 25000u);
+    EXPECT_EQ(Ask(TSM_CFGET, {0, 15}).payload, (Bytes{0, 15, 0x61, 0xA8}));
+
+    const Bytes floats = {0, 0, 0x20, 0x40, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x3F};
+    Bytes set = {1, 43};
+    set.insert(set.end(), floats.begin(), floats.end());
+    ASSERT_EQ(Ask(TSM_CFSET, set).kind, Reply::Kind::Data);
+    EXPECT_EQ(model.configItems.at(43), floats);
+    Bytes got = {0, 43};
+    got.insert(got.end(), floats.begin(), floats.end());
+    EXPECT_EQ(Ask(TSM_CFGET, {0, 43}).payload, got);
+
+    set.push_back(0);  // thirteen bytes do not fit
+    EXPECT_EQ(Ask(TSM_CFSET, set).kind, Reply::Kind::Error);
+}
+
 }  // namespace
 }  // namespace loggersim

@@ -13,7 +13,7 @@ std::optional<float> ReadCalibratedReading(std::span<const std::uint8_t> payload
 
 std::optional<FactoryItemReply> ReadFactoryItemReply(std::span<const std::uint8_t> payload)
 {
-    if (payload.size() < 2)
+    if (payload.size() < 2 || (payload[0] != 0 && payload[1] != 0))
         return std::nullopt;
-    return FactoryItemReply{payload[1], payload.subspan(2)};
+    return FactoryItemReply{static_cast<std::uint8_t>(payload[0] | payload[1]), payload.subspan(2)};
 }

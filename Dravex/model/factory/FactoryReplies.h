@@ -16,8 +16,13 @@ constexpr std::uint16_t kItemWrittenReply = 12;
 // in host order in payload bytes 0 to 3. None for a shorter payload.
 std::optional<float> ReadCalibratedReading(std::span<const std::uint8_t> payload);
 
-// An item reply: two header bytes, the second the item's number, then the
-// item's bytes. None for a payload shorter than the header.
+// An item reply: two header bytes, the item's number as a u16, then the
+// item's bytes. The logger sends the number most significant byte first;
+// the comms library turns it into host order when the reply holds item
+// bytes too, and leaves a shorter one as it came. The number of an item
+// (below 256) is therefore the header's non-zero byte, whichever it is. None
+// for a payload shorter than the header, or one whose header names no item
+// below 256.
 struct FactoryItemReply {
     std::uint8_t item = 0;
     std::span<const std::uint8_t> value;

@@ -9,6 +9,7 @@
 #include "EventWait.h"
 #include "LoggerSession.h"
 #include "MemoryEeprom.h"
+#include "MiniCalDialog.h"
 #include "ProgramConfigDialog.h"
 #include "ProgramUsbDialog.h"
 #include "ReflashLoggerDialog.h"
@@ -345,14 +346,27 @@ TEST_F(ProductionSheetTest, TheUsbAndConfigurationBoxesFollowTheirDialogsAndTheT
     EXPECT_FALSE(Control<QCheckBox>(Page2::IDC_CONFIG_PROGRAMMED)->isChecked());
 }
 
-TEST_F(ProductionSheetTest, TheCommandsStillToComeSayTheyAreNotBuiltYet)
+TEST_F(ProductionSheetTest, MiniOpensTheSmallLoggerCalibrationAndChangesNothingOnThePage)
 {
     ToPage2();
+    QString shown;
+    bool overPage = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CMiniCalDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->windowTitle();
+        overPage = dialog->parentWidget() == &Programming();
+        dialog->reject();
+    });
     Click(Page2::IDC_MINI);
-    const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    for (const auto& box : shown)
-        EXPECT_TRUE(box.text.endsWith(" is not built yet.")) << box.text.toStdString();
+    EXPECT_EQ(shown, "VU-Vaze Calibration");
+    EXPECT_TRUE(overPage);
+    for (const auto& box : boxes.boxes())
+        EXPECT_FALSE(box.text.endsWith(" is not built yet.")) << box.text.toStdString();
+    EXPECT_EQ(Programming().m_bLoggerFlashed + Programming().m_bUsbProgrammed + Programming().m_bCpldProgrammed +
+                  Programming().m_bConfigProgrammed,
+              4);
     EXPECT_EQ(Offers(), kWizardBack | kWizardNext);
 }
 

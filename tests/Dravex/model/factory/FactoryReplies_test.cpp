@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,6 +41,27 @@ TEST(FactoryReplies, AnItemReplyNamesItsItemInTheSecondByteAndHoldsTheRest)
 
     const std::vector<std::uint8_t> oneByte{15};
     EXPECT_FALSE(ReadFactoryItemReply(oneByte));
+}
+
+TEST(FactoryReplies, TheItemNumberIsReadInEitherByteOrder)
+{
+    // As the logger sent it, and as the comms library hands over a reply
+    // with item bytes on a little-endian host.
+    struct Case {
+        std::vector<std::uint8_t> payload;
+        std::optional<int> item;
+    };
+    const std::vector<Case> cases = {
+        {{0x00, 43, 1, 2, 3}, 43}, {{43, 0x00, 1, 2, 3}, 43}, {{15, 0x00, 0xA8}, 15},
+        {{0x00, 15, 0xA8}, 15},    {{0x00, 0x00}, 0},         {{0x01, 0x0F, 0xA8, 0x61}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadFactoryItemReply(c.payload);
+        EXPECT_EQ(read ? std::optional<int>(read->item) : std::nullopt, c.item);
+        if (read) {
+            EXPECT_EQ(read->value.size(), c.payload.size() - 2);
+        }
+    }
 }
 
 }  // namespace

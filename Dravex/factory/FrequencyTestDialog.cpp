@@ -1,0 +1,213 @@
+#include "FrequencyTestDialog.h"
+
+#include "CommsThread.h"
+#include "DialogHelpers.h"
+#include "FactoryLog.h"
+#include "FactoryPageWindow.h"
+#include "FrequencyTest.h"
+#include "TraceLine.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+#include <span>
+
+namespace {
+
+// The logger reports the frequencies of its digital inputs as trace text.
+constexpr std::uint16_t kFrequencyTraceTest = 0x1300;
+constexpr int kFrequencyTestIdOk = 1;
+constexpr int kFrequencyTestIdCancel = 2;
+
+// OK and Cancel at the bottom right, both closing the dialog.
+QHBoxLayout* FrequencyLithiumButtons(QDialog* dialog)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    plat::ui::setControlId(ok, kFrequencyTestIdOk);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    plat::ui::setControlId(cancel, kFrequencyTestIdCancel);
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+}  // namespace
+
+CFrequencyTestDialog::CFrequencyTestDialog(std::function<void(plat::WindowHandle)> setTraceWindow, QWidget* parent)
+    : CCommsDialog(parent), m_SetTraceWindow(std::move(setTraceWindow)), m_Log(CreateFactoryLog(IDC_LOG))
+{
+    setWindowTitle(QStringLiteral("Frequency Test"));
+    // The first prompt stands in front of the dialog, not before it.
+    InitWhenRunning();
+    m_Log->setParent(this);
+    m_Log->setMinimumSize(460, 260);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_Log);
+    layout->addLayout(FrequencyLithiumButtons(this));
+}
+
+void CFrequencyTestDialog::OnInitDialog()
+{
+    m_Meter.ConfigureFrequency();
+    AppendLogLine(m_Log, QStringLiteral("Starting Test"));
+    // The subscription is not ended when the dialog closes: the comms
+    // thread drops the forwarding once the window is gone.
+    if (CxDbmSet(GetCommsWindow(), 0xFFFFFFFFu) == TS_COMM_OK && m_SetTraceWindow)
+        m_SetTraceWindow(GetCommsWindow());
+    m_nState = kAskChannel;
+    m_nChannel = 0;
+    RunStep();
+}
+
+void CFrequencyTestDialog::RunStep()
+{
+    m_bInStep = true;
+    if (m_nState == kAskChannel) {
+        plat::ui::messageBox(QStringLiteral("Set frequency generator to 10K and channel to %1")
+                                 .arg(QChar(QLatin1Char(static_cast<char>('A' + m_nChannel)))),
+                             QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok, plat::ui::Icon::None,
+                             this);
+        m_nState = kWaitFrequencies;
+        CxHTest(GetCommsWindow(), kFrequencyTraceTest);
+    } else if (m_nState == kWaitMeter) {
+        const double meter = m_Meter.ReadMeter();
+        const double error = FrequencyErrorPercent(m_fLoggerFrequency, meter);
+        AppendLogLine(m_Log, QString::asprintf("Meter = %f Logger = %f Error= %f%%", meter,
+                                               double{m_fLoggerFrequency}, error));
+        AppendLogLine(m_Log, FrequencyErrorPasses(error) ? QStringLiteral("*******Passed*********")
+                                                         : QStringLiteral("***********FAILED**********"));
+        if (m_nChannel == kFrequencyChannels - 1) {
+            m_nState = kComplete;
+            m_nChannel = 0;
+            AppendLogLine(m_Log, QStringLiteral("Frequency Test Complete"));
+        } else {
+            m_nState = kAskChannel;
+            ++m_nChannel;
+            m_bInStep = false;
+            RunStep();
+        }
+    }
+    m_bInStep = false;
+}
+
+void CFrequencyTestDialog::OnTraceLine(const std::string& line)
+{
+    if (m_bInStep || IsEnded())
+        return;
+    if (m_nState == kWaitFrequencies) {
+        const std::optional<float> frequency = ReadChannelFrequency(line, m_nChannel);
+        if (!frequency)
+            return;
+        m_fLoggerFrequency = *frequency;
+        m_nState = kWaitMeter;
+    } else if (m_nState == kWaitMeter) {
+        RunStep();
+    }
+}
+
+void CFrequencyTestDialog::OnCommsReply(const CReplyMessage&)
+{
+    // The test reads the logger's trace text; its requests' replies say nothing.
+}
+
+void CFrequencyTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
+{
+    if (!IsEnded())
+        ReportCommsTimeout(code, TimeoutReport::Box, this);
+}
+
+void CFrequencyTestDialog::OnWindowMessage(plat::Message& m)
+{
+    if (m.message != WM_TRACE_TEXT)
+        return;
+    const std::unique_ptr<CReplyMessage> trace = m.take<CReplyMessage>();
+    if (trace)
+        OnTraceLine(ReadTraceLine(std::span<const std::uint8_t>(trace->m_pData, trace->m_DataSize)));
+}
+
+CLithiumTestDialog::CLithiumTestDialog(QWidget* parent) : CCommsDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Lithium Test Dialog"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Lithium Battery State:"), this));
+    m_State = new QLineEdit(this);
+    m_State->setReadOnly(true);
+    plat::ui::setControlId(m_State, IDC_STATE);
+    row->addWidget(m_State);
+
+    QHBoxLayout* buttons = FrequencyLithiumButtons(this);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    plat::ui::setControlId(help, IDC_HELP);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this,
+            [this] { OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, windowTitle()); });
+    buttons->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+}
+
+void CLithiumTestDialog::OnInitDialog()
+{
+    m_bPolling = true;
+    RequestState();
+}
+
+void CLithiumTestDialog::RequestState()
+{
+    if (CxStateGet(GetCommsWindow()) != TS_COMM_OK)
+        m_bPolling = false;
+}
+
+void CLithiumTestDialog::OnCommsReply(const CReplyMessage& reply)
+{
+    if (IsEnded() || !m_bPolling || reply.m_MessageCode != TSM_STATEGET)
+        return;
+    const std::optional<bool> low = ReadLithiumLow(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
+    if (!low) {
+        m_bPolling = false;
+        plat::ui::messageBox(QStringLiteral("Reply with insufficient data received"),
+                             QStringLiteral("Bad Reply From Logger"), plat::ui::Buttons::Ok, plat::ui::Icon::Error,
+                             this);
+        return;
+    }
+    m_State->setText(*low ? QStringLiteral("Low") : QStringLiteral("Good"));
+    RequestState();
+}
+
+void CLithiumTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
+{
+    if (IsEnded())
+        return;
+    m_bPolling = false;
+    ReportCommsTimeout(code, TimeoutReport::Box, this);
+}
+
+int RunFrequencyTestDialog(const FactoryServices& services, QWidget* parent)
+{
+    CFrequencyTestDialog dialog(services.setTraceWindow, parent);
+    return dialog.exec();
+}
+
+int RunLithiumTestDialog(QWidget* parent)
+{
+    CLithiumTestDialog dialog(parent);
+    return dialog.exec();
+}

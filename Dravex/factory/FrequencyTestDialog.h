@@ -1,0 +1,80 @@
+#pragma once
+// The factory's tests of the logger's digital inputs and of its lithium
+// backup battery, opened modally from the function test page.
+//
+// "Frequency Test": the operator feeds 10 kHz into each input in turn; the
+// logger reports the four frequencies it measures as trace text, and each
+// channel's value is compared with the bench meter's reading.
+//
+// "Lithium Test Dialog": polls the logger's state while it is open and
+// shows whether the battery is good or low.
+
+#include "CommsDialog.h"
+#include "FactoryServices.h"
+#include "GpibMeter.h"
+
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+class CFrequencyTestDialog : public CCommsDialog {
+public:
+    enum { IDC_LOG = 1148 };
+    static constexpr int kTemplateId = 538;
+    enum TestState { kAskChannel = 1, kWaitFrequencies = 2, kWaitMeter = 3, kComplete = 4 };
+
+    // setTraceWindow: the comms thread's trace forwarding, as the factory
+    // services carry it; empty: no trace text comes.
+    explicit CFrequencyTestDialog(std::function<void(plat::WindowHandle)> setTraceWindow, QWidget* parent = nullptr);
+
+    int TestStateNow() const { return m_nState; }
+    int Channel() const { return m_nChannel; }
+
+protected:
+    void OnInitDialog() override;
+    void OnCommsReply(const CReplyMessage& reply) override;
+    void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
+    void OnWindowMessage(plat::Message& m) override;
+
+private:
+    void OnTraceLine(const std::string& line);
+    void RunStep();
+
+    std::function<void(plat::WindowHandle)> m_SetTraceWindow;
+    CGpibMeter m_Meter;
+    QPlainTextEdit* m_Log;
+    int m_nState = 0;
+    int m_nChannel = 0;
+    float m_fLoggerFrequency = 0;
+    // A step is running: it may show a box, whose loop would otherwise run
+    // the step again for a line that comes meanwhile.
+    bool m_bInStep = false;
+};
+
+class CLithiumTestDialog : public CCommsDialog {
+public:
+    enum { IDC_STATE = 1001, IDC_HELP = 57670 };
+    static constexpr int kTemplateId = 504;
+
+    explicit CLithiumTestDialog(QWidget* parent = nullptr);
+
+    bool IsPolling() const { return m_bPolling; }
+
+protected:
+    void OnInitDialog() override;
+    void OnCommsReply(const CReplyMessage& reply) override;
+    void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
+
+private:
+    void RequestState();
+
+    QLineEdit* m_State;
+    bool m_bPolling = false;
+};
+
+// What the function test page calls: each dialog run modally over parent;
+// the dialog's result.
+int RunFrequencyTestDialog(const FactoryServices& services, QWidget* parent);
+int RunLithiumTestDialog(QWidget* parent);

@@ -1,0 +1,59 @@
+#pragma once
+// "VU-Vaze Calibration": the small logger's 2.5 V reference, measured with
+// the bench meter, and its three reference calibration values, sent to the
+// logger as configuration items 15 and 43 and read back into the log. The
+// values are read from the edits when a button is pressed; the dialog keeps
+// no other state and may be used in any order while it is open.
+
+#include "CommsDialog.h"
+#include "GpibMeter.h"
+
+#include <array>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+class CMiniCalDialog : public CCommsDialog {
+public:
+    enum {
+        IDC_CLEAR_TRACE = 125,
+        IDC_SHUNT_FIRST = 1002,    // to 1005
+        IDC_DIVIDER_FIRST = 1006,  // to 1009
+        IDC_CAL_REF_LOW = 1010,
+        IDC_CAL_REF_MED = 1011,
+        IDC_CAL_REF_HIGH = 1012,
+        IDC_SEND_RESISTORS = 1040,
+        IDC_SEND_DIVIDERS = 1044,
+        IDC_SEND_REF_CAL = 1047,
+        IDC_READ_LOGGER = 1048,
+        IDC_REFERENCE = 1599,
+        IDC_LOG = 1600,
+        IDC_SEND_REFERENCE = 1601,
+        IDC_READ_REFERENCE_METER = 1602,
+        IDC_READ_SHUNT_METER_FIRST = 1603,    // to 1606
+        IDC_READ_REF_CAL_METER_FIRST = 1607,  // to 1609
+    };
+    static constexpr int kTemplateId = 594;
+
+    explicit CMiniCalDialog(QWidget* parent = nullptr);
+
+    void OnReadReferenceMeter();
+    void OnSendReference();
+    void OnSendReferenceCal();
+    void OnReadLogger();
+    void OnClearTrace();
+
+protected:
+    void OnCommsReply(const CReplyMessage& reply) override;
+    void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
+
+private:
+    void OnItemRead(const CReplyMessage& reply);
+    void ShowReadError();
+    void RefuseValue(const QString& text);
+
+    CGpibMeter m_Meter;
+    QLineEdit* m_Reference;
+    std::array<QLineEdit*, 3> m_RefCal{};
+    QPlainTextEdit* m_Log;
+};
