@@ -11,6 +11,7 @@ std::size_t LoggerModel::ConfigWidth(unsigned item)
     case 3: return 32;
     case 6: return 82;
     case 13: case 16: case 17: case 20: case 23: case 28: case 29: return 46;
+    case 15: return 2;
     case 22: return 30;
     case 25: case 26: case 36: return 257;
     case 27: return 47;
