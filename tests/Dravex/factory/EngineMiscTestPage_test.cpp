@@ -447,10 +447,15 @@ TEST_F(EngineMiscTestPageTest, TheDialogsStillToComeSayTheyAreNotBuiltYetAndDigi
     for (const auto& box : shown)
         EXPECT_TRUE(box.text.endsWith(" is not built yet.")) << box.text.toStdString();
 
-    // Its lines are not looked at; a test the page does not know is said.
+    // Its lines are not looked at.
     ASSERT_TRUE(peer.SendTraceText("TBus Loopback Passed"));
     ASSERT_TRUE(peertest::Quiet(peer));
     EXPECT_EQ(BoxTexts().size(), 2u);
+
+    // A test the page does not know is said. A page of its own: its
+    // subscription goes to the comms thread after that line, which can
+    // therefore not reach it.
+    NewPage();
     m_Page->m_nTraceTest = 9;
     ASSERT_TRUE(peer.SendTraceText("anything"));
     ASSERT_TRUE(WaitForBoxes(3));
