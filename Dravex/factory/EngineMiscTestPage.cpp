@@ -25,28 +25,30 @@ using plat::ui::kWizardNext;
 
 namespace {
 
-// The hardware test commands of this page.
-constexpr std::uint16_t kOutputsFullScale = 0x0F7F;
-constexpr std::uint16_t kOutputsOff = 0x0000;
-constexpr std::uint16_t kDisplayNormal = 0x0B00;
-constexpr std::uint16_t kRelaysToggle = 0x1401;
-constexpr std::uint16_t kDisplayTest = 0x1000;
-constexpr std::uint16_t kMemoryTest = 0x1100;
-constexpr std::uint16_t kModuleBusLoopback = 0x0900;
-constexpr std::uint16_t kSerialLoopback = 0x0800;
-constexpr std::uint16_t kFrontPanelTest = 0x0500;
-constexpr std::uint16_t kSupplyTest = 0x0600;
-constexpr std::uint16_t kCardTest = 0x1200;
+// The hardware test commands of this page. The outputs test sets the test
+// output to 127/255 × 10 V (0x0F00 + n), then sends 0 and, at its end,
+// 0x0B00 and 0x1401; the display test ends with 0x0B00 too.
+constexpr std::uint16_t kMiscOutputsFiveVolts = 0x0F7F;
+constexpr std::uint16_t kMiscOutputsZero = 0x0000;
+constexpr std::uint16_t kMiscTestsEnd = 0x0B00;
+constexpr std::uint16_t kMiscOutputsLast = 0x1401;
+constexpr std::uint16_t kMiscDisplayTest = 0x1000;
+constexpr std::uint16_t kMiscMemoryTest = 0x1100;
+constexpr std::uint16_t kMiscModuleBusLoopback = 0x0900;
+constexpr std::uint16_t kMiscSerialLoopback = 0x0800;
+constexpr std::uint16_t kMiscFrontPanelTest = 0x0500;
+constexpr std::uint16_t kMiscSupplyTest = 0x0600;
+constexpr std::uint16_t kMiscCardTest = 0x1200;
 
 // The configuration item that holds the 2.5 V reference × 10000.
-constexpr std::uint16_t kReferenceItem = 15;
+constexpr std::uint16_t kMiscReferenceItem = 15;
 
 // The waits of the outputs and display tests, and between the front-panel
 // failure messages.
-constexpr std::uint32_t kOutputsOnMs = 500;
-constexpr std::uint32_t kOutputsOffMs = 3500;
-constexpr std::uint32_t kDisplayTestMs = 5000;
-constexpr std::uint32_t kPanelFailurePauseMs = 500;
+constexpr std::uint32_t kMiscOutputsOnMs = 500;
+constexpr std::uint32_t kMiscOutputsOffMs = 3500;
+constexpr std::uint32_t kMiscDisplayTestMs = 5000;
+constexpr std::uint32_t kMiscPanelFailurePauseMs = 500;
 
 // A box without a title of its own.
 void ShowMiscTestBox(const QString& text, QWidget* parent)
@@ -68,13 +70,12 @@ QCheckBox* MiscTestBox(const char* text, int id, QWidget* parent)
 
 }  // namespace
 
-CEngineMiscTestPage::CEngineMiscTestPage(FactoryServices services)
+CEngineMiscTestPage::CEngineMiscTestPage(const FactoryServices& services)
     : CFactoryWizardPage(kTemplateId, QStringLiteral("Dialog")),
-      m_Services(std::move(services)),
       m_Window({[this](const CReplyMessage& reply) { OnReply(reply); },
                 [this](std::uint16_t, std::uint16_t code) { ReportCommsTimeout(code, TimeoutReport::Box, this); },
                 [this](const std::string& line) { OnTraceLine(line); }}),
-      m_Trace(m_Services.setTraceWindow),
+      m_Trace(services.setTraceWindow),
       m_StepTimer(new plat::ui::ClockTimer(this))
 {
     m_StepTimer->setSingleShot(true);
@@ -221,11 +222,11 @@ void CEngineMiscTestPage::EnableButtons(bool enable)
 
 void CEngineMiscTestPage::OnToggleOutputs()
 {
-    RunSteps({{0, [this] { SendTest(kOutputsFullScale); }},
-              {kOutputsOnMs, [this] { SendTest(kOutputsOff); }},
-              {kOutputsOffMs, [this] {
-                   SendTest(kDisplayNormal);
-                   SendTest(kRelaysToggle);
+    RunSteps({{0, [this] { SendTest(kMiscOutputsFiveVolts); }},
+              {kMiscOutputsOnMs, [this] { SendTest(kMiscOutputsZero); }},
+              {kMiscOutputsOffMs, [this] {
+                   SendTest(kMiscTestsEnd);
+                   SendTest(kMiscOutputsLast);
                    plat::ui::messageBox(QStringLiteral("Measure and record 5V Output voltage, then click Ok"),
                                         QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok,
                                         plat::ui::Icon::None, this);
@@ -234,12 +235,12 @@ void CEngineMiscTestPage::OnToggleOutputs()
 
 void CEngineMiscTestPage::OnRunLcdTest()
 {
-    RunSteps({{0, [this] { SendTest(kDisplayTest); }}, {kDisplayTestMs, [this] { SendTest(kDisplayNormal); }}});
+    RunSteps({{0, [this] { SendTest(kMiscDisplayTest); }}, {kMiscDisplayTestMs, [this] { SendTest(kMiscTestsEnd); }}});
 }
 
 void CEngineMiscTestPage::OnMemoryTest()
 {
-    SendTest(kMemoryTest);
+    SendTest(kMiscMemoryTest);
     ShowMiscTestBox(QStringLiteral("Press the next button to start Memory test. Check Logger LCD for results. \n"
                                    "When complete, press the next button again to reset the logger and end the test."),
                     this);
@@ -248,7 +249,7 @@ void CEngineMiscTestPage::OnMemoryTest()
 void CEngineMiscTestPage::OnLoopbackTest()
 {
     m_nTraceTest = kTraceModuleBusLoopback;
-    SendTest(kModuleBusLoopback);
+    SendTest(kMiscModuleBusLoopback);
 }
 
 void CEngineMiscTestPage::OnFrontPanelTest()
@@ -256,7 +257,7 @@ void CEngineMiscTestPage::OnFrontPanelTest()
     m_nTraceTest = kTraceFrontPanel;
     Subscribe();
     m_nFrontPanelStep = kPanelFirstStep;
-    SendTest(kFrontPanelTest);
+    SendTest(kMiscFrontPanelTest);
     ShowMiscTestBox(*FrontPanelPrompt(kPanelFirstStep), this);
 }
 
@@ -264,10 +265,10 @@ void CEngineMiscTestPage::OnVBattTest()
 {
     m_Meter.SetupMeterVolts();
     Subscribe();
-    CxCfGet(m_Window.Handle(), kReferenceItem);
+    CxCfGet(m_Window.Handle(), kMiscReferenceItem);
     m_nTraceTest = kTraceSupply;
     ShowMiscTestBox(QStringLiteral("Connect Meter to TP18  and click Ok"), this);
-    SendTest(kSupplyTest);
+    SendTest(kMiscSupplyTest);
 }
 
 void CEngineMiscTestPage::OnLithiumTest()
@@ -337,7 +338,7 @@ void CEngineMiscTestPage::OnTraceLine(const std::string& line)
             ShowMiscTestBox(QStringLiteral("TBus Loopback Passed"), this);
             // The serial port loopback follows by itself.
             m_nTraceTest = kTraceSerialLoopback;
-            SendTest(kSerialLoopback);
+            SendTest(kMiscSerialLoopback);
             break;
         case LoopbackResult::Failed:
             ShowMiscTestBox(QStringLiteral("TBus Loopback Failed"), this);
@@ -379,11 +380,11 @@ void CEngineMiscTestPage::EnterFrontPanelStep(int step)
         ShowMiscTestBox(QStringLiteral("Test Complete"), this);
     } else if (step == kPanelFailedStep) {
         QApplication::beep();
-        RunSteps({{kPanelFailurePauseMs, [this] {
+        RunSteps({{kMiscPanelFailurePauseMs, [this] {
                        ShowMiscTestBox(QStringLiteral("An Error Occurred During Front Panel Test."), this);
                        QApplication::beep();
                    }},
-                  {kPanelFailurePauseMs, [this] {
+                  {kMiscPanelFailurePauseMs, [this] {
                        ShowMiscTestBox(QStringLiteral("Test Failed."), this);
                        QApplication::beep();
                    }}});
@@ -437,5 +438,5 @@ void CEngineMiscTestPage::RunCardStep()
     if (!action->promptFirst && !action->prompt.empty())
         ShowMiscTestBox(action->prompt, this);
     if (action->startCardTest)
-        SendTest(kCardTest);
+        SendTest(kMiscCardTest);
 }

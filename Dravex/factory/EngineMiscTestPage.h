@@ -62,7 +62,7 @@ public:
         kTraceNone = 6,
     };
 
-    explicit CEngineMiscTestPage(FactoryServices services);
+    explicit CEngineMiscTestPage(const FactoryServices& services);
     ~CEngineMiscTestPage() override;
 
     int WizardFlags() const override;
@@ -81,7 +81,6 @@ public:
     // A timed sequence waits for its next step: the page's buttons are off
     // meanwhile.
     bool IsWaiting() const;
-    plat::WindowHandle Window() const { return m_Window.Handle(); }
 
     int m_bOutputsTested = 1;
     int m_bLcdTested = 1;
@@ -127,7 +126,6 @@ private:
     void RunDueSteps();
     void EnableButtons(bool enable);
 
-    FactoryServices m_Services;
     CFactoryPageWindow m_Window;
     TraceSubscription m_Trace;
     CGpibMeter m_Meter;

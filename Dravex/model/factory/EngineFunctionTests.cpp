@@ -31,7 +31,7 @@ const PanelStepRow* FindPanelStep(int step)
     return nullptr;
 }
 
-bool LineHolds(std::string_view line, std::string_view text)
+bool FunctionLineHolds(std::string_view line, std::string_view text)
 {
     return line.find(text) != std::string_view::npos;
 }
@@ -55,7 +55,7 @@ constexpr std::array<CardWaitRow, 5> kCardWaits = {{
 
 std::optional<std::string> FrontPanelState(std::string_view line)
 {
-    if (!LineHolds(line, kPanelChangeMark))
+    if (!FunctionLineHolds(line, kPanelChangeMark))
         return std::nullopt;
     return std::string(line.substr(line.size() - 2));
 }
@@ -102,28 +102,28 @@ std::optional<CardStepAction> CardStepOnEntry(int step)
 
 CardLineOutcome ReadCardLine(int step, std::string_view line)
 {
-    if (LineHolds(line, "fail") || LineHolds(line, "compare") || LineHolds(line, "Fail"))
+    if (FunctionLineHolds(line, "fail") || FunctionLineHolds(line, "compare") || FunctionLineHolds(line, "Fail"))
         return {true, kCardFailedStep};
     for (const CardWaitRow& row : kCardWaits)
-        if (row.step == step && LineHolds(line, row.text))
+        if (row.step == step && FunctionLineHolds(line, row.text))
             return {false, row.next};
     return {};
 }
 
 LoopbackResult SerialLoopbackResult(std::string_view line)
 {
-    if (LineHolds(line, "Passed"))
+    if (FunctionLineHolds(line, "Passed"))
         return LoopbackResult::Passed;
-    if (LineHolds(line, "Serial Port Loopback Failed"))
+    if (FunctionLineHolds(line, "Serial Port Loopback Failed"))
         return LoopbackResult::Failed;
     return LoopbackResult::None;
 }
 
 LoopbackResult ModuleBusLoopbackResult(std::string_view line)
 {
-    if (LineHolds(line, "Passed"))
+    if (FunctionLineHolds(line, "Passed"))
         return LoopbackResult::Passed;
-    if (LineHolds(line, "Failed"))
+    if (FunctionLineHolds(line, "Failed"))
         return LoopbackResult::Failed;
     return LoopbackResult::None;
 }
