@@ -1,5 +1,6 @@
 #include "ProductionPropertySheet.h"
 
+#include "EngineMiscTestPage.h"
 #include "ProductionPages.h"
 
 CProductionPropertySheet::CProductionPropertySheet(FactoryServices services, QWidget* parent)
@@ -11,7 +12,7 @@ CProductionPropertySheet::CProductionPropertySheet(FactoryServices services, QWi
                                                   QStringLiteral("The engine calibration page"))),
       m_EngineAccuracy(new CFactoryPendingPage(492, QStringLiteral("Engine Accuracy Test"),
                                                QStringLiteral("The engine accuracy test page"))),
-      m_EngineMisc(new CFactoryPendingPage(501, QStringLiteral("Dialog"), QStringLiteral("The function test page")))
+      m_EngineMisc(new CEngineMiscTestPage(m_Services))
 {
     AddPage(m_Page1);
     AddPage(m_Page2);

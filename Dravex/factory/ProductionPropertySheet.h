@@ -9,6 +9,7 @@
 
 #include "plat/ui/PropertySheet.h"
 
+class CEngineMiscTestPage;
 class CFactoryPendingPage;
 class CProductionPropertyPage1;
 class CProductionPropertyPage2;
@@ -22,6 +23,7 @@ public:
     const FactoryServices& Services() const { return m_Services; }
     CProductionPropertyPage1* Page1() const { return m_Page1; }
     CProductionPropertyPage2* Page2() const { return m_Page2; }
+    CEngineMiscTestPage* EngineMiscTestPage() const { return m_EngineMisc; }
 
 private:
     FactoryServices m_Services;
@@ -30,7 +32,7 @@ private:
     CProductionPropertyPage2* m_Page2;
     CFactoryPendingPage* m_EngineCalibration;
     CFactoryPendingPage* m_EngineAccuracy;
-    CFactoryPendingPage* m_EngineMisc;
+    CEngineMiscTestPage* m_EngineMisc;
 };
 
 // Runs the production sheet modally over parent (the communications

@@ -4,11 +4,13 @@
 
 #include "ProductionPropertySheet.h"
 
+#include "EngineMiscTestPage.h"
 #include "ProductionPages.h"
 
 #include "EventWait.h"
 #include "LoggerSession.h"
 #include "MemoryEeprom.h"
+#include "MeterTestSupport.h"
 #include "MiniCalDialog.h"
 #include "ProgramConfigDialog.h"
 #include "ProgramUsbDialog.h"
@@ -55,12 +57,17 @@ protected:
         m_Sheet = std::make_unique<CProductionPropertySheet>(
             FactoryServices{&session, nullptr, {}, {}, [this] { return std::make_unique<MemoryEeprom>(chip); }});
         m_Sheet->show();
+        // What the engine pages said of the bench meter as they were made.
+        m_OpeningBoxes = boxes.boxes();
+        boxes.clear();
     }
 
+    // The control of the page shown, else of the sheet: pages share ids.
     template <class T = QWidget>
     T* Control(int id)
     {
-        auto* c = qobject_cast<T*>(plat::ui::findControl(m_Sheet.get(), id));
+        QWidget* found = plat::ui::findControl(m_Sheet->Sheet()->ActivePage(), id);
+        auto* c = qobject_cast<T*>(found ? found : plat::ui::findControl(m_Sheet.get(), id));
         EXPECT_NE(c, nullptr) << "control " << id;
         return c;
     }
@@ -87,8 +94,12 @@ protected:
     // Each opening of the USB dialog gets a copy of this chip.
     MemoryEeprom chip;
 
+    // Settings of the test's own, with no bench meter address in them;
+    // made first, so that the sheet's start folder below is the one used.
+    MeterSettingsFolder m_MeterSettings;
     ScopedStartFolder m_Folders{"factory-sheet"};
     plat::ui::MessageBoxRecorder boxes;
+    std::vector<plat::ui::MessageBoxRecorder::Box> m_OpeningBoxes;
     CLoggerSession session;
     std::unique_ptr<CProductionPropertySheet> m_Sheet;
 };
@@ -107,6 +118,31 @@ TEST_F(ProductionSheetTest, OpensOnThePowerSupplyPageWithEveryBoxCheckedAndNextO
     EXPECT_EQ(Offers(), kWizardNext);
     EXPECT_TRUE(Offered(WizardDialog::kCancelId));
     EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-page1")).isEmpty());
+}
+
+TEST_F(ProductionSheetTest, WithoutAMeterAddressEachEnginePageSaysSoOnceAtOpening)
+{
+    // Pages 3 to 5 each own a bench meter once they are built.
+    std::size_t built = 0;
+    for (int index = 2; index <= 4; ++index)
+        built += dynamic_cast<CFactoryPendingPage*>(m_Sheet->Sheet()->PageAt(index)) ? 0 : 1;
+    EXPECT_GE(built, 1u);
+    ASSERT_EQ(m_OpeningBoxes.size(), built);
+    for (const auto& box : m_OpeningBoxes)
+        EXPECT_EQ(box.text, "Bench meter not set up: BKW.ini [BenchMeter] Address\n");
+}
+
+TEST_F(ProductionSheetTest, TheLastPageIsTheFunctionTestPageWithEveryBoxChecked)
+{
+    while (m_Sheet->Next()) {
+    }
+    CEngineMiscTestPage* page = m_Sheet->EngineMiscTestPage();
+    ASSERT_EQ(m_Sheet->Sheet()->ActivePage(), page);
+    EXPECT_EQ(page->TemplateId(), 501);
+    EXPECT_EQ(page->Caption(), "Dialog");
+    EXPECT_EQ(Offers(), kWizardBack);
+    EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack | kWizardNext);
+    EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-page5")).isEmpty());
 }
 
 TEST_F(ProductionSheetTest, PageOneClearedOffersNeitherBackNorNext)

@@ -1,0 +1,138 @@
+#pragma once
+// The factory sheet's last page: the logger's remaining hardware exercised
+// one test at a time (outputs, display, memory, the serial port and
+// module-bus loopbacks, the front-panel buttons, the supply voltage against
+// the bench meter, the memory card). The logger reports on its display or
+// in its trace text, which the page reads by the test running; the page has
+// no log and reports in message boxes. The operator checks the boxes.
+
+#include "FactoryPageWindow.h"
+#include "FactoryServices.h"
+#include "GpibMeter.h"
+#include "ProductionPages.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CReplyMessage;
+class QCheckBox;
+class QPushButton;
+
+namespace plat::ui {
+class ClockTimer;
+}
+
+class CEngineMiscTestPage final : public CFactoryWizardPage {
+public:
+    enum ControlId {
+        IDC_ETHERNET_TESTED = 34,
+        IDC_TOGGLE_OUTPUTS = 1036,
+        IDC_RUN_LCD_TEST = 1039,
+        IDC_LOOPBACK_TEST = 1256,
+        IDC_MEMORY_TEST = 1257,
+        IDC_FRONT_PANEL_TEST = 1258,
+        IDC_DIGITAL_INPUTS_TESTED = 1471,
+        IDC_VBATT_TESTED = 1472,
+        IDC_LITHIUM_TESTED = 1473,
+        IDC_OUTPUTS_TESTED = 1474,
+        IDC_LCD_TESTED = 1475,
+        IDC_MEMORY_TESTED = 1476,
+        IDC_PORTS_TESTED = 1477,
+        IDC_FRONT_PANEL_TESTED = 1478,
+        IDC_CF_CARD_TESTED = 1479,
+        IDC_VBATT_TEST = 1481,
+        IDC_LITHIUM_TEST = 1482,
+        IDC_CF_CARD_TEST = 1483,
+        IDC_DIGITAL_INPUTS_TEST = 1484,
+    };
+    static constexpr int kTemplateId = 501;
+
+    // How trace lines are read: by the test running.
+    enum TraceTest {
+        kTraceFrontPanel = 0,
+        kTraceSupply = 1,
+        kTraceCard = 2,
+        kTraceDigitalInputs = 3,
+        kTraceSerialLoopback = 4,
+        kTraceModuleBusLoopback = 5,
+        kTraceNone = 6,
+    };
+
+    explicit CEngineMiscTestPage(const FactoryServices& services);
+    ~CEngineMiscTestPage() override;
+
+    int WizardFlags() const override;
+    void OnSetActive() override;
+
+    void OnToggleOutputs();
+    void OnRunLcdTest();
+    void OnMemoryTest();
+    void OnLoopbackTest();
+    void OnFrontPanelTest();
+    void OnVBattTest();
+    void OnLithiumTest();
+    void OnCfCardTest();
+    void OnDigitalInputsTest();
+
+    // A timed sequence waits for its next step: the page's buttons are off
+    // meanwhile.
+    bool IsWaiting() const;
+
+    int m_bOutputsTested = 1;
+    int m_bLcdTested = 1;
+    int m_bMemoryTested = 1;
+    int m_bPortsTested = 1;
+    int m_bFrontPanelTested = 1;
+    int m_bVBattTested = 1;
+    int m_bLithiumTested = 1;
+    int m_bDigitalInputsTested = 1;
+
+    int m_nTraceTest = kTraceNone;
+    int m_nFrontPanelStep = 0;
+    int m_nCardStep = 0;
+    // Configuration item 15 as last read: the 2.5 V reference × 10000.
+    std::uint16_t m_nReferenceWord = 0;
+    // The last "Vunreg" and "2.5 V" trace values.
+    std::string m_sSupplyReading;
+    std::string m_sReferenceReading;
+
+private:
+    // One step of a timed sequence: a wait on the platform clock (ms), then
+    // what is done.
+    struct TimedStep {
+        std::uint32_t waitMs;
+        std::function<void()> action;
+    };
+
+    void ReadBoxes();
+    void OnReply(const CReplyMessage& reply);
+    void OnTraceLine(const std::string& line);
+    void OnFrontPanelLine(const std::string& line);
+    void OnSupplyLine(const std::string& line);
+    void OnCardLine(const std::string& line);
+
+    void EnterFrontPanelStep(int step);
+    void RunCardStep();
+    void Subscribe();
+    void SendTest(std::uint16_t command);
+
+    // Runs steps in order, each after its wait; the buttons are off until
+    // the last has run.
+    void RunSteps(std::deque<TimedStep> steps);
+    void RunDueSteps();
+    void EnableButtons(bool enable);
+
+    CFactoryPageWindow m_Window;
+    FactoryServices m_Services;
+    TraceSubscription m_Trace;
+    CGpibMeter m_Meter;
+    plat::ui::ClockTimer* m_StepTimer;
+    std::deque<TimedStep> m_Steps;
+    bool m_bRunningSteps = false;
+    std::vector<QPushButton*> m_Buttons;
+    std::vector<std::pair<QCheckBox*, int CEngineMiscTestPage::*>> m_Boxes;
+};

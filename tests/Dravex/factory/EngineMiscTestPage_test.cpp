@@ -1,0 +1,525 @@
+// The function test page offscreen against the logger peer (loopback TCP,
+// and once over a pseudo-terminal) and the meter peer, on the manual clock:
+// the commands each button sends and their waits, the trace lines of each
+// test as the page reads them, the supply voltage against the meter, and
+// the boxes it shows.
+
+#include "EngineMiscTestPage.h"
+
+#include "CommsThread.h"
+#include "MeterTestSupport.h"
+#include "PasswordDialogTestSupport.h"
+#include "PeerConnection.h"
+
+#include "loggersim/FunctionTestScript.h"
+#include "loggersim/MessageCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using MiscPage = CEngineMiscTestPage;
+using plat::ui::Icon;
+
+enum class MiscRoad { Tcp, Pty };
+
+// Moves the manual clock in small steps from a thread of its own while the
+// GUI thread is blocked in a bench meter call, until until() holds or it
+// goes.
+class MiscClockPusher {
+public:
+    MiscClockPusher(plat::ManualClock& clock, std::function<bool()> until = [] { return false; })
+        : m_Thread([this, &clock, until = std::move(until)] {
+              std::unique_lock lock(m_Mutex);
+              while (!m_Stop && !until()) {
+                  clock.advance(10);
+                  m_Wake.wait_for(lock, 1ms);
+              }
+          })
+    {
+    }
+    ~MiscClockPusher()
+    {
+        {
+            const std::lock_guard lock(m_Mutex);
+            m_Stop = true;
+        }
+        m_Wake.notify_all();
+        m_Thread.join();
+    }
+    MiscClockPusher(const MiscClockPusher&) = delete;
+    MiscClockPusher& operator=(const MiscClockPusher&) = delete;
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    bool m_Stop = false;
+    std::thread m_Thread;
+};
+
+class EngineMiscTestPageTest : public logintest::PasswordDialogTest {
+protected:
+    void SetUp() override
+    {
+        PasswordDialogTest::SetUp();
+        ASSERT_TRUE(meter.ListenTcp());
+        ASSERT_TRUE(meterFolder.UsePeerTcp(meter));
+        peer.WithModel([](loggersim::LoggerModel& m) { loggersim::ScriptPassingFunctionTests(m); });
+    }
+    void TearDown() override
+    {
+        m_Page.reset();
+        if (m_Thread) {
+            m_Thread->stop();
+            CxSetCommsThreadID(0);
+        }
+        PasswordDialogTest::TearDown();
+    }
+
+    // Connects by road, starts the comms thread and opens the page as the
+    // sheet activates it.
+    void Open(MiscRoad road = MiscRoad::Tcp)
+    {
+        if (road == MiscRoad::Tcp) {
+            ASSERT_NO_FATAL_FAILURE(Connect());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
+        }
+        m_Thread = CreateCommsThread(&session);
+        ASSERT_EQ(CxSetCommsThreadID(m_Thread->threadId()), TS_COMM_OK);
+        NewPage();
+    }
+    void NewPage()
+    {
+        m_Page.reset();
+        m_Page = std::make_unique<MiscPage>(FactoryServices{&session, nullptr, SetTraceWindow(), {}, {}});
+        m_Page->resize(480, 360);
+        m_Page->show();
+        m_Page->OnSetActive();
+    }
+    std::function<void(plat::WindowHandle)> SetTraceWindow()
+    {
+        return [thread = m_Thread.get()](plat::WindowHandle window) {
+            if (window != 0)
+                thread->postThreadMessage(WM_SET_TRACE_WINDOW, 0, static_cast<plat::LPARAM>(window));
+            else
+                thread->postThreadMessage(WM_CLEAR_TRACE_WINDOW);
+        };
+    }
+
+    QPushButton* Button(int id)
+    {
+        auto* button = qobject_cast<QPushButton*>(plat::ui::findControl(m_Page.get(), id));
+        EXPECT_NE(button, nullptr) << "button " << id;
+        return button;
+    }
+    void Click(int id) { Button(id)->click(); }
+    bool ButtonsEnabled()
+    {
+        for (int id : {MiscPage::IDC_TOGGLE_OUTPUTS, MiscPage::IDC_RUN_LCD_TEST, MiscPage::IDC_MEMORY_TEST, MiscPage::IDC_LOOPBACK_TEST,
+                       MiscPage::IDC_FRONT_PANEL_TEST, MiscPage::IDC_VBATT_TEST, MiscPage::IDC_LITHIUM_TEST, MiscPage::IDC_CF_CARD_TEST,
+                       MiscPage::IDC_DIGITAL_INPUTS_TEST})
+            if (!Button(id)->isEnabled())
+                return false;
+        return true;
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.boxes())
+            texts.push_back(box.text.toStdString());
+        return texts;
+    }
+    // The boxes shown, each expected without a title of its own.
+    std::vector<std::string> UntitledBoxes() const
+    {
+        for (const auto& box : boxes.boxes())
+            EXPECT_TRUE(box.title.isEmpty()) << box.text.toStdString();
+        return BoxTexts();
+    }
+    std::vector<std::uint16_t> Commands() const { return peer.Model().hardwareTests; }
+    // Runs the posted clock checks and what they set off.
+    static void Settle() { QCoreApplication::processEvents(); }
+
+    MeterSettingsFolder meterFolder;
+    metersim::MeterPeer meter;
+    std::unique_ptr<plat::MessageThread> m_Thread;
+    std::unique_ptr<MiscPage> m_Page;
+};
+
+class EngineMiscRoadTest : public EngineMiscTestPageTest, public ::testing::WithParamInterface<MiscRoad> {};
+
+TEST_P(EngineMiscRoadTest, TheFrontPanelTestPromptsForEachButtonThenTheResetAndCompletes)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam()));
+    EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceNone);
+    ASSERT_TRUE(PumpUntil([&] { return peer.Model().debugMask.has_value(); }));
+    EXPECT_EQ(*peer.Model().debugMask, 0xFFFFFFFFu);
+
+    Click(MiscPage::IDC_FRONT_PANEL_TEST);
+    EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceFrontPanel);
+    ASSERT_TRUE(PumpUntil([&] { return m_Page->m_nTraceTest == MiscPage::kTraceNone; }));
+    EXPECT_EQ(UntitledBoxes(), (std::vector<std::string>{
+                                   "Click Ok, then Press and release \"Next\" button",
+                                   "Click Ok, then Press and release \"Select\" button",
+                                   "Click Ok, then Press and release \"Enable\" button",
+                                   "Click Ok, then Press and release \"Stop\" button",
+                                   "Press and release \"Stop\" and \"Reset\" buttons at the same time. Ensure logger resets",
+                                   "Test Complete",
+                               }));
+    EXPECT_EQ(m_Page->m_nFrontPanelStep, 6);
+    EXPECT_EQ(Commands(), std::vector<std::uint16_t>{loggersim::kHTestFrontPanel});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EngineMiscRoadTest, ::testing::Values(MiscRoad::Tcp, MiscRoad::Pty),
+                         [](const auto& info) { return info.param == MiscRoad::Tcp ? "Tcp" : "Pty"; });
+
+TEST_F(EngineMiscTestPageTest, AnotherPanelStateFailsTheTestWithItsBoxesHalfASecondApartOnTheClock)
+{
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        m.hardwareTestTraces[loggersim::kHTestFrontPanel] = {"panel[Chg] 0c", "panel[Chg] 08"};
+    });
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Click(MiscPage::IDC_FRONT_PANEL_TEST);
+    ASSERT_TRUE(PumpUntil([&] { return m_Page->m_nFrontPanelStep == 7; }));
+    EXPECT_TRUE(m_Page->IsWaiting());
+    EXPECT_FALSE(ButtonsEnabled());
+    const std::string first = "Click Ok, then Press and release \"Next\" button";
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{first});
+
+    clock.advance(499);
+    Settle();
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    clock.advance(1);
+    ASSERT_TRUE(WaitForBoxes(2));
+    EXPECT_EQ(BoxTexts().back(), "An Error Occurred During Front Panel Test.");
+    clock.advance(499);
+    Settle();
+    EXPECT_EQ(BoxTexts().size(), 2u);
+    clock.advance(1);
+    ASSERT_TRUE(WaitForBoxes(3));
+    EXPECT_EQ(UntitledBoxes(), (std::vector<std::string>{first, "An Error Occurred During Front Panel Test.",
+                                                         "Test Failed."}));
+    EXPECT_FALSE(m_Page->IsWaiting());
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceFrontPanel);
+    EXPECT_EQ(m_Page->m_nFrontPanelStep, 7);
+}
+
+TEST_F(EngineMiscTestPageTest, TimedCommandsGoOutTheirWaitsApartOnTheClockWithTheButtonsOff)
+{
+    struct Stage {
+        std::int64_t waitMs;  // since the previous stage
+        std::vector<std::uint16_t> commands;
+    };
+    struct Case {
+        int button;
+        std::vector<Stage> stages;
+        const char* finalBox;  // with the program's title; null: none
+    };
+    const Case cases[] = {
+        {MiscPage::IDC_TOGGLE_OUTPUTS,
+         {{0, {0x0F7F}}, {500, {0x0000}}, {3500, {0x0B00, 0x1401}}},
+         "Measure and record 5V Output voltage, then click Ok"},
+        {MiscPage::IDC_RUN_LCD_TEST, {{0, {0x1000}}, {5000, {0x0B00}}}, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        peer.WithModel([](loggersim::LoggerModel& m) { m.hardwareTests.clear(); });
+        boxes.clear();
+        Click(c.button);
+        std::vector<std::uint16_t> sent;
+        for (std::size_t i = 0; i < c.stages.size(); ++i) {
+            const Stage& stage = c.stages[i];
+            if (stage.waitMs > 0) {
+                clock.advance(stage.waitMs - 1);
+                Settle();
+                ASSERT_TRUE(peertest::RoundTrip());
+                EXPECT_EQ(Commands(), sent) << "not before " << stage.waitMs << " ms";
+                clock.advance(1);
+            }
+            sent.insert(sent.end(), stage.commands.begin(), stage.commands.end());
+            ASSERT_TRUE(PumpUntil([&] { return Commands().size() == sent.size(); }));
+            ASSERT_TRUE(peertest::RoundTrip());
+            EXPECT_EQ(Commands(), sent);
+            const bool last = i + 1 == c.stages.size();
+            EXPECT_EQ(m_Page->IsWaiting(), !last);
+            EXPECT_EQ(ButtonsEnabled(), last);
+        }
+        const auto shown = boxes.boxes();
+        if (c.finalBox) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, c.finalBox);
+            EXPECT_EQ(shown[0].title, QGuiApplication::applicationDisplayName());
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+}
+
+TEST_F(EngineMiscTestPageTest, TheCardTestStepsThroughItsLinesAndAnErrorLineEndsIt)
+{
+    const std::string inset = "Inset CF card into logger, then click Ok";
+    const std::string eject = "Eject CF card from logger, then click Ok";
+    const std::string insert = "Insert CF card back into logger, then click Ok";
+    ASSERT_NO_FATAL_FAILURE(Open());
+
+    // A passing card: every step in turn.
+    Click(MiscPage::IDC_CF_CARD_TEST);
+    EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceCard);
+    ASSERT_TRUE(PumpUntil([&] { return BoxTexts().size() == 4; }));
+    EXPECT_EQ(UntitledBoxes(), (std::vector<std::string>{inset, eject, insert, "Test Complete"}));
+    EXPECT_EQ(m_Page->m_nCardStep, 1);
+    EXPECT_EQ(Commands(), std::vector<std::uint16_t>{loggersim::kHTestCard});
+
+    // The read/write line in step 7 moves to step 8 only; the same line
+    // again completes.
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        m.hardwareTestTraces[loggersim::kHTestCard] = {"Eject", "Install", "passed", "CF Card read/write test passed"};
+    });
+    boxes.clear();
+    Click(MiscPage::IDC_CF_CARD_TEST);
+    ASSERT_TRUE(PumpUntil([&] { return m_Page->m_nCardStep == 8; }));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{inset, eject, insert}));
+    ASSERT_TRUE(peer.SendTraceText("CF Card read/write test passed"));
+    ASSERT_TRUE(WaitForBoxes(4));
+    EXPECT_EQ(BoxTexts().back(), "Test Complete");
+    EXPECT_EQ(m_Page->m_nCardStep, 1);
+
+    // "compare" in step 8 ends the test.
+    boxes.clear();
+    Click(MiscPage::IDC_CF_CARD_TEST);
+    ASSERT_TRUE(PumpUntil([&] { return m_Page->m_nCardStep == 8; }));
+    ASSERT_TRUE(peer.SendTraceText("sector 12 compare error"));
+    ASSERT_TRUE(WaitForBoxes(5));
+    const auto shown = boxes.boxes();
+    EXPECT_EQ(shown[3].text, "sector 12 compare error");
+    EXPECT_EQ(shown[3].title, "CF Card Error");
+    EXPECT_EQ(shown[3].icon, Icon::Error);
+    EXPECT_EQ(shown[4].text, "Test Failed");
+    EXPECT_TRUE(shown[4].title.isEmpty());
+    EXPECT_EQ(m_Page->m_nCardStep, 1);
+}
+
+TEST_F(EngineMiscTestPageTest, APassingModuleBusLoopbackStartsTheSerialLoopbackAndItsLineIsReadAsThat)
+{
+    struct Case {
+        std::vector<std::string> moduleBus;
+        std::vector<std::string> serial;
+        std::vector<std::string> boxes;
+        std::vector<std::uint16_t> commands;
+    };
+    const Case cases[] = {
+        {{"TBus Loopback Passed"}, {"Serial Port Loopback Passed"},
+         {"TBus Loopback Passed", "Serial Port Loopback Passed"}, {0x0900, 0x0800}},
+        {{"TBus Loopback Passed"}, {"Serial Port Loopback Failed"}, {"TBus Loopback Passed", "Failed"},
+         {0x0900, 0x0800}},
+        {{"TBus Loopback Failed"}, {}, {"TBus Loopback Failed"}, {0x0900}},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boxes.back());
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.hardwareTests.clear();
+            m.hardwareTestTraces[loggersim::kHTestModuleBusLoopback] = c.moduleBus;
+            m.hardwareTestTraces[loggersim::kHTestSerialLoopback] = c.serial;
+        });
+        boxes.clear();
+        Click(MiscPage::IDC_LOOPBACK_TEST);
+        ASSERT_TRUE(WaitForBoxes(c.boxes.size()));
+        ASSERT_TRUE(peertest::Quiet(peer));
+        EXPECT_EQ(UntitledBoxes(), c.boxes);
+        EXPECT_EQ(Commands(), c.commands);
+        EXPECT_EQ(m_Page->m_nTraceTest, c.commands.size() == 2 ? MiscPage::kTraceSerialLoopback : MiscPage::kTraceModuleBusLoopback);
+    }
+}
+
+TEST_F(EngineMiscTestPageTest, TheSupplyTestComparesTheLoggerWithItsOwnMeterSecondReading)
+{
+    using Fault = loggersim::LoggerModel::ConfigFault;
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool shortItem;
+        std::vector<std::string> boxes;  // after the prompt
+    };
+    const Case cases[] = {
+        {"measured", {"Vunreg [1.0]", "2.5 V [2.5]"}, false,
+         {"Meter Voltage=11.5000    Logger Voltage = 11.5238 Error =0.2066%"}},
+        {"reference before supply", {"2.5 V [2.5]"}, false,
+         {"Meter Voltage=11.5000    Logger Voltage = 0.0000 Error = n/a (no logger reading)"}},
+        {"no reference reading", {"Vunreg [1.0]", "2.5 V [0]"}, false,
+         {"Meter Voltage=11.5000    Logger Voltage = 0.0000 Error = n/a (no logger reading)"}},
+        {"short item reply", {"Vunreg [1.0]", "2.5 V [2.5]"}, true,
+         {"error", "Meter Voltage=11.5000    Logger Voltage = 0.0000 Error = n/a (no logger reading)"}},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.hardwareTestTraces.erase(loggersim::kHTestSupply);
+            m.configGetFaults.clear();
+            if (c.shortItem)
+                m.configGetFaults[15] = Fault::Short;
+        });
+        NewPage();
+        boxes.clear();
+        // Set up first: the meter is reset and set for volts half a second
+        // later on the clock, while the page waits.
+        const std::size_t meterLines = meter.Lines().size();
+        {
+            MiscClockPusher pusher(clock, [&] { return meter.Lines().size() >= meterLines + 2; });
+            Click(MiscPage::IDC_VBATT_TEST);
+        }
+        EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceSupply);
+        ASSERT_TRUE(PumpUntil([&] { return Commands().size() == 1; }));
+        EXPECT_EQ(Commands(), std::vector<std::uint16_t>{loggersim::kHTestSupply});
+        ASSERT_TRUE(peertest::RoundTrip());
+        EXPECT_EQ(m_Page->m_nReferenceWord, c.shortItem ? 0u : 25000u);
+
+        // The first reading settles the meter; the second is kept.
+        meter.QueueReading(metersim::MeterFunction::VoltsDc, 12.0);
+        meter.QueueReading(metersim::MeterFunction::VoltsDc, 11.5);
+        std::vector<std::string> expected = {"Connect Meter to TP18  and click Ok"};
+        expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
+        {
+            MiscClockPusher pusher(clock);
+            for (const std::string& line : c.lines)
+                ASSERT_TRUE(peer.SendTraceText(line));
+            ASSERT_TRUE(WaitForBoxes(expected.size()));
+        }
+        EXPECT_EQ(UntitledBoxes(), expected);
+        EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceNone);
+        const std::vector<std::string> lines = meter.Lines();
+        ASSERT_EQ(lines.size(), meterLines + 6);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(meterLines), lines.end()),
+                  (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "*RST\n", "CONF:VOLT:DC\n", "READ?\n",
+                                            "READ?\n"}));
+        peer.WithModel([](loggersim::LoggerModel& m) { m.hardwareTests.clear(); });
+    }
+}
+
+TEST_F(EngineMiscTestPageTest, MemoryTestPromptsAndATimeOutIsReportedEveryTime)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Click(MiscPage::IDC_MEMORY_TEST);
+    EXPECT_EQ(UntitledBoxes(), std::vector<std::string>{
+                                   "Press the next button to start Memory test. Check Logger LCD for results. \n"
+                                   "When complete, press the next button again to reset the logger and end the test."});
+    ASSERT_TRUE(PumpUntil([&] { return Commands() == std::vector<std::uint16_t>{0x1100}; }));
+
+    peer.SetReply(loggersim::TSM_HTEST, loggersim::Reply::Silent());
+    for (int round = 0; round < 2; ++round) {
+        boxes.clear();
+        Click(MiscPage::IDC_LOOPBACK_TEST);
+        ASSERT_TRUE(AdvanceUntilBox());
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "** TIMEOUT **");
+        EXPECT_EQ(shown[0].title, "Communication Timeout");
+        EXPECT_EQ(shown[0].icon, Icon::Error);
+    }
+}
+
+TEST_F(EngineMiscTestPageTest, LithiumAndDigitalInputsOpenTheirDialogsOverThePageAndDigitalInputsSetsItsTest)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    struct Case {
+        int button;
+        const char* title;
+        int traceTest;
+    };
+    const Case cases[] = {
+        {MiscPage::IDC_LITHIUM_TEST, "Lithium Test Dialog", MiscPage::kTraceNone},
+        {MiscPage::IDC_DIGITAL_INPUTS_TEST, "Frequency Test", MiscPage::kTraceDigitalInputs},
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        bool overPage = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            shown = dialog->windowTitle();
+            overPage = dialog->parentWidget() == m_Page.get();
+            dialog->close();
+        });
+        Click(c.button);
+        EXPECT_EQ(shown, c.title);
+        EXPECT_TRUE(overPage) << c.title;
+        EXPECT_EQ(m_Page->m_nTraceTest, c.traceTest) << c.title;
+    }
+    for (const std::string& text : BoxTexts())
+        EXPECT_FALSE(text.ends_with(" is not built yet.")) << text;
+
+    // Its lines are not looked at.
+    const std::size_t before = BoxTexts().size();
+    ASSERT_TRUE(peer.SendTraceText("TBus Loopback Passed"));
+    ASSERT_TRUE(peertest::Quiet(peer));
+    EXPECT_EQ(BoxTexts().size(), before);
+    const std::vector<std::uint16_t> commands = Commands();
+
+    // A test the page does not know is said. A page of its own: its
+    // subscription goes to the comms thread after that line, which can
+    // therefore not reach it.
+    NewPage();
+    m_Page->m_nTraceTest = 9;
+    ASSERT_TRUE(peer.SendTraceText("anything"));
+    ASSERT_TRUE(WaitForBoxes(before + 1));
+    EXPECT_EQ(BoxTexts().back(), "Unknown Test Type");
+    ASSERT_TRUE(peertest::Quiet(peer));
+    EXPECT_EQ(BoxTexts().size(), before + 1);
+    EXPECT_EQ(Commands(), commands);
+}
+
+TEST_F(EngineMiscTestPageTest, EveryOneOfTheEightBoxesDecidesNextAndTheOtherTwoDoNot)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(m_Page->WizardFlags(), plat::ui::kWizardBack | plat::ui::kWizardNext);
+    struct Case {
+        int box;
+        int MiscPage::*value;
+    };
+    const Case cases[] = {
+        {MiscPage::IDC_OUTPUTS_TESTED, &MiscPage::m_bOutputsTested},
+        {MiscPage::IDC_LCD_TESTED, &MiscPage::m_bLcdTested},
+        {MiscPage::IDC_MEMORY_TESTED, &MiscPage::m_bMemoryTested},
+        {MiscPage::IDC_PORTS_TESTED, &MiscPage::m_bPortsTested},
+        {MiscPage::IDC_FRONT_PANEL_TESTED, &MiscPage::m_bFrontPanelTested},
+        {MiscPage::IDC_VBATT_TESTED, &MiscPage::m_bVBattTested},
+        {MiscPage::IDC_LITHIUM_TESTED, &MiscPage::m_bLithiumTested},
+        {MiscPage::IDC_DIGITAL_INPUTS_TESTED, &MiscPage::m_bDigitalInputsTested},
+    };
+    auto box = [&](int id) { return qobject_cast<QAbstractButton*>(plat::ui::findControl(m_Page.get(), id)); };
+    for (const Case& c : cases) {
+        ASSERT_NE(box(c.box), nullptr) << c.box;
+        EXPECT_TRUE(box(c.box)->isChecked()) << c.box;
+        box(c.box)->click();
+        EXPECT_EQ(m_Page.get()->*c.value, 0) << c.box;
+        EXPECT_EQ(m_Page->WizardFlags(), plat::ui::kWizardBack) << c.box;
+        box(c.box)->click();
+        EXPECT_EQ(m_Page->WizardFlags(), plat::ui::kWizardBack | plat::ui::kWizardNext) << c.box;
+    }
+    for (int id : {MiscPage::IDC_ETHERNET_TESTED, MiscPage::IDC_CF_CARD_TESTED}) {
+        ASSERT_NE(box(id), nullptr) << id;
+        box(id)->click();
+        EXPECT_EQ(m_Page->WizardFlags(), plat::ui::kWizardBack | plat::ui::kWizardNext) << id;
+    }
+}
+
+}  // namespace
