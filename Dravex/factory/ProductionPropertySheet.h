@@ -9,6 +9,7 @@
 
 #include "plat/ui/PropertySheet.h"
 
+class CEngineCalibrationPage;
 class CFactoryPendingPage;
 class CProductionPropertyPage1;
 class CProductionPropertyPage2;
@@ -22,13 +23,14 @@ public:
     const FactoryServices& Services() const { return m_Services; }
     CProductionPropertyPage1* Page1() const { return m_Page1; }
     CProductionPropertyPage2* Page2() const { return m_Page2; }
+    CEngineCalibrationPage* EngineCalibration() const { return m_EngineCalibration; }
 
 private:
     FactoryServices m_Services;
     // Children of the sheet: they live exactly as long as it does.
     CProductionPropertyPage1* m_Page1;
     CProductionPropertyPage2* m_Page2;
-    CFactoryPendingPage* m_EngineCalibration;
+    CEngineCalibrationPage* m_EngineCalibration;
     CFactoryPendingPage* m_EngineAccuracy;
     CFactoryPendingPage* m_EngineMisc;
 };

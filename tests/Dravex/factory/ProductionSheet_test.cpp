@@ -54,12 +54,16 @@ protected:
         m_Sheet = std::make_unique<CProductionPropertySheet>(
             FactoryServices{&session, nullptr, {}, {}, [this] { return std::make_unique<MemoryEeprom>(chip); }});
         m_Sheet->show();
+        // The engine pages' meters have each said that no meter is set up.
+        boxes.clear();
     }
 
     template <class T = QWidget>
     T* Control(int id)
     {
-        auto* c = qobject_cast<T*>(plat::ui::findControl(m_Sheet.get(), id));
+        // The pages share control ids: the page shown first, then the sheet.
+        QWidget* w = plat::ui::findControl(m_Sheet->Sheet()->ActivePage(), id);
+        auto* c = qobject_cast<T*>(w ? w : plat::ui::findControl(m_Sheet.get(), id));
         EXPECT_NE(c, nullptr) << "control " << id;
         return c;
     }
