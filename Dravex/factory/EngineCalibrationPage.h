@@ -11,12 +11,10 @@
 #include "GpibMeter.h"
 #include "ProductionPages.h"
 
-#include <array>
 #include <cstdint>
 
 class CReplyMessage;
 class QCheckBox;
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace plat::ui {

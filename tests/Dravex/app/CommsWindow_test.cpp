@@ -381,7 +381,9 @@ TEST_F(CommsWindowTest, ProductionUtilitiesRunsTheSheetThenTakesTheConnectionAga
     EXPECT_EQ(lines, std::vector<std::string>{"Supply [24.1]"});
     EXPECT_FALSE(view().GetConnected());
     EXPECT_NE(element(kPictureConnection)->GetBitmapId(), connectedCable);
-    EXPECT_TRUE(boxTexts().isEmpty());
+    // No box but the engine pages' word that no bench meter is set up.
+    for (const QString& text : boxTexts())
+        EXPECT_TRUE(text.contains("Bench meter not set up")) << text.toStdString();
 }
 
 TEST_F(CommsWindowTest, ADownloadWhileWebFilesAreStillComingIsRefused)
