@@ -302,8 +302,9 @@ TEST_P(EngineCalibrationRoadTest, EightRangesAreCalibratedAndTheTableGoesToTheLo
                               QString(65, QLatin1Char('*')) + "\n"))
         << text.toStdString();
     EXPECT_TRUE(boxes.boxes().empty());
-    if (!m_OverPty)
+    if (!m_OverPty) {
         EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-engine-calibration")).isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EngineCalibrationRoadTest, ::testing::Bool(),
@@ -362,7 +363,8 @@ TEST_F(EngineCalibrationTest, AMeterReadingOfZeroStopsTheRunAtItsRange)
     });
     ASSERT_TRUE(RunCalibration());
     EXPECT_EQ(Calibration().Range(), 1);
-    EXPECT_TRUE(LogLines().contains("Calibration stopped at range 1: channel B gain 0.000000 is not within 1 to 65535"));
+    EXPECT_TRUE(
+        LogLines().contains("Calibration stopped at range 1: channel B gain 0.000000 is not within 1 to 65535"));
     EXPECT_EQ(Calibration().Table().Entry(0, 0), (GainOffsetEntry{500, 62}));
     EXPECT_EQ(Calibration().Table().Entry(0, 1), GainOffsetEntry{});
     EXPECT_TRUE(boxes.boxes().empty());
@@ -385,7 +387,8 @@ TEST_F(EngineCalibrationTest, ATableWithAGainOfZeroIsNeverSent)
     Click(Page::IDC_WRITE_CAL_ARRAY);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
-    EXPECT_TRUE(boxes.boxes()[0].text.endsWith("\nChannel A: 0, 1, 2, 3, 4, 5, 6, 7\nChannel B: 0, 1, 2, 3, 4, 5, 6, 7"))
+    EXPECT_TRUE(
+        boxes.boxes()[0].text.endsWith("\nChannel A: 0, 1, 2, 3, 4, 5, 6, 7\nChannel B: 0, 1, 2, 3, 4, 5, 6, 7"))
         << boxes.boxes()[0].text.toStdString();
     EXPECT_EQ(Control<QPlainTextEdit>(Page::IDC_LOG)->toPlainText().trimmed(), "");
 
