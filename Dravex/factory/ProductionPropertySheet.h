@@ -9,6 +9,7 @@
 
 #include "plat/ui/PropertySheet.h"
 
+class CEngineCalibrationPage;
 class CEngineMiscTestPage;
 class CFactoryPendingPage;
 class CProductionPropertyPage1;
@@ -23,6 +24,7 @@ public:
     const FactoryServices& Services() const { return m_Services; }
     CProductionPropertyPage1* Page1() const { return m_Page1; }
     CProductionPropertyPage2* Page2() const { return m_Page2; }
+    CEngineCalibrationPage* EngineCalibration() const { return m_EngineCalibration; }
     CEngineMiscTestPage* EngineMiscTestPage() const { return m_EngineMisc; }
 
 private:
@@ -30,7 +32,7 @@ private:
     // Children of the sheet: they live exactly as long as it does.
     CProductionPropertyPage1* m_Page1;
     CProductionPropertyPage2* m_Page2;
-    CFactoryPendingPage* m_EngineCalibration;
+    CEngineCalibrationPage* m_EngineCalibration;
     CFactoryPendingPage* m_EngineAccuracy;
     CEngineMiscTestPage* m_EngineMisc;
 };

@@ -66,6 +66,7 @@ protected:
     template <class T = QWidget>
     T* Control(int id)
     {
+        // The pages share control ids: the page shown first, then the sheet.
         QWidget* found = plat::ui::findControl(m_Sheet->Sheet()->ActivePage(), id);
         auto* c = qobject_cast<T*>(found ? found : plat::ui::findControl(m_Sheet.get(), id));
         EXPECT_NE(c, nullptr) << "control " << id;

@@ -14,6 +14,7 @@ std::size_t LoggerModel::ConfigWidth(unsigned item)
     case 22: return 30;
     case 25: case 26: case 36: return 257;
     case 27: return 47;
+    case 37: return 64;
     case 39: return 200;
     case 42: return 102;
     case 43: return 12;  // the small logger's three reference calibration floats

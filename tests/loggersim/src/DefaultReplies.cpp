@@ -1,6 +1,7 @@
 #include "loggersim/DefaultReplies.h"
 
 #include "AdminReplies.h"
+#include "CalibrationReplies.h"
 #include "LoginReplies.h"
 #include "ModbusReplies.h"
 
@@ -710,6 +711,7 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_BRATE, EchoU16},
         {TSM_DISCO, Acknowledge},
         {TSM_PING, Ping},
+        {TSM_READCAL, ReadCal},
         {TSM_RTTID, ProbeList},
         {TSM_RTGET, ProbeValues},
         {TSM_ICPMSG, IconList},

@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace loggersim {
@@ -293,6 +295,16 @@ struct LoggerModel {
     std::optional<std::uint32_t> debugMask;
     std::vector<std::uint16_t> hardwareTests;
     std::map<std::uint16_t, std::vector<std::string>> hardwareTestTraces;
+
+    // --- engine calibration (CalibrationReplies.cpp): the calibrated reading
+    // request (TSM_READCAL) names a channel (0 A, 1 B, 2 C) and a range. The
+    // readings set for a channel and range are answered in turn, the last one
+    // again and again (0 when none is set); one of `refusedReadings` gets an
+    // error reply instead. Every request is kept, in order.
+    using ChannelRange = std::pair<std::uint8_t, std::uint8_t>;
+    std::map<ChannelRange, std::vector<float>> calibratedReadings;
+    std::set<ChannelRange> refusedReadings;
+    std::vector<ChannelRange> readCalRequests;
 
     // Session list records are 26 bytes when the first firmware number
     // (bits 16-23 of the version) is above 2, else 18.

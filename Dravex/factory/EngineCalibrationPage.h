@@ -1,0 +1,127 @@
+#pragma once
+// "Engine Calibration Page", the third page of the factory sheet: the
+// operator calibrates the gain and offset of both analog input channels
+// range by range, with the fixture's divider switches and calibration
+// source ("JBox"), and reads and writes the logger's gain and offset table
+// (item 37). The run advances on the logger's replies and the operator's
+// answers; its waits are timers on the platform clock.
+
+#include "FactoryPageWindow.h"
+#include "GainOffsetTable.h"
+#include "GpibMeter.h"
+#include "ProductionPages.h"
+
+#include <cstdint>
+
+class CReplyMessage;
+class QCheckBox;
+class QPlainTextEdit;
+
+namespace plat::ui {
+class ClockTimer;
+}
+
+class CEngineCalibrationPage final : public CFactoryWizardPage {
+public:
+    enum ControlId {
+        IDC_2_5V_REF = 1001,
+        IDC_LOGGER_TEMPERATURE = 1002,
+        IDC_ACTUAL_TEMPERATURE = 1003,
+        IDC_SEND = 1036,
+        IDC_LOG = 1148,
+        IDC_READ_CAL_ARRAY = 1256,
+        IDC_WRITE_CAL_ARRAY = 1257,
+        IDC_SETUP_METER_VOLTS = 1258,
+        IDC_NULL_METER = 1259,
+        IDC_RUN_CALIBRATION = 1458,
+        IDC_CAL_ARRAY_SENT = 1459,
+        IDC_DAC1_TEST_POINT = 1462,
+        IDC_DAC1_TERMINAL_STRIP = 1463,
+        IDC_DAC2_TEST_POINT = 1464,
+        IDC_DAC2_TERMINAL_STRIP = 1465,
+        IDC_CAL_CONSTANTS_SENT = 1466,
+        IDC_DAC_TESTED = 1468,
+        IDC_MANUALLY_SET_DACS = 1469,
+        IDC_CALIBRATE_DAC = 1475,
+        IDC_MEASURE_REFERENCE = 1476,
+        IDC_MEASURE_OFFSET = 1477,
+        IDC_MEASURE_SHUNTS = 1478,
+        IDC_R1 = 11057,
+        IDC_R2 = 11058,
+        IDC_R3 = 11059,
+        IDC_DAC_VOLTS = 11060,
+        IDC_CJC_OFFSET = 11062,
+    };
+    static constexpr int kTemplateId = 140;
+
+    // The calibration steps: idle, then per range the shorted readings of
+    // channels A and B, their full-scale readings, and the constants.
+    enum CalibrationStep { kStepIdle = 0, kStepShortedA, kStepShortedB, kStepFullScaleA, kStepFullScaleB,
+                           kStepConstants };
+    // The range index once every range is calibrated.
+    static constexpr int kRangesDone = kGainOffsetRanges;
+
+    CEngineCalibrationPage();
+    ~CEngineCalibrationPage() override;
+
+    int WizardFlags() const override;
+    void OnSetActive() override;
+
+    void OnRunCalibration();
+    void OnReadCalArray();
+    void OnWriteCalArray();
+    void OnSetupMeterVolts();
+    void OnNullMeter();
+
+    int Step() const { return m_nStep; }
+    int Range() const { return m_nRange; }
+    // A timed wait of the run is under way.
+    bool IsWaiting() const;
+    const GainOffsetTable& Table() const { return m_Table; }
+
+    int m_bCalConstantsSent = 1;
+    int m_bCalArraySent = 1;
+    int m_bDacTested = 1;
+
+private:
+    void ReadBoxes();
+    // The step the run has come to, for the current range.
+    void RunNextStep();
+    void RunShortedStep();
+    void RunFullScaleStep(int channel);
+    void RunConstantsStep();
+    // Back to idle with the range kept, as a Cancel does.
+    void StopRun();
+    // An operator prompt of the run; false (and the run stopped) on Cancel.
+    bool AskToGoOn(const QString& message);
+    // After a timed wait: the reading of channel A (step 1: shorted, step 3:
+    // full scale, then the meter's reading).
+    void OnWaitOver();
+    bool SendReading(int channel);
+    double ReadMeterTwice();
+
+    void OnReply(const CReplyMessage& reply);
+    void OnReading(const CReplyMessage& reply);
+    void OnTableRead(const CReplyMessage& reply);
+    void OnTableWritten(const CReplyMessage& reply);
+    void OnTimeout(std::uint16_t code);
+    void Log(const QString& text);
+
+    CGpibMeter m_Meter;
+    int m_nStep = kStepIdle;
+    int m_nRange = 0;
+    float m_ShortedA = 0;
+    float m_ShortedB = 0;
+    float m_FullScaleA = 0;
+    float m_FullScaleB = 0;
+    float m_MeterA = 0;
+    float m_MeterB = 0;
+    GainOffsetTable m_Table;
+
+    QPlainTextEdit* m_Log;
+    QCheckBox* m_CalConstantsSent;
+    QCheckBox* m_CalArraySent;
+    QCheckBox* m_DacTested;
+    plat::ui::ClockTimer* m_Wait;
+    CFactoryPageWindow m_Window;
+};

@@ -1,0 +1,496 @@
+// The engine calibration page offscreen, in the production sheet, against
+// the logger peer (over loopback TCP, and once over a pseudo-terminal) and
+// the meter peer, on the manual clock, with the operator's answers
+// scripted: the gain and offset calibration range by range, the table read
+// and written, and the faults: a cancelled run, a meter reading of 0, the
+// logger's refusals, a table that would make the logger divide by zero.
+
+#include "EngineCalibrationPage.h"
+
+#include "MeterTestSupport.h"
+#include "PasswordDialogTestSupport.h"
+#include "ProductionPropertySheet.h"
+#include "RetryMessageBoxDialog.h"
+#include "Screenshot.h"
+
+#include "loggersim/MessageCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Page = CEngineCalibrationPage;
+using loggersim::LoggerModel;
+using metersim::MeterFunction;
+using plat::ui::kWizardBack;
+using plat::ui::kWizardNext;
+
+// Moves the manual clock past the bench meter's waits while the page's
+// thread blocks in them. The page waits on the clock after each "*RST"
+// (500 ms) and each "READ?" (100 ms) that the meter receives; the clock is
+// moved on by that much until the page has gone on: the meter's next line,
+// or the test's thread back in its event loop (Beat).
+class MeterClockDriver {
+public:
+    MeterClockDriver(plat::ManualClock& clock, metersim::MeterPeer& meter)
+        : m_Clock(clock), m_Meter(meter), m_Thread([this] { Run(); })
+    {
+    }
+    ~MeterClockDriver()
+    {
+        m_Stop = true;
+        m_Thread.join();
+    }
+    MeterClockDriver(const MeterClockDriver&) = delete;
+    MeterClockDriver& operator=(const MeterClockDriver&) = delete;
+
+    // The test's thread is handling its events.
+    void Beat() { ++m_Beat; }
+
+private:
+    void Run()
+    {
+        std::size_t seen = 0;
+        while (!m_Stop) {
+            if (!m_Meter.WaitForLines(seen + 1, 20ms))
+                continue;
+            const std::string line = m_Meter.Lines()[seen++];
+            const std::int64_t wait = line == "*RST\n" ? 500 : line == "READ?\n" ? 100 : 0;
+            if (wait == 0)
+                continue;
+            // Until the wait is over the page's thread handles nothing.
+            const int beat = m_Beat;
+            while (!m_Stop) {
+                m_Clock.advance(wait);
+                if (m_Meter.WaitForLines(seen + 1, 20ms) || m_Beat != beat)
+                    break;
+            }
+        }
+    }
+
+    plat::ManualClock& m_Clock;
+    metersim::MeterPeer& m_Meter;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<int> m_Beat{0};
+    std::thread m_Thread;
+};
+
+// The readings of a range: the meter reads 2 V on the source, the logger
+// channel A a shorted input of 62.5 mV and a gain of 1 + range / 8, channel
+// B -2.5 mV and a gain of 1.00125 (all exact in binary but the last).
+constexpr float kShortedA = 0.0625f;
+constexpr float kShortedB = -0.0025f;
+constexpr float kFullScaleB = 2.0f;
+float FullScaleA(int range)
+{
+    return 2.0625f + static_cast<float>(range) / 4;
+}
+// gain A × 500, truncated: 500, 562, 625, ...
+std::uint16_t TableGainA(int range)
+{
+    return static_cast<std::uint16_t>(500 + 125 * range / 2);
+}
+
+class EngineCalibrationTest : public logintest::PasswordDialogTest {
+protected:
+    explicit EngineCalibrationTest(bool overPty = false) : m_OverPty(overPty) {}
+
+    void SetUp() override
+    {
+        PasswordDialogTest::SetUp();
+        if (m_OverPty) {
+            ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Connect());
+        }
+        ASSERT_TRUE(meter.ListenTcp());
+        ASSERT_TRUE(meterFolder.UsePeerTcp(meter));
+        meter.SetReading(MeterFunction::VoltsDc, 2.0);
+        peer.WithModel([](LoggerModel& m) {
+            for (std::uint8_t r = 0; r < 8; ++r) {
+                m.calibratedReadings[{0, r}] = {kShortedA, FullScaleA(r)};
+                m.calibratedReadings[{1, r}] = {kShortedB, kFullScaleB};
+            }
+        });
+        m_Sheet = std::make_unique<CProductionPropertySheet>(FactoryServices{&session});
+        m_Sheet->show();
+        ASSERT_TRUE(m_Sheet->Next());
+        ASSERT_TRUE(m_Sheet->Next());
+        ASSERT_EQ(m_Sheet->Sheet()->ActivePage(), &Calibration());
+        peer.ClearRequests();
+    }
+    void TearDown() override
+    {
+        m_Sheet.reset();
+        PasswordDialogTest::TearDown();
+    }
+
+    Page& Calibration() { return *m_Sheet->EngineCalibration(); }
+    template <class T = QWidget>
+    T* Control(int id)
+    {
+        auto* c = qobject_cast<T*>(plat::ui::findControl(&Calibration(), id));
+        EXPECT_NE(c, nullptr) << "control " << id;
+        return c;
+    }
+    void Click(int id) { Control<QAbstractButton>(id)->click(); }
+    QStringList LogLines() { return Control<QPlainTextEdit>(Page::IDC_LOG)->toPlainText().split(QLatin1Char('\n')); }
+    int LogLinesStarting(const QString& start)
+    {
+        int n = 0;
+        for (const QString& line : LogLines())
+            n += line.startsWith(start) ? 1 : 0;
+        return n;
+    }
+
+    // Events until done() holds, the page's timed waits passed on the clock
+    // as they come.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s)
+    {
+        return PumpUntil(
+            [&] {
+                driver.Beat();
+                if (Calibration().IsWaiting())
+                    clock.advance(1000);
+                return done();
+            },
+            limit);
+    }
+    // Presses "Run Calibration" and runs until the page is idle again.
+    bool RunCalibration()
+    {
+        Click(Page::IDC_RUN_CALIBRATION);
+        return RunUntil([&] { return Calibration().Step() == Page::kStepIdle; });
+    }
+
+    // The writes of item 37 the peer received: the value as it came.
+    std::vector<std::vector<std::uint8_t>> TableWrites() const
+    {
+        std::vector<std::vector<std::uint8_t>> writes;
+        for (const auto& r : peer.Requests())
+            if (r.code == loggersim::TSM_CFSET && r.attempt == 1 && r.payload.size() >= 2 && r.payload[1] == 37) {
+                EXPECT_EQ(r.payload[0], 1) << "flag";
+                writes.emplace_back(r.payload.begin() + 2, r.payload.end());
+            }
+        return writes;
+    }
+    // The requests of a code the peer received, each once: a request the
+    // link sent again (the clock having passed its retry time while the
+    // meter was read) is left out.
+    std::vector<loggersim::ReceivedRequest> FirstSent(std::uint16_t code) const
+    {
+        std::vector<loggersim::ReceivedRequest> sent;
+        for (const auto& r : peer.Requests())
+            if (r.code == code && r.attempt == 1)
+                sent.push_back(r);
+        return sent;
+    }
+    // The channels and ranges of the readings asked for.
+    std::vector<LoggerModel::ChannelRange> Readings() const
+    {
+        std::vector<LoggerModel::ChannelRange> readings;
+        for (const auto& r : FirstSent(loggersim::TSM_READCAL))
+            readings.emplace_back(r.payload.at(0), r.payload.at(1));
+        return readings;
+    }
+
+    const bool m_OverPty;
+    MeterSettingsFolder meterFolder;
+    metersim::MeterPeer meter;
+    MeterClockDriver driver{clock, meter};
+    OperatorPromptRecorder prompts;
+    std::unique_ptr<CProductionPropertySheet> m_Sheet;
+};
+
+class EngineCalibrationRoadTest : public EngineCalibrationTest, public ::testing::WithParamInterface<bool> {
+protected:
+    EngineCalibrationRoadTest() : EngineCalibrationTest(GetParam()) {}
+};
+
+TEST_P(EngineCalibrationRoadTest, EightRangesAreCalibratedAndTheTableGoesToTheLogger)
+{
+    ASSERT_TRUE(RunCalibration());
+    EXPECT_EQ(Calibration().Range(), 0);
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // The prompts: the divider setup, then per range the shorted inputs,
+    // channel A and its source, channel B; the divider change before range 6.
+    const auto& asked = prompts.Prompts();
+    ASSERT_EQ(asked.size(), 1u + 8 * 4 + 1 + 1);
+    EXPECT_EQ(asked[0].message, "Set both 3k divider switches to IN\n Set the 0k and 8k switches to OUT");
+    EXPECT_EQ(asked[0].caption, "Divider Setup");
+    const char* const jbox[] = {"2V", "1V", "500mV", "200mV", "100mV", "80mV", "60mV", "20mV"};
+    std::size_t at = 1;
+    for (int r = 0; r < 8; ++r) {
+        SCOPED_TRACE(r);
+        if (r == 6) {
+            EXPECT_EQ(asked[at].message, "********************************\n"
+                                         "Set the first 3k divider switches to OUT\n Set the 8k switches to IN");
+            EXPECT_EQ(asked[at++].caption, "Engine Calibration");
+        }
+        EXPECT_EQ(asked[at++].message, "Short Input A & B by turning switch AI-A, and AI_B to 'Short'");
+        EXPECT_EQ(asked[at++].message, "Select Analog Channel A\nUnshort Input by turning switch AI-A to 'Norm'");
+        EXPECT_EQ(asked[at].message, QStringLiteral("Set JBox to %1").arg(jbox[r]));
+        EXPECT_EQ(asked[at++].caption, "Engine Calibration");
+        EXPECT_EQ(asked[at++].message, "Select Analog Channel B\nUnshort Input by turning switch AI-B to 'Norm'");
+    }
+    EXPECT_EQ(asked[at].message, "Set all divider switches to OUT");
+    EXPECT_EQ(asked[at].caption, "Test Complete");
+    for (const auto& p : asked)
+        EXPECT_FALSE(p.retry) << p.message.toStdString();
+
+    // The logger was asked for each range's four readings in turn, after the
+    // calibration test command and a ping each time.
+    std::vector<LoggerModel::ChannelRange> expected;
+    for (std::uint8_t r = 0; r < 8; ++r)
+        for (std::uint8_t c : {0, 1, 0, 1})
+            expected.push_back({c, r});
+    EXPECT_EQ(Readings(), expected);
+    const auto tests = FirstSent(loggersim::TSM_HTEST);
+    ASSERT_EQ(tests.size(), 8u);
+    for (const auto& t : tests)
+        EXPECT_EQ(t.payload, (std::vector<std::uint8_t>{0x0C, 0x00}));
+    const auto pings = FirstSent(loggersim::TSM_PING);
+    EXPECT_EQ(pings.size(), 8u);
+
+    // Eight constants lines, then the end.
+    const QStringList log = LogLines();
+    EXPECT_EQ(LogLinesStarting("MeterA = "), 8);
+    EXPECT_TRUE(log.contains("MeterA = 2.000000 MeterB = 2.000000  GainA =1.000000  GainB=1.001250"));
+    EXPECT_TRUE(log.contains("MeterA = 2.000000 MeterB = 2.000000  GainA =1.875000  GainB=1.001250"));
+    qsizetype lastConstants = -1;
+    for (qsizetype i = 0; i < log.size(); ++i)
+        if (log[i].startsWith("MeterA = "))
+            lastConstants = i;
+    EXPECT_EQ(log.indexOf("Calibration Complete"), lastConstants + 1);
+    for (int r = 0; r < 8; ++r) {
+        EXPECT_EQ(Calibration().Table().Entry(0, r), (GainOffsetEntry{TableGainA(r), 62})) << r;
+        EXPECT_EQ(Calibration().Table().Entry(1, r), (GainOffsetEntry{500, -2})) << r;
+    }
+
+    Click(Page::IDC_WRITE_CAL_ARRAY);
+    ASSERT_TRUE(PumpUntil([&] { return !TableWrites().empty(); }));
+    ASSERT_TRUE(peertest::RoundTrip());
+    const auto written = TableWrites();
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written[0].size(), 64u);
+    // On the wire, most significant byte first: range 0 of channel A is a
+    // gain of 500 and an offset of 62, of channel B 500 and -2.
+    using B = std::vector<std::uint8_t>;
+    EXPECT_EQ(B(written[0].begin(), written[0].begin() + 4), (B{0x01, 0xF4, 0x00, 0x3E}));
+    EXPECT_EQ(B(written[0].begin() + 4, written[0].begin() + 8), (B{0x02, 0x32, 0x00, 0x3E}));
+    EXPECT_EQ(B(written[0].begin() + 32, written[0].begin() + 36), (B{0x01, 0xF4, 0xFF, 0xFE}));
+    EXPECT_EQ(peer.Model().ConfigU16(37, 28), TableGainA(7));
+
+    const QString text = Control<QPlainTextEdit>(Page::IDC_LOG)->toPlainText();
+    EXPECT_TRUE(text.contains("**************    Sending.....    ******************************\n"
+                              "0 gain: 500   562   625   687   750   812   875   937   \n"
+                              "0 offset: 62   62   62   62   62   62   62   62   \n\n"
+                              "1 gain: 500   500   500   500   500   500   500   500   \n"
+                              "1 offset: -2   -2   -2   -2   -2   -2   -2   -2   \n" +
+                              QString(65, QLatin1Char('*')) + "\n"))
+        << text.toStdString();
+    EXPECT_TRUE(boxes.boxes().empty());
+    if (!m_OverPty) {
+        EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-engine-calibration")).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EngineCalibrationRoadTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Pty" : "Tcp"; });
+
+TEST_F(EngineCalibrationTest, ACancelledRunResumesAtItsRange)
+{
+    // The divider setup and ranges 0 to 2, then Cancel on the shorted
+    // inputs of range 3.
+    for (int i = 0; i < 1 + 3 * 4; ++i)
+        prompts.ScriptAnswer(kOperatorOk);
+    prompts.ScriptAnswer(kOperatorCancel);
+    ASSERT_TRUE(RunCalibration());
+    EXPECT_EQ(Calibration().Range(), 3);
+    EXPECT_EQ(LogLinesStarting("MeterA = "), 3);
+    EXPECT_EQ(Readings().size(), 12u);
+    EXPECT_EQ(Calibration().Table().Entry(0, 2), (GainOffsetEntry{TableGainA(2), 62}));
+    EXPECT_EQ(Calibration().Table().Entry(0, 3), GainOffsetEntry{});
+
+    // Cancel on the divider setup keeps the range too.
+    prompts.ScriptAnswer(kOperatorCancel);
+    ASSERT_TRUE(RunCalibration());
+    EXPECT_EQ(Calibration().Range(), 3);
+    EXPECT_EQ(Readings().size(), 12u);
+
+    ASSERT_TRUE(RunCalibration());
+    EXPECT_EQ(LogLinesStarting("MeterA = "), 8);
+    EXPECT_EQ(LogLinesStarting("Calibration Complete"), 1);
+    ASSERT_EQ(Readings().size(), 32u);
+    EXPECT_EQ(Readings()[12], (LoggerModel::ChannelRange{0, 3}));
+    EXPECT_EQ(Calibration().Range(), 0);
+    EXPECT_EQ(Calibration().Table().Entry(0, 7), (GainOffsetEntry{TableGainA(7), 62}));
+}
+
+TEST_F(EngineCalibrationTest, AMeterReadingOfZeroStopsTheRunAtItsRange)
+{
+    // A meter that reads 0, as a failed reading does: the gain would be
+    // infinite.
+    meter.SetReading(MeterFunction::VoltsDc, 0.0);
+    ASSERT_TRUE(RunCalibration());
+    EXPECT_EQ(Calibration().Range(), 0);
+    EXPECT_EQ(Calibration().Table(), GainOffsetTable());
+    const QStringList log = LogLines();
+    EXPECT_TRUE(log.contains("MeterA = 0.000000 MeterB = 0.000000  GainA =inf  GainB=inf"));
+    EXPECT_TRUE(log.contains("Calibration stopped at range 0: channel A gain inf is not within 1 to 65535"))
+        << log.join('|').toStdString();
+    EXPECT_EQ(LogLinesStarting("Calibration Complete"), 0);
+    EXPECT_EQ(Readings().size(), 4u);
+
+    // Equal readings of channel B at range 1: a gain of 0.
+    meter.SetReading(MeterFunction::VoltsDc, 2.0);
+    peer.WithModel([](LoggerModel& m) {
+        m.calibratedReadings[{0, 0}] = {kShortedA, FullScaleA(0)};
+        m.calibratedReadings[{1, 0}] = {kShortedB, kFullScaleB};
+        m.calibratedReadings[{1, 1}] = {0.5f, 0.5f};
+    });
+    ASSERT_TRUE(RunCalibration());
+    EXPECT_EQ(Calibration().Range(), 1);
+    EXPECT_TRUE(
+        LogLines().contains("Calibration stopped at range 1: channel B gain 0.000000 is not within 1 to 65535"));
+    EXPECT_EQ(Calibration().Table().Entry(0, 0), (GainOffsetEntry{500, 62}));
+    EXPECT_EQ(Calibration().Table().Entry(0, 1), GainOffsetEntry{});
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(EngineCalibrationTest, AnErrorReplyToAReadingStopsTheRunAndIsNoReading)
+{
+    peer.WithModel([](LoggerModel& m) { m.refusedReadings = {{1, 0}}; });
+    ASSERT_TRUE(RunCalibration());
+    EXPECT_EQ(Calibration().Range(), 0);
+    EXPECT_EQ(Readings(), (std::vector<LoggerModel::ChannelRange>{{0, 0}, {1, 0}}));
+    EXPECT_TRUE(LogLines().contains("Calibration stopped at range 0: error (0105) reading channel B: Reading refused"))
+        << LogLines().join('|').toStdString();
+    EXPECT_EQ(LogLinesStarting("MeterA = "), 0);
+    EXPECT_EQ(Calibration().Table(), GainOffsetTable());
+}
+
+TEST_F(EngineCalibrationTest, ATableWithAGainOfZeroIsNeverSent)
+{
+    Click(Page::IDC_WRITE_CAL_ARRAY);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+    EXPECT_TRUE(
+        boxes.boxes()[0].text.endsWith("\nChannel A: 0, 1, 2, 3, 4, 5, 6, 7\nChannel B: 0, 1, 2, 3, 4, 5, 6, 7"))
+        << boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(Control<QPlainTextEdit>(Page::IDC_LOG)->toPlainText().trimmed(), "");
+
+    // The logger's table, with channel B's range 5 never calibrated.
+    GainOffsetTable logger;
+    for (int r = 0; r < 8; ++r) {
+        logger.SetEntry(0, r, {static_cast<std::uint16_t>(480 + r), static_cast<std::int16_t>(-r)});
+        logger.SetEntry(1, r, {static_cast<std::uint16_t>(r == 5 ? 0 : 510), 3});
+    }
+    const auto bytes = logger.Bytes();
+    peer.WithModel([&](LoggerModel& m) { m.SetConfigBytes(37, {bytes.begin(), bytes.end()}); });
+    Click(Page::IDC_READ_CAL_ARRAY);
+    ASSERT_TRUE(PumpUntil([&] { return Calibration().Table() == logger; }));
+    EXPECT_TRUE(Control<QPlainTextEdit>(Page::IDC_LOG)->toPlainText().contains(
+        "0 gain: 480   481   482   483   484   485   486   487   \n"
+        "0 offset: 0   -1   -2   -3   -4   -5   -6   -7   \n\n"
+        "1 gain: 510   510   510   510   510   0   510   510   \n"
+        "1 offset: 3   3   3   3   3   3   3   3   \n"));
+    boxes.clear();
+    Click(Page::IDC_WRITE_CAL_ARRAY);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.endsWith("\nChannel B: 5")) << boxes.boxes()[0].text.toStdString();
+    ASSERT_TRUE(peertest::RoundTrip());
+    EXPECT_TRUE(TableWrites().empty());
+
+    // Calibrated ranges fill the gap; then the table is sent as it stands.
+    boxes.clear();
+    logger.SetEntry(1, 5, {510, 3});
+    const auto whole = logger.Bytes();
+    peer.WithModel([&](LoggerModel& m) { m.SetConfigBytes(37, {whole.begin(), whole.end()}); });
+    Click(Page::IDC_READ_CAL_ARRAY);
+    ASSERT_TRUE(PumpUntil([&] { return Calibration().Table() == logger; }));
+    Click(Page::IDC_WRITE_CAL_ARRAY);
+    ASSERT_TRUE(PumpUntil([&] { return !TableWrites().empty(); }));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(TableWrites()[0][0], 480 >> 8);
+    EXPECT_EQ(TableWrites()[0][1], 480 & 0xFF);
+    EXPECT_EQ(peer.Model().configItems.at(37), std::vector<std::uint8_t>(whole.begin(), whole.end()));
+}
+
+TEST_F(EngineCalibrationTest, TheLoggersRefusalsAndAShortTableAreTold)
+{
+    peer.WithModel([](LoggerModel& m) { m.configGetFaults = {{37, LoggerModel::ConfigFault::Refuse}}; });
+    Click(Page::IDC_READ_CAL_ARRAY);
+    ASSERT_TRUE(PumpUntil([&] { return LogLinesStarting("Error (") == 1; }));
+    EXPECT_TRUE(LogLines().contains("Error (0001) reading the calibration array: Item refused"));
+    EXPECT_EQ(Calibration().Table(), GainOffsetTable());
+
+    peer.WithModel([](LoggerModel& m) { m.configGetFaults = {{37, LoggerModel::ConfigFault::Short}}; });
+    Click(Page::IDC_READ_CAL_ARRAY);
+    ASSERT_TRUE(PumpUntil([&] { return !prompts.Prompts().empty(); }));
+    EXPECT_EQ(prompts.Prompts()[0].message, "error");
+    EXPECT_EQ(prompts.Prompts()[0].caption, "Calibration");
+    EXPECT_FALSE(prompts.Prompts()[0].retry);
+    EXPECT_EQ(Calibration().Table(), GainOffsetTable());
+
+    // A calibrated table that the logger refuses.
+    ASSERT_TRUE(RunCalibration());
+    peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{37, LoggerModel::ConfigFault::Refuse}}; });
+    Click(Page::IDC_WRITE_CAL_ARRAY);
+    ASSERT_TRUE(PumpUntil([&] { return LogLinesStarting("Error (") == 2; }));
+    EXPECT_TRUE(LogLines().contains("Error (0001) writing the calibration array: Item refused"));
+
+    // A request that is never answered: the time-out is told.
+    peer.WithModel([](LoggerModel& m) { m.configGetFaults = {{37, LoggerModel::ConfigFault::Silent}}; });
+    Click(Page::IDC_READ_CAL_ARRAY);
+    ASSERT_TRUE(AdvanceUntilBox());
+    EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
+    EXPECT_EQ(boxes.boxes()[0].title, "Communication Timeout");
+}
+
+TEST_F(EngineCalibrationTest, ThePageSetsUpTheMeterAndItsBoxesDecideTheWizardButtons)
+{
+    // Made active: the meter set up for volts.
+    ASSERT_TRUE(meter.WaitForLines(2, 5s));
+    EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n"}));
+    EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack | kWizardNext);
+    for (int id : {Page::IDC_CAL_CONSTANTS_SENT, Page::IDC_CAL_ARRAY_SENT, Page::IDC_DAC_TESTED}) {
+        EXPECT_TRUE(Control<QCheckBox>(id)->isChecked()) << id;
+        Click(id);
+        EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack) << id;
+        Click(id);
+        EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack | kWizardNext) << id;
+    }
+    EXPECT_EQ(Control<QLineEdit>(Page::IDC_DAC_VOLTS)->text(), "5.0");
+    EXPECT_FALSE(Control<QPushButton>(Page::IDC_MEASURE_SHUNTS)->isEnabled());
+
+    Click(Page::IDC_SETUP_METER_VOLTS);
+    Click(Page::IDC_NULL_METER);
+    ASSERT_TRUE(RunUntil([&] { return meter.Lines().size() >= 6; }, 10s));
+    EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "*RST\n", "CONF:VOLT:DC\n",
+                                                       "READ?\n", "CALC:STAT ON\n"}));
+    EXPECT_EQ(LogLines().join("").trimmed(), "") << "the reading is not shown";
+
+    for (int id : {Page::IDC_SEND, Page::IDC_MANUALLY_SET_DACS, Page::IDC_CALIBRATE_DAC, Page::IDC_MEASURE_REFERENCE,
+                   Page::IDC_MEASURE_OFFSET})
+        Click(id);
+    ASSERT_EQ(boxes.boxes().size(), 5u);
+    for (const auto& box : boxes.boxes())
+        EXPECT_TRUE(box.text.endsWith(" is not built yet.")) << box.text.toStdString();
+    ASSERT_TRUE(peertest::RoundTrip());
+    EXPECT_TRUE(peer.Requests().size() <= 1u) << "nothing sent but the round trip";
+}
+
+}  // namespace
