@@ -387,7 +387,7 @@ void CTableGridTabs::mousePressEvent(QMouseEvent* event)
     const int right = left + m_Widths[index];
     if (left - 5 < m_BarWidth)
         m_Offset = std::max(0, m_Offset - (m_BarWidth - (left - 5)));
-    else if (right + 19 > width())
+    if (right + 19 > width())
         m_Offset = std::min(m_MaxOffset, m_Offset + (right + 19 - width()));
     update();
     m_Grid->OnTabSelected(m_Ids[index]);

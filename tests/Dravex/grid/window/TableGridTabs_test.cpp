@@ -231,6 +231,29 @@ TEST(TableGridTabs, APressPicksTheTabUpToTwoPixelsPastItsEnd)
     }
 }
 
+TEST(TableGridTabs, APressScrollsAPartlyHiddenTabIntoView)
+{
+    TabsHost host(160);
+    for (int i = 0; i < 12; ++i)
+        host.grid->AddTab(QStringLiteral("Sheet %1").arg(i + 1), i);
+    const int x = host.tabs->width() - 12;
+    const int index = host.tabs->TabAt(x);
+    ASSERT_GE(index, 1);
+    host.press(x);
+    EXPECT_EQ(host.grid->GetCurrentTab(), index);
+    EXPECT_GT(host.tabs->GetScrollOffset(), 0);
+    EXPECT_LE(host.tabRight(index) + 19, host.tabs->width());
+
+    // Back at the left end: the first tab's left edge 5 pixels clear of the bar.
+    host.grid->SetCurrentTab(11);
+    host.tabs->ScrollTabs(0);
+    const int first = host.tabs->TabAt(host.tabs->GetBarWidth() + 1);
+    host.press(host.tabs->GetBarWidth() + 1);
+    EXPECT_EQ(host.grid->GetCurrentTab(), first);
+    const int left = host.tabRight(first) - host.tabs->GetTabWidth(first);
+    EXPECT_TRUE(left - 5 == host.tabs->GetBarWidth() || host.tabs->GetScrollOffset() == 0);
+}
+
 TEST(TableGridTabs, ADerivedHookSwitchesSheets)
 {
     TabsHost host(280);
