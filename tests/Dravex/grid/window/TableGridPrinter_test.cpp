@@ -132,6 +132,9 @@ TEST(TableGridPrinter, LaysTheRangeOutAcrossThenDown)
         {"a wide column stays", {100, 700, 100}, 5, 0, 2, {"cols 0-1 rows 0-4", "cols 2-2 rows 0-4"}},
         {"a narrow one moves on", {400, 300, 100}, 5, 0, 2, {"cols 0-0 rows 0-4", "cols 1-2 rows 0-4"}},
         {"a first column wider than the page", {700, 100}, 5, 0, 2, {"cols 0-0 rows 0-4", "cols 1-1 rows 0-4"}},
+        {"a first column that overflows only with the side heading", {590, 100}, 5, 1, 2,
+         {"cols 0-0 rows 0-4", "cols 1-1 rows 0-4"}},
+        {"no empty page after a column that closed its page", {700}, 5, 1, 1, {"cols 0-0 rows 0-4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
