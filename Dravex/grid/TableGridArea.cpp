@@ -953,9 +953,12 @@ void CTableGridArea::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    if (data != nullptr && data->hasText())
+    // Data without text pastes nothing: an empty paste would clear the
+    // current cell.
+    if (data != nullptr && data->hasText()) {
         m_Grid->GotoCell(column, row);
-    m_Grid->PasteString(data != nullptr && data->hasText() ? data->text() : QString());
+        m_Grid->PasteString(data->text());
+    }
     event->setDropAction(static_cast<Qt::DropAction>(action));
     event->accept();
 }

@@ -419,6 +419,22 @@ TEST(TableGridDragDrop, ADerivedHookTakesTheDropAtTheCell)
     EXPECT_EQ(textAt(*grid, 2, 1), QStringLiteral("p"));
     EXPECT_EQ(textAt(*grid, 3, 1), QStringLiteral("q"));
     EXPECT_EQ(textAt(*grid, 2, 2), QStringLiteral("r"));
+
+    // Data without text is taken by the hook but pastes nothing.
+    QMimeData other;
+    other.setData(QStringLiteral("application/x-other"), QByteArray("zz"));
+    int c = 0;
+    int r = 3;
+    grid->GetCellRect(c, r, rect);
+    QDragEnterEvent enter(rect.center(), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->GetCellArea(), &enter);
+    QDragMoveEvent move(rect.center(), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->GetCellArea(), &move);
+    QDropEvent drop(QPointF(rect.center()), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->GetCellArea(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(grid->current(), "2,1");
+    EXPECT_EQ(textAt(*grid, 2, 1), QStringLiteral("p"));
 }
 
 TEST(TableGridDragDrop, ThePointerNearAnEdgeScrollsTheView)
