@@ -416,4 +416,29 @@ TEST(TableGridPrinter, APrintedPageShowsTheCellsAndTheFrame)
     paper.save(QString::fromUtf8(testpaths::kScreenshotDir) + QStringLiteral("/grid_printed_page.png"));
 }
 
+TEST(TableGridPrinter, ASecondPageRepeatsTheHeadingsAndCutsTheBlock)
+{
+    PrintHost host(10, 4);
+    host.grid->RemoveCellType(host.typeIndex);
+    host.typeIndex = -1;
+    fillSheet(*host.grid);
+    for (int c = 0; c < 10; ++c)
+        host.grid->SetCellText(c, -1, QStringLiteral("Col %1").arg(c));
+    for (int r = 0; r < 4; ++r)
+        host.grid->SetCellText(-1, r, QStringLiteral("R%1").arg(r));
+    host.grid->SetCellText(4, 1, QStringLiteral("joined block"));
+    host.grid->JoinCells(4, 1, 7, 2);
+    host.grid->SetPrintOption(PRINTOPT_TOPHEADING, 1);
+    host.grid->SetPrintOption(PRINTOPT_SIDEHEADING, 1);
+    QImage paper = paperImage(4);
+    {
+        QPainter painter(&paper);
+        ASSERT_EQ(host.grid->PreparePrinting(&painter, nullptr, 0, 0, 9, 3), 2);
+        host.grid->PrintOnePage(&painter, 2);
+    }
+    paper.save(QString::fromUtf8(testpaths::kScreenshotDir) + QStringLiteral("/grid_printed_second_page.png"));
+    // The heading corner is drawn in the heading colour at the page's corner.
+    EXPECT_NE(paper.pixelColor(102, 102), QColor(Qt::white));
+}
+
 }  // namespace
