@@ -277,7 +277,8 @@ int CTableGridPrinter::PrintCell(QPainter* painter, const QRect& rect, int colum
 void CTableGridPrinter::printCell(QPainter* painter, QRect rect, int column, int row, CTableCell* content)
 {
     if (column < 0 && row < 0) {
-        const int right = m_LeftMargin + static_cast<int>(static_cast<float>(m_Grid->GetSideHeadingWidth()) * m_HorzScale);
+        const int right =
+            m_LeftMargin + static_cast<int>(static_cast<float>(m_Grid->GetSideHeadingWidth()) * m_HorzScale);
         const int bottom =
             m_TopMargin + static_cast<int>(static_cast<float>(m_Grid->GetTopHeadingHeight()) * m_VertScale) - 1;
         rect = printerBox(m_LeftMargin, m_TopMargin, right, bottom);
