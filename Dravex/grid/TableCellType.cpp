@@ -4,9 +4,13 @@
 
 #include "ColorRef.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
 
 CTableCellType::~CTableCellType() = default;
 
@@ -274,7 +278,8 @@ int CTableCellType::OnMouseMove(int, int, const QPoint&, int) { return 0; }
 int CTableCellType::OnDraw(QPainter& painter, const QRect& rect, int column, int row, CTableCell& cell,
                            int selected, int current)
 {
-    const bool overflow = m_Grid != nullptr && m_Grid->GetSheet()->m_CellOverflow != 0;
+    // A printed cell keeps its text to itself: the page has no redraw list.
+    const bool overflow = m_Grid != nullptr && m_Grid->GetSheet()->m_CellOverflow != 0 && m_Printing == 0;
     if (overflow && CanOverflow(cell) != 0) {
         const QString* text = cell.GetDisplayText();
         if (text != nullptr && !text->isEmpty()) {
@@ -300,6 +305,35 @@ int CTableCellType::OnDraw(QPainter& painter, const QRect& rect, int column, int
 }
 
 int CTableCellType::OnDrawFocusRect(QPainter&, const QRect&, int, int) { return 0; }
+
+int CTableCellType::OnPrint(QPainter& painter, const QRect& rect, int column, int row, CTableCell& cell)
+{
+    int screenHeight = 0;
+    if (m_Grid != nullptr)
+        m_Grid->GetRowHeight(row, screenHeight);
+    double scale = screenHeight > 0 ? static_cast<double>(rect.height()) / screenHeight : 1.0;
+    int origin = 0;
+    int colExtent = 0;
+    int rowExtent = 0;
+    if (cell.GetJoinPosition(origin, colExtent, rowExtent) == 0 && origin != 0)
+        scale /= rowExtent + 1;
+    if (column < 0 && row < 0 && m_Grid != nullptr)
+        scale /= std::max(1, m_Grid->GetTopHeadingRowCount());
+    const QFont fallback;
+    QFont printed = cellFont(m_Grid, cell, fallback);
+    printed.setPixelSize(std::max(1, static_cast<int>(std::lround(QFontInfo(printed).pixelSize() * scale))));
+    const QFont* before = cell.GetFont();
+    cell.SetFont(&printed);
+    m_Printing = 1;
+    m_PrintScale = scale;
+    OnDraw(painter, rect, column, row, cell, 0, 0);
+    QRect inner;
+    DrawBorder(painter, rect, inner, cell);
+    m_Printing = 0;
+    m_PrintScale = 1.0;
+    cell.SetFont(before);
+    return 0;
+}
 void CTableCellType::OnSetFocus(int, int, CTableCell&) {}
 void CTableCellType::OnKillFocus(int, int, CTableCell&) {}
 void CTableCellType::OnColWidthChanged(int, int, int&) {}

@@ -59,6 +59,9 @@ public:
     virtual int OnDraw(QPainter& painter, const QRect& rect, int column, int row, CTableCell& cell, int selected,
                        int current);
     virtual int OnDrawFocusRect(QPainter& painter, const QRect& rect, int column, int row);
+    // A cell on a printed page: the font scaled to the rectangle's height,
+    // drawn neither selected nor current, then its border.
+    virtual int OnPrint(QPainter& painter, const QRect& rect, int column, int row, CTableCell& cell);
     virtual void OnSetFocus(int column, int row, CTableCell& cell);
     virtual void OnKillFocus(int column, int row, CTableCell& cell);
     virtual void OnColWidthChanged(int column, int row, int& width);
@@ -79,6 +82,9 @@ public:
     void SetCanEdit(int flag) { m_CanEdit = flag != 0 ? 1 : 0; }
     void SetDrawLabel(int flag) { m_DrawLabel = flag; }
     int CanOverflow(const CTableCell& cell) const;
+    // While OnPrint runs: 1, and the output units per screen pixel.
+    int IsPrinting() const { return m_Printing; }
+    double GetPrintScale() const { return m_PrintScale; }
 
 protected:
     int m_CanEdit = 1;
@@ -86,4 +92,6 @@ protected:
     int m_CanOverflow = 1;
     CTableGrid* m_Grid = nullptr;
     int m_ID = -1;
+    int m_Printing = 0;
+    double m_PrintScale = 1.0;
 };

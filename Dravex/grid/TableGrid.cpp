@@ -4,6 +4,7 @@
 #include "TableGridFont.h"
 #include "TableGridPaletteColors.h"
 #include "TableGridParts.h"
+#include "TableGridPrinter.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -28,6 +29,7 @@ CTableGrid::CTableGrid(QWidget* parent)
     static const CTableGridPaletteColors colors;
     SetTableGridColors(&colors);
     m_Menu = new QMenu(this);
+    m_Printer = std::make_unique<CTableGridPrinter>();
     connect(m_Menu, &QMenu::triggered, this, [this](QAction* action) { menuChosen(action); });
     createParts();
     recreatePens();
@@ -89,6 +91,7 @@ void CTableGrid::pointPartsAtSheet()
     for (CTableGridPart* part : std::initializer_list<CTableGridPart*>{
              m_Area, m_TopHeading, m_SideHeading, m_Corner, m_Tabs, m_VScroll, m_HScroll, m_Hint})
         part->SetGrid(this, m_Sheet);
+    m_Printer->SetGrid(this, m_Sheet);
 }
 
 void CTableGrid::recreatePens()
@@ -288,7 +291,13 @@ int CTableGrid::AdjustLayout()
     s.m_AreaHeight = area.height();
     OnLayoutAdjusted(area, top, side, corner, vBar, hBar, tabs);
 
-    if (s.m_DrawingEnabled != 0 && m_Created) {
+    if (s.m_DrawingEnabled != 0 && m_Created && m_TabStripSizing != 0) {
+        // The strip's edge is being dragged: only the bar beside it moves.
+        placePart(m_HScroll, hBar);
+        placePart(m_Tabs, tabs);
+        m_Tabs->Refresh();
+        m_HScroll->Update();
+    } else if (s.m_DrawingEnabled != 0 && m_Created) {
         placePart(m_Area, area);
         placePart(m_TopHeading, top);
         placePart(m_SideHeading, side);

@@ -42,6 +42,8 @@ class QMimeData;
 class QPainter;
 class CTableEdit;
 class CTableMaskedEdit;
+class CTableGridFindDialog;
+class CTableGridPrinter;
 
 // Sections, as the hooks get them.
 enum : int {
@@ -355,6 +357,54 @@ public:
     int SetTrackingWindow(QWidget* window);
     int SetTrackingWindowMode(int mode);
 
+    // --- sheet tabs: the strip's answers ---
+    int AddTab(const QString& label, int id);
+    int InsertTab(int position, const QString& label, int id);
+    int DeleteTab(int id);
+    // Raises OnTabSelected after the strip took the tab.
+    int SetCurrentTab(int id);
+    // The current tab's index in the strip, not its id.
+    int GetCurrentTab() const;
+    int SetTabBackColor(int id, std::uint32_t color);
+    int SetTabTextColor(int id, std::uint32_t color);
+
+    // --- printing: the printer's answers ---
+    int PreparePrinting(QPainter* painter, void* printInfo, int firstCol, int firstRow, int lastCol, int lastRow);
+    int PrintOnePage(QPainter* painter, int page);
+    int SetPrintMargin(int option, int value);
+    int SetPrintScale(int percent);
+    int SetPrintOption(int option, int value);
+    int GetPrintOption(int option, int& value) const;
+    CTableGridPrinter* GetPrinter() const { return m_Printer.get(); }
+
+    // --- find and replace: a modeless dialog over the cell texts ---
+    // 1 while a find dialog is open.
+    int ShowFindDialog();
+    int ShowReplaceDialog();
+    int SetFindInAllCols(int flag);
+    int IsFindDialogOpen() const { return m_FindDialogOpen; }
+    CTableGridFindDialog* GetFindDialog() const;
+    // What the dialog's buttons and its closing report; answers 1.
+    int OnFindReplace(CTableGridFindDialog* dialog);
+    // From the cell after (column, row) on through the sheet's data source;
+    // the columns are the grid's.
+    int FindNext(QString& text, int& column, int& row, int flags);
+
+    // --- clipboard: cells of a row joined by tabs, rows by line feeds ---
+    int SelectionToString(QString& text, int cut);
+    int CopySelection();
+    int CutSelection();
+    int CopyToClipboard(const QString& text);
+    // 1 when the clipboard holds no text.
+    int CopyFromClipboard(QString& text);
+    int Paste();
+    int PasteString(const QString& text);
+
+    // --- drag and drop: text only, copied ---
+    int StartDragDrop();
+    // The cell area takes drops while the flag is set.
+    int DragDropTarget(int flag);
+
     // --- cell area pass-throughs ---
     int EnableDoubleBuffering(int mode);
     int SkipFocusRectOnce();
@@ -494,6 +544,7 @@ private:
     friend class CTableGridColHeader;
     friend class CTableGridRowHeader;
     friend class CTableGridCorner;
+    friend class CTableGridTabs;
 
     std::vector<std::unique_ptr<CTableGridSheetInfo>> m_Sheets;
     int m_CurrentSheetIndex = 0;
@@ -542,5 +593,12 @@ private:
     // While FinishEdit hides the editor, whose focus loss would finish again.
     bool m_Finishing = false;
     QPointer<QWidget> m_TrackingWindow;
+    // Set while the tab strip's edge is dragged: the layout moves only the
+    // strip and the bar beside it.
+    int m_TabStripSizing = 0;
+    std::unique_ptr<CTableGridPrinter> m_Printer;
+    int m_FindDialogOpen = 0;
+    int m_FindInAllCols = 0;
+    QPointer<CTableGridFindDialog> m_FindDialog;
     Qt::KeyboardModifiers m_InputModifiers;
 };

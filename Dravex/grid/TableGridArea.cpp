@@ -10,7 +10,11 @@
 #include "plat/ui/ClockTimer.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -258,7 +262,8 @@ void CTableGridArea::drawCells(QPainter& painter)
     if (walk.bottomStripY >= 0)
         painter.fillRect(QRect(0, walk.bottomStripY, width(), height() - walk.bottomStripY), back);
 
-    if (m_SkipFocusRect == 0 && grid.IsEditing() == 0 && m_HasFocus != 0 && walk.haveFocus) {
+    if (m_SkipFocusRect == 0 && grid.IsEditing() == 0 && (m_HasFocus != 0 || grid.IsFindDialogOpen() != 0) &&
+        walk.haveFocus) {
         QRect focus = walk.focusRect;
         if (s.m_HighlightRow != 0) {
             int right = 0;
@@ -900,4 +905,60 @@ void CTableGridArea::showHint(const QPoint& point, const QPoint& globalPoint)
         return;
     }
     QToolTip::showText(globalPoint, text, this);
+}
+
+// --- drag and drop ---
+
+void CTableGridArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Taken, so that the moves come; each move's hook sets the effect.
+    const int action = m_Grid->OnDragEnter(event->mimeData());
+    event->setDropAction(static_cast<Qt::DropAction>(action));
+    event->accept();
+}
+
+void CTableGridArea::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    constexpr int edge = 10;
+    if (point.x() < edge)
+        m_Grid->SetLeftCol(m_Sheet->m_LeftCol - 1);
+    else if (point.x() >= width() - edge)
+        m_Grid->SetLeftCol(m_Sheet->m_LeftCol + 1);
+    else if (point.y() < edge)
+        m_Grid->SetTopRow(m_Sheet->m_TopRow - 1);
+    else if (point.y() >= height() - edge)
+        m_Grid->SetTopRow(m_Sheet->m_TopRow + 1);
+    int column = -1;
+    int row = -1;
+    m_Grid->GetCellFromPoint(point.x(), point.y(), column, row);
+    const int action = m_Grid->OnDragOver(event->mimeData(), column, row);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(static_cast<Qt::DropAction>(action));
+    event->accept();
+}
+
+void CTableGridArea::dropEvent(QDropEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    int column = -1;
+    int row = -1;
+    m_Grid->GetCellFromPoint(point.x(), point.y(), column, row);
+    const QMimeData* data = event->mimeData();
+    const int action = m_Grid->OnDragDrop(data, column, row);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    // Data without text pastes nothing: an empty paste would clear the
+    // current cell.
+    if (data != nullptr && data->hasText()) {
+        m_Grid->GotoCell(column, row);
+        m_Grid->PasteString(data->text());
+    }
+    event->setDropAction(static_cast<Qt::DropAction>(action));
+    event->accept();
 }

@@ -8,7 +8,8 @@ class CTableGridSheetInfo;
 class CTableGridPart {
 public:
     virtual ~CTableGridPart() = default;
-    void SetGrid(CTableGrid* grid, CTableGridSheetInfo* sheet)
+    // A part with parts of its own points them too.
+    virtual void SetGrid(CTableGrid* grid, CTableGridSheetInfo* sheet)
     {
         m_Grid = grid;
         m_Sheet = sheet;

@@ -175,11 +175,6 @@ private:
     int m_WidthZone = 0;
 };
 
-class CTableGridTabs : public QWidget, public CTableGridPart {
-public:
-    explicit CTableGridTabs(QWidget* parent) : QWidget(parent) {}
-};
-
 // The base of the grid's bars: Qt's slider actions become the scroll codes
 // (0 and 1 single steps, 2 and 3 pages, 4 the thumb released, 5 the thumb
 // dragged, 6 and 7 the ends) and a right press opens the grid's menu.
@@ -299,3 +294,4 @@ private:
 
 #include "TableGridArea.h"
 #include "TableGridEdit.h"
+#include "TableGridTabs.h"

@@ -4,6 +4,8 @@
 
 #include "PictureBitmaps.h"
 #include "TableGridFont.h"
+#include "TableGridParts.h"
+#include "TableGridPrinter.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -468,4 +470,77 @@ void CTableGrid::menuChosen(QAction* action)
     const int commandId = plat::ui::controlId(action);
     if ((commandId & 0xFFFF) >= 1000)
         OnMenuChoice(m_MenuCol, m_MenuRow, m_MenuSection, commandId);
+}
+
+// --- sheet tabs ---
+
+int CTableGrid::AddTab(const QString& label, int id)
+{
+    return m_Tabs->AddTab(label, id);
+}
+
+int CTableGrid::InsertTab(int position, const QString& label, int id)
+{
+    return m_Tabs->InsertTab(position, label, id);
+}
+
+int CTableGrid::DeleteTab(int id)
+{
+    return m_Tabs->DeleteTab(id);
+}
+
+int CTableGrid::SetCurrentTab(int id)
+{
+    if (m_Tabs->SetCurrentTab(id) != 0)
+        return 1;
+    OnTabSelected(id);
+    return 0;
+}
+
+int CTableGrid::GetCurrentTab() const
+{
+    return m_Tabs->GetCurrentTabIndex();
+}
+
+int CTableGrid::SetTabBackColor(int id, std::uint32_t color)
+{
+    return m_Tabs->SetTabBackColor(id, color);
+}
+
+int CTableGrid::SetTabTextColor(int id, std::uint32_t color)
+{
+    return m_Tabs->SetTabTextColor(id, color);
+}
+
+// --- printing ---
+
+int CTableGrid::PreparePrinting(QPainter* painter, void* printInfo, int firstCol, int firstRow, int lastCol,
+                                int lastRow)
+{
+    return m_Printer->PreparePrinting(painter, printInfo, firstCol, firstRow, lastCol, lastRow);
+}
+
+int CTableGrid::PrintOnePage(QPainter* painter, int page)
+{
+    return m_Printer->PrintOnePage(painter, page);
+}
+
+int CTableGrid::SetPrintMargin(int option, int value)
+{
+    return m_Printer->SetPrintMargin(option, value);
+}
+
+int CTableGrid::SetPrintScale(int percent)
+{
+    return m_Printer->SetPrintScale(percent);
+}
+
+int CTableGrid::SetPrintOption(int option, int value)
+{
+    return m_Printer->SetPrintOption(option, value);
+}
+
+int CTableGrid::GetPrintOption(int option, int& value) const
+{
+    return m_Printer->GetPrintOption(option, value);
 }
