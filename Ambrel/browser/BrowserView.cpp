@@ -363,8 +363,16 @@ QVariant CBrowserView::Picture(const QUrl& name) const
     const QUrl url = m_BaseUrl.resolved(name);
     if (auto it = m_Pictures.find(url.toString()); it != m_Pictures.end())
         return it->second;
-    if (!url.isLocalFile())
-        return {};
+    if (!url.isLocalFile()) {
+        // A picture on its way (or that never came) takes no room, and the
+        // view then looks for it nowhere else (not among local files).
+        static const QImage kNoPictureYet = [] {
+            QImage blank(1, 1, QImage::Format_ARGB32);
+            blank.fill(Qt::transparent);
+            return blank;
+        }();
+        return kNoPictureYet;
+    }
     QImage picture(url.toLocalFile());
     return picture.isNull() ? QVariant() : QVariant(picture);
 }
@@ -406,12 +414,26 @@ void CBrowserView::OnPictureReply(QNetworkReply* reply, const QString& name)
         m_Pictures[name] = picture;
         // In place of the stand-in the view drew while it was on its way
         // (the document keeps resources by their resolved addresses).
-        QTextDocument* page = m_Html->document();
-        page->addResource(QTextDocument::ImageResource, QUrl(name), picture);
-        page->markContentsDirty(0, page->characterCount());
+        m_Html->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+        // Pictures that arrive together are laid out once.
+        if (!m_bRelayoutDue) {
+            m_bRelayoutDue = true;
+            QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
+        }
     }
-    if (m_PictureReplies.empty())
+    if (m_PictureReplies.empty()) {
+        Relayout();
         Complete();
+    }
+}
+
+void CBrowserView::Relayout()
+{
+    if (!m_bRelayoutDue)
+        return;
+    m_bRelayoutDue = false;
+    QTextDocument* page = m_Html->document();
+    page->markContentsDirty(0, page->characterCount());
 }
 
 void CBrowserView::AbortTransfers()

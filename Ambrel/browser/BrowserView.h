@@ -126,6 +126,7 @@ private:
     void Complete();
     void FetchPictures();
     void OnPictureReply(QNetworkReply* reply, const QString& name);
+    void Relayout();
     void AbortTransfers();
     QVariant Picture(const QUrl& name) const;
 
@@ -142,6 +143,7 @@ private:
     std::size_t m_PageBytes = 0;
     LoadKind m_Kind = LoadKind::New;
     bool m_bPageShown = false;
+    bool m_bRelayoutDue = false;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;
     int m_TextSize = kNormalTextSize;
