@@ -127,6 +127,8 @@ void CMainFrame::BuildBars()
             action->setMenu(menu);
             if (button.id == ID_FAVORITES_DROPDOWN)
                 m_pFavoritesMenu = menu;
+            if (button.id == ID_FONT_DROPDOWN)
+                FillFontMenu(menu);
             if (auto* tool = qobject_cast<QToolButton*>(m_pToolBar->widgetForAction(action)))
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
         }
@@ -158,6 +160,17 @@ void CMainFrame::BuildBars()
         auto* pane = new QLabel(QString::fromLatin1(key), this);
         pane->setObjectName(QString::fromLatin1(key));
         statusBar()->addPermanentWidget(pane);
+    }
+}
+
+void CMainFrame::FillFontMenu(QMenu* menu)
+{
+    static const char* const kSizes[] = {"Largest", "Large", "Medium", "Small", "Smallest"};
+    for (int i = 0; i < 5; ++i) {
+        const int id = ID_FONT_LARGEST + i;
+        QAction* action = menu->addAction(QString::fromLatin1(kSizes[i]));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
 }
 

@@ -45,6 +45,7 @@ public:
     static constexpr int ID_VIEW_REFRESH = 32786;
     static constexpr int ID_FAVORITES_DROPDOWN = 2;
     static constexpr int ID_FONT_DROPDOWN = 3;
+    static constexpr int ID_FONT_LARGEST = 32772;  // to 32776, "Smallest"
     static constexpr int ID_FILE_OPEN = 57601;
     static constexpr int ID_FILE_PRINT = 57607;
     static constexpr int ID_FILE_PRINT_PREVIEW = 32796;
@@ -127,6 +128,8 @@ protected:
 private:
     void BuildBars();
     void BuildMenus();
+    // The font sizes, for the browser view.
+    void FillFontMenu(QMenu* menu);
     void StartComms();
     void ClearFileCache();
     void WindowProc(plat::Message& m);

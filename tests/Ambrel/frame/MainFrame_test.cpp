@@ -11,6 +11,7 @@
 #include "Screenshot.h"
 
 #include <QTextBrowser>
+#include <QMenu>
 #include <QToolBar>
 
 #include <algorithm>
@@ -237,4 +238,26 @@ TEST_F(MainFrameTest, TheGlobeTurnsWhileAWebPageLoadsAndCustomLinksOpenLive)
     EXPECT_FALSE(globe->IsPlaying());
     const auto paths = RequestedPaths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/custom/page1.xml"), 1);
+}
+
+TEST_F(MainFrameTest, TheFontButtonDropsTheFiveTextSizesForTheBrowserView)
+{
+    Start();
+    QAction* font = Frame().GetCommandAction(CMainFrame::ID_FONT_DROPDOWN);
+    ASSERT_NE(font->menu(), nullptr);
+    QStringList texts;
+    for (QAction* action : font->menu()->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Largest"), QStringLiteral("Large"), QStringLiteral("Medium"),
+                                  QStringLiteral("Small"), QStringLiteral("Smallest")}));
+    EXPECT_TRUE(font->isEnabled());
+    font->menu()->actions()[3]->trigger();
+    EXPECT_EQ(Frame().GetBrowserView()->GetTextSize(), 1);
+    font->menu()->actions()[0]->trigger();
+    EXPECT_EQ(Frame().GetBrowserView()->GetTextSize(), 4);
+
+    // The page view has no text sizes.
+    ServeFile("/custom/page1.xml", PageBytes(1));
+    TypeAddress(PageUrl("page1.xml"));
+    EXPECT_FALSE(font->isEnabled());
 }
