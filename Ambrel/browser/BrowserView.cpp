@@ -363,7 +363,9 @@ QVariant CBrowserView::Picture(const QUrl& name) const
     const QUrl url = m_BaseUrl.resolved(name);
     if (auto it = m_Pictures.find(url.toString()); it != m_Pictures.end())
         return it->second;
-    if (!url.isLocalFile()) {
+    // Pictures from disk for pages from disk only: a page from the network
+    // shows nothing of this computer's files.
+    if (!url.isLocalFile() || !m_BaseUrl.isLocalFile()) {
         // A picture on its way (or that never came) takes no room, and the
         // view then looks for it nowhere else (not among local files).
         static const QImage kNoPictureYet = [] {

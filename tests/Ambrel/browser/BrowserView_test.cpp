@@ -179,6 +179,23 @@ TEST_F(BrowserView, APageWithAPictureAndLinks)
     EXPECT_EQ(m_View->GetOwnHistory().size(), 2u);
 }
 
+TEST_F(BrowserView, LocalPicturesShowInLocalPagesOnly)
+{
+    QImage blue(16, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString((m_Folder / "blue.png").string())));
+    const std::string picture = QUrl::fromLocalFile(QString::fromStdString((m_Folder / "blue.png").string())).toString().toStdString();
+    const std::string page = "<html><body><img src=\"" + picture + "\"></body></html>";
+    WriteFile(m_Folder / "local.htm", page);
+    m_View->Navigate((m_Folder / "local.htm").string());
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_TRUE(ShowsColour(Qt::blue));
+    Serve("/remote.htm", page);
+    m_View->Navigate(Url("/remote.htm"));
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_FALSE(ShowsColour(Qt::blue));
+}
+
 TEST_F(BrowserView, ACustomPageLinkGoesToTheMainFrameUnrequested)
 {
     Serve("/index.htm", kIndexPage);
