@@ -17,6 +17,7 @@
 
 #include "Comweave.h"
 
+#include "plat/ui/ControlId.h"
 #include "plat/ui/DesktopViewer.h"
 #include "plat/ui/HelpFile.h"
 #include "plat/ui/MessageBox.h"
@@ -136,7 +137,7 @@ void CMainFrame::BuildBars()
     }
     m_pGlobe = new CAviAnimWnd(this);
     m_pGlobe->setObjectName(QStringLiteral("Globe"));
-    m_pGlobe->setProperty("controlId", kGlobeId);
+    plat::ui::setControlId(m_pGlobe, kGlobeId);
     m_pGlobe->setFixedSize(32, 32);
     m_pGlobe->OpenResource(QStringLiteral(":/ambrel/globe.avi"), CAviAnimWnd::kCentre, kGlobeTransparent);
     auto* spacer = new QWidget(this);

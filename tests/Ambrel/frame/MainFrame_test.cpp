@@ -10,6 +10,8 @@
 #include "loggersim/MessageCodes.h"
 #include "Screenshot.h"
 
+#include "plat/ui/ControlId.h"
+
 #include <QTextBrowser>
 #include <QMenu>
 #include <QToolBar>
@@ -213,6 +215,8 @@ TEST_F(MainFrameTest, TheGlobeTurnsWhileAWebPageLoadsAndCustomLinksOpenLive)
     Start();
     CAviAnimWnd* globe = Frame().GetGlobe();
     ASSERT_TRUE(globe->IsOpen());
+    EXPECT_EQ(plat::ui::findControl(&Frame(), 0xE803), globe);
+    EXPECT_EQ(globe->objectName(), QStringLiteral("Globe"));
     EXPECT_FALSE(globe->IsPlaying());
     const std::string index = "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/index.htm";
     TypeAddress(index);
