@@ -248,8 +248,12 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
     m_bPageShown = false;
     if (url.isLocalFile()) {
         QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kBrowserBodyLimit) {
+        if (!file.open(QIODevice::ReadOnly)) {
             ShowError(url, file.errorString());
+            return;
+        }
+        if (file.size() > kBrowserBodyLimit) {
+            ShowError(url, tr("The file is too large to show."));
             return;
         }
         ShowPage(url, file.readAll(), QString());
