@@ -1,30 +1,629 @@
 #include "BrowserView.h"
 
+#include "BrowserRouting.h"
+
+#include "AmbrelContext.h"
+#include "AmbrelDoc.h"
+#include "AmbrelFrame.h"
+#include "AmbrelSettings.h"
+#include "AmbrelView.h"
+
+#include "plat/Window.h"
+#include "plat/ui/FileDialog.h"
+#include "plat/ui/MessageBox.h"
+#include "plat/ui/PrintDialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPrinter>
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <set>
+
+namespace {
+
+// Body bytes read of a page or picture at most; more is an error.
+constexpr qint64 kBrowserBodyLimit = 64 * 1024 * 1024;
+
+// The text size factors, smallest to largest.
+constexpr double kTextSizeFactors[CBrowserView::kTextSizes] = {0.7, 0.85, 1.0, 1.2, 1.45};
+
+QUrl BrowserUrlOf(const std::string& address)
+{
+    const QString text = QString::fromStdString(address);
+    if (text.startsWith(QLatin1Char('/')))
+        return QUrl::fromLocalFile(text);
+    const QUrl url(text);
+    if (url.scheme().isEmpty() && QFileInfo(text).isAbsolute())
+        return QUrl::fromLocalFile(text);
+    return url;
+}
+
+std::string BrowserAddressOf(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString();
+}
+
+bool IsPictureName(const QString& path)
+{
+    static const char* const kPictureEnds[] = {".gif", ".jpg", ".jpeg", ".png", ".bmp", ".xbm"};
+    for (const char* end : kPictureEnds)
+        if (path.endsWith(QLatin1String(end), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString PageText(const QByteArray& bytes)
+{
+    auto encoding = QStringConverter::encodingForHtml(bytes);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return decoder(bytes);
+}
+
+}  // namespace
+
+// The HTML view: pictures come from the view's own transfers.
+class CBrowserView::HtmlBrowser final : public QTextBrowser {
+public:
+    explicit HtmlBrowser(CBrowserView& owner) : QTextBrowser(&owner), m_Owner(owner) {}
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type == QTextDocument::ImageResource)
+            return m_Owner.Picture(name);
+        return {};
+    }
+
+private:
+    CBrowserView& m_Owner;
+};
 
 CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
 {
     setObjectName(QStringLiteral("BrowserView"));
     auto* layout = new QVBoxLayout(this);
-    m_Label = new QLabel(this);
-    m_Label->setAlignment(Qt::AlignCenter);
-    m_Label->setWordWrap(true);
-    layout->addWidget(m_Label);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_Html = new HtmlBrowser(*this);
+    m_Html->setObjectName(QStringLiteral("HtmlView"));
+    m_Html->setOpenLinks(false);
+    m_Html->setOpenExternalLinks(false);
+    m_Html->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_Html->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_Html->viewport()->installEventFilter(this);
+    layout->addWidget(m_Html);
+    m_BasePointSize = m_Html->document()->defaultFont().pointSizeF();
+    m_Network = new QNetworkAccessManager(this);
+    connect(m_Html, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        const QUrl target = m_BaseUrl.resolved(link);
+        if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_BaseUrl.adjusted(QUrl::RemoveFragment)) {
+            m_Html->scrollToAnchor(target.fragment());
+            return;
+        }
+        Navigate(BrowserAddressOf(target));
+    });
+    m_RunDialog = [](QDialog& dialog) { dialog.exec(); };
 }
+
+CBrowserView::~CBrowserView()
+{
+    AbortTransfers();
+}
+
+CAmbrelDoc* CBrowserView::GetDocument() const
+{
+    return dynamic_cast<CAmbrelDoc*>(document());
+}
+
+void CBrowserView::onInitialUpdate()
+{
+    CAmbrelDoc* doc = GetDocument();
+    if (!doc || !doc->GetFrame())
+        return;
+    doc->GetFrame()->SetCurrentDocument(doc);
+    if (m_bInitialised)
+        return;
+    m_bInitialised = true;
+    // The document lives for the whole run: the box comes once.
+    if (!doc->TakeLibraryCheck())
+        return;
+    const int status = doc->GetControlLibrary().GetStatus();
+    if (status == 0)
+        return;
+    plat::ui::messageBox(QStringLiteral("WARNING: An error was encountered while initializing the control library\n\n"
+                                        "Ensure the latest version of libTSControls.so is installed.\n\n"
+                                        "ErrorCode : %1")
+                             .arg(status),
+                         QStringLiteral("Problem Initializing Control Library"), plat::ui::Buttons::Ok,
+                         plat::ui::Icon::Warning, this);
+    doc->SetLibraryFailed();
+}
+
+void CBrowserView::onUpdate(plat::ui::View* sender)
+{
+    (void)sender;
+    if (m_bRegistered)
+        return;
+    if (CAmbrelDoc* doc = GetDocument()) {
+        doc->SetBrowserView(this);
+        m_bRegistered = true;
+    }
+}
+
+QString CBrowserView::GetLocationName() const
+{
+    return m_Html->documentTitle();
+}
+
+bool CBrowserView::IsBusy() const
+{
+    return m_PageReply || !m_PictureReplies.empty();
+}
+
+// Navigation.
 
 void CBrowserView::Navigate(const std::string& url)
 {
-    m_Url = url;
-    m_Label->setText(tr("Web pages are not shown yet.\n%1").arg(QString::fromStdString(url)));
+    if (OnBeforeNavigate2(url))
+        return;
+    Load(BrowserUrlOf(url), LoadKind::New);
 }
+
+bool CBrowserView::OnBeforeNavigate2(const std::string& url)
+{
+    CAmbrelDoc* doc = GetDocument();
+    IAmbrelFrame* frame = doc ? doc->GetFrame() : nullptr;
+    if (frame)
+        frame->StartGlobe();
+    const BrowserDecision decision = DecideNavigation(url);
+    switch (decision.kind) {
+    case BrowserDecision::Kind::Load: return false;
+    case BrowserDecision::Kind::CustomPage: {
+        if (!frame)
+            return true;
+        frame->ActivateCurrentView();
+        auto* block = new char[decision.target.size() + 2]();
+        std::memcpy(block, decision.target.data(), decision.target.size());
+        plat::postMessage(frame->GetMainWindow(), WM_NAVIGATE_CUSTOM_PAGE, 1, reinterpret_cast<plat::LPARAM>(block),
+                          &plat::deleteArray<char>);
+        return true;
+    }
+    case BrowserDecision::Kind::CustomIndex: {
+        if (doc)
+            doc->AddToHistory(url);
+        auto* block = new char[kBrowserNavigateBytes]();
+        block[0] = 0;
+        std::memcpy(block + 1, decision.target.data(), std::min(decision.target.size(), kBrowserNavigateBytes - 2));
+        plat::postMessage(handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
+                          &plat::deleteArray<char>);
+        return true;
+    }
+    }
+    return false;
+}
+
+void CBrowserView::OnNavigateComplete2(const std::string& url)
+{
+    if (!m_bSkipHistory)
+        if (CAmbrelDoc* doc = GetDocument())
+            doc->AddToHistory(url);
+    m_bSkipHistory = false;
+}
+
+void CBrowserView::OnDocumentComplete(const std::string& url)
+{
+    CAmbrelDoc* doc = GetDocument();
+    IAmbrelFrame* frame = doc ? doc->GetFrame() : nullptr;
+    if (!frame)
+        return;
+    const std::string shown = ShownAddress(url);
+    frame->SetAddressText(shown);
+    frame->AddToAddressHistory(shown);
+}
+
+void CBrowserView::OnTitleChange(const QString& text)
+{
+    if (CAmbrelDoc* doc = GetDocument())
+        doc->setTitle(text);
+}
+
+void CBrowserView::Load(const QUrl& url, LoadKind kind)
+{
+    AbortTransfers();
+    m_Kind = kind;
+    m_Url = BrowserAddressOf(url);
+    m_bPageShown = false;
+    if (url.isLocalFile()) {
+        QFile file(url.toLocalFile());
+        if (!file.open(QIODevice::ReadOnly)) {
+            ShowError(url, file.errorString());
+            return;
+        }
+        if (file.size() > kBrowserBodyLimit) {
+            ShowError(url, tr("The file is too large to show."));
+            return;
+        }
+        ShowPage(url, file.readAll(), QString());
+        return;
+    }
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
+        ShowError(url, tr("Addresses of this kind cannot be opened here."));
+        return;
+    }
+    Fetch(url, 0);
+}
+
+void CBrowserView::Fetch(const QUrl& url, int redirects)
+{
+    QNetworkRequest request(url);
+    // Every step of a redirect passes the view's decision.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_PageReply = m_Network->get(request);
+    m_PageReply->setReadBufferSize(0);
+    QNetworkReply* reply = m_PageReply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > kBrowserBodyLimit)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, redirects] { OnPageReply(reply, redirects); });
+}
+
+void CBrowserView::OnPageReply(QNetworkReply* reply, int redirects)
+{
+    if (reply != m_PageReply)
+        return;
+    m_PageReply = nullptr;
+    reply->deleteLater();
+    const QUrl url = reply->url();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray location = reply->rawHeader("Location");
+    if (status >= 300 && status < 400 && !location.isEmpty()) {
+        const QUrl next = url.resolved(QUrl::fromEncoded(location));
+        if (redirects >= kRedirectLimit) {
+            ShowError(url, tr("Too many redirects."));
+            return;
+        }
+        m_Url = BrowserAddressOf(next);
+        if (OnBeforeNavigate2(m_Url))
+            return;
+        Fetch(next, redirects + 1);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        ShowError(url, reply->errorString());
+        return;
+    }
+    ShowPage(url, reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+}
+
+void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType)
+{
+    m_BaseUrl = url;
+    m_PageBytes = static_cast<std::size_t>(bytes.size());
+    const QString path = url.path();
+    m_Pictures.clear();
+    m_Waiting.clear();
+    m_Html->clear();
+    m_Html->document()->setBaseUrl(url);
+    if (contentType.startsWith(QLatin1String("image/")) || (contentType.isEmpty() && IsPictureName(path))) {
+        QImage picture;
+        picture.loadFromData(bytes);
+        m_Pictures[url.toString()] = picture;
+        m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
+    } else if (contentType.startsWith(QLatin1String("text/html")) || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
+               path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) || (contentType.isEmpty() && Qt::mightBeRichText(PageText(bytes)))) {
+        m_Html->setHtml(PageText(bytes));
+    } else {
+        m_Html->setPlainText(QString::fromUtf8(bytes));
+    }
+    m_bPageShown = true;
+    if (m_Kind == LoadKind::New) {
+        if (m_OwnIndex + 1 < static_cast<int>(m_OwnHistory.size()))
+            m_OwnHistory.resize(static_cast<std::size_t>(m_OwnIndex + 1));
+        m_OwnHistory.push_back(m_Url);
+        m_OwnIndex = static_cast<int>(m_OwnHistory.size()) - 1;
+    }
+    if (m_Kind != LoadKind::Refresh)
+        OnNavigateComplete2(m_Url);
+    OnTitleChange(m_Html->documentTitle().isEmpty() ? QString::fromStdString(m_Url) : m_Html->documentTitle());
+    FetchPictures();
+    if (m_PictureReplies.empty())
+        Complete();
+}
+
+void CBrowserView::ShowError(const QUrl& url, const QString& error)
+{
+    const QString address = QString::fromStdString(BrowserAddressOf(url)).toHtmlEscaped();
+    ShowPage(url,
+             QStringLiteral("<html><head><title>%1</title></head><body><h2>The page cannot be shown</h2>"
+                            "<p><b>%1</b></p><p>%2</p></body></html>")
+                 .arg(address, error.toHtmlEscaped())
+                 .toUtf8(),
+             QStringLiteral("text/html"));
+}
+
+void CBrowserView::Complete()
+{
+    OnDocumentComplete(m_Url);
+}
+
+// Pictures.
+
+QVariant CBrowserView::Picture(const QUrl& name) const
+{
+    const QUrl url = m_BaseUrl.resolved(name);
+    if (auto it = m_Pictures.find(url.toString()); it != m_Pictures.end())
+        return it->second;
+    // Pictures from disk for pages from disk only: a page from the network
+    // shows nothing of this computer's files.
+    if (!url.isLocalFile() || !m_BaseUrl.isLocalFile()) {
+        // A picture on its way (or that never came) takes no room, and the
+        // view then looks for it nowhere else (not among local files).
+        static const QImage kNoPictureYet = [] {
+            QImage blank(1, 1, QImage::Format_ARGB32);
+            blank.fill(Qt::transparent);
+            return blank;
+        }();
+        return kNoPictureYet;
+    }
+    QImage picture(url.toLocalFile());
+    return picture.isNull() ? QVariant() : QVariant(picture);
+}
+
+void CBrowserView::FetchPictures()
+{
+    std::set<QString> names;
+    for (QTextBlock block = m_Html->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                names.insert(format.toImageFormat().name());
+        }
+    for (const QString& name : names) {
+        const QUrl url = m_BaseUrl.resolved(QUrl(name));
+        if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+            continue;
+        if (m_Pictures.count(url.toString()) || m_Waiting.count(url.toString()))
+            continue;
+        m_Waiting.insert(url.toString());
+        QNetworkReply* reply = m_Network->get(QNetworkRequest(url));
+        m_PictureReplies[reply] = url.toString();
+        connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+            if (received > kBrowserBodyLimit)
+                reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, key = url.toString()] { OnPictureReply(reply, key); });
+    }
+}
+
+void CBrowserView::OnPictureReply(QNetworkReply* reply, const QString& name)
+{
+    if (m_PictureReplies.erase(reply) == 0)
+        return;
+    reply->deleteLater();
+    QImage picture;
+    if (reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll())) {
+        m_Pictures[name] = picture;
+        // In place of the stand-in the view drew while it was on its way
+        // (the document keeps resources by their resolved addresses).
+        m_Html->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+        // Pictures that arrive together are laid out once.
+        if (!m_bRelayoutDue) {
+            m_bRelayoutDue = true;
+            QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
+        }
+    }
+    if (m_PictureReplies.empty()) {
+        Relayout();
+        Complete();
+    }
+}
+
+void CBrowserView::Relayout()
+{
+    if (!m_bRelayoutDue)
+        return;
+    m_bRelayoutDue = false;
+    QTextDocument* page = m_Html->document();
+    page->markContentsDirty(0, page->characterCount());
+}
+
+void CBrowserView::AbortTransfers()
+{
+    // Forgotten first, so that their finishing on abort is ignored.
+    QNetworkReply* page = m_PageReply;
+    m_PageReply = nullptr;
+    std::map<QNetworkReply*, QString> pictures;
+    pictures.swap(m_PictureReplies);
+    if (page) {
+        page->abort();
+        page->deleteLater();
+    }
+    for (auto& [reply, name] : pictures) {
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+// The view's own history.
+
+void CBrowserView::GoBack()
+{
+    if (m_OwnIndex <= 0)
+        return;
+    const std::string url = m_OwnHistory[static_cast<std::size_t>(--m_OwnIndex)];
+    if (!OnBeforeNavigate2(url))
+        Load(BrowserUrlOf(url), LoadKind::Moved);
+}
+
+void CBrowserView::GoForward()
+{
+    if (m_OwnIndex + 1 >= static_cast<int>(m_OwnHistory.size()))
+        return;
+    const std::string url = m_OwnHistory[static_cast<std::size_t>(++m_OwnIndex)];
+    if (!OnBeforeNavigate2(url))
+        Load(BrowserUrlOf(url), LoadKind::Moved);
+}
+
+bool CBrowserView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_Html->viewport() && e->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent*>(e)->button();
+        if (button == Qt::BackButton) {
+            GoBack();
+            return true;
+        }
+        if (button == Qt::ForwardButton) {
+            GoForward();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::ContextMenu)
+        return true;
+    return plat::ui::View::eventFilter(watched, e);
+}
+
+// Messages and commands.
 
 void CBrowserView::windowProc(plat::Message& m)
 {
+    if (m.message == WM_VIEW_COMMAND) {
+        OnCommand(static_cast<int>(m.wParam));
+        return;
+    }
     if (m.message != WM_BROWSER_NAVIGATE || !m.lParam)
         return;
     const char* block = reinterpret_cast<const char*>(m.lParam);
-    Navigate(std::string(block + 1, strnlen(block + 1, kBrowserNavigateBytes - 1)));
+    m_bSkipHistory = block[0] == 0;
+    Navigate(std::string(block + 1, strnlen(block + 1, kBrowserNavigateBytes - 2)));
+}
+
+bool CBrowserView::OnCommand(int id)
+{
+    if (id >= ID_FONT_LARGEST && id < ID_FONT_LARGEST + kTextSizes) {
+        SetTextSize(kTextSizes - 1 - (id - ID_FONT_LARGEST));
+        return true;
+    }
+    switch (id) {
+    case ID_FILE_OPEN: OnFileOpen(); return true;
+    case ID_FILE_PRINT: OnFilePrint(); return true;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
+    case ID_PAGE_PROPERTIES: OnPageProperties(); return true;
+    case ID_GO_SEARCH_THE_WEB: OnSearchTheWeb(); return true;
+    case ID_VIEW_REFRESH: OnRefresh(); return true;
+    case ID_VIEW_STOP: OnStop(); return true;
+    case ID_ADD_TO_FAVORITES: OnAddToFavorites(); return true;
+    default: return false;
+    }
+}
+
+QString CBrowserView::QtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+void CBrowserView::OnFileOpen()
+{
+    plat::ui::FileDialogRequest request;
+    request.mode = plat::ui::FileDialogRequest::Mode::Open;
+    request.filter = QtFilter(QString::fromLatin1(kOpenFilter));
+    const QStringList chosen = plat::ui::fileDialog(request, this);
+    if (!chosen.isEmpty())
+        Navigate(chosen.front().toStdString());
+}
+
+void CBrowserView::OnFilePrint()
+{
+    QPrinter printer;
+    if (plat::ui::printDialog(printer, this))
+        m_Html->document()->print(&printer);
+}
+
+void CBrowserView::OnFilePrintPreview()
+{
+    QPrinter printer;
+    plat::ui::printPreview(printer, [this](QPrinter* target) { m_Html->document()->print(target); }, this);
+}
+
+void CBrowserView::OnPageProperties()
+{
+    QDialog box(this);
+    box.setObjectName(QStringLiteral("BrowserPropertiesBox"));
+    box.setWindowTitle(tr("Properties"));
+    auto* form = new QFormLayout(&box);
+    auto* title = new QLabel(GetLocationName(), &box);
+    title->setObjectName(QStringLiteral("Title"));
+    auto* address = new QLabel(QString::fromStdString(m_Url), &box);
+    address->setObjectName(QStringLiteral("Address"));
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* size = new QLabel(tr("%1 bytes").arg(m_PageBytes), &box);
+    size->setObjectName(QStringLiteral("Size"));
+    form->addRow(tr("Title:"), title);
+    form->addRow(tr("Address:"), address);
+    form->addRow(tr("Size:"), size);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    form->addRow(buttons);
+    m_RunDialog(box);
+}
+
+void CBrowserView::OnSearchTheWeb()
+{
+    const std::string page = ReadSearchPage();
+    if (!page.empty())
+        Navigate(page);
+}
+
+void CBrowserView::OnRefresh()
+{
+    CAmbrelDoc* doc = GetDocument();
+    if (doc && doc->GetApp() && doc->GetApp()->debugLog)
+        doc->GetApp()->debugLog("*************Refresh*********************");
+    if (!m_Url.empty())
+        Load(BrowserUrlOf(m_Url), LoadKind::Refresh);
+}
+
+void CBrowserView::OnStop()
+{
+    AbortTransfers();
+}
+
+void CBrowserView::OnAddToFavorites()
+{
+    CAmbrelDoc* doc = GetDocument();
+    if (doc)
+        CAmbrelView::SaveFavorite(*doc, GetLocationName(), m_Url, this);
+}
+
+void CBrowserView::SetTextSize(int size)
+{
+    if (size < 0 || size >= kTextSizes)
+        return;
+    m_TextSize = size;
+    QFont font = m_Html->document()->defaultFont();
+    font.setPointSizeF(m_BasePointSize * kTextSizeFactors[size]);
+    m_Html->document()->setDefaultFont(font);
 }

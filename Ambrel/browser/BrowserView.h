@@ -1,18 +1,37 @@
 #pragma once
-// The view for addresses that are not a logger's custom page. It shows the
-// address it was sent and that web pages are not shown yet.
+// The view for every address that is not a logger's custom page: an HTML
+// view over QTextBrowser (HTML 4, basic CSS, pictures, tables, links; no
+// scripts, no forms) that loads through Qt Network itself, so that every
+// navigation, redirects included, passes the view's decision first: a
+// logger's custom page goes to the main frame for the page view, and the
+// logger's "custom-pages.htm" is shown from its "custom-pages2.htm". The
+// view keeps its own Back and Forward list for the mouse's extra buttons.
 
 #include "plat/ui/View.h"
 
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
-class QLabel;
+class CAmbrelDoc;
+class QDialog;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTextBrowser;
 
-// Main frame -> browser view (posted); lParam: a 261-byte block, the flag
-// byte then the address (at most 259 characters and a zero).
-constexpr std::uint32_t WM_BROWSER_NAVIGATE = 0x80D1;
+// Main frame and document -> browser view (posted); lParam: a 261-byte
+// block, the history flag byte (1 record, 0 not) then the address (at most
+// 259 characters and a zero).
+constexpr std::uint32_t WM_BROWSER_NAVIGATE = 0x80CC;
 constexpr std::size_t kBrowserNavigateBytes = 261;
 // A command posted to a window (wParam: its number), as a menu sends it.
 constexpr std::uint32_t WM_VIEW_COMMAND = 0x0111;
@@ -20,15 +39,117 @@ constexpr std::uint32_t WM_VIEW_COMMAND = 0x0111;
 class CBrowserView : public plat::ui::View {
     Q_OBJECT
 public:
+    // Commands.
+    static constexpr int ID_FILE_OPEN = 57601;
+    static constexpr int ID_FILE_PRINT = 57607;
+    static constexpr int ID_FILE_PRINT_PREVIEW = 32796;
+    static constexpr int ID_FONT_LARGEST = 32772;  // to ID_FONT_LARGEST + 4, "Smallest"
+    static constexpr int ID_GO_SEARCH_THE_WEB = 32781;
+    static constexpr int ID_VIEW_STOP = 32785;
+    static constexpr int ID_VIEW_REFRESH = 32786;
+    static constexpr int ID_ADD_TO_FAVORITES = 32788;
+    static constexpr int ID_PAGE_PROPERTIES = 32791;
+    // Text sizes 0 (smallest) to 4 (largest); 2 is the normal one.
+    static constexpr int kTextSizes = 5;
+    static constexpr int kNormalTextSize = 2;
+    // Redirects followed for one navigation.
+    static constexpr int kRedirectLimit = 20;
+    // The filter of the open dialog.
+    static constexpr const char* kOpenFilter =
+        "HTML Files|*.htm;*.html|Text Files|*.txt|GIF Files|*.gif|JPEG Files|*.jpg;*.jpeg|AU Files|*.au|"
+        "AIFF Files|*.aif;*.aiff|XBM Files|*.xbm|All Files|*.*||";
+
+    // Shows a filled dialog modally (the properties box).
+    using DialogRunner = std::function<void(QDialog& dialog)>;
+
     explicit CBrowserView(QWidget* parent = nullptr);
+    ~CBrowserView() override;
 
-    // Opens an address: here, says that it cannot be shown yet.
+    CAmbrelDoc* GetDocument() const;
+    void onInitialUpdate() override;
+    void onUpdate(plat::ui::View* sender) override;
+
+    // Goes to url as a link does: the decision, then the load.
     void Navigate(const std::string& url);
+    // The address loaded or loading; its title; the size of its bytes.
     const std::string& GetLocationUrl() const { return m_Url; }
+    QString GetLocationName() const;
+    std::size_t GetPageBytes() const { return m_PageBytes; }
+    // A page or a picture of it is still on its way.
+    bool IsBusy() const;
+    QTextBrowser* GetHtmlView() const { return m_Html; }
 
+    // The view's own history (the mouse's extra buttons).
+    void GoBack();
+    void GoForward();
+    const std::vector<std::string>& GetOwnHistory() const { return m_OwnHistory; }
+    int GetOwnHistoryIndex() const { return m_OwnIndex; }
+
+    // The commands, by id; false for one the view does not carry.
+    bool OnCommand(int id);
+    void OnFileOpen();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnPageProperties();
+    void OnSearchTheWeb();
+    void OnRefresh();
+    void OnStop();
+    void OnAddToFavorites();
+    void SetTextSize(int size);
+    int GetTextSize() const { return m_TextSize; }
+
+    // The steps of a navigation. True: the address is not loaded here.
+    bool OnBeforeNavigate2(const std::string& url);
+    void OnNavigateComplete2(const std::string& url);
+    void OnDocumentComplete(const std::string& url);
+    void OnTitleChange(const QString& text);
+
+    void SetDialogRunner(DialogRunner runner) { m_RunDialog = std::move(runner); }
+
+    // The Qt form of a filter "Name|*.a;*.b|...||".
+    static QString QtFilter(const QString& filter);
+
+protected:
     void windowProc(plat::Message& m) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QLabel* m_Label = nullptr;
+    class HtmlBrowser;
+    friend class HtmlBrowser;
+    enum class LoadKind { New, Moved, Refresh };
+
+    void Load(const QUrl& url, LoadKind kind);
+    void Fetch(const QUrl& url, int redirects);
+    void OnPageReply(QNetworkReply* reply, int redirects);
+    void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
+    void ShowError(const QUrl& url, const QString& error);
+    void Complete();
+    void FetchPictures();
+    void OnPictureReply(QNetworkReply* reply, const QString& name);
+    void Relayout();
+    void AbortTransfers();
+    QVariant Picture(const QUrl& name) const;
+
+    QTextBrowser* m_Html = nullptr;
+    QNetworkAccessManager* m_Network = nullptr;
+    QNetworkReply* m_PageReply = nullptr;
+    std::map<QNetworkReply*, QString> m_PictureReplies;
+    // The pictures arrived for the page and those asked for, by their
+    // resolved addresses.
+    std::map<QString, QImage> m_Pictures;
+    std::set<QString> m_Waiting;
+    QUrl m_BaseUrl;
     std::string m_Url;
+    std::size_t m_PageBytes = 0;
+    LoadKind m_Kind = LoadKind::New;
+    bool m_bPageShown = false;
+    bool m_bRelayoutDue = false;
+    std::vector<std::string> m_OwnHistory;
+    int m_OwnIndex = -1;
+    int m_TextSize = kNormalTextSize;
+    qreal m_BasePointSize = 0;
+    bool m_bInitialised = false;
+    bool m_bRegistered = false;
+    bool m_bSkipHistory = false;
+    DialogRunner m_RunDialog;
 };

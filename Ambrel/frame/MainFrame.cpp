@@ -1,11 +1,14 @@
 #include "MainFrame.h"
 
 #include "AddressCombo.h"
+#include "AviAnimWnd.h"
+#include "Favorites.h"
 #include "BrowserView.h"
 #include "FrameRouting.h"
 
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
+#include "AmbrelSettings.h"
 #include "AmbrelView.h"
 #include "CommsMessages.h"
 #include "CommsThread.h"
@@ -14,6 +17,8 @@
 
 #include "Comweave.h"
 
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DesktopViewer.h"
 #include "plat/ui/HelpFile.h"
 #include "plat/ui/MessageBox.h"
 
@@ -56,6 +61,20 @@ constexpr FrameButton kFrameButtons[CMainFrame::kButtonCount] = {
 };
 
 constexpr std::size_t kFrameHostBytes = 59;
+// The folder name of the Favorites setting fills a 260-byte buffer at most.
+constexpr std::size_t kFavoritesPathBytes = 260;
+// The globe: the child "Globe", its clip centred, the clip's grey left clear.
+constexpr int kGlobeId = 0xE803;
+constexpr std::uint32_t kGlobeTransparent = 0xC0C0C0;
+
+// A Favorites menu level as menus: folders, then entries.
+void FillFavoritesMenu(QMenu* menu, const FavoritesFolder& folder, const std::function<void(QAction*, int)>& bind)
+{
+    for (const FavoritesFolder& sub : folder.folders)
+        FillFavoritesMenu(menu->addMenu(QString::fromStdString(sub.name)), sub, bind);
+    for (const FavoritesFolder::Entry& entry : folder.entries)
+        bind(menu->addAction(QString::fromStdString(entry.text)), CMainFrame::ID_FAVORITE_FIRST + entry.index);
+}
 
 }  // namespace
 
@@ -71,6 +90,11 @@ CMainFrame::CMainFrame(AmbrelContext& app, CAmbrelDoc& document) : m_App(app), m
 
 CMainFrame::~CMainFrame()
 {
+    // The address bar's last focus change while the frame goes opens nothing.
+    if (m_pAddress) {
+        disconnect(m_pAddress, nullptr, this, nullptr);
+        disconnect(m_pAddress->lineEdit(), nullptr, this, nullptr);
+    }
     ShutDownComms();
 }
 
@@ -81,6 +105,7 @@ void CMainFrame::OnCreate()
     m_pAddress->SetHistoryLimit(kAddressLimit);
     m_pAddress->LoadHistory("Settings", "AddressCombo", true);
     m_App.mainWindow = GetMainWindow();
+    plat::postMessage(GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
     StartComms();
     plat::postMessage(GetMainWindow(), WM_VIEW_COMMAND, ID_GO_START_PAGE, 0);
 }
@@ -98,18 +123,23 @@ void CMainFrame::BuildBars()
         action->setData(button.id);
         action->setStatusTip(QString::fromLatin1(button.text));
         if (button.dropDown) {
-            auto* menu = new QMenu(this);
+            auto* menu = new QMenu(QString::fromLatin1(button.text), this);
             menu->setObjectName(QString::fromLatin1(button.text) + QStringLiteral("Menu"));
             action->setMenu(menu);
+            if (button.id == ID_FAVORITES_DROPDOWN)
+                m_pFavoritesMenu = menu;
+            if (button.id == ID_FONT_DROPDOWN)
+                FillFontMenu(menu);
             if (auto* tool = qobject_cast<QToolButton*>(m_pToolBar->widgetForAction(action)))
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
         }
         connect(action, &QAction::triggered, this, [this, id = button.id] { OnCommand(id); });
     }
-    // The globe's place, animated once the globe is built.
-    m_pGlobe = new QLabel(this);
+    m_pGlobe = new CAviAnimWnd(this);
     m_pGlobe->setObjectName(QStringLiteral("Globe"));
+    plat::ui::setControlId(m_pGlobe, kGlobeId);
     m_pGlobe->setFixedSize(32, 32);
+    m_pGlobe->OpenResource(QStringLiteral(":/ambrel/globe.avi"), CAviAnimWnd::kCentre, kGlobeTransparent);
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_pToolBar->addWidget(spacer);
@@ -134,6 +164,17 @@ void CMainFrame::BuildBars()
     }
 }
 
+void CMainFrame::FillFontMenu(QMenu* menu)
+{
+    static const char* const kSizes[] = {"Largest", "Large", "Medium", "Small", "Smallest"};
+    for (int i = 0; i < 5; ++i) {
+        const int id = ID_FONT_LARGEST + i;
+        QAction* action = menu->addAction(QString::fromLatin1(kSizes[i]));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+}
+
 void CMainFrame::BuildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, int id) {
@@ -143,7 +184,9 @@ void CMainFrame::BuildMenus()
         return action;
     };
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    add(file, tr("&Print..."), ID_FILE_PRINT);
+    add(file, tr("&Open...\tCtrl+O"), ID_FILE_OPEN)->setShortcut(QKeySequence::Open);
+    add(file, tr("&Print...\tCtrl+P"), ID_FILE_PRINT)->setShortcut(QKeySequence::Print);
+    add(file, tr("Print pre&view"), ID_FILE_PRINT_PREVIEW);
     file->addSeparator();
     add(file, tr("E&xit"), ID_APP_EXIT);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
@@ -153,8 +196,8 @@ void CMainFrame::BuildMenus()
     add(view, tr("&Browser View"), ID_VIEW_BROWSER);
     add(view, tr("&Page View"), ID_VIEW_PAGE);
     add(view, tr("S&top"), ID_VIEW_STOP);
-    QMenu* favorites = menuBar()->addMenu(tr("F&avorites"));
-    favorites->setObjectName(QStringLiteral("FavoritesMenu"));
+    m_pFavoritesMenu->setTitle(tr("F&avorites"));
+    menuBar()->addMenu(m_pFavoritesMenu);
     QMenu* go = menuBar()->addMenu(tr("&Go"));
     add(go, tr("&Back"), ID_GO_BACK);
     add(go, tr("&Forward"), ID_GO_FORWARD);
@@ -242,6 +285,8 @@ void CMainFrame::ShutDownComms()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     m_pAddress->SaveHistory(true);
+    disconnect(m_pAddress, nullptr, this, nullptr);
+    disconnect(m_pAddress->lineEdit(), nullptr, this, nullptr);
     ShutDownComms();
     QMainWindow::closeEvent(event);
 }
@@ -268,6 +313,22 @@ void CMainFrame::Debug(const std::string& line) const
 void CMainFrame::SetAddressText(const std::string& text)
 {
     m_pAddress->setEditText(QString::fromStdString(text));
+    if (m_pGlobe && m_pGlobe->IsPlaying())
+        m_pGlobe->Stop(true);
+}
+
+void CMainFrame::StartGlobe()
+{
+    if (m_pGlobe && !m_pGlobe->IsPlaying())
+        m_pGlobe->Play(false);
+}
+
+void CMainFrame::AddToAddressHistory(const std::string& text)
+{
+    const int count = m_pAddress->count();
+    if (count > 0 && m_pAddress->itemText(count - 1).compare(QString::fromStdString(text), Qt::CaseInsensitive) == 0)
+        return;
+    m_pAddress->AddUnique(text);
 }
 
 void CMainFrame::SetActiveView(plat::ui::View* view)
@@ -290,9 +351,15 @@ void CMainFrame::ShowBrowserView()
     if (m_ViewState == 2 && m_pActive)
         return;
     ActivateCurrentView();
-    if (!m_pBrowserView)
+    bool made = false;
+    if (!m_pBrowserView) {
         m_pBrowserView = new CBrowserView(m_pPlace);
+        made = true;
+    }
     m_pDoc->SwitchView(m_pBrowserView);
+    if (made)
+        m_pBrowserView->onInitialUpdate();
+    m_pBrowserView->onUpdate(nullptr);
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintInitial);
     m_ViewState = 2;
     UpdateCommands();
@@ -319,6 +386,7 @@ void CMainFrame::ShowPageView()
 
 void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
 {
+    StartGlobe();
     if (m_pDoc && m_pPageView) {
         try {
             m_pDoc->GetControlLibrary().ReleaseWindowControls(m_pPageView->GetWindowKey());
@@ -395,6 +463,8 @@ void CMainFrame::OnDownloadFailed(const std::string& path)
     std::error_code ec;
     if (!local.empty())
         std::filesystem::remove(local, ec);
+    if (m_pGlobe && m_pGlobe->IsPlaying())
+        m_pGlobe->Stop(true);
 }
 
 void CMainFrame::OnNavigateUrl(plat::WPARAM flag, const char* url)
@@ -428,13 +498,19 @@ void CMainFrame::WindowProc(plat::Message& m)
             plat::postMessage(m_pComms->GetSafeHwnd(), WM_COMMS_STOP_STREAM, 0, 0);
         break;
     case WM_RELOAD_ADDRESS: OnAddressEnter(); break;
+    case WM_REBUILD_FAVORITES: OnRebuildFavorites(); break;
     default: break;
     }
 }
 
 bool CMainFrame::OnCommand(int id)
 {
+    if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
+        OnFavorite(id);
+        return true;
+    }
     switch (id) {
+    case ID_ORGANIZE_FAVORITES: OnOrganizeFavorites(); return true;
     case ID_GO_BACK: OnGoBack(); return true;
     case ID_GO_FORWARD: OnGoForward(); return true;
     case ID_GO_START_PAGE: OnGoHome(); return true;
@@ -455,8 +531,13 @@ bool CMainFrame::OnCommand(int id)
         return true;
     default: break;
     }
+    // Stop ends the globe too, in either view.
+    if (id == ID_VIEW_STOP && m_pGlobe && m_pGlobe->IsPlaying())
+        m_pGlobe->Stop(true);
     if (m_pActive == m_pPageView && m_pPageView)
         return m_pPageView->OnCommand(id);
+    if (m_pActive == m_pBrowserView && m_pBrowserView)
+        return m_pBrowserView->OnCommand(id);
     return false;
 }
 
@@ -501,4 +582,65 @@ void CMainFrame::OnAddressSelect(int index)
 {
     ActivateCurrentView();
     Navigate(m_pAddress->itemText(index).toStdString(), true, true);
+}
+
+// Favorites.
+
+std::string CMainFrame::FavoritesFolderPath() const
+{
+    const std::string setting = ReadFavoritesFolder(m_App.workFolder);
+    if (setting.size() >= kFavoritesPathBytes - 1)
+        return {};
+    const std::string folder = ExpandEnvironmentText(setting);
+    return folder.size() >= kFavoritesPathBytes ? std::string() : folder;
+}
+
+void CMainFrame::OnRebuildFavorites()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    statusBar()->showMessage(tr("Processing Favorites..."));
+    BuildFavoritesMenu();
+    statusBar()->showMessage(tr("Ready"));
+    QApplication::restoreOverrideCursor();
+}
+
+bool CMainFrame::BuildFavoritesMenu()
+{
+    m_pFavoritesMenu->clear();
+    m_FavoriteUrls.clear();
+    const std::string folder = FavoritesFolderPath();
+    if (folder.empty())
+        return false;
+    FavoritesFolder top;
+    AddFavoritesFolder(folder, 0, top, m_FavoriteUrls);
+    auto bind = [this](QAction* action, int id) {
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    };
+    bind(m_pFavoritesMenu->addAction(tr("&Add To Favorites")), ID_ADD_TO_FAVORITES);
+    bind(m_pFavoritesMenu->addAction(tr("&Organize Favorites")), ID_ORGANIZE_FAVORITES);
+    m_pFavoritesMenu->addSeparator();
+    FillFavoritesMenu(m_pFavoritesMenu, top, bind);
+    return true;
+}
+
+void CMainFrame::OnFavorite(int id)
+{
+    const int entry = id - ID_FAVORITE_FIRST;
+    if (entry < 0 || entry >= static_cast<int>(m_FavoriteUrls.size()))
+        return;
+    const std::string url = m_FavoriteUrls[static_cast<std::size_t>(entry)];
+    ActivateCurrentView();
+    m_pAddress->AddUnique(url);
+    Navigate(url, true, true);
+}
+
+void CMainFrame::OnOrganizeFavorites()
+{
+    const std::string folder = FavoritesFolderPath();
+    if (folder.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    plat::ui::OpenInDesktopViewer(QString::fromStdString(folder));
 }

@@ -15,8 +15,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CAddressCombo;
+class CAviAnimWnd;
 class CAmbrelDoc;
 class CAmbrelView;
 class CBrowserView;
@@ -25,6 +27,7 @@ class CCommsWindow;
 struct AmbrelContext;
 class QAction;
 class QLabel;
+class QMenu;
 class QToolBar;
 class QVBoxLayout;
 
@@ -42,7 +45,14 @@ public:
     static constexpr int ID_VIEW_REFRESH = 32786;
     static constexpr int ID_FAVORITES_DROPDOWN = 2;
     static constexpr int ID_FONT_DROPDOWN = 3;
+    static constexpr int ID_FONT_LARGEST = 32772;  // to 32776, "Smallest"
+    static constexpr int ID_FILE_OPEN = 57601;
     static constexpr int ID_FILE_PRINT = 57607;
+    static constexpr int ID_FILE_PRINT_PREVIEW = 32796;
+    static constexpr int ID_ADD_TO_FAVORITES = 32788;
+    static constexpr int ID_ORGANIZE_FAVORITES = 32792;
+    static constexpr int ID_FAVORITE_FIRST = 33000;
+    static constexpr int ID_FAVORITE_LAST = 35000;
     static constexpr int ID_HELP_FINDER = 57667;
     static constexpr int ID_APP_ABOUT = 57664;
     static constexpr int ID_APP_EXIT = 57665;
@@ -67,6 +77,8 @@ public:
 
     // IAmbrelFrame.
     void SetAddressText(const std::string& text) override;
+    void StartGlobe() override;
+    void AddToAddressHistory(const std::string& text) override;
     void SetCurrentDocument(CAmbrelDoc* document) override { m_pDoc = document; }
     void SetPageView(CAmbrelView* view) override { m_pPageView = view; }
     std::string GetCurrentUrl() override { return m_CurrentUrl; }
@@ -91,6 +103,16 @@ public:
     void ShowBrowserView();
     void ShowPageView();
 
+    // The Favorites menu from the Favorites folder (fixed items on top).
+    void OnRebuildFavorites();
+    // False, the menu left empty, when the folder cannot be named.
+    bool BuildFavoritesMenu();
+    void OnFavorite(int id);
+    void OnOrganizeFavorites();
+    QMenu* GetFavoritesMenu() const { return m_pFavoritesMenu; }
+    const std::vector<std::string>& GetFavoriteUrls() const { return m_FavoriteUrls; }
+    CAviAnimWnd* GetGlobe() const { return m_pGlobe; }
+
     // 2: the browser view; 1: the page view.
     int GetViewState() const { return m_ViewState; }
     const std::string& GetCurrentHost() const { return m_CurrentHost; }
@@ -106,9 +128,12 @@ protected:
 private:
     void BuildBars();
     void BuildMenus();
+    // The font sizes, for the browser view.
+    void FillFontMenu(QMenu* menu);
     void StartComms();
     void ClearFileCache();
     void WindowProc(plat::Message& m);
+    std::string FavoritesFolderPath() const;
     void OnDownloadDone(const std::string& path);
     void OnDownloadFailed(const std::string& path);
     void OnNavigateUrl(plat::WPARAM flag, const char* url);
@@ -130,7 +155,9 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pAddressBar = nullptr;
     CAddressCombo* m_pAddress = nullptr;
-    QLabel* m_pGlobe = nullptr;
+    CAviAnimWnd* m_pGlobe = nullptr;
+    QMenu* m_pFavoritesMenu = nullptr;
+    std::vector<std::string> m_FavoriteUrls;
     std::unique_ptr<CCommsWindow> m_pComms;
     std::unique_ptr<CCommsThread> m_pCommsThread;
     bool m_CommsStopped = false;

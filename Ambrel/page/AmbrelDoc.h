@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CAmbrelView;
@@ -107,6 +108,11 @@ public:
 
     // Set by the browser view when the library failed to load: no version warning.
     void SetLibraryFailed() { m_bLibraryFailed = true; }
+    // True the first time only: the browser view's one check of the library.
+    bool TakeLibraryCheck() { return !std::exchange(m_bLibraryChecked, true); }
+    // The browser view, set by that view.
+    void SetBrowserView(plat::ui::View* view) { m_pBrowserView = view; }
+    plat::ui::View* GetBrowserView() const { return m_pBrowserView; }
 
     CControlLibrary& GetControlLibrary() { return m_ControlLibrary; }
     // The page view's window, the key of every library call for the page; 0
@@ -134,6 +140,8 @@ private:
     ambrel::PageSetup m_PageSetup;
     std::string m_ControlLibVersion;
     bool m_bLibraryFailed = false;
+    bool m_bLibraryChecked = false;
+    plat::ui::View* m_pBrowserView = nullptr;
     int m_SelectedControl = -1;
     std::intptr_t m_WindowKey = 0;
     IAmbrelFrame* m_pFrame = nullptr;

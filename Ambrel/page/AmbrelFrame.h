@@ -27,8 +27,12 @@ constexpr std::uint32_t WM_NAVIGATE_CUSTOM_PAGE = 0x80D0;
 
 class IAmbrelFrame {
 public:
-    // The text of the address bar.
+    // The text of the address bar; the globe stops on its first frame.
     virtual void SetAddressText(const std::string& text) = 0;
+    // The globe turns while a page loads (nothing when it turns already).
+    virtual void StartGlobe() = 0;
+    // Adds text to the address bar's list unless it is the last entry there.
+    virtual void AddToAddressHistory(const std::string& text) = 0;
     // The document and page view the frame works with.
     virtual void SetCurrentDocument(CAmbrelDoc* document) = 0;
     virtual void SetPageView(CAmbrelView* view) = 0;

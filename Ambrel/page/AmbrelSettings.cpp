@@ -30,6 +30,11 @@ std::string ReadFavoritesFolder(const std::string& workFolder)
     return setting.empty() ? InWorkFolder(workFolder, "Favorites") : setting;
 }
 
+std::string ReadSearchPage()
+{
+    return ReadAmbrelSetting("SearchPage");
+}
+
 std::string ReadAmbrelHelpFilePath(const std::string& workFolder)
 {
     const std::string setting = ReadAmbrelSetting("HelpFile");

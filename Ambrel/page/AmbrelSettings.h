@@ -11,6 +11,9 @@ inline constexpr const char* kAmbrelSettingsKey = "Software\\Brackwen Applicatio
 // workFolder (empty: the current folder).
 std::string ReadFavoritesFolder(const std::string& workFolder);
 
+// The browser's search page: the setting "SearchPage"; empty: none.
+std::string ReadSearchPage();
+
 // The help file: the setting "HelpFile", else "Ambrel.chm" in workFolder.
 std::string ReadAmbrelHelpFilePath(const std::string& workFolder);
 // Names Ambrel's help file to the platform's help service, once at start-up.

@@ -511,9 +511,13 @@ std::string CAmbrelView::InternetShortcutText(std::string_view url)
 void CAmbrelView::OnAddToFavorites()
 {
     const CAmbrelDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    const std::string work = doc->GetApp() ? doc->GetApp()->workFolder : std::string();
+    if (doc && doc->GetFrame())
+        SaveFavorite(*doc, QStringLiteral("Custom Page Name"), doc->GetFrame()->GetCurrentUrl(), this);
+}
+
+void CAmbrelView::SaveFavorite(const CAmbrelDoc& doc, const QString& name, const std::string& url, QWidget* parent)
+{
+    const std::string work = doc.GetApp() ? doc.GetApp()->workFolder : std::string();
     const std::string folder = ReadFavoritesFolder(work);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -523,16 +527,16 @@ void CAmbrelView::OnAddToFavorites()
     request.mode = plat::ui::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("Add to Favorites");
     request.folder = QString::fromStdString(folder);
-    request.selected = QStringLiteral("Custom Page Name");
+    request.selected = name;
     request.filter = QStringLiteral("Internet Shortcuts (*.url)");
     request.defaultSuffix = QStringLiteral("url");
-    const QStringList chosen = plat::ui::fileDialog(request, this);
-    if (chosen.isEmpty() || !doc->GetFrame())
+    const QStringList chosen = plat::ui::fileDialog(request, parent);
+    if (chosen.isEmpty())
         return;
-    const std::string text = InternetShortcutText(doc->GetFrame()->GetCurrentUrl());
+    const std::string text = InternetShortcutText(url);
     // Failures are not reported, as the system's own dialog reports none.
     if (!plat::writeFileAtomically(chosen.front().toStdString(), text.data(), text.size()))
         return;
-    if (const plat::WindowHandle main = MainWindow())
-        plat::postMessage(main, WM_REBUILD_FAVORITES, 0, 0);
+    if (IAmbrelFrame* frame = doc.GetFrame())
+        plat::postMessage(frame->GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
 }

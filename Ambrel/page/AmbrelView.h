@@ -80,6 +80,9 @@ public:
     // ".xml" added when it has no '.', then a target that is not a full
     // address resolved against currentUrl (when that is one).
     static std::string HyperlinkAddress(std::string target, std::string_view currentUrl);
+    // Asks where to save a shortcut to url (the dialog starting at name in
+    // the Favorites folder), writes it and has the Favorites menu rebuilt.
+    static void SaveFavorite(const CAmbrelDoc& doc, const QString& name, const std::string& url, QWidget* parent);
     // The text of an Internet shortcut to url (at most 259 characters of it).
     static std::string InternetShortcutText(std::string_view url);
 

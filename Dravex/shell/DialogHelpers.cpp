@@ -6,10 +6,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QSettings>
-#include <QUrl>
 #include <QWidget>
 
 #include <cstddef>
@@ -37,8 +35,6 @@ void FillComboBox(QComboBox* combo, int first, int last)
 
 namespace {
 
-DesktopOpenRecorder* g_desktopOpenRecorder = nullptr;
-
 // The file that holds the program's key (Software\Brackwen\Dravex).
 QString SettingsPlace()
 {
@@ -56,25 +52,6 @@ QString SettingsPlace()
 }();
 
 }  // namespace
-
-DesktopOpenRecorder::DesktopOpenRecorder(bool opens) : m_Opens(opens), m_Previous(g_desktopOpenRecorder)
-{
-    g_desktopOpenRecorder = this;
-}
-
-DesktopOpenRecorder::~DesktopOpenRecorder()
-{
-    g_desktopOpenRecorder = m_Previous;
-}
-
-bool OpenInDesktopViewer(const QString& path)
-{
-    if (g_desktopOpenRecorder) {
-        g_desktopOpenRecorder->m_Paths.push_back(path);
-        return g_desktopOpenRecorder->m_Opens;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
 
 bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of Dravex's dialogs.
 
+#include "plat/ui/DesktopViewer.h"
 #include "plat/ui/HelpFile.h"
 #include "plat/ui/PropertySheet.h"
 
@@ -27,28 +28,13 @@ using plat::ui::PlaceSheetAtControl;
 using plat::ui::HelpRecorder;
 using plat::ui::OpenHelpFile;
 
-// Opens the file at path in the desktop's viewer for its type (no shell
-// runs); false when none took it. While a DesktopOpenRecorder lives (a
-// test's), the path is recorded instead and the answer is the recorder's.
-bool OpenInDesktopViewer(const QString& path);
-// The same, telling the user, titled title, when no viewer took the file:
-// that it could not be opened and where it is.
+// The desktop viewer lives in the platform layer, which Ambrel builds too.
+using plat::ui::DesktopOpenRecorder;
+using plat::ui::OpenInDesktopViewer;
+// Opens the file at path in the desktop's viewer, telling the user, titled
+// title, when no viewer took the file: that it could not be opened and where
+// it is.
 bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent);
-class DesktopOpenRecorder {
-public:
-    // opens false: a desktop without a viewer for any file.
-    explicit DesktopOpenRecorder(bool opens = true);
-    ~DesktopOpenRecorder();
-    DesktopOpenRecorder(const DesktopOpenRecorder&) = delete;
-    DesktopOpenRecorder& operator=(const DesktopOpenRecorder&) = delete;
-    const std::vector<QString>& Paths() const { return m_Paths; }
-
-private:
-    friend bool OpenInDesktopViewer(const QString&);
-    std::vector<QString> m_Paths;
-    bool m_Opens;
-    DesktopOpenRecorder* m_Previous;
-};
 
 // A dialog without a topic of its own has the context 0x20000 plus its template id.
 constexpr int kDialogHelpContextBase = 0x20000;

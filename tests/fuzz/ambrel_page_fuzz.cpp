@@ -34,6 +34,8 @@ class FuzzFrame final : public IAmbrelFrame {
 public:
     explicit FuzzFrame(plat::WindowHandle comms) : m_Comms(comms) {}
     void SetAddressText(const std::string&) override {}
+    void StartGlobe() override {}
+    void AddToAddressHistory(const std::string&) override {}
     void SetCurrentDocument(CAmbrelDoc*) override {}
     void SetPageView(CAmbrelView*) override {}
     std::string GetCurrentUrl() override { return "http://127.0.0.1/custom/page.xml"; }

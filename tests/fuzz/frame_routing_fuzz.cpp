@@ -1,3 +1,4 @@
+#include "BrowserRouting.h"
 #include "FrameRouting.h"
 
 #include <cctype>
@@ -37,5 +38,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (route.isPage && !route.host.empty())
         (void)PageAddress(route.host, route.webPort, name, extension);
+
+    // The browser view's decision: a page handed over is the address less
+    // its trailing separators; the custom-pages index keeps its folder.
+    const BrowserDecision decision = DecideNavigation(url);
+    switch (decision.kind) {
+    case BrowserDecision::Kind::Load:
+        if (!decision.target.empty())
+            std::abort();
+        break;
+    case BrowserDecision::Kind::CustomPage:
+        if (decision.target.empty() || url.substr(0, decision.target.size()) != decision.target ||
+            url.substr(decision.target.size()).find_first_not_of("/\\") != std::string_view::npos)
+            std::abort();
+        break;
+    case BrowserDecision::Kind::CustomIndex:
+        if (!EndsWithNoCase(decision.target, "custom-pages2.htm") || decision.target.size() > url.size() + 1 ||
+            url.substr(0, decision.target.size() - 17) != std::string_view(decision.target).substr(0, decision.target.size() - 17))
+            std::abort();
+        break;
+    }
+    const std::string shown = ShownAddress(url);
+    if (EndsWithNoCase(url, "custom-pages2.htm") ? !EndsWithNoCase(shown, "custom-pages.htm") || shown.size() >= url.size()
+                                                 : shown != url)
+        std::abort();
     return 0;
 }

@@ -4,11 +4,16 @@
 #include "FrameFixture.h"
 
 #include "AmbrelIconColours.h"
+#include "AviAnimWnd.h"
 #include "BrowserView.h"
 
 #include "loggersim/MessageCodes.h"
 #include "Screenshot.h"
 
+#include "plat/ui/ControlId.h"
+
+#include <QTextBrowser>
+#include <QMenu>
 #include <QToolBar>
 
 #include <algorithm>
@@ -200,3 +205,63 @@ TEST_F(StartUpTest, AnOwnStartPageIsKept)
 }
 
 }  // namespace
+
+TEST_F(MainFrameTest, TheGlobeTurnsWhileAWebPageLoadsAndCustomLinksOpenLive)
+{
+    ServeFile("/index.htm",
+              "<html><head><title>Boiler house</title></head><body><h1>Boiler house</h1>"
+              "<p><a href=\"/custom/page1.xml\">Live page</a></p></body></html>");
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    Start();
+    CAviAnimWnd* globe = Frame().GetGlobe();
+    ASSERT_TRUE(globe->IsOpen());
+    EXPECT_EQ(plat::ui::findControl(&Frame(), 0xE803), globe);
+    EXPECT_EQ(globe->objectName(), QStringLiteral("Globe"));
+    EXPECT_FALSE(globe->IsPlaying());
+    const std::string index = "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/index.htm";
+    TypeAddress(index);
+    EXPECT_TRUE(globe->IsPlaying());
+    m_Clock.advance(300);
+    ASSERT_TRUE(processEventsUntil([&] { return !globe->IsPlaying(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(globe->GetCurrentFrame(), 0u);
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), index);
+    EXPECT_EQ(Doc().title(), QStringLiteral("Boiler house"));
+    Frame().resize(800, 400);
+    globe->Play(false);
+    m_Clock.advance(500);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_main_frame_browser")).isEmpty());
+    globe->Stop(true);
+
+    // The page's custom link opens the page view without the HTML view asking for it.
+    m_Web.ClearRequests();
+    emit Frame().GetBrowserView()->GetHtmlView()->anchorClicked(QUrl(QStringLiteral("/custom/page1.xml")));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    EXPECT_EQ(Frame().GetViewState(), 1);
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("page1.xml"));
+    EXPECT_FALSE(globe->IsPlaying());
+    const auto paths = RequestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/custom/page1.xml"), 1);
+}
+
+TEST_F(MainFrameTest, TheFontButtonDropsTheFiveTextSizesForTheBrowserView)
+{
+    Start();
+    QAction* font = Frame().GetCommandAction(CMainFrame::ID_FONT_DROPDOWN);
+    ASSERT_NE(font->menu(), nullptr);
+    QStringList texts;
+    for (QAction* action : font->menu()->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Largest"), QStringLiteral("Large"), QStringLiteral("Medium"),
+                                  QStringLiteral("Small"), QStringLiteral("Smallest")}));
+    EXPECT_TRUE(font->isEnabled());
+    font->menu()->actions()[3]->trigger();
+    EXPECT_EQ(Frame().GetBrowserView()->GetTextSize(), 1);
+    font->menu()->actions()[0]->trigger();
+    EXPECT_EQ(Frame().GetBrowserView()->GetTextSize(), 4);
+
+    // The page view has no text sizes.
+    ServeFile("/custom/page1.xml", PageBytes(1));
+    TypeAddress(PageUrl("page1.xml"));
+    EXPECT_FALSE(font->isEnabled());
+}

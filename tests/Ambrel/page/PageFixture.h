@@ -72,6 +72,8 @@ public:
     }
 
     void SetAddressText(const std::string& text) override { m_AddressTexts.push_back(text); }
+    void StartGlobe() override { ++m_GlobeStarts; }
+    void AddToAddressHistory(const std::string& text) override { m_AddressHistory.push_back(text); }
     void SetCurrentDocument(CAmbrelDoc* document) override { m_Document = document; }
     void SetPageView(CAmbrelView* view) override { m_PageView = view; }
     std::string GetCurrentUrl() override { return m_CurrentUrl; }
@@ -106,6 +108,8 @@ public:
 
     QWidget m_Window;
     std::vector<std::string> m_AddressTexts;
+    int m_GlobeStarts = 0;
+    std::vector<std::string> m_AddressHistory;
     CAmbrelDoc* m_Document = nullptr;
     CAmbrelView* m_PageView = nullptr;
     std::string m_CurrentUrl;

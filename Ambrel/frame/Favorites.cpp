@@ -1,0 +1,123 @@
+#include "Favorites.h"
+
+#include "plat/PrivateProfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// The URL buffer of a shortcut.
+constexpr std::uint32_t kShortcutUrlBytes = 2048;
+
+int CompareNoCaseFav(const std::string& a, const std::string& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The position before the first name greater than text.
+template <class Item>
+std::size_t SortedPlace(const std::vector<Item>& items, const std::string& text, std::string Item::*field)
+{
+    std::size_t at = 0;
+    while (at < items.size() && CompareNoCaseFav(items[at].*field, text) <= 0)
+        ++at;
+    return at;
+}
+
+}  // namespace
+
+int AddFavoritesFolder(const std::string& folder, int start, FavoritesFolder& menu, std::vector<std::string>& urls)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> shortcuts;
+    std::vector<fs::path> subFolders;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        const std::string name = path.filename().string();
+        std::error_code kindError;
+        const fs::file_status own = fs::symlink_status(path, kindError);
+        if (fs::is_directory(own)) {
+            subFolders.push_back(path);
+            continue;
+        }
+        if (name.empty() || name.front() == '.' || name.size() <= 4 || name.compare(name.size() - 4, 4, ".url") != 0)
+            continue;
+        if (fs::is_directory(fs::status(path, kindError)))
+            continue;
+        shortcuts.push_back(path);
+    }
+
+    // Entries in sorted order; each URL at the same place among this folder's.
+    std::vector<std::string> ownUrls;
+    for (const fs::path& path : shortcuts) {
+        const std::string name = path.filename().string();
+        FavoritesFolder::Entry entry;
+        entry.text = name.substr(0, name.size() - 4);
+        char url[kShortcutUrlBytes] = {};
+        plat::GetPrivateProfileString("InternetShortcut", "URL", "", url, kShortcutUrlBytes, path.c_str());
+        const std::size_t at = SortedPlace(menu.entries, entry.text, &FavoritesFolder::Entry::text);
+        menu.entries.insert(menu.entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
+        ownUrls.insert(ownUrls.begin() + static_cast<std::ptrdiff_t>(at), url);
+    }
+    for (std::size_t i = 0; i < menu.entries.size(); ++i)
+        menu.entries[i].index = start + static_cast<int>(i);
+    urls.insert(urls.begin() + std::min<std::ptrdiff_t>(start, static_cast<std::ptrdiff_t>(urls.size())),
+                ownUrls.begin(), ownUrls.end());
+    int next = start + static_cast<int>(ownUrls.size());
+
+    for (const fs::path& path : subFolders) {
+        FavoritesFolder sub;
+        sub.name = path.filename().string();
+        const int after = AddFavoritesFolder(path.string(), next, sub, urls);
+        if (after == next)
+            continue;
+        next = after;
+        const std::size_t at = SortedPlace(menu.folders, sub.name, &FavoritesFolder::name);
+        menu.folders.insert(menu.folders.begin() + static_cast<std::ptrdiff_t>(at), std::move(sub));
+    }
+    return next;
+}
+
+std::string ExpandEnvironmentText(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '$') {
+            out += text[i++];
+            continue;
+        }
+        std::size_t begin = i + 1;
+        std::size_t end = begin;
+        bool braced = begin < text.size() && text[begin] == '{';
+        if (braced) {
+            end = text.find('}', begin);
+            if (end == std::string::npos) {
+                out += text.substr(i);
+                break;
+            }
+            ++begin;
+        } else {
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+                ++end;
+        }
+        if (end == begin) {
+            out += text[i++];
+            continue;
+        }
+        if (const char* value = std::getenv(text.substr(begin, end - begin).c_str()))
+            out += value;
+        i = braced ? end + 1 : end;
+    }
+    return out;
+}

@@ -1,0 +1,8 @@
+# A logger page with its pictures in Ambrel's HTML view beside the same files
+# fetched by bare Qt Network requests; a Favorites tree scanned beside
+# listing and reading its files directly.
+if(TARGET ambrel_browser AND TARGET loggersim)
+  add_executable(ambrel_browser_bench ${CMAKE_CURRENT_LIST_DIR}/ambrel_browser_bench.cpp)
+  target_link_libraries(ambrel_browser_bench PRIVATE ambrel_browser ambrel_routing loggersim Qt6::Widgets
+                        Qt6::Network benchmark::benchmark)
+endif()

@@ -1,0 +1,31 @@
+#pragma once
+// Opens a file or folder in the desktop's viewer for its type (no shell
+// runs). A test installs a DesktopOpenRecorder, which records the paths
+// instead and answers for the desktop.
+
+#include <QString>
+
+#include <vector>
+
+namespace plat::ui {
+
+// False when no viewer took the path.
+bool OpenInDesktopViewer(const QString& path);
+
+class DesktopOpenRecorder {
+public:
+    // opens false: a desktop without a viewer for any file.
+    explicit DesktopOpenRecorder(bool opens = true);
+    ~DesktopOpenRecorder();
+    DesktopOpenRecorder(const DesktopOpenRecorder&) = delete;
+    DesktopOpenRecorder& operator=(const DesktopOpenRecorder&) = delete;
+    const std::vector<QString>& Paths() const { return m_Paths; }
+
+private:
+    friend bool OpenInDesktopViewer(const QString&);
+    std::vector<QString> m_Paths;
+    bool m_Opens;
+    DesktopOpenRecorder* m_Previous;
+};
+
+}  // namespace plat::ui

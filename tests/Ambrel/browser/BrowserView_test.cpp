@@ -1,0 +1,398 @@
+// The browser view offscreen in a test frame: pages, pictures and links
+// from the logger peer's web server, custom pages handed to the main frame
+// without a request, the view's own Back and Forward, Stop, the commands.
+
+#include "BrowserView.h"
+
+#include "PageFixture.h"
+
+#include "Screenshot.h"
+
+#include "loggersim/LoggerPeer.h"
+#include "loggersim/WebServer.h"
+
+#include "plat/ui/FileDialog.h"
+#include "plat/ui/MessageBox.h"
+#include "plat/ui/PrintDialog.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+using namespace pagetest;
+
+namespace {
+
+class BrowserView : public ::testing::Test, private PageAppFirst {
+protected:
+    explicit BrowserView(std::string library = CControlLibrary::kLibraryFile)
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "ambrel-browser-XXXXXX").string();
+        EXPECT_NE(nullptr, mkdtemp(folder.data()));
+        m_Folder = folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((m_Folder / "registry").string()));
+        m_App.workFolder = (m_Folder / "work").string();
+        m_App.debugLog = [this](std::string_view line) { m_Log.emplace_back(line); };
+        m_Doc = std::make_unique<CAmbrelDoc>(std::move(library));
+        m_Doc->SetFrame(&m_Frame);
+        m_Doc->SetApp(&m_App);
+        m_View = new CBrowserView;
+        m_Frame.SetActiveView(m_View);
+        m_Doc->attachView(m_View);
+        m_View->onInitialUpdate();
+        m_View->onUpdate(nullptr);
+        m_Frame.m_Window.show();
+        EXPECT_TRUE(m_Web.Listen());
+    }
+    ~BrowserView() override
+    {
+        m_Doc.reset();
+        delete m_View;
+        std::error_code ec;
+        std::filesystem::remove_all(m_Folder, ec);
+    }
+
+    std::string Url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_Web.Port()) + path;
+    }
+    void Serve(const std::string& path, const std::string& bytes)
+    {
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) { m.files[path] = loggersim::Bytes(bytes.begin(), bytes.end()); });
+    }
+    static std::string PictureBytes(QColor colour)
+    {
+        QImage picture(16, 8, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+    bool LoadedAndShown(std::size_t shown)
+    {
+        return processEventsUntil([&] { return !m_View->IsBusy() && m_Frame.m_AddressTexts.size() >= shown; },
+                                  std::chrono::seconds(10));
+    }
+    std::vector<std::string> Requested() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& r : m_Web.Requests())
+            paths.push_back(r.path);
+        return paths;
+    }
+    bool WasRequested(const std::string& path) const
+    {
+        const auto paths = Requested();
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    }
+    static void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+    void PressExtraButton(Qt::MouseButton button)
+    {
+        QWidget* viewport = m_View->GetHtmlView()->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), button,
+                          button, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+    }
+    bool ShowsColour(QColor colour) const
+    {
+        const QImage shot = m_View->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
+    QImage Picture(const QString& name) const
+    {
+        return m_View->GetHtmlView()->loadResource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    }
+
+    std::filesystem::path m_Folder;
+    AmbrelContext m_App;
+    std::vector<std::string> m_Log;
+    plat::ui::MessageBoxRecorder m_Boxes;
+    TestFrame m_Frame;
+    std::unique_ptr<CAmbrelDoc> m_Doc;
+    CBrowserView* m_View = nullptr;
+    loggersim::LoggerPeer m_Peer;
+    loggersim::WebServer m_Web{m_Peer};
+};
+
+const char* const kIndexPage =
+    "<html><head><title>Boiler house</title></head><body><h1>Boiler house</h1>"
+    "<p><img src=\"pic.png\"> <a href=\"second.htm\">Second</a> <a href=\"/custom/page1.xml\">Live page</a></p>"
+    "</body></html>";
+
+TEST_F(BrowserView, APageWithAPictureAndLinks)
+{
+    Serve("/index.htm", kIndexPage);
+    Serve("/pic.png", PictureBytes(Qt::red));
+    Serve("/second.htm", "<html><head><title>Second</title></head><body>two</body></html>");
+    const std::string index = Url("/index.htm");
+    m_View->Navigate(index);
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_GE(m_Frame.m_GlobeStarts, 1);
+    EXPECT_TRUE(WasRequested("/pic.png"));
+    EXPECT_EQ(Picture(QStringLiteral("pic.png")).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(m_Doc->title(), QStringLiteral("Boiler house"));
+    EXPECT_EQ(m_Doc->GetHistory(), std::vector<std::string>{index});
+    EXPECT_EQ(m_Frame.m_AddressTexts.back(), index);
+    EXPECT_EQ(m_Frame.m_AddressHistory.back(), index);
+    m_Frame.m_Window.resize(480, 240);
+    EXPECT_TRUE(ShowsColour(Qt::red));
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_page")).isEmpty());
+
+    // A link: loaded and recorded.
+    emit m_View->GetHtmlView()->anchorClicked(QUrl(QStringLiteral("second.htm")));
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_EQ(m_Frame.m_AddressTexts.back(), Url("/second.htm"));
+    EXPECT_EQ(m_Doc->title(), QStringLiteral("Second"));
+
+    // The mouse's extra buttons go through the view's own history.
+    PressExtraButton(Qt::BackButton);
+    ASSERT_TRUE(LoadedAndShown(3));
+    EXPECT_EQ(m_View->GetLocationUrl(), index);
+    EXPECT_EQ(m_View->GetOwnHistoryIndex(), 0);
+    PressExtraButton(Qt::ForwardButton);
+    ASSERT_TRUE(LoadedAndShown(4));
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/second.htm"));
+    EXPECT_EQ(m_View->GetOwnHistory().size(), 2u);
+}
+
+TEST_F(BrowserView, LocalPicturesShowInLocalPagesOnly)
+{
+    QImage blue(16, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString((m_Folder / "blue.png").string())));
+    const std::string picture = QUrl::fromLocalFile(QString::fromStdString((m_Folder / "blue.png").string())).toString().toStdString();
+    const std::string page = "<html><body><img src=\"" + picture + "\"></body></html>";
+    WriteFile(m_Folder / "local.htm", page);
+    m_View->Navigate((m_Folder / "local.htm").string());
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_TRUE(ShowsColour(Qt::blue));
+    Serve("/remote.htm", page);
+    m_View->Navigate(Url("/remote.htm"));
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_FALSE(ShowsColour(Qt::blue));
+}
+
+TEST_F(BrowserView, ACustomPageLinkGoesToTheMainFrameUnrequested)
+{
+    Serve("/index.htm", kIndexPage);
+    Serve("/pic.png", PictureBytes(Qt::red));
+    m_View->Navigate(Url("/index.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    m_Web.ClearRequests();
+    emit m_View->GetHtmlView()->anchorClicked(QUrl(QStringLiteral("/custom/page1.xml")));
+    Settle();
+    ASSERT_EQ(m_Frame.m_ToMain.size(), 1u);
+    EXPECT_EQ(m_Frame.m_ToMain[0], (Posted{WM_NAVIGATE_CUSTOM_PAGE, 1, Url("/custom/page1.xml")}));
+    EXPECT_EQ(m_Frame.m_Activations, 1);
+    EXPECT_EQ(m_Web.RequestCount(), 0u);
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/index.htm"));
+}
+
+TEST_F(BrowserView, ARedirectToACustomPageIsHandedOver)
+{
+    m_Web.SetAnswer("/go.htm", loggersim::WebAnswer::Redirect(302, "/Custom/Page2.XML/"));
+    m_View->Navigate(Url("/go.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return !m_Frame.m_ToMain.empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(m_Frame.m_ToMain[0], (Posted{WM_NAVIGATE_CUSTOM_PAGE, 1, Url("/Custom/Page2.XML")}));
+    EXPECT_EQ(Requested(), std::vector<std::string>{"/go.htm"});
+    EXPECT_TRUE(m_Doc->GetHistory().empty());
+}
+
+TEST_F(BrowserView, CustomPagesIsShownFromItsSecondPage)
+{
+    Serve("/custom-pages2.htm", "<html><head><title>Custom pages</title></head><body>list</body></html>");
+    const std::string first = Url("/custom-pages.htm");
+    // As the main frame sends it: recorded.
+    auto* block = new char[kBrowserNavigateBytes]();
+    block[0] = 1;
+    std::memcpy(block + 1, first.data(), first.size());
+    plat::postMessage(m_View->handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
+                      &plat::deleteArray<char>);
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_EQ(Requested(), std::vector<std::string>{"/custom-pages2.htm"});
+    EXPECT_EQ(m_Doc->GetHistory(), std::vector<std::string>{first});
+    EXPECT_EQ(m_Frame.m_AddressTexts.back(), first);
+    EXPECT_EQ(m_Frame.m_AddressHistory.back(), first);
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/custom-pages2.htm"));
+}
+
+TEST_F(BrowserView, StopEndsAStalledTransfer)
+{
+    const std::string body = "<html><body>" + std::string(4000, 'x') + "</body></html>";
+    m_Web.SetAnswer("/slow.htm", loggersim::WebAnswer::Stall(loggersim::Bytes(body.begin(), body.end()), 100));
+    m_View->Navigate(Url("/slow.htm"));
+    ASSERT_TRUE(m_Web.WaitForRequests(1));
+    Settle();
+    EXPECT_TRUE(m_View->IsBusy());
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_VIEW_STOP));
+    EXPECT_FALSE(m_View->IsBusy());
+    processEventsWaiting(std::chrono::milliseconds(50));
+    EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
+    EXPECT_TRUE(m_Doc->GetHistory().empty());
+}
+
+TEST_F(BrowserView, AnAddressThatCannotBeLoadedGivesAShortPage)
+{
+    const std::string missing = (m_Folder / "none.htm").string();
+    m_View->Navigate(missing);
+    ASSERT_TRUE(LoadedAndShown(1));
+    const QString text = m_View->GetHtmlView()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("The page cannot be shown"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(missing)));
+    m_Web.SetAnswer("/gone.htm", loggersim::WebAnswer::Status(404));
+    m_View->Navigate(Url("/gone.htm"));
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_TRUE(m_View->GetHtmlView()->toPlainText().contains(QStringLiteral("The page cannot be shown")));
+}
+
+TEST_F(BrowserView, OpenShowsALocalFileChosenInTheDialog)
+{
+    const std::filesystem::path page = m_Folder / "local.htm";
+    WriteFile(page, "<html><head><title>Local</title></head><body>on disk</body></html>");
+    plat::ui::FileDialogRecorder dialogs;
+    dialogs.scriptAnswer({QString::fromStdString(page.string())});
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_FILE_OPEN));
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].filter,
+              QStringLiteral("HTML Files (*.htm *.html);;Text Files (*.txt);;GIF Files (*.gif);;"
+                             "JPEG Files (*.jpg *.jpeg);;AU Files (*.au);;AIFF Files (*.aif *.aiff);;"
+                             "XBM Files (*.xbm);;All Files (*.*)"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_EQ(m_View->GetLocationUrl(), page.string());
+    EXPECT_EQ(m_Doc->title(), QStringLiteral("Local"));
+}
+
+TEST_F(BrowserView, PrintPreviewAndFiveTextSizes)
+{
+    WriteFile(m_Folder / "p.htm", "<html><body><p>Print me</p></body></html>");
+    m_View->Navigate((m_Folder / "p.htm").string());
+    ASSERT_TRUE(LoadedAndShown(1));
+    plat::ui::PrintDialogRecorder printing;
+    printing.scriptAnswer(false);
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_FILE_PRINT));
+    EXPECT_EQ(printing.dialogCount(), 1);
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(printing.previewCount(), 1);
+
+    EXPECT_EQ(m_View->GetTextSize(), 2);
+    qreal last = 1e9;
+    for (int id = CBrowserView::ID_FONT_LARGEST; id < CBrowserView::ID_FONT_LARGEST + 5; ++id) {
+        EXPECT_TRUE(m_View->OnCommand(id));
+        EXPECT_EQ(m_View->GetTextSize(), 4 - (id - CBrowserView::ID_FONT_LARGEST));
+        const qreal size = m_View->GetHtmlView()->document()->defaultFont().pointSizeF();
+        EXPECT_LT(size, last);
+        last = size;
+    }
+}
+
+TEST_F(BrowserView, PropertiesShowTitleAddressAndSize)
+{
+    const std::string page = "<html><head><title>Boiler house</title></head><body>b</body></html>";
+    Serve("/index.htm", page);
+    m_View->Navigate(Url("/index.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    int shown = 0;
+    m_View->SetDialogRunner([&](QDialog& box) {
+        ++shown;
+        EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Title"))->text(), QStringLiteral("Boiler house"));
+        EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Address"))->text().toStdString(), Url("/index.htm"));
+        EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Size"))->text(),
+                  QStringLiteral("%1 bytes").arg(page.size()));
+        box.show();
+        EXPECT_FALSE(SaveScreenshot(box, QStringLiteral("ambrel_browser_properties")).isEmpty());
+    });
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_PAGE_PROPERTIES));
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(BrowserView, RefreshLogsAndLoadsAgainSearchNeedsItsSetting)
+{
+    Serve("/index.htm", "<html><body>i</body></html>");
+    m_View->Navigate(Url("/index.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    m_Web.ClearRequests();
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_VIEW_REFRESH));
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_EQ(Requested(), std::vector<std::string>{"/index.htm"});
+    EXPECT_EQ(m_Log.back(), "*************Refresh*********************");
+    EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
+
+    // No search page set: nothing.
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_GO_SEARCH_THE_WEB));
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/index.htm"));
+    Serve("/search.htm", "<html><body>s</body></html>");
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
+                       QStringLiteral("Ambrel"));
+    settings.setValue(QStringLiteral("Settings/SearchPage"), QString::fromStdString(Url("/search.htm")));
+    settings.sync();
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_GO_SEARCH_THE_WEB));
+    ASSERT_TRUE(LoadedAndShown(3));
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/search.htm"));
+}
+
+TEST_F(BrowserView, AddToFavoritesStartsFromTheTitle)
+{
+    Serve("/index.htm", "<html><head><title>Boiler house</title></head><body>b</body></html>");
+    m_View->Navigate(Url("/index.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    plat::ui::FileDialogRecorder dialogs;
+    const std::filesystem::path shortcut = m_Folder / "work" / "Favorites" / "Boiler house.url";
+    dialogs.scriptAnswer({QString::fromStdString(shortcut.string())});
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_ADD_TO_FAVORITES));
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].selected, QStringLiteral("Boiler house"));
+    std::ifstream in(shortcut, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("URL=" + Url("/index.htm")), std::string::npos);
+    Settle();
+    ASSERT_FALSE(m_Frame.m_ToMain.empty());
+    EXPECT_EQ(m_Frame.m_ToMain.back().message, WM_REBUILD_FAVORITES);
+}
+
+class BrowserWithoutLibrary : public BrowserView {
+protected:
+    BrowserWithoutLibrary() : BrowserView("libNoSuchControls.so") {}
+};
+
+TEST_F(BrowserWithoutLibrary, TheLibraryBoxComesOncePerRun)
+{
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Problem Initializing Control Library"));
+    EXPECT_EQ(m_Boxes.boxes()[0].text,
+              QStringLiteral("WARNING: An error was encountered while initializing the control library\n\n"
+                             "Ensure the latest version of libTSControls.so is installed.\n\nErrorCode : %1")
+                  .arg(m_Doc->GetControlLibrary().GetStatus()));
+    EXPECT_EQ(m_Boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    m_View->onInitialUpdate();
+    CBrowserView second;
+    m_Doc->attachView(&second);
+    second.onInitialUpdate();
+    EXPECT_EQ(m_Boxes.boxes().size(), 1u);
+    m_Doc->detachView(&second);
+}
+
+}  // namespace
