@@ -123,7 +123,9 @@ TEST_F(MainFrameTest, AMissingPageGivesTheBoxAndNoCachedFile)
 TEST_F(MainFrameTest, OtherAddressesGoToTheBrowserView)
 {
     Start();
-    for (const std::string url : {"http://example.org/index.htm", "http://10.0.0.1/pages/Page1.XML"}) {
+    // Hosts that are not the logger, on the loopback network so that no test
+    // reaches out: nothing listens on the discard port there.
+    for (const std::string url : {"http://127.0.0.2:9/index.htm", "http://127.0.0.3:9/pages/Page1.XML"}) {
         TypeAddress(url);
         EXPECT_EQ(Frame().GetViewState(), 2) << url;
         EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), url);
