@@ -103,7 +103,7 @@ TEST(MeshNodeInfo, AnEnumerationAnswerCarriesOneWholeRecord)
     }
 }
 
-bool IsZero(const MeshNodeInfo& record)
+bool MeshRecordIsZero(const MeshNodeInfo& record)
 {
     return std::all_of(record.bytes.begin(), record.bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
@@ -114,7 +114,7 @@ TEST(MeshInfoStorage, KeepsSixteenSlotsByNodeNumber)
     MeshNodeInfo out = MeshRecord(1, "x");
     for (int node = 0; node < CMeshInfoStorage::kSlotCount; ++node) {
         ASSERT_TRUE(store.GetNode(node, out));
-        EXPECT_TRUE(IsZero(out)) << node;
+        EXPECT_TRUE(MeshRecordIsZero(out)) << node;
     }
 
     EXPECT_TRUE(store.StoreNode(MeshRecord(0, "first")));
@@ -140,14 +140,14 @@ TEST(MeshInfoStorage, KeepsSixteenSlotsByNodeNumber)
 
     store.RemoveNode(2);
     ASSERT_TRUE(store.GetNode(2, out));
-    EXPECT_TRUE(IsZero(out));
+    EXPECT_TRUE(MeshRecordIsZero(out));
     ASSERT_TRUE(store.GetNode(0, out));
     EXPECT_EQ(out.Name(), "first");
 
     store.ClearNodes();
     for (int node = 0; node < CMeshInfoStorage::kSlotCount; ++node) {
         ASSERT_TRUE(store.GetNode(node, out));
-        EXPECT_TRUE(IsZero(out)) << node;
+        EXPECT_TRUE(MeshRecordIsZero(out)) << node;
     }
 }
 
