@@ -58,7 +58,7 @@ public:
     void SetProgressRange(int) override {}
 };
 
-struct MeshNodeSpec {
+struct MeshNodeFields {
     std::uint8_t node = 0;
     std::string name;
     std::array<std::uint8_t, 4> firmware{1, 2, 3, 4};
@@ -67,7 +67,7 @@ struct MeshNodeSpec {
     std::uint8_t secondId = 9;
 };
 
-Bytes MeshNodeBytes(const MeshNodeSpec& s)
+Bytes MeshNodeBytes(const MeshNodeFields& s)
 {
     Bytes r(MeshNodeInfo::kSize, 0);
     r[0] = s.node;
@@ -157,10 +157,10 @@ protected:
         ASSERT_EQ(CxGetCommsStatus(), TS_LINK_SERIAL_OPEN);
     }
 
-    void SetNodes(const std::vector<MeshNodeSpec>& nodes)
+    void SetNodes(const std::vector<MeshNodeFields>& nodes)
     {
         m_Peer.WithModel([&](loggersim::LoggerModel& m) {
-            for (const MeshNodeSpec& n : nodes)
+            for (const MeshNodeFields& n : nodes)
                 m.SetMeshNode(kMeshModule, MeshNodeBytes(n));
         });
     }
@@ -441,8 +441,8 @@ TEST_F(MeshSetupDialogTest, PingSendsStepOneThenStepTwoAfterThePauseThenSaysDone
 TEST_F(MeshSetupDialogTest, NodeRecordsFillTheirRowsAndTheStore)
 {
     ConnectOverTcp();
-    MeshNodeSpec second{.node = 2, .name = "South"};
-    MeshNodeSpec third{.node = 3, .name = "East"};
+    MeshNodeFields second{.node = 2, .name = "South"};
+    MeshNodeFields third{.node = 3, .name = "East"};
     third.firmware = {200, 0, 17, 255};
     third.address = {0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67, 0x89};
     third.meshId = 255;
