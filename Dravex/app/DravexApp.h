@@ -13,6 +13,7 @@
 #include "FolderSettings.h"
 #include "IconKindRegistry.h"
 #include "LoggerSession.h"
+#include "MeshInfoStorage.h"
 #include "PageServices.h"
 #include "RecentFiles.h"
 #include "SessionEnvironment.h"
@@ -112,6 +113,8 @@ public:
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     CLoggerSession& GetSession() { return m_Session; }
     CFolderSettings& GetFolderSettings() { return m_FolderSettings; }
+    // The wireless mesh node records, kept for the whole run.
+    CMeshInfoStorage& GetMeshInfoStorage() { return m_MeshInfoStorage; }
     CProbeDataStore* GetProbeDataStore() const { return m_pProbeDataStore.get(); }
     CLaunchDoc* GetLaunchDoc() const { return m_pLaunchDoc; }
     CNetDoc* GetNetDoc() const { return m_pNetDoc; }
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<plat::MessageThread> m_pCommsThread;
     CSessionEnvironment m_SessionEnvironment;
     CLoggerSession m_Session;
+    CMeshInfoStorage m_MeshInfoStorage;
     CRecentFileArray m_RecentNets;
     CRecentFileArray m_RecentWebs;
     CRecentFileArray m_RecentData;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace loggersim {
 namespace {
 
@@ -329,6 +331,43 @@ TEST_F(DefaultReplies, ModuleStatusComesMostSignificantByteFirst)
     record[1] = 3;
     model.modules.push_back(record);
     EXPECT_EQ(Answer(TSM_TBENUM).size(), 42u);
+}
+
+// A wireless module answers its node enumeration with the node's record,
+// its wake-up request and its pings with the echo alone, and keeps every
+// transaction; a module of another kind answers with its status as before.
+TEST_F(DefaultReplies, WirelessModulesAnswerTheirMeshOperations)
+{
+    model.AddModule(4, 2, {1, 0, 0}, 1, "Mesh");
+    model.AddModule(6, 0, {1, 0, 0}, 2, "Inputs", 0x0304);
+    Bytes record(51, 0);
+    record[0] = 2;
+    record[30] = 'N';
+    model.SetMeshNode(4, record);
+    const struct {
+        Bytes request;
+        std::optional<Bytes> answer;  // none: no answer at all
+    } cases[] = {
+        {{4, 18, 2, 0, 0, 0}, Cat({{4, 18}, record})},
+        {{4, 18, 1, 0, 0, 0}, std::nullopt},
+        {{4, 18, 0, 3, 0, 0}, Bytes{4, 18}},
+        {{4, 18, 2, 5, 0, 0}, std::nullopt},
+        {{4, 21, 0xFF, 0, 0x13, 0xA2, 0, 0x40, 0x53, 0x88, 0xF2, 1, 0, 0}, Bytes{4, 21}},
+        {{4, 17, 0, 0}, Bytes{4, 17, 0, 0}},
+        {{6, 18, 2, 0, 0, 0}, Bytes{6, 18, 0x03, 0x04}},
+    };
+    std::vector<Bytes> kept;
+    for (const auto& c : cases) {
+        const Reply reply = Ask(TSM_TBTRAN, c.request);
+        kept.push_back(c.request);
+        if (!c.answer) {
+            EXPECT_EQ(reply.kind, Reply::Kind::Silent);
+            continue;
+        }
+        EXPECT_EQ(reply.kind, Reply::Kind::Data);
+        EXPECT_EQ(reply.payload, *c.answer);
+    }
+    EXPECT_EQ(model.moduleTransactions, kept);
 }
 
 TEST_F(DefaultReplies, ModulesAreAddedWithTheirRecordAndTheBusSwitchedOn)

@@ -23,7 +23,13 @@ enum TbusModuleType : std::uint8_t {
 
 // The operation byte of a module-bus transaction (CxTbTran, CxTbFlash).
 enum class TbusModuleCommand : std::uint8_t {
+    // An answer of the wireless module that nothing uses.
+    MeshAnswer = 16,
     ReadStatus = 17,
+    // Wireless module: enumerate the mesh nodes; each answer is one node record.
+    MeshEnumerate = 18,
+    // Wireless module: ping a mesh node by its radio address.
+    MeshPingNode = 21,
 };
 
 struct TbusModuleRecord {

@@ -16,6 +16,8 @@
 
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 std::string registryText(const char* key, const char* name)
@@ -121,6 +123,25 @@ TEST_F(AppTest, AMissingCommsThreadIsReportedAndStartUpGoesOn)
     int endian = 0;
     CxGetEndian(&endian);
     EXPECT_EQ(endian, 1);
+}
+
+// The wireless mesh node records live as long as the application: empty
+// when it is made, kept until it goes.
+TEST_F(AppTest, TheMeshNodeStoreComesEmptyWithTheApplication)
+{
+    m_app = std::make_unique<CDravexApp>([] { return std::unique_ptr<plat::MessageThread>(); });
+    CMeshInfoStorage& store = m_app->GetMeshInfoStorage();
+    for (int node = 0; node < CMeshInfoStorage::kSlotCount; ++node) {
+        MeshNodeInfo record;
+        record.bytes.fill(0xAA);
+        ASSERT_TRUE(store.GetNode(node, record));
+        EXPECT_TRUE(std::all_of(record.bytes.begin(), record.bytes.end(), [](std::uint8_t b) { return b == 0; }))
+            << node;
+    }
+    MeshNodeInfo node;
+    node.bytes[0] = 7;
+    ASSERT_TRUE(store.StoreNode(node));
+    EXPECT_EQ(&GetDravexApp()->GetMeshInfoStorage(), &store);
 }
 
 TEST_F(AppTest, WindowPlacementIsRestoredOnlyWhenWhollyStoredAndNotMaximised)

@@ -654,12 +654,53 @@ Reply TBEnum(const ReceivedRequest&, ReplyContext& c)
     return Reply::Data(w.Take());
 }
 
+// A wireless module's mesh operations: the node enumeration (18) and the
+// node ping (21).
+constexpr std::uint8_t kWirelessModuleType = 2;
+constexpr std::uint8_t kMeshEnumerate = 18;
+constexpr std::uint8_t kMeshPing = 21;
+
+bool IsWirelessModule(const LoggerModel& model, std::uint8_t module)
+{
+    return std::any_of(model.modules.begin(), model.modules.end(), [&](const ModuleRecord& record) {
+        return record[1] == module && record[2] == kWirelessModuleType;
+    });
+}
+
+std::optional<Reply> MeshTran(const WireReader& in, ReplyContext& c)
+{
+    const std::uint8_t module = in.U8(0);
+    const std::uint8_t operation = in.U8(1);
+    const Bytes echo{module, operation};
+    if (operation == kMeshPing)
+        return Reply::Data(echo);
+    if (operation != kMeshEnumerate)
+        return std::nullopt;
+    if (!in.Has(2, 2))
+        return Reply::Silent();
+    const std::uint8_t node = in.U8(2);
+    const std::uint8_t second = in.U8(3);
+    if (node == 0 && second == 3)
+        return Reply::Data(echo);
+    if (second != 0)
+        return Reply::Silent();
+    const auto nodes = c.model.meshNodes.find(module);
+    if (nodes == c.model.meshNodes.end() || !nodes->second.contains(node))
+        return Reply::Silent();
+    return Reply::Data(c.Write().Raw(echo).Raw(nodes->second.at(node)).Take());
+}
+
 // Module, operation, data: answers module, operation and the slot's status
-// word, most significant byte first.
+// word, most significant byte first, unless a wireless module answers a mesh
+// operation of its own.
 Reply TbTran(const ReceivedRequest& request, ReplyContext& c)
 {
     const WireReader in = c.Read(request);
     const std::uint8_t module = in.U8(0);
+    c.model.moduleTransactions.push_back(request.payload);
+    if (IsWirelessModule(c.model, module))
+        if (std::optional<Reply> mesh = MeshTran(in, c))
+            return *mesh;
     const std::uint16_t status = module < c.model.moduleStatus.size() ? c.model.moduleStatus[module] : 0;
     WireWriter w = c.Write();
     w.U8(module).U8(in.U8(1)).Raw(WireWriter(true).U16(status).bytes());

@@ -274,6 +274,12 @@ void LoggerModel::AddModule(std::uint8_t slot, std::uint8_t type, std::array<std
     configItems[2] = HostU16(257);
 }
 
+void LoggerModel::SetMeshNode(std::uint8_t module, const Bytes& record)
+{
+    if (!record.empty())
+        meshNodes[module][record[0]] = record;
+}
+
 LoggedSession* LoggerModel::FindSession(std::string_view name)
 {
     for (LoggedSession& s : sessions) {

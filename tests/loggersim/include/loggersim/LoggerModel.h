@@ -284,6 +284,15 @@ struct LoggerModel {
     // A module in its slot, and item 2 set to 257 so that the bus is polled.
     void AddModule(std::uint8_t slot, std::uint8_t type, std::array<std::uint8_t, 3> firmware,
                    std::uint32_t serial, std::string_view name, std::uint16_t status = 0);
+    // Wireless modules (type 2 in their module record): their mesh node
+    // records (51 bytes, byte 0 the node number) by module address and node
+    // number. Operation 18 with {n, 0} answers {module, 18, record n} when
+    // node n is set, else nothing; {0, 3} and operation 21 get {module,
+    // operation} alone. Every module-bus transaction's payload is kept in
+    // order, as it came.
+    std::map<std::uint8_t, std::map<std::uint8_t, Bytes>> meshNodes;
+    std::vector<Bytes> moduleTransactions;
+    void SetMeshNode(std::uint8_t module, const Bytes& record);
 
     // --- the Modbus slaves on the logger's Modbus link (ModbusSlaves.h)
     ModbusLink modbus;
