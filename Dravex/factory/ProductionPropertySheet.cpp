@@ -1,5 +1,6 @@
 #include "ProductionPropertySheet.h"
 
+#include "EngineAccuracyTestPage.h"
 #include "EngineCalibrationPage.h"
 #include "ProductionPages.h"
 
@@ -9,8 +10,7 @@ CProductionPropertySheet::CProductionPropertySheet(FactoryServices services, QWi
       m_Page1(new CProductionPropertyPage1),
       m_Page2(new CProductionPropertyPage2(m_Services)),
       m_EngineCalibration(new CEngineCalibrationPage),
-      m_EngineAccuracy(new CFactoryPendingPage(492, QStringLiteral("Engine Accuracy Test"),
-                                               QStringLiteral("The engine accuracy test page"))),
+      m_EngineAccuracy(new CEngineAccuracyTestPage),
       m_EngineMisc(new CFactoryPendingPage(501, QStringLiteral("Dialog"), QStringLiteral("The function test page")))
 {
     AddPage(m_Page1);

@@ -9,6 +9,7 @@
 
 #include "plat/ui/PropertySheet.h"
 
+class CEngineAccuracyTestPage;
 class CEngineCalibrationPage;
 class CFactoryPendingPage;
 class CProductionPropertyPage1;
@@ -24,6 +25,7 @@ public:
     CProductionPropertyPage1* Page1() const { return m_Page1; }
     CProductionPropertyPage2* Page2() const { return m_Page2; }
     CEngineCalibrationPage* EngineCalibration() const { return m_EngineCalibration; }
+    CEngineAccuracyTestPage* EngineAccuracy() const { return m_EngineAccuracy; }
 
 private:
     FactoryServices m_Services;
@@ -31,7 +33,7 @@ private:
     CProductionPropertyPage1* m_Page1;
     CProductionPropertyPage2* m_Page2;
     CEngineCalibrationPage* m_EngineCalibration;
-    CFactoryPendingPage* m_EngineAccuracy;
+    CEngineAccuracyTestPage* m_EngineAccuracy;
     CFactoryPendingPage* m_EngineMisc;
 };
 
