@@ -113,6 +113,8 @@ CEngineAccuracyTestPage::CEngineAccuracyTestPage()
     layout->addWidget(tests);
     layout->addWidget(single);
     m_Log->setParent(this);
+    // The step lines are long; a line is read whole, scrolled sideways.
+    m_Log->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_Log->setMinimumHeight(180);
     layout->addWidget(m_Log, 1);
 }
