@@ -418,6 +418,27 @@ TEST_F(EngineAccuracyTest, RetryOnAIAOfAPositiveRunMeasuresChannelBOfTheRangeBef
     EXPECT_EQ(LastLines(2), (QStringList{"All Tests Complete", "Zero Errors Found"}));
 }
 
+TEST_F(EngineAccuracyTest, RetryOnAIAOfTheLastRangeEndsTheRunAfterItsChannelB)
+{
+    // Ranges 0 to 6 (with the second divider setting), then Retry on AI_A
+    // of range 7: channel B of range 7 is measured, and the run ends there
+    // with its count, back step or not.
+    for (int i = 0; i < 1 + 6 * 2 + 1 + 2; ++i)
+        prompts.ScriptAnswer(kOperatorOk);
+    prompts.ScriptAnswer(kOperatorRetry);
+    Click(AccuracyTestPage::IDC_TEST_POSITIVE);
+    ASSERT_TRUE(RunUntilLines("All Tests Complete"));
+    EXPECT_EQ(PromptTexts().back(), kAiA);
+    EXPECT_TRUE(prompts.Prompts().back().retry);
+    std::vector<ChannelRange> expected;
+    for (std::uint8_t r = 0; r < 7; ++r)
+        expected.insert(expected.end(), {{0, r}, {0, r}, {1, r}, {1, r}});
+    expected.insert(expected.end(), {{1, 7}, {1, 7}});
+    EXPECT_EQ(Readings(), expected);
+    EXPECT_EQ(LastLines(2), (QStringList{"All Tests Complete", "Zero Errors Found"}));
+    EXPECT_EQ(Accuracy().Range(), kAccuracyRangeDone);
+}
+
 TEST_F(EngineAccuracyTest, RetryOnTheOtherPromptsStepsBack)
 {
     // A positive run: Retry on AI_B of range 0 measures channel A again
@@ -488,6 +509,16 @@ TEST_F(EngineAccuracyTest, ASingleTestMeasuresFromItsInputToTheRangesEndAndKeeps
                LastLines(1) == QStringList{"Test PASSES!"};
     }));
     EXPECT_EQ(Accuracy().Range(), kAccuracyRangeDone);
+
+    // That single test ended without its continuation; a run started
+    // afterwards is a whole run all the same.
+    peer.ClearRequests();
+    Script({kOperatorOk, kOperatorOk, kOperatorOk, kOperatorOk, kOperatorCancel});
+    Click(AccuracyTestPage::IDC_TEST_NEGATIVE);
+    ASSERT_TRUE(RunUntilLines("Test canceled by user"));
+    EXPECT_EQ(PromptTexts().back(), kAiB);
+    EXPECT_EQ(Readings(), (std::vector<ChannelRange>{{0, 0}, {0, 0}}));
+    EXPECT_EQ(CountLines("All Tests Complete"), 2);
 
     // Outside ranges 0 to 9 and inputs 0 to 6 nothing starts.
     ASSERT_TRUE(peertest::RoundTrip());
