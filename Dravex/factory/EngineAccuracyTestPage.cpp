@@ -329,7 +329,8 @@ bool CEngineAccuracyTestPage::AskChannelPrompts()
         m_bBackStep = false;
         const bool retry = !m_bFirstPrompt;
         m_bFirstPrompt = false;
-        const int answer = AskOperator(QStringLiteral("Set Analog Channel to Input to AI_A"), kAccuracyTestTitle, retry);
+        const int answer =
+            AskOperator(QStringLiteral("Set Analog Channel to Input to AI_A"), kAccuracyTestTitle, retry);
         if (answer == kOperatorCancel) {
             Cancelled();
             Log(QString::asprintf("%d Errors Found", m_nErrorCount));

@@ -647,7 +647,8 @@ TEST_F(EngineAccuracyTest, ErrorRepliesAndAGainOfZeroFail)
     peer.WithModel([](LoggerModel& m) { m.configGetFaults = {{37, LoggerModel::ConfigFault::Refuse}}; });
     Script({kOperatorOk, kOperatorCancel});
     Click(AccuracyTestPage::IDC_TEST_NEGATIVE);
-    ASSERT_TRUE(RunUntil([&] { return LogLines().contains("Error (0001) reading the calibration array: Item refused"); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return LogLines().contains("Error (0001) reading the calibration array: Item refused"); }));
     EXPECT_EQ(Accuracy().Table(), table);
     peer.WithModel([](LoggerModel& m) { m.configGetFaults = {{37, LoggerModel::ConfigFault::Short}}; });
     Click(AccuracyTestPage::IDC_CLEAR_LOG);
