@@ -280,18 +280,3 @@ void CProductionPropertyPage2::OnMini()
     CMiniCalDialog dialog(this);
     dialog.exec();
 }
-
-CFactoryPendingPage::CFactoryPendingPage(int templateId, const QString& caption, const QString& what)
-    : CFactoryWizardPage(templateId, caption)
-{
-    auto* text = new QLabel(QStringLiteral("%1 is not built yet.").arg(what), this);
-    text->setWordWrap(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addStretch(1);
-}
-
-int CFactoryPendingPage::WizardFlags() const
-{
-    return kWizardBack | kWizardNext;
-}

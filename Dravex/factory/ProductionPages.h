@@ -89,11 +89,3 @@ private:
     QCheckBox* m_ConfigProgrammed;
     QProcess* m_Script = nullptr;
 };
-
-// A page of the sheet that is not built yet: it says that what (its
-// name) is not built yet, and lets the operator go on.
-class CFactoryPendingPage final : public CFactoryWizardPage {
-public:
-    CFactoryPendingPage(int templateId, const QString& caption, const QString& what);
-    int WizardFlags() const override;
-};

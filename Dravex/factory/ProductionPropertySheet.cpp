@@ -1,5 +1,6 @@
 #include "ProductionPropertySheet.h"
 
+#include "EngineAccuracyTestPage.h"
 #include "EngineCalibrationPage.h"
 #include "EngineMiscTestPage.h"
 #include "ProductionPages.h"
@@ -10,8 +11,7 @@ CProductionPropertySheet::CProductionPropertySheet(FactoryServices services, QWi
       m_Page1(new CProductionPropertyPage1),
       m_Page2(new CProductionPropertyPage2(m_Services)),
       m_EngineCalibration(new CEngineCalibrationPage),
-      m_EngineAccuracy(new CFactoryPendingPage(492, QStringLiteral("Engine Accuracy Test"),
-                                               QStringLiteral("The engine accuracy test page"))),
+      m_EngineAccuracy(new CEngineAccuracyTestPage),
       m_EngineMisc(new CEngineMiscTestPage(m_Services))
 {
     AddPage(m_Page1);

@@ -9,9 +9,9 @@
 
 #include "plat/ui/PropertySheet.h"
 
+class CEngineAccuracyTestPage;
 class CEngineCalibrationPage;
 class CEngineMiscTestPage;
-class CFactoryPendingPage;
 class CProductionPropertyPage1;
 class CProductionPropertyPage2;
 class QWidget;
@@ -25,6 +25,7 @@ public:
     CProductionPropertyPage1* Page1() const { return m_Page1; }
     CProductionPropertyPage2* Page2() const { return m_Page2; }
     CEngineCalibrationPage* EngineCalibration() const { return m_EngineCalibration; }
+    CEngineAccuracyTestPage* EngineAccuracy() const { return m_EngineAccuracy; }
     CEngineMiscTestPage* EngineMiscTestPage() const { return m_EngineMisc; }
 
 private:
@@ -33,7 +34,7 @@ private:
     CProductionPropertyPage1* m_Page1;
     CProductionPropertyPage2* m_Page2;
     CEngineCalibrationPage* m_EngineCalibration;
-    CFactoryPendingPage* m_EngineAccuracy;
+    CEngineAccuracyTestPage* m_EngineAccuracy;
     CEngineMiscTestPage* m_EngineMisc;
 };
 

@@ -46,6 +46,10 @@ TEST_P(CalibrationReplies, ReadingsAreAnsweredInTurnByChannelAndRangeTheLastAgai
     EXPECT_EQ(Reading(Ask(TSM_READCAL, {0, 3})), 2.0625f);
     EXPECT_EQ(Reading(Ask(TSM_READCAL, {1, 3})), -0.0025f);
     EXPECT_EQ(Reading(Ask(TSM_READCAL, {2, 9})), 0.0f) << "nothing set";
+    // Channel C at the 3.2 V range, as the accuracy test reads it.
+    model.calibratedReadings[{2, 9}] = {2.5f, 0.0625f};
+    EXPECT_EQ(Reading(Ask(TSM_READCAL, {2, 9})), 2.5f);
+    EXPECT_EQ(Reading(Ask(TSM_READCAL, {2, 9})), 0.0625f);
 
     model.refusedReadings.insert({1, 3});
     const Reply refused = Ask(TSM_READCAL, {1, 3});
@@ -55,7 +59,7 @@ TEST_P(CalibrationReplies, ReadingsAreAnsweredInTurnByChannelAndRangeTheLastAgai
 
     using CR = LoggerModel::ChannelRange;
     EXPECT_EQ(model.readCalRequests,
-              (std::vector<CR>{{0, 3}, {1, 3}, {0, 3}, {0, 3}, {1, 3}, {2, 9}, {1, 3}}));
+              (std::vector<CR>{{0, 3}, {1, 3}, {0, 3}, {0, 3}, {1, 3}, {2, 9}, {2, 9}, {2, 9}, {1, 3}}));
 }
 
 TEST_P(CalibrationReplies, TheGainAndOffsetItemKeepsItsSixtyFourBytesAndIsReadBack)

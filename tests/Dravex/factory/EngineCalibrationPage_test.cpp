@@ -7,6 +7,7 @@
 
 #include "EngineCalibrationPage.h"
 
+#include "MeterClockDriver.h"
 #include "MeterTestSupport.h"
 #include "PasswordDialogTestSupport.h"
 #include "ProductionPropertySheet.h"
@@ -35,56 +36,6 @@ using loggersim::LoggerModel;
 using metersim::MeterFunction;
 using plat::ui::kWizardBack;
 using plat::ui::kWizardNext;
-
-// Moves the manual clock past the bench meter's waits while the page's
-// thread blocks in them. The page waits on the clock after each "*RST"
-// (500 ms) and each "READ?" (100 ms) that the meter receives; the clock is
-// moved on by that much until the page has gone on: the meter's next line,
-// or the test's thread back in its event loop (Beat).
-class MeterClockDriver {
-public:
-    MeterClockDriver(plat::ManualClock& clock, metersim::MeterPeer& meter)
-        : m_Clock(clock), m_Meter(meter), m_Thread([this] { Run(); })
-    {
-    }
-    ~MeterClockDriver()
-    {
-        m_Stop = true;
-        m_Thread.join();
-    }
-    MeterClockDriver(const MeterClockDriver&) = delete;
-    MeterClockDriver& operator=(const MeterClockDriver&) = delete;
-
-    // The test's thread is handling its events.
-    void Beat() { ++m_Beat; }
-
-private:
-    void Run()
-    {
-        std::size_t seen = 0;
-        while (!m_Stop) {
-            if (!m_Meter.WaitForLines(seen + 1, 20ms))
-                continue;
-            const std::string line = m_Meter.Lines()[seen++];
-            const std::int64_t wait = line == "*RST\n" ? 500 : line == "READ?\n" ? 100 : 0;
-            if (wait == 0)
-                continue;
-            // Until the wait is over the page's thread handles nothing.
-            const int beat = m_Beat;
-            while (!m_Stop) {
-                m_Clock.advance(wait);
-                if (m_Meter.WaitForLines(seen + 1, 20ms) || m_Beat != beat)
-                    break;
-            }
-        }
-    }
-
-    plat::ManualClock& m_Clock;
-    metersim::MeterPeer& m_Meter;
-    std::atomic<bool> m_Stop{false};
-    std::atomic<int> m_Beat{0};
-    std::thread m_Thread;
-};
 
 // The readings of a range: the meter reads 2 V on the source, the logger
 // channel A a shorted input of 62.5 mV and a gain of 1 + range / 8, channel

@@ -123,12 +123,8 @@ TEST_F(ProductionSheetTest, OpensOnThePowerSupplyPageWithEveryBoxCheckedAndNextO
 
 TEST_F(ProductionSheetTest, WithoutAMeterAddressEachEnginePageSaysSoOnceAtOpening)
 {
-    // Pages 3 to 5 each own a bench meter once they are built.
-    std::size_t built = 0;
-    for (int index = 2; index <= 4; ++index)
-        built += dynamic_cast<CFactoryPendingPage*>(m_Sheet->Sheet()->PageAt(index)) ? 0 : 1;
-    EXPECT_GE(built, 1u);
-    ASSERT_EQ(m_OpeningBoxes.size(), built);
+    // Pages 3 to 5 each own a bench meter.
+    ASSERT_EQ(m_OpeningBoxes.size(), 3u);
     for (const auto& box : m_OpeningBoxes)
         EXPECT_EQ(box.text, "Bench meter not set up: BKW.ini [BenchMeter] Address\n");
 }
