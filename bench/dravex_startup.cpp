@@ -2,12 +2,14 @@
 // platform: Dravex (--measure-startup -nosplash, in folders of its own) and
 // a bare Qt program with one empty main window, measured the same way. Each
 // iteration spawns the program and stops the clock when it prints its line;
-// its shut-down is not counted. Goal: Dravex within 1.5 times the bare one.
+// its shut-down is not counted. Goal: Dravex within 1.5 times the bare one,
+// reported on Dravex's line as "ratio" (the medians of the two in this run).
 
 #include "TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -101,30 +103,48 @@ std::vector<std::string> environmentFor(const std::string& root)
     return env;
 }
 
-void run(benchmark::State& state, const std::string& program, const std::vector<std::string>& args)
+// The bare program's median time to its window in this run.
+double g_BareMedian = 0;
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The median seconds to the window, 0 when a run failed.
+double run(benchmark::State& state, const std::string& program, const std::vector<std::string>& args)
 {
     const std::string root = makeRoot();
     const auto env = environmentFor(root);
+    std::vector<double> times;
     for (auto _ : state) {
         const double seconds = timeToFirstLine(program, args, env);
         if (seconds < 0) {
             state.SkipWithError("the program did not show its window");
+            times.clear();
             break;
         }
         state.SetIterationTime(seconds);
+        times.push_back(seconds);
     }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
+    return median(std::move(times));
 }
 
 void BM_BareQtMainWindow(benchmark::State& state)
 {
-    run(state, testpaths::kBareProgram, {});
+    g_BareMedian = run(state, testpaths::kBareProgram, {});
 }
 
 void BM_DravexStartup(benchmark::State& state)
 {
-    run(state, testpaths::kDravexProgram, {"--measure-startup", "-nosplash"});
+    const double dravex = run(state, testpaths::kDravexProgram, {"--measure-startup", "-nosplash"});
+    if (dravex > 0 && g_BareMedian > 0)
+        state.counters["ratio"] = dravex / g_BareMedian;
 }
 
 }  // namespace

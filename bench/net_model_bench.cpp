@@ -6,7 +6,8 @@
 // Counters: "growth", the time per icon over the time per icon at a tenth
 // of the size in the same run (goal: at most 1.3 from 1,000 to 10,000 for
 // the execution order and the wiring); "icon_bytes", the size of one icon,
-// which sets how much of a large net the walks pull through the caches.
+// which is why the compile's ordering walks a compact table of the icons
+// rather than the icons: 10,000 of them do not fit the caches.
 
 #include "DravexIcon.h"
 #include "NetDoc.h"
@@ -126,16 +127,16 @@ void BM_ExecutionOrder(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     CNetDoc net;
     std::vector<ChainIcon*> icons = Chain(net, n);
+    // Listed from the end of the chain, the compile's ordering meets the
+    // last icon first and walks down the whole chain from it.
+    std::vector<std::unique_ptr<CDravexObj>> listed;
+    for (ChainIcon* icon : icons)
+        listed.push_back(net.RemoveObject(icon));
+    for (auto& icon : listed)
+        net.AddObjectAtHead(std::move(icon));
     const std::clock_t start = std::clock();
     for (auto _ : state) {
-        net.ResetExecutionCounter();
-        for (ChainIcon* icon : icons) {
-            icon->ResetExecutionOrder();
-            icon->ClearVisitMark();
-        }
-        // From the end of the chain: the walk goes down it to the first icon.
-        for (auto it = icons.rbegin(); it != icons.rend(); ++it)
-            (*it)->AssignExecutionOrder();
+        net.OrderIcons();
         benchmark::DoNotOptimize(icons.back()->GetExecutionOrder());
     }
     ReportGrowth(state, "order", n, std::clock() - start);

@@ -167,7 +167,11 @@ void setTicksFlag(SessionReader& r, int tag)
 
 void storeValue(SessionReader& r, SessionChannel& c, std::uint8_t kind, const std::uint8_t* value, int width)
 {
-    std::memcpy(c.value, value, static_cast<std::size_t>(width));
+    // A value is 4 bytes or a digital state's 1: copies of a known length.
+    if (width == 4)
+        std::memcpy(c.value, value, 4);
+    else
+        c.value[0] = value[0];
     c.flags = static_cast<std::uint8_t>((c.flags & ~kChannelKindMask) | kind);
     if ((c.flags & (kChannelSelected | kChannelValuePresent)) == kChannelSelected)
         ++r.valuesPresent;
@@ -189,6 +193,8 @@ void appendEventText(SessionReader& r, const char* text, std::size_t length)
     }
 }
 
+int readOtherRecord(SessionReader& r, bool keep, bool& rowComplete);
+
 // Reads the next record of the current file. keep: store values and event
 // texts (gathering a row) or step over them (looking for the window start).
 // The record's type, kEndOfFile, or kRecordCut. rowComplete tells whether a
@@ -196,6 +202,28 @@ void appendEventText(SessionReader& r, const char* text, std::size_t length)
 int readDataRecord(SessionReader& r, bool keep, bool& rowComplete)
 {
     rowComplete = false;
+    // Most records of a data file are single values whose bytes are all in
+    // the buffer: read where they lie.
+    if (r.bufferIndex < r.bufferCount) {
+        const std::uint8_t* record = r.buffer + r.bufferIndex;
+        const int type = record[0] >> 4;
+        if (type <= kRecordFloat && kFixedBodyLength[type] < r.bufferCount - r.bufferIndex) {
+            const int length = kFixedBodyLength[type];
+            r.bufferIndex = static_cast<std::int16_t>(r.bufferIndex + 1 + length);
+            if (keep) {
+                const std::uint16_t index = r.valueChannel[((record[0] & 0x0F) << 8) | record[1]];
+                if (index != 0)
+                    storeValue(r, r.channels[index - 1], static_cast<std::uint8_t>(type + 1), record + 2, length - 1);
+            }
+            return type;
+        }
+    }
+    return readOtherRecord(r, keep, rowComplete);
+}
+
+// Any record, from its first byte wherever it lies.
+int readOtherRecord(SessionReader& r, bool keep, bool& rowComplete)
+{
     const int tag = readByte(r);
     if (tag < 0)
         return kEndOfFile;
@@ -456,13 +484,16 @@ std::int16_t formatDataRow(SessionReader& r)
             break;
         }
         default: {
-            int i = r.column - 3;
-            while (i < r.channelCount && !(r.channels[i].flags & kChannelSelected))
-                ++i;
-            if (i < r.channelCount) {
+            // The values follow one another here while any is sure to fit.
+            for (int i = r.column - 3;; ++i) {
+                while (i < r.channelCount && !(r.channels[i].flags & kChannelSelected))
+                    ++i;
+                if (i >= r.channelCount)
+                    break;
                 appendChannelCell(r, r.channels[i]);
                 r.column = static_cast<std::int16_t>(i + 4);
-                break;
+                if (r.pendingLength + kLargestField >= kPendingOutputCapacity - 1)
+                    return 1;
             }
             // The row's end, with its "CRC ERROR" and event rows, is a step
             // of its own: it must find the pending output empty.

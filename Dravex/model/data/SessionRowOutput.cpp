@@ -43,6 +43,41 @@ void appendSeparator(SessionReader& r, std::size_t fieldLength)
         appendBounded(r, kSpaces, kSpaceFieldWidth - fieldLength);
 }
 
+// formatChannelValue, here for the row builder to take in without a call:
+// it runs once for every value of a session.
+inline std::size_t channelValueText(const SessionChannel& channel, char out[32])
+{
+    switch (channel.flags & kChannelKindMask) {
+    case kChannelDigital:
+        out[0] = channel.value[0] ? '1' : '0';
+        return 1;
+    case kChannelInteger: {
+        const auto value = static_cast<std::int32_t>(LoadBigEndian32(channel.value));
+        return static_cast<std::size_t>(std::to_chars(out, out + 32, value).ptr - out);
+    }
+    case kChannelFloat: {
+        // "%.6G" of the single as a double: to_chars with general format and a
+        // precision gives printf's text; printf's G writes the capitals.
+        const double value = std::bit_cast<float>(LoadBigEndian32(channel.value));
+        const std::size_t n =
+            static_cast<std::size_t>(std::to_chars(out, out + 32, value, std::chars_format::general, 6).ptr - out);
+        // A finite value has one letter at most, its exponent's, and a
+        // single's exponent has two digits: "e+38", "e-45".
+        if (std::isfinite(value)) {
+            if (n >= 4 && out[n - 4] == 'e')
+                out[n - 4] = 'E';
+            return n;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (out[i] >= 'a' && out[i] <= 'z')
+                out[i] = static_cast<char>(out[i] - 'a' + 'A');
+        return n;
+    }
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
 
 void appendBounded(SessionReader& r, const char* text, std::size_t length)
@@ -80,7 +115,7 @@ void appendChannelCell(SessionReader& r, const SessionChannel& channel)
     constexpr std::size_t kWidestValue = 32;
     if (r.mode != ' ' && r.pendingLength + kWidestValue + 1 <= kPendingLimit) {
         char* out = r.pending + r.pendingLength;
-        const std::size_t length = present ? formatChannelValue(channel, out) : 0;
+        const std::size_t length = present ? channelValueText(channel, out) : 0;
         out[length] = r.mode;
         out[length + 1] = '\0';
         r.pendingLength = static_cast<std::uint16_t>(r.pendingLength + length + 1);
@@ -172,34 +207,7 @@ void formatMilliseconds(int milliseconds, char out[4])
 
 std::size_t formatChannelValue(const SessionChannel& channel, char out[32])
 {
-    switch (channel.flags & kChannelKindMask) {
-    case kChannelDigital:
-        out[0] = channel.value[0] ? '1' : '0';
-        return 1;
-    case kChannelInteger: {
-        const auto value = static_cast<std::int32_t>(LoadBigEndian32(channel.value));
-        return static_cast<std::size_t>(std::to_chars(out, out + 32, value).ptr - out);
-    }
-    case kChannelFloat: {
-        // "%.6G" of the single as a double: to_chars with general format and a
-        // precision gives printf's text; printf's G writes the capitals.
-        const double value = std::bit_cast<float>(LoadBigEndian32(channel.value));
-        const std::size_t n =
-            static_cast<std::size_t>(std::to_chars(out, out + 32, value, std::chars_format::general, 6).ptr - out);
-        // A finite value has one letter at most, its exponent's.
-        if (std::isfinite(value)) {
-            if (char* e = static_cast<char*>(std::memchr(out, 'e', n)))
-                *e = 'E';
-            return n;
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            if (out[i] >= 'a' && out[i] <= 'z')
-                out[i] = static_cast<char>(out[i] - 'a' + 'A');
-        return n;
-    }
-    default:
-        return 0;
-    }
+    return channelValueText(channel, out);
 }
 
 EffectiveTime effectiveTime(const SessionTime& t, bool withTicks)

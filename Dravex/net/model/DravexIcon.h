@@ -64,7 +64,12 @@ public:
 
     // The net the icon is placed in, which its wiring walks; null outside
     // a net, where every walk finds nothing.
-    CNetDoc* GetNet() const;
+    CNetDoc* GetNet() const
+    {
+        // The net that listed the icon answers without a cast: every wiring
+        // step asks.
+        return m_pListingDocument && GetDocument() == m_pListingDocument ? m_pListingNet : CastNet();
+    }
 
     // --- operations an icon kind overrides
     virtual int HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
@@ -213,6 +218,7 @@ public:
     std::uint16_t GetRecordType() const { return m_Record.RecordType(); }
 
     // --- execution order
+    // Numbers the icon after its sources, walking to them first.
     void AssignExecutionOrder();
     void ResetExecutionOrder() { m_ExecutionOrder = -1; }
     int GetExecutionOrder() const { return m_ExecutionOrder; }
@@ -281,8 +287,20 @@ protected:
     void MakeTopEdgeInputs(bool triggerVisible, bool enableVisible, bool selectInput);
     // One more, empty data input when every one is wired and the list may grow.
     bool GrowSpareInput();
+    // The execution-order walk from the enable and trigger sources alone
+    // (a sample-rate clock's start).
+    void AssignExecutionOrderFromTopEdge();
 
     IconRecord m_Record;
+    // The execution-order walk reads these beside the record's links: kept
+    // together, a walk down a large net pulls few cache lines per icon.
+    int m_ExecutionOrder = -1;
+    int m_VisitMark = 0;
+    // The icon's place in the table the net's ordering walks (CNetDoc::OrderIcons).
+    int m_OrderNode = -1;
+    // The net listing the icon, set and cleared by that net.
+    CNetDoc* m_pListingNet = nullptr;
+    const CDravexDoc* m_pListingDocument = nullptr;
     std::uint16_t m_TextFlags = 0;
     int m_PaletteTypeId = 0;
     CConnector* m_pHitConnector = nullptr;
@@ -298,10 +316,12 @@ protected:
     CInput m_EnableInput;
     std::array<CInput, IconRecord::kMaxInputs> m_Inputs;
     std::array<COutput, IconRecord::kMaxOutputs> m_Outputs;
-    int m_ExecutionOrder = -1;
-    int m_VisitMark = 0;
 
 private:
+    friend class CNetDoc;
+    CNetDoc* CastNet() const;
+    struct IconOrderGraph;
+    void WalkExecutionOrderFrom(bool topEdgeOnly);
     std::unique_ptr<CIconPropertyDialog> m_PropertyDialog;
     bool m_PropertiesRunning = false;
 };

@@ -3,6 +3,7 @@
 
 #include "DravexIcon.h"
 
+#include "ExecutionOrderWalk.h"
 #include "NetDoc.h"
 
 #include <cstring>
@@ -167,30 +168,47 @@ int CDravexIcon::ExchangeRecord(bool reading, std::span<std::uint8_t> buffer, bo
     return static_cast<int>(length);
 }
 
-void CDravexIcon::AssignExecutionOrder()
+// The walk over the icons themselves, outside the compile's ordering.
+struct CDravexIcon::IconOrderGraph {
+    using Node = CDravexIcon*;
+    CNetDoc& net;
+
+    std::vector<CNetDoc::OrderStep>& Path() { return net.m_OrderPath; }
+    static int Order(Node icon) { return icon->m_ExecutionOrder; }
+    static void SetOrder(Node icon, int order) { icon->m_ExecutionOrder = order; }
+    static int Mark(Node icon) { return icon->m_VisitMark; }
+    static void SetMark(Node icon, int mark) { icon->m_VisitMark = mark; }
+    static bool IsClock(Node icon) { return icon->IsSampleRateClock(); }
+    static int SourceCount(Node icon)
+    {
+        return 2 + (icon->m_Record.inputs ? icon->m_SelectInputCount + icon->m_DataInputCount : 0);
+    }
+    bool Source(Node icon, int k, Node& source)
+    {
+        const InputEntry& entry =
+            k == 0 ? icon->m_Record.enable : k == 1 ? icon->m_Record.trigger : icon->m_Record.inputs[k - 2];
+        source = entry.sourceId != 0 ? net.FindIconById(entry.sourceId) : nullptr;
+        return source != nullptr;
+    }
+    int NextIndex() { return net.NextExecutionIndex(); }
+    void Circle() { net.AddCheckError(kCircularDependencyText); }
+};
+
+void CDravexIcon::WalkExecutionOrderFrom(bool topEdgeOnly)
 {
     CNetDoc* net = GetNet();
-    if (!net || m_ExecutionOrder != -1)
+    if (!net || net->WalkOrderTable(*this, topEdgeOnly))
         return;
-    // A marked icon is on the current path: a circle. A sample-rate clock
-    // may be passed once, as its own walk numbers it; met a second time on
-    // the same path (a circle of clocks alone) the walk stops there too.
-    if (m_VisitMark > 0 && (!IsSampleRateClock() || m_VisitMark > 1)) {
-        net->AddCheckError(kCircularDependencyText);
-        return;
-    }
-    ++m_VisitMark;
-    const auto visit = [this](const InputEntry& entry) {
-        if (entry.sourceId != 0)
-            if (CDravexIcon* source = FindIcon(0, entry.sourceId))
-                source->AssignExecutionOrder();
-    };
-    visit(m_Record.enable);
-    visit(m_Record.trigger);
-    for (int i = 0; i < m_SelectInputCount + m_DataInputCount && m_Record.inputs; ++i)
-        visit(m_Record.inputs[i]);
-    --m_VisitMark;
-    // A clock passed a second time on its own path was numbered there.
-    if (m_ExecutionOrder == -1)
-        m_ExecutionOrder = net->NextExecutionIndex();
+    IconOrderGraph graph{*net};
+    WalkExecutionOrder(graph, this, topEdgeOnly);
+}
+
+void CDravexIcon::AssignExecutionOrder()
+{
+    WalkExecutionOrderFrom(false);
+}
+
+void CDravexIcon::AssignExecutionOrderFromTopEdge()
+{
+    WalkExecutionOrderFrom(true);
 }

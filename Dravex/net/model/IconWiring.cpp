@@ -22,7 +22,7 @@ bool IsPlaceholderName(const std::string& name)
 
 }  // namespace
 
-CNetDoc* CDravexIcon::GetNet() const
+CNetDoc* CDravexIcon::CastNet() const
 {
     return dynamic_cast<CNetDoc*>(GetDocument());
 }

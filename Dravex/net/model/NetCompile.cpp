@@ -4,6 +4,7 @@
 #include "NetDoc.h"
 
 #include "DravexIcon.h"
+#include "ExecutionOrderWalk.h"
 #include "NetFile.h"
 #include "WebPageIcon.h"
 #include "WebUploader.h"
@@ -86,30 +87,95 @@ std::vector<std::uint8_t> CNetDoc::StoredRecord(CDravexIcon& icon)
     return buffer;
 }
 
+struct CNetDoc::TableOrderGraph {
+    using Node = std::uint32_t;
+    CNetDoc& net;
+
+    std::vector<TableStep>& Path() { return net.m_TablePath; }
+    int Order(Node node) const { return net.m_OrderNodes[node].order; }
+    void SetOrder(Node node, int order) { net.m_OrderNodes[node].order = order; }
+    int Mark(Node node) const { return net.m_OrderNodes[node].mark; }
+    void SetMark(Node node, int mark) { net.m_OrderNodes[node].mark = static_cast<std::uint16_t>(mark); }
+    bool IsClock(Node node) const { return net.m_OrderNodes[node].clock; }
+    int SourceCount(Node node) const { return net.m_OrderNodes[node].sourceCount; }
+    bool Source(Node node, int k, Node& source) const
+    {
+        source = net.m_OrderSources[net.m_OrderNodes[node].firstSource + static_cast<std::uint32_t>(k)];
+        return source != kNoOrderNode;
+    }
+    int NextIndex() { return net.NextExecutionIndex(); }
+    void Circle() { net.AddCheckError(CDravexIcon::kCircularDependencyText); }
+};
+
+bool CNetDoc::WalkOrderTable(const CDravexIcon& icon, bool topEdgeOnly)
+{
+    if (!m_OrderingFromTable)
+        return false;
+    const auto node = static_cast<std::uint32_t>(icon.m_OrderNode);
+    if (icon.m_OrderNode < 0 || node >= m_OrderNodes.size() || m_OrderNodes[node].icon != &icon)
+        return false;
+    TableOrderGraph graph{*this};
+    WalkExecutionOrder(graph, node, topEdgeOnly);
+    return true;
+}
+
 void CNetDoc::OrderIcons()
 {
     m_ExecutionCounter = 0;
-    for (const auto& object : GetObjects())
-        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get())) {
-            icon->ResetExecutionOrder();
-            icon->ClearVisitMark();
-            icon->StorePosition();
+    // What the walk reads of each icon goes to the table in one pass: the
+    // sources by id first, turned into places in the table once every
+    // icon has one.
+    m_OrderNodes.clear();
+    m_OrderSources.clear();
+    m_OrderNodeById.assign(m_IconsById.size(), kNoOrderNode);
+    CDravexIcon* settings = nullptr;
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        if (!icon)
+            continue;
+        icon->ResetExecutionOrder();
+        icon->ClearVisitMark();
+        icon->StorePosition();
+        if (!settings && icon->HoldsNetSettings())
+            settings = icon;
+        const auto node = static_cast<std::uint32_t>(m_OrderNodes.size());
+        icon->m_OrderNode = static_cast<int>(node);
+        const auto first = static_cast<std::uint32_t>(m_OrderSources.size());
+        icon->ForEachInput([&](int, CInput&, InputEntry& entry) { m_OrderSources.push_back(entry.sourceId); });
+        m_OrderNodes.push_back({icon, first, -1, static_cast<std::uint16_t>(m_OrderSources.size() - first), 0,
+                                icon->IsSampleRateClock(), icon->IsOrderedAfterClocks()});
+        // A source id names the icon the id lookup finds.
+        if (const std::uint16_t id = icon->GetId(); FindIconById(id) == icon) {
+            if (id >= m_OrderNodeById.size())
+                m_OrderNodeById.resize(id + 1u, kNoOrderNode);
+            m_OrderNodeById[id] = node;
         }
-    CDravexIcon* settings = FindSettingsIcon();
+    }
+    for (std::uint32_t& source : m_OrderSources)
+        source = source != 0 && source < m_OrderNodeById.size() ? m_OrderNodeById[source] : kNoOrderNode;
+
+    m_OrderingFromTable = true;
     if (settings) {
         settings->StartExecutionOrder();
         settings->SetLoggerModelWord();
     }
     const auto startEach = [&](auto&& chosen) {
-        for (const auto& object : GetObjects())
-            if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && chosen(*icon))
-                icon->StartExecutionOrder();
+        for (const OrderNode& node : m_OrderNodes)
+            if (chosen(node))
+                node.icon->StartExecutionOrder();
     };
-    startEach([](const CDravexIcon& icon) { return icon.IsSampleRateClock(); });
-    startEach([](const CDravexIcon& icon) { return icon.IsOrderedAfterClocks(); });
-    for (const auto& object : GetObjects())
-        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && icon != settings)
-            icon->AssignExecutionOrder();
+    startEach([](const OrderNode& node) { return node.clock; });
+    startEach([](const OrderNode& node) { return node.afterClocks; });
+    TableOrderGraph graph{*this};
+    for (std::uint32_t node = 0; node < m_OrderNodes.size(); ++node)
+        if (m_OrderNodes[node].icon != settings)
+            WalkExecutionOrder(graph, node, false);
+    m_OrderingFromTable = false;
+
+    for (const OrderNode& node : m_OrderNodes) {
+        node.icon->m_ExecutionOrder = node.order;
+        node.icon->m_VisitMark = node.mark;
+    }
 }
 
 bool CNetDoc::CheckIconConnections(CDravexIcon& icon)

@@ -10,16 +10,26 @@ CDravexIcon* CNetDoc::FindIconById(std::uint16_t id)
     if (id == 0)
         return nullptr;
     const auto lookup = [&]() -> CDravexIcon* {
-        const auto it = m_IconsById.find(id);
-        return it != m_IconsById.end() && it->second->GetId() == id ? it->second : nullptr;
+        CDravexIcon* icon = id < m_IconsById.size() ? m_IconsById[id] : nullptr;
+        return icon && icon->GetId() == id ? icon : nullptr;
     };
     if (CDravexIcon* icon = lookup())
         return icon;
     m_IconsById.clear();
     for (const auto& object : GetObjects())
         if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()))
-            m_IconsById.try_emplace(icon->GetId(), icon);
+            IndexIcon(icon);
     return lookup();
+}
+
+void CNetDoc::IndexIcon(CDravexIcon* icon)
+{
+    const std::size_t id = icon->GetId();
+    if (id >= m_IconsById.size())
+        m_IconsById.resize(id + 1, nullptr);
+    // The first icon listed with an id keeps it.
+    if (!m_IconsById[id])
+        m_IconsById[id] = icon;
 }
 
 void CNetDoc::RebuildConsumers()
@@ -59,7 +69,9 @@ void CNetDoc::ObjectAdded(CDravexObj* object)
     auto* icon = dynamic_cast<CDravexIcon*>(object);
     if (!icon)
         return;
-    m_IconsById.try_emplace(icon->GetId(), icon);
+    icon->m_pListingNet = this;
+    icon->m_pListingDocument = this;
+    IndexIcon(icon);
     icon->ForEachSource([&](std::uint16_t source) { NoteLink(icon, source); });
     icon->JoinedNet();
 }
@@ -70,8 +82,10 @@ void CNetDoc::ObjectRemoved(CDravexObj* object)
     if (!icon)
         return;
     icon->LeftNet();
-    if (const auto it = m_IconsById.find(icon->GetId()); it != m_IconsById.end() && it->second == icon)
-        m_IconsById.erase(it);
+    icon->m_pListingNet = nullptr;
+    icon->m_pListingDocument = nullptr;
+    if (const std::size_t id = icon->GetId(); id < m_IconsById.size() && m_IconsById[id] == icon)
+        m_IconsById[id] = nullptr;
     std::erase(m_ExecutionList, icon);
     const auto noted = m_NotedSources.find(icon);
     if (noted == m_NotedSources.end())

@@ -230,6 +230,8 @@ private:
     int m_msClockMode = 0;
 
     void RebuildConsumers();
+    // Lists icon under its id unless an icon listed before holds the id.
+    void IndexIcon(CDravexIcon* icon);
 
     std::vector<std::string> m_CheckErrors;
     std::vector<CDravexIcon*> m_ExecutionList;
@@ -239,8 +241,43 @@ private:
     CDravexIcon* FindSettingsIcon() const;
     int m_ExecutionCounter = 0;
     // Ids are given as icons are set up, which may be after they were
-    // listed: a miss rebuilds the map.
-    std::unordered_map<std::uint16_t, CDravexIcon*> m_IconsById;
+    // listed: a miss rebuilds the table. Indexed by id: ids are small and
+    // given in turn, and the walks look one up per wire.
+    std::vector<CDravexIcon*> m_IconsById;
+    // The path of the execution-order walk over the icons: an icon and the
+    // next of its sources to visit (CDravexIcon::AssignExecutionOrder).
+    friend class CDravexIcon;
+    struct OrderStep {
+        CDravexIcon* node;
+        int nextSource;
+    };
+    std::vector<OrderStep> m_OrderPath;
+    // The compile's ordering walks a compact table of the icons rather than
+    // the icons: a large net's icons do not fit the caches, their table
+    // does. Gathered in one pass over the icons, written back in another.
+    static constexpr std::uint32_t kNoOrderNode = 0xFFFFFFFF;
+    struct OrderNode {
+        CDravexIcon* icon;
+        std::uint32_t firstSource;  // in m_OrderSources: enable, trigger, then the inputs
+        int order;
+        std::uint16_t sourceCount;
+        std::uint16_t mark;
+        bool clock;
+        bool afterClocks;
+    };
+    struct TableStep {
+        std::uint32_t node;
+        int nextSource;
+    };
+    struct TableOrderGraph;
+    std::vector<OrderNode> m_OrderNodes;
+    std::vector<std::uint32_t> m_OrderSources;
+    std::vector<std::uint32_t> m_OrderNodeById;
+    std::vector<TableStep> m_TablePath;
+    bool m_OrderingFromTable = false;
+    // While the compile orders the net: the walk from icon, over the
+    // table; false when the icon is not in it.
+    bool WalkOrderTable(const CDravexIcon& icon, bool topEdgeOnly);
     std::unordered_map<std::uint16_t, std::vector<CDravexIcon*>> m_Consumers;
     // The sources each consumer was noted under, to take it out again.
     std::unordered_map<CDravexIcon*, std::vector<std::uint16_t>> m_NotedSources;

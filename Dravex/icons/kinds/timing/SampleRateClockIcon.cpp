@@ -76,18 +76,9 @@ int CSampleRateClockIcon::ConvertRecordHeader(RecordIo& io)
 
 void CSampleRateClockIcon::StartExecutionOrder()
 {
-    CNetDoc* net = GetNet();
-    if (!net || m_ExecutionOrder != -1)
-        return;
     // A clock met again on the way is passed once by the base walk; a circle
     // of clocks alone ends there with the circular-dependency error.
-    ++m_VisitMark;
-    for (const InputEntry* entry : {&m_Record.enable, &m_Record.trigger})
-        if (CDravexIcon* source = FindIcon(0, entry->sourceId))
-            source->AssignExecutionOrder();
-    --m_VisitMark;
-    if (m_ExecutionOrder == -1)
-        m_ExecutionOrder = net->NextExecutionIndex();
+    AssignExecutionOrderFromTopEdge();
 }
 
 std::unique_ptr<CDravexIcon> ReadSampleRateClockIcon(std::span<const std::uint8_t> record)

@@ -14,10 +14,26 @@ using namespace nettest;
 
 namespace {
 
-// What the compile does before it writes the net image.
+std::vector<int> OrdersOf(CNetDoc& doc)
+{
+    std::vector<int> orders;
+    for (const auto& object : doc.GetObjects())
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()))
+            orders.push_back(icon->GetExecutionOrder());
+    return orders;
+}
+
+// What the compile does before it writes the net image, by hand over the
+// icons; the compile's own ordering (over its table of the icons) must
+// number the net and report its circles alike.
 void NumberNet(IconNet& net)
 {
     CNetDoc& doc = net.Doc();
+    doc.ClearCheckErrors();
+    doc.OrderIcons();
+    const std::vector<int> compiled = OrdersOf(doc);
+    const std::vector<std::string> compiledErrors = doc.GetCheckErrors();
+
     doc.ClearCheckErrors();
     doc.ResetExecutionCounter();
     for (const auto& object : doc.GetObjects())
@@ -31,6 +47,8 @@ void NumberNet(IconNet& net)
     for (const auto& object : doc.GetObjects())
         if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()))
             icon->AssignExecutionOrder();
+    EXPECT_EQ(OrdersOf(doc), compiled) << "the compile's ordering";
+    EXPECT_EQ(doc.GetCheckErrors(), compiledErrors) << "the compile's ordering";
 }
 
 bool ReportsACircle(IconNet& net)
