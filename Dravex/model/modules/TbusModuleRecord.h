@@ -23,7 +23,11 @@ enum TbusModuleType : std::uint8_t {
 
 // The operation byte of a module-bus transaction (CxTbTran, CxTbFlash).
 enum class TbusModuleCommand : std::uint8_t {
+    ReadInfo = 0,
+    SetSerialNumber = 6,
+    SetName = 7,
     ReadStatus = 17,
+    ReadCalibration = 28,
 };
 
 struct TbusModuleRecord {
