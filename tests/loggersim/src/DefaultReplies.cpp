@@ -669,7 +669,8 @@ bool AnswerModuleOperation(LoggerModel& model, std::uint8_t module, std::uint8_t
         std::copy_n(data.begin(), std::min<std::size_t>(data.size(), 32), record->begin() + 10);
         break;
     case 28:
-        w.Raw(model.moduleCalibration[module & 15]);
+        // 34 bytes: the record, then two bytes the programs do not read.
+        w.Raw(model.moduleCalibration[module & 15]).U16(0);
         break;
     }
     answer = Reply::Data(w.Take());

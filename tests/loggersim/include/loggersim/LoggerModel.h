@@ -286,8 +286,9 @@ struct LoggerModel {
     // --- module transactions (payload: module, operation, data). The answer
     // is the module and the operation, then: for operation 0 bytes 2-41 of
     // the slot's record (42 bytes); for 28 the slot's 30-byte calibration
-    // record (34 bytes); 6 (4 bytes, big-endian) and 7 (the name) are stored
-    // in the record and echoed; any other the slot's status word. A module
+    // record and two zero bytes (34 bytes); 6 (4 bytes, big-endian) and 7 (the name) are stored
+    // in the record and echoed (after the data Comweave ends requests with a
+    // zero byte); any other the slot's status word. A module
     // fault makes an operation answer with an error reply, or not at all.
     using ModuleCalibration = std::array<std::uint8_t, 30>;
     std::array<ModuleCalibration, 16> moduleCalibration{};
