@@ -246,6 +246,7 @@ void CDravexApp::AddDocTemplates()
             services.session = &m_Session;
             services.commands = &DravexCommsCommands();
             services.folders = &m_FolderSettings;
+            services.meshStore = &m_MeshInfoStorage;
             services.recentFiles = this;
             services.mainMenu = m_pMainFrame.get();
             services.usbPorts = m_pMainFrame ? &m_pMainFrame->GetUsbPortFinder() : nullptr;

@@ -1,6 +1,7 @@
 #include "TableGrid.h"
 
 #include "ColorRef.h"
+#include "TableGridFindDialog.h"
 #include "TableGridFont.h"
 #include "TableGridPaletteColors.h"
 #include "TableGridParts.h"
@@ -51,6 +52,13 @@ void CTableGrid::windowProc(plat::Message& message)
 
 CTableGrid::~CTableGrid()
 {
+    // The parts and the find dialog call the grid, and Qt deletes them only
+    // after the grid's own members: a part holding the focus would tell a
+    // half-destroyed grid that it lost it. Both happen here, while the grid
+    // is whole.
+    delete m_FindDialog;
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     ClearAllFonts();
     ClearAllBitmaps();
 }

@@ -450,5 +450,40 @@ TEST_F(DefaultReplies, TheNetsProbesAndRemoteIconsComeInParts)
     EXPECT_EQ(Ask(TSM_ICONMSG, {0x01, 0x04, 0, 9, 0, 1, 0, 0, 0, 0}).kind, Reply::Kind::Error);
 }
 
+TEST_F(DefaultReplies, ModulesAnswerTheirOwnTransactions)
+{
+    model.AddModule(4, 0, {1, 5, 2}, 0x80000001u, "Tank", 0x0102);
+    model.SetModuleCalibration(4, 0x11223344u, 0xFFFFFFFFu, "Bench");
+
+    const Bytes identity = Answer(TSM_TBTRAN, {4, 0, 0});
+    ASSERT_EQ(identity.size(), 42u);
+    EXPECT_EQ(Bytes(identity.begin(), identity.begin() + 10), (Bytes{4, 0, 0, 1, 5, 2, 0x80, 0, 0, 1}));
+    EXPECT_EQ(identity[10], 'T');
+
+    const Bytes calibration = Answer(TSM_TBTRAN, {4, 28, 0, 0});
+    ASSERT_EQ(calibration.size(), 34u);
+    EXPECT_EQ(Bytes(calibration.begin(), calibration.begin() + 10), (Bytes{4, 28, 0x44, 0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(calibration[10], 'B');
+
+    // Serial number and name are kept and echoed.
+    EXPECT_EQ(Answer(TSM_TBTRAN, {4, 6, 0xEE, 0x6B, 0x28, 0x00, 0}), (Bytes{4, 6}));
+    EXPECT_EQ(Answer(TSM_TBTRAN, {4, 7, 'P', 'u', 'm', 'p', 0, 0}), (Bytes{4, 7}));
+    const ModuleRecord& record = *model.FindModule(4);
+    EXPECT_EQ(Bytes(record.begin() + 6, record.begin() + 15), (Bytes{0xEE, 0x6B, 0x28, 0x00, 'P', 'u', 'm', 'p', 0}));
+
+    // Other operations answer the status word; no module, an error.
+    EXPECT_EQ(Answer(TSM_TBTRAN, {4, 17, 0}), (Bytes{4, 17, 0x01, 0x02}));
+    EXPECT_EQ(Ask(TSM_TBTRAN, {9, 0, 0}).kind, Reply::Kind::Error);
+
+    // Faults by operation.
+    model.moduleFaults[7] = {false, 0x0123, "Busy"};
+    model.moduleFaults[0] = {true, 0, {}};
+    const Reply refused = Ask(TSM_TBTRAN, {4, 7, 'X', 0});
+    EXPECT_EQ(refused.kind, Reply::Kind::Error);
+    EXPECT_EQ(refused.errorCode, 0x0123);
+    EXPECT_EQ(Ask(TSM_TBTRAN, {4, 0, 0}).kind, Reply::Kind::Silent);
+    EXPECT_EQ(Answer(TSM_TBTRAN, {4, 28, 0}).size(), 34u);
+}
+
 }  // namespace
 }  // namespace loggersim

@@ -12,6 +12,7 @@ class CControlLibrary;
 class CFolderSettings;
 class CLoggerSession;
 class CUsbPortFinder;
+class CMeshInfoStorage;
 class IMainMenu;
 class IRecentFiles;
 class QWidget;
@@ -23,6 +24,8 @@ struct CommsWindowServices {
     const CommsCommands* commands = nullptr;
     // The folders the file dialogs of the window's dialogs start in and remember.
     CFolderSettings* folders = nullptr;
+    // The program's store of the wireless mesh nodes the module windows read.
+    CMeshInfoStorage* meshStore = nullptr;
     IRecentFiles* recentFiles = nullptr;
     // Where the window appends the commands it adds to the Logger menu.
     IMainMenu* mainMenu = nullptr;

@@ -70,6 +70,8 @@ public:
     ~CLaunchView() override;
 
     CLaunchDoc* GetDocument() const;
+    // What the program gave the window.
+    const CommsWindowServices& GetServices() const { return m_Services; }
 
     // Run state 1 with "Logger Enabled" in pane 1 of the status bar, or
     // run state 2 with "Logger Stopped".

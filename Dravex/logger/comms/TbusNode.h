@@ -3,8 +3,13 @@
 // stays where the picture puts it; a double click opens the module's
 // properties.
 
+#include "CommsWindowServices.h"
 #include "DravexCtrl.h"
+#include "ModuleDialogs.h"
 #include "TbusModuleRecord.h"
+
+// What the module windows get of the communications window's services.
+ModuleWindowServices ModuleServicesOf(const CommsWindowServices& comms);
 
 class CTbusNode : public CDravexCtrl {
 public:

@@ -23,6 +23,9 @@ enum TbusModuleType : std::uint8_t {
 
 // The operation byte of a module-bus transaction (CxTbTran, CxTbFlash).
 enum class TbusModuleCommand : std::uint8_t {
+    ReadInfo = 0,
+    SetSerialNumber = 6,
+    SetName = 7,
     // An answer of the wireless module that nothing uses.
     MeshAnswer = 16,
     ReadStatus = 17,
@@ -30,6 +33,7 @@ enum class TbusModuleCommand : std::uint8_t {
     MeshEnumerate = 18,
     // Wireless module: ping a mesh node by its radio address.
     MeshPingNode = 21,
+    ReadCalibration = 28,
 };
 
 struct TbusModuleRecord {

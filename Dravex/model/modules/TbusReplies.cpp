@@ -33,3 +33,74 @@ std::optional<std::uint16_t> ReadModuleStatusReply(std::span<const std::uint8_t>
         return std::nullopt;
     return static_cast<std::uint16_t>(payload[2] << 8 | payload[3]);
 }
+
+namespace {
+
+std::uint32_t TbusBigEndianU32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+std::string TbusTextUpToZero(const std::uint8_t* p, std::size_t length)
+{
+    const std::uint8_t* end = std::find(p, p + length, std::uint8_t{0});
+    return std::string(p, end);
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> ReadModuleReplyOperation(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() < 2)
+        return std::nullopt;
+    return payload[1];
+}
+
+bool TbusModuleInfo::Tsim7AcceptsReflash() const
+{
+    if (!HasValidFirmware())
+        return true;
+    const auto [major, minor, patch] = firmware;
+    return major >= 2 || (major == 1 && (minor > 5 || (minor == 5 && patch >= 2)));
+}
+
+std::optional<TbusModuleInfo> ReadModuleInfoReply(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() != TbusModuleInfo::kReplySize)
+        return std::nullopt;
+    // Payload offsets are those of the module record.
+    TbusModuleInfo info;
+    info.type = payload[TbusModuleRecord::kTypeOffset];
+    for (std::size_t i = 0; i < info.firmware.size(); ++i)
+        info.firmware[i] = payload[TbusModuleRecord::kFirmwareOffset + i];
+    info.serialNumber = TbusBigEndianU32(payload.data() + TbusModuleRecord::kSerialOffset);
+    info.name = TbusTextUpToZero(payload.data() + TbusModuleRecord::kNameOffset, TbusModuleRecord::kNameLength);
+    return info;
+}
+
+std::optional<TbusModuleCalibration> ReadModuleCalibrationReply(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() != TbusModuleCalibration::kReplySize)
+        return std::nullopt;
+    TbusModuleCalibration calibration;
+    // The times go as handed over, like the base configuration's word.
+    std::memcpy(&calibration.lastCalibration, payload.data() + 2, sizeof calibration.lastCalibration);
+    std::memcpy(&calibration.calibrationDue, payload.data() + 6, sizeof calibration.calibrationDue);
+    calibration.comment = TbusTextUpToZero(payload.data() + 10, TbusModuleCalibration::kCommentLength);
+    return calibration;
+}
+
+std::vector<std::uint8_t> ModuleNameData(std::string_view name, bool padded)
+{
+    const std::size_t length = std::min(name.size(), TbusModuleRecord::kNameLength);
+    std::vector<std::uint8_t> data(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
+    if (padded)
+        data.resize(TbusModuleRecord::kNameLength, 0);
+    return data;
+}
+
+std::array<std::uint8_t, 4> ModuleSerialNumberData(std::uint32_t serialNumber)
+{
+    return {static_cast<std::uint8_t>(serialNumber >> 24), static_cast<std::uint8_t>(serialNumber >> 16),
+            static_cast<std::uint8_t>(serialNumber >> 8), static_cast<std::uint8_t>(serialNumber)};
+}

@@ -641,6 +641,43 @@ Reply VfsVerify(const ReceivedRequest& request, ReplyContext& c)
 
 // --- module bus
 
+constexpr std::uint16_t kErrorNoModule = 0x0101;
+
+// The operations a module answers itself; false for the others.
+bool AnswerModuleOperation(LoggerModel& model, std::uint8_t module, std::uint8_t operation,
+                           std::span<const std::uint8_t> data, WireWriter& w, Reply& answer)
+{
+    if (operation != 0 && operation != 6 && operation != 7 && operation != 28)
+        return false;
+    ModuleRecord* record = model.FindModule(module);
+    if (!record) {
+        answer = Reply::Error(kErrorNoModule, "No module at that address");
+        return true;
+    }
+    switch (operation) {
+    case 0:
+        w.Raw(std::span<const std::uint8_t>(*record).subspan(2));
+        break;
+    case 6:
+        if (data.size() < 4) {
+            answer = TooShort();
+            return true;
+        }
+        std::copy_n(data.begin(), 4, record->begin() + 6);
+        break;
+    case 7:
+        std::fill(record->begin() + 10, record->end(), std::uint8_t{0});
+        std::copy_n(data.begin(), std::min<std::size_t>(data.size(), 32), record->begin() + 10);
+        break;
+    case 28:
+        // 34 bytes: the record, then two bytes the programs do not read.
+        w.Raw(model.moduleCalibration[module & 15]).U16(0);
+        break;
+    }
+    answer = Reply::Data(w.Take());
+    return true;
+}
+
 Reply BaseCfg(const ReceivedRequest&, ReplyContext& c)
 {
     return Reply::Data(c.Write().U16(c.model.baseConfigWord).Take());
@@ -690,20 +727,27 @@ std::optional<Reply> MeshTran(const WireReader& in, ReplyContext& c)
     return Reply::Data(c.Write().Raw(echo).Raw(nodes->second.at(node)).Take());
 }
 
-// Module, operation, data: answers module, operation and the slot's status
-// word, most significant byte first, unless a wireless module answers a mesh
-// operation of its own.
+// Module, operation, data: a fault set for the operation, else a wireless
+// module's answer to a mesh operation, else module and operation, then what
+// the operation asks of the module (LoggerModel), else the slot's status
+// word, most significant byte first.
 Reply TbTran(const ReceivedRequest& request, ReplyContext& c)
 {
     const WireReader in = c.Read(request);
     const std::uint8_t module = in.U8(0);
     c.model.moduleTransactions.push_back(request.payload);
+    const std::uint8_t operation = in.U8(1);
+    if (const auto fault = c.model.moduleFaults.find(operation); fault != c.model.moduleFaults.end())
+        return fault->second.silent ? Reply::Silent() : Reply::Error(fault->second.errorCode, fault->second.text);
     if (IsWirelessModule(c.model, module))
         if (std::optional<Reply> mesh = MeshTran(in, c))
             return *mesh;
-    const std::uint16_t status = module < c.model.moduleStatus.size() ? c.model.moduleStatus[module] : 0;
     WireWriter w = c.Write();
-    w.U8(module).U8(in.U8(1)).Raw(WireWriter(true).U16(status).bytes());
+    w.U8(module).U8(operation);
+    if (Reply answer; AnswerModuleOperation(c.model, module, operation, in.From(2), w, answer))
+        return answer;
+    const std::uint16_t status = module < c.model.moduleStatus.size() ? c.model.moduleStatus[module] : 0;
+    w.Raw(WireWriter(true).U16(status).bytes());
     return Reply::Data(w.Take());
 }
 

@@ -280,6 +280,26 @@ void LoggerModel::SetMeshNode(std::uint8_t module, const Bytes& record)
         meshNodes[module][record[0]] = record;
 }
 
+void LoggerModel::SetModuleCalibration(std::uint8_t slot, std::uint32_t last, std::uint32_t due,
+                                       std::string_view comment)
+{
+    if (slot >= moduleCalibration.size())
+        return;
+    ModuleCalibration& c = moduleCalibration[slot];
+    c.fill(0);
+    const Bytes times = WireWriter(false).U32(last).U32(due).Take();
+    std::copy(times.begin(), times.end(), c.begin());
+    std::copy_n(comment.begin(), std::min<std::size_t>(comment.size(), 22), c.begin() + 8);
+}
+
+ModuleRecord* LoggerModel::FindModule(std::uint8_t slot)
+{
+    for (ModuleRecord& record : modules)
+        if (record[1] == slot)
+            return &record;
+    return nullptr;
+}
+
 LoggedSession* LoggerModel::FindSession(std::string_view name)
 {
     for (LoggedSession& s : sessions) {

@@ -182,7 +182,13 @@ void CTsim7ChannelDialog::SelectRange(int index)
 void CTsim7ChannelDialog::UpdateSampling()
 {
     const bool enabled = m_Speed != kTsim7NoiseRejectSpeed && !m_NoiseReject;
-    m_SamplingGroup->setEnabled(enabled);
+    // A slider that holds the focus keeps its state; the group box stays on
+    // while it holds a slider that is on.
+    const bool sliderHadFocus = focusWidget() == m_Slider;
+    const bool sliderEnabled = sliderHadFocus ? !m_Slider->testAttribute(Qt::WA_ForceDisabled) : enabled;
+    m_SamplingGroup->setEnabled(enabled || sliderEnabled);
+    for (QWidget* child : m_SamplingGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(child == m_Slider ? sliderEnabled : enabled);
     if (enabled) {
         const QSignalBlocker quiet(m_Slider);
         m_Slider->setValue(m_Speed);
@@ -196,6 +202,7 @@ void CTsim7ChannelDialog::UpdateSampling()
     };
     show(IDC_RESOLUTION, Tsim7Resolution(m_Range, m_Speed));
     show(IDC_SPEED, m_ShownSamples);
+    Control(IDC_EXCITATION)->setFocus();
 }
 
 void CTsim7ChannelDialog::UpdateScalingText()

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,9 @@ int CGlobalIcon::ExchangeTail(RecordIo& io)
     if (io.Reading()) {
         m_Modules.fill({});
         m_Markers.fill({});
+        // The entries land at the first present addresses, one each, until
+        // a poll says which modules they belong to.
+        m_bEntriesAwaitKinds = true;
     }
 
     // The settings of each present module, in address order.
@@ -195,6 +200,20 @@ void CGlobalIcon::StoreModulePoll(const ModulePollResult& bus)
 
 void CGlobalIcon::StoreModuleConfiguration(const ModulePollResult& bus)
 {
+    // The writer stored entries for the TSIM-7 and TSIM-2 modules only, in
+    // address order: now that the kinds are known, the entries read go to
+    // those modules in that order, and no other module keeps one.
+    std::vector<std::uint16_t> storedPeriods;
+    if (m_bEntriesAwaitKinds) {
+        for (ModuleSettingsEntry& entry : m_Modules) {
+            if (entry.length == ModuleSettingsEntry::kStoredLength)
+                storedPeriods.push_back(entry.cjcPeriod);
+            entry.cjcPeriod = 0;
+        }
+    }
+    const bool placing = std::exchange(m_bEntriesAwaitKinds, false);
+    std::size_t nextStored = 0;
+
     m_PresentMask = bus.presentMask;
     for (int address = 0; address < kModuleAddresses; ++address) {
         if (!bus.IsSlotPresent(address))
@@ -207,6 +226,8 @@ void CGlobalIcon::StoreModuleConfiguration(const ModulePollResult& bus)
         entry.length = entry.kind == kTbusIsolatedInput || entry.kind == kTbusDigitalIo
                            ? ModuleSettingsEntry::kStoredLength
                            : 0;
+        if (placing && entry.length == ModuleSettingsEntry::kStoredLength && nextStored < storedPeriods.size())
+            entry.cjcPeriod = storedPeriods[nextStored++];
     }
 }
 

@@ -135,6 +135,8 @@ private:
     std::uint16_t m_PresentMask = 0;     // 108
     std::string m_NetFilePath;           // 110
     std::array<ModuleSettingsEntry, kModuleAddresses> m_Modules{};
+    // Read from a record and not yet given to their modules by kind.
+    bool m_bEntriesAwaitKinds = false;
     std::array<TbusModuleRecord, kModuleAddresses> m_ModuleRecords{};
     std::array<std::string, kMarkerCount> m_Markers;
 };

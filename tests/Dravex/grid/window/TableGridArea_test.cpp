@@ -442,3 +442,20 @@ TEST(TableGridArea, AScreenshotShowsCellsABlockLockedColumnsASelectionAndAnEdito
 }
 
 }  // namespace
+
+TEST(TableGridArea, AGridDeletedWhileItsAreaHoldsTheFocusOrItsFindDialogIsOpenGoesQuietly)
+{
+    for (const bool withFind : {false, true}) {
+        SCOPED_TRACE(withFind);
+        WorkHost host(4, 10);
+        ASSERT_TRUE(host.area->hasFocus());
+        if (withFind)
+            ASSERT_EQ(host.grid->ShowFindDialog(), 0);
+        // The area's loss of the focus reaches the grid while it is whole
+        // (a dialog closed with its grid focused).
+        delete host.grid;
+        host.grid = nullptr;
+        host.settle();
+        EXPECT_EQ(host.dialog->focusWidget(), nullptr);
+    }
+}

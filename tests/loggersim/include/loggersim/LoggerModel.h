@@ -294,6 +294,26 @@ struct LoggerModel {
     std::vector<Bytes> moduleTransactions;
     void SetMeshNode(std::uint8_t module, const Bytes& record);
 
+    // --- module transactions (payload: module, operation, data). The answer
+    // is the module and the operation, then: for operation 0 bytes 2-41 of
+    // the slot's record (42 bytes); for 28 the slot's 30-byte calibration
+    // record and two zero bytes (34 bytes); 6 (4 bytes, big-endian) and 7 (the name) are stored
+    // in the record and echoed (after the data Comweave ends requests with a
+    // zero byte); any other the slot's status word. A module
+    // fault makes an operation answer with an error reply, or not at all.
+    using ModuleCalibration = std::array<std::uint8_t, 30>;
+    std::array<ModuleCalibration, 16> moduleCalibration{};
+    struct ModuleFault {
+        bool silent = false;
+        std::uint16_t errorCode = 0;
+        std::string text;
+    };
+    std::map<std::uint8_t, ModuleFault> moduleFaults;  // by operation
+    // Times least significant byte first, as the module hands them over to
+    // a PC; the comment fills at most 22 bytes.
+    void SetModuleCalibration(std::uint8_t slot, std::uint32_t last, std::uint32_t due, std::string_view comment);
+    ModuleRecord* FindModule(std::uint8_t slot);
+
     // --- the Modbus slaves on the logger's Modbus link (ModbusSlaves.h)
     ModbusLink modbus;
 

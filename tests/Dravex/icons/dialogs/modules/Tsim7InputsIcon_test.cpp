@@ -350,6 +350,36 @@ TEST_F(Tsim7Dialog, NoiseRejectionEmptiesTheResultsAndLeavesToSpeedThree)
     EXPECT_EQ(Label(*again, Dialog::IDC_SPEED), "8");
 }
 
+TEST_F(Tsim7Dialog, EachSamplingUpdateMovesTheFocusToExcitationAndAFocusedSliderKeepsItsState)
+{
+    auto& icon = net.Add<CModuleVdcLowIcon>(8, 8, 1, 0);
+    auto dialog = Open<CModuleVdcLowDialog>(icon);
+    QWidget* slider = Control(*dialog, Dialog::IDC_SLIDER);
+    QWidget* excitation = Control(*dialog, Dialog::IDC_EXCITATION);
+    EXPECT_EQ(dialog->focusWidget(), excitation) << "after the dialog opens";
+
+    Slide(*dialog, 2);
+    EXPECT_EQ(dialog->focusWidget(), excitation) << "after the slider";
+
+    // The slider holds the focus when noise rejection turns the group off:
+    // the slider stays on, the rest goes off.
+    slider->setFocus();
+    ASSERT_EQ(dialog->focusWidget(), slider);
+    Click(*dialog, Dialog::IDC_NOISE_REJECT);
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_FALSE(Control(*dialog, Dialog::IDC_SPEED)->isEnabled());
+    EXPECT_EQ(Label(*dialog, Dialog::IDC_SPEED), "");
+    EXPECT_EQ(dialog->focusWidget(), excitation);
+
+    // Without the focus it follows the group: on with the rest, off with it.
+    Click(*dialog, Dialog::IDC_NOISE_REJECT);
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_TRUE(Control(*dialog, Dialog::IDC_SPEED)->isEnabled());
+    Click(*dialog, Dialog::IDC_NOISE_REJECT);
+    EXPECT_FALSE(slider->isEnabled());
+    EXPECT_EQ(dialog->focusWidget(), excitation);
+}
+
 TEST_F(Tsim7Dialog, ScalingShowsItsEquationAndStoresGainAndOffset)
 {
     auto& icon = net.Add<CModuleVdcHighIcon>(8, 8, 1, 0);

@@ -7,6 +7,7 @@
 #include "GlobalIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
+#include "ModulePoll.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,49 @@ TEST(GlobalIcon, AModuleThatStoresNoEntryDoesNotPutTheReaderOutOfStep)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetMarker(0), "Start");
     EXPECT_EQ(WriteRecord(*back, true), stored);
+}
+
+TEST(GlobalIcon, EntriesReadGoToTheirModulesOnceThePollSaysTheKinds)
+{
+    // A TSIM-3 at address 1 stores nothing, so the TSIM-7's entry at 2 comes
+    // first in the tail, then the TSIM-2's at 4.
+    CGlobalIcon global(0, 0);
+    global.SetPresentModuleMask(1u << 1 | 1u << 2 | 1u << 4);
+    global.SetModuleSettings(1, {0, 2, 0, 0});
+    global.SetModuleSettings(2, {6, 0, 600, 0x0102});
+    global.SetModuleSettings(4, {6, 1, 30, 0x0304});
+    const Bytes stored = WriteRecord(global, true);
+
+    std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(stored);
+    auto* back = dynamic_cast<CGlobalIcon*>(icon.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(WriteRecord(*back, true), stored) << "before a poll the record goes back as read";
+
+    ModulePollResult bus;
+    bus.Clear();
+    bus.presentMask = global.GetPresentModuleMask();
+    for (const auto& [address, kind] : {std::pair{1, kTbusWireless}, {2, kTbusIsolatedInput}, {4, kTbusDigitalIo}}) {
+        TbusModuleRecord& record = bus.records[static_cast<std::size_t>(address)];
+        record.bytes[TbusModuleRecord::kAddressOffset] = static_cast<std::uint8_t>(address);
+        record.bytes[TbusModuleRecord::kTypeOffset] = kind;
+        bus.status[static_cast<std::size_t>(address)] = static_cast<std::uint16_t>(0x0100 + address);
+    }
+    back->StoreModuleConfiguration(bus);
+    EXPECT_EQ(back->GetModuleSettings(1), (ModuleSettingsEntry{0, 2, 0, 0x0101})) << "the TSIM-3 keeps no entry";
+    EXPECT_EQ(back->GetModuleSettings(2), (ModuleSettingsEntry{6, 0, 600, 0x0102})) << "the TSIM-7's own period";
+    EXPECT_EQ(back->GetModuleSettings(4), (ModuleSettingsEntry{6, 1, 30, 0x0104}));
+
+    // A second poll keeps the periods; a save and a new reading keep them too.
+    back->StoreModuleConfiguration(bus);
+    EXPECT_EQ(back->GetModuleSettings(2).cjcPeriod, 600);
+    const Bytes saved = WriteRecord(*back, true);
+    std::unique_ptr<CDravexIcon> again = AllIconKinds().ReadIcon(saved);
+    auto* reread = dynamic_cast<CGlobalIcon*>(again.get());
+    ASSERT_TRUE(reread);
+    reread->StoreModuleConfiguration(bus);
+    EXPECT_EQ(reread->GetModuleSettings(2).cjcPeriod, 600);
+    EXPECT_EQ(reread->GetModuleSettings(4).cjcPeriod, 30);
+    EXPECT_EQ(reread->GetModuleSettings(1).length, 0);
 }
 
 TEST(GlobalIcon, TextsAreCutToTheirFields)
