@@ -4,15 +4,14 @@
 // its dialogs (the icon's, the function library and the save) driven by
 // control id.
 
+#include "AllIconDialogs.h"
 #include "AllIconKinds.h"
 #include "EditFunctionDialog.h"
 #include "FilterIcons.h"
 #include "GlobalIcon.h"
 #include "HistogramIcon.h"
-#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MathIconDialog.h"
@@ -322,7 +321,6 @@ protected:
     void SetUp() override
     {
         ShellTestFolders::SetUp();
-        RegisterIconDialogs(IconPropertyDialogs::Instance());
     }
     void TearDown() override
     {
@@ -355,7 +353,7 @@ protected:
         });
     }
 
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
