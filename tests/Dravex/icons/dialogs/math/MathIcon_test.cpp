@@ -4,7 +4,6 @@
 // its dialogs (the icon's, the function library and the save) driven by
 // control id.
 
-#include "AllIconDialogs.h"
 #include "AllIconKinds.h"
 #include "EditFunctionDialog.h"
 #include "FilterIcons.h"
@@ -12,6 +11,7 @@
 #include "HistogramIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
+#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "MathIcon.h"
 #include "MathIconDialog.h"
@@ -321,6 +321,9 @@ protected:
     void SetUp() override
     {
         ShellTestFolders::SetUp();
+        // The math dialog as the program registers it, with the sink that
+        // shows the kind's warnings.
+        RegisterMathIconDialog(dialogs);
     }
     void TearDown() override
     {
@@ -353,7 +356,8 @@ protected:
         });
     }
 
-    IconNet net{AllIconKinds(), AllIconDialogs()};
+    IconPropertyDialogs dialogs;
+    IconNet net{AllIconKinds(), dialogs};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
