@@ -83,8 +83,7 @@ CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string contro
 {
     m_Session.SetEnvironment(&m_SessionEnvironment);
     RegisterIconKinds(m_IconKinds);
-    // The net editor's property dialog of each icon kind.
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
+    RegisterIconDialogs(m_IconDialogs);
     g_app = this;
 }
 
@@ -285,6 +284,7 @@ void CDravexApp::AddDocTemplates()
         [this] {
             NetServices services;
             services.kinds = &m_IconKinds;
+            services.propertyDialogs = &m_IconDialogs;
             services.session = &m_Session;
             services.folders = &m_FolderSettings;
             services.recentFiles = this;

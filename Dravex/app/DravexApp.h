@@ -12,6 +12,7 @@
 #include "ControlLibrary.h"
 #include "FolderSettings.h"
 #include "IconKindRegistry.h"
+#include "IconPropertyDialogs.h"
 #include "LoggerSession.h"
 #include "MeshInfoStorage.h"
 #include "PageServices.h"
@@ -159,6 +160,8 @@ private:
     CFolderSettings m_FolderSettings;
     // The icon kinds every net of the program reads and places.
     IconKindRegistry m_IconKinds;
+    // The property dialog of each of those kinds, for the net editor.
+    IconPropertyDialogs m_IconDialogs;
     std::unique_ptr<CProbeDataStore> m_pProbeDataStore;
     std::vector<std::unique_ptr<plat::ui::DocTemplate>> m_Templates;
     std::string m_StartFolder;

@@ -19,7 +19,7 @@ constexpr int kBackgroundRowsColorButtonId = 2023;
 }  // namespace
 
 BackgroundRows AddBackgroundRows(QWidget* box, QGridLayout* grid, QObject* groupOwner, int borderId,
-                                 const char* transparentText)
+                                 const char* transparentText, int firstRow, int column)
 {
     using plat::ui::withControlId;
     BackgroundRows rows;
@@ -31,11 +31,13 @@ BackgroundRows AddBackgroundRows(QWidget* box, QGridLayout* grid, QObject* group
     rows.choice->addButton(rows.transparent, 0);
     rows.choice->addButton(rows.background, 1);
     rows.backColor = withControlId(new CColorButton(box), kBackgroundRowsColorButtonId);
-    rows.border = withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), box), borderId);
-    grid->addWidget(rows.transparent, 0, 0, 1, 2);
-    grid->addWidget(rows.background, 1, 0);
-    grid->addWidget(rows.backColor, 1, 1, Qt::AlignLeft);
-    grid->addWidget(rows.border, 2, 0, 1, 2);
+    grid->addWidget(rows.transparent, firstRow, column, 1, 2);
+    grid->addWidget(rows.background, firstRow + 1, column);
+    grid->addWidget(rows.backColor, firstRow + 1, column + 1, Qt::AlignLeft);
+    if (borderId) {
+        rows.border = withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), box), borderId);
+        grid->addWidget(rows.border, firstRow + 2, column, 1, 2);
+    }
     return rows;
 }
 

@@ -17,14 +17,15 @@ struct BackgroundRows {
     QRadioButton* transparent = nullptr;  // id 0 in choice
     QRadioButton* background = nullptr;   // id 1 in choice
     CColorButton* backColor = nullptr;
-    QCheckBox* border = nullptr;
+    QCheckBox* border = nullptr;  // none without a border id
     QButtonGroup* choice = nullptr;  // owned by the groupOwner given
 };
 
-// The rows go into grid rows 0 to 2 of box's grid; the border check box
-// carries borderId (it differs between the dialogs), and the first choice
-// reads "Transparent" unless the dialog words it otherwise.
+// The rows go into rows firstRow to firstRow + 2 of box's grid, from
+// column; the border check box carries borderId (it differs between the
+// dialogs; 0: a dialog without the border row), and the first choice reads
+// "Transparent" unless the dialog words it otherwise.
 BackgroundRows AddBackgroundRows(QWidget* box, QGridLayout* grid, QObject* groupOwner, int borderId,
-                                 const char* transparentText = "Transparent");
+                                 const char* transparentText = "Transparent", int firstRow = 0, int column = 0);
 
 }  // namespace tsc

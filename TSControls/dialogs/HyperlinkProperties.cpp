@@ -1,5 +1,6 @@
 #include "HyperlinkProperties.h"
 
+#include "BackgroundRows.h"
 #include "Instrument.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
@@ -38,12 +39,7 @@ CHyperlinkProperties::CHyperlinkProperties(QWidget* parent, CInstrument* hostedL
     g->addWidget(withControlId(label, IDC_LABEL), 2, 1, 1, 2);
     auto* font = new QPushButton(QStringLiteral("Font..."), this);
     g->addWidget(withControlId(font, IDC_FONT), 2, 3);
-    auto* transparent = new QRadioButton(QStringLiteral("Transparent Background"), this);
-    g->addWidget(withControlId(transparent, IDC_TRANSPARENT), 3, 1, 1, 3);
-    auto* background = new QRadioButton(QStringLiteral("Background Color:"), this);
-    g->addWidget(withControlId(background, IDC_BACKGROUND), 4, 1);
-    g->addWidget(withControlId(new CColorButton(this), IDC_BACK_COLOR), 4, 2, Qt::AlignLeft);
-    g->addWidget(withControlId(new QCheckBox(QStringLiteral("Show 3D Border"), this), IDC_BORDER), 5, 1, 1, 3);
+    const BackgroundRows rows = AddBackgroundRows(this, g, this, IDC_BORDER, "Transparent Background", 3, 1);
 
     connect(browser, &QPushButton::clicked, this, [this] { OnBrowser(); });
     connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
@@ -51,8 +47,8 @@ CHyperlinkProperties::CHyperlinkProperties(QWidget* parent, CInstrument* hostedL
         m_bWebIcon = on ? 1 : 0;
         UpdateEnabling();
     });
-    connect(transparent, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
-    connect(background, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(rows.transparent, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(rows.background, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
     connect(label, &QLineEdit::textEdited, this, [this] { OnLabelChanged(); });
 }
 

@@ -1,5 +1,6 @@
 #include "ProcessProperties.h"
 
+#include "BackgroundRows.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 #include "NumericEdit.h"
@@ -434,8 +435,7 @@ CTankProperties::CTankProperties(QWidget* parent, CInstrument* tank, CControlsAp
     Body()->addWidget(levels, 1, 0, 1, 2);
     QGridLayout* b = nullptr;
     QGroupBox* background = group(this, "Background", b);
-    AddRadios(b, 0, {{"Transparent", IDC_TRANSPARENT}, {"Background Color:", IDC_BACKGROUND}});
-    b->addWidget(withControlId(new CColorButton(background), IDC_BACK_COLOR), 1, 2, Qt::AlignLeft);
+    AddBackgroundRows(background, b, background, 0);
     Body()->addWidget(background, 1, 2, 1, 2);
     QGridLayout* s = nullptr;
     QGroupBox* shapes = group(this, "Sightglass", s);

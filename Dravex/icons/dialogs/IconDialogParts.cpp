@@ -1,5 +1,6 @@
 #include "IconDialogParts.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "DravexIcon.h"
 #include "IconDialog.h"
@@ -16,33 +17,37 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cstring>
 
-QHBoxLayout* MakeIconDialogButtons(QDialog& dialog, std::function<int()> helpTopic)
+QHBoxLayout* IconDialogButtonRow(QDialog& dialog, std::function<int()> helpTopic)
 {
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), &dialog), CIconDialog::IDC_OK);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.accept(); });
-    auto* cancel =
-        plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), &dialog), CIconDialog::IDC_CANCEL);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.reject(); });
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), &dialog), CIconDialog::IDC_HELP);
-    help->setAutoDefault(false);
     const auto openHelp = [&dialog, helpTopic = std::move(helpTopic)] {
         if (const int topic = helpTopic())
             OpenHelpFile(&dialog, topic, dialog.windowTitle());
     };
-    QObject::connect(help, &QPushButton::clicked, &dialog, openHelp);
-    QObject::connect(new QShortcut(QKeySequence::HelpContents, &dialog), &QShortcut::activated, &dialog, openHelp);
+    const DialogButtons buttons = MakeDialogButtons(
+        &dialog, CIconDialog::IDC_OK, CIconDialog::IDC_CANCEL, [&dialog] { dialog.accept(); }, CIconDialog::IDC_HELP,
+        openHelp);
+    InstallHelpKey(&dialog, openHelp);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addWidget(help);
+    row->addWidget(buttons.ok);
+    row->addWidget(buttons.cancel);
+    row->addWidget(buttons.help);
     return row;
+}
+
+QVBoxLayout* LayOutIconDialog(QDialog& dialog, QWidget* nameEdit, std::function<int()> helpTopic)
+{
+    auto* layout = new QVBoxLayout(&dialog);
+    if (nameEdit)
+        layout->addLayout(LabelledRow(&dialog, QStringLiteral("Icon Name:"), nameEdit));
+    auto* body = new QVBoxLayout;
+    layout->addLayout(body, 1);
+    layout->addLayout(IconDialogButtonRow(dialog, std::move(helpTopic)));
+    return body;
 }
 
 CDravexIcon* WiredSource(CDravexIcon& icon, int index)
@@ -138,10 +143,7 @@ QFrame* LayOutSheetIconDialog(QDialog& dialog, QWidget* nameEdit, int placeholde
     placeholder->setSizePolicy(keep);
     placeholder->hide();
 
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addLayout(LabelledRow(&dialog, QStringLiteral("Icon Name:"), nameEdit));
-    layout->addWidget(placeholder, 1);
-    layout->addLayout(MakeIconDialogButtons(dialog, std::move(helpTopic)));
+    LayOutIconDialog(dialog, nameEdit, std::move(helpTopic))->addWidget(placeholder, 1);
     return placeholder;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Pieces the icon kinds' property dialogs share: the OK, Cancel and Help row
-// (Help and F1 open the topic the dialog names at that moment; a topic of
-// 0 opens nothing; also for the dialogs an icon dialog opens), the name of the icon wired to an input entry, a label
-// before a field, controls made with their ids, and the boxes of refused
-// entries.
+// Pieces the icon kinds' property dialogs share: the frame of a plain icon
+// dialog, the OK, Cancel and Help row (Help and F1 open the topic the
+// dialog names at that moment; a topic of 0 opens nothing; also for the
+// dialogs an icon dialog opens), the name of the icon wired to an input
+// entry, a label before a field, controls made with their ids, and the
+// boxes of refused entries.
 
 #include <QString>
 
@@ -20,9 +21,17 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
-QHBoxLayout* MakeIconDialogButtons(QDialog& dialog, std::function<int()> helpTopic);
+// The kit's OK (which runs the dialog's accept), Cancel and Help, with the
+// icon dialogs' ids, right-aligned in a row; F1 runs Help.
+QHBoxLayout* IconDialogButtonRow(QDialog& dialog, std::function<int()> helpTopic);
+
+// A plain icon dialog's frame, top to bottom: the "Icon Name:" row with
+// nameEdit (none when nameEdit is null: the body holds it), the body the
+// caller fills, and the IconDialogButtonRow. Answers the body.
+QVBoxLayout* LayOutIconDialog(QDialog& dialog, QWidget* nameEdit, std::function<int()> helpTopic);
 
 // An icon dialog whose pages sit in a child property sheet: the "Icon Name:"
 // row with nameEdit, a hidden frame (control id placeholderId) that keeps the

@@ -394,8 +394,11 @@ std::string CDravexIcon::GetUnits(int outputIndex) const
 
 CIconPropertyDialog* CDravexIcon::GetPropertyDialog(IObjectView* view)
 {
-    if (!m_PropertyDialog)
-        m_PropertyDialog = IconPropertyDialogs::Instance().Make(*this, view);
+    if (!m_PropertyDialog) {
+        const CNetDoc* net = GetNet();
+        if (const IconPropertyDialogs* dialogs = net ? net->GetServices().propertyDialogs : nullptr)
+            m_PropertyDialog = dialogs->Make(*this, view);
+    }
     return m_PropertyDialog.get();
 }
 

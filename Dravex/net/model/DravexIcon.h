@@ -151,8 +151,9 @@ public:
     }
 
     // --- the property dialog
-    // The dialog the editor registered for the icon's kind, made when none
-    // is open and kept by the icon while it is; null when the kind has none.
+    // The dialog its net's registry holds for the icon's kind, made when
+    // none is open and kept by the icon while it is; null when the kind has
+    // none, or the icon is in no net that was handed dialogs.
     CIconPropertyDialog* GetPropertyDialog(IObjectView* view);
     // Runs the property dialog modally over view; on OK the net is marked
     // changed and its views repainted. OnPropertiesClosed follows either

@@ -2,12 +2,6 @@
 
 #include "DravexIcon.h"
 
-IconPropertyDialogs& IconPropertyDialogs::Instance()
-{
-    static IconPropertyDialogs dialogs;
-    return dialogs;
-}
-
 void IconPropertyDialogs::Register(int paletteTypeId, std::type_index iconClass, Maker maker)
 {
     auto& makers = m_Makers[paletteTypeId];

@@ -1,8 +1,9 @@
 #pragma once
-// An icon's property dialog as the net sees it. The editor registers a
-// maker for each kind that has a dialog, by the kind's palette type id; an
-// icon asks for its own (CDravexIcon::GetPropertyDialog), so the net never
-// names a window.
+// An icon's property dialog as the net sees it. The program fills a registry
+// with a maker for each kind that has a dialog, by the kind's palette type
+// id, and hands it to each net it makes (NetServices::propertyDialogs); an
+// icon asks its net for its own (CDravexIcon::GetPropertyDialog), so the net
+// never names a window.
 
 #include <functional>
 #include <memory>
@@ -25,9 +26,6 @@ class IconPropertyDialogs {
 public:
     // Makes the dialog of icon over view (null: no view).
     using Maker = std::function<std::unique_ptr<CIconPropertyDialog>(CDravexIcon& icon, IObjectView* view)>;
-
-    // The program's makers, as the editor registered them.
-    static IconPropertyDialogs& Instance();
 
     // The maker of the kind with that palette type id. Two classes of icon
     // can share an id (the board's cold junction and a module's): each

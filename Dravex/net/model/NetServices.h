@@ -10,6 +10,7 @@
 class CFolderSettings;
 class CLoggerSession;
 class IconKindRegistry;
+class IconPropertyDialogs;
 class IRecentFiles;
 class IWebPageDesign;
 
@@ -17,6 +18,9 @@ struct NetServices {
     // The icon kinds the net reads, places and pastes; null: none, and a
     // record of any kind is one the net does not know.
     const IconKindRegistry* kinds = nullptr;
+    // The property dialog of each kind the editor knows; null: no icon of
+    // the net opens one.
+    const IconPropertyDialogs* propertyDialogs = nullptr;
     // The logger the net is checked against and its icons are offered for.
     CLoggerSession* session = nullptr;
     // The folders the file dialogs start in and remember.

@@ -22,6 +22,11 @@ public:
     IconNet() = default;
     // A net of the kinds given, which outlive it.
     explicit IconNet(const IconKindRegistry& kinds) : m_Doc(NetServices{.kinds = &kinds}) {}
+    // A net of those kinds whose icons open the property dialogs given.
+    IconNet(const IconKindRegistry& kinds, const IconPropertyDialogs& dialogs)
+        : m_Doc(NetServices{.kinds = &kinds, .propertyDialogs = &dialogs})
+    {
+    }
     IconNet(const IconNet&) = delete;
     IconNet& operator=(const IconNet&) = delete;
 

@@ -10,10 +10,8 @@
 CBattIconDialog::CBattIconDialog(CBattIcon& icon, QWidget* parent) : CIconDialog(&icon.GetRecord(), IDD, &icon, parent)
 {
     setWindowTitle(QStringLiteral("Supply Voltage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void RegisterBattIconDialog(IconPropertyDialogs& dialogs)

@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,10 +76,6 @@ CEngInputsIconDialog::CEngInputsIconDialog(CEngInputsIcon& icon, QWidget* parent
     const auto radio = [](const QString& text, int id, QWidget* parent) {
         return plat::ui::withControlId(new QRadioButton(text, parent), id);
     };
-
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
 
     m_InputTypeGroup =
         plat::ui::withControlId(new QGroupBox(QStringLiteral("Input Type"), this), IDC_INPUT_TYPE_GROUP);
@@ -166,8 +161,6 @@ CEngInputsIconDialog::CEngInputsIconDialog(CEngInputsIcon& icon, QWidget* parent
         plat::ui::withControlId(new QLabel(QStringLiteral("Output Units Label:"), this), IDC_UNITS_LABEL));
     unitsRow->addWidget(UnitsEdit(), 1);
 
-    auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpTopic(); });
-
     auto* left = new QVBoxLayout;
     left->addWidget(m_InputTypeGroup);
     left->addWidget(m_TypeGroup);
@@ -184,10 +177,8 @@ CEngInputsIconDialog::CEngInputsIconDialog(CEngInputsIcon& icon, QWidget* parent
     columns->addLayout(left);
     columns->addLayout(right, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [this] { return HelpTopic(); });
     layout->addLayout(columns);
-    layout->addLayout(buttons);
 }
 
 bool CEngInputsIconDialog::FixedRange() const
@@ -503,16 +494,6 @@ void CEngInputsIconDialog::StoreEntries()
     if (m_Limited == 1)
         flags |= Icon::kLimitedRange;
     m_Icon.SetFlags(flags);
-}
-
-void CEngInputsIconDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        if (const int topic = HelpTopic())
-            OpenHelpFile(this, topic, windowTitle());
-        return;
-    }
-    CIconDialog::keyPressEvent(event);
 }
 
 void RegisterEngInputsIconDialog(IconPropertyDialogs& dialogs)

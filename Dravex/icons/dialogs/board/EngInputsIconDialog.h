@@ -68,7 +68,6 @@ protected:
     void DoDataExchange(bool saveAndValidate) override;
     bool ValidateEntries() override;
     void StoreEntries() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdateControls();

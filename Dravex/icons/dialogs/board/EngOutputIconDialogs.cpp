@@ -49,10 +49,9 @@ QString WithChannel(const char* caption, char letter)
 }
 
 // The name and the input's source above the output's own choices.
-QVBoxLayout* NameAndSource(CIconDialog& dialog, QLineEdit* name, QLineEdit* source)
+QVBoxLayout* NameAndSource(CIconDialog& dialog, QLineEdit* name, QLineEdit* source, std::function<int()> helpTopic)
 {
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addLayout(LabelledRow(&dialog, QStringLiteral("Icon Name:"), name));
+    QVBoxLayout* layout = LayOutIconDialog(dialog, name, std::move(helpTopic));
     layout->addLayout(LabelledRow(&dialog, QStringLiteral("Input Name:"), source));
     return layout;
 }
@@ -94,13 +93,12 @@ CEngOutputIconDialog::CEngOutputIconDialog(CDravexIcon& icon, std::uint8_t behav
     lit->hide();
     plat::ui::findControl(this, IDC_LINK_TO_LED)->hide();
 
-    QVBoxLayout* layout = NameAndSource(*this, NameEdit(), SourceEdit(1));
+    QVBoxLayout* layout = NameAndSource(*this, NameEdit(), SourceEdit(1), [this] { return m_HelpTopic; });
     auto* choices = new QHBoxLayout;
     choices->addWidget(disabled);
     choices->addWidget(m_Special);
     layout->addLayout(choices);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [this] { return m_HelpTopic; }));
 }
 
 void CEngOutputIconDialog::OnInitDialog()
@@ -182,10 +180,9 @@ CEngDACIconDialog::CEngDACIconDialog(CEngDACIcon& icon, QWidget* parent)
                            "Set Output Voltage to 0 Vdc"};
     for (std::size_t i = 0; i < kDacRadios.size(); ++i)
         disabledLayout->addWidget(IdRadio(disabled, kDacRadios[i], QString::fromLatin1(names[i])));
-    QVBoxLayout* layout = NameAndSource(*this, NameEdit(), SourceEdit(1));
+    QVBoxLayout* layout = NameAndSource(*this, NameEdit(), SourceEdit(1), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(disabled);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CEngDACIconDialog::OnInitDialog()

@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,10 +55,6 @@ CGpdiIconDialog::CGpdiIconDialog(CGpdiIcon& icon, QWidget* parent)
     const auto check = [this](const char* text, int id) {
         return plat::ui::withControlId(new QCheckBox(QString::fromLatin1(text), this), id);
     };
-
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
 
     // Radios exclude the others under their parent, group boxes' included:
     // the mode radios get a parent of their own.
@@ -124,10 +119,7 @@ CGpdiIconDialog::CGpdiIconDialog(CGpdiIcon& icon, QWidget* parent)
                                                 IDC_UNITS_LABEL));
     unitsRow->addWidget(UnitsEdit(), 1);
 
-    auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpTopic(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [this] { return HelpTopic(); });
     layout->addWidget(plat::ui::withControlId(new QLabel(QStringLiteral("General Purpose Digital Input"), this),
                                               IDC_TITLE));
     layout->addWidget(modeBox);
@@ -139,7 +131,6 @@ CGpdiIconDialog::CGpdiIconDialog(CGpdiIcon& icon, QWidget* parent)
     // The modes show different controls: what a mode lacks leaves room at the foot.
     layout->addStretch();
     layout->addLayout(unitsRow);
-    layout->addLayout(buttons);
 }
 
 int CGpdiIconDialog::HelpTopic() const
@@ -325,15 +316,6 @@ void CGpdiIconDialog::StoreEntries()
     m_Icon.SetVariantFlags(mode);
     if (m_SliderMoved)
         m_Icon.SetFrequency(m_Frequency);
-}
-
-void CGpdiIconDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        OpenHelpFile(this, HelpTopic(), windowTitle());
-        return;
-    }
-    CIconDialog::keyPressEvent(event);
 }
 
 void RegisterGpdiIconDialog(IconPropertyDialogs& dialogs)

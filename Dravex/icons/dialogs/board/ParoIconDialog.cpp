@@ -58,12 +58,10 @@ CParoIconDialog::CParoIconDialog(CParoIcon& icon, QWidget* parent)
     grid->addWidget(m_BitRate, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("(Selected rate must match transducer settings)"), settings), 4, 0, 1, 2);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(type);
     layout->addWidget(settings);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CParoIconDialog::OnInitDialog()

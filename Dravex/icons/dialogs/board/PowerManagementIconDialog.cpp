@@ -45,12 +45,10 @@ CPowerManagementIconDialog::CPowerManagementIconDialog(CPowerManagementIcon& ico
     fields->addWidget(IdCheck(this, IDC_SCHEDULED_INPUT, QString::fromLatin1(kScheduledInputText)), 1, 1);
     fields->setColumnStretch(1, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(description);
     layout->addLayout(fields);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CPowerManagementIconDialog::OnInitDialog()

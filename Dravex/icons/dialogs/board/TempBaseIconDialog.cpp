@@ -32,11 +32,9 @@ CTempBaseIconDialog::CTempBaseIconDialog(CTempBaseIcon& icon, QWidget* parent)
     unitsLayout->addWidget(IdRadio(units, IDC_FAHRENHEIT, QStringLiteral("Fahrenheit")));
     unitsLayout->addWidget(IdRadio(units, IDC_CELSIUS, QStringLiteral("Celsius")));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(units);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CTempBaseIconDialog::OnInitDialog()

@@ -67,7 +67,7 @@ bool ExchangeValue(QWidget* dialog, float& value, bool saving)
 }  // namespace
 
 CComparatorIconDialog::CComparatorIconDialog(CComparatorIcon& icon, QWidget* parent)
-    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
+    : CTwoInputIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
 {
     setWindowTitle(QStringLiteral("Comparator"));
     SetOptionalFields(true, false, false);
@@ -110,21 +110,15 @@ CComparatorIconDialog::CComparatorIconDialog(CComparatorIcon& icon, QWidget* par
     latch->hide();
     grid->setColumnStretch(1, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CComparatorIconDialog::OnInitDialog()
 {
-    m_SecondInput = true;
-    CIconDialog::OnInitDialog();
-    InputLabel(2)->show();
-    SourceEdit(2)->show();
-    ShowSourceName(1);
+    CTwoInputIconDialog::OnInitDialog();
     const std::uint16_t flags = m_Icon.GetFlags();
     m_Latch = (flags & Icon::kLatchOutput) != 0;
     m_Hysteresis = (flags & Icon::kHysteresis) != 0;
@@ -181,7 +175,7 @@ void CComparatorIconDialog::StoreEntries()
 }
 
 CWindowComparatorDialog::CWindowComparatorDialog(CComparatorIcon& icon, QWidget* parent)
-    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
+    : CTwoInputIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
 {
     setWindowTitle(QStringLiteral("Window Comparator"));
     SetOptionalFields(true, false, false);
@@ -247,23 +241,17 @@ CWindowComparatorDialog::CWindowComparatorDialog(CComparatorIcon& icon, QWidget*
     valueRow->addStretch();
     functionLayout->addLayout(valueRow);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CWindowComparatorDialog::OnInitDialog()
 {
-    m_SecondInput = true;
-    CIconDialog::OnInitDialog();
-    InputLabel(2)->show();
+    CTwoInputIconDialog::OnInitDialog();
     InputLabel(3)->show();
-    SourceEdit(2)->show();
     SourceEdit(3)->show();
-    ShowSourceName(1);
     SourceEdit(3)->setText(WiredSourceName(m_Icon, 2));
     const std::uint16_t flags = m_Icon.GetFlags();
     m_Hysteresis = (flags & Icon::kHysteresis) != 0;

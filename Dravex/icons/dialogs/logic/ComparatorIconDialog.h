@@ -7,7 +7,7 @@
 // the dialog stays open; nothing, the swap included, is stored before OK
 // passed every check.
 
-#include "IconDialog.h"
+#include "TwoInputIconDialog.h"
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ class CComparatorIcon;
 class IconPropertyDialogs;
 class QLabel;
 
-class CComparatorIconDialog final : public CIconDialog {
+class CComparatorIconDialog final : public CTwoInputIconDialog {
 public:
     enum { IDD = 307 };
     enum ControlId {
@@ -48,7 +48,7 @@ private:
     bool m_ValueRead = true;
 };
 
-class CWindowComparatorDialog final : public CIconDialog {
+class CWindowComparatorDialog final : public CTwoInputIconDialog {
 public:
     enum { IDD = 322 };
     enum ControlId {

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,10 +48,6 @@ CConstIconDialog::CConstIconDialog(CConstIcon& icon, QWidget* parent)
         return plat::ui::withControlId(new QLabel(QString::fromLatin1(text), this), id);
     };
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     // The "Function" frame is drawn behind its controls, so that the
     // constant can show them without it.
     auto* function = plat::ui::withControlId(new QGroupBox(QStringLiteral("Function"), this), IDC_FUNCTION);
@@ -89,15 +84,11 @@ CConstIconDialog::CConstIconDialog(CConstIcon& icon, QWidget* parent)
                                i, 1);
     }
 
-    auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpTopic(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [this] { return HelpTopic(); });
     layout->addWidget(label("Output under remote control via communication link.", IDC_REMOTE_NOTE));
     layout->addLayout(grid);
     layout->addWidget(special);
     layout->addStretch();
-    layout->addLayout(buttons);
 
     // What each variant shows.
     function->setVisible(remote);
@@ -152,15 +143,6 @@ void CConstIconDialog::StoreEntries()
     else
         m_Icon.SetValue(static_cast<float>(m_Value));
     m_Icon.SetResetOnEnable(m_Special == 1);
-}
-
-void CConstIconDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        OpenHelpFile(this, HelpTopic(), windowTitle());
-        return;
-    }
-    CIconDialog::keyPressEvent(event);
 }
 
 void RegisterConstIconDialog(IconPropertyDialogs& dialogs)

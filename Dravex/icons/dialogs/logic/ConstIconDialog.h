@@ -39,7 +39,6 @@ protected:
     void OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
     void StoreEntries() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CConstIcon& m_Icon;

@@ -81,12 +81,10 @@ CCountIconDialog::CCountIconDialog(CCountIcon& icon, QWidget* parent)
     for (const int id : {int{IDC_CLEAR_ON_OUTPUT}, int{IDC_OUTPUT_ON_DISABLE}, int{IDC_CLEAR_ON_ENABLE}})
         specialLayout->addWidget(IdCheck(special, id, {}));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [this] { return HelpTopic(); });
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(MakeIconDialogButtons(*this, [this] { return HelpTopic(); }));
 }
 
 int CCountIconDialog::HelpTopic() const

@@ -48,7 +48,7 @@ QWidget* RadioGroup(QWidget* parent, std::initializer_list<std::pair<const char*
 }  // namespace
 
 CFlipFlopIconDialog::CFlipFlopIconDialog(CFlipFlopIcon& icon, QWidget* parent)
-    : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
+    : CTwoInputIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
 {
     setWindowTitle(QStringLiteral("R-S Flip Flop"));
     SetOptionalFields(true, false, false);
@@ -94,21 +94,15 @@ CFlipFlopIconDialog::CFlipFlopIconDialog(CFlipFlopIcon& icon, QWidget* parent)
         RadioGroup(special, {{"HIGH", IDC_BOTH_HIGH}, {"LOW", IDC_BOTH_LOW}}, Qt::Horizontal));
     specialLayout->addStretch();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
     layout->addWidget(special);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CFlipFlopIconDialog::OnInitDialog()
 {
-    m_SecondInput = true;
-    CIconDialog::OnInitDialog();
-    InputLabel(2)->show();
-    SourceEdit(2)->show();
-    ShowSourceName(1);
+    CTwoInputIconDialog::OnInitDialog();
     const std::uint16_t flags = m_Icon.GetFlags();
     m_Operation = flags & FlipFlopDialogIcon::kEdgeBased ? 0 : 1;
     m_Set = flags & FlipFlopDialogIcon::kSetHigh ? 0 : 1;
@@ -170,11 +164,9 @@ CLatchIconDialog::CLatchIconDialog(CLatchIcon& icon, QWidget* parent)
         hidden->hide();
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CLatchIconDialog::OnInitDialog()

@@ -3,7 +3,7 @@
 // SET and RESET that acts, and the output forced when both are asserted.
 // OK sets those four bits and leaves the others as they were.
 
-#include "IconDialog.h"
+#include "TwoInputIconDialog.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ class CFlipFlopIcon;
 class CLatchIcon;
 class IconPropertyDialogs;
 
-class CFlipFlopIconDialog final : public CIconDialog {
+class CFlipFlopIconDialog final : public CTwoInputIconDialog {
 public:
     enum { IDD = 362 };
     enum ControlId {

@@ -38,10 +38,6 @@ CLogicIconDialog::CLogicIconDialog(CLogicIcon& icon, QWidget* parent)
     setWindowTitle(QStringLiteral("Logic: AND, OR,  Exclusive OR,  NOT"));
     SetOptionalFields(true, false, false);
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     auto* function = new QGroupBox(QStringLiteral("Function"), this);
     auto* functionLayout = new QVBoxLayout(function);
     // The function text has the id of the base's third source field, which a gate never shows.
@@ -78,13 +74,11 @@ CLogicIconDialog::CLogicIconDialog(CLogicIcon& icon, QWidget* parent)
     connect(deMorgan, &QCheckBox::clicked, this, [this] { OnDeMorgan(); });
     special->addWidget(deMorgan);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [this] { return HelpTopic(); });
     layout->addWidget(function);
     layout->addWidget(m_InputGroup);
     layout->addWidget(m_SpecialGroup);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [this] { return HelpTopic(); }));
 }
 
 int CLogicIconDialog::HelpTopic() const

@@ -20,10 +20,6 @@ CMultiplexIconDialog::CMultiplexIconDialog(CMultiplexIcon& icon, QWidget* parent
     setWindowTitle(QStringLiteral("Multiplexer"));
     SetOptionalFields(false, false, false);
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     auto* function = new QGroupBox(QStringLiteral("Function"), this);
     auto* grid = new QGridLayout(function);
     const auto field = [function](int id) {
@@ -47,11 +43,9 @@ CMultiplexIconDialog::CMultiplexIconDialog(CMultiplexIcon& icon, QWidget* parent
         grid->addWidget(new QLabel(QString::fromLatin1(rows[row].second), function), row, 4);
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CMultiplexIconDialog::OnInitDialog()

@@ -59,15 +59,13 @@ CDeltaIconDialog::CDeltaIconDialog(CDeltaIcon& icon, QWidget* parent)
     auto* triggerLabel = new QLabel(QStringLiteral("Trigger:"), this);
     triggerLabel->hide();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addLayout(LabelledRow(this, QStringLiteral("Input Name:"), SourceEdit(1)));
     auto* triggerRow = LabelledRow(this, {}, SourceEdit(3));
     triggerRow->insertWidget(0, triggerLabel);
     layout->addLayout(triggerRow);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CDeltaIconDialog::OnInitDialog()

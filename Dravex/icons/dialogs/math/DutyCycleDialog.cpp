@@ -70,12 +70,10 @@ CDutyCycleDialog::CDutyCycleDialog(CDCintIcon& icon, QWidget* parent)
         specialLayout->addWidget(radio);
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CDutyCycleDialog::OnInitDialog()

@@ -2,6 +2,7 @@
 
 #include "AnimatedPicture.h"
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -9,7 +10,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -42,20 +42,9 @@ CEditFunctionDialog::CEditFunctionDialog(QWidget* parent, bool saveMode, const Q
     top->addWidget(picture, 0, Qt::AlignTop);
     top->addLayout(fields, 1);
 
-    auto* ok = plat::ui::withControlId(new QPushButton(saveMode ? QStringLiteral("Save") : QStringLiteral("OK"), this),
-                                       IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CEditFunctionDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, HelpContext(), windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    QHBoxLayout* buttons = IconDialogButtonRow(*this, [this] { return HelpContext(); });
+    if (saveMode)
+        static_cast<QPushButton*>(plat::ui::findControl(this, IDC_OK))->setText(QStringLiteral("Save"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -92,13 +81,4 @@ void CEditFunctionDialog::accept()
         }
     }
     QDialog::accept();
-}
-
-void CEditFunctionDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        OpenHelpFile(this, HelpContext(), windowTitle());
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

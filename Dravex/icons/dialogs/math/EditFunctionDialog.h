@@ -33,7 +33,6 @@ public:
     void accept() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CMathLibrary m_Library;

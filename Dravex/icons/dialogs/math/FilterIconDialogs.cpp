@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "FilterIcons.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "RangeChecks.h"
 
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,24 +27,6 @@ namespace {
 constexpr std::array kModeRadios{static_cast<int>(CFilterIconDialog::IDC_SLIDING_AVERAGE),
                                  static_cast<int>(CFilterIconDialog::IDC_LOW_PASS)};
 constexpr std::uint32_t kMaxFactor = 99;
-
-QHBoxLayout* DialogButtons(CIconDialog* dialog, const std::function<void()>& onHelp)
-{
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), dialog), CIconDialog::IDC_OK);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &CIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), dialog), CIconDialog::IDC_CANCEL);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), dialog), CIconDialog::IDC_HELP);
-    help->setAutoDefault(false);
-    QObject::connect(help, &QPushButton::clicked, dialog, onHelp);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    return buttons;
-}
 
 }  // namespace
 
@@ -84,12 +66,11 @@ CFilterIconDialog::CFilterIconDialog(CFilterIcon& icon, QWidget* parent)
     valueRow->addWidget(valueLabel, 1);
     valueRow->addWidget(value);
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [] { return kDialogHelpContextBase + IDD; });
     layout->addLayout(names);
     layout->addLayout(modes);
     layout->addLayout(valueRow);
     layout->addWidget(plat::ui::withControlId(new QLabel(this), IDC_HINT));
-    layout->addLayout(DialogButtons(this, [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); }));
 }
 
 void CFilterIconDialog::OnInitDialog()
@@ -170,10 +151,9 @@ CSpikeBlockerIconDialog::CSpikeBlockerIconDialog(CSpikeBlockerIcon& icon, QWidge
                              "Magnitude to the next input value."),
                         5, 0, 1, 3);
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [] { return kHelpContext; });
     layout->addLayout(names);
     layout->addWidget(group);
-    layout->addLayout(DialogButtons(this, [this] { OpenHelpFile(this, kHelpContext, windowTitle()); }));
 }
 
 void CSpikeBlockerIconDialog::OnInitDialog()
@@ -208,15 +188,6 @@ void CSpikeBlockerIconDialog::StoreEntries()
 {
     m_Icon.SetDuration(static_cast<std::uint16_t>(m_Duration));
     m_Icon.SetMagnitude(static_cast<float>(m_Magnitude));
-}
-
-void CSpikeBlockerIconDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        OpenHelpFile(this, kHelpContext, windowTitle());
-        return;
-    }
-    CIconDialog::keyPressEvent(event);
 }
 
 void RegisterFilterIconDialogs(IconPropertyDialogs& dialogs)

@@ -53,7 +53,6 @@ protected:
     void DoDataExchange(bool saveAndValidate) override;
     bool ValidateEntries() override;
     void StoreEntries() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CSpikeBlockerIcon& m_Icon;

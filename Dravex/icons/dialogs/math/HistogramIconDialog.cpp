@@ -40,10 +40,6 @@ CHistogramIconDialog::CHistogramIconDialog(CHistogramIcon& icon, QWidget* parent
         return plat::ui::withControlId(e, id);
     };
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     auto* modeGroup = new QGroupBox(QStringLiteral("Mode"), this);
     auto* mode = new QVBoxLayout(modeGroup);
     mode->addWidget(label(IDC_MODE));
@@ -95,15 +91,11 @@ CHistogramIconDialog::CHistogramIconDialog(CHistogramIcon& icon, QWidget* parent
         checks->addWidget(plat::ui::withControlId(new QCheckBox(QString::fromLatin1(checkTexts[i]), this),
                                                   kCheckIds[i]));
 
-    auto* buttons = MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(modeGroup);
     layout->addLayout(x);
     layout->addLayout(output);
     layout->addLayout(checks);
-    layout->addLayout(buttons);
 }
 
 void CHistogramIconDialog::OnInitDialog()

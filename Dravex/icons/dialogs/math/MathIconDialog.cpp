@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "EditFunctionDialog.h"
+#include "IconDialogParts.h"
 #include "MathIcon.h"
 #include "MathLibraryDialog.h"
 #include "ModalIconDialog.h"
@@ -53,10 +54,6 @@ CMathIconDialog::CMathIconDialog(CMathIcon& icon, QWidget* parent)
         return b;
     };
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     auto* inputGroup = new QGroupBox(QStringLiteral("Input"), this);
     auto* inputs = new QGridLayout(inputGroup);
     inputs->addWidget(new QLabel(QStringLiteral("W Input:"), inputGroup), 0, 0);
@@ -104,27 +101,11 @@ CMathIconDialog::CMathIconDialog(CMathIcon& icon, QWidget* parent)
                                                    kWhenRadios[i]),
                            static_cast<int>(i % 3), 1 + static_cast<int>(i / 3));
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CMathIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &CMathIconDialog::reject);
-    auto* help = button("Help", IDC_HELP);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(inputGroup);
     layout->addWidget(functionGroup);
     layout->addWidget(outputGroup);
     layout->addWidget(specialGroup);
-    layout->addLayout(buttons);
 }
 
 void CMathIconDialog::OnInitDialog()

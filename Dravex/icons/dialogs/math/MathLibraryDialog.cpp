@@ -1,5 +1,6 @@
 #include "MathLibraryDialog.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "EditFunctionDialog.h"
 
@@ -8,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -43,8 +43,9 @@ CMathLibraryDialog::CMathLibraryDialog(QWidget* parent, CMathLibrary library)
     select->setDefault(true);
     connect(select, &QPushButton::clicked, this, [this] { OnSelect(); });
     connect(button("Cancel", IDC_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
-    connect(button("Help", IDC_HELP), &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kHelpContext, windowTitle()); });
+    const auto openHelp = [this] { OpenHelpFile(this, kHelpContext, windowTitle()); };
+    connect(button("Help", IDC_HELP), &QPushButton::clicked, this, openHelp);
+    InstallHelpKey(this, openHelp);
     connect(button("Delete", IDC_DELETE), &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(button("Edit", IDC_EDIT), &QPushButton::clicked, this, [this] { OnEdit(); });
 
@@ -138,13 +139,4 @@ void CMathLibraryDialog::OnDelete()
         return;
     delete m_List->takeTopLevelItem(row);
     WriteBack();
-}
-
-void CMathLibraryDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        OpenHelpFile(this, kHelpContext, windowTitle());
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

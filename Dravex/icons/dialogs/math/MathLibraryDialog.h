@@ -34,7 +34,6 @@ public:
     void OnDelete();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Load();

@@ -74,16 +74,13 @@ CRateOfChangeIconDialog::CRateOfChangeIconDialog(CRateOfChangeIcon& icon, QWidge
     output->addWidget(new QLabel(QStringLiteral("Units:"), outputGroup));
     output->addWidget(UnitsEdit(), 1);
 
-    auto* buttons = MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; });
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [] { return kDialogHelpContextBase + IDD; });
     layout->addLayout(names);
     layout->addWidget(m_UnitsText);
     layout->addLayout(units);
     layout->addWidget(m_DerivativeText);
     layout->addLayout(intervals);
     layout->addWidget(outputGroup);
-    layout->addLayout(buttons);
 }
 
 void CRateOfChangeIconDialog::OnInitDialog()

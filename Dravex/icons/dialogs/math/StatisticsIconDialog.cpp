@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,13 +97,10 @@ CStatisticsIconDialog::CStatisticsIconDialog(CMaxMinAvgSumIcon& icon, QWidget* p
         checks->addWidget(
             plat::ui::withControlId(new QCheckBox(QString::fromLatin1(kind.texts[3 + i]), this), kStatisticsDialogCheckIds[i]));
 
-    auto* buttons = MakeIconDialogButtons(*this, [this] { return HelpContext(); });
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [this] { return HelpContext(); });
     layout->addLayout(nameRow);
     layout->addLayout(mode);
     layout->addLayout(checks);
-    layout->addLayout(buttons);
 }
 
 int CStatisticsIconDialog::HelpContext() const
@@ -170,15 +166,6 @@ void CStatisticsIconDialog::StoreEntries()
         flags = static_cast<std::uint16_t>(m_Checks[i] ? flags | kStatisticsDialogCheckBits[i] : flags & ~kStatisticsDialogCheckBits[i]);
     m_Icon.SetFlags(flags);
     m_Icon.SetSamples(m_Mode == 1 ? 0 : static_cast<std::uint16_t>(m_Samples));
-}
-
-void CStatisticsIconDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        OpenHelpFile(this, HelpContext(), windowTitle());
-        return;
-    }
-    CIconDialog::keyPressEvent(event);
 }
 
 void RegisterStatisticsIconDialog(IconPropertyDialogs& dialogs)

@@ -50,12 +50,10 @@ CTimeIntegralDialog::CTimeIntegralDialog(CDCintIcon& icon, QWidget* parent)
     auto* outputLayout = new QVBoxLayout(output);
     outputLayout->addLayout(LabelledRow(output, QStringLiteral("Units:"), UnitsEdit()));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addWidget(output);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CTimeIntegralDialog::OnInitDialog()

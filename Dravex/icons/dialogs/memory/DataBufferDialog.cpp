@@ -35,10 +35,6 @@ CDataBufferDialog::CDataBufferDialog(CDataBufferIcon& icon, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Data Buffer"));
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     auto* type = new QGroupBox(QStringLiteral("Data Type"), this);
     auto* rows = new QVBoxLayout(type);
     auto* note = new QLabel(QStringLiteral("The Data Buffer Icon can be configured to process either Data (Red) or "
@@ -52,13 +48,9 @@ CDataBufferDialog::CDataBufferDialog(CDataBufferIcon& icon, QWidget* parent)
     rows->addWidget(plat::ui::withControlId(new QRadioButton(QStringLiteral("Logic (Green Connections)"), type),
                                             IDC_LOGIC));
 
-    auto* buttons = MakeIconDialogButtons(*this, [] { return kHelpTopic; });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kHelpTopic; });
     layout->addWidget(type);
     layout->addStretch();
-    layout->addLayout(buttons);
     resize(400, 240);
 }
 

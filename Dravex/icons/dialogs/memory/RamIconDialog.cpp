@@ -36,10 +36,6 @@ CRamIconDialog::CRamIconDialog(CRamIconBase& icon, int templateId, const char* c
     setWindowTitle(QString::fromLatin1(caption));
     SetOptionalFields(true, false, false);
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     auto* input = new QGroupBox(QStringLiteral("Input"), this);
     auto* inputRow = new QHBoxLayout(input);
     inputRow->addWidget(new QLabel(QStringLiteral("Input Name:"), input));
@@ -59,14 +55,11 @@ CRamIconDialog::CRamIconDialog(CRamIconBase& icon, int templateId, const char* c
                            i, 1);
     }
 
-    auto* buttons = MakeIconDialogButtons(*this, [this] { return kDialogHelpContextBase + GetTemplateId(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout =
+        LayOutIconDialog(*this, NameEdit(), [this] { return kDialogHelpContextBase + GetTemplateId(); });
     layout->addWidget(input);
     layout->addWidget(m_Special);
     layout->addStretch();
-    layout->addLayout(buttons);
 }
 
 bool CRamIconDialog::NumericSource(bool& wired) const

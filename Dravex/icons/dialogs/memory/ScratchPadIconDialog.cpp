@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,10 +40,6 @@ CScratchPadIconDialog::CScratchPadIconDialog(CScratchPadIcon& icon, QWidget* par
     const auto label = [](QWidget* parent, const char* text, int id) {
         return plat::ui::withControlId(new QLabel(QString::fromLatin1(text), parent), id);
     };
-
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
 
     auto* registerRow = new QHBoxLayout;
     registerRow->addWidget(new QLabel(QStringLiteral("Scratchpad Register to access:"), this));
@@ -89,16 +84,12 @@ CScratchPadIconDialog::CScratchPadIconDialog(CScratchPadIcon& icon, QWidget* par
                                   "value will be written to the Scratchpad Register",
                                   IDC_MIN_NOTE));
 
-    auto* buttons = MakeIconDialogButtons(*this, [] { return kHelpTopic; });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kHelpTopic; });
     layout->addLayout(registerRow);
     layout->addWidget(mode);
     layout->addWidget(initial);
     layout->addWidget(bounding);
     layout->addStretch();
-    layout->addLayout(buttons);
     for (const int id : {IDC_MAX_NOTE, IDC_MIN_NOTE}) {
         auto* note = qobject_cast<QLabel*>(plat::ui::findControl(this, id));
         note->setWordWrap(true);
@@ -166,15 +157,6 @@ void CScratchPadIconDialog::StoreEntries()
     m_Icon.SetRegister(m_Register < 0 ? 0 : m_Register);
     m_Icon.SetInitialValue(static_cast<float>(m_Value));
     m_Icon.ApplyMode();
-}
-
-void CScratchPadIconDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        OpenHelpFile(this, kHelpTopic, windowTitle());
-        return;
-    }
-    CIconDialog::keyPressEvent(event);
 }
 
 void RegisterScratchPadIconDialog(IconPropertyDialogs& dialogs)

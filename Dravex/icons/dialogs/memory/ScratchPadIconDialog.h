@@ -31,7 +31,6 @@ protected:
     void OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
     void StoreEntries() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The write-mode controls while write is chosen, the notes while bounding is ticked.

@@ -77,7 +77,7 @@ CAddAddressDialog::CAddAddressDialog(QString& result, QWidget* parent) : QDialog
     m_Edit->setMinimumWidth(280);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(LabelledRow(this, QStringLiteral("New Address:"), m_Edit));
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+    layout->addLayout(IconDialogButtonRow(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CAddAddressDialog::accept()
@@ -119,7 +119,7 @@ CAddressBookDialog::CAddressBookDialog(QWidget* parent, CAddressBook book) : QDi
     row->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+    layout->addLayout(IconDialogButtonRow(*this, [] { return kDialogHelpContextBase + IDD; }));
     FillWithBook(m_List, m_Book);
 }
 
@@ -188,7 +188,7 @@ CAddressSelectDialog::CAddressSelectDialog(Mode mode, QString& field, QWidget* p
     grid->addWidget(m_MessageList, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+    layout->addLayout(IconDialogButtonRow(*this, [] { return kDialogHelpContextBase + IDD; }));
 
     for (const std::string& address : email::SplitAddresses(field.toLatin1().toStdString()))
         m_MessageList->addItem(QString::fromLatin1(address.data(), static_cast<int>(address.size())));

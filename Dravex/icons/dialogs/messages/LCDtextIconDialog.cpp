@@ -66,14 +66,12 @@ CLCDtextIconDialog::CLCDtextIconDialog(CLCDtextIcon& icon, QWidget* parent)
     connect(edit, &QPushButton::clicked, this, [this] { OnEditMessage(); });
     messageLayout->addWidget(edit, 0, Qt::AlignTop);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(
+        *this, NameEdit(), [this] { return m_Icon.IsLatched() ? kLatchedHelpTopic : kConditionalHelpTopic; });
     layout->addWidget(inputs);
     layout->addWidget(function);
     layout->addWidget(message);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(
-        *this, [this] { return m_Icon.IsLatched() ? kLatchedHelpTopic : kConditionalHelpTopic; }));
 }
 
 void CLCDtextIconDialog::OnInitDialog()

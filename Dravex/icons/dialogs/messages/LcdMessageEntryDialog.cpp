@@ -1,6 +1,7 @@
 #include "LcdMessageEntryDialog.h"
 
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -145,17 +145,7 @@ CLcdMessageEntryDialog::CLcdMessageEntryDialog(LcdMessageArea& area, QWidget* pa
     text->addWidget(m_Message, 0, 0, Qt::AlignHCenter);
     text->addWidget(m_Preview, 0, 0, Qt::AlignHCenter);
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    const auto openHelp = [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); };
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    QHBoxLayout* buttons = IconDialogButtonRow(*this, [] { return kDialogHelpContextBase + IDD; });
 
     auto* top = new QHBoxLayout;
     top->addWidget(modeGroup, 0, Qt::AlignTop);
@@ -175,10 +165,6 @@ CLcdMessageEntryDialog::CLcdMessageEntryDialog(LcdMessageArea& area, QWidget* pa
     m_Updating = false;
     Refresh();
 
-    connect(ok, &QPushButton::clicked, this, &CLcdMessageEntryDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, openHelp);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, openHelp);
     connect(insert, &QPushButton::clicked, this, [this] { OnInsert(); });
     connect(m_Inputs, &QListWidget::currentRowChanged, this, [this](int row) { OnSelectionChanged(row); });
     connect(m_Low, &QLineEdit::textChanged, this, [this] { OnLimitChanged(true); });

@@ -1,6 +1,7 @@
 #include "TnoteIconDialog.h"
 
 #include "DialogHelpers.h"
+#include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "TnoteIcon.h"
 
@@ -35,27 +36,15 @@ CTnoteIconDialog::CTnoteIconDialog(CTnoteIcon& icon, QWidget* parent)
     m_Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textRows->addWidget(m_Note);
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(false);
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CTnoteIconDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &CTnoteIconDialog::reject);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
     layout->addWidget(text, 1);
-    layout->addLayout(buttons);
+    // No button is the default: Enter presses none.
+    for (const int id : {IDC_OK, IDC_CANCEL}) {
+        auto* button = static_cast<QPushButton*>(plat::ui::findControl(this, id));
+        button->setDefault(false);
+        button->setAutoDefault(false);
+    }
     resize(380, 300);
 }
 

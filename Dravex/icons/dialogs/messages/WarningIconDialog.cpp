@@ -51,10 +51,6 @@ CWarningIconDialog::CWarningIconDialog(CWarningIcon& icon, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Warning"));
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     auto* function = new QGroupBox(QStringLiteral("Function"), this);
     auto* rows = new QVBoxLayout(function);
     rows->addWidget(new QLabel(QStringLiteral("Output forced HIGH when the following are detected:"), function));
@@ -82,13 +78,9 @@ CWarningIconDialog::CWarningIconDialog(CWarningIcon& icon, QWidget* parent)
                                              IDC_INVERTED_OUTPUT);
     inverted->hide();
 
-    auto* buttons = MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
     layout->addStretch();
-    layout->addLayout(buttons);
 }
 
 void CWarningIconDialog::OnInitDialog()

@@ -46,7 +46,7 @@ CModbusProperties::CModbusProperties(CModbusClientIcon& icon, QWidget* parent)
     m_Tree = plat::ui::withControlId(new plat::ui::CTreeOptionsCtrl(this), IDC_TREE);
     m_Tree->SetImageStrip(ImageStrip());
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [] { return kHelpTopic; });
     layout->addWidget(m_Tree, 1);
     layout->addWidget(Note(this, QStringLiteral("Notes:")));
     layout->addWidget(Note(this, QStringLiteral("Icons in the currently open Program Net which can be assigned Modbus "
@@ -61,7 +61,6 @@ CModbusProperties::CModbusProperties(CModbusClientIcon& icon, QWidget* parent)
                                                 "Holding Registers 40100, 40102, 40104 respectively)")));
     layout->addWidget(Note(this, QStringLiteral("3.  Registers 9001 through 9060 are pre-assigned... see icon Help "
                                                 "for details. ")));
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kHelpTopic; }));
     resize(460, 480);
 }
 

@@ -171,7 +171,7 @@ CModbusServerIconDialog::CModbusServerIconDialog(CModbusServerIcon& icon, QWidge
     connect(qobject_cast<QPushButton*>(plat::ui::findControl(this, IDC_SAVE_AS)), &QPushButton::clicked, this,
             [this] { OnSaveAs(); });
     actions->addStretch();
-    QHBoxLayout* closing = MakeIconDialogButtons(*this, [] { return kHelpTopic; });
+    QHBoxLayout* closing = IconDialogButtonRow(*this, [] { return kHelpTopic; });
     actions->addLayout(closing);
 
     auto* left = new QVBoxLayout;

@@ -1,6 +1,9 @@
 #include "ModbusTestDialog.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
+#include "LoggerReply.h"
+#include "ModbusReplies.h"
 #include "StatusBar.h"
 
 #include "plat/Clock.h"
@@ -12,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -61,7 +63,7 @@ CModbusTestDialog::CModbusTestDialog(const ModbusRegisterSetting& reg, bool writ
     help->setAutoDefault(false);
     const auto openHelp = [this] { OpenHelpFile(this, kHelpTopic, windowTitle()); };
     connect(help, &QPushButton::clicked, this, openHelp);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, openHelp);
+    InstallHelpKey(this, openHelp);
 
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(m_Value, 1);
@@ -136,7 +138,7 @@ void CModbusTestDialog::OnCommsReply(const CReplyMessage& reply)
 void CModbusTestDialog::ShowValue(const CReplyMessage& reply)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(plat::clock().wallNow());
-    const std::string value = ModbusReplyValueText(m_Register, std::span(reply.m_pData, reply.m_DataSize));
+    const std::string value = ModbusReplyValueText(m_Register.flags, ReplyPayload(reply));
     m_Instruction->setText(QString::fromStdString(FormatModbusTestTime(now) + "\r\n\r\nRegister Value = " + value));
 }
 

@@ -75,11 +75,9 @@ CTSIM25VoltIconDialog::CTSIM25VoltIconDialog(CTSIM25VoltIcon& icon, QWidget* par
     : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon)
 {
     setWindowTitle(QStringLiteral("TSIM-2!!!!!!"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return static_cast<int>(kHelpTopic); });
     layout->addWidget(LogicGroup(this, IDC_LOGIC_GROUP));
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return static_cast<int>(kHelpTopic); }));
 }
 
 void CTSIM25VoltIconDialog::OnInitDialog()
@@ -132,14 +130,12 @@ CTSIM2EventCountTTLIconDialog::CTSIM2EventCountTTLIconDialog(CTSIM2EventCountTTL
     unitsRow->addWidget(IdLabel(this, IDC_UNITS_LABEL, QStringLiteral("Output Units Label:")));
     unitsRow->addWidget(UnitsEdit(), 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [this] { return HelpTopic(); });
     layout->addWidget(modeBox);
     layout->addWidget(LogicGroup(this, IDC_LOGIC_GROUP));
     layout->addWidget(special);
     layout->addStretch();
     layout->addLayout(unitsRow);
-    layout->addLayout(MakeIconDialogButtons(*this, [this] { return HelpTopic(); }));
 }
 
 int CTSIM2EventCountTTLIconDialog::HelpTopic() const
@@ -289,12 +285,10 @@ CTSIM2FreqInIconDialog::CTSIM2FreqInIconDialog(CTSIM2FreqInIcon& icon, QWidget* 
     UnitsEdit()->setReadOnly(true);
     auto* special = plat::ui::withControlId(new QGroupBox(QStringLiteral("Special"), this), IDC_SPECIAL);
     (new QVBoxLayout(special))->addWidget(IdCheck(special, IDC_DEBOUNCE, QStringLiteral("Enable Debounce filtering")));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return static_cast<int>(kHelpTopic); });
     layout->addWidget(special);
     layout->addStretch();
     layout->addLayout(LabelledRow(this, QStringLiteral("Output Units Label:"), UnitsEdit()));
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return static_cast<int>(kHelpTopic); }));
 }
 
 void CTSIM2FreqInIconDialog::OnInitDialog()
@@ -343,13 +337,11 @@ CTSIM2FreqOutIconDialog::CTSIM2FreqOutIconDialog(CTSIM2FreqOutIcon& icon, QWidge
     auto* pullUp = IdCheck(this, IDC_PULL_UP, QStringLiteral("Use Pullup"));
     pullUp->setVisible(false);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [this] { return HelpTopic(); });
     layout->addWidget(modeBox);
     layout->addWidget(note);
     layout->addWidget(pullUp);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [this] { return HelpTopic(); }));
 }
 
 void CTSIM2FreqOutIconDialog::OnInitDialog()

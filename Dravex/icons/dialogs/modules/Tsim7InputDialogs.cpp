@@ -119,8 +119,8 @@ CTsim7ChannelDialog::CTsim7ChannelDialog(CTSM_7inputsIcon& icon, int templateId,
 
     m_ExtraRow = new QWidget(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    m_Body = new QVBoxLayout;
+    QVBoxLayout* layout = m_Body;
     layout->addWidget(m_ExtraRow);
     layout->addWidget(m_RangeGroup);
     layout->addWidget(noise);
@@ -128,6 +128,11 @@ CTsim7ChannelDialog::CTsim7ChannelDialog(CTSM_7inputsIcon& icon, int templateId,
     layout->addWidget(IdCheck(this, IDC_EXCITATION, QStringLiteral("Enable Excitation During Reading")));
     layout->addLayout(scalingRow);
     layout->addStretch();
+}
+
+void CTsim7ChannelDialog::LayOutChannelDialog(std::function<int()> helpTopic)
+{
+    LayOutIconDialog(*this, NameEdit(), std::move(helpTopic))->addLayout(m_Body);
 }
 
 QWidget* CTsim7ChannelDialog::Control(int id) const
@@ -257,9 +262,8 @@ CModuleMaInputDialog::CModuleMaInputDialog(CTSM_7inputsIcon& icon, QWidget* pare
     setWindowTitle(QStringLiteral("Isolated ADC"));
     SetOptionalFields(false, false, true);
     SetRangeTexts(kMaRanges);
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->addLayout(LabelledRow(this, QStringLiteral("Output Units Label:"), UnitsEdit()));
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+    m_Body->addLayout(LabelledRow(this, QStringLiteral("Output Units Label:"), UnitsEdit()));
+    LayOutChannelDialog([] { return kDialogHelpContextBase + IDD; });
 }
 
 void CModuleMaInputDialog::OnInitDialog()
@@ -282,9 +286,8 @@ CModuleVdcHighDialog::CModuleVdcHighDialog(CTSM_7inputsIcon& icon, QWidget* pare
     setWindowTitle(QStringLiteral("Isolated High VDC"));
     SetOptionalFields(false, false, true);
     SetRangeTexts(kTsim7InputDialogsVdcHighRanges);
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->addLayout(LabelledRow(this, QStringLiteral("Output Units Label:"), UnitsEdit()));
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
+    m_Body->addLayout(LabelledRow(this, QStringLiteral("Output Units Label:"), UnitsEdit()));
+    LayOutChannelDialog([] { return kDialogHelpContextBase + IDD; });
 }
 
 void CModuleVdcHighDialog::OnInitDialog()
@@ -378,13 +381,13 @@ CModuleVdcLowDialog::CModuleVdcLowDialog(CTSM_7inputsIcon& icon, QWidget* parent
     settlingRow->addWidget(settling);
     settlingRow->addWidget(new QLabel(QStringLiteral("mS"), this));
 
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    QVBoxLayout* layout = m_Body;
     layout->addLayout(settlingRow);
     auto* unitsRow = new QHBoxLayout;
     unitsRow->addWidget(IdLabel(this, IDC_UNITS_LABEL, QStringLiteral("Output Units Label:")));
     unitsRow->addWidget(UnitsEdit(), 1);
     layout->addLayout(unitsRow);
-    layout->addLayout(MakeIconDialogButtons(*this, [this] { return HelpTopic(); }));
+    LayOutChannelDialog([this] { return HelpTopic(); });
 }
 
 void CModuleVdcLowDialog::OnInitDialog()
@@ -512,12 +515,10 @@ CModuleCjcDialog::CModuleCjcDialog(CTSM_7inputsIcon& icon, QWidget* parent)
     auto* unitsLayout = new QVBoxLayout(units);
     unitsLayout->addWidget(IdRadio(units, IDC_FAHRENHEIT, QStringLiteral("Fahrenheit")));
     unitsLayout->addWidget(IdRadio(units, IDC_CELSIUS, QStringLiteral("Celsius")));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(IdLabel(this, IDC_ADDRESS, QStringLiteral("Port, Channel")));
     layout->addWidget(units);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CModuleCjcDialog::OnInitDialog()

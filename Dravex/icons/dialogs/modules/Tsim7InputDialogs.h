@@ -11,12 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class CTSM_7inputsIcon;
 class IconPropertyDialogs;
 class QAbstractButton;
 class QGroupBox;
 class QSlider;
+class QVBoxLayout;
 
 class CTsim7ChannelDialog : public CIconDialog {
 public:
@@ -59,6 +61,9 @@ protected:
     void UpdateSampling();
     void UpdateScalingText();
     void SetCaption(const char* format);
+    // Lays the dialog out once its own rows are in m_Body; helpTopic
+    // answers the topic Help opens at that moment.
+    void LayOutChannelDialog(std::function<int()> helpTopic);
     // A range button was chosen (the range already taken).
     virtual void OnRangeChosen() {}
     QWidget* Control(int id) const;
@@ -78,6 +83,9 @@ protected:
     QGroupBox* m_SamplingGroup;
     QSlider* m_Slider;
     QWidget* m_ExtraRow;  // below the range buttons, for a dialog's own controls
+    // The rows under the name, where a dialog adds its own last before
+    // LayOutChannelDialog puts them between the name and the buttons.
+    QVBoxLayout* m_Body;
 
 private:
     void OnNoiseReject();

@@ -37,10 +37,9 @@ CWirelessIconDialog::CWirelessIconDialog(CWirelessIcon& icon, QWidget* parent)
     fields->addRow(QStringLiteral("Node No"), IdCombo(this, IDC_NODE, kNumbers));
     fields->addRow(QStringLiteral("TBus Address"), IdCombo(this, IDC_ADDRESS, kNumbers));
     fields->addRow(QStringLiteral("Channel"), IdCombo(this, IDC_CHANNEL, kChannels));
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [] { return kDialogHelpContextBase + IDD; });
     layout->addLayout(fields);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CWirelessIconDialog::OnInitDialog()

@@ -76,12 +76,11 @@ CWebIconDialog::CWebIconDialog(CWebIcon& icon, QWidget* parent, bool designEnabl
     design->addStretch();
     design->addWidget(m_Design);
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [] { return kDialogHelpContextBase + IDD; });
     layout->addLayout(LabelledRow(this, QStringLiteral("Web page Name:"), m_PageNameEdit));
     layout->addLayout(design);
     layout->addWidget(m_Components);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
     // 230 x 174 dialog units.
     resize(345, 283);
 }

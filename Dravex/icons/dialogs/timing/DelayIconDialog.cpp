@@ -51,9 +51,8 @@ CDelayIconDialog::CDelayIconDialog(CDelayIcon& icon, QWidget* parent)
     grid->addWidget(m_UnitCombos[1], 4, 2);
     grid->addWidget(IdLabel(this, IDC_LOW_TEXT, {}), 5, 1, 1, 2);
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayOutIconDialog(*this, nullptr, [] { return kDialogHelpContextBase + IDD; });
     layout->addLayout(grid);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CDelayIconDialog::OnInitDialog()

@@ -76,11 +76,9 @@ CPeriodicOutputIconDialog::CPeriodicOutputIconDialog(CPeriodicOutputIcon& icon, 
         specialLayout->addWidget(radio);
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 std::uint32_t* CPeriodicOutputIconDialog::Part(int duration, int part)

@@ -92,15 +92,14 @@ CSSClockIconDialog::CSSClockIconDialog(CSSClockIcon& icon, QWidget* parent)
     specialLayout->addWidget(
         IdCheck(special, IDC_SUSPEND, QStringLiteral("Suspend Time Countdown while Disabled")));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    auto* resetOnLoggerReset =
+        IdCheck(this, IDC_RESET_ON_LOGGER_RESET, QStringLiteral("Reset to Initial Values upon Logger Reset"));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(modeBox);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addWidget(
-        IdCheck(this, IDC_RESET_ON_LOGGER_RESET, QStringLiteral("Reset to Initial Values upon Logger Reset")));
+    layout->addWidget(resetOnLoggerReset);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CSSClockIconDialog::OnInitDialog()

@@ -51,10 +51,8 @@ CSampleRateClockIconDialog::CSampleRateClockIconDialog(CSampleRateClockIcon& ico
     grid->addWidget(m_UnitCombos[1], 2, 2);
     grid->setColumnMinimumWidth(1, 120);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CSampleRateClockIconDialog::OnInitDialog()

@@ -134,13 +134,11 @@ CSchedIconDialog::CSchedIconDialog(CSchedIcon& icon, QWidget* parent)
     auto* specialLayout = new QVBoxLayout(special);
     specialLayout->addWidget(IdCheck(special, IDC_MAINTAIN, QStringLiteral("Maintain state over reset")));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
     layout->addWidget(output);
     layout->addWidget(frequency);
     layout->addWidget(special);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CSchedIconDialog::OnInitDialog()

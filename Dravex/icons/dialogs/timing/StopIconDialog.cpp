@@ -18,10 +18,6 @@ CStopIconDialog::CStopIconDialog(CStopIcon& icon, QWidget* parent)
     setWindowTitle(QStringLiteral("Stop"));
     SetOptionalFields(true, false, false);
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Icon Name:"), this));
-    nameRow->addWidget(NameEdit(), 1);
-
     auto* input = new QGroupBox(QStringLiteral("Input"), this);
     auto* inputLayout = new QHBoxLayout(input);
     inputLayout->addWidget(new QLabel(QStringLiteral("Input Name:"), input));
@@ -34,12 +30,10 @@ CStopIconDialog::CStopIconDialog(CStopIcon& icon, QWidget* parent)
     text->setMinimumWidth(320);
     functionLayout->addWidget(text);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addStretch();
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CStopIconDialog::OnInitDialog()

@@ -54,12 +54,10 @@ CTaccumIconDialog::CTaccumIconDialog(CTaccumIcon& icon, QWidget* parent)
     specialLayout->addWidget(
         IdCheck(special, IDC_OUTPUT_ON_DISABLE, QStringLiteral("Output Time Value upon DISABLE")));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(input);
     layout->addWidget(function);
     layout->addWidget(special);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CTaccumIconDialog::OnInitDialog()

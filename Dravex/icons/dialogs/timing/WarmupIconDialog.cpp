@@ -45,10 +45,8 @@ CWarmupIconDialog::CWarmupIconDialog(CWarmupIcon& icon, QWidget* parent)
     row->addWidget(m_UnitCombo);
     functionLayout->addLayout(row);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(LabelledRow(this, QStringLiteral("Icon Name:"), NameEdit()));
+    QVBoxLayout* layout = LayOutIconDialog(*this, NameEdit(), [] { return kDialogHelpContextBase + IDD; });
     layout->addWidget(function);
-    layout->addLayout(MakeIconDialogButtons(*this, [] { return kDialogHelpContextBase + IDD; }));
 }
 
 void CWarmupIconDialog::OnInitDialog()

@@ -2,10 +2,8 @@
 
 #include "ModbusRegister.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -21,8 +19,6 @@ enum : std::uint8_t {
 };
 
 constexpr std::uint16_t kCoilOn = 0xFF00;
-// The two bytes before the value in a reply: function code and byte count.
-constexpr std::size_t kReplyValueStart = 2;
 
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t value)
 {
@@ -50,11 +46,6 @@ std::optional<T> ParseNumber(std::string_view text)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-std::uint16_t Load16(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
 }  // namespace
@@ -132,57 +123,4 @@ ModbusRequest ModbusReadBackRequest(const ModbusRegisterSetting& reg, const Modb
     Put16(request.data, reg.offset);
     Put16(request.data, reg.RegisterCount());
     return request;
-}
-
-std::uint16_t ModbusBitfieldValue(std::uint16_t value, int firstBit, int width, bool isSigned)
-{
-    // The field's top bit goes to bit 15, then the field down to bit 0; a
-    // field reaching past bit 15 is the bits from its first up.
-    const int up = std::max(0, 16 - width - firstBit);
-    const int down = firstBit + width > 16 ? firstBit : 16 - width;
-    const auto raised = static_cast<std::uint16_t>(value << up);
-    if (isSigned)
-        return static_cast<std::uint16_t>(static_cast<std::int16_t>(raised) >> down);
-    return static_cast<std::uint16_t>(raised >> down);
-}
-
-std::string ModbusReplyValueText(const ModbusRegisterSetting& reg, std::span<const std::uint8_t> payload)
-{
-    if (payload.size() <= kReplyValueStart)
-        return {};
-    const std::span<const std::uint8_t> value = payload.subspan(kReplyValueStart);
-    if (IsModbusOnOffKind(reg.Kind()))
-        return (value[0] & 1) ? "1" : "0";
-    char text[64] = {};
-    switch (reg.Format()) {
-    case 0:
-        if (value.size() >= 2)
-            std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(Load16(value, 0)));
-        break;
-    case 1:
-        if (value.size() >= 2) {
-            const int firstBit = (reg.flags >> 8) & 15;
-            const int width = (reg.flags >> 12) & 15;
-            const std::uint16_t field = ModbusBitfieldValue(Load16(value, 0), firstBit, width, (reg.flags & 8) != 0);
-            std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(field));
-        }
-        break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        if (value.size() >= 4) {
-            const bool lowFirst = reg.Format() == 4 || reg.Format() == 6;
-            const std::uint32_t first = Load16(value, 0);
-            const std::uint32_t second = Load16(value, 2);
-            const std::uint32_t bits = lowFirst ? second << 16 | first : first << 16 | second;
-            if (reg.Format() <= 5)
-                std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(bits)));
-            else
-                std::snprintf(text, sizeof text, "%f", static_cast<double>(std::bit_cast<float>(bits)));
-        }
-        break;
-    default: break;
-    }
-    return text;
 }

@@ -1,13 +1,12 @@
 #pragma once
 // One Modbus transaction that the logger performs for the register test:
 // the function code and request data for reading or writing the register a
-// Modbus slave register icon names, and the value text of the logger's
-// reply. The request data follow the slave address, option byte and
+// Modbus slave register icon names (the value of the logger's reply is read
+// by ModbusReplyValueText, model/modbus). The request data follow the slave address, option byte and
 // function code of the logger's transaction message; Modbus numbers go
 // most significant byte first whatever the link's byte order.
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,16 +51,3 @@ ModbusRequestResult ModbusWriteRequest(const ModbusRegisterSetting& reg, std::st
 
 // The read that follows a write at once: the register read back.
 ModbusRequest ModbusReadBackRequest(const ModbusRegisterSetting& reg, const ModbusRequest& write);
-
-// The value of a reply's payload as the test shows it: the value bytes
-// follow the two bytes the logger puts first (function and byte count).
-// By format: 0 unsigned 16-bit; 1 the bitfield as an unsigned 16-bit
-// number (sign-extended when signed); 4 and 5 signed 32-bit, low or high
-// half first; 6 and 7 the float, "%f"; 2 and 3 nothing. An on/off register
-// shows "1" or "0" from the first value byte. A payload too short for its
-// value shows nothing.
-std::string ModbusReplyValueText(const ModbusRegisterSetting& reg, std::span<const std::uint8_t> payload);
-
-// The bitfield of a 16-bit value: width bits from firstBit, sign-extended
-// when signed; a field reaching past bit 15 is the bits from firstBit up.
-std::uint16_t ModbusBitfieldValue(std::uint16_t value, int firstBit, int width, bool isSigned);

@@ -4,6 +4,7 @@
 // the net check's message for one icon, and a kind placed from its palette
 // entry as the palette places it.
 
+#include "AllIconDialogs.h"
 #include "AllIconKinds.h"
 #include "DialogControls.h"
 #include "DialogHelpers.h"
@@ -116,7 +117,7 @@ protected:
         return shown.empty() ? plat::ui::MessageBoxRecorder::Box{} : shown.back();
     }
 
-    nettest::IconNet net{AllIconKinds()};
+    nettest::IconNet net{AllIconKinds(), AllIconDialogs()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -5,6 +5,7 @@
 // private folders. Mouse and keys reach the
 // view as events.
 
+#include "AllIconDialogs.h"
 #include "AllIconKinds.h"
 #include "DravexIcon.h"
 #include "EditTool.h"
@@ -38,7 +39,11 @@ protected:
         shellTestApp();
         m_Template = std::make_unique<plat::ui::DocTemplate>(
             135, QStringLiteral("\nDravNet\nDravNet\nDravNet Files (*.nt2)\n.nt2\n\n"),
-            [] { return std::make_unique<CNetDoc>(NetServices{.kinds = &AllIconKinds()}); }, [] { return new plat::ui::MdiChildFrame; },
+            [] {
+                return std::make_unique<CNetDoc>(
+                    NetServices{.kinds = &AllIconKinds(), .propertyDialogs = &AllIconDialogs()});
+            },
+            [] { return new plat::ui::MdiChildFrame; },
             [this] { return MakeView(); });
         m_Doc = dynamic_cast<CNetDoc*>(m_Template->openDocumentFile({}, nullptr, false));
         ASSERT_NE(m_Doc, nullptr);

@@ -4,8 +4,6 @@
 
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
-#include "IconDialogs.h"
-#include "IconPropertyDialogs.h"
 #include "NetViewTestSupport.h"
 #include "WiringList.h"
 
@@ -35,7 +33,6 @@ protected:
     void SetUp() override
     {
         NetViewTest::SetUp();
-        RegisterIconDialogs(IconPropertyDialogs::Instance());
         Add<CGlobalIcon>(10, 10, 0).SetDescription("Pumps");
         Add<CGpdiIcon>(10, 60, 1);
     }

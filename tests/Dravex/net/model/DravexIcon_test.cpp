@@ -385,10 +385,11 @@ TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
     int runs = 0;
     int alive = 0;
     bool answer = false;
-    IconPropertyDialogs::Instance().Register(kKind, [&](CDravexIcon&, IObjectView*) {
+    IconPropertyDialogs dialogs;
+    dialogs.Register(kKind, [&](CDravexIcon&, IObjectView*) {
         return std::make_unique<ScriptedDialog>(answer, runs, alive);
     });
-    CNetDoc net;
+    CNetDoc net(NetServices{.propertyDialogs = &dialogs});
     auto owned = std::make_unique<TestIcon>(0, 0, 1, 1);
     TestIcon& icon = *owned;
     icon.SetPaletteTypeId(kKind);
@@ -413,6 +414,16 @@ TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
     EXPECT_EQ(icon.GetPropertyDialog(nullptr), nullptr);
     icon.OnOpen(nullptr);
     EXPECT_EQ(icon.closed, 2);
+
+    // The dialogs are the net's: an icon of that kind in a net handed none opens nothing.
+    CNetDoc bare;
+    auto other = std::make_unique<TestIcon>(0, 0, 1, 1);
+    TestIcon& lone = *other;
+    lone.SetPaletteTypeId(kKind);
+    bare.AddObject(std::move(other));
+    EXPECT_EQ(lone.GetPropertyDialog(nullptr), nullptr);
+    lone.OnOpen(nullptr);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(DravexIcon, EachConnectorsHitCodeHasItsLabelledCursor)

@@ -16,9 +16,7 @@
 
 #include "IconDialog.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
 #include "IconNumberAllocator.h"
-#include "IconPropertyDialogs.h"
 #include "NetFile.h"
 #include "ShellTestFolders.h"
 
@@ -124,8 +122,7 @@ TEST_F(BoardIconsNet, ADoubleClickOpensEachKindsDialogAndCancelChangesNothing)
 {
     shellTestApp();
     plat::ui::MessageBoxRecorder boxes;
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     const std::vector<CDravexIcon*> icons = BuildNet(net);
     const char* titles[] = {"+5 Vdc Output                        [CPU]",
                             "LED Output                       [CPU]               Chan: LED_A",

@@ -4,6 +4,7 @@
 // control id: modes, the slider, the check against what the output is
 // wired to, OK's flags, help by mode, and the double click that opens it.
 
+#include "AllIconDialogs.h"
 #include "AllIconKinds.h"
 #include "GpdiIcon.h"
 #include "GpdiIconDialog.h"
@@ -11,10 +12,8 @@
 #include "DialogControls.h"
 #include "DialogHelpers.h"
 #include "HardwareKinds.h"
-#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "LoggerSession.h"
 #include "Screenshot.h"
@@ -209,7 +208,7 @@ protected:
         return dialog;
     }
 
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
@@ -374,7 +373,6 @@ TEST_F(GpdiDialog, HelpFollowsTheMode)
 
 TEST_F(GpdiDialog, ADoubleClickRunsTheDialogAndOkMarksTheNetChanged)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     auto& icon = net.Add<CGpdiIcon>(8, 8, 1);
     net.Doc().setModified(false);
     for (const int button : {CIconDialog::IDC_CANCEL, CIconDialog::IDC_OK}) {

@@ -12,8 +12,6 @@
 #include "GlobalIcon.h"
 #include "HardwareKinds.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "LoggerSession.h"
 #include "MainWindowStandIn.h"
@@ -263,7 +261,6 @@ TEST_F(PowerManagementDialog, HelpAndADoubleClickThatAddsTheInput)
         EXPECT_EQ(help.Topics(), std::vector<int>{0x20000 + 542});
         Click(*dialog, CIconDialog::IDC_CANCEL);
     }
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     net.Doc().setModified(false);
     QTimer::singleShot(0, [] {
         auto* dialog = dynamic_cast<PowerManagementDlg*>(QApplication::activeModalWidget());

@@ -2,16 +2,15 @@
 // the variant a stored record's bits name, the stored value and state
 // bytes, the check, and the dialog of each variant driven by control id.
 
+#include "AllIconDialogs.h"
 #include "AllIconKinds.h"
 #include "ConstIcon.h"
 #include "ConstIconDialog.h"
 
 #include "DialogControls.h"
 #include "DialogHelpers.h"
-#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
@@ -133,7 +132,7 @@ protected:
         return dialog;
     }
 
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
@@ -234,7 +233,6 @@ TEST_F(ConstDialog, ASwitchStoresItsStateAndWithItsEnableWiredOffersTheChoice)
 
 TEST_F(ConstDialog, ADoubleClickOpensIt)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     auto& icon = net.Add<CConstIcon>(10, 10, CConstIcon::kSwitchTypeId);
     QString seen;
     QTimer::singleShot(0, [&seen] {

@@ -4,16 +4,15 @@
 // wires removed with it) and Cancel or a refused name storing nothing;
 // the gates' pictures drawn on one sheet.
 
+#include "AllIconDialogs.h"
 #include "AllIconKinds.h"
 #include "LogicIconDialog.h"
 #include "LogicIcons.h"
 
 #include "DialogControls.h"
 #include "DialogHelpers.h"
-#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
-#include "IconPropertyDialogs.h"
 #include "PictureBitmaps.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
@@ -56,7 +55,7 @@ protected:
     }
     QString Label(QWidget& dialog, int id) { return Control<QLabel>(dialog, id)->text(); }
 
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
@@ -252,7 +251,6 @@ TEST_F(LogicDialog, ARefusedNameLeavesTheGateAsItWas)
 
 TEST_F(LogicDialog, ADoubleClickOnAnyGateOpensIt)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     for (CLogicIcon* gate : std::initializer_list<CLogicIcon*>{&net.Add<CAndIcon>(0, 0), &net.Add<COrIcon>(0, 100),
                                                                 &net.Add<CXorIcon>(0, 200), &net.Add<CNotIcon>(0, 300)}) {
         net.Doc().setModified(false);

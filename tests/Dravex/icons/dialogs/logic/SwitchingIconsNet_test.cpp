@@ -11,9 +11,7 @@
 #include "GpdiIcon.h"
 #include "IconDialog.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
 #include "IconNetTestSupport.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "MultiplexIcon.h"
 #include "NetFile.h"
@@ -147,8 +145,7 @@ TEST_F(SwitchingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
 TEST(SwitchingIcons, ADoubleClickOpensEachKindsDialog)
 {
     shellTestApp();
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
-    nettest::IconNet net{AllIconKinds()};
+    nettest::IconNet net{AllIconKinds(), AllIconDialogs()};
     const std::pair<CDravexIcon*, QString> rows[] = {
         {&net.Add<CFlipFlopIcon>(0, 0), "R-S Flip Flop"},
         {&net.Add<CLatchIcon>(0, 100), "Clocked Latch"},

@@ -8,8 +8,6 @@
 #include "TimeIntegralDialog.h"
 
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
@@ -134,7 +132,6 @@ TEST_F(DCintDialog, TheDutyCycleStoresStateFormatAndUnits)
 
 TEST_F(DCintDialog, ADoubleClickOpensTheDialogOfTheVariant)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     for (const auto& [id, title] : {std::pair{CDCintIcon::kIntegralPaletteTypeId, "Time Integral"},
                                     {CDCintIcon::kDutyCyclePaletteTypeId, "Duty Cycle"}}) {
         auto& icon = *Place<CDCintIcon>(net, id);

@@ -9,7 +9,6 @@
 #include "FilterIcons.h"
 #include "GlobalIcon.h"
 #include "HistogramIcon.h"
-#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "IconPropertyDialogs.h"
@@ -322,7 +321,9 @@ protected:
     void SetUp() override
     {
         ShellTestFolders::SetUp();
-        RegisterIconDialogs(IconPropertyDialogs::Instance());
+        // The math dialog as the program registers it, with the sink that
+        // shows the kind's warnings.
+        RegisterMathIconDialog(dialogs);
     }
     void TearDown() override
     {
@@ -355,7 +356,8 @@ protected:
         });
     }
 
-    IconNet net{AllIconKinds()};
+    IconPropertyDialogs dialogs;
+    IconNet net{AllIconKinds(), dialogs};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };

@@ -3,6 +3,7 @@
 // source, the connection check, the net's lists and positions, the probe
 // point table on real probes, and both property dialogs driven by control id.
 
+#include "AllIconDialogs.h"
 #include "AllIconKinds.h"
 #include "ProbeIcon.h"
 #include "ProbeIconDialog.h"
@@ -13,10 +14,8 @@
 #include "DialogHelpers.h"
 #include "EngInputsIcon.h"
 #include "GpdiIcon.h"
-#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
-#include "IconPropertyDialogs.h"
 #include "ListedIcon.h"
 #include "LogicIcons.h"
 #include "ProbePointEntry.h"
@@ -278,7 +277,7 @@ protected:
         return dialog;
     }
 
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
@@ -364,7 +363,6 @@ TEST_F(RamDialog, TheProbesDialogIsTheMemoryIconsUnderItsOwnCaption)
 
 TEST_F(RamDialog, ADoubleClickOpensEachKindsDialog)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     auto& memory = net.Add<CRamIcon>(100, 0);
     auto& probe = net.Add<CProbeIcon>(100, 100);
     const std::pair<CDravexIcon*, QString> rows[] = {{&memory, "Data Logger Memory"}, {&probe, "Probe Point"}};

@@ -17,10 +17,8 @@
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
-#include "IconPropertyDialogs.h"
 #include "NetFile.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
@@ -460,8 +458,6 @@ TEST_F(LCDtextNetFile, ANetOfBothVariantsSavesOpensAndSavesAgainByteForByte)
 
 class LCDtextDialogs : public icondialogtest::IconDialogTest {
 protected:
-    void SetUp() override { RegisterIconDialogs(IconPropertyDialogs::Instance()); }
-
     // Runs f on the modal dialog the next event loop shows.
     template <typename Dialog, typename F>
     void OnNextModal(F f)

@@ -10,9 +10,7 @@
 #include "ConstIcon.h"
 #include "IconDialog.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
 #include "IconNumberAllocator.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "NetFile.h"
 #include "PaletteFactory.h"
@@ -96,8 +94,7 @@ TEST_F(TransferIconsNet, ADoubleClickOpensEachKindsDialogAndCancelChangesNothing
 {
     shellTestApp();
     plat::ui::MessageBoxRecorder boxes;
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     const std::vector<CDravexIcon*> icons = BuildNet(net);
     const std::pair<CDravexIcon*, const char*> kinds[] = {{icons[2], "Email Icon"},
                                                           {icons[3], "File Transfer Protocol (FTP) Icon"}};

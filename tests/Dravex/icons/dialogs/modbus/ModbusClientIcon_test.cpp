@@ -12,9 +12,7 @@
 #include "GlobalIcon.h"
 #include "HardwareKinds.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
 #include "IconNumberAllocator.h"
-#include "IconPropertyDialogs.h"
 #include "NetFile.h"
 #include "OptionEditors.h"
 #include "ProbeIcon.h"
@@ -332,7 +330,6 @@ TEST_F(ModbusListDialog, HelpOpensItsTopicByButtonAndF1)
 
 TEST_F(ModbusListDialog, ADoubleClickOpensItAndTheTableFollows)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     for (const bool loaded : {false, true}) {
         CModbusClientIcon* shown = list;
         if (loaded) {

@@ -20,10 +20,8 @@
 #include "GlobalIcon.h"
 #include "IconDialogParts.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
 #include "IconNetTestSupport.h"
 #include "IconNumberAllocator.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "ModbusIconFile.h"
 #include "NetFile.h"
@@ -519,7 +517,6 @@ TEST_F(ModbusDialog, HelpOpensItsTopicAndADoubleClickOpensTheDialog)
     EXPECT_EQ(help.Topics(), std::vector<int>{2211});
     dialog.reset();
 
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     QString shown;
     QTimer::singleShot(0, [&shown] {
         QWidget* open = QApplication::activeModalWidget();

@@ -12,8 +12,6 @@
 
 #include "HardwareKinds.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "Screenshot.h"
 #include "StoredRecordBuilder.h"
@@ -382,7 +380,6 @@ TEST_F(Tsim2Dialog, TheExcitationOutputStoresItsLogic)
 
 TEST_F(Tsim2Dialog, ADoubleClickRunsTheDialogOfTheClass)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     auto& icon = net.Add<CTSIM25VoltIcon>(8, 8, 6, 29);
     net.Doc().setModified(false);
     QTimer::singleShot(0, [] {

@@ -11,8 +11,6 @@
 
 #include "HardwareKinds.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "LoggerSession.h"
 #include "ModulePoll.h"
@@ -301,7 +299,7 @@ protected:
     }
 
     using Dialog = CTsim7ChannelDialog;
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
@@ -521,7 +519,6 @@ TEST_F(Tsim7Dialog, TheColdJunctionStoresItsUnits)
 
 TEST_F(Tsim7Dialog, ADoubleClickOpensTheDialogOfThePicture)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     std::unique_ptr<Tsim7InputsIcon> thermocouple = ReadTsim7(1, 1, 0x0338);
     ASSERT_TRUE(thermocouple);
     auto& icon = net.Adopt(std::move(thermocouple));
@@ -539,7 +536,6 @@ TEST_F(Tsim7Dialog, ADoubleClickOpensTheDialogOfThePicture)
 TEST_F(Tsim7Dialog, TheModulesColdJunctionAndTheBoardsOpenTheirOwnDialogs)
 {
     // Both are hardware kind 403; each double click must reach its own dialog.
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     auto& module = net.Add<CModuleCjcIcon>(8, 8, 2);
     auto& board = net.Add<CTempBaseIcon>(8, 60);
     for (CDravexIcon* icon : {static_cast<CDravexIcon*>(&module), static_cast<CDravexIcon*>(&board)}) {

@@ -8,8 +8,6 @@
 #include "GlobalSettingsDialog.h"
 
 #include "GlobalIcon.h"
-#include "IconDialogs.h"
-#include "IconPropertyDialogs.h"
 #include "IconNetTestSupport.h"
 #include "NetViewTestSupport.h"
 #include "PowerManagementIcon.h"
@@ -88,7 +86,7 @@ protected:
     static void Ok(CGlobalIconDialog& dialog) { Button(dialog, CIconDialog::IDC_OK)->click(); }
     std::vector<std::uint8_t> Stored() { return WriteRecord(global, true); }
 
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     CGlobalIcon& global;
     std::vector<int> powerModes;
     plat::ui::MessageBoxRecorder boxes;
@@ -316,7 +314,6 @@ TEST_F(GlobalSettings, OpeningTheIconRunsTheDialogAndOkStores)
         Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->setText("Pump house");
         Ok(*dialog);
     });
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     global.OnOpen(nullptr);
     EXPECT_TRUE(seen);
     EXPECT_EQ(global.GetDescription(), "Pump house");
@@ -605,7 +602,6 @@ protected:
 
 TEST_F(GlobalSettingsOverNetView, TheLowPowerModesAddThePowerManagementIconAndFullPowerRemovesIt)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     plat::ui::MessageBoxRecorder boxes;
     auto& global = Add<CGlobalIcon>(20, 10);
     m_Doc->setModified(false);

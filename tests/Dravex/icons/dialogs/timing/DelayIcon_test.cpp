@@ -7,8 +7,6 @@
 #include "DelayIconDialog.h"
 
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
-#include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
@@ -213,7 +211,6 @@ TEST_F(DelayDialog, AUnitChangeToMillisecondsIsNotedOnceAndCancelPutsItBack)
 
 TEST_F(DelayDialog, ADoubleClickRunsTheDialog)
 {
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
     auto& delay = NewDelay();
     net.Doc().setModified(false);
     QTimer::singleShot(0, [] {

@@ -17,9 +17,7 @@
 
 #include "IconDialog.h"
 #include "IconDialogTestSupport.h"
-#include "IconDialogs.h"
 #include "IconNumberAllocator.h"
-#include "IconPropertyDialogs.h"
 #include "NetFile.h"
 #include "ShellTestFolders.h"
 
@@ -118,8 +116,7 @@ TEST_F(TimingIconsNet, ADoubleClickOpensEachKindsDialogAndCancelChangesNothing)
 {
     shellTestApp();
     plat::ui::MessageBoxRecorder boxes;
-    RegisterIconDialogs(IconPropertyDialogs::Instance());
-    IconNet net{AllIconKinds()};
+    IconNet net{AllIconKinds(), AllIconDialogs()};
     const std::vector<CDravexIcon*> icons = BuildNet(net);
     const char* titles[] = {"Sample Rate Clock", "Start / Stop Clock", "Delay",         "Count Accumulator",
                             "Delta Output",      "Time Integral",      "Duty Cycle",    "Timed Counter",

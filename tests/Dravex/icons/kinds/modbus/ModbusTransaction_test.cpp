@@ -1,6 +1,6 @@
 // The register test's transactions as byte tables: the function and data
-// of each read and write by kind and format, the refusals that send
-// nothing, and the value text of replies by format, short replies included.
+// of each read and write by kind and format, and the refusals that send
+// nothing.
 
 #include "ModbusRegister.h"
 #include "ModbusTransaction.h"
@@ -117,46 +117,6 @@ TEST(ModbusTransaction, WritesThatCannotBeMadeAreRefusedWithTheirReason)
     };
     for (const Row& row : rows)
         EXPECT_EQ(ModbusWriteRequest(row.reg, row.value).refusal, row.refusal) << row.value;
-}
-
-TEST(ModbusTransaction, ReplyValuesAreReadByFormatAfterTwoBytes)
-{
-    struct Row {
-        const char* label;
-        ModbusRegisterSetting reg;
-        Bytes payload;
-        std::string text;
-    };
-    const Row rows[] = {
-        {"32-bit, high half first", {ModbusTransactionFlags(5, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00, 0x02}, "65538"},
-        {"32-bit, low half first", {ModbusTransactionFlags(4, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00, 0x02}, "131073"},
-        {"32-bit, signed", {ModbusTransactionFlags(5, 3, true), 0, 1}, {3, 4, 0xFF, 0xFF, 0xFF, 0xFE}, "-2"},
-        {"16-bit, unsigned", {ModbusTransactionFlags(0, 3), 0, 1}, {3, 2, 0xFF, 0xFE}, "65534"},
-        {"bitfield of 4 at bit 4, signed", {ModbusTransactionFlags(1, 3, true, 4, 4), 0, 1}, {3, 2, 0x00, 0xF0}, "65535"},
-        {"bitfield of 4 at bit 4, unsigned", {ModbusTransactionFlags(1, 3, false, 4, 4), 0, 1}, {3, 2, 0x00, 0xF0}, "15"},
-        {"bitfield of 3 at bit 13", {ModbusTransactionFlags(1, 3, false, 13, 3), 0, 1}, {3, 2, 0xA0, 0x00}, "5"},
-        {"float, high half first", {ModbusTransactionFlags(7, 3), 0, 1}, {3, 4, 0x3F, 0xC0, 0x00, 0x00}, "1.500000"},
-        {"float, low half first", {ModbusTransactionFlags(6, 3), 0, 1}, {3, 4, 0x00, 0x00, 0xC0, 0x20}, "-2.500000"},
-        {"an unused format", {ModbusTransactionFlags(2, 3), 0, 1}, {3, 2, 0x00, 0x01}, ""},
-        {"a coil that is on", {ModbusTransactionFlags(0, 0), 0, 1}, {1, 1, 0x01, 0x00}, "1"},
-        {"a discrete input that is off", {ModbusTransactionFlags(5, 1), 0, 1}, {2, 1, 0x00}, "0"},
-        {"a payload shorter than the value", {ModbusTransactionFlags(5, 3), 0, 1}, {3, 4, 0x00, 0x01, 0x00}, ""},
-        {"a payload of the two bytes alone", {ModbusTransactionFlags(0, 3), 0, 1}, {3, 0}, ""},
-        {"a payload of one byte", {ModbusTransactionFlags(0, 0), 0, 1}, {3}, ""},
-        {"no payload", {ModbusTransactionFlags(0, 3), 0, 1}, {}, ""},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(ModbusReplyValueText(row.reg, row.payload), row.text) << row.label;
-}
-
-TEST(ModbusTransaction, BitfieldsReachingPastTheTopBitAreTakenAsTheyStand)
-{
-    // Width 0 leaves nothing; a field from bit 12 of width 8 is bits 12 to 15.
-    EXPECT_EQ(ModbusBitfieldValue(0xFFFF, 0, 0, false), 0);
-    EXPECT_EQ(ModbusBitfieldValue(0xFFFF, 0, 0, true), 0);
-    EXPECT_EQ(ModbusBitfieldValue(0xA000, 12, 8, false), 0x0A);
-    EXPECT_EQ(ModbusBitfieldValue(0x8000, 15, 15, true), 0xFFFF);
-    EXPECT_EQ(ModbusBitfieldValue(0x8000, 15, 15, false), 0x0001);
 }
 
 }  // namespace
