@@ -68,7 +68,7 @@ public:
     // The range index once every range is calibrated.
     static constexpr int kRangesDone = kGainOffsetRanges;
 
-    explicit CEngineCalibrationPage(const FactoryServices& services = {});
+    explicit CEngineCalibrationPage(const FactoryServices& services);
     ~CEngineCalibrationPage() override;
 
     int WizardFlags() const override;

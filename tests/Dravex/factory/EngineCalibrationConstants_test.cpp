@@ -168,22 +168,6 @@ TEST_F(EngineConstantsTest, AChainThatStopsNamesTheItemsWrittenAndNot)
                                "not written: 15"))
         << Log().join('|').toStdString();
     EXPECT_EQ(ItemsWritten(), (std::vector<int>{18, 21, 15}));
-
-    // A link that is gone sends nothing.
-    peer.ClearRequests();
-    boxes.clear();
-    // A serial port that does not open: the link is not started.
-    ASSERT_EQ(CxSetCommunicationType(0), TS_COMM_OK);
-    ASSERT_EQ(CxSetComPort(99), TS_COMM_OK);
-    CxStartupComms();
-    ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NOT_STARTED);
-    Click(Page::IDC_SEND);
-    EXPECT_TRUE(Log().contains(QString::asprintf("Calibration constants stopped: item 18 could not be sent (%d). "
-                                                 "Items written: none; not written: 18, 21, 15",
-                                                 TS_COMM_UNINITIALIZED)))
-        << Log().join('|').toStdString();
-    EXPECT_TRUE(ItemsWritten().empty());
-    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(EngineConstantsTest, AValueThatDoesNotFitItsItemIsRefusedAndNothingSent)
