@@ -20,7 +20,9 @@ namespace {
 // The constants' texts, each of them sendable.
 class EngineConstantsTest : public EngineCalibrationTest {
 protected:
-    explicit EngineConstantsTest(bool overPty = false) : EngineCalibrationTest(overPty) {}
+    explicit EngineConstantsTest(bool overPty = false, bool connect = true) : EngineCalibrationTest(overPty, connect)
+    {
+    }
 
     void FillConstants()
     {
@@ -168,6 +170,24 @@ TEST_F(EngineConstantsTest, AChainThatStopsNamesTheItemsWrittenAndNot)
                                "not written: 15"))
         << Log().join('|').toStdString();
     EXPECT_EQ(ItemsWritten(), (std::vector<int>{18, 21, 15}));
+}
+
+class EngineConstantsUnconnectedTest : public EngineConstantsTest {
+protected:
+    EngineConstantsUnconnectedTest() : EngineConstantsTest(false, false) {}
+};
+
+TEST_F(EngineConstantsUnconnectedTest, ARequestTheLinkDoesNotSendStopsTheChain)
+{
+    FillConstants();
+    Click(Page::IDC_SEND);
+    EXPECT_TRUE(Log().contains(QString::asprintf("Calibration constants stopped: item 18 could not be sent (%d). "
+                                                 "Items written: none; not written: 18, 21, 15",
+                                                 TS_COMM_UNINITIALIZED)))
+        << Log().join('|').toStdString();
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(CxGetCommsStatus(), TS_LINK_NOT_STARTED);
+    EXPECT_TRUE(peer.Requests().empty());
 }
 
 TEST_F(EngineConstantsTest, AValueThatDoesNotFitItsItemIsRefusedAndNothingSent)

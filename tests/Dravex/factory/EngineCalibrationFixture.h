@@ -103,12 +103,16 @@ std::uint16_t TableGainA(int range)
 
 class EngineCalibrationTest : public logintest::PasswordDialogTest {
 protected:
-    explicit EngineCalibrationTest(bool overPty = false) : m_OverPty(overPty) {}
+    // Without connecting, the link is never started.
+    explicit EngineCalibrationTest(bool overPty = false, bool connect = true) : m_OverPty(overPty), m_Connect(connect)
+    {
+    }
 
     void SetUp() override
     {
         PasswordDialogTest::SetUp();
-        if (m_OverPty) {
+        if (!m_Connect) {
+        } else if (m_OverPty) {
             ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
         } else {
             ASSERT_NO_FATAL_FAILURE(Connect());
@@ -224,6 +228,7 @@ protected:
     }
 
     const bool m_OverPty;
+    const bool m_Connect;
     std::unique_ptr<plat::MessageThread> m_Thread;
     std::vector<plat::WindowHandle> traceWindows;
     MeterSettingsFolder meterFolder;
