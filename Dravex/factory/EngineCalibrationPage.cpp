@@ -1,6 +1,5 @@
 #include "EngineCalibrationPage.h"
 
-#include "DialogHelpers.h"
 #include "FactoryLog.h"
 #include "FactoryReplies.h"
 #include "ReplyError.h"
@@ -57,16 +56,20 @@ QString RangeList(const std::vector<int>& ranges)
 
 }  // namespace
 
-CEngineCalibrationPage::CEngineCalibrationPage()
+CEngineCalibrationPage::CEngineCalibrationPage(const FactoryServices& services)
     : CFactoryWizardPage(kTemplateId, QStringLiteral("Engine Calibration Page")),
       m_Log(CreateFactoryLog(IDC_LOG)),
       m_Wait(new plat::ui::ClockTimer(this)),
+      m_OffsetWait(new plat::ui::ClockTimer(this)),
       m_Window({[this](const CReplyMessage& reply) { OnReply(reply); },
                 [this](std::uint16_t, std::uint16_t code) { OnTimeout(code); },
-                {}})
+                [this](const std::string& line) { OnTraceLine(line); }}),
+      m_Trace(services.setTraceWindow)
 {
     m_Wait->setSingleShot(true);
     connect(m_Wait, &plat::ui::ClockTimer::timeout, this, [this] { OnWaitOver(); });
+    m_OffsetWait->setSingleShot(true);
+    connect(m_OffsetWait, &plat::ui::ClockTimer::timeout, this, [this] { SendOffset(); });
 
     auto button = [this](const char* text, int id, auto handler, QWidget* parent) {
         auto* b = new QPushButton(QString::fromLatin1(text), parent);
@@ -74,9 +77,6 @@ CEngineCalibrationPage::CEngineCalibrationPage()
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
-    };
-    auto notBuilt = [this](const char* what) {
-        return [this, what] { ShowNotBuiltYet(QString::fromLatin1(what), this); };
     };
     auto box = [this](const char* text, int id, QWidget* parent) {
         auto* b = new QCheckBox(QString::fromLatin1(text), parent);
@@ -134,15 +134,14 @@ CEngineCalibrationPage::CEngineCalibrationPage()
     grid->addLayout(volts, 5, 3);
 
     auto* commands = new QGridLayout;
-    commands->addWidget(button("Send", IDC_SEND, notBuilt("Sending the calibration constants"), constants), 0, 0);
-    commands->addWidget(button("Manually Set DACs ", IDC_MANUALLY_SET_DACS, notBuilt("Setting the DACs by hand"),
-                               constants), 0, 1);
-    commands->addWidget(button("Calibrate DAC", IDC_CALIBRATE_DAC, notBuilt("The DAC calibration"), constants), 0, 2);
-    commands->addWidget(button("Measure Reference", IDC_MEASURE_REFERENCE,
-                               notBuilt("The reference measurement"), constants), 1, 0);
-    commands->addWidget(button("Measure Offset", IDC_MEASURE_OFFSET, notBuilt("The cold-junction offset measurement"),
-                               constants), 1, 1);
-    QPushButton* shunts = button("Measure Shunts", IDC_MEASURE_SHUNTS, notBuilt("The shunt measurement"), constants);
+    commands->addWidget(button("Send", IDC_SEND, &Page::OnSend, constants), 0, 0);
+    commands->addWidget(button("Manually Set DACs ", IDC_MANUALLY_SET_DACS, &Page::OnManuallySetDacs, constants), 0,
+                        1);
+    commands->addWidget(button("Calibrate DAC", IDC_CALIBRATE_DAC, &Page::OnCalibrateDac, constants), 0, 2);
+    commands->addWidget(button("Measure Reference", IDC_MEASURE_REFERENCE, &Page::OnMeasureReference, constants), 1,
+                        0);
+    commands->addWidget(button("Measure Offset", IDC_MEASURE_OFFSET, &Page::OnMeasureOffset, constants), 1, 1);
+    QPushButton* shunts = button("Measure Shunts", IDC_MEASURE_SHUNTS, &Page::OnMeasureShunts, constants);
     shunts->setEnabled(false);
     commands->addWidget(shunts, 1, 2);
     grid->addLayout(commands, 6, 0, 1, 4);
@@ -357,7 +356,7 @@ void CEngineCalibrationPage::OnReply(const CReplyMessage& reply)
         OnTableRead(reply);
         break;
     case kItemWrittenReply:
-        OnTableWritten(reply);
+        OnItemWritten(reply);
         break;
     default:
         break;
@@ -440,8 +439,6 @@ void CEngineCalibrationPage::OnWriteCalArray()
 
 void CEngineCalibrationPage::OnTableWritten(const CReplyMessage& reply)
 {
-    if (!reply.IsErrorReply())
-        return;
     const ReplyError error = ReadReplyError(reply);
     Log(QString::asprintf("Error (%04X) writing the calibration array: ", unsigned{error.code}) + error.text);
 }
@@ -461,5 +458,13 @@ void CEngineCalibrationPage::OnNullMeter()
 
 void CEngineCalibrationPage::OnTimeout(std::uint16_t code)
 {
+    if (code == TSM_CFSET) {
+        if (m_ChainItem != 0) {
+            StopChain(QString::asprintf("item %d was not answered", m_ChainItem));
+        } else if (m_bOffsetAwaitingReply) {
+            m_bOffsetAwaitingReply = false;
+            Log(QStringLiteral("The CJC offset (item 38) was not answered: it may not be written"));
+        }
+    }
     ReportCommsTimeout(code, TimeoutReport::WorkspaceFirst, this);
 }

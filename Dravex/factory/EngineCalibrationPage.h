@@ -4,14 +4,21 @@
 // range by range, with the fixture's divider switches and calibration
 // source ("JBox"), and reads and writes the logger's gain and offset table
 // (item 37). The run advances on the logger's replies and the operator's
-// answers; its waits are timers on the platform clock.
+// answers; its waits are timers on the platform clock. It also measures
+// and sends the shunts, DAC outputs and 2.5 V reference (items 18, 21, 15,
+// one after the other) and the cold-junction offset (item 38) measured from
+// the logger's trace lines.
 
 #include "FactoryPageWindow.h"
+#include "FactoryServices.h"
 #include "GainOffsetTable.h"
 #include "GpibMeter.h"
 #include "ProductionPages.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CReplyMessage;
 class QCheckBox;
@@ -61,7 +68,7 @@ public:
     // The range index once every range is calibrated.
     static constexpr int kRangesDone = kGainOffsetRanges;
 
-    CEngineCalibrationPage();
+    explicit CEngineCalibrationPage(const FactoryServices& services);
     ~CEngineCalibrationPage() override;
 
     int WizardFlags() const override;
@@ -72,12 +79,21 @@ public:
     void OnWriteCalArray();
     void OnSetupMeterVolts();
     void OnNullMeter();
+    void OnSend();
+    void OnManuallySetDacs();
+    void OnCalibrateDac();
+    void OnMeasureReference();
+    void OnMeasureShunts();
+    void OnMeasureOffset();
 
     int Step() const { return m_nStep; }
     int Range() const { return m_nRange; }
     // A timed wait of the run is under way.
     bool IsWaiting() const;
     const GainOffsetTable& Table() const { return m_Table; }
+    // The wait before the cold-junction offset is sent is under way.
+    bool IsOffsetWaiting() const;
+    bool DacUsed() const { return m_bDacUsed; }
 
     int m_bCalConstantsSent = 1;
     int m_bCalArraySent = 1;
@@ -103,7 +119,24 @@ private:
     void OnReply(const CReplyMessage& reply);
     void OnReading(const CReplyMessage& reply);
     void OnTableRead(const CReplyMessage& reply);
+    void OnItemWritten(const CReplyMessage& reply);
     void OnTableWritten(const CReplyMessage& reply);
+    void LogItemError(int item, const CReplyMessage& reply);
+
+    // The constants chain: items 18, 21, 15 in turn.
+    void SendChainItem(std::uint8_t item);
+    void OnChainItemWritten(std::uint8_t item);
+    void StopChain(const QString& why);
+    // A reading of the meter after the operator's OK, written into a text.
+    void AskAndRead(const char* message, int id);
+    QString Text(int id) const;
+    void SetText(int id, const QString& text);
+    void RefuseConstant(const QString& name, const QString& text, const QString& range);
+
+    void OnTraceLine(const std::string& line);
+    void CompleteOffset(const std::string& cjcReading);
+    void EndOffsetMeasurement();
+    void SendOffset();
     void OnTimeout(std::uint16_t code);
     void Log(const QString& text);
 
@@ -118,10 +151,28 @@ private:
     float m_MeterB = 0;
     GainOffsetTable m_Table;
 
+    // Set by a DAC being driven; the offset measurement then takes no lines.
+    bool m_bDacUsed = false;
+    // The chain's item awaiting its reply (0: none), the items written so
+    // far, and the values of the items still to go.
+    std::uint8_t m_ChainItem = 0;
+    std::vector<std::uint8_t> m_ChainWritten;
+    std::array<std::uint16_t, 2> m_DacValues{};
+    std::uint16_t m_ReferenceValue = 0;
+    // The offset measurement: the trace lines are taken, the last "2.5 V"
+    // reading, the offset waiting to go and item 38 awaiting its reply.
+    float m_ActualTemperature = 0;
+    bool m_bMeasuringOffset = false;
+    std::string m_ReferenceReading;
+    std::int16_t m_OffsetValue = 0;
+    bool m_bOffsetAwaitingReply = false;
+
     QPlainTextEdit* m_Log;
     QCheckBox* m_CalConstantsSent;
     QCheckBox* m_CalArraySent;
     QCheckBox* m_DacTested;
     plat::ui::ClockTimer* m_Wait;
+    plat::ui::ClockTimer* m_OffsetWait;
     CFactoryPageWindow m_Window;
+    TraceSubscription m_Trace;
 };

@@ -10,7 +10,7 @@ CProductionPropertySheet::CProductionPropertySheet(FactoryServices services, QWi
       m_Services(std::move(services)),
       m_Page1(new CProductionPropertyPage1),
       m_Page2(new CProductionPropertyPage2(m_Services)),
-      m_EngineCalibration(new CEngineCalibrationPage),
+      m_EngineCalibration(new CEngineCalibrationPage(m_Services)),
       m_EngineAccuracy(new CEngineAccuracyTestPage),
       m_EngineMisc(new CEngineMiscTestPage(m_Services))
 {

@@ -94,5 +94,36 @@ TEST_F(ConfigItems, TheSmallLoggersReferenceItemsAreKeptAsSentAndReadBack)
     EXPECT_EQ(Ask(TSM_CFSET, set).kind, Reply::Kind::Error);
 }
 
+TEST_F(ConfigItems, TheEngineCalibrationConstantsKeepTheirWidthsAndFields)
+{
+    // Wire order in, host order kept, wire order read back; a value one
+    // byte too long is refused.
+    struct Case {
+        unsigned item;
+        Bytes wire;
+        std::vector<std::uint16_t> fields;
+    };
+    const Case cases[] = {
+        {18, {0x04, 0x1A, 0x00, 0x64, 0x27, 0x10}, {1050, 100, 10000}},
+        {21, {0x26, 0xFC, 0x27, 0x10}, {9980, 10000}},
+        {15, {0x61, 0xA8}, {25000}},
+        {38, {0xFE, 0x0C}, {0xFE0C}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(LoggerModel::ConfigWidth(c.item), c.wire.size());
+        Bytes set = {1, static_cast<std::uint8_t>(c.item)};
+        set.insert(set.end(), c.wire.begin(), c.wire.end());
+        ASSERT_EQ(Ask(TSM_CFSET, set).kind, Reply::Kind::Data);
+        for (std::size_t i = 0; i < c.fields.size(); ++i)
+            EXPECT_EQ(model.ConfigU16(c.item, 2 * i), c.fields[i]) << i;
+        Bytes got = {0, static_cast<std::uint8_t>(c.item)};
+        got.insert(got.end(), c.wire.begin(), c.wire.end());
+        EXPECT_EQ(Ask(TSM_CFGET, {0, static_cast<std::uint8_t>(c.item)}).payload, got);
+        set.push_back(0);
+        EXPECT_EQ(Ask(TSM_CFSET, set).kind, Reply::Kind::Error);
+    }
+}
+
 }  // namespace
 }  // namespace loggersim

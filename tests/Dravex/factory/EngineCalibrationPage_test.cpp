@@ -5,164 +5,13 @@
 // and written, and the faults: a cancelled run, a meter reading of 0, the
 // logger's refusals, a table that would make the logger divide by zero.
 
-#include "EngineCalibrationPage.h"
+#include "EngineCalibrationFixture.h"
 
-#include "MeterClockDriver.h"
-#include "MeterTestSupport.h"
-#include "PasswordDialogTestSupport.h"
-#include "ProductionPropertySheet.h"
-#include "RetryMessageBoxDialog.h"
 #include "Screenshot.h"
 
-#include "loggersim/MessageCodes.h"
-
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-
-#include <atomic>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
-
-using namespace std::chrono_literals;
-using Page = CEngineCalibrationPage;
-using loggersim::LoggerModel;
-using metersim::MeterFunction;
-using plat::ui::kWizardBack;
-using plat::ui::kWizardNext;
-
-// The readings of a range: the meter reads 2 V on the source, the logger
-// channel A a shorted input of 62.5 mV and a gain of 1 + range / 8, channel
-// B -2.5 mV and a gain of 1.00125 (all exact in binary but the last).
-constexpr float kShortedA = 0.0625f;
-constexpr float kShortedB = -0.0025f;
-constexpr float kFullScaleB = 2.0f;
-float FullScaleA(int range)
-{
-    return 2.0625f + static_cast<float>(range) / 4;
-}
-// gain A × 500, truncated: 500, 562, 625, ...
-std::uint16_t TableGainA(int range)
-{
-    return static_cast<std::uint16_t>(500 + 125 * range / 2);
-}
-
-class EngineCalibrationTest : public logintest::PasswordDialogTest {
-protected:
-    explicit EngineCalibrationTest(bool overPty = false) : m_OverPty(overPty) {}
-
-    void SetUp() override
-    {
-        PasswordDialogTest::SetUp();
-        if (m_OverPty) {
-            ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(Connect());
-        }
-        ASSERT_TRUE(meter.ListenTcp());
-        ASSERT_TRUE(meterFolder.UsePeerTcp(meter));
-        meter.SetReading(MeterFunction::VoltsDc, 2.0);
-        peer.WithModel([](LoggerModel& m) {
-            for (std::uint8_t r = 0; r < 8; ++r) {
-                m.calibratedReadings[{0, r}] = {kShortedA, FullScaleA(r)};
-                m.calibratedReadings[{1, r}] = {kShortedB, kFullScaleB};
-            }
-        });
-        m_Sheet = std::make_unique<CProductionPropertySheet>(FactoryServices{&session});
-        m_Sheet->show();
-        ASSERT_TRUE(m_Sheet->Next());
-        ASSERT_TRUE(m_Sheet->Next());
-        ASSERT_EQ(m_Sheet->Sheet()->ActivePage(), &Calibration());
-        peer.ClearRequests();
-    }
-    void TearDown() override
-    {
-        m_Sheet.reset();
-        PasswordDialogTest::TearDown();
-    }
-
-    Page& Calibration() { return *m_Sheet->EngineCalibration(); }
-    template <class T = QWidget>
-    T* Control(int id)
-    {
-        auto* c = qobject_cast<T*>(plat::ui::findControl(&Calibration(), id));
-        EXPECT_NE(c, nullptr) << "control " << id;
-        return c;
-    }
-    void Click(int id) { Control<QAbstractButton>(id)->click(); }
-    QStringList LogLines() { return Control<QPlainTextEdit>(Page::IDC_LOG)->toPlainText().split(QLatin1Char('\n')); }
-    int LogLinesStarting(const QString& start)
-    {
-        int n = 0;
-        for (const QString& line : LogLines())
-            n += line.startsWith(start) ? 1 : 0;
-        return n;
-    }
-
-    // Events until done() holds, the page's timed waits passed on the clock
-    // as they come.
-    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s)
-    {
-        return PumpUntil(
-            [&] {
-                driver.Beat();
-                if (Calibration().IsWaiting())
-                    clock.advance(1000);
-                return done();
-            },
-            limit);
-    }
-    // Presses "Run Calibration" and runs until the page is idle again.
-    bool RunCalibration()
-    {
-        Click(Page::IDC_RUN_CALIBRATION);
-        return RunUntil([&] { return Calibration().Step() == Page::kStepIdle; });
-    }
-
-    // The writes of item 37 the peer received: the value as it came.
-    std::vector<std::vector<std::uint8_t>> TableWrites() const
-    {
-        std::vector<std::vector<std::uint8_t>> writes;
-        for (const auto& r : peer.Requests())
-            if (r.code == loggersim::TSM_CFSET && r.attempt == 1 && r.payload.size() >= 2 && r.payload[1] == 37) {
-                EXPECT_EQ(r.payload[0], 1) << "flag";
-                writes.emplace_back(r.payload.begin() + 2, r.payload.end());
-            }
-        return writes;
-    }
-    // The requests of a code the peer received, each once: a request the
-    // link sent again (the clock having passed its retry time while the
-    // meter was read) is left out.
-    std::vector<loggersim::ReceivedRequest> FirstSent(std::uint16_t code) const
-    {
-        std::vector<loggersim::ReceivedRequest> sent;
-        for (const auto& r : peer.Requests())
-            if (r.code == code && r.attempt == 1)
-                sent.push_back(r);
-        return sent;
-    }
-    // The channels and ranges of the readings asked for.
-    std::vector<LoggerModel::ChannelRange> Readings() const
-    {
-        std::vector<LoggerModel::ChannelRange> readings;
-        for (const auto& r : FirstSent(loggersim::TSM_READCAL))
-            readings.emplace_back(r.payload.at(0), r.payload.at(1));
-        return readings;
-    }
-
-    const bool m_OverPty;
-    MeterSettingsFolder meterFolder;
-    metersim::MeterPeer meter;
-    MeterClockDriver driver{clock, meter};
-    OperatorPromptRecorder prompts;
-    std::unique_ptr<CProductionPropertySheet> m_Sheet;
-};
 
 class EngineCalibrationRoadTest : public EngineCalibrationTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -433,15 +282,6 @@ TEST_F(EngineCalibrationTest, ThePageSetsUpTheMeterAndItsBoxesDecideTheWizardBut
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "*RST\n", "CONF:VOLT:DC\n",
                                                        "READ?\n", "CALC:STAT ON\n"}));
     EXPECT_EQ(LogLines().join("").trimmed(), "") << "the reading is not shown";
-
-    for (int id : {Page::IDC_SEND, Page::IDC_MANUALLY_SET_DACS, Page::IDC_CALIBRATE_DAC, Page::IDC_MEASURE_REFERENCE,
-                   Page::IDC_MEASURE_OFFSET})
-        Click(id);
-    ASSERT_EQ(boxes.boxes().size(), 5u);
-    for (const auto& box : boxes.boxes())
-        EXPECT_TRUE(box.text.endsWith(" is not built yet.")) << box.text.toStdString();
-    ASSERT_TRUE(peertest::RoundTrip());
-    EXPECT_TRUE(peer.Requests().size() <= 1u) << "nothing sent but the round trip";
 }
 
 }  // namespace

@@ -7,7 +7,9 @@ std::size_t LoggerModel::ConfigWidth(unsigned item)
     switch (item) {
     case 0: case 8: case 9: case 10: case 11: case 12: case 7: return 4;
     case 1: return 6;
-    case 2: case 14: case 15: case 24: case 30: case 31: case 32: case 33: case 34: case 35: case 41: return 2;
+    case 2: case 14: case 15: case 24: case 30: case 31: case 32: case 33: case 34: case 35: case 38: case 41: return 2;
+    case 18: return 6;  // the engine's shunt resistors
+    case 21: return 4;  // the engine's two DAC outputs
     case 3: return 32;
     case 6: return 82;
     case 13: case 16: case 17: case 20: case 23: case 28: case 29: return 46;

@@ -1,0 +1,327 @@
+// The calibration page's constants: the shunts, DAC outputs and 2.5 V
+// reference measured on the bench meter and sent as items 18, 21 and 15,
+// and the cold-junction offset measured from the logger's trace lines and
+// sent as item 38.
+
+#include "EngineCalibrationPage.h"
+
+#include "CalibrationConstants.h"
+#include "EnterTemperatureDialog.h"
+#include "FactoryLog.h"
+#include "FactoryReplies.h"
+#include "ReplyError.h"
+#include "RetryMessageBoxDialog.h"
+#include "ScaledDecimal.h"
+
+#include "Comweave.h"
+#include "plat/ui/ClockTimer.h"
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+
+#include <span>
+
+namespace {
+
+// The hardware test commands of the constants: the DACs to their
+// calibration level, the reference switched to the test point, the logger's
+// readings of its reference and cold-junction sensor.
+constexpr std::uint16_t kDacCalibrationTest = 0x0FE5;
+constexpr std::uint16_t kReferenceTest = 0x1401;
+constexpr std::uint16_t kColdJunctionTest = 0x0600;
+// How long the cold-junction offset waits before it goes to the logger.
+constexpr std::uint32_t kOffsetSendDelayMs = 12000;
+
+const QString kCalibrationTitle = QStringLiteral("Calibration");
+
+QString ConstantItemList(const std::vector<std::uint8_t>& items)
+{
+    QStringList names;
+    for (std::uint8_t item : items)
+        names << QString::number(item);
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// --- the calibration constants
+
+QString CEngineCalibrationPage::Text(int id) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, id));
+    return edit ? edit->text() : QString();
+}
+
+void CEngineCalibrationPage::SetText(int id, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, id)))
+        edit->setText(text);
+}
+
+void CEngineCalibrationPage::RefuseConstant(const QString& name, const QString& text, const QString& range)
+{
+    plat::ui::messageBox(QStringLiteral("%1 is not a number that fits its item once scaled (%2): \"%3\".\n"
+                                        "Nothing was sent.")
+                             .arg(name, range, text),
+                         kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+}
+
+void CEngineCalibrationPage::OnSend()
+{
+    // Every value is checked before the first item goes: a chain never
+    // stops on a value of its own.
+    const QString u16Range = QStringLiteral("0 to 65535");
+    std::array<std::uint16_t, 3> shunts{};
+    const int shuntIds[] = {IDC_R1, IDC_R2, IDC_R3};
+    const char* const shuntNames[] = {"R1 (Ohm)", "R2 (Ohm)", "R3 (Ohm)"};
+    for (std::size_t i = 0; i < shunts.size(); ++i) {
+        const std::optional<std::uint16_t> value = ShuntValue(Text(shuntIds[i]).toStdString());
+        if (!value) {
+            RefuseConstant(QString::fromLatin1(shuntNames[i]), Text(shuntIds[i]), u16Range);
+            return;
+        }
+        shunts[i] = *value;
+    }
+    struct DacTexts {
+        int strip;
+        int point;
+        const char* name;
+    };
+    const DacTexts dacs[] = {{IDC_DAC1_TERMINAL_STRIP, IDC_DAC1_TEST_POINT, "DAC 1 Terminal Strip / DAC 1 Test Point"},
+                             {IDC_DAC2_TERMINAL_STRIP, IDC_DAC2_TEST_POINT, "DAC 2 Terminal Strip / DAC 2 Test Point"}};
+    std::array<std::uint16_t, 2> dacValues{};
+    for (std::size_t i = 0; i < dacValues.size(); ++i) {
+        const std::optional<std::uint16_t> value =
+            DacRatioValue(Text(dacs[i].strip).toStdString(), Text(dacs[i].point).toStdString());
+        if (!value) {
+            RefuseConstant(QString::fromLatin1(dacs[i].name), Text(dacs[i].strip) + " / " + Text(dacs[i].point),
+                           u16Range);
+            return;
+        }
+        dacValues[i] = *value;
+    }
+    const std::optional<std::uint16_t> reference = ReferenceValue(Text(IDC_2_5V_REF).toStdString());
+    if (!reference) {
+        RefuseConstant(QStringLiteral("2.5V Ref"), Text(IDC_2_5V_REF), u16Range);
+        return;
+    }
+    m_DacValues = dacValues;
+    m_ReferenceValue = *reference;
+    m_ChainWritten.clear();
+    m_ChainItem = kShuntItem;
+    const int result = CxCfSet(m_Window.Handle(), 1, kShuntItem, shunts.data(), static_cast<int>(sizeof shunts));
+    if (result != TS_COMM_OK)
+        StopChain(QString::asprintf("item %d could not be sent (%d)", kShuntItem, result));
+}
+
+void CEngineCalibrationPage::SendChainItem(std::uint8_t item)
+{
+    m_ChainItem = item;
+    const int result = item == kDacItem ? CxCfSet(m_Window.Handle(), 1, item, m_DacValues.data(),
+                                                  static_cast<int>(sizeof m_DacValues))
+                                        : CxCfSet(m_Window.Handle(), 1, item, &m_ReferenceValue,
+                                                  static_cast<int>(sizeof m_ReferenceValue));
+    if (result != TS_COMM_OK)
+        StopChain(QString::asprintf("item %d could not be sent (%d)", item, result));
+}
+
+void CEngineCalibrationPage::StopChain(const QString& why)
+{
+    std::vector<std::uint8_t> notWritten;
+    bool pending = false;
+    for (std::uint8_t item : {kShuntItem, kDacItem, kReferenceItem}) {
+        pending = pending || item == m_ChainItem;
+        if (pending)
+            notWritten.push_back(item);
+    }
+    Log(QStringLiteral("Calibration constants stopped: %1. Items written: %2; not written: %3")
+            .arg(why, ConstantItemList(m_ChainWritten), ConstantItemList(notWritten)));
+    m_ChainItem = 0;
+}
+
+void CEngineCalibrationPage::OnChainItemWritten(std::uint8_t item)
+{
+    m_ChainWritten.push_back(item);
+    switch (item) {
+    case kShuntItem:
+        SendChainItem(kDacItem);
+        break;
+    case kDacItem:
+        SendChainItem(kReferenceItem);
+        break;
+    default:
+        m_ChainItem = 0;
+        plat::ui::messageBox(QStringLiteral("Calibration Parameters Sent"), QGuiApplication::applicationDisplayName(),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+        break;
+    }
+}
+
+void CEngineCalibrationPage::LogItemError(int item, const CReplyMessage& reply)
+{
+    const ReplyError error = ReadReplyError(reply);
+    Log(QString::asprintf("Error (%04X) writing item %d: ", unsigned{error.code}, item) + error.text);
+}
+
+void CEngineCalibrationPage::OnItemWritten(const CReplyMessage& reply)
+{
+    // An error reply names no item: it answers the item awaiting one.
+    if (reply.IsErrorReply()) {
+        if (m_ChainItem != 0) {
+            LogItemError(m_ChainItem, reply);
+            StopChain(QString::asprintf("item %d was refused", m_ChainItem));
+        } else if (m_bOffsetAwaitingReply) {
+            m_bOffsetAwaitingReply = false;
+            LogItemError(kCjcOffsetItem, reply);
+        } else {
+            OnTableWritten(reply);
+        }
+        return;
+    }
+    // An empty reply acknowledges the item just sent.
+    const auto read = ReadFactoryItemReply(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
+    std::uint8_t item = read ? read->item : 0;
+    if (!read && reply.m_DataSize == 0)
+        item = m_ChainItem != 0 ? m_ChainItem : m_bOffsetAwaitingReply ? kCjcOffsetItem : 0;
+    if (item != 0 && item == m_ChainItem) {
+        OnChainItemWritten(item);
+    } else if (item == kCjcOffsetItem && m_bOffsetAwaitingReply) {
+        m_bOffsetAwaitingReply = false;
+        plat::ui::messageBox(QStringLiteral("CJC Offset Sent"), QGuiApplication::applicationDisplayName(),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+    }
+}
+
+// --- the DACs, the reference and the shunts on the bench meter
+
+void CEngineCalibrationPage::OnManuallySetDacs()
+{
+    const std::optional<std::uint8_t> level = ManualDacLevel(Text(IDC_DAC_VOLTS).toStdString());
+    if (!level) {
+        plat::ui::messageBox(QStringLiteral("The DAC voltage is not a number: \"%1\".").arg(Text(IDC_DAC_VOLTS)),
+                             kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
+    CxHTest(m_Window.Handle(), static_cast<std::uint16_t>(kDacLevelTest + *level));
+    m_bDacUsed = true;
+}
+
+void CEngineCalibrationPage::AskAndRead(const char* message, int id)
+{
+    // The answer says nothing more: the operator connects the meter.
+    AskOperator(QString::fromLatin1(message), kCalibrationTitle, false);
+    SetText(id, QString::asprintf("%f", m_Meter.ReadMeter()));
+}
+
+void CEngineCalibrationPage::OnCalibrateDac()
+{
+    m_bDacUsed = true;
+    CxHTest(m_Window.Handle(), kDacCalibrationTest);
+    AskAndRead("Connect meter to  DAC A Test Point and click Ok", IDC_DAC1_TEST_POINT);
+    AskAndRead("Connect meter to  DAC A Terminal Strip and click Ok", IDC_DAC1_TERMINAL_STRIP);
+    AskAndRead("Connect meter to  DAC B Test Point and click Ok", IDC_DAC2_TEST_POINT);
+    AskAndRead("Connect meter to  DAC B Terminal Strip and click Ok", IDC_DAC2_TERMINAL_STRIP);
+}
+
+void CEngineCalibrationPage::OnMeasureReference()
+{
+    CxHTest(m_Window.Handle(), kReferenceTest);
+    m_Meter.SetupMeterVolts();
+    AskAndRead("Connect meter to  2.5V Reference  and click Ok", IDC_2_5V_REF);
+}
+
+void CEngineCalibrationPage::OnMeasureShunts()
+{
+    m_Meter.ConfigureVolts();
+    AskAndRead("Connect meter to  R1 and click Ok", IDC_R1);
+    AskAndRead("Connect meter to  R2t and click Ok", IDC_R2);
+    AskAndRead("Connect meter to R3 and click Ok", IDC_R3);
+    m_Meter.SetupMeterVolts();
+}
+
+// --- the cold-junction offset
+
+bool CEngineCalibrationPage::IsOffsetWaiting() const
+{
+    return m_OffsetWait->isActive();
+}
+
+void CEngineCalibrationPage::OnMeasureOffset()
+{
+    CEnterTemperatureDialog dialog(m_ActualTemperature, this);
+    // Without a temperature there is nothing to measure against.
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SetText(IDC_ACTUAL_TEMPERATURE, QString::asprintf("%f", double{m_ActualTemperature}));
+    m_OffsetWait->stop();
+    m_ReferenceReading.clear();
+    if (!m_Trace.Start(m_Window.Handle())) {
+        Log(QStringLiteral("The logger's trace text could not be asked for: no offset measured"));
+        return;
+    }
+    m_bMeasuringOffset = true;
+    CxHTest(m_Window.Handle(), kColdJunctionTest);
+}
+
+void CEngineCalibrationPage::OnTraceLine(const std::string& line)
+{
+    if (!m_bMeasuringOffset || m_bDacUsed)
+        return;
+    const OffsetTraceLine read = ReadOffsetTraceLine(line);
+    if (read.kind == OffsetTraceLine::Kind::Reference)
+        m_ReferenceReading = read.value;
+    else if (read.kind == OffsetTraceLine::Kind::Cjc)
+        CompleteOffset(read.value);
+}
+
+void CEngineCalibrationPage::EndOffsetMeasurement()
+{
+    m_bMeasuringOffset = false;
+    m_OffsetWait->stop();
+    m_Trace.End();
+}
+
+void CEngineCalibrationPage::CompleteOffset(const std::string& cjcReading)
+{
+    // Lines after this one change nothing.
+    m_bMeasuringOffset = false;
+    const std::optional<double> reference = ParseFiniteDecimal(Text(IDC_2_5V_REF).toStdString());
+    const std::optional<double> referenceReading = ParseFiniteDecimal(m_ReferenceReading);
+    const std::optional<double> cjc = ParseFiniteDecimal(cjcReading);
+    std::optional<ColdJunction> result;
+    if (reference && referenceReading && cjc)
+        result = ComputeColdJunction(*reference, *referenceReading, *cjc, m_ActualTemperature);
+    if (!result) {
+        EndOffsetMeasurement();
+        plat::ui::messageBox(QStringLiteral("The CJC offset cannot be computed from 2.5V Ref \"%1\", the logger's "
+                                            "\"2.5 V\" reading \"%2\" and its \"Cjc\" reading \"%3\".\n"
+                                            "Nothing was sent.")
+                                 .arg(Text(IDC_2_5V_REF), QString::fromStdString(m_ReferenceReading),
+                                      QString::fromStdString(cjcReading)),
+                             kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
+    SetText(IDC_CJC_OFFSET, QString::asprintf("%f", result->offset));
+    SetText(IDC_LOGGER_TEMPERATURE, QString::asprintf("%f", result->loggerTemperature));
+    const std::optional<std::int16_t> value = CjcOffsetValue(Text(IDC_CJC_OFFSET).toStdString());
+    if (!value) {
+        EndOffsetMeasurement();
+        RefuseConstant(QStringLiteral("Offset"), Text(IDC_CJC_OFFSET), QStringLiteral("-32768 to 32767"));
+        return;
+    }
+    m_OffsetValue = *value;
+    m_OffsetWait->start(kOffsetSendDelayMs);
+}
+
+void CEngineCalibrationPage::SendOffset()
+{
+    const int result = CxCfSet(m_Window.Handle(), 1, kCjcOffsetItem, &m_OffsetValue,
+                               static_cast<int>(sizeof m_OffsetValue));
+    if (result == TS_COMM_OK)
+        m_bOffsetAwaitingReply = true;
+    else
+        Log(QString::asprintf("The CJC offset (item 38) could not be sent (%d)", result));
+    m_Trace.End();
+}

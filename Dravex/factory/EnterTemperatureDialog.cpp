@@ -1,0 +1,43 @@
+#include "EnterTemperatureDialog.h"
+
+#include "ScaledDecimal.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+CEnterTemperatureDialog::CEnterTemperatureDialog(float& temperature, QWidget* parent)
+    : QDialog(parent), m_Temperature(temperature), m_Edit(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("Enter Temperature"));
+    plat::ui::setControlId(m_Edit, IDC_TEMPERATURE);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    plat::ui::setControlId(buttons->button(QDialogButtonBox::Ok), 1);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Enter Actual Temperature in 'C"), this));
+    layout->addWidget(m_Edit);
+    layout->addWidget(buttons);
+}
+
+void CEnterTemperatureDialog::accept()
+{
+    // A value beyond a float's range would not convert.
+    const std::optional<double> value = ParseFiniteDecimal(m_Edit->text().toStdString());
+    if (!value || std::abs(*value) > std::numeric_limits<float>::max()) {
+        plat::ui::messageBox(QStringLiteral("Please enter a number."), QStringLiteral("Enter Temperature"),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        m_Edit->setFocus();
+        return;
+    }
+    m_Temperature = static_cast<float>(*value);
+    QDialog::accept();
+}

@@ -1,0 +1,423 @@
+// The engine calibration page's constants offscreen, against the logger
+// peer (over loopback TCP, and once over a pseudo-terminal) and the meter
+// peer, on the manual clock: the shunts, DACs and reference read on the
+// meter and sent as a chain of items 18, 21 and 15, and the cold-junction
+// offset measured from the logger's trace lines and sent as item 38; the
+// faults: values that do not fit their items, a chain that stops partway,
+// no temperature, no reference line, a DAC driven before the measurement.
+
+#include "EngineCalibrationFixture.h"
+#include "EnterTemperatureDialog.h"
+
+#include "Screenshot.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace {
+
+// The constants' texts, each of them sendable.
+class EngineConstantsTest : public EngineCalibrationTest {
+protected:
+    explicit EngineConstantsTest(bool overPty = false, bool connect = true) : EngineCalibrationTest(overPty, connect)
+    {
+    }
+
+    void FillConstants()
+    {
+        const std::pair<int, const char*> texts[] = {
+            {Page::IDC_R1, "10.5"},
+            {Page::IDC_R2, "1.0"},
+            {Page::IDC_R3, "100.0"},
+            {Page::IDC_DAC1_TEST_POINT, "5.0"},
+            {Page::IDC_DAC1_TERMINAL_STRIP, "4.99"},
+            {Page::IDC_DAC2_TEST_POINT, "5"},
+            {Page::IDC_DAC2_TERMINAL_STRIP, "5"},
+            {Page::IDC_2_5V_REF, "2.5"},
+        };
+        for (const auto& [id, text] : texts)
+            Control<QLineEdit>(id)->setText(text);
+    }
+    QString Text(int id) { return Control<QLineEdit>(id)->text(); }
+
+    // The items written, in order, each with its value as it came.
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> ItemWrites() const
+    {
+        std::vector<std::pair<int, std::vector<std::uint8_t>>> writes;
+        for (const auto& r : FirstSent(loggersim::TSM_CFSET)) {
+            EXPECT_EQ(r.payload.at(0), 1) << "flag";
+            writes.emplace_back(r.payload.at(1), std::vector<std::uint8_t>(r.payload.begin() + 2, r.payload.end()));
+        }
+        return writes;
+    }
+    std::vector<int> ItemsWritten() const
+    {
+        std::vector<int> items;
+        for (const auto& [item, value] : ItemWrites())
+            items.push_back(item);
+        return items;
+    }
+    std::vector<std::vector<std::uint8_t>> HardwareTests() const
+    {
+        std::vector<std::vector<std::uint8_t>> tests;
+        for (const auto& r : FirstSent(loggersim::TSM_HTEST))
+            tests.push_back(r.payload);
+        return tests;
+    }
+    QStringList Log() { return LogLines(); }
+
+    // Answers "Enter Temperature" when it opens: the text typed and OK, or
+    // closed without OK for an empty text; a screenshot when named.
+    void AnswerTemperature(const QString& text, const QString& screenshot = {})
+    {
+        QTimer::singleShot(0, [this, text, screenshot] {
+            auto* dialog = dynamic_cast<CEnterTemperatureDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            temperatureAsked = dialog->windowTitle();
+            if (!screenshot.isEmpty()) {
+                qobject_cast<QLineEdit*>(plat::ui::findControl(dialog, CEnterTemperatureDialog::IDC_TEMPERATURE))
+                    ->setText(text);
+                EXPECT_FALSE(SaveScreenshot(*dialog, screenshot).isEmpty());
+            }
+            if (text.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            qobject_cast<QLineEdit*>(plat::ui::findControl(dialog, CEnterTemperatureDialog::IDC_TEMPERATURE))
+                ->setText(text);
+            qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, 1))->click();
+        });
+    }
+    void ScriptColdJunction(std::vector<std::string> lines)
+    {
+        peer.WithModel([&](LoggerModel& m) { m.hardwareTestTraces[0x0600] = std::move(lines); });
+    }
+    // Everything the peer sent so far handled, twice over.
+    void Settle()
+    {
+        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_TRUE(peertest::RoundTrip());
+        ASSERT_TRUE(peertest::RoundTrip());
+    }
+
+    QString temperatureAsked;
+};
+
+class EngineConstantsRoadTest : public EngineConstantsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    EngineConstantsRoadTest() : EngineConstantsTest(GetParam()) {}
+};
+
+TEST_P(EngineConstantsRoadTest, TheConstantsGoAsItems18_21And15InTurn)
+{
+    FillConstants();
+    Click(Page::IDC_SEND);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].text, "Calibration Parameters Sent");
+    EXPECT_EQ(boxes.boxes()[0].title, QGuiApplication::applicationDisplayName());
+
+    // Most significant byte first on the wire: 1050, 100, 10000; 9980,
+    // 10000; 25000.
+    using B = std::vector<std::uint8_t>;
+    const std::vector<std::pair<int, B>> expected = {
+        {18, B{0x04, 0x1A, 0x00, 0x64, 0x27, 0x10}},
+        {21, B{0x26, 0xFC, 0x27, 0x10}},
+        {15, B{0x61, 0xA8}},
+    };
+    EXPECT_EQ(ItemWrites(), expected);
+    EXPECT_EQ(peer.Model().ConfigU16(18, 0), 1050u);
+    EXPECT_EQ(peer.Model().ConfigU16(21, 0), 9980u);
+    EXPECT_EQ(peer.Model().ConfigU16(15), 25000u);
+    EXPECT_EQ(LogLinesStarting("Calibration constants stopped"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EngineConstantsRoadTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Pty" : "Tcp"; });
+
+TEST_F(EngineConstantsTest, AnEmptyReplyAcknowledgesItsItem)
+{
+    peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{21, LoggerModel::ConfigFault::Empty}}; });
+    FillConstants();
+    Click(Page::IDC_SEND);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].text, "Calibration Parameters Sent");
+    EXPECT_EQ(ItemsWritten(), (std::vector<int>{18, 21, 15}));
+}
+
+TEST_F(EngineConstantsTest, AChainThatStopsNamesTheItemsWrittenAndNot)
+{
+    FillConstants();
+    // An error reply to item 21.
+    peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{21, LoggerModel::ConfigFault::Refuse}}; });
+    Click(Page::IDC_SEND);
+    ASSERT_TRUE(PumpUntil([&] { return LogLinesStarting("Calibration constants stopped") == 1; }));
+    EXPECT_TRUE(Log().contains("Error (0001) writing item 21: Item refused")) << Log().join('|').toStdString();
+    EXPECT_TRUE(Log().contains("Calibration constants stopped: item 21 was refused. Items written: 18; "
+                               "not written: 21, 15"));
+    ASSERT_TRUE(peertest::RoundTrip());
+    EXPECT_EQ(ItemsWritten(), (std::vector<int>{18, 21}));
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // Item 15 never answered.
+    peer.ClearRequests();
+    peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{15, LoggerModel::ConfigFault::Silent}}; });
+    Click(Page::IDC_SEND);
+    ASSERT_TRUE(AdvanceUntilBox());
+    EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
+    EXPECT_TRUE(Log().contains("Calibration constants stopped: item 15 was not answered. Items written: 18, 21; "
+                               "not written: 15"))
+        << Log().join('|').toStdString();
+    EXPECT_EQ(ItemsWritten(), (std::vector<int>{18, 21, 15}));
+}
+
+class EngineConstantsUnconnectedTest : public EngineConstantsTest {
+protected:
+    EngineConstantsUnconnectedTest() : EngineConstantsTest(false, false) {}
+};
+
+TEST_F(EngineConstantsUnconnectedTest, ARequestTheLinkDoesNotSendStopsTheChain)
+{
+    FillConstants();
+    Click(Page::IDC_SEND);
+    EXPECT_TRUE(Log().contains(QString::asprintf("Calibration constants stopped: item 18 could not be sent (%d). "
+                                                 "Items written: none; not written: 18, 21, 15",
+                                                 TS_COMM_UNINITIALIZED)))
+        << Log().join('|').toStdString();
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(CxGetCommsStatus(), TS_LINK_NOT_STARTED);
+    EXPECT_TRUE(peer.Requests().empty());
+}
+
+TEST_F(EngineConstantsTest, AValueThatDoesNotFitItsItemIsRefusedAndNothingSent)
+{
+    struct Case {
+        int id;
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {Page::IDC_R1, "abc", "R1 (Ohm)"},
+        {Page::IDC_R3, "655.36", "R3 (Ohm)"},
+        {Page::IDC_DAC1_TEST_POINT, "0", "DAC 1 Terminal Strip / DAC 1 Test Point"},
+        {Page::IDC_DAC2_TERMINAL_STRIP, "-1", "DAC 2 Terminal Strip / DAC 2 Test Point"},
+        {Page::IDC_2_5V_REF, "6.5536", "2.5V Ref"},
+        {Page::IDC_2_5V_REF, "", "2.5V Ref"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        boxes.clear();
+        FillConstants();
+        Control<QLineEdit>(c.id)->setText(c.text);
+        Click(Page::IDC_SEND);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+        EXPECT_TRUE(boxes.boxes()[0].text.startsWith(c.named)) << boxes.boxes()[0].text.toStdString();
+        EXPECT_TRUE(boxes.boxes()[0].text.endsWith("Nothing was sent."));
+    }
+    ASSERT_TRUE(peertest::RoundTrip());
+    EXPECT_TRUE(ItemWrites().empty());
+
+    // The edge that fits.
+    boxes.clear();
+    FillConstants();
+    Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("6.5535");
+    Click(Page::IDC_SEND);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].text, "Calibration Parameters Sent");
+    EXPECT_EQ(peer.Model().ConfigU16(15), 65535u);
+}
+
+TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
+{
+    Click(Page::IDC_MANUALLY_SET_DACS);
+    EXPECT_TRUE(Calibration().DacUsed());
+    Control<QLineEdit>(Page::IDC_DAC_VOLTS)->setText("volts");
+    Click(Page::IDC_MANUALLY_SET_DACS);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+    ASSERT_TRUE(peertest::RoundTrip());
+    using B = std::vector<std::uint8_t>;
+    EXPECT_EQ(HardwareTests(), (std::vector<B>{{0x0F, 0x7F}}));
+    Control<QLineEdit>(Page::IDC_DAC_VOLTS)->setText("5.0");
+
+    peer.ClearRequests();
+    for (double v : {5.0, 4.99, 5.01, 4.98})
+        meter.QueueReading(MeterFunction::VoltsDc, v);
+    const std::size_t meterLines = meter.Lines().size();
+    Click(Page::IDC_CALIBRATE_DAC);
+    ASSERT_TRUE(RunUntil([] { return true; }));
+    EXPECT_EQ(Text(Page::IDC_DAC1_TEST_POINT), "5.000000");
+    EXPECT_EQ(Text(Page::IDC_DAC1_TERMINAL_STRIP), "4.990000");
+    EXPECT_EQ(Text(Page::IDC_DAC2_TEST_POINT), "5.010000");
+    EXPECT_EQ(Text(Page::IDC_DAC2_TERMINAL_STRIP), "4.980000");
+    const char* const asked[] = {"Connect meter to  DAC A Test Point and click Ok",
+                                 "Connect meter to  DAC A Terminal Strip and click Ok",
+                                 "Connect meter to  DAC B Test Point and click Ok",
+                                 "Connect meter to  DAC B Terminal Strip and click Ok"};
+    ASSERT_EQ(prompts.Prompts().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(prompts.Prompts()[i].message, asked[i]);
+        EXPECT_EQ(prompts.Prompts()[i].caption, "Calibration");
+        EXPECT_FALSE(prompts.Prompts()[i].retry);
+    }
+    const std::vector<std::string> read = meter.Lines();
+    EXPECT_EQ(std::vector<std::string>(read.begin() + static_cast<std::ptrdiff_t>(meterLines), read.end()),
+              std::vector<std::string>(4, "READ?\n"));
+    ASSERT_TRUE(peertest::RoundTrip());
+    EXPECT_EQ(HardwareTests(), (std::vector<B>{{0x0F, 0xE5}}));
+    EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-engine-calibration-dac")).isEmpty());
+
+    // With a DAC driven the offset measurement takes no trace lines.
+    Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+    ScriptColdJunction({"2.5 V [1.25]", "Cjc [0.4]"});
+    AnswerTemperature("25.0");
+    Click(Page::IDC_MEASURE_OFFSET);
+    EXPECT_EQ(temperatureAsked, "Enter Temperature");
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    clock.advance(13000);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_FALSE(Calibration().IsOffsetWaiting());
+    EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "");
+    EXPECT_TRUE(ItemWrites().empty());
+    EXPECT_EQ(HardwareTests().back(), (B{0x06, 0x00}));
+}
+
+TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)
+{
+    ASSERT_TRUE(meter.WaitForLines(2, 5s));
+    meter.QueueReading(MeterFunction::VoltsDc, 2.5012);
+    std::size_t from = meter.Lines().size();
+    Click(Page::IDC_MEASURE_REFERENCE);
+    ASSERT_TRUE(RunUntil([] { return true; }));
+    EXPECT_EQ(Text(Page::IDC_2_5V_REF), "2.501200");
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].message, "Connect meter to  2.5V Reference  and click Ok");
+    EXPECT_EQ(prompts.Prompts()[0].caption, "Calibration");
+    auto linesFrom = [&](std::size_t at) {
+        const std::vector<std::string> all = meter.Lines();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(at), all.end());
+    };
+    EXPECT_EQ(linesFrom(from), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "READ?\n"}));
+    ASSERT_TRUE(peertest::RoundTrip());
+    EXPECT_EQ(HardwareTests(), (std::vector<std::vector<std::uint8_t>>{{0x14, 0x01}}));
+
+    // The button is disabled in the page's template; its handler reads on.
+    for (double v : {10.5, 1.0, 100.25})
+        meter.QueueReading(MeterFunction::VoltsDc, v);
+    from = meter.Lines().size();
+    Calibration().OnMeasureShunts();
+    ASSERT_TRUE(RunUntil([&] { return meter.Lines().size() >= from + 6; }));
+    EXPECT_EQ(Text(Page::IDC_R1), "10.500000");
+    EXPECT_EQ(Text(Page::IDC_R2), "1.000000");
+    EXPECT_EQ(Text(Page::IDC_R3), "100.250000");
+    ASSERT_EQ(prompts.Prompts().size(), 4u);
+    EXPECT_EQ(prompts.Prompts()[1].message, "Connect meter to  R1 and click Ok");
+    EXPECT_EQ(prompts.Prompts()[2].message, "Connect meter to  R2t and click Ok");
+    EXPECT_EQ(prompts.Prompts()[3].message, "Connect meter to R3 and click Ok");
+    EXPECT_EQ(linesFrom(from), (std::vector<std::string>{"CONF:VOLT:DC\n", "READ?\n", "READ?\n", "READ?\n", "*RST\n",
+                                                         "CONF:VOLT:DC\n"}));
+}
+
+TEST_F(EngineConstantsTest, TheColdJunctionOffsetIsMeasuredAndSentAfter12Seconds)
+{
+    Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+    // The line holding both names is the reference line; the line after the
+    // completing one changes nothing.
+    ScriptColdJunction({"Vbat [3.61]", "Cjc near 2.5 V [1.25]", "Cjc [0.4]", "2.5 V [2.0]", "Cjc [0.9]"});
+    AnswerTemperature("25.0", QStringLiteral("factory-enter-temperature"));
+    Click(Page::IDC_MEASURE_OFFSET);
+    EXPECT_EQ(temperatureAsked, "Enter Temperature");
+    EXPECT_EQ(Text(Page::IDC_ACTUAL_TEMPERATURE), "25.000000");
+    ASSERT_TRUE(PumpUntil([&] { return !Text(Page::IDC_CJC_OFFSET).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "-5.000000");
+    EXPECT_EQ(Text(Page::IDC_LOGGER_TEMPERATURE), "30.000000");
+    ASSERT_EQ(traceWindows.size(), 1u);
+    EXPECT_NE(traceWindows[0], 0u);
+    const auto masks = FirstSent(loggersim::TSM_DBMSET);
+    ASSERT_EQ(masks.size(), 1u);
+    EXPECT_EQ(masks[0].payload, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(HardwareTests(), (std::vector<std::vector<std::uint8_t>>{{0x06, 0x00}}));
+
+    // Not before 12,000 ms on the clock.
+    EXPECT_TRUE(Calibration().IsOffsetWaiting());
+    clock.advance(11999);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_TRUE(ItemWrites().empty());
+    clock.advance(1);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
+    EXPECT_EQ(boxes.boxes()[0].title, QGuiApplication::applicationDisplayName());
+    using B = std::vector<std::uint8_t>;
+    EXPECT_EQ(ItemWrites(), (std::vector<std::pair<int, B>>{{38, B{0xFE, 0x0C}}}));
+    EXPECT_EQ(peer.Model().ConfigU16(38), 0xFE0Cu);
+    EXPECT_EQ(traceWindows.back(), 0u) << "the subscription ended";
+}
+
+TEST_F(EngineConstantsTest, NoTemperatureOrNoReferenceLineSendsNothing)
+{
+    Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+    ScriptColdJunction({"Cjc [0.4]", "2.5 V [1.25]", "Cjc [0.4]"});
+    // "Enter Temperature" closed without OK: nothing asked of the logger.
+    AnswerTemperature("");
+    Click(Page::IDC_MEASURE_OFFSET);
+    EXPECT_EQ(temperatureAsked, "Enter Temperature");
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_TRUE(traceWindows.empty());
+    EXPECT_TRUE(FirstSent(loggersim::TSM_DBMSET).empty());
+    EXPECT_TRUE(HardwareTests().empty());
+    EXPECT_EQ(Text(Page::IDC_ACTUAL_TEMPERATURE), "");
+
+    // A "Cjc" line before any "2.5 V" line: refused, the subscription ended.
+    AnswerTemperature("25.0");
+    Click(Page::IDC_MEASURE_OFFSET);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+    EXPECT_TRUE(boxes.boxes()[0].text.endsWith("Nothing was sent.")) << boxes.boxes()[0].text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_FALSE(Calibration().IsOffsetWaiting());
+    clock.advance(13000);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_TRUE(ItemWrites().empty());
+    EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "");
+    ASSERT_EQ(traceWindows.size(), 2u);
+    EXPECT_EQ(traceWindows.back(), 0u);
+}
+
+TEST_F(EngineConstantsTest, AnOffsetBeyondItsItemIsRefused)
+{
+    // At 0 degrees actual, with 2.5 V read as 1.25: v = 2 × the "Cjc"
+    // reading, and the offset (0.5 - v) / 0.01. -1.38835 gives 327.67.
+    struct Case {
+        const char* cjc;
+        std::optional<std::uint16_t> sent;
+    };
+    const Case cases[] = {
+        {"-1.38835", 32767}, {"-1.3884", std::nullopt}, {"1.8884", 0x8000}, {"1.88845", std::nullopt}};
+    Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cjc);
+        boxes.clear();
+        peer.ClearRequests();
+        peer.WithModel([](LoggerModel& m) { m.configItems.erase(38); });
+        ScriptColdJunction({"2.5 V [1.25]", std::string("Cjc [") + c.cjc + "]"});
+        AnswerTemperature("0");
+        Click(Page::IDC_MEASURE_OFFSET);
+        ASSERT_TRUE(PumpUntil([&] { return Calibration().IsOffsetWaiting() || !boxes.boxes().empty(); }));
+        clock.advance(12000);
+        ASSERT_TRUE(WaitForBoxes(1));
+        if (c.sent) {
+            EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
+            EXPECT_EQ(peer.Model().ConfigU16(38), *c.sent);
+        } else {
+            EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+            EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Offset")) << boxes.boxes()[0].text.toStdString();
+            ASSERT_TRUE(peertest::RoundTrip());
+            EXPECT_TRUE(ItemWrites().empty());
+        }
+    }
+}
+
+}  // namespace
