@@ -7,6 +7,7 @@
 #include "ReplyErrors.h"
 #include "StatusBar.h"
 
+#include "plat/Clock.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
@@ -111,6 +112,7 @@ void CModuleReflash::ReflashStep()
         // The bar counts bytes in a full int: payloads past 65535 bytes
         // keep their range.
         m_nBytesSent = 0;
+        m_nProgressShownMs.reset();
         m_Host.SetReflashProgressRange(m_nPayloadLength);
         m_Host.SetReflashProgressValue(0);
         m_Timer.start(kFirstBlockDelayMs);
@@ -143,7 +145,12 @@ void CModuleReflash::SendBlock()
             return;
         m_nReflashState = kSending;
         m_nBytesSent += static_cast<int>(block.size());
-        m_Host.SetReflashProgressValue(m_nBytesSent);
+        const std::int64_t now = plat::clock().nowMs();
+        if (m_nBytesSent == m_nPayloadLength || !m_nProgressShownMs ||
+            now - *m_nProgressShownMs >= kProgressIntervalMs) {
+            m_nProgressShownMs = now;
+            m_Host.SetReflashProgressValue(m_nBytesSent);
+        }
         return;
     }
     // All sent: the file is done with, and the module programs itself.

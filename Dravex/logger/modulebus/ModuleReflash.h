@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CFolderSettings;
@@ -64,6 +65,9 @@ public:
     static constexpr std::uint32_t kFirstBlockDelayMs = 1000;
     static constexpr std::uint32_t kStatusDelayMs = 100;
     static constexpr int kStatusStep = 5;
+    // The bar follows the blocks at most this often (and always at the
+    // last): drawing it for every block would slow the transfer itself.
+    static constexpr std::int64_t kProgressIntervalMs = 50;
 
     // folders: where the file dialog starts and what it remembers; none
     // starts it in the current folder.
@@ -107,6 +111,8 @@ private:
     std::vector<std::uint8_t> m_firmwareFile;
     int m_nPayloadLength = 0;
     int m_nBytesSent = 0;
+    // When the bar last moved (platform clock); none before the first block.
+    std::optional<std::int64_t> m_nProgressShownMs;
     // A module firmware request is out and its answer not yet handled.
     bool m_bAwaiting = false;
 };

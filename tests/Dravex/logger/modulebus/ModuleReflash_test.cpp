@@ -60,6 +60,9 @@ public:
     QLineEdit* Firmware() const { return m_Firmware; }
     QPushButton* Button() const { return m_Button; }
     int identityReads = 0;
+    // The widest range the bar had and the furthest it moved.
+    int widestRange = 0;
+    int furthest = 0;
 
     void done(int result) override
     {
@@ -74,8 +77,17 @@ public:
     std::uint8_t ReflashModuleAddress() const override { return kModule; }
     std::uint8_t ReflashModuleType() const override { return m_nType; }
     void ShowReflashProgress(bool shown) override { m_Progress->setVisible(shown); }
-    void SetReflashProgressRange(int maximum) override { m_Progress->setRange(0, maximum); }
-    void SetReflashProgressValue(int value) override { m_Progress->setValue(value); }
+    void SetReflashProgressRange(int maximum) override
+    {
+        widestRange = std::max(widestRange, maximum);
+        m_Progress->setRange(0, maximum);
+    }
+    void SetReflashProgressValue(int value) override
+    {
+        furthest = std::max(furthest, value);
+        m_Progress->setValue(value);
+        EXPECT_EQ(m_Progress->value(), value) << "out of the bar's range";
+    }
     int ReflashProgressValue() const override { return m_Progress->value(); }
     void ShowFirmwareField(bool shown) override { m_Firmware->setVisible(shown); }
     void ShowReflashButton(bool shown) override { m_Button->setVisible(shown); }
@@ -258,14 +270,9 @@ TEST_F(ModuleReflashTest, TheBarCountsBytesPastSixteenBits)
     Connect();
     auto window = Open();
     Choose(*window, WriteBin("big.bin", ModuleFile(70000)));
-    int highest = 0;
-    ASSERT_TRUE(AdvanceUntil([&] {
-        if (window->Controller().GetState() == Reflash::kSending)
-            highest = std::max(highest, window->Progress()->value());
-        return window->Controller().GetState() >= Reflash::kProgramming;
-    }));
-    EXPECT_EQ(highest, 70000);
-    RunEnds(*window);
+    ASSERT_TRUE(RunEnds(*window));
+    EXPECT_EQ(window->widestRange, 70000);
+    EXPECT_EQ(window->furthest, 70000);
 }
 
 TEST_F(ModuleReflashTest, FilesThatFailTheirChecksSendNothing)
