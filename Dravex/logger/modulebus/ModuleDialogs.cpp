@@ -26,14 +26,12 @@ namespace {
 
 constexpr const char* kTsim7TypeText = "TSIM-7 Isolated Input Module";
 
-constexpr ModuleWindowKind kTsim7Window{CTsim7ModuleDialog::IDD, 1036, 1037, true, true, true, true,
+constexpr ModuleWindowKind kTsim7Window{CTsim7ModuleDialog::IDD, kTbusIsolatedInput, 1036, 1037, true, true, true, true,
                                         {kTsim7TypeText, nullptr, nullptr}};
-constexpr ModuleWindowKind kTsim2Window{CTsim2ModuleDialog::IDD, 1036, 1037, false, true, false, true,
+constexpr ModuleWindowKind kTsim2Window{CTsim2ModuleDialog::IDD, kTbusDigitalIo, 1036, 1037, false, true, false, true,
                                         {nullptr, "TSIM-2 Digital Input/Output Module", nullptr}};
-constexpr ModuleWindowKind kTsim3Page{CTsim3ModulePage::IDD, 1037, 1038, false, false, false, false,
+constexpr ModuleWindowKind kTsim3Page{CTsim3ModulePage::IDD, kTbusWireless, 1037, 1038, false, false, false, false,
                                       {kTsim7TypeText, nullptr, "TSIM-3 WirelessModule"}};
-
-// The wireless node command of a module transaction; its answers are not used.
 
 QPushButton* ModuleWindowButton(QWidget* parent, int id, const char* text)
 {
@@ -67,7 +65,7 @@ CTsim7ModuleDialog::CTsim7ModuleDialog(std::uint8_t address, QWidget* parent, Mo
     : CCommsDialog(parent), m_Services(services)
 {
     setWindowTitle(QStringLiteral("TSIM-7 Module Properties"));
-    m_pPanel = new CModuleIdentityPanel(kTsim7Window, address, GetCommsWindow(), this);
+    m_pPanel = new CModuleIdentityPanel(kTsim7Window, address, GetCommsWindow(), services.folders, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pPanel);
     layout->addLayout(ModuleDialogButtons(this, IDD));
@@ -76,6 +74,12 @@ CTsim7ModuleDialog::CTsim7ModuleDialog(std::uint8_t address, QWidget* parent, Mo
 void CTsim7ModuleDialog::OnInitDialog()
 {
     m_pPanel->ReadIdentity();
+}
+
+void CTsim7ModuleDialog::done(int result)
+{
+    if (m_pPanel->CloseWindow())
+        CCommsDialog::done(result);
 }
 
 void CTsim7ModuleDialog::OnCommsReply(const CReplyMessage& reply)
@@ -94,7 +98,7 @@ CTsim2ModuleDialog::CTsim2ModuleDialog(std::uint8_t address, QWidget* parent, Mo
     : CCommsDialog(parent), m_Services(services)
 {
     setWindowTitle(QStringLiteral("TSIM-2 Module Properties"));
-    m_pPanel = new CModuleIdentityPanel(kTsim2Window, address, GetCommsWindow(), this);
+    m_pPanel = new CModuleIdentityPanel(kTsim2Window, address, GetCommsWindow(), services.folders, this);
     // The factory's way to set the serial number, hidden from users.
     auto* serial = plat::ui::withControlId(new QLineEdit(this), IDC_NEW_SERIAL);
     serial->hide();
@@ -113,6 +117,12 @@ CTsim2ModuleDialog::CTsim2ModuleDialog(std::uint8_t address, QWidget* parent, Mo
 void CTsim2ModuleDialog::OnInitDialog()
 {
     m_pPanel->ReadIdentity();
+}
+
+void CTsim2ModuleDialog::done(int result)
+{
+    if (m_pPanel->CloseWindow())
+        CCommsDialog::done(result);
 }
 
 void CTsim2ModuleDialog::OnCommsReply(const CReplyMessage& reply)
@@ -154,7 +164,7 @@ CTsim3ModulePage::CTsim3ModulePage(std::uint8_t address, ModuleWindowServices se
       m_pCommsWindow(std::make_unique<plat::ui::QtWindow>([this](plat::Message& m) { WindowProc(m); })),
       m_pEnumWait(new plat::ui::ClockTimer(this)), m_Services(services)
 {
-    m_pPanel = new CModuleIdentityPanel(kTsim3Page, address, m_pCommsWindow->handle(), this);
+    m_pPanel = new CModuleIdentityPanel(kTsim3Page, address, m_pCommsWindow->handle(), services.folders, this);
     auto* readIdentity = ModuleWindowButton(this, IDC_READ_IDENTITY, "Button1");
     connect(readIdentity, &QPushButton::clicked, this, [this] { m_pPanel->ReadIdentity(); });
     auto* ping = ModuleWindowButton(this, IDC_PING_NODE, "Ping Node");
@@ -258,6 +268,12 @@ CTsim3Sheet::CTsim3Sheet(const QString& caption, std::uint8_t address, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pSheet);
     layout->addLayout(row);
+}
+
+void CTsim3Sheet::done(int result)
+{
+    if (m_pPage->Panel().CloseWindow())
+        QDialog::done(result);
 }
 
 void CTsim3Sheet::showEvent(QShowEvent* event)

@@ -49,6 +49,9 @@ public:
     CModuleIdentityPanel& Panel() const { return *m_pPanel; }
     const ModuleWindowServices& Services() const { return m_Services; }
 
+    // Not while the module's firmware is being sent.
+    void done(int result) override;
+
 protected:
     void OnInitDialog() override;
     void OnCommsReply(const CReplyMessage& reply) override;
@@ -71,6 +74,9 @@ public:
 
     CModuleIdentityPanel& Panel() const { return *m_pPanel; }
     const ModuleWindowServices& Services() const { return m_Services; }
+
+    // Not while the module's firmware is being sent.
+    void done(int result) override;
 
 protected:
     void OnInitDialog() override;
@@ -132,6 +138,9 @@ public:
 
     plat::ui::PropertySheet& Sheet() const { return *m_pSheet; }
     CTsim3ModulePage& ModulePage() const { return *m_pPage; }
+
+    // Not while the module's firmware is being sent.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

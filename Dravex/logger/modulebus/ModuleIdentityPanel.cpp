@@ -46,8 +46,8 @@ QString ModuleLocalTimeText(std::uint32_t seconds)
 }  // namespace
 
 CModuleIdentityPanel::CModuleIdentityPanel(const ModuleWindowKind& kind, std::uint8_t address,
-                                           plat::WindowHandle commsWindow, QWidget* parent)
-    : QWidget(parent), m_Kind(kind), m_hCommsWindow(commsWindow), m_nAddress(address)
+                                           plat::WindowHandle commsWindow, CFolderSettings* folders, QWidget* parent)
+    : QWidget(parent), m_Kind(kind), m_hCommsWindow(commsWindow), m_nAddress(address), m_Reflash(*this, folders, this)
 {
     auto* fields = new QGridLayout;
     int row = 0;
@@ -124,6 +124,8 @@ bool CModuleIdentityPanel::SendModuleCommand(std::uint8_t operation, std::span<c
 
 void CModuleIdentityPanel::HandleReply(const CReplyMessage& reply)
 {
+    if (m_Reflash.OnCommsReply(reply))
+        return;
     // Only module transactions go out from here.
     if (reply.m_MessageCode != TSM_TBTRAN)
         return;
@@ -210,6 +212,8 @@ void CModuleIdentityPanel::OnCalibration(std::span<const std::uint8_t> payload)
 
 void CModuleIdentityPanel::HandleTimeout(std::uint16_t code)
 {
+    if (m_Reflash.OnCommsTimeout(code))
+        return;
     if (code == TSM_TBTRAN) {
         // No box: the name says the module did not answer.
         NameNotChanged();
@@ -251,7 +255,51 @@ void CModuleIdentityPanel::OnChange()
 
 void CModuleIdentityPanel::OnReflash()
 {
-    ShowNotBuiltYet(QStringLiteral("The module reflash"), this);
+    m_Reflash.OnReflash();
+}
+
+bool CModuleIdentityPanel::CloseWindow()
+{
+    if (!m_Reflash.CanClose())
+        return false;
+    m_Reflash.Stop();
+    return true;
+}
+
+void CModuleIdentityPanel::ShowReflashProgress(bool shown)
+{
+    m_pProgress->setVisible(shown);
+}
+
+void CModuleIdentityPanel::SetReflashProgressRange(int maximum)
+{
+    m_pProgress->setRange(0, maximum);
+}
+
+void CModuleIdentityPanel::SetReflashProgressValue(int value)
+{
+    m_pProgress->setValue(value);
+}
+
+int CModuleIdentityPanel::ReflashProgressValue() const
+{
+    return m_pProgress->value();
+}
+
+void CModuleIdentityPanel::ShowFirmwareField(bool shown)
+{
+    m_pFirmwareEdit->setVisible(shown);
+}
+
+void CModuleIdentityPanel::ShowReflashButton(bool shown)
+{
+    m_pReflashButton->setVisible(shown && ReflashOffered());
+}
+
+void CModuleIdentityPanel::ReadIdentityAgain()
+{
+    m_info.reset();
+    ReadIdentity();
 }
 
 QString CModuleIdentityPanel::TypeText(std::uint8_t type) const

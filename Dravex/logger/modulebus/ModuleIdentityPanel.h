@@ -6,6 +6,7 @@
 // window that the module's answers come back to and hands them here; the
 // differences between the windows are a ModuleWindowKind.
 
+#include "ModuleReflash.h"
 #include "TbusReplies.h"
 
 #include "plat/Message.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <span>
 
+class CFolderSettings;
 class CReplyMessage;
 class QLineEdit;
 class QProgressBar;
@@ -25,6 +27,9 @@ class QPushButton;
 // The table of differences between the module windows.
 struct ModuleWindowKind {
     int templateId;
+    // The module type a firmware file must be built for: 0 TSIM-7, 1 TSIM-2,
+    // 2 TSIM-3.
+    std::uint8_t moduleType;
     int changeId;
     int reflashId;
     // "Reflash..." only from firmware 1.5.2 on (else always).
@@ -39,7 +44,7 @@ struct ModuleWindowKind {
     const char* typeTexts[3];
 };
 
-class CModuleIdentityPanel final : public QWidget {
+class CModuleIdentityPanel final : public QWidget, private IModuleReflashHost {
 public:
     enum ControlId {
         IDC_MODULE_NAME = 1002,
@@ -53,8 +58,9 @@ public:
         IDC_LAST_CALIBRATION = 11066,
     };
 
+    // folders: where the firmware file dialog starts and what it remembers.
     CModuleIdentityPanel(const ModuleWindowKind& kind, std::uint8_t address, plat::WindowHandle commsWindow,
-                         QWidget* parent);
+                         CFolderSettings* folders, QWidget* parent);
 
     // Asks the module for its identity (the calibration follows its answer).
     void ReadIdentity();
@@ -68,6 +74,10 @@ public:
     QPushButton* ReflashButton() const { return m_pReflashButton; }
     std::uint8_t Address() const { return m_nAddress; }
     bool IsNamePending() const { return m_bNamePending; }
+    const CModuleReflash& Reflash() const { return m_Reflash; }
+    // Whether the window may close now (not while firmware is being sent;
+    // the user is told why); when it may, a reflash's polling stops.
+    bool CloseWindow();
 
 private:
     void OnChange();
@@ -79,6 +89,19 @@ private:
     QString TypeText(std::uint8_t type) const;
     bool ReflashOffered() const;
     void UpdateControls();
+
+    // What the reflash shows in the window.
+    QWidget* ReflashWindow() override { return this; }
+    plat::WindowHandle ReflashCommsWindow() const override { return m_hCommsWindow; }
+    std::uint8_t ReflashModuleAddress() const override { return m_nAddress; }
+    std::uint8_t ReflashModuleType() const override { return m_Kind.moduleType; }
+    void ShowReflashProgress(bool shown) override;
+    void SetReflashProgressRange(int maximum) override;
+    void SetReflashProgressValue(int value) override;
+    int ReflashProgressValue() const override;
+    void ShowFirmwareField(bool shown) override;
+    void ShowReflashButton(bool shown) override;
+    void ReadIdentityAgain() override;
 
     const ModuleWindowKind& m_Kind;
     plat::WindowHandle m_hCommsWindow;
@@ -102,4 +125,6 @@ private:
     QString m_strLastCalibration;
     QString m_strCalibrationDue;
     QString m_strComments;
+
+    CModuleReflash m_Reflash;
 };

@@ -751,6 +751,64 @@ Reply TbTran(const ReceivedRequest& request, ReplyContext& c)
     return Reply::Data(w.Take());
 }
 
+// Module, operation, data (ModuleFlash.h). Normal answers echo module and
+// operation.
+Reply TbFlash(const ReceivedRequest& request, ReplyContext& c)
+{
+    const WireReader in = c.Read(request);
+    if (!in.Has(0, 2))
+        return TooShort();
+    const std::uint8_t module = in.U8(0);
+    const std::uint8_t operation = in.U8(1);
+    ModuleFlash& flash = c.model.moduleFlash[module];
+    // A silenced request stays silent when it is sent again.
+    if (flash.silenced && *flash.silenced == request.sequence && request.attempt > 1)
+        return Reply::Silent();
+    flash.operations.push_back(operation);
+    const auto fault = flash.faults.find(operation);
+    if (fault != flash.faults.end()) {
+        if (fault->second.skip > 0) {
+            --fault->second.skip;
+        } else {
+            const ModuleFlashFault f = fault->second;
+            flash.faults.erase(fault);
+            if (f.silent) {
+                flash.silenced = request.sequence;
+                return Reply::Silent();
+            }
+            return Reply::Error(f.errorCode, f.errorText);
+        }
+    }
+    switch (operation) {
+    case 4:
+        flash.image.clear();
+        flash.blockSizes.clear();
+        flash.started = true;
+        flash.statusQueries = 0;
+        break;
+    case 1: {
+        const std::span<const std::uint8_t> block = in.From(2);
+        if (flash.started) {
+            flash.image.insert(flash.image.end(), block.begin(), block.end());
+            flash.blockSizes.push_back(block.size());
+        }
+        break;
+    }
+    case 2:
+        flash.programmed = flash.image;
+        flash.started = false;
+        break;
+    case 3: {
+        const int query = flash.statusQueries++;
+        if (query < flash.busyPolls)
+            return Reply::Error(9, "Busy");
+        return Reply::Error(flash.finalStatus, flash.finalText);
+    }
+    default: break;
+    }
+    return Reply::Data(c.Write().U8(module).U8(operation).Take());
+}
+
 }  // namespace
 
 // --- factory tools
@@ -825,6 +883,7 @@ std::map<std::uint16_t, ReplyHandler> DefaultReplyTable()
         {TSM_VFSDATA, VfsData},
         {TSM_VFSVERIFY, VfsVerify},
         {TSM_TBTRAN, TbTran},
+        {TSM_TBFLASH, TbFlash},
         {TSM_DBFCTL, DbFCtl},
         {TSM_DBFGET, DbFGet},
         {TSM_MBTRAN, MbTran},

@@ -25,6 +25,7 @@
 #include "loggersim/MessageCodes.h"
 
 #include "plat/Clock.h"
+#include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QApplication>
@@ -38,10 +39,14 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -477,13 +482,12 @@ TEST_F(ModuleDialogsTest, TheWirelessPageSendsItsNodeRequests)
     EXPECT_EQ(ModuleRequests(), all);
     EXPECT_TRUE(Control(*w.window, CTsim3ModulePage::IDC_UNORDERED_ENUM)->isEnabled());
 
-    // The buttons that open nothing yet.
+    // The button that opens nothing.
     const struct {
         int id;
         const char* text;
     } boxes[] = {
         {CTsim3ModulePage::IDC_PING_NODE, "Not yet implemented"},
-        {1038, "The module reflash is not built yet."},
     };
     for (const auto& b : boxes) {
         m_Boxes.clear();
@@ -491,6 +495,47 @@ TEST_F(ModuleDialogsTest, TheWirelessPageSendsItsNodeRequests)
         ASSERT_EQ(m_Boxes.boxes().size(), 1u) << b.text;
         EXPECT_EQ(m_Boxes.boxes()[0].text, b.text);
     }
+}
+
+TEST_F(ModuleDialogsTest, EachWindowsReflashChecksTheChosenFileForItsOwnModuleType)
+{
+    // A firmware file built for the module type after the window's own.
+    const struct {
+        ModuleWindow window;
+        std::uint8_t type;
+        const char* text;
+    } cases[] = {
+        {ModuleWindow::Tsim7, 0, "The selected file is not a valid TSIM-7 Module reflash file."},
+        {ModuleWindow::Tsim2, 1, "The selected file is not a valid TSIM-2 Module reflash file."},
+        {ModuleWindow::Tsim3, 2, "The selected file is not a valid TSIM-3 Module reflash file."},
+    };
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("module-dialogs-reflash-" + std::to_string(::getpid()) + ".bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ModuleWindowName(c.window));
+        std::vector<char> image(64, 0);
+        std::memcpy(image.data(), "TBUSMODULE", 10);
+        image[28] = static_cast<char>((c.type + 1) % 3);
+        std::ofstream(file, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+        m_Peer.WithModel([](loggersim::LoggerModel& m) { m.modules.clear(); });
+        AddModule(c.type);
+        OpenModuleWindow w = Open(c.window);
+        ASSERT_TRUE(ModulePumpUntil([&] { return !Text(*w.window, Panel::IDC_MODULE_TYPE).isEmpty(); }));
+        Settle();
+        plat::ui::FileDialogRecorder files;
+        files.scriptAnswer({QString::fromStdString(file.string())});
+        m_Boxes.clear();
+        m_Peer.ClearRequests();
+        Click(*w.window, w.reflashId);
+        ASSERT_EQ(files.requests().size(), 1u);
+        EXPECT_EQ(files.requests()[0].filter, "Firmware Files (*.bin)");
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text, QString::fromLatin1(c.text) + "\n\nUnable to continue with the reflash operation.");
+        EXPECT_EQ(m_Boxes.boxes()[0].title, "Communication Error");
+        EXPECT_TRUE(peertest::Quiet(m_Peer));
+        for (const auto& r : m_Peer.Requests())
+            EXPECT_NE(r.code, loggersim::TSM_TBFLASH);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(ModuleDialogsTest, TheWirelessPagesButton4OpensTheMeshNodeSetupForItsModuleAndTheProgramsStore)

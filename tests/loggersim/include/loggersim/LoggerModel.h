@@ -6,6 +6,7 @@
 // request arrives (through LoggerPeer::WithModel while the peer runs).
 
 #include "loggersim/ModbusSlaves.h"
+#include "loggersim/ModuleFlash.h"
 #include "loggersim/StreamLogin.h"
 #include "loggersim/WireBytes.h"
 
@@ -281,6 +282,8 @@ struct LoggerModel {
     std::uint16_t baseConfigWord = 0;
     std::vector<ModuleRecord> modules;
     std::array<std::uint16_t, 16> moduleStatus{};
+    // Module firmware requests by module address (ModuleFlash.h).
+    std::map<std::uint8_t, ModuleFlash> moduleFlash;
     // A module in its slot, and item 2 set to 257 so that the bus is polled.
     void AddModule(std::uint8_t slot, std::uint8_t type, std::array<std::uint8_t, 3> firmware,
                    std::uint32_t serial, std::string_view name, std::uint16_t status = 0);
