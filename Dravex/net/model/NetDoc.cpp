@@ -86,6 +86,8 @@ void CNetDoc::ObjectRemoved(CDravexObj* object)
     icon->m_pListingDocument = nullptr;
     if (const std::size_t id = icon->GetId(); id < m_IconsById.size() && m_IconsById[id] == icon)
         m_IconsById[id] = nullptr;
+    else  // its number changed since it was listed: no slot may keep it
+        std::replace(m_IconsById.begin(), m_IconsById.end(), icon, static_cast<CDravexIcon*>(nullptr));
     std::erase(m_ExecutionList, icon);
     const auto noted = m_NotedSources.find(icon);
     if (noted == m_NotedSources.end())

@@ -339,6 +339,25 @@ TEST_F(NetTest, NamesAndUnitsFollowTheWires)
     EXPECT_EQ(b.GetUnits(0), "degC");
 }
 
+TEST_F(NetTest, AnIconRenumberedWhileListedIsForgottenUnderEitherNumberWhenRemoved)
+{
+    TestIcon& icon = Add(0, 1);
+    TestIcon& other = Add(1, 0);
+    const std::uint16_t first = icon.GetId();
+    ASSERT_EQ(net.FindIconById(first), &icon);
+    // Renumbered in place, as a record read back into it may do, with no
+    // look-up under the new number before it goes.
+    icon.GetRecord().id = static_cast<std::uint16_t>(other.GetId() + 100);
+    const std::uint16_t second = icon.GetId();
+    std::unique_ptr<CDravexObj> owned = net.RemoveObject(&icon);
+    owned->Remove();
+    owned.reset();
+    // Neither number leads to the icon that is gone.
+    EXPECT_EQ(net.FindIconById(first), nullptr);
+    EXPECT_EQ(net.FindIconById(second), nullptr);
+    EXPECT_EQ(net.FindIconById(other.GetId()), &other);
+}
+
 TEST_F(NetTest, RemovingAnIconClearsEveryLinkToIt)
 {
     TestIcon& source = Add(0, 1);
