@@ -35,14 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reading)
         Check(std::memcmp(&*reading, payload.data(), 4) == 0);
 
+    // The item's number is the header's one non-zero byte (either order).
     const auto item = ReadFactoryItemReply(payload);
-    Check(item.has_value() == (size >= 2));
+    Check(item.has_value() == (size >= 2 && (payload[0] == 0 || payload[1] == 0)));
     if (item)
-        Check(item->item == payload[1] && item->value.size() == size - 2 &&
+        Check(item->item == (payload[0] | payload[1]) && item->value.size() == size - 2 &&
               (item->value.empty() || item->value.data() == payload.data() + 2));
 
     const auto table = GainOffsetTable::FromItemReply(payload);
-    Check(table.has_value() == (size >= 2 + kGainOffsetTableSize));
+    Check(table.has_value() == (item.has_value() && size >= 2 + kGainOffsetTableSize));
     if (table) {
         const auto bytes = table->Bytes();
         Check(std::equal(bytes.begin(), bytes.end(), payload.begin() + 2));

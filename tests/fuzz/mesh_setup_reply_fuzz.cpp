@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -28,13 +27,15 @@ struct MeshFuzzFixture {
     int argc = 1;
     char name[16] = "mesh_setup";
     char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
+    // Never destroyed: at the program's end Qt's own thread storage goes
+    // first, and the font caches it holds would be reported as leaks.
+    QApplication* app = nullptr;
     plat::ui::MessageBoxRecorder boxes;
 
     MeshFuzzFixture()
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
+        app = new QApplication(argc, argv);
     }
 };
 

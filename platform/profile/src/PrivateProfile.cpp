@@ -193,8 +193,12 @@ std::vector<std::string> keyNames(const IniText& text, const char* section)
 std::string valueText(const IniText& text, const char* section, const char* key, const char* defaultValue)
 {
     if (section && key)
-        if (std::optional<std::string> v = text.value(section, key))
+        if (std::optional<std::string> v = text.value(section, key)) {
+            // A value is a C string: a zero byte in the file ends it.
+            if (const std::size_t zero = v->find('\0'); zero != std::string::npos)
+                v->resize(zero);
             return unquote(*v);
+        }
     return defaultText(defaultValue);
 }
 

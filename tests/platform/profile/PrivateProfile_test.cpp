@@ -137,6 +137,17 @@ TEST_F(PrivateProfile, ShortBuffersCutValuesAndLists)
     EXPECT_EQ(std::string(buf, 8), std::string("Drive\0\0\0", 8));
 }
 
+TEST_F(PrivateProfile, AZeroByteEndsAValueAndTheCountSaysWhereItEnds)
+{
+    writeBytes(iniPath(), std::string("[InternetShortcut]\r\nURL=http:\0\0/x\r\nIconIndex=0\r\n", 48));
+    char buf[32];
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(GetPrivateProfileString("InternetShortcut", "URL", "", buf, sizeof buf, "BKW.ini"), 5u);
+    EXPECT_STREQ(buf, "http:");
+    EXPECT_EQ(getProfileText("InternetShortcut", "URL", "", "BKW.ini"), "http:");
+    EXPECT_EQ(get("InternetShortcut", "IconIndex"), "0");
+}
+
 TEST_F(PrivateProfile, WritingChangesOnlyTheLinesItMust)
 {
     ASSERT_TRUE(WritePrivateProfileString("cfcard", "DRIVE", "F", "BKW.ini"));
