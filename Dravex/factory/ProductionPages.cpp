@@ -2,7 +2,6 @@
 
 #include "AppFolders.h"
 #include "CallerHooks.h"
-#include "DialogHelpers.h"
 #include "LibFtdiEeprom.h"
 #include "LoggerSession.h"
 #include "MiniCalDialog.h"

@@ -63,9 +63,3 @@ bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* par
                          title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
     return false;
 }
-
-void ShowNotBuiltYet(const QString& what, QWidget* parent)
-{
-    plat::ui::messageBox(QStringLiteral("%1 is not built yet.").arg(what), what, plat::ui::Buttons::Ok,
-                         plat::ui::Icon::Information, parent);
-}

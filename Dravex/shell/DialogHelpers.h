@@ -38,7 +38,3 @@ bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* par
 
 // A dialog without a topic of its own has the context 0x20000 plus its template id.
 constexpr int kDialogHelpContextBase = 0x20000;
-
-// Tells the user plainly that a window of the program is not built yet:
-// "<what> is not built yet." with what as the title.
-void ShowNotBuiltYet(const QString& what, QWidget* parent);

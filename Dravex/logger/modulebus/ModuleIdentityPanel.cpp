@@ -1,7 +1,6 @@
 #include "ModuleIdentityPanel.h"
 
 #include "ChangeModuleName.h"
-#include "DialogHelpers.h"
 #include "ReplyError.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"

@@ -4,6 +4,7 @@
 // meter peer over loopback TCP as "BKW.ini" names it, the manual clock, and
 // the log and box helpers.
 
+#include "MeterClockDriver.h"
 #include "MeterTestSupport.h"
 #include "PasswordDialogTestSupport.h"
 
@@ -14,53 +15,13 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace factorytest {
 
 enum class LoggerRoad { Tcp, Pty };
-
-// Moves the manual clock on a thread of its own, a few milliseconds for
-// each millisecond of real time, while the GUI thread blocks in a meter call
-// (its settling waits and its answer wait are on the clock).
-class MeterClockMover {
-public:
-    explicit MeterClockMover(plat::ManualClock& clock)
-        : m_Thread([this, &clock] {
-              std::unique_lock lock(m_Mutex);
-              while (!m_Stop) {
-                  lock.unlock();
-                  clock.advance(2);
-                  lock.lock();
-                  m_Changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_Stop; });
-              }
-          })
-    {
-    }
-    ~MeterClockMover()
-    {
-        {
-            const std::lock_guard lock(m_Mutex);
-            m_Stop = true;
-        }
-        m_Changed.notify_all();
-        m_Thread.join();
-    }
-    MeterClockMover(const MeterClockMover&) = delete;
-    MeterClockMover& operator=(const MeterClockMover&) = delete;
-
-private:
-    std::mutex m_Mutex;
-    std::condition_variable m_Changed;
-    bool m_Stop = false;
-    std::thread m_Thread;
-};
 
 class FactoryDialogTest : public logintest::PasswordDialogTest {
 protected:

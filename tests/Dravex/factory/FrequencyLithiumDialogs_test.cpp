@@ -25,7 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using factorytest::LoggerRoad;
-using factorytest::MeterClockMover;
 using FreqDlg = CFrequencyTestDialog;
 using metersim::MeterFunction;
 

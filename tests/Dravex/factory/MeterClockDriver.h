@@ -1,13 +1,16 @@
 #pragma once
-// The engine pages' tests: a thread of the test that moves the manual
-// clock past the bench meter's waits.
+// The factory pages' tests: threads of the test that move the manual clock
+// past the bench meter's waits while the GUI thread blocks in them.
 
 #include "metersim/MeterPeer.h"
 #include "plat/Clock.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -61,5 +64,41 @@ private:
     metersim::MeterPeer& m_Meter;
     std::atomic<bool> m_Stop{false};
     std::atomic<int> m_Beat{0};
+    std::thread m_Thread;
+};
+
+// Moves the manual clock on by step every millisecond of real time until
+// until() holds or the mover goes: for waits that no meter line marks.
+class MeterClockMover {
+public:
+    explicit MeterClockMover(plat::ManualClock& clock, std::int64_t step = 2,
+                             std::function<bool()> until = [] { return false; })
+        : m_Thread([this, &clock, step, until = std::move(until)] {
+              std::unique_lock lock(m_Mutex);
+              while (!m_Stop && !until()) {
+                  lock.unlock();
+                  clock.advance(step);
+                  lock.lock();
+                  m_Changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_Stop; });
+              }
+          })
+    {
+    }
+    ~MeterClockMover()
+    {
+        {
+            const std::lock_guard lock(m_Mutex);
+            m_Stop = true;
+        }
+        m_Changed.notify_all();
+        m_Thread.join();
+    }
+    MeterClockMover(const MeterClockMover&) = delete;
+    MeterClockMover& operator=(const MeterClockMover&) = delete;
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Stop = false;
     std::thread m_Thread;
 };

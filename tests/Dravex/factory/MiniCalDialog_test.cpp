@@ -23,7 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using factorytest::LoggerRoad;
-using factorytest::MeterClockMover;
 using loggersim::LoggerModel;
 using MiniDlg = CMiniCalDialog;
 using MiniBytes = std::vector<std::uint8_t>;

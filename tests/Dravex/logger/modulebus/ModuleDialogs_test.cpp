@@ -482,19 +482,11 @@ TEST_F(ModuleDialogsTest, TheWirelessPageSendsItsNodeRequests)
     EXPECT_EQ(ModuleRequests(), all);
     EXPECT_TRUE(Control(*w.window, CTsim3ModulePage::IDC_UNORDERED_ENUM)->isEnabled());
 
-    // The button that opens nothing.
-    const struct {
-        int id;
-        const char* text;
-    } boxes[] = {
-        {CTsim3ModulePage::IDC_PING_NODE, "Not yet implemented"},
-    };
-    for (const auto& b : boxes) {
-        m_Boxes.clear();
-        Click(*w.window, b.id);
-        ASSERT_EQ(m_Boxes.boxes().size(), 1u) << b.text;
-        EXPECT_EQ(m_Boxes.boxes()[0].text, b.text);
-    }
+    // "Ping Node" opens nothing.
+    m_Boxes.clear();
+    Click(*w.window, CTsim3ModulePage::IDC_PING_NODE);
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.boxes()[0].text, "Not yet implemented");
 }
 
 TEST_F(ModuleDialogsTest, EachWindowsReflashChecksTheChosenFileForItsOwnModuleType)
@@ -556,12 +548,9 @@ TEST_F(ModuleDialogsTest, TheWirelessPagesButton4OpensTheMeshNodeSetupForItsModu
         alone = dialog->parentWidget() == nullptr;
         dialog->reject();
     });
-    m_Boxes.clear();
     Click(sheet, CTsim3ModulePage::IDC_MESH_SETUP);
     EXPECT_EQ(module, kModuleAddress);
     EXPECT_TRUE(alone);
-    for (const auto& box : m_Boxes.boxes())
-        EXPECT_FALSE(box.text.endsWith(" is not built yet.")) << box.text.toStdString();
 }
 
 TEST_F(ModuleDialogsTest, AnotherRequestsTimeOutIsToldInABox)
