@@ -31,6 +31,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "LoopbackLink.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,14 +162,7 @@ void BM_AmbrelStream(benchmark::State& state)
     const int blocks = static_cast<int>(state.range(0));
     StreamingPeer peer;
     comweave::CComweaveApp::ScopedInstance comweave;
-    CxSetLogPrefixString((folders.root + "/Serial").c_str());
-    CxInitComweave();
-    CxSetEndian(1);
-    CxSetLoggingFlags(0);
-    CxSetCommunicationType(1);
-    CxSetNetworkServer("127.0.0.1", peer.tcpPort);
-    CxStartupComms();
-    if (!WaitFor([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }, std::chrono::seconds(10))) {
+    if (!StartLoopbackLink(folders.root, peer.tcpPort)) {
         state.SkipWithError("no link to the peer");
         return;
     }

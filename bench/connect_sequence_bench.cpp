@@ -26,6 +26,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "LoopbackLink.h"
 
 #include <benchmark/benchmark.h>
 
@@ -148,16 +149,7 @@ void BM_BareRoundTrips(benchmark::State& state)
     PrivateFolders folders("bare-round-trips-bench");
     Logger logger;
     comweave::CComweaveApp::ScopedInstance comweave;
-    // Its log goes to the run's own folder, never the folder the benchmark runs from.
-    CxSetLogPrefixString((folders.root + "/Serial").c_str());
-    CxInitComweave();
-    CxSetEndian(1);
-    CxSetLoggingFlags(0);
-    CxSetCommunicationType(1);
-    CxSetNetworkServer("127.0.0.1", logger.peer.TcpPort());
-    CxStartupComms();
-    // The link reports itself connected at its first retry tick.
-    WaitFor([] { return (CxGetCommsStatus() & 4) != 0; }, std::chrono::seconds(10));
+    StartLoopbackLink(folders.root, logger.peer.TcpPort());
 
     int replies = 0;
     plat::ui::QtWindow window([&](plat::Message& m) { replies += m.message == WM_COMMS_REPLY; });

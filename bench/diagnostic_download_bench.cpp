@@ -18,6 +18,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "LoopbackLink.h"
 #include "TransferTally.h"
 #include "RequestArrivals.h"
 
@@ -72,15 +73,7 @@ void BM_DiagnosticDownload(benchmark::State& state)
     plat::ui::MessageBoxRecorder boxes;
     plat::ui::FileDialogRecorder files;
     comweave::CComweaveApp::ScopedInstance comweave;
-    // Its log goes to the run's own folder, never the folder the benchmark runs from.
-    CxSetLogPrefixString((folders.root + "/Serial").c_str());
-    CxInitComweave();
-    CxSetEndian(1);
-    CxSetLoggingFlags(0);
-    CxSetCommunicationType(1);
-    CxSetNetworkServer("127.0.0.1", logger.peer.TcpPort());
-    CxStartupComms();
-    WaitFor([] { return (CxGetCommsStatus() & 4) != 0; }, std::chrono::seconds(10));
+    StartLoopbackLink(folders.root, logger.peer.TcpPort());
     CFolderSettings settings;
     const QString path = QString::fromStdString(folders.root + "/log.dlf");
 

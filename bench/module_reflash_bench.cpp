@@ -21,6 +21,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "LoopbackLink.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,14 +144,7 @@ void BM_ModuleReflash(benchmark::State& state)
     loggersim::LoggerPeer peer;
     peer.ListenTcp();
     comweave::CComweaveApp::ScopedInstance comweave;
-    CxSetLogPrefixString((folders.root + "/Serial").c_str());
-    CxInitComweave();
-    CxSetEndian(1);
-    CxSetLoggingFlags(0);
-    CxSetCommunicationType(1);
-    CxSetNetworkServer("127.0.0.1", peer.TcpPort());
-    CxStartupComms();
-    WaitFor([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }, std::chrono::seconds(10));
+    StartLoopbackLink(folders.root, peer.TcpPort());
 
     const std::vector<std::uint8_t> file = ModuleFile();
     const std::string path = folders.root + "/module.bin";

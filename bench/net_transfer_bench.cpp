@@ -33,6 +33,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "LoopbackLink.h"
 #include "TransferTally.h"
 #include "RequestArrivals.h"
 
@@ -160,15 +161,7 @@ double BareRoundTrips(Logger& logger, std::vector<std::uint16_t> codes, std::siz
 struct Link {
     Link(Logger& logger, const std::string& logFolder)
     {
-        // The log goes to the run's own folder, never the folder the benchmark runs from.
-        CxSetLogPrefixString((logFolder + "/Serial").c_str());
-        CxInitComweave();
-        CxSetEndian(1);
-        CxSetLoggingFlags(0);
-        CxSetCommunicationType(1);
-        CxSetNetworkServer("127.0.0.1", logger.peer.TcpPort());
-        CxStartupComms();
-        WaitFor([] { return (CxGetCommsStatus() & 4) != 0; }, std::chrono::seconds(10));
+        StartLoopbackLink(logFolder, logger.peer.TcpPort());
         session.SetEnvironment(&environment);
         session.SetConnected(true);
     }

@@ -24,6 +24,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "LoopbackLink.h"
 #include "RequestArrivals.h"
 #include "TransferTally.h"
 
@@ -82,15 +83,7 @@ void BM_PageWithPicturesThroughTheCommsWindow(benchmark::State& state)
     });
     RequestArrivals arrivals{peer, TSM_FULLPATHFILEGET};
     comweave::CComweaveApp::ScopedInstance comweave;
-    // Its log goes to the run's own folder, never the folder the benchmark runs from.
-    CxSetLogPrefixString((folders.root + "/Serial").c_str());
-    CxInitComweave();
-    CxSetEndian(1);
-    CxSetLoggingFlags(0);
-    CxSetCommunicationType(1);
-    CxSetNetworkServer("127.0.0.1", peer.TcpPort());
-    CxStartupComms();
-    WaitFor([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }, std::chrono::seconds(10));
+    StartLoopbackLink(folders.root, peer.TcpPort());
 
     CFolderSettings folderSettings;
     folderSettings.Load(folders.root + "/start");

@@ -26,6 +26,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "LoopbackLink.h"
 #include "RequestArrivals.h"
 
 #include <benchmark/benchmark.h>
@@ -91,15 +92,7 @@ void BM_Reflash(benchmark::State& state)
     loggersim::LoggerPeer peer;
     peer.ListenTcp();
     comweave::CComweaveApp::ScopedInstance comweave;
-    // Its log goes to the run's own folder, never the folder the benchmark runs from.
-    CxSetLogPrefixString((folders.root + "/Serial").c_str());
-    CxInitComweave();
-    CxSetEndian(1);
-    CxSetLoggingFlags(0);
-    CxSetCommunicationType(1);
-    CxSetNetworkServer("127.0.0.1", peer.TcpPort());
-    CxStartupComms();
-    WaitFor([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }, std::chrono::seconds(10));
+    StartLoopbackLink(folders.root, peer.TcpPort());
 
     const std::vector<std::uint8_t> image = FirmwareFile();
     const std::string path = folders.root + "/firmware.bin";

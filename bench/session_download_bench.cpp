@@ -23,6 +23,7 @@
 #include "plat/ui/QtWindow.h"
 
 #include "BenchApp.h"
+#include "LoopbackLink.h"
 #include "TransferTally.h"
 #include "RequestArrivals.h"
 
@@ -133,15 +134,7 @@ void BM_SessionDownload(benchmark::State& state)
     Logger logger(folders.root + "/logged");
     plat::ui::MessageBoxRecorder boxes;
     comweave::CComweaveApp::ScopedInstance comweave;
-    // Its log goes to the run's own folder, never the folder the benchmark runs from.
-    CxSetLogPrefixString((folders.root + "/Serial").c_str());
-    CxInitComweave();
-    CxSetEndian(1);
-    CxSetLoggingFlags(0);
-    CxSetCommunicationType(1);
-    CxSetNetworkServer("127.0.0.1", logger.peer.TcpPort());
-    CxStartupComms();
-    WaitFor([] { return (CxGetCommsStatus() & 4) != 0; }, std::chrono::seconds(10));
+    StartLoopbackLink(folders.root, logger.peer.TcpPort());
     const std::string output = folders.root + "/out.csv";
 
     TransferTally tally;
