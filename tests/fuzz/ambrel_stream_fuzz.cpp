@@ -16,6 +16,7 @@
 // tick sent with a login is known.
 
 #include "FuzzFiles.h"
+#include "FuzzLink.h"
 
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
@@ -54,14 +55,8 @@ constexpr std::uint8_t kLink = 7;
 struct AmbrelStreamFixture {
     plat::ManualClock clock;
     plat::ScopedClock clockScope{clock};
-    int argc = 1;
-    char name[16] = "ambrel_stream";
-    char* argv[2] = {name, nullptr};
-    // Never destroyed: what Qt keeps of its fonts and windows stays
-    // reachable to the end, as in the program.
-    QCoreApplication* app = nullptr;
     std::string temp;
-    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> comweave;
+    std::unique_ptr<fuzzlink::UnopenedLink> link;
     // The main window: the probe list is registered only with one.
     std::unique_ptr<plat::ui::QtWindow> main;
     CControlLibrary unbound{testpaths::kRecordingStub};
@@ -71,7 +66,7 @@ struct AmbrelStreamFixture {
     AmbrelStreamFixture()
     {
         temp = fuzzfiles::MakePrivateFolder("/tmp/ambrel-stream-fuzz-XXXXXX");
-        app = new QCoreApplication(argc, argv);
+        fuzzlink::LastingApplication<QCoreApplication>("ambrel_stream");
         main = std::make_unique<plat::ui::QtWindow>([](plat::Message&) {});
         if (bound.Load() != 0)
             std::abort();
@@ -81,22 +76,7 @@ struct AmbrelStreamFixture {
         if (!control)
             std::abort();
         stub = control();
-        comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
-        CxSetLogPrefixString((temp + "/Serial").c_str());
-        CxSetLoggingFlags(0);
-        // A serial link that is never opened: nothing asks the link for its
-        // state behind the target's back, and what is sent goes nowhere.
-        CxSetCommunicationType(0);
-        CxSetMaxRetries(0);
-        CxSetRetryTime(100);
-        if (CxInitComweave() != TS_COMM_OK)
-            std::abort();
-    }
-
-    static void SetLinkUp(bool up)
-    {
-        comweave::CComweaveApp::Instance().GetLinkManager().SetStatus(up ? TS_LINK_SERIAL_OPEN
-                                                                         : TS_LINK_NOT_STARTED);
+        link = std::make_unique<fuzzlink::UnopenedLink>(temp, 100);
     }
 };
 
@@ -135,7 +115,7 @@ void RunAmbrelStream(AmbrelStreamFixture& f, CControlLibrary& library, const std
     CCommsWindow window(context);
     CCommsThread thread;
     thread.SetCommsWindow(window.GetSafeHwnd());
-    AmbrelStreamFixture::SetLinkUp(true);
+    fuzzlink::UnopenedLink::SetUp(true);
 
     std::uint32_t challenge = 0;
     std::size_t at = 0;
@@ -161,7 +141,7 @@ void RunAmbrelStream(AmbrelStreamFixture& f, CControlLibrary& library, const std
             thread.pumpPending();
             QCoreApplication::processEvents();
         } else if (what == kLink) {
-            AmbrelStreamFixture::SetLinkUp((kind & 0x80) == 0);
+            fuzzlink::UnopenedLink::SetUp((kind & 0x80) == 0);
         } else {
             const std::uint16_t code = kStreamCodes[what];
             if (code == TSM_HTTPASS && (kind & 0x40)) {

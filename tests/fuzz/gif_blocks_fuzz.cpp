@@ -3,6 +3,8 @@
 // walks as one frame with the same fields; the picture control then loads
 // the bytes and draws them, still or frame by frame.
 
+#include "FuzzApplication.h"
+
 #include "AnimatedPicture.h"
 #include "GifBlocks.h"
 
@@ -16,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "gif_blocks_fuzz";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Never destroyed: Qt's own globals may be gone by the time static
-    // objects die at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 bool sameFields(const GifFrame& a, const GifFrame& b)
 {
@@ -65,7 +54,7 @@ void walk(std::span<const std::uint8_t> bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    application();
+    fuzzlink::LastingApplication<QApplication>("gif_blocks_fuzz");
     const std::span<const std::uint8_t> bytes(data, size);
     walk(bytes);
 

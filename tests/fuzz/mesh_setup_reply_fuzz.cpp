@@ -4,6 +4,8 @@
 // heap exactly, so that a read past them shows. Nothing may land outside
 // the store's sixteen slots or the table's ten rows and shown columns.
 
+#include "FuzzApplication.h"
+
 #include "MeshSetupDialog.h"
 
 #include "MeshInfoStorage.h"
@@ -24,19 +26,9 @@ namespace {
 constexpr std::uint8_t kMeshFuzzModule = 3;
 
 struct MeshFuzzFixture {
-    int argc = 1;
-    char name[16] = "mesh_setup";
-    char* argv[2] = {name, nullptr};
-    // Never destroyed: at the program's end Qt's own thread storage goes
-    // first, and the font caches it holds would be reported as leaks.
-    QApplication* app = nullptr;
+    // Made before the recorder, which the fixture's end takes down first.
+    QApplication& app = fuzzlink::LastingApplication<QApplication>("mesh_setup");
     plat::ui::MessageBoxRecorder boxes;
-
-    MeshFuzzFixture()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-    }
 };
 
 MeshFuzzFixture& TheMeshFuzzFixture()

@@ -11,6 +11,7 @@
 // opened: what the windows send goes nowhere.
 
 #include "FuzzFiles.h"
+#include "FuzzLink.h"
 
 #include "ModuleDialogs.h"
 #include "ModuleIdentityPanel.h"
@@ -39,28 +40,14 @@ namespace {
 struct ModuleWindowsFixture {
     plat::ManualClock clock;
     plat::ScopedClock clockScope{clock};
-    int argc = 1;
-    char name[16] = "module_windows";
-    char* argv[2] = {name, nullptr};
-    // Never destroyed: what Qt keeps of its fonts and windows stays
-    // reachable to the end, as in the program.
-    QApplication* app = nullptr;
     std::string temp;
-    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> comweave;
+    std::unique_ptr<fuzzlink::UnopenedLink> link;
 
     ModuleWindowsFixture()
     {
         temp = fuzzfiles::MakePrivateFolder("/tmp/module-windows-fuzz-XXXXXX");
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
-        CxSetLogPrefixString((temp + "/Serial").c_str());
-        CxSetLoggingFlags(0);
-        CxSetCommunicationType(0);
-        CxSetMaxRetries(0);
-        CxSetRetryTime(1000);
-        if (CxInitComweave() != TS_COMM_OK)
-            std::abort();
+        fuzzlink::LastingApplication<QApplication>("module_windows");
+        link = std::make_unique<fuzzlink::UnopenedLink>(temp, 1000);
     }
 };
 

@@ -18,6 +18,7 @@
 // requests going nowhere.
 
 #include "FuzzFiles.h"
+#include "FuzzLink.h"
 
 #include "ReflashLoggerDialog.h"
 
@@ -53,43 +54,21 @@ struct ReflashFixture {
     // waits, and times out when the input is done.
     plat::ManualClock clock;
     plat::ScopedClock clockScope{clock};
-    int argc = 1;
-    char name[16] = "reflash_dialog";
-    char* argv[2] = {name, nullptr};
-    // Never destroyed: what Qt keeps of its fonts and windows stays
-    // reachable to the end, as in the program.
-    QApplication* app = nullptr;
     std::string temp;
     std::string firmware;
-    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> comweave;
+    std::unique_ptr<fuzzlink::UnopenedLink> link;
 
     ReflashFixture()
     {
         temp = fuzzfiles::MakePrivateFolder("/tmp/reflash-fuzz-XXXXXX");
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
+        fuzzlink::LastingApplication<QApplication>("reflash_dialog");
         // Four blocks and the type byte of logger type 0.
         std::vector<std::uint8_t> image(kLoggerTypeOffset + 1 + 3 * kFirmwareBlockSize, 0x5A);
         image[kLoggerTypeOffset] = 1;
         firmware = temp + "/firmware.bin";
         std::ofstream(firmware, std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
-        CxSetLogPrefixString((temp + "/Serial").c_str());
-        CxSetLoggingFlags(0);
-        // A serial link that is never opened: nothing asks the link for its
-        // state behind the target's back, and what is sent goes nowhere.
-        CxSetCommunicationType(0);
-        CxSetMaxRetries(0);
-        CxSetRetryTime(1000);
-        if (CxInitComweave() != TS_COMM_OK)
-            std::abort();
-    }
-
-    static void SetLinkUp(bool up)
-    {
-        comweave::CComweaveApp::Instance().GetLinkManager().SetStatus(up ? TS_LINK_SERIAL_OPEN
-                                                                         : TS_LINK_NOT_STARTED);
+        link = std::make_unique<fuzzlink::UnopenedLink>(temp, 1000);
     }
 };
 
@@ -136,7 +115,7 @@ void RunReflash(ReflashFixture& f, const std::uint8_t* data, std::size_t size)
     session.SetPassword("Secret-1");
     session.SetLoggedIn((data[0] & 2) != 0);
     const int mode = (data[0] & 1) ? CReflashLoggerDialog::kModeFactory : CReflashLoggerDialog::kModeComms;
-    ReflashFixture::SetLinkUp(true);
+    fuzzlink::UnopenedLink::SetUp(true);
     {
         // Answers scripted and not taken end with the input.
         plat::ui::MessageBoxRecorder boxes;
@@ -179,7 +158,7 @@ void RunReflash(ReflashFixture& f, const std::uint8_t* data, std::size_t size)
                 boxes.scriptAnswer((kind & 0x40) ? plat::ui::Answer::No : plat::ui::Answer::Yes);
                 dialog.OnCommence();
             } else if (what == 11) {
-                ReflashFixture::SetLinkUp((kind & 0x80) == 0);
+                fuzzlink::UnopenedLink::SetUp((kind & 0x80) == 0);
             } else if (what == 12) {
                 dialog.reject();
             }
