@@ -170,4 +170,28 @@ TEST_F(DemoLive, TheStartPageLinksToTheCustomPage)
     EXPECT_TRUE(m_Boxes.boxes().empty());
 }
 
+TEST_F(DemoLive, TheHistoryTheDemoScriptWritesIsOffered)
+{
+    // scripts/demo --ambrel writes Ambrel's settings file as plain lines.
+    const std::string site = "http://127.0.0.1:" + std::to_string(m_Web.Port());
+    std::filesystem::create_directories(m_Folder / "registry" / "Brackwen Applications");
+    std::ofstream(m_Folder / "registry" / "Brackwen Applications" / "Ambrel.conf")
+        << "[Settings]\nAddressCombo0=" << site << "/custom/boiler.xml\nAddressCombo1=" << site
+        << "/custom/supply.xml\nAddressCombo2=" << site << "/\n";
+    Start();
+    // A plain start shows Home, which goes on top; the demo's addresses follow.
+    CAddressCombo& bar = Frame().GetAddressBar();
+    ASSERT_EQ(bar.count(), 4);
+    EXPECT_EQ(bar.itemText(0).toStdString(), Work().string() + "/index.htm");
+    EXPECT_EQ(bar.itemText(1).toStdString(), site + "/custom/boiler.xml");
+    EXPECT_EQ(bar.itemText(2).toStdString(), site + "/custom/supply.xml");
+    EXPECT_EQ(bar.itemText(3).toStdString(), site + "/");
+
+    // Picking the custom page and pressing Enter opens it live.
+    bar.setCurrentIndex(1);
+    Frame().OnAddressEnter();
+    Settle();
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 8; })) << PageControls();
+}
+
 }  // namespace
