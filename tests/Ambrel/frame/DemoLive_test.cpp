@@ -5,6 +5,7 @@
 
 #include "FrameFixture.h"
 
+#include "AviAnimWnd.h"
 #include "BrowserView.h"
 #include "Screenshot.h"
 #include "TestPaths.h"
@@ -161,6 +162,10 @@ TEST_F(DemoLive, TheStartPageLinksToTheCustomPage)
     const QString html = Frame().GetBrowserView()->GetHtmlView()->toHtml();
     EXPECT_TRUE(html.contains(QStringLiteral("/custom/boiler.xml")));
     EXPECT_TRUE(html.contains(QStringLiteral("/custom/supply.xml")));
+    Frame().resize(800, 500);
+    Frame().GetGlobe()->Stop(true);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_demo_start_page")).isEmpty());
 
     // Its link opens the custom page live.
     emit Frame().GetBrowserView()->GetHtmlView()->anchorClicked(QUrl(QStringLiteral("/custom/boiler.xml")));
