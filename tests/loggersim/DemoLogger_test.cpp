@@ -18,8 +18,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -222,20 +224,33 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string net = std::string(testpaths::kExamplesDir) + "/boiler-room.nt2";
-        char* argv[] = {const_cast<char*>(testpaths::kLoggersimProgram), const_cast<char*>("--tcp"), const_cast<char*>("0"),
-                        const_cast<char*>("--quiet"), const_cast<char*>("--demo"), const_cast<char*>("--net"),
-                        const_cast<char*>(net.c_str()), nullptr};
-        const int spawned = posix_spawn(&m_Pid, testpaths::kLoggersimProgram, &actions, nullptr, argv, environ);
+        std::vector<std::string> args = {testpaths::kLoggersimProgram, "--tcp", "0"};
+        if (m_WebSide)  // as scripts/demo --ambrel starts it
+            args.insert(args.end(), {"--http", "0", "--web-folder", std::string(testpaths::kExamplesDir) + "/ambrel"});
+        args.insert(args.end(), {"--quiet", "--demo", "--net", std::string(testpaths::kExamplesDir) + "/boiler-room.nt2"});
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&m_Pid, testpaths::kLoggersimProgram, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         RawEnd output(out[0]);
         ASSERT_EQ(spawned, 0);
-        // Its first line names the port.
-        std::string line;
-        for (Bytes b; (b = output.Read(1)).size() == 1 && b[0] != '\n';)
-            line.push_back(static_cast<char>(b[0]));
+        // Its first lines name the ports.
+        const auto readLine = [&] {
+            std::string line;
+            for (Bytes b; (b = output.Read(1)).size() == 1 && b[0] != '\n';)
+                line.push_back(static_cast<char>(b[0]));
+            return line;
+        };
+        const std::string line = readLine();
         ASSERT_EQ(line.rfind("TCP port ", 0), 0u) << line;
+        if (m_WebSide) {
+            const std::string web = readLine();
+            ASSERT_EQ(web.rfind("HTTP port ", 0), 0u) << web;
+            m_HttpPort = static_cast<std::uint16_t>(std::stoi(web.substr(10)));
+        }
         m_Client = RawEnd::ConnectTcp(static_cast<std::uint16_t>(std::stoi(line.substr(9))));
         ASSERT_TRUE(m_Client.IsOpen());
     }
@@ -270,9 +285,28 @@ protected:
         return d.payload.size() >= 2 ? Bytes(d.payload.begin() + 2, d.payload.end()) : Bytes{};
     }
 
+    bool m_WebSide = false;
+    std::uint16_t m_HttpPort = 0;
     pid_t m_Pid = -1;
     RawEnd m_Client;
     std::uint16_t m_Sequence = 0;
+};
+
+class DemoWebProgram : public DemoProgram {
+protected:
+    DemoWebProgram() { m_WebSide = true; }
+
+    // The whole answer to a GET of path, read to the server's close.
+    std::string GetFromWebSide(const std::string& path)
+    {
+        RawEnd web = RawEnd::ConnectTcp(m_HttpPort);
+        if (!web.IsOpen())
+            return {};
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        if (!web.Send(request))
+            return {};
+        return web.ReadText(std::size_t{1} << 20);  // all there is: the answer ends at the close
+    }
 };
 
 TEST_F(DemoProgram, AnswersWithTheDemoLoggersIdentityModulesAndSessions)
@@ -361,6 +395,62 @@ TEST_F(DemoProgram, RunsTheExampleNetAndStreamsItsProbePointsWithMovingValues)
                 values.push_back(b.U32(at + 2));
     }
     EXPECT_TRUE(values[0] != values[1] || values[1] != values[2]) << "the supply moves";
+}
+
+TEST_F(DemoWebProgram, ServesTheDemosPagesOnItsWebSideAndNothingOutsideThem)
+{
+    const std::string folder = std::string(testpaths::kExamplesDir) + "/ambrel";
+    const auto file = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto found = [](const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    };
+    EXPECT_EQ(GetFromWebSide("/"), found(file(folder + "/index.htm")));
+    EXPECT_EQ(GetFromWebSide("/custom/boiler.xml"), found(file(folder + "/custom/boiler.xml")));
+    EXPECT_EQ(GetFromWebSide("/Custom/Supply.XML"), found(file(folder + "/custom/supply.xml")));
+    EXPECT_EQ(GetFromWebSide("/settings.cgi").rfind("HTTP/1.1 200 OK", 0), 0u);
+    EXPECT_EQ(GetFromWebSide("/../boiler-room.nt2"), "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+}
+
+// The program's exit code for these arguments, its messages dropped.
+int DemoProgramExitCode(std::vector<std::string> args)
+{
+    args.insert(args.begin(), testpaths::kLoggersimProgram);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, testpaths::kLoggersimProgram, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DemoWebOptions, AFolderNeedsTheWebSideAndMustBeAFolder)
+{
+    const std::string examples = testpaths::kExamplesDir;
+    const struct {
+        std::vector<std::string> args;
+        int code;
+    } rows[] = {
+        {{"--tcp", "0", "--web-folder", examples + "/ambrel"}, 2},                       // no --http
+        {{"--tcp", "0", "--http", "0", "--web-folder"}, 2},                              // no folder named
+        {{"--tcp", "0", "--http", "0", "--web-folder", examples + "/missing"}, 1},       // not there
+        {{"--tcp", "0", "--http", "0", "--web-folder", examples + "/boiler-room.nt2"}, 1},  // a file
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(DemoProgramExitCode(row.args), row.code) << row.args.back();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "loggersim/LoggerPeer.h"
+#include "loggersim/WebFolder.h"
 #include "loggersim/WebServer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -111,6 +115,87 @@ TEST_F(WebServerTest, RecordsEachRequestWithItsHeaders)
     EXPECT_EQ(requests[1].method, "POST");
     m_Web.ClearRequests();
     EXPECT_EQ(m_Web.RequestCount(), 0u);
+}
+
+// A served folder beside a file and a folder that must stay out of reach,
+// with symbolic links inside it that lead out and one that stays in.
+class WebFolderTest : public WebServerTest {
+protected:
+    WebFolderTest()
+    {
+        std::string top = (std::filesystem::temp_directory_path() / "loggersim-web-XXXXXX").string();
+        EXPECT_NE(nullptr, ::mkdtemp(top.data()));
+        m_Top = top;
+        namespace fs = std::filesystem;
+        fs::create_directories(m_Top / "site" / "custom");
+        fs::create_directories(m_Top / "outside");
+        Write(m_Top / "secret.txt", "secret");
+        Write(m_Top / "outside" / "away.txt", "away");
+        Write(m_Top / "site" / "index.htm", "<p>start</p>");
+        Write(m_Top / "site" / "custom" / "Page1.xml", "<page1/>");
+        Write(m_Top / "site" / "custom" / "Boiler.xml", "<folder's own/>");
+        fs::create_symlink(m_Top / "secret.txt", m_Top / "site" / "custom" / "out.txt");
+        fs::create_symlink("../../secret.txt", m_Top / "site" / "custom" / "up.txt");
+        fs::create_symlink(m_Top / "outside", m_Top / "site" / "away");
+        fs::create_symlink("Page1.xml", m_Top / "site" / "custom" / "same.xml");
+        m_Web.ServeFolder(m_Top / "site");
+    }
+    ~WebFolderTest() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Top, ignored);
+    }
+    static void Write(const std::filesystem::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    std::filesystem::path m_Top;
+};
+
+std::string Found(const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+TEST_F(WebFolderTest, ServesTheFolderByNameAndNothingOutsideIt)
+{
+    const struct {
+        const char* path;
+        std::string answer;
+    } rows[] = {
+        {"/", Found("<p>start</p>")},
+        {"/INDEX.HTM", Found("<p>start</p>")},
+        {"/custom/page1.XML", Found("<page1/>")},
+        {"/Custom/Page1%2exml?x=1", Found("<page1/>")},
+        {"/custom/same.xml", Found("<page1/>")},                  // a link that stays inside
+        {"/custom/Boiler.xml", Found("<page/>")},                 // the model's file comes first
+        {"/custom/", kNotFound},                                  // a folder is no file
+        {"/custom", kNotFound},
+        {"/custom//Page1.xml", kNotFound},
+        {"/custom/./Page1.xml", kNotFound},
+        {"/../secret.txt", kNotFound},
+        {"/custom/../../secret.txt", kNotFound},
+        {"/custom/%2E%2E/%2e%2e/secret.txt", kNotFound},
+        {"/custom/..%5C..%5Csecret.txt", kNotFound},
+        {"/custom/Page1.xml%00.gif", kNotFound},
+        {"/custom/out.txt", kNotFound},                           // a link out, absolute
+        {"/custom/up.txt", kNotFound},                            // a link out, relative
+        {"/away/away.txt", kNotFound},                            // through a linked folder out
+        {"/missing.htm", kNotFound},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Get(m_Web.Port(), row.path), row.answer) << row.path;
+}
+
+TEST(WebFolder, FindsFilesOnlyInsideTheFolder)
+{
+    // What is not a folder serves nothing; a path must start at the top.
+    EXPECT_EQ(loggersim::FindWebFolderFile("/nonexistent-folder-of-the-peer", "/index.htm"), std::nullopt);
+    EXPECT_EQ(loggersim::FindWebFolderFile(std::filesystem::temp_directory_path(), "index.htm"), std::nullopt);
+    EXPECT_EQ(loggersim::FindWebFolderFile(std::filesystem::temp_directory_path(), ""), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Runs the logger peer with its default answers, for trying the programs by
-// hand:  loggersim --tcp 4660 [--http PORT] [--pty] [--little-endian] [--crc] [--modem] [--demo]
+// hand:  loggersim --tcp 4660 [--http PORT [--web-folder DIR]] [--pty] [--little-endian] [--crc] [--modem] [--demo]
 //                  [--net FILE] [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...
 // Prints the ports and the pty's path, then every request; ends on Ctrl-C.
 
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,10 +22,13 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: loggersim [--tcp PORT] [--http PORT] [--pty] [--little-endian] [--crc] [--modem] [--quiet]\n"
+                 "usage: loggersim [--tcp PORT] [--http PORT [--web-folder DIR]] [--pty] [--little-endian] [--crc]\n"
+                 "                 [--modem] [--quiet]\n"
                  "                 [--demo] [--net FILE] [--user NAME:PASSWORD]... [--module SLOT:TYPE:NAME]...\n"
                  "  --tcp PORT        listen on 127.0.0.1:PORT (0: any free port)\n"
                  "  --http PORT       serve the logger's web pages on 127.0.0.1:PORT (0: any free port)\n"
+                 "  --web-folder DIR  the web side also serves the files of DIR (\"/\" its index.htm; names\n"
+                 "                    in any case; nothing outside DIR, symbolic links included)\n"
                  "  --pty             open a pseudo-terminal and print its path (the serial port to open)\n"
                  "  --little-endian   answer little-endian (default big-endian)\n"
                  "  --crc             answer with CRC-16\n"
@@ -85,6 +89,7 @@ int main(int argc, char** argv)
     int port = -1;
     int httpPort = -1;
     bool pty = false, modem = false, quiet = false, demo = false;
+    std::filesystem::path webFolder;
     loggersim::Bytes net;
     loggersim::LoggerModel model;
     for (int i = 1; i < argc; ++i) {
@@ -105,6 +110,13 @@ int main(int argc, char** argv)
                 return 2;
             }
             httpPort = static_cast<int>(value);
+        } else if (arg == "--web-folder" && i + 1 < argc) {
+            webFolder = argv[++i];
+            std::error_code error;
+            if (!std::filesystem::is_directory(webFolder, error)) {
+                std::fprintf(stderr, "loggersim: %s is not a folder\n", argv[i]);
+                return 1;
+            }
         } else if (arg == "--pty") {
             pty = true;
         } else if (arg == "--little-endian") {
@@ -143,7 +155,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (port < 0 && !pty) {
+    if ((port < 0 && !pty) || (!webFolder.empty() && httpPort < 0)) {
         Usage();
         return 2;
     }
@@ -179,6 +191,8 @@ int main(int argc, char** argv)
         std::printf("TCP port %u\n", peer.TcpPort());
     }
     loggersim::WebServer web(peer);
+    if (!webFolder.empty())
+        web.ServeFolder(webFolder);
     if (httpPort >= 0) {
         if (!web.Listen(static_cast<std::uint16_t>(httpPort))) {
             std::fprintf(stderr, "loggersim: cannot listen on port %d\n", httpPort);

@@ -3,11 +3,14 @@
 
 #include "loggersim/LoggerModel.h"
 #include "loggersim/LoggerPeer.h"
+#include "loggersim/WebFolder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <strings.h>
 
 #include <arpa/inet.h>
@@ -233,6 +236,12 @@ void WebServer::SetSettingsText(std::string text)
     m_SettingsText = std::move(text);
 }
 
+void WebServer::ServeFolder(std::filesystem::path folder)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Folder = std::move(folder);
+}
+
 void WebServer::SetAnswer(std::string path, WebAnswer answer)
 {
     std::lock_guard lock(m_Mutex);
@@ -370,12 +379,14 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
     const std::string path = TargetPath(request.path);
     std::optional<WebAnswer> scripted;
     std::optional<std::string> settings;
+    std::filesystem::path folder;
     {
         std::lock_guard lock(m_Mutex);
         const auto it = m_Answers.find(LowerText(path));
         if (it != m_Answers.end())
             scripted = it->second;
         settings = m_SettingsText;
+        folder = m_Folder;
     }
     c.closeWhenWritten = true;
     if (request.method != "GET") {
@@ -402,6 +413,15 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
                 found = true;
             }
         });
+    }
+    if (!found && !folder.empty()) {
+        if (const std::optional<std::filesystem::path> file = FindWebFolderFile(folder, path)) {
+            std::ifstream in(*file, std::ios::binary);
+            if (in) {
+                body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                found = !in.bad();
+            }
+        }
     }
     c.out = ResponseHead(found ? 200 : 404, body.size(), {});
     c.out += body;

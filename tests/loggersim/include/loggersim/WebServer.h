@@ -3,7 +3,8 @@
 // port, with sockets and HTTP code of its own (the peer links neither Qt nor
 // the library). It serves the files of the peer's model by path, without
 // regard to case, and "/settings.cgi", whose first line is the peer's TCP
-// port unless a test sets another text. A test scripts answers per path
+// port unless a test sets another text; then, when it is given one, the
+// files of a folder (WebFolder.h). A test scripts answers per path
 // (a status, a redirect, a body that stalls or a connection cut mid-body)
 // and reads what came: each request's method, path and headers.
 //
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,6 +76,9 @@ public:
     // The text of "/settings.cgi" from now on; unset, it is the peer's TCP
     // port and a line end.
     void SetSettingsText(std::string text);
+    // Serves the files of `folder` (WebFolder.h) for the paths that neither
+    // a script, "/settings.cgi" nor a file of the model answers.
+    void ServeFolder(std::filesystem::path folder);
     // The answer to a path (matched without regard to case, without its query).
     void SetAnswer(std::string path, WebAnswer answer);
     void ClearAnswers();
@@ -101,6 +106,7 @@ private:
     std::vector<WebRequest> m_Requests;
     std::map<std::string, WebAnswer> m_Answers;  // lower-case path
     std::optional<std::string> m_SettingsText;
+    std::filesystem::path m_Folder;  // empty: none served
     int m_Listener = -1;
     std::uint16_t m_Port = 0;
     int m_WakeFd = -1;
