@@ -206,8 +206,6 @@ TEST_F(StartUpTest, AnOwnStartPageIsKept)
     EXPECT_EQ(ReadWholeFile(Work() / "index.htm"), "mine");
 }
 
-}  // namespace
-
 TEST_F(MainFrameTest, TheGlobeTurnsWhileAWebPageLoadsAndCustomLinksOpenLive)
 {
     ServeFile("/index.htm",
@@ -267,3 +265,5 @@ TEST_F(MainFrameTest, TheFontButtonDropsTheFiveTextSizesForTheBrowserView)
     TypeAddress(PageUrl("page1.xml"));
     EXPECT_FALSE(font->isEnabled());
 }
+
+}  // namespace

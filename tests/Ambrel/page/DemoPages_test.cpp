@@ -88,10 +88,12 @@ TEST_F(DemoPagesRead, EachPageReadsWithoutAWarningAndShowsTheDemoLoggersProbes)
                 }
             }
             // A picture and a link name a file of the demo's folder.
-            if (type == 25 || type == 4)
+            if (type == 25 || type == 4) {
                 EXPECT_TRUE(std::filesystem::is_regular_file(custom / Filename(i))) << Filename(i);
-            if (type == 4 || type == 5)
+            }
+            if (type == 4 || type == 5) {
                 EXPECT_EQ(Settings(i).find("https://www.example.com/"), std::string::npos) << "its own caption";
+            }
         }
         EXPECT_EQ(read, probes) << "both probe points are shown";
         if (std::string(name) == "boiler.xml") {
