@@ -4,6 +4,7 @@
 #include "plat/ui/QtWindow.h"
 #include "plat/ui/View.h"
 
+#include <QAbstractEventDispatcher>
 #include <QStackedWidget>
 
 namespace plat::ui {
@@ -18,6 +19,11 @@ SdiFrame::SdiFrame(QWidget* parent)
       })
 {
     setCentralWidget(m_place);
+    // As the class library does at idle time: the bars follow what the
+    // targets handle now (the history, the view on show) without each
+    // change telling the frame.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &SdiFrame::updateCommandStates);
 }
 
 SdiFrame::~SdiFrame()

@@ -15,6 +15,7 @@
 
 #include "QtTestApp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QPageLayout>
 #include <QPrinter>
@@ -72,8 +73,9 @@ public:
 class SdiApp : public plat::ui::CommandTarget {
 public:
     bool onCommand(int id) override { return handlesCommand(id) && ++commands; }
-    bool handlesCommand(int id) const override { return id == 800 || id == 900; }
+    bool handlesCommand(int id) const override { return id == 800 || id == 900 || id == alsoHandles; }
     int commands = 0;
+    int alsoHandles = -1;
 };
 
 class SdiTest : public ::testing::Test {
@@ -215,6 +217,12 @@ TEST_F(SdiTest, TheFrameSwapsTheViewsAndRoutesCommandsToTheActiveOneOnly)
     EXPECT_FALSE(nobody->isEnabled());
     apps->trigger();
     EXPECT_EQ(m_app.commands, 2);
+
+    // Without being told, the actions follow their targets once the program goes idle.
+    m_app.alsoHandles = 1000;
+    EXPECT_FALSE(nobody->isEnabled());
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();
+    EXPECT_TRUE(nobody->isEnabled());
 
     // A view deleted while on show leaves no view behind.
     delete first;

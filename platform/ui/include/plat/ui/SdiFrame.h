@@ -55,7 +55,7 @@ public:
     bool isCommandHandled(int id) const;
     CommandMark currentCommandMark(int id) const;
     // Enables each command action that some target handles now, and gives
-    // it that target's mark.
+    // it that target's mark; also whenever the program goes idle.
     void updateCommandStates();
 
 protected:
