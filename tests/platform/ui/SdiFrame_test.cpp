@@ -103,8 +103,6 @@ protected:
     plat::ui::MessageBoxRecorder m_boxes;
 };
 
-}  // namespace
-
 TEST_F(SdiTest, NewMakesTheOneDocumentWithItsFrameAndViewOnceThenResetsIt)
 {
     auto tmpl = MakeTemplate(QStringLiteral("Ambrel\n\nAmbrel\n\n\nAmbrel.Document\nAmbrel.Document"));
@@ -250,3 +248,5 @@ TEST_F(SdiTest, ThePrinterSetUpGoesThroughTheRecorderAndChangesTheApplicationsPr
     EXPECT_EQ(recorder.dialogCount(), 0) << "the print dialog is another one";
     printer.setPageOrientation(QPageLayout::Portrait);
 }
+
+}  // namespace
