@@ -4,9 +4,13 @@
 #include "MainFrame.h"
 
 #include "AmbrelDoc.h"
+#include "BrowserView.h"
 #include "AmbrelSettings.h"
 #include "FolderContents.h"
 #include "ProbeDataStore.h"
+
+#include "plat/ui/PrintDialog.h"
+#include "plat/ui/SdiDocTemplate.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +20,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+
+namespace {
+
+// The template's resource: menu, accelerators, icon and document string.
+constexpr int kAmbrelDocTemplate = 128;
+
+}  // namespace
 
 CAmbrelApp::CAmbrelApp(std::string workFolder)
 {
@@ -63,18 +74,28 @@ bool CAmbrelApp::InitInstance()
     m_pProbeDataStore = std::make_unique<CProbeDataStore>();
     m_Context.store = m_pProbeDataStore.get();
 
-    m_pDocument = std::make_unique<CAmbrelDoc>();
-    m_pDocument->SetApp(&m_Context);
-    m_Context.binding = &m_pDocument->GetControlLibrary();
-    m_Context.setLoggerTime = [doc = m_pDocument.get()](std::uint32_t time) { doc->SetLoggerTime(time); };
-    m_pMainFrame = std::make_unique<CMainFrame>(m_Context, *m_pDocument);
-    m_pMainFrame->SetAboutHandler([this] { OnAppAbout(); });
-    m_pMainFrame->OnCreate();
+    // The one document, its frame and the browser view as the first view.
+    m_pDocTemplate = std::make_unique<plat::ui::SdiDocTemplate>(
+        kAmbrelDocTemplate, QStringLiteral("Ambrel\n\nAmbrel\n\n\nAmbrel.Document\nAmbrel.Document"),
+        [this] {
+            auto document = std::make_unique<CAmbrelDoc>();
+            document->SetApp(&m_Context);
+            m_Context.binding = &document->GetControlLibrary();
+            m_Context.setLoggerTime = [doc = document.get()](std::uint32_t time) { doc->SetLoggerTime(time); };
+            return document;
+        },
+        [this](plat::ui::Document& document) {
+            auto frame = std::make_unique<CMainFrame>(m_Context, static_cast<CAmbrelDoc&>(document));
+            frame->setAppTarget(this);
+            frame->OnCreate();
+            return frame;
+        },
+        [](QWidget* parent) { return new CBrowserView(parent); });
     // A plain start: a new, empty document.
-    if (!m_pDocument->onNewDocument())
+    if (!m_pDocTemplate->newDocument())
         return false;
     QApplication::setWindowIcon(AppIcon(AmbrelIconColours()));
-    m_pMainFrame->showMaximized();
+    GetMainFrame()->showMaximized();
 
     OpenDebugLog();
     DebugLog("**Ambrel App Startup**");
@@ -111,21 +132,57 @@ AboutBoxProgram CAmbrelApp::AboutBox(const std::string& workFolder)
     return program;
 }
 
+CMainFrame* CAmbrelApp::GetMainFrame() const
+{
+    return m_pDocTemplate ? static_cast<CMainFrame*>(m_pDocTemplate->frame()) : nullptr;
+}
+
+CAmbrelDoc* CAmbrelApp::GetDocument() const
+{
+    return m_pDocTemplate ? static_cast<CAmbrelDoc*>(m_pDocTemplate->document()) : nullptr;
+}
+
 void CAmbrelApp::OnAppAbout()
 {
-    CAboutDialog dialog(AboutBox(m_Context.workFolder), m_pMainFrame.get());
+    CAboutDialog dialog(AboutBox(m_Context.workFolder), GetMainFrame());
     dialog.exec();
+}
+
+void CAmbrelApp::OnFileNew()
+{
+    if (m_pDocTemplate)
+        m_pDocTemplate->newDocument();
+}
+
+void CAmbrelApp::OnFilePrintSetup()
+{
+    plat::ui::pageSetupDialog(plat::ui::applicationPrinter(), GetMainFrame());
+}
+
+bool CAmbrelApp::onCommand(int id)
+{
+    switch (id) {
+    case plat::ui::ID_APP_ABOUT: OnAppAbout(); return true;
+    case plat::ui::ID_FILE_NEW: OnFileNew(); return true;
+    case plat::ui::ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return true;
+    default: return false;
+    }
+}
+
+bool CAmbrelApp::handlesCommand(int id) const
+{
+    return id == plat::ui::ID_APP_ABOUT || id == plat::ui::ID_FILE_NEW || id == plat::ui::ID_FILE_PRINT_SETUP;
 }
 
 int CAmbrelApp::ExitInstance()
 {
-    if (m_pMainFrame)
-        m_pMainFrame->ShutDownComms();
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShutDownComms();
     m_Context.binding = nullptr;
-    if (m_pProbeDataStore && m_pDocument)
-        m_pProbeDataStore->ForgetLibrary(&m_pDocument->GetControlLibrary());
-    m_pMainFrame.reset();
-    m_pDocument.reset();
+    if (m_pProbeDataStore && GetDocument())
+        m_pProbeDataStore->ForgetLibrary(&GetDocument()->GetControlLibrary());
+    // The frame with its views, then the document.
+    m_pDocTemplate.reset();
     m_Context.store = nullptr;
     try {
         m_pProbeDataStore.reset();

@@ -1,11 +1,14 @@
 #pragma once
 // Ambrel's application object: the working folder and its cache, the probe
-// data store, the one document with its main frame, and the debug log, for
-// the program's whole life.
+// data store, the single-document template with the one document and its
+// main frame, and the debug log, for the program's whole life. The last
+// target of the frame's commands: About, New and Print Setup.
 
 #include "AmbrelContext.h"
 
 #include "AboutDialog.h"
+
+#include "plat/ui/CommandTarget.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +17,11 @@
 class CAmbrelDoc;
 class CMainFrame;
 class CProbeDataStore;
+namespace plat::ui {
+class SdiDocTemplate;
+}
 
-class CAmbrelApp {
+class CAmbrelApp : public plat::ui::CommandTarget {
 public:
     // workFolder: where "FileCache", "amdebuglog.txt" and "index.htm" live.
     explicit CAmbrelApp(std::string workFolder);
@@ -35,6 +41,13 @@ public:
     static AboutBoxProgram AboutBox(const std::string& workFolder);
     // Shows the About box over the main window.
     void OnAppAbout();
+    // File New: the document emptied as a new one, its views updated.
+    void OnFileNew();
+    // The printer set-up, of the printer every print starts from.
+    void OnFilePrintSetup();
+
+    bool onCommand(int id) override;
+    bool handlesCommand(int id) const override;
 
     // One line of the debug log: the text and CR LF in one write; dropped
     // while the log is not open.
@@ -42,8 +55,8 @@ public:
 
     const std::string& GetWorkFolder() const { return m_Context.workFolder; }
     CProbeDataStore* GetProbeDataStore() const { return m_pProbeDataStore.get(); }
-    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
-    CAmbrelDoc* GetDocument() const { return m_pDocument.get(); }
+    CMainFrame* GetMainFrame() const;
+    CAmbrelDoc* GetDocument() const;
     const AmbrelContext& GetContext() const { return m_Context; }
 
 private:
@@ -52,7 +65,6 @@ private:
 
     AmbrelContext m_Context;
     std::unique_ptr<CProbeDataStore> m_pProbeDataStore;
-    std::unique_ptr<CAmbrelDoc> m_pDocument;
-    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<plat::ui::SdiDocTemplate> m_pDocTemplate;
     int m_DebugLog = -1;
 };

@@ -130,6 +130,8 @@ CAmbrelDoc* CBrowserView::GetDocument() const
 
 void CBrowserView::onInitialUpdate()
 {
+    // The base's first update: the view registers with its document.
+    plat::ui::View::onInitialUpdate();
     CAmbrelDoc* doc = GetDocument();
     if (!doc || !doc->GetFrame())
         return;
@@ -531,6 +533,23 @@ bool CBrowserView::OnCommand(int id)
     }
 }
 
+bool CBrowserView::handlesCommand(int id) const
+{
+    if (id >= ID_FONT_LARGEST && id < ID_FONT_LARGEST + kTextSizes)
+        return true;
+    switch (id) {
+    case ID_FILE_OPEN:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_PAGE_PROPERTIES:
+    case ID_GO_SEARCH_THE_WEB:
+    case ID_VIEW_REFRESH:
+    case ID_VIEW_STOP:
+    case ID_ADD_TO_FAVORITES: return true;
+    default: return false;
+    }
+}
+
 QString CBrowserView::QtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -555,17 +574,18 @@ void CBrowserView::OnFileOpen()
         Navigate(chosen.front().toStdString());
 }
 
+// Both print on the application's printer, as the printer set-up left it.
 void CBrowserView::OnFilePrint()
 {
-    QPrinter printer;
+    QPrinter& printer = plat::ui::applicationPrinter();
     if (plat::ui::printDialog(printer, this))
         m_Html->document()->print(&printer);
 }
 
 void CBrowserView::OnFilePrintPreview()
 {
-    QPrinter printer;
-    plat::ui::printPreview(printer, [this](QPrinter* target) { m_Html->document()->print(target); }, this);
+    plat::ui::printPreview(plat::ui::applicationPrinter(),
+                           [this](QPrinter* target) { m_Html->document()->print(target); }, this);
 }
 
 void CBrowserView::OnPageProperties()

@@ -87,6 +87,9 @@ public:
 
     // The commands, by id; false for one the view does not carry.
     bool OnCommand(int id);
+    // The frame's routing.
+    bool onCommand(int id) override { return OnCommand(id); }
+    bool handlesCommand(int id) const override;
     void OnFileOpen();
     void OnFilePrint();
     void OnFilePrintPreview();

@@ -32,7 +32,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cstring>
 #include <filesystem>
@@ -81,10 +80,6 @@ void FillFavoritesMenu(QMenu* menu, const FavoritesFolder& folder, const std::fu
 CMainFrame::CMainFrame(AmbrelContext& app, CAmbrelDoc& document) : m_App(app), m_pDoc(&document)
 {
     setWindowTitle(QStringLiteral("Ambrel"));
-    m_pPlace = new QWidget(this);
-    m_pPlaceLayout = new QVBoxLayout(m_pPlace);
-    m_pPlaceLayout->setContentsMargins(0, 0, 0, 0);
-    setCentralWidget(m_pPlace);
     document.SetFrame(this);
 }
 
@@ -118,10 +113,14 @@ void CMainFrame::BuildBars()
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_pToolBar->setIconSize(QSize(26, 26));
     for (const FrameButton& button : kFrameButtons) {
-        QAction* action = m_pToolBar->addAction(QIcon::fromTheme(QString::fromLatin1(button.theme)),
-                                                QString::fromLatin1(button.text));
+        // One action per command: the menus give it their text, the button keeps its own.
+        const QString text = QString::fromLatin1(button.text);
+        QAction* action = commandAction(button.id, text);
+        action->setIcon(QIcon::fromTheme(QString::fromLatin1(button.theme)));
+        action->setIconText(text);
         action->setData(button.id);
-        action->setStatusTip(QString::fromLatin1(button.text));
+        action->setStatusTip(text);
+        m_pToolBar->addAction(action);
         if (button.dropDown) {
             auto* menu = new QMenu(QString::fromLatin1(button.text), this);
             menu->setObjectName(QString::fromLatin1(button.text) + QStringLiteral("Menu"));
@@ -133,8 +132,9 @@ void CMainFrame::BuildBars()
             if (auto* tool = qobject_cast<QToolButton*>(m_pToolBar->widgetForAction(action)))
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
         }
-        connect(action, &QAction::triggered, this, [this, id = button.id] { OnCommand(id); });
     }
+    // Stop ends the globe too, in either view, after the view has stopped.
+    connect(findCommand(ID_VIEW_STOP), &QAction::triggered, this, &CMainFrame::StopGlobe);
     m_pGlobe = new CAviAnimWnd(this);
     m_pGlobe->setObjectName(QStringLiteral("Globe"));
     plat::ui::setControlId(m_pGlobe, kGlobeId);
@@ -169,30 +169,34 @@ void CMainFrame::FillFontMenu(QMenu* menu)
     static const char* const kSizes[] = {"Largest", "Large", "Medium", "Small", "Smallest"};
     for (int i = 0; i < 5; ++i) {
         const int id = ID_FONT_LARGEST + i;
-        QAction* action = menu->addAction(QString::fromLatin1(kSizes[i]));
+        QAction* action = commandAction(id, QString::fromLatin1(kSizes[i]));
         action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        menu->addAction(action);
     }
 }
 
 void CMainFrame::BuildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, int id) {
-        QAction* action = menu->addAction(text);
+        QAction* action = commandAction(id, text);
+        action->setText(text);
         action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        menu->addAction(action);
         return action;
     };
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    add(file, tr("&New\tCtrl+N"), ID_FILE_NEW)->setShortcut(QKeySequence::New);
     add(file, tr("&Open...\tCtrl+O"), ID_FILE_OPEN)->setShortcut(QKeySequence::Open);
+    file->addSeparator();
     add(file, tr("&Print...\tCtrl+P"), ID_FILE_PRINT)->setShortcut(QKeySequence::Print);
     add(file, tr("Print pre&view"), ID_FILE_PRINT_PREVIEW);
+    add(file, tr("P&rint Setup..."), ID_FILE_PRINT_SETUP);
     file->addSeparator();
     add(file, tr("E&xit"), ID_APP_EXIT);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     add(edit, tr("&Reload"), ID_VIEW_REFRESH);
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    add(view, tr("&Status Bar"), ID_VIEW_STATUS_BAR)->setCheckable(true);
+    add(view, tr("&Status Bar"), ID_VIEW_STATUS_BAR);
     add(view, tr("&Browser View"), ID_VIEW_BROWSER);
     add(view, tr("&Page View"), ID_VIEW_PAGE);
     add(view, tr("S&top"), ID_VIEW_STOP);
@@ -207,43 +211,17 @@ void CMainFrame::BuildMenus()
     add(help, tr("&Help Topics"), ID_HELP_FINDER);
     help->addSeparator();
     add(help, tr("&About Ambrel..."), ID_APP_ABOUT);
-    connect(menuBar(), &QMenuBar::hovered, this, &CMainFrame::UpdateCommands);
-    UpdateCommands();
+    // Commands are enabled as their targets say when a menu is about to show.
+    connect(menuBar(), &QMenuBar::hovered, this, &CMainFrame::updateCommandStates);
+    for (QAction* top : menuBar()->actions())
+        if (top->menu())
+            connect(top->menu(), &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
+    updateCommandStates();
 }
 
-QAction* CMainFrame::GetCommandAction(int id) const
+CBrowserView* CMainFrame::GetBrowserView() const
 {
-    for (QAction* action : m_pToolBar->actions())
-        if (action->data().toInt() == id)
-            return action;
-    for (QAction* menu : menuBar()->actions())
-        if (menu->menu())
-            for (QAction* action : menu->menu()->actions())
-                if (action->data().toInt() == id)
-                    return action;
-    return nullptr;
-}
-
-bool CMainFrame::IsCommandEnabled(int id) const
-{
-    switch (id) {
-    case ID_GO_BACK: return !m_pDoc || !m_pDoc->AtHistoryStart();
-    case ID_GO_FORWARD: return !m_pDoc || !m_pDoc->AtHistoryEnd();
-    case ID_FONT_DROPDOWN: return m_ViewState == 2;
-    default: return true;
-    }
-}
-
-void CMainFrame::UpdateCommands()
-{
-    if (!m_pToolBar)
-        return;
-    for (int id : {ID_GO_BACK, ID_GO_FORWARD, ID_FONT_DROPDOWN})
-        for (QAction* action : m_pToolBar->actions())
-            if (action->data().toInt() == id)
-                action->setEnabled(IsCommandEnabled(id));
-    if (QAction* bar = GetCommandAction(ID_VIEW_STATUS_BAR))
-        bar->setChecked(statusBar()->isVisible());
+    return m_pDoc ? qobject_cast<CBrowserView*>(m_pDoc->GetBrowserView()) : nullptr;
 }
 
 void CMainFrame::StartComms()
@@ -331,57 +309,46 @@ void CMainFrame::AddToAddressHistory(const std::string& text)
     m_pAddress->AddUnique(text);
 }
 
-void CMainFrame::SetActiveView(plat::ui::View* view)
-{
-    if (view && m_pPlaceLayout->indexOf(view) < 0)
-        m_pPlaceLayout->addWidget(view);
-    m_pActive = view;
-    if (view)
-        view->show();
-}
-
 void CMainFrame::ActivateCurrentView()
 {
-    if (m_pActive)
-        m_pActive->setFocus();
+    if (plat::ui::View* view = activeView())
+        view->setFocus();
 }
 
+// Both views show the one document in the frame's one place; the one
+// switched to hears that the document changed (hint 0).
 void CMainFrame::ShowBrowserView()
 {
-    if (m_ViewState == 2 && m_pActive)
+    if (m_ViewState == 2 && activeView())
         return;
     ActivateCurrentView();
-    bool made = false;
-    if (!m_pBrowserView) {
-        m_pBrowserView = new CBrowserView(m_pPlace);
-        made = true;
-    }
-    m_pDoc->SwitchView(m_pBrowserView);
+    CBrowserView* view = GetBrowserView();
+    const bool made = !view;
     if (made)
-        m_pBrowserView->onInitialUpdate();
-    m_pBrowserView->onUpdate(nullptr);
-    m_pDoc->UpdateAllViews(CAmbrelDoc::kHintInitial);
+        view = new CBrowserView(viewPlace());
+    m_pDoc->SwitchView(view);
+    if (made)
+        view->onInitialUpdate();
+    m_pDoc->updateAllViews();
     m_ViewState = 2;
-    UpdateCommands();
+    updateCommandStates();
 }
 
 void CMainFrame::ShowPageView()
 {
     ActivateCurrentView();
-    if (m_ViewState == 1 && m_pActive)
+    if (m_ViewState == 1 && activeView())
         return;
-    bool made = false;
-    if (!m_pPageView) {
-        m_pPageView = new CAmbrelView(m_pPlace);
-        made = true;
-    }
+    const bool made = !m_pPageView;
+    if (made)
+        m_pPageView = new CAmbrelView(viewPlace());
     m_pDoc->SwitchView(m_pPageView);
     if (made)
         m_pPageView->onInitialUpdate();
     m_pPageView->OnActivateView(true);
-    m_pDoc->UpdateAllViews(CAmbrelDoc::kHintInitial);
+    m_pDoc->updateAllViews();
     m_ViewState = 1;
-    UpdateCommands();
+    updateCommandStates();
 }
 
 void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
@@ -401,7 +368,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
         auto* block = new char[kBrowserNavigateBytes]();
         block[0] = record ? 1 : 0;
         std::memcpy(block + 1, m_CurrentUrl.data(), m_CurrentUrl.size());
-        plat::postMessage(m_pActive->handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
+        plat::postMessage(activeView()->handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
                           &plat::deleteArray<char>);
         return;
     }
@@ -444,7 +411,7 @@ void CMainFrame::OnDownloadDone(const std::string& path)
     Debug("Setting NewAddress:  " + address);
     SetAddressText(address);
     m_pDoc->AddToHistory(address);
-    UpdateCommands();
+    updateCommandStates();
 }
 
 void CMainFrame::OnDownloadFailed(const std::string& path)
@@ -463,6 +430,11 @@ void CMainFrame::OnDownloadFailed(const std::string& path)
     std::error_code ec;
     if (!local.empty())
         std::filesystem::remove(local, ec);
+    StopGlobe();
+}
+
+void CMainFrame::StopGlobe()
+{
     if (m_pGlobe && m_pGlobe->IsPlaying())
         m_pGlobe->Stop(true);
 }
@@ -476,7 +448,7 @@ void CMainFrame::OnNavigateUrl(plat::WPARAM flag, const char* url)
     update();
 }
 
-void CMainFrame::WindowProc(plat::Message& m)
+void CMainFrame::windowProc(plat::Message& m)
 {
     const char* block = reinterpret_cast<const char*>(m.lParam);
     switch (m.message) {
@@ -505,40 +477,65 @@ void CMainFrame::WindowProc(plat::Message& m)
 
 bool CMainFrame::OnCommand(int id)
 {
+    const bool handled = routeCommand(id);
+    if (id == ID_VIEW_STOP)
+        StopGlobe();
+    return handled;
+}
+
+bool CMainFrame::onCommand(int id)
+{
+    if (!handlesCommand(id))
+        return false;
     if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
         OnFavorite(id);
         return true;
     }
     switch (id) {
-    case ID_ORGANIZE_FAVORITES: OnOrganizeFavorites(); return true;
-    case ID_GO_BACK: OnGoBack(); return true;
-    case ID_GO_FORWARD: OnGoForward(); return true;
-    case ID_GO_START_PAGE: OnGoHome(); return true;
-    case ID_GO_SEARCH_THE_WEB: OnGoSearch(); return true;
-    case ID_VIEW_BROWSER: ShowBrowserView(); return true;
-    case ID_VIEW_PAGE: ShowPageView(); return true;
-    case ID_FAVORITES_DROPDOWN:
-    case ID_FONT_DROPDOWN: return true;
+    case ID_ORGANIZE_FAVORITES: OnOrganizeFavorites(); break;
+    case ID_GO_BACK: OnGoBack(); break;
+    case ID_GO_FORWARD: OnGoForward(); break;
+    case ID_GO_START_PAGE: OnGoHome(); break;
+    case ID_GO_SEARCH_THE_WEB: OnGoSearch(); break;
+    case ID_VIEW_BROWSER: ShowBrowserView(); break;
+    case ID_VIEW_PAGE: ShowPageView(); break;
     case ID_VIEW_STATUS_BAR:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        UpdateCommands();
-        return true;
-    case ID_HELP_FINDER: plat::ui::OpenHelpFile(this, 0, windowTitle()); return true;
-    case ID_APP_EXIT: close(); return true;
-    case ID_APP_ABOUT:
-        if (m_OnAbout)
-            m_OnAbout();
-        return true;
-    default: break;
+        statusBar()->setVisible(statusBar()->isHidden());
+        updateCommandStates();
+        break;
+    case ID_HELP_FINDER: plat::ui::OpenHelpFile(this, 0, windowTitle()); break;
+    case ID_APP_EXIT: close(); break;
+    default: break;  // the drop-downs' own presses do nothing
     }
-    // Stop ends the globe too, in either view.
-    if (id == ID_VIEW_STOP && m_pGlobe && m_pGlobe->IsPlaying())
-        m_pGlobe->Stop(true);
-    if (m_pActive == m_pPageView && m_pPageView)
-        return m_pPageView->OnCommand(id);
-    if (m_pActive == m_pBrowserView && m_pBrowserView)
-        return m_pBrowserView->OnCommand(id);
-    return false;
+    return true;
+}
+
+bool CMainFrame::handlesCommand(int id) const
+{
+    if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST)
+        return true;
+    switch (id) {
+    case ID_GO_BACK: return !m_pDoc || !m_pDoc->AtHistoryStart();
+    case ID_GO_FORWARD: return !m_pDoc || !m_pDoc->AtHistoryEnd();
+    case ID_FONT_DROPDOWN: return m_ViewState == 2;
+    case ID_ORGANIZE_FAVORITES:
+    case ID_GO_START_PAGE:
+    case ID_GO_SEARCH_THE_WEB:
+    case ID_VIEW_BROWSER:
+    case ID_VIEW_PAGE:
+    case ID_FAVORITES_DROPDOWN:
+    case ID_VIEW_STATUS_BAR:
+    case ID_HELP_FINDER:
+    case ID_APP_EXIT: return true;
+    default: return false;
+    }
+}
+
+plat::ui::CommandMark CMainFrame::commandMark(int id) const
+{
+    if (id == ID_VIEW_STATUS_BAR && !statusBar()->isHidden())
+        return plat::ui::CommandMark::Check;
+    return plat::ui::CommandMark::None;
 }
 
 void CMainFrame::OnGoBack()
@@ -546,7 +543,7 @@ void CMainFrame::OnGoBack()
     Debug("OnGoBack ");
     if (m_pDoc)
         m_pDoc->HistoryGoBack();
-    UpdateCommands();
+    updateCommandStates();
 }
 
 void CMainFrame::OnGoForward()
@@ -554,20 +551,21 @@ void CMainFrame::OnGoForward()
     Debug("OnGoForward ");
     if (m_pDoc)
         m_pDoc->HistoryGoForward();
-    UpdateCommands();
+    updateCommandStates();
 }
 
 void CMainFrame::OnGoHome()
 {
     Debug("OnGoHome ");
     ShowBrowserView();
-    m_pBrowserView->Navigate(m_App.workFolder + "/index.htm");
+    if (CBrowserView* view = GetBrowserView())
+        view->Navigate(m_App.workFolder + "/index.htm");
 }
 
 void CMainFrame::OnGoSearch()
 {
     ShowBrowserView();
-    plat::postMessage(m_pActive->handle(), WM_VIEW_COMMAND, ID_GO_SEARCH_THE_WEB, 0);
+    plat::postMessage(activeView()->handle(), WM_VIEW_COMMAND, ID_GO_SEARCH_THE_WEB, 0);
 }
 
 void CMainFrame::OnAddressEnter()
@@ -617,8 +615,8 @@ bool CMainFrame::BuildFavoritesMenu()
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     };
-    bind(m_pFavoritesMenu->addAction(tr("&Add To Favorites")), ID_ADD_TO_FAVORITES);
-    bind(m_pFavoritesMenu->addAction(tr("&Organize Favorites")), ID_ORGANIZE_FAVORITES);
+    m_pFavoritesMenu->addAction(commandAction(ID_ADD_TO_FAVORITES, tr("&Add To Favorites")));
+    m_pFavoritesMenu->addAction(commandAction(ID_ORGANIZE_FAVORITES, tr("&Organize Favorites")));
     m_pFavoritesMenu->addSeparator();
     FillFavoritesMenu(m_pFavoritesMenu, top, bind);
     return true;

@@ -1,18 +1,17 @@
 #pragma once
-// Ambrel's main window: the toolbar, the address bar and the status bar
-// round one place where the page view or the browser view is shown. It
-// decides for every address which view shows it, starts and stops the
-// logger communications (the comms window and the comms thread), and turns
-// finished downloads into an opened page or an error message.
+// Ambrel's main window, a single-document frame: the toolbar, the address
+// bar and the status bar round the one place where the page view or the
+// browser view shows the document. It decides for every address which view
+// shows it, starts and stops the logger communications (the comms window
+// and the comms thread), and turns finished downloads into an opened page or
+// an error message. Commands go to the active view first.
 
 #include "AmbrelFrame.h"
 
 #include "plat/Message.h"
-#include "plat/ui/QtWindow.h"
+#include "plat/Window.h"  // the frame is posted to by number
+#include "plat/ui/SdiFrame.h"
 
-#include <QMainWindow>
-
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,12 +25,10 @@ class CCommsThread;
 class CCommsWindow;
 struct AmbrelContext;
 class QAction;
-class QLabel;
 class QMenu;
 class QToolBar;
-class QVBoxLayout;
 
-class CMainFrame : public QMainWindow, public IAmbrelFrame {
+class CMainFrame : public plat::ui::SdiFrame, public IAmbrelFrame {
     Q_OBJECT
 public:
     // Commands.
@@ -46,7 +43,9 @@ public:
     static constexpr int ID_FAVORITES_DROPDOWN = 2;
     static constexpr int ID_FONT_DROPDOWN = 3;
     static constexpr int ID_FONT_LARGEST = 32772;  // to 32776, "Smallest"
+    static constexpr int ID_FILE_NEW = 57600;
     static constexpr int ID_FILE_OPEN = 57601;
+    static constexpr int ID_FILE_PRINT_SETUP = 57606;
     static constexpr int ID_FILE_PRINT = 57607;
     static constexpr int ID_FILE_PRINT_PREVIEW = 32796;
     static constexpr int ID_ADD_TO_FAVORITES = 32788;
@@ -67,9 +66,6 @@ public:
     CMainFrame(AmbrelContext& app, CAmbrelDoc& document);
     ~CMainFrame() override;
 
-    // The application's About box, for the About command.
-    void SetAboutHandler(std::function<void()> handler) { m_OnAbout = std::move(handler); }
-
     // The bars, the history, the views, the comms; posts the Home command.
     void OnCreate();
     // Ends the stream and the link and stops the comms (also on close).
@@ -84,15 +80,19 @@ public:
     std::string GetCurrentUrl() override { return m_CurrentUrl; }
     void Navigate(const std::string& url, bool record, bool queue) override;
     void ActivateCurrentView() override;
-    plat::ui::View* GetActiveView() override { return m_pActive; }
-    void SetActiveView(plat::ui::View* view) override;
+    plat::ui::View* GetActiveView() override { return activeView(); }
+    void SetActiveView(plat::ui::View* view) override { setActiveView(view); }
     QWidget* GetWindow() override { return this; }
-    plat::WindowHandle GetMainWindow() override { return m_Messages.handle(); }
+    plat::WindowHandle GetMainWindow() override { return handle(); }
     plat::WindowHandle GetCommsWindow() override;
 
-    // A command by its number: the frame's own, else the active view's.
+    // A command by its number, through the routing (the active view first).
     bool OnCommand(int id);
-    bool IsCommandEnabled(int id) const;
+    bool IsCommandEnabled(int id) const { return isCommandHandled(id); }
+    // The frame's own commands.
+    bool onCommand(int id) override;
+    bool handlesCommand(int id) const override;
+    plat::ui::CommandMark commandMark(int id) const override;
 
     void OnGoBack();
     void OnGoForward();
@@ -118,12 +118,14 @@ public:
     const std::string& GetCurrentHost() const { return m_CurrentHost; }
     CAddressCombo& GetAddressBar() { return *m_pAddress; }
     CCommsWindow* GetCommsWindowObject() const { return m_pComms.get(); }
-    CBrowserView* GetBrowserView() const { return m_pBrowserView; }
-    QAction* GetCommandAction(int id) const;
+    // The document's browser view (null before it has one).
+    CBrowserView* GetBrowserView() const;
+    QAction* GetCommandAction(int id) const { return findCommand(id); }
     QToolBar* GetToolBar() const { return m_pToolBar; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void windowProc(plat::Message& m) override;
 
 private:
     void BuildBars();
@@ -132,26 +134,21 @@ private:
     void FillFontMenu(QMenu* menu);
     void StartComms();
     void ClearFileCache();
-    void WindowProc(plat::Message& m);
+    void StopGlobe();
     std::string FavoritesFolderPath() const;
     void OnDownloadDone(const std::string& path);
     void OnDownloadFailed(const std::string& path);
     void OnNavigateUrl(plat::WPARAM flag, const char* url);
-    void UpdateCommands();
     void Debug(const std::string& line) const;
 
     AmbrelContext& m_App;
     CAmbrelDoc* m_pDoc = nullptr;
     CAmbrelView* m_pPageView = nullptr;
-    CBrowserView* m_pBrowserView = nullptr;
-    plat::ui::View* m_pActive = nullptr;
     int m_ViewState = 2;
     std::string m_CurrentHost;
     int m_CurrentWebPort = 0;
     std::string m_CurrentUrl;
 
-    QWidget* m_pPlace = nullptr;
-    QVBoxLayout* m_pPlaceLayout = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pAddressBar = nullptr;
     CAddressCombo* m_pAddress = nullptr;
@@ -161,6 +158,4 @@ private:
     std::unique_ptr<CCommsWindow> m_pComms;
     std::unique_ptr<CCommsThread> m_pCommsThread;
     bool m_CommsStopped = false;
-    std::function<void()> m_OnAbout;
-    plat::ui::QtWindow m_Messages{[this](plat::Message& m) { WindowProc(m); }};
 };

@@ -455,6 +455,11 @@ bool CAmbrelView::OnCommand(int id)
     }
 }
 
+bool CAmbrelView::handlesCommand(int id) const
+{
+    return id == ID_CONTROL_PROPERTIES || id == ID_PAGE_PROPERTIES || id == ID_RELOAD || id == ID_ADD_TO_FAVORITES;
+}
+
 void CAmbrelView::OnControlProperties()
 {
     CAmbrelDoc* doc = GetDocument();

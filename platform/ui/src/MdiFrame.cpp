@@ -1,13 +1,10 @@
 #include "plat/ui/MdiFrame.h"
 
-#include "plat/ui/ControlId.h"
 #include "plat/ui/Document.h"
 #include "plat/ui/MdiChildFrame.h"
 #include "plat/ui/QtWindow.h"
 #include "plat/ui/View.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QMdiArea>
 
 namespace plat::ui {
@@ -15,7 +12,11 @@ namespace plat::ui {
 MdiFrame::MdiFrame(QWidget* parent)
     : QMainWindow(parent),
       m_area(new QMdiArea(this)),
-      m_window(new QtWindow([this](Message& m) { windowProc(m); }, this))
+      m_window(new QtWindow([this](Message& m) { windowProc(m); }, this)),
+      m_routing(this, [this]() -> CommandRouting::Targets {
+          View* view = activeView();
+          return {view, view ? view->document() : nullptr, this, m_appTarget};
+      })
 {
     setCentralWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
@@ -75,66 +76,27 @@ void MdiFrame::activateChild(MdiChildFrame* child)
 
 QAction* MdiFrame::commandAction(int id, const QString& text)
 {
-    QAction*& action = m_commands[id];
-    if (!action) {
-        action = new QAction(text, this);
-        setControlId(action, id);
-        connect(action, &QAction::triggered, this, [this, id] { routeCommand(id); });
-    }
-    return action;
+    return m_routing.commandAction(id, text);
 }
 
 QAction* MdiFrame::findCommand(int id) const
 {
-    auto it = m_commands.find(id);
-    return it == m_commands.end() ? nullptr : it->second;
+    return m_routing.findCommand(id);
 }
 
 bool MdiFrame::routeCommand(int id)
 {
-    View* view = activeView();
-    Document* document = view ? view->document() : nullptr;
-    for (CommandTarget* target : {static_cast<CommandTarget*>(view), static_cast<CommandTarget*>(document),
-                                  static_cast<CommandTarget*>(this), m_appTarget})
-        if (target && target->onCommand(id))
-            return true;
-    return false;
-}
-
-const CommandTarget* MdiFrame::commandHandler(int id) const
-{
-    View* view = activeView();
-    Document* document = view ? view->document() : nullptr;
-    for (const CommandTarget* target :
-         {static_cast<const CommandTarget*>(view), static_cast<const CommandTarget*>(document),
-          static_cast<const CommandTarget*>(this), static_cast<const CommandTarget*>(m_appTarget)})
-        if (target && target->handlesCommand(id))
-            return target;
-    return nullptr;
+    return m_routing.routeCommand(id);
 }
 
 CommandMark MdiFrame::currentCommandMark(int id) const
 {
-    const CommandTarget* target = commandHandler(id);
-    return target ? target->commandMark(id) : CommandMark::None;
+    return m_routing.currentCommandMark(id);
 }
 
 void MdiFrame::updateCommandStates()
 {
-    for (auto& [id, action] : m_commands) {
-        const CommandTarget* target = commandHandler(id);
-        action->setEnabled(target != nullptr);
-        const CommandMark mark = target ? target->commandMark(id) : CommandMark::None;
-        if (mark == CommandMark::Radio && !action->actionGroup()) {
-            // In an exclusive group menus draw the round mark; a group of
-            // its own lets the action be cleared again.
-            auto* group = new QActionGroup(action);
-            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-            group->addAction(action);
-        }
-        action->setCheckable(mark != CommandMark::None);
-        action->setChecked(mark != CommandMark::None);
-    }
+    m_routing.updateCommandStates();
 }
 
 }  // namespace plat::ui

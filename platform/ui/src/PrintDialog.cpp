@@ -1,6 +1,7 @@
 #include "plat/ui/PrintDialog.h"
 
 #include <QApplication>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -17,7 +18,21 @@ bool canShow()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+QPrinter* g_applicationPrinter = nullptr;
+
 }  // namespace
+
+QPrinter& applicationPrinter()
+{
+    if (!g_applicationPrinter) {
+        g_applicationPrinter = new QPrinter;
+        qAddPostRoutine([] {
+            delete g_applicationPrinter;
+            g_applicationPrinter = nullptr;
+        });
+    }
+    return *g_applicationPrinter;
+}
 
 bool printDialog(QPrinter& printer, QWidget* parent, QAbstractPrintDialog::PrintDialogOptions offered)
 {
@@ -55,6 +70,26 @@ void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint
     dialog.exec();
 }
 
+bool pageSetupDialog(QPrinter& printer, QWidget* parent)
+{
+    if (PrintDialogRecorder* recorder = g_printDialogRecorder.load()) {
+        std::function<bool(QPrinter&)> answer;
+        {
+            std::lock_guard lock(recorder->m_mutex);
+            ++recorder->m_pageSetupCount;
+            if (recorder->m_pageSetups.empty())
+                return false;
+            answer = std::move(recorder->m_pageSetups.front());
+            recorder->m_pageSetups.pop_front();
+        }
+        return answer(printer);
+    }
+    if (!canShow())
+        return false;
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 PrintDialogRecorder::PrintDialogRecorder() : m_previous(g_printDialogRecorder.exchange(this)) {}
 
 PrintDialogRecorder::~PrintDialogRecorder()
@@ -84,6 +119,18 @@ int PrintDialogRecorder::previewCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_previews;
+}
+
+void PrintDialogRecorder::scriptPageSetup(std::function<bool(QPrinter&)> answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_pageSetups.push_back(std::move(answer));
+}
+
+int PrintDialogRecorder::pageSetupCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pageSetupCount;
 }
 
 }  // namespace plat::ui

@@ -5,12 +5,12 @@
 // handle of the message layer whose messages arrive at windowProc.
 
 #include "plat/Message.h"
+#include "plat/ui/CommandRouting.h"
 #include "plat/ui/CommandTarget.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
-#include <map>
 
 class QAction;
 class QMdiArea;
@@ -61,13 +61,10 @@ protected:
     virtual void onActiveChildChanged(MdiChildFrame* child) { (void)child; }
 
 private:
-    // The first of the view, document, frame and application that handles id.
-    const CommandTarget* commandHandler(int id) const;
-
     QMdiArea* m_area;
     QtWindow* m_window;
     CommandTarget* m_appTarget = nullptr;
-    std::map<int, QAction*> m_commands;
+    CommandRouting m_routing;
 };
 
 }  // namespace plat::ui

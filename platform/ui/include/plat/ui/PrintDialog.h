@@ -1,9 +1,9 @@
 #pragma once
-// The print and print-preview services. Programs show Qt's dialogs (where
-// no printer is installed Qt offers printing to a PDF file); a test installs
-// a PrintDialogRecorder, which answers from a script and lets the preview
-// paint straight into the printer the caller set up, so no test blocks on a
-// modal dialog.
+// The print, print-preview and page set-up services, and the application's
+// printer. Programs show Qt's dialogs (where no printer is installed Qt
+// offers printing to a PDF file); a test installs a PrintDialogRecorder,
+// which answers from a script and lets the preview paint straight into the
+// printer the caller set up, so no test blocks on a modal dialog.
 
 #include <QAbstractPrintDialog>
 
@@ -16,6 +16,11 @@ class QWidget;
 
 namespace plat::ui {
 
+// The application's printer: the page set-up changes it and every print of
+// the program starts from it, so that the set-up's choices reach the next
+// print. Made on first use, on the GUI thread; it goes with the application.
+QPrinter& applicationPrinter();
+
 // True when the user chose to print; printer then holds the choices. The
 // dialog offers Qt's usual choices and those of offered besides (for
 // instance QAbstractPrintDialog::PrintSelection).
@@ -24,6 +29,10 @@ bool printDialog(QPrinter& printer, QWidget* parent = nullptr,
 
 // Shows the pages paint draws on printer until the user closes the preview.
 void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget* parent = nullptr);
+
+// The printer set-up (paper, orientation, margins, printer); true when the
+// user confirmed, printer then holding the choices.
+bool pageSetupDialog(QPrinter& printer, QWidget* parent = nullptr);
 
 class PrintDialogRecorder {
 public:
@@ -40,16 +49,24 @@ public:
     QAbstractPrintDialog::PrintDialogOptions lastOffered() const;
     // Previews shown; each painted once on the caller's printer.
     int previewCount() const;
+    // The answers of the next page set-ups, in order: each makes its
+    // choices on the printer as the user would and says whether the user
+    // confirmed. Once spent, each set-up is cancelled with nothing changed.
+    void scriptPageSetup(std::function<bool(QPrinter&)> answer);
+    int pageSetupCount() const;
 
 private:
     friend bool printDialog(QPrinter&, QWidget*, QAbstractPrintDialog::PrintDialogOptions);
     friend void printPreview(QPrinter&, const std::function<void(QPrinter*)>&, QWidget*);
+    friend bool pageSetupDialog(QPrinter&, QWidget*);
 
     mutable std::mutex m_mutex;
     std::deque<bool> m_script;
     int m_dialogs = 0;
     QAbstractPrintDialog::PrintDialogOptions m_lastOffered;
     int m_previews = 0;
+    std::deque<std::function<bool(QPrinter&)>> m_pageSetups;
+    int m_pageSetupCount = 0;
     PrintDialogRecorder* m_previous;
 };
 
