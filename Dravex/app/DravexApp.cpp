@@ -38,6 +38,7 @@
 #include "plat/ui/DocTemplate.h"
 #include "plat/ui/InstanceService.h"
 #include "plat/ui/MessageBox.h"
+#include "plat/ui/PrintDialog.h"
 #include "plat/ui/View.h"
 
 #include <QApplication>
@@ -485,6 +486,11 @@ void CDravexApp::OnAppAbout()
     dialog.exec();
 }
 
+void CDravexApp::OnFilePrintSetup()
+{
+    plat::ui::pageSetupDialog(plat::ui::applicationPrinter(), m_pMainFrame.get());
+}
+
 bool CDravexApp::OnOpenRecentFile(int command)
 {
     const QString path = m_RecentFileList.entry(command - plat::ui::ID_FILE_MRU_FIRST);
@@ -657,6 +663,7 @@ bool CDravexApp::onCommand(int id)
     case plat::ui::ID_FILE_NEW: OnFileNew(); return true;
     case plat::ui::ID_FILE_OPEN: OnFileOpen(); return true;
     case plat::ui::ID_APP_ABOUT: OnAppAbout(); return true;
+    case plat::ui::ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return true;
     case plat::ui::ID_APP_EXIT:
         if (m_pMainFrame)
             m_pMainFrame->close();
@@ -670,5 +677,5 @@ bool CDravexApp::handlesCommand(int id) const
     if (id >= plat::ui::ID_FILE_MRU_FIRST && id <= plat::ui::ID_FILE_MRU_LAST)
         return !m_RecentFileList.entry(id - plat::ui::ID_FILE_MRU_FIRST).isEmpty();
     return id == plat::ui::ID_FILE_NEW || id == plat::ui::ID_FILE_OPEN || id == plat::ui::ID_APP_ABOUT ||
-           id == plat::ui::ID_APP_EXIT;
+           id == plat::ui::ID_FILE_PRINT_SETUP || id == plat::ui::ID_APP_EXIT;
 }

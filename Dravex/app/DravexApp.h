@@ -87,6 +87,9 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnAppAbout();
+    // The printer set-up of the program's one printer, which every print
+    // then uses.
+    void OnFilePrintSetup();
     // command: ID_FILE_MRU_FIRST + index of the framework's recent-file list.
     bool OnOpenRecentFile(int command);
 

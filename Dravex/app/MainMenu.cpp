@@ -23,6 +23,8 @@ CCommandTable MakeMainMenu()
     table.Add(file, plat::ui::ID_FILE_SAVE, QStringLiteral("&Save"));
     table.Add(file, plat::ui::ID_FILE_SAVE_AS, QStringLiteral("Save &As..."));
     table.AddSeparator(file);
+    table.Add(file, plat::ui::ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
+    table.AddSeparator(file);
     // The places of the recent-file list, hidden while unused.
     for (int i = 0; i < CDravexApp::kRecentFileCount; ++i)
         table.Add(file, plat::ui::ID_FILE_MRU_FIRST + i, QString());

@@ -133,7 +133,8 @@ void CNetView::PrintNet(QPrinter& printer)
 
 void CNetView::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    // The program's one printer, with what its set-up chose.
+    QPrinter& printer = plat::ui::applicationPrinter();
     CNetDoc* doc = GetDocument();
     // Without a printer the dialog offers a PDF file: named after the net,
     // beside its file or in the net folder.
@@ -158,8 +159,7 @@ void CNetView::OnFilePrint()
 
 void CNetView::OnFilePrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    plat::ui::printPreview(printer, [this](QPrinter* p) { PrintNet(*p); }, this);
+    plat::ui::printPreview(plat::ui::applicationPrinter(), [this](QPrinter* p) { PrintNet(*p); }, this);
     // Back to the net workspace, on the net's own canvas.
     if (const NetServices* services = Services(); services && services->showWorkspace)
         services->showWorkspace(static_cast<int>(kWorkspaceNet));

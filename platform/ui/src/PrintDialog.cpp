@@ -25,7 +25,7 @@ QPrinter* g_applicationPrinter = nullptr;
 QPrinter& applicationPrinter()
 {
     if (!g_applicationPrinter) {
-        g_applicationPrinter = new QPrinter;
+        g_applicationPrinter = new QPrinter(QPrinter::HighResolution);
         qAddPostRoutine([] {
             delete g_applicationPrinter;
             g_applicationPrinter = nullptr;

@@ -29,6 +29,7 @@
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MdiChildFrame.h"
+#include "plat/ui/PrintDialog.h"
 #include "plat/ui/View.h"
 
 #include <QDialog>
@@ -36,6 +37,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QToolBar>
 
 #include <cstring>
@@ -173,8 +175,8 @@ TEST_F(FrameTest, TheMenuBarHoldsEachFeaturesMenusWhereTheyBelong)
     // appends, its Data Processing and Compact Flash Card menus, then Window
     // and Help.
     const ShownMenu file{QStringLiteral("&File"),
-                         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, 0, ID_DRAVEX_SETTINGS, 0,
-                          ID_APP_EXIT}};
+                         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT_SETUP, 0, 0,
+                          ID_DRAVEX_SETTINGS, 0, ID_APP_EXIT}};
     const ShownMenu logger{QStringLiteral("&Logger"),
                            {ID_LOGGER_CONNECTION, 0, ID_VIEW_LOGGER_STATUS, ID_VIEW_PROBE_VALUES, ID_SET_LOGGER_TIME, 0,
                             ID_DOWNLOAD_DATA, ID_DOWNLOAD_NET, ID_UPLOAD_NET, 0, ID_ENABLE_LOGGING, ID_STOP_LOGGING,
@@ -224,6 +226,26 @@ TEST_F(FrameTest, TheMenuBarHoldsEachFeaturesMenusWhereTheyBelong)
     EXPECT_EQ(frame().findCommand(CNetView::ID_QUERY_CONFIG)->statusTip(), QStringLiteral("Query Logger Configuration"));
     EXPECT_EQ(frame().findCommand(CDravexView::ID_EDIT_PROPERTIES)->shortcut(),
               QKeySequence(Qt::ALT | Qt::Key_Return));
+}
+
+TEST_F(FrameTest, PrintSetupSetsUpTheProgramsOnePrinter)
+{
+    start();
+    QPrinter& printer = plat::ui::applicationPrinter();
+    const QPageLayout before = printer.pageLayout();
+    plat::ui::PrintDialogRecorder printing;
+    printing.scriptPageSetup([](QPrinter& p) {
+        p.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    QAction* setup = frame().findCommand(plat::ui::ID_FILE_PRINT_SETUP);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->text(), QStringLiteral("P&rint Setup..."));
+    EXPECT_TRUE(setup->isEnabled());
+    setup->trigger();
+    EXPECT_EQ(printing.pageSetupCount(), 1);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    printer.setPageLayout(before);
 }
 
 TEST_F(FrameTest, DocumentWindowsCannotBeClosedMinimisedOrRestored)

@@ -24,6 +24,8 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPrinter>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <fstream>
@@ -211,6 +213,30 @@ TEST_F(NetViewCommands, PrintCancelledWritesNothingAndPreviewReturnsToTheCanvas)
     m_View->onCommand(CNetView::ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(m_Print.previewCount(), 1);
     EXPECT_EQ(m_View->GetTotalSize().width(), CNetView::kCanvasSize * m_View->logicalDpiX() / 100);
+}
+
+TEST_F(NetViewCommands, ThePrinterSetUpReachesTheNextPrint)
+{
+    Add<CGlobalIcon>(20, 10);
+    m_Doc->setPathName(QString::fromStdString(Path("wide.nt2")));
+    QPrinter& printer = plat::ui::applicationPrinter();
+    const QPageLayout before = printer.pageLayout();
+    m_Print.scriptPageSetup([](QPrinter& p) {
+        p.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    ASSERT_TRUE(plat::ui::pageSetupDialog(printer, m_View));
+    m_Print.scriptAnswer(true);
+    m_View->onCommand(CNetView::ID_FILE_PRINT);
+    printer.setPageLayout(before);
+
+    // The page printed is wider than high.
+    const Bytes pdf = ReadFile(Path("wide.pdf"));
+    const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*0 0 ([0-9.]+) ([0-9.]+)"));
+    const QRegularExpressionMatch match =
+        box.match(QString::fromLatin1(reinterpret_cast<const char*>(pdf.data()), qsizetype(pdf.size())));
+    ASSERT_TRUE(match.hasMatch()) << "no page printed";
+    EXPECT_GT(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
 
 TEST(ModbusIconFile, ShortOversizedAndForeignFilesAreRefused)
