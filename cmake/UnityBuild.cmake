@@ -90,4 +90,10 @@ function(brackwen_unity_build)
 endfunction()
 if(BRACKWEN_UNITY_BUILD)
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brackwen_unity_build)
+  # GCC takes every source of a batch for a header, and warns of each test
+  # whose fixture lives in the source's anonymous namespace, which in a
+  # source of its own is sound; compiled alone the warning never comes.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()

@@ -449,8 +449,9 @@ TEST(TableGridArea, AGridDeletedWhileItsAreaHoldsTheFocusOrItsFindDialogIsOpenGo
         SCOPED_TRACE(withFind);
         WorkHost host(4, 10);
         ASSERT_TRUE(host.area->hasFocus());
-        if (withFind)
+        if (withFind) {
             ASSERT_EQ(host.grid->ShowFindDialog(), 0);
+        }
         // The area's loss of the focus reaches the grid while it is whole
         // (a dialog closed with its grid focused).
         delete host.grid;

@@ -88,10 +88,12 @@ TEST_F(MeshWaitDialogTest, CountsDownShowingItselfFromTheFourthTick)
                 EXPECT_EQ(wait.IsShownFlagSet(), t.shown);
                 // The bar keeps within its range.
                 EXPECT_EQ(wait.GetProgress(), std::min(t.progress, 100));
-                if (t.shown && t.remaining >= 0)
+                if (t.shown && t.remaining >= 0) {
                     EXPECT_TRUE(wait.isVisible());
-                if (i + 1 == 4)
+                }
+                if (i + 1 == 4) {
                     EXPECT_FALSE(SaveScreenshot(wait, QStringLiteral("mesh_wait_fourth_tick")).isEmpty());
+                }
             }
         });
         EXPECT_EQ(result, QDialog::Accepted);

@@ -98,8 +98,9 @@ TEST(MeshNodeInfo, AnEnumerationAnswerCarriesOneWholeRecord)
         SCOPED_TRACE(c.what);
         const std::optional<MeshNodeInfo> read = ReadMeshNodeReply(c.payload);
         ASSERT_EQ(read.has_value(), c.read);
-        if (read)
+        if (read) {
             EXPECT_TRUE(std::equal(record.begin(), record.end(), read->bytes.begin()));
+        }
     }
 }
 
