@@ -219,8 +219,12 @@ TEST_F(MainFrameTest, TheGlobeTurnsWhileAWebPageLoadsAndCustomLinksOpenLive)
     EXPECT_EQ(globe->objectName(), QStringLiteral("Globe"));
     EXPECT_FALSE(globe->IsPlaying());
     const std::string index = "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/index.htm";
-    TypeAddress(index);
+    // The globe turns from the navigation's start: on loopback the page may
+    // be in before the next events have run.
+    Frame().GetAddressBar().setEditText(QString::fromStdString(index));
+    Frame().OnAddressEnter();
     EXPECT_TRUE(globe->IsPlaying());
+    Settle();
     m_Clock.advance(300);
     ASSERT_TRUE(processEventsUntil([&] { return !globe->IsPlaying(); }, std::chrono::seconds(10)));
     EXPECT_EQ(globe->GetCurrentFrame(), 0u);
