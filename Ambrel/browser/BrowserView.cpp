@@ -9,6 +9,7 @@
 #include "AmbrelView.h"
 
 #include "plat/Window.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/PrintDialog.h"
@@ -25,6 +26,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -604,8 +606,9 @@ void CBrowserView::OnPageProperties()
     form->addRow(tr("Title:"), title);
     form->addRow(tr("Address:"), address);
     form->addRow(tr("Size:"), size);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* buttons = new QDialogButtonBox(&box);
+    buttons->addButton(plat::ui::MakeDialogButton(&box, plat::ui::OkButton(0), plat::ui::ButtonsIn::kLayout),
+                       QDialogButtonBox::AcceptRole);
     form->addRow(buttons);
     m_RunDialog(box);
 }

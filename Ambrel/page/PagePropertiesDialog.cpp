@@ -1,13 +1,13 @@
 #include "PagePropertiesDialog.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/HelpFile.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -55,10 +55,10 @@ CPagePropertiesDialog::CPagePropertiesDialog(QWidget* parent)
     grid->setRowStretch(8, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::AcceptRole);
-    plat::ui::setControlId(close, IDC_CLOSE);
-    close->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QPushButton* close = plat::ui::MakeDialogButton(
+        this, plat::ui::CloseButton(IDC_CLOSE, [this] { accept(); }).Default(), plat::ui::ButtonsIn::kLayout);
+    buttons->addButton(close, QDialogButtonBox::AcceptRole);
+    plat::ui::InstallHelpKey(this, [this] { plat::ui::OpenHelpFile(this, kHelpContext, windowTitle()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -86,13 +86,4 @@ void CPagePropertiesDialog::OnInitDialog()
     static_cast<QLabel*>(plat::ui::findControl(this, IDC_DIMENSIONS))->setText(m_Dimensions);
     static_cast<QLabel*>(plat::ui::findControl(this, IDC_PAGE_NAME))->setText(m_PageName);
     m_Tab->insertTab(0, QStringLiteral("General"));
-}
-
-void CPagePropertiesDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        plat::ui::OpenHelpFile(this, kHelpContext, windowTitle());
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -297,6 +297,7 @@ void CDravexApp::AddDocTemplates()
                 return m_pWebDoc ? dynamic_cast<CWebView*>(m_pWebDoc->firstView()) : nullptr;
             };
             services.makeModulePoll = MakeTbusEnumerator;
+            services.showIconWarning = ShowIconWarning;
             return std::make_unique<CNetDoc>(std::move(services));
         },
         [] { return new CNetView; }, [] { return new CNetFrm; });

@@ -3,6 +3,7 @@
 #include "ScaledDecimal.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QDialogButtonBox>
@@ -19,9 +20,9 @@ CEnterTemperatureDialog::CEnterTemperatureDialog(float& temperature, QWidget* pa
 {
     setWindowTitle(QStringLiteral("Enter Temperature"));
     plat::ui::setControlId(m_Edit, IDC_TEMPERATURE);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    plat::ui::setControlId(buttons->button(QDialogButtonBox::Ok), 1);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(plat::ui::MakeDialogButton(this, plat::ui::OkButton(1), plat::ui::ButtonsIn::kLayout),
+                       QDialogButtonBox::AcceptRole);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Enter Actual Temperature in 'C"), this));
     layout->addWidget(m_Edit);

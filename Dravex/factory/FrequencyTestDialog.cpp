@@ -8,6 +8,7 @@
 #include "TraceLine.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QGuiApplication>
@@ -34,13 +35,9 @@ QHBoxLayout* FrequencyLithiumButtons(QDialog* dialog)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    plat::ui::setControlId(ok, kFrequencyTestIdOk);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    plat::ui::setControlId(cancel, kFrequencyTestIdCancel);
-    cancel->setAutoDefault(false);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    const auto [ok, cancel] = plat::ui::MakeDialogButtons(
+        dialog, {plat::ui::OkButton(kFrequencyTestIdOk).Default(false),
+                 plat::ui::CancelButton(kFrequencyTestIdCancel).AutoDefault(false)});
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
@@ -151,12 +148,9 @@ CLithiumTestDialog::CLithiumTestDialog(QWidget* parent) : CCommsDialog(parent)
     row->addWidget(m_State);
 
     QHBoxLayout* buttons = FrequencyLithiumButtons(this);
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
-    plat::ui::setControlId(help, IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, windowTitle()); });
-    buttons->addWidget(help);
+    buttons->addWidget(plat::ui::MakeDialogButton(this, plat::ui::HelpButton(IDC_HELP, [this] {
+        OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, windowTitle());
+    })));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);

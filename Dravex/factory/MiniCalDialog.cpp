@@ -11,6 +11,7 @@
 
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QGridLayout>
@@ -113,10 +114,8 @@ CMiniCalDialog::CMiniCalDialog(QWidget* parent) : CCommsDialog(parent), m_Log(Cr
     connect(readLogger, &QPushButton::clicked, this, [this] { OnReadLogger(); });
     auto* clearTrace = MiniCalButton("Clear Trace", IDC_CLEAR_TRACE, this);
     connect(clearTrace, &QPushButton::clicked, this, [this] { OnClearTrace(); });
-    auto* ok = MiniCalButton("OK", 1, this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = MiniCalButton("Cancel", 2, this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::OkButton(1).Default(false).AutoDefault(false), plat::ui::CancelButton(2).AutoDefault(false)});
     actions->addWidget(readLogger);
     actions->addWidget(clearTrace);
     actions->addStretch();

@@ -4,6 +4,7 @@
 #include "LoggerSession.h"
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -68,12 +69,8 @@ CProgramConfigDialog::CProgramConfigDialog(std::uint32_t serialNumber, CLoggerSe
     grid->addWidget(program, 5, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    plat::ui::setControlId(ok, 1);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    plat::ui::setControlId(cancel, 2);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] =
+        plat::ui::MakeDialogButtons(this, {plat::ui::OkButton(1).Default(false), plat::ui::CancelButton(2)});
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -2,6 +2,7 @@
 
 #include "UsbEeprom.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -29,9 +30,7 @@ CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& ch
     m_Program->setAutoDefault(false);
     plat::ui::setControlId(m_Program, IDC_PROGRAM_USB_DEVICE);
     connect(m_Program, &QPushButton::clicked, this, [this] { OnProgramUsbDevice(); });
-    m_Close = new QPushButton(QStringLiteral("Close"), this);
-    plat::ui::setControlId(m_Close, 2);
-    connect(m_Close, &QPushButton::clicked, this, &QDialog::reject);
+    m_Close = plat::ui::MakeDialogButton(this, plat::ui::CloseButton(2));
     buttons->addWidget(m_Program);
     buttons->addStretch();
     buttons->addWidget(m_Close);

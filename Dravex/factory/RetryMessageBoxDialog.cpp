@@ -1,6 +1,7 @@
 #include "RetryMessageBoxDialog.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,17 +24,11 @@ CRetryMessageBoxDialog::CRetryMessageBoxDialog(const QString& message, const QSt
     text->setMinimumWidth(260);
     plat::ui::setControlId(text, IDC_MESSAGE);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* again = new QPushButton(QStringLiteral("Retry"), this);
-    plat::ui::setControlId(ok, IDC_OK);
-    plat::ui::setControlId(cancel, IDC_CANCEL);
-    plat::ui::setControlId(again, IDC_RETRY);
-    ok->setDefault(true);
+    const auto [ok, cancel, again] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::OkButton(IDC_OK, [this] { done(IDC_OK); }),
+               plat::ui::CancelButton(IDC_CANCEL, [this] { done(IDC_CANCEL); }),
+               {.text = QStringLiteral("Retry"), .id = IDC_RETRY, .own = [this] { done(IDC_RETRY); }}});
     again->setVisible(retry);
-    connect(ok, &QPushButton::clicked, this, [this] { done(IDC_OK); });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(IDC_CANCEL); });
-    connect(again, &QPushButton::clicked, this, [this] { done(IDC_RETRY); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -2,6 +2,8 @@
 
 #include "TableGrid.h"
 
+#include "plat/ui/DialogButtons.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,7 +63,7 @@ CTableGridFindDialog::CTableGridFindDialog(CTableGrid* grid, bool replace) : QDi
         buttons->addWidget(m_Replace);
         buttons->addWidget(m_ReplaceAll);
     }
-    m_Cancel = new QPushButton(tr("Cancel"), this);
+    m_Cancel = plat::ui::MakeDialogButton(this, plat::ui::CancelButton(0));
     buttons->addWidget(m_Cancel);
     buttons->addStretch();
 
@@ -74,7 +76,6 @@ CTableGridFindDialog::CTableGridFindDialog(CTableGrid* grid, bool replace) : QDi
         connect(m_Replace, &QPushButton::clicked, this, [this] { report(FR_REPLACE); });
         connect(m_ReplaceAll, &QPushButton::clicked, this, [this] { report(FR_REPLACEALL); });
     }
-    connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     const auto enable = [this] {
         const bool any = !m_FindEdit->text().isEmpty();
         m_FindNext->setEnabled(any);

@@ -4,6 +4,7 @@
 #include "DialogHelpers.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
@@ -66,14 +67,15 @@ CBackgroundImageDialog::CBackgroundImageDialog(bool trendingPage, QWidget* paren
         plat::ui::withControlId(new QCheckBox(QStringLiteral("Background Image Enabled"), this), IDC_ENABLED);
 
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    plat::ui::setControlId(buttons->addButton(QDialogButtonBox::Ok), IDC_OK);
-    plat::ui::setControlId(buttons->addButton(QDialogButtonBox::Cancel), IDC_CANCEL);
-    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-    plat::ui::setControlId(help, IDC_HELP);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CBackgroundImageDialog::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
+    const auto [ok, cancel, help] = plat::ui::MakeDialogButtons(
+        this,
+        {plat::ui::OkButton(IDC_OK, [this] { OnOK(); }), plat::ui::CancelButton(IDC_CANCEL),
+         plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); })
+             .AutoDefault(true)},
+        plat::ui::ButtonsIn::kLayout);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(help, QDialogButtonBox::HelpRole);
     connect(m_EnabledBox, &QCheckBox::clicked, this, &CBackgroundImageDialog::OnEnabledClicked);
     connect(m_BrowseButton, &QPushButton::clicked, this, &CBackgroundImageDialog::OnBrowse);
 

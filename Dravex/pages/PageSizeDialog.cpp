@@ -5,6 +5,7 @@
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
+#include "plat/ui/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -60,14 +61,15 @@ CPageSizeDialog::CPageSizeDialog(QWidget* parent) : CInitOnceDialog(parent, Init
     grid->setColumnMinimumWidth(0, 24);
 
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    plat::ui::setControlId(buttons->addButton(QDialogButtonBox::Ok), IDC_OK);
-    plat::ui::setControlId(buttons->addButton(QDialogButtonBox::Cancel), IDC_CANCEL);
-    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-    plat::ui::setControlId(help, IDC_HELP);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPageSizeDialog::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
+    const auto [ok, cancel, help] = plat::ui::MakeDialogButtons(
+        this,
+        {plat::ui::OkButton(IDC_OK, [this] { OnOK(); }), plat::ui::CancelButton(IDC_CANCEL),
+         plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); })
+             .AutoDefault(true)},
+        plat::ui::ButtonsIn::kLayout);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(help, QDialogButtonBox::HelpRole);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group);

@@ -1,60 +1,21 @@
 #include "DialogChores.h"
 
-#include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-class CHelpKeyFilter : public QObject {
-public:
-    CHelpKeyFilter(QWidget* dialog, std::function<void()> onHelp) : QObject(dialog), m_OnHelp(std::move(onHelp))
-    {
-        dialog->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != parent() || event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
-            return false;
-        m_OnHelp();
-        return true;
-    }
-
-private:
-    std::function<void()> m_OnHelp;
-};
-
-}  // namespace
-
-void InstallHelpKey(QWidget* dialog, std::function<void()> onHelp)
-{
-    new CHelpKeyFilter(dialog, std::move(onHelp));
-}
 
 DialogButtons MakeDialogButtons(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId,
                                 std::function<void()> onHelp)
 {
+    using namespace plat::ui;
     DialogButtons buttons;
-    buttons.ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), dialog), okId);
-    buttons.ok->setDefault(true);
-    QObject::connect(buttons.ok, &QPushButton::clicked, dialog, std::move(onOk));
-    buttons.cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), dialog), cancelId);
-    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    if (helpId) {
-        buttons.help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), dialog), helpId);
-        // Enter on a focused Help still means OK.
-        buttons.help->setAutoDefault(false);
-        QObject::connect(buttons.help, &QPushButton::clicked, dialog, std::move(onHelp));
-    }
+    buttons.ok = MakeDialogButton(dialog, OkButton(okId, std::move(onOk)));
+    buttons.cancel = MakeDialogButton(dialog, CancelButton(cancelId));
+    if (helpId)
+        buttons.help = MakeDialogButton(dialog, HelpButton(helpId, std::move(onHelp)));
     return buttons;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The chores Dravex's dialogs share: the OK, Cancel and Help buttons with
-// their ids, F1 for the dialog's help, and the set-up that runs once, at the
-// first show.
+// The chores Dravex's dialogs share: the OK, Cancel and Help row with
+// their ids (made by plat/ui/DialogButtons.h, which also has F1 for the
+// dialog's help), and the set-up that runs once, at the first show.
 
 #include <QDialog>
 
@@ -10,10 +10,6 @@
 class QGridLayout;
 class QPushButton;
 class QShowEvent;
-
-// F1 without a modifier, pressed anywhere in the dialog and not taken by
-// the control with the focus, runs onHelp, as the Help button does.
-void InstallHelpKey(QWidget* dialog, std::function<void()> onHelp);
 
 struct DialogButtons {
     QPushButton* ok = nullptr;

@@ -5,6 +5,7 @@
 #include "DialogHelpers.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/IPAddressCtrl.h"
 
 #include <QGridLayout>
@@ -25,7 +26,7 @@ const QString kNetworkAddressTitle = QStringLiteral("Network Address");
 
 CIpAddressAndSubnet::CIpAddressAndSubnet(QWidget* parent) : QDialog(parent)
 {
-    InstallHelpKey(this, [this] { OnHelp(); });
+    plat::ui::InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kNetworkAddressTitle);
     m_AddressCtrl = withControlId(new plat::ui::CIPAddressCtrl(this), IDC_IP_ADDRESS);
     m_MaskCtrl = withControlId(new plat::ui::CIPAddressCtrl(this), IDC_SUBNET_MASK);

@@ -2,6 +2,7 @@
 
 #include "PropertyDialog.h"
 
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -111,10 +112,12 @@ CInstrumentPropertyEditor::CInstrumentPropertyEditor(QWidget* parent, CInstrumen
     } else {
         layout->addWidget(list);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(this);
+    const auto [ok, cancel] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::OkButton(0, [this] { OnOK(); }), plat::ui::CancelButton(0)}, plat::ui::ButtonsIn::kLayout);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
-    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     const QSize wanted = list->sizeHint();
     if (scroll) {
         const int bar = scroll->verticalScrollBar()->sizeHint().width();

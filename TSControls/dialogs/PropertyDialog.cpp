@@ -4,6 +4,7 @@
 #include "HelpService.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -43,20 +44,13 @@ CPropertyDialog::CPropertyDialog(QWidget* parent, int templateId, CControlsApp& 
     layout->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
-    withControlId(ok, IDOK);
-    withControlId(cancel, IDCANCEL);
-    withControlId(help, ID_HELP);
-    ok->setDefault(true);
+    const auto [ok, cancel, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::OkButton(IDOK, [this] { OnOK(); }), plat::ui::CancelButton(IDCANCEL),
+               plat::ui::HelpButton(ID_HELP, [this] { OnHelp(); }).AutoDefault(true)});
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
     // F1 is caught on its release, before the focused control's handling.
     qApp->installEventFilter(this);
 }

@@ -2,6 +2,8 @@
 
 #include "ColorButton.h"
 
+#include "plat/ui/DialogButtons.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
@@ -9,6 +11,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tsc {
@@ -76,9 +79,11 @@ std::optional<FontChoice> ChooseSystemFont(const QFont& initial, const std::opti
         row->addStretch();
         layout->addLayout(row);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    const auto [ok, cancel] = plat::ui::MakeDialogButtons(
+        &dialog, {plat::ui::OkButton(0), plat::ui::CancelButton(0)}, plat::ui::ButtonsIn::kLayout);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

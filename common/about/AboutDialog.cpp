@@ -2,6 +2,7 @@
 
 #include "VersionInfo.h"
 
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/HelpFile.h"
 
 #include <QFile>
@@ -76,14 +77,13 @@ CAboutDialog::CAboutDialog(AboutBoxProgram program, QWidget* parent)
     big.setBold(true);
     title->setFont(big);
 
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = plat::ui::MakeDialogButton(this, plat::ui::CloseButton(0, [this] { accept(); }));
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setFixedSize(106, 22);
     close->setFlat(true);
     close->setStyleSheet(QStringLiteral("QPushButton#CloseButton { color: white; border: 1px solid white; }"
                                         "QPushButton#CloseButton:hover { color: %1; background: white; }")
                              .arg(m_Program.background.name()));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);

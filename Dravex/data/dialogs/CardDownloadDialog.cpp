@@ -9,6 +9,7 @@
 
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/QtWindow.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,7 +26,11 @@
 
 using plat::ui::Answer;
 using plat::ui::Buttons;
+using plat::ui::ButtonsIn;
+using plat::ui::CloseButton;
+using plat::ui::HelpButton;
 using plat::ui::Icon;
+using plat::ui::MakeDialogButtons;
 using plat::ui::withControlId;
 
 namespace {
@@ -93,8 +97,10 @@ CCardDownloadDialog::CCardDownloadDialog(CCardManager& manager, CFolderSettings*
     m_Download = withControlId(new QPushButton(QStringLiteral("Download Data")), IDC_DOWNLOAD);
     m_CancelDownload = withControlId(new QPushButton(QStringLiteral("Cancel Download")), IDC_CANCEL_DOWNLOAD);
     m_Erase = withControlId(new QPushButton(QStringLiteral("Erase Selected")), IDC_ERASE);
-    auto* close = withControlId(new QPushButton(QStringLiteral("Close")), IDOK);
-    auto* help = withControlId(new QPushButton(QStringLiteral("Help")), IDHELP);
+    const auto openHelp = [this] { OpenHelpFile(this, kHelpContext, windowTitle()); };
+    const auto [close, help] = MakeDialogButtons(
+        this, {CloseButton(IDOK, [this] { accept(); }).Default(), HelpButton(IDHELP, openHelp).AutoDefault(true)},
+        ButtonsIn::kLayout);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_Download);
@@ -112,10 +118,7 @@ CCardDownloadDialog::CCardDownloadDialog(CCardManager& manager, CFolderSettings*
     connect(m_Download, &QPushButton::clicked, this, [this] { OnDownloadData(); });
     connect(m_CancelDownload, &QPushButton::clicked, this, [this] { OnCancelDownload(); });
     connect(m_Erase, &QPushButton::clicked, this, [this] { OnEraseSelected(); });
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
-    const auto openHelp = [this] { OpenHelpFile(this, kHelpContext, windowTitle()); };
-    connect(help, &QPushButton::clicked, this, openHelp);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, openHelp);
+    plat::ui::InstallHelpKey(this, openHelp);
     m_FillTimer->setSingleShot(true);
     connect(m_FillTimer, &plat::ui::ClockTimer::timeout, this, [this] {
         m_Progress->setValue(m_Progress->value() + 1);
@@ -124,7 +127,6 @@ CCardDownloadDialog::CCardDownloadDialog(CCardManager& manager, CFolderSettings*
             RefreshList();
         }
     });
-    close->setDefault(true);
 }
 
 CCardDownloadDialog::~CCardDownloadDialog() = default;

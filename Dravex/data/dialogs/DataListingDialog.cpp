@@ -13,6 +13,7 @@
 #include "Comweave.h"
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QComboBox>
@@ -33,7 +34,11 @@
 
 using plat::ui::Answer;
 using plat::ui::Buttons;
+using plat::ui::ButtonsIn;
+using plat::ui::CloseButton;
+using plat::ui::HelpButton;
 using plat::ui::Icon;
+using plat::ui::MakeDialogButtons;
 using plat::ui::withControlId;
 
 namespace {
@@ -108,9 +113,12 @@ CDataListingDialog::CDataListingDialog(DataListingHost host, QWidget* parent)
     m_Download = withControlId(new QPushButton(QStringLiteral("Download Selected Data")), IDC_DOWNLOAD);
     m_Filter = withControlId(new QPushButton(QStringLiteral("Filter Download")), IDC_FILTER);
     m_Erase = withControlId(new QPushButton(QStringLiteral("Erase Selected Data")), IDC_ERASE);
-    m_Close = withControlId(new QPushButton(QStringLiteral("Close")), 1);
-    auto* help = withControlId(new QPushButton(QStringLiteral("Help")), IDHELP);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, windowTitle()); });
+    const auto [close, help] = MakeDialogButtons(
+        this,
+        {CloseButton(1, [this] { EndDownload(true); }),
+         HelpButton(IDHELP, [this] { OpenHelpFile(this, 0, windowTitle()); }).AutoDefault(true)},
+        ButtonsIn::kLayout);
+    m_Close = close;
     auto* sort = withControlId(new QComboBox, IDC_SORT);
     m_Sort = sort;
     sort->setVisible(false);
@@ -155,7 +163,6 @@ CDataListingDialog::CDataListingDialog(DataListingHost host, QWidget* parent)
     connect(m_Download, &QPushButton::clicked, this, [this] { OnDownloadSelected(); });
     connect(m_Filter, &QPushButton::clicked, this, [this] { OnFilterDownload(); });
     connect(m_Erase, &QPushButton::clicked, this, [this] { OnEraseSelected(); });
-    connect(m_Close, &QPushButton::clicked, this, [this] { EndDownload(true); });
     connect(m_List, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
     m_CurrentDataTimer->setSingleShot(true);
     connect(m_CurrentDataTimer, &plat::ui::ClockTimer::timeout, this, [this] {

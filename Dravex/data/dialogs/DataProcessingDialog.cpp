@@ -12,6 +12,7 @@
 #include "plat/Clock.h"
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
@@ -27,7 +28,11 @@
 #include <climits>
 
 using plat::ui::Buttons;
+using plat::ui::ButtonsIn;
+using plat::ui::CancelButton;
+using plat::ui::HelpButton;
 using plat::ui::Icon;
+using plat::ui::MakeDialogButtons;
 using plat::ui::withControlId;
 
 namespace {
@@ -54,7 +59,7 @@ CDataProcessingDialog::CDataProcessingDialog(int mode, CFolderSettings* folders,
     : CInitOnceDialog(parent, InitAt::kOnceUp), m_Mode(mode), m_Folders(folders), m_Library(std::move(library)),
       m_Timer(new plat::ui::ClockTimer(this))
 {
-    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpContext, windowTitle()); });
+    plat::ui::InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpContext, windowTitle()); });
     setWindowTitle(kTitle);
     setWindowModality(Qt::WindowModal);
     m_Status = withControlId(new QLabel, IDC_STATUS);
@@ -62,10 +67,12 @@ CDataProcessingDialog::CDataProcessingDialog(int mode, CFolderSettings* folders,
     m_Status->setAlignment(Qt::AlignCenter);
     m_Progress = withControlId(new QProgressBar, IDC_PROGRESS);
     m_Progress->setTextVisible(false);
-    m_Cancel = withControlId(new QPushButton(QStringLiteral("Cancel")), 2);
-    auto* help = withControlId(new QPushButton(QStringLiteral("Help")), IDHELP);
-    connect(m_Cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpContext, windowTitle()); });
+    const auto [cancel, help] = MakeDialogButtons(
+        this,
+        {CancelButton(2), HelpButton(IDHELP, [this] { OpenHelpFile(this, kHelpContext, windowTitle()); })
+                              .AutoDefault(true)},
+        ButtonsIn::kLayout);
+    m_Cancel = cancel;
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

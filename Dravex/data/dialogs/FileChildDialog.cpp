@@ -3,6 +3,7 @@
 #include "SessionList.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
@@ -69,13 +70,12 @@ CFileChildDialog::CFileChildDialog(bool showNaming, bool showErase, SessionListE
     optionsLayout->addLayout(appendRow);
     optionsLayout->addWidget(m_Erase);
 
+    const auto [save, cancel] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::OkButton(1).Text(QStringLiteral("Save")), plat::ui::CancelButton(2)},
+        plat::ui::ButtonsIn::kLayout);
     auto* buttons = new QDialogButtonBox;
-    auto* save = withControlId(new QPushButton(QStringLiteral("Save")), 1);
-    save->setDefault(true);
     buttons->addButton(save, QDialogButtonBox::AcceptRole);
-    buttons->addButton(withControlId(new QPushButton(QStringLiteral("Cancel")), 2), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

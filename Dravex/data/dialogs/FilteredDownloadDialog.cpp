@@ -16,6 +16,7 @@
 #include "Comweave.h"
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QDateEdit>
@@ -36,7 +37,11 @@
 #include <memory>
 
 using plat::ui::Buttons;
+using plat::ui::ButtonsIn;
+using plat::ui::CancelButton;
+using plat::ui::HelpButton;
 using plat::ui::Icon;
+using plat::ui::MakeDialogButtons;
 using plat::ui::withControlId;
 
 namespace {
@@ -92,9 +97,11 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
     m_CurrentNote->setWordWrap(true);
     m_SaveAs = withControlId(new QPushButton(QStringLiteral("Save File As...")), IDC_SAVE_AS);
     m_SaveAs->setDefault(true);
-    auto* cancel = withControlId(new QPushButton(QStringLiteral("Cancel")), 2);
-    auto* help = withControlId(new QPushButton(QStringLiteral("Help")), IDHELP);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, windowTitle()); });
+    const auto [cancel, help] = MakeDialogButtons(
+        this,
+        {CancelButton(2, [this] { Close(QDialog::Rejected); }),
+         HelpButton(IDHELP, [this] { OpenHelpFile(this, 0, windowTitle()); }).AutoDefault(true)},
+        ButtonsIn::kLayout);
     for (QDateEdit* d : {m_StartDate, m_StopDate}) {
         d->setTimeSpec(Qt::UTC);
         d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
@@ -151,7 +158,6 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
     connect(deselectAll, &QPushButton::clicked, this, [this] { m_Channels->clearSelection(); });
     connect(reset, &QPushButton::clicked, this, [this] { ResetTimeRange(); });
     connect(m_SaveAs, &QPushButton::clicked, this, [this] { OnSaveFileAs(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Close(QDialog::Rejected); });
     connect(m_StartTime, &QTimeEdit::timeChanged, this, [this] { FollowHour(m_StartTime, m_StartPm, m_StartAm); });
     connect(m_StopTime, &QTimeEdit::timeChanged, this, [this] { FollowHour(m_StopTime, m_StopPm, m_StopAm); });
     connect(m_StartAm, &QRadioButton::clicked, this, [this] { MoveHalfDay(m_StartTime, false); });

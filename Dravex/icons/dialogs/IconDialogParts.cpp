@@ -6,6 +6,7 @@
 #include "IconDialog.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ QHBoxLayout* IconDialogButtonRow(QDialog& dialog, std::function<int()> helpTopic
     const DialogButtons buttons = MakeDialogButtons(
         &dialog, CIconDialog::IDC_OK, CIconDialog::IDC_CANCEL, [&dialog] { dialog.accept(); }, CIconDialog::IDC_HELP,
         openHelp);
-    InstallHelpKey(&dialog, openHelp);
+    plat::ui::InstallHelpKey(&dialog, openHelp);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(buttons.ok);

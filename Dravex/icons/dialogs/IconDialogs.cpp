@@ -48,6 +48,10 @@
 #include "WirelessIconDialog.h"
 #include "WiringList.h"
 
+#include "plat/ui/MessageBox.h"
+
+#include <QApplication>
+
 void RegisterIconDialogs(IconPropertyDialogs& dialogs)
 {
     RegisterGlobalIconDialog(dialogs);
@@ -95,4 +99,10 @@ void RegisterIconDialogs(IconPropertyDialogs& dialogs)
     RegisterLCDtextIconDialog(dialogs);
     RegisterWebIconDialog(dialogs);
     RegisterModbusServerIconDialog(dialogs);
+}
+
+void ShowIconWarning(const std::string& text, const char* title)
+{
+    plat::ui::messageBox(QString::fromStdString(text), QString::fromLatin1(title), plat::ui::Buttons::Ok,
+                         plat::ui::Icon::Warning, QApplication::activeModalWidget());
 }

@@ -14,6 +14,7 @@
 #include "plat/Clock.h"
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QDateEdit>
@@ -89,7 +90,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int id)
 CSetLoggerTimeDialog::CSetLoggerTimeDialog(CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Session(session)
 {
-    InstallHelpKey(this, [this] { OnHelp(); });
+    plat::ui::InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kTitle);
 
     m_TimePicker = plat::ui::withControlId(new QTimeEdit(this), IDC_TIME_PICKER);

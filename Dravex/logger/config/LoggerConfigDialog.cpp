@@ -1,6 +1,5 @@
 #include "LoggerConfigDialog.h"
 
-#include "DialogChores.h"
 #include "ConfigReplies.h"
 #include "ConfigSheet.h"
 #include "DialogHelpers.h"
@@ -12,6 +11,7 @@
 #include "plat/Window.h"
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -45,7 +45,7 @@ CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* 
                                          QWidget* parent, CFolderSettings* folders)
     : CCommsDialog(parent), m_Session(session), m_Folders(folders)
 {
-    InstallHelpKey(this, [this] { OnHelp(); });
+    plat::ui::InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(QStringLiteral("Logger Configuration"));
 
     auto button = [this](const QString& text, int id, void (CLoggerConfigDialog::*handler)()) {
@@ -59,12 +59,10 @@ CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* 
     m_ReadFromFile = button(QStringLiteral("Read from File"), IDC_READ_FROM_FILE, &CLoggerConfigDialog::OnReadFromFile);
     m_SendToLogger = button(QStringLiteral("Send to Logger"), IDC_SEND_TO_LOGGER, &CLoggerConfigDialog::OnSendToLogger);
     m_SaveToFile = button(QStringLiteral("Save to\nFile"), IDC_SAVE_TO_FILE, &CLoggerConfigDialog::OnSaveToFile);
-    m_Close = withControlId(new QPushButton(QStringLiteral("Close"), this), IDC_CLOSE);
-    m_Close->setAutoDefault(false);
-    connect(m_Close, &QPushButton::clicked, this, [this] { reject(); });
-    auto* help = withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    const auto [close, help] =
+        plat::ui::MakeDialogButtons(this, {plat::ui::CloseButton(IDC_CLOSE).AutoDefault(false),
+                                           plat::ui::HelpButton(IDC_HELP, [this] { OnHelp(); })});
+    m_Close = close;
 
     auto* place = withControlId(new QWidget(this), IDC_SHEET_PLACE);
     m_Sheet = new CConfigSheet(session, secrets, std::move(settingsFile), place);

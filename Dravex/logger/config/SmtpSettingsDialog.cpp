@@ -6,6 +6,7 @@
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ const QString kSmtpSettingsDialogTitle = QStringLiteral("SMTP Settings");
 
 CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
 {
-    InstallHelpKey(this, [this] { OnHelp(); });
+    plat::ui::InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kSmtpSettingsDialogTitle);
     m_ServerEdit = withControlId(new QLineEdit(this), IDC_SERVER);
     LimitFieldBytes(m_ServerEdit, kMaxServer);

@@ -10,6 +10,7 @@
 #include "UsbPortFinder.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -76,9 +77,10 @@ CConnectionDialog::CConnectionDialog(bool connected, ConnectionContext context, 
     m_Delete = MakeButton(QStringLiteral("Delete"), IDC_DELETE, this);
     m_Connect = MakeButton(QStringLiteral("Connect"), IDC_CONNECT, this);
     m_Disconnect = MakeButton(QStringLiteral("Disconnect"), IDC_DISCONNECT, this);
-    m_Close = MakeButton(QStringLiteral("Close"), IDC_CLOSE, this);
-    m_Close->setDefault(true);
-    auto* help = MakeButton(QStringLiteral("Help"), IDC_HELP, this);
+    const auto [close, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::CloseButton(IDC_CLOSE, [this] { OnOK(); }).Default().AutoDefault(false),
+               plat::ui::HelpButton(IDC_HELP, {})});
+    m_Close = close;
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {m_Add, m_Edit, m_Delete})
@@ -99,7 +101,6 @@ CConnectionDialog::CConnectionDialog(bool connected, ConnectionContext context, 
     connect(m_Delete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(m_Connect, &QPushButton::clicked, this, [this] { OnConnect(); });
     connect(m_Disconnect, &QPushButton::clicked, this, [this] { OnDisconnect(); });
-    connect(m_Close, &QPushButton::clicked, this, [this] { OnOK(); });
 
     // Opening.
     m_Connect->setEnabled(!connected);

@@ -7,6 +7,7 @@
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QBuffer>
@@ -166,12 +167,11 @@ CConnectionSettingsDialog::CConnectionSettingsDialog(LoggerDirectoryEntry* entry
     fields->addWidget(m_UsbDevices, 1);
     fields->addStretch();
 
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK_BUTTON);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOkButton(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // The help button has no action of its own in this dialog.
+    // No button is the default: Enter is the dialog's own (keyPressEvent). The
+    // help button has no action of its own in this dialog.
+    const auto [ok, cancel, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::OkButton(IDC_OK_BUTTON, [this] { OnOkButton(); }).Default(false),
+               plat::ui::CancelButton(IDC_CANCEL), plat::ui::HelpButton(IDC_HELP, {}).AutoDefault(true)});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

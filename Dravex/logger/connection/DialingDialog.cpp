@@ -6,6 +6,7 @@
 #include "Comweave.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QGridLayout>
@@ -66,9 +67,7 @@ CDialingDialog::CDialingDialog(const LoggerDirectoryEntry& entry, QWidget* paren
     }
 
     // The only button, and the default one: Enter cancels, never connects.
-    m_Cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
-    m_Cancel->setDefault(true);
-    connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_Cancel = plat::ui::MakeDialogButton(this, plat::ui::CancelButton(IDC_CANCEL).Default());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_Cancel);

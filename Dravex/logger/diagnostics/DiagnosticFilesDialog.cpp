@@ -1,6 +1,5 @@
 #include "DiagnosticFilesDialog.h"
 
-#include "DialogChores.h"
 #include "AppFolders.h"
 #include "DiagnosticLogViewer.h"
 #include "DialogHelpers.h"
@@ -12,6 +11,7 @@
 
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
@@ -45,7 +45,7 @@ using plat::ui::Icon;
 CDiagnosticFilesDialog::CDiagnosticFilesDialog(QWidget* parent, CFolderSettings* folders)
     : CCommsDialog(parent), m_Folders(folders)
 {
-    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kTitle); });
+    plat::ui::InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kTitle); });
     setWindowTitle(kTitle);
 
     m_Status = plat::ui::withControlId(new QLabel(this), IDC_STATUS);
@@ -60,16 +60,15 @@ CDiagnosticFilesDialog::CDiagnosticFilesDialog(QWidget* parent, CFolderSettings*
         new QPushButton(QStringLiteral("Download Current Diagnostic\nFile From Logger"), this), IDC_DOWNLOAD);
     auto* view = plat::ui::withControlId(
         new QPushButton(QStringLiteral("View a Previouly Saved\nDiagnostic File"), this), IDC_VIEW);
-    auto* close = plat::ui::withControlId(new QPushButton(QStringLiteral("Close"), this), IDC_CLOSE);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    for (QPushButton* b : {download, view, help})
+    const auto [close, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::CloseButton(IDC_CLOSE),
+               plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, kHelpTopic, kTitle); })});
+    for (QPushButton* b : {download, view}) {
         b->setAutoDefault(false);
-    for (QPushButton* b : {download, view})
         b->setMinimumHeight(b->sizeHint().height() + 8);
+    }
     connect(download, &QPushButton::clicked, this, [this] { OnDownload(); });
     connect(view, &QPushButton::clicked, this, [this] { OnView(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kTitle); });
 
     auto* actions = new QHBoxLayout;
     actions->addWidget(download);

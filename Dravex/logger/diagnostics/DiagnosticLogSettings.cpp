@@ -10,6 +10,7 @@
 #include "StatusBar.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -47,7 +48,7 @@ using plat::ui::Icon;
 CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings* folders)
     : CCommsDialog(parent), m_Folders(folders)
 {
-    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle); });
+    plat::ui::InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle); });
     // Once the dialog runs: a failed query ends it.
     InitWhenRunning();
     setWindowTitle(kDiagnosticLogSettingsTitle);

@@ -1,11 +1,11 @@
 #include "DiagnosticLogViewer.h"
 
-#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "FolderSettings.h"
 
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
@@ -39,7 +39,7 @@ QString Latin1(const std::string& bytes)
 CDiagnosticLogViewer::CDiagnosticLogViewer(QWidget* parent, CFolderSettings* folders)
     : QDialog(parent), m_Timer(new plat::ui::ClockTimer(this)), m_Folders(folders)
 {
-    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogViewerTitle); });
+    plat::ui::InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogViewerTitle); });
     setWindowTitle(kDiagnosticLogViewerTitle);
 
     m_List = plat::ui::withControlId(new QTreeWidget(this), IDC_EVENT_LIST);
@@ -58,16 +58,16 @@ CDiagnosticLogViewer::CDiagnosticLogViewer(QWidget* parent, CFolderSettings* fol
 
     m_Copy = plat::ui::withControlId(new QPushButton(QStringLiteral("Copy to Clipboard"), this), IDC_COPY_TO_CLIPBOARD);
     m_Save = plat::ui::withControlId(new QPushButton(QStringLiteral("Save To File"), this), IDC_SAVE_TO_FILE);
-    auto* close = plat::ui::withControlId(new QPushButton(QStringLiteral("Close"), this), IDC_CLOSE);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    for (QPushButton* button : {m_Copy, m_Save, help})
+    const auto [close, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::CloseButton(IDC_CLOSE), plat::ui::HelpButton(IDC_HELP, [this] {
+                   OpenHelpFile(this, kHelpTopic, kDiagnosticLogViewerTitle);
+               })});
+    for (QPushButton* button : {m_Copy, m_Save})
         button->setAutoDefault(false);
     m_Copy->hide();
     m_Save->hide();
     connect(m_Copy, &QPushButton::clicked, this, [this] { OnCopyToClipboard(); });
     connect(m_Save, &QPushButton::clicked, this, [this] { OnSaveToFile(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogViewerTitle); });
     connect(m_Timer, &plat::ui::ClockTimer::timeout, this, [this] { ReadNextPiece(); });
 
     auto* buttons = new QHBoxLayout;

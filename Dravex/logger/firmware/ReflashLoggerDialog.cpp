@@ -15,12 +15,12 @@
 #include "UserReplies.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -86,15 +86,15 @@ CReflashLoggerDialog::CReflashLoggerDialog(int mode, CLoggerSession& session, st
     m_Progress->setRange(0, 100);
     m_Progress->setValue(0);
     m_Progress->setTextVisible(false);
-    m_CloseButton = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CLOSE);
-    m_CloseButton->setDefault(true);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    for (QPushButton* b : {m_Commence, help})
-        b->setAutoDefault(false);
+    // The one button is Cancel while a reflash can still be stopped, and
+    // Close after it.
+    const auto openHelp = [this] { OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, kReflashTitle); };
+    const auto [close, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::CancelButton(IDC_CLOSE).Default(), plat::ui::HelpButton(IDC_HELP, openHelp)});
+    m_CloseButton = close;
+    plat::ui::InstallHelpKey(this, openHelp);
+    m_Commence->setAutoDefault(false);
     connect(m_Commence, &QPushButton::clicked, this, [this] { OnCommence(); });
-    connect(m_CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this,
-            [this] { OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, kReflashTitle); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -125,14 +125,6 @@ void CReflashLoggerDialog::SetBootLoaderSetup(std::vector<std::uint8_t> loader, 
     m_BootTimings = timings;
 }
 
-void CReflashLoggerDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        OpenHelpFile(this, kDialogHelpContextBase + kTemplateId, kReflashTitle);
-        return;
-    }
-    CCommsDialog::keyPressEvent(event);
-}
 
 void CReflashLoggerDialog::AppendLog(const QString& text)
 {

@@ -102,7 +102,6 @@ protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
     void OnWindowMessage(plat::Message& m) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnInitDialog() override;

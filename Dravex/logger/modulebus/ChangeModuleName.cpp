@@ -4,6 +4,7 @@
 #include "DialogHelpers.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,7 +21,7 @@ const QString kTitle = QStringLiteral("Change Module Name");
 
 CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
 {
-    InstallHelpKey(this, [this] { OnHelp(); });
+    plat::ui::InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kTitle);
 
     auto* prompt = plat::ui::withControlId(new QLabel(QStringLiteral("Enter the new\nmodule name:"), this), IDC_PROMPT);

@@ -10,6 +10,7 @@
 #include "Comweave.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -144,11 +145,8 @@ CMeshSetupDialog::CMeshSetupDialog(std::uint8_t module, CMeshInfoStorage& store,
     const auto button = [this](const QString& text, int id) {
         return plat::ui::withControlId(new QPushButton(text, this), id);
     };
-    auto* ok = button(QStringLiteral("OK"), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = button(QStringLiteral("Cancel"), IDC_CANCEL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] =
+        plat::ui::MakeDialogButtons(this, {plat::ui::OkButton(IDC_OK), plat::ui::CancelButton(IDC_CANCEL)});
     // "Generic Test" and the "Button1" buttons do nothing.
     auto* generic = button(QStringLiteral("Generic Test"), IDC_GENERIC_TEST);
     m_ReadOrderedEnum = button(QStringLiteral("Read Ordered Enum"), IDC_READ_ORDERED_ENUM);

@@ -1,6 +1,7 @@
 #include "MeshWaitDialog.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 
 #include <QEventLoop>
 #include <QFont>
@@ -33,13 +34,10 @@ CMeshWaitDialog::CMeshWaitDialog(RandomSource random, QWidget* parent)
     // The buttons keep clear of the two lines, which run on past their
     // rectangles.
     setFixedSize(928, 348);
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
+    const auto [ok, cancel] =
+        plat::ui::MakeDialogButtons(this, {plat::ui::OkButton(IDC_OK), plat::ui::CancelButton(IDC_CANCEL)});
     ok->setGeometry(703, 307, 104, 30);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = plat::ui::withControlId(new QPushButton(QStringLiteral("Cancel"), this), IDC_CANCEL);
     cancel->setGeometry(813, 307, 104, 30);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* button1 = plat::ui::withControlId(new QPushButton(QStringLiteral("Button1"), this), IDC_BUTTON1);
     button1->setGeometry(11, 307, 104, 30);
     m_Progress = plat::ui::withControlId(new QProgressBar(this), IDC_PROGRESS);

@@ -9,6 +9,7 @@
 #include "Comweave.h"
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/QtWindow.h"
 
@@ -43,13 +44,11 @@ QPushButton* ModuleWindowButton(QWidget* parent, int id, const char* text)
 // The dialogs' Close (default) and Help under their fields.
 QHBoxLayout* ModuleDialogButtons(QDialog* dialog, int templateId)
 {
-    auto* close = ModuleWindowButton(dialog, 1, "Close");
-    close->setDefault(true);
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    auto* help = ModuleWindowButton(dialog, 57670, "Help");
-    QObject::connect(help, &QPushButton::clicked, dialog, [dialog, templateId] {
-        OpenHelpFile(dialog, kDialogHelpContextBase + templateId, dialog->windowTitle());
-    });
+    const auto [close, help] = plat::ui::MakeDialogButtons(
+        dialog, {plat::ui::CloseButton(1, [dialog] { dialog->accept(); }).Default().AutoDefault(false),
+                 plat::ui::HelpButton(57670, [dialog, templateId] {
+                     OpenHelpFile(dialog, kDialogHelpContextBase + templateId, dialog->windowTitle());
+                 })});
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(close);
@@ -256,11 +255,8 @@ CTsim3Sheet::CTsim3Sheet(const QString& caption, std::uint8_t address, QWidget* 
 {
     setWindowTitle(caption);
     m_pSheet->AddPage(m_pPage);
-    auto* ok = ModuleWindowButton(this, IDC_OK, "OK");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = ModuleWindowButton(this, IDC_CANCEL, "Cancel");
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::OkButton(IDC_OK).AutoDefault(false), plat::ui::CancelButton(IDC_CANCEL).AutoDefault(false)});
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);

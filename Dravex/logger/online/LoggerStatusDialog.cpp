@@ -11,6 +11,7 @@
 
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QGridLayout>
@@ -78,12 +79,9 @@ CLoggerStatusDialog::CLoggerStatusDialog(QWidget* parent) : CCommsDialog(parent)
             clear->hide();
     }
 
-    auto* close = plat::ui::withControlId(new QPushButton(QStringLiteral("Close"), this), IDC_CLOSE);
-    close->setDefault(true);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, kTitle); });
+    const auto [close, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::CloseButton(IDC_CLOSE).Default(),
+               plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, 0, kTitle); })});
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

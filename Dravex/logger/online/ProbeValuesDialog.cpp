@@ -10,6 +10,7 @@
 
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -65,13 +66,10 @@ CProbeValuesDialog::CProbeValuesDialog(QWidget* parent) : CCommsDialog(parent)
                                            IDC_PAUSED_NOTE);
     m_Pause = plat::ui::withControlId(new QPushButton(QStringLiteral("Pause"), this), IDC_PAUSE);
     m_Pause->setAutoDefault(false);
-    auto* close = plat::ui::withControlId(new QPushButton(QStringLiteral("Close"), this), IDC_CLOSE);
-    close->setDefault(true);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
+    const auto [close, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::CloseButton(IDC_CLOSE).Default(),
+               plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, 0, kProbeValuesDialogTitle); })});
     connect(m_Pause, &QPushButton::clicked, this, [this] { OnPause(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, kProbeValuesDialogTitle); });
 
     auto* polled = new QHBoxLayout;
     polled->addWidget(new QLabel(QStringLiteral("Logger Last Polled At:"), this));

@@ -11,6 +11,7 @@
 #include "StatusBar.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -62,13 +63,11 @@ CRemoteControlDialog::CRemoteControlDialog(const CLoggerSession& session, QWidge
     m_Tree->setMinimumSize(340, 300);
     auto* send = plat::ui::withControlId(new QPushButton(QStringLiteral("&Send Values to Logger"), this), IDC_SEND);
     send->setAutoDefault(false);
-    auto* close = plat::ui::withControlId(new QPushButton(QStringLiteral("&Close"), this), IDC_CLOSE);
-    close->setDefault(true);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("&Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
+    const auto [close, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::CloseButton(IDC_CLOSE).Text(QStringLiteral("&Close")).Default(),
+               plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, 0, kRemoteControlDialogTitle); })
+                   .Text(QStringLiteral("&Help"))});
     connect(send, &QPushButton::clicked, this, [this] { OnSend(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelpFile(this, 0, kRemoteControlDialogTitle); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(send);

@@ -5,6 +5,7 @@
 
 #include "plat/Message.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -35,9 +36,7 @@ CResetLoggerDialog::CResetLoggerDialog(CLoggerSession& session, QWidget* parent)
     m_Progress->setRange(0, kMaxTicks);
     m_Progress->setValue(0);
     m_Progress->setTextVisible(false);
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = plat::ui::MakeDialogButton(this, plat::ui::OkButton(IDC_OK));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

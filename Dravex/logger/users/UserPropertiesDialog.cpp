@@ -12,6 +12,7 @@
 #include "UserReplies.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QGridLayout>
@@ -66,7 +67,7 @@ QPixmap StatePicture(RightState state)
 CUserPropertiesDialog::CUserPropertiesDialog(Mode mode, int userIndex, CLoggerSession& session, QWidget* parent)
     : CCommsDialog(parent), m_Mode(mode), m_UserIndex(userIndex), m_Session(session)
 {
-    InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle); });
+    plat::ui::InstallHelpKey(this, [this] { OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle); });
     setWindowTitle(kUserPropertiesDialogTitle);
     for (RightState state : {RightState::Unchecked, RightState::Checked, RightState::Locked})
         m_StatePictures[static_cast<std::size_t>(state) - 1] = StatePicture(state);

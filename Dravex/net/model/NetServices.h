@@ -6,6 +6,7 @@
 #include "ModulePoll.h"
 
 #include <functional>
+#include <string>
 
 class CFolderSettings;
 class CLoggerSession;
@@ -32,4 +33,7 @@ struct NetServices {
     std::function<IWebPageDesign*()> webPageDesign;
     // Makes the module-bus polls of the net's hardware query and check.
     ModulePollMaker makeModulePoll;
+    // Shows a warning an icon's check finds (text, under the icon kind's
+    // title); empty: the warning is not shown.
+    std::function<void(const std::string& text, const char* title)> showIconWarning;
 };

@@ -1,12 +1,12 @@
 #include "NetTransferDialog.h"
 
-#include "DialogChores.h"
 #include "AnimatedPicture.h"
 #include "DialogHelpers.h"
 #include "ThrottledProgress.h"
 
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,7 +19,7 @@
 CNetTransferDialog::CNetTransferDialog(const QString& title, int helpContext, QWidget* parent)
     : CCommsDialog(parent), m_Title(title), m_HelpContext(helpContext)
 {
-    InstallHelpKey(this, [this] { OnHelp(); });
+    plat::ui::InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(title);
 
     m_Animation = plat::ui::withControlId(new CAnimatedPicture(this), IDC_ANIMATION);
@@ -35,13 +35,10 @@ CNetTransferDialog::CNetTransferDialog(const QString& title, int helpContext, QW
     m_ProgressShown = std::make_unique<ThrottledProgress>(m_Progress);
     m_WarningIcon = plat::ui::withControlId(new QLabel(this), IDC_WARNING_ICON);
     m_WarningIcon->hide();
-    m_OkButton = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    m_OkButton->setDefault(true);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
     // The button ends the dialog whatever it says: Cancel, Done or Close.
-    connect(m_OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    const auto [ok, help] = plat::ui::MakeDialogButtons(
+        this, {plat::ui::OkButton(IDC_OK), plat::ui::HelpButton(IDC_HELP, [this] { OnHelp(); })});
+    m_OkButton = ok;
 
     auto* top = new QHBoxLayout;
     auto* icons = new QVBoxLayout;

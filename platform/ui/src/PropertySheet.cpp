@@ -1,6 +1,7 @@
 #include "plat/ui/PropertySheet.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -136,20 +137,20 @@ bool PlaceSheetOnDlgItem(QWidget* dialog, PropertySheet* sheet, int itemId)
 WizardDialog::WizardDialog(const QString& caption, QWidget* parent)
     : QDialog(parent),
       m_sheet(new PropertySheet(this)),
-      m_back(new QPushButton(QStringLiteral("< &Back"), this)),
-      m_next(new QPushButton(QStringLiteral("&Next >"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+      m_back(MakeDialogButton(this, {.text = QStringLiteral("< &Back"),
+                                     .id = kBackId,
+                                     .own = [this] { Back(); },
+                                     .autoDefault = false})),
+      m_next(MakeDialogButton(this, {.text = QStringLiteral("&Next >"),
+                                     .id = kNextId,
+                                     .own = [this] { Next(); },
+                                     .isDefault = true})),
+      m_cancel(MakeDialogButton(this, CancelButton(kCancelId).AutoDefault(false)))
 {
     setWindowTitle(caption);
     m_sheet->m_wizard = this;
     m_sheet->tabBar()->hide();
     m_sheet->setDocumentMode(true);
-    setControlId(m_back, kBackId);
-    setControlId(m_next, kNextId);
-    setControlId(m_cancel, kCancelId);
-    m_back->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
-    m_next->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -165,9 +166,6 @@ WizardDialog::WizardDialog(const QString& caption, QWidget* parent)
     layout->addWidget(line);
     layout->addLayout(buttons);
 
-    connect(m_back, &QPushButton::clicked, this, [this] { Back(); });
-    connect(m_next, &QPushButton::clicked, this, [this] { Next(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_sheet, &QTabWidget::currentChanged, this, [this] { ShowButtons(); });
     ShowButtons();
 }

@@ -2,7 +2,8 @@
 // beside the main window while the net window is shown and is hidden while
 // another workspace is; so are its menus, whose commands reach the net view.
 // The main window marks the view's grid and tool commands, and the recent
-// nets are kept when the view loses the focus.
+// nets are kept when the view loses the focus. The program's net shows its
+// icons' warnings in boxes.
 
 #include "AppTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "IconPaletteBar.h"
 #include "LogicIcons.h"
 #include "MainFrame.h"
+#include "MathIcon.h"
 #include "NetDoc.h"
 #include "NetFrame.h"
 #include "NetView.h"
@@ -50,6 +52,23 @@ TEST_F(AppTest, TheNetWindowsPaletteShowsWithItOnly)
     app.GetMainFrame()->ShowWorkspace(1);
     pumpEvents();
     EXPECT_TRUE(palette->isVisible());
+}
+
+TEST_F(AppTest, TheProgramsNetShowsAnIconsWarningInABox)
+{
+    CDravexApp& app = start();
+    CNetDoc& doc = *app.GetNetDoc();
+    auto math = std::make_unique<CMathIcon>(200, 100);
+    math->SetEquation("x+1");
+    CMathIcon& icon = *math;
+    doc.AddObject(std::move(math));
+    m_boxes.clear();
+    bool whollyUnconnected = false;
+    icon.CheckConnections(whollyUnconnected);
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, QString::fromLatin1(CMathIcon::kWarningTitle));
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), icon.GetVariableWarning());
+    EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
 }
 
 // The menu of the bar titled text; null when there is none.

@@ -27,6 +27,8 @@ public:
         : m_Doc(NetServices{.kinds = &kinds, .propertyDialogs = &dialogs})
     {
     }
+    // A net with the services given, whatever they point to outliving it.
+    explicit IconNet(NetServices services) : m_Doc(std::move(services)) {}
     IconNet(const IconNet&) = delete;
     IconNet& operator=(const IconNet&) = delete;
 

@@ -11,7 +11,6 @@
 #include "plat/ui/DataExchange.h"
 #include "plat/ui/MessageBox.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -206,8 +205,4 @@ void CMathIconDialog::OnClosing()
 void RegisterMathIconDialog(IconPropertyDialogs& dialogs)
 {
     RegisterModalIconDialog<CMathIconDialog, CMathIcon>(dialogs, CMathIcon::kPaletteTypeId);
-    CMathIcon::SetWarningSink([](CMathIcon&, const std::string& text) {
-        plat::ui::messageBox(QString::fromStdString(text), QString::fromLatin1(CMathIcon::kWarningTitle),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, QApplication::activeModalWidget());
-    });
 }

@@ -1,10 +1,10 @@
 #include "MathLibraryDialog.h"
 
-#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "EditFunctionDialog.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -42,10 +42,10 @@ CMathLibraryDialog::CMathLibraryDialog(QWidget* parent, CMathLibrary library)
     auto* select = button("Select", IDC_SELECT);
     select->setDefault(true);
     connect(select, &QPushButton::clicked, this, [this] { OnSelect(); });
-    connect(button("Cancel", IDC_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
     const auto openHelp = [this] { OpenHelpFile(this, kHelpContext, windowTitle()); };
-    connect(button("Help", IDC_HELP), &QPushButton::clicked, this, openHelp);
-    InstallHelpKey(this, openHelp);
+    plat::ui::MakeDialogButtons(
+        this, {plat::ui::CancelButton(IDC_CANCEL).AutoDefault(false), plat::ui::HelpButton(IDC_HELP, openHelp)});
+    plat::ui::InstallHelpKey(this, openHelp);
     connect(button("Delete", IDC_DELETE), &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(button("Edit", IDC_EDIT), &QPushButton::clicked, this, [this] { OnEdit(); });
 

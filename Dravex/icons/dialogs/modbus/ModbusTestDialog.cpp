@@ -1,6 +1,5 @@
 #include "ModbusTestDialog.h"
 
-#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "ModbusReplies.h"
@@ -8,6 +7,7 @@
 
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QGuiApplication>
@@ -56,14 +56,10 @@ CModbusTestDialog::CModbusTestDialog(const ModbusRegisterSetting& reg, bool writ
     m_Value = plat::ui::withControlId(new QLineEdit(this), IDC_VALUE);
     m_Test = plat::ui::withControlId(new QPushButton(QStringLiteral("Read Register"), this), IDC_TEST);
     connect(m_Test, &QPushButton::clicked, this, [this] { OnTest(); });
-    auto* ok = plat::ui::withControlId(new QPushButton(QStringLiteral("OK"), this), IDC_OK);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* help = plat::ui::withControlId(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
-    help->setAutoDefault(false);
     const auto openHelp = [this] { OpenHelpFile(this, kHelpTopic, windowTitle()); };
-    connect(help, &QPushButton::clicked, this, openHelp);
-    InstallHelpKey(this, openHelp);
+    const auto [ok, help] =
+        plat::ui::MakeDialogButtons(this, {plat::ui::OkButton(IDC_OK), plat::ui::HelpButton(IDC_HELP, openHelp)});
+    plat::ui::InstallHelpKey(this, openHelp);
 
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(m_Value, 1);

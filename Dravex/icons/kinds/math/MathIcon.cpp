@@ -17,12 +17,6 @@ constexpr std::uint32_t kMathNumeric = 1;
 constexpr std::size_t kInputs = 4;
 constexpr int kHitCodes[kInputs] = {CMathIcon::kHitW, CMathIcon::kHitX, CMathIcon::kHitY, CMathIcon::kHitZ};
 
-CMathIcon::WarningSink& Sink()
-{
-    static CMathIcon::WarningSink sink;
-    return sink;
-}
-
 std::size_t Even(std::size_t n)
 {
     return n + n % 2;
@@ -81,11 +75,6 @@ CMathIcon::CMathIcon(int x, int y) : CMathIcon()
 {
     SetupIcon(x, y, static_cast<int>(kInputs), 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, false,
               true, false, kMathDefaultName);
-}
-
-void CMathIcon::SetWarningSink(WarningSink sink)
-{
-    Sink() = std::move(sink);
 }
 
 int CMathIcon::HitTestWireTarget(CPoint point, const IObjectView* view, const CConnector* dragged,
@@ -153,8 +142,10 @@ std::string CMathIcon::GetVariableWarning() const
 int CMathIcon::CheckConnections(bool& whollyUnconnected)
 {
     const int missing = GetMissingConnections(whollyUnconnected, false, false, 1, true, false);
-    if (const std::string warning = GetVariableWarning(); !warning.empty() && Sink())
-        Sink()(*this, warning);
+    const CNetDoc* net = GetNet();
+    if (const std::string warning = GetVariableWarning();
+        !warning.empty() && net && net->GetServices().showIconWarning)
+        net->GetServices().showIconWarning(warning, kWarningTitle);
     return missing & (kMissingInputs | kMissingOutput | kIsolated);
 }
 

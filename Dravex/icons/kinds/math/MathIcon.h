@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,8 +45,9 @@ public:
                           const CDravexIcon* from) override;
     void CreateConnectors() override;
     void InitRecord() override;
-    // The connection bits, and the variable warning when the equation uses
-    // an input that is not wired (it never changes the result).
+    // The connection bits; the variable warning, when the equation uses an
+    // input that is not wired, goes to the net's showIconWarning (it never
+    // changes the result).
     int CheckConnections(bool& whollyUnconnected) override;
     int ConvertRecordHeader(RecordIo& io) override;
     int ExchangeTail(RecordIo& io) override;
@@ -72,10 +72,6 @@ public:
     // The warning for the first input (W, X, Y, Z) the equation uses that
     // is not wired; empty when there is none.
     std::string GetVariableWarning() const;
-    // Who shows the variable warning: the program's message box, set when
-    // the property dialogs are registered. Without one nothing is shown.
-    using WarningSink = std::function<void(CMathIcon& icon, const std::string& text)>;
-    static void SetWarningSink(WarningSink sink);
 
 private:
     bool InputWired(int input) const;

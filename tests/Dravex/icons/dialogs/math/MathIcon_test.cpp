@@ -10,6 +10,7 @@
 #include "GlobalIcon.h"
 #include "HistogramIcon.h"
 #include "IconKindRegistry.h"
+#include "IconDialogs.h"
 #include "IconNetTestSupport.h"
 #include "IconPropertyDialogs.h"
 #include "LogicIcons.h"
@@ -51,14 +52,17 @@ namespace {
 
 constexpr std::size_t kTailOffset = 72 + 4 * 8 + 12;
 
-// The warnings the icon would show, in order.
+// The warnings the icons of a net would show, in order: the services of a
+// net of every kind that keeps them here.
 class WarningLog {
 public:
-    WarningLog()
+    NetServices Services()
     {
-        CMathIcon::SetWarningSink([this](CMathIcon&, const std::string& text) { m_Texts.push_back(text); });
+        return {.kinds = &AllIconKinds(), .showIconWarning = [this](const std::string& text, const char* title) {
+                    EXPECT_STREQ(title, CMathIcon::kWarningTitle);
+                    m_Texts.push_back(text);
+                }};
     }
-    ~WarningLog() { CMathIcon::SetWarningSink({}); }
     std::vector<std::string> Take() { return std::exchange(m_Texts, {}); }
 
 private:
@@ -187,7 +191,7 @@ TEST(MathIcon, TheCheckWarnsOfTheFirstVariableNotWiredAndNeverChangesTheBits)
     };
     for (const WarningRow& row : rows) {
         WarningLog log;
-        IconNet net{AllIconKinds()};
+        IconNet net{log.Services()};
         auto& math = net.Add<CMathIcon>(200, 40);
         math.SetEquation(row.equation);
         for (int input : row.wired) {
@@ -204,11 +208,32 @@ TEST(MathIcon, TheCheckWarnsOfTheFirstVariableNotWiredAndNeverChangesTheBits)
     }
     // Wired to nothing at all.
     WarningLog log;
-    IconNet net{AllIconKinds()};
+    IconNet net{log.Services()};
     auto& alone = net.Add<CMathIcon>(40, 40);
     bool whollyUnconnected = false;
     EXPECT_EQ(alone.CheckConnections(whollyUnconnected), CDravexIcon::kIsolated);
     EXPECT_TRUE(whollyUnconnected);
+}
+
+TEST(MathIcon, EachNetsWarningsGoWhereThatNetSendsThem)
+{
+    WarningLog first;
+    WarningLog second;
+    IconNet firstNet{first.Services()};
+    IconNet secondNet{second.Services()};
+    IconNet silentNet{AllIconKinds()};
+    auto& w = firstNet.Add<CMathIcon>(40, 40);
+    w.SetEquation("w");
+    auto& z = secondNet.Add<CMathIcon>(40, 40);
+    z.SetEquation("z");
+    auto& y = silentNet.Add<CMathIcon>(40, 40);
+    y.SetEquation("y");
+    bool whollyUnconnected = false;
+    for (CMathIcon* icon : {&w, &z, &y})
+        icon->CheckConnections(whollyUnconnected);
+    EXPECT_EQ(first.Take(), std::vector<std::string>{Warning('W')});
+    EXPECT_EQ(second.Take(), std::vector<std::string>{Warning('Z')});
+    EXPECT_EQ(y.GetVariableWarning(), Warning('Y')) << "a net that shows no warnings still has one to show";
 }
 
 TEST(MathIcon, AWireDroppedLeftOfTheBodyNamesItsInput)
@@ -321,14 +346,8 @@ protected:
     void SetUp() override
     {
         ShellTestFolders::SetUp();
-        // The math dialog as the program registers it, with the sink that
-        // shows the kind's warnings.
+        // The math dialog as the program registers it.
         RegisterMathIconDialog(dialogs);
-    }
-    void TearDown() override
-    {
-        CMathIcon::SetWarningSink({});
-        ShellTestFolders::TearDown();
     }
     std::unique_ptr<CMathIconDialog> Open(CMathIcon& icon)
     {
@@ -357,7 +376,8 @@ protected:
     }
 
     IconPropertyDialogs dialogs;
-    IconNet net{AllIconKinds(), dialogs};
+    // A net as the program makes it, showing its icons' warnings in boxes.
+    IconNet net{NetServices{.kinds = &AllIconKinds(), .propertyDialogs = &dialogs, .showIconWarning = ShowIconWarning}};
     plat::ui::MessageBoxRecorder boxes;
     HelpRecorder help;
 };
