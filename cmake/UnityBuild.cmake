@@ -94,6 +94,6 @@ if(BRACKWEN_UNITY_BUILD)
   # whose fixture lives in the source's anonymous namespace, which in a
   # source of its own is sound; compiled alone the warning never comes.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-subobject-linkage)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
 endif()

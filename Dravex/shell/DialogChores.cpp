@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DialogButtons MakeDialogButtons(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId,
+DialogButtons MakeOkCancelButtons(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId,
                                 std::function<void()> onHelp)
 {
     using namespace plat::ui;
@@ -22,7 +22,7 @@ DialogButtons MakeDialogButtons(QDialog* dialog, int okId, int cancelId, std::fu
 DialogButtons LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId, int cancelId,
                                  std::function<void()> onOk)
 {
-    const DialogButtons made = MakeDialogButtons(dialog, okId, cancelId, std::move(onOk));
+    const DialogButtons made = MakeOkCancelButtons(dialog, okId, cancelId, std::move(onOk));
     auto* column = new QVBoxLayout;
     column->addWidget(made.ok);
     column->addWidget(made.cancel);

@@ -21,11 +21,11 @@ struct DialogButtons {
 // with a help id, Help (which runs onHelp and is never the default), each
 // carrying its control id;
 // the caller lays them out.
-DialogButtons MakeDialogButtons(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId = 0,
+DialogButtons MakeOkCancelButtons(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId = 0,
                                 std::function<void()> onHelp = {});
 
 // Lays the dialog out: the fields, then a column of OK and Cancel (as
-// MakeDialogButtons makes them); the dialog keeps that size.
+// MakeOkCancelButtons makes them); the dialog keeps that size.
 DialogButtons LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId, int cancelId,
                                  std::function<void()> onOk);
 

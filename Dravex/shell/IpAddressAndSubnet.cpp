@@ -44,7 +44,7 @@ CIpAddressAndSubnet::CIpAddressAndSubnet(QWidget* parent) : QDialog(parent)
     fields->addWidget(m_MaskCtrl, 1, 1);
 
     const DialogButtons made =
-        MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
+        MakeOkCancelButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(made.ok);
     buttons->addWidget(made.cancel);

@@ -87,7 +87,7 @@ CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
     commsGrid->addWidget(new QLabel(QStringLiteral("Seconds (Default = 2)"), comms), 1, 2);
 
     const DialogButtons made =
-        MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
+        MakeOkCancelButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(made.ok);

@@ -28,7 +28,7 @@ QHBoxLayout* IconDialogButtonRow(QDialog& dialog, std::function<int()> helpTopic
         if (const int topic = helpTopic())
             OpenHelpFile(&dialog, topic, dialog.windowTitle());
     };
-    const DialogButtons buttons = MakeDialogButtons(
+    const DialogButtons buttons = MakeOkCancelButtons(
         &dialog, CIconDialog::IDC_OK, CIconDialog::IDC_CANCEL, [&dialog] { dialog.accept(); }, CIconDialog::IDC_HELP,
         openHelp);
     plat::ui::InstallHelpKey(&dialog, openHelp);

@@ -109,7 +109,7 @@ CSetLoggerTimeDialog::CSetLoggerTimeDialog(CLoggerSession& session, QWidget* par
     m_SetButton = MakeButton(this, QStringLiteral("Set Logger Time"), IDC_SET_LOGGER_TIME);
     auto* getSystemTime = MakeButton(this, QStringLiteral("Get System Time"), IDC_GET_SYSTEM_TIME);
     const DialogButtons made =
-        MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
+        MakeOkCancelButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
     QPushButton* ok = made.ok;
     QPushButton* cancel = made.cancel;
     QPushButton* help = made.help;

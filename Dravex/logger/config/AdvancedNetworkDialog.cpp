@@ -44,7 +44,7 @@ CAdvancedNetworkDialog::CAdvancedNetworkDialog(QWidget* parent) : QDialog(parent
     fields->addWidget(reset, 3, 0, 1, 2, Qt::AlignLeft);
     fields->setColumnStretch(2, 1);
 
-    const DialogButtons made = MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); });
+    const DialogButtons made = MakeOkCancelButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); });
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(made.ok);
     buttons->addWidget(made.cancel);

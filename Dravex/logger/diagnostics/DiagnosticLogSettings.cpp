@@ -79,7 +79,7 @@ CDiagnosticLogSettings::CDiagnosticLogSettings(QWidget* parent, CFolderSettings*
     auto* logFiles =
         plat::ui::withControlId(new QPushButton(QStringLiteral("Diagnostic Log Files..."), this), IDC_LOG_FILES);
     auto* clear = plat::ui::withControlId(new QPushButton(QStringLiteral("Clear Log File"), this), IDC_CLEAR_LOG);
-    const DialogButtons made = MakeDialogButtons(
+    const DialogButtons made = MakeOkCancelButtons(
         this, IDC_OK, IDC_CANCEL, [this] { OnOK(); }, IDC_HELP,
         [this] { OpenHelpFile(this, kHelpTopic, kDiagnosticLogSettingsTitle); });
     m_OkButton = made.ok;

@@ -35,7 +35,7 @@ CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
     fields->addStretch();
 
     const DialogButtons made =
-        MakeDialogButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
+        MakeOkCancelButtons(this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP, [this] { OnHelp(); });
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(made.ok);
     buttons->addWidget(made.cancel);

@@ -101,7 +101,7 @@ CUserPropertiesDialog::CUserPropertiesDialog(Mode mode, int userIndex, CLoggerSe
     fields->addWidget(passwordLabel, 1, 0);
     fields->addWidget(m_PasswordBox, 1, 1);
 
-    const DialogButtons made = MakeDialogButtons(
+    const DialogButtons made = MakeOkCancelButtons(
         this, IDC_OK, IDC_CANCEL, [this] { OnOK(); }, IDC_HELP,
         [this] { OpenHelpFile(this, kHelpTopic, kUserPropertiesDialogTitle); });
     m_OkButton = made.ok;

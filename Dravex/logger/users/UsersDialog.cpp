@@ -95,7 +95,7 @@ CUsersDialog::CUsersDialog(CLoggerSession& session, QWidget* parent) : CCommsDia
     m_DisablePasswords->setEnabled(false);
     side->addStretch();
 
-    const DialogButtons made = MakeDialogButtons(
+    const DialogButtons made = MakeOkCancelButtons(
         this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP,
         [this] { OpenHelpFile(this, kHelpTopic, kUsersDialogTitle); });
     made.cancel->setAutoDefault(false);

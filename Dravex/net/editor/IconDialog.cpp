@@ -100,7 +100,7 @@ CScalingEquationDialog::CScalingEquationDialog(float gain, float offset, QWidget
     auto* calculate = plat::ui::withControlId(new QPushButton(QStringLiteral("Calculate"), this), IDC_CALCULATE);
     calculate->setAutoDefault(false);
     connect(calculate, &QPushButton::clicked, this, [this] { OnCalculate(); });
-    const DialogButtons made = MakeDialogButtons(
+    const DialogButtons made = MakeOkCancelButtons(
         this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP,
         [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
     auto* buttons = new QHBoxLayout;

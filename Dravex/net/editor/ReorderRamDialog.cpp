@@ -53,7 +53,7 @@ CReorderRamDialog::CReorderRamDialog(CNetDoc& net, QWidget* parent) : QDialog(pa
     lists->addWidget(m_ProbeBox, 1, 0);
     lists->addWidget(m_MemoryBox, 1, 1);
 
-    const DialogButtons made = MakeDialogButtons(
+    const DialogButtons made = MakeOkCancelButtons(
         this, IDC_OK, IDC_CANCEL, [this] { accept(); }, IDC_HELP,
         [this] { OpenHelpFile(this, kHelpTopic, windowTitle()); });
     auto* buttons = new QHBoxLayout;
