@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using plat::ui::Buttons;
@@ -33,6 +34,7 @@ constexpr std::uint32_t WM_CONFIG_COMMAND = plat::WM_USER + 355;
 
 constexpr int kProgressMax = 86;
 constexpr std::int64_t kProgressPeriodMs = 50;
+constexpr int kFirstDrawWaitMs = 250;
 
 bool IsSkippedItem(int item)
 {
@@ -121,8 +123,10 @@ void CLoggerConfigDialog::OnInitDialog()
         ShowNote(true);
     }
     // The read starts once the window is drawn: its first drawing is the
-    // longest, and the item list's reply would wait behind it.
+    // longest, and the item list's reply would wait behind it. A window not
+    // drawn by then (opened under another, say) starts it all the same.
     m_ReadWhenDrawn = true;
+    QTimer::singleShot(kFirstDrawWaitMs, this, [this] { StartReadOnce(); });
     m_Sheet->hide();
     m_Progress->setRange(0, kProgressMax);
 }
@@ -130,10 +134,15 @@ void CLoggerConfigDialog::OnInitDialog()
 void CLoggerConfigDialog::paintEvent(QPaintEvent* event)
 {
     CCommsDialog::paintEvent(event);
-    if (m_ReadWhenDrawn) {
-        m_ReadWhenDrawn = false;
-        plat::postMessage(GetCommsWindow(), WM_CONFIG_COMMAND, IDC_READ_FROM_LOGGER, 0);
-    }
+    StartReadOnce();
+}
+
+void CLoggerConfigDialog::StartReadOnce()
+{
+    if (!m_ReadWhenDrawn)
+        return;
+    m_ReadWhenDrawn = false;
+    plat::postMessage(GetCommsWindow(), WM_CONFIG_COMMAND, IDC_READ_FROM_LOGGER, 0);
 }
 
 void CLoggerConfigDialog::OnWindowMessage(plat::Message& m)

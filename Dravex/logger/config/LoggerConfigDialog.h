@@ -90,6 +90,8 @@ private:
     int OnRestartRead();
     void FinishSend();
     void StartProgressPeriod();
+    // The first read, at the first drawing or a moment after the first show.
+    void StartReadOnce();
     void SetProgress(int pos);
     void ShowProgress();
     void ShowNote(bool show);

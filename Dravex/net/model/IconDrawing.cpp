@@ -39,8 +39,8 @@ void CDravexIcon::Draw(QPainter& painter)
                          QString::fromStdString(m_KindName.substr(0, 6)));
     }
 
-    // The name's and the units' font, made once: a net draws it per icon.
-    static const QFont labelFont(QStringLiteral("Arial"), 8);
+    // The name's and the units' font, made once for both.
+    const QFont labelFont(QStringLiteral("Arial"), 8);
     painter.setPen(Qt::black);
     if (const std::string text = CopyText(); !text.empty()) {
         QFont font(QStringLiteral("Arial"));
