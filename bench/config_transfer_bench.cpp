@@ -3,13 +3,13 @@
 // items) and sending it back (34 items), beside the same 73 requests sent as
 // bare round trips through the library in the same iteration.
 //
-// Counters: "ratio", the read and the send (from the posted read to the
-// dialog's close) over the bare round trips; "ratio_with_open", the same with
-// building and showing the dialog; "ratio_per_item", the mean time from one
+// Counters: "ratio", the read and the send (from the dialog's first paint,
+// where it starts its read, to its close) over the bare round trips;
+// "ratio_with_open", the same with building, showing and first drawing the
+// dialog; "ratio_per_item", the mean time from one
 // request to the next, dialog over bare; "ratio_median_item", the typical
-// one. The few long gaps are the window being drawn: the first paint of the
-// dialog while the item list is on its way, the busy display when the send
-// starts.
+// one. The few long gaps are the window being drawn: the busy display when
+// the send starts.
 
 #include "ConfigImage.h"
 #include "ConfigSheet.h"
@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -119,11 +120,27 @@ struct Arrivals {
     std::vector<std::pair<std::uint16_t, Clock::time_point>> times;
 };
 
+// Notes the first paint of a window.
+struct FirstPaint : QObject {
+    explicit FirstPaint(QWidget& window) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        done = done || event->type() == QEvent::Paint;
+        return false;
+    }
+    bool done = false;
+};
+
 double ConfigTransfer(CLoggerSession& session, Split& split, bool& ok)
 {
     const Clock::time_point start = Clock::now();
     CLoggerConfigDialog dialog(session);
+    FirstPaint painted(dialog);
     dialog.show();
+    // Showing ends with the window's first drawing, where the dialog starts its read.
+    ok = WaitFor([&] { return painted.done; }, std::chrono::seconds(20));
+    if (!ok)
+        return 0;
     const Clock::time_point shown = Clock::now();
     ok = WaitFor([&] { return dialog.Sheet().isVisible() && dialog.Mode() == CLoggerConfigDialog::kModeIdle; },
                  std::chrono::seconds(20));

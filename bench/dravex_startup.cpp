@@ -25,16 +25,27 @@ extern char** environ;
 
 namespace {
 
-std::string makeRoot()
+struct Folders {
+    std::string root;
+    // The per-user runtime folder: a memory file system, as a desktop
+    // session's is (/run/user/<uid>), where one is at hand; on a disk the
+    // single-instance lock's sync would be counted as start-up.
+    std::string run;
+};
+
+Folders makeFolders()
 {
     char pattern[] = "/tmp/dravex-startup-XXXXXX";
     if (!::mkdtemp(pattern))
         return {};
-    const std::string root = pattern;
-    for (const char* sub : {"home", "config", "data", "cache", "run", "profile", "start", "tmp"})
-        std::filesystem::create_directories(root + "/" + sub);
-    ::chmod((root + "/run").c_str(), 0700);
-    return root;
+    Folders folders{pattern, {}};
+    for (const char* sub : {"home", "config", "data", "cache", "profile", "start", "tmp"})
+        std::filesystem::create_directories(folders.root + "/" + sub);
+    char memory[] = "/dev/shm/dravex-startup-run-XXXXXX";
+    folders.run = ::mkdtemp(memory) ? std::string(memory) : folders.root + "/run";
+    std::filesystem::create_directories(folders.run);
+    ::chmod(folders.run.c_str(), 0700);
+    return folders;
 }
 
 // Spawns program, waits for its first line, then for its end. Answers the
@@ -82,8 +93,9 @@ double timeToFirstLine(const std::string& program, const std::vector<std::string
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-std::vector<std::string> environmentFor(const std::string& root)
+std::vector<std::string> environmentFor(const Folders& folders)
 {
+    const std::string& root = folders.root;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
@@ -93,7 +105,7 @@ std::vector<std::string> environmentFor(const std::string& root)
         {"XDG_CONFIG_HOME", root + "/config"},
         {"XDG_DATA_HOME", root + "/data"},
         {"XDG_CACHE_HOME", root + "/cache"},
-        {"XDG_RUNTIME_DIR", root + "/run"},
+        {"XDG_RUNTIME_DIR", folders.run},
         {"BRACKWEN_PROFILE_DIR", root + "/profile"},
         {"DRAVEX_START_DIR", root + "/start"},
         {"DRAVEX_TEMP_DIR", root + "/tmp"},
@@ -117,8 +129,8 @@ double median(std::vector<double> v)
 // The median seconds to the window, 0 when a run failed.
 double run(benchmark::State& state, const std::string& program, const std::vector<std::string>& args)
 {
-    const std::string root = makeRoot();
-    const auto env = environmentFor(root);
+    const Folders folders = makeFolders();
+    const auto env = environmentFor(folders);
     std::vector<double> times;
     for (auto _ : state) {
         const double seconds = timeToFirstLine(program, args, env);
@@ -131,7 +143,8 @@ double run(benchmark::State& state, const std::string& program, const std::vecto
         times.push_back(seconds);
     }
     std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    std::filesystem::remove_all(folders.run, ec);
+    std::filesystem::remove_all(folders.root, ec);
     return median(std::move(times));
 }
 

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using plat::ui::Buttons;
@@ -33,6 +34,7 @@ constexpr std::uint32_t WM_CONFIG_COMMAND = plat::WM_USER + 355;
 
 constexpr int kProgressMax = 86;
 constexpr std::int64_t kProgressPeriodMs = 50;
+constexpr int kFirstDrawWaitMs = 250;
 
 bool IsSkippedItem(int item)
 {
@@ -118,9 +120,27 @@ void CLoggerConfigDialog::OnInitDialog()
         m_Mode = kModeOffline;
         ShowNote(true);
     }
-    plat::postMessage(GetCommsWindow(), WM_CONFIG_COMMAND, IDC_READ_FROM_LOGGER, 0);
+    // The read starts once the window is drawn: its first drawing is the
+    // longest, and the item list's reply would wait behind it. A window not
+    // drawn by then (opened under another, say) starts it all the same.
+    m_ReadWhenDrawn = true;
+    QTimer::singleShot(kFirstDrawWaitMs, this, [this] { StartReadOnce(); });
     m_Sheet->hide();
     m_Progress->setRange(0, kProgressMax);
+}
+
+void CLoggerConfigDialog::paintEvent(QPaintEvent* event)
+{
+    CCommsDialog::paintEvent(event);
+    StartReadOnce();
+}
+
+void CLoggerConfigDialog::StartReadOnce()
+{
+    if (!m_ReadWhenDrawn)
+        return;
+    m_ReadWhenDrawn = false;
+    plat::postMessage(GetCommsWindow(), WM_CONFIG_COMMAND, IDC_READ_FROM_LOGGER, 0);
 }
 
 void CLoggerConfigDialog::OnWindowMessage(plat::Message& m)
@@ -140,10 +160,18 @@ void CLoggerConfigDialog::ShowNote(bool show)
     m_NotConnected->setVisible(show);
 }
 
+void CLoggerConfigDialog::StartProgressPeriod()
+{
+    m_ProgressTimer->stop();
+    m_ProgressShownAt = plat::clock().nowMs();
+}
+
 void CLoggerConfigDialog::SetProgress(int pos)
 {
     // Items arrive far faster than anyone can watch: the bar is redrawn at
-    // most every kProgressPeriodMs, so that drawing does not slow the transfer.
+    // most every kProgressPeriodMs (the first time a period after the
+    // transfer starts), so that drawing does not slow the transfer: the bar
+    // draws at once when its value changes.
     m_ProgressTarget = std::min(pos, kProgressMax);
     const std::int64_t now = plat::clock().nowMs();
     if (m_ProgressShownAt < 0 || now - m_ProgressShownAt >= kProgressPeriodMs) {
@@ -192,7 +220,9 @@ void CLoggerConfigDialog::OnReadFromLogger()
     m_ExpectedLength = 0;
     if (m_Mode == kModeOffline)
         return;
-    if (CxCfEnum(GetCommsWindow()) != TS_COMM_OK) {
+    if (CxCfEnum(GetCommsWindow()) == TS_COMM_OK) {
+        StartProgressPeriod();
+    } else {
         ShowNote(true);
         m_Picture->hide();
         SetProgress(60);
@@ -251,6 +281,7 @@ void CLoggerConfigDialog::OnSendToLogger()
     m_ExpectedLength = 0;
     m_Present.fill(1);
     m_CurrentItem = 255;
+    StartProgressPeriod();
     if (TransferNextItem(1) == Step::NoMoreItems)
         FinishSend();
 }

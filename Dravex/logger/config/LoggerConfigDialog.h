@@ -71,6 +71,7 @@ protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
     void OnWindowMessage(plat::Message& m) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     enum class Step { Sent, NoMoreItems, Failed };
@@ -88,6 +89,9 @@ private:
     void OnRequestRefused();
     int OnRestartRead();
     void FinishSend();
+    void StartProgressPeriod();
+    // The first read, at the first drawing or a moment after the first show.
+    void StartReadOnce();
     void SetProgress(int pos);
     void ShowProgress();
     void ShowNote(bool show);
@@ -106,6 +110,7 @@ private:
     std::uint32_t m_ZeroAddress = 0;
     std::uint8_t m_BitFieldReread = 0;
     bool m_SendComplete = false;
+    bool m_ReadWhenDrawn = false;
 
     QPushButton* m_ReadFromLogger;
     QPushButton* m_ReadFromFile;

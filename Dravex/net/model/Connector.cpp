@@ -159,9 +159,7 @@ void CConnector::Draw(QPainter& painter) const
 {
     if (!m_Visible)
         return;
-    painter.save();
     if (m_LinkPoint != CPoint{0, 0})
         DrawWire(painter);
     DrawMark(painter);
-    painter.restore();
 }

@@ -64,7 +64,9 @@ public:
     void Disconnect();
 
     // The wire to the link point when one is set (for an output only while
-    // a wire is dragged from it), then the mark.
+    // a wire is dragged from it), then the mark. Leaves its pen and brush on
+    // the painter: the icon drawing it keeps its own state around its
+    // connectors.
     void Draw(QPainter& painter) const;
 
 protected:

@@ -39,6 +39,8 @@ void CDravexIcon::Draw(QPainter& painter)
                          QString::fromStdString(m_KindName.substr(0, 6)));
     }
 
+    // The name's and the units' font, made once for both.
+    const QFont labelFont(QStringLiteral("Arial"), 8);
     painter.setPen(Qt::black);
     if (const std::string text = CopyText(); !text.empty()) {
         QFont font(QStringLiteral("Arial"));
@@ -48,27 +50,33 @@ void CDravexIcon::Draw(QPainter& painter)
         shown.remove(QLatin1Char('\r'));
         painter.drawText(NoteTextRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);
     } else {
-        painter.setFont(QFont(QStringLiteral("Arial"), 8));
+        painter.setFont(labelFont);
         const QString name = QString::fromLatin1(m_Record.name.data(),
                                                  static_cast<qsizetype>(strnlen(m_Record.name.data(), 20)));
         painter.drawText(QPoint(m_Position.left - 2, m_Position.bottom + 6 + painter.fontMetrics().ascent()), name);
     }
-    painter.setFont(QFont(QStringLiteral("Arial"), 8));
+    painter.setFont(labelFont);
 
     LayoutConnectors();
     m_EnableInput.Draw(painter);
     m_TriggerInput.Draw(painter);
     for (int i = 0; i < m_SelectInputCount + m_DataInputCount; ++i)
         m_Inputs[static_cast<std::size_t>(i)].Draw(painter);
+    int ascent = -1;
     for (int i = 0; i < m_OutputCount; ++i) {
         const COutput& output = m_Outputs[static_cast<std::size_t>(i)];
         output.Draw(painter);
         if (!output.IsVisible())
             continue;
         painter.setPen(Qt::black);
+        // Most outputs have no units: nothing to draw.
+        const std::string units = GetUnits(i);
+        if (units.empty())
+            continue;
+        if (ascent < 0)
+            ascent = painter.fontMetrics().ascent();
         const CRect& mark = output.GetBounds();
-        painter.drawText(QPoint(mark.right + 3, mark.top - 7 + painter.fontMetrics().ascent()),
-                         QString::fromLatin1(GetUnits(i).c_str()));
+        painter.drawText(QPoint(mark.right + 3, mark.top - 7 + ascent), QString::fromLatin1(units.c_str()));
     }
     painter.restore();
 }

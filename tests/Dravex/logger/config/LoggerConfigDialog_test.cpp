@@ -145,6 +145,19 @@ TEST_F(ConfigDialogTest, AReadAsksForEveryListedItemInOrderAndFillsTheSheetAndTh
     EXPECT_FALSE(Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_NOT_CONNECTED)->isVisible());
 }
 
+// The read waits for the window's first drawing, but not for ever: a window
+// the desktop does not draw yet reads all the same.
+TEST_F(ConfigDialogTest, AWindowNotDrawnReadsAllTheSame)
+{
+    Connect();
+    peer.WithModel(Configured);
+    dialog = std::make_unique<CLoggerConfigDialog>(session, &secrets);
+    dialog->setUpdatesEnabled(false);
+    dialog->show();
+    ASSERT_TRUE(WaitForSheet()) << "the read never started";
+    EXPECT_EQ(ItemsRequested(TSM_CFGET), FullReadOrder());
+}
+
 TEST_F(ConfigDialogTest, TheDemoLoggersIdentityFillsTheSystemAndCalibrationPages)
 {
     Connect();
