@@ -41,7 +41,7 @@ TEST(ChartAndPlotterHost, AChartScrolledSidewaysAndAPlotterWithThreeChannels)
                             "500.0.3 s Flow\n500.0.4 i 255\n500.0.10 b 1\n500.0.11 i 2\n500.0.12 i 0\n"
                             "500.1.3 s Level\n500.1.4 i 65280\n500.1.10 b 1\n500.1.11 i 2\n500.1.12 i 0\n"
                             "500.2.3 s Pressure\n500.2.4 i 16776960\n500.2.10 b 1\n500.2.11 i 2\n500.2.12 i 0\n";
-    const std::string control = QDir::tempPath().toStdString() + "/tsc-plotter-control.xml";
+    const std::string control = HostFilesFolder() + "/tsc-plotter-control.xml";
     std::ofstream(control) << "<Control><X>10</X><Y>10</Y><WIDTH>460</WIDTH><HEIGHT>300</HEIGHT><Settings>"
                               "&lt;VALUES&gt;&lt;ProbePoints&gt;3,9,12&lt;/ProbePoints&gt;&lt;ExtendedSettings&gt;"
                            << set << "&lt;/ExtendedSettings&gt;&lt;/VALUES&gt;</Settings></Control>";

@@ -66,7 +66,7 @@ TEST(GaugesThroughTheLibrary, TheSixTypesPlacedFedAndReadBack)
         script += "load D " + std::to_string(c.type) + " <Control><X>" + std::to_string(c.x) + "</X><Y>" +
                   std::to_string(c.y) + "</Y><Settings>&lt;VALUES&gt;&lt;ProbePoint&gt;" + std::to_string(c.probe) +
                   "&lt;/ProbePoint&gt;&lt;/VALUES&gt;</Settings></Control>\n";
-        files.push_back(QDir::tempPath().toStdString() + "/tsc-gauge-" + std::to_string(c.type) + ".xml");
+        files.push_back(HostFilesFolder() + "/tsc-gauge-" + std::to_string(c.type) + ".xml");
         std::ofstream(files.back()) << ControlElement(c, KindOf(c.type));
         script += "loadfile C " + std::to_string(c.type) + " " + files.back() + "\n";
     }

@@ -10,10 +10,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+// A folder of this test program's own for the control files a script
+// loads, made at the first call and removed with them at the end: two runs
+// of the tests at once never load each other's files.
+inline std::string HostFilesFolder()
+{
+    // Never destroyed, so that the removal at exit still has its name.
+    static const std::string* folder = [] {
+        std::string pattern = QDir::tempPath().toStdString() + "/tsc-host-files-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            return new std::string(QDir::tempPath().toStdString());
+        auto* made = new std::string(pattern);
+        std::atexit([] { QDir(QString::fromStdString(HostFilesFolder())).removeRecursively(); });
+        return made;
+    }();
+    return *folder;
+}
 
 inline std::string RunHost(const std::string& script)
 {

@@ -78,7 +78,7 @@ TEST(MetersLedsThroughTheLibrary, EachTypePlacedFedAndReadBack)
         script += "load D " + std::to_string(c.type) + " <Control><X>" + std::to_string(c.x) + "</X><Y>" +
                   std::to_string(c.y) + "</Y><Settings>&lt;VALUES&gt;&lt;ProbePoint&gt;" + std::to_string(c.probe) +
                   "&lt;/ProbePoint&gt;&lt;/VALUES&gt;</Settings></Control>\n";
-        files.push_back(QDir::tempPath().toStdString() + "/tsc-meter-led-" + std::to_string(c.type) + ".xml");
+        files.push_back(HostFilesFolder() + "/tsc-meter-led-" + std::to_string(c.type) + ".xml");
         std::ofstream(files.back()) << MetersLedsElement(c);
         script += "loadfile C " + std::to_string(c.type) + " " + files.back() + "\n";
     }

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <clocale>
@@ -89,7 +89,10 @@ protected:
 
 private:
     std::unique_ptr<QWidget> m_Windows[2];
-    std::string m_File = QDir::tempPath().toStdString() + "/page-round-trip.xml";
+    // A folder of the test's own: two runs of the tests at once (a shard of
+    // each build, say) never read each other's page.
+    QTemporaryDir m_Folder;
+    std::string m_File = m_Folder.filePath(QStringLiteral("page-round-trip.xml")).toStdString();
 };
 
 TEST_F(PageRoundTrip, EveryControlTypeComesBackWhereItWasPut)
