@@ -27,7 +27,7 @@ QFrame* EtchedLine(QWidget* parent)
 }  // namespace
 
 CPagePropertiesDialog::CPagePropertiesDialog(QWidget* parent)
-    : QDialog(parent), m_Tab(plat::ui::withControlId(new QTabBar(this), IDC_TAB))
+    : plat::ui::InitOnceDialog(parent, InitAt::kBeforePlacing), m_Tab(plat::ui::withControlId(new QTabBar(this), IDC_TAB))
 {
     setWindowTitle(QStringLiteral("Page Properties..."));
     m_Tab->setDrawBase(true);
@@ -68,15 +68,6 @@ CPagePropertiesDialog::CPagePropertiesDialog(QWidget* parent)
     layout->addWidget(buttons);
     // 232 x 202 dialog units at 8-point type.
     resize(348, 330);
-}
-
-void CPagePropertiesDialog::showEvent(QShowEvent* event)
-{
-    if (!m_Initialised) {
-        m_Initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
 }
 
 void CPagePropertiesDialog::OnInitDialog()

@@ -2,12 +2,14 @@
 // "Page Properties...": the shown page's name, background picture and size.
 // The caller fills the three texts before exec(); nothing is read back.
 
+#include "plat/ui/InitOnceDialog.h"
+
 #include <QDialog>
 #include <QString>
 
 class QTabBar;
 
-class CPagePropertiesDialog final : public QDialog {
+class CPagePropertiesDialog final : public plat::ui::InitOnceDialog {
 public:
     enum ControlId {
         IDD = 142,
@@ -26,12 +28,9 @@ public:
     QString m_Dimensions;
     QString m_PageName;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void OnInitDialog();
+    // The texts as the caller left them, before the dialog is placed.
+    void OnInitDialog() override;
 
     QTabBar* m_Tab;
-    bool m_Initialised = false;
 };

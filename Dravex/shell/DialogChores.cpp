@@ -35,18 +35,3 @@ DialogButtons LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId,
     dialog->setFixedSize(dialog->sizeHint());
     return made;
 }
-
-void CInitOnceDialog::showEvent(QShowEvent* event)
-{
-    const bool first = !m_Initialised;
-    m_Initialised = true;
-    if (first && m_InitAt == InitAt::kBeforePlacing)
-        OnInitDialog();
-    QDialog::showEvent(event);
-    if (!first || m_InitAt == InitAt::kBeforePlacing)
-        return;
-    if (m_InitAt == InitAt::kAfterShow)
-        OnInitDialog();
-    else
-        QMetaObject::invokeMethod(this, [this] { OnInitDialog(); }, Qt::QueuedConnection);
-}

@@ -3,13 +3,14 @@
 // their ids (made by plat/ui/DialogButtons.h, which also has F1 for the
 // dialog's help), and the set-up that runs once, at the first show.
 
+#include "plat/ui/InitOnceDialog.h"
+
 #include <QDialog>
 
 #include <functional>
 
 class QGridLayout;
 class QPushButton;
-class QShowEvent;
 
 struct DialogButtons {
     QPushButton* ok = nullptr;
@@ -29,19 +30,5 @@ DialogButtons MakeOkCancelButtons(QDialog* dialog, int okId, int cancelId, std::
 DialogButtons LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId, int cancelId,
                                  std::function<void()> onOk);
 
-// A dialog whose OnInitDialog runs once, at its first show: before the
-// dialog is placed over its parent (for one that sizes itself then), after
-// it, or a moment after it is up (for one that opens another window then).
-class CInitOnceDialog : public QDialog {
-public:
-    enum class InitAt { kBeforePlacing, kAfterShow, kOnceUp };
-
-protected:
-    explicit CInitOnceDialog(QWidget* parent, InitAt at = InitAt::kAfterShow) : QDialog(parent), m_InitAt(at) {}
-    virtual void OnInitDialog() = 0;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    InitAt m_InitAt;
-    bool m_Initialised = false;
-};
+// Dravex's dialogs that set themselves up once, at their first show.
+using CInitOnceDialog = plat::ui::InitOnceDialog;
