@@ -9,6 +9,7 @@
 #include "FolderContents.h"
 #include "ProbeDataStore.h"
 
+#include "plat/ui/FileDialog.h"
 #include "plat/ui/PrintDialog.h"
 #include "plat/ui/SdiDocTemplate.h"
 
@@ -154,6 +155,18 @@ void CAmbrelApp::OnFileNew()
         m_pDocTemplate->newDocument();
 }
 
+void CAmbrelApp::OnFileOpen()
+{
+    if (!m_pDocTemplate)
+        return;
+    plat::ui::FileDialogRequest request;
+    request.mode = plat::ui::FileDialogRequest::Mode::Open;
+    request.filter = QStringLiteral("All Files (*)");
+    const QStringList chosen = plat::ui::fileDialog(request, GetMainFrame());
+    if (!chosen.isEmpty())
+        m_pDocTemplate->openDocumentFile(chosen.front());
+}
+
 void CAmbrelApp::OnFilePrintSetup()
 {
     plat::ui::pageSetupDialog(plat::ui::applicationPrinter(), GetMainFrame());
@@ -164,6 +177,7 @@ bool CAmbrelApp::onCommand(int id)
     switch (id) {
     case plat::ui::ID_APP_ABOUT: OnAppAbout(); return true;
     case plat::ui::ID_FILE_NEW: OnFileNew(); return true;
+    case plat::ui::ID_FILE_OPEN: OnFileOpen(); return true;
     case plat::ui::ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return true;
     default: return false;
     }
@@ -171,7 +185,8 @@ bool CAmbrelApp::onCommand(int id)
 
 bool CAmbrelApp::handlesCommand(int id) const
 {
-    return id == plat::ui::ID_APP_ABOUT || id == plat::ui::ID_FILE_NEW || id == plat::ui::ID_FILE_PRINT_SETUP;
+    return id == plat::ui::ID_APP_ABOUT || id == plat::ui::ID_FILE_NEW || id == plat::ui::ID_FILE_OPEN ||
+           id == plat::ui::ID_FILE_PRINT_SETUP;
 }
 
 int CAmbrelApp::ExitInstance()

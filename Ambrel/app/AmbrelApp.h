@@ -43,6 +43,9 @@ public:
     void OnAppAbout();
     // File New: the document emptied as a new one, its views updated.
     void OnFileNew();
+    // File Open where the view on show has none of its own (the page view):
+    // the file chosen is read into the one document.
+    void OnFileOpen();
     // The printer set-up, of the printer every print starts from.
     void OnFilePrintSetup();
 

@@ -25,6 +25,24 @@ SdiDocTemplate::~SdiDocTemplate()
     m_document.reset();
 }
 
+Document* SdiDocTemplate::openDocumentFile(const QString& path)
+{
+    if (!m_document) {
+        if (!newDocument())
+            return nullptr;
+    } else if (!m_document->saveModified()) {
+        return nullptr;
+    }
+    if (!m_document->onOpenDocument(path))
+        return nullptr;
+    m_document->setPathName(path);
+    const std::vector<View*> views = m_document->views();
+    for (View* view : views)
+        view->onInitialUpdate();
+    m_frame->updateCommandStates();
+    return m_document.get();
+}
+
 QString SdiDocTemplate::docString(int index) const
 {
     return index >= 0 && index < m_fields.size() ? m_fields[index] : QString();

@@ -7,6 +7,7 @@
 #include "BrowserView.h"
 #include "Screenshot.h"
 
+#include "plat/ui/FileDialog.h"
 #include "plat/ui/PrintDialog.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace frametest;
@@ -121,7 +124,7 @@ TEST_F(FileCommandsTest, CommandsGoToTheViewOnShowOnly)
         {CMainFrame::ID_APP_ABOUT, true, true},
         {CMainFrame::ID_VIEW_REFRESH, true, true},
         {CMainFrame::ID_GO_START_PAGE, true, true},
-        {CMainFrame::ID_FILE_OPEN, true, false},
+        {CMainFrame::ID_FILE_OPEN, true, true},
         {CMainFrame::ID_FILE_PRINT, true, false},
         {CMainFrame::ID_FILE_PRINT_PREVIEW, true, false},
         {CMainFrame::ID_VIEW_STOP, true, false},
@@ -153,6 +156,38 @@ TEST_F(FileCommandsTest, CommandsGoToTheViewOnShowOnly)
     Settle();
     EXPECT_EQ(Count(pageReload), 1);
     EXPECT_EQ(Count(browserRefresh), 1);
+}
+
+// In the page view File Open is the program's: the page file chosen is read
+// into the one document, shown in the page view on show; a file that cannot
+// be read is told.
+TEST_F(FileCommandsTest, OpenInThePageViewReadsAPageFileIntoTheOneDocument)
+{
+    Start();
+    OpenPage(1);
+    CAmbrelDoc* doc = &Doc();
+    const std::filesystem::path saved = Work() / "saved-page.xml";
+    std::ofstream(saved, std::ios::binary) << PageBytes(3);
+
+    plat::ui::FileDialogRecorder files;
+    files.scriptAnswer({QString::fromStdString(saved.string())});
+    Frame().GetCommandAction(CMainFrame::ID_FILE_OPEN)->trigger();
+    Settle();
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests()[0].mode, plat::ui::FileDialogRequest::Mode::Open);
+    EXPECT_EQ(&Doc(), doc) << "still the one document";
+    EXPECT_EQ(Frame().GetViewState(), 1);
+    EXPECT_EQ(PageControls(), 3);
+    EXPECT_EQ(doc->pathName().toStdString(), saved.string());
+
+    const std::size_t before = m_Boxes.boxes().size();
+    files.scriptAnswer({QString::fromStdString((Work() / "missing.xml").string())});
+    Frame().GetCommandAction(CMainFrame::ID_FILE_OPEN)->trigger();
+    Settle();
+    ASSERT_EQ(m_Boxes.boxes().size(), before + 1) << "the file that cannot be read is told";
+    EXPECT_TRUE(m_Boxes.boxes().back().text.contains(QStringLiteral("missing.xml")))
+        << m_Boxes.boxes().back().text.toStdString();
+    EXPECT_EQ(doc->pathName().toStdString(), saved.string()) << "the document keeps the name of what it shows";
 }
 
 // The set-up's orientation is the next print's: both use the program's printer.

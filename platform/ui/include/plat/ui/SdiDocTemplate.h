@@ -48,6 +48,12 @@ public:
     // keeps the old one or the document refuses (what this call made goes
     // again).
     Document* newDocument();
+    // File Open and a file given at start-up: once the user lets a modified
+    // document go, the one document reads path (made first as by File New
+    // when there is none yet), takes its name and updates its views. Null
+    // when the user keeps the old one or the document cannot read the file
+    // (the document then tells why, through its prompts).
+    Document* openDocumentFile(const QString& path);
 
 private:
     const int m_resourceId;
