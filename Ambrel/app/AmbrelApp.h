@@ -21,7 +21,7 @@ namespace plat::ui {
 class SdiDocTemplate;
 }
 
-class CAmbrelApp : public plat::ui::CommandTarget {
+class CAmbrelApp final : public plat::ui::CommandTarget {
 public:
     // workFolder: where "FileCache", "amdebuglog.txt" and "index.htm" live.
     explicit CAmbrelApp(std::string workFolder);
