@@ -1,7 +1,6 @@
 #include "ProductionPages.h"
 
 #include "AppFolders.h"
-#include "CallerHooks.h"
 #include "LibFtdiEeprom.h"
 #include "LoggerSession.h"
 #include "MiniCalDialog.h"
@@ -50,12 +49,6 @@ int Checked(const QCheckBox* box)
 }
 
 }  // namespace
-
-bool CFactoryWizardPage::OnWizardNext()
-{
-    WizardStepHook(this);
-    return true;
-}
 
 CProductionPropertyPage1::CProductionPropertyPage1()
     : CFactoryWizardPage(kTemplateId, QStringLiteral("Page 1 : Power Supply Tests")),

@@ -25,7 +25,6 @@ public:
     void UpdateWizardButtons() { SetWizardButtons(WizardFlags()); }
 
     void OnSetActive() override { UpdateWizardButtons(); }
-    bool OnWizardNext() override;
 };
 
 class CProductionPropertyPage1 final : public CFactoryWizardPage {

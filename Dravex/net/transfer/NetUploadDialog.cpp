@@ -4,7 +4,6 @@
 #include "WebUploader.h"
 
 #include "AppFolders.h"
-#include "CallerHooks.h"
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "LoggerSession.h"
@@ -353,10 +352,8 @@ void CNetUploadDialog::OnNetBlockReply(const CReplyMessage& reply)
     }
     const std::span<const std::uint8_t> payload = ReplyPayload(reply);
     const std::optional<std::uint32_t> next = ReadBlockSentReply(payload);
-    if (!next) {
-        CheckReplySize(kNetUploadDialogNetBlockReply, 4, static_cast<int>(payload.size()));
+    if (!next)
         return;
-    }
     m_nextOffset = *next;
     m_progress += m_lastBlockLength;
     SetProgress(static_cast<int>(m_progress));
@@ -403,7 +400,6 @@ void CNetUploadDialog::OnNetInitReply(const CReplyMessage& reply)
     case RunAnswer::Malformed:
         ShowStatus(QStringLiteral("Unexpected reply size While Initializing Net\n\nUnable to continue"));
         EndWithError();
-        CheckReplySize(kNetInitReply, 0, static_cast<int>(ReplyPayload(reply).size()));
         break;
     }
 }

@@ -1,6 +1,5 @@
 #include "DialogHelpers.h"
 
-#include "CallerHooks.h"
 #include "NamedValue.h"
 #include "ProbePointInfo.h"
 #include "ShellTestSupport.h"
@@ -60,9 +59,6 @@ TEST(SharedRecords, ConstructedValues)
     EXPECT_TRUE(v.m_Name.empty());
     EXPECT_EQ(v.m_Date, 0.0);
     EXPECT_EQ(v.m_Status, 0);
-
-    CheckReplySize(11, 100, 98);  // no effect, callers call it all the same
-    WizardStepHook(nullptr);
 }
 
 }  // namespace
