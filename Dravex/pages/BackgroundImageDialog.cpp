@@ -1,10 +1,10 @@
 #include "BackgroundImageDialog.h"
 
 #include "AnimatedPicture.h"
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 
 #include "plat/ui/ControlId.h"
-#include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
@@ -66,16 +66,8 @@ CBackgroundImageDialog::CBackgroundImageDialog(bool trendingPage, QWidget* paren
     m_EnabledBox =
         plat::ui::withControlId(new QCheckBox(QStringLiteral("Background Image Enabled"), this), IDC_ENABLED);
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    const auto [ok, cancel, help] = plat::ui::MakeDialogButtons(
-        this,
-        {plat::ui::OkButton(IDC_OK, [this] { OnOK(); }), plat::ui::CancelButton(IDC_CANCEL),
-         plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); })
-             .AutoDefault(true)},
-        plat::ui::ButtonsIn::kLayout);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(help, QDialogButtonBox::HelpRole);
+    auto* buttons = MakeOkCancelHelpBox(this, IDC_OK, IDC_CANCEL, [this] { OnOK(); }, IDC_HELP,
+                                        [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
     connect(m_EnabledBox, &QCheckBox::clicked, this, &CBackgroundImageDialog::OnEnabledClicked);
     connect(m_BrowseButton, &QPushButton::clicked, this, &CBackgroundImageDialog::OnBrowse);
 

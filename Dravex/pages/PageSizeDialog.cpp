@@ -1,11 +1,11 @@
 #include "PageSizeDialog.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
-#include "plat/ui/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -60,16 +60,8 @@ CPageSizeDialog::CPageSizeDialog(QWidget* parent) : CInitOnceDialog(parent, Init
     grid->addWidget(m_HeightEdit, 7, 2);
     grid->setColumnMinimumWidth(0, 24);
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    const auto [ok, cancel, help] = plat::ui::MakeDialogButtons(
-        this,
-        {plat::ui::OkButton(IDC_OK, [this] { OnOK(); }), plat::ui::CancelButton(IDC_CANCEL),
-         plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); })
-             .AutoDefault(true)},
-        plat::ui::ButtonsIn::kLayout);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(help, QDialogButtonBox::HelpRole);
+    auto* buttons = MakeOkCancelHelpBox(this, IDC_OK, IDC_CANCEL, [this] { OnOK(); }, IDC_HELP,
+                                        [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group);

@@ -1,10 +1,10 @@
 #include "WebPageSecurityDialog.h"
 
+#include "DialogChores.h"
 #include "DialogHelpers.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
-#include "plat/ui/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -31,16 +31,8 @@ CWebPageSecurityDialog::CWebPageSecurityDialog(QWidget* parent) : CInitOnceDialo
         radios->addWidget(plat::ui::withControlId(new QRadioButton(QString::fromLatin1(kLevelNames[i]), group),
                                                   kWebPageSecurityDialogRadioIds[i]));
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    const auto [ok, cancel, help] = plat::ui::MakeDialogButtons(
-        this,
-        {plat::ui::OkButton(IDC_OK, [this] { OnOK(); }), plat::ui::CancelButton(IDC_CANCEL),
-         plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); })
-             .AutoDefault(true)},
-        plat::ui::ButtonsIn::kLayout);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(help, QDialogButtonBox::HelpRole);
+    auto* buttons = MakeOkCancelHelpBox(this, IDC_OK, IDC_CANCEL, [this] { OnOK(); }, IDC_HELP,
+                                        [this] { OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle()); });
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(group);

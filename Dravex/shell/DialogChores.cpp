@@ -2,10 +2,13 @@
 
 #include "plat/ui/DialogButtons.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 DialogButtons MakeOkCancelButtons(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId,
                                 std::function<void()> onHelp)
@@ -34,4 +37,19 @@ DialogButtons LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId,
     layout->addLayout(column);
     dialog->setFixedSize(dialog->sizeHint());
     return made;
+}
+
+QDialogButtonBox* MakeOkCancelHelpBox(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId,
+                                      std::function<void()> onHelp)
+{
+    auto* box = new QDialogButtonBox(Qt::Vertical, dialog);
+    const auto [ok, cancel, help] = plat::ui::MakeDialogButtons(
+        dialog,
+        {plat::ui::OkButton(okId, std::move(onOk)), plat::ui::CancelButton(cancelId),
+         plat::ui::HelpButton(helpId, std::move(onHelp)).AutoDefault(true)},
+        plat::ui::ButtonsIn::kLayout);
+    box->addButton(ok, QDialogButtonBox::AcceptRole);
+    box->addButton(cancel, QDialogButtonBox::RejectRole);
+    box->addButton(help, QDialogButtonBox::HelpRole);
+    return box;
 }

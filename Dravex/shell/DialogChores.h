@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QDialogButtonBox;
 class QGridLayout;
 class QPushButton;
 
@@ -29,6 +30,12 @@ DialogButtons MakeOkCancelButtons(QDialog* dialog, int okId, int cancelId, std::
 // MakeOkCancelButtons makes them); the dialog keeps that size.
 DialogButtons LayOutWithOkCancel(QDialog* dialog, QGridLayout* fields, int okId, int cancelId,
                                  std::function<void()> onOk);
+
+// OK (the default, running onOk), Cancel and Help (running onHelp; Enter
+// presses it while it has the focus) in a vertical button box, each with
+// its control id, as the page dialogs put them beside their fields.
+QDialogButtonBox* MakeOkCancelHelpBox(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk, int helpId,
+                                      std::function<void()> onHelp);
 
 // Dravex's dialogs that set themselves up once, at their first show.
 using CInitOnceDialog = plat::ui::InitOnceDialog;

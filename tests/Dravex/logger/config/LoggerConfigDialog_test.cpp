@@ -633,7 +633,11 @@ TEST_F(ConfigDialogTest, WithoutTheRightToSetItemsSendIsDisabled)
 TEST_F(ConfigDialogTest, WithoutALoggerOnlyTheCloseButtonWorks)
 {
     Open(false);
-    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    // The first read starts once the window is drawn; without a logger it
+    // leaves every button but Close off.
+    ASSERT_TRUE(PumpUntil([&] {
+        return !Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_READ_FROM_LOGGER)->isEnabled();
+    }));
     EXPECT_EQ(dialog->Mode(), CLoggerConfigDialog::kModeOffline);
     for (int id : {CLoggerConfigDialog::IDC_READ_FROM_LOGGER, CLoggerConfigDialog::IDC_READ_FROM_FILE,
                    CLoggerConfigDialog::IDC_SEND_TO_LOGGER, CLoggerConfigDialog::IDC_SAVE_TO_FILE})
