@@ -8,7 +8,9 @@
 #include "loggersim/LoggerPeer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -17,14 +19,13 @@ namespace bench {
 
 class RequestArrivals {
 public:
-    RequestArrivals(loggersim::LoggerPeer& peer, std::uint16_t code) : m_Codes{code}
-    {
-        peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
-            std::lock_guard g(m_Mutex);
-            if (std::find(m_Codes.begin(), m_Codes.end(), r.code) != m_Codes.end())
-                m_Times.push_back(Clock::now());
-        });
-    }
+    // Whether a request counts, given how many have counted before it.
+    using Counts = std::function<bool(const loggersim::ReceivedRequest& request, std::size_t before)>;
+
+    RequestArrivals(loggersim::LoggerPeer& peer, std::uint16_t code) : m_Codes{code} { Observe(peer); }
+    // The requests counts chooses, for a transfer whose requests share
+    // their code with others.
+    RequestArrivals(loggersim::LoggerPeer& peer, Counts counts) : m_Counts(std::move(counts)) { Observe(peer); }
 
     // Watches code (or any of codes) from now on, forgetting what came before.
     void Watch(std::uint16_t code) { Watch(std::vector<std::uint16_t>{code}); }
@@ -56,8 +57,20 @@ public:
     }
 
 private:
+    void Observe(loggersim::LoggerPeer& peer)
+    {
+        peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
+            std::lock_guard g(m_Mutex);
+            const bool counts = m_Counts ? m_Counts(r, m_Times.size())
+                                         : std::find(m_Codes.begin(), m_Codes.end(), r.code) != m_Codes.end();
+            if (counts)
+                m_Times.push_back(Clock::now());
+        });
+    }
+
     std::mutex m_Mutex;
     std::vector<std::uint16_t> m_Codes;
+    Counts m_Counts;  // when set, in place of the codes
     std::vector<Clock::time_point> m_Times;
 };
 

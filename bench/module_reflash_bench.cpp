@@ -22,6 +22,7 @@
 
 #include "BenchApp.h"
 #include "LoopbackLink.h"
+#include "RequestArrivals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,6 @@
 #include <QVBoxLayout>
 
 #include <fstream>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -90,39 +90,6 @@ private:
     CModuleReflash m_Reflash;
 };
 
-// When the peer received the module firmware requests from the first block
-// on: the blocks and operation 2.
-class BlockArrivals {
-public:
-    explicit BlockArrivals(loggersim::LoggerPeer& peer)
-    {
-        peer.SetRequestObserver([this](const loggersim::ReceivedRequest& r) {
-            if (r.code != loggersim::TSM_TBFLASH || r.payload.size() < 2)
-                return;
-            std::lock_guard g(m_Mutex);
-            const std::uint8_t operation = r.payload[1];
-            if (operation == 1 || (!m_Times.empty() && operation == 2))
-                m_Times.push_back(Clock::now());
-        });
-    }
-    void Reset()
-    {
-        std::lock_guard g(m_Mutex);
-        m_Times.clear();
-    }
-    std::pair<double, std::size_t> Span()
-    {
-        std::lock_guard g(m_Mutex);
-        if (m_Times.size() < 2)
-            return {0.0, m_Times.size()};
-        return {Ms(m_Times.back() - m_Times.front()), m_Times.size()};
-    }
-
-private:
-    std::mutex m_Mutex;
-    std::vector<Clock::time_point> m_Times;
-};
-
 bool BareRoundTrips(plat::WindowHandle w, int& replies, const std::vector<std::uint8_t>& file, std::size_t count)
 {
     const std::size_t blocks = ModuleFirmwareBlockCount(file.size());
@@ -154,7 +121,12 @@ void BM_ModuleReflash(benchmark::State& state)
 
     int replies = 0;
     plat::ui::QtWindow window([&](plat::Message& m) { replies += m.message == WM_COMMS_REPLY; });
-    BlockArrivals arrivals(peer);
+    // The flash blocks: operation 1 starts the image, 2 carries the rest.
+    RequestArrivals arrivals(peer, [](const loggersim::ReceivedRequest& r, std::size_t before) {
+        if (r.code != loggersim::TSM_TBFLASH || r.payload.size() < 2)
+            return false;
+        return r.payload[1] == 1 || (before > 0 && r.payload[1] == 2);
+    });
 
     double windowMs = 0, bareMs = 0;
     for (auto _ : state) {
