@@ -58,46 +58,50 @@ QHBoxLayout* ModuleDialogButtons(QDialog* dialog, int templateId)
 
 }  // namespace
 
-// --- TSIM-7
+// --- the TSIM-7 and TSIM-2 dialogs
 
-CTsim7ModuleDialog::CTsim7ModuleDialog(std::uint8_t address, QWidget* parent, ModuleWindowServices services)
-    : CCommsDialog(parent), m_Services(services)
+CModuleCommsDialog::CModuleCommsDialog(const ModuleWindowKind& kind, std::uint8_t address, QWidget* parent,
+                                       ModuleWindowServices services)
+    : CCommsDialog(parent),
+      m_pPanel(new CModuleIdentityPanel(kind, address, GetCommsWindow(), services.folders, this)),
+      m_Services(services)
 {
-    setWindowTitle(QStringLiteral("TSIM-7 Module Properties"));
-    m_pPanel = new CModuleIdentityPanel(kTsim7Window, address, GetCommsWindow(), services.folders, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pPanel);
-    layout->addLayout(ModuleDialogButtons(this, IDD));
 }
 
-void CTsim7ModuleDialog::OnInitDialog()
+void CModuleCommsDialog::OnInitDialog()
 {
     m_pPanel->ReadIdentity();
 }
 
-void CTsim7ModuleDialog::done(int result)
+void CModuleCommsDialog::done(int result)
 {
     if (m_pPanel->CloseWindow())
         CCommsDialog::done(result);
 }
 
-void CTsim7ModuleDialog::OnCommsReply(const CReplyMessage& reply)
+void CModuleCommsDialog::OnCommsReply(const CReplyMessage& reply)
 {
     m_pPanel->HandleReply(reply);
 }
 
-void CTsim7ModuleDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
+void CModuleCommsDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
     m_pPanel->HandleTimeout(code);
 }
 
-// --- TSIM-2
+CTsim7ModuleDialog::CTsim7ModuleDialog(std::uint8_t address, QWidget* parent, ModuleWindowServices services)
+    : CModuleCommsDialog(kTsim7Window, address, parent, services)
+{
+    setWindowTitle(QStringLiteral("TSIM-7 Module Properties"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(&Panel());
+    layout->addLayout(ModuleDialogButtons(this, IDD));
+}
 
 CTsim2ModuleDialog::CTsim2ModuleDialog(std::uint8_t address, QWidget* parent, ModuleWindowServices services)
-    : CCommsDialog(parent), m_Services(services)
+    : CModuleCommsDialog(kTsim2Window, address, parent, services)
 {
     setWindowTitle(QStringLiteral("TSIM-2 Module Properties"));
-    m_pPanel = new CModuleIdentityPanel(kTsim2Window, address, GetCommsWindow(), services.folders, this);
     // The factory's way to set the serial number, hidden from users.
     auto* serial = plat::ui::withControlId(new QLineEdit(this), IDC_NEW_SERIAL);
     serial->hide();
@@ -105,33 +109,12 @@ CTsim2ModuleDialog::CTsim2ModuleDialog(std::uint8_t address, QWidget* parent, Mo
     setSerial->hide();
     connect(setSerial, &QPushButton::clicked, this, [this] { OnSetSerialNumber(); });
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pPanel);
+    layout->addWidget(&Panel());
     auto* hidden = new QHBoxLayout;
     hidden->addWidget(serial);
     hidden->addWidget(setSerial);
     layout->addLayout(hidden);
     layout->addLayout(ModuleDialogButtons(this, IDD));
-}
-
-void CTsim2ModuleDialog::OnInitDialog()
-{
-    m_pPanel->ReadIdentity();
-}
-
-void CTsim2ModuleDialog::done(int result)
-{
-    if (m_pPanel->CloseWindow())
-        CCommsDialog::done(result);
-}
-
-void CTsim2ModuleDialog::OnCommsReply(const CReplyMessage& reply)
-{
-    m_pPanel->HandleReply(reply);
-}
-
-void CTsim2ModuleDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
-{
-    m_pPanel->HandleTimeout(code);
 }
 
 void CTsim2ModuleDialog::OnSetSerialNumber()
@@ -150,7 +133,7 @@ void CTsim2ModuleDialog::OnSetSerialNumber()
         return;
     }
     const std::array<std::uint8_t, 4> data = ModuleSerialNumberData(serial);
-    if (!m_pPanel->SendModuleCommand(static_cast<std::uint8_t>(TbusModuleCommand::SetSerialNumber), data))
+    if (!Panel().SendModuleCommand(static_cast<std::uint8_t>(TbusModuleCommand::SetSerialNumber), data))
         plat::ui::messageBox(QStringLiteral("Error setting module serial number."),
                              QStringLiteral("Communication Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Error,
                              this);

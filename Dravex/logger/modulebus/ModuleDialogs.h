@@ -20,6 +20,7 @@
 class CFolderSettings;
 class CMeshInfoStorage;
 class CModuleIdentityPanel;
+struct ModuleWindowKind;
 class QPushButton;
 class QWidget;
 
@@ -38,13 +39,13 @@ struct ModuleWindowServices {
     CMeshInfoStorage* meshStore = nullptr;
 };
 
-class CTsim7ModuleDialog : public CCommsDialog {
+// What the TSIM-7 and TSIM-2 dialogs share: the identity panel on the
+// dialog's own link window, the replies and time-outs routed to it, the read
+// at the first show and the closing rule.
+class CModuleCommsDialog : public CCommsDialog {
 public:
-    static constexpr int IDD = 457;
     static constexpr int IDC_CLOSE = 1;
     static constexpr int IDC_HELP = 57670;
-
-    CTsim7ModuleDialog(std::uint8_t address, QWidget* parent, ModuleWindowServices services = {});
 
     CModuleIdentityPanel& Panel() const { return *m_pPanel; }
     const ModuleWindowServices& Services() const { return m_Services; }
@@ -53,6 +54,9 @@ public:
     void done(int result) override;
 
 protected:
+    CModuleCommsDialog(const ModuleWindowKind& kind, std::uint8_t address, QWidget* parent,
+                       ModuleWindowServices services);
+
     void OnInitDialog() override;
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
@@ -62,32 +66,23 @@ private:
     ModuleWindowServices m_Services;
 };
 
-class CTsim2ModuleDialog : public CCommsDialog {
+class CTsim7ModuleDialog : public CModuleCommsDialog {
+public:
+    static constexpr int IDD = 457;
+
+    CTsim7ModuleDialog(std::uint8_t address, QWidget* parent, ModuleWindowServices services = {});
+};
+
+class CTsim2ModuleDialog : public CModuleCommsDialog {
 public:
     static constexpr int IDD = 553;
-    static constexpr int IDC_CLOSE = 1;
-    static constexpr int IDC_HELP = 57670;
     static constexpr int IDC_NEW_SERIAL = 1603;
     static constexpr int IDC_SET_SERIAL = 1256;
 
     CTsim2ModuleDialog(std::uint8_t address, QWidget* parent, ModuleWindowServices services = {});
 
-    CModuleIdentityPanel& Panel() const { return *m_pPanel; }
-    const ModuleWindowServices& Services() const { return m_Services; }
-
-    // Not while the module's firmware is being sent.
-    void done(int result) override;
-
-protected:
-    void OnInitDialog() override;
-    void OnCommsReply(const CReplyMessage& reply) override;
-    void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
-
 private:
     void OnSetSerialNumber();
-
-    CModuleIdentityPanel* m_pPanel;
-    ModuleWindowServices m_Services;
 };
 
 class CTsim3ModulePage : public plat::ui::PropertyPage {

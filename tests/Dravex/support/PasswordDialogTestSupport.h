@@ -15,6 +15,7 @@
 #include "StatusBar.h"
 
 #include "SerialTestSupport.h"
+#include "ShellMessages.h"
 
 #include "loggersim/LoggerPeer.h"
 
@@ -172,6 +173,21 @@ protected:
                 return true;
         }
         return false;
+    }
+    // What a request's time-out shows: its one box, "Timeout" on the status
+    // bar and the workspace on the communications page.
+    void ExpectTimeoutShown(const char* text)
+    {
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, text);
+        EXPECT_EQ(shown[0].title, "Communication Timeout");
+        EXPECT_EQ(shown[0].icon, plat::ui::Icon::Error);
+        EXPECT_EQ(statusFrame.status, "Timeout");
+        bool workspace = false;
+        for (const auto& p : mainWindow.take())
+            workspace |= p.message == WM_SHOW_WORKSPACE && p.wParam == 0 && p.lParam == kWorkspaceCommunications;
+        EXPECT_TRUE(workspace);
     }
 
     template <class T = QWidget>

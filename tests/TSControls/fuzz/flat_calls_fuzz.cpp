@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -46,8 +47,10 @@ struct Host {
             w->resize(320, 240);
             w->show();
         }
-        folder = QDir::tempPath().toStdString() + "/tsc-flat-calls-fuzz";
-        QDir().mkpath(QString::fromStdString(folder));
+        // A folder of this run's own, removed at exit: two runs at once
+        // never read each other's files.
+        static QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tsc-flat-calls-fuzz-XXXXXX"));
+        folder = scratch.path().toStdString();
     }
     std::intptr_t key(int which) const { return reinterpret_cast<std::intptr_t>(windows[which]); }
 };

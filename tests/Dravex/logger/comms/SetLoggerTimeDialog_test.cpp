@@ -462,16 +462,7 @@ TEST_F(SetLoggerTimeDialogTest, TimeOutShowsTheWorkspaceAndKeepsTheDialogOpen)
     auto dialog = OpenDialog();
     ASSERT_TRUE(peer.WaitForRequestWithCode(TSM_STATEGET));
     ASSERT_TRUE(AdvanceUntilBox());
-    const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "** TIMEOUT **");
-    EXPECT_EQ(shown[0].title, "Communication Timeout");
-    EXPECT_EQ(shown[0].icon, Icon::Error);
-    EXPECT_EQ(statusFrame.status, "Timeout");
-    bool workspace = false;
-    for (const auto& p : mainWindow.take())
-        workspace |= p.message == WM_SHOW_WORKSPACE && p.wParam == 0 && p.lParam == 0;
-    EXPECT_TRUE(workspace);
+    ExpectTimeoutShown("** TIMEOUT **");
     EXPECT_FALSE(Date(*dialog)->isEnabled());
     EXPECT_FALSE(Time(*dialog)->isEnabled());
     EXPECT_TRUE(dialog->isVisible());

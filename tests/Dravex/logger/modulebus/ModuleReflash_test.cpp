@@ -449,7 +449,11 @@ TEST_F(ModuleReflashTest, ClosingIsRefusedWhileTheFirmwareIsSent)
         refusedIn.insert(window->Controller().GetState());
         return true;
     };
-    ASSERT_TRUE(AdvanceUntil([&] {
+    // Tried in every state the run passes through. The start request's reply
+    // can be handled by the first pass of events and the blocks' replies by
+    // one pass, so the states it is entered in synchronously (started by the
+    // button, sending by the clock) are tried right there too.
+    const auto tryDuringRun = [&] {
         const int state = window->Controller().GetState();
         if (state >= Reflash::kStarted && state <= Reflash::kSending) {
             EXPECT_TRUE(tryClose());
@@ -459,7 +463,18 @@ TEST_F(ModuleReflashTest, ClosingIsRefusedWhileTheFirmwareIsSent)
             EXPECT_EQ(static_cast<int>(files.requests().size()), dialogs);
         }
         return state == Reflash::kPolling;
-    }, 50));
+    };
+    ASSERT_EQ(window->Controller().GetState(), Reflash::kStarted);
+    tryDuringRun();
+    bool polling = false;
+    for (int i = 0; i < 3000 && !polling; ++i) {
+        polling = PumpUntil(tryDuringRun, std::chrono::milliseconds(20));
+        if (!polling) {
+            clock.advance(50);
+            polling = tryDuringRun();
+        }
+    }
+    ASSERT_TRUE(polling);
     EXPECT_EQ(refusedIn, (std::set<int>{Reflash::kStarted, Reflash::kPrepared, Reflash::kSending}));
     EXPECT_FALSE(tryClose());
     EXPECT_FALSE(window->isVisible());

@@ -269,19 +269,8 @@ TEST_F(ChangePasswordDialogTest, TimeOutShowsTheWorkspaceAndKeepsTheDialogOpen)
     ASSERT_TRUE(peer.WaitForRequestWithCode(TSM_PASSWD));
 
     ASSERT_TRUE(AdvanceUntilBox());
-    const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              "There was a communication timeout while\nrequesting the password change.\n\nPlease try again.");
-    EXPECT_EQ(shown[0].title, "Communication Timeout");
-    EXPECT_EQ(shown[0].icon, Icon::Error);
-    EXPECT_EQ(statusFrame.status, "Timeout");
+    ExpectTimeoutShown("There was a communication timeout while\nrequesting the password change.\n\nPlease try again.");
     EXPECT_EQ(PasswordRequests(), 1);
-
-    bool workspace = false;
-    for (const auto& p : mainWindow.take())
-        workspace |= p.message == WM_SHOW_WORKSPACE && p.wParam == 0 && p.lParam == kWorkspaceCommunications;
-    EXPECT_TRUE(workspace);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(finished.empty());
     EXPECT_FALSE(dialog->IsChangeSent());
