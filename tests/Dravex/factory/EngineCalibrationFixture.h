@@ -44,11 +44,6 @@ float FullScaleA(int range)
 {
     return 2.0625f + static_cast<float>(range) / 4;
 }
-// gain A × 500, truncated: 500, 562, 625, ...
-std::uint16_t TableGainA(int range)
-{
-    return static_cast<std::uint16_t>(500 + 125 * range / 2);
-}
 
 class EngineCalibrationTest : public logintest::PasswordDialogTest {
 protected:

@@ -13,6 +13,12 @@
 
 namespace {
 
+// The table's gain of channel A, × 500 and truncated: 500, 562, 625, ...
+std::uint16_t TableGainA(int range)
+{
+    return static_cast<std::uint16_t>(500 + 125 * range / 2);
+}
+
 class EngineCalibrationRoadTest : public EngineCalibrationTest, public ::testing::WithParamInterface<bool> {
 protected:
     EngineCalibrationRoadTest() : EngineCalibrationTest(GetParam()) {}
