@@ -11,23 +11,27 @@
 
 namespace plat::ui {
 
-DocTemplate::DocTemplate(int resourceId, const QString& docString, DocumentFactory document, FrameFactory frame,
-                         ViewFactory view)
-    : m_resourceId(resourceId),
-      m_fields(docString.split(QLatin1Char('\n'))),
-      m_makeDocument(std::move(document)),
-      m_makeFrame(std::move(frame)),
-      m_makeView(std::move(view))
+DocTemplateBase::DocTemplateBase(int resourceId, const QString& docString)
+    : m_resourceId(resourceId), m_fields(docString.split(QLatin1Char('\n')))
 {
     installMessageBoxPrompts();
 }
 
-DocTemplate::~DocTemplate() = default;
-
-QString DocTemplate::docString(DocStringIndex index) const
+QString DocTemplateBase::docString(int index) const
 {
-    return index < m_fields.size() ? m_fields[index] : QString();
+    return index >= 0 && index < m_fields.size() ? m_fields[index] : QString();
 }
+
+DocTemplate::DocTemplate(int resourceId, const QString& docString, DocumentFactory document, FrameFactory frame,
+                         ViewFactory view)
+    : DocTemplateBase(resourceId, docString),
+      m_makeDocument(std::move(document)),
+      m_makeFrame(std::move(frame)),
+      m_makeView(std::move(view))
+{
+}
+
+DocTemplate::~DocTemplate() = default;
 
 bool DocTemplate::matchesExtension(const QString& path) const
 {

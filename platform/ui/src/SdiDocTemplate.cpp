@@ -1,8 +1,6 @@
 #include "plat/ui/SdiDocTemplate.h"
 
-#include "plat/ui/DocTemplate.h"
 #include "plat/ui/Document.h"
-#include "plat/ui/MessageBox.h"
 #include "plat/ui/SdiFrame.h"
 #include "plat/ui/View.h"
 
@@ -10,13 +8,11 @@ namespace plat::ui {
 
 SdiDocTemplate::SdiDocTemplate(int resourceId, const QString& docString, DocumentFactory document,
                                FrameFactory frame, ViewFactory view)
-    : m_resourceId(resourceId),
-      m_fields(docString.split(QLatin1Char('\n'))),
+    : DocTemplateBase(resourceId, docString),
       m_makeDocument(std::move(document)),
       m_makeFrame(std::move(frame)),
       m_makeView(std::move(view))
 {
-    installMessageBoxPrompts();
 }
 
 SdiDocTemplate::~SdiDocTemplate()
@@ -43,11 +39,6 @@ Document* SdiDocTemplate::openDocumentFile(const QString& path)
     return m_document.get();
 }
 
-QString SdiDocTemplate::docString(int index) const
-{
-    return index >= 0 && index < m_fields.size() ? m_fields[index] : QString();
-}
-
 Document* SdiDocTemplate::newDocument()
 {
     const bool made = !m_document;
@@ -70,7 +61,7 @@ Document* SdiDocTemplate::newDocument()
         }
         return nullptr;
     }
-    const QString name = docString(DocTemplate::DocName);
+    const QString name = docString(DocName);
     m_document->setTitle(name.isEmpty() ? QStringLiteral("Untitled") : name);
     // A view may leave the document during its update.
     const std::vector<View*> views = m_document->views();

@@ -22,10 +22,31 @@ class Document;
 class MdiChildFrame;
 class View;
 
-class DocTemplate {
+// What every document template holds: its resource id and the fields of
+// its document string. Making one installs the message-box prompts its
+// documents ask the user through.
+class DocTemplateBase {
 public:
     enum DocStringIndex { WindowTitle, DocName, FileNewName, FilterName, FilterExt, RegFileTypeId, RegFileTypeName };
 
+    DocTemplateBase(const DocTemplateBase&) = delete;
+    DocTemplateBase& operator=(const DocTemplateBase&) = delete;
+
+    int resourceId() const { return m_resourceId; }
+    // The field at index (a DocStringIndex); empty when the string has none.
+    QString docString(int index) const;
+
+protected:
+    DocTemplateBase(int resourceId, const QString& docString);
+    ~DocTemplateBase() = default;
+
+private:
+    const int m_resourceId;
+    QStringList m_fields;
+};
+
+class DocTemplate : public DocTemplateBase {
+public:
     using DocumentFactory = std::function<std::unique_ptr<Document>()>;
     using FrameFactory = std::function<MdiChildFrame*()>;
     using ViewFactory = std::function<View*()>;
@@ -33,11 +54,6 @@ public:
     DocTemplate(int resourceId, const QString& docString, DocumentFactory document, FrameFactory frame,
                 ViewFactory view);
     ~DocTemplate();
-    DocTemplate(const DocTemplate&) = delete;
-    DocTemplate& operator=(const DocTemplate&) = delete;
-
-    int resourceId() const { return m_resourceId; }
-    QString docString(DocStringIndex index) const;
 
     // The filter extension (".nt2") matches the end of path, without regard to case.
     bool matchesExtension(const QString& path) const;
@@ -56,8 +72,6 @@ public:
     void setDefaultTitle(Document* document);
 
 private:
-    const int m_resourceId;
-    QStringList m_fields;
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
     ViewFactory m_makeView;

@@ -1,11 +1,11 @@
 #pragma once
 // The document template of a single-document program: it makes the one
 // document with its main frame and first view, and File New resets that
-// same document instead of making another. The document string has the
-// fields of DocTemplate's.
+// same document instead of making another.
+
+#include "plat/ui/DocTemplate.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,7 @@ class Document;
 class SdiFrame;
 class View;
 
-class SdiDocTemplate {
+class SdiDocTemplate : public DocTemplateBase {
 public:
     using DocumentFactory = std::function<std::unique_ptr<Document>()>;
     // Makes the frame of the document; the frame's window is made then too.
@@ -30,12 +30,6 @@ public:
                    ViewFactory view);
     // The frame goes with its views, then the document.
     ~SdiDocTemplate();
-    SdiDocTemplate(const SdiDocTemplate&) = delete;
-    SdiDocTemplate& operator=(const SdiDocTemplate&) = delete;
-
-    int resourceId() const { return m_resourceId; }
-    // Field index as DocTemplate::DocStringIndex.
-    QString docString(int index) const;
 
     Document* document() const { return m_document.get(); }
     SdiFrame* frame() const { return m_frame.get(); }
@@ -56,8 +50,6 @@ public:
     Document* openDocumentFile(const QString& path);
 
 private:
-    const int m_resourceId;
-    QStringList m_fields;
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
     ViewFactory m_makeView;
