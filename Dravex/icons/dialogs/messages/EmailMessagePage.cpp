@@ -26,12 +26,12 @@ using plat::ui::withControlId;
 
 namespace {
 
-QString Latin1(const std::string& text)
+QString DecodeLatin1(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
 
-std::string FromLatin1(const QString& text)
+std::string EncodeLatin1(const QString& text)
 {
     return text.toLatin1().toStdString();
 }
@@ -39,7 +39,7 @@ std::string FromLatin1(const QString& text)
 // The template's line ends are CR LF; the edit's are LF.
 QString ToEditText(const std::string& text)
 {
-    QString shown = Latin1(text);
+    QString shown = DecodeLatin1(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }
@@ -48,7 +48,7 @@ std::string FromEditText(const QString& text)
 {
     QString stored = text;
     stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return FromLatin1(stored);
+    return EncodeLatin1(stored);
 }
 
 std::string CutTo(std::string text, std::size_t most)
@@ -208,9 +208,9 @@ void CEmailMessagePage::Load()
 {
     const EmailContent& content = *m_pContent;
     const bool wasUpdating = std::exchange(m_Updating, true);
-    m_To->setText(Latin1(content.to));
-    m_From->setText(Latin1(content.from));
-    m_Subject->setText(Latin1(content.subject));
+    m_To->setText(DecodeLatin1(content.to));
+    m_From->setText(DecodeLatin1(content.from));
+    m_Subject->setText(DecodeLatin1(content.subject));
     SetChecked(this, IDC_EDIT_MODE, true);
     m_Updating = wasUpdating;
     m_Texts = content.inputTexts;
@@ -240,7 +240,7 @@ void CEmailMessagePage::FillInputList()
         }
         m_InputList->addItem(QStringLiteral("%1 %2 %3")
                                  .arg(slot)
-                                 .arg(Latin1(source->GetName()), Latin1(source->GetUnits(output))));
+                                 .arg(DecodeLatin1(source->GetName()), DecodeLatin1(source->GetUnits(output))));
         email::RenderInput& input = m_Inputs[static_cast<std::size_t>(slot)];
         input.present = true;
         input.onOff = (m_pIcon->GetDataInput(slot).GetInputSignalType() & CConnector::kTrigger) != 0;
@@ -274,8 +274,8 @@ void CEmailMessagePage::SelectInput()
     if (present) {
         const email::InputText& texts = m_Texts[static_cast<std::size_t>(slot)];
         const bool onOff = m_Inputs[static_cast<std::size_t>(slot)].onOff;
-        m_Low->setText(Latin1(texts.low));
-        m_High->setText(Latin1(texts.high));
+        m_Low->setText(DecodeLatin1(texts.low));
+        m_High->setText(DecodeLatin1(texts.high));
         m_High->show();
         m_HighLabel->show();
         m_LowLabel->setText(onOff ? QStringLiteral("Low:") : QString());
@@ -298,11 +298,11 @@ void CEmailMessagePage::ApplyWidthRules()
         return;
     const bool numeric = !m_Inputs[static_cast<std::size_t>(slot)].onOff;
     const email::FormatEdit edit =
-        email::ApplyWidthRules(FromLatin1(m_Low->text()), FromLatin1(m_High->text()), numeric, m_LowChanged);
+        email::ApplyWidthRules(EncodeLatin1(m_Low->text()), EncodeLatin1(m_High->text()), numeric, m_LowChanged);
     if (edit.rewritten) {
         const bool wasUpdating = std::exchange(m_Updating, true);
-        m_Low->setText(Latin1(edit.low));
-        m_High->setText(Latin1(edit.high));
+        m_Low->setText(DecodeLatin1(edit.low));
+        m_High->setText(DecodeLatin1(edit.high));
         m_Updating = wasUpdating;
     }
     m_Texts[static_cast<std::size_t>(slot)] = {edit.low, edit.high};
@@ -431,9 +431,9 @@ void CEmailMessagePage::Store()
     if (!m_Loaded || !m_pContent)
         return;
     EmailContent& content = *m_pContent;
-    content.to = FromLatin1(m_To->text());
-    content.from = FromLatin1(m_From->text());
-    content.subject = FromLatin1(m_Subject->text());
+    content.to = EncodeLatin1(m_To->text());
+    content.from = EncodeLatin1(m_From->text());
+    content.subject = EncodeLatin1(m_Subject->text());
     content.text = m_Template;
     content.inputTexts = m_Texts;
     content.map.clear();

@@ -69,7 +69,8 @@ QString Xs(int count)
     return QString(std::max(count, 0), QLatin1Char('x'));
 }
 
-std::string Latin1(const QString& text)
+// A limit field's text as stored: Latin-1, no longer than the field takes.
+std::string LimitFieldText(const QString& text)
 {
     return text.left(kMaxInputChars).toLatin1().toStdString();
 }
@@ -247,7 +248,7 @@ void CLcdMessageEntryDialog::OnSelectionChanged(int row)
     if (m_Updating)
         return;
     if (SelectedPresent())
-        m_Area.inputs[static_cast<std::size_t>(SelectedInput())] = {Latin1(m_Low->text()), Latin1(m_High->text())};
+        m_Area.inputs[static_cast<std::size_t>(SelectedInput())] = {LimitFieldText(m_Low->text()), LimitFieldText(m_High->text())};
     m_Selected = row;
     ApplySelection();
     Refresh();
@@ -372,7 +373,7 @@ void CLcdMessageEntryDialog::ApplyWidthRules()
         high = widths.high;
         SetLimitTexts(Xs(low), Xs(high));
     }
-    m_Area.inputs[input] = {Latin1(m_Low->text().left(low)), Latin1(m_High->text().left(high))};
+    m_Area.inputs[input] = {LimitFieldText(m_Low->text().left(low)), LimitFieldText(m_High->text().left(high))};
 }
 
 void CLcdMessageEntryDialog::Refresh()
@@ -398,6 +399,6 @@ void CLcdMessageEntryDialog::accept()
     m_Area.rendering = FromEdit(m_Preview->toPlainText());
     m_Area.text = RebuildLcdTemplate(MessageText(), m_Area.lineCount, m_Area.selectCount, CurrentWidths());
     if (SelectedPresent())
-        m_Area.inputs[static_cast<std::size_t>(SelectedInput())] = {Latin1(m_Low->text()), Latin1(m_High->text())};
+        m_Area.inputs[static_cast<std::size_t>(SelectedInput())] = {LimitFieldText(m_Low->text()), LimitFieldText(m_High->text())};
     QDialog::accept();
 }
