@@ -79,11 +79,16 @@ CDravexApp* GetDravexApp()
 
 CDravexApp::CDravexApp() : CDravexApp([this] { return CreateCommsThread(&m_Session); }) {}
 
-CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string controlLibraryFile)
+CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string controlLibraryFile,
+                       const KindsRegistrar& registerKinds)
     : m_MakeCommsThread(std::move(commsThreadFactory)), m_ControlLibraryFile(std::move(controlLibraryFile))
 {
     m_Session.SetEnvironment(&m_SessionEnvironment);
-    RegisterIconKinds(m_IconKinds);
+    try {
+        registerKinds(m_IconKinds);
+    } catch (const IconKindClash& clash) {
+        m_KindsClash = clash.what();
+    }
     RegisterIconDialogs(m_IconDialogs);
     g_app = this;
 }
@@ -103,6 +108,13 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
     // are needed before the steps that use them.
     m_CmdInfo = CAppCommandLineInfo();
     m_CmdInfo.Parse(arguments);
+
+    // Nets would read some icons as the wrong kind.
+    if (!m_KindsClash.empty()) {
+        TraceStep("icon kinds clash");
+        failureBox(("Dravex cannot start:\n\n" + m_KindsClash).c_str());
+        return false;
+    }
 
     // The single-instance service, in place of the DDE conversation.
     m_pInstance = std::make_unique<plat::ui::InstanceService>(QString::fromLatin1(kServiceName));

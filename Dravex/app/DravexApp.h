@@ -12,6 +12,7 @@
 #include "ControlLibrary.h"
 #include "FolderSettings.h"
 #include "IconKindRegistry.h"
+#include "IconKinds.h"
 #include "IconPropertyDialogs.h"
 #include "LoggerSession.h"
 #include "MeshInfoStorage.h"
@@ -56,6 +57,7 @@ constexpr int IDR_DRAVWEBTYPE = 276;
 class CDravexApp final : public plat::ui::CommandTarget, public IRecentFiles {
 public:
     using CommsThreadFactory = std::function<std::unique_ptr<plat::MessageThread>()>;
+    using KindsRegistrar = std::function<void(IconKindRegistry&)>;
 
     static constexpr char kServiceName[] = "Dravex";
     static constexpr char kTopicName[] = "System";
@@ -65,9 +67,11 @@ public:
     // The comms thread comes from CreateCommsThread() with the session.
     CDravexApp();
     // Tests give their own comms thread (started here when it is not yet),
-    // and may give the file the main frame loads as the display-control library.
+    // and may give the file the main frame loads as the display-control
+    // library and what registers the icon kinds.
     explicit CDravexApp(CommsThreadFactory commsThreadFactory,
-                        std::string controlLibraryFile = CControlLibrary::kLibraryFile);
+                        std::string controlLibraryFile = CControlLibrary::kLibraryFile,
+                        const KindsRegistrar& registerKinds = RegisterIconKinds);
     ~CDravexApp();
     CDravexApp(const CDravexApp&) = delete;
     CDravexApp& operator=(const CDravexApp&) = delete;
@@ -163,6 +167,8 @@ private:
     CFolderSettings m_FolderSettings;
     // The icon kinds every net of the program reads and places.
     IconKindRegistry m_IconKinds;
+    // Why the kinds could not all be registered: start-up then fails.
+    std::string m_KindsClash;
     // The property dialog of each of those kinds, for the net editor.
     IconPropertyDialogs m_IconDialogs;
     std::unique_ptr<CProbeDataStore> m_pProbeDataStore;

@@ -4,16 +4,30 @@
 #include "IconRecord.h"
 
 #include <algorithm>
+#include <string>
 
-bool IconKindRegistry::Register(IconKind kind)
+namespace {
+
+[[noreturn]] void ThrowClash(const std::string& what, const std::string& name, const std::string& holder)
 {
-    for (std::uint16_t type : kind.recordTypes)
-        if (type > kRecordTypeMask || FindByRecordType(type))
-            return false;
-    if (kind.paletteTypeId != 0 && FindByPaletteType(kind.paletteTypeId))
-        return false;
+    throw IconKindClash("Icon kind \"" + name + "\" takes " + what + ", which \"" + holder + "\" already has");
+}
+
+}  // namespace
+
+void IconKindRegistry::Register(IconKind kind)
+{
+    for (std::uint16_t type : kind.recordTypes) {
+        if (type > kRecordTypeMask)
+            throw IconKindClash("Icon kind \"" + kind.name + "\" names record type " + std::to_string(type) +
+                                ", which does not fit the type word");
+        if (const IconKind* holder = FindByRecordType(type))
+            ThrowClash("record type " + std::to_string(type), kind.name, holder->name);
+    }
+    if (kind.paletteTypeId != 0)
+        if (const IconKind* holder = FindByPaletteType(kind.paletteTypeId))
+            ThrowClash("palette type " + std::to_string(kind.paletteTypeId), kind.name, holder->name);
     m_Kinds.push_back(std::move(kind));
-    return true;
 }
 
 const IconKind* IconKindRegistry::FindByRecordType(std::uint16_t recordType) const
@@ -32,15 +46,16 @@ const IconKind* IconKindRegistry::FindByPaletteType(int paletteTypeId) const
     return nullptr;
 }
 
-bool IconKindRegistry::RegisterHardware(HardwareKind kind)
+void IconKindRegistry::RegisterHardware(HardwareKind kind)
 {
+    const std::string channel = "hardware kind " + std::to_string(kind.kind) +
+                                (kind.scope == HardwareScope::Board ? " on the board" : " on a module");
     if (!kind.place || !kind.standsFor)
-        return false;
+        throw IconKindClash("Icon kind \"" + kind.name + "\" for " + channel + " cannot place or recognise its icon");
     for (const HardwareKind& k : m_HardwareKinds)
         if (k.kind == kind.kind && k.scope == kind.scope)
-            return false;
+            ThrowClash(channel, kind.name, k.name);
     m_HardwareKinds.push_back(std::move(kind));
-    return true;
 }
 
 const HardwareKind* IconKindRegistry::FindHardwareKind(int kind, int module) const

@@ -9,11 +9,17 @@
 // (RegisterIconKinds, Dravex/icons/kinds/IconKinds.h) and hands it to each
 // net it makes (NetServices::kinds); a test fills one with the kinds it
 // needs. The net itself names no kind.
+//
+// A registration that would take a record type, a palette type id or a
+// hardware channel another kind holds throws IconKindClash naming both
+// kinds, in every build: a program whose kinds clash would read some nets'
+// icons as the wrong kind, so it must not start.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +56,8 @@ struct HardwarePlacement {
 enum class HardwareScope { Board, Module };
 
 struct HardwareKind {
+    // Named in a clash.
+    std::string name;
     int kind = 0;
     HardwareScope scope = HardwareScope::Board;
     // Output icons go along the top row; the rest down the left column.
@@ -60,16 +68,23 @@ struct HardwareKind {
     std::function<bool(const CDravexIcon& icon, const HardwarePlacement& where)> standsFor;
 };
 
+class IconKindClash : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 class IconKindRegistry {
 public:
-    // False, and nothing registered, when a record type or palette type id is taken.
-    bool Register(IconKind kind);
+    // Throws IconKindClash, and registers nothing, when a record type or the
+    // palette type id is taken or a record type does not fit the type word.
+    void Register(IconKind kind);
     const IconKind* FindByRecordType(std::uint16_t recordType) const;
     const IconKind* FindByPaletteType(int paletteTypeId) const;
     const std::vector<IconKind>& Kinds() const { return m_Kinds; }
 
-    // False, and nothing registered, when the hardware kind is taken in its scope.
-    bool RegisterHardware(HardwareKind kind);
+    // Throws IconKindClash, and registers nothing, when the hardware kind is
+    // taken in its scope or cannot place or recognise its icon.
+    void RegisterHardware(HardwareKind kind);
     // The kind for a channel of module (kBoardModule or kVuBoardModule for
     // the logger board, else a module's address); null for a kind this
     // program has no icon for there.

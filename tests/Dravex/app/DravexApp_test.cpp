@@ -125,6 +125,24 @@ TEST_F(AppTest, AMissingCommsThreadIsReportedAndStartUpGoesOn)
     EXPECT_EQ(endian, 1);
 }
 
+// Two kinds that claim one record type would read some nets' icons as the
+// wrong kind: the program says so and does not start.
+TEST_F(AppTest, IconKindsThatClashEndStartUpNamingBoth)
+{
+    m_app = std::make_unique<CDravexApp>([] { return std::unique_ptr<plat::MessageThread>(); },
+                                         CControlLibrary::kLibraryFile, [](IconKindRegistry& kinds) {
+                                             kinds.Register({.name = "Average", .recordTypes = {60}});
+                                             kinds.Register({.name = "Copy", .recordTypes = {60}});
+                                         });
+    m_started = m_app->InitInstance({"-nosplash"});
+    EXPECT_FALSE(m_started);
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].text,
+              "Dravex cannot start:\n\nIcon kind \"Copy\" takes record type 60, which \"Average\" already has");
+    EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
+}
+
 // The wireless mesh node records live as long as the application: empty
 // when it is made, kept until it goes.
 TEST_F(AppTest, TheMeshNodeStoreComesEmptyWithTheApplication)

@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cassert>
 
 namespace {
 
@@ -65,11 +64,11 @@ void RegisterBattIcon(IconKindRegistry& registry)
     stored.name = "Supply Voltage";
     stored.recordTypes = {CBattIcon::kRecordType};
     stored.read = ReadBattIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     // One supply a board.
     HardwareKind hardware;
+    hardware.name = "Supply Voltage";
     hardware.kind = hw::kSupplyVoltage;
     hardware.place = [](const CRect& rect, const HardwarePlacement&) -> std::unique_ptr<CDravexIcon> {
         return std::make_unique<CBattIcon>(rect.left, rect.top);
@@ -77,8 +76,7 @@ void RegisterBattIcon(IconKindRegistry& registry)
     hardware.standsFor = [](const CDravexIcon& icon, const HardwarePlacement&) {
         return dynamic_cast<const CBattIcon*>(&icon) != nullptr;
     };
-    registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 
     RegisterPictureBitmap(CBattIcon::kHardwareTypeId, 32, 32, [](QPainter& p) {
         DrawInitialsPicture(p, QStringLiteral("Vs"), PictureColour::Slate);

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <cassert>
 #include <cstdio>
 #include <iterator>
 
@@ -241,6 +240,7 @@ template <typename Icon>
 void RegisterHardwareKind(IconKindRegistry& registry, int kind)
 {
     HardwareKind hardware;
+    hardware.name = "Board Input";
     hardware.kind = kind;
     // The board's analog positions 6 to 9 are channels A to D.
     hardware.place = [](const CRect& rect, const HardwarePlacement& where) -> std::unique_ptr<CDravexIcon> {
@@ -250,8 +250,7 @@ void RegisterHardwareKind(IconKindRegistry& registry, int kind)
         const auto* input = dynamic_cast<const CEngInputsIcon*>(&icon);
         return input && input->GetChannel() == where.channel - 6;
     };
-    [[maybe_unused]] const bool registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 }
 
 }  // namespace
@@ -263,8 +262,7 @@ void RegisterEngInputsIcons(IconKindRegistry& registry)
     stored.name = "CPU Analog Input";
     stored.recordTypes = {CEngInputsIcon::kRecordType};
     stored.read = ReadEngInputsIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     RegisterHardwareKind<CEngVdcHighIcon>(registry, hw::kVdcHigh);
     RegisterHardwareKind<CEngVdcLowIcon>(registry, hw::kVdcLow);

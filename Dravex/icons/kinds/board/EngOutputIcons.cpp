@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cassert>
 #include <functional>
 
 namespace {
@@ -273,6 +272,7 @@ void RegisterOutputKind(IconKindRegistry& registry, int kind, const QString& ini
                         std::function<bool(const Icon&, int channel)> standsFor)
 {
     HardwareKind hardware;
+    hardware.name = "Board Output";
     hardware.kind = kind;
     hardware.inTopRow = true;
     hardware.place = [place](const CRect& rect, const HardwarePlacement& where) -> std::unique_ptr<CDravexIcon> {
@@ -282,8 +282,7 @@ void RegisterOutputKind(IconKindRegistry& registry, int kind, const QString& ini
         const auto* output = dynamic_cast<const Icon*>(&icon);
         return output && standsFor(*output, where.channel);
     };
-    [[maybe_unused]] const bool registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
     RegisterPictureBitmap(kind, 32, 32,
                           [initials](QPainter& p) { DrawInitialsPicture(p, initials, PictureColour::Amber); });
 }
@@ -297,14 +296,12 @@ void RegisterEngOutputIcons(IconKindRegistry& registry)
     switched.name = "CPU Output";
     switched.recordTypes = {CEngRelayIcon::kRecordType};
     switched.read = ReadEngOutputIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(switched));
-    assert(registered);
+    registry.Register(std::move(switched));
     IconKind analog;
     analog.name = "CPU Analog Output";
     analog.recordTypes = {CEngDACIcon::kRecordType};
     analog.read = ReadEngOutputIcon;
-    registered = registry.Register(std::move(analog));
-    assert(registered);
+    registry.Register(std::move(analog));
 
     RegisterOutputKind<CEngRelayIcon>(
         registry, hw::kRelay, QStringLiteral("RO"),

@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cassert>
 #include <cmath>
 
 namespace {
@@ -156,10 +155,10 @@ void RegisterGpdiIcon(IconKindRegistry& registry)
     stored.name = "CPU Digital Input";
     stored.recordTypes = {CGpdiIcon::kRecordType};
     stored.read = ReadGpdiIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     HardwareKind hardware;
+    hardware.name = "Digital Input";
     hardware.kind = hw::kDigitalInput;
     hardware.place = [](const CRect& rect, const HardwarePlacement& where) -> std::unique_ptr<CDravexIcon> {
         return std::make_unique<CGpdiIcon>(rect.left, rect.top, where.channel);
@@ -168,8 +167,7 @@ void RegisterGpdiIcon(IconKindRegistry& registry)
         const auto* input = dynamic_cast<const CGpdiIcon*>(&icon);
         return input && input->GetChannel() == where.channel;
     };
-    registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 
     RegisterPictureBitmap(CGpdiIcon::kEventPicture, 32, 32, [](QPainter& p) {
         DrawInitialsPicture(p, QStringLiteral("DI"), PictureColour::Green);

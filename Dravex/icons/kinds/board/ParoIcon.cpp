@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cassert>
 #include <iterator>
 
 namespace {
@@ -75,11 +74,11 @@ void RegisterParoIcon(IconKindRegistry& registry)
     stored.name = "Paroscientific";
     stored.recordTypes = {CParoIcon::kRecordType};
     stored.read = ReadParoIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     // One sensor a logger: any pressure icon of the net stands for it.
     HardwareKind hardware;
+    hardware.name = "Pressure Sensor";
     hardware.kind = hw::kPressureSensor;
     hardware.place = [](const CRect& rect, const HardwarePlacement&) -> std::unique_ptr<CDravexIcon> {
         return std::make_unique<CParoIcon>(rect.left, rect.top);
@@ -87,8 +86,7 @@ void RegisterParoIcon(IconKindRegistry& registry)
     hardware.standsFor = [](const CDravexIcon& icon, const HardwarePlacement&) {
         return dynamic_cast<const CParoIcon*>(&icon) != nullptr;
     };
-    registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 
     RegisterPictureBitmap(CParoIcon::kHardwareTypeId, 32, 32, [](QPainter& p) {
         DrawInitialsPicture(p, QStringLiteral("P"), PictureColour::Blue);

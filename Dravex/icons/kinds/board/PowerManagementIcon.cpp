@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <cassert>
 
 namespace {
 
@@ -116,11 +115,11 @@ void RegisterPowerManagementIcon(IconKindRegistry& registry)
     stored.paletteTypeId = CPowerManagementIcon::kHardwareTypeId;
     stored.recordTypes = {CPowerManagementIcon::kRecordType};
     stored.read = ReadPowerManagementIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     // One to a net, however often it is asked for.
     HardwareKind hardware;
+    hardware.name = "Power Management";
     hardware.kind = hw::kPowerManagement;
     hardware.place = [](const CRect& rect, const HardwarePlacement&) -> std::unique_ptr<CDravexIcon> {
         return std::make_unique<CPowerManagementIcon>(rect.left, rect.top);
@@ -128,8 +127,7 @@ void RegisterPowerManagementIcon(IconKindRegistry& registry)
     hardware.standsFor = [](const CDravexIcon& icon, const HardwarePlacement&) {
         return dynamic_cast<const CPowerManagementIcon*>(&icon) != nullptr;
     };
-    registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 
     RegisterPictureBitmap(CPowerManagementIcon::kHardwareTypeId, 32, 32, [](QPainter& p) {
         DrawInitialsPicture(p, QStringLiteral("PM"), PictureColour::Teal);

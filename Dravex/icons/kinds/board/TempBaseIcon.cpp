@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cassert>
 
 namespace {
 
@@ -72,11 +71,11 @@ void RegisterTempBaseIcon(IconKindRegistry& registry)
     stored.name = "CPU CJC Temperature";
     stored.recordTypes = {CTempBaseIcon::kRecordType};
     stored.read = ReadTempBaseIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     // The board's own; a module's cold junction is a kind of the module scope.
     HardwareKind hardware;
+    hardware.name = "Board Cold Junction";
     hardware.kind = hw::kColdJunction;
     hardware.scope = HardwareScope::Board;
     hardware.place = [](const CRect& rect, const HardwarePlacement&) -> std::unique_ptr<CDravexIcon> {
@@ -85,8 +84,7 @@ void RegisterTempBaseIcon(IconKindRegistry& registry)
     hardware.standsFor = [](const CDravexIcon& icon, const HardwarePlacement&) {
         return dynamic_cast<const CTempBaseIcon*>(&icon) != nullptr;
     };
-    registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 
     RegisterPictureBitmap(CTempBaseIcon::kHardwareTypeId, 32, 32, [](QPainter& p) {
         DrawInitialsPicture(p, QStringLiteral("CJC"), PictureColour::Red);

@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 #include <utility>
 
 namespace {
@@ -129,10 +128,7 @@ void RegisterComparatorIcons(IconKindRegistry& registry)
     stored.name = "Compare";
     stored.recordTypes = {CComparatorIcon::kRecordType};
     stored.read = ReadComparatorIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
-    registered = registry.Register(PaletteKind("Comparator", CComparatorIcon::kComparatorTypeId));
-    assert(registered);
-    registered = registry.Register(PaletteKind("Window Comparator", CComparatorIcon::kWindowTypeId));
-    assert(registered);
+    registry.Register(std::move(stored));
+    registry.Register(PaletteKind("Comparator", CComparatorIcon::kComparatorTypeId));
+    registry.Register(PaletteKind("Window Comparator", CComparatorIcon::kWindowTypeId));
 }

@@ -4,7 +4,6 @@
 #include "StoredIconReader.h"
 
 #include <bit>
-#include <cassert>
 
 namespace {
 
@@ -127,8 +126,7 @@ void RegisterConstIcon(IconKindRegistry& registry)
     stored.name = "Constant, Variable or Switch";
     stored.recordTypes = {CConstIcon::kRecordType};
     stored.read = ReadConstIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
     const std::pair<int, const char*> entries[] = {{CConstIcon::kConstantTypeId, "Constant"},
                                                    {CConstIcon::kVariableTypeId, "Variable"},
                                                    {CConstIcon::kSwitchTypeId, "Remote Control"}};
@@ -140,7 +138,6 @@ void RegisterConstIcon(IconKindRegistry& registry)
             return std::make_unique<CConstIcon>(x, y, id);
         };
         kind.read = ReadConstIcon;
-        registered = registry.Register(std::move(kind));
-        assert(registered);
+        registry.Register(std::move(kind));
     }
 }

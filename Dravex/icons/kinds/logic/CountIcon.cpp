@@ -4,7 +4,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -89,8 +88,7 @@ void RegisterCountIcons(IconKindRegistry& registry)
     stored.name = "Counter and Timed Counter";
     stored.recordTypes = {CCountIcon::kRecordType};
     stored.read = ReadCountIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
     for (const auto& [name, id] : {std::pair{"Counter", CCountIcon::kCounterPaletteTypeId},
                                    {"Timed Counter", CCountIcon::kTimedPaletteTypeId}}) {
         IconKind kind;
@@ -99,7 +97,6 @@ void RegisterCountIcons(IconKindRegistry& registry)
         kind.place = [id = id](int x, int y) -> std::unique_ptr<CDravexIcon> {
             return std::make_unique<CCountIcon>(x, y, id);
         };
-        registered = registry.Register(std::move(kind));
-        assert(registered);
+        registry.Register(std::move(kind));
     }
 }

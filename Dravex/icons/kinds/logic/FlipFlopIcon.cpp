@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -133,20 +132,17 @@ void RegisterFlipFlopIcons(IconKindRegistry& registry)
     stored.name = "FlipFlop or Latch";
     stored.recordTypes = {CFlipFlopIcon::kRecordType};
     stored.read = ReadFlipFlopIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     IconKind flipFlop;
     flipFlop.name = "R-S FlipFlop";
     flipFlop.paletteTypeId = CFlipFlopIcon::kPaletteTypeId;
     flipFlop.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CFlipFlopIcon>(x, y); };
-    registered = registry.Register(std::move(flipFlop));
-    assert(registered);
+    registry.Register(std::move(flipFlop));
 
     IconKind latch;
     latch.name = "Latch";
     latch.paletteTypeId = CLatchIcon::kPaletteTypeId;
     latch.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CLatchIcon>(x, y); };
-    registered = registry.Register(std::move(latch));
-    assert(registered);
+    registry.Register(std::move(latch));
 }

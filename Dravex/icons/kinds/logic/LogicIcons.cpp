@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cassert>
 
 namespace {
 
@@ -319,14 +318,9 @@ void RegisterLogicGateIcons(IconKindRegistry& registry)
     stored.name = "Logic";
     stored.recordTypes = {CLogicIcon::kRecordType};
     stored.read = ReadLogicIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
-    registered = registry.Register(LogicPaletteKind<CNotIcon>("Logical Not"));
-    assert(registered);
-    registered = registry.Register(LogicPaletteKind<CAndIcon>("Logical And"));
-    assert(registered);
-    registered = registry.Register(LogicPaletteKind<COrIcon>("Logical Or"));
-    assert(registered);
-    registered = registry.Register(LogicPaletteKind<CXorIcon>("Logical Exclusive Or"));
-    assert(registered);
+    registry.Register(std::move(stored));
+    registry.Register(LogicPaletteKind<CNotIcon>("Logical Not"));
+    registry.Register(LogicPaletteKind<CAndIcon>("Logical And"));
+    registry.Register(LogicPaletteKind<COrIcon>("Logical Or"));
+    registry.Register(LogicPaletteKind<CXorIcon>("Logical Exclusive Or"));
 }

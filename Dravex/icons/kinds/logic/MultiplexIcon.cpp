@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -68,6 +67,5 @@ void RegisterMultiplexIcon(IconKindRegistry& registry)
     kind.recordTypes = {CMultiplexIcon::kRecordType};
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CMultiplexIcon>(x, y); };
     kind.read = ReadMultiplexIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

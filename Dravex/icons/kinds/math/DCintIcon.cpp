@@ -4,7 +4,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -74,8 +73,7 @@ void RegisterDCintIcons(IconKindRegistry& registry)
     stored.name = "Time Integral and Duty Cycle";
     stored.recordTypes = {CDCintIcon::kRecordType};
     stored.read = ReadDCintIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
     for (const auto& [name, id] : {std::pair{"Integral", CDCintIcon::kIntegralPaletteTypeId},
                                    {"Duty Cycle", CDCintIcon::kDutyCyclePaletteTypeId}}) {
         IconKind kind;
@@ -84,7 +82,6 @@ void RegisterDCintIcons(IconKindRegistry& registry)
         kind.place = [id = id](int x, int y) -> std::unique_ptr<CDravexIcon> {
             return std::make_unique<CDCintIcon>(x, y, id);
         };
-        registered = registry.Register(std::move(kind));
-        assert(registered);
+        registry.Register(std::move(kind));
     }
 }

@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -64,6 +63,5 @@ void RegisterDeltaIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CDeltaIcon>(), record, {1, 1, false, true, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

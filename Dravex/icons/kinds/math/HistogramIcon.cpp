@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <cassert>
 #include <cstdio>
 #include <utility>
 
@@ -135,8 +134,7 @@ void RegisterHistogramIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CHistogramIcon>(), record, {kStoredInputs, 0, true, true, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
     RegisterPictureBitmap(CHistogramIcon::kPaletteTypeId, 32, 32, [](QPainter& painter) {
         DrawInitialsPicture(painter, QStringLiteral("Hi"), PictureColour::Teal);
     });

@@ -5,7 +5,6 @@
 #include "StoredIconReader.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -244,6 +243,5 @@ void RegisterMathIcon(IconKindRegistry& registry)
         return ReadStoredIcon(std::make_unique<CMathIcon>(), record,
                               {static_cast<int>(kInputs), 1, false, true, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

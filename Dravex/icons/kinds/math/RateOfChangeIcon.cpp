@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -67,6 +66,5 @@ void RegisterRateOfChangeIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CRateOfChangeIcon>(), record, {1, 1, false, false, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -158,12 +157,8 @@ void RegisterStatisticsIcons(IconKindRegistry& registry)
     stored.name = "Statistics";
     stored.recordTypes = {CMaxMinAvgSumIcon::kRecordType};
     stored.read = ReadStatisticsIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
-    registered = registry.Register(StatisticsPaletteKind<CSumIcon>("Summation"));
-    assert(registered);
-    registered = registry.Register(StatisticsPaletteKind<CAverageIcon>("Average"));
-    assert(registered);
-    registered = registry.Register(StatisticsPaletteKind<CMinMaxIcon>("Minimum and Maximum"));
-    assert(registered);
+    registry.Register(std::move(stored));
+    registry.Register(StatisticsPaletteKind<CSumIcon>("Summation"));
+    registry.Register(StatisticsPaletteKind<CAverageIcon>("Average"));
+    registry.Register(StatisticsPaletteKind<CMinMaxIcon>("Minimum and Maximum"));
 }

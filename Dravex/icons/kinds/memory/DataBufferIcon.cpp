@@ -5,7 +5,6 @@
 
 #include <QPainter>
 
-#include <cassert>
 
 namespace {
 
@@ -114,6 +113,5 @@ void RegisterDataBufferIcon(IconKindRegistry& registry)
         return std::make_unique<CDataBufferIcon>(x, y);
     };
     kind.read = ReadDataBufferIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -2,7 +2,6 @@
 
 #include "IconKindRegistry.h"
 
-#include <cassert>
 
 CProbeIcon::CProbeIcon() : CRamIconBase(kPaletteTypeId, "Probe") {}
 
@@ -46,6 +45,5 @@ void RegisterProbeIcon(IconKindRegistry& registry)
     kind.paletteTypeId = CProbeIcon::kPaletteTypeId;
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CProbeIcon>(x, y); };
     kind.read = ReadRamIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -4,7 +4,6 @@
 #include "ProbeIcon.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -115,14 +114,12 @@ void RegisterRamIcon(IconKindRegistry& registry)
     stored.name = "Memory or Probe";
     stored.recordTypes = {CRamIconBase::kRecordType};
     stored.read = ReadRamIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     IconKind memory;
     memory.name = "Memory";
     memory.paletteTypeId = CRamIcon::kPaletteTypeId;
     memory.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CRamIcon>(x, y); };
     memory.read = ReadRamIcon;
-    registered = registry.Register(std::move(memory));
-    assert(registered);
+    registry.Register(std::move(memory));
 }

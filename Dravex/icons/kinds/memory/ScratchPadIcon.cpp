@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 namespace {
 
@@ -122,6 +121,5 @@ void RegisterScratchPadIcon(IconKindRegistry& registry)
         return std::make_unique<CScratchPadIcon>(x, y);
     };
     kind.read = ReadScratchPadIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -4,7 +4,6 @@
 #include "StoredIconReader.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace {
 
@@ -285,6 +284,5 @@ void RegisterEmailIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CEmailIcon>(), record, kEmailShape);
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -4,7 +4,6 @@
 #include "StoredIconReader.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace {
 
@@ -199,8 +198,7 @@ void RegisterLCDtextIcon(IconKindRegistry& registry)
     stored.name = "LCD Message";
     stored.recordTypes = {CLCDtextIcon::kRecordType};
     stored.read = ReadLCDtextIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
     const std::pair<int, const char*> entries[] = {{CLCDtextIcon::kLatchedTypeId, kLatchedName},
                                                    {CLCDtextIcon::kConditionalTypeId, kConditionalName}};
     for (const auto& [id, name] : entries) {
@@ -211,7 +209,6 @@ void RegisterLCDtextIcon(IconKindRegistry& registry)
             return std::make_unique<CLCDtextIcon>(x, y, id);
         };
         kind.read = ReadLCDtextIcon;
-        registered = registry.Register(std::move(kind));
-        assert(registered);
+        registry.Register(std::move(kind));
     }
 }

@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-#include <cassert>
 
 namespace {
 
@@ -106,7 +105,6 @@ void RegisterTnoteIcon(IconKindRegistry& registry)
     kind.recordTypes = {CTnoteIcon::kRecordType};
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CTnoteIcon>(x, y); };
     kind.read = ReadTnoteIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
     RegisterPictureBitmap(CTnoteIcon::kDisplayTypeId, CTnoteIcon::kWidth, CTnoteIcon::kHeight, DrawNotePicture);
 }

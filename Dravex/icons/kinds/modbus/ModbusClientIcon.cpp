@@ -10,7 +10,6 @@
 
 #include <QString>
 
-#include <cassert>
 #include <cctype>
 #include <cstdlib>
 
@@ -215,12 +214,12 @@ void RegisterModbusClientIcon(IconKindRegistry& registry)
     stored.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CModbusClientIcon>(), record, kModbusClientShape);
     };
-    [[maybe_unused]] bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     // One list per net, whichever picture it has.
     for (const int kind : {hw::kModbusClient, hw::kModbusClientOff}) {
         HardwareKind hardware;
+        hardware.name = "Modbus Client";
         hardware.kind = kind;
         hardware.place = [kind](const CRect& rect, const HardwarePlacement&) -> std::unique_ptr<CDravexIcon> {
             return std::make_unique<CModbusClientIcon>(rect, kind == hw::kModbusClient);
@@ -228,8 +227,7 @@ void RegisterModbusClientIcon(IconKindRegistry& registry)
         hardware.standsFor = [](const CDravexIcon& icon, const HardwarePlacement&) {
             return dynamic_cast<const CModbusClientIcon*>(&icon) != nullptr;
         };
-        registered = registry.RegisterHardware(std::move(hardware));
-        assert(registered);
+        registry.RegisterHardware(std::move(hardware));
     }
 
     RegisterPictureBitmap(CModbusClientIcon::kPlacedPicture, 32, 32, [](QPainter& p) {

@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 #include <cstring>
 
 namespace {
@@ -159,6 +158,5 @@ void RegisterModbusServerIcon(IconKindRegistry& registry)
         return std::make_unique<CModbusServerIcon>(x, y);
     };
     kind.read = ReadModbusServerIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

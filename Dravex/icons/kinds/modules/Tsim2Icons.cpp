@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cassert>
 #include <cstdio>
 
 namespace {
@@ -382,6 +381,7 @@ template <typename Icon>
 void RegisterChannelKind(IconKindRegistry& registry, int kind, bool inTopRow)
 {
     HardwareKind hardware;
+    hardware.name = "TSIM-2 Channel";
     hardware.kind = kind;
     hardware.scope = HardwareScope::Module;
     hardware.inTopRow = inTopRow;
@@ -392,8 +392,7 @@ void RegisterChannelKind(IconKindRegistry& registry, int kind, bool inTopRow)
         const auto* channel = dynamic_cast<const Icon*>(&icon);
         return channel && channel->GetModuleAddress() == where.module && channel->GetChannel() == where.channel;
     };
-    [[maybe_unused]] const bool registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 }
 
 }  // namespace
@@ -405,8 +404,7 @@ void RegisterTsim2Icons(IconKindRegistry& registry)
     stored.name = "TSIM-2 Digital I/O";
     stored.recordTypes = {CTSIM_2Icon::kRecordType};
     stored.read = ReadTsim2Icon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     RegisterChannelKind<CTSIM2EventCountTTLIcon>(registry, hw::kTsim2EventCount, false);
     RegisterChannelKind<CTSIM2FreqInIcon>(registry, hw::kTsim2FrequencyIn, false);

@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <cassert>
 #include <cstdio>
 
 namespace {
@@ -229,6 +228,7 @@ template <typename Make>
 void RegisterModuleKind(IconKindRegistry& registry, int kind, Make make)
 {
     HardwareKind hardware;
+    hardware.name = "TSIM-7 Input";
     hardware.kind = kind;
     hardware.scope = HardwareScope::Module;
     hardware.place = [make](const CRect& rect, const HardwarePlacement& where) -> std::unique_ptr<CDravexIcon> {
@@ -240,8 +240,7 @@ void RegisterModuleKind(IconKindRegistry& registry, int kind, Make make)
         const int channel = kind == hw::kColdJunction ? CTSM_7inputsIcon::kCjcChannel : where.channel;
         return input && input->GetModuleAddress() == where.module && input->GetChannel() == channel;
     };
-    [[maybe_unused]] const bool registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 }
 
 template <typename Icon>
@@ -259,8 +258,7 @@ void RegisterTsim7InputsIcons(IconKindRegistry& registry)
     stored.name = "TSIM-7 Analog Input";
     stored.recordTypes = {CTSM_7inputsIcon::kRecordType};
     stored.read = ReadTsim7InputsIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(stored));
-    assert(registered);
+    registry.Register(std::move(stored));
 
     RegisterModuleKind(registry, hw::kColdJunction, [](const CRect& rect, const HardwarePlacement& where) {
         return std::unique_ptr<CDravexIcon>(std::make_unique<CModuleCjcIcon>(rect.left, rect.top, where.module));

@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cassert>
 
 namespace {
 
@@ -117,10 +116,10 @@ void RegisterWirelessIcon(IconKindRegistry& registry)
     kind.recordTypes = {CWirelessIcon::kRecordType};
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CWirelessIcon>(x, y); };
     kind.read = ReadWirelessIcon;
-    [[maybe_unused]] bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 
     HardwareKind hardware;
+    hardware.name = "Wireless Module";
     hardware.kind = hw::kWireless;
     hardware.scope = HardwareScope::Module;
     hardware.place = [](const CRect& rect, const HardwarePlacement& where) -> std::unique_ptr<CDravexIcon> {
@@ -131,8 +130,7 @@ void RegisterWirelessIcon(IconKindRegistry& registry)
         const auto* wireless = dynamic_cast<const CWirelessIcon*>(&icon);
         return wireless && wireless->GetAddress() == where.module;
     };
-    registered = registry.RegisterHardware(std::move(hardware));
-    assert(registered);
+    registry.RegisterHardware(std::move(hardware));
 
     RegisterPictureBitmap(CWirelessIcon::kPaletteTypeId, 32, 32, [](QPainter& p) {
         DrawInitialsPicture(p, QStringLiteral("RF"), PictureColour::Slate);

@@ -8,7 +8,6 @@
 #include "StoredIconReader.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -274,11 +273,11 @@ void RegisterGlobalIcon(IconKindRegistry& registry)
     kind.recordTypes = {CGlobalIcon::kRecordType};
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CGlobalIcon>(x, y); };
     kind.read = ReadGlobalIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 
     // The hardware query makes it first in every net; one is enough.
     HardwareKind hardware;
+    hardware.name = "Global Settings";
     hardware.kind = CGlobalIcon::kHardwareTypeId;
     hardware.place = [](const CRect& rect, const HardwarePlacement& where) -> std::unique_ptr<CDravexIcon> {
         auto icon = std::make_unique<CGlobalIcon>(rect.left, rect.top, where.loggerType);
@@ -290,6 +289,5 @@ void RegisterGlobalIcon(IconKindRegistry& registry)
     hardware.standsFor = [](const CDravexIcon& icon, const HardwarePlacement&) {
         return dynamic_cast<const CGlobalIcon*>(&icon) != nullptr;
     };
-    [[maybe_unused]] const bool hardwareRegistered = registry.RegisterHardware(std::move(hardware));
-    assert(hardwareRegistered);
+    registry.RegisterHardware(std::move(hardware));
 }

@@ -13,7 +13,6 @@
 #include "plat/AtomicFile.h"
 
 #include <array>
-#include <cassert>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -369,6 +368,5 @@ void RegisterWebIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CWebIcon>(), record, {0, 0, false, false, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -4,7 +4,6 @@
 #include "StoredIconReader.h"
 #include "TimeUnits.h"
 
-#include <cassert>
 
 namespace {
 
@@ -73,6 +72,5 @@ void RegisterDelayIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CDelayIcon>(), record, {1, 1, false, true, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -4,7 +4,6 @@
 #include "StoredIconReader.h"
 #include "TimeUnits.h"
 
-#include <cassert>
 
 namespace {
 
@@ -79,6 +78,5 @@ void RegisterPeriodicOutputIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CPeriodicOutputIcon>(), record, {0, 1, false, true, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -6,7 +6,6 @@
 #include "StoredIconReader.h"
 #include "TimeUnits.h"
 
-#include <cassert>
 
 namespace {
 
@@ -96,6 +95,5 @@ void RegisterSampleRateClockIcon(IconKindRegistry& registry)
         return std::make_unique<CSampleRateClockIcon>(x, y);
     };
     kind.read = ReadSampleRateClockIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

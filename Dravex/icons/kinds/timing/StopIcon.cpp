@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-#include <cassert>
 
 CStopIcon::CStopIcon()
 {
@@ -53,6 +52,5 @@ void RegisterStopIcon(IconKindRegistry& registry)
     kind.recordTypes = {CStopIcon::kRecordType};
     kind.place = [](int x, int y) -> std::unique_ptr<CDravexIcon> { return std::make_unique<CStopIcon>(x, y); };
     kind.read = ReadStopIcon;
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

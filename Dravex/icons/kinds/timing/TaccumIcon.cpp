@@ -4,7 +4,6 @@
 #include "StoredIconReader.h"
 #include "UnitsText.h"
 
-#include <cassert>
 
 namespace {
 
@@ -71,6 +70,5 @@ void RegisterTaccumIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CTaccumIcon>(), record, {1, 1, false, true, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

@@ -5,7 +5,6 @@
 #include "StoredIconReader.h"
 #include "TimeUnits.h"
 
-#include <cassert>
 
 namespace {
 
@@ -78,6 +77,5 @@ void RegisterWarmupIcon(IconKindRegistry& registry)
     kind.read = [](std::span<const std::uint8_t> record) {
         return ReadStoredIcon(std::make_unique<CWarmupIcon>(), record, {0, 2, true, true, false});
     };
-    [[maybe_unused]] const bool registered = registry.Register(std::move(kind));
-    assert(registered);
+    registry.Register(std::move(kind));
 }

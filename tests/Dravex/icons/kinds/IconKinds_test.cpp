@@ -21,6 +21,7 @@
 #include "HardwareKinds.h"
 #include "HistogramIcon.h"
 #include "IconKindRegistry.h"
+#include "IconKinds.h"
 #include "IconNetTestSupport.h"
 #include "LCDtextIcon.h"
 #include "LogicIcons.h"
@@ -215,11 +216,71 @@ TEST(IconKinds, HardwareKindsAreFoundInTheirScope)
     const auto coldJunction = [&](HardwareScope scope) {
         return HardwareKind{.kind = hw::kColdJunction, .scope = scope, .place = place, .standsFor = standsFor};
     };
-    EXPECT_TRUE(own.RegisterHardware(coldJunction(HardwareScope::Board)));
-    EXPECT_TRUE(own.RegisterHardware(coldJunction(HardwareScope::Module)));
-    EXPECT_FALSE(own.RegisterHardware(coldJunction(HardwareScope::Module))) << "once in each scope";
+    EXPECT_NO_THROW(own.RegisterHardware(coldJunction(HardwareScope::Board)));
+    EXPECT_NO_THROW(own.RegisterHardware(coldJunction(HardwareScope::Module)));
+    EXPECT_THROW(own.RegisterHardware(coldJunction(HardwareScope::Module)), IconKindClash) << "once in each scope";
     EXPECT_EQ(own.FindHardwareKind(hw::kColdJunction, hw::kBoardModule)->scope, HardwareScope::Board);
     EXPECT_EQ(own.FindHardwareKind(hw::kColdJunction, 15)->scope, HardwareScope::Module);
+}
+
+// The program's kinds register once without a clash, in every build; a
+// second registration of them all clashes at once.
+TEST(IconKindRegistration, TheProgramsKindsRegisterOnceWithoutAClash)
+{
+    IconKindRegistry registry;
+    ASSERT_NO_THROW(RegisterIconKinds(registry));
+    const std::size_t kinds = registry.Kinds().size();
+    const std::size_t hardware = registry.HardwareKinds().size();
+    EXPECT_THROW(RegisterIconKinds(registry), IconKindClash);
+    EXPECT_EQ(registry.Kinds().size(), kinds);
+    EXPECT_EQ(registry.HardwareKinds().size(), hardware);
+}
+
+// A clash names both kinds and what they contend for, and registers nothing
+// of the kind that lost.
+TEST(IconKindRegistration, AClashNamesBothKindsAndRegistersNothingOfTheSecond)
+{
+    const auto place = [](const CRect&, const HardwarePlacement&) { return std::unique_ptr<CDravexIcon>(); };
+    const auto standsFor = [](const CDravexIcon&, const HardwarePlacement&) { return false; };
+    struct Row {
+        const char* what;
+        std::function<void(IconKindRegistry&)> second;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"record type", [](IconKindRegistry& r) { r.Register({.name = "Copy", .recordTypes = {61, 60}}); },
+         R"(Icon kind "Copy" takes record type 60, which "Average" already has)"},
+        {"palette type",
+         [](IconKindRegistry& r) { r.Register({.name = "Copy", .paletteTypeId = 10030, .recordTypes = {61}}); },
+         R"(Icon kind "Copy" takes palette type 10030, which "Average" already has)"},
+        {"record type beyond the type word",
+         [](IconKindRegistry& r) { r.Register({.name = "Copy", .recordTypes = {61, 0x1000}}); },
+         R"(Icon kind "Copy" names record type 4096, which does not fit the type word)"},
+        {"hardware channel",
+         [&](IconKindRegistry& r) {
+             r.RegisterHardware({.name = "Module Input", .kind = 7, .scope = HardwareScope::Module,
+                                 .place = place, .standsFor = standsFor});
+         },
+         R"(Icon kind "Module Input" takes hardware kind 7 on a module, which "TSIM-7 Input" already has)"},
+        {"hardware without its icon",
+         [](IconKindRegistry& r) { r.RegisterHardware({.name = "Board Input", .kind = 8}); },
+         R"(Icon kind "Board Input" for hardware kind 8 on the board cannot place or recognise its icon)"},
+    };
+    for (const Row& row : rows) {
+        IconKindRegistry registry;
+        registry.Register({.name = "Average", .paletteTypeId = 10030, .recordTypes = {60}});
+        registry.RegisterHardware(
+            {.name = "TSIM-7 Input", .kind = 7, .scope = HardwareScope::Module, .place = place, .standsFor = standsFor});
+        try {
+            row.second(registry);
+            ADD_FAILURE() << row.what << ": no clash";
+        } catch (const IconKindClash& clash) {
+            EXPECT_STREQ(clash.what(), row.message) << row.what;
+        }
+        EXPECT_EQ(registry.FindByRecordType(61), nullptr) << row.what;
+        EXPECT_EQ(registry.Kinds().size(), 1u) << row.what;
+        EXPECT_EQ(registry.HardwareKinds().size(), 1u) << row.what;
+    }
 }
 
 }  // namespace
