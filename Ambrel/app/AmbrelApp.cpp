@@ -164,7 +164,20 @@ void CAmbrelApp::OnFileOpen()
     request.filter = QStringLiteral("All Files (*)");
     const QStringList chosen = plat::ui::fileDialog(request, GetMainFrame());
     if (!chosen.isEmpty())
-        m_pDocTemplate->openDocumentFile(chosen.front());
+        OpenPageFile(chosen.front());
+}
+
+bool CAmbrelApp::OpenPageFile(const QString& path)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!m_pDocTemplate || !frame)
+        return false;
+    // The page's controls are made in the page view's window: it is on show first.
+    frame->ShowPageView();
+    if (!m_pDocTemplate->openDocumentFile(path))
+        return false;
+    frame->OnPageFileOpened(path.toStdString());
+    return true;
 }
 
 void CAmbrelApp::OnFilePrintSetup()

@@ -46,6 +46,10 @@ public:
     // File Open where the view on show has none of its own (the page view):
     // the file chosen is read into the one document.
     void OnFileOpen();
+    // File Open's road: the page file read through the template into the
+    // one document and shown in the page view, its address the file. False
+    // when it cannot be read (the document has told the user).
+    bool OpenPageFile(const QString& path);
     // The printer set-up, of the printer every print starts from.
     void OnFilePrintSetup();
 

@@ -414,6 +414,17 @@ void CMainFrame::OnDownloadDone(const std::string& path)
     updateCommandStates();
 }
 
+void CMainFrame::OnPageFileOpened(const std::string& path)
+{
+    m_CurrentUrl = path.substr(0, std::min<std::size_t>(path.size(), kBrowserNavigateBytes - 2));
+    SetAddressText(path);
+    // As a fetched page arrives: the loading or failure picture goes, then
+    // the page's pictures come.
+    m_pDoc->UpdateAllViews(CAmbrelDoc::kHintDownloadDone);
+    m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageOpened);
+    updateCommandStates();
+}
+
 void CMainFrame::OnDownloadFailed(const std::string& path)
 {
     std::string name;

@@ -102,6 +102,9 @@ public:
     void OnAddressSelect(int index);
     void ShowBrowserView();
     void ShowPageView();
+    // A page file read from disk into the document (File Open, the command
+    // line): the address is the file, the pictures come from beside it.
+    void OnPageFileOpened(const std::string& path);
 
     // The Favorites menu from the Favorites folder (fixed items on top).
     void OnRebuildFavorites();
