@@ -93,7 +93,7 @@ CMainFrame::~CMainFrame()
     ShutDownComms();
 }
 
-void CMainFrame::OnCreate()
+void CMainFrame::OnCreate(bool goHome)
 {
     BuildBars();
     BuildMenus();
@@ -102,7 +102,8 @@ void CMainFrame::OnCreate()
     m_App.mainWindow = GetMainWindow();
     plat::postMessage(GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
     StartComms();
-    plat::postMessage(GetMainWindow(), WM_VIEW_COMMAND, ID_GO_START_PAGE, 0);
+    if (goHome)
+        plat::postMessage(GetMainWindow(), WM_VIEW_COMMAND, ID_GO_START_PAGE, 0);
 }
 
 void CMainFrame::BuildBars()

@@ -66,8 +66,9 @@ public:
     CMainFrame(AmbrelContext& app, CAmbrelDoc& document);
     ~CMainFrame() override;
 
-    // The bars, the history, the views, the comms; posts the Home command.
-    void OnCreate();
+    // The bars, the history, the views, the comms; posts the Home command
+    // unless goHome is false (a page file named at start is shown instead).
+    void OnCreate(bool goHome = true);
     // Ends the stream and the link and stops the comms (also on close).
     void ShutDownComms();
 
