@@ -60,7 +60,7 @@ void CAmbrelApp::CopyStartPage() const
                                   QFileDevice::ReadOther);
 }
 
-bool CAmbrelApp::InitInstance()
+bool CAmbrelApp::InitInstance(const AmbrelCommandLine& commandLine)
 {
     std::error_code ec;
     std::filesystem::create_directories(m_Context.workFolder, ec);
@@ -88,12 +88,18 @@ bool CAmbrelApp::InitInstance()
         [this](plat::ui::Document& document) {
             auto frame = std::make_unique<CMainFrame>(m_Context, static_cast<CAmbrelDoc&>(document));
             frame->setAppTarget(this);
-            frame->OnCreate();
+            frame->OnCreate(m_bGoHome);
             return frame;
         },
         [](QWidget* parent) { return new CBrowserView(parent); });
-    // A plain start: a new, empty document.
+    // A plain start: a new, empty document, and the start page in it. A
+    // page file named at start is opened into that document as File Open
+    // opens one; the start page would replace it a moment later, so the
+    // frame does not go there.
+    m_bGoHome = commandLine.pageFile.isEmpty();
     if (!m_pDocTemplate->newDocument())
+        return false;
+    if (!commandLine.pageFile.isEmpty() && !OpenPageFile(commandLine.pageFile))
         return false;
     QApplication::setWindowIcon(AppIcon(AmbrelIconColours()));
     GetMainFrame()->showMaximized();
@@ -164,7 +170,20 @@ void CAmbrelApp::OnFileOpen()
     request.filter = QStringLiteral("All Files (*)");
     const QStringList chosen = plat::ui::fileDialog(request, GetMainFrame());
     if (!chosen.isEmpty())
-        m_pDocTemplate->openDocumentFile(chosen.front());
+        OpenPageFile(chosen.front());
+}
+
+bool CAmbrelApp::OpenPageFile(const QString& path)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!m_pDocTemplate || !frame)
+        return false;
+    // The page's controls are made in the page view's window: it is on show first.
+    frame->ShowPageView();
+    if (!m_pDocTemplate->openDocumentFile(path))
+        return false;
+    frame->OnPageFileOpened(path.toStdString());
+    return true;
 }
 
 void CAmbrelApp::OnFilePrintSetup()

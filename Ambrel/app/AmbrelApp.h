@@ -4,6 +4,7 @@
 // main frame, and the debug log, for the program's whole life. The last
 // target of the frame's commands: About, New and Print Setup.
 
+#include "AmbrelCommandLine.h"
 #include "AmbrelContext.h"
 
 #include "AboutDialog.h"
@@ -32,8 +33,10 @@ public:
     // "Brackwen/Ambrel" in the per-user data folder.
     static std::string DefaultWorkFolder();
 
-    // Start-up; false ends the program.
-    bool InitInstance();
+    // Start-up; false ends the program. A page file on the command line is
+    // opened in the page view instead of the start page; one that cannot be
+    // read ends the program after its message.
+    bool InitInstance(const AmbrelCommandLine& commandLine = {});
     // Shut-down: the frame and document go, then the store.
     int ExitInstance();
 
@@ -46,6 +49,11 @@ public:
     // File Open where the view on show has none of its own (the page view):
     // the file chosen is read into the one document.
     void OnFileOpen();
+    // File Open's road, the command line's too: the page file read through
+    // the template into the one document and shown in the page view, its
+    // address the file. False when it cannot be read (the document has told
+    // the user).
+    bool OpenPageFile(const QString& path);
     // The printer set-up, of the printer every print starts from.
     void OnFilePrintSetup();
 
@@ -70,4 +78,7 @@ private:
     std::unique_ptr<CProbeDataStore> m_pProbeDataStore;
     std::unique_ptr<plat::ui::SdiDocTemplate> m_pDocTemplate;
     int m_DebugLog = -1;
+    // Whether the frame goes to the start page once made: not when a page
+    // file was named at start.
+    bool m_bGoHome = true;
 };

@@ -2,6 +2,9 @@
 
 #include "RegistryKey.h"
 
+#include <QCompleter>
+#include <QLineEdit>
+
 #include <algorithm>
 
 namespace {
@@ -21,6 +24,14 @@ CAddressCombo::CAddressCombo(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // The history offers its matches in a list below the bar: completing
+    // inline would put text the user never typed into the address Enter
+    // opens. The completer is the edit's own, which the box does not hear,
+    // so that a match taken from the list is opened by its Enter alone.
+    auto* history = new QCompleter(model(), this);
+    history->setCaseSensitivity(Qt::CaseInsensitive);
+    history->setCompletionMode(QCompleter::PopupCompletion);
+    lineEdit()->setCompleter(history);
     setObjectName(QStringLiteral("AddressCombo"));
     setMinimumWidth(200);
 }

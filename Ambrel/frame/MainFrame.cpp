@@ -93,7 +93,7 @@ CMainFrame::~CMainFrame()
     ShutDownComms();
 }
 
-void CMainFrame::OnCreate()
+void CMainFrame::OnCreate(bool goHome)
 {
     BuildBars();
     BuildMenus();
@@ -102,7 +102,8 @@ void CMainFrame::OnCreate()
     m_App.mainWindow = GetMainWindow();
     plat::postMessage(GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
     StartComms();
-    plat::postMessage(GetMainWindow(), WM_VIEW_COMMAND, ID_GO_START_PAGE, 0);
+    if (goHome)
+        plat::postMessage(GetMainWindow(), WM_VIEW_COMMAND, ID_GO_START_PAGE, 0);
 }
 
 void CMainFrame::BuildBars()
@@ -411,6 +412,17 @@ void CMainFrame::OnDownloadDone(const std::string& path)
     Debug("Setting NewAddress:  " + address);
     SetAddressText(address);
     m_pDoc->AddToHistory(address);
+    updateCommandStates();
+}
+
+void CMainFrame::OnPageFileOpened(const std::string& path)
+{
+    m_CurrentUrl = path.substr(0, std::min<std::size_t>(path.size(), kBrowserNavigateBytes - 2));
+    SetAddressText(path);
+    // As a fetched page arrives: the loading or failure picture goes, then
+    // the page's pictures come.
+    m_pDoc->UpdateAllViews(CAmbrelDoc::kHintDownloadDone);
+    m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageOpened);
     updateCommandStates();
 }
 

@@ -66,8 +66,9 @@ public:
     CMainFrame(AmbrelContext& app, CAmbrelDoc& document);
     ~CMainFrame() override;
 
-    // The bars, the history, the views, the comms; posts the Home command.
-    void OnCreate();
+    // The bars, the history, the views, the comms; posts the Home command
+    // unless goHome is false (a page file named at start is shown instead).
+    void OnCreate(bool goHome = true);
     // Ends the stream and the link and stops the comms (also on close).
     void ShutDownComms();
 
@@ -102,6 +103,9 @@ public:
     void OnAddressSelect(int index);
     void ShowBrowserView();
     void ShowPageView();
+    // A page file read from disk into the document (File Open, the command
+    // line): the address is the file, the pictures come from beside it.
+    void OnPageFileOpened(const std::string& path);
 
     // The Favorites menu from the Favorites folder (fixed items on top).
     void OnRebuildFavorites();

@@ -12,6 +12,7 @@
 #include "plat/ui/View.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +79,7 @@ bool CAmbrelDoc::onNewDocument()
 {
     if (!plat::ui::Document::onNewDocument())
         return false;
+    m_PageFolder.clear();
     MakeCurrentDocument();
     return true;
 }
@@ -93,6 +95,7 @@ bool CAmbrelDoc::onOpenDocument(const QString& path)
         return false;
     }
     const QByteArray bytes = file.readAll();
+    m_PageFolder = QFileInfo(path).absolutePath().toStdString();
     ReadPageFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     MakeCurrentDocument();
     m_ControlLibrary.UpdateControlValues(LoggerClockToLocalTime(m_LoggerTime));

@@ -59,6 +59,9 @@ public:
     // Reads a page file; false (after the base told the user) when the file
     // cannot be read. Then the new controls get the latest values.
     bool onOpenDocument(const QString& path) override;
+    // The folder of the page file read last, where the page view finds its
+    // pictures; empty for a new document.
+    const std::string& GetPageFolder() const { return m_PageFolder; }
     void deleteContents() override;
     // The page's controls and frames go (the document's close).
     void OnCloseDocument();
@@ -139,6 +142,7 @@ private:
     std::uint32_t m_LoggerTime = 0;
     ambrel::PageSetup m_PageSetup;
     std::string m_ControlLibVersion;
+    std::string m_PageFolder;
     bool m_bLibraryFailed = false;
     bool m_bLibraryChecked = false;
     plat::ui::View* m_pBrowserView = nullptr;

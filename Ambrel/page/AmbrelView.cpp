@@ -45,6 +45,26 @@ std::string_view CutToPathBlock(std::string_view text)
     return text.substr(0, std::min(text.size(), kAmbrelPathBytes - 1));
 }
 
+// The file a picture name of a page stands for in folder: the name's safe
+// base name, when that is a file really in the folder (a symbolic link out
+// of it is refused); empty when there is none.
+std::string PagePictureFile(const std::string& folder, std::string_view name)
+{
+    namespace fs = std::filesystem;
+    const std::string base = MakeSafeBaseName(name);
+    if (base.empty())
+        return {};
+    const fs::path path = fs::path(folder) / base;
+    std::error_code error;
+    const fs::path real = fs::canonical(path, error);
+    if (error || !fs::is_regular_file(real, error))
+        return {};
+    const fs::path realFolder = fs::canonical(folder, error);
+    if (error || real.parent_path() != realFolder)
+        return {};
+    return path.string();
+}
+
 }  // namespace
 
 // The page: as large as the page file says, the window of its controls.
@@ -300,19 +320,33 @@ void CAmbrelView::QueueDownload(const std::string& name)
     PostCommsQueueFile(doc->GetFrame()->GetCommsWindow(), CutToPathBlock("/custom/" + name));
 }
 
+std::string CAmbrelView::PictureFolder(bool& fetched) const
+{
+    const std::string cache = CacheFolder();
+    const CAmbrelDoc* doc = GetDocument();
+    const std::string page = doc ? doc->GetPageFolder() : std::string();
+    std::error_code error;
+    fetched = page.empty() || std::filesystem::equivalent(page, cache, error);
+    return fetched ? cache : page;
+}
+
 void CAmbrelView::LoadPagePictures(bool request)
 {
     CAmbrelDoc* doc = GetDocument();
     if (!doc)
         return;
-    namespace fs = std::filesystem;
-    const fs::path cache = fs::path(CacheFolder());
+    // A page fetched from a logger finds its pictures in "FileCache" and
+    // fetches those missing; a page opened from a file finds them beside
+    // the file, and asks the logger for none.
+    bool fetched = true;
+    const std::string folder = PictureFolder(fetched);
+    request = request && fetched;
     if (m_pBackground) {
-        // A name from a page file: only ever a file inside the cache.
         const std::string name = MakeSafeBaseName(doc->GetBackgroundImage());
+        const std::string path = PagePictureFile(folder, name);
         if (name.empty()) {
             ClearBackground();
-        } else if (m_pBackground->LoadFromFile(QString::fromStdString((cache / name).string()))) {
+        } else if (!path.empty() && m_pBackground->LoadFromFile(QString::fromStdString(path))) {
             m_bBackgroundLoaded = true;
             m_pBackground->SetStretch(doc->GetBackgroundMode() == 2);
             m_pBackground->SetPaintRect(rect());
@@ -338,11 +372,10 @@ void CAmbrelView::LoadPagePictures(bool request)
             const std::string name = MakeSafeBaseName(std::string_view(buffer, strnlen(buffer, sizeof buffer)));
             if (name.empty())
                 continue;
-            const fs::path path = cache / name;
-            std::error_code error;
-            if (fs::exists(path, error)) {
-                library.SetFilename(key, i, path.string());
-                library.SetOriginalFileLocation(key, i, path.string());
+            const std::string path = PagePictureFile(folder, name);
+            if (!path.empty()) {
+                library.SetFilename(key, i, path);
+                library.SetOriginalFileLocation(key, i, path);
             } else if (request) {
                 QueueDownload(name);
             }

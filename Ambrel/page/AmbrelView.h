@@ -107,6 +107,9 @@ private:
     void OnChildLButton(QPoint p);
     void OnChildRButton(QPoint p, QPoint global);
     std::string CacheFolder() const;
+    // Where the page's pictures are: "FileCache" (fetched: missing ones are
+    // asked for) or the folder of the page file opened.
+    std::string PictureFolder(bool& fetched) const;
     plat::WindowHandle MainWindow() const;
 
     bool m_bRegistered = false;

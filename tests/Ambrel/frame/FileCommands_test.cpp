@@ -159,8 +159,8 @@ TEST_F(FileCommandsTest, CommandsGoToTheViewOnShowOnly)
 }
 
 // In the page view File Open is the program's: the page file chosen is read
-// into the one document, shown in the page view on show; a file that cannot
-// be read is told.
+// into the one document, shown in the page view on show with the file as its
+// address; a file that cannot be read is told, and what is shown stays.
 TEST_F(FileCommandsTest, OpenInThePageViewReadsAPageFileIntoTheOneDocument)
 {
     Start();
@@ -179,6 +179,9 @@ TEST_F(FileCommandsTest, OpenInThePageViewReadsAPageFileIntoTheOneDocument)
     EXPECT_EQ(Frame().GetViewState(), 1);
     EXPECT_EQ(PageControls(), 3);
     EXPECT_EQ(doc->pathName().toStdString(), saved.string());
+    // The address is the file's, not the logger page's shown before.
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), saved.string());
+    EXPECT_EQ(Frame().GetCurrentUrl(), saved.string());
 
     const std::size_t before = m_Boxes.boxes().size();
     files.scriptAnswer({QString::fromStdString((Work() / "missing.xml").string())});
@@ -188,6 +191,8 @@ TEST_F(FileCommandsTest, OpenInThePageViewReadsAPageFileIntoTheOneDocument)
     EXPECT_TRUE(m_Boxes.boxes().back().text.contains(QStringLiteral("missing.xml")))
         << m_Boxes.boxes().back().text.toStdString();
     EXPECT_EQ(doc->pathName().toStdString(), saved.string()) << "the document keeps the name of what it shows";
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), saved.string());
+    EXPECT_EQ(PageControls(), 3);
 }
 
 // The set-up's orientation is the next print's: both use the program's printer.

@@ -1,0 +1,142 @@
+// Start-up with and without a page file on the command line, in the test
+// process against the logger peer. The start page names a picture on the
+// peer's web side, so that the peer sees whether Home ran.
+
+#include "FrameFixture.h"
+
+#include "AmbrelCommandLine.h"
+#include "BrowserView.h"
+#include "Screenshot.h"
+
+#include <QImage>
+#include <QMenu>
+
+#include <algorithm>
+
+using namespace frametest;
+
+namespace {
+
+class StartUp : public FrameFixture {
+protected:
+    StartUp()
+    {
+        std::filesystem::create_directories(Work());
+        std::ofstream(Work() / "index.htm") << "<html><body><h1>Start</h1><img src=\"http://127.0.0.1:"
+                                            << m_Web.Port() << "/home.png\"></body></html>";
+        std::filesystem::create_directories(Work() / "Favorites");
+        std::ofstream(Work() / "Favorites" / "Boiler.url") << "[InternetShortcut]\nURL=http://boiler/\n";
+        std::filesystem::create_directories(StartFolder());
+    }
+
+    std::filesystem::path StartFolder() const { return m_Folder / "start"; }
+
+    // Starts Ambrel as main does with these arguments, from the start
+    // folder; the messages start-up posts have run on return.
+    bool StartWith(const QStringList& arguments)
+    {
+        m_App = std::make_unique<CAmbrelApp>(Work().string());
+        const bool started = m_App->InitInstance(
+            ParseAmbrelCommandLine(arguments, QString::fromStdString(StartFolder().string())));
+        CxSetSocketConnectTimeout(65535);
+        CxSetRetryTime(100);
+        Settle();
+        return started;
+    }
+
+    bool HomeRequested() const
+    {
+        const auto paths = RequestedPaths();
+        return std::find(paths.begin(), paths.end(), "/home.png") != paths.end();
+    }
+
+    // A page of three gauges and a picture, with the picture beside it.
+    static void WritePage(const std::filesystem::path& path)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        QImage picture(24, 24, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        ASSERT_TRUE(picture.save(QString::fromStdString((path.parent_path() / "pump.png").string()), "PNG"));
+        PageSetup setup;
+        setup.width = 320;
+        setup.height = 200;
+        std::vector<PageControl> controls;
+        for (int i = 0; i < 3; ++i)
+            controls.push_back({"", 2, 10 + 60 * i, 10, 50, 50, ""});
+        controls.push_back({"", 25, 10, 100, 30, 30, "<VALUES><Filename>pump.png</Filename></VALUES>"});
+        std::string text = WritePageText(controls, setup);
+        AppendChecksum(text);
+        std::ofstream(path, std::ios::binary) << text;
+    }
+};
+
+TEST_F(StartUp, APageFileNamedAtStartIsShownInsteadOfTheStartPage)
+{
+    const std::filesystem::path page = StartFolder() / "my pages" / "boiler room.xml";
+    WritePage(page);
+    ASSERT_TRUE(StartWith({QStringLiteral("my pages/boiler room.xml")}));
+    for (int tick = 0; tick < 10; ++tick) {
+        m_Clock.advance(200);
+        Settle();
+    }
+
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_EQ(Frame().GetViewState(), 1);
+    ASSERT_NE(Doc().GetPageView(), nullptr);
+    EXPECT_EQ(Frame().GetActiveView(), Doc().GetPageView());
+    EXPECT_EQ(PageControls(), 4);
+    EXPECT_EQ(Doc().GetPageWidth(), 320);
+    EXPECT_EQ(Doc().pathName().toStdString(), page.string());
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), page.string());
+    EXPECT_EQ(Frame().GetCurrentUrl(), page.string());
+    char picture[260] = {};
+    Doc().GetControlLibrary().GetFilename(Doc().GetPageView()->GetWindowKey(), 3, picture, sizeof picture);
+    EXPECT_EQ(std::string(picture), (page.parent_path() / "pump.png").string());
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+
+    // Home never ran: nothing in the log, nothing asked of the peer. The
+    // favourites were read all the same.
+    EXPECT_EQ(Log(), "**Ambrel App Startup**\r\n");
+    EXPECT_FALSE(HomeRequested());
+    EXPECT_TRUE(m_Web.Requests().empty());
+    EXPECT_EQ(Frame().GetFavoriteUrls(), std::vector<std::string>{"http://boiler/"});
+
+    Frame().showNormal();
+    Frame().resize(800, 560);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_started_with_page_file")).isEmpty());
+}
+
+TEST_F(StartUp, WithoutAnArgumentTheEmptyDocumentGoesToTheStartPage)
+{
+    ASSERT_TRUE(StartWith({}));
+    EXPECT_EQ(Frame().GetViewState(), 2);
+    EXPECT_EQ(Frame().GetActiveView(), Frame().GetBrowserView());
+    EXPECT_TRUE(Doc().pathName().isEmpty());
+    EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), Work().string() + "/index.htm");
+    EXPECT_EQ(Log(), "**Ambrel App Startup**\r\nOnGoHome \r\n");
+    EXPECT_TRUE(StepUntil([&] { return HomeRequested(); }));
+    EXPECT_EQ(Frame().GetFavoriteUrls(), std::vector<std::string>{"http://boiler/"});
+}
+
+TEST_F(StartUp, APageFileThatCannotBeReadEndsStartUpWithItsMessage)
+{
+    EXPECT_FALSE(StartWith({QStringLiteral("missing page.xml")}));
+    const std::string missing = (StartFolder() / "missing page.xml").string();
+    const auto boxes = m_Boxes.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Open File"));
+    EXPECT_EQ(boxes[0].text.toStdString(), missing + "\nCannot open this file.");
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+    EXPECT_FALSE(std::filesystem::exists(Work() / "amdebuglog.txt")) << "start-up ended before the log";
+
+    // What main does next: the frame, its comms and the document go.
+    m_App->ExitInstance();
+    EXPECT_EQ(m_App->GetMainFrame(), nullptr);
+    EXPECT_EQ(m_App->GetDocument(), nullptr);
+    Settle();
+    EXPECT_FALSE(HomeRequested());
+}
+
+}  // namespace
