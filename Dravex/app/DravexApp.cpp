@@ -511,7 +511,7 @@ bool CDravexApp::OnOpenRecentFile(int command)
     if (path.isEmpty() || !doc)
         return true;
     if (doc == m_pLaunchDoc) {
-        OpenInDesktopViewer(path, QStringLiteral("Dravex  Application"), m_pMainFrame.get());
+        OpenInDesktopViewer(path, QString::fromLatin1(kDravexAppTitle), m_pMainFrame.get());
     } else if (doc->onOpenDocument(path)) {
         doc->setPathName(path);
         doc->updateAllViews();

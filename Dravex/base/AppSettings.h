@@ -12,8 +12,9 @@
 inline constexpr const char* kDravexSettingsKey = "Software\\Brackwen\\Dravex";
 inline constexpr const char* kDravexSettingsFile = "BKW.ini";
 inline constexpr const char* kLoggerRetryTimeValue = "LoggerRetryTime";
-// The title of the application's own message boxes.
-inline constexpr const char* kDravexAppTitle = "Dravex  Application";
+// The title of the application's own message boxes. (The old profile's
+// key keeps its two blanks: "Software\BKW\Dravex  Application".)
+inline constexpr const char* kDravexAppTitle = "Dravex Application";
 
 struct WindowPlacement {
     bool restore = false;  // false: show the window maximised

@@ -130,6 +130,34 @@ Bytes ProbeNet()
                      NetRecord(7, 0x2000 | 112, "Orphan", kProbe, 99)});
 }
 
+// The global settings icon's record: its name, then its description at 72.
+Bytes GlobalRecord(std::uint16_t id, const std::string& name, const std::string& description)
+{
+    WireWriter w(true);
+    w.U16(96).U16(id).U16(1).Zeros(12).Text(name, 22).Zeros(30).U16(0x8C80).Text(description, 22).Zeros(2);
+    return w.Take();
+}
+
+// The state record names the program the logger runs, and its
+// description, as the net's global settings icon does; a net without one
+// names none, and a net written later names its own.
+TEST(DemoLogger, ItsStateRecordNamesTheProgramOfTheNetItRuns)
+{
+    LoggerModel m;
+    SetUpDemoLogger(m, kNow, NetImage({NetRecord(1, 17, "Battery"), GlobalRecord(2, "Furnace Watch", "Flow and return")}));
+    const auto program = [&] {
+        const Bytes wire = m.StateNow().Encode(true);
+        const WireReader r(wire, true);
+        return std::pair(r.Text(60, 22), r.Text(82, 22));
+    };
+    EXPECT_EQ(program(), std::pair(std::string("Furnace Watch"), std::string("Flow and return")));
+    // Twenty characters fill the field; the rest of it stays zero.
+    m.netImage = NetImage({GlobalRecord(2, "ABCDEFGHIJKLMNOPQRST", "")});
+    EXPECT_EQ(program(), std::pair(std::string("ABCDEFGHIJKLMNOPQRST"), std::string()));
+    m.netImage = ProbeNet();
+    EXPECT_EQ(program(), std::pair(std::string(), std::string()));
+}
+
 TEST(DemoLogger, ServesTheProbeIconsOfTheNetItHoldsWithValuesThatMove)
 {
     const std::vector<LoggerModel::ProbePoint> probes = ProbesOfNetImage(ProbeNet());
@@ -362,6 +390,7 @@ TEST_F(DemoProgram, RunsTheExampleNetAndStreamsItsProbePointsWithMovingValues)
     const WireReader record(state.payload, true);
     EXPECT_EQ(record.Text(0, 22), DemoIdentity::kUnitName);
     EXPECT_TRUE(record.U32(48) & LoggerStateRecord::kEnabledBit) << "running";
+    EXPECT_EQ(record.Text(60, 22), "Boiler room") << "the example net's program";
 
     // The probe list: the example's probe icons, one part.
     const Decoded list = Ask(TSM_RTTID, WireWriter(true).U32(0).Take());

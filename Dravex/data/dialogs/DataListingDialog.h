@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,9 @@ private:
     void SetDownloadActive(bool active);
     void SetStatus(int busy, const std::string& text);
     void EndDownload(bool cancel);
+    // The end of a filtered download, told once both dialogs have closed:
+    // the file written and its rows, or that the download failed.
+    void ReportFilteredDownload();
 
     // Download (DataListingDownload.cpp).
     void OnSaveDialogDone(bool ok, int selected);
@@ -230,6 +234,13 @@ private:
     bool m_SessionIncomplete = false;
     bool m_LastTranslatedErase = false;
     bool m_FilteredWasLogging = false;
+    bool m_FilteredEnded = false;  // a filtered download's translation has ended the dialog
+    // What the last translation wrote whole; empty when it wrote nothing.
+    struct WrittenOutput {
+        std::string path;
+        std::size_t rows = 0;
+    };
+    std::optional<WrittenOutput> m_LastOutput;
     int m_DownloadSession = -1;  // entry whose work folder holds a download
     void DropWorkFolder();
 

@@ -396,6 +396,7 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
                                              static_cast<int>(&entry - m_Sessions.data()), entry.name);
         entry.namingMode = -1;
     }
+    m_LastOutput.reset();
     SessionOutputFile out;
     if (!out.Open(entry.outputPath)) {
         plat::ui::messageBox(QStringLiteral("Unable to open %1.").arg(ToQt(entry.outputPath)),
@@ -431,6 +432,8 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
     // An output of no kind holds nothing: the session stays on the logger.
     if (kind.kind == SessionOutputKind::None)
         entry.eraseAfter = 0;
+    else if (!failed)
+        m_LastOutput = WrittenOutput{entry.outputPath, out.Rows()};
     FinishTranslation(entry, continueDownload, false, failed);
     return true;
 }
@@ -485,7 +488,8 @@ void CDataListingDialog::ContinueDownload()
 {
     if (m_Closing)
         return;
-    if (NextSession() == 0 && !m_Closing)
+    // Also when the download closed the dialog: a filtered one is told then.
+    if (NextSession() == 0)
         EndTransfer(true);
 }
 
@@ -515,6 +519,7 @@ int CDataListingDialog::NextSession()
     m_SessionCursor = index;
     m_FileCursor = 0;
     if (index < 0) {
+        m_FilteredEnded = m_pFiltered != nullptr;
         if (m_LastTranslatedErase || m_pFiltered)
             EndDownload(false);
         m_SessionCursor = -1;

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <strings.h>
+#include <utility>
 
 using plat::ui::Buttons;
 using plat::ui::Icon;
@@ -211,8 +212,10 @@ void CDataListingDialog::OnFileErrorReply(std::uint16_t code, const QString& tex
         // came is the whole session.
         DiscardPartialFile();
         TranslateSession();
-        if (m_pFiltered)
+        if (m_pFiltered) {
+            m_FilteredEnded = true;
             m_pFiltered->EndWithOk();
+        }
         EndTransfer();
         return;
     }
@@ -268,6 +271,21 @@ bool CDataListingDialog::RequestLoggerFile(bool singleFile, const char* session,
     return sent;
 }
 
+void CDataListingDialog::ReportFilteredDownload()
+{
+    if (!m_LastOutput) {
+        // The translation has said why.
+        SetStatus(0, "Download Failed");
+        return;
+    }
+    SetStatus(0, "Download Complete");
+    ::SetStatus(CFilteredDownloadDialog::WrittenText(m_LastOutput->path, m_LastOutput->rows), 0);
+    // This dialog has closed: the box belongs to the window that stays.
+    plat::ui::messageBox(QStringLiteral("Selected data file download completed successfully"),
+                         QStringLiteral("Data Download"), Buttons::Ok, Icon::None,
+                         parentWidget() ? parentWidget() : this);
+}
+
 // Sessions were listed but none kept a row (a session of only its HEADER
 // has nothing to download): the user is told rather than left with an empty
 // list.
@@ -280,7 +298,9 @@ void CDataListingDialog::EndFileListing()
 
 void CDataListingDialog::EndTransfer(bool completed)
 {
-    if (m_Closing) {
+    if (m_Closing && std::exchange(m_FilteredEnded, false) && completed) {
+        ReportFilteredDownload();
+    } else if (m_Closing) {
         ::SetStatus(QString(), 0);
     } else if (m_TransferMode == kDataSelectedFile && !completed) {
         SetDownloadActive(false);

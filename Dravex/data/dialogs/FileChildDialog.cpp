@@ -73,7 +73,10 @@ CFileChildDialog::CFileChildDialog(bool showNaming, bool showErase, SessionListE
     const auto [save, cancel] = plat::ui::MakeDialogButtons(
         this, {plat::ui::OkButton(1).Text(QStringLiteral("Save")), plat::ui::CancelButton(2)},
         plat::ui::ButtonsIn::kLayout);
-    auto* buttons = new QDialogButtonBox;
+    // Made in the dialog, so that Save is the dialog's default from the
+    // start: Enter in the name saves, rather than pressing Browse..., the
+    // first button Qt would otherwise choose.
+    auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(save, QDialogButtonBox::AcceptRole);
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
 

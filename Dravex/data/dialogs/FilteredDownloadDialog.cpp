@@ -166,6 +166,11 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
     connect(m_StopPm, &QRadioButton::clicked, this, [this] { MoveHalfDay(m_StopTime, true); });
 }
 
+QString CFilteredDownloadDialog::WrittenText(const std::string& path, std::size_t rows)
+{
+    return QStringLiteral("%1 rows written to %2").arg(rows).arg(AsQString(path));
+}
+
 QString CFilteredDownloadDialog::WorkFolder() const
 {
     // Online the name is the logger's session name; offline the name of a
@@ -513,6 +518,6 @@ void CFilteredDownloadDialog::ConvertOffline()
         m_SaveAs->setEnabled(true);
         return;
     }
-    SetStatus(QString());
+    SetStatus(WrittenText(path, out.Rows()));
     Close(QDialog::Accepted);
 }

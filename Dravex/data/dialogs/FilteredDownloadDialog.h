@@ -70,6 +70,8 @@ public:
     void LoadChannelList();
 
     QString GetStatusText() const { return m_StatusText; }
+    // The status line once an output is written: its rows and its path.
+    static QString WrittenText(const std::string& path, std::size_t rows);
     const std::vector<std::uint16_t>& ChannelIds() const { return m_ChannelIds; }
     QString WorkFolder() const;
 

@@ -302,7 +302,7 @@ bool CConnectionSettingsDialog::DoDataExchange(bool saveAndValidate)
     plat::ui::ddxRadio(dx, kTypeRadios, type);
     plat::ui::ddxText(dx, IDC_IP_ADDRESS, m_strAddress);
     plat::ui::ddvMaxChars(dx, m_strAddress, kMaxTextLength, TextLength::Utf8Bytes);
-    plat::ui::ddxTextUnsigned(dx, IDC_IP_PORT, m_nTcpPort, [this] { RefuseIpPort(); });
+    plat::ui::ddxTextUnsigned(dx, IDC_IP_PORT, m_nTcpPort, [this, &type] { RefuseIpPort(type); });
     plat::ui::ddxText(dx, IDC_MODEM_INIT, m_strModemInit);
     plat::ui::ddvMaxChars(dx, m_strModemInit, kMaxTextLength, TextLength::Utf8Bytes);
     plat::ui::ddxText(dx, IDC_PHONE_NUMBER, m_strPhoneNumber);
@@ -322,11 +322,36 @@ bool CConnectionSettingsDialog::DoDataExchange(bool saveAndValidate)
     return true;
 }
 
+std::uint32_t CConnectionSettingsDialog::MinIpPort(int connectionType)
+{
+    // Port 0 reaches no logger.
+    return connectionType == kConnectionNetwork ? 1 : 0;
+}
+
 // A port that is not a number is outside the port range as well; the range
 // check says so in its own words.
-void CConnectionSettingsDialog::RefuseIpPort()
+void CConnectionSettingsDialog::RefuseIpPort(int connectionType)
 {
-    CheckRange(this, std::numeric_limits<std::uint32_t>::max(), 0, kMaxIpPort, QStringLiteral("IP port"));
+    CheckRange(this, std::numeric_limits<std::uint32_t>::max(), MinIpPort(connectionType), kMaxIpPort,
+               QStringLiteral("IP port"));
+}
+
+bool CConnectionSettingsDialog::CheckIpAddress()
+{
+    const QString address = m_strAddress.trimmed();
+    const bool dotted = !address.isEmpty() && std::all_of(address.begin(), address.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+    });
+    if (!dotted)
+        return true;
+    for (const QString& part : address.split(QLatin1Char('.'))) {
+        if (!CheckRangeText(this, part, 0, kMaxIpAddressPart, QStringLiteral("Each part of the IP address"))) {
+            m_IpAddress->setFocus();
+            m_IpAddress->selectAll();
+            return false;
+        }
+    }
+    return true;
 }
 
 void CConnectionSettingsDialog::ShowControlsFor(int connectionType)
@@ -385,7 +410,9 @@ void CConnectionSettingsDialog::OnOkButton()
 {
     if (!DoDataExchange(true))
         return;
-    if (!CheckRange(this, m_nTcpPort, 0, kMaxIpPort, QStringLiteral("IP port"))) {
+    if (m_nConnectionType == kConnectionNetwork && !CheckIpAddress())
+        return;
+    if (!CheckRange(this, m_nTcpPort, MinIpPort(m_nConnectionType), kMaxIpPort, QStringLiteral("IP port"))) {
         if (m_IpPort->isVisible()) {
             m_IpPort->setFocus();
             m_IpPort->selectAll();

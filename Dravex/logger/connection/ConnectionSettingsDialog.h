@@ -63,6 +63,7 @@ public:
     static constexpr int kMaxTextLength = sizeof(LoggerDirectoryEntry::Address) - 1;
     static constexpr int kMaxSerialLength = sizeof(LoggerDirectoryEntry::UsbSerial) - 1;
     static constexpr std::uint32_t kMaxIpPort = 65535;
+    static constexpr std::uint32_t kMaxIpAddressPart = 255;
     // The rate box's item for RS-232, which always runs at 38400 bit/s.
     static constexpr int kRs232BaudRateIndex = 1;
 
@@ -89,7 +90,13 @@ private:
     void ShowControlsFor(int connectionType);
     void FillUsbDeviceList();
     void DrawBanner();
-    void RefuseIpPort();
+    // The port range of a connection type: a network connection needs a
+    // port other than 0; the other types keep whatever port they hold.
+    static std::uint32_t MinIpPort(int connectionType);
+    void RefuseIpPort(int connectionType);
+    // A network address of digits and dots is an IP address, not a host
+    // name: false, after the range message, when a part is not 0 to 255.
+    bool CheckIpAddress();
 
     LoggerDirectoryEntry* m_pEntry;
     CUsbPortFinder& m_UsbFinder;

@@ -309,11 +309,12 @@ std::int16_t parseHeader(SessionReader& r)
         case kTagUnitIdentity: {
             if (!readBytes(r, body, kUnitIdentityBody))
                 return headerCut(r);
-            // Nine digits with leading zeros, as the logger and its
-            // configuration show the number ("050317204").
+            // A signed decimal without leading zeros ("50317204"), as tools
+            // that read these files expect; the configuration page keeps its
+            // own nine-digit display.
             char serial[16];
-            const int n = std::snprintf(serial, sizeof serial, "%09lu",
-                                        static_cast<unsigned long>(LoadBigEndian32(body + 1)));
+            const int n = std::snprintf(serial, sizeof serial, "%ld",
+                                        static_cast<long>(static_cast<std::int32_t>(LoadBigEndian32(body + 1))));
             const std::uint8_t* name = body + 5;
             const std::uint8_t* id = name + kHeaderTextWidth;
             appendLabelRow(r, "UNIT ID:", reinterpret_cast<const char*>(id), boundedLength(id, kHeaderTextWidth));

@@ -44,12 +44,17 @@ bool SessionOutputFile::Open(const std::string& path)
     std::setvbuf(m_File, m_Buffer.get(), _IOFBF, kOutputBufferSize);
     m_Path = path;
     m_TempPath = pattern;
+    m_Rows = 0;
     return true;
 }
 
 bool SessionOutputFile::Write(const void* data, std::size_t length)
 {
-    return m_File && (length == 0 || std::fwrite(data, 1, length, m_File) == length);
+    if (!m_File || (length != 0 && std::fwrite(data, 1, length, m_File) != length))
+        return false;
+    const auto* bytes = static_cast<const char*>(data);
+    m_Rows += static_cast<std::size_t>(std::count(bytes, bytes + length, '\n'));
+    return true;
 }
 
 bool SessionOutputFile::Commit()

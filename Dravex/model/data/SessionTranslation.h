@@ -31,6 +31,8 @@ public:
     // Removes the temporary file; the chosen name is left as it was.
     void Discard();
     const std::string& Path() const { return m_Path; }
+    // The rows written so far: the line ends among the bytes written.
+    std::size_t Rows() const { return m_Rows; }
 
 private:
     static constexpr std::size_t kOutputBufferSize = 65536;
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<char[]> m_Buffer;   // the file's stdio buffer, outliving it
     std::string m_Path;
     std::string m_TempPath;
+    std::size_t m_Rows = 0;
 };
 
 // Whether the session counts as rotary: bit 0 of kind (listing flags or

@@ -164,6 +164,37 @@ TEST_P(LinkEndToEnd, LoggerInitiatedMessagesReachTheCommsThread)
     EXPECT_STREQ(reinterpret_cast<const char*>(trace->m_pData), "net started");
 }
 
+// Replies of odd length come padded with one zero byte, which the reply
+// counts: every byte the logger sent reaches the window as it was sent (the
+// remote icon list's first word turned to the host's order), 0x10 bytes and
+// all, the pad after them.
+TEST_P(LinkEndToEnd, OddLengthRepliesReachTheWindowWholeWithTheirPad)
+{
+    for (const std::size_t length : {1u, 3u, 7u, 119u}) {
+        SCOPED_TRACE(length);
+        loggersim::Bytes part(length);
+        for (std::size_t i = 0; i < length; ++i)
+            part[i] = i % 3 == 2 ? 0x10 : static_cast<std::uint8_t>(0xA0 + i);
+        peer.QueueReply(TSM_ICPMSG, Reply::Data(part));
+        const std::uint8_t request[8] = {0x01, 0x04};
+        ASSERT_EQ(link->SendRequest(TSM_ICPMSG, request, sizeof request, window.handle(), false, 0), 0);
+        plat::Message m = next();
+        ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
+        auto reply = m.take<CReplyMessage>();
+        ASSERT_EQ(reply->m_DataSize, length + 1);
+        // The first word, pad and all for a single byte, is in host order.
+        loggersim::Bytes came(reply->m_pData, reply->m_pData + reply->m_DataSize);
+        std::swap(came[0], came[1]);
+        loggersim::Bytes sent = part;
+        sent.push_back(0);
+        EXPECT_EQ(came, sent);
+    }
+    std::uint32_t received, sent, timeouts, errors, resent;
+    link->GetStatistics(received, sent, timeouts, errors, resent);
+    EXPECT_EQ(errors, 0u);
+    EXPECT_EQ(resent, 0u) << "each reply was taken at once";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLinks, LinkEndToEnd, ::testing::Values(Link::Tcp, Link::Serial), linkName);
 
 TEST(LinkEndToEndTcp, PeerThatGoesAwayAndComesBackIsReconnected)

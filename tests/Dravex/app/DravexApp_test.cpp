@@ -119,7 +119,7 @@ TEST_F(AppTest, AMissingCommsThreadIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(m_started);
     ASSERT_EQ(m_boxes.boxes().size(), 1u);
     EXPECT_EQ(m_boxes.boxes()[0].text, "CxSetCommsThreadID Failed");
-    EXPECT_EQ(m_boxes.boxes()[0].title, "Dravex  Application");
+    EXPECT_EQ(m_boxes.boxes()[0].title, "Dravex Application");
     int endian = 0;
     CxGetEndian(&endian);
     EXPECT_EQ(endian, 1);

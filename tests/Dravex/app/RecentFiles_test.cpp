@@ -156,7 +156,7 @@ TEST_F(AppTest, ARecentDataFileTheDesktopCannotOpenIsTold)
         openFirst();
         EXPECT_EQ(noViewer.Paths(), std::vector<QString>{QString::fromStdString(csv)});
         ASSERT_EQ(m_boxes.boxes().size(), 1u);
-        EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Dravex  Application"));
+        EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Dravex Application"));
         EXPECT_EQ(m_boxes.boxes()[0].text,
                   QStringLiteral("walk.csv could not be opened: the desktop has no program set up to open it.\n\n"
                                  "The file is at %1")

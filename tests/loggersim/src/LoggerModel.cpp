@@ -99,6 +99,14 @@ LoggerStateRecord LoggerModel::StateNow() const
     };
     putText(0, 17);
     putText(22, 16);
+    // The program's name and description, from the net it runs.
+    const NetProgram program = ProgramOfNetImage(netImage);
+    const auto putProgramText = [&](std::size_t offset, const std::string& text) {
+        std::fill_n(now.bytes.begin() + static_cast<std::ptrdiff_t>(offset), 22, 0);
+        std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 21), now.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    };
+    putProgramText(60, program.name);
+    putProgramText(82, program.description);
     std::uint32_t used = 0;
     for (const LoggedSession& s : sessions)
         used += s.Size();

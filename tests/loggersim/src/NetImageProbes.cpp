@@ -21,6 +21,8 @@ constexpr std::size_t kNameAt = 18;
 constexpr std::size_t kNameChars = 20;
 constexpr std::size_t kInputCountAt = 56;
 constexpr std::uint8_t kTriggerLink = 0;
+constexpr std::uint16_t kGlobalRecord = 1;
+constexpr std::size_t kDescriptionAt = 72;
 
 std::uint16_t Be16(std::span<const std::uint8_t> bytes, std::size_t at)
 {
@@ -42,7 +44,25 @@ std::vector<std::span<const std::uint8_t>> Records(std::span<const std::uint8_t>
     return records;
 }
 
+// A record's text of at most kNameChars characters at offset at.
+std::string RecordText(std::span<const std::uint8_t> record, std::size_t at)
+{
+    std::string text;
+    for (std::size_t i = 0; i < kNameChars && at + i < record.size() && record[at + i] != 0; ++i)
+        text += static_cast<char>(record[at + i]);
+    return text;
+}
+
 }  // namespace
+
+NetProgram ProgramOfNetImage(std::span<const std::uint8_t> image)
+{
+    for (const auto& r : Records(image)) {
+        if ((Be16(r, 4) & kTypeMask) == kGlobalRecord)
+            return {RecordText(r, kNameAt), RecordText(r, kDescriptionAt)};
+    }
+    return {};
+}
 
 std::vector<LoggerModel::ProbePoint> ProbesOfNetImage(std::span<const std::uint8_t> image)
 {
@@ -60,8 +80,7 @@ std::vector<LoggerModel::ProbePoint> ProbesOfNetImage(std::span<const std::uint8
             continue;
         LoggerModel::ProbePoint probe;
         probe.id = Be16(r, 2);
-        for (std::size_t i = 0; i < kNameChars && r[kNameAt + i] != 0; ++i)
-            probe.name += static_cast<char>(r[kNameAt + i]);
+        probe.name = RecordText(r, kNameAt);
         const std::uint8_t link = r[kFirstInput + 3];
         probe.dataType = link == kTriggerLink ? 0 : (flags & kWholeNumberFlag) ? 1 : 2;
         probes.push_back(std::move(probe));

@@ -9,12 +9,15 @@
 #include "plat/ui/DataExchange.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -46,6 +49,18 @@ std::function<void(std::uint8_t)> Storing(Icon& icon)
 QString WithChannel(const char* caption, char letter)
 {
     return QString::fromLatin1(caption).arg(QLatin1Char(letter));
+}
+
+// A window manager draws the title in a bold face beside the window's icon
+// and its three buttons: the dialog is made wide enough for all of them, so
+// that no caption is cut.
+void WidenToTitle(QWidget& dialog)
+{
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * bar;
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), wanted));
 }
 
 // The name and the input's source above the output's own choices.
@@ -113,6 +128,7 @@ void CEngOutputIconDialog::OnInitDialog()
     m_Linked = m_Behaviour & Switched::kLinkToLed;
     CIconDialog::OnInitDialog();
     setWindowTitle(m_Caption);
+    WidenToTitle(*this);
     plat::ui::findControl(this, IDC_BLINK_GROUP)->setVisible(m_ShowsBlink);
     plat::ui::findControl(this, IDC_LINK_TO_LED)->setVisible(m_ShowsLink);
     m_Special->setVisible(m_ShowsBlink || m_ShowsLink);
@@ -191,6 +207,7 @@ void CEngDACIconDialog::OnInitDialog()
     m_Disabled = disabled < static_cast<int>(kDacRadios.size()) ? disabled : -1;
     CIconDialog::OnInitDialog();
     setWindowTitle(WithChannel("Vdc Analog Output [CPU] Chan: AO_%1", m_Icon.GetChannelLetter()));
+    WidenToTitle(*this);
 }
 
 void CEngDACIconDialog::DoDataExchange(bool saveAndValidate)

@@ -4,7 +4,9 @@
 #include "DataDownloadTestSupport.h"
 #include "Screenshot.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFileInfo>
 
 using plat::ui::Answer;
@@ -114,4 +116,35 @@ TEST_F(FileChildDialogTest, TheTypeChosenChangesTheNameShownAndSaved)
             dialog.reject();
         }
     }
+}
+
+// Enter in the name field saves under the name typed, as the filtered
+// download's save dialog is made (no naming, no erase): Browse... is not
+// pressed, and no file dialog opens.
+TEST_F(FileChildDialogTest, EnterInTheNameFieldSaves)
+{
+    start();
+    SessionListEntry entry;
+    CFileChildDialog dialog(false, false, &entry, QStringLiteral(".csv"), QString::fromStdString(m_out.str() + "/*.csv"),
+                            QStringLiteral("Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv||"), nullptr);
+    dialog.setWindowTitle(QStringLiteral("Filtered Data Save"));
+    int answers = 0;
+    bool accepted = false;
+    dialog.Open([&](bool ok) {
+        ++answers;
+        accepted = ok;
+    });
+    pumpEvents();
+    auto* name = qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CFileChildDialog::IDC_FILE_NAME));
+    name->setFocus();
+    name->setText(QStringLiteral("hour"));
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent enter(type, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(name, &enter);
+    }
+    pumpEvents();
+    EXPECT_TRUE(m_files.requests().empty()) << "Browse... was pressed";
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(dialog.GetPathName(), QString::fromStdString(Output("hour.csv")));
 }

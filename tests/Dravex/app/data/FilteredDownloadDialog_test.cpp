@@ -5,6 +5,8 @@
 #include "GoldenSessions.h"
 
 #include "AppFolders.h"
+#include "MainFrame.h"
+#include "OwnerDrawStatusBar.h"
 #include "Screenshot.h"
 
 #include "loggersim/DefaultReplies.h"
@@ -84,6 +86,14 @@ protected:
         Control<QDateEdit>(d, CFilteredDownloadDialog::IDC_STOP_DATE)->setDate(b.date());
         Control<QTimeEdit>(d, CFilteredDownloadDialog::IDC_STOP_TIME)->setTime(b.time());
     }
+    // What the status line says once an output is written.
+    QString StatusLine() { return m_app->GetMainFrame()->GetStatusBar()->GetPaneText(1); }
+    static QString WrittenLine(const std::string& path, const std::string& text)
+    {
+        return QStringLiteral("%1 rows written to %2")
+            .arg(std::count(text.begin(), text.end(), '\n'))
+            .arg(QString::fromStdString(path));
+    }
     void SaveFiltered(CFilteredDownloadDialog* d, const std::string& path)
     {
         Press(d, CFilteredDownloadDialog::IDC_SAVE_AS);
@@ -128,6 +138,9 @@ TEST_F(FilteredDownloadTest, OfflineConvertsTheWindowAndTheChosenChannels)
                                    &selection)
                   .text);
     EXPECT_EQ(ReadFile(Output("subset.csv")), Golden("channel_subset.csv"));
+    // The end is told: the file and its rows.
+    EXPECT_EQ(StatusLine(), WrittenLine(Output("subset.csv"), ReadFile(Output("subset.csv"))));
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
 }
 
 TEST_F(FilteredDownloadTest, OfflineAnUnknownExtensionIsRefusedAndTheDialogStaysUsable)
@@ -221,11 +234,17 @@ TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
     const std::uint32_t from = d.startSeconds + 6 * 3600;
     SelectLines(filtered, {0, 2});
     SetWindow(filtered, from, from + 3600);
+    m_boxes.clear();
     ASSERT_NO_FATAL_FAILURE(SaveFiltered(filtered, Output("hour.csv")));
     ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
     const std::vector<std::uint16_t> selection {1, 3, 0};
     EXPECT_EQ(ReadFile(Output("hour.csv")),
               sessiontest::Convert(SessionFolder(name).string(), ',', {from, 0, from + 3600, 0}, &selection).text);
+    // Both dialogs have closed, and the end is told: the file and its rows
+    // in the status line, and the box of a completed download.
+    pumpEvents();
+    EXPECT_EQ(StatusLine(), WrittenLine(Output("hour.csv"), ReadFile(Output("hour.csv"))));
+    EXPECT_EQ(boxTexts(), QStringList {QStringLiteral("Data Download: Selected data file download completed successfully")});
     std::set<std::string> fetched;
     for (const auto& r : peer.Requests())
         if (r.code == loggersim::TSM_FILEGET)

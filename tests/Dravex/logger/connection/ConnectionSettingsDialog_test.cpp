@@ -316,11 +316,70 @@ TEST_F(ConnectionSettingsDialogTest, APortThatIsNoNumberIsRefused)
         EXPECT_TRUE(StillOpen(*dialog));
         auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "IP port must be between 0 and 65535");
+        EXPECT_EQ(boxes[0].text, "IP port must be between 1 and 65535");
         EXPECT_EQ(boxes[0].title, "Configuration Error");
         EXPECT_EQ(dialog->focusWidget(), Edit(*dialog, Dlg::IDC_IP_PORT));
         EXPECT_TRUE(SameEntry(entry, before));
     }
+}
+
+// A network connection reaches no logger through port 0, nor through an
+// address of digits and dots with a part above 255: both are refused when
+// entered, with the range message, and the field is given the focus.
+TEST_F(ConnectionSettingsDialogTest, ANetworkConnectionRefusesPort0AndAddressPartsAbove255)
+{
+    const char* const kPartMessage = "Each part of the IP address must be between 0 and 255";
+    const struct {
+        const char* address;
+        const char* port;
+        const char* refusal;  // nullptr: accepted
+        int focus;
+    } cases[] = {
+        {"999.1.2.3", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
+        {"192.168.10.256", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
+        {"192.168..47", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
+        {" 10.0.0.1000 ", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
+        {"192.168.10.47", "0", "IP port must be between 1 and 65535", Dlg::IDC_IP_PORT},
+        {"192.168.10.47", "1", nullptr, 0},
+        {"0.0.0.0", "65535", nullptr, 0},
+        {"255.255.255.255", "4660", nullptr, 0},
+        {"logger7.example.net", "4660", nullptr, 0},
+        {"999.example.net", "4660", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " port " + c.port);
+        m_Boxes.clear();
+        LoggerDirectoryEntry entry = MakeEntry(kConnectionNetwork);
+        const LoggerDirectoryEntry before = entry;
+        auto dialog = Open(entry);
+        dialog->activateWindow();
+        Edit(*dialog, Dlg::IDC_IP_ADDRESS)->setText(c.address);
+        Edit(*dialog, Dlg::IDC_IP_PORT)->setText(c.port);
+        PressOk(*dialog);
+        if (!c.refusal) {
+            EXPECT_TRUE(Accepted(*dialog));
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_STREQ(entry.Address, c.address);
+            continue;
+        }
+        EXPECT_TRUE(StillOpen(*dialog));
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.refusal);
+        EXPECT_EQ(boxes[0].title, "Configuration Error");
+        EXPECT_EQ(boxes[0].icon, plat::ui::Icon::Warning);
+        EXPECT_EQ(dialog->focusWidget(), Edit(*dialog, c.focus));
+        EXPECT_TRUE(SameEntry(entry, before));
+    }
+
+    // Another type keeps its hidden address and port as they are.
+    LoggerDirectoryEntry serial = MakeEntry(kConnectionRs232);
+    std::strcpy(serial.Address, "999.1.2.3");
+    serial.TcpPort = 0;
+    auto dialog = Open(serial);
+    PressOk(*dialog);
+    EXPECT_TRUE(Accepted(*dialog));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ConnectionSettingsDialogTest, NameOfAtMost31Bytes)

@@ -8,6 +8,7 @@
 #include "PasswordDialogTestSupport.h"
 #include "Screenshot.h"
 
+#include "loggersim/DemoLogger.h"
 #include "loggersim/WireBytes.h"
 
 #include <QLineEdit>
@@ -102,6 +103,32 @@ TEST_F(LoggerStatusDialogTest, ShowsTheStateRecord)
         EXPECT_EQ(Control<QPushButton>(*dialog, Dlg::IDC_FIRST_CLEAR + i)->isVisible(), i != 3) << i;
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("LoggerStatusDialog")).isEmpty());
+}
+
+// The demo logger, running a net whose global settings icon is named as
+// the example net's, with its three sessions: the program's name is the
+// net's, and the memory used is the sessions' share of the log memory.
+TEST_F(LoggerStatusDialogTest, TheDemoLoggerNamesItsProgramAndTheMemoryItsSessionsUse)
+{
+    loggersim::WireWriter global(true);
+    global.U16(96).U16(1).U16(1).Zeros(12).Text("Boiler room", 22).Zeros(30).U16(0x8C80).Text("Boiler and tank", 22).Zeros(2);
+    loggersim::Bytes net = global.Take();
+    net.insert(net.end(), {0, 0, 0, 0});  // the trailer
+    std::uint32_t used = 0;
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        m = loggersim::LoggerModel();
+        loggersim::SetUpDemoLogger(m, 1721046896u, net);
+        for (const loggersim::LoggedSession& s : m.sessions)
+            used += s.Size();
+    });
+    ASSERT_GT(used, 0u);
+    Connect();
+    auto dialog = OpenWithState();
+    EXPECT_EQ(Box(*dialog, Dlg::IDC_PROGRAM_NAME), "Boiler room");
+    EXPECT_EQ(Box(*dialog, Dlg::IDC_PROGRAM_DESCRIPTION), "Boiler and tank");
+    EXPECT_EQ(Box(*dialog, Dlg::IDC_MEMORY_SIZE), "8388608 Bytes");
+    EXPECT_EQ(Box(*dialog, Dlg::IDC_MEMORY_USED), QString::asprintf("%.2f %%", used * 100.0 / 8388608.0));
+    EXPECT_NE(Box(*dialog, Dlg::IDC_MEMORY_USED), "0.00 %");
 }
 
 TEST_F(LoggerStatusDialogTest, ClearingAFlagSendsItsMaskAndReadsTheStateAgain)

@@ -321,6 +321,32 @@ TEST_F(RemoteControlDialogTest, AListPartShorterThanItsHeadEndsTheListing)
     }
 }
 
+// A part of seven bytes comes padded to its 8-byte head: its seven bytes
+// reach the dialog as the logger sent them, and the pad counts as the head's
+// last byte, so the next part is asked from where bytes 4 to 6 and the pad
+// say.
+TEST_F(RemoteControlDialogTest, ASevenBytePartReachesTheDialogWhole)
+{
+    Connect();
+    peer.QueueReply(TSM_ICPMSG, loggersim::Reply::Data({0x01, 0x04, 0, 0, 0x00, 0x00, 0x01}));
+    loggersim::Bytes second = {0x01, 0x04, 0, 0, 0, 0, 0, 0, 0, 7, 0, 1, 0, 0, 0, 0, 0x3F, 0xC0, 0, 0};
+    for (char c : std::string("Setpoint"))
+        second.push_back(static_cast<std::uint8_t>(c));
+    second.resize(8 + 34);
+    peer.QueueReply(TSM_ICPMSG, loggersim::Reply::Data(second));
+    auto dialog = OpenWithTree();
+    Settle();
+    ASSERT_EQ(Requests(TSM_ICPMSG), 2) << "each part answered at once";
+    const auto next = peer.WaitForRequestWithCode(TSM_ICPMSG, 1);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->payload, (loggersim::Bytes{0x01, 0x04, 0, 0, 0x00, 0x00, 0x01, 0x00}));
+    ASSERT_EQ(dialog->Constants().size(), 1u);
+    EXPECT_EQ(dialog->Constants()[0]->m_Name, "Setpoint");
+    EXPECT_TRUE(boxes.boxes().empty());
+    for (const auto& r : peer.Requests())
+        EXPECT_EQ(r.attempt, 1) << "nothing sent twice";
+}
+
 TEST_F(RemoteControlDialogTest, ATimeOutIsShownAndNoUpdateFollows)
 {
     Connect();

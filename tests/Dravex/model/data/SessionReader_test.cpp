@@ -335,23 +335,33 @@ TEST(SessionReader, HeaderPaddingAndHeadingRows)
     }
 }
 
-// The serial number as the logger and its configuration show it: nine
-// digits with leading zeros.
-TEST(SessionReader, TheSerialNumberKeepsItsLeadingZeros)
+// "SERIAL NUMBER:" carries the identity record's serial as "%ld": a signed
+// decimal without leading zeros, in every text mode.
+TEST(SessionReader, TheSerialNumberIsWrittenAsPercentLdInEveryMode)
 {
-    const std::pair<std::int32_t, const char*> cases[] = {
-        {50317204, "SERIAL NUMBER:,050317204,"}, {0, "SERIAL NUMBER:,000000000,"},
-        {7, "SERIAL NUMBER:,000000007,"},        {999999999, "SERIAL NUMBER:,999999999,"},
-        {1234567890, "SERIAL NUMBER:,1234567890,"},
+    const std::pair<std::int32_t, const char*> serials[] = {
+        {56137, "56137"},         {50317204, "50317204"},          {0, "0"},
+        {7, "7"},                 {1234567890, "1234567890"},      {-5, "-5"},
+        {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+        {std::numeric_limits<std::int32_t>::max(), "2147483647"},
     };
-    for (const auto& [serial, row] : cases) {
+    // The label and the number as each mode lays out its two fields.
+    const auto row = [](char mode, const std::string& number) {
+        if (mode != ' ')
+            return "SERIAL NUMBER:" + std::string(1, mode) + number + std::string(1, mode);
+        const std::string label = "SERIAL NUMBER:";
+        return label + std::string(35 - label.size(), ' ') + number + std::string(35 - number.size(), ' ');
+    };
+    for (const auto& [serial, number] : serials) {
         TempFolder folder;
         SessionDescription d = TwoChannels(1);
         d.unit = SessionUnitIdentity {serial, "Boiler Room", "BR-0417"};
         WriteSessionFolder(folder.path(), d);
-        const std::vector<std::string> lines = Lines(Convert(folder.str()).text);
-        ASSERT_GE(lines.size(), 3u) << serial;
-        EXPECT_EQ(lines[2], row);
+        for (const char mode : {',', '\t', ' '}) {
+            const std::vector<std::string> lines = Lines(Convert(folder.str(), mode).text);
+            ASSERT_GE(lines.size(), 3u) << serial;
+            EXPECT_EQ(lines[2], row(mode, number)) << serial << " mode " << int(mode);
+        }
     }
 }
 
@@ -367,7 +377,7 @@ TEST(SessionReader, HeaderRecordsAndRefusal)
     const std::vector<std::string> header = {
         "UNIT ID:,U-7,",
         "UNIT NAME:,Boiler room,",
-        "SERIAL NUMBER:,4294967291,",  // the top bit set: the unsigned number the logger holds
+        "SERIAL NUMBER:,-5,",
         "",
         "CALIBRATION DATE:,01/17/2017,20:30:05,",
         "CALIBRATION DUE:,01/19/2038,03:14:07,",   // bit 31 set: shown as 0x7FFFFFFF

@@ -167,7 +167,9 @@ struct LoggerModel {
     // written) with values that move with the time since `startedAt`
     // (NetImageProbes.h); its clock runs on from when it was last set; and
     // its state record names it by configuration items 17 (unit name) and 16
-    // (unit id) and tells its memory, the net's size and `supplyVoltage`.
+    // (unit id), names the program and its description as the net's global
+    // settings icon does, and tells its memory (the sessions' bytes of
+    // `memorySize`), the net's size and `supplyVoltage`.
     bool runsOnItsOwn = false;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point clockSetAt = startedAt;

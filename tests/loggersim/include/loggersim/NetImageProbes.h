@@ -1,7 +1,7 @@
 #pragma once
-// What a logger reads from the program net it holds: the probe points of
-// its probe icons, and values for them that move while it runs (the demo
-// logger's slow waves and steps). The peer's own reading of the net image:
+// What a logger reads from the program net it holds: the program's name
+// and description, the probe points of its probe icons, and values for them
+// that move while it runs (the demo logger's slow waves and steps). The peer's own reading of the net image:
 // records of a u16 big-endian length, id and type word, one after another,
 // then a 4-byte trailer.
 
@@ -9,9 +9,19 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace loggersim {
+
+// The name and description of the net's program: the global settings
+// icon's (record type 1) name and its description at offset 72, each at most
+// 20 characters; empty without that icon.
+struct NetProgram {
+    std::string name;
+    std::string description;
+};
+NetProgram ProgramOfNetImage(std::span<const std::uint8_t> image);
 
 // The probe points of the image's probe icons (record type 112 with the
 // probe flag) that are wired to an icon of the image, in record order: the

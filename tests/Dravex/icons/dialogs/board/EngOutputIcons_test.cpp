@@ -17,7 +17,9 @@
 #include "Screenshot.h"
 #include "StoredRecordBuilder.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <functional>
 #include <iterator>
@@ -343,6 +345,26 @@ TEST_F(EngOutputDialog, Byte71OpensAsItsControlsAndOkStoresThem)
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(BehaviourOf(icon), row.afterOk);
         EXPECT_TRUE(boxes.boxes().empty());
+    }
+}
+
+// Each output's caption fits its title bar: the dialog is at least as wide
+// as the caption in a bold face and the bar's three buttons (a title bar's
+// height each).
+TEST_F(EngOutputDialog, EachDialogIsWideEnoughForItsTitle)
+{
+    ConnectLogger(kEngOutputVe);
+    const std::pair<int, int> outputs[] = {
+        {hw::kRelay, 0}, {hw::kLed, 2}, {hw::kDigitalOutput, 4}, {hw::kFiveVolt, 6}, {hw::kDac, 0},
+    };
+    for (const auto& [kind, channel] : outputs) {
+        auto dialog = OpenDialog(Output(kind, channel));
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        const int bar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog.get());
+        const int needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 3 * bar;
+        EXPECT_GE(dialog->width(), needed);
     }
 }
 
