@@ -150,7 +150,7 @@ void RunReflash(ReflashFixture& f, const std::uint8_t* data, std::size_t size)
                 plat::postMessage(window, WM_COMMS_TIMEOUT, sequence++, code);
             } else if (what == 9) {
                 plat::postMessage(window, plat::WM_TIMER,
-                                  (kind & 0x80) ? CReflashLoggerDialog::kWaitNoteTimer
+                                  (kind & 0x80) ? CReflashLoggerDialog::kBootPollTimer
                                                 : CReflashLoggerDialog::kWaitTimer,
                                   0);
             } else if (what == 10) {

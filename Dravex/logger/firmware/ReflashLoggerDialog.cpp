@@ -290,7 +290,9 @@ void CReflashLoggerDialog::StartOnLink()
         return;
     }
     m_nAwaiting = TSM_FLASHINIT;
-    CommsWindow().setTimer(kWaitNoteTimer, kWaitTimerMs);
+    // Logged now rather than a second later: a run that ends sooner still
+    // shows that the logger was waited for.
+    AppendLog(QStringLiteral("Waiting for Response..."));
 }
 
 void CReflashLoggerDialog::StartSerialBoot()
@@ -474,7 +476,6 @@ void CReflashLoggerDialog::EndRun()
         CommsWindow().killTimer(kWaitTimer);
         m_bWaitTimer = false;
     }
-    CommsWindow().killTimer(kWaitNoteTimer);
     if (m_bBootPolling) {
         CommsWindow().killTimer(kBootPollTimer);
         m_bBootPolling = false;
@@ -690,11 +691,6 @@ void CReflashLoggerDialog::OnWindowMessage(plat::Message& m)
         return;
     if (m.wParam == kBootPollTimer) {
         PollBootComms();
-        return;
-    }
-    if (m.wParam == kWaitNoteTimer) {
-        CommsWindow().killTimer(kWaitNoteTimer);
-        AppendLog(QStringLiteral("Waiting for Response..."));
         return;
     }
     if (m.wParam != kWaitTimer || m_nState == kComplete || m_nState == kFailed)

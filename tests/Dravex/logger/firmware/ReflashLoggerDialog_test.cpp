@@ -565,19 +565,34 @@ TEST_F(ReflashDialogTest, TheWholeRunOverASerialLine)
     EXPECT_EQ(Flashed(image.size()), image);
 }
 
-TEST_F(ReflashDialogTest, WaitingForResponseComesASecondAfterTheInitAndTheBarFillsWhileTheLoggerReboots)
+TEST_F(ReflashDialogTest, WaitingForResponseIsLoggedAsTheInitGoesEvenWhenTheRunEndsWithinASecond)
 {
     Connect();
-    peer.SetReply(TSM_FLASHINIT, loggersim::Reply::Silent());
+    const QStringList started = {"Initializing Logger for Reflash Operation...", "Waiting for Response..."};
+    {
+        // The logger has not answered yet, and no time has passed.
+        peer.SetReply(TSM_FLASHINIT, loggersim::Reply::Silent());
+        auto dialog = OpenRead();
+        Commence(*dialog, WriteBin("good.bin", Firmware(kTypedSize)));
+        ASSERT_TRUE(PumpUntil([&] { return Requests(TSM_FLASHINIT) == 1; }));
+        const QStringList log = Log(*dialog);
+        EXPECT_EQ(log.mid(log.size() - 2), started) << log.join('|').toStdString();
+        EXPECT_EQ(Control<QProgressBar>(*dialog, Dlg::IDC_PROGRESS)->maximum(), static_cast<int>(kTypedSize));
+        Press(*dialog, Dlg::IDC_CLOSE);
+    }
+    // A whole run on a clock that never moves: the line is there once, in
+    // its place.
+    peer.ResetReply(TSM_FLASHINIT);
     auto dialog = OpenRead();
     Commence(*dialog, WriteBin("good.bin", Firmware(kTypedSize)));
-    ASSERT_TRUE(PumpUntil([&] { return Requests(TSM_FLASHINIT) == 1; }));
-    EXPECT_FALSE(Log(*dialog).contains("Waiting for Response..."));
-    auto* progress = Control<QProgressBar>(*dialog, Dlg::IDC_PROGRESS);
-    EXPECT_EQ(progress->maximum(), static_cast<int>(kTypedSize));
-    clock.advance(1000);
-    ASSERT_TRUE(PumpUntil([&] { return Log(*dialog).contains("Waiting for Response..."); }));
-    EXPECT_EQ(Log(*dialog).count("Waiting for Response..."), 1);
+    ASSERT_TRUE(Ended(*dialog));
+    EXPECT_EQ(dialog->GetState(), Dlg::kComplete);
+    const QStringList log = Log(*dialog);
+    EXPECT_EQ(log.count("Waiting for Response..."), 1);
+    const qsizetype at = log.indexOf(started[0]);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(log.mid(at, 2), started) << log.join('|').toStdString();
+    EXPECT_EQ(log.back(), "Reflash Complete...");
 }
 
 }  // namespace
