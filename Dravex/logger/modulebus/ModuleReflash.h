@@ -8,9 +8,10 @@
 // firmware replies and time-outs, and asks it before closing: while the
 // firmware is being sent (states 1 to 3) the window stays open, since
 // closing would leave the module with part of its firmware. A time-out ends
-// those states, so the window is never held for ever. From the program
-// request on the module programs itself; closing then only stops the
-// polling.
+// those states, so the window is never held for ever: it is told in a box,
+// and the communication log keeps the last block the module acknowledged.
+// From the program request on the module programs itself; closing then
+// only stops the polling.
 //
 // Every step runs on a reply or on a timer of the platform clock; nothing
 // waits.
@@ -96,6 +97,7 @@ private:
     void SendBlock();
     bool Send(std::uint8_t operation, const std::uint8_t* data = nullptr, std::uint16_t length = 0);
     void SendFailed();
+    void TimedOut();
     void Refuse(const QString& text);
     void Succeed();
     void End();
@@ -111,8 +113,11 @@ private:
     std::vector<std::uint8_t> m_firmwareFile;
     int m_nPayloadLength = 0;
     int m_nBytesSent = 0;
+    int m_nBlockCount = 0;
+    int m_nBlocksAcknowledged = 0;
     // When the bar last moved (platform clock); none before the first block.
     std::optional<std::int64_t> m_nProgressShownMs;
     // A module firmware request is out and its answer not yet handled.
     bool m_bAwaiting = false;
+    std::uint8_t m_nAwaitedOperation = 0;
 };
