@@ -403,6 +403,13 @@ void CReflashLoggerDialog::EndBootComms(bool online)
         if (m_nBootResult == 0)
             AppendLog(BootLogLine("**** Comms Library Still Idle after 5 second delay\n"));
         m_Session.SetConnected(false);
+        // The road took the link; the steps after it need one again.
+        AppendLog(QStringLiteral("The link to the logger was closed to program it through its boot loader and is "
+                                 "now down."));
+        plat::ui::messageBox(QStringLiteral("The link to the logger was closed to program it through its boot "
+                                            "loader, and is now down.\n\nConnect to the logger again before the "
+                                            "steps that need it."),
+                             kReflashTitle, Buttons::Ok, Icon::Warning, this);
         return;
     }
     AppendLog(BootLogLine("Comms Library Initialized and On Line\n"));
