@@ -1,5 +1,6 @@
 #include "ReflashLoggerDialog.h"
 
+#include "AppFolders.h"
 #include "ConfigReplies.h"
 #include "DialogHelpers.h"
 #include "FirmwareImage.h"
@@ -184,7 +185,9 @@ bool CReflashLoggerDialog::ChooseFirmwareFile()
 {
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::Open;
-    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : std::string("*.bin");
+    // Never the current folder: that is the start folder, whose own .bin
+    // files are no firmware.
+    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : GetDocumentsFolder() + "/*.bin";
     request.folder = QFileInfo(QString::fromStdString(pattern)).path();
     request.selected = QStringLiteral("*.bin");
     request.filter = QStringLiteral("Firmware Files (*.bin)");

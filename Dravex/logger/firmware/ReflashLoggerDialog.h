@@ -73,7 +73,7 @@ public:
 
     // disconnect: what WM_LOGGER_DISCONNECT to the opener does (log out and
     // drop the connection). folders: where the file dialog starts and what
-    // it remembers; none starts it in the current folder.
+    // it remembers; none starts it in the documents folder.
     CReflashLoggerDialog(int mode, CLoggerSession& session, std::function<void()> disconnect,
                          QWidget* parent = nullptr, CFolderSettings* folders = nullptr);
     ~CReflashLoggerDialog() override;

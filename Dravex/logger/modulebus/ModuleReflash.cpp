@@ -1,5 +1,6 @@
 #include "ModuleReflash.h"
 
+#include "AppFolders.h"
 #include "FirmwareImage.h"
 #include "FolderSettings.h"
 #include "LoggerReply.h"
@@ -54,7 +55,9 @@ bool CModuleReflash::ChooseFile()
 {
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::Open;
-    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : std::string("*.bin");
+    // Never the current folder: that is the start folder, whose own .bin
+    // files are no firmware.
+    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : GetDocumentsFolder() + "/*.bin";
     request.folder = QFileInfo(QString::fromStdString(pattern)).path();
     request.selected = QStringLiteral("*.bin");
     request.filter = QStringLiteral("Firmware Files (*.bin)");

@@ -71,7 +71,7 @@ public:
     static constexpr std::int64_t kProgressIntervalMs = 50;
 
     // folders: where the file dialog starts and what it remembers; none
-    // starts it in the current folder.
+    // starts it in the documents folder.
     CModuleReflash(IModuleReflashHost& host, CFolderSettings* folders, QObject* parent = nullptr);
 
     // The Reflash button: acts only when no run is on.

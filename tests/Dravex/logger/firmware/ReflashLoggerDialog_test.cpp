@@ -11,6 +11,7 @@
 #include "PeerConnection.h"
 #include "ScopedStartFolder.h"
 #include "Screenshot.h"
+#include "SerialTestSupport.h"
 
 #include "plat/ui/FileDialog.h"
 
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSettings>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace logintest;
@@ -369,6 +371,42 @@ TEST_F(ReflashDialogTest, AFileThatCannotBeReadOrIsNotChosenClosesTheDialog)
     ASSERT_FALSE(files.requests().empty());
     EXPECT_EQ(files.requests()[0].filter, "Firmware Files (*.bin)");
     EXPECT_EQ(files.requests()[0].defaultSuffix, "bin");
+}
+
+TEST_F(ReflashDialogTest, TheFileDialogOpensWhereTheLastFirmwareWasChosenElseInTheDocuments)
+{
+    const std::string start = root + "/start";
+    const std::string documents = root + "/home/Documents";
+    const std::string firmware = root + "/firmware";
+    serialtest::ScopedEnv home("HOME", root + "/home");
+    serialtest::ScopedEnv config("XDG_CONFIG_HOME", root + "/home/.config");
+    std::filesystem::create_directories(documents);
+    std::filesystem::create_directories(firmware);
+    // The program's own files in its start folder, which is its current folder.
+    std::ofstream(start + "/dir.bin") << "x";
+    std::ofstream(start + "/net.bin") << "x";
+    folders.Load(start);
+    Connect();
+    const Bytes image = Firmware(kTypedSize);
+    const struct {
+        const char* what;
+        std::string chosen;  // in the dialog before
+        std::string opens;
+    } cases[] = {
+        {"the first time", firmware + "/a.bin", documents},
+        {"after a firmware was chosen", start + "/net.bin", firmware},
+        {"after the program's own file was chosen", firmware + "/a.bin", documents},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(c.chosen, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        auto dialog = OpenRead();
+        Commence(*dialog, QString::fromStdString(c.chosen), Answer::No);
+        ASSERT_TRUE(PumpUntil([&] { return Log(*dialog).contains("Reflash Aborted."); }));
+        ASSERT_FALSE(files.requests().empty());
+        EXPECT_EQ(files.requests().back().folder, QString::fromStdString(c.opens));
+    }
 }
 
 TEST_F(ReflashDialogTest, TheOutputsChoiceGoesIntoItem41WithItsOtherBitsAndModeOneSkipsIt)

@@ -505,6 +505,12 @@ TEST_F(ModuleDialogsTest, EachWindowsReflashChecksTheChosenFileForItsOwnModuleTy
         {ModuleWindow::Tsim3, 2, "The selected file is not a valid TSIM-3 Module reflash file."},
     };
     const std::filesystem::path file = std::filesystem::temp_directory_path() / ("module-dialogs-reflash-" + std::to_string(::getpid()) + ".bin");
+    // Windows opened without the program's folder settings look in the
+    // documents, never in the current folder (the program's start folder).
+    serialtest::TempDir home;
+    serialtest::ScopedEnv homeVariable("HOME", home.path().string());
+    serialtest::ScopedEnv config("XDG_CONFIG_HOME", (home.path() / ".config").string());
+    std::filesystem::create_directories(home.path() / "Documents");
     for (const auto& c : cases) {
         SCOPED_TRACE(ModuleWindowName(c.window));
         std::vector<char> image(64, 0);
@@ -523,6 +529,7 @@ TEST_F(ModuleDialogsTest, EachWindowsReflashChecksTheChosenFileForItsOwnModuleTy
         Click(*w.window, w.reflashId);
         ASSERT_EQ(files.requests().size(), 1u);
         EXPECT_EQ(files.requests()[0].filter, "Firmware Files (*.bin)");
+        EXPECT_EQ(files.requests()[0].folder, QString::fromStdString((home.path() / "Documents").string()));
         ASSERT_EQ(m_Boxes.boxes().size(), 1u);
         EXPECT_EQ(m_Boxes.boxes()[0].text, QString::fromLatin1(c.text) + "\n\nUnable to continue with the reflash operation.");
         EXPECT_EQ(m_Boxes.boxes()[0].title, "Communication Error");
