@@ -2,6 +2,8 @@
 
 #include "plat/UserFolders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -34,6 +36,14 @@ std::string GetCommLogFolder()
         return {};
     const std::string folder = data.toStdString() + "/logs";
     return plat::makeFolders(folder, 0700) ? folder : std::string();
+}
+
+std::string GetDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents.toStdString();
+    return QDir::homePath().toStdString();
 }
 
 bool GetTempFolder(std::string& folder)

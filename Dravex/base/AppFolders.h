@@ -24,6 +24,10 @@ std::string GetStartFolder();
 // cannot be made.
 std::string GetCommLogFolder();
 
+// The user's documents folder (XDG_DOCUMENTS_DIR, else ~/Documents), or the
+// home folder when there is none. Without a trailing separator.
+std::string GetDocumentsFolder();
+
 // The temporary folder with a trailing '/'. False when it cannot be made,
 // or when what is there is not a folder of this user (a symbolic link, a
 // file, another user's folder).

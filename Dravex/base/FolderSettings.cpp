@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -40,10 +42,11 @@ void CFolderSettings::SetFatalHandler(FatalHandler handler)
 
 void CFolderSettings::Load(const std::string& startFolder)
 {
+    m_startFolder = startFolder;
     const std::string pattern = startFolder + "/*.*";
-    for (std::string* member :
-         {&m_downloadPath, &m_webViewPath, &m_netPath, &m_reflashPath, &m_modbusPath, &m_diagnosticLogPath})
+    for (std::string* member : {&m_downloadPath, &m_webViewPath, &m_netPath, &m_modbusPath, &m_diagnosticLogPath})
         *member = pattern;
+    m_reflashPath = GetDocumentsFolder() + "/*.*";
 
     CRegistryKey key(CRegistryKey::kCreate);
     if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
@@ -79,6 +82,14 @@ std::string CFolderSettings::GetPath(std::string& member, std::string_view name)
 
 std::string CFolderSettings::GetReflashPath(std::string_view name)
 {
+    // A folder that is gone would leave the dialog in the current folder,
+    // which is the start folder.
+    const std::string folder = GetFolderOfPath(m_reflashPath);
+    std::error_code error;
+    const bool usable = !folder.empty() && std::filesystem::is_directory(folder, error) &&
+                        (m_startFolder.empty() || !std::filesystem::equivalent(folder, m_startFolder, error));
+    if (!usable)
+        m_reflashPath = GetDocumentsFolder() + "/*.*";
     return GetPath(m_reflashPath, name);
 }
 

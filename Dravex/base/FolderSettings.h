@@ -24,6 +24,9 @@ public:
     // The folder last used for the kind of file, followed by the file name
     // (and extension) of name: a dialog pattern such as "*.nt2" or a path.
     // A name without a base name gives the folder alone.
+    // Firmware: the folder of the last firmware chosen while it is there,
+    // else the user's documents folder; never the start folder, whose own
+    // .bin files ("dir.bin", "net.bin") are no firmware.
     std::string GetReflashPath(std::string_view name);
     std::string GetModbusPath(std::string_view name);
     std::string GetNetPath(std::string_view name);
@@ -56,6 +59,7 @@ private:
     std::string m_webCachePath;
     std::string m_trendCachePath;
     std::string m_installationFolder;
+    std::string m_startFolder;
     std::string m_downloadPath;
     std::string m_webViewPath;
     std::string m_netPath;

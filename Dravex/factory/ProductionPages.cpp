@@ -173,6 +173,10 @@ void CProductionPropertyPage2::OnProgramCpld()
     if (!QFileInfo(folder + QLatin1Char('/') + kCpldScript).isFile()) {
         plat::ui::messageBox(QStringLiteral("CPLD Production Tools Not Installed"), QStringLiteral("Unable to Program"),
                              Buttons::Ok, Icon::Error, this);
+        // Nothing was programmed: the box says so, as the other steps' do.
+        m_bCpldProgrammed = 0;
+        ShowBoxes();
+        UpdateWizardButtons();
         return;
     }
     if (plat::ui::messageBox(QStringLiteral("Is the Programming Cable Connected?"),
@@ -206,6 +210,9 @@ void CProductionPropertyPage2::OnScriptEnded(bool started, int exitCode)
     script->deleteLater();
     SetProgramming(false);
 
+    // A failed run leaves the logic unprogrammed, whatever the box said before.
+    if (!started || exitCode != 0)
+        m_bCpldProgrammed = 0;
     if (!started)
         plat::ui::messageBox(kProgrammingProblem + QStringLiteral("The working folder could not be verified."),
                              QStringLiteral("Error Detected"), Buttons::Ok, Icon::Warning, this);

@@ -2,6 +2,7 @@
 
 #include "FactoryConfig.h"
 #include "LoggerSession.h"
+#include "ReplyErrors.h"
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -115,7 +116,15 @@ void CProgramConfigDialog::SendCurrentItem()
     if (m_Step == 2)
         m_Session.SetHardwareOption(FactoryBrandWord(values.brandIndex));
     const std::vector<std::uint8_t> payload = FactoryConfigPayload(m_Step, values);
-    CxCfSet(GetCommsWindow(), 0, static_cast<std::uint8_t>(m_Step), payload.data(), static_cast<int>(payload.size()));
+    // With no logger connected (a failed boot road leaves the session so)
+    // nothing goes out. Not sent: the step stays, and the next press sends
+    // the same item.
+    const int result = m_Session.IsConnected()
+                           ? CxCfSet(GetCommsWindow(), 0, static_cast<std::uint8_t>(m_Step), payload.data(),
+                                     static_cast<int>(payload.size()))
+                           : TS_COMM_UNINITIALIZED;
+    if (result != TS_COMM_OK)
+        ShowRequestNotSent(this, result);
 }
 
 void CProgramConfigDialog::OnCommsReply(const CReplyMessage& reply)

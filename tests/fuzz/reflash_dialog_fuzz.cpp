@@ -7,7 +7,7 @@
 //        or exec, the ping, the password status or the login code; 0x80
 //        makes it an error reply;
 //   8    the time-out of the request with that code (the payload's first byte);
-//   9    the wait timer (0x80: the one-shot note timer);
+//   9    the wait timer;
 //   10   Commence, the firmware file chosen (0x80: a file that is not there)
 //        and the confirmation answered Yes (0x40: No);
 //   11   the link down (0x80) or up;
@@ -149,10 +149,7 @@ void RunReflash(ReflashFixture& f, const std::uint8_t* data, std::size_t size)
                 const std::uint16_t code = kReflashCodes[payload.empty() ? 0 : payload[0] & 7];
                 plat::postMessage(window, WM_COMMS_TIMEOUT, sequence++, code);
             } else if (what == 9) {
-                plat::postMessage(window, plat::WM_TIMER,
-                                  (kind & 0x80) ? CReflashLoggerDialog::kWaitNoteTimer
-                                                : CReflashLoggerDialog::kWaitTimer,
-                                  0);
+                plat::postMessage(window, plat::WM_TIMER, CReflashLoggerDialog::kWaitTimer, 0);
             } else if (what == 10) {
                 files.scriptAnswer({QString::fromStdString((kind & 0x80) ? f.temp + "/missing.bin" : f.firmware)});
                 boxes.scriptAnswer((kind & 0x40) ? plat::ui::Answer::No : plat::ui::Answer::Yes);

@@ -95,5 +95,36 @@ TEST_F(ModuleFlashReplies, FaultsFireOnceOnTheirOperation)
     EXPECT_EQ(model.moduleFlash[1].image, (Bytes{1, 2, 5, 6}));
 }
 
+TEST_F(ModuleFlashReplies, AModuleSilentAfterItsNthBlockAnswersNothingMore)
+{
+    const struct {
+        std::size_t after;
+        std::vector<Reply::Kind> answers;  // to 4, 0, three blocks, 2, 3
+    } cases[] = {
+        {0, {Reply::Kind::Silent, Reply::Kind::Silent, Reply::Kind::Silent, Reply::Kind::Silent,
+             Reply::Kind::Silent, Reply::Kind::Silent, Reply::Kind::Silent}},
+        {2, {Reply::Kind::Data, Reply::Kind::Data, Reply::Kind::Data, Reply::Kind::Data, Reply::Kind::Silent,
+             Reply::Kind::Silent, Reply::Kind::Silent}},
+        {3, {Reply::Kind::Data, Reply::Kind::Data, Reply::Kind::Data, Reply::Kind::Data, Reply::Kind::Data,
+             Reply::Kind::Silent, Reply::Kind::Silent}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        model.moduleFlash[5] = {};
+        model.moduleFlash[5].silentAfterBlock = c.after;
+        const std::vector<std::pair<std::uint8_t, Bytes>> sent = {{4, {}}, {0, {}},    {1, {1, 2}}, {1, {3, 4}},
+                                                                   {1, {5, 6}}, {2, {}}, {3, {}}};
+        std::vector<Reply::Kind> answers;
+        for (const auto& [operation, data] : sent)
+            answers.push_back(Send(5, operation, data).kind);
+        EXPECT_EQ(answers, c.answers);
+        // A retry of an unanswered request stays unanswered and is not noted again.
+        EXPECT_EQ(Send(5, 3, {}, 2).kind, Reply::Kind::Silent);
+        EXPECT_EQ(model.moduleFlash[5].operations, (std::vector<std::uint8_t>{4, 0, 1, 1, 1, 2, 3}));
+        EXPECT_EQ(model.moduleFlash[5].blockSizes.size(), c.after);
+        EXPECT_TRUE(model.moduleFlash[5].programmed.empty());
+    }
+}
+
 }  // namespace
 }  // namespace loggersim

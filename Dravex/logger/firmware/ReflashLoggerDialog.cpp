@@ -1,5 +1,6 @@
 #include "ReflashLoggerDialog.h"
 
+#include "AppFolders.h"
 #include "ConfigReplies.h"
 #include "DialogHelpers.h"
 #include "FirmwareImage.h"
@@ -184,7 +185,9 @@ bool CReflashLoggerDialog::ChooseFirmwareFile()
 {
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::Open;
-    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : std::string("*.bin");
+    // Never the current folder: that is the start folder, whose own .bin
+    // files are no firmware.
+    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : GetDocumentsFolder() + "/*.bin";
     request.folder = QFileInfo(QString::fromStdString(pattern)).path();
     request.selected = QStringLiteral("*.bin");
     request.filter = QStringLiteral("Firmware Files (*.bin)");
@@ -290,7 +293,9 @@ void CReflashLoggerDialog::StartOnLink()
         return;
     }
     m_nAwaiting = TSM_FLASHINIT;
-    CommsWindow().setTimer(kWaitNoteTimer, kWaitTimerMs);
+    // Logged now rather than a second later: a run that ends sooner still
+    // shows that the logger was waited for.
+    AppendLog(QStringLiteral("Waiting for Response..."));
 }
 
 void CReflashLoggerDialog::StartSerialBoot()
@@ -401,6 +406,13 @@ void CReflashLoggerDialog::EndBootComms(bool online)
         if (m_nBootResult == 0)
             AppendLog(BootLogLine("**** Comms Library Still Idle after 5 second delay\n"));
         m_Session.SetConnected(false);
+        // The road took the link; the steps after it need one again.
+        AppendLog(QStringLiteral("The link to the logger was closed to program it through its boot loader and is "
+                                 "now down."));
+        plat::ui::messageBox(QStringLiteral("The link to the logger was closed to program it through its boot "
+                                            "loader, and is now down.\n\nConnect to the logger again before the "
+                                            "steps that need it."),
+                             kReflashTitle, Buttons::Ok, Icon::Warning, this);
         return;
     }
     AppendLog(BootLogLine("Comms Library Initialized and On Line\n"));
@@ -474,7 +486,6 @@ void CReflashLoggerDialog::EndRun()
         CommsWindow().killTimer(kWaitTimer);
         m_bWaitTimer = false;
     }
-    CommsWindow().killTimer(kWaitNoteTimer);
     if (m_bBootPolling) {
         CommsWindow().killTimer(kBootPollTimer);
         m_bBootPolling = false;
@@ -690,11 +701,6 @@ void CReflashLoggerDialog::OnWindowMessage(plat::Message& m)
         return;
     if (m.wParam == kBootPollTimer) {
         PollBootComms();
-        return;
-    }
-    if (m.wParam == kWaitNoteTimer) {
-        CommsWindow().killTimer(kWaitNoteTimer);
-        AppendLog(QStringLiteral("Waiting for Response..."));
         return;
     }
     if (m.wParam != kWaitTimer || m_nState == kComplete || m_nState == kFailed)

@@ -63,8 +63,6 @@ public:
     static constexpr int kTemplateId = 448;
     static constexpr std::uintptr_t kWaitTimer = 221;
     static constexpr std::uint32_t kWaitTimerMs = 1000;
-    // One shot: the note that the logger is being waited for.
-    static constexpr std::uintptr_t kWaitNoteTimer = 222;
     // The programming thread's end: lParam 0 on success, 1 on failure.
     static constexpr std::uint32_t WM_BOOT_DONE = 0x817D;
     // One of its log lines (a std::string record).
@@ -75,7 +73,7 @@ public:
 
     // disconnect: what WM_LOGGER_DISCONNECT to the opener does (log out and
     // drop the connection). folders: where the file dialog starts and what
-    // it remembers; none starts it in the current folder.
+    // it remembers; none starts it in the documents folder.
     CReflashLoggerDialog(int mode, CLoggerSession& session, std::function<void()> disconnect,
                          QWidget* parent = nullptr, CFolderSettings* folders = nullptr);
     ~CReflashLoggerDialog() override;

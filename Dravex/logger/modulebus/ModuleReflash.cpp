@@ -1,5 +1,6 @@
 #include "ModuleReflash.h"
 
+#include "AppFolders.h"
 #include "FirmwareImage.h"
 #include "FolderSettings.h"
 #include "LoggerReply.h"
@@ -54,7 +55,9 @@ bool CModuleReflash::ChooseFile()
 {
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::Open;
-    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : std::string("*.bin");
+    // Never the current folder: that is the start folder, whose own .bin
+    // files are no firmware.
+    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : GetDocumentsFolder() + "/*.bin";
     request.folder = QFileInfo(QString::fromStdString(pattern)).path();
     request.selected = QStringLiteral("*.bin");
     request.filter = QStringLiteral("Firmware Files (*.bin)");
@@ -87,7 +90,9 @@ bool CModuleReflash::ChooseFile()
     }
     m_firmwareFile = std::move(file);
     m_nPayloadLength = static_cast<int>(ModuleFirmwarePayloadLength(m_firmwareFile.size()));
+    m_nBlockCount = static_cast<int>(ModuleFirmwareBlockCount(m_firmwareFile.size()));
     m_nBytesSent = 0;
+    m_nBlocksAcknowledged = 0;
     return true;
 }
 
@@ -171,6 +176,7 @@ bool CModuleReflash::Send(std::uint8_t operation, const std::uint8_t* data, std:
         return false;
     }
     m_bAwaiting = true;
+    m_nAwaitedOperation = operation;
     return true;
 }
 
@@ -188,6 +194,8 @@ bool CModuleReflash::OnCommsReply(const CReplyMessage& reply)
         return true;
     m_bAwaiting = false;
     if (!reply.IsErrorReply()) {
+        if (m_nAwaitedOperation == static_cast<std::uint8_t>(ModuleFlashOperation::Block))
+            ++m_nBlocksAcknowledged;
         if (m_nReflashState == kPolling)
             Succeed();
         else
@@ -220,8 +228,26 @@ bool CModuleReflash::OnCommsTimeout(std::uint16_t code)
     if (code != TSM_TBFLASH)
         return false;
     if (m_bAwaiting)
-        End();
+        TimedOut();
     return true;
+}
+
+// The module may hold part of an image now: the user is told, and the log
+// keeps how far the transfer got.
+void CModuleReflash::TimedOut()
+{
+    QString line = QStringLiteral("Module reflash (address %1): no answer to firmware operation %2; ")
+                       .arg(m_Host.ReflashModuleAddress())
+                       .arg(m_nAwaitedOperation);
+    if (m_nBlocksAcknowledged > 0)
+        line += QStringLiteral("last block acknowledged: %1 of %2").arg(m_nBlocksAcknowledged).arg(m_nBlockCount);
+    else
+        line += QStringLiteral("no block acknowledged (%1 to send)").arg(m_nBlockCount);
+    End();
+    CxAddEventToLog(line.toLatin1().constData());
+    plat::ui::messageBox(QStringLiteral("Reflash failed: the module did not answer; its firmware may be incomplete. "
+                                        "Reflash it again."),
+                         QStringLiteral("Communication Timeout"), Buttons::Ok, Icon::Error, m_Host.ReflashWindow());
 }
 
 void CModuleReflash::Succeed()

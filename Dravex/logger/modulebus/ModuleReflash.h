@@ -8,9 +8,10 @@
 // firmware replies and time-outs, and asks it before closing: while the
 // firmware is being sent (states 1 to 3) the window stays open, since
 // closing would leave the module with part of its firmware. A time-out ends
-// those states, so the window is never held for ever. From the program
-// request on the module programs itself; closing then only stops the
-// polling.
+// those states, so the window is never held for ever: it is told in a box,
+// and the communication log keeps the last block the module acknowledged.
+// From the program request on the module programs itself; closing then
+// only stops the polling.
 //
 // Every step runs on a reply or on a timer of the platform clock; nothing
 // waits.
@@ -70,7 +71,7 @@ public:
     static constexpr std::int64_t kProgressIntervalMs = 50;
 
     // folders: where the file dialog starts and what it remembers; none
-    // starts it in the current folder.
+    // starts it in the documents folder.
     CModuleReflash(IModuleReflashHost& host, CFolderSettings* folders, QObject* parent = nullptr);
 
     // The Reflash button: acts only when no run is on.
@@ -96,6 +97,7 @@ private:
     void SendBlock();
     bool Send(std::uint8_t operation, const std::uint8_t* data = nullptr, std::uint16_t length = 0);
     void SendFailed();
+    void TimedOut();
     void Refuse(const QString& text);
     void Succeed();
     void End();
@@ -111,8 +113,11 @@ private:
     std::vector<std::uint8_t> m_firmwareFile;
     int m_nPayloadLength = 0;
     int m_nBytesSent = 0;
+    int m_nBlockCount = 0;
+    int m_nBlocksAcknowledged = 0;
     // When the bar last moved (platform clock); none before the first block.
     std::optional<std::int64_t> m_nProgressShownMs;
     // A module firmware request is out and its answer not yet handled.
     bool m_bAwaiting = false;
+    std::uint8_t m_nAwaitedOperation = 0;
 };

@@ -176,9 +176,7 @@ int CSerialPort::ReadAck(std::uint8_t expected)
         return kWrongCount;
     if (reply[0] != kDle)
         return kNotDle;
-    // The code as a byte: read as a signed char, codes from 0x80 up would
-    // pass for errors.
-    return reply[1] == expected ? 0 : reply[1];
+    return reply[1] == expected ? 0 : kOtherCode | reply[1];
 }
 
 int CSerialPort::ReadByte()

@@ -9,6 +9,8 @@
 //   -4 the read failed, -5 a read brought another number of bytes than
 //   asked, -6 a byte that had to be DLE (0x10) was not, -7 an echoed byte
 //   differed, -8 nothing arrived before the time-out.
+// An acknowledgement with another code than the one expected answers
+// kOtherCode with the code in its low byte.
 
 #include "plat/serial/SerialPort.h"
 
@@ -46,6 +48,9 @@ public:
     static constexpr int kNotDle = -6;
     static constexpr int kEchoDiffers = -7;
     static constexpr int kNothingReceived = -8;
+    // Kept apart from 0, the expected code: a code of 0x00 is no
+    // acknowledgement of another one.
+    static constexpr int kOtherCode = 0x100;
 
     static constexpr std::uint8_t kDle = 0x10;
 
@@ -86,8 +91,8 @@ public:
     // Empties both directions, sends the bytes with each DLE doubled and
     // reads them back the same way: 0 when every echo matches, else an error.
     int SendBytesEchoed(const std::uint8_t* bytes, int count);
-    // Reads DLE and a code: 0 when the code is the expected one, else the
-    // code received (0 to 255), or an error.
+    // Reads DLE and a code: 0 when the code is the expected one, kOtherCode
+    // with the code received for any other, or an error.
     int ReadAck(std::uint8_t expected);
     // The byte read (0 to 255) or an error.
     int ReadByte();

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr std::uint8_t kBootDle = 0x10;
-// A letter other than the one expected, kept apart from 0 (the expected one).
-constexpr int kOtherLetter = 0x100;
-
 std::string BootFormat(const char* format, auto... values)
 {
     char text[160];
@@ -194,21 +190,6 @@ bool CBootLoader::WaitForErase()
     return false;
 }
 
-int CBootLoader::ReadAnswer(std::uint8_t letter)
-{
-    std::uint8_t reply[2] = {0, 0};
-    const int n = m_pPort->Read(reply, 2);
-    if (n < 0)
-        return CSerialPort::kReadFailed;
-    if (n == 0)
-        return CSerialPort::kNothingReceived;
-    if (n != 2)
-        return CSerialPort::kWrongCount;
-    if (reply[0] != kBootDle)
-        return CSerialPort::kNotDle;
-    return reply[1] == letter ? 0 : kOtherLetter | reply[1];
-}
-
 void CBootLoader::Report(int code, std::uint8_t expected)
 {
     switch (code) {
@@ -227,7 +208,7 @@ void CBootLoader::Report(int code, std::uint8_t expected)
 bool CBootLoader::Command(std::uint8_t letter)
 {
     m_pPort->SendCommandByte(letter);
-    const int code = ReadAnswer(letter);
+    const int code = m_pPort->ReadAck(letter);
     if (code != 0)
         Report(code, letter);
     return code != 0;
@@ -235,7 +216,7 @@ bool CBootLoader::Command(std::uint8_t letter)
 
 bool CBootLoader::Completion()
 {
-    const int code = ReadAnswer('C');
+    const int code = m_pPort->ReadAck('C');
     if (code != 0)
         Report(code, 'C');
     return code != 0;

@@ -56,7 +56,6 @@ private:
     bool SetAddress(std::uint32_t address);
     bool EraseSector();
     bool WritePage(std::size_t offset);
-    int ReadAnswer(std::uint8_t letter);
     void Report(int code, std::uint8_t expected);
 
     void Log(const std::string& line);

@@ -22,3 +22,7 @@ void ShowReplyError(QWidget* window, const CReplyMessage& reply);
 // The same box for a code (host order, as Comweave delivers it) and text the
 // caller already holds.
 void ShowRequestError(QWidget* window, std::uint16_t code, const QString& text);
+
+// The same box for a request Comweave did not send, with its result as the
+// code: with the link down it asks for a connection to the logger.
+void ShowRequestNotSent(QWidget* window, int result);

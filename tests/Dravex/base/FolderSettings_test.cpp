@@ -1,8 +1,11 @@
 #include "FolderSettings.h"
 #include "RegistryKey.h"
+#include "SerialTestSupport.h"
 #include "ShellTestFolders.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -20,16 +23,36 @@ std::string registryText(const char* name)
 
 class FolderSettingsTest : public ShellTestFolders {
 protected:
+    void SetUp() override
+    {
+        ShellTestFolders::SetUp();
+        // A home of the test's own, with a documents folder and no
+        // user-dirs.dirs to name another.
+        m_home = std::make_unique<serialtest::ScopedEnv>("HOME", m_root + "/home");
+        m_config = std::make_unique<serialtest::ScopedEnv>("XDG_CONFIG_HOME", m_root + "/home/.config");
+        std::filesystem::create_directories(documents());
+    }
+    void TearDown() override
+    {
+        m_config.reset();
+        m_home.reset();
+        ShellTestFolders::TearDown();
+    }
     std::string start() const { return m_root + "/start"; }
+    std::string documents() const { return m_root + "/home/Documents"; }
+
+private:
+    std::unique_ptr<serialtest::ScopedEnv> m_home;
+    std::unique_ptr<serialtest::ScopedEnv> m_config;
 };
 
-TEST_F(FolderSettingsTest, AFirstRunUsesTheStartFolder)
+TEST_F(FolderSettingsTest, AFirstRunUsesTheStartFolderAndTheDocumentsForFirmware)
 {
     CFolderSettings settings;
     settings.Load(start());
     EXPECT_EQ(settings.GetNetPath("*.nt2"), start() + "/*.nt2");
     EXPECT_EQ(settings.GetDownloadPath("*.*"), start() + "/*.*");
-    EXPECT_EQ(settings.GetReflashPath("*.bin"), start() + "/*.bin");
+    EXPECT_EQ(settings.GetReflashPath("*.bin"), documents() + "/*.bin") << "never the start folder";
     EXPECT_EQ(settings.GetModbusPath("*.xml"), start() + "/*.xml");
     EXPECT_EQ(settings.GetWebViewPath("page.xml"), start() + "/page.xml");
     EXPECT_EQ(settings.GetDiagnosticLogPath("log.txt"), start() + "/log.txt");
@@ -75,11 +98,53 @@ TEST_F(FolderSettingsTest, EverySetterWritesItsOwnValue)
 
     CFolderSettings restarted;
     restarted.Load(start());
-    EXPECT_EQ(restarted.GetReflashPath("x"), "/fw/x");
+    EXPECT_EQ(restarted.GetReflashPath("x"), documents() + "/x") << "/fw is not there";
     EXPECT_EQ(restarted.GetModbusPath("x"), "/mb/x");
     EXPECT_EQ(restarted.GetWebViewPath("x"), "/web/x");
     EXPECT_EQ(restarted.GetDownloadPath("x"), "/dl/x");
     EXPECT_EQ(restarted.GetDiagnosticLogPath("x"), "/diag/x");
+}
+
+TEST_F(FolderSettingsTest, FirmwareIsLookedForWhereTheLastWasChosenElseInTheDocuments)
+{
+    const std::string firmware = m_root + "/firmware";
+    std::filesystem::create_directories(firmware);
+    std::filesystem::create_directories(start());
+    std::filesystem::create_directory_symlink(start(), m_root + "/start-link");
+    const struct {
+        const char* what;
+        std::string chosen;  // empty: nothing remembered
+        bool documentsThere;
+        std::string folder;
+    } cases[] = {
+        {"nothing chosen yet", "", true, documents()},
+        {"a firmware folder", firmware + "/v2.bin", true, firmware},
+        {"the start folder, where the program's own .bin files are", start() + "/net.bin", true, documents()},
+        {"the start folder by another name", m_root + "/start-link/dir.bin", true, documents()},
+        {"a folder since removed", m_root + "/gone/v1.bin", true, documents()},
+        {"no documents folder", "", false, m_root + "/home"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.documentsThere)
+            std::filesystem::remove_all(documents());
+        {
+            CRegistryKey key(CRegistryKey::kCreate);
+            ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
+            key["ReflashFileFolder"].SetString(c.chosen.empty() ? "" : c.chosen);
+        }
+        CFolderSettings settings;
+        settings.Load(start());
+        EXPECT_EQ(settings.GetReflashPath("*.bin"), c.folder + "/*.bin");
+        std::filesystem::create_directories(documents());
+    }
+    // Chosen while the program runs: the next dialog opens there.
+    CFolderSettings settings;
+    settings.Load(start());
+    settings.SetReflashFolder(firmware + "/v3.bin");
+    EXPECT_EQ(settings.GetReflashPath("*.bin"), firmware + "/*.bin");
+    settings.SetReflashFolder(start() + "/dir.bin");
+    EXPECT_EQ(settings.GetReflashPath("*.bin"), documents() + "/*.bin");
 }
 
 TEST_F(FolderSettingsTest, GettersUseOnlyTheFileNameOfWhatTheyAreGiven)

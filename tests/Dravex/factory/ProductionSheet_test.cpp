@@ -316,6 +316,48 @@ TEST_F(ProductionSheetTest, AScriptThatCannotBeStartedIsReported)
     EXPECT_EQ(Offers(), kWizardBack);
 }
 
+TEST_F(ProductionSheetTest, AFailedCpldProgrammingUnticksItsBoxAndLeavesOnlyBack)
+{
+    const struct {
+        const char* what;
+        const char* script;  // none: not installed
+        bool shellFound;
+        const char* told;
+    } cases[] = {
+        {"not installed", nullptr, true, "CPLD Production Tools Not Installed"},
+        {"exit 1", "exit 1\n", true,
+         "A problem was detected during the programming sequence.\n\nPlease verify that the programming cable is "
+         "connected."},
+        {"cannot start", "exit 0\n", false,
+         "A problem was detected during the programming sequence.\n\nThe working folder could not be verified."},
+    };
+    ToPage2();
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(ProductionFolder());
+        if (c.script)
+            WriteScript(c.script);
+        // Ticked, as when the sheet opens.
+        if (!Control<QCheckBox>(Page2::IDC_CPLD_PROGRAMMED)->isChecked())
+            Click(Page2::IDC_CPLD_PROGRAMMED);
+        ASSERT_EQ(Offers(), kWizardBack | kWizardNext);
+        boxes.clear();
+        boxes.scriptAnswer(Answer::Yes);
+        if (!c.shellFound)
+            setenv("PATH", (m_Folders.Root() + "/no-programs").c_str(), 1);
+        const bool ended = ProgramCpld();
+        setenv("PATH", path.c_str(), 1);
+        ASSERT_TRUE(ended);
+        ASSERT_FALSE(boxes.boxes().empty());
+        EXPECT_EQ(boxes.boxes().back().text, c.told);
+        EXPECT_EQ(Programming().m_bCpldProgrammed, 0);
+        EXPECT_FALSE(Control<QCheckBox>(Page2::IDC_CPLD_PROGRAMMED)->isChecked());
+        EXPECT_EQ(Offers(), kWizardBack);
+    }
+    EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-page2-cpld-failed")).isEmpty());
+}
+
 TEST_F(ProductionSheetTest, LoggerFlashedFollowsTheSessionsConnectedFlagAfterTheReflashDialog)
 {
     ToPage2();

@@ -234,4 +234,51 @@ TEST_P(ProgramConfigTest, AnEmptyReplyMovesOnAndATimeOutKeepsTheStep)
 INSTANTIATE_TEST_SUITE_P(Roads, ProgramConfigTest, ::testing::Values(ConfigRoad::Tcp, ConfigRoad::Pty),
                          [](const auto& info) { return info.param == ConfigRoad::Tcp ? "Tcp" : "Pty"; });
 
+// Nothing can go out: no link at all, or no logger connected (the serial
+// boot road leaves the session so when it fails).
+class ProgramConfigUnsentTest : public logintest::PasswordDialogTest {};
+
+TEST_F(ProgramConfigUnsentTest, APressThatCannotSendSaysTheLoggerIsNotConnectedAndLeavesTheDialogAsItWas)
+{
+    ConfigDlg dialog(10518016, session);
+    dialog.show();
+    Type(dialog, ConfigDlg::IDC_MAC_FIRST, "00");
+    for (int i = 1; i < 6; ++i)
+        Type(dialog, ConfigDlg::IDC_MAC_FIRST + i, "11");
+    const auto pressUnsent = [&] {
+        boxes.clear();
+        Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Error (0001) while processing request.\n\nPlease connect to the logger first");
+        EXPECT_EQ(boxes.boxes()[0].title, "Communication Error");
+        EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Error);
+        EXPECT_EQ(dialog.Step(), 0);
+        EXPECT_FALSE(dialog.m_bProgrammed);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Text(dialog, ConfigDlg::IDC_SERIAL), "010518016");
+    };
+    {
+        SCOPED_TRACE("the link never started");
+        session.SetConnected(true);
+        pressUnsent();
+    }
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    {
+        SCOPED_TRACE("the link up, no logger connected");
+        session.SetConnected(false);
+        pressUnsent();
+    }
+    ASSERT_TRUE(peertest::RoundTrip());
+    for (const auto& r : peer.Requests())
+        EXPECT_NE(r.code, loggersim::TSM_CFSET);
+
+    // Connected again: the next press starts from the first item.
+    session.SetConnected(true);
+    boxes.clear();
+    Press(dialog, ConfigDlg::IDC_PROGRAM_CONFIGURATION);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Step() == kFactoryConfigDone; }));
+    EXPECT_TRUE(dialog.m_bProgrammed);
+    EXPECT_EQ(peer.Model().ConfigU32(0), 10518016u);
+}
+
 }  // namespace

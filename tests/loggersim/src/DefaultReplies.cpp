@@ -751,6 +751,17 @@ Reply TbTran(const ReceivedRequest& request, ReplyContext& c)
     return Reply::Data(w.Take());
 }
 
+// A module that has gone quiet after its Nth block: whatever comes is left
+// unanswered, and each request is noted once, not again for its retries.
+bool ModuleGoneSilent(ModuleFlash& flash, const ReceivedRequest& request, std::uint8_t operation)
+{
+    if (!flash.silentAfterBlock || flash.blockSizes.size() < *flash.silentAfterBlock)
+        return false;
+    if (request.attempt == 1)
+        flash.operations.push_back(operation);
+    return true;
+}
+
 // Module, operation, data (ModuleFlash.h). Normal answers echo module and
 // operation.
 Reply TbFlash(const ReceivedRequest& request, ReplyContext& c)
@@ -763,6 +774,8 @@ Reply TbFlash(const ReceivedRequest& request, ReplyContext& c)
     ModuleFlash& flash = c.model.moduleFlash[module];
     // A silenced request stays silent when it is sent again.
     if (flash.silenced && *flash.silenced == request.sequence && request.attempt > 1)
+        return Reply::Silent();
+    if (ModuleGoneSilent(flash, request, operation))
         return Reply::Silent();
     flash.operations.push_back(operation);
     const auto fault = flash.faults.find(operation);

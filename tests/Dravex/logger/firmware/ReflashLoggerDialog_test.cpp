@@ -11,6 +11,7 @@
 #include "PeerConnection.h"
 #include "ScopedStartFolder.h"
 #include "Screenshot.h"
+#include "SerialTestSupport.h"
 
 #include "plat/ui/FileDialog.h"
 
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSettings>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace logintest;
@@ -371,6 +373,42 @@ TEST_F(ReflashDialogTest, AFileThatCannotBeReadOrIsNotChosenClosesTheDialog)
     EXPECT_EQ(files.requests()[0].defaultSuffix, "bin");
 }
 
+TEST_F(ReflashDialogTest, TheFileDialogOpensWhereTheLastFirmwareWasChosenElseInTheDocuments)
+{
+    const std::string start = root + "/start";
+    const std::string documents = root + "/home/Documents";
+    const std::string firmware = root + "/firmware";
+    serialtest::ScopedEnv home("HOME", root + "/home");
+    serialtest::ScopedEnv config("XDG_CONFIG_HOME", root + "/home/.config");
+    std::filesystem::create_directories(documents);
+    std::filesystem::create_directories(firmware);
+    // The program's own files in its start folder, which is its current folder.
+    std::ofstream(start + "/dir.bin") << "x";
+    std::ofstream(start + "/net.bin") << "x";
+    folders.Load(start);
+    Connect();
+    const Bytes image = Firmware(kTypedSize);
+    const struct {
+        const char* what;
+        std::string chosen;  // in the dialog before
+        std::string opens;
+    } cases[] = {
+        {"the first time", firmware + "/a.bin", documents},
+        {"after a firmware was chosen", start + "/net.bin", firmware},
+        {"after the program's own file was chosen", firmware + "/a.bin", documents},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(c.chosen, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        auto dialog = OpenRead();
+        Commence(*dialog, QString::fromStdString(c.chosen), Answer::No);
+        ASSERT_TRUE(PumpUntil([&] { return Log(*dialog).contains("Reflash Aborted."); }));
+        ASSERT_FALSE(files.requests().empty());
+        EXPECT_EQ(files.requests().back().folder, QString::fromStdString(c.opens));
+    }
+}
+
 TEST_F(ReflashDialogTest, TheOutputsChoiceGoesIntoItem41WithItsOtherBitsAndModeOneSkipsIt)
 {
     Connect();
@@ -565,19 +603,34 @@ TEST_F(ReflashDialogTest, TheWholeRunOverASerialLine)
     EXPECT_EQ(Flashed(image.size()), image);
 }
 
-TEST_F(ReflashDialogTest, WaitingForResponseComesASecondAfterTheInitAndTheBarFillsWhileTheLoggerReboots)
+TEST_F(ReflashDialogTest, WaitingForResponseIsLoggedAsTheInitGoesEvenWhenTheRunEndsWithinASecond)
 {
     Connect();
-    peer.SetReply(TSM_FLASHINIT, loggersim::Reply::Silent());
+    const QStringList started = {"Initializing Logger for Reflash Operation...", "Waiting for Response..."};
+    {
+        // The logger has not answered yet, and no time has passed.
+        peer.SetReply(TSM_FLASHINIT, loggersim::Reply::Silent());
+        auto dialog = OpenRead();
+        Commence(*dialog, WriteBin("good.bin", Firmware(kTypedSize)));
+        ASSERT_TRUE(PumpUntil([&] { return Requests(TSM_FLASHINIT) == 1; }));
+        const QStringList log = Log(*dialog);
+        EXPECT_EQ(log.mid(log.size() - 2), started) << log.join('|').toStdString();
+        EXPECT_EQ(Control<QProgressBar>(*dialog, Dlg::IDC_PROGRESS)->maximum(), static_cast<int>(kTypedSize));
+        Press(*dialog, Dlg::IDC_CLOSE);
+    }
+    // A whole run on a clock that never moves: the line is there once, in
+    // its place.
+    peer.ResetReply(TSM_FLASHINIT);
     auto dialog = OpenRead();
     Commence(*dialog, WriteBin("good.bin", Firmware(kTypedSize)));
-    ASSERT_TRUE(PumpUntil([&] { return Requests(TSM_FLASHINIT) == 1; }));
-    EXPECT_FALSE(Log(*dialog).contains("Waiting for Response..."));
-    auto* progress = Control<QProgressBar>(*dialog, Dlg::IDC_PROGRESS);
-    EXPECT_EQ(progress->maximum(), static_cast<int>(kTypedSize));
-    clock.advance(1000);
-    ASSERT_TRUE(PumpUntil([&] { return Log(*dialog).contains("Waiting for Response..."); }));
-    EXPECT_EQ(Log(*dialog).count("Waiting for Response..."), 1);
+    ASSERT_TRUE(Ended(*dialog));
+    EXPECT_EQ(dialog->GetState(), Dlg::kComplete);
+    const QStringList log = Log(*dialog);
+    EXPECT_EQ(log.count("Waiting for Response..."), 1);
+    const qsizetype at = log.indexOf(started[0]);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(log.mid(at, 2), started) << log.join('|').toStdString();
+    EXPECT_EQ(log.back(), "Reflash Complete...");
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ using plat::ui::Answer;
 
 constexpr BootTimings kQuickRun{0, 0, 100, 2000};
 constexpr std::size_t kTypeByteAt = 0x1002A;
+const QString kLinkDownLine =
+    "The link to the logger was closed to program it through its boot loader and is now down.";
+const QString kLinkDownBox = "The link to the logger was closed to program it through its boot loader, and is now "
+                             "down.\n\nConnect to the logger again before the steps that need it.";
 
 // A firmware file for a logger of type 0, with written pages in both
 // sectors it copies.
@@ -90,6 +94,17 @@ protected:
         return log->toPlainText().split('\n');
     }
     static bool Logged(Dlg& dialog, const QString& line) { return Log(dialog).contains(line); }
+    // The one box of a road that ends with the link down.
+    void ExpectLinkDownBox()
+    {
+        std::vector<plat::ui::MessageBoxRecorder::Box> told;
+        for (const auto& box : boxes.boxes())
+            if (box.text == kLinkDownBox)
+                told.push_back(box);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, "Reflash Logger Firmware");
+        EXPECT_EQ(told[0].icon, plat::ui::Icon::Warning);
+    }
     // Until the run's end has been handled: "Close" is back.
     static bool RunEnded(Dlg& dialog)
     {
@@ -207,13 +222,16 @@ TEST_P(SerialBootFailureTest, AFailedRunLeavesTheSessionNotConnected)
         dialog->SetBootLoaderSetup({}, kQuickRun);
     Commence(*dialog, FactoryImage());
     ASSERT_TRUE(RunEnded(*dialog));
+    ASSERT_TRUE(processEventsUntil([&] { return Logged(*dialog, kLinkDownLine); }, std::chrono::seconds(10)));
     const QStringList log = Log(*dialog);
-    ASSERT_FALSE(log.isEmpty());
-    EXPECT_EQ(log.back(), c.last) << log.join('|').toStdString();
+    ASSERT_GE(log.size(), 2);
+    // The run's own last line, then the link's end.
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{c.last, kLinkDownLine})) << log.join('|').toStdString();
     EXPECT_FALSE(log.contains("**** Comms Library Still Idle after 5 second delay"));
     EXPECT_FALSE(log.contains("Comms Library Initialized and On Line"));
     EXPECT_FALSE(session.IsConnected());
     EXPECT_EQ(CloseButton(*dialog)->text(), "Close");
+    ExpectLinkDownBox();
     if (!c.loader) {
         EXPECT_FALSE(log.contains("- Open COM1 for FROM programming"));
         EXPECT_TRUE(Peer().Received().empty());
@@ -289,6 +307,8 @@ TEST_F(BootDoneTest, AMissingDeviceIsStillIdleAfterFiveThousandPolls)
     EXPECT_TRUE(Logged(*dialog, "Problem starting comms"));
     EXPECT_FALSE(session.IsConnected());
     EXPECT_EQ(CloseButton(*dialog)->text(), "Close");
+    EXPECT_EQ(Log(*dialog).back(), kLinkDownLine);
+    ExpectLinkDownBox();
 }
 
 TEST_F(BootDoneTest, COM1ThatCannotBeOpenedEndsTheRunBeforeItStarts)
@@ -306,6 +326,8 @@ TEST_F(BootDoneTest, COM1ThatCannotBeOpenedEndsTheRunBeforeItStarts)
     EXPECT_TRUE(session.IsConnected());
     ASSERT_TRUE(Poll([&] { return !session.IsConnected(); }));
     EXPECT_FALSE(Logged(*dialog, "**** Comms Library Still Idle after 5 second delay"));
+    EXPECT_EQ(Log(*dialog).back(), kLinkDownLine);
+    ExpectLinkDownBox();
 }
 
 }  // namespace

@@ -32,17 +32,20 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -502,6 +505,12 @@ TEST_F(ModuleDialogsTest, EachWindowsReflashChecksTheChosenFileForItsOwnModuleTy
         {ModuleWindow::Tsim3, 2, "The selected file is not a valid TSIM-3 Module reflash file."},
     };
     const std::filesystem::path file = std::filesystem::temp_directory_path() / ("module-dialogs-reflash-" + std::to_string(::getpid()) + ".bin");
+    // Windows opened without the program's folder settings look in the
+    // documents, never in the current folder (the program's start folder).
+    serialtest::TempDir home;
+    serialtest::ScopedEnv homeVariable("HOME", home.path().string());
+    serialtest::ScopedEnv config("XDG_CONFIG_HOME", (home.path() / ".config").string());
+    std::filesystem::create_directories(home.path() / "Documents");
     for (const auto& c : cases) {
         SCOPED_TRACE(ModuleWindowName(c.window));
         std::vector<char> image(64, 0);
@@ -520,6 +529,7 @@ TEST_F(ModuleDialogsTest, EachWindowsReflashChecksTheChosenFileForItsOwnModuleTy
         Click(*w.window, w.reflashId);
         ASSERT_EQ(files.requests().size(), 1u);
         EXPECT_EQ(files.requests()[0].filter, "Firmware Files (*.bin)");
+        EXPECT_EQ(files.requests()[0].folder, QString::fromStdString((home.path() / "Documents").string()));
         ASSERT_EQ(m_Boxes.boxes().size(), 1u);
         EXPECT_EQ(m_Boxes.boxes()[0].text, QString::fromLatin1(c.text) + "\n\nUnable to continue with the reflash operation.");
         EXPECT_EQ(m_Boxes.boxes()[0].title, "Communication Error");
@@ -551,6 +561,80 @@ TEST_F(ModuleDialogsTest, TheWirelessPagesButton4OpensTheMeshNodeSetupForItsModu
     Click(sheet, CTsim3ModulePage::IDC_MESH_SETUP);
     EXPECT_EQ(module, kModuleAddress);
     EXPECT_TRUE(alone);
+}
+
+TEST_F(ModuleDialogsTest, AModuleThatFallsSilentDuringItsReflashIsToldAndLogged)
+{
+    // A payload of five blocks; the module answers nothing from a point on.
+    const struct {
+        const char* what;
+        std::optional<std::size_t> silentAfterBlock;
+        bool statusUnanswered;
+        std::vector<std::uint8_t> operations;
+        const char* logged;
+    } cases[] = {
+        {"silent from the start", 0, false, {4},
+         "Module reflash (address 3): no answer to firmware operation 4; no block acknowledged (5 to send)"},
+        {"silent after block 2", 2, false, {4, 0, 1, 1, 1},
+         "Module reflash (address 3): no answer to firmware operation 1; last block acknowledged: 2 of 5"},
+        {"silent after the last block", 5, false, {4, 0, 1, 1, 1, 1, 1, 2},
+         "Module reflash (address 3): no answer to firmware operation 2; last block acknowledged: 5 of 5"},
+        {"the status query unanswered", std::nullopt, true, {4, 0, 1, 1, 1, 1, 1, 2, 3},
+         "Module reflash (address 3): no answer to firmware operation 3; last block acknowledged: 5 of 5"},
+    };
+    AddModule(1, {1, 2, 3});
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("module-dialogs-silent-" + std::to_string(::getpid()) + ".bin");
+    std::vector<char> image(32 + 4 * 1020 + 10, 0x5A);
+    std::memcpy(image.data(), "TBUSMODULE", 10);
+    image[28] = 1;
+    std::ofstream(file, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) {
+            loggersim::ModuleFlash& flash = m.moduleFlash[kModuleAddress];
+            flash = {};
+            flash.silentAfterBlock = c.silentAfterBlock;
+            if (c.statusUnanswered)
+                flash.faults[3] = {0, true, 0, {}};
+        });
+        OpenModuleWindow w = Open(ModuleWindow::Tsim2);
+        ASSERT_TRUE(ModulePumpUntil([&] { return !Text(*w.window, Panel::IDC_MODULE_TYPE).isEmpty(); }));
+        Settle();
+        plat::ui::FileDialogRecorder files;
+        files.scriptAnswer({QString::fromStdString(file.string())});
+        m_Boxes.clear();
+        Click(*w.window, w.reflashId);
+        EXPECT_TRUE(Shown(*w.window, Panel::IDC_REFLASH_PROGRESS));
+        // Every answer handled before the clock moves on: only the request
+        // left unanswered ever waits long enough to time out.
+        for (int step = 0; step < 100 && m_Boxes.boxes().empty(); ++step) {
+            ASSERT_TRUE(peertest::Quiet(m_Peer));
+            m_Clock.advance(100);
+        }
+        Settle();
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text,
+                  "Reflash failed: the module did not answer; its firmware may be incomplete. Reflash it again.");
+        EXPECT_EQ(m_Boxes.boxes()[0].title, "Communication Timeout");
+        EXPECT_EQ(m_Boxes.boxes()[0].icon, plat::ui::Icon::Error);
+        EXPECT_EQ(m_Peer.Model().moduleFlash.at(kModuleAddress).operations, c.operations);
+        const std::vector<std::string> events = m_Comweave.Events();
+        EXPECT_NE(std::find(events.begin(), events.end(), c.logged), events.end());
+        // Back to idle, the controls restored; a new run may start.
+        EXPECT_FALSE(Shown(*w.window, Panel::IDC_REFLASH_PROGRESS));
+        EXPECT_TRUE(Shown(*w.window, Panel::IDC_FIRMWARE_VERSION));
+        EXPECT_TRUE(Shown(*w.window, w.reflashId));
+        if (c.silentAfterBlock == std::size_t{2}) {
+            EXPECT_FALSE(SaveScreenshot(*w.window, QStringLiteral("module-reflash-silent")).isEmpty());
+            const auto told = m_Boxes.boxes()[0];
+            const std::unique_ptr<QMessageBox> box =
+                plat::ui::createMessageBox(told.text, told.title, told.buttons, told.icon, w.window.get());
+            box->show();
+            EXPECT_FALSE(SaveScreenshot(*box, QStringLiteral("module-reflash-silent-box")).isEmpty());
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(ModuleDialogsTest, AnotherRequestsTimeOutIsToldInABox)

@@ -408,7 +408,7 @@ TEST_F(ModuleReflashTest, AnErrorReplyDuringTheTransferEndsIt)
     }
 }
 
-TEST_F(ModuleReflashTest, ATimeOutEndsQuietlyAndTheSameFileGoesAgain)
+TEST_F(ModuleReflashTest, ATimeOutIsToldAndLoggedAndTheSameFileGoesAgain)
 {
     Connect();
     Script([](loggersim::ModuleFlash& f) { f.faults[1] = {2, true, 0, {}}; });
@@ -417,10 +417,17 @@ TEST_F(ModuleReflashTest, ATimeOutEndsQuietlyAndTheSameFileGoesAgain)
     const QString path = WriteBin("again.bin", file);
     Choose(*window, path);
     ASSERT_TRUE(AdvanceUntil([&] { return window->Controller().GetState() == Reflash::kIdle; }, 1200));
-    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Reflash failed: the module did not answer; its firmware may be incomplete. Reflash it again.");
+    EXPECT_EQ(boxes.boxes()[0].title, "Communication Timeout");
+    EXPECT_NE(LogFiles().find("Module reflash (address 3): no answer to firmware operation 1; last block "
+                              "acknowledged: 2 of 5"),
+              std::string::npos);
     ExpectRestored(*window);
     EXPECT_TRUE(Flash().programmed.empty());
 
+    boxes.clear();
     Choose(*window, path);
     ASSERT_TRUE(RunEnds(*window));
     EXPECT_TRUE(SameImage(Flash().programmed, PayloadOf(file)));

@@ -189,15 +189,18 @@ TEST_F(SerialPortTest, Acknowledgements)
         int result;
     } cases[] = {
         {{0x10, 0x06}, 0},
-        {{0x10, 0x15}, 0x15},
+        {{0x10, 0x15}, CSerialPort::kOtherCode | 0x15},
+        {{0x10, 0x00}, CSerialPort::kOtherCode | 0x00},  // not the expected code either
         {{0x12, 0x06}, CSerialPort::kNotDle},
-        {{0x10, 0x86}, 0x86},  // a code, not an error
-        {{0x10, 0xFC}, 0xFC},
+        {{0x10, 0x86}, CSerialPort::kOtherCode | 0x86},  // a code, not an error
+        {{0x10, 0xFC}, CSerialPort::kOtherCode | 0xFC},
         {{0x10}, CSerialPort::kWrongCount},
         {{}, CSerialPort::kNothingReceived},
     };
     for (const auto& c : cases)
         EXPECT_EQ(withReply(c.reply, [&] { return port.ReadAck(0x06); }), c.result);
+    // Only the expected code acknowledges, whatever it is.
+    EXPECT_EQ(withReply({0x10, 0x00}, [&] { return port.ReadAck(0x00); }), 0);
 }
 
 TEST_F(SerialPortTest, SingleBytes)

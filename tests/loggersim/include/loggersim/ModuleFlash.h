@@ -11,7 +11,8 @@
 // image then ends with one zero more than was sent.
 //
 // Faults on command: the first request of an operation after skip more of
-// it is answered with an error reply, or not at all.
+// it is answered with an error reply, or not at all; a module silent after
+// block N answers nothing at all once it holds N blocks of an image.
 
 #include "loggersim/WireBytes.h"
 
@@ -48,6 +49,8 @@ struct ModuleFlash {
     std::map<std::uint8_t, ModuleFlashFault> faults;
     // The sequence number of the request last left unanswered.
     std::optional<std::uint16_t> silenced;
+    // Blocks taken before the module goes quiet for good; none: it never does.
+    std::optional<std::size_t> silentAfterBlock;
 };
 
 }  // namespace loggersim
