@@ -241,6 +241,9 @@ private:
         std::size_t rows = 0;
     };
     std::optional<WrittenOutput> m_LastOutput;
+    // A conversion since the last transfer ended could not be written: the
+    // download then ends failed, whatever came from the logger.
+    bool m_ConversionFailed = false;
     int m_DownloadSession = -1;  // entry whose work folder holds a download
     void DropWorkFolder();
 

@@ -428,6 +428,7 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
                                               : QStringLiteral("Unable to write to %1.").arg(ToQt(failedPath));
         plat::ui::messageBox(text, QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::Warning, this);
         entry.eraseAfter = 0;
+        m_ConversionFailed = true;
     }
     // An output of no kind holds nothing: the session stays on the logger.
     if (kind.kind == SessionOutputKind::None)

@@ -298,11 +298,12 @@ void CDataListingDialog::EndFileListing()
 
 void CDataListingDialog::EndTransfer(bool completed)
 {
+    const bool conversionFailed = std::exchange(m_ConversionFailed, false);
     if (m_Closing && std::exchange(m_FilteredEnded, false) && completed) {
         ReportFilteredDownload();
     } else if (m_Closing) {
         ::SetStatus(QString(), 0);
-    } else if (m_TransferMode == kDataSelectedFile && !completed) {
+    } else if (m_TransferMode == kDataSelectedFile && (!completed || conversionFailed)) {
         SetDownloadActive(false);
         SetStatus(0, "Download Failed");
     } else if (m_TransferMode == kDataSelectedFile) {

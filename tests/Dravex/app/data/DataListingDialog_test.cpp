@@ -383,6 +383,25 @@ TEST_F(DataListingTest, FailedDownloadsLeaveNoOutputAndEraseNothing)
     }
 }
 
+// The converted file cannot take its name (a folder of that name stands
+// there): the download ends failed, and no box says it succeeded.
+TEST_F(DataListingTest, ADownloadWhoseConversionCannotBeWrittenEndsFailed)
+{
+    CDataListingDialog* d = OpenListingOfOneSession();
+    ASSERT_NE(d, nullptr);
+    std::filesystem::create_directories(Output("taken.csv") + "/inside");
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(Output("taken.csv"), -1, true));
+    ASSERT_TRUE(WaitForDownload());
+    ASSERT_NE(Listing(), nullptr);
+    EXPECT_EQ(Listing()->GetStatusText(), QStringLiteral("Download Failed"));
+    const QString texts = boxTexts().join('\n');
+    EXPECT_TRUE(texts.contains(QStringLiteral("Unable to write to ") + QString::fromStdString(Output("taken.csv"))))
+        << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("successfully"))) << texts.toStdString();
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+}
+
 TEST_F(DataListingTest, AnOutputPathTooLongIsRefusedAndTheSessionKept)
 {
     CDataListingDialog* d = OpenListingOfOneSession();
