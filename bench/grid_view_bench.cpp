@@ -152,6 +152,35 @@ void BM_GridFullRepaint(benchmark::State& state)
     Ratio(state, SecondsEach(start, state), g_QtFull[Slot(state)]);
 }
 
+// The same full repaint with the grid right to left, beside the repaint
+// left to right of the same view, measured in turn in each iteration:
+// "ratio" is the mirrored repaint's time over the plain one's, at most 1.1.
+void BM_GridFullRepaintRightToLeft(benchmark::State& state)
+{
+    GridSide& side = GridView();
+    side.grid->SetTopRow(static_cast<int>(state.range(0)));
+    QWidget* area = side.grid->GetCellArea();
+    double seconds[2] = {0, 0};
+    for (auto _ : state) {
+        for (int rightToLeft : {0, 1}) {
+            state.PauseTiming();
+            side.grid->SetRightToLeft(rightToLeft);
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+            const Clock::time_point start = Clock::now();
+            area->repaint();
+            seconds[rightToLeft] += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+    }
+    side.grid->SetRightToLeft(0);
+    QCoreApplication::processEvents();
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ltr_ms"] = seconds[0] / iterations * 1000;
+    state.counters["rtl_ms"] = seconds[1] / iterations * 1000;
+    if (seconds[0] > 0)
+        state.counters["ratio"] = seconds[1] / seconds[0];
+}
+
 void BM_QtScrollRow(benchmark::State& state)
 {
     QtSide& side = QtView();
@@ -208,6 +237,7 @@ void BM_GridJump(benchmark::State& state)
 
 BENCHMARK(BM_QtFullRepaint)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFullRepaint)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFullRepaintRightToLeft)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtScrollRow)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridScrollRow)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtJump)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);

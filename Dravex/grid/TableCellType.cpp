@@ -206,7 +206,7 @@ int CTableCellType::DrawText(QPainter& painter, const QRect& rectIn, int offset,
     painter.setPen(FromColorRef(textColor));
     painter.setClipRect(rectIn);
     if ((extra & (CELLTYPEEX_MULTILINE | CELLTYPEEX_ELLIPSIS)) == 0) {
-        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+        CTableGridMirror::DrawText(painter, QPoint(x, y + metrics.ascent()), textWidth, text);
     } else if (extra & CELLTYPEEX_MULTILINE) {
         QRect box = rect;
         int flags = Qt::TextWordWrap;
@@ -219,12 +219,13 @@ int CTableCellType::DrawText(QPainter& painter, const QRect& rectIn, int offset,
             flags |= Qt::AlignLeft;
             box.setLeft(box.left() + margin + offset);
         }
-        painter.drawText(box, flags, text);
+        CTableGridMirror::DrawText(painter, box, flags, text);
     } else {
         QRect box = rect;
         box.setLeft(box.left() + 3);
         box.setTop(y);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(text, Qt::ElideRight, box.width()));
+        CTableGridMirror::DrawText(painter, box, Qt::AlignLeft | Qt::AlignTop,
+                                   metrics.elidedText(text, Qt::ElideRight, box.width()));
     }
     painter.restore();
     return 0;

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,24 @@ void standardDrawArrow(QPainter& painter, int x, int centreY, bool right, const 
     }
 }
 
+// Right to left the list is mirrored, its bar on the left and its choices
+// at the right, but the choices read left to right as the cells do: "-5"
+// never turns into "5-".
+class CTableDropListChoices : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->direction == Qt::RightToLeft) {
+            option->direction = Qt::LeftToRight;
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+    }
+};
+
 }  // namespace
 
 // --- check box ---
@@ -87,7 +107,7 @@ void CTableCheckBoxType::makePens()
         for (int x = 0; x < 8; ++x)
             pattern.setPixel(x, y, (bits & (0x80 >> x)) != 0 ? face : highlight);
     }
-    m_PatternBrush = QBrush(QPixmap::fromImage(pattern));
+    m_Pattern = pattern;
 }
 
 int CTableCheckBoxType::OnSystemColorChange()
@@ -203,60 +223,77 @@ int CTableCheckBoxType::OnDraw(QPainter& painter, const QRect& rect, int column,
         number = 0;
     const int value = static_cast<int>(std::clamp(number, -1.0, 3.0));
     if (box.height() > 5) {
-        painter.save();
+        // The box is drawn on an image at the device's resolution: a
+        // mirrored painter turns an image pixel for pixel, where it would
+        // round the tick's slants and shade the ring its own way.
+        const QTransform device = painter.deviceTransform();
+        const qreal scale = std::max({std::abs(device.m11()), std::abs(device.m22()), 1.0});
+        QImage image((QSizeF(box.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        QPainter canvas(&image);
+        canvas.translate(-box.left(), -box.top());
         const int l = box.left();
         const int t = box.top();
         const int r = box.left() + box.width() - 1;
         const int b = box.top() + box.height() - 1;
         const QColor frame = highlighted ? QColor(Qt::white) : QColor(Qt::black);
         const bool round = (extra & CHECKBOX_ROUND) != 0;
-        if ((value == 2 && !round) || cell.GetReadOnly() != 0)
-            painter.fillRect(box, m_PatternBrush);
+        if ((value == 2 && !round) || cell.GetReadOnly() != 0) {
+            // The checkerboard keeps to the cell area's pixels, as a brush
+            // on the area would.
+            QImage pattern(box.size(), QImage::Format_RGB32);
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x)
+                    pattern.setPixel(x, y, m_Pattern.pixel((box.left() + x) & 7, (box.top() + y) & 7));
+            canvas.drawImage(box.topLeft(), pattern);
+        }
         if (round) {
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(QPen(frame, 1));
-            painter.drawEllipse(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
-            painter.setRenderHint(QPainter::Antialiasing, false);
+            canvas.setRenderHint(QPainter::Antialiasing, true);
+            canvas.setPen(QPen(frame, 1));
+            canvas.drawEllipse(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+            canvas.setRenderHint(QPainter::Antialiasing, false);
         } else if (extra & (CHECKBOX_SUNKEN | CHECKBOX_RAISED)) {
             const bool sunken = (extra & CHECKBOX_SUNKEN) != 0;
             const QColor outerUpper = sunken ? m_ShadowPen.color() : m_LightPen.color();
             const QColor outerLower = sunken ? m_LightPen.color() : QColor(Qt::black);
             const QColor innerUpper = sunken ? QColor(Qt::black) : m_FacePen.color();
             const QColor innerLower = sunken ? m_FacePen.color() : m_ShadowPen.color();
-            painter.fillRect(QRect(l, t, box.width(), 1), outerUpper);
-            painter.fillRect(QRect(l, t, 1, box.height()), outerUpper);
-            painter.fillRect(QRect(l, b, box.width(), 1), outerLower);
-            painter.fillRect(QRect(r, t, 1, box.height()), outerLower);
-            painter.fillRect(QRect(l + 1, t + 1, box.width() - 2, 1), innerUpper);
-            painter.fillRect(QRect(l + 1, t + 1, 1, box.height() - 2), innerUpper);
-            painter.fillRect(QRect(l + 1, b - 1, box.width() - 2, 1), innerLower);
-            painter.fillRect(QRect(r - 1, t + 1, 1, box.height() - 2), innerLower);
+            canvas.fillRect(QRect(l, t, box.width(), 1), outerUpper);
+            canvas.fillRect(QRect(l, t, 1, box.height()), outerUpper);
+            canvas.fillRect(QRect(l, b, box.width(), 1), outerLower);
+            canvas.fillRect(QRect(r, t, 1, box.height()), outerLower);
+            canvas.fillRect(QRect(l + 1, t + 1, box.width() - 2, 1), innerUpper);
+            canvas.fillRect(QRect(l + 1, t + 1, 1, box.height() - 2), innerUpper);
+            canvas.fillRect(QRect(l + 1, b - 1, box.width() - 2, 1), innerLower);
+            canvas.fillRect(QRect(r - 1, t + 1, 1, box.height() - 2), innerLower);
         } else {
-            painter.setPen(QPen(frame, 1));
-            painter.drawRect(QRect(l, t, box.width() - 1, box.height() - 1));
+            canvas.setPen(QPen(frame, 1));
+            canvas.drawRect(QRect(l, t, box.width() - 1, box.height() - 1));
         }
         if (value == 1 || value == 2) {
             const QColor mark = value == 2 ? m_ShadowPen.color() : frame;
-            painter.setPen(QPen(mark, 1));
+            canvas.setPen(QPen(mark, 1));
             const bool big = box.height() > 9;
             const int cx = l + box.width() / 2;
             const int cy = t + box.height() / 2;
             if (round) {
                 const int dot = big ? 2 : 1;
-                painter.fillRect(QRect(cx - dot, cy - dot, 2 * dot + 1, 2 * dot + 1), mark);
+                canvas.fillRect(QRect(cx - dot, cy - dot, 2 * dot + 1, 2 * dot + 1), mark);
             } else if (extra & CHECKBOX_TICK) {
                 for (int d = big ? -1 : 0; d <= (big ? 1 : 0); ++d) {
-                    painter.drawLine(l + 3, cy + d - 1, cx - 1, b - 3 + d);
-                    painter.drawLine(cx - 1, b - 3 + d, r - 2, t + 3 + d);
+                    canvas.drawLine(l + 3, cy + d - 1, cx - 1, b - 3 + d);
+                    canvas.drawLine(cx - 1, b - 3 + d, r - 2, t + 3 + d);
                 }
             } else {
                 for (int d = big ? -1 : 0; d <= (big ? 1 : 0); ++d) {
-                    painter.drawLine(l + 3 + d, t + 3, r - 3 + d, b - 3);
-                    painter.drawLine(l + 3 + d, b - 3, r - 3 + d, t + 3);
+                    canvas.drawLine(l + 3 + d, t + 3, r - 3 + d, b - 3);
+                    canvas.drawLine(l + 3 + d, b - 3, r - 3 + d, t + 3);
                 }
             }
         }
-        painter.restore();
+        canvas.end();
+        painter.drawImage(QRectF(box), image);
     }
     if ((extra & CHECKBOX_BOXONLY) == 0) {
         QRect label = inner;
@@ -346,6 +383,7 @@ CTableDropListBox::CTableDropListBox(CTableDropListType* type, QWidget* parent) 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
     setFocusPolicy(Qt::StrongFocus);
+    setItemDelegate(new CTableDropListChoices(this));
 }
 
 void CTableDropListBox::focusInEvent(QFocusEvent* event)
@@ -583,7 +621,7 @@ int CTableDropListType::showList()
         auto* item = new QListWidgetItem(choice, m_List);
         item->setSizeHint(QSize(list.width(), itemHeight));
     }
-    m_List->setGeometry(list);
+    m_List->setGeometry(m_Grid->MirrorOf(*area).ToWindow(list));
     m_List->show();
     m_List->raise();
     m_List->setFocus(Qt::OtherFocusReason);

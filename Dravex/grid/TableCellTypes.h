@@ -7,7 +7,7 @@
 #include "TableCell.h"
 #include "TableCellType.h"
 
-#include <QBrush>
+#include <QImage>
 #include <QListWidget>
 #include <QPen>
 #include <QPointer>
@@ -74,7 +74,8 @@ private:
     QPen m_ShadowPen;
     QPen m_LightPen;
     QPen m_FacePen;
-    QBrush m_PatternBrush;
+    // 8 x 8 checkerboard of the face and highlight colours.
+    QImage m_Pattern;
     CTableCell m_Cell;
 };
 

@@ -92,6 +92,9 @@ void CTableGrid::createParts()
     m_MaskedEdit->hide();
     setFocusPolicy(Qt::TabFocus);
     setFocusProxy(m_Area);
+    // The grid's direction is its own: a right-to-left parent switches it
+    // on creation, as SetRightToLeft would, never only half the parts.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 void CTableGrid::pointPartsAtSheet()
@@ -126,6 +129,8 @@ int CTableGrid::CreateGrid(const QRect& rect, QWidget* parent, int id)
     plat::ui::setControlId(this, id);
     m_Created = true;
     show();
+    if (parent != nullptr && parent->layoutDirection() == Qt::RightToLeft)
+        SetRightToLeft(1);
     OnPrepareGrid();
     OnCreated();
     OnPrepareSheet(0);
@@ -236,16 +241,9 @@ int CTableGrid::SelectSheet(int index, int redraw)
 
 // --- layout ---
 
-QRect CTableGrid::mirrored(const QRect& rect) const
-{
-    if (!m_RightToLeft || rect.isNull())
-        return rect;
-    return QRect(width() - rect.left() - rect.width(), rect.top(), rect.width(), rect.height());
-}
-
 void CTableGrid::placePart(QWidget* part, const QRect& rect)
 {
-    part->setGeometry(mirrored(rect));
+    part->setGeometry(MirrorOf(*this).ToWindow(rect));
     part->setVisible(!rect.isEmpty());
 }
 
@@ -444,10 +442,24 @@ int CTableGrid::SetRightToLeft(int flag)
 {
     if (m_RightToLeft == (flag != 0))
         return 1;
+    // An open editor stays over its cell, wherever the cell goes.
+    QWidget* editor = m_Editing != 0 && m_EditHolder != nullptr ? m_ActiveEditor : nullptr;
+    const QRect editorRect = editor != nullptr ? MirrorOf(*m_EditHolder).ToLogical(editor->geometry()) : QRect();
     m_RightToLeft = flag != 0;
-    const Qt::LayoutDirection direction = m_RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
-    setLayoutDirection(direction);
+    // The parts mirror themselves through MirrorOf; Qt's own widgets among
+    // them (the bars, a drop list) take the direction from the grid.
+    setLayoutDirection(m_RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // The strip places its bar as on a resize.
+    QResizeEvent resize(m_Tabs->size(), m_Tabs->size());
+    QCoreApplication::sendEvent(m_Tabs, &resize);
     AdjustLayout();
+    if (editor != nullptr) {
+        TableSetEditorMirrored(editor, m_RightToLeft);
+        editor->setGeometry(MirrorOf(*m_EditHolder).ToWindow(editorRect));
+    }
+    for (QWidget* part : std::initializer_list<QWidget*>{m_Area, m_TopHeading, m_SideHeading, m_Corner, m_Tabs,
+                                                         m_VScroll, m_HScroll, m_Hint, m_Edit, m_MaskedEdit})
+        part->update();
     update();
     return 0;
 }
@@ -470,7 +482,7 @@ void CTableGrid::paintEvent(QPaintEvent*)
     const QRect box(QPoint(width() - vBar.width(), height() - hBar.height()), QPoint(width() - 1, height() - 1));
     if (!box.isEmpty()) {
         QPainter painter(this);
-        painter.fillRect(mirrored(box), FromColorRef(GetTableGridSysColor(COLOR_BTNFACE)));
+        painter.fillRect(MirrorOf(*this).ToWindow(box), FromColorRef(GetTableGridSysColor(COLOR_BTNFACE)));
     }
 }
 

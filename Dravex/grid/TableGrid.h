@@ -8,6 +8,7 @@
 #include "TableCellType.h"
 #include "TableCellTypes.h"
 #include "TableGridHost.h"
+#include "TableGridMirror.h"
 #include "TableGridPtrList.h"
 #include "TableGridRedrawList.h"
 #include "TableGridSheetInfo.h"
@@ -103,6 +104,8 @@ public:
     int IsUpdateEnabled() const { return m_Sheet->m_DrawingEnabled; }
     int SetRightToLeft(int flag);
     int IsRightToLeft() const { return m_RightToLeft ? 1 : 0; }
+    // A part's own pixels (the grid's too) against its window's.
+    CTableGridMirror MirrorOf(const QWidget& part) const { return CTableGridMirror(part.width(), m_RightToLeft); }
     // A part's rectangle as last laid out, in the grid's coordinates.
     QRect GetPartRect(int which) const { return m_Sheet->m_Rects[which]; }
     int RedrawAll();
@@ -514,7 +517,6 @@ private:
     void refreshParts();
     void recreatePens();
     void placePart(QWidget* part, const QRect& rect);
-    QRect mirrored(const QRect& rect) const;
     CTableDataSource* columnSource(int column) const;
     int sumColWidths(int first, int last) const;
     int sumRowHeights(int first, int last) const;

@@ -68,6 +68,11 @@ CTableGridArea::CTableGridArea(QWidget* parent) : QWidget(parent)
 // time Qt deletes its children.
 CTableGridArea::~CTableGridArea() = default;
 
+CTableGridMirror CTableGridArea::mirror() const
+{
+    return m_Grid->MirrorOf(*this);
+}
+
 // --- redraw requests ---
 
 void CTableGridArea::RedrawCell(int column, int row)
@@ -90,7 +95,7 @@ void CTableGridArea::RedrawRange(int firstCol, int firstRow, int lastCol, int la
     m_Grid->GetAreaRedrawList().AddRange(firstCol, firstRow, lastCol, lastRow);
     QRect rect;
     m_Grid->GetRangeRect(firstCol, firstRow, lastCol, lastRow, rect);
-    update(rect);
+    update(mirror().ToWindow(rect));
 }
 
 void CTableGridArea::RepaintListed()
@@ -103,7 +108,7 @@ void CTableGridArea::RepaintListed()
         return;
     QRect rect;
     m_Grid->GetRangeRect(left, top, right, bottom, rect);
-    update(rect);
+    update(mirror().ToWindow(rect));
 }
 
 void CTableGridArea::Refresh()
@@ -292,7 +297,7 @@ void CTableGridArea::SetFocusLine(const QRect& line)
         m_Frozen = grab();
     const QRect old = m_FocusLine;
     m_FocusLine = line;
-    update(old.united(line));
+    update(mirror().ToWindow(old.united(line)));
 }
 
 void CTableGridArea::ClearFocusLine()
@@ -308,16 +313,18 @@ void CTableGridArea::paintEvent(QPaintEvent* event)
 {
     if (m_Grid == nullptr || m_Sheet->m_DrawingEnabled == 0)
         return;
+    const CTableGridMirror mirrored = mirror();
     if (!m_Frozen.isNull()) {
+        // The picture is the window's own, already mirrored.
         QPainter painter(this);
         painter.drawPixmap(0, 0, m_Frozen);
         if (!m_FocusLine.isNull())
-            painter.fillRect(m_FocusLine, QBrush(Qt::black, Qt::Dense4Pattern));
+            painter.fillRect(mirrored.ToWindow(m_FocusLine), QBrush(Qt::black, Qt::Dense4Pattern));
         return;
     }
     const CTableGridSheetInfo& s = *m_Sheet;
     CTableGridRedrawList& list = m_Grid->GetAreaRedrawList();
-    const QRegion& region = event->region();
+    const QRegion region = mirrored.ToLogical(event->region());
     if (region.boundingRect().contains(rect())) {
         list.AddRange(0, 0, s.m_ColCount, s.m_RowCount);
     } else {
@@ -350,6 +357,7 @@ void CTableGridArea::paintEvent(QPaintEvent* event)
     }
     addCurrentCell();
     QPainter painter(this);
+    mirrored.Apply(painter);
     drawCells(painter);
 }
 
@@ -391,7 +399,8 @@ void CTableGridArea::Update()
             moving.setTop(s.m_LockedRowsHeight);
         if (dy == 0)
             moving.setLeft(s.m_LockedColsWidth);
-        scroll(static_cast<int>(-dx), static_cast<int>(-dy), moving);
+        const CTableGridMirror mirrored = mirror();
+        scroll(mirrored.ShiftToWindow(static_cast<int>(-dx)), static_cast<int>(-dy), mirrored.ToWindow(moving));
         if (dx > 0)
             list.AddRange(oldRight, 0, s.m_ColCount, s.m_RowCount);
         else if (dx < 0)
@@ -473,7 +482,7 @@ bool CTableGridArea::event(QEvent* event)
     }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        showHint(help->pos(), help->globalPos());
+        showHint(mirror().ToLogical(help->pos()), help->globalPos());
         return true;
     }
     return QWidget::event(event);
@@ -638,7 +647,7 @@ void CTableGridArea::mousePressEvent(QMouseEvent* event)
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
     noteModifiers(*event);
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     const int flags = TableGridMouseFlags(event->buttons(), event->modifiers());
     int column = -1;
     int row = -1;
@@ -677,7 +686,7 @@ void CTableGridArea::mousePressEvent(QMouseEvent* event)
         grid.OnCellRightClick(column, row, 1, rect, point, answer);
         s.m_LastInputAction = 0;
         if (s.m_MenuEnabled != 0)
-            grid.ShowPopupMenu(column, row, mapToGlobal(point), GRIDSECTION_AREA);
+            grid.ShowPopupMenu(column, row, mapToGlobal(mirror().ToWindow(point)), GRIDSECTION_AREA);
         m_ButtonDown = 1;
     }
 }
@@ -689,7 +698,7 @@ void CTableGridArea::mouseReleaseEvent(QMouseEvent* event)
     noteModifiers(*event);
     if (m_ButtonDown == 0)
         return;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     int column = -1;
     int row = -1;
     QRect rect;
@@ -717,7 +726,7 @@ void CTableGridArea::mouseDoubleClickEvent(QMouseEvent* event)
     noteModifiers(*event);
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     int column = -1;
     int row = -1;
     QRect rect;
@@ -736,7 +745,7 @@ void CTableGridArea::mouseMoveEvent(QMouseEvent* event)
     noteModifiers(*event);
     if (grid.IsEditing() != 0)
         return;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     const int flags = TableGridMouseFlags(event->buttons(), event->modifiers());
     hitForHint(point);
     if (m_CellTypeCapture != 0) {
@@ -919,7 +928,7 @@ void CTableGridArea::dragEnterEvent(QDragEnterEvent* event)
 
 void CTableGridArea::dragMoveEvent(QDragMoveEvent* event)
 {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     constexpr int edge = 10;
     if (point.x() < edge)
         m_Grid->SetLeftCol(m_Sheet->m_LeftCol - 1);
@@ -943,7 +952,7 @@ void CTableGridArea::dragMoveEvent(QDragMoveEvent* event)
 
 void CTableGridArea::dropEvent(QDropEvent* event)
 {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     int column = -1;
     int row = -1;
     m_Grid->GetCellFromPoint(point.x(), point.y(), column, row);

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+class CTableGridMirror;
 class QInputEvent;
 class QPainter;
 
@@ -78,6 +79,8 @@ protected:
 
 private:
     struct Walk;
+    // The area's logical pixels against its window's.
+    CTableGridMirror mirror() const;
     void drawCells(QPainter& painter);
     void walkCells(Walk& walk, QPainter* painter);
     void drawOneCell(QPainter& painter, Walk& walk, int column, int row, const QRect& rect);

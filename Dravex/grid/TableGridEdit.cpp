@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,6 +22,22 @@ void TableSetEditorText(QWidget* editor, const QString& text)
         line->setText(text);
     else if (editor != nullptr)
         editor->setProperty("text", text);
+}
+
+void TableSetEditorMirrored(QWidget* editor, bool mirrored)
+{
+    // A mirrored editor keeps left-to-right reading ("-5" never turns into
+    // "5-"); its text starts at the leading edge, which is then the right.
+    const Qt::Alignment side = mirrored ? Qt::AlignRight : Qt::AlignLeft;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
+        plain->setLayoutDirection(Qt::LeftToRight);
+        QTextOption option = plain->document()->defaultTextOption();
+        option.setAlignment(side);
+        plain->document()->setDefaultTextOption(option);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setLayoutDirection(Qt::LeftToRight);
+        line->setAlignment(side | (line->alignment() & Qt::AlignVertical_Mask));
+    }
 }
 
 // --- what both editors share ---
@@ -265,7 +283,9 @@ void CTableEdit::autoSize()
     const QWidget* holder = parentWidget();
     if (holder == nullptr)
         return;
-    const QRect now = geometry();
+    // Grown in the holder's logical pixels: right to left it grows leftward.
+    const CTableGridMirror mirror = m_Grid->MirrorOf(*holder);
+    const QRect now = mirror.ToLogical(geometry());
     const int room = holder->width() - now.left() - 2;
     if (room <= 0)
         return;
@@ -296,7 +316,7 @@ void CTableEdit::autoSize()
     right = std::max(right, now.right());
     bottom = std::min(std::max(bottom, now.bottom()), std::max(now.bottom(), holder->height() - 1));
     if (right != now.right() || bottom != now.bottom())
-        setGeometry(QRect(now.topLeft(), QPoint(right, bottom)));
+        setGeometry(mirror.ToWindow(QRect(now.topLeft(), QPoint(right, bottom))));
 }
 
 // --- the masked editor ---

@@ -94,6 +94,8 @@ private:
 // The text an editor shows: ours and Qt's text editors, else the widget's
 // "text" property.
 void TableSetEditorText(QWidget* editor, const QString& text);
+// Ours and Qt's text editors, over a mirrored or a plain cell.
+void TableSetEditorMirrored(QWidget* editor, bool mirrored);
 
 class CTableMaskedEdit : public QLineEdit, public CTableEditBase {
 public:

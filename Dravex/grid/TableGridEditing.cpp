@@ -113,7 +113,8 @@ int CTableGrid::StartEdit(int column, int row, int key)
         editor->setParent(holder);
     m_ActiveEditor = editor;
     m_EditHolder = holder;
-    editor->setGeometry(rect);
+    TableSetEditorMirrored(editor, m_RightToLeft);
+    editor->setGeometry(MirrorOf(*holder).ToWindow(rect));
     editor->raise();
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);

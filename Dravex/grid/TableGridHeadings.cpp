@@ -183,6 +183,11 @@ void CTableGridHeading::Refresh()
     update();
 }
 
+CTableGridMirror CTableGridHeading::mirror() const
+{
+    return m_Grid->MirrorOf(*this);
+}
+
 CTableCellType* CTableGridHeading::cellAt(const QPoint& point, int& column, int& row, QRect& rect)
 {
     if (HitTest(point, column, row, rect) != 0)
@@ -199,7 +204,7 @@ bool CTableGridHeading::beginPress(QMouseEvent* event)
         area->setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton || m_Hot == 0)
         return false;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     m_Sizing = 1;
     m_StartPos = m_SizingMode == 0 ? point.x() : point.y();
     return true;
@@ -245,7 +250,7 @@ bool CTableGridHeading::event(QEvent* event)
         int column = -1;
         int row = -1;
         QRect rect;
-        HitTest(help->pos(), column, row, rect);
+        HitTest(mirror().ToLogical(help->pos()), column, row, rect);
         headingShowTip(*m_Grid, this, help, column, row, m_Section, m_HintCol, m_HintRow);
         return true;
     }
@@ -255,7 +260,7 @@ bool CTableGridHeading::event(QEvent* event)
         int column = -1;
         int row = -1;
         QRect rect;
-        HitTest(static_cast<QHelpEvent*>(event)->pos(), column, row, rect);
+        HitTest(mirror().ToLogical(static_cast<QHelpEvent*>(event)->pos()), column, row, rect);
         headingAskHelp(*m_Grid, column, row, m_Section);
         return true;
     }
@@ -275,7 +280,7 @@ void CTableGridHeading::keyPressEvent(QKeyEvent* event)
     int column = -1;
     int row = -1;
     QRect rect;
-    HitTest(mapFromGlobal(QCursor::pos()), column, row, rect);
+    HitTest(mirror().ToLogical(mapFromGlobal(QCursor::pos())), column, row, rect);
     headingAskHelp(*m_Grid, column, row, m_Section);
 }
 
@@ -367,6 +372,7 @@ void CTableGridColHeader::paintEvent(QPaintEvent*)
     const int n = static_cast<int>(s.m_TopHeadingHeights.size());
     m_RedrawList.AddRange(0, -n, s.m_ColCount, -1);
     QPainter painter(this);
+    mirror().Apply(painter);
     grid.OnPrepareDC(&painter, nullptr, GRIDSECTION_TOPHEADING);
     if (s.m_DefaultFont != nullptr)
         painter.setFont(*s.m_DefaultFont);
@@ -435,7 +441,7 @@ void CTableGridColHeader::mousePressEvent(QMouseEvent* event)
 {
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (beginPress(event)) {
         m_StartSize = m_SizingMode == 0 ? grid.GetColWidth(m_SizingIndex) : s.m_TopHeadingHeights[m_SizingIndex];
         m_StartHeadingSize = s.m_TopHeadingHeight;
@@ -469,7 +475,7 @@ void CTableGridColHeader::mousePressEvent(QMouseEvent* event)
 void CTableGridColHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (event->button() == Qt::LeftButton && m_Sizing != 0) {
         endBorderDrag();
         return;
@@ -491,7 +497,7 @@ void CTableGridColHeader::mouseDoubleClickEvent(QMouseEvent* event)
 {
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (event->button() != Qt::LeftButton)
         return;
     if (m_Hot != 0 && m_SizingMode == 0) {
@@ -516,7 +522,7 @@ void CTableGridColHeader::mouseDoubleClickEvent(QMouseEvent* event)
 void CTableGridColHeader::mouseMoveEvent(QMouseEvent* event)
 {
     CTableGridSheetInfo& s = *m_Sheet;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (m_Sizing != 0) {
         dragBorder(point);
         return;
@@ -787,6 +793,7 @@ void CTableGridRowHeader::paintEvent(QPaintEvent*)
     const int m = static_cast<int>(s.m_SideHeadingWidths.size());
     m_RedrawList.AddRange(-m, 0, 0, s.m_RowCount);
     QPainter painter(this);
+    mirror().Apply(painter);
     grid.OnPrepareDC(&painter, nullptr, GRIDSECTION_SIDEHEADING);
     if (s.m_DefaultFont != nullptr)
         painter.setFont(*s.m_DefaultFont);
@@ -849,7 +856,7 @@ void CTableGridRowHeader::mousePressEvent(QMouseEvent* event)
 {
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (beginPress(event)) {
         m_StartSize =
             m_SizingMode == 0 ? s.m_SideHeadingWidths[m_SizingIndex] : grid.GetRowHeight(m_SizingIndex);
@@ -876,7 +883,7 @@ void CTableGridRowHeader::mousePressEvent(QMouseEvent* event)
 void CTableGridRowHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (event->button() == Qt::LeftButton && m_Sizing != 0) {
         endBorderDrag();
         return;
@@ -896,7 +903,7 @@ void CTableGridRowHeader::mouseReleaseEvent(QMouseEvent* event)
 void CTableGridRowHeader::mouseDoubleClickEvent(QMouseEvent* event)
 {
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (event->button() != Qt::LeftButton || m_Hot != 0)
         return;
     int column = -1;
@@ -911,7 +918,7 @@ void CTableGridRowHeader::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CTableGridRowHeader::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (m_Sizing != 0)
         dragBorder(point);
     else if ((event->buttons() & Qt::LeftButton) == 0)
@@ -982,6 +989,11 @@ void CTableGridCorner::Refresh()
     update();
 }
 
+CTableGridMirror CTableGridCorner::mirror() const
+{
+    return m_Grid->MirrorOf(*this);
+}
+
 QRect CTableGridCorner::cornerRect() const
 {
     return QRect(QPoint(0, 0), m_Sheet->m_Rects[GRIDRECT_CORNER].size());
@@ -994,6 +1006,7 @@ void CTableGridCorner::paintEvent(QPaintEvent*)
     if (s.m_DrawingEnabled == 0)
         return;
     QPainter painter(this);
+    mirror().Apply(painter);
     grid.OnPrepareDC(&painter, nullptr, GRIDSECTION_CORNER);
     CTableCell cell;
     grid.GetCell(-1, -1, cell);
@@ -1033,7 +1046,7 @@ void CTableGridCorner::mousePressEvent(QMouseEvent* event)
 {
     CTableGridSheetInfo& s = *m_Sheet;
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     QWidget* area = grid.GetCellArea();
     if (event->button() == Qt::LeftButton) {
         if (!area->hasFocus())
@@ -1055,7 +1068,7 @@ void CTableGridCorner::mousePressEvent(QMouseEvent* event)
 void CTableGridCorner::mouseReleaseEvent(QMouseEvent* event)
 {
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
         grid.OnCornerRightClick(0, cornerRect(), point, 0);
         return;
@@ -1080,13 +1093,13 @@ void CTableGridCorner::mouseReleaseEvent(QMouseEvent* event)
 void CTableGridCorner::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        m_Grid->OnCornerDoubleClick(cornerRect(), event->position().toPoint(), 0);
+        m_Grid->OnCornerDoubleClick(cornerRect(), mirror().ToLogical(event->position().toPoint()), 0);
 }
 
 void CTableGridCorner::mouseMoveEvent(QMouseEvent* event)
 {
     CTableGrid& grid = *m_Grid;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (m_Sizing == 0) {
         if ((event->buttons() & Qt::LeftButton) == 0)
             testHot(point);

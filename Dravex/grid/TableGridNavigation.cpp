@@ -783,6 +783,16 @@ void CTableGrid::moveTrackingWindow()
             return r;
         return QRect(window->parentWidget()->mapToGlobal(r.topLeft()), r.size());
     };
+    // The screen in the cell area's logical pixels and back: right to left,
+    // "after the cell" lies to its left on the screen.
+    const CTableGridMirror mirror = MirrorOf(*m_Area);
+    const auto fromArea = [&](const QRect& r) {
+        const QRect shown = mirror.ToWindow(r);
+        return QRect(m_Area->mapToGlobal(shown.topLeft()), shown.size());
+    };
+    const auto toArea = [&](const QRect& r) {
+        return mirror.ToLogical(QRect(m_Area->mapFromGlobal(r.topLeft()), r.size()));
+    };
     const QRect old = toScreen(window->geometry());
     int column = s.m_DragCol;
     int row = s.m_DragRow;
@@ -792,37 +802,39 @@ void CTableGrid::moveTrackingWindow()
     QRect moved = old;
     bool move = false;
     if (s.m_TrackingMode == 1) {
-        moved = QRect(m_Area->mapToGlobal(QPoint(cell.left() + cell.width() + 30, cell.top())), old.size());
+        moved = fromArea(QRect(QPoint(cell.left() + cell.width() + 30, cell.top()), old.size()));
         move = true;
     }
     // Both rectangles in the cell area's pixels for the overlap test.
-    const QRect local(m_Area->mapFromGlobal(moved.topLeft()), moved.size());
+    QRect local = toArea(moved);
     if (local.intersects(cell)) {
         const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
         const QRect bounds = screen != nullptr ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
+        const QRect shownBounds = toArea(bounds);
         const int cellRight = cell.left() + cell.width();
         const int cellBottom = cell.top() + cell.height();
         const int localRight = local.left() + local.width();
         const int localBottom = local.top() + local.height();
         int dx = cellRight - local.left() + 5;
         int dy = cellBottom - local.top() + 5;
-        if (moved.left() + moved.width() + dx < bounds.width()) {
-            moved.translate(dx, 0);
+        if (localRight + dx < shownBounds.left() + shownBounds.width()) {
+            local.translate(dx, 0);
             move = true;
         } else if (moved.top() + moved.height() + dy < bounds.height()) {
-            moved.translate(0, dy);
+            local.translate(0, dy);
             move = true;
         } else {
             dx = cell.left() - localRight - 5;
             dy = cell.top() - localBottom - 5;
-            if (moved.left() + dx > 0) {
-                moved.translate(dx, 0);
+            if (local.left() + dx > shownBounds.left()) {
+                local.translate(dx, 0);
                 move = true;
             } else if (moved.top() + dy > 0) {
-                moved.translate(0, dy);
+                local.translate(0, dy);
                 move = true;
             }
         }
+        moved = fromArea(local);
     }
     if (!move)
         return;

@@ -19,6 +19,7 @@ namespace plat::ui {
 class ClockTimer;
 }
 class CTableCellType;
+class CTableGridMirror;
 class QMouseEvent;
 class QPainter;
 
@@ -43,6 +44,8 @@ public:
 
 protected:
     CTableGridHeading(QWidget* parent, int section);
+    // The heading's logical pixels against its window's.
+    CTableGridMirror mirror() const;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // The heading cell under the point read into m_Cell, and its type;
@@ -166,6 +169,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    CTableGridMirror mirror() const;
     void testHot(const QPoint& point);
     QRect cornerRect() const;
 
@@ -198,7 +202,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
-    // Where the message that scrolls was, in the grid's pixels.
+    // Where the message that scrolls was, in the grid's logical pixels.
     QPoint m_MessagePos;
 
 private:

@@ -71,7 +71,7 @@ void CTableGridScrollBar::scrollCode(int code, int position)
 
 void CTableGridScrollBar::mousePressEvent(QMouseEvent* event)
 {
-    m_MessagePos = mapTo(m_Grid, event->position().toPoint());
+    m_MessagePos = m_Grid->MirrorOf(*m_Grid).ToLogical(mapTo(m_Grid, event->position().toPoint()));
     if (event->button() == Qt::RightButton && m_Sheet->m_MenuEnabled != 0)
         m_Grid->ShowPopupMenu(0, 0, event->globalPosition().toPoint(), Section());
     QScrollBar::mousePressEvent(event);
@@ -79,7 +79,7 @@ void CTableGridScrollBar::mousePressEvent(QMouseEvent* event)
 
 void CTableGridScrollBar::mouseMoveEvent(QMouseEvent* event)
 {
-    m_MessagePos = mapTo(m_Grid, event->position().toPoint());
+    m_MessagePos = m_Grid->MirrorOf(*m_Grid).ToLogical(mapTo(m_Grid, event->position().toPoint()));
     QScrollBar::mouseMoveEvent(event);
 }
 
@@ -239,7 +239,7 @@ void CTableGridVScrollBar::OnScroll(int code, int position)
             grid.OnGetVScrollHint(m_TrackedRow, text);
             hint->SetText(text, 0);
             hint->SetAlign(HINTALIGN_RIGHT | HINTALIGN_VCENTER);
-            hint->MoveHint(geometry().left() - 1, m_MessagePos.y(), 40);
+            hint->MoveHint(m_Grid->MirrorOf(*m_Grid).ToLogical(geometry()).left() - 1, m_MessagePos.y(), 40);
             hint->Show();
         }
         break;
@@ -302,8 +302,10 @@ int CTableGridHint::MoveHint(int x, int y, int minimumWidth)
         left = grid->width() - width;
     if (top + height > grid->height())
         top = grid->height() - height;
+    // Placed in the grid's logical pixels, shown where they are.
+    const QRect box = m_Grid->MirrorOf(*grid).ToWindow(QRect(left, top, width, height));
     hide();
-    setGeometry(QRect(grid->mapToGlobal(QPoint(left, top)), QSize(width, height)));
+    setGeometry(QRect(grid->mapToGlobal(box.topLeft()), box.size()));
     show();
     update();
     return 0;

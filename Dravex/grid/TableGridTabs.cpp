@@ -9,6 +9,7 @@
 #include "plat/ui/ControlId.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -294,40 +295,55 @@ void CTableGridTabs::paintEvent(QPaintEvent*)
 {
     if (m_Sheet == nullptr || m_Grid == nullptr || m_Grid->GetSheet()->m_DrawingEnabled == 0)
         return;
-    QPainter painter(this);
-    painter.setFont(*m_Font);
+    // The tabs without their labels are drawn on an image: a mirrored
+    // painter turns an image pixel for pixel, where it would round the
+    // tabs' slanted edges its own way. The labels follow, reading normally.
+    const qreal ratio = devicePixelRatioF();
+    QImage shapes((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    shapes.setDevicePixelRatio(ratio);
+    QPainter canvas(&shapes);
     const QColor face = FromColorRef(GetTableGridSysColor(COLOR_BTNFACE));
-    painter.fillRect(rect(), face);
+    canvas.fillRect(rect(), face);
     const int bottom = height() - 1;
-    const QFontMetrics metrics(*m_Font);
     const auto drawTab = [&](int i, int left, bool current) {
         const int right = left + m_Widths[i];
         const QPolygon shape({QPoint(left, 0), QPoint(left + 7, bottom), QPoint(right + 2, bottom),
                               QPoint(right + 9, 0)});
         const std::uint32_t back = current ? m_CurrentBackColors[i] : m_BackColors[i];
-        painter.setPen(Qt::black);
-        painter.setBrush(FromColorRef(back));
-        painter.drawPolygon(shape);
-        painter.setPen(FromColorRef(current ? m_CurrentTextColors[i] : m_TextColors[i]));
-        painter.drawText(left + 10, 1 + metrics.ascent(), m_Labels[i]);
+        canvas.setPen(Qt::black);
+        canvas.setBrush(FromColorRef(back));
+        canvas.drawPolygon(shape);
         if (current) {
             // The top outline goes, so the tab looks joined to the sheet above.
-            painter.setPen(FromColorRef(back));
-            painter.drawLine(left + 1, 0, right + 8, 0);
+            canvas.setPen(FromColorRef(back));
+            canvas.drawLine(left + 1, 0, right + 8, 0);
         }
     };
-    int currentLeft = 0;
+    std::array<int, kMaxTabs> lefts{};
     int x = m_BarWidth - m_Offset;
     for (int i = 0; i < m_TabCount; ++i) {
-        if (i == m_CurrentTab)
-            currentLeft = x;
-        else
+        lefts[i] = x;
+        if (i != m_CurrentTab)
             drawTab(i, x, false);
         x += m_Widths[i];
     }
     if (m_CurrentTab < m_TabCount)
-        drawTab(m_CurrentTab, currentLeft, true);
+        drawTab(m_CurrentTab, lefts[m_CurrentTab], true);
+    canvas.end();
 
+    QPainter painter(this);
+    mirror().Apply(painter);
+    painter.drawImage(0, 0, shapes);
+    painter.setFont(*m_Font);
+    const QFontMetrics metrics(*m_Font);
+    for (int i = 0; i < m_TabCount; ++i) {
+        const bool current = i == m_CurrentTab;
+        painter.setPen(FromColorRef(current ? m_CurrentTextColors[i] : m_TextColors[i]));
+        CTableGridMirror::DrawText(painter, QPoint(lefts[i] + 10, 1 + metrics.ascent()), m_Widths[i] - 10,
+                                   m_Labels[i]);
+    }
+    // The sizing edge and the line over the bar cover any label running
+    // under them.
     const int w = width();
     const QColor edge[] = {Qt::black, FromColorRef(GetTableGridSysColor(COLOR_BTNSHADOW)), face, face, Qt::white,
                            face};
@@ -340,9 +356,16 @@ void CTableGridTabs::paintEvent(QPaintEvent*)
     painter.drawLine(0, 0, m_BarWidth, 0);
 }
 
+CTableGridMirror CTableGridTabs::mirror() const
+{
+    return m_Grid->MirrorOf(*this);
+}
+
 void CTableGridTabs::resizeEvent(QResizeEvent* event)
 {
-    m_Bar->setGeometry(0, 0, m_BarWidth, height() + 1);
+    // The bar sits at the strip's leading end, the right one right to left.
+    const QRect bar(0, 0, m_BarWidth, height() + 1);
+    m_Bar->setGeometry(m_Grid != nullptr ? mirror().ToWindow(bar) : bar);
     recomputeMaxOffset();
     QWidget::resizeEvent(event);
 }
@@ -364,7 +387,7 @@ int CTableGridTabs::TabAt(int x) const
 void CTableGridTabs::mousePressEvent(QMouseEvent* event)
 {
     m_Grid->NoteInputModifiers(event->modifiers());
-    const QPoint point = event->position().toPoint();
+    const QPoint point = mirror().ToLogical(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
         if (m_Sheet->m_MenuEnabled != 0)
             m_Grid->ShowPopupMenu(TabAt(point.x()), 0, event->globalPosition().toPoint(), GRIDSECTION_TABS);
@@ -403,7 +426,7 @@ void CTableGridTabs::mouseReleaseEvent(QMouseEvent* event)
 
 void CTableGridTabs::mouseMoveEvent(QMouseEvent* event)
 {
-    const int x = static_cast<int>(event->position().x());
+    const int x = mirror().ToLogical(event->position().toPoint()).x();
     if (m_StripSizing != 0) {
         SetStripWidth(x);
         return;

@@ -82,6 +82,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The strip's logical pixels against its window's.
+    CTableGridMirror mirror() const;
     int measure(const QString& label) const;
     int findTab(int id) const;
     void recomputeMaxOffset();

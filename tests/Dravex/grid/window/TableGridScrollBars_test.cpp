@@ -217,6 +217,73 @@ TEST(TableGridScrollBars, TheHorizontalThumbCountsPastTheLockedColumns)
     EXPECT_EQ(host.grid->scrolled.back(), "5 6 2");
 }
 
+// The thumb stands where the view is, the first columns at the bar's
+// leading end (the left, right to left the right), and each part of the bar
+// moves the view its own way.
+TEST(TableGridScrollBars, TheHorizontalThumbShowsTheViewAndEachPartMovesItItsWay)
+{
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        BarHost host(40, 10);
+        host.grid->SetRightToLeft(rtl ? 1 : 0);
+        host.settle();
+        QScrollBar* bar = host.hBar;
+        const int width = bar->width();
+        // Distances from the bar's leading end, where the user sees them.
+        const auto at = [&](int fromLead) { return QPoint(rtl ? width - 1 - fromLead : fromLead, 8); };
+        const auto thumbFromLead = [&] {
+            const QRect thumb = BarHost::subControl(bar, QStyle::SC_ScrollBarSlider);
+            return rtl ? width - 1 - thumb.right() : thumb.left();
+        };
+        const int arrow = BarHost::subControl(bar, QStyle::SC_ScrollBarSubLine).width();
+
+        // The first columns shown: the thumb at the leading end, and the
+        // area's leading edge shows column 0.
+        EXPECT_LE(thumbFromLead(), arrow + 1);
+        const QPoint areaLead(rtl ? host.area->width() - 3 : 2, 5);
+        QTest::mouseClick(host.area, Qt::LeftButton, Qt::NoModifier, areaLead);
+        EXPECT_EQ(host.grid->current(), "0,0");
+
+        // The trailing arrow: one column on, the thumb toward it.
+        int thumb = thumbFromLead();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at(width - 4));
+        EXPECT_EQ(host.grid->GetLeftCol(), 1);
+        EXPECT_GT(thumbFromLead(), thumb);
+        QTest::mouseClick(host.area, Qt::LeftButton, Qt::NoModifier, areaLead);
+        EXPECT_EQ(host.grid->current(), "1,0");
+
+        // The page beyond the thumb: a page on (260 / 75 = 3 columns).
+        thumb = thumbFromLead();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at(width - arrow - 4));
+        EXPECT_EQ(host.grid->GetLeftCol(), 4);
+        EXPECT_GT(thumbFromLead(), thumb);
+
+        // The thumb dragged back toward the leading end, then on again.
+        const QRect shown = BarHost::subControl(bar, QStyle::SC_ScrollBarSlider);
+        const QPoint grip = shown.center();
+        const QPoint back = grip + QPoint(rtl ? 30 : -30, 0);
+        BarHost::mouse(bar, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        BarHost::mouse(bar, QEvent::MouseMove, back, Qt::NoButton, Qt::LeftButton);
+        BarHost::mouse(bar, QEvent::MouseButtonRelease, back, Qt::LeftButton, Qt::NoButton);
+        const int afterBack = host.grid->GetLeftCol();
+        EXPECT_LT(afterBack, 4);
+        const QPoint grip2 = BarHost::subControl(bar, QStyle::SC_ScrollBarSlider).center();
+        const QPoint on = grip2 + QPoint(rtl ? -60 : 60, 0);
+        BarHost::mouse(bar, QEvent::MouseButtonPress, grip2, Qt::LeftButton, Qt::LeftButton);
+        BarHost::mouse(bar, QEvent::MouseMove, on, Qt::NoButton, Qt::LeftButton);
+        BarHost::mouse(bar, QEvent::MouseButtonRelease, on, Qt::LeftButton, Qt::NoButton);
+        EXPECT_GT(host.grid->GetLeftCol(), afterBack);
+
+        // The last columns shown: the thumb at the trailing end; the
+        // leading arrow goes a column back.
+        ASSERT_EQ(host.grid->SetLeftCol(host.sheet().m_LastLeftCol), 0);
+        const QRect last = BarHost::subControl(bar, QStyle::SC_ScrollBarSlider);
+        EXPECT_GE(rtl ? width - 1 - last.left() : last.right(), width - arrow - 2);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at(3));
+        EXPECT_EQ(host.grid->GetLeftCol(), host.sheet().m_LastLeftCol - 1);
+    }
+}
+
 TEST(TableGridScrollBars, TheThumbHintFollowsTheDragAndGoesOnRelease)
 {
     struct Case {
