@@ -263,8 +263,6 @@ int CTableMemDataSource::FindNext(QString& text, int& col, int& row, int flags)
     gridExtent(rowCount, colCount);
     const long long lastRow = static_cast<long long>(rowCount) - 1;
     const long long lastCol = static_cast<long long>(colCount) - 1;
-    if (flags & FIND_IGNORE_CASE)
-        text = text.toUpper();
     const bool backwards = (flags & FIND_BACKWARDS) != 0;
     const bool allColumns = (flags & FIND_ALL_COLUMNS) != 0;
     // A grid without rows (or, searching every column, without columns) has
@@ -295,16 +293,15 @@ int CTableMemDataSource::FindNext(QString& text, int& col, int& row, int flags)
         }
         return false;
     };
+    // Both sides are folded alike when case is ignored: an upper-cased copy
+    // of either would turn "ß" into "SS" and miss its own text.
+    const Qt::CaseSensitivity cs = (flags & FIND_IGNORE_CASE) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString noText;
     const auto matches = [&](const QString* cellText) {
         const QString& found = cellText != nullptr ? *cellText : noText;
-        if ((flags & FIND_ANYWHERE) && (flags & FIND_IGNORE_CASE))
-            return found.toUpper().contains(text);
         if (flags & FIND_ANYWHERE)
-            return found.contains(text);
-        if (flags & FIND_IGNORE_CASE)
-            return !found.isEmpty() && found.compare(text, Qt::CaseInsensitive) == 0;
-        return !found.isEmpty() && found == text;
+            return found.contains(text, cs);
+        return !found.isEmpty() && found.compare(text, cs) == 0;
     };
 
     step();
