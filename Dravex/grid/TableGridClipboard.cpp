@@ -27,11 +27,16 @@ int CTableGrid::SelectionToString(QString& text, int cut)
             text += row == previousRow ? QLatin1Char('\t') : QLatin1Char('\n');
         first = false;
         previousRow = row;
-        cell.ClearAll();
+        if (cut == 0) {
+            if (const QString* shown = GetCellText(column, row))
+                text += *shown;
+            continue;
+        }
+        cell.ClearForRead();
         GetCell(column, row, cell);
         if (const QString* shown = cell.GetDisplayText())
             text += *shown;
-        if (cut != 0 && cell.GetReadOnly() == 0) {
+        if (cell.GetReadOnly() == 0) {
             cell.ClearAll();
             SetCell(column, row, cell);
         }

@@ -24,6 +24,22 @@ bool CTableMemDataSource::HasColumn(int col, int row) const
            static_cast<long long>(col) - r->firstCol < static_cast<long long>(r->cols.size());
 }
 
+bool CTableMemDataSource::GetPlainText(int col, int row, const QString*& text)
+{
+    text = nullptr;
+    const StoredCell* stored = findCell(col, row);
+    if (stored == nullptr)
+        return true;
+    if (stored->full)
+        return false;
+    const CompactTableCell& c = stored->compact;
+    if ((c.mask & CELLPROP_DATATYPE) && c.dataType == CELLDATA_NUMBER)
+        return false;
+    if (c.mask & CELLPROP_TEXT)
+        text = &c.text;
+    return true;
+}
+
 CTableMemDataSource::Row* CTableMemDataSource::findRow(int row)
 {
     const long long index = static_cast<long long>(row) - m_FirstRow;
@@ -231,11 +247,17 @@ int CTableMemDataSource::GetCell(int col, int row, CTableCell& cell)
 int CTableMemDataSource::SetCell(int col, int row, CTableCell& cell)
 {
     try {
-        auto full = std::make_unique<CTableCell>();
-        cell.CopyTo(*full);
+        // Most cells fit the compact form and need no whole copy: storing
+        // without one keeps a table's cells close together in memory.
         auto stored = std::make_unique<StoredCell>();
-        if (!full->ToCompact(stored->compact))
-            stored->full = std::move(full);
+        if (cell.ToCompact(stored->compact)) {
+            // As a copy would: a cell without a user buffer of its own drops
+            // its reference.
+            cell.FreeUserBuffer();
+        } else {
+            stored->full = std::make_unique<CTableCell>();
+            cell.CopyTo(*stored->full);
+        }
         makePosition(col, row) = std::move(stored);
     } catch (const std::bad_alloc&) {
         return 1;

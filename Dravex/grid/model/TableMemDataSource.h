@@ -37,6 +37,11 @@ public:
     // hold no cell).
     bool HasRow(int row) const;
     bool HasColumn(int col, int row) const;
+    // The text a read of the stored cell alone shows, without filling a
+    // cell: null when the position holds no cell or no text. False when the
+    // cell carries more than plain text (a number, or beyond the compact
+    // properties) and needs a whole read.
+    bool GetPlainText(int col, int row, const QString*& text);
 
 private:
     // A stored cell: compact when it carries no more than a compact cell

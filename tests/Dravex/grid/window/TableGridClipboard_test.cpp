@@ -1,5 +1,6 @@
 #include "GridWorkHost.h"
 #include "Screenshot.h"
+#include "TableCellFormat.h"
 #include "TableGridFindDialog.h"
 
 #include "plat/ui/MessageBox.h"
@@ -14,6 +15,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +74,86 @@ TEST(TableGridClipboard, CopiesTheSelectionAsTabSeparatedText)
     host.grid->ResetCurrentCell();
     host.grid->SelectionToString(text, 0);
     EXPECT_EQ(text, QString());
+}
+
+// A format object that marks every text it shows.
+class MarkingFormat : public CTableCellFormat {
+public:
+    void ApplyDisplayFormat(CTableCell& cell) override
+    {
+        if (const QString* text = cell.GetDisplayText())
+            cell.SetText(*text + QLatin1Char('!'));
+    }
+};
+
+// Cells of every kind that a copy reads: plain texts, numbers, cells without
+// text, a style cell, and columns whose defaults carry a text, a number type
+// or a format.
+struct CopySheet {
+    MarkingFormat format;
+    CTableCell style;
+
+    void fillIn(CTableGrid& grid)
+    {
+        grid.SetColCount(4);
+        grid.SetRowCount(3);
+        CTableCell cell;
+        cell.SetText(QStringLiteral("dflt"));
+        grid.SetColDefaultCell(1, cell);
+        cell.ClearAll();
+        cell.SetDataType(CELLDATA_NUMBER);
+        grid.SetColDefaultCell(2, cell);
+        cell.ClearAll();
+        cell.SetFormatObject(&format);
+        grid.SetColDefaultCell(3, cell);
+
+        grid.SetCellText(0, 0, QStringLiteral("plain"));
+        grid.SetCellNumber(0, 1, 42);
+        style.SetText(QStringLiteral("styled"));
+        cell.ClearAll();
+        cell.SetText(QStringLiteral("own"));
+        cell.SetStyleCell(&style);
+        grid.SetCell(0, 2, cell);
+        grid.SetCellText(1, 0, QStringLiteral("mine"));
+        grid.SetCellBackColor(1, 1, 0x123456);  // a cell without text
+        // A text without a type of its own takes the column's number type.
+        cell.ClearAll();
+        cell.SetText(QStringLiteral("7"));
+        cell.ClearProperty(CELLPROP_DATATYPE);
+        grid.SetCell(2, 0, cell);
+        grid.SetCellText(2, 1, QStringLiteral("typed"));
+        grid.SetCellText(3, 0, QStringLiteral("f"));
+        grid.SetCellText(3, 1, QStringLiteral("g"));
+        grid.EnableMultiSelect(1);
+        grid.SelectRange(0, 0, 3, 2);
+    }
+};
+
+TEST(TableGridClipboard, ACopyHoldsTheTextsTheCellsShow)
+{
+    // The plain grid reads stored texts alone where nothing shapes them; a
+    // derived grid, whose OnCellRead may fill a cell, reads whole cells.
+    const QString expected = QStringLiteral("plain\tmine\t0\tf!\n42\tdflt\ttyped\tg!\nstyled\tdflt\t\t");
+    gridTestApp();
+    QDialog dialog;
+    auto* plain = new CTableGrid;
+    plain->CreateGrid(QRect(0, 0, 300, 200), &dialog, kGridPlaceholderId);
+    CopySheet plainSheet;
+    plainSheet.fillIn(*plain);
+    QString text;
+    plain->SelectionToString(text, 0);
+    EXPECT_EQ(text.toStdString(), expected.toStdString());
+
+    GridHost host;
+    CopySheet derivedSheet;
+    derivedSheet.fillIn(*host.grid);
+    host.grid->calls.clear();
+    host.grid->SelectionToString(text, 0);
+    EXPECT_EQ(text.toStdString(), expected.toStdString());
+    // Its hook saw every cell the copy read.
+    const auto& calls = host.grid->calls;
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("read ", 0) == 0; }),
+              12);
 }
 
 TEST(TableGridClipboard, CutClearsAllButReadOnlyCells)
