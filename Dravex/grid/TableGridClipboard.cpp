@@ -82,7 +82,8 @@ int CTableGrid::CopyFromClipboard(QString& text)
 int CTableGrid::Paste()
 {
     QString text;
-    if (CopyFromClipboard(text) != 0)
+    // An empty text is no text to paste: the selection stays too.
+    if (CopyFromClipboard(text) != 0 || text.isEmpty())
         return 1;
     PasteString(text);
     return 0;
@@ -99,8 +100,9 @@ int CTableGrid::PasteString(const QString& text)
     long long row = firstRow;
     CTableCell cell;
     const qsizetype length = text.size();
-    qsizetype i = 0;
-    for (;;) {
+    // No field starts at the end of the text: the line break that ends most
+    // copied text (or a last tab) clears no cell below (or beside) the block.
+    for (qsizetype i = 0; i < length;) {
         qsizetype end = i;
         while (end < length && text[end] != QLatin1Char('\t') && text[end] != QLatin1Char('\r') &&
                text[end] != QLatin1Char('\n'))

@@ -190,6 +190,15 @@ TEST(TableGridClipboard, PastesFieldsFromTheCurrentCellOn)
         {"past the last column and row", "a\tb\tc\td\ne\tf\tg\th\ni\tj\n\nk", 2, 6,
          {{"2,6", "a"}, {"3,6", "b"}, {"2,7", "e"}, {"3,7", "f"}}, "2,6-3,7"},
         {"a trailing line break", "z\n", 0, 7, {{"0,7", "z"}}, "0,7-0,7"},
+        // No field starts at the end of the text: the cell below or beside
+        // the block keeps its text; an empty field between separators clears.
+        {"a trailing line break above the last row", "a\tb\n", 0, 2,
+         {{"0,2", "a"}, {"1,2", "b"}, {"0,3", "old"}}, "0,2-1,2"},
+        {"a trailing CR LF", "a\tb\r\n", 0, 2, {{"0,2", "a"}, {"1,2", "b"}, {"0,3", "old"}}, "0,2-1,2"},
+        {"two trailing line breaks", "a\tb\n\n", 0, 2,
+         {{"0,2", "a"}, {"1,2", "b"}, {"0,3", ""}, {"0,4", "old"}}, "0,2-1,2"},
+        {"a trailing tab", "a\tb\t", 0, 1, {{"0,1", "a"}, {"1,1", "b"}, {"2,1", "old"}}, "0,1-1,1"},
+        {"an empty text", "", 1, 1, {{"1,1", "old"}}, "1,1-1,1"},
         {"a read-only cell kept", "p\tq", 2, 0, {{"2,0", "p"}, {"3,0", "locked"}}, "2,0-3,0"},
     };
     for (const Case& c : cases) {
@@ -227,6 +236,14 @@ TEST(TableGridClipboard, PastesFromTheClipboardOnlyWhenItHoldsText)
     QString text = QStringLiteral("unchanged");
     EXPECT_EQ(host.grid->CopyFromClipboard(text), 1);
     EXPECT_EQ(host.grid->Paste(), 1);
+
+    // An empty text is none: nothing changes, the selection neither.
+    host.grid->EnableMultiSelect(1);
+    host.grid->SelectRange(1, 1, 2, 1);
+    QGuiApplication::clipboard()->setText(QString());
+    EXPECT_EQ(host.grid->Paste(), 1);
+    EXPECT_EQ(textAt(*host.grid, 1, 1), QStringLiteral("k"));
+    EXPECT_EQ(selectedBlock(*host.grid), "1,1-2,1");
 }
 
 // --- find and replace ---
