@@ -410,6 +410,45 @@ TEST(TableGridFind, ReplaceAllEnds)
     }
 }
 
+TEST(TableGridFind, ReplacingLeavesReadOnlyCells)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> readOnly;
+        bool all;
+        const char* search;
+        const char* replacement;
+        bool whole;
+        std::pair<int, int> start;
+        const char* cells;
+        std::string current;
+    };
+    const std::vector<Case> cases = {
+        {"Replace on a read-only hit moves on", {{1, 0}}, false, "banana", "kiwi", true, {1, 0},
+         "apple|Banana|/banana split||cherry/|BANANA|a/x||a/", "1,2"},
+        {"Replace All around one", {{1, 2}}, true, "banana", "kiwi", true, {0, 0},
+         "apple|kiwi|/banana split||cherry/|BANANA|a/x||a/", "1,2"},
+        {"Replace All, its first hit read-only", {{1, 0}}, true, "banana", "kiwi", true, {0, 0},
+         "apple|Banana|/banana split||cherry/|kiwi|a/x||a/", "1,2"},
+        {"Replace All, every hit read-only", {{1, 0}, {1, 2}}, true, "banana", "kiwi", true, {0, 0},
+         "apple|Banana|/banana split||cherry/|BANANA|a/x||a/", "1,2"},
+        {"Replace All anywhere", {{1, 2}}, true, "an", "X", false, {0, 0},
+         "apple|X|/X||cherry/|BANANA|a/x||a/", "1,2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindHost find;
+        for (const auto& [column, row] : c.readOnly)
+            makeReadOnly(*find.host.grid, column, row);
+        find.host.grid->GotoCell(c.start.first, c.start.second);
+        find.set(c.search, c.replacement, c.whole, false);
+        (c.all ? find.dialog->ReplaceAllButton() : find.dialog->ReplaceButton())->click();
+        EXPECT_EQ(find.cells(), c.cells);
+        EXPECT_EQ(find.host.grid->current(), c.current);
+        EXPECT_TRUE(find.boxes.boxes().empty());
+    }
+}
+
 TEST(TableGridFind, WithoutACurrentCellTheFirstStepLandsOnTheFirstCell)
 {
     struct Case {
