@@ -262,6 +262,46 @@ TEST(TableGridNavigation, ShiftAndGotoCellToTheDragCellExtendTheSelection)
     EXPECT_EQ(host.grid->IsSelected(4, 4), 0);
 }
 
+TEST(TableGridNavigation, TheFirstShiftArrowStartsABlockAtTheCurrentCell)
+{
+    struct Case {
+        const char* name;
+        std::function<void(WorkHost&)> before;
+    };
+    const Case cases[] = {
+        {"multiple selection turned on", [](WorkHost& host) {
+             host.grid->GotoCell(2, 3);
+             host.grid->EnableMultiSelect(1);
+         }},
+        {"the selection cleared after a GotoCell", [](WorkHost& host) {
+             host.grid->EnableMultiSelect(1);
+             host.grid->GotoCell(2, 3);
+             host.grid->ClearSelection();
+         }},
+        {"a GotoCell after the scroll bar", [](WorkHost& host) {
+             host.grid->EnableMultiSelect(1);
+             host.grid->ClearSelection();
+             host.sheet().m_LastInputAction = 4;
+             host.grid->GotoCell(2, 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkHost host(6, 10);
+        c.before(host);
+        ASSERT_EQ(host.grid->current(), "2,3");
+        QTest::keyClick(host.area, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(host.area, Qt::Key_Down, Qt::ShiftModifier);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (host.grid->GetFirstBlock(left, top, right, bottom) != 0) {
+            ADD_FAILURE() << "no block";
+            continue;
+        }
+        EXPECT_EQ(gridCellName(left, top) + "-" + gridCellName(right, bottom), "2,3-3,4");
+        EXPECT_EQ(host.grid->current(), "2,3");
+    }
+}
+
 TEST(TableGridNavigation, PointsFindTheirCellsAndBlocks)
 {
     WorkHost host(10, 20);
