@@ -61,7 +61,8 @@ CTableMemDataSource::StoredCell* CTableMemDataSource::findCell(int col, int row)
     const long long index = static_cast<long long>(col) - r->firstCol;
     if (index < 0 || index >= static_cast<long long>(r->cols.size()))
         return nullptr;
-    return r->cols[static_cast<std::size_t>(index)].get();
+    std::optional<StoredCell>& stored = r->cols[static_cast<std::size_t>(index)];
+    return stored ? &*stored : nullptr;
 }
 
 // Extends a list indexed from first to take in index, the first node of an
@@ -84,7 +85,7 @@ static Item& growTo(std::vector<Item>& items, int& first, int index)
     return items[static_cast<std::size_t>(offset)];
 }
 
-std::unique_ptr<CTableMemDataSource::StoredCell>& CTableMemDataSource::makePosition(int col, int row)
+std::optional<CTableMemDataSource::StoredCell>& CTableMemDataSource::makePosition(int col, int row)
 {
     Row& r = growTo(m_Rows, m_FirstRow, row);
     return growTo(r.cols, r.firstCol, col);
@@ -171,7 +172,7 @@ int CTableMemDataSource::InsertCol(int col)
     for (Row& r : m_Rows) {
         const long long index = static_cast<long long>(col) - r.firstCol;
         if (index >= 0 && index < static_cast<long long>(r.cols.size()))
-            r.cols.insert(r.cols.begin() + index, nullptr);
+            r.cols.insert(r.cols.begin() + index, std::nullopt);
     }
     if (m_Grid != nullptr) {
         const int count = m_Grid->GetColCount();
@@ -249,14 +250,14 @@ int CTableMemDataSource::SetCell(int col, int row, CTableCell& cell)
     try {
         // Most cells fit the compact form and need no whole copy: storing
         // without one keeps a table's cells close together in memory.
-        auto stored = std::make_unique<StoredCell>();
-        if (cell.ToCompact(stored->compact)) {
+        StoredCell stored;
+        if (cell.ToCompact(stored.compact)) {
             // As a copy would: a cell without a user buffer of its own drops
             // its reference.
             cell.FreeUserBuffer();
         } else {
-            stored->full = std::make_unique<CTableCell>();
-            cell.CopyTo(*stored->full);
+            stored.full = std::make_unique<CTableCell>();
+            cell.CopyTo(*stored.full);
         }
         makePosition(col, row) = std::move(stored);
     } catch (const std::bad_alloc&) {

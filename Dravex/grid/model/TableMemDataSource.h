@@ -9,6 +9,7 @@
 #include "TableDataSource.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CTableMemDataSource : public CTableDataSource {
@@ -52,13 +53,14 @@ private:
     };
     struct Row {
         int firstCol = 0;
-        std::vector<std::unique_ptr<StoredCell>> cols;
+        // A row's cells side by side, so that a walk along it reads on.
+        std::vector<std::optional<StoredCell>> cols;
     };
 
     Row* findRow(int row);
     const Row* findRow(int row) const;
     StoredCell* findCell(int col, int row);
-    std::unique_ptr<StoredCell>& makePosition(int col, int row);
+    std::optional<StoredCell>& makePosition(int col, int row);
     void readStored(StoredCell& stored, CTableCell& cell) const;
     const QString* storedDisplayText(StoredCell& stored, QString& scratch) const;
     int compareCells(CTableCell* first, CTableCell* second, int flags);
