@@ -248,8 +248,8 @@ int CTableMemDataSource::GetCell(int col, int row, CTableCell& cell)
 int CTableMemDataSource::SetCell(int col, int row, CTableCell& cell)
 {
     try {
-        // Most cells fit the compact form and need no whole copy: storing
-        // without one keeps a table's cells close together in memory.
+        // Most cells fit the compact form: they are stored without a whole
+        // copy made first.
         StoredCell stored;
         if (cell.ToCompact(stored.compact)) {
             // As a copy would: a cell without a user buffer of its own drops

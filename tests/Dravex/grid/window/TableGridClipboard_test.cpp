@@ -152,8 +152,8 @@ TEST(TableGridClipboard, ACopyHoldsTheTextsTheCellsShow)
     EXPECT_EQ(text.toStdString(), expected.toStdString());
     // Its hook saw every cell the copy read.
     const auto& calls = host.grid->calls;
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("read ", 0) == 0; }),
-              12);
+    const auto isRead = [](const std::string& call) { return call.rfind("read ", 0) == 0; };
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), isRead), 12);
 }
 
 TEST(TableGridClipboard, CutClearsAllButReadOnlyCells)
