@@ -16,6 +16,13 @@
 // (FindFirst with flags 0; findItems with Qt::MatchExactly in column 3); at
 // most 1.25.
 //
+// BM_GridFindAllColumns / BM_QtFindAllColumns, also before the sorts, on the
+// first 100 to 100,000 rows (the argument): the find dialog's default, the
+// upper-cased text that only the last row's last cell holds, anywhere in a
+// cell's text in any case, in every column (FindFirst with flags 1, 2 and
+// 8, row by row; QStandardItemModel::match with Qt::MatchContains down each
+// column in turn until a hit); at most 1.0 at every size.
+//
 // BM_GridHeap / BM_QtHeap: the heap in use per cell after filling each
 // model alone (glibc's mallinfo2 before and after); at most 1.0.
 
@@ -31,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -74,8 +82,9 @@ const QString& TextAt(int col, int row)
 
 class StandInGrid : public ITableGridHost {
 public:
+    explicit StandInGrid(int rows = kRows) : m_Rows(rows) {}
     int GetColCount() const override { return kCols; }
-    int GetRowCount() const override { return kRows; }
+    int GetRowCount() const override { return m_Rows; }
     int GetColTranslation(int column) const override { return column; }
     int SetColTranslation(int, int) override { return 0; }
     int GetCurrentCol() const override { return 0; }
@@ -85,6 +94,7 @@ public:
     bool IsCtrlHeld() const override { return false; }
 
 private:
+    int m_Rows;
     CTableGridRedrawList m_Redraw;
 };
 
@@ -93,7 +103,7 @@ std::unique_ptr<CTableMemDataSource> FilledSource(StandInGrid& grid)
     auto source = std::make_unique<CTableMemDataSource>();
     source->SetGrid(&grid);
     CTableCell cell;
-    for (int row = 0; row < kRows; ++row)
+    for (int row = 0; row < grid.GetRowCount(); ++row)
         for (int col = 0; col < kCols; ++col) {
             cell.SetText(TextAt(col, row));
             source->SetCell(col, row, cell);
@@ -101,10 +111,10 @@ std::unique_ptr<CTableMemDataSource> FilledSource(StandInGrid& grid)
     return source;
 }
 
-std::unique_ptr<QStandardItemModel> FilledModel()
+std::unique_ptr<QStandardItemModel> FilledModel(int rows = kRows)
 {
-    auto model = std::make_unique<QStandardItemModel>(kRows, kCols);
-    for (int row = 0; row < kRows; ++row)
+    auto model = std::make_unique<QStandardItemModel>(rows, kCols);
+    for (int row = 0; row < rows; ++row)
         for (int col = 0; col < kCols; ++col)
             model->setItem(row, col, new QStandardItem(TextAt(col, row)));
     return model;
@@ -198,6 +208,77 @@ void BM_GridFind(benchmark::State& state)
         state.counters["ratio"] = seconds / g_QtFindSeconds;
 }
 BENCHMARK(BM_GridFind)->Unit(benchmark::kMillisecond);
+
+// The first rows of the table, each side filled alone: the full table is the
+// one the other cases use.
+struct SizedTable {
+    StandInGrid grid;
+    std::unique_ptr<CTableMemDataSource> source;
+    std::unique_ptr<QStandardItemModel> model;
+
+    explicit SizedTable(int rows) : grid(rows)
+    {
+        if (rows == kRows)
+            return;
+        source = FilledSource(grid);
+        model = FilledModel(rows);
+    }
+    CTableMemDataSource& GetSource() { return source ? *source : Source(); }
+    QStandardItemModel& GetModel() { return model ? *model : Model(); }
+};
+
+SizedTable& TableOf(int rows)
+{
+    static std::map<int, std::unique_ptr<SizedTable>> tables;
+    std::unique_ptr<SizedTable>& table = tables[rows];
+    if (!table)
+        table = std::make_unique<SizedTable>(rows);
+    return *table;
+}
+
+std::map<int, double> g_QtFindAllSeconds;
+
+void BM_QtFindAllColumns(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QStandardItemModel& model = TableOf(rows).GetModel();
+    const QString text = model.item(rows - 1, kCols - 1)->text().toUpper();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        QModelIndexList found;
+        for (int col = 0; col < kCols && found.isEmpty(); ++col)
+            found = model.match(model.index(0, col), Qt::DisplayRole, text, 1, Qt::MatchContains);
+        if (found.size() != 1 || found.front().row() != rows - 1 || found.front().column() != kCols - 1)
+            state.SkipWithError("the Qt model found the wrong cell");
+        benchmark::DoNotOptimize(found.data());
+    }
+    g_QtFindAllSeconds[rows] =
+        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_QtFindAllColumns)->RangeMultiplier(10)->Range(100, kRows)->Unit(benchmark::kMillisecond);
+
+void BM_GridFindAllColumns(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    CTableMemDataSource& source = TableOf(rows).GetSource();
+    CTableCell last;
+    source.GetCell(kCols - 1, rows - 1, last);
+    const QString text = last.GetDisplayText()->toUpper();
+    const int flags = FIND_ANYWHERE | FIND_IGNORE_CASE | FIND_ALL_COLUMNS;
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        QString asked = text;
+        int col = 0;
+        int row = 0;
+        if (source.FindFirst(asked, col, row, flags) != 0 || row != rows - 1 || col != kCols - 1)
+            state.SkipWithError("the source found the wrong cell");
+    }
+    const double seconds =
+        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    if (g_QtFindAllSeconds[rows] > 0)
+        state.counters["ratio"] = seconds / g_QtFindAllSeconds[rows];
+}
+BENCHMARK(BM_GridFindAllColumns)->RangeMultiplier(10)->Range(100, kRows)->Unit(benchmark::kMillisecond);
 
 void BM_QtSort(benchmark::State& state)
 {

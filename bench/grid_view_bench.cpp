@@ -18,6 +18,7 @@
 
 #include "TableGrid.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -26,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace {
@@ -129,6 +131,76 @@ void Ratio(benchmark::State& state, double seconds, double baseline)
     if (baseline > 0)
         state.counters["ratio"] = seconds / baseline;
 }
+
+// BM_QtCopyAll / BM_GridCopyAll: the first rows (the argument: 1,000 to
+// 100,000, all of them) of every column selected and copied to the
+// clipboard as tab- and line-separated text, then the selection cleared.
+// Qt: the range selected in the view's selection model, each selected
+// index's display text read through the model in row order,
+// QClipboard::setText, clearSelection. The grid: SelectRange and
+// CopySelection. The goal is a "ratio" at most 1.0 at every size.
+std::map<int, double> g_QtCopy;
+
+// Creating the Qt GUI application leaves the upper halves of the vector
+// registers in use, and until an instruction clears them every SSE
+// instruction pays for it (ten times the time for a string append here).
+// Qt's item code happens to clear them, the grid's plain code does not: each
+// timed pass starts clean on both sides.
+void ClearVectorUpperHalves()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx"))
+        asm volatile("vzeroupper");
+#endif
+}
+
+void BM_QtCopyAll(benchmark::State& state)
+{
+    QtSide& side = QtView();
+    const int rows = static_cast<int>(state.range(0));
+    const QItemSelection range(side.model.index(0, 0), side.model.index(rows - 1, kCols - 1));
+    QString copied;
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        ClearVectorUpperHalves();
+        side.view.selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+        QString text;
+        for (const QItemSelectionRange& block : side.view.selectionModel()->selection())
+            for (int row = block.top(); row <= block.bottom(); ++row)
+                for (int col = block.left(); col <= block.right(); ++col) {
+                    if (col != block.left())
+                        text += QLatin1Char('\t');
+                    else if (row != block.top())
+                        text += QLatin1Char('\n');
+                    text += side.model.index(row, col).data().toString();
+                }
+        QGuiApplication::clipboard()->setText(text);
+        side.view.clearSelection();
+        copied = text;
+    }
+    g_QtCopy[rows] = SecondsEach(start, state);
+    if (copied.size() != static_cast<qsizetype>(rows) * kCols * 9 - 1)
+        state.SkipWithError("Qt copied other cells");
+}
+BENCHMARK(BM_QtCopyAll)->RangeMultiplier(10)->Range(1000, kRows)->Unit(benchmark::kMillisecond);
+
+void BM_GridCopyAll(benchmark::State& state)
+{
+    GridSide& side = GridView();
+    const int rows = static_cast<int>(state.range(0));
+    side.grid->EnableMultiSelect(1);
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        ClearVectorUpperHalves();
+        side.grid->SelectRange(0, 0, kCols - 1, rows - 1);
+        side.grid->CopySelection();
+    }
+    Ratio(state, SecondsEach(start, state), g_QtCopy[rows]);
+    side.grid->EnableMultiSelect(0);
+    if (QGuiApplication::clipboard()->text().size() != static_cast<qsizetype>(rows) * kCols * 9 - 1)
+        state.SkipWithError("the grid copied other cells");
+}
+BENCHMARK(BM_GridCopyAll)->RangeMultiplier(10)->Range(1000, kRows)->Unit(benchmark::kMillisecond);
 
 void BM_QtFullRepaint(benchmark::State& state)
 {

@@ -176,7 +176,8 @@ public:
     int AssignCellType(int column, int row, int cellType);
     int AssignCellTypeStyle(int column, int row, int style);
     int GetCellText(int column, int row, QString& text);
-    // Valid until the next quick operation; null when the cell has no text.
+    // Valid until the next quick operation or change of the sheet's cells;
+    // null when the cell has no text.
     const QString* GetCellText(int column, int row);
     int FillRange(int firstCol, int firstRow, int lastCol, int lastRow, CTableCell& cell);
 

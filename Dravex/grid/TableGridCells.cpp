@@ -8,6 +8,23 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <typeinfo>
+
+namespace {
+
+// What a column's default cell may carry that would change the text a read
+// shows.
+bool shapesText(const CTableCell* columnDefault)
+{
+    if (columnDefault == nullptr)
+        return false;
+    const std::uint32_t bits = columnDefault->GetPropertyMask();
+    if (bits & (CELLPROP_TEXT | CELLPROP_STYLE | CELLPROP_FORMAT | CELLPROP_PRECISION | CELLPROP_PLAINNUMBER))
+        return true;
+    return (bits & CELLPROP_DATATYPE) && columnDefault->GetDataType() == CELLDATA_NUMBER;
+}
+
+}  // namespace
 
 CTableDataSource* CTableGrid::columnSource(int column) const
 {
@@ -264,7 +281,20 @@ int CTableGrid::GetCellText(int column, int row, QString& text)
 
 const QString* CTableGrid::GetCellText(int column, int row)
 {
-    m_ScratchCell.ClearAll();
+    // The stored text alone where nothing else would change it: a derived
+    // grid's OnCellRead may fill the cell, another source (a derived memory
+    // source too) reads in its own way, and a column default, a number or a
+    // cell beyond plain text shapes what is shown; those read the whole cell.
+    const CTableGridSheetInfo& s = *m_Sheet;
+    if (column >= 0 && row >= 0 && column < s.m_ColCount && row < s.m_RowCount && typeid(*this) == typeid(CTableGrid) &&
+        !shapesText(s.m_Cols[column].defaultCell.get())) {
+        CTableDataSource* source = columnSource(column);
+        const QString* text = nullptr;
+        if (typeid(*source) == typeid(CTableMemDataSource) &&
+            static_cast<CTableMemDataSource*>(source)->GetPlainText(s.m_Cols[column].dataSourceCol, row, text))
+            return text;
+    }
+    m_ScratchCell.ClearForRead();
     GetCell(column, row, m_ScratchCell);
     return m_ScratchCell.GetDisplayText();
 }

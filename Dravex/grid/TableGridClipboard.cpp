@@ -27,11 +27,16 @@ int CTableGrid::SelectionToString(QString& text, int cut)
             text += row == previousRow ? QLatin1Char('\t') : QLatin1Char('\n');
         first = false;
         previousRow = row;
-        cell.ClearAll();
+        if (cut == 0) {
+            if (const QString* shown = GetCellText(column, row))
+                text += *shown;
+            continue;
+        }
+        cell.ClearForRead();
         GetCell(column, row, cell);
         if (const QString* shown = cell.GetDisplayText())
             text += *shown;
-        if (cut != 0 && cell.GetReadOnly() == 0) {
+        if (cell.GetReadOnly() == 0) {
             cell.ClearAll();
             SetCell(column, row, cell);
         }
@@ -77,7 +82,8 @@ int CTableGrid::CopyFromClipboard(QString& text)
 int CTableGrid::Paste()
 {
     QString text;
-    if (CopyFromClipboard(text) != 0)
+    // An empty text is no text to paste: the selection stays too.
+    if (CopyFromClipboard(text) != 0 || text.isEmpty())
         return 1;
     PasteString(text);
     return 0;
@@ -94,8 +100,9 @@ int CTableGrid::PasteString(const QString& text)
     long long row = firstRow;
     CTableCell cell;
     const qsizetype length = text.size();
-    qsizetype i = 0;
-    for (;;) {
+    // No field starts at the end of the text: the line break that ends most
+    // copied text (or a last tab) clears no cell below (or beside) the block.
+    for (qsizetype i = 0; i < length;) {
         qsizetype end = i;
         while (end < length && text[end] != QLatin1Char('\t') && text[end] != QLatin1Char('\r') &&
                text[end] != QLatin1Char('\n'))

@@ -21,6 +21,14 @@ bool findTextMatches(const QString& cellText, const QString& search, int flags)
     return !cellText.isEmpty() && cellText.compare(search, cs) == 0;
 }
 
+// A replace leaves a read-only cell as editing, pasting and cutting do.
+bool replaceKeeps(CTableGrid& grid, int column, int row)
+{
+    CTableCell cell;
+    grid.GetCell(column, row, cell);
+    return cell.GetReadOnly() != 0;
+}
+
 }  // namespace
 
 int CTableGrid::ShowFindDialog()
@@ -104,10 +112,11 @@ int CTableGrid::OnFindReplace(CTableGridFindDialog* dialog)
     }
 
     if (dialogFlags & FR_REPLACE) {
-        // Only a current cell that is a hit is replaced.
+        // Only a current cell that is a hit is replaced, unless it is
+        // read-only; either way the search moves on to the next hit.
         QString current;
         if (startRow >= 0 && GetCellText(startCol, startRow, current) == 0 &&
-            findTextMatches(current, search, flags)) {
+            findTextMatches(current, search, flags) && !replaceKeeps(*this, startCol, startRow)) {
             SetCellText(startCol, startRow, replacement);
             RedrawCell(startCol, startRow);
         }
@@ -123,6 +132,10 @@ int CTableGrid::OnFindReplace(CTableGridFindDialog* dialog)
     bool found = false;
     int firstCol = -1;
     int firstRow = -1;
+    // The first read-only hit: the search coming back to it has been round
+    // every other hit.
+    int keptCol = -1;
+    int keptRow = -1;
     const long long cellCount = static_cast<long long>(GetColCount()) * GetRowCount();
     long long replaced = 0;
     int column = startCol;
@@ -133,6 +146,8 @@ int CTableGrid::OnFindReplace(CTableGridFindDialog* dialog)
             break;
         if (found && column == firstCol && row == firstRow)
             break;
+        if (keptRow >= 0 && column == keptCol && row == keptRow)
+            break;
         if (!found) {
             firstCol = column;
             firstRow = row;
@@ -141,10 +156,17 @@ int CTableGrid::OnFindReplace(CTableGridFindDialog* dialog)
         GotoCell(column, row);
         if (!(dialogFlags & FR_REPLACEALL))
             break;
-        SetCellText(column, row, replacement);
-        RedrawCell(column, row);
-        if (++replaced >= cellCount)
-            break;
+        if (replaceKeeps(*this, column, row)) {
+            if (keptRow < 0) {
+                keptCol = column;
+                keptRow = row;
+            }
+        } else {
+            SetCellText(column, row, replacement);
+            RedrawCell(column, row);
+            if (++replaced >= cellCount)
+                break;
+        }
     }
     if (!found) {
         plat::ui::messageBox(QStringLiteral("Item not found"), QStringLiteral("Not Found"), plat::ui::Buttons::Ok,

@@ -191,6 +191,9 @@ void CTableGrid::pastLastRow(int row)
 int CTableGrid::clampRow(int& row)
 {
     CTableGridSheetInfo& s = *m_Sheet;
+    // A sheet without columns has no cell in any row to move to.
+    if (s.m_ColCount == 0)
+        return 1;
     if (row >= s.m_RowCount) {
         // A source or hook may add the rows asked for.
         pastLastRow(row);
@@ -200,6 +203,9 @@ int CTableGrid::clampRow(int& row)
             row = s.m_RowCount - 1;
         }
     }
+    // Nor one without rows, unless the rows asked for came.
+    if (s.m_RowCount == 0)
+        return 1;
     if (row < 0)
         row = 0;
     int originCol = 0;
@@ -223,6 +229,9 @@ int CTableGrid::clampRow(int& row)
 int CTableGrid::clampCol(int& column)
 {
     CTableGridSheetInfo& s = *m_Sheet;
+    // A sheet without columns or rows has no cell to move to.
+    if (s.m_ColCount == 0 || s.m_RowCount == 0)
+        return 1;
     if (column >= s.m_ColCount) {
         if (s.m_DragCol == s.m_ColCount - 1)
             return 1;

@@ -22,20 +22,28 @@ CTableCell::~CTableCell() = default;
 void CTableCell::ClearAll()
 {
     ClearProperties();
-    m_Border = 0;
-    m_BorderPen = nullptr;
-    m_Font = nullptr;
-    m_Bitmap = nullptr;
-    m_CellType = -1;
-    m_CellTypeEx = -1;
-    m_JoinOrigin = 0;
-    m_JoinRowOffset = -1;
-    m_JoinColOffset = -1;
+    clearLooks();
 }
 
 void CTableCell::ClearProperties()
 {
+    clearValues();
     m_PropertyMask = kClearedCellMask;
+    m_TextColor = GetTableGridSysColor(COLOR_WINDOWTEXT);
+    m_BackColor = GetTableGridSysColor(COLOR_WINDOW);
+    m_HTextColor = GetTableGridSysColor(COLOR_HIGHLIGHTTEXT);
+    m_HBackColor = GetTableGridSysColor(COLOR_HIGHLIGHT);
+}
+
+void CTableCell::ClearForRead()
+{
+    clearValues();
+    clearLooks();
+    m_PropertyMask = 0;
+}
+
+void CTableCell::clearValues()
+{
     m_Text.clear();
     m_Label.clear();
     m_Mask.clear();
@@ -47,12 +55,21 @@ void CTableCell::ClearProperties()
     m_DataType = CELLDATA_TEXT;
     m_Param = -1;
     m_ReadOnly = 0;
-    m_TextColor = GetTableGridSysColor(COLOR_WINDOWTEXT);
-    m_BackColor = GetTableGridSysColor(COLOR_WINDOW);
-    m_HTextColor = GetTableGridSysColor(COLOR_HIGHLIGHTTEXT);
-    m_HBackColor = GetTableGridSysColor(COLOR_HIGHLIGHT);
     m_Alignment = CELLALIGN_LEFT;
     m_VisualElement = 16;
+}
+
+void CTableCell::clearLooks()
+{
+    m_Border = 0;
+    m_BorderPen = nullptr;
+    m_Font = nullptr;
+    m_Bitmap = nullptr;
+    m_CellType = -1;
+    m_CellTypeEx = -1;
+    m_JoinOrigin = 0;
+    m_JoinRowOffset = -1;
+    m_JoinColOffset = -1;
 }
 
 void CTableCell::CopyTo(CTableCell& dest)
@@ -486,16 +503,29 @@ bool CTableCell::ToCompact(CompactTableCell& out) const
 {
     if ((m_PropertyMask & ~kCompactCellBits) != 0 || m_UseVisualStyles != 1 || m_Backup)
         return false;
-    out.text = m_Text;
-    out.value = m_Value;
-    out.mask = m_PropertyMask;
-    out.colors[0] = m_TextColor;
-    out.colors[1] = m_BackColor;
-    out.colors[2] = m_HTextColor;
-    out.colors[3] = m_HBackColor;
-    out.visualElement = m_VisualElement;
-    out.dataType = m_DataType;
-    out.alignment = m_Alignment;
+    // Only what the mask carries: a property it lacks is stored as a
+    // cleared cell has it, so no stale value of this cell stays behind.
+    const std::uint32_t bits = m_PropertyMask;
+    out = CompactTableCell();
+    out.mask = bits;
+    if (bits & CELLPROP_TEXT) {
+        out.text = m_Text;
+        out.value = m_Value;
+    }
+    if (bits & CELLPROP_TEXTCOLOR)
+        out.colors[0] = m_TextColor;
+    if (bits & CELLPROP_BACKCOLOR)
+        out.colors[1] = m_BackColor;
+    if (bits & CELLPROP_HTEXTCOLOR)
+        out.colors[2] = m_HTextColor;
+    if (bits & CELLPROP_HBACKCOLOR)
+        out.colors[3] = m_HBackColor;
+    if (bits & CELLPROP_VISUALELEMENT)
+        out.visualElement = m_VisualElement;
+    if (bits & CELLPROP_DATATYPE)
+        out.dataType = m_DataType;
+    if (bits & CELLPROP_ALIGNMENT)
+        out.alignment = m_Alignment;
     return true;
 }
 

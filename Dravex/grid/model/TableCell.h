@@ -88,6 +88,9 @@ public:
     // --- general ---
     void ClearAll();
     void ClearProperties();
+    // As ClearAll with an empty mask, and without reading the system colours
+    // (their bits are off): for a cell that a read fills at once.
+    void ClearForRead();
     void CopyTo(CTableCell& dest);
     void CopyFrom(CTableCell& src);
     static void CopyCell(CTableCell& src, CTableCell& dest);
@@ -192,6 +195,8 @@ public:
 
 private:
     void buildNumberText();
+    void clearValues();
+    void clearLooks();
 
     std::shared_ptr<CTableCell> m_Backup;
     std::uint32_t m_PropertyMask = kClearedCellMask;

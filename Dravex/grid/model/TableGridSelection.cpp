@@ -121,9 +121,20 @@ int CTableGridSelection::HandleKeyMove(int column, int row)
 {
     if (column == m_LastClickCol && row == m_LastClickRow)
         return 0;
-    if (m_Grid != nullptr && m_Grid->IsShiftHeld())
+    if (m_Grid != nullptr && m_Grid->IsShiftHeld()) {
+        // Without a block yet (multiple selection just turned on, or the
+        // program moved or cleared), Shift starts one at the current cell,
+        // as a plain move would have.
+        if (!m_HasCurrentBlock || m_Blocks.empty()) {
+            const int currentCol = m_Grid->GetCurrentCol();
+            const int currentRow = m_Grid->GetCurrentRow();
+            if (currentCol >= 0 && currentRow >= 0)
+                AnchorBlock(currentCol, currentRow);
+            else
+                AnchorBlock(column, row);
+        }
         ExtendBlock(column, row);
-    else if (m_Grid != nullptr && m_Grid->IsCtrlHeld())
+    } else if (m_Grid != nullptr && m_Grid->IsCtrlHeld())
         AnchorBlock(column, row);
     else
         clearAndAnchor(column, row);

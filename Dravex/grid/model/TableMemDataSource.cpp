@@ -24,6 +24,22 @@ bool CTableMemDataSource::HasColumn(int col, int row) const
            static_cast<long long>(col) - r->firstCol < static_cast<long long>(r->cols.size());
 }
 
+bool CTableMemDataSource::GetPlainText(int col, int row, const QString*& text)
+{
+    text = nullptr;
+    const StoredCell* stored = findCell(col, row);
+    if (stored == nullptr)
+        return true;
+    if (stored->full)
+        return false;
+    const CompactTableCell& c = stored->compact;
+    if ((c.mask & CELLPROP_DATATYPE) && c.dataType == CELLDATA_NUMBER)
+        return false;
+    if (c.mask & CELLPROP_TEXT)
+        text = &c.text;
+    return true;
+}
+
 CTableMemDataSource::Row* CTableMemDataSource::findRow(int row)
 {
     const long long index = static_cast<long long>(row) - m_FirstRow;
@@ -45,7 +61,8 @@ CTableMemDataSource::StoredCell* CTableMemDataSource::findCell(int col, int row)
     const long long index = static_cast<long long>(col) - r->firstCol;
     if (index < 0 || index >= static_cast<long long>(r->cols.size()))
         return nullptr;
-    return r->cols[static_cast<std::size_t>(index)].get();
+    std::optional<StoredCell>& stored = r->cols[static_cast<std::size_t>(index)];
+    return stored ? &*stored : nullptr;
 }
 
 // Extends a list indexed from first to take in index, the first node of an
@@ -68,7 +85,7 @@ static Item& growTo(std::vector<Item>& items, int& first, int index)
     return items[static_cast<std::size_t>(offset)];
 }
 
-std::unique_ptr<CTableMemDataSource::StoredCell>& CTableMemDataSource::makePosition(int col, int row)
+std::optional<CTableMemDataSource::StoredCell>& CTableMemDataSource::makePosition(int col, int row)
 {
     Row& r = growTo(m_Rows, m_FirstRow, row);
     return growTo(r.cols, r.firstCol, col);
@@ -155,7 +172,7 @@ int CTableMemDataSource::InsertCol(int col)
     for (Row& r : m_Rows) {
         const long long index = static_cast<long long>(col) - r.firstCol;
         if (index >= 0 && index < static_cast<long long>(r.cols.size()))
-            r.cols.insert(r.cols.begin() + index, nullptr);
+            r.cols.insert(r.cols.begin() + index, std::nullopt);
     }
     if (m_Grid != nullptr) {
         const int count = m_Grid->GetColCount();
@@ -231,11 +248,17 @@ int CTableMemDataSource::GetCell(int col, int row, CTableCell& cell)
 int CTableMemDataSource::SetCell(int col, int row, CTableCell& cell)
 {
     try {
-        auto full = std::make_unique<CTableCell>();
-        cell.CopyTo(*full);
-        auto stored = std::make_unique<StoredCell>();
-        if (!full->ToCompact(stored->compact))
-            stored->full = std::move(full);
+        // Most cells fit the compact form: they are stored without a whole
+        // copy made first.
+        StoredCell stored;
+        if (cell.ToCompact(stored.compact)) {
+            // As a copy would: a cell without a user buffer of its own drops
+            // its reference.
+            cell.FreeUserBuffer();
+        } else {
+            stored.full = std::make_unique<CTableCell>();
+            cell.CopyTo(*stored.full);
+        }
         makePosition(col, row) = std::move(stored);
     } catch (const std::bad_alloc&) {
         return 1;
@@ -263,8 +286,6 @@ int CTableMemDataSource::FindNext(QString& text, int& col, int& row, int flags)
     gridExtent(rowCount, colCount);
     const long long lastRow = static_cast<long long>(rowCount) - 1;
     const long long lastCol = static_cast<long long>(colCount) - 1;
-    if (flags & FIND_IGNORE_CASE)
-        text = text.toUpper();
     const bool backwards = (flags & FIND_BACKWARDS) != 0;
     const bool allColumns = (flags & FIND_ALL_COLUMNS) != 0;
     // A grid without rows (or, searching every column, without columns) has
@@ -295,16 +316,15 @@ int CTableMemDataSource::FindNext(QString& text, int& col, int& row, int flags)
         }
         return false;
     };
+    // Both sides are folded alike when case is ignored: an upper-cased copy
+    // of either would turn "ß" into "SS" and miss its own text.
+    const Qt::CaseSensitivity cs = (flags & FIND_IGNORE_CASE) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString noText;
     const auto matches = [&](const QString* cellText) {
         const QString& found = cellText != nullptr ? *cellText : noText;
-        if ((flags & FIND_ANYWHERE) && (flags & FIND_IGNORE_CASE))
-            return found.toUpper().contains(text);
         if (flags & FIND_ANYWHERE)
-            return found.contains(text);
-        if (flags & FIND_IGNORE_CASE)
-            return !found.isEmpty() && found.compare(text, Qt::CaseInsensitive) == 0;
-        return !found.isEmpty() && found == text;
+            return found.contains(text, cs);
+        return !found.isEmpty() && found.compare(text, cs) == 0;
     };
 
     step();

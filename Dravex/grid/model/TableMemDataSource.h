@@ -9,6 +9,7 @@
 #include "TableDataSource.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CTableMemDataSource : public CTableDataSource {
@@ -37,6 +38,11 @@ public:
     // hold no cell).
     bool HasRow(int row) const;
     bool HasColumn(int col, int row) const;
+    // The text a read of the stored cell alone shows, without filling a
+    // cell: null when the position holds no cell or no text. False when the
+    // cell carries more than plain text (a number, or beyond the compact
+    // properties) and needs a whole read.
+    bool GetPlainText(int col, int row, const QString*& text);
 
 private:
     // A stored cell: compact when it carries no more than a compact cell
@@ -47,13 +53,14 @@ private:
     };
     struct Row {
         int firstCol = 0;
-        std::vector<std::unique_ptr<StoredCell>> cols;
+        // A row's cells side by side, so that a walk along it reads on.
+        std::vector<std::optional<StoredCell>> cols;
     };
 
     Row* findRow(int row);
     const Row* findRow(int row) const;
     StoredCell* findCell(int col, int row);
-    std::unique_ptr<StoredCell>& makePosition(int col, int row);
+    std::optional<StoredCell>& makePosition(int col, int row);
     void readStored(StoredCell& stored, CTableCell& cell) const;
     const QString* storedDisplayText(StoredCell& stored, QString& scratch) const;
     int compareCells(CTableCell* first, CTableCell* second, int flags);

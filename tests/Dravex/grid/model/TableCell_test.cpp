@@ -57,6 +57,44 @@ TEST(TableCellMask, AClearedCellCarriesTypeColoursAlignmentAndVisualElement)
     EXPECT_EQ(rowOffset, -1);
 }
 
+TEST(TableCellMask, AClearForReadEmptiesTheMaskAndTheFieldsWithoutAskingForColours)
+{
+    struct CountingColors : FixedGridColors {
+        mutable int asked = 0;
+        std::uint32_t GetSysColor(int index) const override
+        {
+            ++asked;
+            return FixedGridColors::GetSysColor(index);
+        }
+    } colors;
+    CTableCell cell;
+    cell.SetNumber(2.5);
+    cell.SetPrecision(2);
+    cell.SetReadOnly(1);
+    cell.SetCellType(3);
+    cell.SetJoinPosition(1, 2, 3);
+    cell.SetLabel(QStringLiteral("label"));
+    colors.asked = 0;
+    cell.ClearForRead();
+    EXPECT_EQ(colors.asked, 0);
+    EXPECT_EQ(cell.GetPropertyMask(), 0u);
+    // The fields are those of a full clear: a bit set back shows no stale value.
+    cell.SetPropertyMask(CELLPROP_TEXT | CELLPROP_DATATYPE | CELLPROP_PRECISION | CELLPROP_READONLY |
+                         CELLPROP_CELLTYPE | CELLPROP_JOIN | CELLPROP_LABEL);
+    EXPECT_EQ(cell.GetDataType(), CELLDATA_TEXT);
+    ASSERT_NE(cell.GetDisplayText(), nullptr);
+    EXPECT_EQ(*cell.GetDisplayText(), QString());
+    EXPECT_EQ(cell.GetPrecision(), 0);
+    EXPECT_EQ(cell.GetReadOnly(), 0);
+    EXPECT_EQ(cell.GetCellType(), -1);
+    int origin = 0, colOffset = 0, rowOffset = 0;
+    cell.GetJoinPosition(origin, colOffset, rowOffset);
+    EXPECT_EQ(rowOffset, -1);
+    QString label = QStringLiteral("kept");
+    cell.GetLabel(label);
+    EXPECT_EQ(label, QString());
+}
+
 TEST(TableCellMask, ClearBitsAnswerTheirDefaults)
 {
     FixedGridColors colors;

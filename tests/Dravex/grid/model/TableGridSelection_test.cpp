@@ -114,6 +114,28 @@ TEST_F(SelectionFixture, KeyMovesFollowShiftAndCtrl)
     EXPECT_EQ(grid.m_SelectionCalls.size(), 7u);
 }
 
+TEST_F(SelectionFixture, AShiftKeyMoveWithoutABlockStartsOneAtTheCurrentCell)
+{
+    grid.m_CurrentCol = 2;
+    grid.m_CurrentRow = 2;
+    grid.m_Shift = true;
+    selection.HandleKeyMove(3, 4);
+    EXPECT_EQ(currentBlock(selection), (Rect{2, 2, 3, 4}));
+    int column = 0, row = 0;
+    EXPECT_EQ(selection.GetStartCell(column, row), 0);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(ranges(grid.m_Redraw), (std::vector<Rect>{{2, 2, 3, 4}, {2, 2, 3, 4}}));
+
+    // Without a current cell the block starts at the cell moved to.
+    selection.ClearSelection();
+    grid.m_CurrentCol = -1;
+    grid.m_CurrentRow = -1;
+    selection.HandleKeyMove(5, 6);
+    EXPECT_EQ(currentBlock(selection), (Rect{5, 6, 5, 6}));
+    EXPECT_EQ(selection.GetBlockCount(), 1);
+}
+
 TEST_F(SelectionFixture, ADragQueuesOnlyTheSweptStrips)
 {
     selection.HandleLeftClick(2, 2, 0);

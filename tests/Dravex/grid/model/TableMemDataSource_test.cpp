@@ -322,14 +322,76 @@ TEST(TableMemDataSourceFind, AnEmptyTextAnywhereHitsTheFirstStoredCellReached)
     EXPECT_EQ(row, 1);
 }
 
-TEST(TableMemDataSourceFind, IgnoringCaseUpperCasesTheCallersText)
+// One column of German and Greek texts, where upper-casing one side alone
+// turns "ß" into "SS" and final sigma into medial.
+struct FoldTable {
+    GridTestHost grid{1, 5};
+    CTableMemDataSource source;
+
+    FoldTable()
+    {
+        source.SetGrid(&grid);
+        const char16_t* texts[] = {u"Mass", u"Straße", u"ß", u"λόγος", u"STRAßE"};
+        for (int row = 0; row < 5; ++row)
+            store(source, 0, row, QString::fromUtf16(texts[row]));
+    }
+};
+
+TEST(TableMemDataSourceFind, IgnoringCaseFoldsBothSidesAlike)
 {
-    FindTable table;
-    QString text = QStringLiteral("fig");
-    int col = 1, row = 0;
-    EXPECT_EQ(table.source.FindFirst(text, col, row, FIND_IGNORE_CASE), 0);
-    EXPECT_EQ(text, QStringLiteral("FIG"));
-    EXPECT_EQ(row, 3);
+    struct Case {
+        const char16_t* text;
+        int flags;
+        int fromRow;  // FindNext from this row; -1 FindFirst
+        int foundRow;  // -1 no hit
+    };
+    const int whole = FIND_IGNORE_CASE;
+    const int part = FIND_IGNORE_CASE | FIND_ANYWHERE;
+    const Case cases[] = {
+        {u"Straße", whole, -1, 1},
+        {u"straße", whole, 1, 4},
+        {u"ß", whole, -1, 2},
+        {u"ß", part, -1, 1},     // in "Straße", not in "Mass"
+        {u"ss", part, 0, 0},     // "Mass" alone: round to itself
+        {u"strasse", whole, -1, -1},
+        {u"ΛΌΓΟΣ", whole, -1, 3},
+        {u"λόγοσ", whole, -1, 3},  // medial and final sigma fold alike
+        {u"ΓΟΣ", part, -1, 3},
+        // Match case stays exact.
+        {u"Straße", 0, -1, 1},
+        {u"straße", 0, -1, -1},
+        {u"ß", FIND_ANYWHERE, 2, 4},
+        {u"λόγοσ", 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const QString asked = QString::fromUtf16(c.text);
+        SCOPED_TRACE(asked.toStdString() + " flags " + std::to_string(c.flags));
+        FoldTable table;
+        QString text = asked;
+        int col = 0;
+        int row = c.fromRow;
+        const int result = c.fromRow < 0 ? table.source.FindFirst(text, col, row, c.flags)
+                                         : table.source.FindNext(text, col, row, c.flags);
+        EXPECT_EQ(result, c.foundRow < 0 ? 1 : 0);
+        if (c.foundRow >= 0) {
+            EXPECT_EQ(row, c.foundRow);
+        }
+        EXPECT_EQ(text, asked) << "the caller's text is left as it was";
+    }
+}
+
+TEST(TableMemDataSourceFind, TheSameTextVariableFindsHitAfterHit)
+{
+    // A caller that finds the next hit with the same text variable finds
+    // every one of them.
+    FoldTable table;
+    QString text = QStringLiteral("STRAßE");
+    int col = 0;
+    int row = -1;
+    std::vector<int> rows;
+    for (int i = 0; i < 3 && table.source.FindNext(text, col, row, FIND_IGNORE_CASE) == 0; ++i)
+        rows.push_back(row);
+    EXPECT_EQ(rows, (std::vector<int>{1, 4, 1}));
 }
 
 TEST(TableMemDataSourceFind, AGridWithoutRowsOrColumnsHasNothingToFind)

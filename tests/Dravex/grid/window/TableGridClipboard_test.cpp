@@ -1,5 +1,6 @@
 #include "GridWorkHost.h"
 #include "Screenshot.h"
+#include "TableCellFormat.h"
 #include "TableGridFindDialog.h"
 
 #include "plat/ui/MessageBox.h"
@@ -14,6 +15,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +76,86 @@ TEST(TableGridClipboard, CopiesTheSelectionAsTabSeparatedText)
     EXPECT_EQ(text, QString());
 }
 
+// A format object that marks every text it shows.
+class MarkingFormat : public CTableCellFormat {
+public:
+    void ApplyDisplayFormat(CTableCell& cell) override
+    {
+        if (const QString* text = cell.GetDisplayText())
+            cell.SetText(*text + QLatin1Char('!'));
+    }
+};
+
+// Cells of every kind that a copy reads: plain texts, numbers, cells without
+// text, a style cell, and columns whose defaults carry a text, a number type
+// or a format.
+struct CopySheet {
+    MarkingFormat format;
+    CTableCell style;
+
+    void fillIn(CTableGrid& grid)
+    {
+        grid.SetColCount(4);
+        grid.SetRowCount(3);
+        CTableCell cell;
+        cell.SetText(QStringLiteral("dflt"));
+        grid.SetColDefaultCell(1, cell);
+        cell.ClearAll();
+        cell.SetDataType(CELLDATA_NUMBER);
+        grid.SetColDefaultCell(2, cell);
+        cell.ClearAll();
+        cell.SetFormatObject(&format);
+        grid.SetColDefaultCell(3, cell);
+
+        grid.SetCellText(0, 0, QStringLiteral("plain"));
+        grid.SetCellNumber(0, 1, 42);
+        style.SetText(QStringLiteral("styled"));
+        cell.ClearAll();
+        cell.SetText(QStringLiteral("own"));
+        cell.SetStyleCell(&style);
+        grid.SetCell(0, 2, cell);
+        grid.SetCellText(1, 0, QStringLiteral("mine"));
+        grid.SetCellBackColor(1, 1, 0x123456);  // a cell without text
+        // A text without a type of its own takes the column's number type.
+        cell.ClearAll();
+        cell.SetText(QStringLiteral("7"));
+        cell.ClearProperty(CELLPROP_DATATYPE);
+        grid.SetCell(2, 0, cell);
+        grid.SetCellText(2, 1, QStringLiteral("typed"));
+        grid.SetCellText(3, 0, QStringLiteral("f"));
+        grid.SetCellText(3, 1, QStringLiteral("g"));
+        grid.EnableMultiSelect(1);
+        grid.SelectRange(0, 0, 3, 2);
+    }
+};
+
+TEST(TableGridClipboard, ACopyHoldsTheTextsTheCellsShow)
+{
+    // The plain grid reads stored texts alone where nothing shapes them; a
+    // derived grid, whose OnCellRead may fill a cell, reads whole cells.
+    const QString expected = QStringLiteral("plain\tmine\t0\tf!\n42\tdflt\ttyped\tg!\nstyled\tdflt\t\t");
+    gridTestApp();
+    QDialog dialog;
+    auto* plain = new CTableGrid;
+    plain->CreateGrid(QRect(0, 0, 300, 200), &dialog, kGridPlaceholderId);
+    CopySheet plainSheet;
+    plainSheet.fillIn(*plain);
+    QString text;
+    plain->SelectionToString(text, 0);
+    EXPECT_EQ(text.toStdString(), expected.toStdString());
+
+    GridHost host;
+    CopySheet derivedSheet;
+    derivedSheet.fillIn(*host.grid);
+    host.grid->calls.clear();
+    host.grid->SelectionToString(text, 0);
+    EXPECT_EQ(text.toStdString(), expected.toStdString());
+    // Its hook saw every cell the copy read.
+    const auto& calls = host.grid->calls;
+    const auto isRead = [](const std::string& call) { return call.rfind("read ", 0) == 0; };
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), isRead), 12);
+}
+
 TEST(TableGridClipboard, CutClearsAllButReadOnlyCells)
 {
     WorkHost host(4, 4);
@@ -107,6 +190,15 @@ TEST(TableGridClipboard, PastesFieldsFromTheCurrentCellOn)
         {"past the last column and row", "a\tb\tc\td\ne\tf\tg\th\ni\tj\n\nk", 2, 6,
          {{"2,6", "a"}, {"3,6", "b"}, {"2,7", "e"}, {"3,7", "f"}}, "2,6-3,7"},
         {"a trailing line break", "z\n", 0, 7, {{"0,7", "z"}}, "0,7-0,7"},
+        // No field starts at the end of the text: the cell below or beside
+        // the block keeps its text; an empty field between separators clears.
+        {"a trailing line break above the last row", "a\tb\n", 0, 2,
+         {{"0,2", "a"}, {"1,2", "b"}, {"0,3", "old"}}, "0,2-1,2"},
+        {"a trailing CR LF", "a\tb\r\n", 0, 2, {{"0,2", "a"}, {"1,2", "b"}, {"0,3", "old"}}, "0,2-1,2"},
+        {"two trailing line breaks", "a\tb\n\n", 0, 2,
+         {{"0,2", "a"}, {"1,2", "b"}, {"0,3", ""}, {"0,4", "old"}}, "0,2-1,2"},
+        {"a trailing tab", "a\tb\t", 0, 1, {{"0,1", "a"}, {"1,1", "b"}, {"2,1", "old"}}, "0,1-1,1"},
+        {"an empty text", "", 1, 1, {{"1,1", "old"}}, "1,1-1,1"},
         {"a read-only cell kept", "p\tq", 2, 0, {{"2,0", "p"}, {"3,0", "locked"}}, "2,0-3,0"},
     };
     for (const Case& c : cases) {
@@ -144,6 +236,14 @@ TEST(TableGridClipboard, PastesFromTheClipboardOnlyWhenItHoldsText)
     QString text = QStringLiteral("unchanged");
     EXPECT_EQ(host.grid->CopyFromClipboard(text), 1);
     EXPECT_EQ(host.grid->Paste(), 1);
+
+    // An empty text is none: nothing changes, the selection neither.
+    host.grid->EnableMultiSelect(1);
+    host.grid->SelectRange(1, 1, 2, 1);
+    QGuiApplication::clipboard()->setText(QString());
+    EXPECT_EQ(host.grid->Paste(), 1);
+    EXPECT_EQ(textAt(*host.grid, 1, 1), QStringLiteral("k"));
+    EXPECT_EQ(selectedBlock(*host.grid), "1,1-2,1");
 }
 
 // --- find and replace ---
@@ -307,6 +407,45 @@ TEST(TableGridFind, ReplaceAllEnds)
         find.dialog->ReplaceAllButton()->click();
         EXPECT_EQ(find.cells(), c.cells);
         EXPECT_EQ(find.boxes.boxes().size(), c.boxes);
+    }
+}
+
+TEST(TableGridFind, ReplacingLeavesReadOnlyCells)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> readOnly;
+        bool all;
+        const char* search;
+        const char* replacement;
+        bool whole;
+        std::pair<int, int> start;
+        const char* cells;
+        std::string current;
+    };
+    const std::vector<Case> cases = {
+        {"Replace on a read-only hit moves on", {{1, 0}}, false, "banana", "kiwi", true, {1, 0},
+         "apple|Banana|/banana split||cherry/|BANANA|a/x||a/", "1,2"},
+        {"Replace All around one", {{1, 2}}, true, "banana", "kiwi", true, {0, 0},
+         "apple|kiwi|/banana split||cherry/|BANANA|a/x||a/", "1,2"},
+        {"Replace All, its first hit read-only", {{1, 0}}, true, "banana", "kiwi", true, {0, 0},
+         "apple|Banana|/banana split||cherry/|kiwi|a/x||a/", "1,2"},
+        {"Replace All, every hit read-only", {{1, 0}, {1, 2}}, true, "banana", "kiwi", true, {0, 0},
+         "apple|Banana|/banana split||cherry/|BANANA|a/x||a/", "1,2"},
+        {"Replace All anywhere", {{1, 2}}, true, "an", "X", false, {0, 0},
+         "apple|X|/X||cherry/|BANANA|a/x||a/", "1,2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindHost find;
+        for (const auto& [column, row] : c.readOnly)
+            makeReadOnly(*find.host.grid, column, row);
+        find.host.grid->GotoCell(c.start.first, c.start.second);
+        find.set(c.search, c.replacement, c.whole, false);
+        (c.all ? find.dialog->ReplaceAllButton() : find.dialog->ReplaceButton())->click();
+        EXPECT_EQ(find.cells(), c.cells);
+        EXPECT_EQ(find.host.grid->current(), c.current);
+        EXPECT_TRUE(find.boxes.boxes().empty());
     }
 }
 

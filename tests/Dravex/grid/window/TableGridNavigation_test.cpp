@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 TEST(TableGridNavigation, MovingPastTheLastRowAsksForRowsThenRefuses)
@@ -28,6 +31,11 @@ TEST(TableGridNavigation, MovingPastTheLastRowAsksForRowsThenRefuses)
     EXPECT_EQ(grid->MoveRow(1), 0);
     EXPECT_EQ(grid->current(), "0,3");
     EXPECT_EQ(grid->GetRowCount(), 4);
+    // A sheet without rows grows its first one the same way.
+    grid->SetRowCount(0);
+    EXPECT_EQ(grid->MoveRow(1), 0);
+    EXPECT_EQ(grid->GetRowCount(), 1);
+    EXPECT_EQ(grid->current(), "0,0");
 }
 
 TEST(TableGridNavigation, RowMovesStepOverJoinedBlocksInTheDragColumn)
@@ -163,6 +171,74 @@ TEST(TableGridNavigation, RefusedAndImpossibleMovesChangeNothing)
     EXPECT_EQ(host.grid->current(), "1,1");
 }
 
+// Whether any notification of a moved current cell was raised.
+bool anyCellNotice(const std::vector<std::string>& calls)
+{
+    return std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.rfind("col ", 0) == 0 || call.rfind("row ", 0) == 0 || call.rfind("cell ", 0) == 0;
+    });
+}
+
+TEST(TableGridNavigation, MovesAlongAnEmptyAxisAnswerOneAndMoveNothing)
+{
+    struct Case {
+        int cols;
+        int rows;
+        const char* name;
+        std::function<int(CTableGrid&)> move;
+    };
+    const Case cases[] = {
+        {0, 5, "MoveCol left", [](CTableGrid& g) { return g.MoveCol(0); }},
+        {0, 5, "MoveCol right", [](CTableGrid& g) { return g.MoveCol(1); }},
+        {0, 5, "MoveCol page left", [](CTableGrid& g) { return g.MoveCol(2); }},
+        {0, 5, "MoveCol page right", [](CTableGrid& g) { return g.MoveCol(3); }},
+        {0, 5, "MoveCol first", [](CTableGrid& g) { return g.MoveCol(4); }},
+        {0, 5, "MoveCol last", [](CTableGrid& g) { return g.MoveCol(5); }},
+        {0, 5, "MoveColBy -1", [](CTableGrid& g) { return g.MoveColBy(-1); }},
+        {0, 5, "GotoCol 0", [](CTableGrid& g) { return g.GotoCol(0); }},
+        {3, 0, "MoveRow up", [](CTableGrid& g) { return g.MoveRow(0); }},
+        {3, 0, "MoveRow down", [](CTableGrid& g) { return g.MoveRow(1); }},
+        {3, 0, "MoveRow page up", [](CTableGrid& g) { return g.MoveRow(2); }},
+        {3, 0, "MoveRow page down", [](CTableGrid& g) { return g.MoveRow(3); }},
+        {3, 0, "MoveRow first", [](CTableGrid& g) { return g.MoveRow(4); }},
+        {3, 0, "MoveRowBy -1", [](CTableGrid& g) { return g.MoveRowBy(-1); }},
+        {0, 0, "MoveCol left without rows", [](CTableGrid& g) { return g.MoveCol(0); }},
+        {0, 0, "MoveRow up without columns", [](CTableGrid& g) { return g.MoveRow(0); }},
+        // Along the other axis there is no cell either.
+        {0, 5, "MoveRow down without columns", [](CTableGrid& g) { return g.MoveRow(1); }},
+        {0, 5, "MoveRowBy 2 without columns", [](CTableGrid& g) { return g.MoveRowBy(2); }},
+        {3, 0, "MoveCol right without rows", [](CTableGrid& g) { return g.MoveCol(1); }},
+        {3, 0, "MoveCol last without rows", [](CTableGrid& g) { return g.MoveCol(5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkHost host(c.cols, c.rows);
+        const std::string before = host.grid->current();
+        EXPECT_EQ(c.move(*host.grid), 1);
+        EXPECT_EQ(host.grid->current(), before);
+        EXPECT_FALSE(anyCellNotice(host.grid->calls));
+        EXPECT_LT(host.grid->GetCurrentCol(), std::max(1, c.cols));
+        EXPECT_LT(host.grid->GetCurrentRow(), std::max(1, c.rows));
+    }
+}
+
+TEST(TableGridNavigation, KeysOnAGridWithoutColumnsOrRowsMoveNothing)
+{
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down,
+                            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    for (const auto& [cols, rows] : {std::pair{0, 5}, std::pair{3, 0}, std::pair{0, 0}}) {
+        WorkHost host(cols, rows);
+        const std::string before = host.grid->current();
+        for (Qt::Key key : keys) {
+            SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows) + " key " + std::to_string(key));
+            QTest::keyClick(host.area, key);
+            QTest::keyClick(host.area, key, Qt::ControlModifier);
+            EXPECT_EQ(host.grid->current(), before);
+        }
+        EXPECT_FALSE(anyCellNotice(host.grid->calls));
+    }
+}
+
 TEST(TableGridNavigation, ShiftAndGotoCellToTheDragCellExtendTheSelection)
 {
     WorkHost host(6, 10);
@@ -184,6 +260,46 @@ TEST(TableGridNavigation, ShiftAndGotoCellToTheDragCellExtendTheSelection)
     EXPECT_NE(host.grid->IsSelected(3, 3), 0);
     EXPECT_NE(host.grid->IsSelected(1, 1), 0);
     EXPECT_EQ(host.grid->IsSelected(4, 4), 0);
+}
+
+TEST(TableGridNavigation, TheFirstShiftArrowStartsABlockAtTheCurrentCell)
+{
+    struct Case {
+        const char* name;
+        std::function<void(WorkHost&)> before;
+    };
+    const Case cases[] = {
+        {"multiple selection turned on", [](WorkHost& host) {
+             host.grid->GotoCell(2, 3);
+             host.grid->EnableMultiSelect(1);
+         }},
+        {"the selection cleared after a GotoCell", [](WorkHost& host) {
+             host.grid->EnableMultiSelect(1);
+             host.grid->GotoCell(2, 3);
+             host.grid->ClearSelection();
+         }},
+        {"a GotoCell after the scroll bar", [](WorkHost& host) {
+             host.grid->EnableMultiSelect(1);
+             host.grid->ClearSelection();
+             host.sheet().m_LastInputAction = 4;
+             host.grid->GotoCell(2, 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkHost host(6, 10);
+        c.before(host);
+        ASSERT_EQ(host.grid->current(), "2,3");
+        QTest::keyClick(host.area, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(host.area, Qt::Key_Down, Qt::ShiftModifier);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (host.grid->GetFirstBlock(left, top, right, bottom) != 0) {
+            ADD_FAILURE() << "no block";
+            continue;
+        }
+        EXPECT_EQ(gridCellName(left, top) + "-" + gridCellName(right, bottom), "2,3-3,4");
+        EXPECT_EQ(host.grid->current(), "2,3");
+    }
 }
 
 TEST(TableGridNavigation, PointsFindTheirCellsAndBlocks)
