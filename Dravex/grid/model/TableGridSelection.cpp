@@ -87,6 +87,22 @@ int CTableGridSelection::ExtendBlock(int column, int row)
     return 0;
 }
 
+// Without a block yet (multiple selection just turned on, or the program
+// moved or cleared), a Shift move or click starts one at the current cell,
+// as a plain move or click would have; without a current cell, at the one
+// moved to.
+void CTableGridSelection::anchorAtCurrentCell(int column, int row)
+{
+    if (m_HasCurrentBlock && !m_Blocks.empty())
+        return;
+    const int currentCol = m_Grid != nullptr ? m_Grid->GetCurrentCol() : -1;
+    const int currentRow = m_Grid != nullptr ? m_Grid->GetCurrentRow() : -1;
+    if (currentCol >= 0 && currentRow >= 0)
+        AnchorBlock(currentCol, currentRow);
+    else
+        AnchorBlock(column, row);
+}
+
 void CTableGridSelection::clearAndAnchor(int column, int row)
 {
     if (m_Grid != nullptr)
@@ -99,11 +115,12 @@ int CTableGridSelection::HandleLeftClick(int column, int row, int keyFlags)
 {
     m_LastClickCol = column;
     m_LastClickRow = row;
-    if (keyFlags & SEL_MK_CONTROL)
+    if (keyFlags & SEL_MK_CONTROL) {
         AnchorBlock(column, row);
-    else if (keyFlags & SEL_MK_SHIFT)
+    } else if (keyFlags & SEL_MK_SHIFT) {
+        anchorAtCurrentCell(column, row);
         ExtendBlock(column, row);
-    else
+    } else
         clearAndAnchor(column, row);
     return 0;
 }
@@ -122,17 +139,7 @@ int CTableGridSelection::HandleKeyMove(int column, int row)
     if (column == m_LastClickCol && row == m_LastClickRow)
         return 0;
     if (m_Grid != nullptr && m_Grid->IsShiftHeld()) {
-        // Without a block yet (multiple selection just turned on, or the
-        // program moved or cleared), Shift starts one at the current cell,
-        // as a plain move would have.
-        if (!m_HasCurrentBlock || m_Blocks.empty()) {
-            const int currentCol = m_Grid->GetCurrentCol();
-            const int currentRow = m_Grid->GetCurrentRow();
-            if (currentCol >= 0 && currentRow >= 0)
-                AnchorBlock(currentCol, currentRow);
-            else
-                AnchorBlock(column, row);
-        }
+        anchorAtCurrentCell(column, row);
         ExtendBlock(column, row);
     } else if (m_Grid != nullptr && m_Grid->IsCtrlHeld())
         AnchorBlock(column, row);

@@ -73,6 +73,7 @@ private:
     int rowSelectionRight() const;
     void notifyChanged(const SelectionBlock& block) const;
     void clearAndAnchor(int column, int row);
+    void anchorAtCurrentCell(int column, int row);
     template <typename Contains>
     int decidingState(Contains contains, int* blockNumber) const;
 

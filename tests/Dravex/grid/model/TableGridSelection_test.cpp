@@ -136,6 +136,15 @@ TEST_F(SelectionFixture, AShiftKeyMoveWithoutABlockStartsOneAtTheCurrentCell)
     EXPECT_EQ(selection.GetBlockCount(), 1);
 }
 
+TEST_F(SelectionFixture, AShiftClickWithoutABlockStartsOneAtTheCurrentCell)
+{
+    grid.m_CurrentCol = 2;
+    grid.m_CurrentRow = 2;
+    selection.HandleLeftClick(3, 4, SEL_MK_SHIFT);
+    EXPECT_EQ(currentBlock(selection), (Rect{2, 2, 3, 4}));
+    EXPECT_EQ(selection.GetBlockCount(), 1);
+}
+
 TEST_F(SelectionFixture, ADragQueuesOnlyTheSweptStrips)
 {
     selection.HandleLeftClick(2, 2, 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST(TableGridNavigation, ShiftAndGotoCellToTheDragCellExtendTheSelection)
     EXPECT_EQ(host.grid->IsSelected(4, 4), 0);
 }
 
-TEST(TableGridNavigation, TheFirstShiftArrowStartsABlockAtTheCurrentCell)
+TEST(TableGridNavigation, TheFirstShiftArrowOrClickStartsABlockAtTheCurrentCell)
 {
     struct Case {
         const char* name;
@@ -285,20 +286,32 @@ TEST(TableGridNavigation, TheFirstShiftArrowStartsABlockAtTheCurrentCell)
              host.grid->GotoCell(2, 3);
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WorkHost host(6, 10);
-        c.before(host);
-        ASSERT_EQ(host.grid->current(), "2,3");
-        QTest::keyClick(host.area, Qt::Key_Right, Qt::ShiftModifier);
-        QTest::keyClick(host.area, Qt::Key_Down, Qt::ShiftModifier);
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (host.grid->GetFirstBlock(left, top, right, bottom) != 0) {
-            ADD_FAILURE() << "no block";
-            continue;
+    const std::pair<const char*, std::function<void(WorkHost&)>> gestures[] = {
+        {"Shift+Right, Shift+Down", [](WorkHost& host) {
+             QTest::keyClick(host.area, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClick(host.area, Qt::Key_Down, Qt::ShiftModifier);
+         }},
+        {"Shift+click", [](WorkHost& host) {
+             const QPoint point = host.at(3, 4);
+             host.send(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+             host.send(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+         }},
+    };
+    for (const auto& [gesture, make] : gestures) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(gesture) + " after " + c.name);
+            WorkHost host(6, 10, 400);
+            c.before(host);
+            ASSERT_EQ(host.grid->current(), "2,3");
+            make(host);
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (host.grid->GetFirstBlock(left, top, right, bottom) != 0) {
+                ADD_FAILURE() << "no block";
+                continue;
+            }
+            EXPECT_EQ(gridCellName(left, top) + "-" + gridCellName(right, bottom), "2,3-3,4");
+            EXPECT_EQ(host.grid->current(), "2,3");
         }
-        EXPECT_EQ(gridCellName(left, top) + "-" + gridCellName(right, bottom), "2,3-3,4");
-        EXPECT_EQ(host.grid->current(), "2,3");
     }
 }
 
