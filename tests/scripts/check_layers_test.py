@@ -69,6 +69,22 @@ class CheckLayersTest(unittest.TestCase):
     def plant(self, root, relpath, include):
         return self.plant_line(root, relpath, f'#include "{include}"')
 
+    def check_planted(self, root, relpath, text):
+        """The check's result with text appended to a file of root (the file
+        put back after), and the line the text starts on."""
+        path = os.path.join(root, relpath)
+        original = None
+        if os.path.exists(path):
+            with open(path) as f:
+                original = f.read().splitlines()
+        line = self.plant_line(root, relpath, text)
+        result = run_check(root)
+        if original is None:
+            os.unlink(path)
+        else:
+            self.write(root, relpath, original)
+        return result, line
+
     def table_with(self, *lines):
         table = os.path.join(tempfile.mkdtemp(dir=self.scratch), 'layers.table')
         with open(TABLE) as f, open(table, 'w') as out:
@@ -294,6 +310,41 @@ class CheckLayersTest(unittest.TestCase):
         table = self.table_with('targets net-model dravex_net_gone')
         self.assertFailsWith(run_check(self.pristine, table),
                              'the layer table names the target dravex_net_gone, which no CMake file of the tree makes')
+
+    def test_an_include_after_a_comment_is_read(self):
+        # The net's model planted with the net view: the directive counts
+        # wherever the preprocessor sees it, and is reported on the line of
+        # its "#".
+        cases = [  # lines planted, the line of the include among them, how it is shown
+            (['/* x */ #include "NetView.h"'], 0, '"NetView.h"'),
+            (['/**/#include <NetView.h>'], 0, '<NetView.h>'),
+            (['#include /* x */ "NetView.h"'], 0, '"NetView.h"'),
+            (['# /* x */ include "NetView.h"'], 0, '"NetView.h"'),
+            (['/* one', '   two */ #include "NetView.h"'], 1, '"NetView.h"'),
+            (['#include \\', '  "NetView.h"'], 0, '"NetView.h"'),
+            (['/* a comment \\', 'joined */ #include "NetView.h"'], 1, '"NetView.h"'),
+            # A comment marker inside a literal opens no comment.
+            (['const char* kOpen = "/*";', '#include "NetView.h"', 'const char* kClose = "*/";'], 1, '"NetView.h"'),
+            (["const char kSlash = '/', kStar = '*';", '#include "NetView.h"'], 1, '"NetView.h"'),
+            (['const char* kRaw = R"x(/* )x";', '#include "NetView.h"', '// */'], 1, '"NetView.h"'),
+        ]
+        root = self.copy()
+        relpath = 'Dravex/net/model/NetDoc.cpp'
+        for lines, at, shown in cases:
+            with self.subTest(lines=lines):
+                result, line = self.check_planted(root, relpath, '\n'.join(lines))
+                self.assertFailsWith(result, f'{relpath}:{line + at}: includes {shown} (net-model -> net-editor)')
+
+    def test_an_include_inside_a_comment_or_a_literal_passes(self):
+        root = self.copy()
+        relpath = 'Dravex/net/model/NetDoc.cpp'
+        for text in ['/* #include "NetView.h" */',
+                     '/* a comment\n#include "NetView.h"\n*/',
+                     '// #include "NetView.h"',
+                     '// a comment \\\n#include "NetView.h"',
+                     'const char* kText = "#include \\"NetView.h\\"";']:
+            with self.subTest(text=text):
+                self.assertEqual(self.check_planted(root, relpath, text)[0], (0, ''))
 
 
 if __name__ == '__main__':
