@@ -571,5 +571,60 @@ class CheckLayersTest(unittest.TestCase):
                                      'folder past the check: give each target its own with target_link_libraries '
                                      'or target_include_directories')
 
+    def test_widget_free_units_use_no_qt_widgets(self):
+        includes = [  # file, include line, the unit
+            ('Dravex/model/session/LoggerSession.cpp', '#include <QWidget>', 'model'),
+            ('Dravex/model/session/LoggerSession.cpp', '#include <QtWidgets/QWidget>', 'model'),
+            ('Dravex/net/model/NetDoc.cpp', '#include <QtWidgets/qwidget.h>', 'net-model'),
+            ('Dravex/net/model/NetDoc.cpp', '#include <QtWidgets/QtWidgets>', 'net-model'),
+            ('Dravex/icons/kinds/board/EngInputsIcon.cpp', '#include "QDialog"', 'icon-kinds'),
+            ('Dravex/grid/model/TableCell.cpp', '#include <QtPrintSupport/QPrinter>', 'grid-model'),
+            ('Dravex/base/ByteOrder.h', '#include <QPrintDialog>', 'base'),
+            ('Comweave/src/link/LinkManager.cpp', '#include <QApplication>', 'link'),
+            ('common/xml/XmlParser.cpp', '/* ui */ #include <QLabel>', 'xml'),
+            ('platform/core/src/Clock.cpp', '#include <QtWidgets/QMessageBox>', 'plat-core'),
+        ]
+        root = self.copy()
+        for relpath, text, unit in includes:
+            with self.subTest(file=relpath, include=text):
+                self.assertTrue(os.path.exists(os.path.join(root, relpath)), relpath)
+                result, line = self.check_planted(root, relpath, text)
+                shown = text[text.index('include') + len('include'):].strip()
+                self.assertFailsWith(result, f'{relpath}:{line}: includes {shown} ({unit} -> Qt Widgets)')
+        links = [  # CMake file, line planted, the target, what it links and its unit
+            ('Dravex/model/CMakeLists.txt', 'target_link_libraries(dravex_model PUBLIC Qt6::Widgets)',
+             'dravex_model links Qt6::Widgets (model -> Qt Widgets)'),
+            ('Comweave/CMakeLists.txt', 'target_link_libraries(comweave_core PRIVATE Qt6::PrintSupport)',
+             'comweave_core links Qt6::PrintSupport (exports -> Qt Widgets)'),
+            ('Dravex/grid/CMakeLists.txt', 'target_link_libraries(dravex_grid_model PUBLIC Qt::Widgets)',
+             'dravex_grid_model links Qt::Widgets (grid-model -> Qt Widgets)'),
+        ]
+        for relpath, text, reported in links:
+            with self.subTest(file=relpath, line=text):
+                result, line = self.check_planted(root, relpath, text)
+                self.assertFailsWith(result, f'{relpath}:{line}: {reported}')
+
+    def test_qt_gui_and_widgets_outside_the_marked_units_pass(self):
+        root = self.copy()
+        self.plant_line(root, 'Dravex/model/session/LoggerSession.cpp', '#include <QImage>')
+        self.plant_line(root, 'Dravex/model/session/LoggerSession.cpp', '#include <QAction>')   # Qt Gui's in Qt 6
+        self.plant_line(root, 'Dravex/net/model/NetDoc.cpp', '#include <QtGui/QPainter>')
+        self.plant_line(root, 'Dravex/shell/StatusBar.cpp', '#include <QtWidgets/QWidget>')     # not marked
+        self.plant_line(root, 'Dravex/shell/CMakeLists.txt', 'target_link_libraries(dravex_shell PUBLIC Qt6::Widgets)')
+        self.assertEqual(run_check(root), (0, ''))
+
+    def test_a_table_of_widget_free_units_needs_qt_and_known_units(self):
+        result = subprocess.run([sys.executable, CHECK, '--root', self.pristine, '--qt-headers', self.scratch],
+                                capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stdout),
+                         (1, "cannot find Qt's headers folder, which holds QtWidgets/ (give --qt-headers)\n"))
+        table = self.table_with('widgetfree model viewer')
+        self.assertEqual(run_check(self.pristine, table), (1, f'{table}:{self.table_length() + 1}: unknown unit viewer\n'))
+
+    def table_length(self):
+        with open(TABLE) as f:
+            return len(f.read().splitlines())
+
+
 if __name__ == '__main__':
     unittest.main()
