@@ -6,11 +6,14 @@
 // image, and the web pages and pictures packed into the web bundle.
 
 #include "AllIconKinds.h"
+#include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
 #include "NetFile.h"
 #include "PowerManagementIcon.h"
+#include "RamIcon.h"
 #include "SampleRateClockIcon.h"
+#include "Tsim7InputsIcon.h"
 #include "WebIcon.h"
 #include "WebUploader.h"
 
@@ -65,98 +68,6 @@ constexpr std::uint8_t kModuleSlot = 3;
 
 const std::string kShouldBeOn = "-- It should be ON (mA mode), but is currently OFF (V or Thermocouple mode)";
 const std::string kShouldBeOff = "-- It should be OFF (V or Thermocouple mode), but is currently ON (mA mode)";
-
-// A stand-in analog input whose output need not be wired: the record frame
-// with a trigger input, one data output and a 4-byte kind header, so that
-// the channel checks find their settings in the stored record. It counts
-// the compile's questions before an upload.
-class TestAnalogInputIcon : public CDravexIcon {
-public:
-    static constexpr std::uint16_t kHeaderLength = 74;
-
-    TestAnalogInputIcon(int x, int y, std::uint16_t recordType, const std::string& name)
-    {
-        m_MinDataInputs = 0;
-        SetupIcon(x, y, 0, 1, m_InputEntries.data(), m_OutputEntries.data(), recordType, true, false, false, name);
-    }
-
-    InputEntry* GetInputEntries() override { return m_InputEntries.data(); }
-    OutputEntry* GetOutputEntries() override { return m_OutputEntries.data(); }
-    void CreateConnectors() override
-    {
-        m_Outputs[0] = COutput(CConnector::kRoleOutput, true, false, GetConnectorAnchor(1, 1, CConnector::kRoleOutput),
-                               0, this);
-        m_OutputCount = 1;
-    }
-    void InitRecord() override
-    {
-        m_Record.length = kHeaderLength;
-        CreateConnectors();
-    }
-    // Sampled on its trigger; its value need not be used.
-    int CheckConnections(bool& whollyUnconnected) override
-    {
-        return GetMissingConnections(whollyUnconnected, true, false, 0, false, false);
-    }
-    bool CheckForUpload(CNetDoc&, std::uint8_t loggerType) override
-    {
-        uploadChecks.push_back(loggerType);
-        return true;
-    }
-
-    std::vector<std::uint8_t> uploadChecks;
-
-private:
-    std::array<InputEntry, IconRecord::kMaxInputs> m_InputEntries{};
-    std::array<OutputEntry, IconRecord::kMaxOutputs> m_OutputEntries{};
-};
-
-// Record type 22: the big-endian settings word at 70 (channel in bits
-// 14-15, 30 V range 0x2000, input type 0x18), then a pad word.
-class TestCpuInputIcon final : public TestAnalogInputIcon {
-public:
-    static constexpr std::uint16_t kRecordType = 22;
-
-    TestCpuInputIcon(int x, int y, std::uint16_t settings, const std::string& name)
-        : TestAnalogInputIcon(x, y, kRecordType, name), m_Settings(settings)
-    {
-    }
-    int ConvertRecordHeader(RecordIo& io) override
-    {
-        io.U16(m_Settings);
-        io.U16(m_Pad);
-        return kHeaderLength;
-    }
-
-private:
-    std::uint16_t m_Settings = 0;
-    std::uint16_t m_Pad = 0;
-};
-
-// Record type 32: byte 70 the module's bus slot, byte 71 the channel, the
-// big-endian input type word at 72.
-class TestIsolatedInputIcon final : public TestAnalogInputIcon {
-public:
-    static constexpr std::uint16_t kRecordType = 32;
-
-    TestIsolatedInputIcon(int x, int y, std::uint8_t slot, std::uint8_t channel, std::uint16_t inputType,
-                          const std::string& name)
-        : TestAnalogInputIcon(x, y, kRecordType, name), m_Slot(slot), m_Channel(channel), m_InputType(inputType)
-    {
-    }
-    int ConvertRecordHeader(RecordIo& io) override
-    {
-        io.U8(m_Slot);
-        io.U8(m_Channel);
-        io.U16(m_InputType);
-        return kHeaderLength;
-    }
-
-private:
-    std::uint8_t m_Slot = 0;
-    std::uint8_t m_Channel = 0;
-    std::uint16_t m_InputType = 0;
-};
 
 Bytes ReadAll(const std::string& path)
 {
@@ -360,6 +271,52 @@ protected:
         return texts;
     }
 
+    // The board's analog input whose stored flags word is flags, made as the
+    // hardware query makes the input of that kind and channel for a board of
+    // loggerType (0 the VE-10/20/80), under the name the messages show.
+    CEngInputsIcon& BoardInput(int x, int y, std::uint16_t flags, std::uint8_t loggerType, const std::string& name)
+    {
+        const int channel = (flags & CEngInputsIcon::kChannelMask) >> CEngInputsIcon::kChannelShift;
+        CEngInputsIcon* input = nullptr;
+        switch (CEngInputsIcon::VariantCode(flags)) {
+        case 0: input = &m_Net.Add<CEngVdcLowIcon>(x, y, channel, loggerType); break;
+        case 1: input = &m_Net.Add<CEngMaInputIcon>(x, y, channel, loggerType); break;
+        case 2: input = &m_Net.Add<CTCEngIcon>(x, y, channel, loggerType); break;
+        default: input = &m_Net.Add<CEngVdcHighIcon>(x, y, channel, loggerType); break;
+        }
+        input->SetFlags(flags);
+        input->SetName(name);
+        return *input;
+    }
+
+    // A channel of the isolated input module in slot, of the class its input
+    // type word's kind bits name, with that word.
+    CTSM_7inputsIcon& ModuleInput(int x, int y, std::uint8_t slot, std::uint8_t channel, std::uint16_t inputType,
+                                  const std::string& name)
+    {
+        CTSM_7inputsIcon* input = nullptr;
+        switch (inputType & CTSM_7inputsIcon::kKindMask) {
+        case CTSM_7inputsIcon::kVdcLow: input = &m_Net.Add<CModuleVdcLowIcon>(x, y, slot, channel); break;
+        case CTSM_7inputsIcon::kCurrent: input = &m_Net.Add<CModuleMaInputIcon>(x, y, slot, channel); break;
+        case CTSM_7inputsIcon::kVdcHigh: input = &m_Net.Add<CModuleVdcHighIcon>(x, y, slot, channel); break;
+        default: input = &m_Net.Add<CModuleTcInputIcon>(x, y, slot, channel); break;
+        }
+        input->SetConfigWord(inputType);
+        input->SetName(name);
+        return *input;
+    }
+
+    // An input sampled by the clock, whose value the net logs to memory: an
+    // input must be used to go into the image. The memory icon.
+    CRamIcon& SampleAndLog(CSampleRateClockIcon& clock, CDravexIcon& input)
+    {
+        Wire(clock, 0, input, CDravexIcon::kTriggerIndex);
+        const CRect place = input.GetPosition();
+        CRamIcon& memory = m_Net.Add<CRamIcon>(place.left + 100, place.top);
+        Wire(input, 0, memory, 0);
+        return memory;
+    }
+
     std::string Picture(const std::string& name, std::size_t size, std::uint8_t seed = 1)
     {
         const std::string path = Pictures() + "/" + name;
@@ -406,7 +363,7 @@ TEST_P(NetRefusedBeforePoll, SaysWhyAndAsksTheLoggerNothing)
     });
     if (!c.empty) {
         CSampleRateClockIcon& clock = RunnableNet(c.netModelFor);
-        Wire(clock, 0, m_Net.Add<TestCpuInputIcon>(160, 100, 0x0000, "Cpu"), CDravexIcon::kTriggerIndex);
+        Wire(clock, 0, BoardInput(160, 100, 0x0000, c.netModelFor, "Cpu"), CDravexIcon::kTriggerIndex);
     }
     PutOldNetBin();
 
@@ -462,7 +419,7 @@ TEST_P(NetPollFails, CommunicationErrorAndNothingWritten)
         m.AddModule(kModuleSlot, kTbusIsolatedInput, kFirmware, 7, "Inputs", 0xA000);
     });
     CSampleRateClockIcon& clock = RunnableNet(0);
-    Wire(clock, 0, m_Net.Add<TestIsolatedInputIcon>(160, 100, kModuleSlot, 0, 8, "Iso"), CDravexIcon::kTriggerIndex);
+    Wire(clock, 0, ModuleInput(160, 100, kModuleSlot, 0, 8, "Iso"), CDravexIcon::kTriggerIndex);
     auto& web = m_Net.Add<CWebIcon>(300, 10);
     web.SetPageText("<page/>");
     PutOldNetBin();
@@ -535,19 +492,16 @@ TEST_P(NetChannelCheck, MessagesEachWithItsBlankLine)
         m.AddModule(kModuleSlot, kTbusIsolatedInput, kFirmware, 7, "Inputs", c.moduleStatus);
     });
     CSampleRateClockIcon& clock = RunnableNet(c.loggerType);
-    CDravexIcon& input =
-        c.recordType == TestCpuInputIcon::kRecordType
-            ? static_cast<CDravexIcon&>(m_Net.Add<TestCpuInputIcon>(160, 100, c.word, c.loggerType ? "Mini" : "Cpu"))
-            : m_Net.Add<TestIsolatedInputIcon>(160, 100, c.slot, c.channel, c.word, "Iso");
-    Wire(clock, 0, input, CDravexIcon::kTriggerIndex);
+    CDravexIcon& input = c.recordType == CEngInputsIcon::kRecordType
+                             ? static_cast<CDravexIcon&>(
+                                   BoardInput(160, 100, c.word, c.loggerType, c.loggerType ? "Mini" : "Cpu"))
+                             : ModuleInput(160, 100, c.slot, c.channel, c.word, "Iso");
+    SampleAndLog(clock, input);
     PutOldNetBin();
 
     const bool compiled = Compile(c.loggerType, nullptr);
     EXPECT_EQ(compiled, c.errors.empty());
     EXPECT_EQ(m_Net.Doc().GetCheckErrors(), c.errors);
-    // Asked only once its channel checks passed.
-    const auto& asked = static_cast<TestAnalogInputIcon&>(input).uploadChecks;
-    EXPECT_EQ(asked, compiled ? std::vector<std::uint8_t>{c.loggerType} : std::vector<std::uint8_t>{});
     if (!compiled) {
         EXPECT_EQ(m_Errors, c.errors);
     }
@@ -559,8 +513,8 @@ TEST_P(NetChannelCheck, MessagesEachWithItsBlankLine)
 
 constexpr std::uint8_t kNetCheckAndCompileVe = 0;
 constexpr std::uint8_t kNetCheckAndCompileVu = 1;
-constexpr std::uint16_t kCpu = TestCpuInputIcon::kRecordType;
-constexpr std::uint16_t kIso = TestIsolatedInputIcon::kRecordType;
+constexpr std::uint16_t kCpu = CEngInputsIcon::kRecordType;
+constexpr std::uint16_t kIso = CTSM_7inputsIcon::kRecordType;
 
 INSTANTIATE_TEST_SUITE_P(
     Compile, NetChannelCheck,
@@ -637,6 +591,50 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase{"IsolatedHighRangeOnChannelF", kNetCheckAndCompileVe, kIso, 0x0020, kModuleSlot, 5, 0, 0xFFFB, {}}),
     [](const testing::TestParamInfo<ChannelCase>& info) { return std::string(info.param.label); });
 
+// --- the upload check, asked once the channel checks passed
+
+struct UploadCheckCase {
+    const char* label;
+    std::uint16_t switchWord;  // the VU-Vaze's dip switches
+    Texts errors;
+};
+
+void PrintTo(const UploadCheckCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class NetUploadCheck : public NetCheckAndCompileTest, public testing::WithParamInterface<UploadCheckCase> {};
+
+// Channel C of a VE-10/20/80 board has a fixed gain, which a VU-Vaze cannot
+// take: its input's upload check, asked with the connected logger's type,
+// says so, and is asked only once the input's switches passed.
+TEST_P(NetUploadCheck, AskedWithTheLoggerTypeOnlyOnceTheChannelChecksPassed)
+{
+    const UploadCheckCase& c = GetParam();
+    m_Peer.WithModel([&c](loggersim::LoggerModel& m) { m.baseConfigWord = c.switchWord; });
+    CSampleRateClockIcon& clock = RunnableNet(kNetCheckAndCompileVu);
+    CEngInputsIcon& input = BoardInput(160, 100, 0x8000, kNetCheckAndCompileVe, "Mini");
+    ASSERT_TRUE(input.IsFixedRange());
+    SampleAndLog(clock, input);
+    PutOldNetBin();
+
+    EXPECT_FALSE(Compile(kNetCheckAndCompileVu, nullptr));
+    EXPECT_EQ(m_Errors, c.errors);
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compile, NetUploadCheck,
+    testing::Values(
+        UploadCheckCase{"SwitchesMatch", 1 << 6, {"Fixed Gain Icon Mini not allowed on VU-Vaze", ""}},
+        UploadCheckCase{"SwitchesDoNotMatch",
+                        2 << 6,
+                        {"Mini does not match its dip switch settings",
+                         "-- It should be ON, OFF, OFF (Vdc - LO mode), but is currently OFF, ON, OFF (Vdc - HI mode)",
+                         ""}}),
+    [](const testing::TestParamInfo<UploadCheckCase>& info) { return std::string(info.param.label); });
+
 // --- the image and the module configuration
 
 TEST_F(NetCheckAndCompileTest, ImageWrittenWithThePollsModuleConfiguration)
@@ -647,10 +645,10 @@ TEST_F(NetCheckAndCompileTest, ImageWrittenWithThePollsModuleConfiguration)
         m.AddModule(9, kTbusDigitalIo, kFirmware, 22, "Pumps", 0x1111);
     });
     CSampleRateClockIcon& clock = RunnableNet(0);
-    auto& cpu = m_Net.Add<TestCpuInputIcon>(160, 100, 0x0008, "Cpu");
-    auto& iso = m_Net.Add<TestIsolatedInputIcon>(160, 200, kModuleSlot, 0, 8, "Iso");
-    Wire(clock, 0, cpu, CDravexIcon::kTriggerIndex);
-    Wire(clock, 0, iso, CDravexIcon::kTriggerIndex);
+    auto& cpu = BoardInput(160, 100, 0x0008, 0, "Cpu");
+    auto& iso = ModuleInput(160, 200, kModuleSlot, 0, 8, "Iso");
+    CRamIcon& cpuMemory = SampleAndLog(clock, cpu);
+    CRamIcon& isoMemory = SampleAndLog(clock, iso);
     // A CJC period set by the user survives the poll; the status comes from it.
     m_Global->SetModuleSettings(kModuleSlot, {6, kTbusIsolatedInput, 60, 0x0BAD});
     PutOldNetBin();
@@ -658,7 +656,7 @@ TEST_F(NetCheckAndCompileTest, ImageWrittenWithThePollsModuleConfiguration)
     ASSERT_TRUE(Compile(0, m_Uploader.get())) << testing::PrintToString(m_Errors);
     EXPECT_TRUE(m_Net.Doc().GetCheckErrors().empty());
     const std::vector<CDravexIcon*> list = m_Net.Doc().GetExecutionList();
-    EXPECT_EQ(list, (std::vector<CDravexIcon*>{m_Global, &clock, &cpu, &iso}));
+    EXPECT_EQ(list, (std::vector<CDravexIcon*>{m_Global, &clock, &cpu, &iso, &cpuMemory, &isoMemory}));
     EXPECT_EQ(RequestCodes(), (std::vector<std::uint16_t>{TSM_BASECFG, TSM_TBENUM, TSM_TBTRAN}));
 
     // What the poll found, in the global icon.
@@ -676,12 +674,14 @@ TEST_F(NetCheckAndCompileTest, ImageWrittenWithThePollsModuleConfiguration)
     NetFileContents contents;
     std::string error;
     ASSERT_TRUE(ParseNetFile(image, contents, error)) << error;
-    ASSERT_EQ(contents.records.size(), 4u);
+    ASSERT_EQ(contents.records.size(), list.size());
     EXPECT_TRUE(contents.trailerMatches);
     const auto typeWord = [&](std::size_t i) { return contents.records[i][4] << 8 | contents.records[i][5]; };
     EXPECT_EQ(typeWord(0), 0x5000 | CGlobalIcon::kRecordType);
     EXPECT_EQ(typeWord(1), CSampleRateClockIcon::kRecordType);
-    EXPECT_EQ(typeWord(3), 0x9000 | TestIsolatedInputIcon::kRecordType);
+    EXPECT_EQ(typeWord(2), CEngInputsIcon::kRecordType);
+    EXPECT_EQ(typeWord(3), CTSM_7inputsIcon::kRecordType);
+    EXPECT_EQ(typeWord(5), 0x9000 | CRamIconBase::kRecordType);
     // The global record carries the mask and a module entry per present
     // slot: length, kind, CJC period and status, then the empty marker list.
     const auto global = contents.records[0];
@@ -743,7 +743,7 @@ TEST_F(NetCheckAndCompileTest, StartFolderRefusingTheImageKeepsTheOldOne)
 {
     m_Peer.WithModel([](loggersim::LoggerModel& m) { m.baseConfigWord = 0x0001; });
     CSampleRateClockIcon& clock = RunnableNet(0);
-    Wire(clock, 0, m_Net.Add<TestCpuInputIcon>(160, 100, 0x0008, "Cpu"), CDravexIcon::kTriggerIndex);
+    SampleAndLog(clock, BoardInput(160, 100, 0x0008, 0, "Cpu"));
     PutOldNetBin();
 
     bool compiled = true;
