@@ -1,9 +1,9 @@
 #pragma once
-// Whether every row of the control catalogue finds what it names in the
-// layers above the core: its instrument's kind and painter (or, without an
-// instrument, its palette picture) and its property dialog. The rows are
-// written in the controls, those in three other folders; this is where all
-// of them are seen.
+// Whether every row of the control catalogue finds what it names: its
+// instrument's kind and painter (or, without an instrument, its palette
+// picture) and its property dialog. The rows are written in controls/, what
+// they name in instruments/, render/ and dialogs/: only here are all four
+// seen.
 
 #include "ControlCatalogue.h"
 

@@ -13,12 +13,10 @@
 
 namespace {
 
-using namespace tsc;
-
 // A row of a type 34 like the angular gauge's, with one part changed.
-ControlTypeEntry plantedRow(void (*change)(ControlTypeEntry&))
+tsc::ControlTypeEntry plantedRow(void (*change)(tsc::ControlTypeEntry&))
 {
-    ControlTypeEntry row = *FindControlType(1);
+    tsc::ControlTypeEntry row = *tsc::FindControlType(1);
     row.type = 34;
     row.displayName = "Planted";
     change(row);
@@ -27,45 +25,46 @@ ControlTypeEntry plantedRow(void (*change)(ControlTypeEntry&))
 
 TEST(CatalogueCheck, EveryRowOfTheCatalogueIsWhole)
 {
-    EXPECT_EQ(MissingControlTypeParts(ControlCatalogue()), "");
+    EXPECT_EQ(tsc::MissingControlTypeParts(tsc::ControlCatalogue()), "");
 }
 
 TEST(CatalogueCheck, EachMissingPartIsNamedWithItsRow)
 {
     struct Case {
         const char* what;
-        void (*change)(ControlTypeEntry&);
+        void (*change)(tsc::ControlTypeEntry&);
         std::string missing;
     };
     const std::string row = "control type 34 \"Planted\": ";
     const Case cases[] = {
-        {"whole", [](ControlTypeEntry&) {}, ""},
-        {"an unknown instrument", [](ControlTypeEntry& e) { e.instrument = "CiNothingX"; },
+        {"whole", [](tsc::ControlTypeEntry&) {}, ""},
+        {"an unknown instrument", [](tsc::ControlTypeEntry& e) { e.instrument = "CiNothingX"; },
          row + "no instrument kind CiNothingX\n" + row + "no painter for CiNothingX\n"},
-        {"an unknown dialog", [](ControlTypeEntry& e) { e.propertyDialog = 2999; },
+        {"an unknown dialog", [](tsc::ControlTypeEntry& e) { e.propertyDialog = 2999; },
          row + "no property dialog of template 2999\n"},
         {"no instrument and a palette bitmap without a face",
-         [](ControlTypeEntry& e) { e.instrument = e.caption = nullptr; },
+         [](tsc::ControlTypeEntry& e) { e.instrument = e.caption = nullptr; },
          row + "no instrument and no palette picture 2213\n"},
         {"no instrument and the image control's face",
-         [](ControlTypeEntry& e) {
+         [](tsc::ControlTypeEntry& e) {
              e.instrument = e.caption = nullptr;
              e.paletteBitmap = 2152;
          },
          ""},
     };
     for (const Case& c : cases) {
-        const ControlTypeEntry planted[] = {*FindControlType(2), plantedRow(c.change)};
-        EXPECT_EQ(MissingControlTypeParts(planted), c.missing) << c.what;
+        const tsc::ControlTypeEntry planted[] = {*tsc::FindControlType(2), plantedRow(c.change)};
+        EXPECT_EQ(tsc::MissingControlTypeParts(planted), c.missing) << c.what;
     }
 }
 
 TEST(CatalogueCheck, TheLibraryStopsLoadingOnAnIncompleteRow)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    RequireWholeControlTypes(ControlCatalogue());
-    const ControlTypeEntry planted[] = {plantedRow([](ControlTypeEntry& e) { e.propertyDialog = 2999; })};
-    EXPECT_DEATH(RequireWholeControlTypes(planted),
+    tsc::RequireWholeControlTypes(tsc::ControlCatalogue());
+    const tsc::ControlTypeEntry planted[] = {
+        plantedRow([](tsc::ControlTypeEntry& e) { e.propertyDialog = 2999; })};
+    EXPECT_DEATH(tsc::RequireWholeControlTypes(planted),
                  "control catalogue is incomplete:.control type 34 \"Planted\": no property dialog of template 2999");
 }
 
@@ -73,22 +72,23 @@ TEST(CatalogueCheck, TheLibraryStopsLoadingOnAnIncompleteRow)
 // removed, none has one.
 TEST(CatalogueCheck, EveryTypeGetsTheDialogItsRowNames)
 {
-    InstallPropertyDialogs();
-    for (const ControlTypeEntry& row : ControlCatalogue()) {
-        EXPECT_NE(FindPropertyDialogRunner(row.type), nullptr) << row.type;
-        EXPECT_EQ(FindPropertyDialogRunner(row.type), PropertyDialogOfTemplate(row.propertyDialog)) << row.type;
+    tsc::InstallPropertyDialogs();
+    for (const tsc::ControlTypeEntry& row : tsc::ControlCatalogue()) {
+        EXPECT_NE(tsc::FindPropertyDialogRunner(row.type), nullptr) << row.type;
+        EXPECT_EQ(tsc::FindPropertyDialogRunner(row.type), tsc::PropertyDialogOfTemplate(row.propertyDialog))
+            << row.type;
     }
-    RemovePropertyDialogs();
-    for (const ControlTypeEntry& row : ControlCatalogue())
-        EXPECT_EQ(FindPropertyDialogRunner(row.type), nullptr) << row.type;
+    tsc::RemovePropertyDialogs();
+    for (const tsc::ControlTypeEntry& row : tsc::ControlCatalogue())
+        EXPECT_EQ(tsc::FindPropertyDialogRunner(row.type), nullptr) << row.type;
 }
 
 TEST(CatalogueCheck, EveryTypeHasAPalettePicture)
 {
     dialogtest::app();
-    for (const ControlTypeEntry& row : ControlCatalogue())
-        EXPECT_NE(MakePalettePicture(row.type), 0) << row.type;
-    EXPECT_EQ(MakePalettePicture(static_cast<int>(ControlCatalogue().size()) + 1), 0);
+    for (const tsc::ControlTypeEntry& row : tsc::ControlCatalogue())
+        EXPECT_NE(tsc::MakePalettePicture(row.type), 0) << row.type;
+    EXPECT_EQ(tsc::MakePalettePicture(static_cast<int>(tsc::ControlCatalogue().size()) + 1), 0);
 }
 
 }  // namespace
