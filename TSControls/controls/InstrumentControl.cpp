@@ -79,7 +79,7 @@ bool findTopElement(CXmlParser& xml, const char* name)
 
 }  // namespace
 
-CInstrumentControl::CInstrumentControl(const ControlTypeSetup& setup) : m_setup(setup)
+CInstrumentControl::CInstrumentControl(const ControlTypeEntry& setup) : m_setup(setup)
 {
     m_strDisplayName = setup.displayName;
     m_nPaletteBitmap = setup.paletteBitmap;

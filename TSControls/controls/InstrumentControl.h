@@ -3,6 +3,7 @@
 // probe point, and its settings document (a VALUES element with one child
 // element per setting) that it writes and reads by a list of its settings.
 
+#include "ControlCatalogue.h"
 #include "ControlSurface.h"
 #include "Instrument.h"
 #include "VisualControl.h"
@@ -17,28 +18,12 @@ class CXmlParser;
 
 namespace tsc {
 
-// How a control type is made and placed.
-struct ControlTypeSetup {
-    int type;
-    const char* displayName;
-    int paletteBitmap;
-    const char* instrument;  // null: no hosted instrument
-    const char* caption;
-    int width;
-    int height;
-    int left = 0;
-    int top = 0;
-    bool placedByChildId = false;  // at ((id mod 8) * 10, (id div 8) * 10)
-    bool childId601 = false;       // whatever id is passed
-    bool savesExtended = true;     // SaveExtendedSettingsToFile saves the property set
-    bool hasExtended = true;       // the settings end with ExtendedSettings (the set)
-};
-
-const ControlTypeSetup& SetupOfType(int type);
+// The catalogue's row of a type; out_of_range for a number it lacks.
+const ControlTypeEntry& SetupOfType(int type);
 
 class CInstrumentControl : public CVisualControl {
 public:
-    explicit CInstrumentControl(const ControlTypeSetup& setup);
+    explicit CInstrumentControl(const ControlTypeEntry& setup);
     ~CInstrumentControl() override;
 
     int Create(std::intptr_t parent, unsigned childId) override;
@@ -68,7 +53,7 @@ public:
 
     CInstrument* Instrument() const { return m_pInstrument.get(); }
     CControlSurface* Surface() const { return m_pSurface.get(); }
-    const ControlTypeSetup& Setup() const { return m_setup; }
+    const ControlTypeEntry& Setup() const { return m_setup; }
 
     int m_ProbePoint = 0;
 
@@ -130,7 +115,7 @@ protected:
     // LEDs' and bar graphs' change of form.
     int CreateKeepingPlace(unsigned childId);
 
-    const ControlTypeSetup& m_setup;
+    const ControlTypeEntry& m_setup;
 
 private:
     // Saves the instrument's property set through a temporary file.

@@ -8,7 +8,7 @@ namespace tsc {
 // Pipe and motor run at a speed between StopSpeed and the full value.
 class CFlowControl : public CInstrumentControl {
 public:
-    CFlowControl(const ControlTypeSetup& setup, const char* fullName) : CInstrumentControl(setup)
+    CFlowControl(const ControlTypeEntry& setup, const char* fullName) : CInstrumentControl(setup)
     {
         AddSetting("OnOff", &m_OnOff);
         AddSetting("StopSpeed", &m_StopSpeed);

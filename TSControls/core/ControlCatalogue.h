@@ -1,14 +1,17 @@
 #pragma once
-// The catalogue of control types: what the factory builds for each type
-// number, its name and palette picture, and the rule by which the value
-// update drives it. The control families register their rows
-// (controls/ControlTypes.cpp); nothing else switches on type numbers.
+// The catalogue of control types: one row per type number, with what the
+// factory builds for it, how it is placed, the instrument it hosts, the
+// property dialog it opens and the rule by which the value update drives
+// it. The rows are the controls' (controls/ControlTypes.cpp); the layers
+// above find the instrument's kind and painter by the row's instrument and
+// the dialog by the row's template id. Nothing else switches on type
+// numbers.
 
 #include "VisualControl.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace tsc {
 
@@ -31,15 +34,26 @@ struct ControlTypeEntry {
     int type;
     const char* displayName;
     int paletteBitmap;
-    int resizable;
-    int symmetric;
+    const char* instrument;  // the hosted instrument's kind; null: none
+    const char* caption;     // of the instrument's window
+    int width;               // the creation rectangle
+    int height;
+    int propertyDialog;      // the template id of the dialog it opens
     std::unique_ptr<CVisualControl> (*make)(int type);
     UpdateRule rule;  // null: the update leaves the control alone
+    int resizable = 1;
+    int symmetric = 0;
+    int left = 0;
+    int top = 0;
+    bool placedByChildId = false;  // at ((id mod 8) * 10, (id div 8) * 10)
+    bool childId601 = false;       // whatever id is passed
+    bool savesExtended = true;     // SaveExtendedSettingsToFile saves the property set
+    bool hasExtended = true;       // the settings end with ExtendedSettings (the set)
 };
 
-inline constexpr int kControlTypeCount = 33;
-
-const std::vector<ControlTypeEntry>& ControlCatalogue();
+// Every row, type 1 first and each number once (checked where the rows are
+// written): the number of types is its size.
+std::span<const ControlTypeEntry> ControlCatalogue();
 const ControlTypeEntry* FindControlType(int type);
 
 }  // namespace tsc

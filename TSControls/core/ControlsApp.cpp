@@ -50,7 +50,8 @@ void CControlsApp::initialize()
             m_scans.reset();
         }
     }
-    for (int type = 1; type <= kControlTypeCount + 1; ++type)
+    const int count = static_cast<int>(ControlCatalogue().size());
+    for (int type = 1; type <= count + 1; ++type)
         if (auto control = CreateControlByType(type))
             m_prototypes.push_back(std::move(control));
     m_bInitialized = true;
@@ -103,7 +104,7 @@ int CControlsApp::GetMaxKnownControls(int* count)
 {
     if (count) {
         *count = 0;
-        *count = kControlTypeCount + 1;
+        *count = static_cast<int>(ControlCatalogue().size()) + 1;
     }
     return 0;
 }

@@ -2,28 +2,34 @@
 
 #include "ControlCatalogue.h"
 
-#include <array>
 #include <atomic>
+#include <vector>
 
 namespace tsc {
 namespace {
 
-std::array<std::atomic<PropertyDialogRunner>, kControlTypeCount + 1> g_runners{};
+// One per type of the catalogue, by number ([0] is none).
+std::vector<std::atomic<PropertyDialogRunner>>& runners()
+{
+    static std::vector<std::atomic<PropertyDialogRunner>> all(ControlCatalogue().size() + 1);
+    return all;
+}
+
 std::atomic<InstrumentEditorRunner> g_editorRunner{nullptr};
 
 }  // namespace
 
 void SetPropertyDialogRunner(int type, PropertyDialogRunner runner)
 {
-    if (type >= 1 && type <= kControlTypeCount)
-        g_runners[static_cast<std::size_t>(type)].store(runner);
+    if (type >= 1 && type < static_cast<int>(runners().size()))
+        runners()[static_cast<std::size_t>(type)].store(runner);
 }
 
 PropertyDialogRunner FindPropertyDialogRunner(int type)
 {
-    if (type < 1 || type > kControlTypeCount)
+    if (type < 1 || type >= static_cast<int>(runners().size()))
         return nullptr;
-    return g_runners[static_cast<std::size_t>(type)].load();
+    return runners()[static_cast<std::size_t>(type)].load();
 }
 
 void SetInstrumentEditorRunner(InstrumentEditorRunner runner)

@@ -217,7 +217,7 @@ private:
 
 void ReadGaugeSettings(CInstrument& i, int probePoint, GaugeSettings& s)
 {
-    const int kind = GaugeKindOfInstrument(i.Kind().name);
+    const int kind = i.Kind().gaugeKind;
     const GaugeIds* found = GaugeIdsOfKind(kind);
     if (!found)
         return;

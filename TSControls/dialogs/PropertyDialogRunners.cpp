@@ -1,5 +1,6 @@
 #include "PropertyDialogRunners.h"
 
+#include "ControlCatalogue.h"
 #include "ControlProperties.h"
 #include "ControlsApp.h"
 #include "GageProperties.h"
@@ -37,6 +38,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <iterator>
 #include <vector>
 
 namespace tsc {
@@ -307,45 +309,66 @@ void openHelpFile(const std::string& file, int)
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, owner);
 }
 
+// The dialogs by template id: the catalogue's rows name theirs.
 struct Row {
-    int type;
+    int dialog;
     PropertyDialogRunner runner;
 };
 
 constexpr Row kRows[] = {
-    {4, runHyperlinkProperties}, {17, runControlProperties}, {22, runSeg7Properties},
-    {23, runSeg7Properties},     {24, runSeg7Properties},    {25, runImageProperties},
-    {5, runLabelProperties},     {9, runTogglingTextProperties},
-    {1, runGaugeProperties},     {20, runGaugeProperties},   {21, runGaugeProperties},
-    {27, runGaugeProperties},    {32, runGaugeProperties},   {33, runGaugeProperties},
-    {7, runPlotterProperties},   {29, runScrollingChartProperties},
-    // The thermometer and bar meters, the LEDs and the LED bar graphs.
-    {3, runThermProperties},     {30, runThermProperties},   {31, runThermProperties},
-    {2, runLedProperties},       {8, runLedProperties},      {16, runLedProperties},
-    {15, runLedProperties},      {13, runLedSpiralBarProperties}, {14, runLedSpiralBarProperties},
-    // Switches, the remote variable, the odometer and the process graphics.
-    {18, runSwitchProperties},   {19, runSwitchProperties},
-    {28, runProbeDialog<CRvProperties>},
-    {26, runProbeDialog<COdometerProperties>},
-    {12, runMotorProperties},    {6, runPipeProperties},
-    {11, runProbeDialog<CTankProperties>},
-    {10, runProbeDialog<CValveProperties>},
+    {CGageProperties::IDD, runGaugeProperties},
+    {CThermProperties::IDD, runThermProperties},
+    {CLedProperties::IDD, runLedProperties},
+    {CLedSpiralBarProperties::IDD, runLedSpiralBarProperties},
+    {CControlProperties::IDD, runControlProperties},
+    {CSwSlideProperties::IDD, runSwitchProperties},
+    {CRvProperties::IDD, runProbeDialog<CRvProperties>},
+    {CSeg7Properties::IDD, runSeg7Properties},
+    {COdometerProperties::IDD, runProbeDialog<COdometerProperties>},
+    {CMotorProperties::IDD, runMotorProperties},
+    {CPipeProperties::IDD, runPipeProperties},
+    {CTankProperties::IDD, runProbeDialog<CTankProperties>},
+    {CValveProperties::IDD, runProbeDialog<CValveProperties>},
+    {CLabelProperties::IDD, runLabelProperties},
+    {CHyperlinkProperties::IDD, runHyperlinkProperties},
+    {CTogglingTextProperties::IDD, runTogglingTextProperties},
+    {CImageControlProperties::IDD, runImageProperties},
+    {CPlotterProperties::IDD, runPlotterProperties},
+    {CScrollingChartProperties::IDD, runScrollingChartProperties},
 };
+
+constexpr bool eachTemplateOnce()
+{
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
+        for (std::size_t j = i + 1; j < std::size(kRows); ++j)
+            if (kRows[i].dialog == kRows[j].dialog)
+                return false;
+    return true;
+}
+static_assert(eachTemplateOnce(), "one runner per dialog template");
 
 }  // namespace
 
-void InstallPropertyDialogs()
+PropertyDialogRunner PropertyDialogOfTemplate(int templateId)
 {
     for (const Row& row : kRows)
-        SetPropertyDialogRunner(row.type, row.runner);
+        if (row.dialog == templateId)
+            return row.runner;
+    return nullptr;
+}
+
+void InstallPropertyDialogs()
+{
+    for (const ControlTypeEntry& type : ControlCatalogue())
+        SetPropertyDialogRunner(type.type, PropertyDialogOfTemplate(type.propertyDialog));
     SetInstrumentEditorRunner(runInstrumentEditor);
     SetHelpHandler(openHelpFile);
 }
 
 void RemovePropertyDialogs()
 {
-    for (const Row& row : kRows)
-        SetPropertyDialogRunner(row.type, nullptr);
+    for (const ControlTypeEntry& type : ControlCatalogue())
+        SetPropertyDialogRunner(type.type, nullptr);
     SetInstrumentEditorRunner(nullptr);
     SetHelpHandler(nullptr);
 }

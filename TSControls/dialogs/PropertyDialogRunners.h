@@ -5,8 +5,14 @@
 // gauges, the plotter and the scrolling chart), and the library's help to
 // the desktop. Run once when the Qt side is loaded.
 
+#include "PropertyDialogRegistry.h"
+
 namespace tsc {
 
+// The runner of the dialog with that template id; null for none.
+PropertyDialogRunner PropertyDialogOfTemplate(int templateId);
+
+// Each type of the catalogue gets the dialog its row names.
 void InstallPropertyDialogs();
 // Removes them again (tests).
 void RemovePropertyDialogs();

@@ -3,8 +3,6 @@
 // drawing, their property dialog and their value update read and write.
 // 0 stands for a role the instrument does not have.
 
-#include <string_view>
-
 namespace tsc {
 
 struct GaugeIds {
@@ -80,7 +78,8 @@ inline constexpr GaugeIds kLogGaugeIds{
     .orientation = 2, .width = 103, .height = 104,
     .beginUpdate = 53, .endUpdate = 54, .resetMinMax = 46};
 
-// The gauge kind codes of the property dialog.
+// The gauge kind codes of the property dialog (an instrument kind's
+// gaugeKind).
 inline constexpr int kLinearGaugeKind = 0;
 inline constexpr int kLinearLogGaugeKind = 1;
 inline constexpr int kAngularGaugeKind = 2;
@@ -96,20 +95,6 @@ inline const GaugeIds* GaugeIdsOfKind(int kind)
     case kAngularLogGaugeKind: return &kAngularLogGaugeIds;
     default: return nullptr;
     }
-}
-
-// The kind code of a gauge instrument by its kind's name; -1 for any other.
-inline int GaugeKindOfInstrument(std::string_view name)
-{
-    if (name == "CiLinearGaugeX")
-        return kLinearGaugeKind;
-    if (name == "CiLogGaugeX")
-        return kLinearLogGaugeKind;
-    if (name == "CiAngularGaugeX")
-        return kAngularGaugeKind;
-    if (name == "CiAngularLogGaugeX")
-        return kAngularLogGaugeKind;
-    return -1;
 }
 
 inline bool IsLogGaugeKind(int kind)

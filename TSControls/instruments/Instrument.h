@@ -59,6 +59,7 @@ struct InstrumentKind {
     // its running Boolean is true; 0: the kind stands still.
     int runningProperty = 0;
     int speedProperty = 0;
+    int gaugeKind = -1;  // the gauge dialog's kind code (GaugeIds.h); -1: not a gauge
 };
 
 // The kinds, by name; null for an unknown name.

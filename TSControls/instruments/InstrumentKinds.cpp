@@ -26,8 +26,9 @@ InstrumentKind kind(const char* name, const char* classId, std::vector<std::pair
 // A gauge is sized through its size properties, keeps the extremes of its
 // value for the markers that track them, and repaints once for all the
 // puts between its begin- and end-update methods.
-void gauge(InstrumentKind& kind, const GaugeIds& ids)
+void gauge(InstrumentKind& kind, const GaugeIds& ids, int gaugeKind)
 {
+    kind.gaugeKind = gaugeKind;
     kind.widthProperty = ids.width;
     kind.heightProperty = ids.height;
     kind.valueProperty = ids.value;
@@ -42,15 +43,15 @@ std::vector<InstrumentKind> makeKinds()
     k.push_back(kind("CiAngularGaugeX", "{C5412DD5-2E2F-11D3-85BF-00105AC8B715}",
                      {{angular::Position, 0.0}, {angular::Max, 100.0}, {angular::Min, 0.0},
                       {angular::AutoScale, false}, {angular::AutoScaleStyle, 0}}));
-    gauge(k.back(), kAngularGaugeIds);
+    gauge(k.back(), kAngularGaugeIds, kAngularGaugeKind);
     k.push_back(kind("CiAngularLogGaugeX", "{E5F63BAD-D2A6-11D3-85C2-00A0CC3A58C9}",
                      {{angularlog::Position, 1.0}}));
-    gauge(k.back(), kAngularLogGaugeIds);
+    gauge(k.back(), kAngularLogGaugeIds, kAngularLogGaugeKind);
     k.push_back(kind("CiLinearGaugeX", "{C5412DE7-2E2F-11D3-85BF-00105AC8B715}",
                      {{linear::Position, 0.0}, {linear::Max, 100.0}, {linear::Min, 0.0}, {linear::AutoScale, false}}));
-    gauge(k.back(), kLinearGaugeIds);
+    gauge(k.back(), kLinearGaugeIds, kLinearGaugeKind);
     k.push_back(kind("CiLogGaugeX", "{E5F63BA0-D2A6-11D3-85C2-00A0CC3A58C9}", {{loggauge::Position, 1.0}}));
-    gauge(k.back(), kLogGaugeIds);
+    gauge(k.back(), kLogGaugeIds, kLinearLogGaugeKind);
     // The size properties of these kinds start at their windows' creation
     // sizes, as the controls place them.
     // The bar meters' column keeps the extremes it reached for the markers

@@ -19,7 +19,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -279,8 +278,8 @@ void paintCreated(QPainter& painter, const QRectF& box, CInstrumentControl& cont
 std::intptr_t MakePalettePicture(int type)
 {
     static std::mutex lock;
-    static std::array<QImage, kControlTypeCount + 1> pictures;  // [0] is the library's
-    if (type != -1 && (type < 1 || type > kControlTypeCount))
+    static std::vector<QImage> pictures(ControlCatalogue().size() + 1);  // [0] is the library's
+    if (type != -1 && !FindControlType(type))
         return 0;
     // Text needs a GUI application, and fonts its thread.
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -300,7 +299,7 @@ std::intptr_t MakePalettePicture(int type)
             if (type == -1)
                 c->Instrument()->PutProperty(dispid::angular::Position, 65.0);
             paintCreated(painter, box, *c);
-        } else if (!PaintPaletteFace(painter, box, type)) {
+        } else if (!PaintPaletteFace(painter, box, SetupOfType(type).paletteBitmap)) {
             PaintInstrument(painter, box, nullptr, SetupOfType(type).displayName);
         }
         painter.end();

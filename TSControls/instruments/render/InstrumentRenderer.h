@@ -25,8 +25,10 @@ void PaintInstrument(QPainter& painter, const QRectF& rect, const CInstrument* i
                      const std::string& caption);
 bool InstrumentPaintsOpaque(const CInstrument* instrument);
 // The palette picture of a control type that has no instrument to draw
-// (the image control and the scrolling chart); false for any other type.
-bool PaintPaletteFace(QPainter& painter, const QRectF& rect, int type);
+// (the image control and the scrolling chart), by its palette bitmap's
+// resource id; false for any other.
+bool PaintPaletteFace(QPainter& painter, const QRectF& rect, int paletteBitmap);
+bool HasPaletteFace(int paletteBitmap);
 
 void PaintAngularGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);
 void PaintAngularLogGauge(QPainter& painter, const QRectF& rect, const CInstrument& instrument);

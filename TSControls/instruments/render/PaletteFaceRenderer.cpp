@@ -5,9 +5,6 @@
 namespace tsc {
 namespace {
 
-constexpr int kImageControlType = 25;
-constexpr int kScrollingChartType = 29;
-
 // A framed landscape: sky, sun, hills.
 void PaintPictureFace(QPainter& painter, const QRectF& box)
 {
@@ -61,18 +58,40 @@ void PaintChartFace(QPainter& painter, const QRectF& box)
                      QColor(140, 140, 150));
 }
 
+// By the palette bitmap each stands for.
+struct PaletteFace {
+    int bitmap;
+    void (*paint)(QPainter& painter, const QRectF& box);
+};
+
+constexpr PaletteFace kPaletteFaces[] = {
+    {2152, PaintPictureFace},  // the image control
+    {2154, PaintChartFace},    // the scrolling chart
+};
+
+const PaletteFace* findPaletteFace(int paletteBitmap)
+{
+    for (const PaletteFace& face : kPaletteFaces)
+        if (face.bitmap == paletteBitmap)
+            return &face;
+    return nullptr;
+}
+
 }  // namespace
 
-bool PaintPaletteFace(QPainter& painter, const QRectF& rect, int type)
+bool HasPaletteFace(int paletteBitmap)
 {
-    if (type != kImageControlType && type != kScrollingChartType)
+    return findPaletteFace(paletteBitmap) != nullptr;
+}
+
+bool PaintPaletteFace(QPainter& painter, const QRectF& rect, int paletteBitmap)
+{
+    const PaletteFace* face = findPaletteFace(paletteBitmap);
+    if (!face)
         return false;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (type == kImageControlType)
-        PaintPictureFace(painter, rect);
-    else
-        PaintChartFace(painter, rect);
+    face->paint(painter, rect);
     painter.restore();
     return true;
 }

@@ -92,6 +92,40 @@ TEST(SharedLibrary, UnloadsWithEveryControlTypeLeftOnAPage)
     EXPECT_EQ(lib.TSC_AttachWindow(key, 0x2003), 0);
 }
 
+// Every type the library counts, by its own count: named, pictured, put on
+// a page and answering its number; the next number is refused.
+TEST(SharedLibrary, EveryTypeItCountsIsNamedPicturedAndMade)
+{
+    qtTestApp();
+    QWidget page;
+    page.resize(640, 480);
+    page.show();
+    const auto key = reinterpret_cast<std::intptr_t>(&page);
+    TscLibrary lib;
+    ASSERT_TRUE(lib.Load(kLibrary)) << lib.Error();
+    ASSERT_EQ(lib.TSC_InitializeDllConnection(key), 0);
+    ASSERT_EQ(lib.TSC_AttachWindow(key, 0x2003), 0);
+    int known = 0;
+    ASSERT_EQ(lib.TSC_GetMaxKnownControls(&known), 0);
+    ASSERT_GT(known, 1);
+    for (int type = 1; type < known; ++type) {
+        char name[64] = {};
+        EXPECT_EQ(lib.TSC_GetControlName(type - 1, name, sizeof name), 0) << type;
+        EXPECT_STRNE(name, "") << type;
+        intptr_t picture = 0;
+        EXPECT_EQ(lib.TSC_GetHBitmap(type - 1, &picture), 0) << type;
+        EXPECT_NE(picture, 0) << type;
+        int index = -1, answered = 0;
+        ASSERT_EQ(lib.TSC_AddControlToWindow(key, type, 10, 10, &index), 0) << type;
+        EXPECT_EQ(lib.TSC_GetWindowControlType(key, index, &answered), 0) << type;
+        EXPECT_EQ(answered, type);
+    }
+    int index = 0;
+    EXPECT_EQ(lib.TSC_AddControlToWindow(key, known, 10, 10, &index), 4);
+    EXPECT_EQ(index, -1);
+    lib.Unload();
+}
+
 TEST(SharedLibrary, AHostDrivesPagesThroughTheFlatFunctions)
 {
     const std::string shot = ShotPath("tscontrols_host_page.png");
