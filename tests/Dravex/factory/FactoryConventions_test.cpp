@@ -11,6 +11,7 @@
 #include "ShellMessages.h"
 #include "ShellTestSupport.h"
 
+#include "Comweave.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 
