@@ -54,7 +54,9 @@ void blockUntil(plat::Clock& clock, std::int64_t deadline)
     clock.removeListener(&waker);
 }
 
-void pumpUntil(plat::Clock& clock, std::int64_t deadline, QAbstractEventDispatcher* dispatcher)
+// Until done() or the deadline (< 0: none): the answer of done().
+bool pumpUntil(plat::Clock& clock, std::int64_t deadline, QAbstractEventDispatcher* dispatcher,
+               const std::function<bool()>& done)
 {
     DispatcherWaker waker(dispatcher);
     clock.addListener(&waker);
@@ -62,12 +64,20 @@ void pumpUntil(plat::Clock& clock, std::int64_t deadline, QAbstractEventDispatch
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    for (std::int64_t now = clock.nowMs(); now < deadline; now = clock.nowMs()) {
-        if (!wake.isActive())
+    bool finished = done();
+    for (std::int64_t now = clock.nowMs(); !finished && (deadline < 0 || now < deadline); now = clock.nowMs()) {
+        if (deadline >= 0 && !wake.isActive())
             wake.start(static_cast<int>(std::min<std::int64_t>(deadline - now, std::numeric_limits<int>::max())));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        finished = done();
     }
     clock.removeListener(&waker);
+    return finished;
+}
+
+QAbstractEventDispatcher* currentDispatcher()
+{
+    return QCoreApplication::instance() ? QAbstractEventDispatcher::instance(QThread::currentThread()) : nullptr;
 }
 
 void waitFor(std::int64_t ms, bool noPump)
@@ -76,12 +86,11 @@ void waitFor(std::int64_t ms, bool noPump)
         return;
     plat::Clock& clock = plat::clock();
     const std::int64_t deadline = clock.nowMs() + ms;
-    QAbstractEventDispatcher* dispatcher =
-        QCoreApplication::instance() ? QAbstractEventDispatcher::instance(QThread::currentThread()) : nullptr;
+    QAbstractEventDispatcher* dispatcher = currentDispatcher();
     if (noPump || !dispatcher)
         blockUntil(clock, deadline);
     else
-        pumpUntil(clock, deadline, dispatcher);
+        pumpUntil(clock, deadline, dispatcher, [] { return false; });
 }
 
 }  // namespace
@@ -100,4 +109,15 @@ void WaitUntil(const std::function<bool()>& done)
 {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::int64_t deadlineMs)
+{
+    QAbstractEventDispatcher* dispatcher = currentDispatcher();
+    if (!dispatcher) {
+        if (deadlineMs >= 0)
+            blockUntil(plat::clock(), deadlineMs);
+        return done();
+    }
+    return pumpUntil(plat::clock(), deadlineMs, dispatcher, done);
 }

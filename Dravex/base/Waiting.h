@@ -3,6 +3,7 @@
 // (posted messages, timers, user input) are processed unless noPump is set.
 // Time is measured on plat::clock(), so a test's ManualClock ends them.
 
+#include <cstdint>
 #include <functional>
 
 // Returns at once for seconds <= 0.
@@ -13,3 +14,9 @@ void WaitMilliseconds(int milliseconds, bool noPump = false);
 // that end with a message (a reply, a time-out), which a fixed sleep would
 // only lengthen.
 void WaitUntil(const std::function<bool()>& done);
+// The same with a deadline on plat::clock() (< 0: none): done() is asked
+// again after every event handled and every move of the clock. Answers
+// done() as it last answered: false when the deadline came first. A thread
+// without events blocks until the deadline (none: not at all) and answers
+// done() then.
+bool WaitUntil(const std::function<bool()>& done, std::int64_t deadlineMs);

@@ -51,6 +51,7 @@ CEngineAccuracyTestPage::CEngineAccuracyTestPage()
                 [this](std::uint16_t, std::uint16_t code) { OnTimeout(code); },
                 {}})
 {
+    m_Meter.SetOwner(this, &m_Window);
     m_Wait->setSingleShot(true);
     connect(m_Wait, &plat::ui::ClockTimer::timeout, this, [this] {
         Measure();
@@ -134,6 +135,27 @@ void CEngineAccuracyTestPage::ReadBoxes()
     m_b3VPositiveComplete = m_3VPositiveComplete->isChecked() ? 1 : 0;
 }
 
+void CEngineAccuracyTestPage::SetBox(QCheckBox* box, bool checked)
+{
+    box->setChecked(checked);
+    ReadBoxes();
+    UpdateWizardButtons();
+}
+
+void CEngineAccuracyTestPage::DecideRunBox(QCheckBox* box)
+{
+    m_RunBox = box;
+    if (box)
+        SetBox(box, false);
+}
+
+void CEngineAccuracyTestPage::FinishRun()
+{
+    if (m_RunBox)
+        SetBox(m_RunBox, m_nErrorCount == 0);
+    m_RunBox = nullptr;
+}
+
 void CEngineAccuracyTestPage::OnSetActive()
 {
     UpdateWizardButtons();
@@ -181,6 +203,7 @@ void CEngineAccuracyTestPage::OnTestPositive()
     if (!StartRun(QStringLiteral("Set both 3k divider switches to IN\n Set the 0k and 8k switches to OUT\n"
                                  " Set the Polarity to POS")))
         return;
+    DecideRunBox(m_PositiveComplete);
     RequestTable();
     m_nErrorCount = 0;
     m_nRange = 0;
@@ -195,6 +218,7 @@ void CEngineAccuracyTestPage::OnTestNegative()
     if (!StartRun(QStringLiteral("Set both 3k divider switches to IN\n Set the 0k and 8k switches to OUT\n"
                                  " Set the Polarity to NEG")))
         return;
+    DecideRunBox(m_NegativeComplete);
     RequestTable();
     m_nErrorCount = 0;
     m_nRange = 0;
@@ -209,6 +233,7 @@ void CEngineAccuracyTestPage::OnTest3VPositive()
     if (!StartRun(QStringLiteral("Set the 8K and the second 3Kdivider switches to IN\n"
                                  " Set the 0k and the first 3K switches to OUT\n Set the Polarity to POS")))
         return;
+    DecideRunBox(m_3VPositiveComplete);
     m_nErrorCount = 0;
     RequestTable();
     m_nRange = kAccuracyRange3V;
@@ -230,6 +255,8 @@ void CEngineAccuracyTestPage::OnRunSingleTest()
     }
     m_Wait->stop();
     m_bErrorCountDue = false;
+    // A single test decides no box.
+    DecideRunBox(nullptr);
     m_nRange = range;
     m_nInput = input;
     m_nTestKind = kAccuracyNegative;
@@ -247,6 +274,7 @@ void CEngineAccuracyTestPage::Continue()
     }
     if (m_nRange == kAccuracyRangeDone) {
         Log(QStringLiteral("All Tests Complete"));
+        FinishRun();
     } else {
         RunStep();
         // The step measures once its signal has settled: the count after.
@@ -266,6 +294,7 @@ void CEngineAccuracyTestPage::LogErrorCount()
 
 void CEngineAccuracyTestPage::Cancelled()
 {
+    m_RunBox = nullptr;
     m_nRange = kAccuracyRangeDone;
     Log(kAccuracyCancelLine);
 }
@@ -406,9 +435,13 @@ void CEngineAccuracyTestPage::Measure()
         Log(QString::asprintf("The logger's reading could not be asked for (%d)", result));
         return;
     }
-    // The first reading after the signal changed is not kept.
-    m_Meter.ReadMeter();
-    m_MeterValue = static_cast<float>(m_Meter.ReadMeter());
+    // The first reading after the signal changed is not kept. The
+    // logger's reading, asked for first, is handled once this is done.
+    m_MeterValue = static_cast<float>(
+        m_Meter.ReadMeterTwice(QString::asprintf("Accuracy Test, Range= %s, InputType=%s",
+                                                 AccuracyRangeName(m_nRange), AccuracyInputName(m_nInput))));
+    if (m_Meter.GivenUp())
+        Cancelled();
 }
 
 // --- replies
@@ -484,6 +517,7 @@ void CEngineAccuracyTestPage::Advance()
     ++m_nInput;
     if (m_nInput > kAccuracyLastInput) {
         m_nRange = kAccuracyRangeDone;
+        FinishRun();
         return;
     }
     RunStep();

@@ -7,6 +7,8 @@
 // operator applies the negative ones and moves the fixture's switches when
 // asked. A run advances on the logger's replies and the operator's answers;
 // the settling wait after each test signal is a timer on the platform clock.
+// A run clears its box when it starts and checks it when it has measured
+// every input without a failure.
 
 #include "EngineAccuracy.h"
 #include "FactoryPageWindow.h"
@@ -68,6 +70,12 @@ public:
 
 private:
     void ReadBoxes();
+    // A box checked or cleared by the page, and the wizard buttons after it.
+    void SetBox(QCheckBox* box, bool checked);
+    // The box of the run that starts (cleared now), null for none; and
+    // the run's end, which checks it when nothing failed.
+    void DecideRunBox(QCheckBox* box);
+    void FinishRun();
     // A run of one kind from its divider prompt; false when cancelled.
     bool StartRun(const QString& dividerPrompt);
     void RequestTable();
@@ -114,6 +122,7 @@ private:
     QCheckBox* m_PositiveComplete;
     QCheckBox* m_NegativeComplete;
     QCheckBox* m_3VPositiveComplete;
+    QCheckBox* m_RunBox = nullptr;
     plat::ui::ClockTimer* m_Wait;
     CFactoryPageWindow m_Window;
 };

@@ -1,7 +1,7 @@
 // The calibration page's constants: the shunts, DAC outputs and 2.5 V
 // reference measured on the bench meter and sent as items 18, 21 and 15,
 // and the cold-junction offset measured from the logger's trace lines and
-// sent as item 38.
+// sent as item 38; and the page's item writes, one at a time.
 
 #include "EngineCalibrationPage.h"
 
@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include <cstring>
 #include <span>
 
 namespace {
@@ -109,22 +110,19 @@ void CEngineCalibrationPage::OnSend()
     }
     m_DacValues = dacValues;
     m_ReferenceValue = *reference;
+    SetBox(m_CalConstantsSent, false);
     m_ChainWritten.clear();
     m_ChainItem = kShuntItem;
-    const int result = CxCfSet(m_Window.Handle(), 1, kShuntItem, shunts.data(), static_cast<int>(sizeof shunts));
-    if (result != TS_COMM_OK)
-        StopChain(QString::asprintf("item %d could not be sent (%d)", kShuntItem, result));
+    WriteItem(kShuntItem, shunts.data(), sizeof shunts);
 }
 
 void CEngineCalibrationPage::SendChainItem(std::uint8_t item)
 {
     m_ChainItem = item;
-    const int result = item == kDacItem ? CxCfSet(m_Window.Handle(), 1, item, m_DacValues.data(),
-                                                  static_cast<int>(sizeof m_DacValues))
-                                        : CxCfSet(m_Window.Handle(), 1, item, &m_ReferenceValue,
-                                                  static_cast<int>(sizeof m_ReferenceValue));
-    if (result != TS_COMM_OK)
-        StopChain(QString::asprintf("item %d could not be sent (%d)", item, result));
+    if (item == kDacItem)
+        WriteItem(item, m_DacValues.data(), sizeof m_DacValues);
+    else
+        WriteItem(item, &m_ReferenceValue, sizeof m_ReferenceValue);
 }
 
 void CEngineCalibrationPage::StopChain(const QString& why)
@@ -153,6 +151,7 @@ void CEngineCalibrationPage::OnChainItemWritten(std::uint8_t item)
         break;
     default:
         m_ChainItem = 0;
+        SetBox(m_CalConstantsSent, true);
         plat::ui::messageBox(QStringLiteral("Calibration Parameters Sent"), QGuiApplication::applicationDisplayName(),
                              plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
         break;
@@ -162,35 +161,99 @@ void CEngineCalibrationPage::OnChainItemWritten(std::uint8_t item)
 void CEngineCalibrationPage::LogItemError(int item, const CReplyMessage& reply)
 {
     const ReplyError error = ReadReplyError(reply);
-    Log(QString::asprintf("Error (%04X) writing item %d: ", unsigned{error.code}, item) + error.text);
+    if (item == kGainOffsetItem)
+        Log(QString::asprintf("Error (%04X) writing the calibration array: ", unsigned{error.code}) + error.text);
+    else
+        Log(QString::asprintf("Error (%04X) writing item %d: ", unsigned{error.code}, item) + error.text);
+}
+
+// --- the item writes, one at a time
+
+void CEngineCalibrationPage::WriteItem(std::uint8_t item, const void* data, std::size_t size)
+{
+    ItemWrite write{item, std::vector<std::uint8_t>(size)};
+    std::memcpy(write.bytes.data(), data, size);
+    m_Writes.push_back(std::move(write));
+    SendNextWrite();
+}
+
+void CEngineCalibrationPage::SendNextWrite()
+{
+    while (m_WriteAwaiting == 0 && !m_Writes.empty()) {
+        const ItemWrite write = std::move(m_Writes.front());
+        m_Writes.pop_front();
+        const int result = CxCfSet(m_Window.Handle(), 1, write.item, write.bytes.data(),
+                                   static_cast<int>(write.bytes.size()));
+        if (result == TS_COMM_OK)
+            m_WriteAwaiting = write.item;
+        else
+            OnWriteNotSent(write.item, result);
+    }
 }
 
 void CEngineCalibrationPage::OnItemWritten(const CReplyMessage& reply)
 {
-    // An error reply names no item: it answers the item awaiting one.
-    if (reply.IsErrorReply()) {
-        if (m_ChainItem != 0) {
-            LogItemError(m_ChainItem, reply);
-            StopChain(QString::asprintf("item %d was refused", m_ChainItem));
-        } else if (m_bOffsetAwaitingReply) {
-            m_bOffsetAwaitingReply = false;
-            LogItemError(kCjcOffsetItem, reply);
-        } else {
-            OnTableWritten(reply);
-        }
+    // No write awaits a reply: one that timed out answers late.
+    if (m_WriteAwaiting == 0)
         return;
+    // An error reply names no item, and an empty one acknowledges the item
+    // just sent: either answers the one write awaiting its reply. A reply
+    // that names another item answers none.
+    if (!reply.IsErrorReply()) {
+        const auto read = ReadFactoryItemReply(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
+        const bool answers = read ? read->item == m_WriteAwaiting : reply.m_DataSize == 0;
+        if (!answers)
+            return;
     }
-    // An empty reply acknowledges the item just sent.
-    const auto read = ReadFactoryItemReply(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
-    std::uint8_t item = read ? read->item : 0;
-    if (!read && reply.m_DataSize == 0)
-        item = m_ChainItem != 0 ? m_ChainItem : m_bOffsetAwaitingReply ? kCjcOffsetItem : 0;
-    if (item != 0 && item == m_ChainItem) {
-        OnChainItemWritten(item);
-    } else if (item == kCjcOffsetItem && m_bOffsetAwaitingReply) {
-        m_bOffsetAwaitingReply = false;
-        plat::ui::messageBox(QStringLiteral("CJC Offset Sent"), QGuiApplication::applicationDisplayName(),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+    OnWriteAnswered(m_WriteAwaiting, &reply);
+}
+
+void CEngineCalibrationPage::OnWriteAnswered(std::uint8_t item, const CReplyMessage* reply)
+{
+    m_WriteAwaiting = 0;
+    const bool refused = reply && reply->IsErrorReply();
+    if (refused)
+        LogItemError(item, *reply);
+    switch (item) {
+    case kGainOffsetItem:
+        if (!reply)
+            Log(QStringLiteral("The calibration array (item 37) was not answered: it may not be written"));
+        SetBox(m_CalArraySent, reply && !refused);
+        break;
+    case kCjcOffsetItem:
+        if (!reply)
+            Log(QStringLiteral("The CJC offset (item 38) was not answered: it may not be written"));
+        if (reply && !refused)
+            plat::ui::messageBox(QStringLiteral("CJC Offset Sent"), QGuiApplication::applicationDisplayName(),
+                                 plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+        break;
+    default:
+        if (item != m_ChainItem)
+            break;
+        if (!reply)
+            StopChain(QString::asprintf("item %d was not answered", item));
+        else if (refused)
+            StopChain(QString::asprintf("item %d was refused", item));
+        else
+            OnChainItemWritten(item);
+        break;
+    }
+    SendNextWrite();
+}
+
+void CEngineCalibrationPage::OnWriteNotSent(std::uint8_t item, int result)
+{
+    switch (item) {
+    case kGainOffsetItem:
+        Log(QString::asprintf("The calibration array could not be sent (%d)", result));
+        break;
+    case kCjcOffsetItem:
+        Log(QString::asprintf("The CJC offset (item 38) could not be sent (%d)", result));
+        break;
+    default:
+        if (item == m_ChainItem)
+            StopChain(QString::asprintf("item %d could not be sent (%d)", item, result));
+        break;
     }
 }
 
@@ -208,36 +271,68 @@ void CEngineCalibrationPage::OnManuallySetDacs()
     m_bDacUsed = true;
 }
 
-void CEngineCalibrationPage::AskAndRead(const char* message, int id)
+bool CEngineCalibrationPage::AskAndRead(const char* message, int id, const QString& step)
 {
     // The answer says nothing more: the operator connects the meter.
     AskOperator(QString::fromLatin1(message), kCalibrationTitle, false);
-    SetText(id, QString::asprintf("%f", m_Meter.ReadMeter()));
+    const double reading = m_Meter.ReadMeter(step);
+    if (m_Meter.GivenUp())
+        return false;
+    SetText(id, QString::asprintf("%f", reading));
+    return !m_Meter.ReadingFailed();
 }
 
 void CEngineCalibrationPage::OnCalibrateDac()
 {
+    struct DacPoint {
+        const char* message;
+        int id;
+        const char* name;
+    };
+    static constexpr DacPoint kPoints[] = {
+        {"Connect meter to  DAC A Test Point and click Ok", IDC_DAC1_TEST_POINT, "DAC A Test Point"},
+        {"Connect meter to  DAC A Terminal Strip and click Ok", IDC_DAC1_TERMINAL_STRIP, "DAC A Terminal Strip"},
+        {"Connect meter to  DAC B Test Point and click Ok", IDC_DAC2_TEST_POINT, "DAC B Test Point"},
+        {"Connect meter to  DAC B Terminal Strip and click Ok", IDC_DAC2_TERMINAL_STRIP, "DAC B Terminal Strip"},
+    };
+    SetBox(m_DacTested, false);
     m_bDacUsed = true;
     CxHTest(m_Window.Handle(), kDacCalibrationTest);
-    AskAndRead("Connect meter to  DAC A Test Point and click Ok", IDC_DAC1_TEST_POINT);
-    AskAndRead("Connect meter to  DAC A Terminal Strip and click Ok", IDC_DAC1_TERMINAL_STRIP);
-    AskAndRead("Connect meter to  DAC B Test Point and click Ok", IDC_DAC2_TEST_POINT);
-    AskAndRead("Connect meter to  DAC B Terminal Strip and click Ok", IDC_DAC2_TERMINAL_STRIP);
+    bool allRead = true;
+    for (const DacPoint& point : kPoints) {
+        allRead = AskAndRead(point.message, point.id, QStringLiteral("Calibrate DAC, %1").arg(point.name)) && allRead;
+        if (m_Meter.GivenUp())
+            return;
+    }
+    SetBox(m_DacTested, allRead);
 }
 
 void CEngineCalibrationPage::OnMeasureReference()
 {
     CxHTest(m_Window.Handle(), kReferenceTest);
     m_Meter.SetupMeterVolts();
-    AskAndRead("Connect meter to  2.5V Reference  and click Ok", IDC_2_5V_REF);
+    if (!m_Meter.GivenUp())
+        AskAndRead("Connect meter to  2.5V Reference  and click Ok", IDC_2_5V_REF, QStringLiteral("Measure Reference"));
 }
 
 void CEngineCalibrationPage::OnMeasureShunts()
 {
+    struct Shunt {
+        const char* message;
+        int id;
+        const char* name;
+    };
+    static constexpr Shunt kShunts[] = {
+        {"Connect meter to  R1 and click Ok", IDC_R1, "R1"},
+        {"Connect meter to  R2t and click Ok", IDC_R2, "R2"},
+        {"Connect meter to R3 and click Ok", IDC_R3, "R3"},
+    };
     m_Meter.ConfigureVolts();
-    AskAndRead("Connect meter to  R1 and click Ok", IDC_R1);
-    AskAndRead("Connect meter to  R2t and click Ok", IDC_R2);
-    AskAndRead("Connect meter to R3 and click Ok", IDC_R3);
+    for (const Shunt& shunt : kShunts) {
+        AskAndRead(shunt.message, shunt.id, QStringLiteral("Measure Shunts, %1").arg(shunt.name));
+        if (m_Meter.GivenUp())
+            return;
+    }
     m_Meter.SetupMeterVolts();
 }
 
@@ -250,6 +345,17 @@ bool CEngineCalibrationPage::IsOffsetWaiting() const
 
 void CEngineCalibrationPage::OnMeasureOffset()
 {
+    // The page takes no trace lines once a DAC has been driven: the
+    // measurement could never end.
+    if (m_bDacUsed) {
+        plat::ui::messageBox(QStringLiteral("The offset cannot be measured: a DAC has been driven on this page "
+                                            "(\"Calibrate DAC\" or \"Manually Set DACs\"), and from then on the "
+                                            "page takes no trace lines from the logger.\n\n"
+                                            "Nothing was sent. Open the production sheet again to measure the "
+                                            "offset."),
+                             QStringLiteral("Measure Offset"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
     CEnterTemperatureDialog dialog(m_ActualTemperature, this);
     // Without a temperature there is nothing to measure against.
     if (dialog.exec() != QDialog::Accepted)
@@ -263,6 +369,7 @@ void CEngineCalibrationPage::OnMeasureOffset()
     }
     m_bMeasuringOffset = true;
     CxHTest(m_Window.Handle(), kColdJunctionTest);
+    m_OffsetLineWait->start(kTraceLineTimeoutMs);
 }
 
 void CEngineCalibrationPage::OnTraceLine(const std::string& line)
@@ -270,15 +377,26 @@ void CEngineCalibrationPage::OnTraceLine(const std::string& line)
     if (!m_bMeasuringOffset || m_bDacUsed)
         return;
     const OffsetTraceLine read = ReadOffsetTraceLine(line);
-    if (read.kind == OffsetTraceLine::Kind::Reference)
+    if (read.kind == OffsetTraceLine::Kind::Reference) {
         m_ReferenceReading = read.value;
-    else if (read.kind == OffsetTraceLine::Kind::Cjc)
+        m_OffsetLineWait->start(kTraceLineTimeoutMs);
+    } else if (read.kind == OffsetTraceLine::Kind::Cjc) {
         CompleteOffset(read.value);
+    }
+}
+
+void CEngineCalibrationPage::OnOffsetLinesMissing()
+{
+    if (!m_bMeasuringOffset)
+        return;
+    EndOffsetMeasurement();
+    ReportNoTraceAnswer(QStringLiteral("Measure Offset"), this);
 }
 
 void CEngineCalibrationPage::EndOffsetMeasurement()
 {
     m_bMeasuringOffset = false;
+    m_OffsetLineWait->stop();
     m_OffsetWait->stop();
     m_Trace.End();
 }
@@ -287,6 +405,7 @@ void CEngineCalibrationPage::CompleteOffset(const std::string& cjcReading)
 {
     // Lines after this one change nothing.
     m_bMeasuringOffset = false;
+    m_OffsetLineWait->stop();
     const std::optional<double> reference = ParseFiniteDecimal(Text(IDC_2_5V_REF).toStdString());
     const std::optional<double> referenceReading = ParseFiniteDecimal(m_ReferenceReading);
     const std::optional<double> cjc = ParseFiniteDecimal(cjcReading);
@@ -317,11 +436,6 @@ void CEngineCalibrationPage::CompleteOffset(const std::string& cjcReading)
 
 void CEngineCalibrationPage::SendOffset()
 {
-    const int result = CxCfSet(m_Window.Handle(), 1, kCjcOffsetItem, &m_OffsetValue,
-                               static_cast<int>(sizeof m_OffsetValue));
-    if (result == TS_COMM_OK)
-        m_bOffsetAwaitingReply = true;
-    else
-        Log(QString::asprintf("The CJC offset (item 38) could not be sent (%d)", result));
+    WriteItem(kCjcOffsetItem, &m_OffsetValue, sizeof m_OffsetValue);
     m_Trace.End();
 }

@@ -61,6 +61,7 @@ CEngineCalibrationPage::CEngineCalibrationPage(const FactoryServices& services)
       m_Log(CreateFactoryLog(IDC_LOG)),
       m_Wait(new plat::ui::ClockTimer(this)),
       m_OffsetWait(new plat::ui::ClockTimer(this)),
+      m_OffsetLineWait(new plat::ui::ClockTimer(this)),
       m_Window({[this](const CReplyMessage& reply) { OnReply(reply); },
                 [this](std::uint16_t, std::uint16_t code) { OnTimeout(code); },
                 [this](const std::string& line) { OnTraceLine(line); }}),
@@ -70,6 +71,9 @@ CEngineCalibrationPage::CEngineCalibrationPage(const FactoryServices& services)
     connect(m_Wait, &plat::ui::ClockTimer::timeout, this, [this] { OnWaitOver(); });
     m_OffsetWait->setSingleShot(true);
     connect(m_OffsetWait, &plat::ui::ClockTimer::timeout, this, [this] { SendOffset(); });
+    m_OffsetLineWait->setSingleShot(true);
+    connect(m_OffsetLineWait, &plat::ui::ClockTimer::timeout, this, [this] { OnOffsetLinesMissing(); });
+    m_Meter.SetOwner(this, &m_Window);
 
     auto button = [this](const char* text, int id, auto handler, QWidget* parent) {
         auto* b = new QPushButton(QString::fromLatin1(text), parent);
@@ -175,6 +179,13 @@ void CEngineCalibrationPage::ReadBoxes()
     m_bDacTested = m_DacTested->isChecked() ? 1 : 0;
 }
 
+void CEngineCalibrationPage::SetBox(QCheckBox* box, bool checked)
+{
+    box->setChecked(checked);
+    ReadBoxes();
+    UpdateWizardButtons();
+}
+
 void CEngineCalibrationPage::OnSetActive()
 {
     m_Meter.SetupMeterVolts();
@@ -203,6 +214,8 @@ void CEngineCalibrationPage::OnRunCalibration()
         StopRun();
         return;
     }
+    // The logger's array is not this run's until it is written.
+    SetBox(m_CalArraySent, false);
     m_nStep = kStepShortedA;
     RunNextStep();
 }
@@ -280,7 +293,7 @@ void CEngineCalibrationPage::RunFullScaleStep(int channel)
     if (!AskToGoOn(QStringLiteral("Select Analog Channel B\nUnshort Input by turning switch AI-B to 'Norm'")))
         return;
     if (SendReading(1))
-        m_MeterB = static_cast<float>(ReadMeterTwice());
+        ReadFullScaleMeter(1, m_MeterB);
 }
 
 void CEngineCalibrationPage::OnWaitOver()
@@ -289,7 +302,7 @@ void CEngineCalibrationPage::OnWaitOver()
         SendReading(0);
     } else if (m_nStep == kStepFullScaleA) {
         if (SendReading(0))
-            m_MeterA = static_cast<float>(ReadMeterTwice());
+            ReadFullScaleMeter(0, m_MeterA);
     }
 }
 
@@ -305,11 +318,15 @@ bool CEngineCalibrationPage::SendReading(int channel)
     return false;
 }
 
-double CEngineCalibrationPage::ReadMeterTwice()
+bool CEngineCalibrationPage::ReadFullScaleMeter(int channel, float& kept)
 {
-    // The first reading after the source changed is not kept.
-    m_Meter.ReadMeter();
-    return m_Meter.ReadMeter();
+    // The logger's reading, asked for first, is handled once this is done.
+    kept = static_cast<float>(m_Meter.ReadMeterTwice(
+        QString::asprintf("Run Calibration, range %d, channel %c", m_nRange, ChannelLetter(channel))));
+    if (!m_Meter.GivenUp())
+        return true;
+    StopRun();
+    return false;
 }
 
 void CEngineCalibrationPage::RunConstantsStep()
@@ -414,6 +431,7 @@ void CEngineCalibrationPage::OnTableRead(const CReplyMessage& reply)
 
 void CEngineCalibrationPage::OnWriteCalArray()
 {
+    SetBox(m_CalArraySent, false);
     // A gain of 0 makes the logger's correction divide by zero: such a table
     // is never sent.
     const std::vector<int> missingA = m_Table.RangesWithoutGain(0);
@@ -432,15 +450,7 @@ void CEngineCalibrationPage::OnWriteCalArray()
     Log(QString::fromStdString(m_Table.LogText()));
     Log(QString(65, QLatin1Char('*')));
     const auto bytes = m_Table.Bytes();
-    const int result = CxCfSet(m_Window.Handle(), 1, kGainOffsetItem, bytes.data(), static_cast<int>(bytes.size()));
-    if (result != TS_COMM_OK)
-        Log(QString::asprintf("The calibration array could not be sent (%d)", result));
-}
-
-void CEngineCalibrationPage::OnTableWritten(const CReplyMessage& reply)
-{
-    const ReplyError error = ReadReplyError(reply);
-    Log(QString::asprintf("Error (%04X) writing the calibration array: ", unsigned{error.code}) + error.text);
+    WriteItem(kGainOffsetItem, bytes.data(), bytes.size());
 }
 
 // --- the meter
@@ -448,7 +458,7 @@ void CEngineCalibrationPage::OnTableWritten(const CReplyMessage& reply)
 void CEngineCalibrationPage::OnSetupMeterVolts()
 {
     m_Meter.SetupMeterVolts();
-    m_Meter.ReadMeter();
+    m_Meter.ReadMeter(QStringLiteral("SetupMeterVolts"));
 }
 
 void CEngineCalibrationPage::OnNullMeter()
@@ -458,13 +468,7 @@ void CEngineCalibrationPage::OnNullMeter()
 
 void CEngineCalibrationPage::OnTimeout(std::uint16_t code)
 {
-    if (code == TSM_CFSET) {
-        if (m_ChainItem != 0) {
-            StopChain(QString::asprintf("item %d was not answered", m_ChainItem));
-        } else if (m_bOffsetAwaitingReply) {
-            m_bOffsetAwaitingReply = false;
-            Log(QStringLiteral("The CJC offset (item 38) was not answered: it may not be written"));
-        }
-    }
+    if (code == TSM_CFSET && m_WriteAwaiting != 0)
+        OnWriteAnswered(m_WriteAwaiting, nullptr);
     ReportCommsTimeout(code, TimeoutReport::WorkspaceFirst, this);
 }

@@ -7,7 +7,9 @@
 // answers; its waits are timers on the platform clock. It also measures
 // and sends the shunts, DAC outputs and 2.5 V reference (items 18, 21, 15,
 // one after the other) and the cold-junction offset (item 38) measured from
-// the logger's trace lines.
+// the logger's trace lines. The page writes one item at a time, so that a
+// reply (whose error form names no item) answers the one write awaiting it.
+// A box is left checked only by a step that did what it says.
 
 #include "FactoryPageWindow.h"
 #include "FactoryServices.h"
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -93,7 +96,13 @@ public:
     const GainOffsetTable& Table() const { return m_Table; }
     // The wait before the cold-junction offset is sent is under way.
     bool IsOffsetWaiting() const;
+    // The offset measurement waits for the logger's trace lines.
+    bool IsMeasuringOffset() const { return m_bMeasuringOffset; }
     bool DacUsed() const { return m_bDacUsed; }
+    // The item whose write awaits its reply (0: none), and the writes
+    // waiting their turn.
+    std::uint8_t WriteAwaiting() const { return m_WriteAwaiting; }
+    std::size_t WritesWaiting() const { return m_Writes.size(); }
 
     int m_bCalConstantsSent = 1;
     int m_bCalArraySent = 1;
@@ -101,6 +110,8 @@ public:
 
 private:
     void ReadBoxes();
+    // A box checked or cleared by the page, and the wizard buttons after it.
+    void SetBox(QCheckBox* box, bool checked);
     // The step the run has come to, for the current range.
     void RunNextStep();
     void RunShortedStep();
@@ -114,26 +125,39 @@ private:
     // full scale, then the meter's reading).
     void OnWaitOver();
     bool SendReading(int channel);
-    double ReadMeterTwice();
+    // The meter's reading of a full-scale step into kept; false (and the
+    // run stopped) when the page's window closed meanwhile.
+    bool ReadFullScaleMeter(int channel, float& kept);
 
     void OnReply(const CReplyMessage& reply);
     void OnReading(const CReplyMessage& reply);
     void OnTableRead(const CReplyMessage& reply);
     void OnItemWritten(const CReplyMessage& reply);
-    void OnTableWritten(const CReplyMessage& reply);
     void LogItemError(int item, const CReplyMessage& reply);
+
+    // The item writes, one at a time: queued, then each sent once the one
+    // before has its reply or timed out.
+    void WriteItem(std::uint8_t item, const void* data, std::size_t size);
+    void SendNextWrite();
+    // What a write came to: its reply (error or not), null when it timed
+    // out; and a write the link did not send (result of CxCfSet).
+    void OnWriteAnswered(std::uint8_t item, const CReplyMessage* reply);
+    void OnWriteNotSent(std::uint8_t item, int result);
 
     // The constants chain: items 18, 21, 15 in turn.
     void SendChainItem(std::uint8_t item);
     void OnChainItemWritten(std::uint8_t item);
     void StopChain(const QString& why);
-    // A reading of the meter after the operator's OK, written into a text.
-    void AskAndRead(const char* message, int id);
+    // A reading of the meter after the operator's OK, written into a text:
+    // true when it read; false, the text as it was, when the page's window
+    // closed meanwhile.
+    bool AskAndRead(const char* message, int id, const QString& step);
     QString Text(int id) const;
     void SetText(int id, const QString& text);
     void RefuseConstant(const QString& name, const QString& text, const QString& range);
 
     void OnTraceLine(const std::string& line);
+    void OnOffsetLinesMissing();
     void CompleteOffset(const std::string& cjcReading);
     void EndOffsetMeasurement();
     void SendOffset();
@@ -153,8 +177,14 @@ private:
 
     // Set by a DAC being driven; the offset measurement then takes no lines.
     bool m_bDacUsed = false;
-    // The chain's item awaiting its reply (0: none), the items written so
-    // far, and the values of the items still to go.
+    std::uint8_t m_WriteAwaiting = 0;
+    struct ItemWrite {
+        std::uint8_t item;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::deque<ItemWrite> m_Writes;
+    // The chain's item under way (0: none), the items written so far, and
+    // the values of the items still to go.
     std::uint8_t m_ChainItem = 0;
     std::vector<std::uint8_t> m_ChainWritten;
     std::array<std::uint16_t, 2> m_DacValues{};
@@ -165,7 +195,6 @@ private:
     bool m_bMeasuringOffset = false;
     std::string m_ReferenceReading;
     std::int16_t m_OffsetValue = 0;
-    bool m_bOffsetAwaitingReply = false;
 
     QPlainTextEdit* m_Log;
     QCheckBox* m_CalConstantsSent;
@@ -173,6 +202,8 @@ private:
     QCheckBox* m_DacTested;
     plat::ui::ClockTimer* m_Wait;
     plat::ui::ClockTimer* m_OffsetWait;
+    // The offset measurement's wait for its next trace line.
+    plat::ui::ClockTimer* m_OffsetLineWait;
     CFactoryPageWindow m_Window;
     TraceSubscription m_Trace;
 };

@@ -6,6 +6,7 @@
 #include "TraceLine.h"
 
 #include "Comweave.h"
+#include "plat/Clock.h"
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -61,6 +63,21 @@ void ShowMiscTestBox(std::string_view text, QWidget* parent)
     ShowMiscTestBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), parent);
 }
 
+// The name a trace test is told by when its line does not come.
+QString MiscTraceTestName(int test)
+{
+    switch (test) {
+    case CEngineMiscTestPage::kTraceFrontPanel:
+        return QStringLiteral("Front Panel Button Test");
+    case CEngineMiscTestPage::kTraceSupply:
+        return QStringLiteral("VBatt Accuracy Test");
+    case CEngineMiscTestPage::kTraceCard:
+        return QStringLiteral("CF Card Test");
+    default:
+        return QStringLiteral("Loopback Test");
+    }
+}
+
 QCheckBox* MiscTestBox(const char* text, int id, QWidget* parent)
 {
     auto* box = new QCheckBox(QString::fromLatin1(text), parent);
@@ -77,10 +94,14 @@ CEngineMiscTestPage::CEngineMiscTestPage(const FactoryServices& services)
                 [this](const std::string& line) { OnTraceLine(line); }}),
       m_Services(services),
       m_Trace(services.setTraceWindow),
-      m_StepTimer(new plat::ui::ClockTimer(this))
+      m_StepTimer(new plat::ui::ClockTimer(this)),
+      m_LineWait(new plat::ui::ClockTimer(this))
 {
+    m_Meter.SetOwner(this, &m_Window);
     m_StepTimer->setSingleShot(true);
     connect(m_StepTimer, &plat::ui::ClockTimer::timeout, this, [this] { RunDueSteps(); });
+    m_LineWait->setSingleShot(true);
+    connect(m_LineWait, &plat::ui::ClockTimer::timeout, this, [this] { OnTraceLineMissing(); });
 
     struct TestRow {
         const char* button;
@@ -157,6 +178,14 @@ void CEngineMiscTestPage::ReadBoxes()
         this->*value = box->isChecked() ? 1 : 0;
 }
 
+void CEngineMiscTestPage::SetTestBox(int id, bool checked)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, id)))
+        box->setChecked(checked);
+    ReadBoxes();
+    UpdateWizardButtons();
+}
+
 void CEngineMiscTestPage::OnSetActive()
 {
     UpdateWizardButtons();
@@ -173,6 +202,57 @@ void CEngineMiscTestPage::Subscribe()
 void CEngineMiscTestPage::SendTest(std::uint16_t command)
 {
     CxHTest(m_Window.Handle(), command);
+}
+
+// --- the wait for the trace test's next line
+
+bool CEngineMiscTestPage::AwaitsTraceLine() const
+{
+    switch (m_nTraceTest) {
+    case kTraceFrontPanel:
+        return m_nFrontPanelStep >= kPanelFirstStep && m_nFrontPanelStep < kPanelResetStep;
+    case kTraceSupply:
+        return true;
+    case kTraceCard:
+        return CardStepAwaitsLine(m_nCardStep);
+    case kTraceSerialLoopback:
+    case kTraceModuleBusLoopback:
+        return !m_bLoopbackEnded;
+    default:
+        return false;
+    }
+}
+
+CEngineMiscTestPage::TraceProgress CEngineMiscTestPage::Progress() const
+{
+    return {m_nTraceTest, m_nFrontPanelStep, m_nCardStep, m_sSupplyReading, m_bLoopbackEnded};
+}
+
+void CEngineMiscTestPage::PauseLineWait()
+{
+    m_LineWait->stop();
+}
+
+void CEngineMiscTestPage::AwaitNextLine(bool afresh)
+{
+    if (!AwaitsTraceLine()) {
+        m_LineWait->stop();
+        return;
+    }
+    const std::int64_t now = plat::clock().nowMs();
+    if (afresh)
+        m_LineDeadline = now + kTraceLineTimeoutMs;
+    m_LineWait->start(static_cast<std::uint32_t>(std::max<std::int64_t>(m_LineDeadline - now, 0)));
+}
+
+void CEngineMiscTestPage::OnTraceLineMissing()
+{
+    if (!AwaitsTraceLine())
+        return;
+    const QString test = MiscTraceTestName(m_nTraceTest);
+    m_nTraceTest = kTraceNone;
+    m_bLoopbackEnded = true;
+    ReportNoTraceAnswer(test, this);
 }
 
 // --- timed steps
@@ -249,48 +329,66 @@ void CEngineMiscTestPage::OnMemoryTest()
 
 void CEngineMiscTestPage::OnLoopbackTest()
 {
+    PauseLineWait();
+    SetTestBox(IDC_PORTS_TESTED, false);
+    m_bLoopbackEnded = false;
     m_nTraceTest = kTraceModuleBusLoopback;
     SendTest(kMiscModuleBusLoopback);
+    AwaitNextLine(true);
 }
 
 void CEngineMiscTestPage::OnFrontPanelTest()
 {
+    PauseLineWait();
+    SetTestBox(IDC_FRONT_PANEL_TESTED, false);
     m_nTraceTest = kTraceFrontPanel;
     Subscribe();
     m_nFrontPanelStep = kPanelFirstStep;
     SendTest(kMiscFrontPanelTest);
     ShowMiscTestBox(*FrontPanelPrompt(kPanelFirstStep), this);
+    AwaitNextLine(true);
 }
 
 void CEngineMiscTestPage::OnVBattTest()
 {
+    PauseLineWait();
+    SetTestBox(IDC_VBATT_TESTED, false);
     m_Meter.SetupMeterVolts();
+    if (m_Meter.GivenUp())
+        return;
     Subscribe();
     CxCfGet(m_Window.Handle(), kMiscReferenceItem);
     m_nTraceTest = kTraceSupply;
     ShowMiscTestBox(QStringLiteral("Connect Meter to TP18  and click Ok"), this);
     SendTest(kMiscSupplyTest);
+    AwaitNextLine(true);
 }
 
 void CEngineMiscTestPage::OnLithiumTest()
 {
-    RunLithiumTestDialog(this);
+    SetTestBox(IDC_LITHIUM_TESTED, false);
+    SetTestBox(IDC_LITHIUM_TESTED, RunLithiumTestDialog(this));
 }
 
 void CEngineMiscTestPage::OnCfCardTest()
 {
+    PauseLineWait();
+    SetTestBox(IDC_CF_CARD_TESTED, false);
     Subscribe();
     m_nTraceTest = kTraceCard;
     m_nCardStep = kCardFirstStep;
     RunCardStep();
+    AwaitNextLine(true);
 }
 
 void CEngineMiscTestPage::OnDigitalInputsTest()
 {
+    PauseLineWait();
+    SetTestBox(IDC_DIGITAL_INPUTS_TESTED, false);
     m_nTraceTest = kTraceDigitalInputs;
     // The dialog takes the trace text for itself while it is open; the
     // page's next test asks for it back.
-    RunFrequencyTestDialog(m_Services, this);
+    SetTestBox(IDC_DIGITAL_INPUTS_TESTED, RunFrequencyTestDialog(m_Services, this));
 }
 
 // --- what the logger answers
@@ -310,6 +408,14 @@ void CEngineMiscTestPage::OnReply(const CReplyMessage& reply)
 
 void CEngineMiscTestPage::OnTraceLine(const std::string& line)
 {
+    PauseLineWait();
+    const TraceProgress before = Progress();
+    HandleTraceLine(line);
+    AwaitNextLine(Progress() != before);
+}
+
+void CEngineMiscTestPage::HandleTraceLine(const std::string& line)
+{
     switch (m_nTraceTest) {
     case kTraceFrontPanel:
         OnFrontPanelLine(line);
@@ -326,9 +432,12 @@ void CEngineMiscTestPage::OnTraceLine(const std::string& line)
     case kTraceSerialLoopback:
         switch (SerialLoopbackResult(line)) {
         case LoopbackResult::Passed:
+            m_bLoopbackEnded = true;
+            SetTestBox(IDC_PORTS_TESTED, true);
             ShowMiscTestBox(QStringLiteral("Serial Port Loopback Passed"), this);
             break;
         case LoopbackResult::Failed:
+            m_bLoopbackEnded = true;
             ShowMiscTestBox(QStringLiteral("Failed"), this);
             break;
         case LoopbackResult::None:
@@ -344,6 +453,7 @@ void CEngineMiscTestPage::OnTraceLine(const std::string& line)
             SendTest(kMiscSerialLoopback);
             break;
         case LoopbackResult::Failed:
+            m_bLoopbackEnded = true;
             ShowMiscTestBox(QStringLiteral("TBus Loopback Failed"), this);
             break;
         case LoopbackResult::None:
@@ -377,6 +487,7 @@ void CEngineMiscTestPage::EnterFrontPanelStep(int step)
     if (const std::optional<std::string_view> prompt = FrontPanelPrompt(step)) {
         ShowMiscTestBox(*prompt, this);
     } else if (step == kPanelResetStep) {
+        SetTestBox(IDC_FRONT_PANEL_TESTED, true);
         ShowMiscTestBox(QStringLiteral("Press and release \"Stop\" and \"Reset\" buttons at the same time. "
                                        "Ensure logger resets"),
                         this);
@@ -410,9 +521,15 @@ void CEngineMiscTestPage::OnSupplyLine(const std::string& line)
 
     // A meter of its own for this measurement; the first reading settles it.
     CGpibMeter meter;
+    meter.SetOwner(this, &m_Window);
     meter.SetupMeterVolts();
-    meter.ReadMeter();
-    const double meterVolts = meter.ReadMeter();
+    if (meter.GivenUp())
+        return;
+    const double meterVolts = meter.ReadMeterTwice(QStringLiteral("VBatt Accuracy Test"));
+    if (meter.GivenUp())
+        return;
+    // The operator judges the error; the test is done once both sides read.
+    SetTestBox(IDC_VBATT_TESTED, !meter.ReadingFailed() && SupplyErrorPercent(logger, meterVolts).has_value());
     ShowMiscTestBox(SupplyReport(meterVolts, logger), this);
 }
 
@@ -435,6 +552,8 @@ void CEngineMiscTestPage::RunCardStep()
         ShowMiscTestBox(QStringLiteral("Error Unknown Case"), this);
         return;
     }
+    if (m_nCardStep == kCardCompleteStep)
+        SetTestBox(IDC_CF_CARD_TESTED, true);
     if (action->promptFirst && !action->prompt.empty())
         ShowMiscTestBox(action->prompt, this);
     m_nCardStep = action->nextStep;

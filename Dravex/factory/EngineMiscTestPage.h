@@ -4,7 +4,10 @@
 // module-bus loopbacks, the front-panel buttons, the supply voltage against
 // the bench meter, the memory card). The logger reports on its display or
 // in its trace text, which the page reads by the test running; the page has
-// no log and reports in message boxes. The operator checks the boxes.
+// no log and reports in message boxes. A test that reads trace text ends
+// after 30 s without its next line. The operator checks the boxes; a test
+// the page can judge clears its box as it starts and checks it only when it
+// passes.
 
 #include "FactoryPageWindow.h"
 #include "FactoryServices.h"
@@ -81,6 +84,8 @@ public:
     // A timed sequence waits for its next step: the page's buttons are off
     // meanwhile.
     bool IsWaiting() const;
+    // The trace test under way waits for its next line.
+    bool AwaitsTraceLine() const;
 
     int m_bOutputsTested = 1;
     int m_bLcdTested = 1;
@@ -109,8 +114,11 @@ private:
     };
 
     void ReadBoxes();
+    // A test's box checked or cleared by the page, and the wizard buttons.
+    void SetTestBox(int id, bool checked);
     void OnReply(const CReplyMessage& reply);
     void OnTraceLine(const std::string& line);
+    void HandleTraceLine(const std::string& line);
     void OnFrontPanelLine(const std::string& line);
     void OnSupplyLine(const std::string& line);
     void OnCardLine(const std::string& line);
@@ -119,6 +127,23 @@ private:
     void RunCardStep();
     void Subscribe();
     void SendTest(std::uint16_t command);
+
+    // The wait for the trace test's next line: stopped while a line or a
+    // button is handled (its boxes wait for the operator), then 30 s
+    // afresh when the test moved on, else what was left of them.
+    void PauseLineWait();
+    void AwaitNextLine(bool afresh);
+    void OnTraceLineMissing();
+    // What says whether a line moved the test on.
+    struct TraceProgress {
+        int test;
+        int panelStep;
+        int cardStep;
+        std::string supply;
+        bool loopbackEnded;
+        bool operator==(const TraceProgress&) const = default;
+    };
+    TraceProgress Progress() const;
 
     // Runs steps in order, each after its wait; the buttons are off until
     // the last has run.
@@ -131,6 +156,10 @@ private:
     TraceSubscription m_Trace;
     CGpibMeter m_Meter;
     plat::ui::ClockTimer* m_StepTimer;
+    plat::ui::ClockTimer* m_LineWait;
+    std::int64_t m_LineDeadline = 0;
+    // The loopback test has its result (or gave up).
+    bool m_bLoopbackEnded = true;
     std::deque<TimedStep> m_Steps;
     bool m_bRunningSteps = false;
     std::vector<QPushButton*> m_Buttons;

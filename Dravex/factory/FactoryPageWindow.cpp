@@ -12,12 +12,49 @@
 #include <memory>
 #include <span>
 
+namespace {
+
+// Posted to itself when a hold ends: the kept messages are handled then.
+constexpr std::uint32_t WM_FACTORY_HANDLE_HELD = plat::WM_USER + 0x1F0;
+
+}  // namespace
+
 CFactoryPageWindow::CFactoryPageWindow(Handlers handlers)
     : m_Handlers(std::move(handlers)), m_Window([this](plat::Message& m) { WindowProc(m); })
 {
 }
 
+void CFactoryPageWindow::Hold(bool hold)
+{
+    m_bHolding = hold;
+    if (!hold && !m_Held.empty())
+        plat::postMessage(m_Window.handle(), WM_FACTORY_HANDLE_HELD, 0, 0);
+}
+
 void CFactoryPageWindow::WindowProc(plat::Message& m)
+{
+    if (m.message == WM_FACTORY_HANDLE_HELD) {
+        HandleHeld();
+        return;
+    }
+    // Those that come while kept ones wait go after them.
+    if (m_bHolding || !m_Held.empty()) {
+        m_Held.push_back(std::move(m));
+        return;
+    }
+    Handle(m);
+}
+
+void CFactoryPageWindow::HandleHeld()
+{
+    while (!m_bHolding && !m_Held.empty()) {
+        plat::Message next = std::move(m_Held.front());
+        m_Held.pop_front();
+        Handle(next);
+    }
+}
+
+void CFactoryPageWindow::Handle(plat::Message& m)
 {
     if (DispatchCommsMessage(
             m,
@@ -77,4 +114,13 @@ void ReportCommsTimeout(std::uint16_t code, TimeoutReport report, QWidget* paren
     }
     plat::ui::messageBox(QStringLiteral("** TIMEOUT **"), QStringLiteral("Communication Timeout"),
                          plat::ui::Buttons::Ok, plat::ui::Icon::Error, parent);
+}
+
+void ReportNoTraceAnswer(const QString& test, QWidget* parent)
+{
+    plat::ui::messageBox(QStringLiteral("%1: no answer from the logger.\n\n"
+                                        "Its trace text did not come within %2 s; the test has ended.")
+                             .arg(test)
+                             .arg(kTraceLineTimeoutMs / 1000),
+                         test, plat::ui::Buttons::Ok, plat::ui::Icon::Error, parent);
 }

@@ -7,7 +7,10 @@
 #include "plat/Message.h"
 #include "plat/ui/QtWindow.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -32,11 +35,22 @@ public:
 
     plat::WindowHandle Handle() const { return m_Window.handle(); }
 
+    // While held, the messages that come are kept in order; once the hold
+    // ends they reach the handlers from the event loop, before any that
+    // come later. A step that waits for the bench meter holds them, so that
+    // the reply to a request sent before its reading is handled after it.
+    void Hold(bool hold);
+    bool IsHolding() const { return m_bHolding; }
+
 private:
     void WindowProc(plat::Message& m);
+    void Handle(plat::Message& m);
+    void HandleHeld();
 
     Handlers m_Handlers;
     plat::ui::QtWindow m_Window;
+    bool m_bHolding = false;
+    std::deque<plat::Message> m_Held;
 };
 
 // The subscription of a window to the logger's trace text: the logger is
@@ -68,3 +82,10 @@ enum class TimeoutReport { Box, WorkspaceFirst };
 // "** TIMEOUT **" titled "Communication Timeout" (error icon), as report
 // says; code is the request's message code.
 void ReportCommsTimeout(std::uint16_t code, TimeoutReport report, QWidget* parent);
+
+// How long a test that reads the logger's trace text waits for its next
+// line before it ends, on the platform clock.
+constexpr std::uint32_t kTraceLineTimeoutMs = 30000;
+// The end of such a test without its line: "<test>: no answer from the
+// logger ...", titled with the test's name (error icon).
+void ReportNoTraceAnswer(const QString& test, QWidget* parent);

@@ -7,6 +7,7 @@
 #include "FrequencyTest.h"
 #include "TraceLine.h"
 
+#include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
@@ -43,12 +44,23 @@ QHBoxLayout* FrequencyLithiumButtons(QDialog* dialog)
     return row;
 }
 
+QChar FrequencyChannelLetter(int channel)
+{
+    return QLatin1Char(static_cast<char>('A' + channel));
+}
+
 }  // namespace
 
 CFrequencyTestDialog::CFrequencyTestDialog(std::function<void(plat::WindowHandle)> setTraceWindow, QWidget* parent)
-    : CCommsDialog(parent), m_SetTraceWindow(std::move(setTraceWindow)), m_Log(CreateFactoryLog(IDC_LOG))
+    : CCommsDialog(parent),
+      m_SetTraceWindow(std::move(setTraceWindow)),
+      m_Log(CreateFactoryLog(IDC_LOG)),
+      m_LineWait(new plat::ui::ClockTimer(this))
 {
     setWindowTitle(QStringLiteral("Frequency Test"));
+    m_Meter.SetOwner(this);
+    m_LineWait->setSingleShot(true);
+    connect(m_LineWait, &plat::ui::ClockTimer::timeout, this, [this] { OnLineMissing(); });
     // The first prompt stands in front of the dialog, not before it.
     InitWhenRunning();
     m_Log->setParent(this);
@@ -68,26 +80,57 @@ void CFrequencyTestDialog::OnInitDialog()
         m_SetTraceWindow(GetCommsWindow());
     m_nState = kAskChannel;
     m_nChannel = 0;
+    m_nChannelsPassed = 0;
     RunStep();
+}
+
+bool CFrequencyTestDialog::Passed() const
+{
+    return m_nState == kComplete && m_nChannelsPassed == kFrequencyChannels;
+}
+
+bool CFrequencyTestDialog::AwaitsLine() const
+{
+    return m_nState == kWaitFrequencies || m_nState == kWaitMeter;
+}
+
+void CFrequencyTestDialog::OnLineMissing()
+{
+    if (IsEnded() || m_bInStep || !AwaitsLine())
+        return;
+    AppendLogLine(m_Log, QStringLiteral("Channel %1: no answer from the logger").arg(FrequencyChannelLetter(m_nChannel)));
+    AppendLogLine(m_Log, QStringLiteral("***********FAILED**********"));
+    m_nState = kComplete;
+    ReportNoTraceAnswer(windowTitle(), this);
 }
 
 void CFrequencyTestDialog::RunStep()
 {
+    // The operator's boxes take their time: the wait for a line starts
+    // once the step is done.
+    m_LineWait->stop();
     m_bInStep = true;
     if (m_nState == kAskChannel) {
         plat::ui::messageBox(QStringLiteral("Set frequency generator to 10K and channel to %1")
-                                 .arg(QChar(QLatin1Char(static_cast<char>('A' + m_nChannel)))),
+                                 .arg(FrequencyChannelLetter(m_nChannel)),
                              QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok, plat::ui::Icon::None,
                              this);
         m_nState = kWaitFrequencies;
         CxHTest(GetCommsWindow(), kFrequencyTraceTest);
     } else if (m_nState == kWaitMeter) {
-        const double meter = m_Meter.ReadMeter();
+        const double meter =
+            m_Meter.ReadMeter(QStringLiteral("Frequency Test, channel %1").arg(FrequencyChannelLetter(m_nChannel)));
+        if (m_Meter.GivenUp()) {
+            m_bInStep = false;
+            return;
+        }
         const double error = FrequencyErrorPercent(m_fLoggerFrequency, meter);
         AppendLogLine(m_Log, QString::asprintf("Meter = %f Logger = %f Error= %f%%", meter,
                                                double{m_fLoggerFrequency}, error));
-        AppendLogLine(m_Log, FrequencyErrorPasses(error) ? QStringLiteral("*******Passed*********")
-                                                         : QStringLiteral("***********FAILED**********"));
+        const bool passed = FrequencyErrorPasses(error);
+        m_nChannelsPassed += passed ? 1 : 0;
+        AppendLogLine(m_Log, passed ? QStringLiteral("*******Passed*********")
+                                    : QStringLiteral("***********FAILED**********"));
         if (m_nChannel == kFrequencyChannels - 1) {
             m_nState = kComplete;
             m_nChannel = 0;
@@ -100,6 +143,8 @@ void CFrequencyTestDialog::RunStep()
         }
     }
     m_bInStep = false;
+    if (AwaitsLine() && !m_LineWait->isActive())
+        m_LineWait->start(kTraceLineTimeoutMs);
 }
 
 void CFrequencyTestDialog::OnTraceLine(const std::string& line)
@@ -112,6 +157,7 @@ void CFrequencyTestDialog::OnTraceLine(const std::string& line)
             return;
         m_fLoggerFrequency = *frequency;
         m_nState = kWaitMeter;
+        m_LineWait->start(kTraceLineTimeoutMs);
     } else if (m_nState == kWaitMeter) {
         RunStep();
     }
@@ -158,6 +204,11 @@ CLithiumTestDialog::CLithiumTestDialog(QWidget* parent) : CCommsDialog(parent)
     layout->addLayout(buttons);
 }
 
+bool CLithiumTestDialog::ShowsGood() const
+{
+    return m_State->text() == QStringLiteral("Good");
+}
+
 void CLithiumTestDialog::OnInitDialog()
 {
     m_bPolling = true;
@@ -194,14 +245,16 @@ void CLithiumTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
     ReportCommsTimeout(code, TimeoutReport::Box, this);
 }
 
-int RunFrequencyTestDialog(const FactoryServices& services, QWidget* parent)
+bool RunFrequencyTestDialog(const FactoryServices& services, QWidget* parent)
 {
     CFrequencyTestDialog dialog(services.setTraceWindow, parent);
-    return dialog.exec();
+    dialog.exec();
+    return dialog.Passed();
 }
 
-int RunLithiumTestDialog(QWidget* parent)
+bool RunLithiumTestDialog(QWidget* parent)
 {
     CLithiumTestDialog dialog(parent);
-    return dialog.exec();
+    dialog.exec();
+    return dialog.ShowsGood();
 }

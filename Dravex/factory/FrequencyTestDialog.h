@@ -4,7 +4,8 @@
 //
 // "Frequency Test": the operator feeds 10 kHz into each input in turn; the
 // logger reports the four frequencies it measures as trace text, and each
-// channel's value is compared with the bench meter's reading.
+// channel's value is compared with the bench meter's reading. Without the
+// logger's line for 30 s the test ends, failed.
 //
 // "Lithium Test Dialog": polls the logger's state while it is open and
 // shows whether the battery is good or low.
@@ -19,6 +20,10 @@
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace plat::ui {
+class ClockTimer;
+}
+
 class CFrequencyTestDialog : public CCommsDialog {
 public:
     enum { IDC_LOG = 1148 };
@@ -31,6 +36,10 @@ public:
 
     int TestStateNow() const { return m_nState; }
     int Channel() const { return m_nChannel; }
+    // Every channel was compared and passed.
+    bool Passed() const;
+    // The test waits for the logger's next trace line.
+    bool AwaitsLine() const;
 
 protected:
     void OnInitDialog() override;
@@ -41,12 +50,15 @@ protected:
 private:
     void OnTraceLine(const std::string& line);
     void RunStep();
+    void OnLineMissing();
 
     std::function<void(plat::WindowHandle)> m_SetTraceWindow;
     CGpibMeter m_Meter;
     QPlainTextEdit* m_Log;
+    plat::ui::ClockTimer* m_LineWait;
     int m_nState = 0;
     int m_nChannel = 0;
+    int m_nChannelsPassed = 0;
     float m_fLoggerFrequency = 0;
     // A step is running: it may show a box, whose loop would otherwise run
     // the step again for a line that comes meanwhile.
@@ -61,6 +73,8 @@ public:
     explicit CLithiumTestDialog(QWidget* parent = nullptr);
 
     bool IsPolling() const { return m_bPolling; }
+    // The battery was last shown "Good".
+    bool ShowsGood() const;
 
 protected:
     void OnInitDialog() override;
@@ -75,6 +89,7 @@ private:
 };
 
 // What the function test page calls: each dialog run modally over parent;
-// the dialog's result.
-int RunFrequencyTestDialog(const FactoryServices& services, QWidget* parent);
-int RunLithiumTestDialog(QWidget* parent);
+// whether the test passed (every input within its limit; the battery
+// last shown good).
+bool RunFrequencyTestDialog(const FactoryServices& services, QWidget* parent);
+bool RunLithiumTestDialog(QWidget* parent);

@@ -1,20 +1,31 @@
 #pragma once
 // The factory's bench multimeter. Every factory page or dialog that compares
-// the logger with the meter owns one: it is set up when its owner is made
-// and speaks SCPI to the meter through ScpiMeterLink, the GPIB library's
-// calls over a network socket or a serial line ("BKW.ini" [BenchMeter]).
-// Failures are told in message boxes and the caller's step goes on: a
-// failed reading is 0. Each reading blocks the calling thread for 100 ms
-// and at most the 30 s time-out, on the platform clock. The meters of one
-// address share one connection: a serial port is open for one user only,
-// and many instruments serve one network client at a time.
+// the logger with the meter owns one and speaks SCPI to the meter through
+// ScpiMeterLink, the GPIB library's calls over a network socket or a serial
+// line ("BKW.ini" [BenchMeter]). Failures are told in message boxes and the
+// caller's step goes on: a failed reading is 0, and its box names the step
+// and why. A meter without an address says so, with the settings file's
+// path and key, when a step first needs it.
+//
+// A reading takes 100 ms and at most the 30 s time-out, on the platform
+// clock. On the GUI thread the waits handle events (the windows repaint)
+// with the owner's controls and wizard buttons off and its logger messages
+// kept for after the reading; closing the owner's window gives the wait up
+// without a word (GivenUp). The meters of one address share one connection:
+// a serial port is open for one user only, and many instruments serve one
+// network client at a time.
 
 #include "ScpiMeterLink.h"
 
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
+
+class CFactoryPageWindow;
+class QWidget;
 
 class CGpibMeter {
 public:
@@ -23,7 +34,13 @@ public:
     CGpibMeter(const CGpibMeter&) = delete;
     CGpibMeter& operator=(const CGpibMeter&) = delete;
 
-    // 0 with a meter address in the settings; 1 without one, told in a box.
+    // The window whose steps use the meter (the parent of its boxes, off
+    // while the meter is waited for, its closing the end of a wait) and the
+    // page window whose messages are kept meanwhile; either may be null.
+    void SetOwner(QWidget* owner, CFactoryPageWindow* messages = nullptr);
+
+    // 0 with a meter address in the settings; 1 without one (told when a
+    // step first needs the meter).
     int BindLibrary();
 
     // 0, or -1 when the meter could not be reached (told in a box).
@@ -33,8 +50,16 @@ public:
     int ConfigureVolts();
     int ConfigureFrequency();
 
-    // One reading in the unit the meter is set to; 0 when it failed.
-    double ReadMeter();
+    // One reading in the unit the meter is set to, for step (named in the
+    // box of a failure); 0 when it failed.
+    double ReadMeter(const QString& step);
+    // Two readings, the second kept: the first after a change settles the
+    // meter. A first reading that fails ends it (one box, 0).
+    double ReadMeterTwice(const QString& step);
+    // The last reading failed or was given up: it counted as 0.
+    bool ReadingFailed() const { return m_bReadingFailed; }
+    // The last operation was given up because its owner's window closed.
+    bool GivenUp() const { return m_bGivenUp; }
 
     // The command and a line feed: 0 when all of it went out, else 1.
     int WriteCommand(const char* command);
@@ -46,15 +71,32 @@ public:
     const ScpiMeterLink* Link() const { return m_pLink.get(); }
 
 private:
-    // The meter's descriptor anew; false after the box with errorText.
-    bool OpenDevice(const QString& errorText);
-    // "ERROR: Meter Not Found" when no connection stands; else the input
-    // not yet read is discarded.
-    bool CheckListener();
-    int Configure(const QString& errorText, const char* command);
+    class Operation;
+
+    // The meter's descriptor anew.
+    bool OpenDevice();
+    // Whether a connection stands (connecting when none does); the input
+    // not yet read is then discarded.
+    bool Listening();
+    // An operation that opens the device (and with checkListener finds the
+    // meter) and then runs commands: 0, or -1 after the box with errorText
+    // (none when the wait was given up).
+    int Configure(const QString& errorText, bool checkListener, const std::function<void()>& commands);
+    // "READ?" and its answer: why no reading came, empty when one did.
+    QString TakeReading(double& reading);
+    // Without an address: the box that says so, the first time one of the
+    // meters alive needs it.
+    void TellNotSetUp();
+    void ShowReadingFailure(const QString& step, const QString& why);
 
     const std::string m_SettingsFile;
+    MeterAddress m_Address;
     std::shared_ptr<ScpiMeterLink> m_pLink;  // null when no meter is set up
+    std::shared_ptr<bool> m_pNotSetUpTold;   // shared by the meters without one
     int m_nBoard = 0;
     int m_nDevice = -1;
+    QPointer<QWidget> m_Owner;
+    CFactoryPageWindow* m_pMessages = nullptr;
+    bool m_bReadingFailed = false;
+    bool m_bGivenUp = false;
 };

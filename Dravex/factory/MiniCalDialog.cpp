@@ -56,6 +56,7 @@ QPushButton* MiniCalButton(const char* text, int id, QWidget* parent)
 CMiniCalDialog::CMiniCalDialog(QWidget* parent) : CCommsDialog(parent), m_Log(CreateFactoryLog(IDC_LOG))
 {
     setWindowTitle(QStringLiteral("VU-Vaze Calibration"));
+    m_Meter.SetOwner(this);
 
     auto* reference = new QGroupBox(QStringLiteral("2.5V Reference"), this);
     auto* referenceGrid = new QGridLayout(reference);
@@ -134,7 +135,12 @@ void CMiniCalDialog::OnReadReferenceMeter()
 {
     CxHTest(GetCommsWindow(), kMiniReferenceTest);
     m_Meter.SetupMeterVolts();
-    m_Reference->setText(QString::asprintf("%f", m_Meter.ReadMeter()));
+    if (m_Meter.GivenUp())
+        return;
+    // A failed reading is told, and written as the 0 it counts as.
+    const double reading = m_Meter.ReadMeter(QStringLiteral("2.5V Reference, Read Meter"));
+    if (!m_Meter.GivenUp())
+        m_Reference->setText(QString::asprintf("%f", reading));
 }
 
 void CMiniCalDialog::RefuseValue(const QString& text)

@@ -159,9 +159,10 @@ TEST(MeterPeer, AnswersWithTheFaultsAskedFor)
         {Answer::Reading, "+2.00000000E+00\n"},
         {Answer::NoLineEnd, "+2.00000000E+00"},
         {Answer::Oversized, "+2.00000000E+00,+2.00000000E+00,+2.00000000E+00\n"},
-        {Answer::Garbage, "Error\n"},
+        {Answer::Garbage, "ABC?!\n"},
         {Answer::Overload, "+9.90000000E+37\n"},
         {Answer::Cut, "+2.000"},
+        {Answer::CutAfterRead, ""},
     };
     for (const Case& c : cases) {
         metersim::MeterPeer peer;

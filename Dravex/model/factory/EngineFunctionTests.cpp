@@ -88,9 +88,9 @@ std::optional<CardStepAction> CardStepOnEntry(int step)
         return CardStepAction{"Eject CF card from logger, then click Ok", true, 4, false};
     case 5:
         return CardStepAction{"Insert CF card back into logger, then click Ok", false, 6, false};
-    case 9:
+    case kCardCompleteStep:
         return CardStepAction{"Test Complete", false, 1, false};
-    case 10:
+    case kCardFailedStep:
         return CardStepAction{"Test Failed", false, 1, false};
     case 2: case 4: case 6: case 7: case 8:
         // Waiting for the logger's trace text.
@@ -98,6 +98,14 @@ std::optional<CardStepAction> CardStepOnEntry(int step)
     default:
         return std::nullopt;
     }
+}
+
+bool CardStepAwaitsLine(int step)
+{
+    for (const CardWaitRow& row : kCardWaits)
+        if (row.step == step)
+            return true;
+    return false;
 }
 
 CardLineOutcome ReadCardLine(int step, std::string_view line)

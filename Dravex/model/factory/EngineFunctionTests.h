@@ -34,6 +34,7 @@ int FrontPanelNextStep(int step, std::string_view state);
 // --- memory card: the card step, run when entered.
 
 constexpr int kCardFirstStep = 1;
+constexpr int kCardCompleteStep = 9;
 constexpr int kCardFailedStep = 10;
 
 struct CardStepAction {
@@ -48,6 +49,8 @@ struct CardStepAction {
 
 // What entering step does; none for a step the test does not have.
 std::optional<CardStepAction> CardStepOnEntry(int step);
+// The card test waits in step for the logger's trace text.
+bool CardStepAwaitsLine(int step);
 
 // A card trace line in step: an error line (it is shown as it stands and
 // fails the test), the step it moves to, or nothing.

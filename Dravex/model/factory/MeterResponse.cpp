@@ -28,8 +28,13 @@ bool MeterResponseUsable(std::size_t count, int status)
 
 double ParseMeterReading(std::string_view response, int status)
 {
+    return MeterReadingValue(response, status).value_or(0);
+}
+
+std::optional<double> MeterReadingValue(std::string_view response, int status)
+{
     if (!MeterResponseUsable(response.size(), status))
-        return 0;
+        return std::nullopt;
     std::string_view text = response.substr(0, response.size() - 1);
     if (const auto zero = text.find('\0'); zero != std::string_view::npos)
         text = text.substr(0, zero);
@@ -49,7 +54,7 @@ double ParseMeterReading(std::string_view response, int status)
         end = fracEnd;
     }
     if (intEnd == start && fracDigits == 0)
-        return 0;
+        return std::nullopt;
     // An exponent counts only with its digits.
     if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
         std::size_t e = end + 1;
@@ -66,6 +71,6 @@ double ParseMeterReading(std::string_view response, int status)
     double value = 0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-        return 0;
+        return std::nullopt;
     return negative ? -value : value;
 }

@@ -65,6 +65,55 @@ std::int64_t ScpiMeterLink::Deadline(int ud) const
     return timeout <= 0 ? -1 : plat::clock().nowMs() + timeout;
 }
 
+ScpiMeterLink::WaitEnd ScpiMeterLink::Wait(int fd, short events, std::int64_t deadline)
+{
+    if (m_Waiter)
+        return m_Waiter(fd, events, deadline);
+    if (fd < 0) {
+        plat::sleepOnClock(deadline - plat::clock().nowMs());
+        return WaitEnd::Ready;
+    }
+    switch (plat::waitForFd(fd, events, deadline)) {
+    case plat::FdWaitResult::Ready:
+        return WaitEnd::Ready;
+    case plat::FdWaitResult::TimedOut:
+        return WaitEnd::TimedOut;
+    case plat::FdWaitResult::Failed:
+        break;
+    }
+    return WaitEnd::Failed;
+}
+
+int ScpiMeterLink::FinishWait(WaitEnd end)
+{
+    switch (end) {
+    case WaitEnd::TimedOut:
+        return Finish(0, Problem::TimedOut);
+    case WaitEnd::GivenUp:
+        return Finish(0, Problem::GivenUp);
+    case WaitEnd::Ready:
+    case WaitEnd::Failed:
+        break;
+    }
+    Disconnect();
+    return Finish(0, Problem::ConnectionLost);
+}
+
+bool ScpiMeterLink::Pause(std::int64_t ms)
+{
+    if (ms <= 0)
+        return true;
+    return Wait(-1, 0, plat::clock().nowMs() + ms) != WaitEnd::GivenUp;
+}
+
+bool ScpiMeterLink::Claim()
+{
+    if (m_Claimed)
+        return false;
+    m_Claimed = true;
+    return true;
+}
+
 int ScpiMeterLink::ibdev(int, int, int, int tmo, int, int)
 {
     m_Count = 0;
@@ -153,7 +202,7 @@ bool ScpiMeterLink::ConnectTcp(std::int64_t deadline)
             error = errno;
             if (error == EINPROGRESS) {
                 socklen_t length = sizeof error;
-                if (plat::waitForFd(fd, POLLOUT, deadline) != plat::FdWaitResult::Ready ||
+                if (Wait(fd, POLLOUT, deadline) != WaitEnd::Ready ||
                     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
                     error = error == EINPROGRESS ? ETIMEDOUT : error;
             }
@@ -312,13 +361,9 @@ int ScpiMeterLink::ibwrt(int ud, const void* bytes, long count)
         m_Count += n;
         if (m_Count == count)
             break;
-        const plat::FdWaitResult w = plat::waitForFd(m_Fd, POLLOUT, deadline);
-        if (w == plat::FdWaitResult::TimedOut)
-            return Finish(0, Problem::TimedOut);
-        if (w == plat::FdWaitResult::Failed) {
-            Disconnect();
-            return Finish(0, Problem::ConnectionLost);
-        }
+        const WaitEnd end = Wait(m_Fd, POLLOUT, deadline);
+        if (end != WaitEnd::Ready)
+            return FinishWait(end);
     }
     return Finish(kIbCmpl | kIbEnd, Problem::None);
 }
@@ -331,8 +376,9 @@ int ScpiMeterLink::ibrd(int ud, void* buffer, long count)
     if (count <= 0 || !buffer)
         return Finish(0, Problem::BadArgument);
     const std::int64_t deadline = Deadline(ud);
-    if (!Connect(deadline))
-        return Finish(0, Problem::NotConnected);
+    const bool wasConnected = m_Fd >= 0;
+    if (!ConnectionStands())
+        return Finish(0, wasConnected ? Problem::ConnectionLost : Problem::NotConnected);
     auto* out = static_cast<std::uint8_t*>(buffer);
     for (;;) {
         // Hand over what has come, up to the message's line feed.
@@ -359,12 +405,8 @@ int ScpiMeterLink::ibrd(int ud, void* buffer, long count)
             m_Pending.insert(m_Pending.end(), chunk, chunk + n);
             continue;
         }
-        const plat::FdWaitResult w = plat::waitForFd(m_Fd, POLLIN, deadline);
-        if (w == plat::FdWaitResult::TimedOut)
-            return Finish(0, Problem::TimedOut);
-        if (w == plat::FdWaitResult::Failed) {
-            Disconnect();
-            return Finish(0, Problem::ConnectionLost);
-        }
+        const WaitEnd end = Wait(m_Fd, POLLIN, deadline);
+        if (end != WaitEnd::Ready)
+            return FinishWait(end);
     }
 }

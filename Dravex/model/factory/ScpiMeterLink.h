@@ -3,16 +3,21 @@
 // that the meter code makes, over SCPI on a raw TCP socket (port 5025) or a
 // serial line instead of a GPIB bus. A line feed ends every message both
 // ways. Every wait (connecting, writing, reading) has its deadline on the
-// platform clock. No windows: each call answers what happened.
+// platform clock and goes through the link's waiter. No windows: each call
+// answers what happened.
 //
 // Not thread-safe; the meter is used from one thread. Several owners may
-// share one link (one connection to the meter), each with its descriptors.
+// share one link (one connection to the meter), each with its descriptors;
+// an owner claims the link for an operation of several calls, so that
+// another owner's operation, started from the events a waiter handles,
+// finds it busy instead of mixing its commands in.
 
 #include "MeterAddress.h"
 
 #include "plat/serial/SerialPort.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +46,15 @@ public:
         NotConnected,    // connecting failed or was refused
         TimedOut,
         ConnectionLost,  // the meter closed the connection or the device went away
+        GivenUp,         // the waiter gave the wait up
     };
+
+    // How a wait ends.
+    enum class WaitEnd { Ready, TimedOut, Failed, GivenUp };
+    // Waits until fd shows one of events (or an error or hang-up) or the
+    // platform clock reaches deadlineMs (< 0: no deadline); with fd < 0 it
+    // waits for the deadline alone, which then ends it as Ready.
+    using Waiter = std::function<WaitEnd(int fd, short events, std::int64_t deadlineMs)>;
 
     explicit ScpiMeterLink(MeterAddress address);
     ~ScpiMeterLink();
@@ -65,8 +78,20 @@ public:
     // Writes count bytes; ibcnt() is how many went out.
     int ibwrt(int ud, const void* bytes, long count);
     // Reads up to and with a line feed, at most count bytes; ibcnt() is how
-    // many came. The rest of a longer message stays for the next read.
+    // many came. The rest of a longer message stays for the next read. A
+    // read never connects: with the connection gone (the meter closed it
+    // after the question) it fails at once, as there is nothing to wait for.
     int ibrd(int ud, void* buffer, long count);
+
+    // The waiter of the calls from now on; empty: the calling thread blocks
+    // (plat::waitForFd).
+    void SetWaiter(Waiter waiter) { m_Waiter = std::move(waiter); }
+    // ms on the platform clock through the waiter: false when it gave up.
+    bool Pause(std::int64_t ms);
+
+    // An operation of an owner: false while another owner's is under way.
+    bool Claim();
+    void Release() { m_Claimed = false; }
 
     int ibsta() const { return m_Status; }
     long ibcnt() const { return m_Count; }
@@ -84,6 +109,10 @@ private:
     void Disconnect();
     bool ConnectionStands();
     std::int64_t Deadline(int ud) const;
+    WaitEnd Wait(int fd, short events, std::int64_t deadline);
+    // The problem of a wait that did not end Ready (a failed one drops the
+    // connection).
+    int FinishWait(WaitEnd end);
     // -1 with errno set, 0 when nothing can move now, else bytes moved.
     long ReadSome(std::uint8_t* buffer, std::size_t count);
     long WriteSome(const std::uint8_t* bytes, std::size_t count);
@@ -103,4 +132,6 @@ private:
     int m_Status = 0;
     long m_Count = 0;
     Problem m_Problem = Problem::None;
+    Waiter m_Waiter;
+    bool m_Claimed = false;
 };

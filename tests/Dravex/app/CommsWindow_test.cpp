@@ -381,9 +381,8 @@ TEST_F(CommsWindowTest, ProductionUtilitiesRunsTheSheetThenTakesTheConnectionAga
     EXPECT_EQ(lines, std::vector<std::string>{"Supply [24.1]"});
     EXPECT_FALSE(view().GetConnected());
     EXPECT_NE(element(kPictureConnection)->GetBitmapId(), connectedCable);
-    // Only the engine pages' word on a bench meter that is not set up.
-    for (const QString& text : boxTexts())
-        EXPECT_TRUE(text.contains(QStringLiteral("Bench meter not set up"))) << text.toStdString();
+    // The sheet's first page needs no bench meter: nothing is said of one.
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
 }
 
 TEST_F(CommsWindowTest, ADownloadWhileWebFilesAreStillComingIsRefused)

@@ -104,4 +104,36 @@ TEST(Waiting, AClockMovedByAnotherThreadEndsAPumpingWait)
     EXPECT_GE(clk.nowMs(), 500);
 }
 
+TEST(Waiting, AWaitUntilEndsWhenDoneOrAtItsDeadlineHandlingEventsMeanwhile)
+{
+    coreTestApp();
+    plat::ManualClock clk;
+    plat::ScopedClock use(clk);
+    int handled = 0;
+    plat::ui::QtWindow win([&](plat::Message&) { ++handled; });
+
+    // Done by a message handled while waiting: before the deadline.
+    plat::postMessage(win.handle(), 0x5F5, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return handled == 1; }, 1000));
+    EXPECT_EQ(clk.nowMs(), 0);
+
+    // Never done: the clock ends it, events handled until then.
+    plat::postMessage(win.handle(), 0x5F5, 0, 0);
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { clk.advance(400); });
+    ticker.start(0);
+    EXPECT_FALSE(WaitUntil([] { return false; }, 1000));
+    ticker.stop();
+    EXPECT_EQ(handled, 2);
+    EXPECT_GE(clk.nowMs(), 1000);
+    EXPECT_LT(clk.nowMs(), 1400);
+
+    // Done already: nothing is handled.
+    plat::postMessage(win.handle(), 0x5F5, 0, 0);
+    EXPECT_TRUE(WaitUntil([] { return true; }, -1));
+    EXPECT_EQ(handled, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, 3);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -681,13 +682,62 @@ TEST_F(EngineAccuracyTest, ThePageSetsUpTheMeterAndItsBoxesDecideTheWizardButton
         Click(id);
         EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack | kWizardNext) << id;
     }
-    // A run leaves the boxes to the operator.
+    // A single test leaves the boxes to the operator.
     SingleTest("0", "3");
     ASSERT_TRUE(RunUntilLines("All Tests Complete"));
     EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack | kWizardNext);
     EXPECT_EQ(Accuracy().m_bPositiveComplete + Accuracy().m_bNegativeComplete + Accuracy().m_b3VPositiveComplete, 3);
     Click(AccuracyTestPage::IDC_CLEAR_LOG);
     EXPECT_EQ(LogText(), "\n");
+}
+
+TEST_F(EngineAccuracyTest, ARunChecksItsBoxOnlyWhenEveryInputPassed)
+{
+    struct Case {
+        const char* name;
+        int button;
+        int box;
+        std::set<ChannelRange> refused;  // readings the logger refuses
+        float channelC;                  // the 3.2 V range's reading; the meter reads 0.5
+        bool cancelled;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"positive, all passed", AccuracyTestPage::IDC_TEST_POSITIVE, AccuracyTestPage::IDC_POSITIVE_COMPLETE, {},
+         0.5f, false, true},
+        {"positive, one failed", AccuracyTestPage::IDC_TEST_POSITIVE, AccuracyTestPage::IDC_POSITIVE_COMPLETE,
+         {{1, 4}}, 0.5f, false, false},
+        {"positive, cancelled", AccuracyTestPage::IDC_TEST_POSITIVE, AccuracyTestPage::IDC_POSITIVE_COMPLETE, {},
+         0.5f, true, false},
+        {"negative, all passed", AccuracyTestPage::IDC_TEST_NEGATIVE, AccuracyTestPage::IDC_NEGATIVE_COMPLETE, {},
+         0.5f, false, true},
+        {"negative, one failed", AccuracyTestPage::IDC_TEST_NEGATIVE, AccuracyTestPage::IDC_NEGATIVE_COMPLETE,
+         {{0, 7}}, 0.5f, false, false},
+        {"3.2 V, both passed", AccuracyTestPage::IDC_TEST_3V_POSITIVE, AccuracyTestPage::IDC_3V_POSITIVE_COMPLETE,
+         {}, 0.5f, false, true},
+        {"3.2 V, out of limit", AccuracyTestPage::IDC_TEST_3V_POSITIVE,
+         AccuracyTestPage::IDC_3V_POSITIVE_COMPLETE, {}, 1.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.WithModel([&](LoggerModel& m) {
+            m.refusedReadings = c.refused;
+            m.calibratedReadings[{2, 9}] = {c.channelC};
+        });
+        // The box stands the other way before the run.
+        if (Control<QCheckBox>(c.box)->isChecked() == c.passed)
+            Click(c.box);
+        Click(AccuracyTestPage::IDC_CLEAR_LOG);
+        if (c.cancelled)
+            Script({kOperatorOk, kOperatorOk, kOperatorOk, kOperatorCancel});
+        Click(c.button);
+        ASSERT_TRUE(RunUntil([&] { return Accuracy().Range() == kAccuracyRangeDone && !Accuracy().IsWaiting(); }));
+        ASSERT_TRUE(peertest::RoundTrip());
+        EXPECT_EQ(Control<QCheckBox>(c.box)->isChecked(), c.passed);
+        EXPECT_EQ(m_Sheet->WizardButtons(), c.passed ? kWizardBack | kWizardNext : kWizardBack);
+        if (!Control<QCheckBox>(c.box)->isChecked())
+            Click(c.box);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // meter and sent as a chain of items 18, 21 and 15, and the cold-junction
 // offset measured from the logger's trace lines and sent as item 38; the
 // faults: values that do not fit their items, a chain that stops partway,
-// no temperature, no reference line, a DAC driven before the measurement.
+// no temperature, no reference line, a DAC driven before the measurement,
+// a logger that sends no trace lines, writes that would overlap.
 
 #include "EngineCalibrationFixture.h"
 #include "EnterTemperatureDialog.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -246,8 +249,11 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
     for (double v : {5.0, 4.99, 5.01, 4.98})
         meter.QueueReading(MeterFunction::VoltsDc, v);
     const std::size_t meterLines = meter.Lines().size();
+    boxes.clear();
     Click(Page::IDC_CALIBRATE_DAC);
     ASSERT_TRUE(RunUntil([] { return true; }));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked());
     EXPECT_EQ(Text(Page::IDC_DAC1_TEST_POINT), "5.000000");
     EXPECT_EQ(Text(Page::IDC_DAC1_TERMINAL_STRIP), "4.990000");
     EXPECT_EQ(Text(Page::IDC_DAC2_TEST_POINT), "5.010000");
@@ -269,19 +275,25 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
     EXPECT_EQ(HardwareTests(), (std::vector<B>{{0x0F, 0xE5}}));
     EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-engine-calibration-dac")).isEmpty());
 
-    // With a DAC driven the offset measurement takes no trace lines.
+    // With a DAC driven the page takes no trace lines: the offset cannot
+    // be measured, which is said before anything is asked or sent.
     Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
     ScriptColdJunction({"2.5 V [1.25]", "Cjc [0.4]"});
     AnswerTemperature("25.0");
+    const std::size_t subscriptions = traceWindows.size();
     Click(Page::IDC_MEASURE_OFFSET);
-    EXPECT_EQ(temperatureAsked, "Enter Temperature");
+    EXPECT_TRUE(temperatureAsked.isEmpty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Measure Offset");
+    EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith("The offset cannot be measured: a DAC has been driven on this page"))
+        << boxes.boxes()[0].text.toStdString();
     ASSERT_NO_FATAL_FAILURE(Settle());
-    clock.advance(13000);
-    ASSERT_NO_FATAL_FAILURE(Settle());
-    EXPECT_FALSE(Calibration().IsOffsetWaiting());
+    EXPECT_FALSE(Calibration().IsMeasuringOffset());
+    EXPECT_EQ(traceWindows.size(), subscriptions);
     EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "");
     EXPECT_TRUE(ItemWrites().empty());
-    EXPECT_EQ(HardwareTests().back(), (B{0x06, 0x00}));
+    EXPECT_EQ(HardwareTests().back(), (B{0x0F, 0xE5}));
 }
 
 TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)
@@ -417,6 +429,129 @@ TEST_F(EngineConstantsTest, AnOffsetBeyondItsItemIsRefused)
             ASSERT_TRUE(peertest::RoundTrip());
             EXPECT_TRUE(ItemWrites().empty());
         }
+    }
+}
+
+TEST_F(EngineConstantsTest, OneItemWriteAtATimeSoThatEachReplyAnswersItsOwn)
+{
+    // A table the logger refuses, written while the constants go: the
+    // refusal, which names no item, is the table's, and the chain goes on.
+    GainOffsetTable table;
+    for (int r = 0; r < 8; ++r) {
+        table.SetEntry(0, r, {500, 0});
+        table.SetEntry(1, r, {500, 0});
+    }
+    const auto bytes = table.Bytes();
+    peer.WithModel([&](LoggerModel& m) { m.SetConfigBytes(37, {bytes.begin(), bytes.end()}); });
+    Click(Page::IDC_READ_CAL_ARRAY);
+    ASSERT_TRUE(PumpUntil([&] { return Calibration().Table() == table; }));
+    peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{37, LoggerModel::ConfigFault::Refuse}}; });
+    FillConstants();
+
+    Click(Page::IDC_SEND);
+    Click(Page::IDC_WRITE_CAL_ARRAY);
+    EXPECT_EQ(Calibration().WriteAwaiting(), 18);
+    EXPECT_EQ(Calibration().WritesWaiting(), 1u);
+    ASSERT_TRUE(WaitForBoxes(1));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_EQ(boxes.boxes()[0].text, "Calibration Parameters Sent");
+    EXPECT_EQ(ItemsWritten(), (std::vector<int>{18, 37, 21, 15}));
+    EXPECT_TRUE(Log().contains("Error (0001) writing the calibration array: Item refused"))
+        << Log().join('|').toStdString();
+    EXPECT_EQ(LogLinesStarting("Calibration constants stopped"), 0);
+    EXPECT_TRUE(Control<QCheckBox>(Page::IDC_CAL_CONSTANTS_SENT)->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(Page::IDC_CAL_ARRAY_SENT)->isChecked());
+    EXPECT_EQ(Calibration().WriteAwaiting(), 0);
+    EXPECT_EQ(Calibration().WritesWaiting(), 0u);
+}
+
+TEST_F(EngineConstantsTest, WithoutTheLoggersLinesFor30SecondsTheOffsetMeasurementEnds)
+{
+    // No line at all, and the reference line without the "Cjc" line.
+    Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{}, std::vector<std::string>{"2.5 V [1.25]"}}) {
+        SCOPED_TRACE(lines.size());
+        boxes.clear();
+        ScriptColdJunction(lines);
+        AnswerTemperature("25.0");
+        Click(Page::IDC_MEASURE_OFFSET);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        EXPECT_TRUE(Calibration().IsMeasuringOffset());
+        clock.advance(kTraceLineTimeoutMs - 1);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        EXPECT_TRUE(boxes.boxes().empty());
+
+        clock.advance(1);
+        ASSERT_TRUE(WaitForBoxes(1));
+        EXPECT_EQ(boxes.boxes()[0].title, "Measure Offset");
+        EXPECT_EQ(boxes.boxes()[0].text, "Measure Offset: no answer from the logger.\n\n"
+                                         "Its trace text did not come within 30 s; the test has ended.");
+        EXPECT_FALSE(Calibration().IsMeasuringOffset());
+        EXPECT_EQ(traceWindows.back(), 0u) << "the subscription ended";
+        ASSERT_TRUE(peer.SendTraceText("Cjc [0.4]"));
+        clock.advance(13000);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "");
+        EXPECT_TRUE(ItemWrites().empty());
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+    }
+}
+
+TEST_F(EngineConstantsTest, ABoxIsLeftCheckedOnlyByAStepThatDidWhatItSays)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        int button;
+        int box;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"calibration stopped at range 0", [&] { meter.SetReading(MeterFunction::VoltsDc, 0.0); },
+         Page::IDC_RUN_CALIBRATION, Page::IDC_CAL_ARRAY_SENT, false},
+        {"calibrated",
+         [&] {
+             meter.SetReading(MeterFunction::VoltsDc, 2.0);
+             peer.WithModel([](LoggerModel& m) {
+                 for (std::uint8_t r = 0; r < 8; ++r) {
+                     m.calibratedReadings[{0, r}] = {kShortedA, FullScaleA(r)};
+                     m.calibratedReadings[{1, r}] = {kShortedB, kFullScaleB};
+                 }
+             });
+         },
+         Page::IDC_RUN_CALIBRATION, Page::IDC_CAL_ARRAY_SENT, false},
+        {"array written", [] {}, Page::IDC_WRITE_CAL_ARRAY, Page::IDC_CAL_ARRAY_SENT, true},
+        {"array refused",
+         [&] { peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{37, LoggerModel::ConfigFault::Refuse}}; }); },
+         Page::IDC_WRITE_CAL_ARRAY, Page::IDC_CAL_ARRAY_SENT, false},
+        {"constants sent", [&] { peer.WithModel([](LoggerModel& m) { m.configSetFaults.clear(); }); },
+         Page::IDC_SEND, Page::IDC_CAL_CONSTANTS_SENT, true},
+        {"constants refused",
+         [&] { peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{21, LoggerModel::ConfigFault::Refuse}}; }); },
+         Page::IDC_SEND, Page::IDC_CAL_CONSTANTS_SENT, false},
+        {"DACs read", [&] { meter.SetAnswer(metersim::Answer::Reading); }, Page::IDC_CALIBRATE_DAC,
+         Page::IDC_DAC_TESTED, true},
+        {"a DAC unread", [&] { meter.SetAnswer(metersim::Answer::Garbage); }, Page::IDC_CALIBRATE_DAC,
+         Page::IDC_DAC_TESTED, false},
+    };
+    FillConstants();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        // The box stands the other way before the step.
+        if (Control<QCheckBox>(c.box)->isChecked() == c.checked)
+            Click(c.box);
+        Click(c.button);
+        ASSERT_TRUE(RunUntil([&] {
+            return Calibration().Step() == Page::kStepIdle && Calibration().WriteAwaiting() == 0 &&
+                   Calibration().WritesWaiting() == 0;
+        }));
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        EXPECT_EQ(Control<QCheckBox>(c.box)->isChecked(), c.checked);
+        EXPECT_EQ(m_Sheet->WizardButtons(), c.checked ? kWizardBack | kWizardNext : kWizardBack);
+        // Back as the operator had it, for the next case.
+        if (!Control<QCheckBox>(c.box)->isChecked())
+            Click(c.box);
     }
 }
 

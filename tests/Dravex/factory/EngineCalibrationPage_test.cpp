@@ -3,12 +3,16 @@
 // the meter peer, on the manual clock, with the operator's answers
 // scripted: the gain and offset calibration range by range, the table read
 // and written, and the faults: a cancelled run, a meter reading of 0, the
-// logger's refusals, a table that would make the logger divide by zero.
+// logger's refusals, a table that would make the logger divide by zero, a
+// sheet closed while the meter is waited for.
 
 #include "EngineCalibrationFixture.h"
 
 #include "Screenshot.h"
 
+#include <QTimer>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -288,6 +292,42 @@ TEST_F(EngineCalibrationTest, ThePageSetsUpTheMeterAndItsBoxesDecideTheWizardBut
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "*RST\n", "CONF:VOLT:DC\n",
                                                        "READ?\n", "CALC:STAT ON\n"}));
     EXPECT_EQ(LogLines().join("").trimmed(), "") << "the reading is not shown";
+}
+
+TEST_F(EngineCalibrationTest, WhileTheMeterIsWaitedForThePageIsOffAndClosingTheSheetEndsTheRunCleanly)
+{
+    // The meter answers the set-up but never a reading: the wait ends with
+    // the sheet closed, long before its 30 s.
+    meter.SetAnswer(metersim::Answer::Silent);
+    bool offWhileWaiting = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        const std::vector<std::string> lines = meter.Lines();
+        if (std::find(lines.begin(), lines.end(), "READ?\n") == lines.end() || !m_Sheet->isVisible())
+            return;
+        offWhileWaiting = !Calibration().isEnabled() && m_Sheet->WizardButtons() == 0 &&
+                          Control<QPushButton>(Page::IDC_RUN_CALIBRATION)->isEnabled() == false;
+        m_Sheet->reject();
+    });
+    watcher.start(2);
+    const std::int64_t start = clock.nowMs();
+    Click(Page::IDC_RUN_CALIBRATION);
+    ASSERT_TRUE(RunUntil([&] { return !m_Sheet->isVisible(); }));
+    watcher.stop();
+    ASSERT_TRUE(peertest::RoundTrip());
+    ASSERT_TRUE(peertest::RoundTrip());
+
+    EXPECT_TRUE(offWhileWaiting);
+    EXPECT_LT(clock.nowMs() - start, 30000);
+    EXPECT_EQ(Calibration().Step(), Page::kStepIdle);
+    EXPECT_TRUE(boxes.boxes().empty());
+    // Channel A's full-scale reading, asked for before the meter, is the
+    // last thing the logger was asked.
+    EXPECT_EQ(Readings(), (std::vector<LoggerModel::ChannelRange>{{0, 0}, {1, 0}, {0, 0}}));
+    EXPECT_EQ(LogLinesStarting("MeterA = "), 0);
+    EXPECT_TRUE(Calibration().isEnabled());
+    // As the page had them: the run cleared "Calibration Array Sent".
+    EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The function test page offscreen against the logger peer (loopback TCP,
 // and once over a pseudo-terminal) and the meter peer, on the manual clock:
 // the commands each button sends and their waits, the trace lines of each
-// test as the page reads them, the supply voltage against the meter, and
-// the boxes it shows.
+// test as the page reads them, the supply voltage against the meter, the
+// boxes it shows, a logger whose trace lines do not come, and the check
+// boxes a test leaves.
 
 #include "EngineMiscTestPage.h"
+#include "FrequencyTestDialog.h"
 
 #include "CommsThread.h"
 #include "MeterClockDriver.h"
@@ -17,11 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +121,26 @@ protected:
         return BoxTexts();
     }
     std::vector<std::uint16_t> Commands() const { return peer.Model().hardwareTests; }
+    QCheckBox* Box(int id) { return qobject_cast<QCheckBox*>(plat::ui::findControl(m_Page.get(), id)); }
+    // Everything sent so far, and what it set off, handled.
+    void Quiet()
+    {
+        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_TRUE(peertest::RoundTrip());
+        Settle();
+    }
+    // A button pressed, with the meter's waits passed on the clock for the
+    // tests that read it.
+    void Press(int button, bool meterWaits)
+    {
+        if (!meterWaits) {
+            Click(button);
+            return;
+        }
+        const std::size_t meterLines = meter.Lines().size();
+        MeterClockMover pusher(clock, 10, [&] { return meter.Lines().size() >= meterLines + 2; });
+        Click(button);
+    }
     // Runs the posted clock checks and what they set off.
     static void Settle() { QCoreApplication::processEvents(); }
 
@@ -480,6 +506,216 @@ TEST_F(EngineMiscTestPageTest, EveryOneOfTheEightBoxesDecidesNextAndTheOtherTwoD
         ASSERT_NE(box(id), nullptr) << id;
         box(id)->click();
         EXPECT_EQ(m_Page->WizardFlags(), plat::ui::kWizardBack | plat::ui::kWizardNext) << id;
+    }
+}
+
+TEST_F(EngineMiscTestPageTest, ATraceTestWithoutItsNextLineFor30SecondsEndsWithABoxAndItsBoxCleared)
+{
+    using Lines = std::vector<std::string>;
+    const std::string nextPrompt = "Click Ok, then Press and release \"Next\" button";
+    const std::string selectPrompt = "Click Ok, then Press and release \"Select\" button";
+    const std::string inset = "Inset CF card into logger, then click Ok";
+    const std::string eject = "Eject CF card from logger, then click Ok";
+    const std::string tp18 = "Connect Meter to TP18  and click Ok";
+    struct Case {
+        int button;
+        std::uint16_t command;
+        Lines lines;           // the logger's lines after the command
+        std::string lateLine;  // sent 20 s later: the 30 s count from it
+        std::vector<std::string> shown;  // the boxes before the time-out
+        const char* test;
+        int box;
+    };
+    const Case cases[] = {
+        {MiscPage::IDC_LOOPBACK_TEST, loggersim::kHTestModuleBusLoopback, {}, "", {}, "Loopback Test",
+         MiscPage::IDC_PORTS_TESTED},
+        {MiscPage::IDC_LOOPBACK_TEST, loggersim::kHTestModuleBusLoopback, {}, "TBus Loopback Passed",
+         {"TBus Loopback Passed"}, "Loopback Test", MiscPage::IDC_PORTS_TESTED},
+        {MiscPage::IDC_FRONT_PANEL_TEST, loggersim::kHTestFrontPanel, {}, "", {nextPrompt},
+         "Front Panel Button Test", MiscPage::IDC_FRONT_PANEL_TESTED},
+        {MiscPage::IDC_FRONT_PANEL_TEST, loggersim::kHTestFrontPanel, {"panel[Chg] 0c"}, "panel[Chg] 04",
+         {nextPrompt, selectPrompt}, "Front Panel Button Test", MiscPage::IDC_FRONT_PANEL_TESTED},
+        {MiscPage::IDC_VBATT_TEST, loggersim::kHTestSupply, {}, "", {tp18}, "VBatt Accuracy Test",
+         MiscPage::IDC_VBATT_TESTED},
+        {MiscPage::IDC_VBATT_TEST, loggersim::kHTestSupply, {}, "Vunreg [1.0]", {tp18}, "VBatt Accuracy Test",
+         MiscPage::IDC_VBATT_TESTED},
+        {MiscPage::IDC_CF_CARD_TEST, loggersim::kHTestCard, {}, "", {inset}, "CF Card Test",
+         MiscPage::IDC_CF_CARD_TESTED},
+        {MiscPage::IDC_CF_CARD_TEST, loggersim::kHTestCard, {}, "Eject", {inset, eject}, "CF Card Test",
+         MiscPage::IDC_CF_CARD_TESTED},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.test) + (c.lateLine.empty() ? "" : ", then " + c.lateLine));
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.hardwareTests.clear();
+            m.hardwareTestTraces[c.command] = c.lines;
+            m.hardwareTestTraces[loggersim::kHTestSerialLoopback] = {};
+        });
+        NewPage();
+        ASSERT_NO_FATAL_FAILURE(Quiet());
+        boxes.clear();
+        Press(c.button, c.button == MiscPage::IDC_VBATT_TEST);
+        ASSERT_TRUE(PumpUntil([&] { return !Commands().empty(); }));
+        ASSERT_NO_FATAL_FAILURE(Quiet());
+        EXPECT_TRUE(m_Page->AwaitsTraceLine());
+        EXPECT_FALSE(Box(c.box)->isChecked());
+
+        if (!c.lateLine.empty()) {
+            clock.advance(20000);
+            ASSERT_NO_FATAL_FAILURE(Quiet());
+            ASSERT_TRUE(peer.SendTraceText(c.lateLine));
+            ASSERT_NO_FATAL_FAILURE(Quiet());
+            ASSERT_NO_FATAL_FAILURE(Quiet());
+        }
+        clock.advance(kTraceLineTimeoutMs - 1);
+        ASSERT_NO_FATAL_FAILURE(Quiet());
+        EXPECT_EQ(BoxTexts(), c.shown);
+        EXPECT_TRUE(m_Page->AwaitsTraceLine());
+
+        clock.advance(1);
+        ASSERT_TRUE(WaitForBoxes(c.shown.size() + 1));
+        const auto last = boxes.boxes().back();
+        EXPECT_EQ(last.title, c.test);
+        EXPECT_EQ(last.icon, Icon::Error);
+        EXPECT_EQ(last.text, QStringLiteral("%1: no answer from the logger.\n\n"
+                                            "Its trace text did not come within 30 s; the test has ended.")
+                                 .arg(c.test));
+        EXPECT_FALSE(m_Page->AwaitsTraceLine());
+        EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceNone);
+        EXPECT_FALSE(Box(c.box)->isChecked());
+        EXPECT_TRUE(ButtonsEnabled());
+
+        // Ended: no second box, and a late line is not taken.
+        clock.advance(kTraceLineTimeoutMs);
+        ASSERT_TRUE(peer.SendTraceText(c.lateLine.empty() ? "Passed" : c.lateLine));
+        ASSERT_NO_FATAL_FAILURE(Quiet());
+        EXPECT_EQ(boxes.boxes().size(), c.shown.size() + 1);
+    }
+}
+
+TEST_F(EngineMiscTestPageTest, ATestLeavesItsBoxCheckedOnlyWhenItPassed)
+{
+    struct Case {
+        const char* name;
+        int button;
+        std::uint16_t command;
+        std::optional<std::vector<std::string>> lines;  // none: the passing script's
+        bool meterFails;
+        int box;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"loopbacks passed", MiscPage::IDC_LOOPBACK_TEST, 0, std::nullopt, false, MiscPage::IDC_PORTS_TESTED, true},
+        {"module bus failed", MiscPage::IDC_LOOPBACK_TEST, loggersim::kHTestModuleBusLoopback,
+         std::vector<std::string>{"TBus Loopback Failed"}, false, MiscPage::IDC_PORTS_TESTED, false},
+        {"serial port failed", MiscPage::IDC_LOOPBACK_TEST, loggersim::kHTestSerialLoopback,
+         std::vector<std::string>{"Serial Port Loopback Failed"}, false, MiscPage::IDC_PORTS_TESTED, false},
+        {"front panel passed", MiscPage::IDC_FRONT_PANEL_TEST, 0, std::nullopt, false,
+         MiscPage::IDC_FRONT_PANEL_TESTED, true},
+        {"front panel failed", MiscPage::IDC_FRONT_PANEL_TEST, loggersim::kHTestFrontPanel,
+         std::vector<std::string>{"panel[Chg] 0c", "panel[Chg] 08"}, false, MiscPage::IDC_FRONT_PANEL_TESTED, false},
+        {"card passed", MiscPage::IDC_CF_CARD_TEST, 0, std::nullopt, false, MiscPage::IDC_CF_CARD_TESTED, true},
+        {"card failed", MiscPage::IDC_CF_CARD_TEST, loggersim::kHTestCard,
+         std::vector<std::string>{"Eject", "sector 3 compare error"}, false, MiscPage::IDC_CF_CARD_TESTED, false},
+        {"supply measured", MiscPage::IDC_VBATT_TEST, 0, std::nullopt, false, MiscPage::IDC_VBATT_TESTED, true},
+        {"supply meter unread", MiscPage::IDC_VBATT_TEST, 0, std::nullopt, true, MiscPage::IDC_VBATT_TESTED, false},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            loggersim::ScriptPassingFunctionTests(m);
+            if (c.lines)
+                m.hardwareTestTraces[c.command] = *c.lines;
+        });
+        meter.SetAnswer(c.meterFails ? metersim::Answer::Garbage : metersim::Answer::Reading);
+        NewPage();
+        ASSERT_NO_FATAL_FAILURE(Quiet());
+        // The box stands the other way before the test, and is turned.
+        if (Box(c.box)->isChecked() == c.passed)
+            Box(c.box)->click();
+        boxes.clear();
+        {
+            MeterClockMover pusher(clock, 10);
+            Click(c.button);
+            ASSERT_TRUE(PumpUntil([&] { return !m_Page->AwaitsTraceLine() && !m_Page->IsWaiting(); }));
+            ASSERT_NO_FATAL_FAILURE(Quiet());
+        }
+        EXPECT_EQ(Box(c.box)->isChecked(), c.passed);
+        if (c.box != MiscPage::IDC_CF_CARD_TESTED) {
+            EXPECT_EQ(m_Page->WizardFlags(), c.passed ? plat::ui::kWizardBack | plat::ui::kWizardNext
+                                                      : plat::ui::kWizardBack);
+        }
+        bool meterBox = false;
+        for (const auto& box : boxes.boxes())
+            meterBox = meterBox || box.title == "Bench Meter";
+        EXPECT_EQ(meterBox, c.meterFails);
+    }
+}
+
+TEST_F(EngineMiscTestPageTest, TheDialogTestsCheckTheirBoxesOnlyWhenTheyPassed)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Closes the test's dialog once done() holds for it.
+    auto closeWhen = [&](std::function<bool(QDialog&)> done) {
+        auto* closer = new QTimer(m_Page.get());
+        QObject::connect(closer, &QTimer::timeout, [closer, done] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && done(*dialog)) {
+                dialog->close();
+                closer->deleteLater();
+            }
+        });
+        closer->start(2);
+    };
+    auto lithiumShown = [](QDialog& d) {
+        auto* state = qobject_cast<QLineEdit*>(plat::ui::findControl(&d, CLithiumTestDialog::IDC_STATE));
+        return state && !state->text().isEmpty();
+    };
+    struct LithiumCase {
+        std::uint32_t status;
+        bool passed;
+    };
+    for (const LithiumCase& c : {LithiumCase{0, true}, LithiumCase{0x2000, false}}) {
+        SCOPED_TRACE(c.status);
+        peer.WithModel([&](loggersim::LoggerModel& m) { m.state.status = c.status; });
+        if (Box(MiscPage::IDC_LITHIUM_TESTED)->isChecked() == c.passed)
+            Box(MiscPage::IDC_LITHIUM_TESTED)->click();
+        closeWhen(lithiumShown);
+        Click(MiscPage::IDC_LITHIUM_TEST);
+        EXPECT_EQ(Box(MiscPage::IDC_LITHIUM_TESTED)->isChecked(), c.passed);
+        ASSERT_NO_FATAL_FAILURE(Quiet());
+    }
+
+    // Every input at 10 kHz on both sides passes; a test closed while it
+    // waits for the logger does not.
+    meter.SetReading(metersim::MeterFunction::Frequency, 10000.0);
+    struct DigitalCase {
+        const char* name;
+        std::vector<std::string> lines;
+        int closedAt;
+        bool passed;
+    };
+    const DigitalCase digital[] = {
+        {"all passed", {"f1:10000 f2:10000 f3:10000 f4:10000", "ok"}, CFrequencyTestDialog::kComplete, true},
+        {"closed early", {}, CFrequencyTestDialog::kWaitFrequencies, false},
+    };
+    for (const DigitalCase& c : digital) {
+        SCOPED_TRACE(c.name);
+        peer.WithModel([&](loggersim::LoggerModel& m) { m.hardwareTestTraces[0x1300] = c.lines; });
+        if (Box(MiscPage::IDC_DIGITAL_INPUTS_TESTED)->isChecked() == c.passed)
+            Box(MiscPage::IDC_DIGITAL_INPUTS_TESTED)->click();
+        closeWhen([&](QDialog& d) {
+            auto* test = dynamic_cast<CFrequencyTestDialog*>(&d);
+            return test && test->TestStateNow() == c.closedAt;
+        });
+        {
+            MeterClockMover pusher(clock, 10);
+            Click(MiscPage::IDC_DIGITAL_INPUTS_TEST);
+        }
+        EXPECT_EQ(Box(MiscPage::IDC_DIGITAL_INPUTS_TESTED)->isChecked(), c.passed);
+        ASSERT_NO_FATAL_FAILURE(Quiet());
     }
 }
 

@@ -1,5 +1,6 @@
 // What every factory page shares: the operator's "Production Test" prompt,
-// the step log and the rule for a request that timed out.
+// the step log, the rule for a request that timed out and the page window
+// that keeps its messages while a step waits for the bench meter.
 
 #include "FactoryLog.h"
 #include "FactoryPageWindow.h"
@@ -10,14 +11,18 @@
 #include "ShellMessages.h"
 #include "ShellTestSupport.h"
 
+#include "Comweave.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <vector>
 
 namespace {
 
@@ -111,6 +116,35 @@ TEST(FactoryTimeout, TheBoxAloneOrTheWorkspaceFirstAndTheBoxOnlyForARequestsCode
             EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Error);
         }
     }
+}
+
+TEST(FactoryPageWindowHold, MessagesThatComeWhileHeldAreHandledAfterInTheirOrderBeforeLaterOnes)
+{
+    shellTestApp();
+    std::vector<std::uint16_t> handled;
+    CFactoryPageWindow window({{}, [&](std::uint16_t sequence, std::uint16_t) { handled.push_back(sequence); }, {}});
+    auto post = [&](std::uint16_t sequence) {
+        ASSERT_TRUE(plat::postMessage(window.Handle(), WM_COMMS_TIMEOUT, sequence, 0));
+    };
+
+    window.Hold(true);
+    post(1);
+    post(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handled.empty());
+    EXPECT_TRUE(window.IsHolding());
+
+    // Not inside the hold's end: from the event loop, before what comes later.
+    window.Hold(false);
+    EXPECT_TRUE(handled.empty());
+    post(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, (std::vector<std::uint16_t>{1, 2, 3}));
+
+    // Unheld, each is handled as it comes.
+    post(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, (std::vector<std::uint16_t>{1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // "Frequency Test" and "Lithium Test Dialog" offscreen against the logger
 // peer (over loopback TCP, the frequency run also over a pseudo-terminal)
 // and the meter peer, on the manual clock: the four channels with their
-// prompts and results, lines the test does not take, the battery's two
-// states, a short state reply and time-outs.
+// prompts and results, lines the test does not take, a logger whose lines
+// do not come, the battery's two states, a short state reply and time-outs.
 
 #include "FrequencyTestDialog.h"
 
 #include "FactoryDialogFixture.h"
+#include "FactoryPageWindow.h"
 #include "Screenshot.h"
 
 #include "loggersim/MessageCodes.h"
@@ -18,6 +19,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,7 @@ TEST_P(FrequencyDialogTest, EachChannelIsAskedForReadAndComparedWithTheMeter)
     }
     EXPECT_EQ(dialog.windowTitle(), "Frequency Test");
     EXPECT_EQ(dialog.Channel(), 0);
+    EXPECT_FALSE(dialog.Passed());
     EXPECT_EQ(LogLines(dialog, FreqDlg::IDC_LOG),
               (QStringList{"Starting Test",
                            "Meter = 10020.000000 Logger = 10000.000000 Error= -0.199601%", "*******Passed*********",
@@ -141,6 +144,49 @@ TEST_P(FrequencyDialogTest, ATimeOutIsReportedAndTheTestWaits)
     EXPECT_EQ(shown[1].title, "Communication Timeout");
     EXPECT_EQ(shown[1].icon, plat::ui::Icon::Error);
     EXPECT_EQ(dialog.TestStateNow(), FreqDlg::kWaitFrequencies);
+}
+
+TEST_P(FrequencyDialogTest, WithoutTheLoggersNextLineFor30SecondsTheTestEndsFailed)
+{
+    // Waiting for the frequencies, and for the line that takes the meter's
+    // reading.
+    struct Case {
+        std::vector<std::string> lines;
+        int waiting;
+    };
+    const Case cases[] = {{{}, FreqDlg::kWaitFrequencies}, {{kFrequencyLine}, FreqDlg::kWaitMeter}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.waiting);
+        peer.WithModel([&](loggersim::LoggerModel& m) {
+            m.hardwareTests.clear();
+            m.hardwareTestTraces[kDigitalInputsTest] = c.lines;
+        });
+        boxes.clear();
+        FreqDlg dialog(SetTraceWindow());
+        dialog.show();
+        ASSERT_TRUE(PumpUntil([&] { return dialog.TestStateNow() == c.waiting; }));
+        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_TRUE(peertest::RoundTrip());
+        clock.advance(kTraceLineTimeoutMs - 1);
+        ASSERT_TRUE(peertest::RoundTrip());
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(dialog.TestStateNow(), c.waiting);
+
+        clock.advance(1);
+        ASSERT_TRUE(WaitForBoxes(2));
+        const auto box = boxes.boxes()[1];
+        EXPECT_EQ(box.title, "Frequency Test");
+        EXPECT_EQ(box.icon, plat::ui::Icon::Error);
+        EXPECT_EQ(box.text, "Frequency Test: no answer from the logger.\n\n"
+                            "Its trace text did not come within 30 s; the test has ended.");
+        EXPECT_EQ(dialog.TestStateNow(), FreqDlg::kComplete);
+        EXPECT_FALSE(dialog.Passed());
+        EXPECT_EQ(LogLines(dialog, FreqDlg::IDC_LOG),
+                  (QStringList{"Starting Test", "Channel A: no answer from the logger", "***********FAILED**********"}));
+        const std::vector<std::string> lines = meter.Lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "READ?\n"), 0) << "no reading taken";
+        dialog.close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, FrequencyDialogTest, ::testing::Values(LoggerRoad::Tcp, LoggerRoad::Pty),

@@ -1,6 +1,8 @@
 // The factory's bench meter against the meter peer over loopback TCP and a
 // pseudo-terminal: its commands as the meter sees them, its readings, and
-// the boxes it shows; every wait on the manual clock.
+// the boxes it shows; every wait on the manual clock. The meter is used
+// from a thread of the test here, where its waits block; the dialogs'
+// tests use it from the GUI thread, where they handle events.
 
 #include "GpibMeter.h"
 
@@ -43,7 +45,16 @@ protected:
     }
     float Reading(CGpibMeter& meter, std::int64_t stepMs = 10)
     {
-        return static_cast<float>(RunMeterAdvancing(clock, [&] { return meter.ReadMeter(); }, stepMs));
+        return static_cast<float>(RunMeterAdvancing(clock, [&] { return meter.ReadMeter("Step 7"); }, stepMs));
+    }
+    // The one box of a failed reading: titled, naming the step and why.
+    void ExpectReadingBox(const QString& why)
+    {
+        ASSERT_EQ(boxes.boxes().size(), 1u) << why.toStdString();
+        const auto box = boxes.boxes()[0];
+        EXPECT_EQ(box.title, "Bench Meter");
+        EXPECT_EQ(box.icon, Icon::Error);
+        EXPECT_EQ(box.text, "Step 7: no reading from the bench meter; the step goes on with 0.\n\n" + why);
     }
 
     plat::ManualClock clock;
@@ -124,7 +135,7 @@ TEST_F(GpibMeterTest, EachConfigureOperationSendsItsCommand)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
-TEST_F(GpibMeterTest, ReadingsFollowTheConfiguredFunctionAndOddAnswersReadAsZero)
+TEST_F(GpibMeterTest, EachFailedReadingIsOneBoxSayingWhyAndReadsAsZero)
 {
     // The clock moves in small steps while an answer is expected, so that
     // a busy machine never lets the 30 s pass first.
@@ -132,26 +143,43 @@ TEST_F(GpibMeterTest, ReadingsFollowTheConfiguredFunctionAndOddAnswersReadAsZero
         MeterAnswer answer;
         float reading;
         std::int64_t stepMs;
+        const char* why;  // null: a reading, no box
     };
     const Case cases[] = {
-        {MeterAnswer::Reading, 1000.0f, 10},
-        {MeterAnswer::Overload, 9.9e37f, 10},
-        {MeterAnswer::Garbage, 0.0f, 10},
-        {MeterAnswer::Oversized, 0.0f, 10},  // 48 bytes: did not fit
-        {MeterAnswer::Reading, 1000.0f, 10},  // not spoiled by the rest of the last one
-        {MeterAnswer::NoLineEnd, 0.0f, 500},
-        {MeterAnswer::Cut, 0.0f, 10},
-        {MeterAnswer::Reading, 1000.0f, 10},
+        {MeterAnswer::Reading, 1000.0f, 10, nullptr},
+        {MeterAnswer::Overload, 9.9e37f, 10, nullptr},
+        {MeterAnswer::Garbage, 0.0f, 10, "Its answer is no number: \"ABC?!\"."},
+        {MeterAnswer::Oversized, 0.0f, 10, "Its answer is 32 bytes or more, more than a reading holds."},
+        {MeterAnswer::Reading, 1000.0f, 10, nullptr},  // not spoiled by the rest of the last one
+        {MeterAnswer::NoLineEnd, 0.0f, 500, "Its answer did not end with a line feed within 30 s."},
+        {MeterAnswer::Silent, 0.0f, 500, "It did not answer within 30 s."},
+        {MeterAnswer::Cut, 0.0f, 10, "The connection to the meter was lost during the reading."},
+        {MeterAnswer::Reading, 1000.0f, 10, nullptr},
+        {MeterAnswer::CutAfterRead, 0.0f, 10, "The connection to the meter was lost during the reading."},
+        {MeterAnswer::Reading, 1000.0f, 10, nullptr},
     };
     peer.SetReading(MeterFunction::Frequency, 1000.0);
     peer.SetReading(MeterFunction::VoltsDc, 2.0);
     CGpibMeter dmm;
-    ASSERT_EQ(dmm.ConfigureFrequency(), 0);
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        // The connection cut before comes back with the next command.
+        ASSERT_EQ(dmm.ConfigureFrequency(), 0);
+        boxes.clear();
         peer.SetAnswer(c.answer);
-        EXPECT_EQ(Reading(dmm, c.stepMs), c.reading) << static_cast<int>(c.answer);
+        const std::int64_t start = clock.nowMs();
+        EXPECT_EQ(Reading(dmm, c.stepMs), c.reading);
+        EXPECT_EQ(dmm.ReadingFailed(), c.why != nullptr);
+        if (c.why) {
+            ExpectReadingBox(c.why);
+        } else {
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
+        // A cut connection fails the reading at once, not after 30 s.
+        if (c.answer == MeterAnswer::Cut || c.answer == MeterAnswer::CutAfterRead) {
+            EXPECT_LT(clock.nowMs() - start, 3000);
+        }
     }
-    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(GpibMeterTest, TheMetersOfOneSerialLineShareIt)
@@ -181,6 +209,24 @@ TEST_F(GpibMeterTest, ASilentMeterReadsZeroAfterThirtySecondsOnTheClock)
     const std::int64_t start = clock.nowMs();
     EXPECT_EQ(Reading(dmm, 500), 0.0f);
     EXPECT_GE(clock.nowMs() - start, 30100);
+    ExpectReadingBox("It did not answer within 30 s.");
+}
+
+TEST_F(GpibMeterTest, ASecondReadingIsNotAskedForWhenTheFirstFailed)
+{
+    CGpibMeter dmm;
+    ASSERT_EQ(dmm.ConfigureVolts(), 0);
+    peer.SetAnswer(MeterAnswer::Garbage);
+    EXPECT_EQ(RunMeterAdvancing(clock, [&] { return dmm.ReadMeterTwice("Step 7"); }), 0.0);
+    ExpectReadingBox("Its answer is no number: \"ABC?!\".");
+    ASSERT_TRUE(peer.WaitForLines(2, 5s));
+    EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"CONF:VOLT:DC\n", "READ?\n"}));
+
+    boxes.clear();
+    peer.SetAnswer(MeterAnswer::Reading);
+    peer.QueueReading(MeterFunction::VoltsDc, 1.0);
+    peer.QueueReading(MeterFunction::VoltsDc, 2.0);
+    EXPECT_EQ(RunMeterAdvancing(clock, [&] { return dmm.ReadMeterTwice("Step 7"); }), 2.0);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -192,8 +238,10 @@ TEST_F(GpibMeterTest, NobodyListeningIsMeterNotFoundUntilThePeerAcceptsAgain)
     EXPECT_EQ(RunMeterAdvancing(clock, [&] { return dmm.SetupMeterVolts(); }), 0);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(Reading(dmm), 0.0f);
+    ExpectReadingBox(QStringLiteral("ERROR: Meter Not Found: nothing answers at 127.0.0.1:%1.").arg(peer.TcpPort()));
+    boxes.clear();
     EXPECT_EQ(dmm.ConfigureVolts(), -1);
-    EXPECT_EQ(ErrorBoxes(), (std::vector<QString>{"ERROR: Meter Not Found", "ERROR: Meter Not Found"}));
+    EXPECT_EQ(ErrorBoxes(), (std::vector<QString>{"ERROR: Meter Not Found"}));
     EXPECT_TRUE(peer.Lines().empty());
 
     boxes.clear();
@@ -226,24 +274,38 @@ TEST_F(GpibMeterTest, AComPortTheMapDoesNotKnowCannotBeOpened)
     }
 }
 
-TEST_F(GpibMeterTest, WithoutAnAddressOneBoxAtCreationThenQuietFailures)
+TEST_F(GpibMeterTest, WithoutAnAddressOneTitledBoxWhenAStepFirstNeedsTheMeter)
 {
     ASSERT_TRUE(folder.SetAddress("not a meter"));
+    const QString notSetUp = QStringLiteral("Bench meter not set up: BKW.ini [BenchMeter] Address\n\n"
+                                            "Set Address in section [BenchMeter] of\n%1\n"
+                                            "to the meter's \"host\", \"host:port\" or \"COMn\" "
+                                            "(and Baud for a serial line).")
+                                 .arg(QString::fromStdString(plat::profileFolder() + "/BKW.ini"));
+    // The meters of one sheet, made together: nothing said yet.
     CGpibMeter dmm;
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "Bench meter not set up: BKW.ini [BenchMeter] Address\n");
-    EXPECT_TRUE(boxes.boxes()[0].title.isEmpty());
-    boxes.clear();
+    CGpibMeter other;
+    EXPECT_EQ(dmm.BindLibrary(), 1);
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // The first step that needs one says it, once for all of them.
     EXPECT_EQ(dmm.SetupMeterVolts(), -1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, notSetUp);
+    EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
+    boxes.clear();
     EXPECT_EQ(dmm.ResetMeter(), -1);
     EXPECT_EQ(dmm.NullMeter(), -1);
-    EXPECT_EQ(dmm.ConfigureVolts(), -1);
-    EXPECT_EQ(dmm.ConfigureFrequency(), -1);
-    EXPECT_EQ(dmm.ReadMeter(), 0.0);
+    EXPECT_EQ(other.ConfigureVolts(), -1);
+    EXPECT_EQ(other.ConfigureFrequency(), -1);
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // Each reading is a failed one, told with its step.
+    EXPECT_EQ(dmm.ReadMeter("Step 7"), 0.0);
+    ExpectReadingBox(notSetUp);
     EXPECT_EQ(dmm.WriteCommand("*RST"), 1);
     char buffer[32];
     EXPECT_EQ(dmm.ReadResponse(buffer, sizeof buffer), 1);
-    EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(peer.ConnectionsAccepted(), 0);
     EXPECT_EQ(clock.nowMs(), 0);
 }

@@ -200,8 +200,11 @@ TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
         Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
     }
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
-    ASSERT_FALSE(boxes.boxes().empty());
-    EXPECT_EQ(boxes.boxes().back().text, "ERROR: Meter Not Found");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes().back().text,
+              QStringLiteral("2.5V Reference, Read Meter: no reading from the bench meter; the step goes on with 0.\n\n"
+                             "ERROR: Meter Not Found: nothing answers at 127.0.0.1:%1.")
+                  .arg(meter.TcpPort()));
 }
 
 TEST_F(MiniCalDialogTest, ATimeOutShowsTheWorkspaceTheStatusAndTheBox)

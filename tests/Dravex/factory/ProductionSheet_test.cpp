@@ -121,12 +121,26 @@ TEST_F(ProductionSheetTest, OpensOnThePowerSupplyPageWithEveryBoxCheckedAndNextO
     EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-page1")).isEmpty());
 }
 
-TEST_F(ProductionSheetTest, WithoutAMeterAddressEachEnginePageSaysSoOnceAtOpening)
+TEST_F(ProductionSheetTest, WithoutAMeterAddressOneTitledBoxWhenAPageFirstNeedsTheMeter)
 {
-    // Pages 3 to 5 each own a bench meter.
-    ASSERT_EQ(m_OpeningBoxes.size(), 3u);
-    for (const auto& box : m_OpeningBoxes)
-        EXPECT_EQ(box.text, "Bench meter not set up: BKW.ini [BenchMeter] Address\n");
+    // Pages 3 to 5 each own a bench meter; the first pages need none.
+    EXPECT_TRUE(m_OpeningBoxes.empty());
+    ToPage2();
+    EXPECT_TRUE(boxes.boxes().empty());
+    // The calibration page sets the meter up as it becomes active.
+    ASSERT_TRUE(m_Sheet->Next());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const auto box = boxes.boxes()[0];
+    EXPECT_EQ(box.title, "Bench Meter");
+    EXPECT_EQ(box.text, QStringLiteral("Bench meter not set up: BKW.ini [BenchMeter] Address\n\n"
+                                       "Set Address in section [BenchMeter] of\n%1/BKW.ini\n"
+                                       "to the meter's \"host\", \"host:port\" or \"COMn\" "
+                                       "(and Baud for a serial line).")
+                            .arg(QString::fromStdString(plat::profileFolder())));
+    // The accuracy page does too: said once for the sheet.
+    ASSERT_TRUE(m_Sheet->Next());
+    ASSERT_TRUE(m_Sheet->Next());
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST_F(ProductionSheetTest, TheLastPageIsTheFunctionTestPageWithEveryBoxChecked)

@@ -304,36 +304,43 @@ void MeterPeer::OnLine(Link& link, const std::string& line)
     case CommandKind::Unknown:
         m_State.errors.push_back("-113,\"Undefined header\"");
         break;
-    case CommandKind::Read: {
-        const std::string reading = FormatReading(NextReading());
-        switch (m_Answer) {
-        case Answer::Reading:
-            Respond(link, reading);
-            break;
-        case Answer::Silent:
-            break;
-        case Answer::NoLineEnd:
-            Respond(link, reading.substr(0, reading.size() - 1));
-            break;
-        case Answer::Oversized: {
-            const std::string one = reading.substr(0, reading.size() - 1);
-            Respond(link, one + "," + one + "," + reading);
-            break;
-        }
-        case Answer::Garbage:
-            Respond(link, "Error\n");
-            break;
-        case Answer::Overload:
-            Respond(link, "+9.90000000E+37\n");
-            break;
-        case Answer::Cut:
-            SendNow(link, reading.substr(0, 6));
-            std::unique_ptr<Link>& owner = &link == m_Tcp.get() ? m_Tcp : m_Pty;
-            CloseLink(owner);
-            break;
-        }
+    case CommandKind::Read:
+        AnswerRead(link);
         break;
     }
+}
+
+void MeterPeer::AnswerRead(Link& link)
+{
+    const std::string reading = FormatReading(NextReading());
+    std::unique_ptr<Link>& owner = &link == m_Tcp.get() ? m_Tcp : m_Pty;
+    switch (m_Answer) {
+    case Answer::Reading:
+        Respond(link, reading);
+        break;
+    case Answer::Silent:
+        break;
+    case Answer::NoLineEnd:
+        Respond(link, reading.substr(0, reading.size() - 1));
+        break;
+    case Answer::Oversized: {
+        const std::string one = reading.substr(0, reading.size() - 1);
+        Respond(link, one + "," + one + "," + reading);
+        break;
+    }
+    case Answer::Garbage:
+        Respond(link, "ABC?!\n");
+        break;
+    case Answer::Overload:
+        Respond(link, "+9.90000000E+37\n");
+        break;
+    case Answer::Cut:
+        SendNow(link, reading.substr(0, 6));
+        CloseLink(owner);
+        break;
+    case Answer::CutAfterRead:
+        CloseLink(owner);
+        break;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 namespace {
@@ -17,10 +18,12 @@ using Kind = MeterAddress::Kind;
 
 TEST(MeterReading, TheLeadingDecimalNumberOfAResponse)
 {
+    // No reading (a failed one, which counts as 0) where the text holds no
+    // number the meter could have meant.
     struct Case {
         std::string response;
         int status;
-        float reading;
+        std::optional<float> reading;
     };
     const Case cases[] = {
         {"+1.23456789E+00\n", 0, 1.23456789f},
@@ -32,24 +35,33 @@ TEST(MeterReading, TheLeadingDecimalNumberOfAResponse)
         {"3.\n", 0, 3.0f},
         {"1E\n", 0, 1.0f},
         {"2e-3x\n", 0, 0.002f},
-        {"+2.00000000E+00\n", kMeterStatusErr, 0.0f},
-        {"abc\n", 0, 0.0f},
-        {"nan\n", 0, 0.0f},
-        {"inf\n", 0, 0.0f},
-        {"-inf\n", 0, 0.0f},
+        {"+0.00000000E+00\n", 0, 0.0f},
         {"0x1A\n", 0, 0.0f},
-        {"-\n", 0, 0.0f},
-        {".\n", 0, 0.0f},
-        {"1E+39\n", 0, 0.0f},  // no 32-bit float holds it
-        {"1E+400\n", 0, 0.0f},
-        {"\n", 0, 0.0f},
-        {"", 0, 0.0f},
+        {"+2.00000000E+00\n", kMeterStatusErr, std::nullopt},
+        {"abc\n", 0, std::nullopt},
+        {"ABC?!\n", 0, std::nullopt},
+        {"nan\n", 0, std::nullopt},
+        {"inf\n", 0, std::nullopt},
+        {"-inf\n", 0, std::nullopt},
+        {"-\n", 0, std::nullopt},
+        {".\n", 0, std::nullopt},
+        {"1E+39\n", 0, std::nullopt},  // no 32-bit float holds it
+        {"1E+400\n", 0, std::nullopt},
+        {"\n", 0, std::nullopt},
+        {"", 0, std::nullopt},
         {std::string("5\0" "9\n", 4), 0, 5.0f},
-        {"+1.00000000E+00,+1.00000000E+00\n", 0, 0.0f},  // 32 bytes: did not fit
-        {"+1.0000000E+00,+1.00000000E+00\n", 0, 1.0f},   // 31 bytes
+        {"+1.00000000E+00,+1.00000000E+00\n", 0, std::nullopt},  // 32 bytes: did not fit
+        {"+1.0000000E+00,+1.00000000E+00\n", 0, 1.0f},           // 31 bytes
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(static_cast<float>(ParseMeterReading(c.response, c.status)), c.reading) << c.response;
+    for (const Case& c : cases) {
+        const std::optional<double> value = MeterReadingValue(c.response, c.status);
+        ASSERT_EQ(value.has_value(), c.reading.has_value()) << c.response;
+        if (value) {
+            EXPECT_EQ(static_cast<float>(*value), *c.reading) << c.response;
+        }
+        EXPECT_EQ(static_cast<float>(ParseMeterReading(c.response, c.status)), c.reading.value_or(0.0f))
+            << c.response;
+    }
 }
 
 TEST(MeterReading, IsReadInTheCLocaleWhateverTheProgramsLocale)

@@ -198,6 +198,48 @@ TEST_F(MeterLinkTest, ACutConnectionFailsTheReadAndTheNextCallConnectsAnew)
     EXPECT_EQ(Read(*link, ud), "+0.00000000E+00\n");
 }
 
+TEST_F(MeterLinkTest, AConnectionCutAfterTheQuestionFailsTheReadAtOnceWithoutConnectingAgain)
+{
+    // The meter hangs up as "READ?" comes: the read has nothing to wait
+    // for, and a new connection would never be asked the question.
+    for (const bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "pty" : "tcp");
+        metersim::MeterPeer meter;
+        MeterAddress address;
+        if (serial) {
+            ASSERT_TRUE(meter.OpenPty());
+            ASSERT_TRUE(folder.UsePeerPty(meter));
+            address = ReadMeterAddress();
+        } else {
+            ASSERT_TRUE(meter.ListenTcp());
+            address = ParseMeterAddress("127.0.0.1:" + std::to_string(meter.TcpPort()));
+        }
+        meter.SetAnswer(Answer::CutAfterRead);
+        ScpiMeterLink link(address);
+        const int ud = link.ibdev(0, 1, 0, kMeterTimeout30s, 1, 0);
+        ASSERT_GE(ud, 0);
+        ASSERT_EQ(link.ibwrt(ud, "READ?\n", 6) & kIbErr, 0);
+        ASSERT_TRUE(meter.WaitForLines(1, 5s));
+        // Before the cut has come, and after.
+        const std::int64_t start = clock.nowMs();
+        const std::string got = RunMeterAdvancing(clock, [&] { return Read(link, ud); }, 10);
+        EXPECT_EQ(got, "");
+        EXPECT_EQ(link.LastProblem(), Problem::ConnectionLost);
+        EXPECT_FALSE(link.IsConnected());
+        EXPECT_LT(clock.nowMs() - start, 3000);
+        EXPECT_EQ(RunMeterAdvancing(clock, [&] { return Read(link, ud); }, 10), "");
+        EXPECT_EQ(link.LastProblem(), Problem::NotConnected);
+        if (!serial) {
+            EXPECT_EQ(meter.ConnectionsAccepted(), 1);
+            // The next command connects anew.
+            meter.SetAnswer(Answer::Reading);
+            EXPECT_EQ(link.ibwrt(ud, "READ?\n", 6) & kIbErr, 0);
+            EXPECT_EQ(Read(link, ud), "+0.00000000E+00\n");
+            EXPECT_EQ(meter.ConnectionsAccepted(), 2);
+        }
+    }
+}
+
 TEST_F(MeterLinkTest, OpeningTheSameAddressKeepsTheConnectionAndTheEarlierDescriptors)
 {
     int ud;

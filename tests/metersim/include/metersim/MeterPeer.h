@@ -25,9 +25,10 @@ enum class Answer {
     Silent,     // nothing at all
     NoLineEnd,  // the reading without its line feed
     Oversized,  // three readings in one line, more than 32 bytes
-    Garbage,    // a text that is no number
+    Garbage,    // a text that is no number, "ABC?!\n"
     Overload,   // the instrument's overload value, "+9.90000000E+37\n"
     Cut,        // the first bytes of the reading, then the connection is cut
+    CutAfterRead,  // the connection is cut as "READ?" comes, nothing sent
 };
 
 struct MeterState {
@@ -81,6 +82,7 @@ private:
     void OnLine(Link& link, const std::string& line);
     void Respond(Link& link, const std::string& bytes);
     void SendNow(Link& link, const std::string& bytes);
+    void AnswerRead(Link& link);
     bool OpenListener();
     void CloseLink(std::unique_ptr<Link>& link);
     double NextReading();

@@ -1,0 +1,157 @@
+// The bench meter's faults as the operator meets them, through "VU-Vaze
+// Calibration" offscreen against the meter peer (loopback TCP and a
+// pseudo-terminal) and the logger peer: each failed reading is one box
+// naming the step and why, and the step goes on with 0; a wait handles the
+// window's events with its buttons off, and closing the window ends it.
+
+#include "MiniCalDialog.h"
+
+#include "FactoryDialogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using factorytest::LoggerRoad;
+using MeterAnswer = metersim::Answer;
+using metersim::MeterFunction;
+using MiniDlg = CMiniCalDialog;
+
+enum class MeterRoad { Tcp, Pty };
+
+class MeterFaultTest : public factorytest::FactoryDialogTest {
+protected:
+    void SetUp() override
+    {
+        FactoryDialogTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartLogger(LoggerRoad::Tcp));
+    }
+
+    // A meter of its own on road, named in "BKW.ini", and a dialog that
+    // reaches it.
+    std::unique_ptr<MiniDlg> OpenOn(metersim::MeterPeer& peerMeter, MeterRoad road)
+    {
+        if (road == MeterRoad::Tcp) {
+            EXPECT_TRUE(peerMeter.ListenTcp());
+            EXPECT_TRUE(meterFolder.UsePeerTcp(peerMeter));
+        } else {
+            EXPECT_TRUE(peerMeter.OpenPty());
+            EXPECT_TRUE(meterFolder.UsePeerPty(peerMeter));
+        }
+        auto dialog = std::make_unique<MiniDlg>();
+        dialog->show();
+        return dialog;
+    }
+    static bool SawRead(const metersim::MeterPeer& peerMeter)
+    {
+        const std::vector<std::string> lines = peerMeter.Lines();
+        return std::find(lines.begin(), lines.end(), "READ?\n") != lines.end();
+    }
+    // "Read Meter" pressed, the clock moved on in steps until it returns.
+    void ReadMeter(MiniDlg& dialog, std::int64_t stepMs = 250)
+    {
+        MeterClockMover mover(clock, stepMs);
+        Press(dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    }
+};
+
+TEST_F(MeterFaultTest, EachFaultOfTheMeterIsOneBoxNamingTheStepAndWhyAndTheStepGoesOnWithZero)
+{
+    struct Case {
+        MeterAnswer answer;
+        const char* why;
+        bool takesTheTimeOut;  // else it fails at once
+    };
+    const Case cases[] = {
+        {MeterAnswer::Garbage, "Its answer is no number: \"ABC?!\".", false},
+        {MeterAnswer::Silent, "It did not answer within 30 s.", true},
+        {MeterAnswer::NoLineEnd, "Its answer did not end with a line feed within 30 s.", true},
+        {MeterAnswer::CutAfterRead, "The connection to the meter was lost during the reading.", false},
+        {MeterAnswer::Cut, "The connection to the meter was lost during the reading.", false},
+        {MeterAnswer::Oversized, "Its answer is 32 bytes or more, more than a reading holds.", false},
+    };
+    for (const MeterRoad road : {MeterRoad::Tcp, MeterRoad::Pty}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((road == MeterRoad::Tcp ? "tcp " : "pty ") + std::to_string(static_cast<int>(c.answer)));
+            metersim::MeterPeer faulty;
+            std::unique_ptr<MiniDlg> dialog = OpenOn(faulty, road);
+            faulty.SetAnswer(c.answer);
+            boxes.clear();
+            const std::int64_t start = clock.nowMs();
+            ReadMeter(*dialog);
+            const std::int64_t took = clock.nowMs() - start;
+
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            const auto box = boxes.boxes()[0];
+            EXPECT_EQ(box.title, "Bench Meter");
+            EXPECT_EQ(box.icon, plat::ui::Icon::Error);
+            EXPECT_EQ(box.text, QStringLiteral("2.5V Reference, Read Meter: no reading from the bench meter; "
+                                               "the step goes on with 0.\n\n") +
+                                    c.why);
+            EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
+            EXPECT_TRUE(Control<QPushButton>(*dialog, MiniDlg::IDC_READ_REFERENCE_METER)->isEnabled());
+            if (c.takesTheTimeOut) {
+                EXPECT_GE(took, 30000);
+            } else {
+                EXPECT_LT(took, 10000);
+            }
+
+            // The next reading connects anew where the meter is still there.
+            if (road == MeterRoad::Pty && (c.answer == MeterAnswer::Cut || c.answer == MeterAnswer::CutAfterRead))
+                continue;
+            boxes.clear();
+            faulty.SetAnswer(MeterAnswer::Reading);
+            faulty.QueueReading(MeterFunction::VoltsDc, 2.5);
+            ReadMeter(*dialog);
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.500000");
+        }
+    }
+}
+
+TEST_F(MeterFaultTest, AWaitHandlesEventsWithTheButtonsOffAndClosingTheWindowEndsIt)
+{
+    metersim::MeterPeer silent;
+    std::unique_ptr<MiniDlg> dialog = OpenOn(silent, MeterRoad::Tcp);
+    silent.SetAnswer(MeterAnswer::Silent);
+    Type(*dialog, MiniDlg::IDC_REFERENCE, "1.5");
+    auto* button = Control<QPushButton>(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+
+    // The clock runs on, but the window is closed long before the 30 s.
+    int ticksWhileWaiting = 0;
+    bool buttonOffWhileWaiting = true;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!SawRead(silent))
+            return;
+        ++ticksWhileWaiting;
+        buttonOffWhileWaiting = buttonOffWhileWaiting && !button->isEnabled();
+        if (ticksWhileWaiting == 5)
+            dialog->reject();
+    });
+    watcher.start(2);
+    const std::int64_t start = clock.nowMs();
+    {
+        MeterClockMover mover(clock, 20);
+        button->click();
+    }
+    watcher.stop();
+
+    EXPECT_GE(ticksWhileWaiting, 5);
+    EXPECT_TRUE(buttonOffWhileWaiting);
+    EXPECT_LT(clock.nowMs() - start, 30000);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "1.5");
+    EXPECT_TRUE(button->isEnabled());
+}
+
+}  // namespace
