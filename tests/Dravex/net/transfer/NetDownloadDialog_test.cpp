@@ -318,7 +318,7 @@ TEST_F(NetDownloadDialogTest, ANetWithoutWebIconsIsReadIntoTheNetDocument)
     std::string error;
     ASSERT_TRUE(ParseNetFile(image, contents, error));
     EXPECT_EQ(doc.GetObjectCount(), static_cast<int>(contents.records.size()));
-    EXPECT_TRUE(doc.isModified()) << "a net read back is a net not saved yet";
+    EXPECT_FALSE(doc.isModified()) << "the net read back is the logger's, unchanged";
     EXPECT_TRUE(fs::is_directory(StartFolder() + "/Boiler room"));
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(mainWindow.noticeTexts().empty());
@@ -412,7 +412,7 @@ TEST_F(NetDownloadDialogTest, WebPagesAndTheirPicturesAreFetchedAndKeptBesideThe
     EXPECT_EQ(icons[2]->GetPageFileName(), "");
     EXPECT_EQ(icons[2]->GetPagePath(), "");
     EXPECT_EQ(icons[2]->GetPageText(), "");
-    EXPECT_TRUE(target.Doc().isModified());
+    EXPECT_FALSE(target.Doc().isModified());
     EXPECT_FALSE(dialog->IsPolling());
     EXPECT_EQ(progress->maximum(), 3) << "the three pictures";
     EXPECT_TRUE(PumpUntil([&] { return progress->value() == 3; }));
