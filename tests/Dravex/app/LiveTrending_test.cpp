@@ -199,6 +199,42 @@ TEST_F(LiveTrendingTest, RunWithTheLoggerEnabledStreamsIntoThePagesControls)
     EXPECT_FALSE(shot.isEmpty());
 }
 
+// The page's gauges take the scale their settings hold, also without the
+// instruments' own property sets (a page written by hand): one of 0-30 that
+// widens with the values, one fixed at 0-30.
+TEST_F(LiveTrendingTest, TheGaugesShowTheScalesTheirPageHolds)
+{
+    connectLogger();
+    peer.WithModel([](LoggerModel& m) { m.probes[0].value = 20; });
+    PageControl widening = FlowGauge(20);
+    widening.settings = "<VALUES><ProbePoint>5</ProbePoint><PositionMax>30</PositionMax></VALUES>";
+    PageControl fixed = FlowGauge(200);
+    fixed.settings = "<VALUES><ProbePoint>5</ProbePoint><PositionMin>0</PositionMin><PositionMax>30</PositionMax>"
+                     "<AutoScaleEnabled>0</AutoScaleEnabled></VALUES>";
+    ASSERT_TRUE(openPage(file("scales.xml", PageText({widening, fixed}))));
+    ASSERT_EQ(controlCount(), 2);
+    const auto scaleTo = [&](int index, int maximum) {
+        const std::string text = gaugeSettings(index);
+        return text.find("\n67 d 0\n") != std::string::npos &&
+               text.find("\n66 d " + std::to_string(maximum) + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(scaleTo(0, 30)) << gaugeSettings(0);
+    EXPECT_TRUE(scaleTo(1, 30)) << gaugeSettings(1);
+
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+    ASSERT_TRUE(runUntil([&] { return comms().GetStreamState() == CCommsWindow::kStreamRunning; }, 600, 20));
+    ASSERT_TRUE(waitUntil([&] { return gaugeShows(20); })) << gaugeSettings();
+    EXPECT_TRUE(scaleTo(0, 30)) << gaugeSettings(0);
+    EXPECT_TRUE(scaleTo(1, 30)) << gaugeSettings(1);
+    SaveScreenshot(*m_app->GetMainFrame(), QStringLiteral("live-trending-scales"));
+
+    peer.WithModel([](LoggerModel& m) { m.probes[0].value = 45; });
+    ASSERT_TRUE(waitUntil([&] { return gaugeShows(45); })) << gaugeSettings();
+    EXPECT_TRUE(scaleTo(0, 45)) << gaugeSettings(0);
+    EXPECT_TRUE(scaleTo(1, 30)) << gaugeSettings(1);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+}
+
 TEST_F(LiveTrendingTest, RunWithTheLoggerStoppedSaysSoAndLeavesTheStoreIdle)
 {
     connectLogger(false);
