@@ -19,7 +19,8 @@ CControlHandlingFrm::CControlHandlingFrm(std::string libraryFile, QWidget* paren
 
 CControlHandlingFrm::~CControlHandlingFrm()
 {
-    delete m_Palette;
+    if (m_Palette)
+        delete m_Palette->PaletteWindow();
 }
 
 CControlPaletteBar* CControlHandlingFrm::Palette()
@@ -29,20 +30,22 @@ CControlPaletteBar* CControlHandlingFrm::Palette()
     // Outside a main window (a frame on its own) the palette floats by itself.
     QWidget* main = window() != this ? window() : nullptr;
     m_Palette = new CControlPaletteBar(main, m_LibraryFile);
-    m_Palette->hide();
+    m_Palette->ShowPalette(false);
     if (main) {
         m_MainRect = main->frameGeometry();
-        m_Palette->move(m_MainRect.topLeft() + QPoint(kFloatX, kFloatY));
+        // Docked, it stands at the main window's edge; floating by itself, beside its corner.
+        if (!m_Palette->GetDock())
+            m_Palette->move(m_MainRect.topLeft() + QPoint(kFloatX, kFloatY));
     }
     m_Palette->Initialize();
-    m_Palette->hide();
+    m_Palette->ShowPalette(false);
     return m_Palette;
 }
 
 void CControlHandlingFrm::ShowPaletteBar(bool show)
 {
     if (show || m_Palette)
-        Palette()->setVisible(show);
+        Palette()->ShowPalette(show);
 }
 
 void CControlHandlingFrm::SetPaletteTarget(plat::ui::View* view)
@@ -66,6 +69,10 @@ void CControlHandlingFrm::FollowMainWindow()
     if (std::abs(shift.x()) > kMinimisedJump || std::abs(shift.y()) > kMinimisedJump)
         return;
     m_MainRect = now;
-    const QPoint to = m_Palette->pos() + shift;
-    m_Palette->move(std::max(to.x(), 2), std::max(to.y(), m_CaptionHeight + 2));
+    // A docked palette moves with the main window anyway.
+    if (m_Palette->IsDocked())
+        return;
+    QWidget* floating = m_Palette->PaletteWindow();
+    const QPoint to = floating->pos() + shift;
+    floating->move(std::max(to.x(), 2), std::max(to.y(), m_CaptionHeight + 2));
 }

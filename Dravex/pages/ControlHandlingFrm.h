@@ -1,7 +1,7 @@
 #pragma once
-// The window of a display page: it owns the floating control palette,
-// which the main window shows with the page's workspace and which follows
-// the main window when it moves (WM_REFLOAT_PALETTE).
+// The window of a display page: it owns the control palette, which the
+// main window shows with the page's workspace, docked at its edge; floating,
+// the palette follows the main window when it moves (WM_REFLOAT_PALETTE).
 
 #include "ChildFrame.h"
 #include "ControlPaletteBar.h"

@@ -128,7 +128,7 @@ void CControlPaletteBar::Initialize()
         if (m_pLibrary->Load(reinterpret_cast<std::intptr_t>(static_cast<QWidget*>(this))) == 0)
             m_MaxKnownControls = m_pLibrary->GetMaxKnownControls();
     }
-    ClosePalette();
+    Settle();
 }
 
 void CControlPaletteBar::OnClosing()

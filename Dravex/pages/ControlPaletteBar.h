@@ -1,9 +1,10 @@
 #pragma once
-// The floating control palette of a page window: 25 picture buttons of 32
-// x 32 pixels, five to a row, one per kind of display control (positions 23
-// and 24 are none). It rests as a 40 x 40 tile, opens when the cursor
-// rests on it and folds away once the cursor has stayed away, unless
-// "&Keep Palette Open" is ticked. Dragging a button onto the target page
+// The control palette of a page window: 25 picture buttons of 32 x 32
+// pixels, five to a row, one per kind of display control (positions 23 and
+// 24 are none). It opens docked at the main window's edge; floating, it
+// rests as a 40 x 40 tile, opens when the cursor rests on it and folds away
+// once the cursor has stayed away, unless "&Keep Palette Open" is ticked
+// (FoldingPalette.h). Dragging a button onto the target page
 // view adds that control where it is dropped (the view takes the drop,
 // ReadControlDrop); double-clicking one adds it at its own place.
 //
@@ -47,7 +48,8 @@ public:
     explicit CControlPaletteBar(QWidget* parent, const std::string& libraryFile);
     ~CControlPaletteBar() override;
 
-    // Marks the bar collapsed, binds its library with the bar's window and folds it.
+    // Marks the bar collapsed, binds its library with the bar's window, and
+    // opens it in its dock or folds it when it floats.
     void Initialize();
     void SetTargetView(plat::ui::View* view) { m_Target = view; }
     plat::ui::View* GetTargetView() const { return m_Target; }

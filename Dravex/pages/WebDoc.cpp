@@ -28,6 +28,7 @@ bool CWebDoc::onNewDocument()
 {
     AttachPageWindow(kAttachFlags);
     const bool made = CControlHandlingDoc::onNewDocument();
+    m_DeclinedPage.reset();
     SetBackgroundImage({});
     m_PageOfIcon = GetIconUnderEdit() != nullptr;
     if (IWebPageIcon* page = GetPageUnderEdit()) {
@@ -49,6 +50,7 @@ bool CWebDoc::onOpenDocument(const QString& path)
     }
     if (!CControlHandlingDoc::onOpenDocument(path))
         return false;
+    m_DeclinedPage.reset();
     m_PageOfIcon = GetIconUnderEdit() != nullptr;
     if (GetIconUnderEdit()) {
         setPathName(path);
@@ -69,11 +71,25 @@ bool CWebDoc::onSaveDocument(const QString& path)
 {
     if (!CControlHandlingDoc::onSaveDocument(path))
         return false;
+    m_DeclinedPage.reset();
     setPathName(path);
     setTitle(QFileInfo(path).completeBaseName());
     if (GetIconUnderEdit() && !path.isEmpty())
         HandPageToIcon(path.toStdString());
     return true;
+}
+
+bool CWebDoc::saveModified()
+{
+    // The page text follows every change of the page.
+    const std::string page = GetPageText();
+    if (isModified() && m_DeclinedPage == page)
+        return true;
+    const bool goOn = CControlHandlingDoc::saveModified();
+    // Still changed after the question: the answer was No.
+    if (goOn && isModified())
+        m_DeclinedPage = page;
+    return goOn;
 }
 
 bool CWebDoc::doFileSave()

@@ -7,6 +7,9 @@
 
 #include "ControlHandlingDoc.h"
 
+#include <optional>
+#include <string>
+
 class CDravexIcon;
 class IWebPageIcon;
 
@@ -27,6 +30,9 @@ public:
     // has passed its checks.
     bool onOpenDocument(const QString& path) override;
     bool onSaveDocument(const QString& path) override;
+    // Asks before a changed page is dropped. An answer of No holds for the
+    // page as it was then: it is not asked again until the page changes.
+    bool saveModified() override;
     // The save prompt's Yes: the view's Save, which asks for a file when
     // the page has none.
     bool doFileSave() override;
@@ -51,4 +57,6 @@ private:
     void HandPageToIcon(const std::string& path);
 
     bool m_PageOfIcon = false;
+    // The page text the user chose not to save.
+    std::optional<std::string> m_DeclinedPage;
 };

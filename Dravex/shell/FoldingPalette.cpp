@@ -8,16 +8,56 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QDockWidget>
 #include <QEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include <utility>
 
 namespace {
+
 constexpr const char* kKeepOpenSection = "Dravex2";
+
+// The strip above a docked or floating palette that its dock is dragged
+// by: the mouse on it is the dock's, which moves, floats and docks.
+class FoldingPaletteCaption : public QWidget {
+public:
+    explicit FoldingPaletteCaption(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(CFoldingPalette::kCaptionHeight);
+        setCursor(Qt::SizeAllCursor);
+    }
+    // The dock takes its title area from this: without it there is none.
+    QSize sizeHint() const override { return {CFoldingPalette::kCaptionHeight, CFoldingPalette::kCaptionHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Mid));
+        // Two grooves along it, as a tool bar's handle has.
+        painter.setPen(palette().color(QPalette::Light));
+        for (int y : {4, 7})
+            painter.drawLine(3, y, width() - 4, y);
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->ignore(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->ignore(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->ignore(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->ignore(); }
+};
+
+QMainWindow* MainWindowOf(QWidget* parent)
+{
+    return parent ? qobject_cast<QMainWindow*>(parent->window()) : nullptr;
 }
 
+}  // namespace
+
 CFoldingPalette::CFoldingPalette(QWidget* parent, QSize openSize, QRect keepOpenRect, const char* keepOpenKey)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(MainWindowOf(parent) ? nullptr : parent,
+              MainWindowOf(parent) ? Qt::Widget : Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_OpenSize(openSize),
       m_KeepOpenRect(keepOpenRect),
       m_KeepOpenKey(keepOpenKey),
@@ -29,9 +69,52 @@ CFoldingPalette::CFoldingPalette(QWidget* parent, QSize openSize, QRect keepOpen
     connect(m_OpenTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnOpenTimer(); });
     connect(m_HoverTimer, &plat::ui::ClockTimer::timeout, this, [this] { OnHoverTimer(); });
     setFixedSize(kCollapsedSize);
+    if (QMainWindow* main = MainWindowOf(parent)) {
+        m_pDock = new QDockWidget(main);
+        m_pDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        m_pDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        m_pDock->setTitleBarWidget(new FoldingPaletteCaption(m_pDock));
+        m_pDock->setWidget(this);
+        m_pDock->hide();
+        main->addDockWidget(Qt::RightDockWidgetArea, m_pDock);
+        connect(m_pDock, &QDockWidget::topLevelChanged, this, [this](bool floating) { OnDockChanged(floating); });
+    }
 }
 
 CFoldingPalette::~CFoldingPalette() = default;
+
+bool CFoldingPalette::IsDocked() const
+{
+    return m_pDock && !m_pDock->isFloating();
+}
+
+QWidget* CFoldingPalette::PaletteWindow()
+{
+    return m_pDock ? static_cast<QWidget*>(m_pDock) : this;
+}
+
+void CFoldingPalette::ShowPalette(bool show)
+{
+    PaletteWindow()->setVisible(show);
+}
+
+void CFoldingPalette::Settle()
+{
+    if (IsDocked())
+        OpenPalette();
+    else
+        ClosePalette();
+}
+
+void CFoldingPalette::OnDockChanged(bool floating)
+{
+    if (!floating) {
+        OpenPalette();
+        return;
+    }
+    // Floated open: it folds once the cursor has stayed away from it.
+    m_HoverCount = 0;
+}
 
 void CFoldingPalette::OpenPalette()
 {
@@ -57,7 +140,7 @@ void CFoldingPalette::OpenPalette()
 
 void CFoldingPalette::ClosePalette()
 {
-    if (m_KeepOpen && m_KeepOpen->isChecked())
+    if ((m_KeepOpen && m_KeepOpen->isChecked()) || IsDocked())
         return;
     m_Collapsed = true;
     m_OpenTimer->stop();
@@ -87,7 +170,8 @@ bool CFoldingPalette::event(QEvent* e)
 
 QRect CFoldingPalette::SensitiveArea() const
 {
-    return QRect(mapToGlobal(QPoint(0, 0)), size());
+    // With the caption of its dock, which the user takes to drag it.
+    return QRect(mapToGlobal(QPoint(0, 0)), size()).adjusted(0, m_pDock ? -kCaptionHeight : 0, 0, 0);
 }
 
 bool CFoldingPalette::CursorInArea() const
@@ -122,7 +206,7 @@ void CFoldingPalette::OnOpenTimer()
     // The count goes on from the hover and is not cleared while the palette
     // stays open: time spent away adds up. Past the limit it stays there,
     // however long "&Keep Palette Open" holds the palette.
-    if (CursorInArea() || IsDragInProgress())
+    if (CursorInArea() || IsDragInProgress() || IsDocked())
         return;
     if (m_HoverCount <= kAwayTicksToClose)
         ++m_HoverCount;

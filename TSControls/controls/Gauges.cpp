@@ -35,24 +35,11 @@ CScaledGauge::CScaledGauge(int type, int dialogKind, bool writesColor1) : CGauge
     AddSetting("AutoScaleEnabled", &m_AutoScaleEnabled);
 }
 
-// The loaded style stays in its member (and is written again) but only the
-// fixed style reaches the instrument; an auto-scaled range is the property
-// set's.
 void CScaledGauge::ApplySettings()
 {
-    CInstrument* i = Instrument();
-    if (!i)
-        return;
     const GaugeIds& ids = Ids();
-    if (m_AutoScaleEnabled != 0) {
-        i->PutProperty(ids.autoScaleStyle, 0);
-        i->PutProperty(ids.autoScale, true);
-        m_PositionMin = i->GetDouble(ids.scaleMin);
-        m_PositionMax = i->GetDouble(ids.scaleMax);
-    } else {
-        i->PutProperty(ids.scaleMin, m_PositionMin);
-        i->PutProperty(ids.scaleMax, m_PositionMax);
-    }
+    ApplyScaleSettings({ids.scaleMin, ids.scaleMax, ids.autoScaleStyle, ids.autoScale}, m_PositionMin,
+                       m_PositionMax, m_AutoScaleEnabled);
 }
 
 void CScaledGauge::ReadBackFromInstrument()

@@ -407,10 +407,12 @@ int CInstrumentControl::CreateKeepingPlace(unsigned childId)
 int CInstrumentControl::LoadValuesXml(const std::string& text)
 {
     CXmlParser xml;
+    m_readSettings.clear();
     if (OpenValuesDocument(xml, text)) {
         while (xml.FindElement()) {
             const std::string tag = xml.GetTagName();
             const std::string data = xml.GetData();
+            m_readSettings.push_back(tag);
             const bool probeFirst = m_probeEntries == ProbeEntries::First;
             if (probeFirst && sameName(tag, "ProbePoint")) {
                 m_ProbePoint = std::atoi(data.c_str());
@@ -441,6 +443,43 @@ int CInstrumentControl::LoadValuesXml(const std::string& text)
     }
     ApplySettings();
     return 0;
+}
+
+bool CInstrumentControl::SettingRead(const char* name) const
+{
+    for (const std::string& tag : m_readSettings)
+        if (sameName(tag, name))
+            return true;
+    return false;
+}
+
+void CInstrumentControl::ApplyScaleSettings(const ScaleIds& ids, double& positionMin, double& positionMax,
+                                            int autoScaleEnabled)
+{
+    CInstrument* i = Instrument();
+    if (!i)
+        return;
+    if (autoScaleEnabled != 0) {
+        // Without the property set (a page written by hand, or cut short)
+        // nothing else places the scale: the range the document names is
+        // where it starts, not the range of a new control.
+        if (!SettingRead("ExtendedSettings")) {
+            if (SettingRead("PositionMin"))
+                i->PutProperty(ids.scaleMin, positionMin);
+            if (SettingRead("PositionMax"))
+                i->PutProperty(ids.scaleMax, positionMax);
+        }
+        // The loaded style stays in its member (and is written again); only
+        // the fixed style reaches the instrument.
+        i->PutProperty(ids.autoScaleStyle, 0);
+        i->PutProperty(ids.autoScale, true);
+        positionMin = i->GetDouble(ids.scaleMin);
+        positionMax = i->GetDouble(ids.scaleMax);
+    } else {
+        i->PutProperty(ids.autoScale, false);
+        i->PutProperty(ids.scaleMin, positionMin);
+        i->PutProperty(ids.scaleMax, positionMax);
+    }
 }
 
 int CInstrumentControl::GetLengthOfXmlString(int* length)

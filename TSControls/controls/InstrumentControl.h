@@ -79,6 +79,19 @@ protected:
     void OmitProbePointSettings() { m_probeEntries = ProbeEntries::None; }
     // After the settings are read: puts them into the instrument.
     virtual void ApplySettings() {}
+    // Whether the settings document last read had a child of this name (in
+    // any letter case).
+    bool SettingRead(const char* name) const;
+    // The instrument properties of a scale that a kind keeps in settings
+    // of its own (its range and auto-scale).
+    struct ScaleIds {
+        int scaleMin, scaleMax, autoScaleStyle, autoScale;
+    };
+    // Puts such a scale into the instrument after the property set. With
+    // auto-scale the scale widens from where it starts (the property set's,
+    // else the range the document names) and the range is read back from
+    // it; a fixed scale is the document's range and no longer widens.
+    void ApplyScaleSettings(const ScaleIds& ids, double& positionMin, double& positionMax, int autoScaleEnabled);
     // After the instrument is made: the creation defaults of the kind. A kind
     // with size properties has its window sized by what it puts there.
     virtual void PutCreationDefaults() {}
@@ -128,6 +141,8 @@ private:
     enum class ProbeEntries { First, Listed, None };
     ProbeEntries m_probeEntries = ProbeEntries::First;
     std::vector<Setting> m_settings;
+    // The children the last settings document had, as named there.
+    std::vector<std::string> m_readSettings;
     std::unique_ptr<CInstrument> m_pInstrument;
     std::unique_ptr<CControlSurface> m_pSurface;
 };

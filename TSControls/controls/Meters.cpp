@@ -85,18 +85,7 @@ void CThermometer::PutCreationDefaults()
 // instrument's, a fixed one the document's.
 void CThermometer::ApplySettings()
 {
-    CInstrument* i = Instrument();
-    if (!i)
-        return;
-    if (m_AutoScaleEnabled != 0) {
-        i->PutProperty(AutoScaleStyle, 0);
-        i->PutProperty(AutoScale, true);
-        m_PositionMin = i->GetDouble(Min);
-        m_PositionMax = i->GetDouble(Max);
-    } else {
-        i->PutProperty(Min, m_PositionMin);
-        i->PutProperty(Max, m_PositionMax);
-    }
+    ApplyScaleSettings({Min, Max, AutoScaleStyle, AutoScale}, m_PositionMin, m_PositionMax, m_AutoScaleEnabled);
 }
 
 void CThermometer::ReadBackFromInstrument()

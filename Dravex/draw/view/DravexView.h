@@ -176,6 +176,15 @@ public:
     // true when the view takes it over (the net view starts a wire from a
     // connector); nothing in the base.
     virtual bool TakeObjectPress(CDravexObj& object, CPoint docPoint, unsigned flags, QPoint point, bool shift);
+    // The selection tool's press at docPoint where no object lies: true
+    // when the view takes it (the net view selects a wire there); nothing
+    // in the base.
+    virtual bool TakePaperPress(CPoint docPoint, bool shift)
+    {
+        (void)docPoint;
+        (void)shift;
+        return false;
+    }
     // The handle of object under docPoint that the cursor shows.
     virtual int HitTestObject(CDravexObj& object, CPoint docPoint) { return object.HitTest(docPoint, this); }
     // A tool released the mouse over object.

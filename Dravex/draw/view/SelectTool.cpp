@@ -34,6 +34,12 @@ void CSelectionTool::OnLButtonDown(CDravexView& view, unsigned flags, QPoint poi
             return;
         m_Mode = kModeMove;
         view.Select(object, shift);
+    } else if (view.TakePaperPress(docPoint, shift)) {
+        // What the view took there neither moves nor draws a band.
+        m_LastDocPoint = docPoint;
+        m_DragHandle = 1;
+        CEditTool::OnLButtonDown(view, flags, point);
+        return;
     }
     view.ClearPartSelection();
     if (m_Mode == kModeNone) {

@@ -63,17 +63,15 @@ CIconPaletteBar::CIconPaletteBar(QWidget* parent, LoggerTypeQuery loggerType)
 
     if (m_MainWindow) {
         m_MainWindowPos = m_MainWindow->pos();
-        move(m_MainWindowPos + kFloatOffset);
+        // Docked, it stands at the main window's edge; floating by itself, beside its corner.
+        if (!GetDock())
+            move(m_MainWindowPos + kFloatOffset);
         m_MainWindow->installEventFilter(this);
     }
+    Settle();
 }
 
 CIconPaletteBar::~CIconPaletteBar() = default;
-
-void CIconPaletteBar::ShowPalette(bool show)
-{
-    setVisible(show);
-}
 
 void CIconPaletteBar::OnOpening()
 {
@@ -163,8 +161,12 @@ void CIconPaletteBar::FollowMainWindow()
     if (std::abs(offset.x()) > kMinimisedJump || std::abs(offset.y()) > kMinimisedJump)
         return;
     m_MainWindowPos = now;
-    const QPoint to = pos() + offset;
-    move(std::max(to.x(), 0), std::max(to.y(), 0));
+    // A docked palette moves with the main window anyway.
+    if (IsDocked())
+        return;
+    QWidget* floating = PaletteWindow();
+    const QPoint to = floating->pos() + offset;
+    floating->move(std::max(to.x(), 0), std::max(to.y(), 0));
 }
 
 void CIconPaletteBar::paintEvent(QPaintEvent*)

@@ -1,14 +1,15 @@
 #pragma once
-// The floating icon palette of the net window: 44 picture buttons in cells
-// of 32 x 32 pixels, six to a row. It rests as a 40 x 40 tile, opens when
-// the cursor rests on it, and closes again once the cursor has stayed away
-// unless "&Keep Palette Open" is checked. Pressing an entry starts a drag
+// The icon palette of the net window: 44 picture buttons in cells of 32 x
+// 32 pixels, six to a row. It opens docked at the main window's edge;
+// floating, it rests as a 40 x 40 tile, opens when the cursor rests on it,
+// and closes again once the cursor has stayed away unless "&Keep Palette
+// Open" is checked (FoldingPalette.h). Pressing an entry starts a drag
 // whose data names the entry's palette type id (PaletteFactory.h); the net
 // view that accepts the drop makes the icon.
 //
-// The bar is a tool window over its parent's window and follows that window
-// when it moves. Its owner shows or hides it (ShowPalette) as the workspaces
-// change; it starts collapsed and hidden.
+// Floating, the bar follows its parent's window when that moves. Its owner
+// shows or hides it (ShowPalette) as the workspaces change; it starts
+// hidden.
 
 #include "FoldingPalette.h"
 
@@ -49,9 +50,6 @@ public:
 
     CIconPaletteBar(QWidget* parent, LoggerTypeQuery loggerType);
     ~CIconPaletteBar() override;
-
-    // Shows or hides the bar at once (the palette keeps its state).
-    void ShowPalette(bool show);
 
     bool IsDragging() const { return m_Dragging; }
     // The entry last pressed; -1 when none.

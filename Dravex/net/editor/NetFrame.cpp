@@ -24,7 +24,8 @@ CNetFrm::CNetFrm(QWidget* parent) : CChildFrame(parent)
 
 CNetFrm::~CNetFrm()
 {
-    delete m_Palette;
+    if (m_Palette)
+        delete m_Palette->PaletteWindow();
 }
 
 void CNetFrm::OnChildActivated(QMdiSubWindow* active)

@@ -1,8 +1,8 @@
 #pragma once
-// The program-net window's frame: it owns the icon palette, which floats
-// beside the main window while the net window is the active one and is
-// hidden while another workspace is shown. The net window's menus are in
-// the main menu (NetEditorMenus.h).
+// The program-net window's frame: it owns the icon palette, which docks at
+// the main window's edge (or floats beside it) while the net window is the
+// active one and is hidden while another workspace is shown. The net
+// window's menus are in the main menu (NetEditorMenus.h).
 
 #include "ChildFrame.h"
 #include "IconPaletteBar.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CConnector;
+class CInput;
 class CDravexIcon;
 class CNetDoc;
 struct NetServices;
@@ -65,6 +66,9 @@ public:
     // A press on an icon's connector starts a wire from it with the wire
     // tool and selects the connector (with shift, beside the others).
     bool TakeObjectPress(CDravexObj& object, CPoint docPoint, unsigned flags, QPoint point, bool shift) override;
+    // A press on a wire itself selects that wire alone (its input's end,
+    // with shift beside the others): Delete then removes just that wire.
+    bool TakePaperPress(CPoint docPoint, bool shift) override;
     // Over an icon, its wire targets.
     int HitTestObject(CDravexObj& object, CPoint docPoint) override;
     // The icon under a released mouse lays its connectors out again.
@@ -165,6 +169,11 @@ private:
     };
     const CDravexIcon* FindConnectorIcon(const CConnector* connector) const;
     void DropDeadConnectors();
+    // How near a press must come to a wire to take it, in pixels.
+    static constexpr int kWireReach = 3;
+    // The input whose wire passes nearest docPoint, within kWireReach;
+    // null when none does. icon becomes the input's icon.
+    CInput* FindWireAt(CPoint docPoint, CDravexIcon*& icon) const;
     // Marks the net changed and repaints every view of it.
     void NetChanged();
     // The VE family's board and modules, and the VU-Vaze's board.

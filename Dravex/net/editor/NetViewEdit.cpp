@@ -190,6 +190,50 @@ bool CNetView::TakeObjectPress(CDravexObj& object, CPoint docPoint, unsigned fla
     return true;
 }
 
+CInput* CNetView::FindWireAt(CPoint docPoint, CDravexIcon*& icon) const
+{
+    icon = nullptr;
+    const CNetDoc* doc = GetDocument();
+    if (!doc)
+        return nullptr;
+    CInput* found = nullptr;
+    long long nearest = static_cast<long long>(kWireReach) * kWireReach;
+    // Topmost icon first: of wires equally near, the one drawn last.
+    for (auto it = doc->GetObjects().rbegin(); it != doc->GetObjects().rend(); ++it) {
+        auto* owner = dynamic_cast<CDravexIcon*>(it->get());
+        if (!owner)
+            continue;
+        const auto consider = [&](CInput* input) {
+            const long long distance = input ? input->WireDistanceSquared(docPoint) : -1;
+            if (distance >= 0 && (distance < nearest || (!found && distance == nearest))) {
+                nearest = distance;
+                found = input;
+                icon = owner;
+            }
+        };
+        consider(owner->InputAt(CDravexIcon::kEnableIndex));
+        consider(owner->InputAt(CDravexIcon::kTriggerIndex));
+        for (int i = 0; i < owner->GetSelectInputCount() + owner->GetDataInputCount(); ++i)
+            consider(&owner->GetDataInput(i));
+    }
+    return found;
+}
+
+bool CNetView::TakePaperPress(CPoint docPoint, bool shift)
+{
+    CDravexIcon* icon = nullptr;
+    CInput* wire = FindWireAt(docPoint, icon);
+    if (!wire)
+        return false;
+    if (!shift) {
+        ClearConnectorSelection();
+        Select(nullptr);
+    }
+    SelectConnector(wire);
+    wire->SetOwner(icon);
+    return true;
+}
+
 int CNetView::HitTestObject(CDravexObj& object, CPoint docPoint)
 {
     if (auto* icon = dynamic_cast<CDravexIcon*>(&object))

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct WireColours {
@@ -138,21 +141,56 @@ void CConnector::DrawMark(QPainter& painter) const
     }
 }
 
+std::vector<CPoint> CConnector::WirePath() const
+{
+    const CPoint from = GetEdgePoint();
+    const CPoint to = m_LinkPoint;
+    if (!m_Elbow)
+        return {from, to};
+    // One corner: leave the anchor vertically toward a source above it, else horizontally.
+    const CPoint corner = to.y >= from.y ? CPoint{to.x, from.y} : CPoint{from.x, to.y};
+    return {from, corner, to};
+}
+
+long long CConnector::WireDistanceSquared(CPoint point) const
+{
+    if (!m_Visible || m_LinkPoint == CPoint{0, 0})
+        return -1;
+    const std::vector<CPoint> path = WirePath();
+    long long nearest = -1;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const double ax = path[i - 1].x, ay = path[i - 1].y;
+        const double dx = path[i].x - ax, dy = path[i].y - ay;
+        const double length = dx * dx + dy * dy;
+        const double along =
+            length == 0 ? 0 : std::clamp(((point.x - ax) * dx + (point.y - ay) * dy) / length, 0.0, 1.0);
+        const double ex = point.x - (ax + along * dx), ey = point.y - (ay + along * dy);
+        const auto distance = static_cast<long long>(std::llround(ex * ex + ey * ey));
+        if (nearest < 0 || distance < nearest)
+            nearest = distance;
+    }
+    return nearest;
+}
+
 void CConnector::DrawWire(QPainter& painter) const
 {
+    const std::vector<CPoint> path = WirePath();
+    const auto drawPath = [&] {
+        for (std::size_t i = 1; i < path.size(); ++i)
+            painter.drawLine(QPoint(path[i - 1].x, path[i - 1].y), QPoint(path[i].x, path[i].y));
+    };
+    if (m_Highlighted) {
+        // Without smoothing: a band repainted in parts must come out as one
+        // painted whole.
+        const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(0, 0, 255), 3));
+        drawPath();
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+    }
     const WireColours colours = ColoursFor(m_SignalType, m_Position);
     painter.setPen(QPen(colours.pen, 1));
-    const CPoint anchor = GetEdgePoint();
-    const QPoint from(anchor.x, anchor.y);
-    const QPoint to(m_LinkPoint.x, m_LinkPoint.y);
-    if (!m_Elbow) {
-        painter.drawLine(from, to);
-        return;
-    }
-    // One corner: leave the anchor vertically toward a source above it, else horizontally.
-    const QPoint corner = to.y() >= from.y() ? QPoint(to.x(), from.y()) : QPoint(from.x(), to.y());
-    painter.drawLine(from, corner);
-    painter.drawLine(corner, to);
+    drawPath();
 }
 
 void CConnector::Draw(QPainter& painter) const

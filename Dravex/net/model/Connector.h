@@ -8,6 +8,7 @@
 #include "Rect.h"
 
 #include <cstdint>
+#include <vector>
 
 class CDravexIcon;
 class QPainter;
@@ -60,6 +61,9 @@ public:
     CPoint GetEdgePoint() const { return GetEdgePoint(m_Bounds, m_Position); }
     static CPoint GetEdgePoint(const CRect& bounds, CPoint position);
     virtual bool HitTest(int x, int y) const;
+    // How far point lies from the wire drawn to the link point (its
+    // square); -1 when no wire is drawn.
+    long long WireDistanceSquared(CPoint point) const;
     // Clears the links this connector takes part in, on its second owner.
     void Disconnect();
 
@@ -71,7 +75,11 @@ public:
 
 protected:
     void DrawMark(QPainter& painter) const;
+    // Highlighted, the wire is drawn over a band of the highlight's blue.
     void DrawWire(QPainter& painter) const;
+    // The wire's corners from the anchor to the link point: one bend for
+    // an elbowed connector, none for the others.
+    std::vector<CPoint> WirePath() const;
 
     CPoint m_Position;
     CPoint m_LinkPoint;

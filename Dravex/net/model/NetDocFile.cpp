@@ -115,7 +115,12 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         useGivenName = false;
     if (!useGivenName) {
         const std::string start = folders ? folders->GetNetPath("*.nt2") : path;
-        const std::string offered = path.find('*') == std::string::npos ? path : std::string();
+        std::string offered = path.find('*') == std::string::npos ? path : std::string();
+        // A net read back from a logger is kept in the program's own folder,
+        // which is no place for the user's nets: it is offered under its name
+        // where nets are saved.
+        if (folders && !offered.empty() && GetFolderOfPath(offered) == GetStartFolder() + "/")
+            offered = GetFolderOfPath(start) + std::filesystem::path(offered).filename().string();
         const std::string chosen = m_pFilePrompts ? m_pFilePrompts->ChooseNetFile(true, start, offered) : std::string();
         if (chosen.empty())
             return false;

@@ -50,13 +50,15 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     const std::string formerFile = web.GetPageFileName();
     const int formerOpen = web.IsPageOpen();
     web.SetPageFileName(cache + shortName);
-    web.LoadPageFile(cache + shortName);
+    const IWebPageIcon::PageFileRead read = web.LoadPageFile(cache + shortName);
     web.SetPageOpen(0);
 
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     if (!design)
         return 0;
-    if (!design->LoadFetchedPage(*icon, web.GetPageText())) {
+    // A page the icon refused was told by name; one that could not be read
+    // the design window refuses, and tells.
+    if (read == IWebPageIcon::PageFileRead::Refused || !design->LoadFetchedPage(*icon, web.GetPageText())) {
         // A page that fails its checks leaves the icon's page as it was.
         web.SetPageText(formerText);
         if (formerFile.empty())

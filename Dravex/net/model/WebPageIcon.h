@@ -20,8 +20,14 @@ public:
     virtual void SetPagePath(const std::string& path) = 0;
     virtual void SetPageOpen(int open) = 0;
     virtual int IsPageOpen() const = 0;
+    // What reading a page file came to.
+    enum class PageFileRead {
+        Read,     // the page is the file's
+        Missing,  // no file could be read: the page is empty
+        Refused,  // the file failed its check, which was told: the page is as it was
+    };
     // The page text from the page file at path.
-    virtual void LoadPageFile(const std::string& path) = 0;
+    virtual PageFileRead LoadPageFile(const std::string& path) = 0;
     // Saves the page as a page file with its pictures: beside the net file
     // netPath (in the folder named after it), named after pageName.
     virtual void SavePage(const std::string& netPath, const std::string& pageName) = 0;

@@ -254,6 +254,8 @@ bool CNetDownloadDialog::ProcessDownloadedNet()
 {
     if (!m_pNet)
         return false;
+    // The net read back is the logger's as it runs: nothing to save until
+    // the user changes it (its pages are kept beside it all the same).
     m_pNet->setModified(false);
     std::string path;
     if (!m_pNet->OpenNet(true, false, path))
@@ -268,7 +270,6 @@ bool CNetDownloadDialog::ProcessDownloadedNet()
         if (!icon->GetName().empty())
             m_pendingFiles.push_back(icon->GetName() + ".xml");
     if (m_pendingFiles.empty()) {
-        m_pNet->setModified(true);
         SetProgress(100);
         ShowStatus(QString::fromLatin1(kCopying));
         m_step = kStepFinish;
@@ -418,7 +419,6 @@ void CNetDownloadDialog::Finish()
     // upload finds them; the net cache is emptied whenever a net opens.
     const std::string folder = GetPageFolder();
     CPageFileCopier().CopyFolder(GetNetCachePath(), folder);
-    m_pNet->setModified(true);
 
     for (CDravexIcon* icon : WebIconsOf(*m_pNet)) {
         IWebPageIcon* web = icon->GetWebPage();

@@ -326,18 +326,16 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     ASSERT_TRUE(command(CTrackView::ID_TRACK_STOP));
     ASSERT_TRUE(waitUntil([&] { return !model().streaming; }));
 
-    // 8. File > New in the net window: the downloaded net is not kept, and a
-    // new net is built from the logger's hardware.
+    // 8. File > New in the net window: the downloaded net, unchanged, goes
+    // without a question, and a new net is built from the logger's hardware.
     ASSERT_TRUE(command(ID_VIEW_NET));
     m_boxes.clear();
-    m_boxes.scriptAnswer(Answer::No);
     ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
     // Every channel of the demo logger gets its icon: the board's 21 (with
     // the Modbus register list and the pressure sensor), the analog module's
     // nine, the digital module's 22.
     ASSERT_TRUE(runUntil([&] { return net().GetObjectCount() == 21 + 9 + 22; }, 200)) << net().GetObjectCount();
-    ASSERT_EQ(boxTexts().size(), 1) << boxTexts().join("\n").toStdString();
-    EXPECT_TRUE(boxTexts()[0].startsWith(QStringLiteral("Dravex: Would you like to save the changes")));
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join("\n").toStdString();
     EXPECT_EQ(net().title(), QStringLiteral("ProgramNet"));
     EXPECT_EQ(title(), QStringLiteral("/ - ProgramNet"));
     shot("demo-walk-13-new-net");

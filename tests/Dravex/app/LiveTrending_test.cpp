@@ -3,9 +3,10 @@
 // manual clock: Run with the logger enabled (state, probe list, values,
 // stream request, then the page's gauge following the peer's stream), Run
 // with the logger stopped, Pause, Run again and Stop, the rights the stream
-// commands need, a state request that times out, the probe points of the
-// logger and of the open program net, the remote controls, and pages made
-// new, saved, opened, refused and activated.
+// commands need, a state request that times out, the link dropping while
+// trending runs and Run on the new connection, the scales the page's gauges
+// hold, the probe points of the logger and of the open program net, the
+// remote controls, and pages made new, saved, opened, refused and activated.
 
 #include "ConnectedAppTest.h"
 
@@ -197,6 +198,42 @@ TEST_F(LiveTrendingTest, RunWithTheLoggerEnabledStreamsIntoThePagesControls)
     EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
     const QString shot = SaveScreenshot(*m_app->GetMainFrame(), QStringLiteral("live-trending-running"));
     EXPECT_FALSE(shot.isEmpty());
+}
+
+// The page's gauges take the scale their settings hold, also without the
+// instruments' own property sets (a page written by hand): one of 0-30 that
+// widens with the values, one fixed at 0-30.
+TEST_F(LiveTrendingTest, TheGaugesShowTheScalesTheirPageHolds)
+{
+    connectLogger();
+    peer.WithModel([](LoggerModel& m) { m.probes[0].value = 20; });
+    PageControl widening = FlowGauge(20);
+    widening.settings = "<VALUES><ProbePoint>5</ProbePoint><PositionMax>30</PositionMax></VALUES>";
+    PageControl fixed = FlowGauge(200);
+    fixed.settings = "<VALUES><ProbePoint>5</ProbePoint><PositionMin>0</PositionMin><PositionMax>30</PositionMax>"
+                     "<AutoScaleEnabled>0</AutoScaleEnabled></VALUES>";
+    ASSERT_TRUE(openPage(file("scales.xml", PageText({widening, fixed}))));
+    ASSERT_EQ(controlCount(), 2);
+    const auto scaleTo = [&](int index, int maximum) {
+        const std::string text = gaugeSettings(index);
+        return text.find("\n67 d 0\n") != std::string::npos &&
+               text.find("\n66 d " + std::to_string(maximum) + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(scaleTo(0, 30)) << gaugeSettings(0);
+    EXPECT_TRUE(scaleTo(1, 30)) << gaugeSettings(1);
+
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+    ASSERT_TRUE(runUntil([&] { return comms().GetStreamState() == CCommsWindow::kStreamRunning; }, 600, 20));
+    ASSERT_TRUE(waitUntil([&] { return gaugeShows(20); })) << gaugeSettings();
+    EXPECT_TRUE(scaleTo(0, 30)) << gaugeSettings(0);
+    EXPECT_TRUE(scaleTo(1, 30)) << gaugeSettings(1);
+    SaveScreenshot(*m_app->GetMainFrame(), QStringLiteral("live-trending-scales"));
+
+    peer.WithModel([](LoggerModel& m) { m.probes[0].value = 45; });
+    ASSERT_TRUE(waitUntil([&] { return gaugeShows(45); })) << gaugeSettings();
+    EXPECT_TRUE(scaleTo(0, 45)) << gaugeSettings(0);
+    EXPECT_TRUE(scaleTo(1, 30)) << gaugeSettings(1);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }
 
 TEST_F(LiveTrendingTest, RunWithTheLoggerStoppedSaysSoAndLeavesTheStoreIdle)
@@ -410,6 +447,55 @@ TEST_F(LiveTrendingTest, TheRemoteControlsNeedTheirRight)
     ASSERT_EQ(m_boxes.boxes().size(), 1u);
     EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Show Remote Controls"));
     EXPECT_EQ(m_boxes.boxes()[0].text, QString::fromLatin1(kNoRightsText));
+}
+
+// The link drops while trending runs: trending stops (the stop button shows
+// it), the stream commands wait for a new connection, and once connected
+// anew Run starts the stream again, with the gauge following it.
+TEST_F(LiveTrendingTest, TrendingStopsWhenTheLinkDropsAndRunStartsItOnANewConnection)
+{
+    connectLogger();
+    runStream();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return gaugeShows(50); })) << gaugeSettings();
+
+    peer.RefuseConnections(std::chrono::minutes(10));
+    peer.CutConnection();
+    ASSERT_TRUE(waitUntil([] { return CxGetCommsStatus() == TS_LINK_NET_NOT_CONNECTED; }));
+    ASSERT_TRUE(runUntil([&] { return !session().IsConnected(); }, CMainFrame::kUsbCheckMs / 100 + 1));
+    EXPECT_TRUE(store().IsIdle());
+    showTrending();
+    for (int id : {CTrackView::ID_TRACK_RUN, CTrackView::ID_TRACK_PAUSE, CTrackView::ID_TRACK_STOP})
+        EXPECT_FALSE(command(id)) << id;
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_RUN), plat::ui::CommandMark::None);
+
+    // Connected anew: trending is stopped until Run.
+    peer.AcceptConnections();
+    m_boxes.clear();
+    m_app->GetMainFrame()->ShowWorkspace(0);
+    ASSERT_TRUE(command(ID_LOGGER_CONNECTION));
+    CConnectionDialog* dialog = ConnectedAppTest::view().GetConnectionDialog();
+    ASSERT_NE(dialog, nullptr);
+    qobject_cast<QPushButton*>(plat::ui::findControl(dialog, CConnectionDialog::IDC_CONNECT))->click();
+    ASSERT_TRUE(runUntil([&] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; })) << boxTexts().join('\n').toStdString();
+    ASSERT_TRUE(stepWhenAnswered([&] { return ConnectedAppTest::view().GetConnectionDialog() == nullptr; }))
+        << boxTexts().join('\n').toStdString();
+    ASSERT_TRUE(session().IsConnected());
+    showTrending();
+    EXPECT_TRUE(store().IsIdle());
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_RUN), plat::ui::CommandMark::None);
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_STOP), plat::ui::CommandMark::Check);
+
+    peer.WithModel([](LoggerModel& m) { m.probes[0].value = 77; });
+    ASSERT_TRUE(command(CTrackView::ID_TRACK_RUN));
+    ASSERT_TRUE(runUntil([&] { return comms().GetStreamState() == CCommsWindow::kStreamRunning; }, 600, 20))
+        << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return gaugeShows(77); })) << gaugeSettings();
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_RUN), plat::ui::CommandMark::Check);
+    EXPECT_EQ(mark(CTrackView::ID_TRACK_STOP), plat::ui::CommandMark::None);
+    m_app->GetMainFrame()->OnIdleUpdate();
+    EXPECT_FALSE(SaveScreenshot(*m_app->GetMainFrame(), QStringLiteral("live-trending-reconnected")).isEmpty());
 }
 
 TEST_F(LiveTrendingTest, CommandsWaitForAConnectionAndTheWindowCommandsShowTheOtherWorkspaces)

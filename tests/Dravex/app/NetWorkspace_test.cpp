@@ -1,6 +1,6 @@
-// The program-net window in the running program: its icon palette floats
-// beside the main window while the net window is shown and is hidden while
-// another workspace is; so are its menus, whose commands reach the net view.
+// The program-net window in the running program: its icon palette docks at
+// the main window's edge while the net window is shown (its caption floats
+// and moves it) and is hidden while another workspace is; so are its menus, whose commands reach the net view.
 // The main window marks the view's grid and tool commands, and the recent
 // nets are kept when the view loses the focus. The program's net shows its
 // icons' warnings in boxes.
@@ -23,9 +23,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QDockWidget>
 #include <QFocusEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 namespace {
 
@@ -39,11 +43,8 @@ TEST_F(AppTest, TheNetWindowsPaletteShowsWithItOnly)
     CIconPaletteBar* palette = frame->GetPalette();
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->isVisible());
-    EXPECT_TRUE(palette->IsCollapsed());
     SaveScreenshot(*app.GetMainFrame(), "net-workspace");
-    palette->OpenPalette();
     SaveScreenshot(*palette, "net-workspace-palette");
-    palette->ClosePalette();
 
     app.GetMainFrame()->ShowWorkspace(0);
     pumpEvents();
@@ -52,6 +53,86 @@ TEST_F(AppTest, TheNetWindowsPaletteShowsWithItOnly)
     app.GetMainFrame()->ShowWorkspace(1);
     pumpEvents();
     EXPECT_TRUE(palette->isVisible());
+}
+
+// The mouse on a palette's caption, at global points (a real mouse's
+// screen points do not move with the window they drag).
+void CaptionMouse(QWidget& caption, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(caption.mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&caption, &event);
+}
+
+// The palette opens docked at the main window's right edge, open and
+// beside the net's area rather than over it. A double click on its caption
+// floats it, a drag of the caption moves it, and floating it folds away
+// when the cursor has stayed away; a double click docks it again, open.
+TEST_F(AppTest, TheNetWindowsPaletteDocksAtTheWindowsEdgeAndItsCaptionMovesIt)
+{
+    CDravexApp& app = start();
+    CMainFrame& main = *app.GetMainFrame();
+    main.ShowWorkspace(1);
+    pumpEvents();
+    auto* frame = dynamic_cast<CNetFrm*>(app.GetNetDoc()->firstView()->parentFrame());
+    ASSERT_NE(frame, nullptr);
+    CIconPaletteBar* palette = frame->GetPalette();
+    ASSERT_NE(palette, nullptr);
+    QDockWidget* dock = palette->GetDock();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(palette->IsDocked());
+    EXPECT_FALSE(palette->IsCollapsed());
+    const QRect area = main.mdiArea()->geometry();
+    EXPECT_FALSE(area.intersects(dock->geometry()));
+    EXPECT_GE(dock->geometry().left(), area.right());
+    EXPECT_EQ(dock->geometry().right(), main.rect().right());
+    EXPECT_EQ(palette->size(), CIconPaletteBar::kOpenSize);
+    SaveScreenshot(main, "net-workspace-docked-palette");
+
+    QWidget* caption = dock->titleBarWidget();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->height(), CFoldingPalette::kCaptionHeight);
+    const QPoint grip = caption->mapToGlobal(QPoint(40, caption->height() / 2));
+    CaptionMouse(*caption, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    CaptionMouse(*caption, QEvent::MouseButtonRelease, grip, Qt::NoButton);
+    CaptionMouse(*caption, QEvent::MouseButtonDblClick, grip, Qt::LeftButton);
+    CaptionMouse(*caption, QEvent::MouseButtonRelease, grip, Qt::NoButton);
+    pumpEvents();
+    ASSERT_TRUE(dock->isFloating());
+    EXPECT_FALSE(palette->IsDocked());
+
+    // A drag of the caption takes the floating palette along.
+    QCursor::setPos(dock->mapToGlobal(QPoint(10, 5)));
+    const QPoint from = dock->pos();
+    const QPoint press = caption->mapToGlobal(QPoint(40, caption->height() / 2));
+    CaptionMouse(*caption, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        CaptionMouse(*caption, QEvent::MouseMove, press - QPoint(30, 10) * step, Qt::LeftButton);
+    CaptionMouse(*caption, QEvent::MouseButtonRelease, press - QPoint(120, 40), Qt::NoButton);
+    pumpEvents();
+    EXPECT_TRUE(dock->isFloating());
+    EXPECT_EQ(dock->pos(), from - QPoint(120, 40));
+    SaveScreenshot(*dock, "net-workspace-floating-palette");
+
+    // Floating, the palette folds once the cursor has stayed away.
+    QCursor::setPos(main.mapToGlobal(QPoint(100, 400)));
+    for (int tick = 0; tick <= CFoldingPalette::kAwayTicksToClose + 1; ++tick)
+        advance(CFoldingPalette::kOpenTimerMs);
+    EXPECT_TRUE(palette->IsCollapsed());
+    // Its window folds with it: the tile, its caption and a thin frame.
+    EXPECT_EQ(palette->size(), CFoldingPalette::kCollapsedSize);
+    const QSize around = dock->size() - palette->size();
+    EXPECT_LE(around.width(), 2);
+    EXPECT_LE(around.height(), CFoldingPalette::kCaptionHeight + 2);
+    SaveScreenshot(*dock, "net-workspace-folded-palette");
+
+    // Docked again, it is open.
+    const QPoint tile = caption->mapToGlobal(QPoint(5, caption->height() / 2));
+    CaptionMouse(*caption, QEvent::MouseButtonDblClick, tile, Qt::LeftButton);
+    CaptionMouse(*caption, QEvent::MouseButtonRelease, tile, Qt::NoButton);
+    pumpEvents();
+    EXPECT_TRUE(palette->IsDocked());
+    EXPECT_FALSE(palette->IsCollapsed());
 }
 
 TEST_F(AppTest, TheProgramsNetShowsAnIconsWarningInABox)

@@ -1,7 +1,8 @@
 // The trending and web design windows in the running program: each page
-// window's control palette shows with its own workspace only, and its
-// view is the palette's target; the trending view takes the refresh the
-// main window posts; a screenshot of the trending workspace.
+// window's control palette shows with its own workspace only, docked at the
+// window's edge beside the page, and its view is the palette's target; the
+// trending view takes the refresh the main window posts; a screenshot of
+// the trending workspace.
 
 #include "AppTestSupport.h"
 
@@ -18,6 +19,9 @@
 #include "WebView.h"
 
 #include "plat/ui/View.h"
+
+#include <QDockWidget>
+#include <QMdiArea>
 
 #include <deque>
 #include <string>
@@ -53,6 +57,17 @@ TEST_F(AppTest, EachPageWindowsPaletteShowsWithItsWorkspaceOnly)
         pumpEvents();
         EXPECT_EQ(track->isVisible(), row.track) << row.workspace;
         EXPECT_EQ(web->isVisible(), row.web) << row.workspace;
+        // Shown, a palette stands open at the window's edge, beside the page, not over it.
+        for (CControlPaletteBar* palette : {track, web}) {
+            if (!palette->isVisible())
+                continue;
+            ASSERT_NE(palette->GetDock(), nullptr);
+            EXPECT_TRUE(palette->IsDocked()) << row.workspace;
+            EXPECT_FALSE(palette->IsCollapsed()) << row.workspace;
+            const QRect area = app.GetMainFrame()->mdiArea()->geometry();
+            EXPECT_FALSE(area.intersects(palette->GetDock()->geometry())) << row.workspace;
+            EXPECT_EQ(palette->GetDock()->geometry().right(), app.GetMainFrame()->rect().right()) << row.workspace;
+        }
     }
 
     // Shown, the trending page takes the library's edit mode and adds controls.

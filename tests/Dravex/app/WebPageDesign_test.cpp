@@ -52,6 +52,7 @@ class WebPageDesignTest : public ConnectedAppTest {
 protected:
     static constexpr std::uint32_t kDemoStart = 1'718'100'000;
     static constexpr int kImagePalettePosition = 14;
+    static constexpr int kGaugePalettePosition = 7;
 
     CNetDoc& net() { return *m_app->GetNetDoc(); }
     CWebView& webView() { return *dynamic_cast<CWebView*>(m_app->GetWebDoc()->firstView()); }
@@ -243,6 +244,63 @@ TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
     CWebIcon* downloaded = WebIconNamed("Lobby");
     ASSERT_NE(downloaded, nullptr);
     EXPECT_EQ(downloaded->GetPageText(), page);
+}
+
+// Leaving the design window asks whether to save the page. An answer of No
+// holds for the page until it changes again: leaving once more asks only
+// after a change, and File > Exit does not ask it anew.
+TEST_F(WebPageDesignTest, AnAnswerOfNoHoldsUntilThePageChanges)
+{
+    start();
+    auto made = std::make_unique<CWebIcon>(400, 300);
+    CWebIcon* web = made.get();
+    net().AddObject(std::move(made));
+    auto* netView = dynamic_cast<CNetView*>(net().firstView());
+    ASSERT_NE(netView, nullptr);
+    const auto design = [&] {
+        return whileModal<CWebIconDialog>([&] { web->EditProperties(netView); },
+                                          [&](CWebIconDialog& dialog) { click(dialog, CWebIconDialog::IDC_DESIGN); });
+    };
+    const auto leave = [&] {
+        return whileModal<CWebIconDialog>([&] { command(ID_EXIT_WEB_DESIGN); },
+                                          [&](CWebIconDialog& dialog) { click(dialog, CWebIconDialog::IDC_OK); });
+    };
+    const auto addControl = [&] {
+        plat::postMessage(webView().handle(), WM_PAGE_ADD_CONTROL, 0, kGaugePalettePosition);
+        pumpEvents();
+    };
+
+    ASSERT_TRUE(design());
+    addControl();
+    ASSERT_EQ(DesignControls(), 1);
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::No);
+    ASSERT_TRUE(leave());
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("Save changes to %1?").arg(m_app->GetWebDoc()->title()));
+
+    // Unchanged, the page is not offered again.
+    m_boxes.clear();
+    ASSERT_TRUE(design());
+    ASSERT_TRUE(leave());
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+
+    // Changed, it is; and No holds again.
+    ASSERT_TRUE(design());
+    addControl();
+    ASSERT_EQ(DesignControls(), 2);
+    m_boxes.scriptAnswer(Answer::No);
+    ASSERT_TRUE(leave());
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("Save changes to")));
+
+    // File > Exit ends the program without asking it again.
+    net().setModified(false);
+    m_boxes.clear();
+    ASSERT_TRUE(m_app->GetWebDoc()->isModified());
+    ASSERT_TRUE(command(plat::ui::ID_APP_EXIT));
+    EXPECT_FALSE(m_app->GetMainFrame()->isVisible());
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }
 
 }  // namespace

@@ -467,16 +467,19 @@ TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)
     mainWindow.take();
 
     // Opened in the design window, or fetched from the logger for the icon:
-    // a page failing its check, an empty one, a folder.
+    // a page failing its check, an empty one, a folder. A fetched file that
+    // fails its check is told by the icon, naming it; the others by the
+    // design window's box.
     const struct {
         const char* what;
         bool fetched;
         std::string bytes;
         bool folder;
+        bool toldByName;
     } cases[] = {
-        {"opened, changed", false, changed, false}, {"opened, a folder", false, {}, true},
-        {"fetched, changed", true, changed, false}, {"fetched, empty", true, {}, false},
-        {"fetched, a folder", true, {}, true},
+        {"opened, changed", false, changed, false, false}, {"opened, a folder", false, {}, true, false},
+        {"fetched, changed", true, changed, false, true},  {"fetched, empty", true, {}, false, true},
+        {"fetched, a folder", true, {}, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,7 +497,7 @@ TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)
             view->OnOpen();
         }
         settle();
-        EXPECT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes().size(), c.toldByName ? 0u : 1u);
         EXPECT_EQ(ControlCount(), 2);
         EXPECT_EQ(doc->GetTrackers().size(), 2u);
         EXPECT_EQ(doc->pathName().toStdString(), folder + "Boiler.xml");
@@ -503,7 +506,15 @@ TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)
         EXPECT_EQ(underEdit.Get(), icon);
         EXPECT_EQ(icon->GetPageText(), text);
         EXPECT_EQ(icon->GetPageFileName(), folder + "Boiler.xml");
-        EXPECT_TRUE(mainWindow.take().empty());
+        std::vector<std::string> told;
+        for (const auto& posted : mainWindow.take())
+            told.push_back(posted.message == WM_SHOW_NOTICE ? posted.text : "message " + std::to_string(posted.message));
+        if (c.toldByName)
+            EXPECT_EQ(told, std::vector<std::string>{"The page file " + bad +
+                                                      " of Boiler appears to be corrupted. The icon keeps the page "
+                                                      "it had."});
+        else
+            EXPECT_TRUE(told.empty());
     }
 
     // Saved, the page goes to its own file and nothing to the bad ones.

@@ -206,6 +206,42 @@ TEST_F(Gauges, LoadedSettingsReachTheInstrumentAfterThePropertySet)
     }
 }
 
+// A settings document without the property set (a page written by hand)
+// still places the scale it names: with auto-scale the scale starts at that
+// range and widens from there; a fixed scale stays at it whatever is shown.
+// The thermometer and the bar meters keep their scale the same way.
+TEST_F(Gauges, AScaleNamedWithoutThePropertySetIsTheScaleShown)
+{
+    struct ScaleCase {
+        int type;
+        int minId, maxId;
+    };
+    const std::string range = "<ProbePoint>3</ProbePoint><PositionMin>-10</PositionMin><PositionMax>30</PositionMax>";
+    std::int64_t t = 100;
+    for (const ScaleCase& c : {ScaleCase{1, 67, 66}, ScaleCase{21, 49, 48}, ScaleCase{33, 49, 48},
+                               ScaleCase{3, 41, 40}, ScaleCase{30, 41, 40}, ScaleCase{31, 41, 40}}) {
+        m_app.ReleaseWindowControls(kWindow);
+        auto& automatic = AddControl<tsc::CInstrumentControl>(kWindow, c.type);
+        automatic.LoadValuesXml("<VALUES>" + range + "</VALUES>");
+        EXPECT_EQ(automatic.Instrument()->GetDouble(c.minId), -10.0) << c.type;
+        EXPECT_EQ(automatic.Instrument()->GetDouble(c.maxId), 30.0) << c.type;
+        const std::string written = Settings(automatic);
+        EXPECT_NE(written.find("<PositionMax>30</PositionMax>"), std::string::npos) << written;
+        UpdateWith(3, 20, ++t);
+        EXPECT_EQ(automatic.Instrument()->GetDouble(c.maxId), 30.0) << c.type;
+        UpdateWith(3, 45, ++t);
+        EXPECT_EQ(automatic.Instrument()->GetDouble(c.maxId), 45.0) << c.type;
+
+        m_app.ReleaseWindowControls(kWindow);
+        auto& fixed = AddControl<tsc::CInstrumentControl>(kWindow, c.type);
+        fixed.LoadValuesXml("<VALUES>" + range + "<AutoScaleEnabled>0</AutoScaleEnabled></VALUES>");
+        UpdateWith(3, 45, ++t);
+        EXPECT_EQ(fixed.Instrument()->GetDouble(c.minId), -10.0) << c.type;
+        EXPECT_EQ(fixed.Instrument()->GetDouble(c.maxId), 30.0) << c.type;
+        EXPECT_NE(Settings(fixed).find("<AutoScaleEnabled>0</AutoScaleEnabled>"), std::string::npos) << c.type;
+    }
+}
+
 TEST_F(Gauges, TheLogKindsTakeTheirScaleFromThePropertySetAlone)
 {
     for (int type : {20, 32, 27}) {

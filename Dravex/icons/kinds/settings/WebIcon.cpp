@@ -9,6 +9,7 @@
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
 #include "MainWindowHandle.h"
+#include "PageFile.h"
 
 #include "plat/AtomicFile.h"
 
@@ -188,24 +189,35 @@ bool CWebIcon::FindPageFile(std::string& path) const
     return true;
 }
 
-void CWebIcon::LoadPageFile(const std::string& path)
+IWebPageIcon::PageFileRead CWebIcon::LoadPageFile(const std::string& path)
 {
-    m_PageText.clear();
-    m_PageOpen = 0;
     std::string found = path;
-    if (found.empty() || !FindPageFile(found))
-        return;
-    std::ifstream in(found, std::ios::binary);
     std::string text;
-    std::array<char, kPageFileChunk> chunk{};
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    bool read = !found.empty() && FindPageFile(found);
+    if (read) {
+        std::ifstream in(found, std::ios::binary);
+        std::array<char, kPageFileChunk> chunk{};
+        while (in) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        }
+        // A page read only in part is no page.
+        read = !in.bad() && in.eof();
     }
-    // A page read only in part is no page.
-    if (in.bad() || !in.eof())
-        return;
-    m_PageText = std::move(text);
+    if (read) {
+        // The check the design window makes before it takes a page.
+        std::string body = text;
+        PageContent content;
+        if (VerifyChecksum(body) != kPageChecksumGood || !ReadPageText(body, content)) {
+            PostNotice("The page file " + found + " of " + GetName() +
+                           " appears to be corrupted. The icon keeps the page it had.",
+                       kNoticeOpenFile);
+            return PageFileRead::Refused;
+        }
+    }
+    m_PageText = read ? std::move(text) : std::string();
+    m_PageOpen = 0;
+    return read ? PageFileRead::Read : PageFileRead::Missing;
 }
 
 void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)

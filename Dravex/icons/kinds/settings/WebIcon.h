@@ -85,9 +85,12 @@ public:
     void SetReturnFromDesign(int set) { m_ReturnFromDesign = set; }
     int GetReturnFromDesign() const { return m_ReturnFromDesign; }
 
-    // Empties the page text and the page-open flag, then reads the page
-    // file that FindPageFile finds for path (nothing when none is found).
-    void LoadPageFile(const std::string& path) override;
+    // Reads the page file that FindPageFile finds for path in place of the
+    // page, the page-open flag cleared; without one the page is emptied.
+    // A page file that fails the page file's check (its checksum trailer,
+    // its root) is told to the user by name and leaves the icon's page and
+    // flag as they were: the net could not be saved with it.
+    PageFileRead LoadPageFile(const std::string& path) override;
     // Writes the page (nothing for an empty page name or an empty page) as
     // "<folder><name>.xml": folder is the one named after the net file
     // netPath beside it (made when needed), or without a net the page

@@ -1,5 +1,5 @@
 // Delete, cut, copy and paste in a real net view, driven by its keys and its
-// Edit menu commands, and the wire ends selected for deletion.
+// Edit menu commands, and the wires and wire ends selected for deletion.
 
 #include "GlobalIcon.h"
 #include "LogicIcons.h"
@@ -246,6 +246,74 @@ TEST_F(NetViewEditTest, AWireEndClickedAsOnAScreenIsDeletedWithTheKey)
     EXPECT_FALSE(Names(*gate, outside->GetId()));
     EXPECT_EQ(Sources(*gate)[0], clock->GetId());
     EXPECT_TRUE(m_View->GetConnectorSelection().empty());
+    EXPECT_TRUE(m_Doc->isModified());
+}
+
+// Halfway along an input's wire (a straight one).
+CPoint WireMiddle(const CInput& input)
+{
+    const CPoint from = input.GetEdgePoint();
+    const CPoint to = input.GetLinkPoint();
+    return {(from.x + to.x) / 2, (from.y + to.y) / 2};
+}
+
+// A press on a wire itself selects that wire alone, drawn highlighted;
+// Delete removes it and no other wire of its output. A press beside a wire
+// is a press on paper; a press on the output's end still takes every wire
+// of that output.
+TEST_F(NetViewEditTest, APressOnAWireSelectsThatWireAloneForDelete)
+{
+    CDravexIcon& second = Add<CNotIcon>(320, 250);
+    nettest::Wire(*gate, 0, second, 0);
+    Paint();
+    CInput* toInverter = inverter->InputAt(0);
+    CInput* toSecond = second.InputAt(0);
+    ASSERT_NE(toInverter, nullptr);
+    ASSERT_NE(toSecond, nullptr);
+    ASSERT_NE(toInverter->GetLinkPoint(), (CPoint{0, 0}));
+    ASSERT_NE(toSecond->GetLinkPoint(), (CPoint{0, 0}));
+
+    SelectIcons({clock});
+    Click(At(WireMiddle(*toInverter)));
+    EXPECT_EQ(m_View->GetConnectorSelection(), std::vector<CConnector*>{toInverter});
+    EXPECT_TRUE(toInverter->IsHighlighted());
+    EXPECT_FALSE(toSecond->IsHighlighted());
+    EXPECT_TRUE(m_View->GetSelection().empty());
+    EXPECT_EQ(m_Doc->GetObjectCount(), 5);
+    EXPECT_FALSE(SaveScreenshot(*m_View, QStringLiteral("NetViewEdit_wire_selected")).isEmpty());
+
+    Key(Qt::Key_Delete);
+    EXPECT_FALSE(Names(*inverter, gate->GetId()));
+    EXPECT_TRUE(Names(second, gate->GetId()));
+    EXPECT_EQ(Sources(*gate)[0], clock->GetId());
+    EXPECT_EQ(Sources(*gate)[1], outside->GetId());
+    EXPECT_EQ(m_Doc->GetObjectCount(), 5);
+    EXPECT_TRUE(m_View->GetConnectorSelection().empty());
+    EXPECT_TRUE(m_Doc->isModified());
+
+    // Within reach of the other wire it is taken; farther off is paper.
+    Paint();
+    Click(At(WireMiddle(*toSecond) + CPoint{0, 2}));
+    EXPECT_EQ(m_View->GetConnectorSelection(), std::vector<CConnector*>{toSecond});
+    Click(At(WireMiddle(*toSecond) + CPoint{0, 12}));
+    EXPECT_TRUE(m_View->GetConnectorSelection().empty());
+    EXPECT_FALSE(toSecond->IsHighlighted());
+    EXPECT_TRUE(Names(second, gate->GetId()));
+
+    // With shift a wire joins the wire ends selected.
+    Click(At(WireMiddle(*toSecond)));
+    Click(At(WireMiddle(*gate->InputAt(0))), Qt::ShiftModifier);
+    EXPECT_EQ(m_View->GetConnectorSelection(), (std::vector<CConnector*>{toSecond, gate->InputAt(0)}));
+
+    // The output's end: every wire from it.
+    m_Doc->setModified(false);
+    nettest::Wire(*gate, 0, *inverter, 0);
+    Paint();
+    Click(Connector(gate->GetOutput(0)));
+    ASSERT_EQ(m_View->GetConnectorSelection(), std::vector<CConnector*>{&gate->GetOutput(0)});
+    Key(Qt::Key_Delete);
+    EXPECT_FALSE(Names(*inverter, gate->GetId()));
+    EXPECT_FALSE(Names(second, gate->GetId()));
     EXPECT_TRUE(m_Doc->isModified());
 }
 

@@ -16,6 +16,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "NetFile.h"
+#include "PageFile.h"
 #include "PasswordDialogTestSupport.h"
 #include "PrintQString.h"
 #include "ScopedStartFolder.h"
@@ -90,11 +91,14 @@ std::vector<std::string> FilesUnder(const std::string& folder)
     return files;
 }
 
-// A page as the page design writes it: control settings are a VALUES
-// document with its angle brackets as entities.
+// A page file as the page design writes it: control settings are a VALUES
+// document with its angle brackets as entities, and the checksum trailer
+// ends it.
 std::string Page(const std::string& body)
 {
-    return "<?xml version=\"1.0\"?>\n<WebtallyPage>\n" + body + "</WebtallyPage>\n";
+    std::string page = "<?xml version=\"1.0\"?>\n<WebtallyPage>\n" + body + "</WebtallyPage>\n";
+    AppendChecksum(page);
+    return page;
 }
 std::string ImageControl(const std::string& file)
 {
@@ -165,12 +169,13 @@ protected:
     std::map<std::string, Bytes> WebFiles() const
     {
         const Bytes boiler = BytesOf(Page(Background("back.jpg") + ImageControl("logo.gif")));
-        Bytes pumps = BytesOf(Page(ImageControl("pump.gif") + "<CONTROL><Style>Text Control</Style>"
-                                                              "<Settings>x</Settings></CONTROL>\n"));
+        const std::string pumpsBody =
+            ImageControl("pump.gif") + "<CONTROL><Style>Text Control</Style><Settings>x</Settings></CONTROL>\n";
+        Bytes pumps = BytesOf(Page(pumpsBody));
         // One page of odd length, whose last block comes with the link's pad
         // byte, and one of even length.
         if (boiler.size() % 2 == pumps.size() % 2)
-            pumps.push_back('\n');
+            pumps = BytesOf(Page(pumpsBody + "\n"));
         return {
             {"/custom/Boiler.xml", boiler},
             {"/custom/Pumps.xml", pumps},
@@ -318,7 +323,7 @@ TEST_F(NetDownloadDialogTest, ANetWithoutWebIconsIsReadIntoTheNetDocument)
     std::string error;
     ASSERT_TRUE(ParseNetFile(image, contents, error));
     EXPECT_EQ(doc.GetObjectCount(), static_cast<int>(contents.records.size()));
-    EXPECT_TRUE(doc.isModified()) << "a net read back is a net not saved yet";
+    EXPECT_FALSE(doc.isModified()) << "the net read back is the logger's, unchanged";
     EXPECT_TRUE(fs::is_directory(StartFolder() + "/Boiler room"));
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(mainWindow.noticeTexts().empty());
@@ -412,7 +417,7 @@ TEST_F(NetDownloadDialogTest, WebPagesAndTheirPicturesAreFetchedAndKeptBesideThe
     EXPECT_EQ(icons[2]->GetPageFileName(), "");
     EXPECT_EQ(icons[2]->GetPagePath(), "");
     EXPECT_EQ(icons[2]->GetPageText(), "");
-    EXPECT_TRUE(target.Doc().isModified());
+    EXPECT_FALSE(target.Doc().isModified());
     EXPECT_FALSE(dialog->IsPolling());
     EXPECT_EQ(progress->maximum(), 3) << "the three pictures";
     EXPECT_TRUE(PumpUntil([&] { return progress->value() == 3; }));

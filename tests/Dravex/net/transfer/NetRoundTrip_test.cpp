@@ -13,6 +13,7 @@
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
 #include "NetFile.h"
+#include "PageFile.h"
 #include "PasswordDialogTestSupport.h"
 #include "ScopedStartFolder.h"
 #include "SampleRateClockIcon.h"
@@ -96,11 +97,14 @@ CWebIcon* WebIconOf(CNetDoc& doc)
     return nullptr;
 }
 
-const std::string kPage =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n"
-    "<PAGESETUP><BackgroundImage>back.jpg</BackgroundImage></PAGESETUP>\r\n"
-    "<CONTROL><Style>Image Control</Style><Settings>&lt;VALUES&gt;&lt;Filename&gt;logo.gif&lt;/Filename&gt;"
-    "&lt;/VALUES&gt;</Settings></CONTROL>\r\n</WebtallyPage>\r\n";
+const std::string kPage = [] {
+    std::string page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n"
+                       "<PAGESETUP><BackgroundImage>back.jpg</BackgroundImage></PAGESETUP>\r\n"
+                       "<CONTROL><Style>Image Control</Style><Settings>&lt;VALUES&gt;&lt;Filename&gt;logo.gif"
+                       "&lt;/Filename&gt;&lt;/VALUES&gt;</Settings></CONTROL>\r\n</WebtallyPage>\r\n";
+    AppendChecksum(page);
+    return page;
+}();
 
 class NetRoundTrip : public PasswordDialogTest, public ::testing::WithParamInterface<Link> {
 protected:

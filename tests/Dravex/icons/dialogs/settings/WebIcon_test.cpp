@@ -14,6 +14,7 @@
 #include "IconKindRegistry.h"
 #include "IconNumberAllocator.h"
 #include "NetFile.h"
+#include "PageFile.h"
 #include "PictureBitmaps.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
@@ -465,13 +466,20 @@ protected:
     }
 };
 
-// A page of more than two reading pieces, with bytes a text reading would
-// change, that tells where it was written.
+std::string WebIconReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A page file of more than two reading pieces, with bytes a text reading
+// would change, that tells where it was written.
 std::string PageBytes(const std::string& path)
 {
-    std::string page = "<page>\r\n" + path;
+    std::string page = "<?xml version=\"1.0\"?>\r\n<WebtallyPage>\r\n<PageSetup>\r\n<PageName>" + path;
     page += std::string(5000, 'w');
-    page += std::string("\0\x1A\xFF\r\n</page>", 12);
+    page += "\x1A\xFF</PageName>\r\n</PageSetup>\r\n</WebtallyPage>\r\n";
+    AppendChecksum(page);
     return page;
 }
 
@@ -514,7 +522,7 @@ TEST_P(WebIconFindPageFile, LooksBesideTheNetThenInTheNetCache)
     // LoadPageFile reads what FindPageFile finds, whole and unchanged.
     icon.SetPageText("stale");
     icon.SetPageOpen(1);
-    icon.LoadPageFile(given);
+    EXPECT_EQ(icon.LoadPageFile(given), row.found ? CWebIcon::PageFileRead::Read : CWebIcon::PageFileRead::Missing);
     EXPECT_EQ(icon.GetPageText(), row.found ? PageBytes(expected) : "");
     EXPECT_EQ(icon.IsPageOpen(), 0);
 }
@@ -544,11 +552,78 @@ TEST_F(WebIconPageFiles, LoadingNothingEmptiesThePage)
     EXPECT_EQ(icon.IsPageOpen(), 0);
 
     // The path is opened as it is found, whatever its case.
-    Write(Net("Mixed.XML"), "<Page/>");
-    icon.LoadPageFile(Net("Mixed.XML"));
-    EXPECT_EQ(icon.GetPageText(), "<Page/>");
-    icon.LoadPageFile(Net("mixed.xml"));
+    Write(Net("Mixed.XML"), PageBytes("mixed"));
+    EXPECT_EQ(icon.LoadPageFile(Net("Mixed.XML")), CWebIcon::PageFileRead::Read);
+    EXPECT_EQ(icon.GetPageText(), PageBytes("mixed"));
+    EXPECT_EQ(icon.LoadPageFile(Net("mixed.xml")), CWebIcon::PageFileRead::Missing);
     EXPECT_EQ(icon.GetPageText(), "");
+}
+
+// A page file that fails the page file's check is not taken: the user is
+// told which page it is, and the icon keeps the page it had, which the
+// design window can load and the net can save.
+TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
+{
+    FakeMainWindow notices;
+    const std::string good = PageBytes("good");
+    std::string changed = good;
+    changed[100] ^= 0x01;
+    std::string wrongRoot = PageBytes("root");
+    wrongRoot = wrongRoot.substr(0, wrongRoot.size() - kPageChecksumLength);
+    wrongRoot.replace(wrongRoot.find("WebtallyPage"), 12, "WebTallyPage");
+    wrongRoot.replace(wrongRoot.rfind("WebtallyPage"), 12, "WebTallyPage");
+    AppendChecksum(wrongRoot);
+    const struct {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"a changed byte", changed},
+        {"no trailer", good.substr(0, good.size() - kPageChecksumLength)},
+        {"a short file", "<Checksum>"},
+        {"another root", wrongRoot},
+    };
+    for (const auto& c : cases) {
+        CWebIcon icon;
+        icon.SetName("Boiler");
+        icon.SetPageText(good);
+        icon.SetPageOpen(1);
+        Write(Net("Bad.xml"), c.bytes);
+        EXPECT_EQ(icon.LoadPageFile(Net("Bad.xml")), CWebIcon::PageFileRead::Refused) << c.label;
+        EXPECT_EQ(icon.GetPageText(), good) << c.label;
+        EXPECT_EQ(icon.IsPageOpen(), 1) << c.label;
+        EXPECT_EQ(notices.noticeTexts(), std::vector<std::string>{"The page file " + Net("Bad.xml") +
+                                                                   " of Boiler appears to be corrupted. The icon "
+                                                                   "keeps the page it had."})
+            << c.label;
+    }
+
+    // A net whose page file is corrupt opens, says so, and saves.
+    const std::string netPath = m_root + "/nets/room.nt2";
+    {
+        nettest::IconNet net{AllIconKinds()};
+        net.Add<CGlobalIcon>(10, 10, 0);
+        auto& web = net.Add<CWebIcon>(80, 40);
+        web.SetName("Boiler");
+        web.SetPageText(good);
+        ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
+    }
+    const std::string page = m_root + "/nets/room/Boiler.xml";
+    ASSERT_EQ(WebIconReadFile(page), good);
+    Write(page, changed);
+    notices.noticeTexts();
+    nettest::IconNet opened{AllIconKinds()};
+    std::string path = netPath;
+    ASSERT_TRUE(opened.Doc().OpenNet(false, true, path));
+    EXPECT_EQ(notices.noticeTexts(), std::vector<std::string>{"The page file " + page +
+                                                               " of Boiler appears to be corrupted. The icon keeps "
+                                                               "the page it had."});
+    auto* web = dynamic_cast<CWebIcon*>(opened.Doc().GetObjects()[1].get());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->GetPageText(), "");
+    EXPECT_EQ(web->GetPageFileName(), page);
+    EXPECT_TRUE(opened.Doc().SaveNet(true, netPath));
+    EXPECT_TRUE(notices.noticeTexts().empty());
+    EXPECT_EQ(WebIconReadFile(page), changed) << "the damaged page is left for the user to see";
 }
 
 TEST_F(WebIconPageFiles, WithoutATemporaryFolderOnlyThePathItselfIsTried)
