@@ -50,7 +50,7 @@ protected:
 
 TEST_F(Controls, TheFactoryMakesEveryTypeOfTheCatalogue)
 {
-    for (int type = 1; type <= 33; ++type) {
+    for (int type = 1; type <= static_cast<int>(tsc::ControlCatalogue().size()); ++type) {
         auto control = m_app.CreateControlByType(type);
         ASSERT_NE(control, nullptr) << type;
         const tsc::ControlTypeEntry* entry = tsc::FindControlType(type);
@@ -381,7 +381,7 @@ TEST_F(Controls, TheHyperlinkKeepsItsLinkInItsSettings)
 
 TEST_F(Controls, TheExchangeSavesThePropertySetAsTheInstrumentHoldsIt)
 {
-    for (int type = 1; type <= 33; ++type) {
+    for (int type = 1; type <= static_cast<int>(tsc::ControlCatalogue().size()); ++type) {
         auto& control = AddControl(kInstrumentControlWindow, type);
         if (!control.Setup().hasExtended || !control.Instrument())
             continue;

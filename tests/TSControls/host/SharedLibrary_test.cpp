@@ -77,13 +77,16 @@ TEST(SharedLibrary, UnloadsWithEveryControlTypeLeftOnAPage)
     ASSERT_TRUE(lib.Load(kLibrary)) << lib.Error();
     ASSERT_EQ(lib.TSC_InitializeDllConnection(key), 0);
     ASSERT_EQ(lib.TSC_AttachWindow(key, 0x2003), 0);
-    for (int type = 1; type <= 33; ++type) {
+    // One past the last type number.
+    int known = 0;
+    ASSERT_EQ(lib.TSC_GetMaxKnownControls(&known), 0);
+    for (int type = 1; type < known; ++type) {
         int index = -1;
         ASSERT_EQ(lib.TSC_AddControlToWindow(key, type, 10 * type, 10, &index), 0) << type;
     }
     int count = 0;
     ASSERT_EQ(lib.TSC_GetNumberOfWindowControls(key, &count), 0);
-    EXPECT_EQ(count, 33);
+    EXPECT_EQ(count, known - 1);
     QApplication::processEvents();
     lib.Unload();
     EXPECT_TRUE(page.findChildren<QWidget*>().isEmpty());

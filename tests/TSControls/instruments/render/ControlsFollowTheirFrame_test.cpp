@@ -48,7 +48,7 @@ TEST_F(ControlsFollowTheirFrame, EveryTypeDrawsOverItsResizedFrame)
     sheet.fill(QColor(245, 245, 248));
     QPainter painter(&sheet);
     int x = 0, y = 0, rowHeight = 0;
-    for (int type = 1; type <= 33; ++type) {
+    for (int type = 1; type <= static_cast<int>(tsc::ControlCatalogue().size()); ++type) {
         int index = -1;
         ASSERT_EQ(m_lib->AddControlToWindow(Key(), type, 0, 0, &index), 0) << type;
         tsc::CVisualControl* control = m_lib->Windows().ControlAt(0, index);

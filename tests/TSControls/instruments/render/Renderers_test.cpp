@@ -1,6 +1,7 @@
 // The instruments drawn in real widgets on the offscreen platform: the
 // controls' windows in a host window, fed scans, and the palette pictures.
 
+#include "ControlCatalogue.h"
 #include "ControlsApp.h"
 #include "HostWindowTest.h"
 #include "InstrumentControl.h"
@@ -154,7 +155,7 @@ TEST_F(InstrumentWindows, AKeyThatIsNoWidgetGetsControlsWithoutWindows)
 
 TEST_F(InstrumentWindows, PalettePicturesAreMadeForEveryType)
 {
-    for (int index = -1; index < 33; ++index) {
+    for (int index = -1; index < static_cast<int>(tsc::ControlCatalogue().size()); ++index) {
         std::intptr_t handle = 0;
         ASSERT_EQ(m_lib->GetHBitmap(index, &handle), 0) << index;
         const auto* picture = reinterpret_cast<const QImage*>(handle);

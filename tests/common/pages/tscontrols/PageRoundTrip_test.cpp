@@ -97,7 +97,10 @@ private:
 
 TEST_F(PageRoundTrip, EveryControlTypeComesBackWhereItWasPut)
 {
-    for (int type = 1; type <= 33; ++type) {
+    // One past the last type number: the 33 the page files and hosts know.
+    const int types = library.GetMaxKnownControls() - 1;
+    ASSERT_EQ(types, 33);
+    for (int type = 1; type <= types; ++type) {
         int index = -1;
         ASSERT_EQ(library.AddControlToWindow(Key(0), type, 240, 130, &index), 0) << type;
         const auto [x, y, width, height] = Rect(0, index);
@@ -117,8 +120,8 @@ TEST_F(PageRoundTrip, EveryControlTypeComesBackWhereItWasPut)
     SaveAndOpen();
     int count = 0;
     ASSERT_EQ(library.GetNumberOfWindowControls(Key(1), &count), 0);
-    ASSERT_EQ(count, 33);
-    for (int index = 0; index < 33; ++index) {
+    ASSERT_EQ(count, types);
+    for (int index = 0; index < types; ++index) {
         int type = 0;
         library.GetWindowControlType(Key(1), index, &type);
         EXPECT_EQ(Rect(1, index), Rect(0, index)) << "type " << type;
