@@ -133,17 +133,22 @@ function(brackwen_write_test_paths target folder)
     "#include \"TestPaths.h\"\n\nnamespace testpaths {\n${definitions}}\n")
 endfunction()
 
+# How long CTest fuzzes each target once it has replayed its corpus and
+# seeds. The test command keeps the targets honest with a few seconds each;
+# a long run is the same test with a larger figure
+# (cmake -DBRACKWEN_FUZZ_SECONDS=3600 build-asan, then ctest -L fuzz), and
+# what it finds stays in the corpus folders for every later run.
+set(BRACKWEN_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs under CTest after replaying its corpus")
+
 # brackwen_add_fuzzer(NAME name SOURCES ... LIBS ...)
-# Built only with BRACKWEN_FUZZ (clang); CTest runs it for a bounded time over
-# its seed corpus folder when one exists beside the sources. Like a test, it
-# reaches the paths brackwen_test_paths gives it through "TestPaths.h".
+# Built only with BRACKWEN_FUZZ (clang); CTest replays its corpus folder and
+# its seeds (seeds/<name> beside the sources, when there) and then fuzzes for
+# BRACKWEN_FUZZ_SECONDS. Like a test, it reaches the paths
+# brackwen_test_paths gives it through "TestPaths.h".
 function(brackwen_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT BRACKWEN_FUZZ)
     return()
-  endif()
-  if(NOT F_SECONDS)
-    set(F_SECONDS 20)
   endif()
   add_executable(${F_NAME} ${F_SOURCES})
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
@@ -156,7 +161,7 @@ function(brackwen_add_fuzzer)
   endif()
   add_test(NAME ${F_NAME}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 '${corpus}' ${seeds}"
+            sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${BRACKWEN_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${corpus}' ${seeds}"
             $<TARGET_FILE:${F_NAME}>)
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz)
 endfunction()
