@@ -72,6 +72,10 @@ function(brackwen_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES BRACKWEN_TEST TRUE)
+  # The tests' own sources compile at -Og in the optimised build: they are
+  # most of what the build compiles and take nearly half as long so, while
+  # the product's libraries they drive keep the build's -O2.
+  target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
   brackwen_test_paths(${T_NAME} kScreenshotDir "${PROJECT_BINARY_DIR}/screenshots")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   if(BRACKWEN_SANITIZE)
