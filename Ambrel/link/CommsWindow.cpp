@@ -11,8 +11,6 @@
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/QtWindow.h"
 
-#include <QNetworkAccessManager>
-
 #include <strings.h>
 
 namespace {
@@ -32,7 +30,6 @@ void PostPathBlock(plat::WindowHandle to, std::uint32_t message, const std::stri
 
 CCommsWindow::CCommsWindow(const AmbrelContext& context)
     : m_Context(context),
-      m_Network(std::make_unique<QNetworkAccessManager>()),
       m_StepTimer(std::make_unique<plat::ui::ClockTimer>()),
       m_HoldTimer(std::make_unique<plat::ui::ClockTimer>()),
       m_Window(std::make_unique<plat::ui::QtWindow>([this](plat::Message& m) { WindowProc(m); }))
@@ -211,7 +208,7 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
 
 void CCommsWindow::DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done)
 {
-    m_Download = std::make_unique<CHttpDownload>(*m_Network, url, localPath, [this, done](int result) {
+    m_Download = std::make_unique<CHttpDownload>(url, localPath, [this, done](int result) {
         m_Download.reset();
         done(result);
     });

@@ -36,7 +36,6 @@
 
 class CHttpDownload;
 class CReplyMessage;
-class QNetworkAccessManager;
 
 namespace plat::ui {
 class ClockTimer;
@@ -165,7 +164,6 @@ private:
     std::uint16_t m_NewTcpPort = 0;
     int m_SwitchStep = 0;
 
-    std::unique_ptr<QNetworkAccessManager> m_Network;
     std::unique_ptr<CHttpDownload> m_Download;
     std::unique_ptr<plat::ui::ClockTimer> m_StepTimer;
     std::unique_ptr<plat::ui::ClockTimer> m_HoldTimer;

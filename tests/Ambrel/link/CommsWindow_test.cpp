@@ -188,6 +188,71 @@ TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
     }
 }
 
+// No download is retried, by the window or under it: a reply that announces
+// far more than it sends before the connection closes fails at its one
+// request, however the close falls against the reading of it.
+TEST_F(CommsWindowTest, ABodyCutShortIsAskedForOnce)
+{
+    ConnectToPeer();
+    m_Web.SetAnswer("/custom/huge.gif", WebAnswer::CutClaiming(2'000'000'000, BytesOf(std::string(40, 'h'))));
+    constexpr std::size_t kRuns = 50;
+    for (std::size_t run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(Download("/custom/huge.gif"), kDownloadBroken);
+        EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"});
+    }
+    // A request sent again by the HTTP layer comes a moment after the
+    // failure it follows: a short wait for one more than were made.
+    EXPECT_FALSE(m_Web.WaitForRequests(kRuns + 1, std::chrono::milliseconds(500)));
+    EXPECT_EQ(m_Web.RequestCount(), kRuns);
+}
+
+// Replies a web server may make beside the plain one with its length: a
+// chunked body, a body up to the close, an interim answer first; and ones
+// that are broken or not HTTP at all.
+TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
+{
+    struct Row {
+        const char* name;
+        std::string wire;
+        int result;
+        const char* written;  // the file's text when written
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const Row rows[] = {
+        {"chunked", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=1\r\n world\r\n0\r\nX: 1\r\n\r\n",
+         kDownloadWritten, "hello world"},
+        {"up to the close", "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<page/>", kDownloadWritten, "<page/>"},
+        {"interim answer first", "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 3\r\n\r\nabc",
+         kDownloadWritten, "abc"},
+        {"more than announced", ok + "Content-Length: 3\r\n\r\nabcdef", kDownloadWritten, "abc"},
+        {"empty", ok + "Content-Length: 0\r\n\r\n", kDownloadWritten, ""},
+        {"chunk cut", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhel", kDownloadBroken, nullptr},
+        {"last chunk missing", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", kDownloadBroken, nullptr},
+        {"chunk size not hex", ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n", kDownloadBroken,
+         nullptr},
+        {"length not a number", ok + "Content-Length: 1x\r\n\r\nabc", kDownloadBroken, nullptr},
+        {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", kDownloadBroken, nullptr},
+        {"head cut", ok + "Content-Len", kDownloadBroken, nullptr},
+        {"closed unanswered", "", kDownloadBroken, nullptr},
+        {"not found, body unread", "HTTP/1.1 404 Not Found\r\nContent-Length: 99\r\n\r\nno", kDownloadNotFound,
+         nullptr},
+    };
+    ConnectToPeer();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Web.SetAnswer("/custom/odd.xml", WebAnswer::Raw(BytesOf(row.wire)));
+        EXPECT_EQ(Download("/custom/odd.xml"), row.result);
+        if (row.written) {
+            EXPECT_EQ(FileText(Cache() / "odd.xml"), row.written);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(Cache() / "odd.xml"));
+        }
+        std::filesystem::remove(Cache() / "odd.xml");
+        EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
+    }
+}
+
 TEST_F(CommsWindowTest, TheSameHostAgainOnlyChangesTheWebPort)
 {
     ConnectToPeer();
