@@ -5,6 +5,11 @@
 
 #include <optional>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using linktest::BytesOf;
 using linktest::FileText;
 using linktest::Told;
@@ -37,6 +42,23 @@ protected:
     bool WaitForPartWritten(std::int64_t bytes)
     {
         return RunUntil([&] { return m_Comms->GetDownloadedBytes() == bytes; });
+    }
+
+    // A loopback port where nothing listens (one just closed).
+    static std::uint16_t ClosedPort()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        std::uint16_t port = 0;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+        if (fd >= 0)
+            ::close(fd);
+        return port;
     }
 
     std::vector<std::string> RequestedPaths() const
@@ -355,6 +377,108 @@ TEST_F(CommsWindowTest, WhileTheLinkIsDownQueuedFilesNeverStart)
     EXPECT_TRUE(m_Comms->GetCurrentPath().empty());
     EXPECT_TRUE(m_Told.empty());
     EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/settings.cgi"});
+}
+
+// A link that never comes up: the queued files wait as long as a waiting
+// state of the stream, 500 ticks, then fail, the page with them.
+TEST_F(CommsWindowTest, QueuedFilesFailWhenTheLinkNeverComesUp)
+{
+    m_Peer.RefuseConnections(std::chrono::hours(1));
+    ASSERT_TRUE(SwitchTo("127.0.0.1", m_Web.Port()));
+    ASSERT_TRUE(StepUntilStatus(TS_LINK_NET_NOT_CONNECTED));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.gif"));
+    Settle();
+    for (int tick = 1; tick < CCommsWindow::kWaitTicks; ++tick)
+        Advance(CCommsWindow::kTickMs);
+    EXPECT_TRUE(m_Told.empty());
+    EXPECT_EQ(m_Comms->GetQueue().size(), 2u);
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, "/custom/boiler.xml"},
+                                         {WM_DOWNLOAD_FAILED, "/custom/boiler.gif"},
+                                         {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
+    EXPECT_FALSE(m_Comms->HasDownloads());
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/settings.cgi"});
+}
+
+// The web server of an address names a TCP port where no logger is, so the
+// link never comes up: the next address on the same host with another web
+// port reads that server's settings and switches the link, so that its page
+// comes.
+TEST_F(CommsWindowTest, AnotherWebPortOfAHostWhoseLinkNeverCameUpSwitchesTheLink)
+{
+    // Its settings name a port where nothing listens.
+    loggersim::WebServer other{m_Peer};
+    ASSERT_TRUE(other.Listen());
+    const std::uint16_t closed = ClosedPort();
+    ASSERT_NE(closed, 0);
+    other.SetSettingsText(std::to_string(closed) + "\r\n");
+    ASSERT_TRUE(SwitchTo("127.0.0.1", other.Port()));
+    EXPECT_EQ(ServerPort(), closed);
+    ASSERT_TRUE(StepUntilStatus(TS_LINK_NET_NOT_CONNECTED));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+    Settle();
+
+    ServeFile("/custom/boiler.xml", "<page/>");
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return ServerPort() == m_Peer.TcpPort(); })) << "the logger's port from its settings";
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    ASSERT_TRUE(StepUntilConnected());
+    ASSERT_TRUE(TickAndWaitForReport());
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/boiler.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+}
+
+// Stop drops what is queued and the download under way, a download about to
+// start too, and tells nothing of them; the next file comes as usual.
+TEST_F(CommsWindowTest, AStopDropsTheQueueAndTheDownloadUnderWayUnreported)
+{
+    ConnectToPeer();
+    m_Web.SetAnswer("/custom/slow.gif", WebAnswer::Stall(BytesOf(std::string(9000, 's')), 1000));
+    ServeFile("/custom/next.gif", "next");
+    ServeFile("/custom/other.xml", "<page/>");
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/slow.gif"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/next.gif"));
+    Settle();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(WaitForPartWritten(1000));
+    ASSERT_TRUE(m_Comms->IsBusy());
+    EXPECT_TRUE(m_Comms->HasDownloads());
+    // A path that came during the download waits; the stop drops it too.
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/other.xml"));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+    Settle();
+    EXPECT_FALSE(m_Comms->IsBusy());
+    EXPECT_FALSE(m_Comms->HasDownloads());
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
+    for (int tick = 0; tick < 3; ++tick)
+        Advance(CCommsWindow::kTickMs);
+    Advance(CHttpDownload::kSilenceLimitMs);
+    Settle();
+    EXPECT_TRUE(m_Told.empty());
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/slow.gif"});
+
+    // A start the tick has posted and the window not yet taken.
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/next.gif"));
+    Settle();
+    m_Clock.advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+    Settle();
+    EXPECT_FALSE(m_Comms->HasDownloads());
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_TRUE(m_Told.empty());
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/slow.gif"});
+
+    // Ready for the next page.
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/other.xml"));
+    Settle();
+    ASSERT_TRUE(TickAndWaitForReport());
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/other.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
 }
 
 TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)

@@ -226,6 +226,27 @@ TEST_F(LiveStreamTest, StreamBlocksCountOnlyWhileStreamingAndOnlyForListedProbes
     EXPECT_EQ(Told(), "Login refused by 127.0.0.1");
 }
 
+// A switch to another logger ends the stream of the last at once: a block
+// it still sends before the link is switched is dropped, and the status bar
+// names the new host.
+TEST_F(LiveStreamTest, ASwitchToAnotherHostEndsTheStreamOfTheLast)
+{
+    ConnectWithThread();
+    ToStreaming();
+    const auto before = Newest();
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), 0, "LOOPBACK"));
+    Settle();
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    EXPECT_EQ(Told(), "Connecting to LOOPBACK...");
+    const std::size_t seen = BlocksSeen();
+    ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'050, 9, std::vector<loggersim::StreamEntry>{{11, 77}}));
+    // The block waits for the switch's steps.
+    Advance(CCommsThread::kBatchMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    ASSERT_TRUE(RunUntil([&] { return BlocksSeen() > seen; }));
+    EXPECT_EQ(Newest(), before);
+}
+
 // Before the stream: a link that does not come up, and a login under way.
 TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)
 {
