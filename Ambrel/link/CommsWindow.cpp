@@ -12,6 +12,8 @@
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/QtWindow.h"
 
+#include <algorithm>
+
 #include <strings.h>
 
 namespace {
@@ -213,6 +215,13 @@ void CCommsWindow::FailQueue()
     for (const std::string& path : failed)
         PostPathBlock(main, WM_DOWNLOAD_FAILED, path);
     plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
+}
+
+bool CCommsWindow::HasDownloads() const
+{
+    return !m_Queue.empty() || m_StartPending || m_Fetching ||
+           std::any_of(m_Deferred.begin(), m_Deferred.end(),
+                       [](const plat::Message& m) { return m.message == WM_COMMS_QUEUE_FILE; });
 }
 
 int CCommsWindow::OnStopDownloads()

@@ -104,8 +104,9 @@ public:
     int GetWebPort() const { return m_WebPort; }
     // A download or a switch is under way.
     bool IsBusy() const { return m_Busy; }
-    // A file is queued, about to start or being fetched.
-    bool HasDownloads() const { return !m_Queue.empty() || m_StartPending || m_Fetching; }
+    // A file is queued (or waits to be, behind a switch or a download), about
+    // to start or being fetched.
+    bool HasDownloads() const;
     // Body bytes written so far by the transfer under way; 0 without one.
     std::int64_t GetDownloadedBytes() const;
 
