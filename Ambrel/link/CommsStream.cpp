@@ -188,6 +188,9 @@ void CCommsWindow::StartLogin()
         m_Context.binding->RemoveAllProbePoints();
     m_ProbeRecords.clear();
     m_Listed.reset();
+    // A new stream: its scan interval is learnt afresh.
+    m_LastBlockTime = 0;
+    m_ScanIntervalMs = 0;
     GoIdle();
     m_TickSent = plat::clock().tickCount();
     if (CxHttPass(GetSafeHwnd(), 0, m_TickSent) == TS_COMM_OK) {
