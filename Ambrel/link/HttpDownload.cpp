@@ -42,7 +42,7 @@ std::int64_t DecimalLength(const QByteArray& text)
 
 // A chunk's size line: hex digits, then an extension after ';' that is not
 // read; -1 when it is not one.
-std::int64_t ChunkSize(const QByteArray& line)
+std::int64_t ChunkSizeOf(const QByteArray& line)
 {
     const int semicolon = line.indexOf(';');
     const QByteArray digits = (semicolon < 0 ? line : line.left(semicolon)).trimmed();
@@ -237,7 +237,7 @@ bool CHttpDownload::ReadBody()
         m_Pending.remove(0, end + 2);
         switch (m_Stage) {
         case Stage::ChunkSize: {
-            const std::int64_t size = ChunkSize(line);
+            const std::int64_t size = ChunkSizeOf(line);
             if (size < 0)
                 return false;
             m_ChunkLeft = size;

@@ -5,6 +5,8 @@
 
 #include "FrameFixture.h"
 
+#include "ClosedPort.h"
+
 #include "AviAnimWnd.h"
 #include "Screenshot.h"
 
@@ -12,10 +14,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace frametest;
 
@@ -26,7 +24,7 @@ protected:
     PageLinkTest()
     {
         EXPECT_TRUE(m_Other.Listen());
-        m_Other.SetSettingsText(std::to_string(ClosedPort()) + "\r\n");
+        m_Other.SetSettingsText(std::to_string(ambreltest::ClosedLoopbackPort()) + "\r\n");
         ServeFile("/custom/page1.xml", PageBytes(2));
         m_Peer.WithModel([](loggersim::LoggerModel& m) {
             loggersim::LoggerModel::ProbePoint p;
@@ -37,23 +35,6 @@ protected:
             p.value = 0x41A00000u;
             m.probes.push_back(p);
         });
-    }
-
-    // A loopback port where nothing listens (one just closed).
-    static std::uint16_t ClosedPort()
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        std::uint16_t port = 0;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            port = ntohs(address.sin_port);
-        if (fd >= 0)
-            ::close(fd);
-        return port;
     }
 
     // A page of a web server whose settings name a TCP port where no

@@ -1,14 +1,12 @@
 #include "LinkFixture.h"
 
+#include "ClosedPort.h"
+
 #include "HttpDownload.h"
 #include "SettingsPort.h"
 
 #include <optional>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using linktest::BytesOf;
 using linktest::FileText;
@@ -42,23 +40,6 @@ protected:
     bool WaitForPartWritten(std::int64_t bytes)
     {
         return RunUntil([&] { return m_Comms->GetDownloadedBytes() == bytes; });
-    }
-
-    // A loopback port where nothing listens (one just closed).
-    static std::uint16_t ClosedPort()
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        std::uint16_t port = 0;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            port = ntohs(address.sin_port);
-        if (fd >= 0)
-            ::close(fd);
-        return port;
     }
 
     std::vector<std::string> RequestedPaths() const
@@ -412,7 +393,7 @@ TEST_F(CommsWindowTest, AnotherWebPortOfAHostWhoseLinkNeverCameUpSwitchesTheLink
     // Its settings name a port where nothing listens.
     loggersim::WebServer other{m_Peer};
     ASSERT_TRUE(other.Listen());
-    const std::uint16_t closed = ClosedPort();
+    const std::uint16_t closed = ambreltest::ClosedLoopbackPort();
     ASSERT_NE(closed, 0);
     other.SetSettingsText(std::to_string(closed) + "\r\n");
     ASSERT_TRUE(SwitchTo("127.0.0.1", other.Port()));
