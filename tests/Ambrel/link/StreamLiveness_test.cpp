@@ -239,8 +239,15 @@ TEST_F(LiveStreamTest, ASwitchToAnotherHostEndsTheStreamOfTheLast)
     EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
     EXPECT_EQ(Told(), "Connecting to LOOPBACK...");
     const std::size_t seen = BlocksSeen();
+    const auto received = [] {
+        std::uint32_t bytes = 0, sent = 0, timeouts = 0, errors = 0, resent = 0;
+        CxGetStatistics(&bytes, &sent, &timeouts, &errors, &resent);
+        return bytes;
+    };
+    const std::uint32_t bytesBefore = received();
     ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'050, 9, std::vector<loggersim::StreamEntry>{{11, 77}}));
-    // The block waits for the switch's steps.
+    // In before the switch's steps drop the connection; it then waits for them.
+    ASSERT_TRUE(RunUntil([&] { return received() > bytesBefore; }));
     Advance(CCommsThread::kBatchMs);
     Advance(CCommsWindow::kSwitchStepMs);
     ASSERT_TRUE(RunUntil([&] { return BlocksSeen() > seen; }));
