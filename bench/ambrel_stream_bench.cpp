@@ -12,7 +12,9 @@
 // the run has ended, before the straight push: a run ten times longer is to
 // end with the same peak. The thread's CPU time counts the kernel's too: on
 // the road most of what the straight push does not pay is the GUI thread's
-// wake-up for each block (its poll and the switch to it). The display
+// wake-ups (its poll and the switch to it), which the comms thread's batches
+// of blocks make one for several blocks; the measurement's own wait wakes
+// the thread for nothing but the stream and the program's timers. The display
 // library keeps the last 10,000 scans for its trend controls (about 1.4 KB
 // a scan of 169 entries), so the peak grows with the stream until that
 // history is full, some 100 s into it, and stays there.
@@ -35,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QTimer>
 #include <QWidget>
 
 #include <sys/resource.h>
@@ -43,7 +46,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +73,22 @@ double ThreadCpuUs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Handles the GUI thread's events until done holds, false when it did not
+// within the limit. Unlike a wait with a timer of its own, nothing but the
+// program's events wakes the thread meanwhile.
+bool WaitForStream(const std::function<bool()>& done, std::chrono::seconds limit)
+{
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(std::chrono::duration_cast<std::chrono::milliseconds>(limit));
+    while (!done()) {
+        if (!bound.isActive())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 // The logger peer streaming 169 probes every 10 ms once asked, in a child
@@ -214,7 +235,7 @@ void BM_AmbrelStream(benchmark::State& state)
     for (auto _ : state) {
         const int from = streamed;
         const double roadStart = ThreadCpuUs();
-        if (!WaitFor([&] { return streamed - from >= blocks; }, std::chrono::seconds(60))) {
+        if (!WaitForStream([&] { return streamed - from >= blocks; }, std::chrono::seconds(60))) {
             state.SkipWithError("the stream stalled");
             break;
         }

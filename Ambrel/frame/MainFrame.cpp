@@ -30,11 +30,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -100,6 +102,10 @@ void CMainFrame::OnCreate(bool goHome)
     m_pAddress->SetHistoryLimit(kAddressLimit);
     m_pAddress->LoadHistory("Settings", "AddressCombo", true);
     m_App.mainWindow = GetMainWindow();
+    m_App.linkStatus = [this](std::string_view text) {
+        m_LinkStatus = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        ShowIdleText();
+    };
     plat::postMessage(GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
     StartComms();
     if (goHome)
@@ -258,6 +264,7 @@ void CMainFrame::ShutDownComms()
         m_pCommsThread.reset();
     }
     m_App.binding = nullptr;
+    m_App.linkStatus = nullptr;
     m_pComms.reset();
 }
 
@@ -273,6 +280,31 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 plat::WindowHandle CMainFrame::GetCommsWindow()
 {
     return m_pComms ? m_pComms->GetSafeHwnd() : 0;
+}
+
+bool CMainFrame::IsDownloading()
+{
+    return m_pComms && m_pComms->HasDownloads();
+}
+
+QString CMainFrame::GetIdleText() const
+{
+    return m_ViewState == 1 && !m_LinkStatus.isEmpty() ? m_LinkStatus : tr("Ready");
+}
+
+void CMainFrame::ShowIdleText()
+{
+    statusBar()->showMessage(GetIdleText());
+}
+
+bool CMainFrame::event(QEvent* e)
+{
+    // A prompt that ends gives the pane back to the idle text, not blank.
+    if (e->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(e)->tip().isEmpty()) {
+        ShowIdleText();
+        return true;
+    }
+    return plat::ui::SdiFrame::event(e);
 }
 
 void CMainFrame::ClearFileCache()
@@ -332,6 +364,7 @@ void CMainFrame::ShowBrowserView()
         view->onInitialUpdate();
     m_pDoc->updateAllViews();
     m_ViewState = 2;
+    ShowIdleText();
     updateCommandStates();
 }
 
@@ -349,12 +382,15 @@ void CMainFrame::ShowPageView()
     m_pPageView->OnActivateView(true);
     m_pDoc->updateAllViews();
     m_ViewState = 1;
+    ShowIdleText();
     updateCommandStates();
 }
 
 void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
 {
     StartGlobe();
+    // A new address replaces a page still loading, or waiting for its link.
+    plat::postMessage(GetCommsWindow(), WM_COMMS_STOP_DOWNLOADS, 0, 0);
     if (m_pDoc && m_pPageView) {
         try {
             m_pDoc->GetControlLibrary().ReleaseWindowControls(m_pPageView->GetWindowKey());
@@ -610,7 +646,7 @@ void CMainFrame::OnRebuildFavorites()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     statusBar()->showMessage(tr("Processing Favorites..."));
     BuildFavoritesMenu();
-    statusBar()->showMessage(tr("Ready"));
+    ShowIdleText();
     QApplication::restoreOverrideCursor();
 }
 

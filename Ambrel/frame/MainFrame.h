@@ -86,6 +86,7 @@ public:
     QWidget* GetWindow() override { return this; }
     plat::WindowHandle GetMainWindow() override { return handle(); }
     plat::WindowHandle GetCommsWindow() override;
+    bool IsDownloading() override;
 
     // A command by its number, through the routing (the active view first).
     bool OnCommand(int id);
@@ -127,7 +128,12 @@ public:
     QAction* GetCommandAction(int id) const { return findCommand(id); }
     QToolBar* GetToolBar() const { return m_pToolBar; }
 
+    // The status bar's first pane when no menu or button prompt is on show:
+    // in the page view what the page's link does, else "Ready".
+    QString GetIdleText() const;
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void windowProc(plat::Message& m) override;
 
@@ -143,6 +149,7 @@ private:
     void OnDownloadDone(const std::string& path);
     void OnDownloadFailed(const std::string& path);
     void OnNavigateUrl(plat::WPARAM flag, const char* url);
+    void ShowIdleText();
     void Debug(const std::string& line) const;
 
     AmbrelContext& m_App;
@@ -162,4 +169,5 @@ private:
     std::unique_ptr<CCommsWindow> m_pComms;
     std::unique_ptr<CCommsThread> m_pCommsThread;
     bool m_CommsStopped = false;
+    QString m_LinkStatus;
 };

@@ -28,4 +28,7 @@ struct AmbrelContext {
     std::function<void(std::uint32_t)> setLoggerTime;
     // One line of the debug log; empty: not written.
     std::function<void(std::string_view)> debugLog;
+    // The page's link in words for the status bar (LinkNotice.h), told each
+    // time it changes; empty: nobody shows it.
+    std::function<void(std::string_view)> linkStatus;
 };

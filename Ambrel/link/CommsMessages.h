@@ -13,10 +13,15 @@
 constexpr std::uint32_t WM_COMMS_START_TIMER = 0x812D;
 // Comms window -> itself; wParam: files still queued.
 constexpr std::uint32_t WM_COMMS_START_DOWNLOAD = 0x8130;
-// Comms thread -> comms window; lParam: a stream block's CReplyMessage.
+// Comms thread -> comms window; lParam: the stream blocks that came since
+// the last (CStreamBlocks, StreamBlocks.h), in order.
 constexpr std::uint32_t WM_COMMS_VALUES = 0x8131;
 // Main frame -> comms window: end the stream, so that the next tick logs in afresh.
 constexpr std::uint32_t WM_COMMS_STOP_STREAM = 0x8137;
+// Main frame, page view -> comms window: the files queued and the one under
+// way are dropped (Stop, or a new address in place of a page still waiting);
+// nothing is reported of them. Handled at once, even during a download.
+constexpr std::uint32_t WM_COMMS_STOP_DOWNLOADS = 0x8139;
 // To the comms thread: nothing.
 constexpr std::uint32_t WM_COMMS_NOP = 0x590;
 // Main frame -> comms window; wParam: web server port (0: 80); lParam: host block.

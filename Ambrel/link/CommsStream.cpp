@@ -11,6 +11,7 @@
 #include "ProbeDataStore.h"
 #include "ProbeValueBlock.h"
 #include "ProbeValueParts.h"
+#include "ProbeValues.h"
 
 #include "Comweave.h"
 
@@ -73,9 +74,44 @@ void CCommsWindow::GoIdle()
     m_LoginPhase = m_TickSent = m_Challenge = m_ExpectedAnswer = 0;
 }
 
+void CCommsWindow::BeginSwitch(const std::string& host)
+{
+    // The link is replaced: the next login is the new logger's, and blocks
+    // of the last one are dropped meanwhile.
+    GoIdle();
+    m_NoticeHost = host;
+    m_LinkUp = m_LinkWasUp = m_LinkLost = m_LoginRefused = m_Silent = false;
+}
+
+bool CCommsWindow::SawUnseenReconnection(bool linkUp)
+{
+    std::uint32_t connects = 0;
+    if (CxGetConnectCount(&connects) != TS_COMM_OK)
+        return false;
+    // A loss a tick saw heals with one connection; any more is a loss and
+    // its healing that fell between two ticks.
+    const std::uint32_t healing = m_DownSeen ? 1 : 0;
+    const bool unseen = m_ConnectsKnown && connects - m_Connects > healing;
+    m_Connects = connects;
+    m_ConnectsKnown = true;
+    m_DownSeen = !linkUp;
+    return unseen;
+}
+
 void CCommsWindow::StreamStep()
 {
-    if (!IsStreamLinkUp(CxGetCommsStatus())) {
+    const bool up = IsStreamLinkUp(CxGetCommsStatus());
+    const bool reconnected = SawUnseenReconnection(up);
+    if (up && !m_LinkUp && m_LinkWasUp)
+        m_LinkLost = true;
+    m_LinkUp = up;
+    // A connection replaced between two ticks has lost the login and the
+    // stream with it: a drop, as one a tick sees.
+    if (!up || (reconnected && m_StreamState != STREAM_REQUEST_IDLE)) {
+        if (reconnected && up)
+            Debug("Link reconnected: the stream went with the connection");
+        if (m_LinkWasUp && m_StreamState != STREAM_REQUEST_IDLE)
+            m_LinkLost = true;
         m_TickCounter = 0;
         if (m_StreamState == STREAM_REQUEST_STREAMING)
             m_StreamState = STREAM_REQUEST_VERIFY;
@@ -83,6 +119,7 @@ void CCommsWindow::StreamStep()
             GoIdle();
         return;
     }
+    m_LinkWasUp = true;
     const auto count = [this](int limit) {
         if (++m_TickCounter >= limit)
             GoIdle();
@@ -124,6 +161,15 @@ void CCommsWindow::StreamStep()
         count(kWaitTicks);
         break;
     case STREAM_REQUEST_STREAMING:
+        // A stream that stopped without a word is asked for again, as the
+        // values reply asks for it.
+        if (plat::clock().nowMs() - m_LastValuesMs >= GetSilenceLimitMs()) {
+            Debug("No stream block: TSM_RTSTREAMREQ again");
+            m_Silent = true;
+            CxRtStreamReq(GetSafeHwnd(), 1);
+            m_TickCounter = 0;
+            m_StreamState = STREAM_REQUEST_WAITING_STREAM_ACK;
+        }
         break;
     case STREAM_REQUEST_VERIFY:
         Debug("Timer: STREAM_REQUEST_VERIFY");
@@ -141,6 +187,10 @@ void CCommsWindow::StartLogin()
     if (m_Context.binding)
         m_Context.binding->RemoveAllProbePoints();
     m_ProbeRecords.clear();
+    m_Listed.reset();
+    // A new stream: its scan interval is learnt afresh.
+    m_LastBlockTime = 0;
+    m_ScanIntervalMs = 0;
     GoIdle();
     m_TickSent = plat::clock().tickCount();
     if (CxHttPass(GetSafeHwnd(), 0, m_TickSent) == TS_COMM_OK) {
@@ -182,6 +232,8 @@ int CCommsWindow::OnLoggerReply(std::unique_ptr<CReplyMessage> reply)
         if (m_StreamState == STREAM_REQUEST_WAITING_STREAM_ACK && !IsError(*reply)) {
             m_TickCounter = 0;
             m_StreamState = STREAM_REQUEST_STREAMING;
+            // The silence is counted from here.
+            m_LastValuesMs = plat::clock().nowMs();
         }
         break;
     default: break;
@@ -192,6 +244,7 @@ int CCommsWindow::OnLoggerReply(std::unique_ptr<CReplyMessage> reply)
 void CCommsWindow::OnLoginReply(const CReplyMessage& reply)
 {
     if (IsError(reply)) {
+        m_LoginRefused = true;
         GoIdle();
         HoldOff(kLoginErrorMs);
         return;
@@ -199,6 +252,7 @@ void CCommsWindow::OnLoginReply(const CReplyMessage& reply)
     const auto payload = PayloadOf(reply);
     if (payload.size() < 6) {
         if (m_StreamState == STREAM_REQUEST_LOGGING_IN) {
+            m_LoginRefused = true;
             GoIdle();
             HoldOff(kLoginRejectedMs);
         }
@@ -212,6 +266,7 @@ void CCommsWindow::OnLoginReply(const CReplyMessage& reply)
     std::memcpy(&value, payload.data() + 2, 4);
     if (m_LoginPhase == 0) {
         if (result != 0) {
+            m_LoginRefused = true;
             GoIdle();
             HoldOff(kLoginUnexpectedMs);
             return;
@@ -225,8 +280,10 @@ void CCommsWindow::OnLoginReply(const CReplyMessage& reply)
         }
     } else if (m_LoginPhase == 1) {
         if (result == 1 && value == m_ExpectedAnswer) {
+            m_LoginRefused = false;
             m_StreamState = STREAM_REQUEST_STATE_INFO;
         } else {
+            m_LoginRefused = true;
             GoIdle();
             HoldOff(result == 1 ? kLoginRejectedMs : kLoginUnexpectedMs);
         }
@@ -258,6 +315,7 @@ void CCommsWindow::OnProbeListReply(const CReplyMessage& reply)
         record.m_Units = entry.units;
         record.m_DataType = entry.type;
         m_ProbeRecords.push_back(std::move(record));
+        m_Listed.set(entry.id);
         if (m_Context.binding)
             m_Context.binding->AddProbePoint(entry.id, entry.name, entry.units, entry.type, entry.ioType);
     }
@@ -292,10 +350,15 @@ void CCommsWindow::OnValuesReply(const CReplyMessage& reply)
     const int entries = static_cast<int>(std::min<long long>(n, kMaxValueEntries));
     const std::span<const ProbeValueRecord> records(part->records.data(), static_cast<std::size_t>(entries));
     const std::vector<std::uint8_t> block = BuildProbeValueBlock(part->streamId, m_LoggerTime, m_ProbeRecords, records);
+    // The logger's current values: what it sends is live again.
+    m_Silent = false;
+    m_LinkLost = false;
     if (m_Context.store) {
         DebugF("RTGET reply  AddNewData: NumProbePoints = %d", n);
         m_Context.store->AddValues(block.data(), block.size(), entries);
-        m_Context.store->PushFirstBlock();
+        // The block these values made: after a login anew the store still
+        // holds the first block of the stream before, which is not live.
+        m_Context.store->PushValuesToControls(m_Context.store->GetBlockCount() - 1);
         if (m_Context.binding)
             m_Context.binding->UpdateControlValues(LoggerClockToLocalTime(m_LoggerTime));
     }
@@ -307,12 +370,84 @@ void CCommsWindow::OnValuesReply(const CReplyMessage& reply)
 int CCommsWindow::OnStreamData(std::unique_ptr<CReplyMessage> block)
 {
     Debug("CCommsWindow::OnStreamData");
-    if (!block || !m_Context.store)
+    // Outside the stream no list of this logger's probe points is registered
+    // for the values: a stream still running from before a Reload, or another
+    // logger's, would show under whatever probe points the store finds.
+    if (!block || m_StreamState != STREAM_REQUEST_STREAMING)
         return 0;
     const auto payload = PayloadOf(*block);
-    const int entries = payload.size() < 10 ? 0 : static_cast<int>((payload.size() - 10) / 6);
-    m_Context.store->AddValues(payload.data(), payload.size(), entries);
+    if (payload.size() < kProbeHeaderSize)
+        return 0;
+    const std::size_t entries = (payload.size() - kProbeHeaderSize) / kProbeEntrySize;
+    const std::uint8_t* first = payload.data() + kProbeHeaderSize;
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < entries; ++i)
+        listed += m_Listed.test(ReadPackedProbeEntry(first, i).probe) ? 1 : 0;
+    // Values only of probe points the logger did not list are not its page's.
+    if (listed == 0)
+        return 0;
+    NoteValuesCame(ReadProbeHeader(payload.data()).blockTime);
+    if (!m_Context.store)
+        return 0;
+    if (listed == entries) {
+        m_Context.store->AddValues(payload.data(), payload.size(), static_cast<int>(entries));
+        return 0;
+    }
+    std::vector<std::uint8_t> kept(payload.begin(), payload.begin() + kProbeHeaderSize);
+    kept.reserve(kProbeHeaderSize + listed * kProbeEntrySize);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::uint8_t* entry = first + i * kProbeEntrySize;
+        if (m_Listed.test(ReadPackedProbeEntry(first, i).probe))
+            kept.insert(kept.end(), entry, entry + kProbeEntrySize);
+    }
+    m_Context.store->AddValues(kept.data(), kept.size(), static_cast<int>(listed));
     return 0;
+}
+
+void CCommsWindow::NoteValuesCame(std::uint32_t blockTime)
+{
+    m_LastValuesMs = plat::clock().nowMs();
+    m_Silent = false;
+    m_LinkLost = false;
+    // The logger's scan interval, from its block times in whole seconds; a
+    // clock set back or far forward says nothing of it.
+    if (m_LastBlockTime != 0 && blockTime > m_LastBlockTime && blockTime - m_LastBlockTime <= kLongestScanS)
+        m_ScanIntervalMs = (blockTime - m_LastBlockTime) * 1000;
+    if (blockTime != 0)
+        m_LastBlockTime = blockTime;
+}
+
+std::uint32_t CCommsWindow::GetSilenceLimitMs() const
+{
+    return std::max<std::uint32_t>(kSilenceMinMs, kSilentScans * m_ScanIntervalMs);
+}
+
+LinkNotice CCommsWindow::GetLinkNotice() const
+{
+    if (!m_LinkUp)
+        return m_LinkWasUp ? LinkNotice::LinkLost : LinkNotice::Connecting;
+    if (m_StreamState == STREAM_REQUEST_STREAMING)
+        return m_Silent ? LinkNotice::NoValues : LinkNotice::Ready;
+    if (m_StreamState == STREAM_REQUEST_VERIFY)
+        return LinkNotice::LinkLost;
+    if (m_LoginRefused)
+        return LinkNotice::LoginRefused;
+    if (m_Silent)
+        return LinkNotice::NoValues;
+    if (m_LinkLost)
+        return LinkNotice::LinkLost;
+    return LinkNotice::LoggingIn;
+}
+
+void CCommsWindow::NoteLinkStatus()
+{
+    if (!m_Context.linkStatus)
+        return;
+    std::string text = LinkNoticeText(GetLinkNotice(), m_NoticeHost);
+    if (text == m_NoticeTold)
+        return;
+    m_NoticeTold = std::move(text);
+    m_Context.linkStatus(m_NoticeTold);
 }
 
 int CCommsWindow::OnStopStream()

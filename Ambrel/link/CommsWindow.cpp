@@ -2,6 +2,7 @@
 
 #include "HttpDownload.h"
 #include "SettingsPort.h"
+#include "StreamBlocks.h"
 
 #include "SafeBaseName.h"
 
@@ -11,7 +12,7 @@
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/QtWindow.h"
 
-#include <QNetworkAccessManager>
+#include <algorithm>
 
 #include <strings.h>
 
@@ -32,7 +33,6 @@ void PostPathBlock(plat::WindowHandle to, std::uint32_t message, const std::stri
 
 CCommsWindow::CCommsWindow(const AmbrelContext& context)
     : m_Context(context),
-      m_Network(std::make_unique<QNetworkAccessManager>()),
       m_StepTimer(std::make_unique<plat::ui::ClockTimer>()),
       m_HoldTimer(std::make_unique<plat::ui::ClockTimer>()),
       m_Window(std::make_unique<plat::ui::QtWindow>([this](plat::Message& m) { WindowProc(m); }))
@@ -96,6 +96,12 @@ std::string CCommsWindow::CachePath(const std::string& path) const
 
 void CCommsWindow::WindowProc(plat::Message& m)
 {
+    // A stop comes before whatever waits: a download under way is its aim.
+    if (m.message == WM_COMMS_STOP_DOWNLOADS) {
+        OnStopDownloads();
+        NoteLinkStatus();
+        return;
+    }
     if (m_Busy || (m.message == plat::WM_TIMER && m_StartPending)) {
         Defer(std::move(m));
         return;
@@ -148,12 +154,19 @@ void CCommsWindow::Handle(plat::Message& m)
     }
     case plat::WM_TIMER: OnTimer(); break;
     case WM_COMMS_REPLY: OnLoggerReply(m.take<CReplyMessage>()); break;
-    case WM_COMMS_VALUES: OnStreamData(m.take<CReplyMessage>()); break;
+    case WM_COMMS_VALUES:
+        if (const std::unique_ptr<CStreamBlocks> batch = m.take<CStreamBlocks>()) {
+            for (std::unique_ptr<CReplyMessage>& block : batch->blocks)
+                OnStreamData(std::move(block));
+        }
+        break;
     case WM_COMMS_STOP_STREAM: OnStopStream(); break;
+    case WM_COMMS_STOP_DOWNLOADS: OnStopDownloads(); break;
     // Its waits end by counting ticks.
     case WM_COMMS_TIMEOUT: break;
     default: break;
     }
+    NoteLinkStatus();
 }
 
 int CCommsWindow::OnStartTimer()
@@ -173,17 +186,69 @@ int CCommsWindow::OnQueueFile(const char* block)
 
 void CCommsWindow::OnTimer()
 {
-    // Queued files wait while the link is down, although they come over HTTP.
-    if (IsLinkUp(CxGetCommsStatus()) && !m_Queue.empty()) {
-        m_CurrentPath = m_Queue.front();
-        m_Queue.pop_front();
-        m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, m_Queue.size(), 0);
+    // Queued files wait while the link is down, although they come over HTTP;
+    // as long as a waiting state of the stream, then they fail.
+    if (IsLinkUp(CxGetCommsStatus())) {
+        m_LinkWaitTicks = 0;
+        if (!m_Queue.empty()) {
+            m_CurrentPath = m_Queue.front();
+            m_Queue.pop_front();
+            m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, m_Queue.size(), 0);
+        }
+    } else if (m_Queue.empty()) {
+        m_LinkWaitTicks = 0;
+    } else if (++m_LinkWaitTicks >= kWaitTicks) {
+        FailQueue();
     }
     StreamStep();
 }
 
+void CCommsWindow::FailQueue()
+{
+    m_LinkWaitTicks = 0;
+    Debug("Link never came up: queued files failed");
+    const std::deque<std::string> failed = std::move(m_Queue);
+    m_Queue.clear();
+    const plat::WindowHandle main = m_Context.mainWindow;
+    if (main == 0)
+        return;
+    for (const std::string& path : failed)
+        PostPathBlock(main, WM_DOWNLOAD_FAILED, path);
+    plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
+}
+
+bool CCommsWindow::HasDownloads() const
+{
+    return !m_Queue.empty() || m_StartPending || m_Fetching ||
+           std::any_of(m_Deferred.begin(), m_Deferred.end(),
+                       [](const plat::Message& m) { return m.message == WM_COMMS_QUEUE_FILE; });
+}
+
+int CCommsWindow::OnStopDownloads()
+{
+    m_Queue.clear();
+    m_LinkWaitTicks = 0;
+    // Queued before the stop: dropped with the queue.
+    std::erase_if(m_Deferred, [](const plat::Message& m) { return m.message == WM_COMMS_QUEUE_FILE; });
+    if (m_StartPending) {
+        m_StartPending = false;
+        ++m_StartsDropped;
+    }
+    if (m_Fetching) {
+        // Abandoned: its result never comes.
+        m_Download.reset();
+        m_Fetching = false;
+        EndBusy();
+    }
+    return 0;
+}
+
 int CCommsWindow::OnStartDownload(plat::WPARAM left)
 {
+    if (m_StartsDropped > 0) {
+        --m_StartsDropped;
+        return 0;
+    }
     m_StartPending = false;
     const std::string local = CachePath(m_CurrentPath);
     if (local.empty()) {
@@ -192,7 +257,9 @@ int CCommsWindow::OnStartDownload(plat::WPARAM left)
         return 0;
     }
     m_Busy = true;
+    m_Fetching = true;
     DownloadFile(MakeUrl(m_CurrentPath), local, [this, left](int result) {
+        m_Fetching = false;
         ReportDownload(result, left);
         EndBusy();
     });
@@ -211,7 +278,7 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
 
 void CCommsWindow::DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done)
 {
-    m_Download = std::make_unique<CHttpDownload>(*m_Network, url, localPath, [this, done](int result) {
+    m_Download = std::make_unique<CHttpDownload>(url, localPath, [this, done](int result) {
         m_Download.reset();
         done(result);
     });
@@ -219,13 +286,19 @@ void CCommsWindow::DownloadFile(const std::string& url, const std::string& local
 
 int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
 {
+    const int lastWebPort = m_WebPort;
     m_WebPort = webPort == 0 ? 80 : static_cast<int>(webPort);
     if (!block)
         return 0;
     const std::string host(CommsBlockText(block, kCommsHostBytes));
-    if (strcasecmp(host.c_str(), m_Host.c_str()) == 0)
+    // The same host: only the web port, unless the link never came up from
+    // the last web server's settings, when this one's may name the logger's
+    // port.
+    if (strcasecmp(host.c_str(), m_Host.c_str()) == 0 &&
+        (m_WebPort == lastWebPort || IsLinkUp(CxGetCommsStatus())))
         return 0;
     m_Queue.clear();
+    BeginSwitch(host);
     m_NewHost = host;
     m_NewTcpPort = kDefaultLoggerTcpPort;
     m_Busy = true;
@@ -261,4 +334,5 @@ void CCommsWindow::NextSwitchStep()
     m_SwitchStep = 0;
     m_Host = m_NewHost;
     EndBusy();
+    NoteLinkStatus();
 }

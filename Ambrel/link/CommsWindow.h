@@ -13,6 +13,14 @@
 // store. Its waits (after a refused request or a failed login) hold the
 // window like a download.
 //
+// The stream is held to what the logger sends: a reconnection of the link
+// that no status query saw (Comweave's connection count moves on) is taken
+// for the drop it is; a stream silent for ten scan intervals (at least
+// 10 s) is asked for again; blocks outside the streaming state, and values
+// of probe points the logger did not list, are dropped. What holds is told
+// as a LinkNotice for the status bar. Queued files that wait 500 ticks for
+// a link that never comes up fail; WM_COMMS_STOP_DOWNLOADS drops them.
+//
 // Downloads and switches run on Qt Network and the platform clock while the
 // GUI goes on. The window does one thing at a time: while a download or a
 // switch is under way it handles no other message; those that arrive
@@ -21,11 +29,13 @@
 
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
+#include "LinkNotice.h"
 
 #include "plat/Message.h"
 
 #include "ProbePointInfo.h"
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -36,7 +46,6 @@
 
 class CHttpDownload;
 class CReplyMessage;
-class QNetworkAccessManager;
 
 namespace plat::ui {
 class ClockTimer;
@@ -72,6 +81,12 @@ public:
     static constexpr std::uint32_t kLoginUnexpectedMs = 1200;
     // The most entries of a block built from a value reply: 10 + 6 x 169 = 1024.
     static constexpr int kMaxValueEntries = 169;
+    // A stream silent for this many scan intervals, and at least this long,
+    // is asked for again.
+    static constexpr int kSilentScans = 10;
+    static constexpr std::uint32_t kSilenceMinMs = 10000;
+    // Block times further apart than this are a clock set, not a scan.
+    static constexpr std::uint32_t kLongestScanS = 3600;
 
     // context: the application's main window and working folder; it must
     // outlive the window.
@@ -89,6 +104,9 @@ public:
     int GetWebPort() const { return m_WebPort; }
     // A download or a switch is under way.
     bool IsBusy() const { return m_Busy; }
+    // A file is queued (or waits to be, behind a switch or a download), about
+    // to start or being fetched.
+    bool HasDownloads() const;
     // Body bytes written so far by the transfer under way; 0 without one.
     std::int64_t GetDownloadedBytes() const;
 
@@ -112,11 +130,18 @@ public:
     int OnStreamData(std::unique_ptr<CReplyMessage> block);
     // 0 and idle when streaming, else 1.
     int OnStopStream();
+    // Drops the queue and the download under way, unreported; 0.
+    int OnStopDownloads();
 
     int GetStreamState() const { return m_StreamState; }
     int GetTickCounter() const { return m_TickCounter; }
     std::uint32_t GetLoggerTime() const { return m_LoggerTime; }
     const std::vector<CProbePointInfo>& GetProbeRecords() const { return m_ProbeRecords; }
+    // What holds of the link now, and the host it names.
+    LinkNotice GetLinkNotice() const;
+    const std::string& GetNoticeHost() const { return m_NoticeHost; }
+    // How long the stream may be silent before it is asked for again.
+    std::uint32_t GetSilenceLimitMs() const;
 
     // One HTTP GET of url into localPath; done gets 0 (written), 4 (not an
     // HTTP URL, 401, any status but 200 and 404), 6 (404) or -1 (transport
@@ -133,12 +158,23 @@ private:
     void RunDeferred();
     void EndBusy();
     void ReportDownload(int result, plat::WPARAM left);
+    // Every queued file failed: the link did not come up for them.
+    void FailQueue();
+    // The switch to a host begins: the stream of the last one ends.
+    void BeginSwitch(const std::string& host);
     // The switch's steps after the settings: server, type, start-up.
     void SwitchLink();
     void NextSwitchStep();
 
     // The stream's step of a tick.
     void StreamStep();
+    // A connection the talker made that no status query saw; updates what
+    // was seen.
+    bool SawUnseenReconnection(bool linkUp);
+    // A block of the stream has values of the list: the stream lives.
+    void NoteValuesCame(std::uint32_t blockTime);
+    // Tells the status bar when what holds has changed.
+    void NoteLinkStatus();
     void StartLogin();
     void OnLoginReply(const CReplyMessage& reply);
     void OnProbeListReply(const CReplyMessage& reply);
@@ -165,7 +201,6 @@ private:
     std::uint16_t m_NewTcpPort = 0;
     int m_SwitchStep = 0;
 
-    std::unique_ptr<QNetworkAccessManager> m_Network;
     std::unique_ptr<CHttpDownload> m_Download;
     std::unique_ptr<plat::ui::ClockTimer> m_StepTimer;
     std::unique_ptr<plat::ui::ClockTimer> m_HoldTimer;
@@ -179,5 +214,32 @@ private:
     std::uint32_t m_TickSent = 0;
     std::uint32_t m_Challenge = 0;
     std::uint32_t m_ExpectedAnswer = 0;
+
+    // The probe ids of the list registered, for the blocks' entries.
+    std::bitset<65536> m_Listed;
+    // The connections Comweave's talker had made at the last tick, and
+    // whether that tick found the link down (the loss then heals with one).
+    std::uint32_t m_Connects = 0;
+    bool m_ConnectsKnown = false;
+    bool m_DownSeen = false;
+    // When stream values last came (platform clock), and the logger's scan
+    // interval as its block times show it (0: not known yet).
+    std::int64_t m_LastValuesMs = 0;
+    std::uint32_t m_LastBlockTime = 0;
+    std::uint32_t m_ScanIntervalMs = 0;
+    // What the status bar is told: the link as the last tick found it,
+    // whether it has been up since the host was set, and what went wrong.
+    std::string m_NoticeHost;
+    bool m_LinkUp = false;
+    bool m_LinkWasUp = false;
+    bool m_LinkLost = false;
+    bool m_LoginRefused = false;
+    bool m_Silent = false;
+    std::string m_NoticeTold;
+    // Ticks the queue has waited for the link.
+    int m_LinkWaitTicks = 0;
+    // A file download is under way; starts posted and then stopped.
+    bool m_Fetching = false;
+    int m_StartsDropped = 0;
     std::unique_ptr<plat::ui::QtWindow> m_Window;
 };

@@ -1,10 +1,14 @@
 #pragma once
-// One HTTP GET into a local file, on Qt Network while the GUI thread goes
-// on. The body is written as it arrives under a temporary name in the
-// file's folder and renamed to the file's name when it is complete, so a
-// refused, failed or cut transfer leaves nothing under that name. No
-// redirect is followed. A transfer that receives nothing for 30 seconds on
-// the platform clock ends as a transport failure.
+// One HTTP GET into a local file, on a TCP socket of Qt Network while the
+// GUI thread goes on. The request goes out exactly once: Qt's HTTP layer
+// sends a GET again by itself when the server closes early, and offers no
+// way to forbid it, so the downloader speaks the little HTTP/1.1 it needs
+// itself (one request, "Connection: close", bodies by length, chunked or
+// up to the close). The body is written as it arrives under a temporary
+// name in the file's folder and renamed to the file's name when it is
+// complete, so a refused, failed or cut transfer leaves nothing under that
+// name. No redirect is followed. A transfer that receives nothing for 30
+// seconds on the platform clock ends as a transport failure.
 
 #include <QByteArray>
 
@@ -13,8 +17,7 @@
 #include <memory>
 #include <string>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 class QTemporaryFile;
 
 namespace plat::ui {
@@ -26,23 +29,25 @@ constexpr int kDownloadWritten = 0;
 // Not an HTTP URL, 401, or any status but 200 and 404 (redirects included).
 constexpr int kDownloadRefused = 4;
 constexpr int kDownloadNotFound = 6;
-// The transfer failed: no connection, cut, silent too long, or the file
-// could not be written.
+// The transfer failed: no connection, cut, silent too long, a reply that is
+// not HTTP, or the file could not be written.
 constexpr int kDownloadBroken = -1;
 
 class CHttpDownload {
 public:
     static constexpr std::uint32_t kSilenceLimitMs = 30000;
-    // Body bytes Qt may hold before they are written out: the memory a
-    // transfer takes, whatever the size of the file.
+    // Body bytes the socket may hold before they are written out: the
+    // memory a transfer takes, whatever the size of the file.
     static constexpr std::int64_t kReadBufferBytes = 256 * 1024;
+    // A reply's status line and headers may take no more.
+    static constexpr int kHeadLimitBytes = 64 * 1024;
 
     using Done = std::function<void(int result)>;
 
     // Starts the GET; done gets the result once, later, on this thread (not
     // from inside the constructor). Destroying the object first abandons the
     // transfer without calling done.
-    CHttpDownload(QNetworkAccessManager& network, const std::string& url, const std::string& localPath, Done done);
+    CHttpDownload(const std::string& url, const std::string& localPath, Done done);
     ~CHttpDownload();
     CHttpDownload(const CHttpDownload&) = delete;
     CHttpDownload& operator=(const CHttpDownload&) = delete;
@@ -51,24 +56,40 @@ public:
     std::int64_t GetWritten() const { return m_Written; }
 
 private:
+    // Where the reading of the reply stands.
+    enum class Stage { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
+
+    void OnConnected();
     void OnReadyRead();
-    void OnFinished();
+    void OnClosed();
     void OnSilence();
-    // Writes what has arrived of a 200's body; false when it cannot.
-    bool WriteArrived();
+    // Reads the status line and headers once they are whole; false when the
+    // reply is not HTTP.
+    bool ReadHead();
+    // Takes what has arrived of the body; false when it cannot be written or
+    // does not follow the chunked coding.
+    bool ReadBody();
+    bool WriteBody(const QByteArray& bytes);
     bool OpenFile();
     // The temporary file under the file's name; false when it cannot be.
     bool CommitFile();
-    int FinishResult();
+    // The result of a reply whose head has come and whose body ended (or,
+    // closed is true, whose connection closed).
+    int ResultAtEnd(bool closed);
     void Finish(int result);
 
     std::string m_LocalPath;
     Done m_Done;
-    QNetworkReply* m_Reply = nullptr;
+    QByteArray m_Request;
+    std::unique_ptr<QTcpSocket> m_Socket;
     std::unique_ptr<QTemporaryFile> m_File;
     std::unique_ptr<plat::ui::ClockTimer> m_Silence;
+    Stage m_Stage = Stage::Head;
+    QByteArray m_Pending;  // what arrived and is not yet taken (the head, a chunk line)
+    int m_Status = 0;
+    std::int64_t m_Length = -1;     // the announced length; -1: up to the close
+    std::int64_t m_ChunkLeft = 0;
     std::int64_t m_Written = 0;
-    bool m_WriteFailed = false;
     bool m_Finished = false;
     // Expires with the object: a result still on its way is then dropped.
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);

@@ -51,6 +51,8 @@ public:
     virtual plat::WindowHandle GetMainWindow() = 0;
     // The hidden comms window (Ambrel/link), which fetches files.
     virtual plat::WindowHandle GetCommsWindow() = 0;
+    // A file of the page is queued with the comms window or being fetched.
+    virtual bool IsDownloading() = 0;
 
 protected:
     ~IAmbrelFrame() = default;

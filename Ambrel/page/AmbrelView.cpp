@@ -196,6 +196,7 @@ void CAmbrelView::OnUpdate(int hint)
     switch (hint) {
     case CAmbrelDoc::kHintPageRead:
         if (doc) {
+            ClearValuesForNewPage();
             SetScrollSizes();
             // Page coordinates: laid out as the page unscrolled. One repaint
             // after: a control moved among many shown siblings costs each of
@@ -236,6 +237,21 @@ void CAmbrelView::OnUpdate(int hint)
         doc->SetPageView(this);
         m_bRegistered = true;
     }
+}
+
+void CAmbrelView::ClearValuesForNewPage()
+{
+    const CAmbrelDoc* doc = GetDocument();
+    const AmbrelContext* app = doc ? doc->GetApp() : nullptr;
+    const std::string url = doc && doc->GetFrame() ? doc->GetFrame()->GetCurrentUrl() : std::string();
+    const std::string host =
+        QUrl(QString::fromStdString(url), QUrl::TolerantMode).host().toLower().toStdString();
+    // Controls of the same probe ids would show another logger's last values
+    // as this one's; after a Reload the page starts afresh too.
+    if (app && app->store && (m_bReloadPending || m_PageHost != host))
+        app->store->ClearLatestValues();
+    m_PageHost = host;
+    m_bReloadPending = false;
 }
 
 void CAmbrelView::ShowAnimation(const QString& resource)
@@ -484,13 +500,34 @@ bool CAmbrelView::OnCommand(int id)
     case ID_PAGE_PROPERTIES: OnPageProperties(); return true;
     case ID_RELOAD: OnReload(); return true;
     case ID_ADD_TO_FAVORITES: OnAddToFavorites(); return true;
+    case ID_STOP:
+        if (!handlesCommand(ID_STOP))
+            return false;
+        OnStop();
+        return true;
     default: return false;
     }
 }
 
 bool CAmbrelView::handlesCommand(int id) const
 {
+    if (id == ID_STOP) {
+        const CAmbrelDoc* doc = GetDocument();
+        return doc && doc->GetFrame() && doc->GetFrame()->IsDownloading();
+    }
     return id == ID_CONTROL_PROPERTIES || id == ID_PAGE_PROPERTIES || id == ID_RELOAD || id == ID_ADD_TO_FAVORITES;
+}
+
+void CAmbrelView::OnStop()
+{
+    const CAmbrelDoc* doc = GetDocument();
+    if (!doc || !doc->GetFrame())
+        return;
+    plat::postMessage(doc->GetFrame()->GetCommsWindow(), WM_COMMS_STOP_DOWNLOADS, 0, 0);
+    // The page stays as far as it came; nothing more is loading.
+    if (m_pAnimation)
+        m_pAnimation->hide();
+    m_Page->update();
 }
 
 void CAmbrelView::OnControlProperties()
@@ -530,6 +567,7 @@ void CAmbrelView::OnReload()
     const AmbrelContext* app = doc ? doc->GetApp() : nullptr;
     if (app && app->debugLog)
         app->debugLog("*****************Reload*************");
+    m_bReloadPending = true;
     const std::string cache = CacheFolder();
     if (app)
         DeleteFolderContents(cache);

@@ -3,7 +3,8 @@
 // page's background picture and its display controls (child widgets of the
 // page, made by the display library through the document), a loading and a
 // failure picture, hyperlinks, a control's property dialog from a popup
-// menu, and the commands Page Properties, Reload and Add to Favorites.
+// menu, and the commands Page Properties, Reload, Add to Favorites and Stop
+// (while a file of the page downloads).
 //
 // The page widget is the window key of every library call for the page; its
 // coordinates are the page's, so scrolling moves no control and no frame.
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,7 @@ public:
     static constexpr int ID_PAGE_PROPERTIES = 32791;     // "Page Properties..."
     static constexpr int ID_RELOAD = 32786;              // "&Reload"
     static constexpr int ID_ADD_TO_FAVORITES = 32788;    // "Add to Favorites"
+    static constexpr int ID_STOP = 32785;                // "Stop", while a file of the page downloads
 
     // Runs a popup menu at a screen point: the chosen item's data, 0 for none.
     using PopupRunner = std::function<int(QMenu& menu, QPoint at)>;
@@ -69,6 +72,8 @@ public:
     void OnPageProperties();
     void OnReload();
     void OnAddToFavorites();
+    // Ends the page's downloads: the comms window drops them unreported.
+    void OnStop();
 
     // What is on show.
     bool IsBackgroundLoaded() const { return m_bBackgroundLoaded; }
@@ -106,6 +111,9 @@ private:
     void ShowAnimation(const QString& resource);
     void OnChildLButton(QPoint p);
     void OnChildRButton(QPoint p, QPoint global);
+    // A page read from another host than the last, or after a Reload,
+    // starts without the values the store holds.
+    void ClearValuesForNewPage();
     std::string CacheFolder() const;
     // Where the page's pictures are: "FileCache" (fetched: missing ones are
     // asked for) or the folder of the page file opened.
@@ -119,6 +127,10 @@ private:
     CAnimatedPicture* m_pAnimation = nullptr;
     CAnimatedPicture* m_pBackground = nullptr;
     bool m_bBackgroundLoaded = false;
+    // The host of the page last read (none before the first), and a Reload
+    // whose page has not been read yet.
+    std::optional<std::string> m_PageHost;
+    bool m_bReloadPending = false;
     QScrollArea* m_Scroll;
     PageWidget* m_Page;
     CControlWatcher m_Watcher;

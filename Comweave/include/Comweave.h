@@ -428,6 +428,16 @@ CX_API uint32_t CxReplyDataSize(const CReplyMessage* reply) CX_NOEXCEPT;
 CX_API const uint8_t* CxReplyData(const CReplyMessage* reply) CX_NOEXCEPT;
 CX_API void CxFreeReply(CReplyMessage* reply) CX_NOEXCEPT;
 
+/* ---- Watching the network link ----------------------------------------------
+ * Not part of the original interface. The TCP talker reconnects by itself
+ * after a loss, often between two status queries, so a caller that keeps
+ * state on the logger's side of a connection (a login, a value stream)
+ * cannot tell from CxGetCommsStatus that the connection it had is gone.
+ * The count of connections the talker has made since the library was
+ * loaded moves on by one for each, the first included; a caller compares
+ * it with what it read before. 3 for a null pointer. */
+CX_API int CxGetConnectCount(uint32_t* count) CX_NOEXCEPT;
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

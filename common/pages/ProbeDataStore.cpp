@@ -94,6 +94,10 @@ int CProbeDataStore::PushValuesToControls(int index)
         // Ids past the library's latest-value table (1023) are passed on;
         // it ignores them.
         m_pLibrary->UpdateLatestValueForProbe(entry.probe, raw, dataType);
+        if (!m_Given.test(entry.probe)) {
+            m_Given.set(entry.probe);
+            m_GivenIds.push_back(entry.probe);
+        }
     }
     m_pLibrary->EndOfProbeData(kEndOfScan);
     m_pLibrary->UpdateControlValues(block.GetBlockTime());
@@ -113,6 +117,16 @@ void CProbeDataStore::Clear()
         m_pLibrary->FlushProbeData();
     m_LastBlockTime = 0;
     m_LastBlockNumber = 0;
+}
+
+void CProbeDataStore::ClearLatestValues()
+{
+    Clear();
+    if (m_pLibrary)
+        for (const std::uint16_t probe : m_GivenIds)
+            m_pLibrary->UpdateLatestValueForProbe(probe, 0, 0);
+    m_Given.reset();
+    m_GivenIds.clear();
 }
 
 void CProbeDataStore::SetLibrary(CControlLibrary* library)

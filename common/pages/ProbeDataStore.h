@@ -11,6 +11,7 @@
 #include "LoggerClock.h"
 #include "ProbeDataBlock.h"
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,10 @@ public:
     void Reset();
     // Drops every block and flushes TSControls' scans.
     void Clear();
+    // Clear, and every probe's latest value the store gave TSControls set
+    // back to none (0, digital): controls show their empty state until
+    // values come again, not what another logger or a page before sent.
+    void ClearLatestValues();
     void Start() { m_Idle = false; }
     void Hold() { m_Held = true; }
     void Release() { m_Held = false; }
@@ -83,4 +88,8 @@ private:
     std::uint16_t m_LastBlockNumber = 0;
     std::int64_t m_StreamStartTime = 0;
     LoggerClockConverter m_Clock;
+    // The probes whose latest value the store has given since it was last
+    // cleared of them.
+    std::bitset<65536> m_Given;
+    std::vector<std::uint16_t> m_GivenIds;
 };

@@ -8,7 +8,8 @@
 //        and the answer the window expects for the last challenge given,
 //        so that a login can succeed;
 //   5    a tick of the window's timer;
-//   6    a stream block (71) posted to the comms thread, which hands it on;
+//   6    a stream block (71) posted to the comms thread, which hands it on
+//        (the clock moved on by the thread's batch time, so that each goes);
 //   7    the link down (0x80) or up, as the tick finds it.
 // Run with the binding unbound and bound to the recording stand-in of
 // TSControls, over a started store. The link is Comweave's, its status set
@@ -138,6 +139,8 @@ void RunAmbrelStream(AmbrelStreamFixture& f, CControlLibrary& library, const std
             if (!thread.postThreadMessage(WM_COMMS_UNSOLICITED, 0, reinterpret_cast<plat::LPARAM>(block),
                                           &plat::deleteObject<CReplyMessage>))
                 std::abort();
+            thread.pumpPending();
+            f.clock.advance(CCommsThread::kBatchMs);
             thread.pumpPending();
             QCoreApplication::processEvents();
         } else if (what == kLink) {

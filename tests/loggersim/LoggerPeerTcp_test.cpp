@@ -306,6 +306,62 @@ TEST_F(PeerTcp, StreamsTheModelsProbesWhileTheStreamIsSwitchedOn)
     EXPECT_GE(peer.Model().streamScansSent, 2);
 }
 
+// A logger still streaming to a login before streams without being asked,
+// and goes on when it is asked to stop; a refused login is refused at its
+// first request.
+TEST_F(PeerTcp, StreamsUnaskedAndRefusesTheLoginWhenToldTo)
+{
+    peer.WithModel([](LoggerModel& m) {
+        m.probes.push_back({7, "Supply", "V", 0, 2, 0, 0x41200000u});
+        m.streamIntervalMs = 10;
+        m.streamsUnasked = true;
+        m.streamLogin.refused = true;
+    });
+    for (std::uint16_t scan = 1; scan <= 2; ++scan) {
+        const Decoded block = Decode(*client.ReadFrame(), true);
+        ASSERT_EQ(block.word, TSM_RTSTREAMDATA);
+        EXPECT_EQ(WireReader(block.payload, true).U16(8), scan);
+    }
+    ASSERT_TRUE(client.Send(Request(TSM_RTSTREAMREQ, 1, {0, 0})));
+    ASSERT_TRUE(client.Send(Request(TSM_HTTPASS, 2, {0, 0, 0x12, 0x34, 0x56, 0x78})));
+    std::vector<Decoded> replies;
+    int blocksAfter = 0;
+    while (replies.size() < 2 || blocksAfter < 2) {
+        const Decoded frame = Decode(*client.ReadFrame(), true);
+        if (frame.word == TSM_RTSTREAMDATA)
+            blocksAfter += replies.empty() ? 0 : 1;
+        else
+            replies.push_back(frame);
+    }
+    EXPECT_EQ(replies[0].word, TSM_RTSTREAMREQ);
+    EXPECT_EQ(replies[1].word, TSM_HTTPASS | kErrorReplyBit) << "refused at the challenge";
+    EXPECT_EQ(WireReader(replies[1].payload, true).U16(0), kErrorNotAuthenticated);
+    EXPECT_EQ(peer.Model().streamLogin.ticks, std::vector<std::uint32_t>{0x12345678u});
+}
+
+// A link cut with its stream: the stream is over, and the next connection
+// is served without one.
+TEST_F(PeerTcp, ACutThatEndsTheStreamLeavesTheNextConnectionWithoutOne)
+{
+    peer.WithModel([](LoggerModel& m) {
+        m.probes.push_back({7, "Supply", "V", 0, 2, 0, 0x41200000u});
+        m.streamIntervalMs = 10;
+    });
+    ASSERT_TRUE(client.Send(Request(TSM_RTSTREAMREQ, 1, {0, 1})));
+    EXPECT_EQ(Decode(*client.ReadFrame(), true).word, TSM_RTSTREAMREQ);
+    EXPECT_EQ(Decode(*client.ReadFrame(), true).word, TSM_RTSTREAMDATA);
+    peer.CutConnectionEndingStream();
+    ASSERT_TRUE(peer.WaitForClosedConnection(1));
+    EXPECT_FALSE(peer.Model().streaming);
+
+    RawEnd again = RawEnd::ConnectTcp(peer.TcpPort());
+    ASSERT_TRUE(peer.WaitForConnection(2));
+    const int scans = peer.Model().streamScansSent;
+    ASSERT_TRUE(again.Send(Request(TSM_PING, 2, {'P', 'P'})));
+    EXPECT_EQ(Decode(*again.ReadFrame(), true).word, TSM_PING) << "no block before the answer";
+    EXPECT_EQ(peer.Model().streamScansSent, scans);
+}
+
 TEST(PeerTcpLinks, ServesConnectionsOneAfterAnother)
 {
     LoggerPeer peer;

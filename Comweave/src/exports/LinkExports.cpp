@@ -122,6 +122,16 @@ int CxGetStatistics(uint32_t* bytesReceived, uint32_t* bytesSent, uint32_t* time
     });
 }
 
+int CxGetConnectCount(uint32_t* count) noexcept
+{
+    return Guarded([count] {
+        if (!count)
+            return TS_COMM_BAD_PARAMETER;
+        *count = Link().GetConnectCount();
+        return TS_COMM_OK;
+    });
+}
+
 int CxResetStatistics(void) noexcept
 {
     return Guarded([] { return Link().ResetStatistics(); });

@@ -1,6 +1,7 @@
 #include "link/CommControlThread.h"
 
 #include "transport/LinkMessages.h"
+#include "transport/tcp/TalkerThread.h"
 #include "link/LogMasking.h"
 #include "messages/ReplyConversion.h"
 #include "messages/WireOrder.h"
@@ -73,7 +74,7 @@ void CCommControlThread::onMessage(plat::Message& m)
         OnSetModemEol(m.lParam);
         break;
     case WM_TALKER_STATE:
-        OnTalkerState(m.lParam);
+        OnTalkerState(m.wParam == CTalkerThread::kToldUnasked, m.lParam);
         break;
     case WM_TALKER_RECEIVED:
         OnTalkerReceived(m.wParam, reinterpret_cast<const std::uint8_t*>(m.lParam));
@@ -112,8 +113,11 @@ void CCommControlThread::OnSetModemEol(std::intptr_t character)
     m_Receiver.SetModemEol(static_cast<std::uint8_t>(character & 0xFF));
 }
 
-void CCommControlThread::OnTalkerState(std::intptr_t connected)
+void CCommControlThread::OnTalkerState(bool told, std::intptr_t connected)
 {
+    // An answer to a state query repeats a connection already counted.
+    if (told && connected == 1)
+        m_Host.AddConnection();
     m_Host.SetStatus(connected == 1 ? 4 : 8);
 }
 

@@ -50,7 +50,8 @@ private:
     void OnSetRetryTime(std::intptr_t ms);
     void OnSetModemMode(plat::WindowHandle target, bool on);
     void OnSetModemEol(std::intptr_t character);
-    void OnTalkerState(std::intptr_t connected);
+    // told: the talker told it unasked (a connection made or lost).
+    void OnTalkerState(bool told, std::intptr_t connected);
     void OnTalkerReceived(std::size_t length, const std::uint8_t* block);
 
     // Receiver events.

@@ -18,6 +18,8 @@ public:
     virtual void AddBytesReceived(std::uint32_t count) = 0;
     virtual void AddReceiveErrors(std::uint32_t count) = 0;
     virtual void AddTimeouts(std::uint32_t count) = 0;
+    // The talker has made a connection (a reconnection too).
+    virtual void AddConnection() = 0;
     // The connected logger's version, kept by the library and updated by the
     // logger state reply.
     virtual std::uint32_t GetConnectedLoggerVersion() const = 0;

@@ -93,6 +93,9 @@ public:
     void AddBytesReceived(std::uint32_t count) override;
     void AddReceiveErrors(std::uint32_t count) override;
     void AddTimeouts(std::uint32_t count) override;
+    void AddConnection() override { ++m_Connections; }
+    // Connections the talker has made since the library was loaded.
+    std::uint32_t GetConnectCount() const { return m_Connections; }
 
     void EnumerateComPorts();
     void RefreshComPorts() { EnumerateComPorts(); }
@@ -134,6 +137,7 @@ private:
     std::atomic<std::uint16_t> m_CrcMode{0};
     std::atomic<std::uint32_t> m_BytesReceived{0}, m_BytesSent{0}, m_Timeouts{0}, m_ReceiveErrors{0},
         m_Retransmissions{0};
+    std::atomic<std::uint32_t> m_Connections{0};
     std::atomic<std::uint32_t> m_Status{LINK_STATUS_NOT_STARTED};
     std::atomic<std::uint32_t> m_CommType{0};
     // The transmit buffer always holds the largest frame (the Windows

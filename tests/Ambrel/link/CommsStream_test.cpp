@@ -7,6 +7,7 @@
 #include "LinkFixture.h"
 
 #include "CommsThread.h"
+#include "StreamBlocks.h"
 #include "ControlLibrary.h"
 #include "ProbeDataStore.h"
 
@@ -328,23 +329,25 @@ TEST_F(CommsStreamTest, ValueRecordsGoUnderTheProbeRecordsIds)
     }
 }
 
-// The thread hands on stream blocks of at least 8 bytes, unchanged; the
-// window adds their entries, none below 10 bytes.
-TEST_F(CommsStreamTest, TheThreadForwardsStreamBlocksAndTheWindowAddsTheirEntries)
+// The thread hands on stream blocks of at least 8 bytes, unchanged, in
+// batches: a block after a quiet spell at once, those that follow within the
+// batch time together when it is over; nothing while no window is set.
+TEST_F(CommsStreamTest, TheThreadHandsOnStreamBlocksInBatches)
 {
-    std::vector<const CReplyMessage*> forwarded;
+    std::vector<std::vector<const CReplyMessage*>> batches;
     plat::ui::QtWindow target{[&](plat::Message& m) {
-        if (m.message == WM_COMMS_VALUES) {
-            forwarded.push_back(reinterpret_cast<const CReplyMessage*>(m.lParam));
-            m_Comms->OnStreamData(m.take<CReplyMessage>());
-        }
+        if (m.message != WM_COMMS_VALUES)
+            return;
+        const std::unique_ptr<CStreamBlocks> blocks = m.take<CStreamBlocks>();
+        std::vector<const CReplyMessage*> batch;
+        for (const auto& block : blocks->blocks)
+            batch.push_back(block.get());
+        batches.push_back(batch);
     }};
     CCommsThread thread;
     thread.SetCommsWindow(target.handle());
     const auto post = [&](std::uint16_t code, std::size_t size) {
         std::vector<std::uint8_t> data(size, 0);
-        if (size >= 16)
-            data[10] = 7;  // probe 7
         auto* m = new CReplyMessage(code, 0, data.data(), static_cast<std::uint32_t>(size));
         EXPECT_TRUE(thread.postThreadMessage(WM_COMMS_UNSOLICITED, 0, reinterpret_cast<plat::LPARAM>(m),
                                              &plat::deleteObject<CReplyMessage>));
@@ -352,21 +355,35 @@ TEST_F(CommsStreamTest, TheThreadForwardsStreamBlocksAndTheWindowAddsTheirEntrie
         Settle();
         return m;
     };
+    const auto batchTimeOver = [&] {
+        m_Clock.advance(CCommsThread::kBatchMs);
+        thread.pumpPending();
+        Settle();
+    };
     const CReplyMessage* eight = post(71, 8);
+    EXPECT_EQ(batches, (std::vector<std::vector<const CReplyMessage*>>{{eight}})) << "after a quiet spell, at once";
     const CReplyMessage* nine = post(71, 9);
     post(71, 7);
     post(70, 16);
-    EXPECT_EQ(forwarded, (std::vector<const CReplyMessage*>{eight, nine}));
-    EXPECT_EQ(m_Store.GetBlockCount(), 0);
-    const CReplyMessage* one = post(71, 16);
-    ASSERT_EQ(forwarded.size(), 3u);
-    EXPECT_EQ(forwarded.back(), one);
-    ASSERT_EQ(m_Store.GetBlockCount(), 1);
-    EXPECT_EQ(m_Store.GetBlock(0)->GetCount(), 1);
-    EXPECT_EQ(std::count(m_Lines.begin(), m_Lines.end(), "CCommsWindow::OnStreamData"), 3);
+    const CReplyMessage* ten = post(71, 10);
+    EXPECT_EQ(batches.size(), 1u) << "within the batch time: held";
+    m_Clock.advance(CCommsThread::kBatchMs - 1);
+    thread.pumpPending();
+    Settle();
+    EXPECT_EQ(batches.size(), 1u);
+    m_Clock.advance(1);
+    thread.pumpPending();
+    Settle();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[1], (std::vector<const CReplyMessage*>{nine, ten})) << "in order, the short and others dropped";
+    batchTimeOver();
+    const CReplyMessage* later = post(71, 16);
+    ASSERT_EQ(batches.size(), 3u) << "a quiet spell again";
+    EXPECT_EQ(batches[2], std::vector<const CReplyMessage*>{later});
     thread.SetCommsWindow(0);
     post(71, 16);
-    EXPECT_EQ(forwarded.size(), 3u);
+    batchTimeOver();
+    EXPECT_EQ(batches.size(), 3u);
 }
 
 // A refused request holds the window for its wait, as a failed login does:

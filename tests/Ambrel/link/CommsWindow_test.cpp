@@ -1,9 +1,12 @@
 #include "LinkFixture.h"
 
+#include "ClosedPort.h"
+
 #include "HttpDownload.h"
 #include "SettingsPort.h"
 
 #include <optional>
+
 
 using linktest::BytesOf;
 using linktest::FileText;
@@ -188,6 +191,71 @@ TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
     }
 }
 
+// No download is retried, by the window or under it: a reply that announces
+// far more than it sends before the connection closes fails at its one
+// request, however the close falls against the reading of it.
+TEST_F(CommsWindowTest, ABodyCutShortIsAskedForOnce)
+{
+    ConnectToPeer();
+    m_Web.SetAnswer("/custom/huge.gif", WebAnswer::CutClaiming(2'000'000'000, BytesOf(std::string(40, 'h'))));
+    constexpr std::size_t kRuns = 50;
+    for (std::size_t run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(Download("/custom/huge.gif"), kDownloadBroken);
+        EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"});
+    }
+    // A request sent again by the HTTP layer comes a moment after the
+    // failure it follows: a short wait for one more than were made.
+    EXPECT_FALSE(m_Web.WaitForRequests(kRuns + 1, std::chrono::milliseconds(500)));
+    EXPECT_EQ(m_Web.RequestCount(), kRuns);
+}
+
+// Replies a web server may make beside the plain one with its length: a
+// chunked body, a body up to the close, an interim answer first; and ones
+// that are broken or not HTTP at all.
+TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
+{
+    struct Row {
+        const char* name;
+        std::string wire;
+        int result;
+        const char* written;  // the file's text when written
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const Row rows[] = {
+        {"chunked", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=1\r\n world\r\n0\r\nX: 1\r\n\r\n",
+         kDownloadWritten, "hello world"},
+        {"up to the close", "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<page/>", kDownloadWritten, "<page/>"},
+        {"interim answer first", "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 3\r\n\r\nabc",
+         kDownloadWritten, "abc"},
+        {"more than announced", ok + "Content-Length: 3\r\n\r\nabcdef", kDownloadWritten, "abc"},
+        {"empty", ok + "Content-Length: 0\r\n\r\n", kDownloadWritten, ""},
+        {"chunk cut", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhel", kDownloadBroken, nullptr},
+        {"last chunk missing", ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", kDownloadBroken, nullptr},
+        {"chunk size not hex", ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n", kDownloadBroken,
+         nullptr},
+        {"length not a number", ok + "Content-Length: 1x\r\n\r\nabc", kDownloadBroken, nullptr},
+        {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", kDownloadBroken, nullptr},
+        {"head cut", ok + "Content-Len", kDownloadBroken, nullptr},
+        {"closed unanswered", "", kDownloadBroken, nullptr},
+        {"not found, body unread", "HTTP/1.1 404 Not Found\r\nContent-Length: 99\r\n\r\nno", kDownloadNotFound,
+         nullptr},
+    };
+    ConnectToPeer();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Web.SetAnswer("/custom/odd.xml", WebAnswer::Raw(BytesOf(row.wire)));
+        EXPECT_EQ(Download("/custom/odd.xml"), row.result);
+        if (row.written) {
+            EXPECT_EQ(FileText(Cache() / "odd.xml"), row.written);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(Cache() / "odd.xml"));
+        }
+        std::filesystem::remove(Cache() / "odd.xml");
+        EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
+    }
+}
+
 TEST_F(CommsWindowTest, TheSameHostAgainOnlyChangesTheWebPort)
 {
     ConnectToPeer();
@@ -290,6 +358,108 @@ TEST_F(CommsWindowTest, WhileTheLinkIsDownQueuedFilesNeverStart)
     EXPECT_TRUE(m_Comms->GetCurrentPath().empty());
     EXPECT_TRUE(m_Told.empty());
     EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/settings.cgi"});
+}
+
+// A link that never comes up: the queued files wait as long as a waiting
+// state of the stream, 500 ticks, then fail, the page with them.
+TEST_F(CommsWindowTest, QueuedFilesFailWhenTheLinkNeverComesUp)
+{
+    m_Peer.RefuseConnections(std::chrono::hours(1));
+    ASSERT_TRUE(SwitchTo("127.0.0.1", m_Web.Port()));
+    ASSERT_TRUE(StepUntilStatus(TS_LINK_NET_NOT_CONNECTED));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.gif"));
+    Settle();
+    for (int tick = 1; tick < CCommsWindow::kWaitTicks; ++tick)
+        Advance(CCommsWindow::kTickMs);
+    EXPECT_TRUE(m_Told.empty());
+    EXPECT_EQ(m_Comms->GetQueue().size(), 2u);
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, "/custom/boiler.xml"},
+                                         {WM_DOWNLOAD_FAILED, "/custom/boiler.gif"},
+                                         {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
+    EXPECT_FALSE(m_Comms->HasDownloads());
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/settings.cgi"});
+}
+
+// The web server of an address names a TCP port where no logger is, so the
+// link never comes up: the next address on the same host with another web
+// port reads that server's settings and switches the link, so that its page
+// comes.
+TEST_F(CommsWindowTest, AnotherWebPortOfAHostWhoseLinkNeverCameUpSwitchesTheLink)
+{
+    // Its settings name a port where nothing listens.
+    loggersim::WebServer other{m_Peer};
+    ASSERT_TRUE(other.Listen());
+    const std::uint16_t closed = ambreltest::ClosedLoopbackPort();
+    ASSERT_NE(closed, 0);
+    other.SetSettingsText(std::to_string(closed) + "\r\n");
+    ASSERT_TRUE(SwitchTo("127.0.0.1", other.Port()));
+    EXPECT_EQ(ServerPort(), closed);
+    ASSERT_TRUE(StepUntilStatus(TS_LINK_NET_NOT_CONNECTED));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+    Settle();
+
+    ServeFile("/custom/boiler.xml", "<page/>");
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return ServerPort() == m_Peer.TcpPort(); })) << "the logger's port from its settings";
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    ASSERT_TRUE(StepUntilConnected());
+    ASSERT_TRUE(TickAndWaitForReport());
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/boiler.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+}
+
+// Stop drops what is queued and the download under way, a download about to
+// start too, and tells nothing of them; the next file comes as usual.
+TEST_F(CommsWindowTest, AStopDropsTheQueueAndTheDownloadUnderWayUnreported)
+{
+    ConnectToPeer();
+    m_Web.SetAnswer("/custom/slow.gif", WebAnswer::Stall(BytesOf(std::string(9000, 's')), 1000));
+    ServeFile("/custom/next.gif", "next");
+    ServeFile("/custom/other.xml", "<page/>");
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/slow.gif"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/next.gif"));
+    Settle();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(WaitForPartWritten(1000));
+    ASSERT_TRUE(m_Comms->IsBusy());
+    EXPECT_TRUE(m_Comms->HasDownloads());
+    // A path that came during the download waits; the stop drops it too.
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/other.xml"));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+    Settle();
+    EXPECT_FALSE(m_Comms->IsBusy());
+    EXPECT_FALSE(m_Comms->HasDownloads());
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
+    for (int tick = 0; tick < 3; ++tick)
+        Advance(CCommsWindow::kTickMs);
+    Advance(CHttpDownload::kSilenceLimitMs);
+    Settle();
+    EXPECT_TRUE(m_Told.empty());
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/slow.gif"});
+
+    // A start the tick has posted and the window not yet taken.
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/next.gif"));
+    Settle();
+    m_Clock.advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+    Settle();
+    EXPECT_FALSE(m_Comms->HasDownloads());
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_TRUE(m_Told.empty());
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/slow.gif"});
+
+    // Ready for the next page.
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/other.xml"));
+    Settle();
+    ASSERT_TRUE(TickAndWaitForReport());
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/other.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
 }
 
 TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)

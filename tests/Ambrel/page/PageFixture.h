@@ -92,6 +92,7 @@ public:
     QWidget* GetWindow() override { return &m_Window; }
     plat::WindowHandle GetMainWindow() override { return m_MainWindow ? m_MainWindow : m_Main.handle(); }
     plat::WindowHandle GetCommsWindow() override { return m_CommsWindow ? m_CommsWindow : m_Comms.handle(); }
+    bool IsDownloading() override { return m_Downloading; }
     // Real windows in place of the recording ones (a real comms window).
     void UseWindows(plat::WindowHandle main, plat::WindowHandle comms)
     {
@@ -118,6 +119,7 @@ public:
     plat::ui::View* m_Active = nullptr;
     std::vector<Posted> m_ToMain;
     std::vector<Posted> m_ToComms;
+    bool m_Downloading = false;
 
 private:
     plat::WindowHandle m_MainWindow = 0;

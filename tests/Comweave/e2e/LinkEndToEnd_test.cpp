@@ -233,6 +233,8 @@ TEST(LinkEndToEndTcp, PeerThatGoesAwayAndComesBackIsReconnected)
         auto request = peer.WaitForRequestWithCode(TSM_PING);
         ASSERT_TRUE(request);
         EXPECT_EQ(request->link, 2);
+        // The reconnection is counted, so that a caller sees it happened.
+        EXPECT_EQ(link.GetConnectCount(), 2u);
     }
     std::ifstream in(dir / "SerialA001.log");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

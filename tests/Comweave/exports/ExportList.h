@@ -40,3 +40,7 @@
 // Added for C hosts; not among the original 106.
 #define CX_REPLY_ACCESSORS(X) \
     X(CxReplyWord) X(CxReplyCode) X(CxReplySequence) X(CxReplyDataSize) X(CxReplyData) X(CxFreeReply)
+
+// Added for hosts that keep state on a connection, which the talker may
+// replace between two status queries; not among the original 106.
+#define CX_LINK_WATCH_EXPORTS(X) X(CxGetConnectCount)

@@ -40,6 +40,9 @@ TEST_F(LinkExports, AJustLoadedLibraryHasItsDefaults)
     EXPECT_EQ(CxGetStatistics(&counters[0], &counters[1], &counters[2], &counters[3], &counters[4]), TS_COMM_OK);
     for (std::uint32_t c : counters)
         EXPECT_EQ(c, 0u);
+    std::uint32_t connects = 9;
+    EXPECT_EQ(CxGetConnectCount(&connects), TS_COMM_OK);
+    EXPECT_EQ(connects, 0u);
     EXPECT_EQ(CxResetStatistics(), TS_COMM_OK);
     // The log holds only the line that opened its set (at the prefix change):
     // loading and reading settings write nothing.
@@ -138,6 +141,7 @@ TEST_F(LinkExports, MissingPointersAreRefusedAndNothingChanges)
         {"CxAddEventToLog", [] { return CxAddEventToLog(nullptr); }},
         {"CxGetCommLibVersion", [] { return CxGetCommLibVersion(nullptr); }},
         {"CxGetConnectedLoggerVersion", [] { return CxGetConnectedLoggerVersion(nullptr); }},
+        {"CxGetConnectCount", [] { return CxGetConnectCount(nullptr); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);

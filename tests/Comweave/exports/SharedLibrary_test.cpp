@@ -36,6 +36,7 @@ TEST_F(SharedLibrary, ExportsEveryFunctionOfTheInterface)
 #define CX_EXPECT_EXPORTED(name) EXPECT_NE(symbol(#name), nullptr) << #name;
     CX_CORE_EXPORTS(CX_EXPECT_EXPORTED)
     CX_REPLY_ACCESSORS(CX_EXPECT_EXPORTED)
+    CX_LINK_WATCH_EXPORTS(CX_EXPECT_EXPORTED)
     CX_DIALOG_EXPORTS(CX_EXPECT_EXPORTED)
 #undef CX_EXPECT_EXPORTED
     // The platform's flat interface comes along with the library it needs.
@@ -72,7 +73,7 @@ TEST_F(SharedLibrary, ExportsNothingElse)
         else
             EXPECT_NE(name.find("13CReplyMessage"), std::string::npos) << name;
     }
-    EXPECT_EQ(cx, 106u + 6u);
+    EXPECT_EQ(cx, 106u + 6u + 1u);
 }
 
 TEST_F(SharedLibrary, AnswersAsAJustLoadedLibrary)

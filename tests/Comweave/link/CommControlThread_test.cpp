@@ -1,5 +1,6 @@
 #include "link/CommControlThread.h"
 #include "transport/LinkMessages.h"
+#include "transport/tcp/TalkerThread.h"
 #include "log/CommLog.h"
 #include "protocol/FrameBuilder.h"
 
@@ -44,6 +45,7 @@ public:
     void AddBytesReceived(std::uint32_t n) override { bytesReceived += n; }
     void AddReceiveErrors(std::uint32_t n) override { receiveErrors += n; }
     void AddTimeouts(std::uint32_t n) override { timeouts += n; }
+    void AddConnection() override { ++connections; }
     std::uint32_t GetConnectedLoggerVersion() const override { return loggerVersion; }
     void SetConnectedLoggerVersion(std::uint32_t v) override { loggerVersion = v; }
 
@@ -52,7 +54,7 @@ public:
     plat::ThreadId talker = 0;
     std::vector<SentRequest> sent;
     std::uint32_t status = 1;
-    std::uint32_t bytesReceived = 0, receiveErrors = 0, timeouts = 0, loggerVersion = 0;
+    std::uint32_t bytesReceived = 0, receiveErrors = 0, timeouts = 0, loggerVersion = 0, connections = 0;
 };
 
 // A window of the test: everything posted to it lands in its own queue.
@@ -418,6 +420,19 @@ TEST_F(ControlThreadTest, TalkerBlocksStateAndRetryTime)
     EXPECT_EQ(host.status, 4u);
     send(WM_TALKER_STATE, 0, 0);
     EXPECT_EQ(host.status, 8u);
+
+    // A connection the talker tells of unasked counts, each time; an answer
+    // to a state query repeats one already counted, and a loss counts none.
+    const struct {
+        std::uintptr_t told;
+        plat::LPARAM connected;
+        std::uint32_t connections;
+    } states[] = {{CTalkerThread::kToldUnasked, 1, 1}, {0, 1, 1},
+                  {CTalkerThread::kToldUnasked, 0, 1}, {CTalkerThread::kToldUnasked, 1, 2}};
+    for (const auto& row : states) {
+        send(WM_TALKER_STATE, row.told, row.connected);
+        EXPECT_EQ(host.connections, row.connections) << row.told << " " << row.connected;
+    }
 
     // Each tick asks the talker for its state when the network is selected.
     plat::MessageQueue talker;

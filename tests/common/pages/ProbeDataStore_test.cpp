@@ -174,6 +174,29 @@ TEST_F(ProbeDataStoreTest, ANewStreamIdClearsTheStoreAndFlushesTheLibrary)
     EXPECT_EQ(Calls(), Push(2000, 2001, {{3, 31}}));
 }
 
+// Clearing the latest values drops the blocks, flushes the scans and sets
+// back each probe the store gave a value, once; then there is none to set.
+TEST_F(ProbeDataStoreTest, ClearingTheLatestValuesSetsBackEachProbeGivenOnce)
+{
+    Run();
+    Add(store, kStream, 1000, 0, {{7, 70}, {1024, 5}});
+    Add(store, kStream, 1001, 1, {{7, 71}, {1024, 6}});
+    Add(store, kStream, 1002, 2, {{9, 90}, {7, 72}});
+    EXPECT_EQ(store.PushFirstBlock(), 0);
+    Calls();
+    store.ClearLatestValues();
+    EXPECT_EQ(store.GetBlockCount(), 0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"FlushProbeData()", "UpdateLatestValueForProbe(7,0,0)",
+                                                 "UpdateLatestValueForProbe(1024,0,0)",
+                                                 "UpdateLatestValueForProbe(9,0,0)"}));
+    store.ClearLatestValues();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"FlushProbeData()"});
+    // A stored block not yet pushed gave nothing.
+    Add(store, kStream, 1003, 3, {{4, 40}});
+    store.ClearLatestValues();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"FlushProbeData()"});
+}
+
 TEST_F(ProbeDataStoreTest, PushAnswers)
 {
     EXPECT_EQ(store.PushFirstBlock(), CProbeDataStore::kNotStored);

@@ -129,6 +129,8 @@ void LoggerPeer::WithModel(const std::function<void(LoggerModel&)>& f)
 {
     PeerService::Lock lock(m_Service->m_Mutex);
     f(m_Service->m_Model);
+    // A stream the change starts is timed from now, not from the next request.
+    m_Service->Wake();
 }
 
 LoggerModel LoggerPeer::Model() const
@@ -324,6 +326,14 @@ void LoggerPeer::CorruptNextFrame(std::size_t offset, std::uint8_t mask)
 void LoggerPeer::CutConnection()
 {
     m_Service->Exec([service = m_Service.get()] { service->CloseLink(service->m_Tcp); });
+}
+
+void LoggerPeer::CutConnectionEndingStream()
+{
+    m_Service->Exec([service = m_Service.get()] {
+        service->m_Model.streaming = false;
+        service->CloseLink(service->m_Tcp);
+    });
 }
 
 void LoggerPeer::HangUpPty()

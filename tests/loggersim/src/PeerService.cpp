@@ -372,7 +372,7 @@ void PeerService::SendDue(Clock::time_point now)
 void PeerService::SendStream(Clock::time_point now)
 {
     LoggerModel& model = m_Model;
-    if (!model.streaming || model.streamIntervalMs == 0) {
+    if ((!model.streaming && !model.streamsUnasked) || model.streamIntervalMs == 0) {
         m_NextScan.reset();
         return;
     }

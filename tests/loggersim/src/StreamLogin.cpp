@@ -44,6 +44,8 @@ Reply StreamLoginReply(const ReceivedRequest& request, ReplyContext& c)
     const std::uint32_t value = in.U32(2);
     if (mode == 0) {
         login.ticks.push_back(value);
+        if (login.refused)
+            return Reply::Error(kErrorNotAuthenticated, "Login refused");
         return Reply::Data(c.Write().U16(0).U32(login.challenge).Take());
     }
     if (mode != 1 || login.ticks.empty())

@@ -113,7 +113,7 @@ const char* ReasonOf(int status)
     }
 }
 
-std::string ResponseHead(int status, std::size_t length, const std::string& location)
+std::string ResponseHead(int status, std::uint64_t length, const std::string& location)
 {
     char line[96];
     std::snprintf(line, sizeof line, "HTTP/1.1 %d %s\r\n", status, ReasonOf(status));
@@ -161,6 +161,22 @@ WebAnswer WebAnswer::Cut(Bytes body, std::size_t sent)
 {
     WebAnswer a = Stall(std::move(body), sent);
     a.mode = Body::Cut;
+    return a;
+}
+
+WebAnswer WebAnswer::Raw(Bytes wire)
+{
+    WebAnswer a;
+    a.body = std::move(wire);
+    a.mode = Body::Raw;
+    return a;
+}
+
+WebAnswer WebAnswer::CutClaiming(std::uint64_t claimed, Bytes sent)
+{
+    const std::size_t size = sent.size();
+    WebAnswer a = Cut(std::move(sent), size);
+    a.claimedLength = claimed;
     return a;
 }
 
@@ -395,7 +411,11 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
     }
     if (scripted) {
         const WebAnswer& a = *scripted;
-        c.out = ResponseHead(a.status, a.body.size(), a.location);
+        if (a.mode == WebAnswer::Body::Raw) {
+            c.out.assign(reinterpret_cast<const char*>(a.body.data()), a.body.size());
+            return;
+        }
+        c.out = ResponseHead(a.status, a.claimedLength.value_or(a.body.size()), a.location);
         const std::size_t sent = a.mode == WebAnswer::Body::Whole ? a.body.size() : a.sentBytes;
         c.out.append(reinterpret_cast<const char*>(a.body.data()), sent);
         c.closeWhenWritten = a.mode != WebAnswer::Body::Stall;

@@ -7,9 +7,14 @@
 #include "LinkFixture.h"
 #include "ProbeDataStore.h"
 
+#include "loggersim/Reply.h"
+#include "messages/MessageCodes.h"
+
 #include "QtTestApp.h"
 
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -50,6 +55,35 @@ protected:
         return RunUntil([&] { return m_Comms->GetStreamState() == state; });
     }
 
+    // Steps the clock until done holds: the comms thread hands on the
+    // blocks that follow one another in batches, on the clock.
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            Advance(CCommsThread::kBatchMs);
+            processEventsUntil(done, std::chrono::milliseconds(50));
+        }
+        return done();
+    }
+
+    void AddProbes(std::uint32_t first, std::uint32_t second)
+    {
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) {
+            for (const std::uint16_t id : {5, 6}) {
+                loggersim::LoggerModel::ProbePoint p;
+                p.id = id;
+                p.name = "Probe";
+                p.units = "l/s";
+                p.dataType = 3;
+                p.time = 1;
+                p.value = id == 5 ? first : second;
+                m.probes.push_back(p);
+            }
+            m.state.clock = 1'700'000'000;
+            m.streamIntervalMs = 20;
+        });
+    }
+
     std::intptr_t Key() const { return reinterpret_cast<std::intptr_t>(&m_Widget); }
 
     std::string Settings(int index)
@@ -87,20 +121,7 @@ TEST_F(StreamToControls, ThePeersStreamedValuesReachTheControls)
     ASSERT_EQ(m_Binding.AttachWindow(Key(), 0x8007), 0);
     const int first = AddGauge(5);
     const int second = AddGauge(6);
-    m_Peer.WithModel([](loggersim::LoggerModel& m) {
-        for (const std::uint16_t id : {5, 6}) {
-            loggersim::LoggerModel::ProbePoint p;
-            p.id = id;
-            p.name = "Probe";
-            p.units = "l/s";
-            p.dataType = 3;
-            p.time = 1;
-            p.value = id == 5 ? 30 : 40;
-            m.probes.push_back(p);
-        }
-        m.state.clock = 1'700'000'000;
-        m.streamIntervalMs = 20;
-    });
+    AddProbes(30, 40);
     ConnectToPeer();
     ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
     ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
@@ -112,10 +133,39 @@ TEST_F(StreamToControls, ThePeersStreamedValuesReachTheControls)
         m.probes[0].value = 120;
         m.probes[1].value = 150;
     });
-    EXPECT_TRUE(RunUntil([&] {
+    EXPECT_TRUE(StepUntil([&] {
         return Settings(first).find("\n65 d 120\n") != std::string::npos &&
                Settings(second).find("\n65 d 150\n") != std::string::npos;
     })) << Settings(first) << Settings(second);
+}
+
+// A login anew, after the stream was stopped, shows the logger's current
+// values: not those of the first block of the stream before, which the store
+// still holds.
+TEST_F(StreamToControls, ALoginAnewShowsTheCurrentValuesNotTheFirstBlockOfTheStreamBefore)
+{
+    ASSERT_EQ(m_Binding.Load(Key()), CControlLibrary::kBound);
+    ASSERT_EQ(m_Binding.AttachWindow(Key(), 0x8007), 0);
+    const int gauge = AddGauge(5);
+    AddProbes(30, 40);
+    ConnectToPeer();
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.probes[0].value = 120; });
+    ASSERT_TRUE(StepUntil([&] { return Settings(gauge).find("\n65 d 120\n") != std::string::npos; }));
+
+    // Stopped (a Reload), the logger's value moves on; the new stream is not
+    // acknowledged, so the current values alone come.
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.probes[0].value = 170;
+        m.state.clock += 60;
+    });
+    m_Peer.SetReply(comweave::TSM_RTSTREAMREQ, loggersim::Reply::Silent());
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_STREAM, 0, 0));
+    Settle();
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_WAITING_STREAM_ACK));
+    EXPECT_NE(Settings(gauge).find("\n65 d 170\n"), std::string::npos) << Settings(gauge);
 }
 
 }  // namespace

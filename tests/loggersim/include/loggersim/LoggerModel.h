@@ -223,6 +223,9 @@ struct LoggerModel {
     // `streamBlockNumber`. `streamScansSent` counts the scans.
     static constexpr std::size_t kStreamEntriesPerBlock = 169;
     bool streaming = false;
+    // The scans go out whether a stream request switched the stream on or
+    // not, as from a logger still streaming to a login before.
+    bool streamsUnasked = false;
     std::uint32_t streamIntervalMs = 0;
     std::uint16_t streamBlockNumber = 0;
     int streamScansSent = 0;

@@ -155,6 +155,10 @@ public:
     // The next frame goes with the byte at `offset` of its wire bytes XORed with `mask`.
     void CorruptNextFrame(std::size_t offset, std::uint8_t mask = 0xFF);
     void CutConnection();                 // closes the TCP connection; replies still due for it are dropped
+    // Closes the TCP connection as a logger that drops a streaming link
+    // does: its value stream ends with it, and the reconnection that
+    // follows is accepted without one.
+    void CutConnectionEndingStream();
     void HangUpPty();                     // closes the pty; OpenPty makes a new one under a new path
     // Closes the listener, so that connections are refused, and listens again
     // on the same port after `duration`.

@@ -30,6 +30,9 @@ struct StreamLogin {
     };
     std::uint32_t challenge = 0x7A41C3E5u;
     Verdict verdict = Verdict::Expected;
+    // Every login refused at its first request, with an error reply, as a
+    // logger refuses one whose user may not see its values.
+    bool refused = false;
     // The tick of every first request and the answer of every second, in order.
     std::vector<std::uint32_t> ticks;
     std::vector<std::uint32_t> answers;

@@ -42,12 +42,15 @@ struct WebRequest {
 
 // A scripted answer to one path.
 struct WebAnswer {
-    enum class Body { Whole, Stall, Cut };
+    enum class Body { Whole, Stall, Cut, Raw };
     int status = 200;
     std::string location;       // sent as Location when not empty
     Bytes body;
     Body mode = Body::Whole;
     std::size_t sentBytes = 0;  // Stall and Cut: body bytes sent before
+    // The length announced when it is not the body's: a body longer than
+    // the test holds.
+    std::optional<std::uint64_t> claimedLength;
 
     static WebAnswer Status(int status);
     static WebAnswer Redirect(int status, std::string location);
@@ -56,6 +59,12 @@ struct WebAnswer {
     static WebAnswer Stall(Bytes body, std::size_t sent);
     // ... or the connection is closed.
     static WebAnswer Cut(Bytes body, std::size_t sent);
+    // 200 announcing `claimed` bytes, of which `sent` come before the
+    // connection is closed.
+    static WebAnswer CutClaiming(std::uint64_t claimed, Bytes sent);
+    // These bytes as the whole answer, status line and headers included,
+    // then the connection closed: a reply the server would not make itself.
+    static WebAnswer Raw(Bytes wire);
 };
 
 class WebServer {

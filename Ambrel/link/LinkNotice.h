@@ -1,0 +1,20 @@
+#pragma once
+// What the status bar says of the page's link while it is not streaming:
+// which of these holds, in words naming the logger's host.
+
+#include <string>
+#include <string_view>
+
+enum class LinkNotice {
+    Ready,         // values flow
+    Connecting,    // the link has not come up since the host was set
+    LoggingIn,     // up; the login, state, probe list and values under way
+    LoginRefused,  // the logger answered the login with anything but its acceptance
+    LinkLost,      // the link dropped (or was replaced) and the stream is not back
+    NoValues,      // streaming, but no block came for ten scan intervals
+};
+
+// "Connecting to <host>...", "Logging in to <host>...", "Login refused by
+// <host>", "Link to <host> lost - reconnecting", "No live values from
+// <host>", "Ready".
+std::string LinkNoticeText(LinkNotice notice, std::string_view host);

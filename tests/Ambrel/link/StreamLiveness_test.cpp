@@ -1,0 +1,277 @@
+// The value stream held to what the logger sends, against the logger peer
+// and the real Comweave over loopback TCP with the comms thread, on the
+// manual clock: a link replaced between two ticks, a stream that stops
+// without a word, blocks outside the stream or of unlisted probe points, and
+// what the status bar is told meanwhile.
+
+#include "LinkFixture.h"
+
+#include "CommsThread.h"
+#include "ControlLibrary.h"
+#include "ProbeDataStore.h"
+
+#include "TestPaths.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+using linktest::LinkFixture;
+
+constexpr const char* kHost = "127.0.0.1";
+
+class LiveStreamTest : public LinkFixture {
+protected:
+    LiveStreamTest()
+    {
+        m_Context.debugLog = [this](std::string_view line) { m_Lines.emplace_back(line); };
+        m_Context.linkStatus = [this](std::string_view text) { m_Told.emplace_back(text); };
+        m_Context.binding = &m_Binding;
+        m_Context.store = &m_Store;
+        m_Store.Start();
+        EXPECT_EQ(m_Binding.Load(), CControlLibrary::kBound);
+        m_Peer.WithModel([](loggersim::LoggerModel& m) {
+            for (std::uint16_t id : {11, 12}) {
+                loggersim::LoggerModel::ProbePoint p;
+                p.id = id;
+                p.name = "P" + std::to_string(id);
+                p.time = 1;
+                p.value = id;
+                m.probes.push_back(p);
+            }
+            m.state.clock = 1'700'000'000;
+        });
+    }
+    ~LiveStreamTest() override
+    {
+        CxSetCommsThreadID(0);
+        m_Thread.stop();
+    }
+
+    // Connected, the comms thread handing the stream's blocks to the window.
+    void ConnectWithThread()
+    {
+        ConnectToPeer();
+        m_Thread.SetCommsWindow(m_Comms->GetSafeHwnd());
+        ASSERT_TRUE(m_Thread.start());
+        ASSERT_EQ(CxSetCommsThreadID(m_Thread.threadId()), TS_COMM_OK);
+    }
+
+    int State() const { return m_Comms->GetStreamState(); }
+    bool TickUntil(int state)
+    {
+        Advance(CCommsWindow::kTickMs);
+        return RunUntil([&] { return State() == state; });
+    }
+    void ToStreaming()
+    {
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Advance(CCommsWindow::kTickMs);
+    }
+
+    std::size_t Requests(std::uint16_t code) const
+    {
+        const auto all = m_Peer.Requests();
+        return static_cast<std::size_t>(
+            std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.code == code; }));
+    }
+    std::size_t BlocksSeen() const
+    {
+        return static_cast<std::size_t>(std::count(m_Lines.begin(), m_Lines.end(), "CCommsWindow::OnStreamData"));
+    }
+    std::string Told() const { return m_Told.empty() ? std::string() : m_Told.back(); }
+
+    // A block the peer sends unasked, and its arrival at the window.
+    bool SendBlock(std::uint32_t time, std::uint16_t number, std::vector<loggersim::StreamEntry> entries)
+    {
+        const std::size_t seen = BlocksSeen();
+        if (!m_Peer.SendStreamBlock(0, time, number, entries))
+            return false;
+        // A block within the batch time of the last waits for its end; a
+        // tick's worth keeps the clock on the ticks.
+        Advance(CCommsWindow::kTickMs);
+        return RunUntil([&] { return BlocksSeen() > seen; });
+    }
+
+    // The entries of the store's newest block.
+    std::vector<std::pair<int, std::uint32_t>> Newest() const
+    {
+        std::vector<std::pair<int, std::uint32_t>> entries;
+        if (const CProbeDataBlock* block = m_Store.GetBlock(m_Store.GetBlockCount() - 1))
+            for (int i = 0; i < block->GetCount(); ++i)
+                entries.emplace_back(block->GetEntry(i).probe, block->GetEntry(i).value);
+        return entries;
+    }
+
+    CControlLibrary m_Binding{testpaths::kRecordingStub};
+    CProbeDataStore m_Store;
+    CCommsThread m_Thread;
+    std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Told;
+};
+
+// The logger drops the link while streaming and Comweave's talker has it
+// back before the next tick: no status query saw it go, and the new
+// connection has no stream. The window takes the reconnection for the drop
+// it is: the verify state on the next tick, then, its wait over, the login
+// and the stream asked for again, and the logger's new values.
+TEST_F(LiveStreamTest, AReconnectionBetweenTwoTicksIsADropAndTheStreamIsAskedForAgain)
+{
+    ConnectWithThread();
+    ToStreaming();
+    EXPECT_EQ(Told(), "Ready");
+    // Right after a tick: the talker's reconnection, 100 ms after it sees
+    // the loss, comes before the next.
+    m_Peer.CutConnectionEndingStream();
+    ASSERT_TRUE(RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_NOT_CONNECTED; }));
+    std::int64_t moved = 0;
+    for (; moved < CCommsWindow::kTickMs - 50 && m_Peer.ConnectionCount() < 2; moved += 50) {
+        Advance(50);
+        m_Peer.WaitForConnection(2, std::chrono::milliseconds(300));
+    }
+    ASSERT_EQ(m_Peer.ConnectionCount(), 2) << "back before the tick";
+    ASSERT_TRUE(RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }));
+    ASSERT_EQ(State(), CCommsWindow::STREAM_REQUEST_STREAMING);
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.probes[0].value = 110;
+        m.probes[1].value = 120;
+        m.state.clock += 60;
+    });
+
+    Advance(CCommsWindow::kTickMs - moved);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_VERIFY) << "on the next tick";
+    EXPECT_EQ(Told(), "Link to 127.0.0.1 lost - reconnecting");
+    Ticks(CCommsWindow::kVerifyTicks - 1);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_VERIFY);
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    EXPECT_EQ(Told(), "Link to 127.0.0.1 lost - reconnecting") << "until values come again";
+    ToStreaming();
+    EXPECT_EQ(m_Peer.Model().streamLogin.ticks.size(), 2u);
+    EXPECT_EQ(Requests(comweave::TSM_RTSTREAMREQ), 2u);
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 110}, {12, 120}}));
+    EXPECT_EQ(Told(), "Ready");
+}
+
+// A stream that stops without a word: once no block has come for ten scan
+// intervals, and at least 10 s, the stream is asked for again, and the
+// status bar says no live values come until a block does.
+TEST_F(LiveStreamTest, AStreamSilentForTenScanIntervalsIsAskedForAgain)
+{
+    ConnectWithThread();
+    ToStreaming();
+    const int ticksIn10s = static_cast<int>(CCommsWindow::kSilenceMinMs / CCommsWindow::kTickMs);
+    // No block at all: 10 s from the acknowledgement.
+    Ticks(ticksIn10s - 1);
+    EXPECT_EQ(Requests(comweave::TSM_RTSTREAMREQ), 1u);
+    EXPECT_EQ(Told(), "Ready");
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_RTSTREAMREQ, 1));
+    ASSERT_TRUE(RunUntil([&] { return State() == CCommsWindow::STREAM_REQUEST_STREAMING; })) << "acknowledged";
+    EXPECT_EQ(Told(), "No live values from 127.0.0.1");
+
+    // Blocks 3 s apart by the logger's clock: ten intervals are 30 s.
+    ASSERT_TRUE(SendBlock(1'700'000'100, 1, {{11, 5}}));
+    EXPECT_EQ(Told(), "Ready");
+    ASSERT_TRUE(SendBlock(1'700'000'103, 2, {{11, 6}}));
+    EXPECT_EQ(m_Comms->GetSilenceLimitMs(), 30000u);
+    const int ticksIn30s = 30000 / static_cast<int>(CCommsWindow::kTickMs);
+    Ticks(ticksIn30s - 1);
+    EXPECT_EQ(Requests(comweave::TSM_RTSTREAMREQ), 2u);
+    Advance(CCommsWindow::kTickMs);
+    EXPECT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_RTSTREAMREQ, 2));
+}
+
+// Blocks count only while streaming, and only with the probe points the
+// logger listed: while streaming, a block's values of unlisted ids are
+// dropped (a block of none but them altogether); after a Reload whose login
+// the logger refuses, its stream, still running, adds nothing to the store,
+// and the status bar says the login was refused.
+TEST_F(LiveStreamTest, StreamBlocksCountOnlyWhileStreamingAndOnlyForListedProbes)
+{
+    ConnectWithThread();
+    ToStreaming();
+    ASSERT_TRUE(SendBlock(1'700'000'010, 1, {{11, 7}, {99, 8}, {12, 9}}));
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 7}, {12, 9}}));
+    ASSERT_TRUE(SendBlock(1'700'000'011, 2, {{99, 10}}));
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 7}, {12, 9}}));
+
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.streamLogin.refused = true;
+        m.streamsUnasked = true;
+        m.streamIntervalMs = 20;
+    });
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_STREAM, 0, 0));
+    Settle();
+    m_Store.Clear();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_HTTPASS, 2));
+    ASSERT_TRUE(RunUntil([&] { return Told() == "Login refused by 127.0.0.1"; })) << Told();
+    const std::size_t seen = BlocksSeen();
+    // The window handles them between its logins' waits.
+    const auto came = [&] { return BlocksSeen() >= seen + 3; };
+    for (int i = 0; i < 50 && !came(); ++i) {
+        Advance(CCommsWindow::kTickMs);
+        processEventsUntil(came, std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(BlocksSeen(), seen + 3) << "the logger's stream went on";
+    EXPECT_NE(State(), CCommsWindow::STREAM_REQUEST_STREAMING);
+    EXPECT_EQ(m_Store.GetBlockCount(), 0);
+    EXPECT_EQ(Told(), "Login refused by 127.0.0.1");
+}
+
+// A switch to another logger ends the stream of the last at once: a block
+// it still sends before the link is switched is dropped, and the status bar
+// names the new host.
+TEST_F(LiveStreamTest, ASwitchToAnotherHostEndsTheStreamOfTheLast)
+{
+    ConnectWithThread();
+    ToStreaming();
+    const auto before = Newest();
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), 0, "LOOPBACK"));
+    Settle();
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
+    EXPECT_EQ(Told(), "Connecting to LOOPBACK...");
+    const std::size_t seen = BlocksSeen();
+    const auto received = [] {
+        std::uint32_t bytes = 0, sent = 0, timeouts = 0, errors = 0, resent = 0;
+        CxGetStatistics(&bytes, &sent, &timeouts, &errors, &resent);
+        return bytes;
+    };
+    const std::uint32_t bytesBefore = received();
+    ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'050, 9, std::vector<loggersim::StreamEntry>{{11, 77}}));
+    // In before the switch's steps drop the connection; it then waits for them.
+    ASSERT_TRUE(RunUntil([&] { return received() > bytesBefore; }));
+    Advance(CCommsThread::kBatchMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    ASSERT_TRUE(RunUntil([&] { return BlocksSeen() > seen; }));
+    EXPECT_EQ(Newest(), before);
+}
+
+// Before the stream: a link that does not come up, and a login under way.
+TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)
+{
+    m_Peer.RefuseConnections(std::chrono::hours(1));
+    ASSERT_TRUE(SwitchTo(kHost, m_Web.Port()));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+    Ticks(3);
+    EXPECT_EQ(Told(), "Connecting to 127.0.0.1...");
+    EXPECT_EQ(m_Comms->GetLinkNotice(), LinkNotice::Connecting);
+
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.streamLogin.verdict = loggersim::StreamLogin::Verdict::Silent; });
+    m_Peer.AcceptConnections();
+    ASSERT_TRUE(StepUntilStatus(TS_LINK_NET_CONNECTED));
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(RunUntil([&] { return m_Peer.Model().streamLogin.answers.size() == 1; }));
+    Ticks(2);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_LOGGING_IN);
+    EXPECT_EQ(Told(), "Logging in to 127.0.0.1...");
+}
+
+}  // namespace
