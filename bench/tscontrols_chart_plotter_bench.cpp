@@ -163,10 +163,15 @@ struct Plots {
     std::unique_ptr<PlotWindow> baseline, scans, rows, held3600, held360000;
 };
 
+// Made on first need; main() deletes it while Qt is still whole, which the
+// end of the program's static objects would not.
+std::unique_ptr<Plots> g_Plots;
+
 Plots& Plotters()
 {
-    static Plots plots;
-    return plots;
+    if (!g_Plots)
+        g_Plots = std::make_unique<Plots>();
+    return *g_Plots;
 }
 
 void ReportRatio(benchmark::State& state, const std::vector<double>& subject, const std::vector<double>& base,
@@ -311,4 +316,13 @@ BENCHMARK(BM_PlotterPaint100000RowsInView)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_PlotterPaint360000HeldOneMinuteInView)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ChartAppendRowAtItsCap)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ChartCatchUpOver10000BufferedScans)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_Plots.reset();
+    return 0;
+}
