@@ -12,9 +12,11 @@
 # compiled alone, as is a source with options of its own (CMake's rule).
 #
 # Since two sources of one folder may share a unit, names stay unique per
-# folder even inside an anonymous namespace, no source leaks a
-# `using namespace` or a macro of its own to the next one, and a source that
-# must stay alone says why beside SKIP_UNITY_BUILD_INCLUSION.
+# folder even inside an anonymous namespace (scripts/check-batch-names), and
+# a source that must stay alone says why beside SKIP_UNITY_BUILD_INCLUSION.
+# A `using namespace` or a macro at a source's file scope reaches the
+# sources after it in its batch: many sources keep a using-directive there,
+# so a new one must not make a name ambiguous for its neighbours.
 
 # On in every build; -DBRACKWEN_UNITY_BUILD=OFF compiles each source alone,
 # which is the quicker way round while one file is being edited again and
