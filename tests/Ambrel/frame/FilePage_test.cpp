@@ -1,15 +1,18 @@
 // A page opened from a file of this computer goes on as a page: its address
 // (the path, or a "file:" URL), typed, reloaded or reached by Back and
 // Forward, reads the file again into the page view; it joins the history as
-// a fetched page does.
+// a fetched page does; its hyperlinks lead from the file's folder.
 
 #include "FrameFixture.h"
 
 #include "AviAnimWnd.h"
 #include "BrowserView.h"
+#include "Screenshot.h"
+#include "TestPaths.h"
 
 #include "plat/ui/FileDialog.h"
 
+#include <QMouseEvent>
 #include <QUrl>
 
 using namespace frametest;
@@ -40,6 +43,35 @@ protected:
     }
 
     std::string Address() { return Frame().GetAddressBar().currentText().toStdString(); }
+
+    // The first control of the page of that type; -1 for none.
+    int ControlOfType(int type)
+    {
+        const std::intptr_t key = Doc().GetPageView()->GetWindowKey();
+        for (int i = 0; i < PageControls(); ++i) {
+            int t = -1;
+            if (Doc().GetControlLibrary().GetWindowControlType(key, i, &t) == 0 && t == type)
+                return i;
+        }
+        return -1;
+    }
+
+    // A user's press on the page's control index.
+    void PressControl(int index)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::intptr_t key = Doc().GetPageView()->GetWindowKey();
+        ASSERT_EQ(Doc().GetControlLibrary().GetWindowControlLocationAndSize(key, index, &x, &y, &w, &h), 0);
+        QWidget* page = Doc().GetPageView()->GetPageWidget();
+        const QPoint at(x + w / 2, y + h / 2);
+        QWidget* target = page->childAt(at);
+        ASSERT_NE(target, nullptr);
+        const QPoint local = target->mapFrom(page, at);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(target->mapToGlobal(local)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        Settle();
+    }
 };
 
 // Reload reads the file again, and its address in any form, typed, opens it
@@ -133,6 +165,45 @@ TEST_F(FilePageTest, AFilePageJoinsTheHistoryOfFetchedPages)
     Settle();
     EXPECT_EQ(PageControls(), 4);
     EXPECT_EQ(Doc().GetHistory(), history) << "walking the history adds nothing";
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+}
+
+// The demo's pages opened from its folder: each hyperlink opens the other
+// page from that folder, nothing asked of a logger. A page's link to a
+// logger's address goes to that logger.
+TEST_F(FilePageTest, AFilePagesHyperlinksLeadFromItsFolder)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    Start();
+    const std::filesystem::path demo = std::filesystem::path(testpaths::kExamplesDir) / "ambrel" / "custom";
+    OpenFromMenu(demo / "boiler.xml");
+    ASSERT_EQ(PageControls(), 8);
+    PressControl(ControlOfType(4));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 6; })) << PageControls();
+    EXPECT_EQ(Frame().GetViewState(), 1);
+    EXPECT_EQ(Address(), (demo / "supply.xml").string());
+    Frame().resize(800, 500);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_file_page_linked")).isEmpty());
+    PressControl(ControlOfType(4));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 8; })) << PageControls();
+    EXPECT_EQ(Address(), (demo / "boiler.xml").string());
+    EXPECT_TRUE(m_Web.Requests().empty());
+
+    PageSetup setup;
+    setup.width = 320;
+    setup.height = 200;
+    std::string text = WritePageText({{"", 4, 10, 10, 100, 30,
+                                       "<VALUES><SelectedURL>" + PageUrl("page1.xml") + "</SelectedURL></VALUES>"}},
+                                     setup);
+    AppendChecksum(text);
+    std::filesystem::create_directories(Folder());
+    std::ofstream(Folder() / "to logger.xml", std::ios::binary) << text;
+    OpenFromMenu(Folder() / "to logger.xml");
+    ASSERT_EQ(PageControls(), 1);
+    PressControl(0);
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; })) << PageControls();
+    EXPECT_EQ(Address(), PageUrl("page1.xml"));
     EXPECT_TRUE(m_Boxes.boxes().empty());
 }
 
