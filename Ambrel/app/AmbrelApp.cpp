@@ -86,7 +86,9 @@ bool CAmbrelApp::InitInstance(const AmbrelCommandLine& commandLine)
             return document;
         },
         [this](plat::ui::Document& document) {
-            auto frame = std::make_unique<CMainFrame>(m_Context, static_cast<CAmbrelDoc&>(document));
+            auto frame = std::make_unique<CMainFrame>(
+                m_Context, static_cast<CAmbrelDoc&>(document),
+                [this](const std::string& path) { return OpenPageFile(QString::fromStdString(path)); });
             frame->setAppTarget(this);
             frame->OnCreate(m_bGoHome);
             return frame;

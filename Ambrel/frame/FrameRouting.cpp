@@ -15,6 +15,35 @@ std::string UpperRouteText(std::string_view text)
     return upper;
 }
 
+int RouteHexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : -1;
+}
+
+// A URL's path with its "%XX" escapes decoded; false for a broken escape.
+bool DecodeUrlPath(std::string_view text, std::string& path)
+{
+    path.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            path += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return false;
+        const int high = RouteHexValue(text[i + 1]);
+        const int low = RouteHexValue(text[i + 2]);
+        if (high < 0 || low < 0)
+            return false;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail)
@@ -59,6 +88,32 @@ PageRoute RouteAddress(std::string_view url)
     if (custom != std::string::npos)
         route.serverPath = std::string(url.substr(custom));
     return route;
+}
+
+std::string PageFilePath(std::string_view url)
+{
+    std::string path;
+    if (UpperRouteText(url.substr(0, 5)) == "FILE:") {
+        std::string_view rest = url.substr(5);
+        if (rest.substr(0, 2) == "//") {
+            rest.remove_prefix(2);
+            const std::size_t slash = rest.find('/');
+            // Another computer's file is not this one's.
+            if (slash == std::string_view::npos ||
+                (slash != 0 && UpperRouteText(rest.substr(0, slash)) != "LOCALHOST"))
+                return {};
+            rest.remove_prefix(slash);
+        }
+        // A query or a fragment names no part of the file.
+        if (!DecodeUrlPath(rest.substr(0, rest.find_first_of("?#")), path))
+            return {};
+    } else {
+        path = std::string(url);
+    }
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos ||
+        !EndsWithNoCase(path, ".xml"))
+        return {};
+    return path;
 }
 
 std::string PageAddress(const std::string& host, int webPort, const std::string& name, const std::string& extension)

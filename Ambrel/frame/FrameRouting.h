@@ -1,7 +1,8 @@
 #pragma once
-// Where the main frame sends an address: a logger's custom page file (the
-// page view, fetched from that logger) or anything else (the browser view).
-// Plain functions of the text, so that any address can be tried on them.
+// Where the main frame sends an address: a page file on this computer (read
+// into the page view), a logger's custom page file (the page view, fetched
+// from that logger) or anything else (the browser view). Plain functions of
+// the text, so that any address can be tried on them.
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ struct PageRoute {
 };
 
 PageRoute RouteAddress(std::string_view url);
+
+// The page file on this computer that an address names: an absolute path,
+// or a "file:" URL without a host (or with "localhost"), its escapes
+// decoded, that ends in ".xml" (any case). Empty for any other address,
+// which RouteAddress routes.
+std::string PageFilePath(std::string_view url);
 
 // The address of a downloaded page: "http://%s/custom/%s%s", or
 // "http://%s:%d/custom/%s%s" when the web port is not 80.

@@ -79,7 +79,8 @@ void FillFavoritesMenu(QMenu* menu, const FavoritesFolder& folder, const std::fu
 
 }  // namespace
 
-CMainFrame::CMainFrame(AmbrelContext& app, CAmbrelDoc& document) : m_App(app), m_pDoc(&document)
+CMainFrame::CMainFrame(AmbrelContext& app, CAmbrelDoc& document, PageFileOpener openPageFile)
+    : m_App(app), m_OpenPageFile(std::move(openPageFile)), m_pDoc(&document)
 {
     setWindowTitle(QStringLiteral("Ambrel"));
     document.SetFrame(this);
@@ -391,6 +392,13 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     StartGlobe();
     // A new address replaces a page still loading, or waiting for its link.
     plat::postMessage(GetCommsWindow(), WM_COMMS_STOP_DOWNLOADS, 0, 0);
+    // A page file of this computer is read afresh, as File Open reads it;
+    // one that cannot be read leaves the page shown.
+    if (const std::string file = PageFilePath(url); !file.empty()) {
+        if (!m_OpenPageFile(file))
+            StopGlobe();
+        return;
+    }
     if (m_pDoc && m_pPageView) {
         try {
             m_pDoc->GetControlLibrary().ReleaseWindowControls(m_pPageView->GetWindowKey());
@@ -455,6 +463,7 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
 {
     m_CurrentUrl = path.substr(0, std::min<std::size_t>(path.size(), kBrowserNavigateBytes - 2));
     SetAddressText(path);
+    m_pDoc->AddToHistory(path);
     // As a fetched page arrives: the loading or failure picture goes, then
     // the page's pictures come.
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintDownloadDone);

@@ -12,6 +12,7 @@
 #include "plat/Window.h"  // the frame is posted to by number
 #include "plat/ui/SdiFrame.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +62,14 @@ public:
     // The About command's help topic (0x10000 + its number).
     static constexpr int kAboutHelpContext = 0x10000 + ID_APP_ABOUT;
 
+    // Reads a page file into the document and shows it, as File Open does;
+    // false when it cannot be read (the document has told the user).
+    using PageFileOpener = std::function<bool(const std::string& path)>;
+
     // app: the application's services; its main window is set to this
     // frame's. document: the one document, whose frame this becomes.
-    CMainFrame(AmbrelContext& app, CAmbrelDoc& document);
+    // openPageFile: the application's road for a page file's address.
+    CMainFrame(AmbrelContext& app, CAmbrelDoc& document, PageFileOpener openPageFile);
     ~CMainFrame() override;
 
     // The bars, the history, the views, the comms; posts the Home command
@@ -105,7 +111,8 @@ public:
     void ShowBrowserView();
     void ShowPageView();
     // A page file read from disk into the document (File Open, the command
-    // line): the address is the file, the pictures come from beside it.
+    // line, its address): the address is the file, in the history too, and
+    // the pictures come from beside it.
     void OnPageFileOpened(const std::string& path);
 
     // The Favorites menu from the Favorites folder (fixed items on top).
@@ -153,6 +160,7 @@ private:
     void Debug(const std::string& line) const;
 
     AmbrelContext& m_App;
+    PageFileOpener m_OpenPageFile;
     CAmbrelDoc* m_pDoc = nullptr;
     CAmbrelView* m_pPageView = nullptr;
     int m_ViewState = 2;

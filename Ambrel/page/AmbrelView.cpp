@@ -484,7 +484,10 @@ std::string CAmbrelView::HyperlinkAddress(std::string target, std::string_view c
     if (target.find('.') == std::string::npos)
         target += ".xml";
     const QUrl link(QString::fromStdString(target));
-    const QUrl base(QString::fromStdString(std::string(currentUrl)));
+    const QString current = QString::fromStdString(std::string(currentUrl));
+    // A page opened from a file has the file's path as its address: its
+    // links lead from the file's folder.
+    const QUrl base = current.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(current) : QUrl(current);
     // A full address goes as it is; a relative one is the current page's neighbour.
     if (!link.isRelative() || base.isRelative() || !base.isValid())
         return target;

@@ -31,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (head != "/custom/")
             std::abort();
     }
+    // A page file of this computer: an absolute path to an ".xml" file.
+    const std::string file = PageFilePath(url);
+    if (!file.empty() && (file.front() != '/' || !EndsWithNoCase(file, ".xml") ||
+                          file.find('\0') != std::string::npos || file.size() > url.size()))
+        std::abort();
     std::string name;
     std::string extension;
     SplitServerPath(route.serverPath, name, extension);

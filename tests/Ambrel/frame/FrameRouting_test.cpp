@@ -1,4 +1,5 @@
-// Where addresses go: a logger's custom page or the browser view.
+// Where addresses go: a page file of this computer, a logger's custom page
+// or the browser view.
 
 #include "FrameRouting.h"
 
@@ -39,6 +40,43 @@ TEST(FrameRouting, AddressesAreRoutedByTheirEndAndCustomFolder)
         EXPECT_EQ(route.webPort, c.webPort) << c.url;
         EXPECT_EQ(route.serverPath, c.serverPath) << c.url;
     }
+}
+
+// A page file of this computer, by its path or a "file:" URL, is read from
+// disk whatever folder it is in; anything else is routed as before.
+TEST(FrameRouting, APageFilesAddressNamesAFileOfThisComputer)
+{
+    struct FileCase {
+        const char* url;
+        const char* path;
+    };
+    const FileCase cases[] = {
+        {"/home/user/pages/boiler room.xml", "/home/user/pages/boiler room.xml"},
+        {"/pages/PAGE.XML", "/pages/PAGE.XML"},
+        {"/home/user/custom/boiler.xml", "/home/user/custom/boiler.xml"},
+        {"file:///home/user/pages/boiler%20room.xml", "/home/user/pages/boiler room.xml"},
+        {"FILE://LocalHost/pages/a.xml", "/pages/a.xml"},
+        {"file:/pages/a.xml", "/pages/a.xml"},
+        {"file:///pages/a.xml#top", "/pages/a.xml"},
+        {"file:///pages/a.xml?x", "/pages/a.xml"},
+        {"file:///pages/100%25.xml", "/pages/100%.xml"},
+        {"file:///pages/a%3Fb.xml", "/pages/a?b.xml"},
+        // Not a page file of this computer.
+        {"file://logger/custom/a.xml", ""},
+        {"file://", ""},
+        {"file:///pages/a%2.xml", ""},
+        {"file:///pages/a.xml%", ""},
+        {"file:///pages/a%00.xml", ""},
+        {"file:pages/a.xml", ""},
+        {"pages/a.xml", ""},
+        {"/pages/index.htm", ""},
+        {"/pages/a.xml/", ""},
+        {"http://host/custom/a.xml", ""},
+        {"c:/custom/a.xml", ""},
+        {"", ""},
+    };
+    for (const FileCase& c : cases)
+        EXPECT_EQ(PageFilePath(c.url), c.path) << c.url;
 }
 
 TEST(FrameRouting, APageAddressNamesThePortOnlyWhenNot80)

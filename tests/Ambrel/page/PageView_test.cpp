@@ -155,6 +155,11 @@ TEST_F(PageView, HyperlinkTargetsBecomeAddresses)
         {"http://other/custom/x.xml", "http://host/custom/page1.xml", "http://other/custom/x.xml"},
         {"page2", "", "page2.xml"},
         {"index.htm", "", "index.htm"},
+        // From a page opened from a file: the file's folder.
+        {"page2", "/pages/boiler room/page1.xml", "file:///pages/boiler room/page2.xml"},
+        {"../index.htm", "/pages/boiler room/page1.xml", "file:///pages/index.htm"},
+        {"page2", "file:///pages/page1.xml", "file:///pages/page2.xml"},
+        {"http://other/custom/x.xml", "/pages/page1.xml", "http://other/custom/x.xml"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CAmbrelView::HyperlinkAddress(c.target, c.current), c.address) << c.target << " from " << c.current;
