@@ -464,6 +464,8 @@ void CAmbrelView::OnChildLButton(QPoint p)
         return;
     const std::string current = doc->GetFrame() ? doc->GetFrame()->GetCurrentUrl() : std::string();
     const std::string address = HyperlinkAddress(std::string(buffer, strnlen(buffer, sizeof buffer)), current);
+    if (address.empty())
+        return;
     if (const plat::WindowHandle main = MainWindow())
         plat::postMessage(main, WM_NAVIGATE_CUSTOM_PAGE, 1,
                           reinterpret_cast<plat::LPARAM>(NewCommsBlock(address, kAmbrelPathBytes)),
@@ -489,9 +491,15 @@ std::string CAmbrelView::HyperlinkAddress(std::string target, std::string_view c
     // links lead from the file's folder.
     const QUrl base = current.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(current) : QUrl(current);
     // A full address goes as it is; a relative one is the current page's neighbour.
-    if (!link.isRelative() || base.isRelative() || !base.isValid())
-        return target;
-    return base.resolved(link).toString().toStdString();
+    const std::string address = !link.isRelative() || base.isRelative() || !base.isValid()
+                                    ? target
+                                    : base.resolved(link).toString().toStdString();
+    // Only a page of this computer leads to this computer's files: a
+    // logger's page never opens one.
+    const bool toThisComputer = address.starts_with('/') || QUrl(QString::fromStdString(address)).isLocalFile();
+    if (toThisComputer && !base.isLocalFile())
+        return {};
+    return address;
 }
 
 // --- commands

@@ -87,7 +87,8 @@ public:
     // Where a hyperlink control's target leads from the page at currentUrl:
     // ".xml" added when it has no '.', then a target that is not a full
     // address resolved against currentUrl (when that is one, or the path of
-    // a page file: a "file:" URL in the file's folder then).
+    // a page file: a "file:" URL in the file's folder then). Empty for a
+    // file of this computer named by any page but a page file.
     static std::string HyperlinkAddress(std::string target, std::string_view currentUrl);
     // Asks where to save a shortcut to url (the dialog starting at name in
     // the Favorites folder), writes it and has the Favorites menu rebuilt.

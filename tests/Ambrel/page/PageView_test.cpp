@@ -160,6 +160,12 @@ TEST_F(PageView, HyperlinkTargetsBecomeAddresses)
         {"../index.htm", "/pages/boiler room/page1.xml", "file:///pages/index.htm"},
         {"page2", "file:///pages/page1.xml", "file:///pages/page2.xml"},
         {"http://other/custom/x.xml", "/pages/page1.xml", "http://other/custom/x.xml"},
+        {"file:///pages/x.xml", "/pages/page1.xml", "file:///pages/x.xml"},
+        // A logger's page, or no page, never leads to this computer's files.
+        {"file:///home/user/x.xml", "http://host/custom/page1.xml", ""},
+        {"file:/etc/x.xml", "http://host/custom/page1.xml", ""},
+        {"/etc/x.xml", "", ""},
+        {"/custom/x.xml", "http://host/custom/page1.xml", "http://host/custom/x.xml"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CAmbrelView::HyperlinkAddress(c.target, c.current), c.address) << c.target << " from " << c.current;
