@@ -52,34 +52,7 @@ protected:
         return text.substr(start, text.find('\n', start) - start);
     }
 
-    // The first control of the page of that type; -1 for none.
-    int OfType(int type)
-    {
-        const std::intptr_t key = Doc().GetPageView()->GetWindowKey();
-        for (int i = 0; i < PageControls(); ++i) {
-            int t = -1;
-            if (Doc().GetControlLibrary().GetWindowControlType(key, i, &t) == 0 && t == type)
-                return i;
-        }
-        return -1;
-    }
 
-    // A user's press on the middle of the page's control index.
-    void PressOnControl(int index)
-    {
-        int x = 0, y = 0, w = 0, h = 0;
-        const std::intptr_t key = Doc().GetPageView()->GetWindowKey();
-        ASSERT_EQ(Doc().GetControlLibrary().GetWindowControlLocationAndSize(key, index, &x, &y, &w, &h), 0);
-        QWidget* page = Doc().GetPageView()->GetPageWidget();
-        const QPoint at(x + w / 2, y + h / 2);
-        QWidget* target = page->childAt(at);
-        ASSERT_NE(target, nullptr);
-        const QPoint local = target->mapFrom(page, at);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(target->mapToGlobal(local)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        Settle();
-    }
 
     // Steps the clock until done holds; the logger's values move in real
     // time (an on/off probe turns every few seconds), so this waits longer
@@ -105,7 +78,7 @@ TEST_F(DemoLive, TheDemosCustomPageOpensFromTheDemoFolderAndItsControlsMove)
 
     // The gauge and the readout read Supply, which moves between 15 and 25;
     // the LED Alarm, on and off by turns.
-    const int gauge = OfType(1), led = OfType(2), readout = OfType(22);
+    const int gauge = ControlOfType(1), led = ControlOfType(2), readout = ControlOfType(22);
     ASSERT_GE(gauge, 0);
     ASSERT_GE(led, 0);
     ASSERT_GE(readout, 0);
@@ -135,12 +108,12 @@ TEST_F(DemoLive, TheDemosCustomPageOpensFromTheDemoFolderAndItsControlsMove)
     EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_demo_page")).isEmpty());
 
     // Its hyperlink opens the second page, live as well.
-    const int link = OfType(4);
+    const int link = ControlOfType(4);
     ASSERT_GE(link, 0);
-    PressOnControl(link);
+    PressControl(link);
     ASSERT_TRUE(StepUntil([&] { return PageControls() == 6; })) << PageControls();
     EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("supply.xml"));
-    const int linear = OfType(21);
+    const int linear = ControlOfType(21);
     ASSERT_GE(linear, 0);
     EXPECT_TRUE(StepLongUntil([&] {
         const double value = std::atof(Shown(linear, "47 d").c_str());

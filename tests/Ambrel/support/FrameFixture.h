@@ -22,10 +22,12 @@
 #include "plat/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +165,33 @@ protected:
         if (view)
             Doc().GetControlLibrary().GetNumberOfWindowControls(view->GetWindowKey(), &count);
         return count;
+    }
+    // The first control of the page of that type; -1 for none.
+    int ControlOfType(int type)
+    {
+        const std::intptr_t key = Doc().GetPageView()->GetWindowKey();
+        for (int i = 0; i < PageControls(); ++i) {
+            int t = -1;
+            if (Doc().GetControlLibrary().GetWindowControlType(key, i, &t) == 0 && t == type)
+                return i;
+        }
+        return -1;
+    }
+    // A user's press on the middle of the page's control index.
+    void PressControl(int index)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::intptr_t key = Doc().GetPageView()->GetWindowKey();
+        ASSERT_EQ(Doc().GetControlLibrary().GetWindowControlLocationAndSize(key, index, &x, &y, &w, &h), 0);
+        QWidget* page = Doc().GetPageView()->GetPageWidget();
+        const QPoint at(x + w / 2, y + h / 2);
+        QWidget* target = page->childAt(at);
+        ASSERT_NE(target, nullptr);
+        const QPoint local = target->mapFrom(page, at);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(target->mapToGlobal(local)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        Settle();
     }
     std::vector<std::string> RequestedPaths() const
     {
