@@ -46,6 +46,7 @@ public:
     QWidget* GetWindow() override { return nullptr; }
     plat::WindowHandle GetMainWindow() override { return 0; }
     plat::WindowHandle GetCommsWindow() override { return m_Comms; }
+    bool IsDownloading() override { return false; }
 
 private:
     plat::WindowHandle m_Comms;

@@ -181,7 +181,9 @@ TEST_P(LinkEndToEnd, OddLengthRepliesReachTheWindowWholeWithTheirPad)
         plat::Message m = next();
         ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
         auto reply = m.take<CReplyMessage>();
-        ASSERT_EQ(reply->m_DataSize, length + 1);
+        // A copy: the packed field cannot be bound to a reference.
+        const std::size_t size = reply->m_DataSize;
+        ASSERT_EQ(size, length + 1);
         // The first word, pad and all for a single byte, is in host order.
         loggersim::Bytes came(reply->m_pData, reply->m_pData + reply->m_DataSize);
         std::swap(came[0], came[1]);
