@@ -86,6 +86,9 @@ public:
     bool IsWaiting() const;
     // The trace test under way waits for its next line.
     bool AwaitsTraceLine() const;
+    // When that wait ends, on the platform clock (ms); each line that moves
+    // the test on sets it anew.
+    std::int64_t TraceLineDeadline() const { return m_LineDeadline; }
 
     int m_bOutputsTested = 1;
     int m_bLcdTested = 1;

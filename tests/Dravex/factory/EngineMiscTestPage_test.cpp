@@ -565,7 +565,11 @@ TEST_F(EngineMiscTestPageTest, ATraceTestWithoutItsNextLineFor30SecondsEndsWithA
             clock.advance(20000);
             ASSERT_NO_FATAL_FAILURE(Quiet());
             ASSERT_TRUE(peer.SendTraceText(c.lateLine));
-            ASSERT_NO_FATAL_FAILURE(Quiet());
+            // The line comes by the comms thread, beside the peer's other
+            // answers: taken once the page's wait runs from it.
+            ASSERT_TRUE(PumpUntil([&] {
+                return m_Page->TraceLineDeadline() == plat::clock().nowMs() + kTraceLineTimeoutMs;
+            }));
             ASSERT_NO_FATAL_FAILURE(Quiet());
         }
         clock.advance(kTraceLineTimeoutMs - 1);
