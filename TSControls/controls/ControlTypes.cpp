@@ -76,7 +76,6 @@ constexpr ControlTypeEntry row(int type, const char* name, int bitmap, const cha
     return e;
 }
 
-
 constexpr ControlTypeEntry kRows[] = {
     // type, display name, palette bitmap, instrument, caption, width, height, dialog, class, update rule, traits
     row(1, "Angular Gauge", 2213, "CiAngularGaugeX", "Angular Gauge", 111, 111, 2042,

@@ -34,15 +34,11 @@ void CSelectionTool::OnLButtonDown(CDravexView& view, unsigned flags, QPoint poi
             return;
         m_Mode = kModeMove;
         view.Select(object, shift);
-    } else if (view.TakePaperPress(docPoint, shift)) {
-        // What the view took there neither moves nor draws a band.
-        m_LastDocPoint = docPoint;
-        m_DragHandle = 1;
-        CEditTool::OnLButtonDown(view, flags, point);
-        return;
-    }
-    view.ClearPartSelection();
-    if (m_Mode == kModeNone) {
+        view.ClearPartSelection();
+    } else if (!view.TakePaperPress(docPoint, shift)) {
+        // Paper the view leaves alone starts a band; a press it takes
+        // neither moves nor draws one.
+        view.ClearPartSelection();
         if (!shift)
             view.Select(nullptr);
         m_Mode = kModeBand;

@@ -1,9 +1,9 @@
 // The program-net window in the running program: its icon palette docks at
 // the main window's edge while the net window is shown (its caption floats
-// and moves it) and is hidden while another workspace is; so are its menus, whose commands reach the net view.
-// The main window marks the view's grid and tool commands, and the recent
-// nets are kept when the view loses the focus. The program's net shows its
-// icons' warnings in boxes.
+// and moves it) and is hidden while another workspace is; so are its menus,
+// whose commands reach the net view. The main window marks the view's grid
+// and tool commands, and the recent nets are kept when the view loses the
+// focus. The program's net shows its icons' warnings in boxes.
 
 #include "AppTestSupport.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 namespace loggersim {
@@ -89,24 +90,25 @@ LoggerStateRecord LoggerModel::StateNow() const
     if (!runsOnItsOwn)
         return now;
     now.clock = ClockNow();
-    // Unit name at 0 and unit id at 22: 21 characters and a zero each.
-    const auto putText = [&](std::size_t offset, unsigned item) {
-        const auto it = configItems.find(item);
-        const char* text = it == configItems.end() ? "" : reinterpret_cast<const char*>(it->second.data());
-        const std::size_t length = it == configItems.end() ? 0 : strnlen(text, std::min<std::size_t>(it->second.size(), 21));
-        std::fill_n(now.bytes.begin() + static_cast<std::ptrdiff_t>(offset), 22, 0);
-        std::copy_n(text, length, now.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-    };
-    putText(0, 17);
-    putText(22, 16);
-    // The program's name and description, from the net it runs.
-    const NetProgram program = ProgramOfNetImage(netImage);
-    const auto putProgramText = [&](std::size_t offset, const std::string& text) {
+    // Each text field: 21 characters and a zero.
+    const auto putText = [&](std::size_t offset, std::string_view text) {
         std::fill_n(now.bytes.begin() + static_cast<std::ptrdiff_t>(offset), 22, 0);
         std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 21), now.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
     };
-    putProgramText(60, program.name);
-    putProgramText(82, program.description);
+    const auto configText = [&](unsigned item) -> std::string_view {
+        const auto it = configItems.find(item);
+        if (it == configItems.end())
+            return {};
+        const char* text = reinterpret_cast<const char*>(it->second.data());
+        return {text, strnlen(text, std::min<std::size_t>(it->second.size(), 21))};
+    };
+    // Unit name at 0 and unit id at 22; the program's name and description,
+    // from the net it runs, at 60 and 82.
+    putText(0, configText(17));
+    putText(22, configText(16));
+    const NetProgram program = ProgramOfNetImage(netImage);
+    putText(60, program.name);
+    putText(82, program.description);
     std::uint32_t used = 0;
     for (const LoggedSession& s : sessions)
         used += s.Size();

@@ -7,7 +7,6 @@
 
 #include <QString>
 
-
 namespace {
 
 constexpr StoredIconShape kShape{0, 1, true, true, false};

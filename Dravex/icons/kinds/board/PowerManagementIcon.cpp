@@ -9,7 +9,6 @@
 
 #include <QString>
 
-
 namespace {
 
 constexpr StoredIconShape kPowerManagementShape{1, 1, false, false, false};

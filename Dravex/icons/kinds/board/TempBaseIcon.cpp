@@ -7,7 +7,6 @@
 
 #include <QString>
 
-
 namespace {
 
 constexpr StoredIconShape kTempBaseShape{0, 1, true, true, false};

@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-
 namespace {
 
 constexpr std::uint32_t kMultiplexNumber = 1;

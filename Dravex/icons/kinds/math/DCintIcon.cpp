@@ -4,7 +4,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-
 namespace {
 
 constexpr std::size_t kDCintFlagsOffset = 70;

@@ -5,7 +5,6 @@
 
 #include <QPainter>
 
-
 namespace {
 
 constexpr const char* kDefaultName = "Data Buffer";

@@ -2,7 +2,6 @@
 
 #include "IconKindRegistry.h"
 
-
 CProbeIcon::CProbeIcon() : CRamIconBase(kPaletteTypeId, "Probe") {}
 
 CProbeIcon::CProbeIcon(int x, int y) : CProbeIcon()

@@ -4,7 +4,6 @@
 #include "ProbeIcon.h"
 #include "StoredIconReader.h"
 
-
 namespace {
 
 constexpr std::size_t kRamFlagsOffset = 70;

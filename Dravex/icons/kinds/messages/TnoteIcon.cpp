@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-
 namespace {
 
 constexpr const char* kTnoteDefaultName = "Notes";

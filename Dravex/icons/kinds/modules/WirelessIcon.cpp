@@ -7,7 +7,6 @@
 
 #include <QString>
 
-
 namespace {
 
 constexpr StoredIconShape kWirelessShape{1, 1, true, true, false};

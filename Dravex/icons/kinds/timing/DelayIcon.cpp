@@ -4,7 +4,6 @@
 #include "StoredIconReader.h"
 #include "TimeUnits.h"
 
-
 namespace {
 
 constexpr const char* kDelayDefaultName = "Delay";

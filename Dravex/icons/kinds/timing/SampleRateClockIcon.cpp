@@ -6,7 +6,6 @@
 #include "StoredIconReader.h"
 #include "TimeUnits.h"
 
-
 namespace {
 
 constexpr const char* kSampleRateClockDefaultName = "Trigger";

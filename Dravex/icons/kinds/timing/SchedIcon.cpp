@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-
 namespace {
 
 constexpr const char* kSchedDefaultName = "Sched";

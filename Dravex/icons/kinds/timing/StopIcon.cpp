@@ -3,7 +3,6 @@
 #include "IconKindRegistry.h"
 #include "StoredIconReader.h"
 
-
 CStopIcon::CStopIcon()
 {
     m_PaletteTypeId = kPaletteTypeId;

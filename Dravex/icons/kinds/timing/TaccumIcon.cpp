@@ -4,7 +4,6 @@
 #include "StoredIconReader.h"
 #include "UnitsText.h"
 
-
 namespace {
 
 constexpr const char* kTaccumDefaultName = "Stopwatch";

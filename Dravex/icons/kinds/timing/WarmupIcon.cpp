@@ -5,7 +5,6 @@
 #include "StoredIconReader.h"
 #include "TimeUnits.h"
 
-
 namespace {
 
 constexpr const char* kWarmupDefaultName = "Warmup";

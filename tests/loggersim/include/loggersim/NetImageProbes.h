@@ -1,9 +1,9 @@
 #pragma once
 // What a logger reads from the program net it holds: the program's name
 // and description, the probe points of its probe icons, and values for them
-// that move while it runs (the demo logger's slow waves and steps). The peer's own reading of the net image:
-// records of a u16 big-endian length, id and type word, one after another,
-// then a 4-byte trailer.
+// that move while it runs (the demo logger's slow waves and steps). The
+// peer's own reading of the net image: records of a u16 big-endian length,
+// id and type word, one after another, then a 4-byte trailer.
 
 #include "loggersim/LoggerModel.h"
 
