@@ -386,9 +386,7 @@ bool RefusePage()
 
 bool CControlHandlingDoc::CheckPageText(const std::string& text)
 {
-    std::string body = text;
-    PageContent content;
-    return (VerifyChecksum(body) == kPageChecksumGood && ReadPageText(body, content)) || RefusePage();
+    return IsWholePageText(text) || RefusePage();
 }
 
 void CControlHandlingDoc::RegeneratePageXml()

@@ -176,6 +176,12 @@ std::string WritePageText(const std::vector<PageControl>& controls, const PageSe
     return out;
 }
 
+bool IsWholePageText(std::string text)
+{
+    PageContent content;
+    return VerifyChecksum(text) == kPageChecksumGood && ReadPageText(text, content);
+}
+
 bool ReadPageText(const std::string& text, PageContent& content)
 {
     content = PageContent();

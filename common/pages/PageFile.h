@@ -103,5 +103,9 @@ struct PageContent {
 // ignored. A later PageSetup overrides what an earlier one set.
 bool ReadPageText(const std::string& text, PageContent& content);
 
+// True for a page file's whole text (trailer and all) whose checksum holds
+// and which reads as a page: the check made before a page file is taken.
+bool IsWholePageText(std::string text);
+
 // "<", "&" and ">" as entities: element text in a page file.
 std::string EscapePageText(std::string_view text);

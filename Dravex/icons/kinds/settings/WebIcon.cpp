@@ -206,9 +206,7 @@ IWebPageIcon::PageFileRead CWebIcon::LoadPageFile(const std::string& path)
     }
     if (read) {
         // The check the design window makes before it takes a page.
-        std::string body = text;
-        PageContent content;
-        if (VerifyChecksum(body) != kPageChecksumGood || !ReadPageText(body, content)) {
+        if (!IsWholePageText(text)) {
             PostNotice("The page file " + found + " of " + GetName() +
                            " appears to be corrupted. The icon keeps the page it had.",
                        kNoticeOpenFile);
