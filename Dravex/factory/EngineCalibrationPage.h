@@ -125,9 +125,9 @@ private:
     // full scale, then the meter's reading).
     void OnWaitOver();
     bool SendReading(int channel);
-    // The meter's reading of a full-scale step into kept; false (and the
-    // run stopped) when the page's window closed meanwhile.
-    bool ReadFullScaleMeter(int channel, float& kept);
+    // The meter's reading of a full-scale step into kept; the run stopped
+    // when the page's window closed meanwhile.
+    void ReadFullScaleMeter(int channel, float& kept);
 
     void OnReply(const CReplyMessage& reply);
     void OnReading(const CReplyMessage& reply);
