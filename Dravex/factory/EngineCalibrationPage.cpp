@@ -179,13 +179,6 @@ void CEngineCalibrationPage::ReadBoxes()
     m_bDacTested = m_DacTested->isChecked() ? 1 : 0;
 }
 
-void CEngineCalibrationPage::SetBox(QCheckBox* box, bool checked)
-{
-    box->setChecked(checked);
-    ReadBoxes();
-    UpdateWizardButtons();
-}
-
 void CEngineCalibrationPage::OnSetActive()
 {
     m_Meter.SetupMeterVolts();

@@ -109,9 +109,7 @@ public:
     int m_bDacTested = 1;
 
 private:
-    void ReadBoxes();
-    // A box checked or cleared by the page, and the wizard buttons after it.
-    void SetBox(QCheckBox* box, bool checked);
+    void ReadBoxes() override;
     // The step the run has come to, for the current range.
     void RunNextStep();
     void RunShortedStep();
