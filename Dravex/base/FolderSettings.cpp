@@ -93,6 +93,11 @@ std::string CFolderSettings::GetReflashPath(std::string_view name)
     return GetPath(m_reflashPath, name);
 }
 
+std::string FirmwareFilePath(CFolderSettings* folders, std::string_view name)
+{
+    return folders ? folders->GetReflashPath(name) : GetDocumentsFolder() + '/' + std::string(name);
+}
+
 std::string CFolderSettings::GetModbusPath(std::string_view name)
 {
     return GetPath(m_modbusPath, name);

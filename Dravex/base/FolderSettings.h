@@ -68,6 +68,11 @@ private:
     std::string m_diagnosticLogPath;
 };
 
+// Where a firmware file dialog starts, followed by name: GetReflashPath of
+// folders, or without them the documents folder. Never the current folder:
+// that is the start folder, whose own .bin files are no firmware.
+std::string FirmwareFilePath(CFolderSettings* folders, std::string_view name);
+
 // The UTC date of t as "MM/DD/YYYY" and its time as "HH:MM:SS"; a negative
 // t is taken as 0x7FFFFFFF.
 void FormatDateAndTime(std::string& date, std::string& time, std::time_t t);

@@ -135,13 +135,6 @@ void CEngineAccuracyTestPage::ReadBoxes()
     m_b3VPositiveComplete = m_3VPositiveComplete->isChecked() ? 1 : 0;
 }
 
-void CEngineAccuracyTestPage::SetBox(QCheckBox* box, bool checked)
-{
-    box->setChecked(checked);
-    ReadBoxes();
-    UpdateWizardButtons();
-}
-
 void CEngineAccuracyTestPage::DecideRunBox(QCheckBox* box)
 {
     m_RunBox = box;

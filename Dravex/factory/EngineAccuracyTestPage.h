@@ -69,9 +69,7 @@ public:
     int m_b3VPositiveComplete = 1;
 
 private:
-    void ReadBoxes();
-    // A box checked or cleared by the page, and the wizard buttons after it.
-    void SetBox(QCheckBox* box, bool checked);
+    void ReadBoxes() override;
     // The box of the run that starts (cleared now), null for none; and
     // the run's end, which checks it when nothing failed.
     void DecideRunBox(QCheckBox* box);

@@ -179,13 +179,6 @@ void CEngineCalibrationPage::ReadBoxes()
     m_bDacTested = m_DacTested->isChecked() ? 1 : 0;
 }
 
-void CEngineCalibrationPage::SetBox(QCheckBox* box, bool checked)
-{
-    box->setChecked(checked);
-    ReadBoxes();
-    UpdateWizardButtons();
-}
-
 void CEngineCalibrationPage::OnSetActive()
 {
     m_Meter.SetupMeterVolts();
@@ -318,15 +311,13 @@ bool CEngineCalibrationPage::SendReading(int channel)
     return false;
 }
 
-bool CEngineCalibrationPage::ReadFullScaleMeter(int channel, float& kept)
+void CEngineCalibrationPage::ReadFullScaleMeter(int channel, float& kept)
 {
     // The logger's reading, asked for first, is handled once this is done.
     kept = static_cast<float>(m_Meter.ReadMeterTwice(
         QString::asprintf("Run Calibration, range %d, channel %c", m_nRange, ChannelLetter(channel))));
-    if (!m_Meter.GivenUp())
-        return true;
-    StopRun();
-    return false;
+    if (m_Meter.GivenUp())
+        StopRun();
 }
 
 void CEngineCalibrationPage::RunConstantsStep()

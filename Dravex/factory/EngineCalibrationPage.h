@@ -109,9 +109,7 @@ public:
     int m_bDacTested = 1;
 
 private:
-    void ReadBoxes();
-    // A box checked or cleared by the page, and the wizard buttons after it.
-    void SetBox(QCheckBox* box, bool checked);
+    void ReadBoxes() override;
     // The step the run has come to, for the current range.
     void RunNextStep();
     void RunShortedStep();
@@ -125,9 +123,9 @@ private:
     // full scale, then the meter's reading).
     void OnWaitOver();
     bool SendReading(int channel);
-    // The meter's reading of a full-scale step into kept; false (and the
-    // run stopped) when the page's window closed meanwhile.
-    bool ReadFullScaleMeter(int channel, float& kept);
+    // The meter's reading of a full-scale step into kept; the run stopped
+    // when the page's window closed meanwhile.
+    void ReadFullScaleMeter(int channel, float& kept);
 
     void OnReply(const CReplyMessage& reply);
     void OnReading(const CReplyMessage& reply);

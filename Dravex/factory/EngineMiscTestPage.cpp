@@ -180,10 +180,7 @@ void CEngineMiscTestPage::ReadBoxes()
 
 void CEngineMiscTestPage::SetTestBox(int id, bool checked)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, id)))
-        box->setChecked(checked);
-    ReadBoxes();
-    UpdateWizardButtons();
+    SetBox(qobject_cast<QCheckBox*>(plat::ui::findControl(this, id)), checked);
 }
 
 void CEngineMiscTestPage::OnSetActive()

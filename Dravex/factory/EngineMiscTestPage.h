@@ -116,8 +116,8 @@ private:
         std::function<void()> action;
     };
 
-    void ReadBoxes();
-    // A test's box checked or cleared by the page, and the wizard buttons.
+    void ReadBoxes() override;
+    // SetBox for the test's box of id.
     void SetTestBox(int id, bool checked);
     void OnReply(const CReplyMessage& reply);
     void OnTraceLine(const std::string& line);

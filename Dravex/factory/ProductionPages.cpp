@@ -50,6 +50,13 @@ int Checked(const QCheckBox* box)
 
 }  // namespace
 
+void CFactoryWizardPage::SetBox(QCheckBox* box, bool checked)
+{
+    box->setChecked(checked);
+    ReadBoxes();
+    UpdateWizardButtons();
+}
+
 CProductionPropertyPage1::CProductionPropertyPage1()
     : CFactoryWizardPage(kTemplateId, QStringLiteral("Page 1 : Power Supply Tests")),
       m_SuppliesTested(FactoryBox("Testing of Power Supplies Completed", IDC_SUPPLIES_TESTED, this))
@@ -61,7 +68,7 @@ CProductionPropertyPage1::CProductionPropertyPage1()
     text->setWordWrap(true);
     m_SuppliesTested->setChecked(m_bSuppliesTested != 0);
     connect(m_SuppliesTested, &QCheckBox::clicked, this, [this] {
-        m_bSuppliesTested = Checked(m_SuppliesTested);
+        ReadBoxes();
         UpdateWizardButtons();
     });
     auto* layout = new QVBoxLayout(this);
@@ -74,6 +81,11 @@ CProductionPropertyPage1::CProductionPropertyPage1()
 int CProductionPropertyPage1::WizardFlags() const
 {
     return m_bSuppliesTested ? kWizardNext : 0;
+}
+
+void CProductionPropertyPage1::ReadBoxes()
+{
+    m_bSuppliesTested = Checked(m_SuppliesTested);
 }
 
 CProductionPropertyPage2::CProductionPropertyPage2(FactoryServices services)

@@ -25,6 +25,12 @@ public:
     void UpdateWizardButtons() { SetWizardButtons(WizardFlags()); }
 
     void OnSetActive() override { UpdateWizardButtons(); }
+
+protected:
+    // The page's boxes into the values its buttons follow.
+    virtual void ReadBoxes() = 0;
+    // A box checked or cleared by the page, and the wizard buttons after it.
+    void SetBox(QCheckBox* box, bool checked);
 };
 
 class CProductionPropertyPage1 final : public CFactoryWizardPage {
@@ -38,6 +44,8 @@ public:
     int m_bSuppliesTested = 1;
 
 private:
+    void ReadBoxes() override;
+
     QCheckBox* m_SuppliesTested;
 };
 
@@ -76,7 +84,7 @@ public:
 
 private:
     // The boxes into the ints, and back.
-    void ReadBoxes();
+    void ReadBoxes() override;
     void ShowBoxes();
     void OnScriptEnded(bool started, int exitCode);
     void SetProgramming(bool busy);

@@ -1,6 +1,5 @@
 #include "ReflashLoggerDialog.h"
 
-#include "AppFolders.h"
 #include "ConfigReplies.h"
 #include "DialogHelpers.h"
 #include "FirmwareImage.h"
@@ -185,9 +184,7 @@ bool CReflashLoggerDialog::ChooseFirmwareFile()
 {
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::Open;
-    // Never the current folder: that is the start folder, whose own .bin
-    // files are no firmware.
-    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : GetDocumentsFolder() + "/*.bin";
+    const std::string pattern = FirmwareFilePath(m_Folders, "*.bin");
     request.folder = QFileInfo(QString::fromStdString(pattern)).path();
     request.selected = QStringLiteral("*.bin");
     request.filter = QStringLiteral("Firmware Files (*.bin)");

@@ -1,6 +1,5 @@
 #include "ModuleReflash.h"
 
-#include "AppFolders.h"
 #include "FirmwareImage.h"
 #include "FolderSettings.h"
 #include "LoggerReply.h"
@@ -55,9 +54,7 @@ bool CModuleReflash::ChooseFile()
 {
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::Open;
-    // Never the current folder: that is the start folder, whose own .bin
-    // files are no firmware.
-    const std::string pattern = m_Folders ? m_Folders->GetReflashPath("*.bin") : GetDocumentsFolder() + "/*.bin";
+    const std::string pattern = FirmwareFilePath(m_Folders, "*.bin");
     request.folder = QFileInfo(QString::fromStdString(pattern)).path();
     request.selected = QStringLiteral("*.bin");
     request.filter = QStringLiteral("Firmware Files (*.bin)");

@@ -143,6 +143,9 @@ TEST_F(FolderSettingsTest, FirmwareIsLookedForWhereTheLastWasChosenElseInTheDocu
     settings.Load(start());
     settings.SetReflashFolder(firmware + "/v3.bin");
     EXPECT_EQ(settings.GetReflashPath("*.bin"), firmware + "/*.bin");
+    // A dialog with the settings starts there; one without, in the documents.
+    EXPECT_EQ(FirmwareFilePath(&settings, "*.bin"), firmware + "/*.bin");
+    EXPECT_EQ(FirmwareFilePath(nullptr, "*.bin"), documents() + "/*.bin");
     settings.SetReflashFolder(start() + "/dir.bin");
     EXPECT_EQ(settings.GetReflashPath("*.bin"), documents() + "/*.bin");
 }

@@ -31,6 +31,21 @@ protected:
         EXPECT_GE(ud, 0);
         return link;
     }
+    // The meter on a pseudo-terminal (named as a COM port in the settings,
+    // its address read from them) or listening on TCP at host; address is
+    // what reaches it.
+    void OpenMeter(metersim::MeterPeer& meter, bool serial, const std::string& host, MeterAddress& address)
+    {
+        if (serial) {
+            ASSERT_TRUE(meter.OpenPty());
+            ASSERT_TRUE(folder.UsePeerPty(meter));
+            address = ReadMeterAddress();
+            ASSERT_EQ(address.kind, MeterAddress::Kind::Serial);
+        } else {
+            ASSERT_TRUE(meter.ListenTcp());
+            address = ParseMeterAddress(host + ":" + std::to_string(meter.TcpPort()));
+        }
+    }
     std::string Read(ScpiMeterLink& link, int ud, long count = 32)
     {
         char buffer[64] = {};
@@ -50,15 +65,7 @@ TEST_F(MeterLinkTest, CommandsGoOutAsWrittenAndTheReadingComesBackAsSent)
         SCOPED_TRACE(serial ? "pty" : "tcp");
         metersim::MeterPeer meter;
         MeterAddress address;
-        if (serial) {
-            ASSERT_TRUE(meter.OpenPty());
-            ASSERT_TRUE(folder.UsePeerPty(meter));
-            address = ReadMeterAddress();
-            ASSERT_EQ(address.kind, MeterAddress::Kind::Serial);
-        } else {
-            ASSERT_TRUE(meter.ListenTcp());
-            address = ParseMeterAddress("localhost:" + std::to_string(meter.TcpPort()));
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenMeter(meter, serial, "localhost", address));
         meter.QueueReading(MeterFunction::VoltsDc, 1.23456789);
         ScpiMeterLink link(address);
         const int ud = link.ibdev(0, 1, 0, kMeterTimeout3s, 1, 0);
@@ -206,14 +213,7 @@ TEST_F(MeterLinkTest, AConnectionCutAfterTheQuestionFailsTheReadAtOnceWithoutCon
         SCOPED_TRACE(serial ? "pty" : "tcp");
         metersim::MeterPeer meter;
         MeterAddress address;
-        if (serial) {
-            ASSERT_TRUE(meter.OpenPty());
-            ASSERT_TRUE(folder.UsePeerPty(meter));
-            address = ReadMeterAddress();
-        } else {
-            ASSERT_TRUE(meter.ListenTcp());
-            address = ParseMeterAddress("127.0.0.1:" + std::to_string(meter.TcpPort()));
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenMeter(meter, serial, "127.0.0.1", address));
         meter.SetAnswer(Answer::CutAfterRead);
         ScpiMeterLink link(address);
         const int ud = link.ibdev(0, 1, 0, kMeterTimeout30s, 1, 0);
