@@ -20,6 +20,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Only a guard against a hang.
+constexpr std::chrono::seconds kGuard{60};
 using metersim::Answer;
 using metersim::CommandKind;
 using metersim::MeterFunction;
@@ -94,14 +97,18 @@ public:
         return fd;
     }
     void Send(const std::string& text) { ASSERT_EQ(::write(m_Fd, text.data(), text.size()), ssize_t(text.size())); }
-    // What comes until a line feed, the connection's end or a second of
-    // silence.
-    std::string Receive()
+    // A line: what comes until a line feed or the connection's end. The
+    // real-time limit only guards against a hang.
+    std::string Receive() { return ReceiveWaiting(60000); }
+    // What the peer has sent by now, up to a line feed or the connection's
+    // end, without waiting for more.
+    std::string ReceiveSent() { return ReceiveWaiting(0); }
+    std::string ReceiveWaiting(int waitMs)
     {
         std::string got;
         for (;;) {
             pollfd p{m_Fd, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0)
+            if (::poll(&p, 1, waitMs) <= 0)
                 return got;
             char c;
             if (::read(m_Fd, &c, 1) != 1)
@@ -139,7 +146,7 @@ TEST(MeterPeer, KeepsTheInstrumentsStateAndRecordsEveryLine)
     client.Send("READ?\n");
     EXPECT_EQ(client.Receive(), "+0.00000000E+00\n");  // the queue is spent
     client.Send("SYST:BEEP\n");
-    ASSERT_TRUE(peer.WaitForLines(7, 5s));
+    ASSERT_TRUE(peer.WaitForLines(7, kGuard));
     EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"CONF:FREQ\n", "CALC:STAT ON\r\n", "READ?\n", "*RST\n", "READ?\n",
                                                       "READ?\n", "SYST:BEEP\n"}));
     const metersim::MeterState state = peer.State();
@@ -171,7 +178,9 @@ TEST(MeterPeer, AnswersWithTheFaultsAskedFor)
         peer.SetAnswer(c.answer);
         RawMeterClient client(RawMeterClient::ConnectTcp(peer.TcpPort()));
         client.Send("READ?\n");
-        EXPECT_EQ(client.Receive(), c.received);
+        // The peer answers as the line comes: its answer is all there.
+        ASSERT_TRUE(peer.WaitForLines(1, kGuard));
+        EXPECT_EQ(client.ReceiveSent(), c.received);
     }
 }
 
@@ -184,13 +193,16 @@ TEST(MeterPeer, StaysSilentHoldsAnswersAndRefusesOnCommand)
         RawMeterClient client(RawMeterClient::ConnectTcp(port));
         peer.SetAnswer(Answer::Silent);
         client.Send("READ?\n");
-        ASSERT_TRUE(peer.WaitForLines(1, 5s));
+        ASSERT_TRUE(peer.WaitForLines(1, kGuard));
+        EXPECT_TRUE(peer.Idle()) << "silent: nothing is to come";
         peer.SetAnswer(Answer::Reading);
         peer.HoldAnswers(true);
         client.Send("READ?\n");
-        ASSERT_TRUE(peer.WaitForLines(2, 5s));
+        ASSERT_TRUE(peer.WaitForLines(2, kGuard));
         EXPECT_TRUE(client.NothingWaiting());
+        EXPECT_FALSE(peer.Idle()) << "an answer is held back";
         peer.HoldAnswers(false);
+        EXPECT_TRUE(peer.Idle());
         EXPECT_EQ(client.Receive(), "+0.00000000E+00\n");
     }
     peer.RefuseConnections(true);

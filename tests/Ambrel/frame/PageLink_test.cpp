@@ -51,23 +51,22 @@ protected:
     }
     QString Pane() { return Frame().statusBar()->currentMessage(); }
 
-    // Ticks of the comms window.
+    // Ticks of the comms window, each once the program has settled: the
+    // other server's answers (the page's settings) come before the clock
+    // moves on (ambreltest::Settle).
     void Ticks(int n)
     {
         for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(ambreltest::Settle(m_Peer, m_Other, m_Clock));
             m_Clock.advance(CCommsWindow::kTickMs);
-            Settle();
         }
+        ASSERT_TRUE(ambreltest::Settle(m_Peer, m_Other, m_Clock));
     }
-    // As many ticks as given or until done holds; what the last one sets
-    // off is awaited for a moment.
+    // As many ticks as given or until done holds, what the last one sets
+    // off settled.
     bool TicksUntil(int n, const std::function<bool()>& done)
     {
-        for (int i = 0; i < n && !done(); ++i) {
-            m_Clock.advance(CCommsWindow::kTickMs);
-            Settle();
-        }
-        return processEventsUntil(done, std::chrono::milliseconds(500));
+        return ambreltest::StepUntil(m_Peer, m_Other, m_Clock, done, CCommsWindow::kTickMs, n);
     }
 
     loggersim::WebServer m_Other{m_Peer};

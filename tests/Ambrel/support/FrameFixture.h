@@ -11,6 +11,7 @@
 #include "AmbrelView.h"
 #include "CommsWindow.h"
 #include "EventWait.h"
+#include "Settle.h"
 #include "PageFile.h"
 
 #include "Comweave.h"
@@ -149,14 +150,11 @@ protected:
             QCoreApplication::processEvents();
     }
     // Steps the clock until done holds (the link's retries and the comms
-    // window's ticks run on it).
+    // window's ticks run on it), each step once the program has settled
+    // (ambreltest::Settle): no retry or tick overtakes an answer on its way.
     bool StepUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            m_Clock.advance(50);
-            processEventsUntil(done, std::chrono::milliseconds(20));
-        }
-        return done();
+        return ambreltest::StepUntil(m_Peer, m_Web, m_Clock, done, 50, 400);
     }
     int PageControls()
     {

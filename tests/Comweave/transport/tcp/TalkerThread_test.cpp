@@ -27,7 +27,7 @@
 namespace {
 
 using comweave::CTalkerThread;
-constexpr int kTalkerThreadWaitMs = 10000;
+constexpr int kTalkerThreadWaitMs = 60000;  // only a guard against a hang
 
 // A listening socket on 127.0.0.1 standing for the logger, with the one
 // connection it has accepted.
@@ -247,13 +247,16 @@ protected:
         }
     }
 
-    // Moves the clock one reconnection period at a time until the server sees a connection.
+    // Moves the clock to the talker's next timer, once it waits with nothing
+    // else to do, until the server sees a connection: a retry starts an
+    // attempt, which a listening server on loopback takes within the call.
     bool tickUntilConnectionWaiting(LoopbackServer& server)
     {
+        const std::chrono::milliseconds guard(kTalkerThreadWaitMs);
         for (int i = 0; i < 200; ++i) {
-            clk.advance(CTalkerThread::kReconnectPeriodMs);
-            queryState();
-            if (server.connectionWaiting(50))
+            if (!clk.advanceWhenIdle(guard) || !clk.waitUntilIdle(guard))
+                return false;
+            if (server.connectionWaiting(0))
                 return true;
         }
         return false;
@@ -389,7 +392,8 @@ TEST_F(TalkerTest, DisconnectStopsReconnectionAndConnectStartsAfresh)
         clk.advance(CTalkerThread::kReconnectPeriodMs);
         EXPECT_EQ(queryState(), 0);
     }
-    EXPECT_FALSE(server.connectionWaiting(100));
+    ASSERT_TRUE(clk.waitUntilIdle(std::chrono::milliseconds(kTalkerThreadWaitMs)));
+    EXPECT_FALSE(server.connectionWaiting(0));
 
     postConnect("127.0.0.1", server.port());
     ASSERT_TRUE(server.accept());
@@ -533,7 +537,8 @@ TEST_F(TalkerTest, NoReportThreadMeansNothingIsPosted)
     ASSERT_TRUE(talker->postThreadMessage(comweave::WM_TALKER_QUERYSTATE));
     postSend("ping");
     EXPECT_EQ(server.read(4), "ping");
-    EXPECT_FALSE(pumpOne(100));
+    ASSERT_TRUE(clk.waitUntilIdle(std::chrono::milliseconds(kTalkerThreadWaitMs)));  // "dropped" taken too
+    EXPECT_FALSE(pumpOne(0));
 }
 
 }  // namespace
