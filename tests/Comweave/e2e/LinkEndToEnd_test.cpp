@@ -167,8 +167,13 @@ TEST_P(LinkEndToEnd, CorruptRepliesAreCountedAndTheRetryIsAnswered)
 {
     peer.CorruptNextCrc();
     ASSERT_EQ(link->SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
-    // The corrupt reply is dropped; the retry, on the clock, is answered.
-    plat::Message m = nextOnTheClock();
+    ASSERT_TRUE(peer.WaitForRequest(0));
+    // The corrupt reply is dropped; the link sends the request again on its
+    // second tick, once the link is idle, and the retry is answered.
+    for (int tick = 0; tick < 2; ++tick)
+        ASSERT_TRUE(Idle(clock, peer) && clock.advanceWhenIdle(kGuard));
+    ASSERT_TRUE(peer.WaitForRequest(1));
+    plat::Message m = next();
     ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
     m.take<CReplyMessage>();
 

@@ -248,16 +248,16 @@ protected:
     }
 
     // Moves the clock to the talker's next timer, once it waits with nothing
-    // else to do, until the server sees a connection: a retry starts an
-    // attempt, which a listening server on loopback takes within the call.
+    // else to do, until a retry has connected; then the server sees the
+    // connection (the kernel queues it a moment after the talker has it).
     bool tickUntilConnectionWaiting(LoopbackServer& server)
     {
         const std::chrono::milliseconds guard(kTalkerThreadWaitMs);
         for (int i = 0; i < 200; ++i) {
             if (!clk.advanceWhenIdle(guard) || !clk.waitUntilIdle(guard))
                 return false;
-            if (server.connectionWaiting(0))
-                return true;
+            if (queryState() == 1)
+                return server.connectionWaiting(kTalkerThreadWaitMs);
         }
         return false;
     }
