@@ -10,8 +10,9 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <poll.h>
 #include <vector>
+
+#include <poll.h>
 
 namespace plat {
 
@@ -88,11 +89,11 @@ private:
 };
 
 // The span in which a thread is blocked on the clock: made just before it
-// blocks until deadlineMs (< 0: until woken), ended when it dies; once
-// something other than the clock wakes the thread (wake()) it is busy again,
-// not blocked, until it waits anew. A thread that blocks in poll() names the
-// descriptors it polls: while one of them is ready the thread is on its way
-// out, not blocked. A ManualClock counts these
+// blocks until deadlineMs (< 0: until woken), ended when it dies. Once
+// something other than the clock wakes the thread (wake()), or the clock
+// moves, it is busy again, not blocked, until it waits anew. A thread that
+// blocks in poll() names the descriptors it polls: while one of them is ready
+// the thread is on its way out, not blocked. A ManualClock counts these
 // waits, so that a test moves the clock once the code under test waits on it
 // and has nothing else to do, rather than while it is still busy
 // (ManualClock::advanceToNextWait, AdvanceOnWait); the system clock ignores
@@ -182,8 +183,10 @@ public:
     // blocked on it (ClockWait), once at least `count` waits are blocked (a
     // wait whose deadline has come or whose descriptor is ready is on its way
     // out and does not count) and one of them has such a deadline that
-    // `moves` allows. Waits for that at most `limit` of real time, a guard
-    // against a hang: false, the clock unmoved, when it did not come. The
+    // `moves` allows; never past the deadline of a wait whose thread is busy
+    // with what woke it (it has yet to see that deadline). Waits for that at
+    // most `limit` of real time, a guard against a hang: false, the clock
+    // unmoved, when it did not come. The
     // code under test sees each of its deadlines exactly, however slowly the
     // machine runs, provided that nothing else is on its way to the waits the
     // move ends (an answer awaited has come before the clock moves). Where a
@@ -233,7 +236,9 @@ private:
     bool idleLocked() const;
     void advanceTo(std::int64_t deadlineMs);
 
-    mutable std::mutex m_waitMutex;  // taken last: never held while calling out
+    // Taken after a queue's or a listener's lock, never before one; quiet()
+    // and the waits' polls run under it.
+    mutable std::mutex m_waitMutex;
     std::condition_variable m_waitsChanged;
     std::vector<ClockWait*> m_waits;
     std::vector<ClockThread*> m_threads;
