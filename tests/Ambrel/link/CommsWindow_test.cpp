@@ -240,6 +240,29 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
         {"closed unanswered", "", kDownloadBroken, nullptr},
         {"not found, body unread", "HTTP/1.1 404 Not Found\r\nContent-Length: 99\r\n\r\nno", kDownloadNotFound,
          nullptr},
+        // Hostile and sloppy servers: a reply is read as HTTP/1.1 has it or
+        // not at all, never as a guess at what was meant.
+        {"one length twice", ok + "Content-Length: 5\r\nContent-Length: 5, 5\r\n\r\nhello", kDownloadWritten,
+         "hello"},
+        {"two lengths", ok + "Content-Length: 5\r\nContent-Length: 3\r\n\r\nhello", kDownloadBroken, nullptr},
+        {"two lengths in one line", ok + "Content-Length: 5, 3\r\n\r\nhello", kDownloadBroken, nullptr},
+        {"folded line", ok + "Content-Length: 5\r\nX-Note: a\r\n Content-Length: 3\r\n\r\nhello", kDownloadBroken,
+         nullptr},
+        {"status of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken, nullptr},
+        {"status run into its reason", "HTTP/1.1 200OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken,
+         nullptr},
+        {"not HTTP/1", "HTTP/9 200 OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken, nullptr},
+        {"not found in four digits", "HTTP/1.1 4040 Not Found\r\n\r\n", kDownloadBroken, nullptr},
+        {"no reason", "HTTP/1.1 200 \r\nContent-Length: 2\r\n\r\nok", kDownloadWritten, "ok"},
+        {"no reason nor its space", "HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nok", kDownloadWritten, "ok"},
+        {"a coding named like chunked", ok + "Transfer-Encoding: notchunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         kDownloadBroken, nullptr},
+        {"compressed, then chunked", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         kDownloadBroken, nullptr},
+        {"chunked over a length", ok + "Content-Length: 2\r\nTransfer-Encoding: Chunked\r\n\r\n5;n=\"a;b\"\r\nhello\r\n0\r\n\r\n",
+         kDownloadWritten, "hello"},
+        {"not found, length malformed", "HTTP/1.1 404 Not Found\r\nContent-Length: x\r\n\r\n", kDownloadNotFound,
+         nullptr},
     };
     ConnectToPeer();
     for (const Row& row : rows) {
