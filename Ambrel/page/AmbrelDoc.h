@@ -94,6 +94,13 @@ public:
         return m_HistoryIndex < 0 || m_HistoryIndex >= static_cast<int>(m_History.size()) - 1;
     }
     int GetHistoryIndex() const { return m_HistoryIndex; }
+    // Makes entry index current again when the history holds it (Stop
+    // before the page that Back or Forward asked for came).
+    void SetHistoryIndex(int index)
+    {
+        if (index >= 0 && index < static_cast<int>(m_History.size()))
+            m_HistoryIndex = index;
+    }
     std::vector<std::string> GetHistory() const;
 
     // Frames.
