@@ -328,7 +328,7 @@ void CMainFrame::SetAddressText(const std::string& text)
 {
     // The browser view shows its pages' addresses, after their place in the history.
     if (m_ViewState == 2)
-        m_BrowserShown = {text, m_pDoc ? m_pDoc->GetHistoryIndex() : 0, {}, {}, {}, 0, {}};
+        m_BrowserShown = {.address = text, .historyIndex = m_pDoc ? m_pDoc->GetHistoryIndex() : 0};
     m_pAddress->setEditText(QString::fromStdString(text));
     if (m_pGlobe && m_pGlobe->IsPlaying())
         m_pGlobe->Stop(true);
@@ -464,8 +464,12 @@ void CMainFrame::OnDownloadDone(const std::string& path)
     OpenCachedPage(local, address);
     if (m_pDoc->WasPageRead()) {
         std::ifstream in(local, std::ios::binary);
-        m_PageViewShown = {address, m_pDoc->GetHistoryIndex(), {}, path, m_CurrentHost, m_CurrentWebPort,
-                           std::string(std::istreambuf_iterator<char>(in), {})};
+        m_PageViewShown = {.address = address,
+                           .historyIndex = m_pDoc->GetHistoryIndex(),
+                           .serverPath = path,
+                           .host = m_CurrentHost,
+                           .webPort = m_CurrentWebPort,
+                           .bytes = std::string(std::istreambuf_iterator<char>(in), {})};
     }
 }
 
@@ -528,7 +532,7 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
     m_PageLoading = false;
     SetAddressText(path);
     m_pDoc->AddToHistory(path);
-    m_PageViewShown = {path, m_pDoc->GetHistoryIndex(), path, {}, {}, 0, {}};
+    m_PageViewShown = {.address = path, .historyIndex = m_pDoc->GetHistoryIndex(), .file = path};
     // As a fetched page arrives: the loading or failure picture goes, then
     // the page's pictures come.
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintDownloadDone);

@@ -11,9 +11,13 @@
 #include "BrowserView.h"
 #include "Screenshot.h"
 
+#include "loggersim/MessageCodes.h"
+
 #include <QAction>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+
+#include <algorithm>
 
 
 using namespace frametest;
@@ -199,6 +203,34 @@ TEST_F(PageLinkTest, TheStatusBarSaysWhatThePagesLinkDoes)
     ASSERT_TRUE(StepUntil([&] { return Pane() == QStringLiteral("Login refused by 127.0.0.1"); })) << Pane().toStdString();
     Frame().ShowBrowserView();
     EXPECT_EQ(Pane(), QStringLiteral("Ready"));
+}
+
+// A logger that lists no probe points: its page opens, the pane says no
+// live values come from it, and it is not asked for values; Refresh asks
+// afresh.
+TEST_F(PageLinkTest, ALoggerWithoutProbePointsIsToldAsGivingNoLiveValues)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.probes.clear(); });
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Pane() == QStringLiteral("No live values from 127.0.0.1"); }))
+        << Pane().toStdString();
+    const auto asked = [&](std::uint16_t code) {
+        const auto requests = m_Peer.Requests();
+        return std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.code == code; });
+    };
+    Ticks(50);
+    EXPECT_EQ(asked(loggersim::TSM_RTGET), 0);
+    EXPECT_EQ(asked(loggersim::TSM_RTTID), 1);
+    EXPECT_EQ(Pane(), QStringLiteral("No live values from 127.0.0.1"));
+    Frame().resize(800, 500);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_page_no_probe_points")).isEmpty());
+
+    Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+    ASSERT_TRUE(StepUntil([&] { return asked(loggersim::TSM_RTTID) == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Pane() == QStringLiteral("No live values from 127.0.0.1"); }));
+    EXPECT_EQ(asked(loggersim::TSM_RTGET), 0);
 }
 
 // A page opened from a file has the link Ambrel starts with, to this
