@@ -22,8 +22,9 @@
 // of probe points the logger did not list, are dropped; a logger that lists
 // no probe points is not asked for values. The link counts as up only once
 // Comweave has connected since the switch: until then its status may still
-// be the last host's. What holds is told as a LinkNotice for the status bar. Queued files that wait 500 ticks for
-// a link that never comes up fail; WM_COMMS_STOP_DOWNLOADS drops them.
+// be the last host's. What holds is told as a LinkNotice for the status
+// bar. Queued files that wait 500 ticks for a link that never comes up
+// fail; WM_COMMS_STOP_DOWNLOADS drops them.
 //
 // Downloads and switches run on Qt Network and the platform clock while the
 // GUI goes on. The window does one thing at a time: while a download or a
