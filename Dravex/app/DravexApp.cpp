@@ -80,16 +80,18 @@ CDravexApp* GetDravexApp()
 CDravexApp::CDravexApp() : CDravexApp([this] { return CreateCommsThread(&m_Session); }) {}
 
 CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string controlLibraryFile,
-                       const KindsRegistrar& registerKinds)
+                       const KindsRegistrar& registerKinds, const DialogsRegistrar& registerDialogs)
     : m_MakeCommsThread(std::move(commsThreadFactory)), m_ControlLibraryFile(std::move(controlLibraryFile))
 {
     m_Session.SetEnvironment(&m_SessionEnvironment);
     try {
         registerKinds(m_IconKinds);
+        registerDialogs(m_IconDialogs);
     } catch (const IconKindClash& clash) {
         m_KindsClash = clash.what();
+    } catch (const IconDialogClash& clash) {
+        m_KindsClash = clash.what();
     }
-    RegisterIconDialogs(m_IconDialogs);
     g_app = this;
 }
 
@@ -109,7 +111,7 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
     m_CmdInfo = CAppCommandLineInfo();
     m_CmdInfo.Parse(arguments);
 
-    // Nets would read some icons as the wrong kind.
+    // Nets would read some icons as the wrong kind, or open the wrong dialog.
     if (!m_KindsClash.empty()) {
         TraceStep("icon kinds clash");
         failureBox(("Dravex cannot start:\n\n" + m_KindsClash).c_str());

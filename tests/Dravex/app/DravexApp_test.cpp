@@ -5,6 +5,7 @@
 
 #include "AppSettings.h"
 #include "LaunchDoc.h"
+#include "MathIconDialog.h"
 #include "NetDoc.h"
 #include "ProbeDataStore.h"
 #include "TrackDoc.h"
@@ -140,6 +141,25 @@ TEST_F(AppTest, IconKindsThatClashEndStartUpNamingBoth)
     ASSERT_EQ(m_boxes.boxes().size(), 1u);
     EXPECT_EQ(m_boxes.boxes()[0].text,
               "Dravex cannot start:\n\nIcon kind \"Copy\" takes record type 60, which \"Average\" already has");
+    EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
+}
+
+// A kind's dialog registered twice would leave its icons opening whichever
+// came last: the program says so, naming both, and does not start.
+TEST_F(AppTest, IconDialogsThatClashEndStartUpNamingBoth)
+{
+    m_app = std::make_unique<CDravexApp>([] { return std::unique_ptr<plat::MessageThread>(); },
+                                         CControlLibrary::kLibraryFile, RegisterIconKinds,
+                                         [](IconPropertyDialogs& dialogs) {
+                                             RegisterIconDialogs(dialogs);
+                                             RegisterMathIconDialog(dialogs);
+                                         });
+    m_started = m_app->InitInstance({"-nosplash"});
+    EXPECT_FALSE(m_started);
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].text, "Dravex cannot start:\n\nIcon dialog \"CMathIconDialog\" takes palette type "
+                                       "10004 for CMathIcon, which \"CMathIconDialog\" already has");
     EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
 }
 
