@@ -2,6 +2,7 @@
 // the single-instance service, window placement and shut-down.
 
 #include "AppTestSupport.h"
+#include "Screenshot.h"
 #include "SilentInstance.h"
 
 #include "AppSettings.h"
@@ -16,6 +17,7 @@
 #include "plat/ui/View.h"
 
 #include <QLockFile>
+#include <QMessageBox>
 #include <QToolBar>
 
 #include <algorithm>
@@ -323,6 +325,12 @@ TEST_F(AppTest, ASecondStartAgainstADravexThatDoesNotAnswerNamesTheFilesNotOpene
         ASSERT_EQ(m_boxes.boxes().size(), 1u);
         EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
         EXPECT_EQ(m_boxes.boxes()[0].text, c.text);
+        const auto told = m_boxes.boxes()[0];
+        const std::unique_ptr<QMessageBox> box =
+            plat::ui::createMessageBox(told.text, told.title, told.buttons, told.icon, nullptr);
+        box->show();
+        EXPECT_FALSE(
+            SaveScreenshot(*box, QStringLiteral("second-start-not-answering-%1").arg(c.files.size())).isEmpty());
         EXPECT_EQ(m_app->IsSecondInstance(), c.takesConversation);
         EXPECT_EQ(m_app->ExitInstance(), c.takesConversation ? 1 : 0);
         if (conversation) {
