@@ -82,7 +82,8 @@ public:
     // arguments: the command line after the program name. False: this
     // instance ends (another runs, or start-up failed).
     bool InitInstance(const QStringList& arguments);
-    // Shut-down; answers the exit code.
+    // Shut-down; answers the exit code: 1 when a second start's files did
+    // not reach the running instance.
     int ExitInstance();
 
     // Opens path by its extension: ".nt2" the program net, ".xml" live
@@ -192,6 +193,7 @@ private:
     CRecentFileArray m_RecentData;
     plat::ui::RecentFileList m_RecentFileList{kRecentFileCount};
     bool m_bSecondInstance = false;
+    bool m_bHandOffFailed = false;  // a second start's file did not reach the running instance
     bool m_bProfileLoaded = false;  // the profile was read, so it is written at the end
     CAppCommandLineInfo m_CmdInfo;
     std::unique_ptr<plat::ui::InstanceService> m_pInstance;

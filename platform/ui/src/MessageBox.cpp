@@ -51,6 +51,13 @@ QMessageBox::Icon boxIcon(Icon i)
     return QMessageBox::NoIcon;
 }
 
+// The platforms that show nothing to anybody.
+bool hasScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 Answer answerOf(int button, Buttons buttons)
 {
     switch (button) {
@@ -89,7 +96,7 @@ Answer messageBox(const QString& text, const QString& title, Buttons buttons, Ic
     if (MessageBoxRecorder* r = g_messageBoxRecorder.load(std::memory_order_acquire))
         return r->record({title, text, buttons, icon});
 
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || (buttons == Buttons::Ok && !hasScreen())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         return defaultAnswer(buttons);
     }
