@@ -5,8 +5,8 @@
 #include "Waiting.h"
 
 #include "plat/Clock.h"
+#include "plat/FdWait.h"
 #include "plat/PrivateProfile.h"
-#include "plat/serial/FdWait.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/PropertySheet.h"
 
