@@ -96,8 +96,12 @@ function(brackwen_add_test)
     endforeach()
   else()
     include(GoogleTest)
+    # A parameter's value would name its test by its bytes, addresses among
+    # them, which change from build to build: the names stay as GoogleTest
+    # gives them.
     gtest_discover_tests(${T_NAME}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60)
     # The labels go on after discovery, from the list of the tests it found:
     # discovery passes its properties through scripts that split a list.
