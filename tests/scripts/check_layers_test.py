@@ -512,6 +512,7 @@ class Planted:
             f.write(PREPROCESS_ONLY)
         os.chmod(launcher, 0o755)
         settings['CMAKE_CXX_COMPILER_LAUNCHER'] = launcher
+        self.ninja = settings.get('CMAKE_MAKE_PROGRAM', 'ninja')
         self.run(['cmake', '-S', self.root, '-B', self.build, '-G', 'Ninja']
                  + [f'-D{key}={value}' for key, value in sorted(settings.items())])
 
@@ -540,7 +541,7 @@ class Planted:
         if targets:
             objects = [o for o in objects if any(f'/{target}.dir/' in o for target in targets)]
             self.compiled.update(objects)
-        self.run(['ninja', '-C', self.build, '-j', '2'] + objects)
+        self.run([self.ninja, '-C', self.build, '-j', '2'] + objects)
 
     def plant(self, path, text):
         """Writes a file of the round, its first state and time kept."""
@@ -602,7 +603,7 @@ class Planted:
             self.configure()
             for output in self.compiled:
                 os.unlink(os.path.join(self.build, output))
-            self.run(['ninja', '-C', self.build, '-j', '2'] + sorted(self.compiled))
+            self.run([self.ninja, '-C', self.build, '-j', '2'] + sorted(self.compiled))
             self.compiled = set()
 
 
