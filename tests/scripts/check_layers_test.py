@@ -84,12 +84,12 @@ cmake_language(DEFER DIRECTORY ${{PROJECT_SOURCE_DIR}} CALL planted_languages)
 """,
     'platform/CMakeLists.txt': 'brackwen_add_subdirectories(core serial ui)',
     'platform/core/CMakeLists.txt': """
-add_library(plat_core STATIC src/Clock.cpp)
+add_library(plat_core STATIC include/plat/Clock.h)
 target_include_directories(plat_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(plat_core PUBLIC Qt6::Core)
 """,
     'platform/serial/CMakeLists.txt': """
-add_library(plat_serial STATIC src/SerialPort.cpp)
+add_library(plat_serial STATIC include/plat/Serial.h)
 target_include_directories(plat_serial PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(plat_serial PUBLIC plat_core)
 """,
@@ -99,7 +99,7 @@ target_include_directories(plat_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(plat_ui PUBLIC plat_core Qt6::Widgets)
 """,
     'Comweave/CMakeLists.txt': """
-add_library(comweave_core STATIC src/link/LinkManager.cpp src/transport/tcp/TalkerThread.cpp src/app/ComweaveApp.cpp)
+add_library(comweave_core STATIC src/log/Log.cpp)
 target_include_directories(comweave_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(comweave_core PUBLIC plat_core plat_serial)
 add_library(comweave_dialogs STATIC src/dialogs/CommDialogs.h)
@@ -117,20 +117,19 @@ target_link_libraries(comweave-linkdemo PRIVATE comweave_core)
 """,
     'common/CMakeLists.txt': 'brackwen_add_subdirectories(xml pages)',
     'common/xml/CMakeLists.txt': """
-add_library(common_xml STATIC XmlParser.cpp)
+add_library(common_xml STATIC XmlParser.h)
 target_include_directories(common_xml PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(common_xml PUBLIC Qt6::Core)
 """,
     'common/pages/CMakeLists.txt': """
-add_library(common_pages STATIC PageFile.cpp)
+add_library(common_pages STATIC PageFile.h)
 target_include_directories(common_pages PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(common_pages PUBLIC common_xml)
 """,
     'TSControls/CMakeLists.txt': """
-add_library(tscontrols_core STATIC core/ControlsApp.cpp instruments/Instrument.cpp controls/Gauges.cpp)
+add_library(tscontrols_core STATIC core/ControlsApp.h)
 target_include_directories(tscontrols_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core/include)
-add_library(tscontrols_qt STATIC instruments/render/GaugePainting.cpp windows/InstrumentWidget.cpp
-            dialogs/PropertyDialog.h)
+add_library(tscontrols_qt STATIC dialogs/PropertyDialog.h)
 target_link_libraries(tscontrols_qt PUBLIC tscontrols_core)
 add_library(TSControls STATIC core/include/TSControls.h)
 target_link_libraries(TSControls PUBLIC tscontrols_qt)
@@ -151,16 +150,16 @@ target_include_directories(dravex_expression PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(dravex_expression PUBLIC plat_core)
 """,
     'Dravex/pictures/CMakeLists.txt': """
-add_library(dravex_pictures STATIC PictureBitmaps.cpp)
+add_library(dravex_pictures STATIC PictureBitmaps.h)
 target_link_libraries(dravex_pictures PUBLIC plat_core Qt6::Gui)
 """,
     'Dravex/model/CMakeLists.txt': """
-add_library(dravex_model STATIC session/LoggerSession.cpp users/UserRights.cpp)
+add_library(dravex_model STATIC users/UserRights.cpp)
 target_include_directories(dravex_model PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/session ${CMAKE_CURRENT_SOURCE_DIR}/users)
 target_link_libraries(dravex_model PUBLIC dravex_base common_pages Qt6::Gui)
 """,
     'Dravex/draw/CMakeLists.txt': """
-add_library(dravex_draw_objects STATIC objects/DravexDoc.cpp objects/DravexObj.cpp)
+add_library(dravex_draw_objects STATIC objects/DravexCtrl.h)
 target_include_directories(dravex_draw_objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/objects)
 target_link_libraries(dravex_draw_objects PUBLIC dravex_model)
 add_library(dravex_draw STATIC view/DravexView.h)
@@ -168,17 +167,17 @@ target_include_directories(dravex_draw PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/view)
 target_link_libraries(dravex_draw PUBLIC dravex_draw_objects)
 """,
     'Dravex/shell/CMakeLists.txt': """
-add_library(dravex_shell STATIC StatusBar.cpp)
+add_library(dravex_shell STATIC StatusBar.h)
 target_include_directories(dravex_shell PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(dravex_shell PUBLIC dravex_model dravex_pictures)
-add_library(dravex_logger_session STATIC session/CommsDialog.cpp)
+add_library(dravex_logger_session STATIC session/CommsDialog.h)
 target_include_directories(dravex_logger_session PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/session)
 target_link_libraries(dravex_logger_session PUBLIC dravex_model dravex_pictures)
 """,
     'Dravex/logger/CMakeLists.txt': """
 add_library(dravex_connection STATIC connection/ConnectionDialog.h)
 target_link_libraries(dravex_connection PUBLIC dravex_logger_session dravex_users)
-add_library(dravex_comms STATIC comms/LaunchView.cpp)
+add_library(dravex_comms STATIC comms/LaunchView.h)
 target_link_libraries(dravex_comms PUBLIC dravex_connection dravex_modulebus)
 add_library(dravex_modulebus STATIC modulebus/ModuleDialogs.h)
 target_link_libraries(dravex_modulebus PUBLIC dravex_logger_session)
@@ -186,9 +185,9 @@ add_library(dravex_config STATIC config/ConfigSheet.h)
 target_link_libraries(dravex_config PUBLIC dravex_logger_session dravex_diagnostics)
 add_library(dravex_users STATIC users/UsersDialog.cpp)
 target_link_libraries(dravex_users PUBLIC dravex_logger_session Qt6::Widgets Qt6::PrintSupport)
-add_library(dravex_diagnostics STATIC diagnostics/DiagnosticLogViewer.cpp)
+add_library(dravex_diagnostics STATIC diagnostics/DiagnosticLogViewer.h)
 target_link_libraries(dravex_diagnostics PUBLIC dravex_logger_session)
-add_library(dravex_online STATIC online/RemoteControlDialog.cpp)
+add_library(dravex_online STATIC online/RemoteControlDialog.h)
 target_link_libraries(dravex_online PUBLIC dravex_logger_session)
 add_library(dravex_firmware STATIC firmware/FirmwareDialog.h)
 target_link_libraries(dravex_firmware PUBLIC dravex_logger_session)
@@ -203,7 +202,7 @@ add_library(dravex_factory STATIC Factory.h)
 target_link_libraries(dravex_factory PUBLIC dravex_firmware dravex_ftdi_eeprom)
 """,
     'Dravex/net/CMakeLists.txt': """
-add_library(dravex_net_model STATIC model/NetDoc.cpp)
+add_library(dravex_net_model STATIC model/NetRecord.h)
 target_include_directories(dravex_net_model PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/model)
 target_link_libraries(dravex_net_model PUBLIC dravex_draw_objects)
 add_library(dravex_net_editor STATIC editor/NetView.cpp)
@@ -221,7 +220,7 @@ add_library(dravex_icons INTERFACE)
 target_link_libraries(dravex_icons INTERFACE dravex_icon_kinds dravex_icon_dialogs)
 """,
     'Dravex/icons/kinds/CMakeLists.txt': """
-add_library(dravex_icon_kinds STATIC settings/WebIcon.cpp board/EngInputsIcon.h)
+add_library(dravex_icon_kinds STATIC board/EngInputsIcon.h)
 target_link_libraries(dravex_icon_kinds PUBLIC dravex_net_model)
 """,
     'Dravex/icons/dialogs/CMakeLists.txt': """
@@ -230,12 +229,12 @@ target_include_directories(dravex_icon_dialogs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR
 target_link_libraries(dravex_icon_dialogs PUBLIC dravex_icon_kinds dravex_net_editor)
 """,
     'Dravex/pages/CMakeLists.txt': """
-add_library(dravex_pages STATIC WebDoc.cpp)
+add_library(dravex_pages STATIC WebDoc.h)
 target_include_directories(dravex_pages PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(dravex_pages PUBLIC dravex_logger_session)
 """,
     'Dravex/grid/CMakeLists.txt': """
-add_library(dravex_grid_model STATIC model/TableCell.cpp)
+add_library(dravex_grid_model STATIC model/Cell.cpp)
 target_link_libraries(dravex_grid_model PUBLIC dravex_base Qt6::Gui)
 add_library(dravex_grid STATIC window/GridWindow.h)
 target_include_directories(dravex_grid PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/window)
@@ -255,7 +254,7 @@ target_link_libraries(dravex PRIVATE dravex_app)
 """,
     'Ambrel/CMakeLists.txt': 'brackwen_add_subdirectories(link page browser frame app)',
     'Ambrel/link/CMakeLists.txt': """
-add_library(ambrel_link STATIC CommsWindow.cpp SettingsPort.cpp)
+add_library(ambrel_link STATIC CommsThread.h)
 target_include_directories(ambrel_link PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(ambrel_link PUBLIC comweave_link TSControls)
 """,
@@ -371,7 +370,7 @@ brackwen_add_test(NAME ambrel_link_tests SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/Com
     'tests/Ambrel/frame/CMakeLists.txt':
         'brackwen_add_test(NAME ambrel_frame_tests SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/Frame_test.h LIBS ambrel_app)',
     'tests/loggersim/CMakeLists.txt': """
-add_library(loggersim STATIC src/PeerLink.cpp)
+add_library(loggersim STATIC include/loggersim/LoggerPeer.h)
 target_include_directories(loggersim PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
 add_executable(loggersim_program src/main.cpp)
 target_link_libraries(loggersim_program PRIVATE loggersim)
@@ -398,20 +397,21 @@ brackwen_add_fuzzer(NAME settings_port_fuzz
 """,
     'bench/CMakeLists.txt': """
 add_executable(packet_bench packet_bench.cpp)
-target_link_libraries(packet_bench PRIVATE loggersim)
+target_link_libraries(packet_bench PRIVATE loggersim dravex_model Qt6::Widgets)
 """,
 }
 # The headers of the project besides those its CMake files name, and the
 # folders of the table that hold nothing else.
 HEADERS = [
-    'platform/core/include/plat/Clock.h', 'platform/core/include/plat/Window.h', 'platform/ui/include/plat/ui/Dialogs.h', 'platform/profile/Profile.h',
+    'platform/core/include/plat/Clock.h', 'platform/core/include/plat/Window.h', 'platform/serial/include/plat/Serial.h', 'platform/ui/include/plat/ui/Dialogs.h', 'platform/profile/Profile.h',
     'platform/card/Card.h', 'Comweave/include/Comweave.h', 'Comweave/src/protocol/Protocol.h', 'Comweave/src/log/Log.h',
     'Comweave/src/messages/Messages.h', 'Comweave/src/link/LinkManager.h', 'Comweave/src/link/Link.h',
-    'common/base/Base64.h', 'common/numbers/Numbers.h', 'common/xml/XmlParser.h', 'common/registry/Registry.h',
+    'common/base/Base64.h', 'common/numbers/Numbers.h', 'common/xml/XmlParser.h', 'common/pages/PageFile.h', 'common/registry/Registry.h',
     'common/version/Version.h', 'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h',
     'common/about/About.h', 'common/appicon/AppIcon.h', 'TSControls/core/ControlsApp.h',
     'TSControls/core/include/TSControls.h', 'TSControls/LibraryMain.cpp', 'TSControls/controls/Gauges.h', 'TSControls/windows/InstrumentWidget.h',
     'Dravex/base/ByteOrder.h', 'Dravex/base/FileFunctions.h', 'Dravex/expression/Expression.h',
+    'Dravex/pictures/PictureBitmaps.h', 'Dravex/logger/online/RemoteControlDialog.h', 'Dravex/pages/WebDoc.h',
     'Dravex/model/session/LoggerSession.h', 'Dravex/model/session/CommsThread.h', 'Dravex/model/users/UserRights.h',
     'Dravex/draw/objects/DravexCtrl.h', 'Dravex/shell/StatusBar.h', 'Dravex/logger/comms/LaunchView.h',
     'Dravex/logger/diagnostics/DiagnosticLogViewer.h', 'Dravex/shell/session/CommsDialog.h', 'Dravex/net/model/NetDoc.h', 'Dravex/net/model/NetRecord.h',
@@ -421,8 +421,24 @@ HEADERS = [
     'tests/loggersim/include/loggersim/LoggerPeer.h', 'tests/TSControls/instruments/render/Render_test.h',
 ] + [f'tests/Dravex/logger/{feature}/{feature}_test.h'
      for feature in ('connection', 'comms', 'modulebus', 'config', 'users', 'diagnostics', 'online', 'firmware')]
+# The sources whose own lines the cases plant in, compiled in one object: the
+# benchmark's, which may reach every unit of the product and the peer.
+PLANTED_IN = [
+    'platform/core/src/Clock.cpp', 'platform/serial/src/SerialPort.cpp', 'Comweave/src/link/LinkManager.cpp',
+    'Comweave/src/transport/tcp/TalkerThread.cpp', 'Comweave/src/app/ComweaveApp.cpp', 'common/xml/XmlParser.cpp',
+    'common/pages/PageFile.cpp', 'TSControls/core/ControlsApp.cpp', 'TSControls/instruments/Instrument.cpp',
+    'TSControls/controls/Gauges.cpp', 'TSControls/instruments/render/GaugePainting.cpp',
+    'TSControls/windows/InstrumentWidget.cpp', 'Dravex/pictures/PictureBitmaps.cpp',
+    'Dravex/model/session/LoggerSession.cpp', 'Dravex/draw/objects/DravexDoc.cpp', 'Dravex/draw/objects/DravexObj.cpp',
+    'Dravex/shell/StatusBar.cpp', 'Dravex/logger/comms/LaunchView.cpp',
+    'Dravex/logger/diagnostics/DiagnosticLogViewer.cpp', 'Dravex/logger/online/RemoteControlDialog.cpp',
+    'Dravex/net/model/NetDoc.cpp', 'Dravex/icons/kinds/settings/WebIcon.cpp', 'Dravex/pages/WebDoc.cpp',
+    'Dravex/grid/model/TableCell.cpp', 'Ambrel/link/CommsWindow.cpp',
+    'tests/loggersim/src/PeerLink.cpp',
+]
 # What sources include of their own unit, or below it.
 INCLUDING = {
+    'bench/packet_bench.cpp': [os.path.relpath(path, 'bench') for path in PLANTED_IN],
     'Dravex/base/Base.cpp': ['ByteOrder.h'],
     'Dravex/model/users/UserRights.cpp': ['UserRights.h'],
     'Dravex/net/editor/NetView.cpp': ['NetView.h', 'NetDoc.h'],
@@ -472,7 +488,7 @@ class Planted:
         self.model_changed = False
         for path, text in CMAKE.items():
             self.write(path, text.lstrip('\n'))
-        sources = set(INCLUDING)
+        sources = set(INCLUDING) | set(PLANTED_IN)
         for folder, text in CMAKE.items():
             for word in text.split():
                 word = word.replace('${CMAKE_CURRENT_SOURCE_DIR}/', '').replace('${CMAKE_CURRENT_LIST_DIR}/', '')
@@ -794,7 +810,7 @@ class CheckLayersTest(unittest.TestCase):
         # The build's records of the objects that take the headers whose
         # spellings the check resolves as the compiler does; the compiler's
         # own account of the others (and of the include through a macro).
-        tree.compile('dravex_net_editor', 'dravex_model', 'dravex_users')
+        tree.compile('dravex_net_editor', 'packet_bench', 'dravex_users')
         self.assertReports(tree.check(), expected)
 
     # -- tables --
@@ -926,12 +942,18 @@ class CheckLayersTest(unittest.TestCase):
                 (['set_source_files_properties(Expression.cpp PROPERTIES INCLUDE_DIRECTORIES '
                   '${PROJECT_SOURCE_DIR}/Dravex/logger/users)'],
                  0, 'dravex_expression takes the include folder Dravex/logger/users (expression -> users)')]:
-            plant(expression, '\n'.join(lines), at, *(reported if isinstance(reported, tuple) else [reported]))
+            line = tree.append(expression, '\n'.join(lines))
+            for what in (reported if isinstance(reported, tuple) else [reported]):
+                expected.append(f'{expression}:{line + at}: {what}')
+            if 'dravex_expression_part(NAME' in lines[-1]:
+                part = line + at
         tree.plant('Dravex/expression/part.cpp', 'int Part() { return 0; }\n')
-        tree.append('Dravex/pictures/CMakeLists.txt',
-                    'string(APPEND CMAKE_CXX_FLAGS " -I${PROJECT_SOURCE_DIR}/Dravex/logger/online")')
-        expected.append('Dravex/pictures/CMakeLists.txt:1: dravex_pictures takes, through the compile flags, '
-                        'the include folder Dravex/logger/online (pictures -> online)')
+        # The folder's compile flags reach its every target.
+        tree.append(expression, 'string(APPEND CMAKE_CXX_FLAGS " -I${PROJECT_SOURCE_DIR}/Dravex/logger/online")')
+        expected.append(f'{expression}:3: dravex_expression takes, through the compile flags, the include folder '
+                        'Dravex/logger/online (expression -> online)')
+        expected.append(f'{expression}:{part}: dravex_expression_part takes, through the compile flags, the include '
+                        'folder Dravex/logger/online (expression -> online)')
 
         # Another unit's files compiled, forced in or precompiled.
         grid = 'Dravex/grid/CMakeLists.txt'
@@ -1119,7 +1141,7 @@ class CheckLayersTest(unittest.TestCase):
             'tests/Ambrel/page/CMakeLists.txt:1: ambrel_page_tests links dravex_base (page -> base)',
             'Ambrel/link/CMakeLists.txt:1: ambrel_link links dravex_app, which its folder\'s link_libraries() gives it '
             '(ambrel-link -> app)',
-            f'CMakeLists.txt:{includes}: plat_core takes the include folder Dravex/shell (plat-core -> shell)',
+            f'CMakeLists.txt:{includes}: comweave_core takes the include folder Dravex/shell (exports -> shell)',
             f'CMakeLists.txt:{includes}: dravex_model takes the include folder Dravex/shell (model -> shell)',
         ], exactly=False)
         self.assertNotIn('dravex_app_tests links dravex_base', result[1])
