@@ -727,6 +727,10 @@ class CheckLayersTest(unittest.TestCase):
             plant(net_doc, text, (0, f'includes {shown} {arrow}'))
         plant(net_doc, '#define NET_VIEW_HEADER "NetView.h"\n#include NET_VIEW_HEADER',
               (1, f'includes NET_VIEW_HEADER {arrow}'))
+        # One whose name a macro makes of its arguments, of a header the
+        # object took already (the compiler's own account names no line).
+        plant(net_doc, '#define NET_HEADER(name) <name.h>\n#include NET_HEADER(NetView)',
+              (1, 'includes through a macro (NET_HEADER(NetView)), which the check cannot follow'))
         for ending, text in [('inl', '#include "NetView.h"'), ('ipp', '#include "NetView.h"'),
                              ('tpp', '#include <NetView.h>'), ('hh', '#include "NetView.h"')]:
             part = f'Dravex/net/model/NetDoc.{ending}'
@@ -948,6 +952,16 @@ class CheckLayersTest(unittest.TestCase):
             if 'dravex_expression_part(NAME' in lines[-1]:
                 part = line + at
         tree.plant('Dravex/expression/part.cpp', 'int Part() { return 0; }\n')
+        # A header from outside the tree that brings Qt Widgets in: the
+        # compiler's own account names the line that takes it.
+        elsewhere = os.path.join(os.path.dirname(tree.root), 'elsewhere')
+        os.makedirs(elsewhere, exist_ok=True)
+        with open(os.path.join(elsewhere, 'Fancy.h'), 'w') as f:
+            f.write('#pragma once\n#include <QtWidgets/QWidget>\n')
+        tree.append(expression, f'target_include_directories(dravex_expression SYSTEM PRIVATE {elsewhere})')
+        line = tree.append('Dravex/expression/Expression.cpp', '#include <Fancy.h>')
+        expected.append(f'Dravex/expression/Expression.cpp:{line}: includes <Fancy.h>, which brings in Qt Widgets '
+                        '(expression -> Qt Widgets)')
         # The folder's compile flags reach its every target.
         tree.append(expression, 'string(APPEND CMAKE_CXX_FLAGS " -I${PROJECT_SOURCE_DIR}/Dravex/logger/online")')
         expected.append(f'{expression}:3: dravex_expression takes, through the compile flags, the include folder '
