@@ -4,11 +4,13 @@ arrow planted in it: includes in any spelling, link lines, sources,
 objects, include folders, compile options and flags, precompiled headers,
 test programs, folders and table lines.
 
-The project is configured and built once with the compiler of the build
-that runs this test (GCC in the plain build, clang in the sanitizer build),
-through the tree's own unity batches; the planted cases are judged together,
-a few rounds of them, each round one configure and one run of the check, so
-that the check reads the code model, the link lines and the compiler's
+The project is configured once with the compiler of the build that runs
+this test (GCC in the plain build, clang in the sanitizer build), with the
+tree's own unity batches, and its objects preprocessed once (a compiler
+launcher writes the compiler's records of them and no code: the check reads
+nothing else of an object). The planted cases are judged together, a few
+rounds of them, each round at most one configure and one run of the check,
+so that the check reads the code model, the link lines and the compiler's
 records as it does in the tree's build."""
 
 import glob
@@ -138,7 +140,8 @@ target_link_libraries(tsc-host PRIVATE tscontrols_qt)
 """,
     'TSControls/CoreSources.cmake': '',
     'Dravex/CMakeLists.txt':
-        'brackwen_add_subdirectories(base expression pictures model draw shell logger factory net icons pages grid data app)',
+        'brackwen_add_subdirectories(base expression pictures model draw shell logger factory net icons pages grid '
+        'data app)',
     'Dravex/base/CMakeLists.txt': """
 add_library(dravex_base STATIC Base.cpp)
 target_include_directories(dravex_base PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -277,7 +280,8 @@ add_library(ambrel_app STATIC AmbrelApp.h)
 target_link_libraries(ambrel_app PUBLIC ambrel_routing ambrel_clip)
 """,
     'tests/CMakeLists.txt':
-        'brackwen_add_subdirectories(support platform Comweave common TSControls Dravex Ambrel loggersim bootsim metersim fuzz)',
+        'brackwen_add_subdirectories(support platform Comweave common TSControls Dravex Ambrel loggersim bootsim '
+        'metersim fuzz)',
     'tests/support/CMakeLists.txt': """
 add_library(brackwen_test_support INTERFACE)
 target_include_directories(brackwen_test_support INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -403,19 +407,22 @@ target_link_libraries(packet_bench PRIVATE loggersim dravex_model Qt6::Widgets)
 # The headers of the project besides those its CMake files name, and the
 # folders of the table that hold nothing else.
 HEADERS = [
-    'platform/core/include/plat/Clock.h', 'platform/core/include/plat/Window.h', 'platform/serial/include/plat/Serial.h', 'platform/ui/include/plat/ui/Dialogs.h', 'platform/profile/Profile.h',
-    'platform/card/Card.h', 'Comweave/include/Comweave.h', 'Comweave/src/protocol/Protocol.h', 'Comweave/src/log/Log.h',
-    'Comweave/src/messages/Messages.h', 'Comweave/src/link/LinkManager.h', 'Comweave/src/link/Link.h',
-    'common/base/Base64.h', 'common/numbers/Numbers.h', 'common/xml/XmlParser.h', 'common/pages/PageFile.h', 'common/registry/Registry.h',
-    'common/version/Version.h', 'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h',
-    'common/about/About.h', 'common/appicon/AppIcon.h', 'TSControls/core/ControlsApp.h',
-    'TSControls/core/include/TSControls.h', 'TSControls/LibraryMain.cpp', 'TSControls/controls/Gauges.h', 'TSControls/windows/InstrumentWidget.h',
+    'platform/core/include/plat/Clock.h', 'platform/core/include/plat/Window.h',
+    'platform/serial/include/plat/Serial.h', 'platform/ui/include/plat/ui/Dialogs.h', 'platform/profile/Profile.h',
+    'platform/card/Card.h', 'Comweave/include/Comweave.h', 'Comweave/src/protocol/Protocol.h',
+    'Comweave/src/log/Log.h', 'Comweave/src/messages/Messages.h', 'Comweave/src/link/LinkManager.h',
+    'Comweave/src/link/Link.h', 'common/base/Base64.h', 'common/numbers/Numbers.h', 'common/xml/XmlParser.h',
+    'common/pages/PageFile.h', 'common/registry/Registry.h', 'common/version/Version.h',
+    'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h', 'common/about/About.h',
+    'common/appicon/AppIcon.h', 'TSControls/core/ControlsApp.h', 'TSControls/core/include/TSControls.h',
+    'TSControls/LibraryMain.cpp', 'TSControls/controls/Gauges.h', 'TSControls/windows/InstrumentWidget.h',
     'Dravex/base/ByteOrder.h', 'Dravex/base/FileFunctions.h', 'Dravex/expression/Expression.h',
     'Dravex/pictures/PictureBitmaps.h', 'Dravex/logger/online/RemoteControlDialog.h', 'Dravex/pages/WebDoc.h',
     'Dravex/model/session/LoggerSession.h', 'Dravex/model/session/CommsThread.h', 'Dravex/model/users/UserRights.h',
     'Dravex/draw/objects/DravexCtrl.h', 'Dravex/shell/StatusBar.h', 'Dravex/logger/comms/LaunchView.h',
-    'Dravex/logger/diagnostics/DiagnosticLogViewer.h', 'Dravex/shell/session/CommsDialog.h', 'Dravex/net/model/NetDoc.h', 'Dravex/net/model/NetRecord.h',
-    'Dravex/net/editor/NetView.h', 'Dravex/app/DravexApp.h', 'Ambrel/link/CommsThread.h', 'tests/support/Screenshot.h',
+    'Dravex/logger/diagnostics/DiagnosticLogViewer.h', 'Dravex/shell/session/CommsDialog.h',
+    'Dravex/net/model/NetDoc.h', 'Dravex/net/model/NetRecord.h', 'Dravex/net/editor/NetView.h',
+    'Dravex/app/DravexApp.h', 'Ambrel/link/CommsThread.h', 'tests/support/Screenshot.h',
     'tests/platform/serial/PtyPair.h', 'tests/Dravex/support/ConnectedApp.h', 'tests/Dravex/app/ConnectedAppTest.h',
     'tests/Ambrel/support/AmbrelTest.h', 'tests/bootsim/BootPeer.h', 'tests/metersim/MeterPeer.h',
     'tests/loggersim/include/loggersim/LoggerPeer.h', 'tests/TSControls/instruments/render/Render_test.h',
@@ -963,11 +970,13 @@ class CheckLayersTest(unittest.TestCase):
         expected.append(f'Dravex/expression/Expression.cpp:{line}: includes <Fancy.h>, which brings in Qt Widgets '
                         '(expression -> Qt Widgets)')
         # The folder's compile flags reach its every target.
-        tree.append(expression, 'string(APPEND CMAKE_CXX_FLAGS " -I${PROJECT_SOURCE_DIR}/Dravex/logger/online")')
-        expected.append(f'{expression}:3: dravex_expression takes, through the compile flags, the include folder '
-                        'Dravex/logger/online (expression -> online)')
-        expected.append(f'{expression}:{part}: dravex_expression_part takes, through the compile flags, the include '
-                        'folder Dravex/logger/online (expression -> online)')
+        tree.append(expression, 'string(APPEND CMAKE_CXX_FLAGS " -I${PROJECT_SOURCE_DIR}/Dravex/logger/online'
+                                ' -include ${PROJECT_SOURCE_DIR}/Dravex/shell/StatusBar.h")')
+        for target, line in [('dravex_expression', 3), ('dravex_expression_part', part)]:
+            expected.append(f'{expression}:{line}: {target} takes, through the compile flags, the include folder '
+                            'Dravex/logger/online (expression -> online)')
+            expected.append(f'{expression}:{line}: {target} forces the include of Dravex/shell/StatusBar.h through '
+                            'the compile flags (expression -> shell)')
 
         # Another unit's files compiled, forced in or precompiled.
         grid = 'Dravex/grid/CMakeLists.txt'
@@ -1051,7 +1060,8 @@ class CheckLayersTest(unittest.TestCase):
              'tscontrols_dialog_tests links comweave_internals (tscontrols-dialogs -> exports)')
         # A source of the product compiled into the program counts for its
         # own unit.
-        edit('tests/fuzz/settings_port.cmake', 'Ambrel/link/SettingsPort.cpp)', 'Ambrel/link/SettingsPort.cpp LIBS dravex_base)',
+        edit('tests/fuzz/settings_port.cmake', 'Ambrel/link/SettingsPort.cpp)',
+             'Ambrel/link/SettingsPort.cpp LIBS dravex_base)',
              'settings_port_fuzz links dravex_base (ambrel-link -> base)')
         # Ambrel's tests compile and link nothing of Dravex, whatever their
         # sources.
@@ -1111,7 +1121,8 @@ class CheckLayersTest(unittest.TestCase):
         for path, text in [
                 ('tests/Dravex/logger/CMakeLists.txt',
                  'target_link_libraries(dravex_logger_tests PRIVATE dravex_pages dravex_factory)'),
-                ('tests/Dravex/net/CMakeLists.txt', 'target_link_libraries(dravex_net_model_tests PRIVATE bootsim metersim)'),
+                ('tests/Dravex/net/CMakeLists.txt',
+                 'target_link_libraries(dravex_net_model_tests PRIVATE bootsim metersim)'),
                 ('tests/Dravex/app/CMakeLists.txt',
                  'target_include_directories(dravex_app_tests PRIVATE ${PROJECT_SOURCE_DIR}/Comweave/src)'),
                 ('tests/fuzz/settings_port.cmake',
@@ -1148,7 +1159,8 @@ class CheckLayersTest(unittest.TestCase):
         tree.replace('cmake/ProjectOptions.cmake', 'PRIVATE ${T_LIBS})', 'PRIVATE ${T_LIBS} dravex_base)')
         includes = tree.replace('CMakeLists.txt', 'include(ProjectOptions)\n',
                                 'include(ProjectOptions)\ninclude_directories(Dravex/shell)\n') + 1
-        links = tree.replace('CMakeLists.txt', 'add_subdirectory(Ambrel)', 'link_libraries(dravex_app)\nadd_subdirectory(Ambrel)')
+        links = tree.replace('CMakeLists.txt', 'add_subdirectory(Ambrel)',
+                             'link_libraries(dravex_app)\nadd_subdirectory(Ambrel)')
         result = tree.check()
         self.assertReports(result, [
             'tests/platform/core/CMakeLists.txt:1: plat_core_tests links dravex_base (plat-core -> base)',
