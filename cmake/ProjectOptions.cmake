@@ -67,9 +67,12 @@ endfunction()
 # One GoogleTest executable; every test in it is registered with CTest and
 # runs with the offscreen Qt platform. Its sources reach the folder for
 # screenshots, testpaths::kScreenshotDir, and the paths that
-# brackwen_test_paths gives it, through the header "TestPaths.h".
+# brackwen_test_paths gives it, through the header "TestPaths.h". Its tests
+# carry the program's name as a label too: CTest names a test by its suite
+# and name alone, and `ctest -L '^name$'` runs one program's tests.
 function(brackwen_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  list(APPEND T_LABELS ${T_NAME})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES BRACKWEN_TEST TRUE)
   # The tests' own sources compile at -Og in the optimised build: they are
@@ -93,9 +96,21 @@ function(brackwen_add_test)
     endforeach()
   else()
     include(GoogleTest)
+    # A parameter's value would name its test by its bytes, addresses among
+    # them, which change from build to build: the names stay as GoogleTest
+    # gives them.
     gtest_discover_tests(${T_NAME}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60)
+    # The labels go on after discovery, from the list of the tests it found:
+    # discovery passes its properties through scripts that split a list.
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
+    file(WRITE "${labels_file}"
+      "if(${T_NAME}_TESTS)\n"
+      "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
   endif()
 endfunction()
 

@@ -182,7 +182,8 @@ bool CAmbrelApp::OpenPageFile(const QString& path)
         return false;
     // The page's controls are made in the page view's window: it is on show first.
     frame->ShowPageView();
-    if (!m_pDocTemplate->openDocumentFile(path))
+    // A file whose trailer is bad was told as corrupted: nothing of it is shown.
+    if (!m_pDocTemplate->openDocumentFile(path) || !GetDocument()->WasPageRead())
         return false;
     frame->OnPageFileOpened(path.toStdString());
     return true;

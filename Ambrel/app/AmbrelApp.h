@@ -35,7 +35,7 @@ public:
 
     // Start-up; false ends the program. A page file on the command line is
     // opened in the page view instead of the start page; one that cannot be
-    // read ends the program after its message.
+    // read, or is corrupted, ends the program after its message.
     bool InitInstance(const AmbrelCommandLine& commandLine = {});
     // Shut-down: the frame and document go, then the store.
     int ExitInstance();
@@ -51,8 +51,8 @@ public:
     void OnFileOpen();
     // File Open's road, the command line's too: the page file read through
     // the template into the one document and shown in the page view, its
-    // address the file. False when it cannot be read (the document has told
-    // the user).
+    // address the file. False when it cannot be read or is corrupted (the
+    // document has told the user).
     bool OpenPageFile(const QString& path);
     // The printer set-up, of the printer every print starts from.
     void OnFilePrintSetup();

@@ -36,6 +36,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -324,6 +326,9 @@ void CMainFrame::Debug(const std::string& line) const
 
 void CMainFrame::SetAddressText(const std::string& text)
 {
+    // The browser view shows its pages' addresses, after their place in the history.
+    if (m_ViewState == 2)
+        m_BrowserShown = {.address = text, .historyIndex = m_pDoc ? m_pDoc->GetHistoryIndex() : 0};
     m_pAddress->setEditText(QString::fromStdString(text));
     if (m_pGlobe && m_pGlobe->IsPlaying())
         m_pGlobe->Stop(true);
@@ -392,6 +397,12 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     StartGlobe();
     // A new address replaces a page still loading, or waiting for its link.
     plat::postMessage(GetCommsWindow(), WM_COMMS_STOP_DOWNLOADS, 0, 0);
+    // What is on show until a page asked for comes: Stop before then brings it back.
+    if (!m_PageLoading) {
+        m_ViewBefore = m_ViewState;
+        m_PageBefore = m_ViewState == 1 && m_pDoc && m_pDoc->WasPageRead();
+    }
+    m_PageLoading = false;
     // A page file of this computer is read afresh, as File Open reads it;
     // one that cannot be read leaves the page shown.
     if (const std::string file = PageFilePath(url); !file.empty()) {
@@ -431,6 +442,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     if (route.serverPath.empty() || !queue)
         return;
     PostCommsQueueFile(GetCommsWindow(), route.serverPath);
+    m_PageLoading = true;
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
 }
 
@@ -444,26 +456,83 @@ void CMainFrame::OnDownloadDone(const std::string& path)
         m_pDoc->UpdateAllViews(CAmbrelDoc::kHintFileArrived);
         return;
     }
-    ShowPageView();
+    m_PageLoading = false;
     const std::string local = m_pComms ? m_pComms->CachePath(path) : std::string();
+    const int webPort = m_pComms ? m_pComms->GetWebPort() : 80;
+    const std::string address = PageAddress(m_CurrentHost, webPort == 0 ? 80 : webPort, name, extension);
+    Debug("Setting NewAddress:  " + address);
+    OpenCachedPage(local, address);
+    if (m_pDoc->WasPageRead()) {
+        std::ifstream in(local, std::ios::binary);
+        m_PageViewShown = {.address = address,
+                           .historyIndex = m_pDoc->GetHistoryIndex(),
+                           .serverPath = path,
+                           .host = m_CurrentHost,
+                           .webPort = m_CurrentWebPort,
+                           .bytes = std::string(std::istreambuf_iterator<char>(in), {})};
+    }
+}
+
+void CMainFrame::OpenCachedPage(const std::string& local, const std::string& address)
+{
+    ShowPageView();
     std::error_code ec;
     if (!local.empty() && std::filesystem::exists(local, ec)) {
         const bool opened = m_pDoc->onOpenDocument(QString::fromStdString(local));
         m_pDoc->UpdateAllViews(opened ? CAmbrelDoc::kHintPageOpened : CAmbrelDoc::kHintPageFailed);
     }
-    const int webPort = m_pComms ? m_pComms->GetWebPort() : 80;
-    const std::string address = PageAddress(m_CurrentHost, webPort == 0 ? 80 : webPort, name, extension);
-    Debug("Setting NewAddress:  " + address);
     SetAddressText(address);
     m_pDoc->AddToHistory(address);
     updateCommandStates();
 }
 
+// Stop before the page asked for came: the page on show before it is shown
+// again, with its address and its place in the history. A logger's page
+// comes back from its cached copy, over its own logger's link again when the
+// page asked for had the link switched.
+void CMainFrame::OnPageStopped()
+{
+    if (!m_PageLoading)
+        return;
+    m_PageLoading = false;
+    StopGlobe();
+    if (m_ViewBefore == 2 || !m_PageBefore) {
+        const ShownPage shown = m_ViewBefore == 2 ? m_BrowserShown : ShownPage{};
+        m_pDoc->SetHistoryIndex(shown.historyIndex);
+        m_CurrentUrl = shown.address;
+        if (m_ViewBefore == 2)
+            ShowBrowserView();
+        SetAddressText(shown.address);
+        updateCommandStates();
+        return;
+    }
+    const ShownPage shown = m_PageViewShown;
+    m_pDoc->SetHistoryIndex(shown.historyIndex);
+    if (!shown.file.empty()) {
+        m_OpenPageFile(shown.file);
+        return;
+    }
+    if (shown.host != m_CurrentHost || shown.webPort != m_CurrentWebPort) {
+        ClearFileCache();
+        PostCommsSetServer(GetCommsWindow(), shown.webPort, shown.host.substr(0, kFrameHostBytes));
+        m_CurrentHost = shown.host;
+        m_CurrentWebPort = shown.webPort;
+    }
+    const std::string local = m_pComms ? m_pComms->CachePath(shown.serverPath) : std::string();
+    std::error_code ec;
+    if (!local.empty() && !std::filesystem::exists(local, ec))
+        std::ofstream(local, std::ios::binary) << shown.bytes;
+    m_CurrentUrl = shown.address;
+    OpenCachedPage(local, shown.address);
+}
+
 void CMainFrame::OnPageFileOpened(const std::string& path)
 {
     m_CurrentUrl = path.substr(0, std::min<std::size_t>(path.size(), kBrowserNavigateBytes - 2));
+    m_PageLoading = false;
     SetAddressText(path);
     m_pDoc->AddToHistory(path);
+    m_PageViewShown = {.address = path, .historyIndex = m_pDoc->GetHistoryIndex(), .file = path};
     // As a fetched page arrives: the loading or failure picture goes, then
     // the page's pictures come.
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintDownloadDone);
@@ -477,6 +546,7 @@ void CMainFrame::OnDownloadFailed(const std::string& path)
     std::string extension;
     SplitServerPath(path, name, extension);
     if (EndsWithNoCase(path, ".XML")) {
+        m_PageLoading = false;
         m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
         plat::ui::messageBox(QStringLiteral("Error downloading file '%1%2'")
                                  .arg(QString::fromStdString(name), QString::fromStdString(extension)),

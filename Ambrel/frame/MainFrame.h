@@ -93,6 +93,7 @@ public:
     plat::WindowHandle GetMainWindow() override { return handle(); }
     plat::WindowHandle GetCommsWindow() override;
     bool IsDownloading() override;
+    void OnPageStopped() override;
 
     // A command by its number, through the routing (the active view first).
     bool OnCommand(int id);
@@ -154,6 +155,8 @@ private:
     void StopGlobe();
     std::string FavoritesFolderPath() const;
     void OnDownloadDone(const std::string& path);
+    // The page file at local (the cache) opened as the page at address.
+    void OpenCachedPage(const std::string& local, const std::string& address);
     void OnDownloadFailed(const std::string& path);
     void OnNavigateUrl(plat::WPARAM flag, const char* url);
     void ShowIdleText();
@@ -167,6 +170,27 @@ private:
     std::string m_CurrentHost;
     int m_CurrentWebPort = 0;
     std::string m_CurrentUrl;
+
+    // A page as it was shown: its address, its place in the history and, in
+    // the page view, what it was read from: a file of this computer, or a
+    // logger's page file (its server path, web server and bytes, which the
+    // cache may no longer hold).
+    struct ShownPage {
+        std::string address;
+        int historyIndex = 0;
+        std::string file;
+        std::string serverPath;
+        std::string host;
+        int webPort = 0;
+        std::string bytes;
+    };
+    ShownPage m_PageViewShown;
+    ShownPage m_BrowserShown;
+    // A page asked for has not come yet; what was on show before it: the
+    // view, and whether the page view held a page.
+    bool m_PageLoading = false;
+    int m_ViewBefore = 2;
+    bool m_PageBefore = false;
 
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pAddressBar = nullptr;

@@ -27,11 +27,6 @@ namespace {
 
 constexpr std::size_t kStateLength = 120;
 
-bool IsStreamLinkUp(int status)
-{
-    return status == TS_LINK_SERIAL_OPEN || status == TS_LINK_NET_CONNECTED;
-}
-
 std::span<const std::uint8_t> PayloadOf(const CReplyMessage& reply)
 {
     if (!reply.m_pData)
@@ -74,12 +69,15 @@ void CCommsWindow::GoIdle()
     m_LoginPhase = m_TickSent = m_Challenge = m_ExpectedAnswer = 0;
 }
 
-void CCommsWindow::BeginSwitch(const std::string& host)
+void CCommsWindow::BeginSwitch()
 {
     // The link is replaced: the next login is the new logger's, and blocks
-    // of the last one are dropped meanwhile.
+    // of the last one are dropped meanwhile. Its values are not the new
+    // one's, which may list the same probe ids.
     GoIdle();
-    m_NoticeHost = host;
+    if (m_Context.store)
+        m_Context.store->ClearLatestValues();
+    m_NoticeHost = DialledHost(m_NewHost);
     m_LinkUp = m_LinkWasUp = m_LinkLost = m_LoginRefused = m_Silent = false;
 }
 
@@ -100,7 +98,7 @@ bool CCommsWindow::SawUnseenReconnection(bool linkUp)
 
 void CCommsWindow::StreamStep()
 {
-    const bool up = IsStreamLinkUp(CxGetCommsStatus());
+    const bool up = IsHostLinkUp();
     const bool reconnected = SawUnseenReconnection(up);
     if (up && !m_LinkUp && m_LinkWasUp)
         m_LinkLost = true;
@@ -175,6 +173,7 @@ void CCommsWindow::StreamStep()
         Debug("Timer: STREAM_REQUEST_VERIFY");
         count(kVerifyTicks);
         break;
+    case STREAM_REQUEST_NO_PROBES: break;
     default:
         Debug("Timer: default");
         GoIdle();
@@ -327,6 +326,12 @@ void CCommsWindow::OnProbeListReply(const CReplyMessage& reply)
     if (m_Context.store)
         m_Context.store->SetBlockCapacity(m_Context.binding ? m_Context.binding->GetProbePointCount() : 0);
     Debug("ORR: TSM_RTTID 16");
+    if (m_ProbeRecords.empty()) {
+        // No probe points, no values: asking for them would never end.
+        Debug("No probe points: no values asked for");
+        m_StreamState = STREAM_REQUEST_NO_PROBES;
+        return;
+    }
     CxRtGet(GetSafeHwnd(), 0);
     m_StreamState = STREAM_REQUEST_GETTING_PROBES;
 }
@@ -424,8 +429,14 @@ std::uint32_t CCommsWindow::GetSilenceLimitMs() const
 
 LinkNotice CCommsWindow::GetLinkNotice() const
 {
-    if (!m_LinkUp)
-        return m_LinkWasUp ? LinkNotice::LinkLost : LinkNotice::Connecting;
+    if (!m_LinkUp) {
+        if (m_LinkWasUp)
+            return LinkNotice::LinkLost;
+        return plat::clock().nowMs() - m_SwitchedMs >= kUnreachableMs ? LinkNotice::Unreachable
+                                                                        : LinkNotice::Connecting;
+    }
+    if (m_StreamState == STREAM_REQUEST_NO_PROBES)
+        return LinkNotice::NoValues;
     if (m_StreamState == STREAM_REQUEST_STREAMING)
         return m_Silent ? LinkNotice::NoValues : LinkNotice::Ready;
     if (m_StreamState == STREAM_REQUEST_VERIFY)
@@ -452,7 +463,7 @@ void CCommsWindow::NoteLinkStatus()
 
 int CCommsWindow::OnStopStream()
 {
-    if (m_StreamState != STREAM_REQUEST_STREAMING)
+    if (m_StreamState != STREAM_REQUEST_STREAMING && m_StreamState != STREAM_REQUEST_NO_PROBES)
         return 1;
     GoIdle();
     return 0;

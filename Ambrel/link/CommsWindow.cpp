@@ -8,6 +8,7 @@
 
 #include "Comweave.h"
 
+#include "plat/Clock.h"
 #include "plat/Window.h"
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/QtWindow.h"
@@ -180,15 +181,41 @@ int CCommsWindow::OnQueueFile(const char* block)
 {
     if (!block)
         return 1;
-    m_Queue.emplace_back(CommsBlockText(block, kCommsPathBytes));
+    const std::string_view path = CommsBlockText(block, kCommsPathBytes);
+    m_Queue.emplace_back(path);
+    // A page asked for: a logger that listed no probe points may list some by now.
+    if (m_StreamState == STREAM_REQUEST_NO_PROBES && path.size() >= 4 &&
+        strcasecmp(std::string(path.substr(path.size() - 4)).c_str(), ".xml") == 0)
+        GoIdle();
     return 0;
+}
+
+std::string CCommsWindow::DialledHost(const std::string& host)
+{
+    // The name resolves on few systems; the address always does.
+    return strcasecmp(host.c_str(), "loopback") == 0 ? std::string(kLoopbackAddress) : host;
+}
+
+bool CCommsWindow::IsHostLinkUp()
+{
+    if (!IsLinkUp(CxGetCommsStatus()))
+        return false;
+    // Comweave tells a dropped connection only when next asked: right after
+    // a switch its status may still be the last host's.
+    if (m_AwaitConnection) {
+        std::uint32_t connects = 0;
+        if (CxGetConnectCount(&connects) == TS_COMM_OK && connects == m_SwitchConnects)
+            return false;
+        m_AwaitConnection = false;
+    }
+    return true;
 }
 
 void CCommsWindow::OnTimer()
 {
     // Queued files wait while the link is down, although they come over HTTP;
     // as long as a waiting state of the stream, then they fail.
-    if (IsLinkUp(CxGetCommsStatus())) {
+    if (IsHostLinkUp()) {
         m_LinkWaitTicks = 0;
         if (!m_Queue.empty()) {
             m_CurrentPath = m_Queue.front();
@@ -291,25 +318,37 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
     if (!block)
         return 0;
     const std::string host(CommsBlockText(block, kCommsHostBytes));
-    // The same host: only the web port, unless the link never came up from
-    // the last web server's settings, when this one's may name the logger's
-    // port.
-    if (strcasecmp(host.c_str(), m_Host.c_str()) == 0 &&
-        (m_WebPort == lastWebPort || IsLinkUp(CxGetCommsStatus())))
+    const bool sameHost = strcasecmp(host.c_str(), m_Host.c_str()) == 0;
+    const bool loopback = strcasecmp(host.c_str(), "loopback") == 0;
+    // The same web server again; or this machine, whose link no web server names.
+    if (sameHost && (m_WebPort == lastWebPort || loopback))
         return 0;
-    m_Queue.clear();
-    BeginSwitch(host);
     m_NewHost = host;
     m_NewTcpPort = kDefaultLoggerTcpPort;
     m_Busy = true;
-    if (strcasecmp(host.c_str(), "loopback") == 0) {
+    if (!sameHost) {
+        m_Queue.clear();
+        BeginSwitch();
+    }
+    if (loopback) {
         SwitchLink();
         return 0;
     }
     const std::string settings = CacheFolder() + "settings.cgi";
-    DownloadFile(UrlOf(host, "/settings.cgi"), settings, [this, settings](int result) {
+    DownloadFile(UrlOf(host, "/settings.cgi"), settings, [this, settings, sameHost](int result) {
         if (result == kDownloadWritten)
             m_NewTcpPort = ReadSettingsTcpPort(settings);
+        if (sameHost) {
+            // Another web port of the same host: the same logger when its
+            // settings name the link's port; else another one behind the
+            // same address (forwarded ports), switched to as a new host.
+            if (m_NewTcpPort == m_TcpPort) {
+                EndBusy();
+                return;
+            }
+            m_Queue.clear();
+            BeginSwitch();
+        }
         SwitchLink();
     });
     return 0;
@@ -317,7 +356,9 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
 
 void CCommsWindow::SwitchLink()
 {
-    CxSetNetworkServer(m_NewHost.c_str(), m_NewTcpPort);
+    m_AwaitConnection = CxGetConnectCount(&m_SwitchConnects) == TS_COMM_OK;
+    m_SwitchedMs = plat::clock().nowMs();
+    CxSetNetworkServer(DialledHost(m_NewHost).c_str(), m_NewTcpPort);
     m_SwitchStep = 1;
     m_StepTimer->start(kSwitchStepMs);
 }
@@ -333,6 +374,7 @@ void CCommsWindow::NextSwitchStep()
     CxStartupComms();
     m_SwitchStep = 0;
     m_Host = m_NewHost;
+    m_TcpPort = m_NewTcpPort;
     EndBusy();
     NoteLinkStatus();
 }

@@ -2,9 +2,11 @@
 // Ambrel's one hidden window for everything that talks to a logger: a
 // handle of its own on the platform's message layer and no widget. It
 // switches Comweave to a logger's host (the logger's TCP port read from its
-// web server's "/settings.cgi") and fetches the page files and pictures
-// queued for it into "FileCache", one per 200 ms tick while the link is up,
-// telling the main window of each as done or failed.
+// web server's "/settings.cgi"; "loopback" is this machine) and fetches the
+// page files and pictures queued for it into "FileCache", one per 200 ms
+// tick while the link is up, telling the main window of each as done or
+// failed. Another web port of the same host may be another logger behind
+// the same address: that server's settings say which.
 //
 // On the same tick, after the download step, it runs the logger's value
 // stream: a challenge-and-answer login, the logger's state and probe list
@@ -17,9 +19,12 @@
 // that no status query saw (Comweave's connection count moves on) is taken
 // for the drop it is; a stream silent for ten scan intervals (at least
 // 10 s) is asked for again; blocks outside the streaming state, and values
-// of probe points the logger did not list, are dropped. What holds is told
-// as a LinkNotice for the status bar. Queued files that wait 500 ticks for
-// a link that never comes up fail; WM_COMMS_STOP_DOWNLOADS drops them.
+// of probe points the logger did not list, are dropped; a logger that lists
+// no probe points is not asked for values. The link counts as up only once
+// Comweave has connected since the switch: until then its status may still
+// be the last host's. What holds is told as a LinkNotice for the status
+// bar. Queued files that wait 500 ticks for a link that never comes up
+// fail; WM_COMMS_STOP_DOWNLOADS drops them.
 //
 // Downloads and switches run on Qt Network and the platform clock while the
 // GUI goes on. The window does one thing at a time: while a download or a
@@ -69,6 +74,9 @@ public:
         STREAM_REQUEST_WAITING_STREAM_ACK = 6,
         STREAM_REQUEST_STREAMING = 7,
         STREAM_REQUEST_VERIFY = 8,
+        // The logger lists no probe points: nothing to ask for until the
+        // stream is asked for afresh or a page is queued.
+        STREAM_REQUEST_NO_PROBES = 9,
     };
     // Ticks a waiting state (1, 3, 4, 6) and the verify state wait.
     static constexpr int kWaitTicks = 500;
@@ -87,6 +95,11 @@ public:
     static constexpr std::uint32_t kSilenceMinMs = 10000;
     // Block times further apart than this are a clock set, not a scan.
     static constexpr std::uint32_t kLongestScanS = 3600;
+    // A link not up this long after the switch cannot be made for now (a
+    // connection takes at most Comweave's connect time-out, 2 s by default).
+    static constexpr std::uint32_t kUnreachableMs = 5000;
+    // The address Comweave is given for "loopback", the start-up host: this machine.
+    static constexpr const char* kLoopbackAddress = "127.0.0.1";
 
     // context: the application's main window and working folder; it must
     // outlive the window.
@@ -102,6 +115,11 @@ public:
     const std::deque<std::string>& GetQueue() const { return m_Queue; }
     const std::string& GetHost() const { return m_Host; }
     int GetWebPort() const { return m_WebPort; }
+    // The logger's TCP port the link was last switched to; 0 before.
+    std::uint16_t GetTcpPort() const { return m_TcpPort; }
+    // The address Comweave is given for a host: kLoopbackAddress for
+    // "loopback" in any case, any other host as it is.
+    static std::string DialledHost(const std::string& host);
     // A download or a switch is under way.
     bool IsBusy() const { return m_Busy; }
     // A file is queued (or waits to be, behind a switch or a download), about
@@ -128,7 +146,7 @@ public:
     // Both delete the message.
     int OnLoggerReply(std::unique_ptr<CReplyMessage> reply);
     int OnStreamData(std::unique_ptr<CReplyMessage> block);
-    // 0 and idle when streaming, else 1.
+    // 0 and idle when streaming or resting without probe points, else 1.
     int OnStopStream();
     // Drops the queue and the download under way, unreported; 0.
     int OnStopDownloads();
@@ -160,11 +178,14 @@ private:
     void ReportDownload(int result, plat::WPARAM left);
     // Every queued file failed: the link did not come up for them.
     void FailQueue();
-    // The switch to a host begins: the stream of the last one ends.
-    void BeginSwitch(const std::string& host);
+    // The switch to m_NewHost begins: the stream of the last logger ends,
+    // and its values with it.
+    void BeginSwitch();
     // The switch's steps after the settings: server, type, start-up.
     void SwitchLink();
     void NextSwitchStep();
+    // The link is up, and Comweave has connected since the last switch.
+    bool IsHostLinkUp();
 
     // The stream's step of a tick.
     void StreamStep();
@@ -191,6 +212,7 @@ private:
     std::deque<std::string> m_Queue;
     std::string m_Host;
     int m_WebPort = 0;
+    std::uint16_t m_TcpPort = 0;
 
     bool m_Busy = false;
     // A tick has posted its download's start, which has not come yet.
@@ -222,13 +244,19 @@ private:
     std::uint32_t m_Connects = 0;
     bool m_ConnectsKnown = false;
     bool m_DownSeen = false;
+    // The connections made when the link was last switched, while none has
+    // been made since; and when the switch was (platform clock).
+    std::uint32_t m_SwitchConnects = 0;
+    bool m_AwaitConnection = false;
+    std::int64_t m_SwitchedMs = 0;
     // When stream values last came (platform clock), and the logger's scan
     // interval as its block times show it (0: not known yet).
     std::int64_t m_LastValuesMs = 0;
     std::uint32_t m_LastBlockTime = 0;
     std::uint32_t m_ScanIntervalMs = 0;
-    // What the status bar is told: the link as the last tick found it,
-    // whether it has been up since the host was set, and what went wrong.
+    // What the status bar is told: the host dialled, the link as the last
+    // tick found it, whether it has been up since the host was set, and
+    // what went wrong.
     std::string m_NoticeHost;
     bool m_LinkUp = false;
     bool m_LinkWasUp = false;

@@ -2,13 +2,15 @@
 // One HTTP GET into a local file, on a TCP socket of Qt Network while the
 // GUI thread goes on. The request goes out exactly once: Qt's HTTP layer
 // sends a GET again by itself when the server closes early, and offers no
-// way to forbid it, so the downloader speaks the little HTTP/1.1 it needs
-// itself (one request, "Connection: close", bodies by length, chunked or
-// up to the close). The body is written as it arrives under a temporary
+// way to forbid it, so the downloader sends its one request itself
+// ("Connection: close") and has the reply read by CHttpReplyReader
+// (HttpReplyReader.h). The body is written as it arrives under a temporary
 // name in the file's folder and renamed to the file's name when it is
 // complete, so a refused, failed or cut transfer leaves nothing under that
 // name. No redirect is followed. A transfer that receives nothing for 30
 // seconds on the platform clock ends as a transport failure.
+
+#include "HttpReplyReader.h"
 
 #include <QByteArray>
 
@@ -30,7 +32,9 @@ constexpr int kDownloadWritten = 0;
 constexpr int kDownloadRefused = 4;
 constexpr int kDownloadNotFound = 6;
 // The transfer failed: no connection, cut, silent too long, a reply that is
-// not HTTP, or the file could not be written.
+// not HTTP/1.x or whose body cannot be read, or the file could not be
+// written. A refusal or 404 whose body could not be read still tells its
+// status.
 constexpr int kDownloadBroken = -1;
 
 class CHttpDownload {
@@ -39,8 +43,6 @@ public:
     // Body bytes the socket may hold before they are written out: the
     // memory a transfer takes, whatever the size of the file.
     static constexpr std::int64_t kReadBufferBytes = 256 * 1024;
-    // A reply's status line and headers may take no more.
-    static constexpr int kHeadLimitBytes = 64 * 1024;
 
     using Done = std::function<void(int result)>;
 
@@ -56,26 +58,17 @@ public:
     std::int64_t GetWritten() const { return m_Written; }
 
 private:
-    // Where the reading of the reply stands.
-    enum class Stage { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
-
     void OnConnected();
     void OnReadyRead();
     void OnClosed();
     void OnSilence();
-    // Reads the status line and headers once they are whole; false when the
-    // reply is not HTTP.
-    bool ReadHead();
-    // Takes what has arrived of the body; false when it cannot be written or
-    // does not follow the chunked coding.
-    bool ReadBody();
-    bool WriteBody(const QByteArray& bytes);
+    // Acts on what the reader holds: a refusal told by its status, body
+    // bytes written, the end of the reply.
+    void FollowReply();
+    bool WriteBody(const std::string& bytes);
     bool OpenFile();
     // The temporary file under the file's name; false when it cannot be.
     bool CommitFile();
-    // The result of a reply whose head has come and whose body ended (or,
-    // closed is true, whose connection closed).
-    int ResultAtEnd(bool closed);
     void Finish(int result);
 
     std::string m_LocalPath;
@@ -84,11 +77,7 @@ private:
     std::unique_ptr<QTcpSocket> m_Socket;
     std::unique_ptr<QTemporaryFile> m_File;
     std::unique_ptr<plat::ui::ClockTimer> m_Silence;
-    Stage m_Stage = Stage::Head;
-    QByteArray m_Pending;  // what arrived and is not yet taken (the head, a chunk line)
-    int m_Status = 0;
-    std::int64_t m_Length = -1;     // the announced length; -1: up to the close
-    std::int64_t m_ChunkLeft = 0;
+    CHttpReplyReader m_Reply;
     std::int64_t m_Written = 0;
     bool m_Finished = false;
     // Expires with the object: a result still on its way is then dropped.

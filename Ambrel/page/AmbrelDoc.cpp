@@ -104,6 +104,7 @@ bool CAmbrelDoc::onOpenDocument(const QString& path)
 
 void CAmbrelDoc::deleteContents()
 {
+    m_bPageRead = false;
     MakeCurrentDocument();
     m_ControlLibrary.ReleaseWindowControls(m_WindowKey);
     DeleteTrackers();
@@ -131,6 +132,7 @@ void CAmbrelDoc::ResetPageSetup()
 
 void CAmbrelDoc::ReadPageFile(std::string_view bytes)
 {
+    m_bPageRead = false;
     ResetPageSetup();
     if (m_pFrame)
         m_pFrame->ActivateCurrentView();
@@ -147,6 +149,7 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
         return;
     }
 
+    m_bPageRead = true;
     PageContent content;
     if (ReadPageText(text, content)) {
         const PageSetupRead& setup = content.setup;

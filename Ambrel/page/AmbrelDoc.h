@@ -69,6 +69,9 @@ public:
     // Reads a page file's bytes: the steps of a load after the file was
     // opened. A bad trailer says so and reads nothing more.
     void ReadPageFile(std::string_view bytes);
+    // The last page file opened had a good trailer and was read; false for a
+    // new document too.
+    bool WasPageRead() const { return m_bPageRead; }
 
     // Every page view of the document takes hint.
     void UpdateAllViews(int hint);
@@ -91,6 +94,13 @@ public:
         return m_HistoryIndex < 0 || m_HistoryIndex >= static_cast<int>(m_History.size()) - 1;
     }
     int GetHistoryIndex() const { return m_HistoryIndex; }
+    // Makes entry index current again when the history holds it (Stop
+    // before the page that Back or Forward asked for came).
+    void SetHistoryIndex(int index)
+    {
+        if (index >= 0 && index < static_cast<int>(m_History.size()))
+            m_HistoryIndex = index;
+    }
     std::vector<std::string> GetHistory() const;
 
     // Frames.
@@ -143,6 +153,7 @@ private:
     ambrel::PageSetup m_PageSetup;
     std::string m_ControlLibVersion;
     std::string m_PageFolder;
+    bool m_bPageRead = false;
     bool m_bLibraryFailed = false;
     bool m_bLibraryChecked = false;
     plat::ui::View* m_pBrowserView = nullptr;

@@ -539,6 +539,7 @@ void CAmbrelView::OnStop()
     if (m_pAnimation)
         m_pAnimation->hide();
     m_Page->update();
+    doc->GetFrame()->OnPageStopped();
 }
 
 void CAmbrelView::OnControlProperties()

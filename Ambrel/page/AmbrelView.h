@@ -72,7 +72,8 @@ public:
     void OnPageProperties();
     void OnReload();
     void OnAddToFavorites();
-    // Ends the page's downloads: the comms window drops them unreported.
+    // Ends the page's downloads: the comms window drops them unreported,
+    // and the frame brings back the page before one that had not come.
     void OnStop();
 
     // What is on show.

@@ -65,9 +65,20 @@ public:
     bool eventFilter(QObject*, QEvent* event) override { return CSplashWindow::PreTranslateAppMessage(event); }
 };
 
-void failureBox(const char* text)
+void failureBox(const QString& text)
 {
-    plat::ui::messageBox(QString::fromLatin1(text), QString::fromLatin1(kDravexAppTitle));
+    plat::ui::messageBox(text, QString::fromLatin1(kDravexAppTitle));
+}
+
+// A running Dravex that does not answer has not taken these files.
+void notAnsweringBox(const QStringList& files)
+{
+    QString text = QStringLiteral("Dravex is already running but does not answer.");
+    if (files.size() == 1)
+        text += QStringLiteral("\n\n%1 was not opened.").arg(files.front());
+    else if (files.size() > 1)
+        text += QStringLiteral("\n\nThese files were not opened:\n%1").arg(files.join(QLatin1Char('\n')));
+    failureBox(text);
 }
 
 }  // namespace
@@ -80,16 +91,18 @@ CDravexApp* GetDravexApp()
 CDravexApp::CDravexApp() : CDravexApp([this] { return CreateCommsThread(&m_Session); }) {}
 
 CDravexApp::CDravexApp(CommsThreadFactory commsThreadFactory, std::string controlLibraryFile,
-                       const KindsRegistrar& registerKinds)
+                       const KindsRegistrar& registerKinds, const DialogsRegistrar& registerDialogs)
     : m_MakeCommsThread(std::move(commsThreadFactory)), m_ControlLibraryFile(std::move(controlLibraryFile))
 {
     m_Session.SetEnvironment(&m_SessionEnvironment);
     try {
         registerKinds(m_IconKinds);
+        registerDialogs(m_IconDialogs);
     } catch (const IconKindClash& clash) {
         m_KindsClash = clash.what();
+    } catch (const IconDialogClash& clash) {
+        m_KindsClash = clash.what();
     }
-    RegisterIconDialogs(m_IconDialogs);
     g_app = this;
 }
 
@@ -109,10 +122,10 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
     m_CmdInfo = CAppCommandLineInfo();
     m_CmdInfo.Parse(arguments);
 
-    // Nets would read some icons as the wrong kind.
+    // Nets would read some icons as the wrong kind, or open the wrong dialog.
     if (!m_KindsClash.empty()) {
         TraceStep("icon kinds clash");
-        failureBox(("Dravex cannot start:\n\n" + m_KindsClash).c_str());
+        failureBox(QStringLiteral("Dravex cannot start:\n\n") + QString::fromStdString(m_KindsClash));
         return false;
     }
 
@@ -126,8 +139,14 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
         TraceStep("second instance");
         SendToRunningInstance();
         return false;
+    case plat::ui::InstanceService::Role::NotAnswering:
+        TraceStep("running instance does not answer");
+        notAnsweringBox(m_CmdInfo.m_Files);
+        return false;
     case plat::ui::InstanceService::Role::Failed:
         TraceStep("instance service failed");
+        failureBox(QStringLiteral("Dravex cannot start: the files that keep it to one instance cannot be made in %1.")
+                       .arg(QFileInfo(m_pInstance->socketPath()).absolutePath()));
         return false;
     case plat::ui::InstanceService::Role::First:
         TraceStep("service registered");
@@ -168,10 +187,17 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
 
 void CDravexApp::SendToRunningInstance()
 {
-    for (const QString& file : m_CmdInfo.m_Files) {
-        const QByteArray command = "[open(\"" + file.toUtf8() + "\")]";
+    const QStringList& files = m_CmdInfo.m_Files;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QByteArray command = "[open(\"" + files[i].toUtf8() + "\")]";
         const bool taken = m_pInstance->execute(command, kExecuteWaitMs);
         TraceStep(std::string("sent ") + command.toStdString() + (taken ? " 1" : " 0"));
+        if (!taken) {
+            // The rest would wait as long for nothing.
+            m_bHandOffFailed = true;
+            notAnsweringBox(files.mid(i));
+            break;
+        }
     }
     m_pInstance->disconnectFromRunning();
 }
@@ -430,8 +456,8 @@ void CDravexApp::OnFileNew()
             continue;
         plat::ui::Document* doc = slot.current;
         if (doc) {
-            doc->onNewDocument();
             tmpl->setDefaultTitle(doc);
+            doc->onNewDocument();
             doc->updateAllViews();
             continue;
         }
@@ -665,7 +691,7 @@ int CDravexApp::ExitInstance()
     m_pWebDoc = nullptr;
     m_Templates.clear();
     TraceStep("ended");
-    return 0;
+    return m_bHandOffFailed ? 1 : 0;
 }
 
 bool CDravexApp::onCommand(int id)

@@ -11,6 +11,7 @@
 #include "AppCommandLineInfo.h"
 #include "ControlLibrary.h"
 #include "FolderSettings.h"
+#include "IconDialogs.h"
 #include "IconKindRegistry.h"
 #include "IconKinds.h"
 #include "IconPropertyDialogs.h"
@@ -58,6 +59,7 @@ class CDravexApp final : public plat::ui::CommandTarget, public IRecentFiles {
 public:
     using CommsThreadFactory = std::function<std::unique_ptr<plat::MessageThread>()>;
     using KindsRegistrar = std::function<void(IconKindRegistry&)>;
+    using DialogsRegistrar = std::function<void(IconPropertyDialogs&)>;
 
     static constexpr char kServiceName[] = "Dravex";
     static constexpr char kTopicName[] = "System";
@@ -68,10 +70,11 @@ public:
     CDravexApp();
     // Tests give their own comms thread (started here when it is not yet),
     // and may give the file the main frame loads as the display-control
-    // library and what registers the icon kinds.
+    // library and what registers the icon kinds and their dialogs.
     explicit CDravexApp(CommsThreadFactory commsThreadFactory,
                         std::string controlLibraryFile = CControlLibrary::kLibraryFile,
-                        const KindsRegistrar& registerKinds = RegisterIconKinds);
+                        const KindsRegistrar& registerKinds = RegisterIconKinds,
+                        const DialogsRegistrar& registerDialogs = RegisterIconDialogs);
     ~CDravexApp();
     CDravexApp(const CDravexApp&) = delete;
     CDravexApp& operator=(const CDravexApp&) = delete;
@@ -79,7 +82,8 @@ public:
     // arguments: the command line after the program name. False: this
     // instance ends (another runs, or start-up failed).
     bool InitInstance(const QStringList& arguments);
-    // Shut-down; answers the exit code.
+    // Shut-down; answers the exit code: 1 when a second start's files did
+    // not reach the running instance.
     int ExitInstance();
 
     // Opens path by its extension: ".nt2" the program net, ".xml" live
@@ -167,7 +171,8 @@ private:
     CFolderSettings m_FolderSettings;
     // The icon kinds every net of the program reads and places.
     IconKindRegistry m_IconKinds;
-    // Why the kinds could not all be registered: start-up then fails.
+    // Why the kinds or their dialogs could not all be registered: start-up
+    // then fails.
     std::string m_KindsClash;
     // The property dialog of each of those kinds, for the net editor.
     IconPropertyDialogs m_IconDialogs;
@@ -188,6 +193,7 @@ private:
     CRecentFileArray m_RecentData;
     plat::ui::RecentFileList m_RecentFileList{kRecentFileCount};
     bool m_bSecondInstance = false;
+    bool m_bHandOffFailed = false;  // a second start's file did not reach the running instance
     bool m_bProfileLoaded = false;  // the profile was read, so it is written at the end
     CAppCommandLineInfo m_CmdInfo;
     std::unique_ptr<plat::ui::InstanceService> m_pInstance;

@@ -433,6 +433,7 @@ void CEngineAccuracyTestPage::Measure()
     m_MeterValue = static_cast<float>(
         m_Meter.ReadMeterTwice(QString::asprintf("Accuracy Test, Range= %s, InputType=%s",
                                                  AccuracyRangeName(m_nRange), AccuracyInputName(m_nInput))));
+    m_bMeterFailed = m_Meter.ReadingFailed();
     if (m_Meter.GivenUp())
         Cancelled();
 }
@@ -470,6 +471,14 @@ void CEngineAccuracyTestPage::OnReading(const CReplyMessage& reply)
     const auto reading = ReadCalibratedReading(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
     if (!reading)
         return;
+    if (m_bMeterFailed) {
+        // The 0 of a failed reading would pass an input whose signal is 0 V.
+        Log(QStringLiteral("No reading from the bench meter: the input counts as failed"));
+        Log(QStringLiteral("************* Error - Test Failed! **********"));
+        ++m_nErrorCount;
+        Advance();
+        return;
+    }
     m_LoggerValue = *reading;
     const auto result = EvaluateAccuracy(m_Table, m_nRange, m_nInput, m_LoggerValue, m_MeterValue);
     Log(QString::asprintf("MeterVal =%f  Gain = %f Offset=%f AdjustedLoggerValue = %f", double{m_MeterValue},

@@ -8,7 +8,8 @@
 // asked. A run advances on the logger's replies and the operator's answers;
 // the settling wait after each test signal is a timer on the platform clock.
 // A run clears its box when it starts and checks it when it has measured
-// every input without a failure.
+// every input without a failure; an input whose meter reading failed has
+// failed.
 
 #include "EngineAccuracy.h"
 #include "FactoryPageWindow.h"
@@ -104,6 +105,8 @@ private:
     int m_nTestKind = kAccuracyCancelled;
     int m_nErrorCount = 0;
     float m_MeterValue = 0;
+    // The meter's reading of the step failed: its 0 is compared with nothing.
+    bool m_bMeterFailed = false;
     float m_LoggerValue = 0;
     bool m_bFirstPrompt = true;
     bool m_bSkipPrompt = false;

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -36,6 +37,22 @@ constexpr std::uint16_t kColdJunctionTest = 0x0600;
 constexpr std::uint32_t kOffsetSendDelayMs = 12000;
 
 const QString kCalibrationTitle = QStringLiteral("Calibration");
+
+// The texts that the bench meter's readings go into, by their labels.
+struct MeterReadingText {
+    int id;
+    const char* name;
+};
+constexpr MeterReadingText kMeterReadingTexts[] = {
+    {CEngineCalibrationPage::IDC_DAC1_TEST_POINT, "DAC 1 Test Point"},
+    {CEngineCalibrationPage::IDC_DAC1_TERMINAL_STRIP, "DAC 1 Terminal Strip"},
+    {CEngineCalibrationPage::IDC_DAC2_TEST_POINT, "DAC 2 Test Point"},
+    {CEngineCalibrationPage::IDC_DAC2_TERMINAL_STRIP, "DAC 2 Terminal Strip"},
+    {CEngineCalibrationPage::IDC_R1, "R1 (Ohm)"},
+    {CEngineCalibrationPage::IDC_R2, "R2 (Ohm)"},
+    {CEngineCalibrationPage::IDC_R3, "R3 (Ohm)"},
+    {CEngineCalibrationPage::IDC_2_5V_REF, "2.5V Ref"},
+};
 
 QString ConstantItemList(const std::vector<std::uint8_t>& items)
 {
@@ -72,7 +89,16 @@ void CEngineCalibrationPage::RefuseConstant(const QString& name, const QString& 
 void CEngineCalibrationPage::OnSend()
 {
     // Every value is checked before the first item goes: a chain never
-    // stops on a value of its own.
+    // stops on a value of its own. The 0 of a failed reading is no value.
+    const QStringList failed = FailedReadings({IDC_R1, IDC_R2, IDC_R3, IDC_DAC1_TERMINAL_STRIP, IDC_DAC1_TEST_POINT,
+                                               IDC_DAC2_TERMINAL_STRIP, IDC_DAC2_TEST_POINT, IDC_2_5V_REF});
+    if (!failed.isEmpty()) {
+        plat::ui::messageBox(QStringLiteral("Nothing was sent: the 0 of a failed meter reading stands in %1.\n\n"
+                                            "Measure again, or type the value.")
+                                 .arg(failed.join(QStringLiteral(", "))),
+                             kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
     const QString u16Range = QStringLiteral("0 to 65535");
     std::array<std::uint16_t, 3> shunts{};
     const int shuntIds[] = {IDC_R1, IDC_R2, IDC_R3};
@@ -271,6 +297,24 @@ void CEngineCalibrationPage::OnManuallySetDacs()
     m_bDacUsed = true;
 }
 
+void CEngineCalibrationPage::SetReading(int id, double reading, bool failed)
+{
+    SetText(id, QString::asprintf("%f", reading));
+    if (failed)
+        m_FailedReadings.insert(id);
+    else
+        m_FailedReadings.erase(id);
+}
+
+QStringList CEngineCalibrationPage::FailedReadings(std::initializer_list<int> ids) const
+{
+    QStringList names;
+    for (const MeterReadingText& text : kMeterReadingTexts)
+        if (m_FailedReadings.count(text.id) && std::find(ids.begin(), ids.end(), text.id) != ids.end())
+            names << QString::fromLatin1(text.name);
+    return names;
+}
+
 bool CEngineCalibrationPage::AskAndRead(const char* message, int id, const QString& step)
 {
     // The answer says nothing more: the operator connects the meter.
@@ -278,7 +322,7 @@ bool CEngineCalibrationPage::AskAndRead(const char* message, int id, const QStri
     const double reading = m_Meter.ReadMeter(step);
     if (m_Meter.GivenUp())
         return false;
-    SetText(id, QString::asprintf("%f", reading));
+    SetReading(id, reading, m_Meter.ReadingFailed());
     return !m_Meter.ReadingFailed();
 }
 
@@ -310,9 +354,16 @@ void CEngineCalibrationPage::OnCalibrateDac()
 void CEngineCalibrationPage::OnMeasureReference()
 {
     CxHTest(m_Window.Handle(), kReferenceTest);
-    m_Meter.SetupMeterVolts();
-    if (!m_Meter.GivenUp())
-        AskAndRead("Connect meter to  2.5V Reference  and click Ok", IDC_2_5V_REF, QStringLiteral("Measure Reference"));
+    const bool setUp = m_Meter.SetupMeterVolts() == 0;
+    if (m_Meter.GivenUp())
+        return;
+    // A set-up that failed and said so ends the step, with 0 as a failed
+    // reading would: the reading would only say it again.
+    if (!setUp && m_Meter.FailureTold()) {
+        SetReading(IDC_2_5V_REF, 0, true);
+        return;
+    }
+    AskAndRead("Connect meter to  2.5V Reference  and click Ok", IDC_2_5V_REF, QStringLiteral("Measure Reference"));
 }
 
 void CEngineCalibrationPage::OnMeasureShunts()
@@ -327,7 +378,13 @@ void CEngineCalibrationPage::OnMeasureShunts()
         {"Connect meter to  R2t and click Ok", IDC_R2, "R2"},
         {"Connect meter to R3 and click Ok", IDC_R3, "R3"},
     };
-    m_Meter.ConfigureVolts();
+    if (m_Meter.ConfigureVolts() != 0 && !m_Meter.GivenUp() && m_Meter.FailureTold()) {
+        for (const Shunt& shunt : kShunts)
+            SetReading(shunt.id, 0, true);
+        return;
+    }
+    if (m_Meter.GivenUp())
+        return;
     for (const Shunt& shunt : kShunts) {
         AskAndRead(shunt.message, shunt.id, QStringLiteral("Measure Shunts, %1").arg(shunt.name));
         if (m_Meter.GivenUp())
@@ -343,8 +400,22 @@ bool CEngineCalibrationPage::IsOffsetWaiting() const
     return m_OffsetWait->isActive();
 }
 
+bool CEngineCalibrationPage::RefuseOffsetWithoutReference()
+{
+    if (FailedReadings({IDC_2_5V_REF}).isEmpty())
+        return false;
+    plat::ui::messageBox(QStringLiteral("The offset cannot be measured: the 0 of a failed meter reading stands in "
+                                        "2.5V Ref.\n\n"
+                                        "Nothing was sent. Measure the reference again, or type its value."),
+                         QStringLiteral("Measure Offset"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    return true;
+}
+
 void CEngineCalibrationPage::OnMeasureOffset()
 {
+    // The offset is worked out from the reference.
+    if (RefuseOffsetWithoutReference())
+        return;
     // The page takes no trace lines once a DAC has been driven: the
     // measurement could never end.
     if (m_bDacUsed) {
@@ -406,6 +477,11 @@ void CEngineCalibrationPage::CompleteOffset(const std::string& cjcReading)
     // Lines after this one change nothing.
     m_bMeasuringOffset = false;
     m_OffsetLineWait->stop();
+    // The reference may have been measured anew meanwhile, and failed.
+    if (RefuseOffsetWithoutReference()) {
+        EndOffsetMeasurement();
+        return;
+    }
     const std::optional<double> reference = ParseFiniteDecimal(Text(IDC_2_5V_REF).toStdString());
     const std::optional<double> referenceReading = ParseFiniteDecimal(m_ReferenceReading);
     const std::optional<double> cjc = ParseFiniteDecimal(cjcReading);

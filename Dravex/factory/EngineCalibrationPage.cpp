@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <span>
 
 using plat::ui::kWizardBack;
@@ -92,12 +93,14 @@ CEngineCalibrationPage::CEngineCalibrationPage(const FactoryServices& services)
         });
         return b;
     };
-    auto field = [](const char* label, int id, QWidget* parent, QGridLayout* grid, int row, int column,
-                    const QString& text = {}) {
+    auto field = [this](const char* label, int id, QWidget* parent, QGridLayout* grid, int row, int column,
+                        const QString& text = {}) {
         grid->addWidget(new QLabel(QString::fromLatin1(label), parent), row, column);
         auto* edit = new QLineEdit(text, parent);
         plat::ui::setControlId(edit, id);
         edit->setMaximumWidth(90);
+        // What the operator types is a value, whatever a reading left there.
+        connect(edit, &QLineEdit::textEdited, this, [this, id] { m_FailedReadings.erase(id); });
         grid->addWidget(edit, row, column + 1);
         return edit;
     };
@@ -313,23 +316,43 @@ bool CEngineCalibrationPage::SendReading(int channel)
 
 void CEngineCalibrationPage::ReadFullScaleMeter(int channel, float& kept)
 {
-    // The logger's reading, asked for first, is handled once this is done.
+    // The logger's reading, asked for first, is handled once this is done
+    // (and the box of a failure answered): by then the run has stopped.
     kept = static_cast<float>(m_Meter.ReadMeterTwice(
         QString::asprintf("Run Calibration, range %d, channel %c", m_nRange, ChannelLetter(channel))));
-    if (m_Meter.GivenUp())
+    if (m_Meter.GivenUp()) {
         StopRun();
+    } else if (m_Meter.ReadingFailed()) {
+        // A gain from the 0 of a failed reading would be no gain at all.
+        Log(QString::asprintf("Calibration stopped at range %d: no reading from the bench meter for channel %c",
+                              m_nRange, ChannelLetter(channel)));
+        StopRun();
+    }
 }
 
 void CEngineCalibrationPage::RunConstantsStep()
 {
     const RangeConstants a = ComputeRangeConstants(m_ShortedA, m_FullScaleA, m_MeterA);
     const RangeConstants b = ComputeRangeConstants(m_ShortedB, m_FullScaleB, m_MeterB);
+    // 0 / 0: a logger that read the same shorted and at full scale, and a
+    // meter that read 0. No gain; no "nan" goes into the log.
+    int channel = 0;
+    for (const RangeConstants* c : {&a, &b}) {
+        if (std::isnan(c->gain)) {
+            Log(QString::asprintf("Calibration stopped at range %d: channel %c has no gain (its full-scale and "
+                                  "shorted readings are equal and the meter read 0)",
+                                  m_nRange, ChannelLetter(channel)));
+            StopRun();
+            return;
+        }
+        ++channel;
+    }
     Log(QString::asprintf("MeterA = %f MeterB = %f  GainA =%f  GainB=%f", double{m_MeterA}, double{m_MeterB}, a.gain,
                           b.gain));
     // A constant that does not fit its field would be a wrong constant sent
     // (and a gain of 0 a division by zero in the logger): the range stays
     // as it was and the run stops there.
-    int channel = 0;
+    channel = 0;
     for (const RangeConstants* c : {&a, &b}) {
         if (c->fault == RangeConstants::Fault::Gain) {
             Log(QString::asprintf("Calibration stopped at range %d: channel %c gain %f is not within 1 to 65535",
@@ -388,6 +411,13 @@ void CEngineCalibrationPage::OnReading(const CReplyMessage& reply)
     const auto reading = ReadCalibratedReading(std::span<const std::uint8_t>(reply.m_pData, reply.m_DataSize));
     if (!reading)
         return;
+    if (!std::isfinite(*reading)) {
+        const int channel = m_nStep == kStepShortedA || m_nStep == kStepFullScaleA ? 0 : 1;
+        Log(QString::asprintf("Calibration stopped at range %d: the logger's reading of channel %c is no number",
+                              m_nRange, ChannelLetter(channel)));
+        StopRun();
+        return;
+    }
     float* const kept[] = {&m_ShortedA, &m_ShortedB, &m_FullScaleA, &m_FullScaleB};
     *kept[m_nStep - kStepShortedA] = *reading;
     ++m_nStep;
@@ -448,8 +478,9 @@ void CEngineCalibrationPage::OnWriteCalArray()
 
 void CEngineCalibrationPage::OnSetupMeterVolts()
 {
-    m_Meter.SetupMeterVolts();
-    m_Meter.ReadMeter(QStringLiteral("SetupMeterVolts"));
+    // A set-up that failed and said so is the press's one box.
+    if (m_Meter.SetupMeterVolts() == 0 || (!m_Meter.GivenUp() && !m_Meter.FailureTold()))
+        m_Meter.ReadMeter(QStringLiteral("SetupMeterVolts"));
 }
 
 void CEngineCalibrationPage::OnNullMeter()

@@ -9,7 +9,9 @@
 // one after the other) and the cold-junction offset (item 38) measured from
 // the logger's trace lines. The page writes one item at a time, so that a
 // reply (whose error form names no item) answers the one write awaiting it.
-// A box is left checked only by a step that did what it says.
+// A box is left checked only by a step that did what it says. No failed
+// meter reading reaches the logger: a run stops at one, and a text that
+// holds the 0 of one is not sent until it is measured again or typed.
 
 #include "FactoryPageWindow.h"
 #include "FactoryServices.h"
@@ -17,9 +19,12 @@
 #include "GpibMeter.h"
 #include "ProductionPages.h"
 
+#include <QStringList>
+
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +103,8 @@ public:
     bool IsOffsetWaiting() const;
     // The offset measurement waits for the logger's trace lines.
     bool IsMeasuringOffset() const { return m_bMeasuringOffset; }
+    // The value of the last "2.5 V" line the measurement took.
+    const std::string& ReferenceReading() const { return m_ReferenceReading; }
     bool DacUsed() const { return m_bDacUsed; }
     // The item whose write awaits its reply (0: none), and the writes
     // waiting their turn.
@@ -150,11 +157,19 @@ private:
     // true when it read; false, the text as it was, when the page's window
     // closed meanwhile.
     bool AskAndRead(const char* message, int id, const QString& step);
+    // A reading written into the text of id: the 0 of a failed one is kept
+    // from being sent.
+    void SetReading(int id, double reading, bool failed);
+    // The names of the texts among ids that hold the 0 of a failed reading.
+    QStringList FailedReadings(std::initializer_list<int> ids) const;
     QString Text(int id) const;
     void SetText(int id, const QString& text);
     void RefuseConstant(const QString& name, const QString& text, const QString& range);
 
     void OnTraceLine(const std::string& line);
+    // "Measure Offset" refused (its box shown) while "2.5V Ref" holds the 0
+    // of a failed reading.
+    bool RefuseOffsetWithoutReference();
     void OnOffsetLinesMissing();
     void CompleteOffset(const std::string& cjcReading);
     void EndOffsetMeasurement();
@@ -175,6 +190,9 @@ private:
 
     // Set by a DAC being driven; the offset measurement then takes no lines.
     bool m_bDacUsed = false;
+    // The texts that hold the 0 of a failed meter reading, by control id;
+    // typing into one takes it out.
+    std::set<int> m_FailedReadings;
     std::uint8_t m_WriteAwaiting = 0;
     struct ItemWrite {
         std::uint8_t item;

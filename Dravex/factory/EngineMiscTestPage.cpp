@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -158,8 +159,11 @@ CEngineMiscTestPage::CEngineMiscTestPage(const FactoryServices& services)
     }
     grid->setColumnStretch(1, 1);
 
+    m_Waiting = new QLabel(this);
+    plat::ui::setControlId(m_Waiting, IDC_WAITING);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(m_Waiting);
     layout->addStretch(1);
 }
 
@@ -228,18 +232,21 @@ CEngineMiscTestPage::TraceProgress CEngineMiscTestPage::Progress() const
 void CEngineMiscTestPage::PauseLineWait()
 {
     m_LineWait->stop();
+    ShowWaiting();
 }
 
 void CEngineMiscTestPage::AwaitNextLine(bool afresh)
 {
     if (!AwaitsTraceLine()) {
         m_LineWait->stop();
+        ShowWaiting();
         return;
     }
     const std::int64_t now = plat::clock().nowMs();
     if (afresh)
         m_LineDeadline = now + kTraceLineTimeoutMs;
     m_LineWait->start(static_cast<std::uint32_t>(std::max<std::int64_t>(m_LineDeadline - now, 0)));
+    ShowWaiting();
 }
 
 void CEngineMiscTestPage::OnTraceLineMissing()
@@ -249,7 +256,17 @@ void CEngineMiscTestPage::OnTraceLineMissing()
     const QString test = MiscTraceTestName(m_nTraceTest);
     m_nTraceTest = kTraceNone;
     m_bLoopbackEnded = true;
+    ShowWaiting();
     ReportNoTraceAnswer(test, this);
+}
+
+void CEngineMiscTestPage::ShowWaiting()
+{
+    m_Waiting->setText(m_LineWait->isActive()
+                           ? QStringLiteral("%1: waiting for the logger's trace text (up to %2 s).")
+                                 .arg(MiscTraceTestName(m_nTraceTest))
+                                 .arg(kTraceLineTimeoutMs / 1000)
+                           : QString());
 }
 
 // --- timed steps
@@ -517,16 +534,19 @@ void CEngineMiscTestPage::OnSupplyLine(const std::string& line)
     m_nTraceTest = kTraceNone;
 
     // A meter of its own for this measurement; the first reading settles it.
+    // A set-up that failed and said so leaves the meter unread: reading it
+    // would only say so again.
     CGpibMeter meter;
     meter.SetOwner(this, &m_Window);
-    meter.SetupMeterVolts();
+    const bool setUp = meter.SetupMeterVolts() == 0;
     if (meter.GivenUp())
         return;
-    const double meterVolts = meter.ReadMeterTwice(QStringLiteral("VBatt Accuracy Test"));
+    const bool read = setUp || !meter.FailureTold();
+    const double meterVolts = read ? meter.ReadMeterTwice(QStringLiteral("VBatt Accuracy Test")) : 0;
     if (meter.GivenUp())
         return;
     // The operator judges the error; the test is done once both sides read.
-    SetTestBox(IDC_VBATT_TESTED, !meter.ReadingFailed() && SupplyErrorPercent(logger, meterVolts).has_value());
+    SetTestBox(IDC_VBATT_TESTED, read && !meter.ReadingFailed() && SupplyErrorPercent(logger, meterVolts).has_value());
     ShowMiscTestBox(SupplyReport(meterVolts, logger), this);
 }
 

@@ -5,7 +5,8 @@
 // the bench meter, the memory card). The logger reports on its display or
 // in its trace text, which the page reads by the test running; the page has
 // no log and reports in message boxes. A test that reads trace text ends
-// after 30 s without its next line. The operator checks the boxes; a test
+// after 30 s without its next line, and while it waits the page says so
+// under its tests. The operator checks the boxes; a test
 // the page can judge clears its box as it starts and checks it only when it
 // passes.
 
@@ -23,6 +24,7 @@
 
 class CReplyMessage;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace plat::ui {
@@ -51,6 +53,8 @@ public:
         IDC_LITHIUM_TEST = 1482,
         IDC_CF_CARD_TEST = 1483,
         IDC_DIGITAL_INPUTS_TEST = 1484,
+        // What the page waits for, under the tests.
+        IDC_WAITING = 1485,
     };
     static constexpr int kTemplateId = 501;
 
@@ -137,6 +141,8 @@ private:
     void PauseLineWait();
     void AwaitNextLine(bool afresh);
     void OnTraceLineMissing();
+    // Says under the tests whether the page waits for the logger's line.
+    void ShowWaiting();
     // What says whether a line moved the test on.
     struct TraceProgress {
         int test;
@@ -161,6 +167,7 @@ private:
     plat::ui::ClockTimer* m_StepTimer;
     plat::ui::ClockTimer* m_LineWait;
     std::int64_t m_LineDeadline = 0;
+    QLabel* m_Waiting;
     // The loopback test has its result (or gave up).
     bool m_bLoopbackEnded = true;
     std::deque<TimedStep> m_Steps;

@@ -2,7 +2,9 @@
 
 #include "CommsDialog.h"
 #include "CommsThread.h"
+#include "LoggerSession.h"
 #include "MainWindowHandle.h"
+#include "ReplyErrors.h"
 #include "TraceLine.h"
 
 #include "Comweave.h"
@@ -114,6 +116,15 @@ void ReportCommsTimeout(std::uint16_t code, TimeoutReport report, QWidget* paren
     }
     plat::ui::messageBox(QStringLiteral("** TIMEOUT **"), QStringLiteral("Communication Timeout"),
                          plat::ui::Buttons::Ok, plat::ui::Icon::Error, parent);
+}
+
+bool SendFactoryRequest(const CLoggerSession* session, QWidget* parent, const std::function<int()>& send)
+{
+    const int result = !session || session->IsConnected() ? send() : TS_COMM_UNINITIALIZED;
+    if (result == TS_COMM_OK)
+        return true;
+    ShowRequestNotSent(parent, result);
+    return false;
 }
 
 void ReportNoTraceAnswer(const QString& test, QWidget* parent)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+class CLoggerSession;
 class CReplyMessage;
 class QWidget;
 
@@ -82,6 +83,15 @@ enum class TimeoutReport { Box, WorkspaceFirst };
 // "** TIMEOUT **" titled "Communication Timeout" (error icon), as report
 // says; code is the request's message code.
 void ReportCommsTimeout(std::uint16_t code, TimeoutReport report, QWidget* parent);
+
+// Sends a request of a factory window to the logger: send is the Cx call,
+// answering its result. With a session that has no logger connected nothing
+// is sent: after a serial boot road has closed the link for its own use,
+// Comweave still says the port is open, and the request would only time
+// out. A request that does not go out is told in the request error box
+// ("Please connect to the logger first" with the link down), and the answer
+// is false. session may be null (Comweave alone decides).
+bool SendFactoryRequest(const CLoggerSession* session, QWidget* parent, const std::function<int()>& send);
 
 // How long a test that reads the logger's trace text waits for its next
 // line before it ends, on the platform clock.

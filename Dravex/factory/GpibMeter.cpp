@@ -4,6 +4,8 @@
 #include "MeterResponse.h"
 #include "Waiting.h"
 
+#include "plat/Clock.h"
+#include "plat/FdWait.h"
 #include "plat/PrivateProfile.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/PropertySheet.h"
@@ -15,6 +17,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -38,6 +41,26 @@ constexpr std::int64_t kMeterResetPauseMs = 500;
 constexpr std::int64_t kMeterReadPauseMs = 100;
 
 const QString kBenchMeterTitle = QStringLiteral("Bench Meter");
+
+std::atomic<IMeterObserver*> g_MeterObserver{nullptr};
+
+// A wait on a thread without events: it blocks.
+ScpiMeterLink::WaitEnd BlockingMeterWait(int fd, short events, std::int64_t deadline)
+{
+    if (fd < 0) {
+        plat::sleepOnClock(deadline - plat::clock().nowMs());
+        return ScpiMeterLink::WaitEnd::Ready;
+    }
+    switch (plat::waitForFd(fd, events, deadline)) {
+    case plat::FdWaitResult::Ready:
+        return ScpiMeterLink::WaitEnd::Ready;
+    case plat::FdWaitResult::TimedOut:
+        return ScpiMeterLink::WaitEnd::TimedOut;
+    case plat::FdWaitResult::Failed:
+        break;
+    }
+    return ScpiMeterLink::WaitEnd::Failed;
+}
 
 // The link to an address, shared by the meters that use it while any does.
 std::shared_ptr<ScpiMeterLink> SharedMeterLink(const MeterAddress& address)
@@ -113,11 +136,15 @@ QString PrintableAnswer(const char* text)
 
 }  // namespace
 
+IMeterObserver* SetMeterObserver(IMeterObserver* observer)
+{
+    return g_MeterObserver.exchange(observer);
+}
+
 // One operation of a meter on its shared link: the link claimed for it, and
 // on a thread with events its waits handling them. The first wait makes the
-// owner busy: its controls and wizard buttons off, its logger messages kept;
-// a wait ends early, given up, once the owner's window that was shown has
-// closed.
+// owner busy: its controls and wizard buttons off; a wait ends early, given
+// up, once the owner's window that was shown has closed.
 class CGpibMeter::Operation {
 public:
     explicit Operation(CGpibMeter& meter)
@@ -126,8 +153,8 @@ public:
         if (!m_bClaimed)
             return;
         m_bOwnerShown = m_Meter.m_Owner && m_Meter.m_Owner->window()->isVisible();
-        if (QCoreApplication::instance() && QAbstractEventDispatcher::instance(QThread::currentThread()))
-            m_Link.SetWaiter([this](int fd, short events, std::int64_t deadline) { return Wait(fd, events, deadline); });
+        m_bEvents = QCoreApplication::instance() && QAbstractEventDispatcher::instance(QThread::currentThread());
+        m_Link.SetWaiter([this](int fd, short events, std::int64_t deadline) { return Wait(fd, events, deadline); });
     }
     ~Operation()
     {
@@ -147,7 +174,14 @@ private:
 
     ScpiMeterLink::WaitEnd Wait(int fd, short events, std::int64_t deadline)
     {
+        if (!m_bEvents) {
+            if (IMeterObserver* observer = g_MeterObserver.load())
+                observer->WaitBegins({fd, events, deadline, m_Link.ibcnt()});
+            return BlockingMeterWait(fd, events, deadline);
+        }
         EnterBusy();
+        if (IMeterObserver* observer = g_MeterObserver.load())
+            observer->WaitBegins({fd, events, deadline, m_Link.ibcnt()});
         // Wakes the event loop when the meter's descriptor is ready.
         std::optional<QSocketNotifier> notifier;
         if (fd >= 0)
@@ -189,10 +223,6 @@ private:
             m_nWizardFlags = m_Wizard->WizardButtons();
             m_Wizard->SetWizardButtons(0);
         }
-        if (m_Meter.m_pMessages) {
-            m_bMessagesWereHeld = m_Meter.m_pMessages->IsHolding();
-            m_Meter.m_pMessages->Hold(true);
-        }
     }
     void LeaveBusy()
     {
@@ -202,19 +232,45 @@ private:
             m_Meter.m_Owner->setEnabled(m_bOwnerWasEnabled);
         if (m_Wizard)
             m_Wizard->SetWizardButtons(m_nWizardFlags);
-        if (m_Meter.m_pMessages && m_Meter.m_Owner)
-            m_Meter.m_pMessages->Hold(m_bMessagesWereHeld);
     }
 
     CGpibMeter& m_Meter;
     ScpiMeterLink& m_Link;
     const bool m_bClaimed;
     bool m_bOwnerShown = false;
+    // The thread handles events: the waits do too.
+    bool m_bEvents = false;
     bool m_bBusy = false;
     bool m_bOwnerWasEnabled = true;
     QPointer<plat::ui::WizardDialog> m_Wizard;
     int m_nWizardFlags = 0;
-    bool m_bMessagesWereHeld = false;
+};
+
+// Keeps the owner's logger messages from an operation's start until its box
+// has been answered: a reply handled under the box would move the step on
+// behind it (a second modal window), before the step knows of the failure.
+class CGpibMeter::MessageHold {
+public:
+    explicit MessageHold(const CGpibMeter& meter)
+        : m_Owner(meter.m_Owner), m_pMessages(m_Owner ? meter.m_pMessages : nullptr),
+          m_bWasHeld(m_pMessages && m_pMessages->IsHolding())
+    {
+        if (m_pMessages)
+            m_pMessages->Hold(true);
+    }
+    ~MessageHold()
+    {
+        // The messages' window belongs to the owner.
+        if (m_pMessages && m_Owner)
+            m_pMessages->Hold(m_bWasHeld);
+    }
+    MessageHold(const MessageHold&) = delete;
+    MessageHold& operator=(const MessageHold&) = delete;
+
+private:
+    const QPointer<QWidget> m_Owner;
+    CFactoryPageWindow* const m_pMessages;
+    const bool m_bWasHeld;
 };
 
 CGpibMeter::CGpibMeter(std::string settingsFile) : m_SettingsFile(std::move(settingsFile))
@@ -249,6 +305,7 @@ void CGpibMeter::TellNotSetUp()
     if (!m_pNotSetUpTold || *m_pNotSetUpTold)
         return;
     *m_pNotSetUpTold = true;
+    m_bFailureTold = true;
     plat::ui::messageBox(NotSetUpText(m_SettingsFile), kBenchMeterTitle, plat::ui::Buttons::Ok,
                          plat::ui::Icon::Warning, m_Owner);
 }
@@ -273,6 +330,8 @@ bool CGpibMeter::Listening()
 int CGpibMeter::Configure(const QString& errorText, bool checkListener, const std::function<void()>& commands)
 {
     m_bGivenUp = false;
+    m_bFailureTold = false;
+    const MessageHold hold(*this);
     if (!m_pLink) {
         TellNotSetUp();
         return -1;
@@ -292,6 +351,7 @@ int CGpibMeter::Configure(const QString& errorText, bool checkListener, const st
     if (m_bGivenUp)
         return -1;
     if (!failure.isEmpty()) {
+        m_bFailureTold = true;
         plat::ui::messageBox(failure, QString(), plat::ui::Buttons::Ok, plat::ui::Icon::Error, m_Owner);
         return -1;
     }
@@ -329,6 +389,7 @@ int CGpibMeter::ConfigureFrequency()
 
 void CGpibMeter::ShowReadingFailure(const QString& step, const QString& why)
 {
+    m_bFailureTold = true;
     plat::ui::messageBox(QStringLiteral("%1: no reading from the bench meter; the step goes on with 0.\n\n%2")
                              .arg(step, why),
                          kBenchMeterTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Error, m_Owner);
@@ -338,6 +399,8 @@ double CGpibMeter::ReadMeter(const QString& step)
 {
     m_bReadingFailed = true;
     m_bGivenUp = false;
+    m_bFailureTold = false;
+    const MessageHold hold(*this);
     if (!m_pLink) {
         if (m_pNotSetUpTold)
             *m_pNotSetUpTold = true;
@@ -420,7 +483,11 @@ int CGpibMeter::WriteCommand(const char* command)
     buffer[length] = '\n';
     const long count = static_cast<long>(length + 1);
     const int status = m_pLink->ibwrt(m_nDevice, buffer, count);
-    return m_pLink->ibcnt() != count || (status & kIbErr) ? 1 : 0;
+    if (m_pLink->ibcnt() != count || (status & kIbErr))
+        return 1;
+    if (IMeterObserver* observer = g_MeterObserver.load())
+        observer->CommandSent();
+    return 0;
 }
 
 int CGpibMeter::ReadResponse(char* buffer, int size)

@@ -10,7 +10,8 @@
 // A reading takes 100 ms and at most the 30 s time-out, on the platform
 // clock. On the GUI thread the waits handle events (the windows repaint)
 // with the owner's controls and wizard buttons off and its logger messages
-// kept for after the reading; closing the owner's window gives the wait up
+// kept until the reading and its box are done, so that no reply moves the
+// step on under the box; closing the owner's window gives the wait up
 // without a word (GivenUp). The meters of one address share one connection:
 // a serial port is open for one user only, and many instruments serve one
 // network client at a time.
@@ -20,12 +21,38 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 class CFactoryPageWindow;
 class QWidget;
+
+// A wait of a meter operation, as the meter observer is told of it.
+struct MeterWait {
+    int fd = -1;                 // the connection; -1: a pause, which only the clock ends
+    short events = 0;            // POLLIN: an answer; POLLOUT: a connection, or room to write
+    std::int64_t deadline = -1;  // on the platform clock; < 0: none
+    long received = 0;           // of an answer: the bytes read so far
+};
+
+// For tests: what the meters do, told on the thread that uses them. A test
+// moves its manual clock from here when nothing but the clock can end a
+// wait any more, so that each wait takes exactly its time on the clock.
+class IMeterObserver {
+public:
+    // A command line went out whole.
+    virtual void CommandSent() = 0;
+    // A wait begins, before it looks at the clock.
+    virtual void WaitBegins(const MeterWait& wait) = 0;
+
+protected:
+    ~IMeterObserver() = default;
+};
+// The observer of every meter from now on (null: none); answers the one
+// before, to be put back.
+IMeterObserver* SetMeterObserver(IMeterObserver* observer);
 
 class CGpibMeter {
 public:
@@ -60,6 +87,10 @@ public:
     bool ReadingFailed() const { return m_bReadingFailed; }
     // The last operation was given up because its owner's window closed.
     bool GivenUp() const { return m_bGivenUp; }
+    // The last operation failed and a box said so. A step that sets the
+    // meter up and then reads it ends after such a set-up: the reading
+    // would only say it again.
+    bool FailureTold() const { return m_bFailureTold; }
 
     // The command and a line feed: 0 when all of it went out, else 1.
     int WriteCommand(const char* command);
@@ -72,6 +103,7 @@ public:
 
 private:
     class Operation;
+    class MessageHold;
 
     // The meter's descriptor anew.
     bool OpenDevice();
@@ -99,4 +131,5 @@ private:
     CFactoryPageWindow* m_pMessages = nullptr;
     bool m_bReadingFailed = false;
     bool m_bGivenUp = false;
+    bool m_bFailureTold = false;
 };

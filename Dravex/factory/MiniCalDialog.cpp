@@ -53,7 +53,8 @@ QPushButton* MiniCalButton(const char* text, int id, QWidget* parent)
 
 }  // namespace
 
-CMiniCalDialog::CMiniCalDialog(QWidget* parent) : CCommsDialog(parent), m_Log(CreateFactoryLog(IDC_LOG))
+CMiniCalDialog::CMiniCalDialog(CLoggerSession* session, QWidget* parent)
+    : CCommsDialog(parent), m_pSession(session), m_Log(CreateFactoryLog(IDC_LOG))
 {
     setWindowTitle(QStringLiteral("VU-Vaze Calibration"));
     m_Meter.SetOwner(this);
@@ -62,6 +63,8 @@ CMiniCalDialog::CMiniCalDialog(QWidget* parent) : CCommsDialog(parent), m_Log(Cr
     auto* referenceGrid = new QGridLayout(reference);
     referenceGrid->addWidget(new QLabel(QStringLiteral("2.5v Ref"), reference), 0, 0);
     m_Reference = MiniCalEdit(IDC_REFERENCE, reference);
+    // What the operator types is a value, whatever a reading left there.
+    connect(m_Reference, &QLineEdit::textEdited, this, [this] { m_bReferenceFailed = false; });
     referenceGrid->addWidget(m_Reference, 0, 1);
     auto* readReference = MiniCalButton("Read Meter", IDC_READ_REFERENCE_METER, reference);
     connect(readReference, &QPushButton::clicked, this, [this] { OnReadReferenceMeter(); });
@@ -134,13 +137,22 @@ CMiniCalDialog::CMiniCalDialog(QWidget* parent) : CCommsDialog(parent), m_Log(Cr
 void CMiniCalDialog::OnReadReferenceMeter()
 {
     CxHTest(GetCommsWindow(), kMiniReferenceTest);
-    m_Meter.SetupMeterVolts();
+    const bool setUp = m_Meter.SetupMeterVolts() == 0;
     if (m_Meter.GivenUp())
         return;
-    // A failed reading is told, and written as the 0 it counts as.
-    const double reading = m_Meter.ReadMeter(QStringLiteral("2.5V Reference, Read Meter"));
-    if (!m_Meter.GivenUp())
-        m_Reference->setText(QString::asprintf("%f", reading));
+    // A set-up that failed and said so ends the step: the reading would only
+    // say it again. Otherwise a failed reading is told by the reading.
+    double reading = 0;
+    bool failed = true;
+    if (setUp || !m_Meter.FailureTold()) {
+        reading = m_Meter.ReadMeter(QStringLiteral("2.5V Reference, Read Meter"));
+        if (m_Meter.GivenUp())
+            return;
+        failed = m_Meter.ReadingFailed();
+    }
+    // Written as the 0 it counts as, and never sent as a reference.
+    m_Reference->setText(QString::asprintf("%f", reading));
+    m_bReferenceFailed = failed;
 }
 
 void CMiniCalDialog::RefuseValue(const QString& text)
@@ -148,8 +160,18 @@ void CMiniCalDialog::RefuseValue(const QString& text)
     plat::ui::messageBox(text, QStringLiteral("Calibration"), plat::ui::Buttons::Ok, plat::ui::Icon::Error, this);
 }
 
+bool CMiniCalDialog::Send(const std::function<int()>& request)
+{
+    return SendFactoryRequest(m_pSession, this, request);
+}
+
 void CMiniCalDialog::OnSendReference()
 {
+    if (m_bReferenceFailed) {
+        RefuseValue(QStringLiteral("Nothing was sent: the 0 of a failed meter reading stands in 2.5v Ref.\n\n"
+                                   "Read the meter again, or type the value."));
+        return;
+    }
     // Cut to 16 bits, a reference of 6.5536 V or more would reach the
     // logger as a wrong small one; it is refused instead.
     const std::optional<std::uint16_t> value = MiniReferenceValue(m_Reference->text().toStdString());
@@ -158,7 +180,7 @@ void CMiniCalDialog::OnSendReference()
         return;
     }
     const std::uint16_t reference = *value;
-    CxCfSet(GetCommsWindow(), kMiniCalSetFlag, kMiniReferenceItem, &reference, sizeof reference);
+    Send([&] { return CxCfSet(GetCommsWindow(), kMiniCalSetFlag, kMiniReferenceItem, &reference, sizeof reference); });
 }
 
 void CMiniCalDialog::OnSendReferenceCal()
@@ -173,13 +195,17 @@ void CMiniCalDialog::OnSendReferenceCal()
         }
     }
     const auto bytes = MiniReferenceCalBytes(values[0], values[1], values[2]);
-    CxCfSet(GetCommsWindow(), kMiniCalSetFlag, kMiniReferenceCalItem, bytes.data(), static_cast<int>(bytes.size()));
+    Send([&] {
+        return CxCfSet(GetCommsWindow(), kMiniCalSetFlag, kMiniReferenceCalItem, bytes.data(),
+                       static_cast<int>(bytes.size()));
+    });
 }
 
 void CMiniCalDialog::OnReadLogger()
 {
-    CxCfGet(GetCommsWindow(), kMiniReferenceItem);
-    CxCfGet(GetCommsWindow(), kMiniReferenceCalItem);
+    // One box when the link is down, not one per item.
+    if (Send([&] { return CxCfGet(GetCommsWindow(), kMiniReferenceItem); }))
+        Send([&] { return CxCfGet(GetCommsWindow(), kMiniReferenceCalItem); });
 }
 
 void CMiniCalDialog::OnClearTrace()

@@ -2,14 +2,20 @@
 // "VU-Vaze Calibration": the small logger's 2.5 V reference, measured with
 // the bench meter, and its three reference calibration values, sent to the
 // logger as configuration items 15 and 43 and read back into the log. The
-// values are read from the edits when a button is pressed; the dialog keeps
-// no other state and may be used in any order while it is open.
+// values are read from the edits when a button is pressed; the dialog may be
+// used in any order while it is open. Its one other state: whether the
+// reference's edit holds the 0 of a failed meter reading, which is never
+// sent (a value typed over it is). A request that cannot go out (no link,
+// or none since a serial boot road took it) is told at once, as Program
+// Configuration tells it.
 
 #include "CommsDialog.h"
 #include "GpibMeter.h"
 
 #include <array>
+#include <functional>
 
+class CLoggerSession;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -35,7 +41,8 @@ public:
     };
     static constexpr int kTemplateId = 594;
 
-    explicit CMiniCalDialog(QWidget* parent = nullptr);
+    // session: the program's, null when there is none.
+    explicit CMiniCalDialog(CLoggerSession* session, QWidget* parent = nullptr);
 
     void OnReadReferenceMeter();
     void OnSendReference();
@@ -51,8 +58,12 @@ private:
     void OnItemRead(const CReplyMessage& reply);
     void ShowReadError();
     void RefuseValue(const QString& text);
+    bool Send(const std::function<int()>& request);
 
+    CLoggerSession* m_pSession;
     CGpibMeter m_Meter;
+    // The reference's edit holds the 0 of a failed reading.
+    bool m_bReferenceFailed = false;
     QLineEdit* m_Reference;
     std::array<QLineEdit*, 3> m_RefCal{};
     QPlainTextEdit* m_Log;

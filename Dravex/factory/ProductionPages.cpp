@@ -288,6 +288,6 @@ void CProductionPropertyPage2::OnProgramConfig()
 
 void CProductionPropertyPage2::OnMini()
 {
-    CMiniCalDialog dialog(this);
+    CMiniCalDialog dialog(m_Services.session, this);
     dialog.exec();
 }

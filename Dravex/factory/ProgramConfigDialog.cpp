@@ -1,8 +1,8 @@
 #include "ProgramConfigDialog.h"
 
 #include "FactoryConfig.h"
+#include "FactoryPageWindow.h"
 #include "LoggerSession.h"
-#include "ReplyErrors.h"
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -116,15 +116,11 @@ void CProgramConfigDialog::SendCurrentItem()
     if (m_Step == 2)
         m_Session.SetHardwareOption(FactoryBrandWord(values.brandIndex));
     const std::vector<std::uint8_t> payload = FactoryConfigPayload(m_Step, values);
-    // With no logger connected (a failed boot road leaves the session so)
-    // nothing goes out. Not sent: the step stays, and the next press sends
-    // the same item.
-    const int result = m_Session.IsConnected()
-                           ? CxCfSet(GetCommsWindow(), 0, static_cast<std::uint8_t>(m_Step), payload.data(),
-                                     static_cast<int>(payload.size()))
-                           : TS_COMM_UNINITIALIZED;
-    if (result != TS_COMM_OK)
-        ShowRequestNotSent(this, result);
+    // Not sent: the step stays, and the next press sends the same item.
+    SendFactoryRequest(&m_Session, this, [&] {
+        return CxCfSet(GetCommsWindow(), 0, static_cast<std::uint8_t>(m_Step), payload.data(),
+                       static_cast<int>(payload.size()));
+    });
 }
 
 void CProgramConfigDialog::OnCommsReply(const CReplyMessage& reply)

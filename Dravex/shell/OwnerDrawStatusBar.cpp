@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 class CStatusPane : public QWidget {
 public:
     CStatusPane(COwnerDrawStatusBar* bar, int indicator) : QWidget(bar), m_Bar(bar), m_Indicator(indicator)
@@ -19,7 +21,32 @@ public:
         if (text == m_Text)
             return;
         m_Text = text;
+        if (Grows()) {
+            setToolTip(m_Text);
+            updateGeometry();
+        }
         update();
+    }
+    void SetWidth(int width)
+    {
+        if (!Grows()) {
+            setFixedWidth(width);
+            return;
+        }
+        m_Width = width;
+        setMinimumWidth(width);
+        updateGeometry();
+    }
+    // The text as it fits the pane: the status text, often a path, loses its
+    // middle rather than its end.
+    QString ShownText() const
+    {
+        return fontMetrics().elidedText(m_Text, Grows() ? Qt::ElideMiddle : Qt::ElideRight, TextRect().width());
+    }
+    QSize sizeHint() const override
+    {
+        const int width = Grows() ? fontMetrics().horizontalAdvance(m_Text) + 2 * kTextMargin + 1 : 0;
+        return {std::max(width, m_Width), minimumHeight()};
     }
 
 protected:
@@ -33,27 +60,42 @@ protected:
         frame.lineWidth = 1;
         style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
 
-        QRect text = rect().adjusted(3, 1, -3, -1);
         if (m_Indicator == ID_INDICATOR_CONNECTION) {
             // The connection image: a lamp, lit while a logger is connected.
-            const int d = std::min(text.height() - 4, 10);
-            const QRect lamp(text.left(), text.center().y() - d / 2, d, d);
+            const QRect lamp = LampRect();
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(palette().color(QPalette::Dark));
             p.setBrush(m_Bar->GetConnectionImage() == IDB_CONNECTED ? QColor(0, 170, 0) : QColor(160, 160, 160));
             p.drawEllipse(lamp);
-            text.setLeft(lamp.right() + 5);
         }
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   fontMetrics().elidedText(m_Text, Qt::ElideRight, text.width()));
+        p.drawText(TextRect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, ShownText());
     }
     void moveEvent(QMoveEvent*) override { m_Bar->PaneMoved(this); }
     void resizeEvent(QResizeEvent*) override { m_Bar->PaneMoved(this); }
 
 private:
+    static constexpr int kTextMargin = 3;
+    // The status pane widens for a longer text while the bar has room, its
+    // whole text in its tool tip; the others keep their widths.
+    bool Grows() const { return m_Indicator == ID_INDICATOR_STATUS; }
+    QRect LampRect() const
+    {
+        const QRect inside = rect().adjusted(kTextMargin, 1, -kTextMargin, -1);
+        const int d = std::min(inside.height() - 4, 10);
+        return {inside.left(), inside.center().y() - d / 2, d, d};
+    }
+    QRect TextRect() const
+    {
+        QRect text = rect().adjusted(kTextMargin, 1, -kTextMargin, -1);
+        if (m_Indicator == ID_INDICATOR_CONNECTION)
+            text.setLeft(LampRect().right() + 5);
+        return text;
+    }
+
     COwnerDrawStatusBar* m_Bar;
     int m_Indicator;
+    int m_Width = 0;
     QString m_Text;
 };
 
@@ -81,7 +123,12 @@ bool COwnerDrawStatusBar::SetIndicators(const std::vector<int>& indicators)
 void COwnerDrawStatusBar::SetPaneWidth(int index, int width)
 {
     if (index >= 0 && index < GetCount())
-        m_Panes[static_cast<std::size_t>(index)]->setFixedWidth(width);
+        m_Panes[static_cast<std::size_t>(index)]->SetWidth(width);
+}
+
+QString COwnerDrawStatusBar::GetShownPaneText(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_Panes[static_cast<std::size_t>(index)]->ShownText() : QString();
 }
 
 int COwnerDrawStatusBar::CommandToIndex(int commandId) const

@@ -26,7 +26,8 @@ public:
 
     // indicators: 0 for the stretching message pane, else a command id.
     bool SetIndicators(const std::vector<int>& indicators);
-    // Fixed width of pane index.
+    // Width of pane index: fixed, but the status pane's least width, from
+    // which it widens for a longer text while the bar has room.
     void SetPaneWidth(int index, int width);
     int GetCount() const { return static_cast<int>(m_Panes.size()); }
     // -1 when no pane has that indicator.
@@ -35,6 +36,8 @@ public:
     QRect GetItemRect(int index) const;
     void SetPaneText(int index, const QString& text);
     QString GetPaneText(int index) const;
+    // The pane's text as drawn: cut to the pane's width.
+    QString GetShownPaneText(int index) const;
 
     // 285 or 286; repaints the bar. The image is drawn at the left of the
     // connection pane.

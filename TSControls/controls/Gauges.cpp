@@ -56,7 +56,7 @@ void CScaledGauge::ReadBackFromInstrument()
 
 int CLinearGauge::Repaint()
 {
-    if (m_setup.type != 21)
+    if (m_setup.form != kHorizontalLinearGauge)
         return CScaledGauge::Repaint();
     if (CInstrument* i = Instrument())
         i->Invoke(kLinearRepaintMethod, {});

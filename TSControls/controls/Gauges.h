@@ -10,6 +10,9 @@
 
 namespace tsc {
 
+// The linear gauge's forms (its rows' form).
+constexpr int kHorizontalLinearGauge = 0, kVerticalLinearGauge = 1;
+
 class CGauge : public CInstrumentControl {
 public:
     // The dialog kind (GaugeIds.h); writesColor1: the straight gauges write

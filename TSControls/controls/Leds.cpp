@@ -1,5 +1,6 @@
 #include "Leds.h"
 
+#include "ControlCatalogue.h"
 #include "LedIds.h"
 #include "XmlParser.h"
 
@@ -66,7 +67,7 @@ std::vector<std::pair<int, InstrumentValue>> RectangleLedCreationPuts()
 
 CShapedLed::CShapedLed(int type) : CInstrumentControl(SetupOfType(type))
 {
-    m_Appearance.Shape = type == 16 ? 1 : type == 8 ? 2 : 0;
+    m_Appearance.Shape = m_setup.form;
     AddSetting("ProbePointDataType",
                SettingText{[this] { return std::to_string(m_nProbePointDataType); },
                            [this](const std::string& text) { m_nProbePointDataType = std::atoi(text.c_str()); }});
@@ -76,7 +77,7 @@ CShapedLed::CShapedLed(int type) : CInstrumentControl(SetupOfType(type))
 
 int CShapedLed::CurrentType() const
 {
-    return m_Appearance.Shape == 1 ? 16 : m_Appearance.Shape == 2 ? 8 : 2;
+    return TypeOfForm(m_setup.type, shapeOf(m_Appearance.Shape));
 }
 
 const char* CShapedLed::InstrumentName() const
@@ -208,8 +209,8 @@ void CRectangleLed::PutCreationDefaults()
 CSpiralBarLed::CSpiralBarLed(int type) : CInstrumentControl(SetupOfType(type))
 {
     BarGraphSettings& s = m_Settings;
-    s.LinearSpiral = type != 13 ? 1 : 0;
-    s.NumBands = type == 13 ? 3 : 1;
+    s.LinearSpiral = m_setup.form == kSpiralBarGraph ? 1 : 0;
+    s.NumBands = s.LinearSpiral ? 1 : 3;
     const auto color = [this](const char* name, LedColor* c) {
         AddSetting(name, SettingText{[c] { return std::to_string(static_cast<int>(*c)); },
                                      [c](const std::string& text) {

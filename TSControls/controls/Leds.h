@@ -10,6 +10,11 @@ namespace tsc {
 
 using LedColor = std::uint32_t;  // 0x00BBGGRR
 
+// The standard LED's forms (its rows' form), as LedAppearance::Shape.
+constexpr int kRoundLed = 0, kDiamondLed = 1, kArrowLed = 2;
+// The LED bar graph's forms, as BarGraphSettings::LinearSpiral.
+constexpr int kStraightBarGraph = 0, kSpiralBarGraph = 1;
+
 // A shaped LED's look, which its dialog edits in place.
 struct LedAppearance {
     int Shape = 0;  // 0 round, 1 diamond, 2 arrow
@@ -27,7 +32,7 @@ struct LedAppearance {
 
 class CShapedLed : public CInstrumentControl {
 public:
-    // Type 2 round (shape 0), 16 diamond (shape 1), 8 arrow (shape 2).
+    // In the shape of the type's form.
     explicit CShapedLed(int type);
 
     int Create(std::intptr_t parent, unsigned childId) override;

@@ -21,15 +21,15 @@ constexpr int kCreation8 = 8, kCreation13 = 13, kCreation14 = 14, kCreation17 = 
 
 }  // namespace
 
-std::vector<std::pair<int, InstrumentValue>> MeterCreationPuts(int type)
+std::vector<std::pair<int, InstrumentValue>> MeterCreationPuts(int form)
 {
-    if (type != 3 && type != 30 && type != 31)
-        throw std::out_of_range("no meter of type " + std::to_string(type));
-    const bool bar = type != 3;
+    if (form != kThermometerForm && form != kVerticalBarMeter && form != kHorizontalBarMeter)
+        throw std::out_of_range("no meter of form " + std::to_string(form));
+    const bool bar = form != kThermometerForm;
     std::vector<std::pair<int, InstrumentValue>> p{
-        {BackgroundColor, kMetersWhite}, {Transparent, false}, {Orientation, type == 31 ? 1 : 0}, {BodyWidth, 6},
-        {Style, bar ? 2 : 0}, {BodySize, 10}, {SignalColor, kMetersRed}, {GlassColor, kGlass}, {kCreation17, 0},
-        {kCreation18, 0}, {OffsetFromEnds, 10}, {OffsetFromBody, 10}, {Max, 100.0}, {Min, 0.0}};
+        {BackgroundColor, kMetersWhite}, {Transparent, false}, {Orientation, form == kHorizontalBarMeter ? 1 : 0},
+        {BodyWidth, 6}, {Style, bar ? 2 : 0}, {BodySize, 10}, {SignalColor, kMetersRed}, {GlassColor, kGlass},
+        {kCreation17, 0}, {kCreation18, 0}, {OffsetFromEnds, 10}, {OffsetFromBody, 10}, {Max, 100.0}, {Min, 0.0}};
     if (bar)
         p.push_back({Value, 50.0});
     else
@@ -71,13 +71,13 @@ CThermometer::CThermometer(int type) : CInstrumentControl(SetupOfType(type))
 
 int CThermometer::DialogKind() const
 {
-    return m_setup.type == 30 ? 1 : m_setup.type == 31 ? 2 : 0;
+    return m_setup.form;
 }
 
 void CThermometer::PutCreationDefaults()
 {
     if (CInstrument* i = Instrument())
-        for (const auto& [id, value] : MeterCreationPuts(m_setup.type))
+        for (const auto& [id, value] : MeterCreationPuts(m_setup.form))
             i->PutProperty(id, value);
 }
 
@@ -101,7 +101,7 @@ void CThermometer::ReadBackFromInstrument()
 
 int CThermometer::Repaint()
 {
-    if (m_setup.type != 3)
+    if (m_setup.form != kThermometerForm)
         return 0;
     if (CInstrument* i = Instrument())
         i->Invoke(RepaintMethod, {});

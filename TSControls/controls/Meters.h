@@ -7,12 +7,14 @@
 
 namespace tsc {
 
+// The class's forms (its rows' form), as DialogKind answers them.
+constexpr int kThermometerForm = 0, kVerticalBarMeter = 1, kHorizontalBarMeter = 2;
+
 class CThermometer : public CInstrumentControl {
 public:
     explicit CThermometer(int type = 3);
 
-    // The kind the property dialog is opened with: 0 thermometer, 1
-    // vertical, 2 horizontal bar meter.
+    // The kind the property dialog is opened with: the form.
     int DialogKind() const;
     // After the property dialog was confirmed: the range and auto scale as
     // the instrument now has them.
@@ -44,8 +46,8 @@ public:
     CBarHmeter() : CThermometer(31) {}
 };
 
-// The puts that give a new meter of type 3, 30 or 31 its look, in order;
-// throws std::out_of_range for any other type.
-std::vector<std::pair<int, InstrumentValue>> MeterCreationPuts(int type);
+// The puts that give a new meter of that form its look, in order; throws
+// std::out_of_range for any other form.
+std::vector<std::pair<int, InstrumentValue>> MeterCreationPuts(int form);
 
 }  // namespace tsc

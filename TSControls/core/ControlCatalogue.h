@@ -4,8 +4,10 @@
 // property dialog it opens and the rule by which the value update drives
 // it. The rows are the controls' (controls/ControlTypes.cpp); the layers
 // above find the instrument's kind and painter by the row's instrument and
-// the dialog by the row's template id. Nothing else switches on type
-// numbers.
+// the dialog by the row's template id, and a class that serves several
+// types tells them apart by the row's form. Nothing else switches on type
+// numbers but the gauges' creation looks, each type's long list of
+// property puts, which controls/GaugeCreation.cpp keeps by type.
 
 #include "VisualControl.h"
 
@@ -49,11 +51,19 @@ struct ControlTypeEntry {
     bool childId601 = false;       // whatever id is passed
     bool savesExtended = true;     // SaveExtendedSettingsToFile saves the property set
     bool hasExtended = true;       // the settings end with ExtendedSettings (the set)
+    // Which form of its class the type is, where one class serves several
+    // types: a standard LED's shape, the LED bar graph's bar or spiral, the
+    // thermometer or a bar meter, the linear gauge across or upright. Each
+    // form of a class is one type.
+    int form = 0;
 };
 
 // Every row, type 1 first and each number once (checked where the rows are
 // written): the number of types is its size.
 std::span<const ControlTypeEntry> ControlCatalogue();
 const ControlTypeEntry* FindControlType(int type);
+// The type in that form whose row makes its control as type's row does (a
+// class that takes the number, as the standard LED); 0 when there is none.
+int TypeOfForm(int type, int form);
 
 }  // namespace tsc

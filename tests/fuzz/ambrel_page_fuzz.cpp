@@ -47,6 +47,7 @@ public:
     plat::WindowHandle GetMainWindow() override { return 0; }
     plat::WindowHandle GetCommsWindow() override { return m_Comms; }
     bool IsDownloading() override { return false; }
+    void OnPageStopped() override {}
 
 private:
     plat::WindowHandle m_Comms;

@@ -90,7 +90,7 @@ AmbrelStreamFixture& TheAmbrelStreamFixture()
 void CheckAmbrelStream(const CCommsWindow& window, const CProbeDataStore& store)
 {
     const int state = window.GetStreamState();
-    if (state < CCommsWindow::STREAM_REQUEST_IDLE || state > CCommsWindow::STREAM_REQUEST_VERIFY)
+    if (state < CCommsWindow::STREAM_REQUEST_IDLE || state > CCommsWindow::STREAM_REQUEST_NO_PROBES)
         std::abort();
     if (window.GetTickCounter() < 0 || window.GetTickCounter() >= CCommsWindow::kWaitTicks)
         std::abort();

@@ -97,26 +97,17 @@ public:
         return fd;
     }
     void Send(const std::string& text) { ASSERT_EQ(::write(m_Fd, text.data(), text.size()), ssize_t(text.size())); }
-    // A line: what comes until a line feed or the connection's end. The
-    // real-time limit only guards against a hang.
-    std::string Receive() { return ReceiveWaiting(60000); }
-    // What the peer has sent by now, up to a line feed or the connection's
-    // end, without waiting for more.
-    std::string ReceiveSent() { return ReceiveWaiting(0); }
-    std::string ReceiveWaiting(int waitMs)
+    // What comes until a line feed or the connection's end (the real-time
+    // limit only guards against a hang).
+    std::string Receive() { return ReceiveUpTo(std::string::npos); }
+    // The next count bytes, fewer when the connection ends first.
+    std::string Receive(std::size_t count) { return ReceiveUpTo(count); }
+    // The connection has ended: a read finds its end.
+    bool Ended()
     {
-        std::string got;
-        for (;;) {
-            pollfd p{m_Fd, POLLIN, 0};
-            if (::poll(&p, 1, waitMs) <= 0)
-                return got;
-            char c;
-            if (::read(m_Fd, &c, 1) != 1)
-                return got;
-            got.push_back(c);
-            if (c == '\n')
-                return got;
-        }
+        pollfd p{m_Fd, POLLIN, 0};
+        char c;
+        return ::poll(&p, 1, 60000) == 1 && ::read(m_Fd, &c, 1) <= 0;
     }
     // True when nothing is there to read right now, without waiting.
     bool NothingWaiting()
@@ -126,6 +117,23 @@ public:
     }
 
 private:
+    std::string ReceiveUpTo(std::size_t count)
+    {
+        std::string got;
+        while (got.size() < count) {
+            pollfd p{m_Fd, POLLIN, 0};
+            if (::poll(&p, 1, 60000) <= 0)
+                return got;
+            char c;
+            if (::read(m_Fd, &c, 1) != 1)
+                return got;
+            got.push_back(c);
+            if (count == std::string::npos && c == '\n')
+                return got;
+        }
+        return got;
+    }
+
     int m_Fd;
 };
 
@@ -156,31 +164,47 @@ TEST(MeterPeer, KeepsTheInstrumentsStateAndRecordsEveryLine)
     EXPECT_EQ(state.errors.size(), 1u);
 }
 
-TEST(MeterPeer, AnswersWithTheFaultsAskedFor)
+TEST(MeterPeer, AnswersWithTheFaultsAskedForAndSaysWhatItSent)
 {
+    // Once the peer counts a line as dealt with, all of its answer has gone
+    // out: what it says it sent is what the client gets, and no more.
     struct Case {
         Answer answer;
         std::string received;
+        bool lineEnd;
+        bool cut;
     };
     const Case cases[] = {
-        {Answer::Reading, "+2.00000000E+00\n"},
-        {Answer::NoLineEnd, "+2.00000000E+00"},
-        {Answer::Oversized, "+2.00000000E+00,+2.00000000E+00,+2.00000000E+00\n"},
-        {Answer::Garbage, "ABC?!\n"},
-        {Answer::Overload, "+9.90000000E+37\n"},
-        {Answer::Cut, "+2.000"},
-        {Answer::CutAfterRead, ""},
+        {Answer::Reading, "+2.00000000E+00\n", true, false},
+        {Answer::Silent, "", false, false},
+        {Answer::NoLineEnd, "+2.00000000E+00", false, false},
+        {Answer::Oversized, "+2.00000000E+00,+2.00000000E+00,+2.00000000E+00\n", true, false},
+        {Answer::Garbage, "ABC?!\n", true, false},
+        {Answer::Overload, "+9.90000000E+37\n", true, false},
+        {Answer::Cut, "+2.000", false, true},
+        {Answer::CutAfterRead, "", false, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
         metersim::MeterPeer peer;
         ASSERT_TRUE(peer.ListenTcp());
         peer.SetReading(MeterFunction::VoltsDc, 2.0);
         peer.SetAnswer(c.answer);
         RawMeterClient client(RawMeterClient::ConnectTcp(peer.TcpPort()));
+        client.Send("*RST\n");
         client.Send("READ?\n");
-        // The peer answers as the line comes: its answer is all there.
-        ASSERT_TRUE(peer.WaitForLines(1, kGuard));
-        EXPECT_EQ(client.ReceiveSent(), c.received);
+        ASSERT_TRUE(peer.WaitForLinesHandled(2, kGuard));
+        EXPECT_EQ(peer.LinesHandled(), 2u);
+        const metersim::SentAnswer sent = peer.LastAnswer();
+        EXPECT_EQ(sent.bytes, c.received.size());
+        EXPECT_EQ(sent.lineEnd, c.lineEnd);
+        EXPECT_EQ(sent.cut, c.cut);
+        EXPECT_EQ(client.Receive(sent.bytes), c.received);
+        if (c.cut) {
+            EXPECT_TRUE(client.Ended());
+        } else {
+            EXPECT_TRUE(client.NothingWaiting());
+        }
     }
 }
 
@@ -193,15 +217,18 @@ TEST(MeterPeer, StaysSilentHoldsAnswersAndRefusesOnCommand)
         RawMeterClient client(RawMeterClient::ConnectTcp(port));
         peer.SetAnswer(Answer::Silent);
         client.Send("READ?\n");
-        ASSERT_TRUE(peer.WaitForLines(1, kGuard));
+        ASSERT_TRUE(peer.WaitForLinesHandled(1, kGuard));
         EXPECT_TRUE(peer.Idle()) << "silent: nothing is to come";
         peer.SetAnswer(Answer::Reading);
         peer.HoldAnswers(true);
         client.Send("READ?\n");
         ASSERT_TRUE(peer.WaitForLines(2, kGuard));
         EXPECT_TRUE(client.NothingWaiting());
+        // A held answer's line is not dealt with until the answer goes.
+        EXPECT_EQ(peer.LinesHandled(), 1u);
         EXPECT_FALSE(peer.Idle()) << "an answer is held back";
         peer.HoldAnswers(false);
+        EXPECT_EQ(peer.LinesHandled(), 2u);
         EXPECT_TRUE(peer.Idle());
         EXPECT_EQ(client.Receive(), "+0.00000000E+00\n");
     }

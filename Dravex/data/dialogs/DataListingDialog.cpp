@@ -4,6 +4,7 @@
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
 #include "LoggerReply.h"
+#include "TabStopDelegate.h"
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
@@ -21,10 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,32 +62,6 @@ void Box(QWidget* parent, const QString& text, const char* title, Icon icon = Ic
     plat::ui::messageBox(text, QString::fromLatin1(title), Buttons::Ok, icon, parent);
 }
 
-// The session name as its 8-byte field on the wire.
-// Draws a row's tab-separated columns at the dialog's tab stops.
-class TabStopDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem o = option;
-        initStyleOption(&o, index);
-        const QString text = o.text;
-        o.text.clear();
-        o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
-        QTextOption layout;
-        QList<qreal> stops;
-        for (int column : kTabColumns)
-            stops << ColumnX(o.fontMetrics, column) - 2;
-        layout.setTabArray(stops);
-        layout.setWrapMode(QTextOption::NoWrap);
-        painter->save();
-        painter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(o.rect.adjusted(2, 0, 0, 0), text, layout);
-        painter->restore();
-    }
-};
-
 }  // namespace
 
 CDataListingDialog::CDataListingDialog(DataListingHost host, QWidget* parent)
@@ -106,7 +78,12 @@ CDataListingDialog::CDataListingDialog(DataListingHost host, QWidget* parent)
     // of its rows again for each row added and selected: a listing of a
     // thousand sessions spent seconds shaping the same texts.
     m_List->setUniformItemSizes(true);
-    m_List->setItemDelegate(new TabStopDelegate(m_List));
+    auto* columns = new CTabStopDelegate(m_List);
+    QList<qreal> stops;
+    for (int column : kTabColumns)
+        stops << ColumnX(m_List->fontMetrics(), column) - 2;
+    columns->SetStops(stops);
+    m_List->setItemDelegate(columns);
     m_List->setMinimumSize(740, 220);
     m_SelectAll = withControlId(new QPushButton(QStringLiteral("Select ALL")), IDC_SELECT_ALL);
     m_DeselectAll = withControlId(new QPushButton(QStringLiteral("Deselect ALL")), IDC_DESELECT_ALL);

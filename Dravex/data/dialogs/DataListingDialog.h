@@ -238,7 +238,7 @@ private:
     // What the last translation wrote whole; empty when it wrote nothing.
     struct WrittenOutput {
         std::string path;
-        std::size_t rows = 0;
+        std::optional<std::size_t> rows;  // of values, in a text output
     };
     std::optional<WrittenOutput> m_LastOutput;
     // A conversion since the last transfer ended could not be written: the

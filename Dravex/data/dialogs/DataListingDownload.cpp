@@ -410,13 +410,15 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
     const SessionOutput kind = SessionOutputOf(entry.extension);
     bool failed = false;
     std::string failedPath = entry.outputPath;
+    std::optional<std::size_t> rows;
     if (kind.kind == SessionOutputKind::Raw) {
         failed = WriteRawSession(entry, folder, m_FirstRawFile,
                                  m_CurrentDataTime == kNoCurrentDataTime ? 0 : m_CurrentDataTime, out, failedPath) == 0;
         if (failed && entry.fileCount < 1)
             failedPath = entry.outputPath;
     } else if (kind.kind == SessionOutputKind::Text) {
-        failed = !WriteTextSession(entry, folder, kind.mode, out);
+        rows = WriteTextSession(entry, folder, kind.mode, out);
+        failed = !rows;
     }
     if (!out.Commit()) {
         failed = true;
@@ -434,7 +436,7 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
     if (kind.kind == SessionOutputKind::None)
         entry.eraseAfter = 0;
     else if (!failed)
-        m_LastOutput = WrittenOutput{entry.outputPath, out.Rows()};
+        m_LastOutput = WrittenOutput{entry.outputPath, rows};
     FinishTranslation(entry, continueDownload, false, failed);
     return true;
 }

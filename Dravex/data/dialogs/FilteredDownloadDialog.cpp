@@ -6,6 +6,7 @@
 #include "SessionList.h"
 #include "SessionReader.h"
 #include "SessionTranslation.h"
+#include "TabStopDelegate.h"
 #include "TransferBlock.h"
 
 #include "AppFolders.h"
@@ -53,6 +54,41 @@ QString AsQString(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// The channel list's tab stops, in dialog units.
+constexpr int kChannelTabStops[] = {4, 20, 50, 80};
+
+// Where the fields of the channel lines start: each at the first tab stop
+// that clears the widest field before it by two blanks, so that a name never
+// runs into its units; past the last stop, two blanks after that field.
+QList<qreal> ChannelColumnStops(const QStringList& lines, const QFontMetrics& metrics)
+{
+    QList<qreal> widest;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (widest.size() <= i)
+                widest << 0;
+            widest[i] = std::max<qreal>(widest[i], metrics.horizontalAdvance(fields[i]));
+        }
+    }
+    const qreal gap = metrics.horizontalAdvance(QStringLiteral("  "));
+    QList<qreal> stops;
+    qreal start = 0;
+    for (qsizetype i = 0; i + 1 < widest.size(); ++i) {
+        const qreal clear = start + widest[i] + gap;
+        start = clear;
+        for (int units : kChannelTabStops) {
+            const qreal stop = units * metrics.averageCharWidth() / 4.0;
+            if (stop >= clear) {
+                start = stop;
+                break;
+            }
+        }
+        stops << start;
+    }
+    return stops;
+}
+
 void FilteredDownloadDialogBox(QWidget* parent, const QString& text, const char* title, Icon icon = Icon::None)
 {
     plat::ui::messageBox(text, QString::fromLatin1(title), Buttons::Ok, icon, parent);
@@ -78,6 +114,8 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
 
     m_Channels = withControlId(new QListWidget, IDC_CHANNELS);
     m_Channels->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_Columns = new CTabStopDelegate(m_Channels);
+    m_Channels->setItemDelegate(m_Columns);
     m_Channels->setMinimumSize(380, 180);
     auto* selectAll = withControlId(new QPushButton(QStringLiteral("Select ALL")), IDC_SELECT_ALL);
     auto* deselectAll = withControlId(new QPushButton(QStringLiteral("Deselect ALL")), IDC_DESELECT_ALL);
@@ -166,9 +204,13 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
     connect(m_StopPm, &QRadioButton::clicked, this, [this] { MoveHalfDay(m_StopTime, true); });
 }
 
-QString CFilteredDownloadDialog::WrittenText(const std::string& path, std::size_t rows)
+QString CFilteredDownloadDialog::WrittenText(const std::string& path, std::optional<std::size_t> rows)
 {
-    return QStringLiteral("%1 rows written to %2").arg(rows).arg(AsQString(path));
+    if (!rows)
+        return QStringLiteral("Session copied to %1").arg(AsQString(path));
+    return (*rows == 1 ? QStringLiteral("%1 row written to %2") : QStringLiteral("%1 rows written to %2"))
+        .arg(*rows)
+        .arg(AsQString(path));
 }
 
 QString CFilteredDownloadDialog::WorkFolder() const
@@ -314,6 +356,10 @@ void CFilteredDownloadDialog::LoadChannelList()
         m_ChannelIds.push_back(c.id);
         m_Channels->addItem(line);
     }
+    QStringList lines;
+    for (int i = 0; i < m_Channels->count(); ++i)
+        lines << m_Channels->item(i)->text();
+    m_Columns->SetStops(ChannelColumnStops(lines, m_Channels->fontMetrics()));
     m_Channels->selectAll();
 }
 
@@ -505,7 +551,8 @@ void CFilteredDownloadDialog::ConvertOffline()
     }
     SetStatus(QStringLiteral("Converting"));
     const std::string folder = WorkFolder().toStdString();
-    if (!WriteTextSession(*m_pEntry, folder, output.mode, out)) {
+    const std::optional<std::size_t> rows = WriteTextSession(*m_pEntry, folder, output.mode, out);
+    if (!rows) {
         out.Discard();
         FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(AsQString(path)), "Writing File", Icon::Warning);
         SetStatus(QString());
@@ -518,6 +565,6 @@ void CFilteredDownloadDialog::ConvertOffline()
         m_SaveAs->setEnabled(true);
         return;
     }
-    SetStatus(WrittenText(path, out.Rows()));
+    SetStatus(WrittenText(path, rows));
     Close(QDialog::Accepted);
 }

@@ -14,10 +14,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CDataListingDialog;
+class CTabStopDelegate;
 class CFolderSettings;
 class QDateEdit;
 class QLabel;
@@ -70,8 +72,9 @@ public:
     void LoadChannelList();
 
     QString GetStatusText() const { return m_StatusText; }
-    // The status line once an output is written: its rows and its path.
-    static QString WrittenText(const std::string& path, std::size_t rows);
+    // The status line once an output is written: its rows of values (a
+    // text output) and its path.
+    static QString WrittenText(const std::string& path, std::optional<std::size_t> rows);
     const std::vector<std::uint16_t>& ChannelIds() const { return m_ChannelIds; }
     QString WorkFolder() const;
 
@@ -103,6 +106,7 @@ private:
     QString m_StatusText;
 
     QListWidget* m_Channels;
+    CTabStopDelegate* m_Columns;  // the channel lines' columns
     QDateEdit* m_StartDate;
     QTimeEdit* m_StartTime;
     QRadioButton* m_StartAm;

@@ -33,14 +33,15 @@ private:
 };
 
 // Registers Dialog for the icons of that palette (or hardware) type id
-// that are of class Icon.
+// that are of class Icon; throws IconDialogClash when they have one.
 template <typename Dialog, typename Icon>
 void RegisterModalIconDialog(IconPropertyDialogs& dialogs, int typeId)
 {
-    dialogs.Register(typeId, typeid(Icon), [](CDravexIcon& icon, IObjectView* view) -> std::unique_ptr<CIconPropertyDialog> {
-        auto* typed = dynamic_cast<Icon*>(&icon);
-        if (!typed)
-            return nullptr;
-        return std::make_unique<CModalIconDialog<Dialog, Icon>>(*typed, view);
-    });
+    dialogs.Register(typeId, typeid(Icon), typeid(Dialog),
+                     [](CDravexIcon& icon, IObjectView* view) -> std::unique_ptr<CIconPropertyDialog> {
+                         auto* typed = dynamic_cast<Icon*>(&icon);
+                         if (!typed)
+                             return nullptr;
+                         return std::make_unique<CModalIconDialog<Dialog, Icon>>(*typed, view);
+                     });
 }

@@ -37,8 +37,11 @@ QLineEdit* ModuleReadOnlyEdit(QWidget* parent, int id)
 
 // The module's clock counts seconds since 1970 in UTC, as the logger's
 // calibration item does: shown as local date and time in the user's locale.
+// A module without the date says so rather than showing 1 January 1970.
 QString ModuleLocalTimeText(std::uint32_t seconds)
 {
+    if (!TbusModuleCalibration::IsDate(seconds))
+        return QStringLiteral("Not recorded");
     return QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime), QLocale::ShortFormat);
 }
 

@@ -1,7 +1,7 @@
 #include "SerialPort.h"
 
+#include "plat/FdWait.h"
 #include "plat/serial/ComPortMap.h"
-#include "plat/serial/FdWait.h"
 
 #include <vector>
 

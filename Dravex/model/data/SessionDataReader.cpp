@@ -500,6 +500,7 @@ std::int16_t formatDataRow(SessionReader& r)
             if (r.pendingLength != 0)
                 return 1;
             appendRowEnd(r);
+            ++r.dataRows;
             if (r.flags & kReaderCrcErrorDue) {
                 appendMessageRow(r, "CRC ERROR");
                 r.flags &= static_cast<std::uint16_t>(~kReaderCrcErrorDue);

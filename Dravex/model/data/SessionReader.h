@@ -98,6 +98,7 @@ struct SessionReader {
     std::uint16_t pendingLength;
     std::uint16_t copyPosition;
     std::uint32_t rowsWritten;
+    std::uint32_t dataRows;                          // rows of values written, of rowsWritten
     int file;                                        // descriptor, valid while kReaderFileOpen is set
     std::uint8_t buffer[kSessionReadBufferSize];
     std::int16_t bufferIndex;

@@ -44,17 +44,12 @@ bool SessionOutputFile::Open(const std::string& path)
     std::setvbuf(m_File, m_Buffer.get(), _IOFBF, kOutputBufferSize);
     m_Path = path;
     m_TempPath = pattern;
-    m_Rows = 0;
     return true;
 }
 
 bool SessionOutputFile::Write(const void* data, std::size_t length)
 {
-    if (!m_File || (length != 0 && std::fwrite(data, 1, length, m_File) != length))
-        return false;
-    const auto* bytes = static_cast<const char*>(data);
-    m_Rows += static_cast<std::size_t>(std::count(bytes, bytes + length, '\n'));
-    return true;
+    return m_File && (length == 0 || std::fwrite(data, 1, length, m_File) == length);
 }
 
 bool SessionOutputFile::Commit()
@@ -177,12 +172,13 @@ int WriteRawSession(const SessionListEntry& entry, const std::string& folder, in
     return 1;
 }
 
-bool WriteTextSession(const SessionListEntry& entry, const std::string& folder, char mode, SessionOutputFile& out)
+std::optional<std::size_t> WriteTextSession(const SessionListEntry& entry, const std::string& folder, char mode,
+                                            SessionOutputFile& out)
 {
     const std::uint32_t end = entry.stopTime == 0 || entry.stopTime <= entry.startTime ? 0x7FFFFFFFu : entry.stopTime;
     auto* reader = static_cast<SessionReader*>(std::calloc(1, sizeof(SessionReader)));
     if (!reader)
-        return false;
+        return std::nullopt;
     bool ok = openSessionRange(reader, folder.c_str(), entry.startTime, 0, end, 0, mode, entry.channels,
                                entry.channels ? std::min<std::size_t>(entry.channelCount + 1, kMaxSessionSelection) : kMaxSessionSelection) ==
               kSessionOk;
@@ -199,6 +195,9 @@ bool WriteTextSession(const SessionListEntry& entry, const std::string& folder, 
         }
     }
     closeSessionReader(reader);
+    const std::size_t rows = reader->dataRows;
     std::free(reader);
-    return ok;
+    if (!ok)
+        return std::nullopt;
+    return rows;
 }

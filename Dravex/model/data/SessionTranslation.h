@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SessionOutputFile {
@@ -31,8 +32,6 @@ public:
     // Removes the temporary file; the chosen name is left as it was.
     void Discard();
     const std::string& Path() const { return m_Path; }
-    // The rows written so far: the line ends among the bytes written.
-    std::size_t Rows() const { return m_Rows; }
 
 private:
     static constexpr std::size_t kOutputBufferSize = 65536;
@@ -41,7 +40,6 @@ private:
     std::unique_ptr<char[]> m_Buffer;   // the file's stdio buffer, outliving it
     std::string m_Path;
     std::string m_TempPath;
-    std::size_t m_Rows = 0;
 };
 
 // Whether the session counts as rotary: bit 0 of kind (listing flags or
@@ -55,9 +53,11 @@ bool IsRotaryEntry(const SessionListEntry& entry);
 int WriteRawSession(const SessionListEntry& entry, const std::string& folder, int firstRawFile,
                     std::uint32_t currentDataTime, SessionOutputFile& out, std::string& failedPath);
 
-// The converter's text of the entry's window and channels in mode. False
-// when the converter refused or a write failed.
-bool WriteTextSession(const SessionListEntry& entry, const std::string& folder, char mode, SessionOutputFile& out);
+// The converter's text of the entry's window and channels in mode: the rows
+// of values written (the heading and message rows not counted); none when
+// the converter refused or a write failed.
+std::optional<std::size_t> WriteTextSession(const SessionListEntry& entry, const std::string& folder, char mode,
+                                            SessionOutputFile& out);
 
 // The local path of a logger's file in the work folder; empty when its name
 // is not a safe one.

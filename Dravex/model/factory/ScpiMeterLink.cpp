@@ -1,8 +1,8 @@
 #include "ScpiMeterLink.h"
 
 #include "plat/Clock.h"
+#include "plat/FdWait.h"
 #include "plat/serial/ComPortMap.h"
-#include "plat/serial/FdWait.h"
 
 #include <algorithm>
 #include <array>

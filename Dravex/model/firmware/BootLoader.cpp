@@ -2,7 +2,7 @@
 
 #include "SerialPort.h"
 
-#include "plat/serial/FdWait.h"
+#include "plat/FdWait.h"
 
 #include <cstdio>
 #include <fstream>

@@ -65,6 +65,9 @@ struct TbusModuleCalibration {
     std::string comment;  // up to the first zero byte, at most 22
 
     bool IsRecorded() const { return calibrationDue != kNoCalibration; }
+    // A time the module holds as none: 0, never set, or 0xFFFFFFFF, erased
+    // (and the due time's mark of no calibration).
+    static bool IsDate(std::uint32_t seconds) { return seconds != 0 && seconds != kNoCalibration; }
 };
 // None unless the payload is exactly 34 bytes.
 std::optional<TbusModuleCalibration> ReadModuleCalibrationReply(std::span<const std::uint8_t> payload);

@@ -1,7 +1,7 @@
 #include "plat/serial/SerialPort.h"
 
 #include "plat/Clock.h"
-#include "plat/serial/FdWait.h"
+#include "plat/FdWait.h"
 
 #include "TermiosMapping.h"
 

@@ -70,14 +70,16 @@ Document* DocTemplate::openDocumentFile(const QString& path, QMdiArea* area, boo
     if (area)
         area->addSubWindow(frame);
 
+    // The default title comes first: a document's own new-document step may
+    // give it a title of its own.
+    if (path.isEmpty())
+        setDefaultTitle(document.get());
     const bool ok = path.isEmpty() ? document->onNewDocument() : document->onOpenDocument(path);
     if (!ok) {
         delete frame;
         return nullptr;
     }
-    if (path.isEmpty())
-        setDefaultTitle(document.get());
-    else
+    if (!path.isEmpty())
         document->setPathName(path);
     frame->setWindowTitle(document->title());
     view->onInitialUpdate();

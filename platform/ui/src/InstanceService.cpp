@@ -1,14 +1,22 @@
 #include "plat/ui/InstanceService.h"
 
+#include "plat/Clock.h"
+#include "plat/FdWait.h"
+
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
-#include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace plat::ui {
@@ -20,6 +28,9 @@ constexpr char kAccepted = '1';
 constexpr char kRefused = '0';
 // Larger frames are not commands of this service: the conversation ends.
 constexpr quint32 kMaxFrame = 64 * 1024;
+// How often a start looks again for an instance that holds the lock but
+// does not listen yet.
+constexpr std::int64_t kStartingRetryMs = 20;
 
 QString defaultFolder()
 {
@@ -38,6 +49,27 @@ QByteArray frame(char kind, const QByteArray& data)
     bytes.append(kind);
     bytes.append(data);
     return bytes;
+}
+
+// A connection that never blocks: a server that takes no connections (stopped
+// or hung) with its backlog full refuses at once rather than holding the
+// caller. -1 when nothing could be connected.
+int connectWithoutWaiting(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -63,85 +95,113 @@ InstanceService::~InstanceService()
 
 InstanceService::Role InstanceService::start(const QString& topic, int timeoutMs)
 {
-    QElapsedTimer waited;
-    waited.start();
+    const std::int64_t deadline = plat::clock().nowMs() + std::max(timeoutMs, 0);
+    bool held = false;
     for (;;) {
-        if (connectToRunning(topic, std::max(100, timeoutMs / 10)))
-            return Role::Second;
-        if (registerService())
-            return Role::First;
+        switch (connectUntil(topic, deadline)) {
+        case Answer::Accepted: return Role::Second;
+        case Answer::Refused: return Role::Failed;
+        case Answer::None: return Role::NotAnswering;
+        case Answer::Closed: break;
+        }
+        switch (tryRegister()) {
+        case Registration::Done: return Role::First;
+        case Registration::Failed: return Role::Failed;
+        case Registration::Held: held = true; break;
+        }
         // Another instance holds the lock: it is starting and will listen soon.
-        if (waited.elapsed() >= timeoutMs)
-            return Role::Failed;
-        QThread::msleep(20);
+        const std::int64_t left = deadline - plat::clock().nowMs();
+        if (left <= 0)
+            return held ? Role::NotAnswering : Role::Failed;
+        plat::sleepOnClock(std::min(left, kStartingRetryMs));
     }
 }
 
 bool InstanceService::connectToRunning(const QString& topic, int timeoutMs)
 {
+    return connectUntil(topic, plat::clock().nowMs() + std::max(timeoutMs, 0)) == Answer::Accepted;
+}
+
+InstanceService::Answer InstanceService::connectUntil(const QString& topic, std::int64_t deadlineMs)
+{
     disconnectFromRunning();
-    m_client = new QLocalSocket(this);
-    m_client->connectToServer(m_socketPath);
-    if (!m_client->waitForConnected(timeoutMs) || !sendFrame(kConnect, topic.toUtf8(), timeoutMs)) {
+    m_client = connectWithoutWaiting(m_socketPath);
+    if (m_client < 0)
+        return Answer::Closed;
+    const Answer answer = exchange(kConnect, topic.toUtf8(), deadlineMs);
+    if (answer != Answer::Accepted)
         disconnectFromRunning();
-        return false;
-    }
-    return true;
+    return answer;
 }
 
 bool InstanceService::execute(const QByteArray& command, int timeoutMs)
 {
-    return m_client && sendFrame(kExecute, command, timeoutMs);
+    return m_client >= 0 &&
+           exchange(kExecute, command, plat::clock().nowMs() + std::max(timeoutMs, 0)) == Answer::Accepted;
 }
 
 void InstanceService::disconnectFromRunning()
 {
-    if (!m_client)
+    if (m_client < 0)
         return;
-    if (m_client->state() == QLocalSocket::ConnectedState) {
-        m_client->disconnectFromServer();
-        if (m_client->state() != QLocalSocket::UnconnectedState)
-            m_client->waitForDisconnected(1000);
-    }
-    delete m_client;
-    m_client = nullptr;
+    ::close(m_client);
+    m_client = -1;
 }
 
-bool InstanceService::sendFrame(char kind, const QByteArray& data, int timeoutMs)
+InstanceService::Answer InstanceService::exchange(char kind, const QByteArray& data, std::int64_t deadlineMs)
 {
-    m_client->write(frame(kind, data));
-    if (!m_client->waitForBytesWritten(timeoutMs))
-        return false;
-    while (m_client->bytesAvailable() < 1)
-        if (!m_client->waitForReadyRead(timeoutMs))
-            return false;
-    char answer = kRefused;
-    m_client->getChar(&answer);
-    return answer == kAccepted;
+    const QByteArray bytes = frame(kind, data);
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(m_client, bytes.constData() + sent, static_cast<std::size_t>(bytes.size() - sent),
+                                 MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            if (waitForFd(m_client, POLLOUT, deadlineMs) != FdWaitResult::Ready)
+                return Answer::None;
+        } else {
+            return Answer::Closed;
+        }
+    }
+    for (;;) {
+        char answer = kRefused;
+        const ssize_t n = ::recv(m_client, &answer, 1, 0);
+        if (n == 1)
+            return answer == kAccepted ? Answer::Accepted : Answer::Refused;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return Answer::Closed;
+        if (waitForFd(m_client, POLLIN, deadlineMs) != FdWaitResult::Ready)
+            return Answer::None;
+    }
 }
 
 bool InstanceService::registerService()
 {
+    return tryRegister() == Registration::Done;
+}
+
+InstanceService::Registration InstanceService::tryRegister()
+{
     if (m_server)
-        return true;
+        return Registration::Done;
     auto lock = std::make_unique<QLockFile>(m_lockPath);
     // A lock is stale only when its process is gone; a live instance's lock
     // never ages out.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
-        return false;
+        return lock->error() == QLockFile::LockFailedError ? Registration::Held : Registration::Failed;
     // Holding the lock, any socket file left here is a crashed instance's.
     QLocalServer::removeServer(m_socketPath);
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_socketPath)) {
         delete server;
-        return false;
+        return Registration::Failed;
     }
     connect(server, &QLocalServer::newConnection, this, &InstanceService::acceptConnections);
     m_server = server;
     m_lock = std::move(lock);
-    return true;
+    return Registration::Done;
 }
 
 void InstanceService::unregisterService()

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -51,6 +52,17 @@ QMessageBox::Icon boxIcon(Icon i)
     return QMessageBox::NoIcon;
 }
 
+// A program on a platform that shows nothing (offscreen, minimal) that has
+// shown no window yet, as at start-up: nobody sees it or could press a box.
+bool nobodyToPress()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
+}
+
 Answer answerOf(int button, Buttons buttons)
 {
     switch (button) {
@@ -89,7 +101,7 @@ Answer messageBox(const QString& text, const QString& title, Buttons buttons, Ic
     if (MessageBoxRecorder* r = g_messageBoxRecorder.load(std::memory_order_acquire))
         return r->record({title, text, buttons, icon});
 
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || (buttons == Buttons::Ok && nobodyToPress())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         return defaultAnswer(buttons);
     }

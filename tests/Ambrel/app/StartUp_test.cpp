@@ -120,24 +120,46 @@ TEST_F(StartUp, WithoutAnArgumentTheEmptyDocumentGoesToTheStartPage)
     EXPECT_EQ(Frame().GetFavoriteUrls(), std::vector<std::string>{"http://boiler/"});
 }
 
-TEST_F(StartUp, APageFileThatCannotBeReadEndsStartUpWithItsMessage)
+// A file that cannot be read, or one whose trailer says it is corrupted,
+// is told in its box, and start-up ends there: no window, no empty page.
+TEST_F(StartUp, APageFileThatCannotBeReadOrIsCorruptedEndsStartUpWithItsMessage)
 {
-    EXPECT_FALSE(StartWith({QStringLiteral("missing page.xml")}));
-    const std::string missing = (StartFolder() / "missing page.xml").string();
-    const auto boxes = m_Boxes.boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, QStringLiteral("Open File"));
-    EXPECT_EQ(boxes[0].text.toStdString(), missing + "\nCannot open this file.");
-    for (QWidget* window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
-    EXPECT_FALSE(std::filesystem::exists(Work() / "amdebuglog.txt")) << "start-up ended before the log";
+    const std::filesystem::path corrupted = StartFolder() / "corrupted page.xml";
+    WritePage(corrupted);
+    {
+        std::fstream file(corrupted, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(20);
+        file.put('#');
+    }
+    const struct {
+        const char* argument;
+        QString title;
+        std::string text;
+    } rows[] = {
+        {"missing page.xml", QStringLiteral("Open File"),
+         (StartFolder() / "missing page.xml").string() + "\nCannot open this file."},
+        {"corrupted page.xml", QStringLiteral("Checksum mismatch"), "Selected file appears to be corrupted"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.argument);
+        m_Boxes.clear();
+        EXPECT_FALSE(StartWith({QString::fromUtf8(row.argument)}));
+        const auto boxes = m_Boxes.boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, row.title);
+        EXPECT_EQ(boxes[0].text.toStdString(), row.text);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+        EXPECT_FALSE(std::filesystem::exists(Work() / "amdebuglog.txt")) << "start-up ended before the log";
 
-    // What main does next: the frame, its comms and the document go.
-    m_App->ExitInstance();
-    EXPECT_EQ(m_App->GetMainFrame(), nullptr);
-    EXPECT_EQ(m_App->GetDocument(), nullptr);
-    Settle();
-    EXPECT_FALSE(HomeRequested());
+        // What main does next: the frame, its comms and the document go.
+        m_App->ExitInstance();
+        EXPECT_EQ(m_App->GetMainFrame(), nullptr);
+        EXPECT_EQ(m_App->GetDocument(), nullptr);
+        Settle();
+        EXPECT_FALSE(HomeRequested());
+        m_App.reset();
+    }
 }
 
 }  // namespace

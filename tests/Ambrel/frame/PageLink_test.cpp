@@ -1,18 +1,23 @@
 // Ambrel as a program with a page whose logger link does not do what it
 // should: an address where no logger ever answers the link, the Stop
-// command while a page downloads, and what the status bar's first pane says
-// of the page's link.
+// command while a page downloads or before it comes, and what the status
+// bar's first pane says of the page's link.
 
 #include "FrameFixture.h"
 
 #include "ClosedPort.h"
 
 #include "AviAnimWnd.h"
+#include "BrowserView.h"
 #include "Screenshot.h"
+
+#include "loggersim/MessageCodes.h"
 
 #include <QAction>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+
+#include <algorithm>
 
 
 using namespace frametest;
@@ -69,6 +74,38 @@ protected:
         return ambreltest::StepUntil(m_Peer, m_Other, m_Clock, done, CCommsWindow::kTickMs, n);
     }
 
+    // Has the web server send a part of the page at path, then nothing.
+    static void Stall(loggersim::WebServer& server, const std::string& path)
+    {
+        const std::string page = PageBytes(4);
+        server.SetAnswer(path, loggersim::WebAnswer::Stall(loggersim::Bytes(page.begin(), page.end()), 10));
+    }
+    // Asks for a page that the server sends a part of, waits until that
+    // part has come, then Stop.
+    void StopBeforeItComes(const std::function<void()>& ask, loggersim::WebServer& server, const std::string& path)
+    {
+        const auto asked = [&] {
+            const auto requests = server.Requests();
+            return !requests.empty() && requests.back().path == path;
+        };
+        server.ClearRequests();
+        ask();
+        ASSERT_TRUE(StepUntil(asked));
+        ASSERT_TRUE(processEventsUntil([&] { return Comms().GetDownloadedBytes() > 0; }, std::chrono::seconds(10)));
+        EXPECT_EQ(Frame().GetViewState(), 1);
+        EXPECT_EQ(PageControls(), 0) << "the page asked for replaces the page shown";
+        ASSERT_TRUE(StopEnabled());
+        EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_VIEW_STOP));
+        Settle();
+        EXPECT_FALSE(Comms().HasDownloads());
+        EXPECT_FALSE(Frame().GetGlobe()->IsPlaying());
+    }
+    void StopBeforeItComes(const std::string& url, loggersim::WebServer& server)
+    {
+        StopBeforeItComes([&] { TypeAddress(url); }, server, "/custom/slow.xml");
+    }
+    std::string Address() { return Frame().GetAddressBar().currentText().toStdString(); }
+
     loggersim::WebServer m_Other{m_Peer};
 };
 
@@ -87,6 +124,10 @@ TEST_F(PageLinkTest, AnAddressWhoseLinkNeverComesUpFailsAfterTheWaitsThenTheNext
     Frame().resize(800, 500);
     Settle();
     EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_page_connecting")).isEmpty());
+    // Longer than a connection takes: the host cannot be reached, and is tried again.
+    Ticks(static_cast<int>(CCommsWindow::kUnreachableMs / CCommsWindow::kTickMs));
+    EXPECT_EQ(Pane(), QStringLiteral("Cannot reach 127.0.0.1 - retrying"));
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_page_cannot_reach")).isEmpty());
 
     ASSERT_TRUE(TicksUntil(CCommsWindow::kWaitTicks, [&] { return !m_Boxes.boxes().empty(); }));
     ASSERT_EQ(m_Boxes.boxes().size(), 1u);
@@ -112,7 +153,7 @@ TEST_F(PageLinkTest, StopOrANewAddressEndsAPageThatWaitsForItsLink)
     EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_VIEW_STOP));
     Settle();
     EXPECT_FALSE(Comms().HasDownloads());
-    EXPECT_FALSE(StopEnabled());
+    EXPECT_EQ(Frame().GetViewState(), 2) << "the start page, shown before";
     EXPECT_FALSE(Frame().GetGlobe()->IsPlaying());
     Ticks(CCommsWindow::kWaitTicks + 10);
     EXPECT_TRUE(m_Boxes.boxes().empty());
@@ -161,6 +202,147 @@ TEST_F(PageLinkTest, TheStatusBarSaysWhatThePagesLinkDoes)
     ASSERT_TRUE(StepUntil([&] { return Pane() == QStringLiteral("Login refused by 127.0.0.1"); })) << Pane().toStdString();
     Frame().ShowBrowserView();
     EXPECT_EQ(Pane(), QStringLiteral("Ready"));
+}
+
+// A logger that lists no probe points: its page opens, the pane says no
+// live values come from it, and it is not asked for values; Refresh asks
+// afresh.
+TEST_F(PageLinkTest, ALoggerWithoutProbePointsIsToldAsGivingNoLiveValues)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.probes.clear(); });
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Pane() == QStringLiteral("No live values from 127.0.0.1"); }))
+        << Pane().toStdString();
+    const auto asked = [&](std::uint16_t code) {
+        const auto requests = m_Peer.Requests();
+        return std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.code == code; });
+    };
+    Ticks(50);
+    EXPECT_EQ(asked(loggersim::TSM_RTGET), 0);
+    EXPECT_EQ(asked(loggersim::TSM_RTTID), 1);
+    EXPECT_EQ(Pane(), QStringLiteral("No live values from 127.0.0.1"));
+    Frame().resize(800, 500);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_page_no_probe_points")).isEmpty());
+
+    Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+    ASSERT_TRUE(StepUntil([&] { return asked(loggersim::TSM_RTTID) == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Pane() == QStringLiteral("No live values from 127.0.0.1"); }));
+    EXPECT_EQ(asked(loggersim::TSM_RTGET), 0);
+}
+
+// A page opened from a file has the link Ambrel starts with, to this
+// machine ("loopback"), on the default port: the pane names the address,
+// and says so plainly once no logger has answered there in the time a
+// connection takes, instead of connecting for ever.
+TEST_F(PageLinkTest, APageFromAFileTellsOfTheLinkToThisMachine)
+{
+    Start();
+    const std::filesystem::path file = m_Folder / "pages" / "local page.xml";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << PageBytes(2);
+    TypeAddress(file.string());
+    ASSERT_EQ(PageControls(), 2);
+    char host[64] = {};
+    std::uint16_t port = 0;
+    ASSERT_EQ(CxGetNetworkServer(host, sizeof host, &port), TS_COMM_OK);
+    EXPECT_STREQ(host, "127.0.0.1");
+    EXPECT_EQ(port, 4660);
+    EXPECT_EQ(Pane(), QStringLiteral("Connecting to 127.0.0.1..."));
+    Ticks(static_cast<int>(CCommsWindow::kUnreachableMs / CCommsWindow::kTickMs) + 1);
+    // What answers on this machine's port 4660, if anything, is not the test's.
+    EXPECT_NE(Pane(), QStringLiteral("Connecting to 127.0.0.1..."));
+    EXPECT_TRUE(Pane().contains(QStringLiteral("127.0.0.1")) || Pane() == QStringLiteral("Ready")) << Pane().toStdString();
+    Frame().resize(800, 500);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_file_page_link")).isEmpty());
+}
+
+// Stop before the page asked for has come gives way to the page on show
+// before it, with its address and its place in the history: the start page
+// in the browser view; a page of the same logger, from its cached copy; a
+// page of this computer, from its file; the page shown before Back asked for
+// an earlier one.
+TEST_F(PageLinkTest, StopBeforeAPageComesKeepsThePageShownBefore)
+{
+    ServeFile("/custom/page2.xml", PageBytes(3));
+    Stall(m_Web, "/custom/slow.xml");
+    const std::string slow = PageUrl("slow.xml");
+    Start();
+    const std::string home = Frame().GetBrowserView()->GetLocationUrl();
+    const std::vector<std::string> historyAtHome = Doc().GetHistory();
+
+    ASSERT_NO_FATAL_FAILURE(StopBeforeItComes(slow, m_Web));
+    EXPECT_EQ(Frame().GetViewState(), 2);
+    EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), home);
+    EXPECT_EQ(Address(), home);
+    EXPECT_EQ(Doc().GetHistory(), historyAtHome);
+
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(StopBeforeItComes(slow, m_Web));
+    EXPECT_EQ(Frame().GetViewState(), 1);
+    EXPECT_EQ(PageControls(), 2);
+    EXPECT_EQ(Address(), PageUrl("page1.xml"));
+    EXPECT_EQ(Frame().GetCurrentUrl(), PageUrl("page1.xml"));
+    EXPECT_EQ(Doc().GetHistory().back(), PageUrl("page1.xml"));
+    EXPECT_EQ(m_Web.RequestCount(), 1u) << "the page came from its cached copy";
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    Frame().resize(800, 500);
+    Settle();
+    EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_page_stopped")).isEmpty());
+
+    const std::filesystem::path file = m_Folder / "pages" / "local page.xml";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << PageBytes(5);
+    TypeAddress(file.string());
+    ASSERT_EQ(PageControls(), 5);
+    ASSERT_NO_FATAL_FAILURE(StopBeforeItComes(slow, m_Web));
+    EXPECT_EQ(PageControls(), 5);
+    EXPECT_EQ(Address(), file.string());
+    EXPECT_EQ(Frame().GetCurrentUrl(), file.string());
+
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    TypeAddress(PageUrl("page2.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+    const std::vector<std::string> history = Doc().GetHistory();
+    const int at = Doc().GetHistoryIndex();
+    Stall(m_Web, "/custom/page1.xml");
+    ASSERT_NO_FATAL_FAILURE(
+        StopBeforeItComes([&] { Frame().OnCommand(CMainFrame::ID_GO_BACK); }, m_Web, "/custom/page1.xml"));
+    EXPECT_EQ(PageControls(), 3);
+    EXPECT_EQ(Address(), PageUrl("page2.xml"));
+    EXPECT_EQ(Doc().GetHistory(), history);
+    EXPECT_EQ(Doc().GetHistoryIndex(), at);
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+}
+
+// Stop before a page of another logger comes: the link had gone to that
+// logger, and goes back to the one of the page shown before, which is live
+// again.
+TEST_F(PageLinkTest, StopBeforeAnotherLoggersPageComesTakesTheLinkBack)
+{
+    loggersim::LoggerPeer otherPeer;
+    ASSERT_TRUE(otherPeer.ListenTcp());
+    loggersim::WebServer otherWeb{otherPeer};
+    ASSERT_TRUE(otherWeb.Listen());
+    Stall(otherWeb, "/custom/slow.xml");
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Pane() == QStringLiteral("Ready"); }));
+
+    ASSERT_NO_FATAL_FAILURE(
+        StopBeforeItComes("http://127.0.0.1:" + std::to_string(otherWeb.Port()) + "/custom/slow.xml", otherWeb));
+    EXPECT_EQ(PageControls(), 2);
+    EXPECT_EQ(Address(), PageUrl("page1.xml"));
+    EXPECT_EQ(Frame().GetCurrentUrl(), PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return Comms().GetTcpPort() == m_Peer.TcpPort() && Pane() == QStringLiteral("Ready"); }))
+        << Pane().toStdString();
+    EXPECT_EQ(m_Peer.ConnectionCount(), 2) << "the link back to the page's logger";
+    EXPECT_EQ(Comms().GetWebPort(), m_Web.Port());
+    EXPECT_TRUE(m_Boxes.boxes().empty());
 }
 
 }  // namespace

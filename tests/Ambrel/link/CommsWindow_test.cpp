@@ -240,6 +240,29 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
         {"closed unanswered", "", kDownloadBroken, nullptr},
         {"not found, body unread", "HTTP/1.1 404 Not Found\r\nContent-Length: 99\r\n\r\nno", kDownloadNotFound,
          nullptr},
+        // Hostile and sloppy servers: a reply is read as HTTP/1.1 has it or
+        // not at all, never as a guess at what was meant.
+        {"one length twice", ok + "Content-Length: 5\r\nContent-Length: 5, 5\r\n\r\nhello", kDownloadWritten,
+         "hello"},
+        {"two lengths", ok + "Content-Length: 5\r\nContent-Length: 3\r\n\r\nhello", kDownloadBroken, nullptr},
+        {"two lengths in one line", ok + "Content-Length: 5, 3\r\n\r\nhello", kDownloadBroken, nullptr},
+        {"folded line", ok + "Content-Length: 5\r\nX-Note: a\r\n Content-Length: 3\r\n\r\nhello", kDownloadBroken,
+         nullptr},
+        {"status of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken, nullptr},
+        {"status run into its reason", "HTTP/1.1 200OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken,
+         nullptr},
+        {"not HTTP/1", "HTTP/9 200 OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken, nullptr},
+        {"not found in four digits", "HTTP/1.1 4040 Not Found\r\n\r\n", kDownloadBroken, nullptr},
+        {"no reason", "HTTP/1.1 200 \r\nContent-Length: 2\r\n\r\nok", kDownloadWritten, "ok"},
+        {"no reason nor its space", "HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nok", kDownloadWritten, "ok"},
+        {"a coding named like chunked", ok + "Transfer-Encoding: notchunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         kDownloadBroken, nullptr},
+        {"compressed, then chunked", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         kDownloadBroken, nullptr},
+        {"chunked over a length", ok + "Content-Length: 2\r\nTransfer-Encoding: Chunked\r\n\r\n5;n=\"a;b\"\r\nhello\r\n0\r\n\r\n",
+         kDownloadWritten, "hello"},
+        {"not found, length malformed", "HTTP/1.1 404 Not Found\r\nContent-Length: x\r\n\r\n", kDownloadNotFound,
+         nullptr},
     };
     ConnectToPeer();
     for (const Row& row : rows) {
@@ -256,36 +279,67 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
     }
 }
 
-TEST_F(CommsWindowTest, TheSameHostAgainOnlyChangesTheWebPort)
+// Another web port of the host the link is on: that web server's settings
+// say whether it is the same logger. The link's own TCP port changes nothing
+// but the web port; another is another logger behind the same address (as
+// behind a router with forwarded ports), switched to as a new host is: the
+// queue emptied, the link to the port its settings name. The same web port
+// again asks nothing.
+TEST_F(CommsWindowTest, AnotherWebPortOfTheSameHostSwitchesTheLinkOnlyToAnotherLogger)
 {
+    loggersim::WebServer sameLogger{m_Peer};
+    ASSERT_TRUE(sameLogger.Listen());
+    loggersim::LoggerPeer otherPeer;
+    ASSERT_TRUE(otherPeer.ListenTcp());
+    loggersim::WebServer otherLogger{otherPeer};
+    ASSERT_TRUE(otherLogger.Listen());
     ConnectToPeer();
     ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
     Settle();
     const std::uint16_t tcpPort = ServerPort();
-    const struct {
-        int given;
-        int stored;
-    } rows[] = {{8080, 8080}, {0, 80}, {m_Web.Port(), m_Web.Port()}};
-    for (const auto& row : rows) {
-        ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), row.given, "127.0.0.1"));
-        Settle();
-        EXPECT_FALSE(m_Comms->IsBusy());
-        EXPECT_EQ(m_Comms->GetWebPort(), row.stored);
-        EXPECT_EQ(m_Web.RequestCount(), 0u);
-        EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{"/custom/boiler.xml"});
-        EXPECT_EQ(ServerPort(), tcpPort);
-        EXPECT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
-    }
+
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
+    Settle();
+    EXPECT_FALSE(m_Comms->IsBusy());
+    EXPECT_EQ(m_Web.RequestCount(), 0u);
+
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), sameLogger.Port(), "127.0.0.1"));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return sameLogger.RequestCount() == 1 && !m_Comms->IsBusy(); }));
+    EXPECT_EQ(sameLogger.Requests().at(0).path, "/settings.cgi");
+    EXPECT_EQ(m_Comms->GetWebPort(), sameLogger.Port());
+    EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{"/custom/boiler.xml"});
+    EXPECT_EQ(ServerPort(), tcpPort);
+    EXPECT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
+    EXPECT_EQ(m_Peer.ConnectionCount(), 1);
+
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), otherLogger.Port(), "127.0.0.1"));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return ServerPort() == otherPeer.TcpPort(); })) << "the other logger's port";
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    EXPECT_FALSE(m_Comms->IsBusy());
+    EXPECT_EQ(m_Comms->GetWebPort(), otherLogger.Port());
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
+    EXPECT_TRUE(otherPeer.WaitForConnection(1));
 }
 
-TEST_F(CommsWindowTest, LoopbackInAnyCaseTakesTheDefaultPortWithoutAskingTheWebServer)
+// The start-up host "loopback" is this machine, an address that always
+// resolves: the link goes there on the default port, and no web server is
+// asked.
+TEST_F(CommsWindowTest, LoopbackInAnyCaseIsThisMachineOnTheDefaultPortWithoutAskingTheWebServer)
 {
     for (const char* host : {"LOOPBACK", "Loopback", "loopback"}) {
         SCOPED_TRACE(host);
         FreshWindow();
-        ASSERT_TRUE(SwitchTo(host, m_Web.Port()));
-        EXPECT_EQ(ServerHost(), host);
+        ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), host));
+        Settle();
+        EXPECT_EQ(ServerHost(), "127.0.0.1");
         EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+        Advance(CCommsWindow::kSwitchStepMs);
+        Advance(CCommsWindow::kSwitchStepMs);
+        EXPECT_FALSE(m_Comms->IsBusy());
+        EXPECT_EQ(m_Comms->GetHost(), host);
         EXPECT_EQ(m_Web.RequestCount(), 0u);
     }
 }
@@ -464,6 +518,9 @@ TEST_F(CommsWindowTest, AStopDropsTheQueueAndTheDownloadUnderWayUnreported)
 
 TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)
 {
+    // Another web server of the same logger.
+    loggersim::WebServer second{m_Peer};
+    ASSERT_TRUE(second.Listen());
     ConnectToPeer();
     m_Web.SetAnswer("/custom/slow.gif", WebAnswer::Stall(BytesOf(std::string(9000, 's')), 1000));
     for (const char* path : {"/custom/one.gif", "/custom/two.gif", "/custom/three.gif"})
@@ -477,7 +534,7 @@ TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)
 
     // While it runs: a path queued, ticks due, a new web port.
     ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/three.gif"));
-    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port() + 1, "127.0.0.1"));
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), second.Port(), "127.0.0.1"));
     for (int tick = 0; tick < 3; ++tick)
         Advance(CCommsWindow::kTickMs);
     EXPECT_EQ(m_Comms->GetQueue(), (std::deque<std::string>{"/custom/one.gif", "/custom/two.gif"}));
@@ -486,7 +543,8 @@ TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)
     EXPECT_TRUE(m_Told.empty());
 
     // Its end: what waited is handled in order (the path joins the queue,
-    // the port changes twice) and the ticks start one download.
+    // the port changes twice, each web server's settings read, and the link
+    // stays) and the ticks start one download.
     ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
     Advance(CHttpDownload::kSilenceLimitMs);
     ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 2 && !m_Comms->IsBusy(); }));
@@ -494,7 +552,9 @@ TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)
                                          {WM_DOWNLOAD_DONE, "/custom/one.gif"}}));
     EXPECT_EQ(m_Comms->GetQueue(), (std::deque<std::string>{"/custom/two.gif", "/custom/three.gif"}));
     EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
-    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/custom/slow.gif", "/custom/one.gif"}));
+    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/custom/slow.gif", "/settings.cgi", "/custom/one.gif"}));
+    EXPECT_EQ(second.RequestCount(), 1u);
+    EXPECT_EQ(m_Peer.ConnectionCount(), 1);
 }
 
 TEST_F(CommsWindowTest, ASetServerAndAPathDuringASwitchAreHandledAfterItInOrder)
@@ -519,7 +579,8 @@ TEST_F(CommsWindowTest, ASetServerAndAPathDuringASwitchAreHandledAfterItInOrder)
     Advance(CCommsWindow::kSwitchStepMs);
     // Then the next switch, and only then the path: the new host did not
     // empty the queue behind it.
-    EXPECT_EQ(ServerHost(), "LOOPBACK");
+    EXPECT_EQ(m_Comms->GetHost(), "127.0.0.1");
+    EXPECT_TRUE(m_Comms->IsBusy()) << "the switch to LOOPBACK under way";
     Advance(CCommsWindow::kSwitchStepMs);
     Advance(CCommsWindow::kSwitchStepMs);
     EXPECT_FALSE(m_Comms->IsBusy());

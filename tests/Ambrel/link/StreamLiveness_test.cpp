@@ -1,10 +1,13 @@
 // The value stream held to what the logger sends, against the logger peer
 // and the real Comweave over loopback TCP with the comms thread, on the
 // manual clock: a link replaced between two ticks, a stream that stops
-// without a word, blocks outside the stream or of unlisted probe points, and
-// what the status bar is told meanwhile.
+// without a word, blocks outside the stream or of unlisted probe points, a
+// logger without probe points, a host never reached, and what the status
+// bar is told meanwhile.
 
 #include "LinkFixture.h"
+
+#include "ClosedPort.h"
 
 #include "CommsThread.h"
 #include "ControlLibrary.h"
@@ -238,7 +241,8 @@ TEST_F(LiveStreamTest, ASwitchToAnotherHostEndsTheStreamOfTheLast)
     ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), 0, "LOOPBACK"));
     Settle();
     EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_IDLE);
-    EXPECT_EQ(Told(), "Connecting to LOOPBACK...");
+    EXPECT_TRUE(Newest().empty()) << "the last logger's values went with it";
+    EXPECT_EQ(Told(), "Connecting to 127.0.0.1...");
     const std::size_t seen = BlocksSeen();
     const auto received = [] {
         std::uint32_t bytes = 0, sent = 0, timeouts = 0, errors = 0, resent = 0;
@@ -252,7 +256,8 @@ TEST_F(LiveStreamTest, ASwitchToAnotherHostEndsTheStreamOfTheLast)
     Advance(CCommsThread::kBatchMs);
     Advance(CCommsWindow::kSwitchStepMs);
     ASSERT_TRUE(RunUntil([&] { return BlocksSeen() > seen; }));
-    EXPECT_EQ(Newest(), before);
+    EXPECT_TRUE(Newest().empty()) << "the block was dropped";
+    ASSERT_FALSE(before.empty());
 }
 
 // Before the stream: a link that does not come up, and a login under way.
@@ -273,6 +278,74 @@ TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)
     Ticks(2);
     EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_LOGGING_IN);
     EXPECT_EQ(Told(), "Logging in to 127.0.0.1...");
+}
+
+// A switch to a logger the link never reaches. Comweave tells a connection
+// it dropped only when next asked for its state (here not before the test
+// ends): its status still says connected, which is the last host's link,
+// not this one's. The status bar says the link is being made, then, once
+// that takes longer than a connection can, that the host cannot be reached;
+// never that a link was lost that never was, nor a login.
+TEST_F(LiveStreamTest, AHostNeverReachedIsToldSoAndNeverAsLost)
+{
+    ASSERT_EQ(CxSetRetryTime(60000), TS_COMM_OK);
+    ConnectWithThread();
+    ToStreaming();
+    loggersim::WebServer unreached{m_Peer};
+    ASSERT_TRUE(unreached.Listen());
+    const std::uint16_t closed = ambreltest::ClosedLoopbackPort();
+    ASSERT_NE(closed, 0);
+    unreached.SetSettingsText(std::to_string(closed) + "\r\n");
+    m_Told.clear();
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), unreached.Port(), kHost));
+    ASSERT_TRUE(RunUntil([&] { return ServerPort() == closed; }));
+    const std::int64_t switched = plat::clock().nowMs();
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    ASSERT_FALSE(m_Comms->IsBusy());
+    ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED) << "the last host's status";
+    while (plat::clock().nowMs() + CCommsWindow::kTickMs - switched < CCommsWindow::kUnreachableMs)
+        Advance(CCommsWindow::kTickMs);
+    EXPECT_EQ(m_Told, std::vector<std::string>{"Connecting to 127.0.0.1..."});
+    Ticks(26);
+    EXPECT_EQ(m_Told, (std::vector<std::string>{"Connecting to 127.0.0.1...", "Cannot reach 127.0.0.1 - retrying"}));
+    EXPECT_EQ(Requests(comweave::TSM_HTTPASS), 2u) << "no login sent to the host never reached";
+}
+
+// A logger that lists no probe points has no values to give: once its list
+// is complete and empty, the login ends there, told as no live values, and
+// nothing more is asked of it until the stream is asked for afresh (a
+// Reload) or a page is queued.
+TEST_F(LiveStreamTest, ALoggerWithoutProbePointsIsNotAskedForValues)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.probes.clear(); });
+    ServeFile("/custom/next.xml", "<page/>");
+    ConnectToPeer();
+    const auto rests = [&](std::size_t logins) {
+        ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+        ASSERT_EQ(m_Peer.Model().streamLogin.ticks.size(), logins);
+        Advance(CCommsWindow::kTickMs);
+        ASSERT_TRUE(RunUntil([&] { return Told() == "No live values from 127.0.0.1"; })) << Told();
+        Ticks(50);
+        EXPECT_EQ(Requests(comweave::TSM_RTGET), 0u);
+        EXPECT_EQ(Requests(comweave::TSM_HTTPASS), 2 * logins) << "no login anew";
+        EXPECT_EQ(Told(), "No live values from 127.0.0.1");
+    };
+    ASSERT_NO_FATAL_FAILURE(rests(1));
+
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_STREAM, 0, 0));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(rests(2));
+
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/logo.gif"));
+    Settle();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(RunUntil([&] { return !m_Comms->HasDownloads() && !m_Comms->IsBusy(); }));
+    Ticks(2);
+    EXPECT_EQ(m_Peer.Model().streamLogin.ticks.size(), 2u) << "a picture is not another page";
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/next.xml"));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(rests(3));
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ public:
     plat::WindowHandle GetMainWindow() override { return m_MainWindow ? m_MainWindow : m_Main.handle(); }
     plat::WindowHandle GetCommsWindow() override { return m_CommsWindow ? m_CommsWindow : m_Comms.handle(); }
     bool IsDownloading() override { return m_Downloading; }
+    void OnPageStopped() override { ++m_Stops; }
     // Real windows in place of the recording ones (a real comms window).
     void UseWindows(plat::WindowHandle main, plat::WindowHandle comms)
     {
@@ -120,6 +121,7 @@ public:
     std::vector<Posted> m_ToMain;
     std::vector<Posted> m_ToComms;
     bool m_Downloading = false;
+    int m_Stops = 0;
 
 private:
     plat::WindowHandle m_MainWindow = 0;

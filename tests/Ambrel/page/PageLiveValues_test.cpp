@@ -118,6 +118,7 @@ TEST_F(PageLiveValues, StopIsOfferedWhileThePageDownloadsAndEndsItsDownloads)
     Settle();
     EXPECT_EQ(m_Frame.m_ToComms, (std::vector<Posted>{{WM_COMMS_STOP_DOWNLOADS, 0, ""}}));
     EXPECT_FALSE(m_View->GetAnimation()->isVisible()) << "nothing is loading any more";
+    EXPECT_EQ(m_Frame.m_Stops, 1) << "the frame is told";
 }
 
 }  // namespace

@@ -141,13 +141,14 @@ protected:
     }
 
     // Posts a switch to host with the web port, and steps its two pauses once
-    // the link's server is set; true when the switch is done.
+    // the link's server is set (to host as dialled); true when the switch is
+    // done. Not for another web port of the host the link is on.
     bool SwitchTo(const std::string& host, int webPort)
     {
         if (!PostCommsSetServer(m_Comms->GetSafeHwnd(), webPort, host))
             return false;
         Settle();
-        if (!RunUntil([&] { return ServerHost() == host; }))
+        if (!RunUntil([&] { return ServerHost() == CCommsWindow::DialledHost(host); }))
             return false;
         Advance(CCommsWindow::kSwitchStepMs);
         Advance(CCommsWindow::kSwitchStepMs);

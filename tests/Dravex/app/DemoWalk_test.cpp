@@ -146,7 +146,7 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     // 1. Window > Communications, Logger > Logger Connection...: the demo
     // logger is chosen; Connect, and log in as demo/demo.
     ASSERT_TRUE(command(ID_VIEW_COMMS));
-    EXPECT_EQ(title(), QStringLiteral("/ - Dravex1"));
+    EXPECT_EQ(title(), QStringLiteral("/ - Communication"));
     ASSERT_TRUE(command(ID_LOGGER_CONNECTION));
     CConnectionDialog* connection = view().GetConnectionDialog();
     ASSERT_NE(connection, nullptr);

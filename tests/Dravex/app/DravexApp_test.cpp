@@ -2,9 +2,12 @@
 // the single-instance service, window placement and shut-down.
 
 #include "AppTestSupport.h"
+#include "Screenshot.h"
+#include "SilentInstance.h"
 
 #include "AppSettings.h"
 #include "LaunchDoc.h"
+#include "MathIconDialog.h"
 #include "NetDoc.h"
 #include "ProbeDataStore.h"
 #include "TrackDoc.h"
@@ -14,9 +17,14 @@
 #include "RegistryKey.h"
 #include "plat/ui/View.h"
 
+#include <QLockFile>
+#include <QMessageBox>
 #include <QToolBar>
 
 #include <algorithm>
+#include <optional>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -41,8 +49,10 @@ TEST_F(AppTest, StartUpMakesTheFourDocumentsAndPreparesComweave)
     ASSERT_NE(app.GetTrackDoc(), nullptr);
     ASSERT_NE(app.GetWebDoc(), nullptr);
     ASSERT_NE(app.GetProbeDataStore(), nullptr);
-    EXPECT_EQ(app.GetNetDoc()->title(), "DravNet1");
-    EXPECT_EQ(app.GetLaunchDoc()->title(), "Dravex1");
+    // The documents' own titles: the main window reads "/ - Communication".
+    EXPECT_EQ(app.GetNetDoc()->title(), "ProgramNet");
+    EXPECT_EQ(app.GetLaunchDoc()->title(), "Communication");
+    EXPECT_EQ(app.GetMainFrame()->windowTitle(), "/ - Communication");
     // The communications window is made last and is the one shown.
     EXPECT_EQ(app.GetMainFrame()->activeDocument(), app.GetLaunchDoc());
     EXPECT_TRUE(app.GetMainFrame()->GetToolBar(IDR_COMMS_BAR)->isVisibleTo(app.GetMainFrame()));
@@ -140,6 +150,25 @@ TEST_F(AppTest, IconKindsThatClashEndStartUpNamingBoth)
     ASSERT_EQ(m_boxes.boxes().size(), 1u);
     EXPECT_EQ(m_boxes.boxes()[0].text,
               "Dravex cannot start:\n\nIcon kind \"Copy\" takes record type 60, which \"Average\" already has");
+    EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
+}
+
+// A kind's dialog registered twice would leave its icons opening whichever
+// came last: the program says so, naming both, and does not start.
+TEST_F(AppTest, IconDialogsThatClashEndStartUpNamingBoth)
+{
+    m_app = std::make_unique<CDravexApp>([] { return std::unique_ptr<plat::MessageThread>(); },
+                                         CControlLibrary::kLibraryFile, RegisterIconKinds,
+                                         [](IconPropertyDialogs& dialogs) {
+                                             RegisterIconDialogs(dialogs);
+                                             RegisterMathIconDialog(dialogs);
+                                         });
+    m_started = m_app->InitInstance({"-nosplash"});
+    EXPECT_FALSE(m_started);
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].text, "Dravex cannot start:\n\nIcon dialog \"CMathIconDialog\" takes palette type "
+                                       "10004 for CMathIcon, which \"CMathIconDialog\" already has");
     EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
 }
 
@@ -271,6 +300,64 @@ TEST_F(AppTest, AnOpenCommandOpensTheNetAndShowsItsWorkspace)
     pumpEvents();
     EXPECT_EQ(app.GetMainFrame()->GetWorkspace(), 0);
     EXPECT_EQ(app.GetNetDoc()->pathName().toStdString(), net);
+}
+
+// A second start against a Dravex that does not answer (stopped, hung): the
+// running instance here is a socket that queues connections and answers
+// nothing, or answers the conversation and then not the file. The start
+// waits on the clock, names the files that were not opened, and ends with
+// status 1 (as no second instance, or as one whose files did not get through).
+TEST_F(AppTest, ASecondStartAgainstADravexThatDoesNotAnswerNamesTheFilesNotOpened)
+{
+    const QString socket = QString::fromStdString(m_root + "/run/Dravex-") + QString::number(::getuid());
+    QLockFile held(socket + ".lock");
+    ASSERT_TRUE(held.tryLock(0));
+    const QString plant = QString::fromStdString(emptyNet("plant.nt2"));
+    const QString boiler = QString::fromStdString(emptyNet("boiler room.nt2"));
+    const struct {
+        bool takesConversation;
+        QStringList files;
+        QString text;
+    } cases[] = {
+        {false, {plant},
+         QStringLiteral("Dravex is already running but does not answer.\n\n%1 was not opened.").arg(plant)},
+        {true, {plant, boiler},
+         QStringLiteral("Dravex is already running but does not answer.\n\nThese files were not opened:\n%1\n%2")
+             .arg(plant, boiler)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.takesConversation ? "answers the conversation only" : "answers nothing");
+        m_boxes.clear();
+        SilentInstance running(socket);
+        std::optional<SilentAfterConnect> conversation;
+        if (c.takesConversation)
+            conversation.emplace(running);
+        plat::ManualClock clock;
+        plat::ScopedClock scoped(clock);
+        std::thread mover = SilentInstanceClockMover(clock, [&] {
+            if (conversation)
+                conversation->WaitForCommand();
+        });
+        makeApp();
+        EXPECT_FALSE(m_app->InitInstance(QStringList{"-nosplash"} + c.files));
+        mover.join();
+        EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+        ASSERT_EQ(m_boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
+        EXPECT_EQ(m_boxes.boxes()[0].text, c.text);
+        const auto told = m_boxes.boxes()[0];
+        const std::unique_ptr<QMessageBox> box =
+            plat::ui::createMessageBox(told.text, told.title, told.buttons, told.icon, nullptr);
+        box->show();
+        EXPECT_FALSE(
+            SaveScreenshot(*box, QStringLiteral("second-start-not-answering-%1").arg(c.files.size())).isEmpty());
+        EXPECT_EQ(m_app->IsSecondInstance(), c.takesConversation);
+        EXPECT_EQ(m_app->ExitInstance(), c.takesConversation ? 1 : 0);
+        if (conversation) {
+            ASSERT_TRUE(conversation->WaitForCommand());
+            EXPECT_EQ(conversation->Command(), QStringLiteral("X[open(\"%1\")]").arg(plant).toUtf8());
+        }
+    }
 }
 
 TEST_F(AppTest, OnlyTheSystemTopicIsAccepted)

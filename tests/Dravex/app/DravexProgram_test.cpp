@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <functional>
 
 #include "TestPaths.h"
@@ -130,6 +131,45 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
     // The placement was saved, and the service is gone with the lock.
     EXPECT_TRUE(QFile::exists(m_dir.filePath("config/Brackwen/Dravex.conf")));
     EXPECT_TRUE(QDir(m_dir.filePath("run")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A second start against a Dravex that is stopped (SIGSTOP): the connection
+// is queued and never answered. The second start gives up at the end of its
+// wait, says so (on standard error: the offscreen platform has no screen for
+// a box) and ends with status 1; the stopped Dravex runs on afterwards.
+TEST_F(DravexProgram, ASecondStartAgainstAStoppedDravexSaysItDoesNotAnswer)
+{
+    QProcess first;
+    first.setProcessEnvironment(environment("first.log"));
+    first.start(testpaths::kDravexProgram, {"-nosplash"});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitForLine("first.log", "started")) << first.readAllStandardError().toStdString();
+    const QString net = m_dir.filePath("plant.nt2");
+    {
+        QFile f(net);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4, '\xFF'));
+    }
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+    QProcess second;
+    second.setProcessEnvironment(environment("second.log"));
+    second.start(testpaths::kDravexProgram, {net});
+    const bool ended = second.waitForFinished(60000);  // a guard against a hang only
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()),
+              QStringLiteral("Dravex Application: Dravex is already running but does not answer.\n\n"
+                             "%1 was not opened.\n")
+                  .arg(net));
+    EXPECT_EQ(lines("second.log"), (QStringList{"running instance does not answer", "ended"}));
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(lines("first.log").contains(QStringLiteral("execute [open(\"%1\")]").arg(net)));
 }
 
 TEST_F(DravexProgram, KeepsItsSettingsInOnePlaceAndReadsTheOldProfileOnce)

@@ -353,6 +353,42 @@ TEST_F(FrameTest, StatusPanesShowMessagesStatusAndConnection)
     EXPECT_EQ(launchView().GetRunState(), CLaunchView::kRunStateStopped);
 }
 
+// A status text longer than its pane (a written file's path): the pane
+// widens while the bar has room, and only then cuts the text, in its middle,
+// the whole text in its tool tip.
+TEST_F(FrameTest, ALongStatusTextWidensItsPaneAndLosesItsMiddleOnlyWhenItMust)
+{
+    start();
+    const QString text = QStringLiteral("600 rows written to /home/operator/Boiler room/downloads/2024/session 17.csv");
+    SetStatusText(text);
+    COwnerDrawStatusBar* bar = frame().GetStatusBar();
+    const auto toolTip = [&] { return bar->childAt(bar->GetItemRect(1).center())->toolTip(); };
+    frame().showNormal();
+    for (const int width : {1400, 640}) {
+        SCOPED_TRACE(width);
+        frame().resize(width, 480);
+        pumpEvents();
+        EXPECT_EQ(pane(1), text);
+        EXPECT_EQ(toolTip(), text);
+        const QString shown = bar->GetShownPaneText(1);
+        if (width == 1400) {
+            EXPECT_EQ(shown, text);
+            EXPECT_GT(bar->GetItemRect(1).width(), 200);
+        } else {
+            EXPECT_NE(shown, text);
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("600 rows"))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("session 17.csv"))) << shown.toStdString();
+            EXPECT_GE(bar->GetItemRect(1).width(), 200);
+        }
+        EXPECT_FALSE(SaveScreenshot(frame(), QStringLiteral("main-frame-status-path-%1").arg(width)).isEmpty());
+    }
+    // Short texts keep the pane at its width.
+    SetStatusText(QStringLiteral("Logger Enabled"));
+    frame().resize(1400, 480);
+    pumpEvents();
+    EXPECT_EQ(bar->GetItemRect(1).width(), 200);
+}
+
 TEST_F(FrameTest, AProgressBarOverAPaneThatCannotBeSeenIsPutBesideTheBar)
 {
     COwnerDrawStatusBar bar;

@@ -74,6 +74,10 @@ TEST_F(ProbeStreamTest, StreamedBlocksReachTheControlsThroughTheMainFrame)
     const auto window = reinterpret_cast<std::intptr_t>(&page);
     CControlLibrary library;
     ASSERT_EQ(library.Load(window), 0);
+    // The library is the process's: a program that ran before in this
+    // process (a shard of the sanitizer build) may have left its logger's
+    // probe points registered.
+    ASSERT_EQ(library.RemoveAllProbePoints(), 0);
     ASSERT_EQ(library.AttachWindow(window, 0x2003), 0);
     int gauge = -1;
     ASSERT_EQ(library.AddControlFromSettings(window, 1,

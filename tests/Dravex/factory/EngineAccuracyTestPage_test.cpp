@@ -3,7 +3,8 @@
 // the meter peer, on the manual clock, with the operator's answers
 // scripted: whole positive, negative and 3.2 V runs, the Retry rules, a
 // single test, Cancel at each kind of prompt, and the faults: a run that
-// would not end after the last range, error replies, a gain of 0.
+// would not end after the last range, error replies, a gain of 0, a meter
+// reading that failed.
 
 #include "EngineAccuracyTestPage.h"
 
@@ -162,7 +163,6 @@ protected:
     {
         return PumpUntil(
             [&] {
-                driver.Beat();
                 if (Accuracy().IsWaiting()) {
                     EXPECT_TRUE(peertest::RoundTrip());
                     clock.advance(1000);
@@ -668,10 +668,46 @@ TEST_F(EngineAccuracyTest, ErrorRepliesAndAGainOfZeroFail)
     EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
 }
 
+TEST_F(EngineAccuracyTest, AnInputWhoseMeterReadingFailedFails)
+{
+    // The table, read by a run cancelled at once.
+    Script({kOperatorOk, kOperatorCancel});
+    Click(AccuracyTestPage::IDC_TEST_POSITIVE);
+    ASSERT_TRUE(PumpUntil([&] { return Accuracy().Table() == ExactTable(); }));
+    Click(AccuracyTestPage::IDC_CLEAR_LOG);
+    peer.ClearRequests();
+    // Signals of 0 V: the 0 of a failed reading would pass each of them.
+    peer.WithModel([](LoggerModel& m) {
+        m.calibratedReadings[{0, 2}] = {0.0f};
+        m.calibratedReadings[{1, 2}] = {0.0f};
+    });
+    meter.SetAnswer(metersim::Answer::Garbage);
+    SingleTest("2", "1");
+    ASSERT_TRUE(RunUntilLines("All Tests Complete"));
+    EXPECT_EQ(Readings(), (std::vector<ChannelRange>{{0, 2}, {1, 2}, {1, 2}}));
+    EXPECT_EQ(boxes.boxes().size(), 3u);
+    for (const auto& box : boxes.boxes())
+        EXPECT_EQ(box.title, "Bench Meter");
+    EXPECT_EQ(CountLines("No reading from the bench meter: the input counts as failed"), 3);
+    EXPECT_EQ(CountLines(kAccuracyFailed), 3);
+    EXPECT_EQ(CountLines("Test PASSES!"), 0);
+    EXPECT_EQ(CountLinesStarting("MeterVal ="), 0);
+    EXPECT_EQ(LastLines(2), (QStringList{"All Tests Complete", "3 Errors Found"}));
+
+    // The meter back: the same inputs pass.
+    meter.SetAnswer(metersim::Answer::Reading);
+    meter.SetReading(MeterFunction::VoltsDc, 0.0);
+    boxes.clear();
+    SingleTest("2", "1");
+    ASSERT_TRUE(RunUntilLines("All Tests Complete", 2));
+    EXPECT_EQ(CountLines("Test PASSES!"), 3);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(EngineAccuracyTest, ThePageSetsUpTheMeterAndItsBoxesDecideTheWizardButtons)
 {
     // Made active: the meter set up for volts (after the calibration page).
-    ASSERT_TRUE(meter.WaitForLines(4, 5s));
+    ASSERT_TRUE(driver.AllHandled());
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "*RST\n", "CONF:VOLT:DC\n"}));
     EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack | kWizardNext);
     for (int id : {AccuracyTestPage::IDC_POSITIVE_COMPLETE, AccuracyTestPage::IDC_NEGATIVE_COMPLETE,

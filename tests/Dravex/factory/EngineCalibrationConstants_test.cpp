@@ -5,7 +5,9 @@
 // offset measured from the logger's trace lines and sent as item 38; the
 // faults: values that do not fit their items, a chain that stops partway,
 // no temperature, no reference line, a DAC driven before the measurement,
-// a logger that sends no trace lines, writes that would overlap.
+// a logger that sends no trace lines, writes that would overlap, failed
+// meter readings (never sent, nor an offset worked out from one), and a
+// meter that cannot be set up (one box for a press).
 
 #include "EngineCalibrationFixture.h"
 #include "EnterTemperatureDialog.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -43,6 +46,13 @@ protected:
             Control<QLineEdit>(id)->setText(text);
     }
     QString Text(int id) { return Control<QLineEdit>(id)->text(); }
+    // The operator's keys: the text selected and typed over.
+    void KeyIn(int id, const QString& text)
+    {
+        auto* edit = Control<QLineEdit>(id);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
 
     // The items written, in order, each with its value as it came.
     std::vector<std::pair<int, std::vector<std::uint8_t>>> ItemWrites() const
@@ -248,6 +258,7 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
     peer.ClearRequests();
     for (double v : {5.0, 4.99, 5.01, 4.98})
         meter.QueueReading(MeterFunction::VoltsDc, v);
+    ASSERT_TRUE(driver.AllHandled());
     const std::size_t meterLines = meter.Lines().size();
     boxes.clear();
     Click(Page::IDC_CALIBRATE_DAC);
@@ -268,6 +279,7 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
         EXPECT_EQ(prompts.Prompts()[i].caption, "Calibration");
         EXPECT_FALSE(prompts.Prompts()[i].retry);
     }
+    ASSERT_TRUE(driver.AllHandled());
     const std::vector<std::string> read = meter.Lines();
     EXPECT_EQ(std::vector<std::string>(read.begin() + static_cast<std::ptrdiff_t>(meterLines), read.end()),
               std::vector<std::string>(4, "READ?\n"));
@@ -298,7 +310,7 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
 
 TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)
 {
-    ASSERT_TRUE(meter.WaitForLines(2, 5s));
+    ASSERT_TRUE(driver.AllHandled());
     meter.QueueReading(MeterFunction::VoltsDc, 2.5012);
     std::size_t from = meter.Lines().size();
     Click(Page::IDC_MEASURE_REFERENCE);
@@ -320,7 +332,7 @@ TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)
         meter.QueueReading(MeterFunction::VoltsDc, v);
     from = meter.Lines().size();
     Calibration().OnMeasureShunts();
-    ASSERT_TRUE(RunUntil([&] { return meter.Lines().size() >= from + 6; }));
+    ASSERT_TRUE(driver.AllHandled());
     EXPECT_EQ(Text(Page::IDC_R1), "10.500000");
     EXPECT_EQ(Text(Page::IDC_R2), "1.000000");
     EXPECT_EQ(Text(Page::IDC_R3), "100.250000");
@@ -366,6 +378,125 @@ TEST_F(EngineConstantsTest, TheColdJunctionOffsetIsMeasuredAndSentAfter12Seconds
     EXPECT_EQ(ItemWrites(), (std::vector<std::pair<int, B>>{{38, B{0xFE, 0x0C}}}));
     EXPECT_EQ(peer.Model().ConfigU16(38), 0xFE0Cu);
     EXPECT_EQ(traceWindows.back(), 0u) << "the subscription ended";
+}
+
+TEST_F(EngineConstantsTest, AFailedReadingIsNeverSentNorTheOffsetWorkedOutFromIt)
+{
+    FillConstants();
+    meter.SetAnswer(metersim::Answer::Garbage);
+
+    // The reference: its box, its 0, and no offset measured from it.
+    Click(Page::IDC_MEASURE_REFERENCE);
+    ASSERT_TRUE(RunUntil([] { return true; }));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
+    EXPECT_EQ(Text(Page::IDC_2_5V_REF), "0.000000");
+    boxes.clear();
+    AnswerTemperature("25.0");
+    Click(Page::IDC_MEASURE_OFFSET);
+    EXPECT_TRUE(temperatureAsked.isEmpty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Measure Offset");
+    EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    EXPECT_EQ(boxes.boxes()[0].text, "The offset cannot be measured: the 0 of a failed meter reading stands in "
+                                     "2.5V Ref.\n\nNothing was sent. Measure the reference again, or type its value.");
+    EXPECT_FALSE(Calibration().IsMeasuringOffset());
+
+    // The DACs: four boxes, four 0s; "Send" names every text that holds one.
+    boxes.clear();
+    Click(Page::IDC_CALIBRATE_DAC);
+    ASSERT_TRUE(RunUntil([] { return true; }));
+    EXPECT_EQ(boxes.boxes().size(), 4u);
+    boxes.clear();
+    Click(Page::IDC_SEND);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+    EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Nothing was sent: the 0 of a failed meter reading stands in DAC 1 Test Point, DAC 1 Terminal Strip, "
+              "DAC 2 Test Point, DAC 2 Terminal Strip, 2.5V Ref.\n\nMeasure again, or type the value.");
+    EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-engine-calibration-failed-readings")).isEmpty());
+
+    // Typed over, one by one: named until the last is typed, then sent.
+    boxes.clear();
+    const std::pair<int, const char*> typed[] = {{Page::IDC_DAC1_TEST_POINT, "5.0"},
+                                                 {Page::IDC_DAC1_TERMINAL_STRIP, "4.99"},
+                                                 {Page::IDC_DAC2_TEST_POINT, "5"},
+                                                 {Page::IDC_DAC2_TERMINAL_STRIP, "5"}};
+    for (const auto& [id, text] : typed)
+        KeyIn(id, text);
+    Click(Page::IDC_SEND);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.endsWith("stands in 2.5V Ref.\n\nMeasure again, or type the value."))
+        << boxes.boxes()[0].text.toStdString();
+    ASSERT_TRUE(peertest::RoundTrip());
+    EXPECT_TRUE(ItemWrites().empty());
+    boxes.clear();
+    KeyIn(Page::IDC_2_5V_REF, "2.5");
+    Click(Page::IDC_SEND);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].text, "Calibration Parameters Sent");
+    EXPECT_EQ(ItemsWritten(), (std::vector<int>{18, 21, 15}));
+    EXPECT_EQ(peer.Model().ConfigU16(15), 25000u);
+}
+
+TEST_F(EngineConstantsTest, AReferenceThatFailsWhileTheOffsetIsMeasuredIsNotWorkedFrom)
+{
+    Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+    ScriptColdJunction({});
+    AnswerTemperature("25.0");
+    Click(Page::IDC_MEASURE_OFFSET);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_TRUE(Calibration().IsMeasuringOffset());
+
+    meter.SetAnswer(metersim::Answer::Garbage);
+    Click(Page::IDC_MEASURE_REFERENCE);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(Text(Page::IDC_2_5V_REF), "0.000000");
+    ASSERT_TRUE(peer.SendTraceText("2.5 V [1.25]"));
+    ASSERT_TRUE(peer.SendTraceText("Cjc [0.4]"));
+    ASSERT_TRUE(PumpUntil([&] { return !Calibration().IsMeasuringOffset(); }));
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].title, "Measure Offset");
+    EXPECT_TRUE(boxes.boxes()[1].text.startsWith("The offset cannot be measured: the 0 of a failed meter reading"));
+    EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "");
+    EXPECT_EQ(traceWindows.back(), 0u) << "the subscription ended";
+    clock.advance(13000);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_TRUE(ItemWrites().empty());
+    EXPECT_EQ(boxes.boxes().size(), 2u);
+}
+
+TEST_F(EngineConstantsTest, AMeterThatCannotBeSetUpIsOneBoxForAPress)
+{
+    // A page of its own whose meter is on a serial port the map does not
+    // know: the set-up's box is the press's one box, and the reference it
+    // did not read is a failed reading.
+    ASSERT_TRUE(meterFolder.SetAddress("COM200"));
+    Page page(FactoryServices{&session, nullptr, SetTraceWindow()});
+    page.show();
+    auto click = [&](int id) { qobject_cast<QAbstractButton*>(plat::ui::findControl(&page, id))->click(); };
+    auto text = [&](int id) { return qobject_cast<QLineEdit*>(plat::ui::findControl(&page, id))->text(); };
+    for (int button : {Page::IDC_SETUP_METER_VOLTS, Page::IDC_MEASURE_REFERENCE}) {
+        SCOPED_TRACE(button);
+        boxes.clear();
+        click(button);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Error Initializing Meter - SetupMeterVolts()");
+    }
+    // The shunts (their button disabled in the template): the same.
+    boxes.clear();
+    page.OnMeasureShunts();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Error Initializing Meter 2");
+    EXPECT_TRUE(prompts.Prompts().empty()) << "nothing to connect the meter to";
+    for (int id : {Page::IDC_R1, Page::IDC_R2, Page::IDC_R3, Page::IDC_2_5V_REF})
+        EXPECT_EQ(text(id), "0.000000") << id;
+    boxes.clear();
+    click(Page::IDC_SEND);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Nothing was sent: the 0 of a failed meter reading stands in"))
+        << boxes.boxes()[0].text.toStdString();
 }
 
 TEST_F(EngineConstantsTest, NoTemperatureOrNoReferenceLineSendsNothing)
@@ -476,6 +607,9 @@ TEST_F(EngineConstantsTest, WithoutTheLoggersLinesFor30SecondsTheOffsetMeasureme
         AnswerTemperature("25.0");
         Click(Page::IDC_MEASURE_OFFSET);
         ASSERT_NO_FATAL_FAILURE(Settle());
+        // The trace text comes by the comms thread, beside the peer's answers:
+        // the 30 s count from the line once the page has taken it.
+        ASSERT_TRUE(PumpUntil([&] { return Calibration().ReferenceReading() == (lines.empty() ? "" : "1.25"); }));
         EXPECT_TRUE(Calibration().IsMeasuringOffset());
         clock.advance(kTraceLineTimeoutMs - 1);
         ASSERT_NO_FATAL_FAILURE(Settle());

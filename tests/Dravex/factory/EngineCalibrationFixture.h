@@ -2,8 +2,8 @@
 // The engine calibration page's test fixture: the production sheet
 // offscreen on its calibration page, the logger peer (over loopback TCP or
 // a pseudo-terminal) with its comms thread for the trace text, the meter
-// peer, the manual clock moved on while the page waits on the meter, and
-// the operator's answers scripted.
+// peer, the manual clock moved past the meter's waits (MeterClockDriver) and
+// the page's own, and the operator's answers scripted.
 
 #include "EngineCalibrationPage.h"
 
@@ -126,7 +126,6 @@ protected:
     {
         return PumpUntil(
             [&] {
-                driver.Beat();
                 if (Calibration().IsWaiting())
                     clock.advance(1000);
                 return done();

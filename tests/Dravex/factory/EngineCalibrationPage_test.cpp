@@ -2,9 +2,10 @@
 // the logger peer (over loopback TCP, and once over a pseudo-terminal) and
 // the meter peer, on the manual clock, with the operator's answers
 // scripted: the gain and offset calibration range by range, the table read
-// and written, and the faults: a cancelled run, a meter reading of 0, the
-// logger's refusals, a table that would make the logger divide by zero, a
-// sheet closed while the meter is waited for.
+// and written, and the faults: a cancelled run, a meter reading of 0, a meter
+// that dies (the run stops, one box at a time, no "nan"), the logger's
+// refusals, a table that would make the logger divide by zero, a sheet
+// closed while the meter is waited for.
 
 #include "EngineCalibrationFixture.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -180,6 +182,71 @@ TEST_F(EngineCalibrationTest, AMeterReadingOfZeroStopsTheRunAtItsRange)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST_F(EngineCalibrationTest, AMeterThatDiesStopsTheRunAtItsFailedReading)
+{
+    // The logger reads the same shorted and at full scale, the meter dies
+    // before channel A's full-scale reading: a gain of 0 / 0 if the run went
+    // on with the failed reading's 0.
+    peer.WithModel([](LoggerModel& m) { m.calibratedReadings[{0, 0}] = {0.5f, 0.5f}; });
+    meter.SetAnswer(metersim::Answer::Garbage);
+    ASSERT_TRUE(RunCalibration());
+    ASSERT_TRUE(peertest::RoundTrip());
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Run Calibration, range 0, channel A: no reading from the bench meter"))
+        << boxes.boxes()[0].text.toStdString();
+    // Channel B is not asked for: the run stopped at the failed reading.
+    QStringList asked;
+    for (const auto& p : prompts.Prompts())
+        asked << p.message;
+    EXPECT_EQ(asked, (QStringList{"Set both 3k divider switches to IN\n Set the 0k and 8k switches to OUT",
+                                  "Short Input A & B by turning switch AI-A, and AI_B to 'Short'",
+                                  "Select Analog Channel A\nUnshort Input by turning switch AI-A to 'Norm'",
+                                  "Set JBox to 2V"}));
+    EXPECT_TRUE(LogLines().contains("Calibration stopped at range 0: no reading from the bench meter for channel A"))
+        << LogLines().join('|').toStdString();
+    EXPECT_EQ(LogLinesStarting("MeterA = "), 0);
+    EXPECT_FALSE(Control<QPlainTextEdit>(Page::IDC_LOG)->toPlainText().contains("nan"));
+    EXPECT_EQ(Calibration().Step(), Page::kStepIdle);
+    EXPECT_EQ(Calibration().Range(), 0);
+    EXPECT_EQ(Calibration().Table(), GainOffsetTable());
+    EXPECT_EQ(Readings(), (std::vector<LoggerModel::ChannelRange>{{0, 0}, {1, 0}, {0, 0}}));
+    EXPECT_TRUE(TableWrites().empty());
+    EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-engine-calibration-meter-died")).isEmpty());
+}
+
+TEST_F(EngineCalibrationTest, AGainThatIsNoNumberStopsTheRunWithoutANan)
+{
+    // A meter that reads 0 and a logger that reads the same shorted and at
+    // full scale: 0 / 0. And a logger whose reading is itself no number.
+    struct Case {
+        const char* name;
+        float shortedA;
+        float fullScaleA;
+        const char* stop;
+    };
+    const Case cases[] = {
+        {"0 / 0", 0.5f, 0.5f,
+         "Calibration stopped at range 0: channel A has no gain (its full-scale and shorted readings are equal and "
+         "the meter read 0)"},
+        {"a reading that is no number", kShortedA, std::numeric_limits<float>::quiet_NaN(),
+         "Calibration stopped at range 0: the logger's reading of channel A is no number"},
+    };
+    meter.SetReading(MeterFunction::VoltsDc, 0.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.WithModel([&](LoggerModel& m) { m.calibratedReadings[{0, 0}] = {c.shortedA, c.fullScaleA}; });
+        Control<QPlainTextEdit>(Page::IDC_LOG)->clear();
+        ASSERT_TRUE(RunCalibration());
+        EXPECT_TRUE(LogLines().contains(c.stop)) << LogLines().join('|').toStdString();
+        EXPECT_FALSE(Control<QPlainTextEdit>(Page::IDC_LOG)->toPlainText().contains("nan"));
+        EXPECT_EQ(Calibration().Range(), 0);
+        EXPECT_EQ(Calibration().Table(), GainOffsetTable());
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(EngineCalibrationTest, AnErrorReplyToAReadingStopsTheRunAndIsNoReading)
 {
     peer.WithModel([](LoggerModel& m) { m.refusedReadings = {{1, 0}}; });
@@ -273,7 +340,7 @@ TEST_F(EngineCalibrationTest, TheLoggersRefusalsAndAShortTableAreTold)
 TEST_F(EngineCalibrationTest, ThePageSetsUpTheMeterAndItsBoxesDecideTheWizardButtons)
 {
     // Made active: the meter set up for volts.
-    ASSERT_TRUE(meter.WaitForLines(2, 5s));
+    ASSERT_TRUE(driver.AllHandled());
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n"}));
     EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack | kWizardNext);
     for (int id : {Page::IDC_CAL_CONSTANTS_SENT, Page::IDC_CAL_ARRAY_SENT, Page::IDC_DAC_TESTED}) {
@@ -288,7 +355,7 @@ TEST_F(EngineCalibrationTest, ThePageSetsUpTheMeterAndItsBoxesDecideTheWizardBut
 
     Click(Page::IDC_SETUP_METER_VOLTS);
     Click(Page::IDC_NULL_METER);
-    ASSERT_TRUE(RunUntil([&] { return meter.Lines().size() >= 6; }, 10s));
+    ASSERT_TRUE(driver.AllHandled());
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "*RST\n", "CONF:VOLT:DC\n",
                                                        "READ?\n", "CALC:STAT ON\n"}));
     EXPECT_EQ(LogLines().join("").trimmed(), "") << "the reading is not shown";
@@ -297,8 +364,9 @@ TEST_F(EngineCalibrationTest, ThePageSetsUpTheMeterAndItsBoxesDecideTheWizardBut
 TEST_F(EngineCalibrationTest, WhileTheMeterIsWaitedForThePageIsOffAndClosingTheSheetEndsTheRunCleanly)
 {
     // The meter answers the set-up but never a reading: the wait ends with
-    // the sheet closed, long before its 30 s.
+    // the sheet closed, the clock never near its 30 s.
     meter.SetAnswer(metersim::Answer::Silent);
+    driver.SetAnswers(MeterClockDriver::Answers::Wait);
     bool offWhileWaiting = false;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {

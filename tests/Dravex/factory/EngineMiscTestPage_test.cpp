@@ -2,8 +2,8 @@
 // and once over a pseudo-terminal) and the meter peer, on the manual clock:
 // the commands each button sends and their waits, the trace lines of each
 // test as the page reads them, the supply voltage against the meter, the
-// boxes it shows, a logger whose trace lines do not come, and the check
-// boxes a test leaves.
+// boxes it shows, a logger whose trace lines do not come (the page says it
+// waits for them meanwhile), and the check boxes a test leaves.
 
 #include "EngineMiscTestPage.h"
 #include "FrequencyTestDialog.h"
@@ -13,6 +13,7 @@
 #include "MeterTestSupport.h"
 #include "PasswordDialogTestSupport.h"
 #include "PeerConnection.h"
+#include "Screenshot.h"
 
 #include "loggersim/FunctionTestScript.h"
 #include "loggersim/MessageCodes.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -122,6 +124,13 @@ protected:
     }
     std::vector<std::uint16_t> Commands() const { return peer.Model().hardwareTests; }
     QCheckBox* Box(int id) { return qobject_cast<QCheckBox*>(plat::ui::findControl(m_Page.get(), id)); }
+    // What the page says it waits for, under its tests.
+    QString Waiting()
+    {
+        auto* label = qobject_cast<QLabel*>(plat::ui::findControl(m_Page.get(), MiscPage::IDC_WAITING));
+        EXPECT_NE(label, nullptr);
+        return label ? label->text() : QString();
+    }
     // Everything sent so far, and what it set off, handled.
     void Quiet()
     {
@@ -129,23 +138,12 @@ protected:
         ASSERT_TRUE(peertest::RoundTrip());
         Settle();
     }
-    // A button pressed, with the meter's waits passed on the clock for the
-    // tests that read it.
-    void Press(int button, bool meterWaits)
-    {
-        if (!meterWaits) {
-            Click(button);
-            return;
-        }
-        const std::size_t meterLines = meter.Lines().size();
-        MeterClockMover pusher(clock, 10, [&] { return meter.Lines().size() >= meterLines + 2; });
-        Click(button);
-    }
     // Runs the posted clock checks and what they set off.
     static void Settle() { QCoreApplication::processEvents(); }
 
     MeterSettingsFolder meterFolder;
     metersim::MeterPeer meter;
+    MeterClockDriver meterClock{clock, meter};
     std::unique_ptr<plat::MessageThread> m_Thread;
     std::unique_ptr<MiscPage> m_Page;
 };
@@ -371,10 +369,9 @@ TEST_F(EngineMiscTestPageTest, TheSupplyTestComparesTheLoggerWithItsOwnMeterSeco
         // Set up first: the meter is reset and set for volts half a second
         // later on the clock, while the page waits.
         const std::size_t meterLines = meter.Lines().size();
-        {
-            MeterClockMover pusher(clock, 10, [&] { return meter.Lines().size() >= meterLines + 2; });
-            Click(MiscPage::IDC_VBATT_TEST);
-        }
+        const std::int64_t start = clock.nowMs();
+        Click(MiscPage::IDC_VBATT_TEST);
+        EXPECT_EQ(clock.nowMs() - start, 500);
         EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceSupply);
         ASSERT_TRUE(PumpUntil([&] { return Commands().size() == 1; }));
         EXPECT_EQ(Commands(), std::vector<std::uint16_t>{loggersim::kHTestSupply});
@@ -386,12 +383,9 @@ TEST_F(EngineMiscTestPageTest, TheSupplyTestComparesTheLoggerWithItsOwnMeterSeco
         meter.QueueReading(metersim::MeterFunction::VoltsDc, 11.5);
         std::vector<std::string> expected = {"Connect Meter to TP18  and click Ok"};
         expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
-        {
-            MeterClockMover pusher(clock, 10);
-            for (const std::string& line : c.lines)
-                ASSERT_TRUE(peer.SendTraceText(line));
-            ASSERT_TRUE(WaitForBoxes(expected.size()));
-        }
+        for (const std::string& line : c.lines)
+            ASSERT_TRUE(peer.SendTraceText(line));
+        ASSERT_TRUE(WaitForBoxes(expected.size()));
         EXPECT_EQ(UntitledBoxes(), expected);
         EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceNone);
         const std::vector<std::string> lines = meter.Lines();
@@ -401,6 +395,31 @@ TEST_F(EngineMiscTestPageTest, TheSupplyTestComparesTheLoggerWithItsOwnMeterSeco
                                             "READ?\n"}));
         peer.WithModel([](loggersim::LoggerModel& m) { m.hardwareTests.clear(); });
     }
+}
+
+TEST_F(EngineMiscTestPageTest, WithAMeterThatCannotBeSetUpTheSupplyTestSaysSoOnceAndFails)
+{
+    // A serial port the map does not know: the set-up's box is the
+    // measurement's one box; the meter is not read, and the test fails.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    peer.WithModel([](loggersim::LoggerModel& m) { m.hardwareTestTraces.erase(loggersim::kHTestSupply); });
+    ASSERT_TRUE(meterFolder.SetAddress("COM200"));
+    NewPage();
+    boxes.clear();
+    Click(MiscPage::IDC_VBATT_TEST);
+    ASSERT_TRUE(PumpUntil([&] { return Commands().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(Quiet());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error Initializing Meter - SetupMeterVolts()",
+                                                    "Connect Meter to TP18  and click Ok"}));
+    boxes.clear();
+    ASSERT_TRUE(peer.SendTraceText("Vunreg [1.0]"));
+    ASSERT_TRUE(peer.SendTraceText("2.5 V [2.5]"));
+    ASSERT_TRUE(WaitForBoxes(2));
+    ASSERT_NO_FATAL_FAILURE(Quiet());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error Initializing Meter - SetupMeterVolts()",
+                                                    "Meter Voltage=0.0000    Logger Voltage = 11.5238 Error =100.0000%"}));
+    EXPECT_FALSE(Box(MiscPage::IDC_VBATT_TESTED)->isChecked());
+    EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceNone);
 }
 
 TEST_F(EngineMiscTestPageTest, MemoryTestPromptsAndATimeOutIsReportedEveryTime)
@@ -555,11 +574,15 @@ TEST_F(EngineMiscTestPageTest, ATraceTestWithoutItsNextLineFor30SecondsEndsWithA
         NewPage();
         ASSERT_NO_FATAL_FAILURE(Quiet());
         boxes.clear();
-        Press(c.button, c.button == MiscPage::IDC_VBATT_TEST);
+        Click(c.button);
         ASSERT_TRUE(PumpUntil([&] { return !Commands().empty(); }));
         ASSERT_NO_FATAL_FAILURE(Quiet());
         EXPECT_TRUE(m_Page->AwaitsTraceLine());
         EXPECT_FALSE(Box(c.box)->isChecked());
+        const QString waiting = QStringLiteral("%1: waiting for the logger's trace text (up to 30 s).").arg(c.test);
+        EXPECT_EQ(Waiting(), waiting);
+        if (c.button == MiscPage::IDC_LOOPBACK_TEST && c.lateLine.empty())
+            EXPECT_FALSE(SaveScreenshot(*m_Page, QStringLiteral("factory-function-tests-waiting")).isEmpty());
 
         if (!c.lateLine.empty()) {
             clock.advance(20000);
@@ -576,6 +599,7 @@ TEST_F(EngineMiscTestPageTest, ATraceTestWithoutItsNextLineFor30SecondsEndsWithA
         ASSERT_NO_FATAL_FAILURE(Quiet());
         EXPECT_EQ(BoxTexts(), c.shown);
         EXPECT_TRUE(m_Page->AwaitsTraceLine());
+        EXPECT_EQ(Waiting(), waiting);
 
         clock.advance(1);
         ASSERT_TRUE(WaitForBoxes(c.shown.size() + 1));
@@ -589,6 +613,7 @@ TEST_F(EngineMiscTestPageTest, ATraceTestWithoutItsNextLineFor30SecondsEndsWithA
         EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceNone);
         EXPECT_FALSE(Box(c.box)->isChecked());
         EXPECT_TRUE(ButtonsEnabled());
+        EXPECT_EQ(Waiting(), "");
 
         // Ended: no second box, and a late line is not taken.
         clock.advance(kTraceLineTimeoutMs);
@@ -640,13 +665,17 @@ TEST_F(EngineMiscTestPageTest, ATestLeavesItsBoxCheckedOnlyWhenItPassed)
         if (Box(c.box)->isChecked() == c.passed)
             Box(c.box)->click();
         boxes.clear();
-        {
-            MeterClockMover pusher(clock, 10);
-            Click(c.button);
-            ASSERT_TRUE(PumpUntil([&] { return !m_Page->AwaitsTraceLine() && !m_Page->IsWaiting(); }));
-            ASSERT_NO_FATAL_FAILURE(Quiet());
-        }
+        Click(c.button);
+        // The page's own waits (those of a failed front panel) passed on the
+        // clock as they come.
+        ASSERT_TRUE(PumpUntil([&] {
+            if (m_Page->IsWaiting())
+                clock.advance(500);
+            return !m_Page->AwaitsTraceLine() && !m_Page->IsWaiting();
+        }));
+        ASSERT_NO_FATAL_FAILURE(Quiet());
         EXPECT_EQ(Box(c.box)->isChecked(), c.passed);
+        EXPECT_EQ(Waiting(), "") << "waits for nothing more";
         if (c.box != MiscPage::IDC_CF_CARD_TESTED) {
             EXPECT_EQ(m_Page->WizardFlags(), c.passed ? plat::ui::kWizardBack | plat::ui::kWizardNext
                                                       : plat::ui::kWizardBack);
@@ -714,10 +743,7 @@ TEST_F(EngineMiscTestPageTest, TheDialogTestsCheckTheirBoxesOnlyWhenTheyPassed)
             auto* test = dynamic_cast<CFrequencyTestDialog*>(&d);
             return test && test->TestStateNow() == c.closedAt;
         });
-        {
-            MeterClockMover pusher(clock, 10);
-            Click(MiscPage::IDC_DIGITAL_INPUTS_TEST);
-        }
+        Click(MiscPage::IDC_DIGITAL_INPUTS_TEST);
         EXPECT_EQ(Box(MiscPage::IDC_DIGITAL_INPUTS_TESTED)->isChecked(), c.passed);
         ASSERT_NO_FATAL_FAILURE(Quiet());
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Fixture of the factory dialog tests: the logger peer over loopback TCP or
 // a pseudo-terminal with the comms thread that forwards its trace text, the
-// meter peer over loopback TCP as "BKW.ini" names it, the manual clock, and
-// the log and box helpers.
+// meter peer over loopback TCP as "BKW.ini" names it, the manual clock moved
+// past the meter's waits (MeterClockDriver), and the log and box helpers.
 
 #include "MeterClockDriver.h"
 #include "MeterTestSupport.h"
@@ -69,18 +69,24 @@ protected:
         return log ? log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
     }
 
-    // The clock moved on until a box comes: a request's time-out.
-    bool AdvanceUntilBoxCount(std::size_t count)
+    // The link gives a request up on its first retry tick without an answer:
+    // for a test of a time-out, before the request goes out.
+    static void GiveUpOnFirstTick() { ASSERT_EQ(CxSetMaxRetries(0), TS_COMM_OK); }
+    // The request that the peer leaves unanswered, timed out: once the peer
+    // has everything sent so far and nothing more is on its way, the clock
+    // moves one retry tick on, and the link gives the request up; its box
+    // is the count-th. Nothing else on the clock comes due meanwhile.
+    bool TimeOutRequest(std::size_t count)
     {
-        for (int i = 0; i < 2000; ++i) {
-            clock.advance(1200);
-            if (PumpUntil([&] { return boxes.boxes().size() >= count; }, std::chrono::milliseconds(5)))
-                return true;
-        }
-        return false;
+        std::uint16_t tick = 0;
+        if (!peertest::Quiet(peer) || CxGetRetryTime(&tick) != TS_COMM_OK)
+            return false;
+        clock.advance(tick);
+        return PumpUntil([&] { return boxes.boxes().size() >= count; }, std::chrono::minutes(1));
     }
 
     metersim::MeterPeer meter;
+    MeterClockDriver meterClock{clock, meter};
     MeterSettingsFolder meterFolder;
     std::unique_ptr<plat::MessageThread> m_Thread;
 };

@@ -1,11 +1,12 @@
 // The logger programming page after a serial boot road that failed: the
 // road took the logger's link, the page says so, and the steps after it
-// that need the link say that no logger is connected instead of waiting
-// for an answer. The link status polls after the road go on the manual
-// clock.
+// that need the link (Program Configuration, and the small logger's
+// calibration) say that no logger is connected instead of waiting for an
+// answer. The link status polls after the road go on the manual clock.
 
 #include "ProductionPropertySheet.h"
 
+#include "MiniCalDialog.h"
 #include "ProductionPages.h"
 #include "ProgramConfigDialog.h"
 #include "ReflashLoggerDialog.h"
@@ -154,6 +155,28 @@ TEST_F(FlashLoggerLinkTest, AFailedRoadSaysTheLinkIsDownAndTheConfigurationStepS
     EXPECT_EQ(configTold[0].title, "Communication Error");
     EXPECT_EQ(step, 0);
     EXPECT_EQ(m_Sheet->Page2()->m_bConfigProgrammed, 0);
+
+    // "Mini": each request told the same way, at once, and none waits.
+    std::vector<std::vector<plat::ui::MessageBoxRecorder::Box>> miniTold;
+    WhenOpen<CMiniCalDialog>([&](CMiniCalDialog& dialog) {
+        Control<QLineEdit>(&dialog, CMiniCalDialog::IDC_REFERENCE)->setText("2.5");
+        for (int id : {CMiniCalDialog::IDC_CAL_REF_LOW, CMiniCalDialog::IDC_CAL_REF_MED, CMiniCalDialog::IDC_CAL_REF_HIGH})
+            Control<QLineEdit>(&dialog, id)->setText("1");
+        for (int button : {CMiniCalDialog::IDC_SEND_REFERENCE, CMiniCalDialog::IDC_SEND_REF_CAL,
+                           CMiniCalDialog::IDC_READ_LOGGER}) {
+            boxes.clear();
+            Control<QPushButton>(&dialog, button)->click();
+            miniTold.push_back(boxes.boxes());
+        }
+        dialog.reject();
+    });
+    Control<QAbstractButton>(m_Sheet->Page2(), Page2::IDC_MINI)->click();
+    ASSERT_EQ(miniTold.size(), 3u);
+    for (const auto& told : miniTold) {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].text, configTold[0].text);
+        EXPECT_EQ(told[0].title, "Communication Error");
+    }
 }
 
 }  // namespace

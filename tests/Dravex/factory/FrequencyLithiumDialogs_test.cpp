@@ -61,11 +61,11 @@ TEST_P(FrequencyDialogTest, EachChannelIsAskedForReadAndComparedWithTheMeter)
         meter.QueueReading(MeterFunction::Frequency, hertz);
 
     FreqDlg dialog(SetTraceWindow());
-    {
-        MeterClockMover mover(clock);
-        dialog.show();
-        ASSERT_TRUE(PumpUntil([&] { return dialog.TestStateNow() == FreqDlg::kComplete; }));
-    }
+    const std::int64_t start = clock.nowMs();
+    dialog.show();
+    ASSERT_TRUE(PumpUntil([&] { return dialog.TestStateNow() == FreqDlg::kComplete; }));
+    // The meter's waits alone moved the clock: each reading 100 ms.
+    EXPECT_EQ(clock.nowMs() - start, 4 * 100);
     EXPECT_EQ(dialog.windowTitle(), "Frequency Test");
     EXPECT_EQ(dialog.Channel(), 0);
     EXPECT_FALSE(dialog.Passed());
@@ -86,7 +86,7 @@ TEST_P(FrequencyDialogTest, EachChannelIsAskedForReadAndComparedWithTheMeter)
         EXPECT_EQ(box.icon, plat::ui::Icon::None);
     EXPECT_EQ(peer.Model().debugMask, 0xFFFFFFFFu);
     EXPECT_EQ(peer.Model().hardwareTests, (std::vector<std::uint16_t>(4, kDigitalInputsTest)));
-    ASSERT_TRUE(meter.WaitForLines(5, 5s));
+    ASSERT_TRUE(meterClock.AllHandled());
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"CONF:FREQ\n", "READ?\n", "READ?\n", "READ?\n", "READ?\n"}));
     EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("factory-frequency-test")).isEmpty());
 
@@ -121,11 +121,8 @@ TEST_P(FrequencyDialogTest, OnlyALineBeginningWithTheFirstTagIsTheFrequencyLine)
     // here: 0.
     ASSERT_TRUE(peer.SendTraceText("f1:10000 f3:1 f4:2"));
     ASSERT_TRUE(PumpUntil([&] { return dialog.TestStateNow() == FreqDlg::kWaitMeter; }));
-    {
-        MeterClockMover mover(clock);
-        ASSERT_TRUE(peer.SendTraceText("anything"));
-        ASSERT_TRUE(PumpUntil([&] { return dialog.Channel() == 1; }));
-    }
+    ASSERT_TRUE(peer.SendTraceText("anything"));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Channel() == 1; }));
     EXPECT_EQ(LogLines(dialog, FreqDlg::IDC_LOG),
               (QStringList{"Starting Test", "Meter = 10000.000000 Logger = 0.000000 Error= -100.000000%",
                            "***********FAILED**********"}));
@@ -135,10 +132,11 @@ TEST_P(FrequencyDialogTest, OnlyALineBeginningWithTheFirstTagIsTheFrequencyLine)
 TEST_P(FrequencyDialogTest, ATimeOutIsReportedAndTheTestWaits)
 {
     peer.SetReply(loggersim::TSM_HTEST, loggersim::Reply::Silent());
+    GiveUpOnFirstTick();
     FreqDlg dialog(SetTraceWindow());
     dialog.show();
     ASSERT_TRUE(WaitForBoxes(1));
-    ASSERT_TRUE(AdvanceUntilBoxCount(2));
+    ASSERT_TRUE(TimeOutRequest(2));
     const auto shown = boxes.boxes();
     EXPECT_EQ(shown[1].text, "** TIMEOUT **");
     EXPECT_EQ(shown[1].title, "Communication Timeout");
@@ -255,11 +253,14 @@ TEST_F(LithiumDialogTest, AShortStateReplyStopsThePolling)
 TEST_F(LithiumDialogTest, ATimeOutStopsThePollingAndLeavesTheLastState)
 {
     peer.WithModel([](loggersim::LoggerModel& m) { m.state.status = 0; });
+    // Before the polling starts: the request that goes unanswered may be on
+    // its way as the peer is told to leave it so.
+    GiveUpOnFirstTick();
     CLithiumTestDialog dialog;
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return Text(dialog, CLithiumTestDialog::IDC_STATE) == "Good"; }));
     peer.SetReply(loggersim::TSM_STATEGET, loggersim::Reply::Silent());
-    ASSERT_TRUE(AdvanceUntilBoxCount(1));
+    ASSERT_TRUE(TimeOutRequest(1));
     EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
     EXPECT_EQ(boxes.boxes()[0].title, "Communication Timeout");
     EXPECT_FALSE(dialog.IsPolling());

@@ -1,19 +1,33 @@
 // The factory's bench meter against the meter peer over loopback TCP and a
 // pseudo-terminal: its commands as the meter sees them, its readings, and
-// the boxes it shows; every wait on the manual clock. The meter is used
-// from a thread of the test here, where its waits block; the dialogs'
-// tests use it from the GUI thread, where they handle events.
+// the boxes it shows; every wait on the manual clock, moved past each wait
+// as it begins (MeterClockDriver), so that each takes exactly its time. The
+// meter is used here without a window, where its waits handle no windows'
+// events; the dialogs' tests use it with them.
 
 #include "GpibMeter.h"
 
+#include "FactoryPageWindow.h"
+#include "MeterClockDriver.h"
 #include "MeterTestSupport.h"
+#include "ShellTestSupport.h"
+
+#include "Comweave.h"
+#include "EventWait.h"
 
 #include "plat/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
 #include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,6 +43,7 @@ protected:
     {
         EXPECT_TRUE(peer.ListenTcp());
         EXPECT_TRUE(folder.UsePeerTcp(peer));
+        driver.emplace(clock, peer);
     }
 
     // The texts of the boxes shown so far, each with the error icon and the
@@ -43,10 +58,7 @@ protected:
         }
         return texts;
     }
-    float Reading(CGpibMeter& meter, std::int64_t stepMs = 10)
-    {
-        return static_cast<float>(RunMeterAdvancing(clock, [&] { return meter.ReadMeter("Step 7"); }, stepMs));
-    }
+    float Reading(CGpibMeter& meter) { return static_cast<float>(meter.ReadMeter("Step 7")); }
     // The one box of a failed reading: titled, naming the step and why.
     void ExpectReadingBox(const QString& why)
     {
@@ -62,6 +74,7 @@ protected:
     plat::ui::MessageBoxRecorder boxes;
     MeterSettingsFolder folder;
     metersim::MeterPeer peer;
+    std::optional<MeterClockDriver> driver;
 };
 
 TEST_F(GpibMeterTest, AReadingIsOneReadQueryAndTheValueTheMeterSent)
@@ -69,6 +82,7 @@ TEST_F(GpibMeterTest, AReadingIsOneReadQueryAndTheValueTheMeterSent)
     for (const bool serial : {false, true}) {
         SCOPED_TRACE(serial ? "pty" : "tcp");
         metersim::MeterPeer meter;
+        MeterClockDriver meterClock(clock, meter);
         if (serial) {
             ASSERT_TRUE(meter.OpenPty());
             ASSERT_TRUE(folder.UsePeerPty(meter));
@@ -81,8 +95,8 @@ TEST_F(GpibMeterTest, AReadingIsOneReadQueryAndTheValueTheMeterSent)
         EXPECT_EQ(dmm.ConfigureVolts(), 0);
         const std::int64_t start = clock.nowMs();
         EXPECT_EQ(Reading(dmm), 1.23456789f);
-        EXPECT_GE(clock.nowMs() - start, 100);
-        ASSERT_TRUE(meter.WaitForLines(2, 5s));
+        EXPECT_EQ(clock.nowMs() - start, 100);
+        ASSERT_TRUE(meterClock.AllHandled());
         EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"CONF:VOLT:DC\n", "READ?\n"}));
         EXPECT_GT(dmm.Link()->ibcnt(), 0);
         EXPECT_TRUE(boxes.boxes().empty());
@@ -91,15 +105,31 @@ TEST_F(GpibMeterTest, AReadingIsOneReadQueryAndTheValueTheMeterSent)
 
 TEST_F(GpibMeterTest, SetupResetsTheMeterAndConfiguresVoltsHalfASecondLater)
 {
+    // The test moves the clock itself, from another thread than the meter's,
+    // once the meter's pause has begun.
+    driver.reset();
+    struct PauseWatch final : IMeterObserver {
+        std::promise<std::int64_t> deadline;
+        void CommandSent() override {}
+        void WaitBegins(const MeterWait& wait) override
+        {
+            if (wait.fd < 0)
+                deadline.set_value(wait.deadline);
+        }
+    } watch;
+    std::future<std::int64_t> pause = watch.deadline.get_future();
+    SetMeterObserver(&watch);
     CGpibMeter dmm;
     auto setup = std::async(std::launch::async, [&] { return dmm.SetupMeterVolts(); });
-    ASSERT_TRUE(peer.WaitForLines(1, 5s));
-    ASSERT_TRUE(clock.waitForListeners(1, 5s));
+    ASSERT_EQ(pause.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(pause.get(), 500);
+    ASSERT_TRUE(peer.WaitForLinesHandled(1, std::chrono::minutes(1)));
     clock.advance(499);
     EXPECT_EQ(peer.Lines().size(), 1u);
     clock.advance(1);
     EXPECT_EQ(setup.get(), 0);
-    ASSERT_TRUE(peer.WaitForLines(2, 5s));
+    SetMeterObserver(nullptr);
+    ASSERT_TRUE(peer.WaitForLinesHandled(2, std::chrono::minutes(1)));
     EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n"}));
     EXPECT_EQ(clock.nowMs(), 500);
     EXPECT_EQ(peer.State().resets, 1);
@@ -121,10 +151,9 @@ TEST_F(GpibMeterTest, EachConfigureOperationSendsItsCommand)
         {&CGpibMeter::ResetMeter, "*RST\n", MeterFunction::VoltsDc, false},
     };
     CGpibMeter dmm;
-    std::size_t lines = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(c.operation(dmm), 0) << c.line;
-        ASSERT_TRUE(peer.WaitForLines(++lines, 5s)) << c.line;
+        ASSERT_TRUE(driver->AllHandled()) << c.line;
         EXPECT_EQ(peer.Lines().back(), c.line);
         EXPECT_EQ(peer.State().function, c.function) << c.line;
         EXPECT_EQ(peer.State().statistics, c.statistics) << c.line;
@@ -137,26 +166,26 @@ TEST_F(GpibMeterTest, EachConfigureOperationSendsItsCommand)
 
 TEST_F(GpibMeterTest, EachFailedReadingIsOneBoxSayingWhyAndReadsAsZero)
 {
-    // The clock moves in small steps while an answer is expected, so that
-    // a busy machine never lets the 30 s pass first.
+    // A reading takes its 100 ms pause on the clock, and the 30 s of its
+    // time-out only when the meter has nothing more to send.
     struct Case {
         MeterAnswer answer;
         float reading;
-        std::int64_t stepMs;
+        std::int64_t tookMs;
         const char* why;  // null: a reading, no box
     };
     const Case cases[] = {
-        {MeterAnswer::Reading, 1000.0f, 10, nullptr},
-        {MeterAnswer::Overload, 9.9e37f, 10, nullptr},
-        {MeterAnswer::Garbage, 0.0f, 10, "Its answer is no number: \"ABC?!\"."},
-        {MeterAnswer::Oversized, 0.0f, 10, "Its answer is 32 bytes or more, more than a reading holds."},
-        {MeterAnswer::Reading, 1000.0f, 10, nullptr},  // not spoiled by the rest of the last one
-        {MeterAnswer::NoLineEnd, 0.0f, 500, "Its answer did not end with a line feed within 30 s."},
-        {MeterAnswer::Silent, 0.0f, 500, "It did not answer within 30 s."},
-        {MeterAnswer::Cut, 0.0f, 10, "The connection to the meter was lost during the reading."},
-        {MeterAnswer::Reading, 1000.0f, 10, nullptr},
-        {MeterAnswer::CutAfterRead, 0.0f, 10, "The connection to the meter was lost during the reading."},
-        {MeterAnswer::Reading, 1000.0f, 10, nullptr},
+        {MeterAnswer::Reading, 1000.0f, 100, nullptr},
+        {MeterAnswer::Overload, 9.9e37f, 100, nullptr},
+        {MeterAnswer::Garbage, 0.0f, 100, "Its answer is no number: \"ABC?!\"."},
+        {MeterAnswer::Oversized, 0.0f, 100, "Its answer is 32 bytes or more, more than a reading holds."},
+        {MeterAnswer::Reading, 1000.0f, 100, nullptr},  // not spoiled by the rest of the last one
+        {MeterAnswer::NoLineEnd, 0.0f, 30100, "Its answer did not end with a line feed within 30 s."},
+        {MeterAnswer::Silent, 0.0f, 30100, "It did not answer within 30 s."},
+        {MeterAnswer::Cut, 0.0f, 100, "The connection to the meter was lost during the reading."},
+        {MeterAnswer::Reading, 1000.0f, 100, nullptr},
+        {MeterAnswer::CutAfterRead, 0.0f, 100, "The connection to the meter was lost during the reading."},
+        {MeterAnswer::Reading, 1000.0f, 100, nullptr},
     };
     peer.SetReading(MeterFunction::Frequency, 1000.0);
     peer.SetReading(MeterFunction::VoltsDc, 2.0);
@@ -168,7 +197,7 @@ TEST_F(GpibMeterTest, EachFailedReadingIsOneBoxSayingWhyAndReadsAsZero)
         boxes.clear();
         peer.SetAnswer(c.answer);
         const std::int64_t start = clock.nowMs();
-        EXPECT_EQ(Reading(dmm, c.stepMs), c.reading);
+        EXPECT_EQ(Reading(dmm), c.reading);
         EXPECT_EQ(dmm.ReadingFailed(), c.why != nullptr);
         if (c.why) {
             ExpectReadingBox(c.why);
@@ -176,9 +205,7 @@ TEST_F(GpibMeterTest, EachFailedReadingIsOneBoxSayingWhyAndReadsAsZero)
             EXPECT_TRUE(boxes.boxes().empty());
         }
         // A cut connection fails the reading at once, not after 30 s.
-        if (c.answer == MeterAnswer::Cut || c.answer == MeterAnswer::CutAfterRead) {
-            EXPECT_LT(clock.nowMs() - start, 3000);
-        }
+        EXPECT_EQ(clock.nowMs() - start, c.tookMs);
     }
 }
 
@@ -186,6 +213,7 @@ TEST_F(GpibMeterTest, TheMetersOfOneSerialLineShareIt)
 {
     // Each page of the factory sheet owns a meter; the port is open once.
     metersim::MeterPeer meter;
+    MeterClockDriver meterClock(clock, meter);
     ASSERT_TRUE(meter.OpenPty());
     ASSERT_TRUE(folder.UsePeerPty(meter));
     meter.QueueReading(MeterFunction::VoltsDc, 1.5);
@@ -197,7 +225,7 @@ TEST_F(GpibMeterTest, TheMetersOfOneSerialLineShareIt)
     EXPECT_EQ(hertz.ConfigureFrequency(), 0);
     EXPECT_EQ(Reading(hertz), 50.0f);
     EXPECT_TRUE(boxes.boxes().empty());
-    ASSERT_TRUE(meter.WaitForLines(4, 5s));
+    ASSERT_TRUE(meterClock.AllHandled());
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"CONF:VOLT:DC\n", "READ?\n", "CONF:FREQ\n", "READ?\n"}));
 }
 
@@ -207,8 +235,8 @@ TEST_F(GpibMeterTest, ASilentMeterReadsZeroAfterThirtySecondsOnTheClock)
     ASSERT_EQ(dmm.ConfigureVolts(), 0);
     peer.SetAnswer(MeterAnswer::Silent);
     const std::int64_t start = clock.nowMs();
-    EXPECT_EQ(Reading(dmm, 500), 0.0f);
-    EXPECT_GE(clock.nowMs() - start, 30100);
+    EXPECT_EQ(Reading(dmm), 0.0f);
+    EXPECT_EQ(clock.nowMs() - start, 30100);
     ExpectReadingBox("It did not answer within 30 s.");
 }
 
@@ -217,16 +245,16 @@ TEST_F(GpibMeterTest, ASecondReadingIsNotAskedForWhenTheFirstFailed)
     CGpibMeter dmm;
     ASSERT_EQ(dmm.ConfigureVolts(), 0);
     peer.SetAnswer(MeterAnswer::Garbage);
-    EXPECT_EQ(RunMeterAdvancing(clock, [&] { return dmm.ReadMeterTwice("Step 7"); }), 0.0);
+    EXPECT_EQ(dmm.ReadMeterTwice("Step 7"), 0.0);
     ExpectReadingBox("Its answer is no number: \"ABC?!\".");
-    ASSERT_TRUE(peer.WaitForLines(2, 5s));
+    ASSERT_TRUE(driver->AllHandled());
     EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"CONF:VOLT:DC\n", "READ?\n"}));
 
     boxes.clear();
     peer.SetAnswer(MeterAnswer::Reading);
     peer.QueueReading(MeterFunction::VoltsDc, 1.0);
     peer.QueueReading(MeterFunction::VoltsDc, 2.0);
-    EXPECT_EQ(RunMeterAdvancing(clock, [&] { return dmm.ReadMeterTwice("Step 7"); }), 2.0);
+    EXPECT_EQ(dmm.ReadMeterTwice("Step 7"), 2.0);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -235,7 +263,7 @@ TEST_F(GpibMeterTest, NobodyListeningIsMeterNotFoundUntilThePeerAcceptsAgain)
     CGpibMeter dmm;
     peer.RefuseConnections(true);
     // Setting up only writes, and nobody reads what the writes did.
-    EXPECT_EQ(RunMeterAdvancing(clock, [&] { return dmm.SetupMeterVolts(); }), 0);
+    EXPECT_EQ(dmm.SetupMeterVolts(), 0);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(Reading(dmm), 0.0f);
     ExpectReadingBox(QStringLiteral("ERROR: Meter Not Found: nothing answers at 127.0.0.1:%1.").arg(peer.TcpPort()));
@@ -317,7 +345,7 @@ TEST_F(GpibMeterTest, CommandsAndResponsesKeepToTheirBuffers)
     // 30 characters, the line feed and the closing zero fill the buffer.
     EXPECT_EQ(dmm.WriteCommand("CONF:VOLT:DC 10,0.0001,DEF,MIN"), 0);
     EXPECT_EQ(dmm.WriteCommand("CONF:VOLT:DC 10,0.00001,DEF,MIN"), 1);
-    ASSERT_TRUE(peer.WaitForLines(2, 5s));
+    ASSERT_TRUE(driver->AllHandled());
     EXPECT_EQ(peer.Lines().back(), "CONF:VOLT:DC 10,0.0001,DEF,MIN\n");
 
     peer.QueueReading(MeterFunction::VoltsDc, 2.5);
@@ -325,6 +353,54 @@ TEST_F(GpibMeterTest, CommandsAndResponsesKeepToTheirBuffers)
     char response[32];
     EXPECT_EQ(dmm.ReadResponse(response, sizeof response), 0);
     EXPECT_STREQ(response, "+2.50000000E+00");
+}
+
+// The owner's logger messages are kept until the box of a failed reading is
+// answered: a reply handled under the box would move the owner's step on
+// behind it, a second modal window over the first. Here the box is the real
+// one, answered by the operator's timer.
+TEST(GpibMeterOwner, ALoggerMessageThatComesDuringAFailedReadingWaitsUntilItsBoxIsAnswered)
+{
+    shellTestApp();
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    MeterSettingsFolder folder;
+    metersim::MeterPeer peer;
+    ASSERT_TRUE(peer.ListenTcp());
+    ASSERT_TRUE(folder.UsePeerTcp(peer));
+    MeterClockDriver driver(clock, peer);
+    peer.SetAnswer(MeterAnswer::Garbage);
+
+    QWidget owner;
+    owner.show();
+    int handled = 0;
+    int handledUnderABox = 0;
+    CFactoryPageWindow messages({{},
+                                 [&](std::uint16_t, std::uint16_t) {
+                                     ++handled;
+                                     if (QApplication::activeModalWidget())
+                                         ++handledUnderABox;
+                                 },
+                                 {}});
+    CGpibMeter dmm;
+    dmm.SetOwner(&owner, &messages);
+    ASSERT_TRUE(plat::postMessage(messages.Handle(), WM_COMMS_TIMEOUT, 1, 0));
+    QString told;
+    QTimer operatorAnswers;
+    QObject::connect(&operatorAnswers, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    operatorAnswers.start(1);
+    EXPECT_EQ(dmm.ReadMeter("Step 7"), 0.0);
+    operatorAnswers.stop();
+
+    EXPECT_TRUE(told.startsWith("Step 7: no reading from the bench meter")) << told.toStdString();
+    EXPECT_EQ(handled, 0);
+    ASSERT_TRUE(processEventsUntil([&] { return handled == 1; }, std::chrono::seconds(10)));
+    EXPECT_EQ(handledUnderABox, 0);
 }
 
 }  // namespace

@@ -1,104 +1,89 @@
 #pragma once
-// The factory pages' tests: threads of the test that move the manual clock
-// past the bench meter's waits while the GUI thread blocks in them.
+// The factory pages' tests: the manual clock moved past the bench meter's
+// waits, from within them, only when nothing but the clock can end them.
+
+#include "GpibMeter.h"
 
 #include "metersim/MeterPeer.h"
 #include "plat/Clock.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <mutex>
-#include <string>
-#include <thread>
+#include <gtest/gtest.h>
 
-// Moves the manual clock past the bench meter's waits while the page's
-// thread blocks in them. The page waits on the clock after each "*RST"
-// (500 ms) and each "READ?" (100 ms) that the meter receives; the clock is
-// moved on by that much until the page has gone on: the meter's next line,
-// or the test's thread back in its event loop (Beat).
-class MeterClockDriver {
+#include <chrono>
+#include <cstddef>
+#include <poll.h>
+
+// While it lives, every wait of the program's meters takes exactly its time
+// on the clock, whatever the machine's load: a pause (500 ms after "*RST",
+// 100 ms after "READ?") moves the clock to its end at once; a wait for the
+// meter's answer, once the meter peer has dealt with every line the program
+// sent it, either runs without the clock (the answer, or the connection's
+// end, is on its way) or, when nothing more is coming and all that came has
+// been read, moves the clock to the wait's deadline: a silent meter's
+// reading takes exactly its 30 s. With Answers::Wait the clock never moves
+// for an answer: a test that ends such a wait itself (closing the window)
+// sees it run on its events alone. While it lives the program's meters talk
+// to this peer only, and it is made before they send it anything; a driver
+// made after it for another peer stands in for it until that one goes.
+class MeterClockDriver final : public IMeterObserver {
 public:
-    MeterClockDriver(plat::ManualClock& clock, metersim::MeterPeer& meter)
-        : m_Clock(clock), m_Meter(meter), m_Thread([this] { Run(); })
+    enum class Answers { ClockToDeadline, Wait };
+
+    MeterClockDriver(plat::ManualClock& clock, metersim::MeterPeer& meter,
+                     Answers answers = Answers::ClockToDeadline)
+        : m_Clock(clock), m_Meter(meter), m_Answers(answers), m_HandledBefore(meter.LinesHandled()),
+          m_Before(SetMeterObserver(this))
     {
     }
-    ~MeterClockDriver()
-    {
-        m_Stop = true;
-        m_Thread.join();
-    }
+    ~MeterClockDriver() { SetMeterObserver(m_Before); }
     MeterClockDriver(const MeterClockDriver&) = delete;
     MeterClockDriver& operator=(const MeterClockDriver&) = delete;
 
-    // The test's thread is handling its events.
-    void Beat() { ++m_Beat; }
+    void SetAnswers(Answers answers) { m_Answers = answers; }
+    // Until the meter has dealt with every line the program sent it, so
+    // that its lines and state are the program's; false only for a peer
+    // that hangs (a minute of real time).
+    bool AllHandled() const
+    {
+        return m_Meter.WaitForLinesHandled(m_HandledBefore + m_Sent, std::chrono::minutes(1));
+    }
+
+    void CommandSent() override { ++m_Sent; }
+
+    void WaitBegins(const MeterWait& wait) override
+    {
+        if (wait.fd < 0) {
+            MoveTo(wait.deadline);
+            return;
+        }
+        if (!(wait.events & POLLIN) || m_Answers == Answers::Wait)
+            return;
+        // A generous guard against a peer that hangs; never a limit the
+        // program's work has to beat.
+        if (!m_Meter.WaitForLinesHandled(m_HandledBefore + m_Sent, std::chrono::seconds(60))) {
+            ADD_FAILURE() << "the meter peer did not deal with the " << m_Sent << " lines sent to it";
+            MoveTo(wait.deadline);
+            return;
+        }
+        const metersim::SentAnswer sent = m_Meter.LastAnswer();
+        if (sent.cut || sent.lineEnd || static_cast<std::size_t>(wait.received) < sent.bytes)
+            return;
+        MoveTo(wait.deadline);
+    }
 
 private:
-    // How long, in real time, the page is given to go on by itself.
-    static constexpr std::chrono::milliseconds kMeterClockIdle{20};
-
-    void Run()
+    void MoveTo(std::int64_t deadline)
     {
-        std::size_t seen = 0;
-        while (!m_Stop) {
-            if (!m_Meter.WaitForLines(seen + 1, kMeterClockIdle))
-                continue;
-            const std::string line = m_Meter.Lines()[seen++];
-            const std::int64_t wait = line == "*RST\n" ? 500 : line == "READ?\n" ? 100 : 0;
-            if (wait == 0)
-                continue;
-            // Until the wait is over the page's thread handles nothing.
-            const int beat = m_Beat;
-            while (!m_Stop) {
-                m_Clock.advance(wait);
-                if (m_Meter.WaitForLines(seen + 1, kMeterClockIdle) || m_Beat != beat)
-                    break;
-            }
-        }
+        const std::int64_t now = m_Clock.nowMs();
+        if (deadline > now)
+            m_Clock.advance(deadline - now);
     }
 
     plat::ManualClock& m_Clock;
     metersim::MeterPeer& m_Meter;
-    std::atomic<bool> m_Stop{false};
-    std::atomic<int> m_Beat{0};
-    std::thread m_Thread;
-};
-
-// Moves the manual clock on by step every millisecond of real time until
-// until() holds or the mover goes: for waits that no meter line marks.
-class MeterClockMover {
-public:
-    explicit MeterClockMover(plat::ManualClock& clock, std::int64_t step = 2,
-                             std::function<bool()> until = [] { return false; })
-        : m_Thread([this, &clock, step, until = std::move(until)] {
-              std::unique_lock lock(m_Mutex);
-              while (!m_Stop && !until()) {
-                  lock.unlock();
-                  clock.advance(step);
-                  lock.lock();
-                  m_Changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_Stop; });
-              }
-          })
-    {
-    }
-    ~MeterClockMover()
-    {
-        {
-            const std::lock_guard lock(m_Mutex);
-            m_Stop = true;
-        }
-        m_Changed.notify_all();
-        m_Thread.join();
-    }
-    MeterClockMover(const MeterClockMover&) = delete;
-    MeterClockMover& operator=(const MeterClockMover&) = delete;
-
-private:
-    std::mutex m_Mutex;
-    std::condition_variable m_Changed;
-    bool m_Stop = false;
-    std::thread m_Thread;
+    Answers m_Answers;
+    const std::size_t m_HandledBefore;
+    // The driver of another peer, back once this one goes.
+    IMeterObserver* const m_Before;
+    std::size_t m_Sent = 0;
 };

@@ -2,7 +2,9 @@
 // Calibration" offscreen against the meter peer (loopback TCP and a
 // pseudo-terminal) and the logger peer: each failed reading is one box
 // naming the step and why, and the step goes on with 0; a wait handles the
-// window's events with its buttons off, and closing the window ends it.
+// window's events with its buttons off, and closing the window ends it. The
+// clock moves past the meter's waits only (MeterClockDriver), so a step
+// takes exactly its waits on the clock.
 
 #include "MiniCalDialog.h"
 
@@ -46,7 +48,7 @@ protected:
             EXPECT_TRUE(peerMeter.OpenPty());
             EXPECT_TRUE(meterFolder.UsePeerPty(peerMeter));
         }
-        auto dialog = std::make_unique<MiniDlg>();
+        auto dialog = std::make_unique<MiniDlg>(&session);
         dialog->show();
         return dialog;
     }
@@ -55,13 +57,18 @@ protected:
         const std::vector<std::string> lines = peerMeter.Lines();
         return std::find(lines.begin(), lines.end(), "READ?\n") != lines.end();
     }
-    // "Read Meter" pressed, the clock moved on in steps until it returns.
-    void ReadMeter(MiniDlg& dialog, std::int64_t stepMs = 250)
+    // "Read Meter" pressed: how long it took on the clock.
+    std::int64_t ReadMeter(MiniDlg& dialog)
     {
-        MeterClockMover mover(clock, stepMs);
+        const std::int64_t start = clock.nowMs();
         Press(dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+        return clock.nowMs() - start;
     }
 };
+
+// The meter's own pauses in a "Read Meter": half a second after the reset,
+// a tenth after the question.
+constexpr std::int64_t kReadMeterPausesMs = 500 + 100;
 
 TEST_F(MeterFaultTest, EachFaultOfTheMeterIsOneBoxNamingTheStepAndWhyAndTheStepGoesOnWithZero)
 {
@@ -82,12 +89,11 @@ TEST_F(MeterFaultTest, EachFaultOfTheMeterIsOneBoxNamingTheStepAndWhyAndTheStepG
         for (const Case& c : cases) {
             SCOPED_TRACE((road == MeterRoad::Tcp ? "tcp " : "pty ") + std::to_string(static_cast<int>(c.answer)));
             metersim::MeterPeer faulty;
+            MeterClockDriver faultyClock(clock, faulty);
             std::unique_ptr<MiniDlg> dialog = OpenOn(faulty, road);
             faulty.SetAnswer(c.answer);
             boxes.clear();
-            const std::int64_t start = clock.nowMs();
-            ReadMeter(*dialog);
-            const std::int64_t took = clock.nowMs() - start;
+            const std::int64_t took = ReadMeter(*dialog);
 
             ASSERT_EQ(boxes.boxes().size(), 1u);
             const auto box = boxes.boxes()[0];
@@ -98,11 +104,7 @@ TEST_F(MeterFaultTest, EachFaultOfTheMeterIsOneBoxNamingTheStepAndWhyAndTheStepG
                                     c.why);
             EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
             EXPECT_TRUE(Control<QPushButton>(*dialog, MiniDlg::IDC_READ_REFERENCE_METER)->isEnabled());
-            if (c.takesTheTimeOut) {
-                EXPECT_GE(took, 30000);
-            } else {
-                EXPECT_LT(took, 10000);
-            }
+            EXPECT_EQ(took, kReadMeterPausesMs + (c.takesTheTimeOut ? 30000 : 0));
 
             // The next reading connects anew where the meter is still there.
             if (road == MeterRoad::Pty && (c.answer == MeterAnswer::Cut || c.answer == MeterAnswer::CutAfterRead))
@@ -110,7 +112,7 @@ TEST_F(MeterFaultTest, EachFaultOfTheMeterIsOneBoxNamingTheStepAndWhyAndTheStepG
             boxes.clear();
             faulty.SetAnswer(MeterAnswer::Reading);
             faulty.QueueReading(MeterFunction::VoltsDc, 2.5);
-            ReadMeter(*dialog);
+            EXPECT_EQ(ReadMeter(*dialog), kReadMeterPausesMs);
             EXPECT_TRUE(boxes.boxes().empty());
             EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.500000");
         }
@@ -120,12 +122,13 @@ TEST_F(MeterFaultTest, EachFaultOfTheMeterIsOneBoxNamingTheStepAndWhyAndTheStepG
 TEST_F(MeterFaultTest, AWaitHandlesEventsWithTheButtonsOffAndClosingTheWindowEndsIt)
 {
     metersim::MeterPeer silent;
+    // The clock never reaches the answer's 30 s: the window is closed first.
+    MeterClockDriver silentClock(clock, silent, MeterClockDriver::Answers::Wait);
     std::unique_ptr<MiniDlg> dialog = OpenOn(silent, MeterRoad::Tcp);
     silent.SetAnswer(MeterAnswer::Silent);
     Type(*dialog, MiniDlg::IDC_REFERENCE, "1.5");
     auto* button = Control<QPushButton>(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
 
-    // The clock runs on, but the window is closed long before the 30 s.
     int ticksWhileWaiting = 0;
     bool buttonOffWhileWaiting = true;
     QTimer watcher;
@@ -139,15 +142,12 @@ TEST_F(MeterFaultTest, AWaitHandlesEventsWithTheButtonsOffAndClosingTheWindowEnd
     });
     watcher.start(2);
     const std::int64_t start = clock.nowMs();
-    {
-        MeterClockMover mover(clock, 20);
-        button->click();
-    }
+    button->click();
     watcher.stop();
 
     EXPECT_GE(ticksWhileWaiting, 5);
     EXPECT_TRUE(buttonOffWhileWaiting);
-    EXPECT_LT(clock.nowMs() - start, 30000);
+    EXPECT_EQ(clock.nowMs() - start, kReadMeterPausesMs);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "1.5");

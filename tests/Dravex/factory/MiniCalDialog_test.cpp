@@ -1,7 +1,9 @@
 // "VU-Vaze Calibration" offscreen against the logger peer over loopback TCP
 // and the meter peer, on the manual clock: the reference and the reference
 // calibration sent and read back, values refused before anything is sent,
-// short and refused answers, the meter's reading, a time-out and the log.
+// short and refused answers, the meter's reading (a failed one never sent,
+// one box for a press without a meter), requests that cannot go out, a
+// time-out and the log.
 
 #include "MiniCalDialog.h"
 
@@ -14,6 +16,9 @@
 #include "loggersim/Reply.h"
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <cstring>
 #include <string>
@@ -33,7 +38,7 @@ protected:
     {
         FactoryDialogTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartLogger(LoggerRoad::Tcp));
-        dialog = std::make_unique<MiniDlg>();
+        dialog = std::make_unique<MiniDlg>(&session);
         dialog->show();
     }
     void TearDown() override
@@ -61,6 +66,21 @@ protected:
         Type(*dialog, MiniDlg::IDC_CAL_REF_LOW, low);
         Type(*dialog, MiniDlg::IDC_CAL_REF_MED, med);
         Type(*dialog, MiniDlg::IDC_CAL_REF_HIGH, high);
+    }
+    // The operator's keys: the edit's text selected and typed over.
+    void KeyIn(int id, const QString& text)
+    {
+        auto* edit = Control<QLineEdit>(*dialog, id);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    std::vector<MiniBytes> ReferenceWrites() const
+    {
+        std::vector<MiniBytes> writes;
+        for (const MiniBytes& w : ItemWrites())
+            if (w.size() > 1 && w[1] == 15)
+                writes.push_back(w);
+        return writes;
     }
 
     std::unique_ptr<MiniDlg> dialog;
@@ -183,22 +203,16 @@ TEST_F(MiniCalDialogTest, ShortItemsShowTheErrorBoxAndRefusalsTheLoggersCode)
 TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
 {
     meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.50123);
-    {
-        MeterClockMover mover(clock);
-        Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
-    }
+    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501230");
-    ASSERT_TRUE(meter.WaitForLines(3, 5s));
+    ASSERT_TRUE(meterClock.AllHandled());
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "READ?\n"}));
     ASSERT_TRUE(PumpUntil([&] { return !peer.Model().hardwareTests.empty(); }));
     EXPECT_EQ(peer.Model().hardwareTests.front(), 0x1401);
 
     // Nobody listening: 0.
     meter.RefuseConnections(true);
-    {
-        MeterClockMover mover(clock);
-        Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
-    }
+    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes().back().text,
@@ -207,13 +221,108 @@ TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
                   .arg(meter.TcpPort()));
 }
 
+TEST_F(MiniCalDialogTest, AFailedReadingIsNeverSentButAValueTypedOverItIs)
+{
+    meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.5012);
+    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501200");
+
+    // The meter dies: its box, and the 0 the step goes on with.
+    meter.SetAnswer(metersim::Answer::Garbage);
+    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
+    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
+
+    boxes.clear();
+    Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+    EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Error);
+    EXPECT_EQ(boxes.boxes()[0].text, "Nothing was sent: the 0 of a failed meter reading stands in 2.5v Ref.\n\n"
+                                     "Read the meter again, or type the value.");
+    ASSERT_TRUE(peertest::RoundTrip());
+    EXPECT_TRUE(ReferenceWrites().empty());
+    EXPECT_TRUE(Log().isEmpty());
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("factory-mini-failed-reading")).isEmpty());
+
+    // The operator's own value goes as typed, 0 too.
+    for (const char* typed : {"2.4", "0.000000"}) {
+        SCOPED_TRACE(typed);
+        boxes.clear();
+        KeyIn(MiniDlg::IDC_REFERENCE, typed);
+        Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
+        ASSERT_TRUE(PumpUntil([&] { return !ReferenceWrites().empty(); }));
+        EXPECT_TRUE(boxes.boxes().empty());
+        peer.ClearRequests();
+        // A reading that fails again is refused again.
+        Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+        boxes.clear();
+        Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+    }
+    meter.SetAnswer(metersim::Answer::Reading);
+    meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.5);
+    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    boxes.clear();
+    Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
+    ASSERT_TRUE(PumpUntil([&] { return !ReferenceWrites().empty(); }));
+    EXPECT_EQ(ReferenceWrites()[0], (MiniBytes{1, 15, 0x61, 0xA8}));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(MiniCalDialogTest, WithoutAMeterEachPressOfReadMeterIsOneBox)
+{
+    // No address in the settings, and a serial port the map does not know:
+    // the set-up says so the first time, and the reading says it (naming its
+    // step) when the set-up had nothing more to say.
+    const QString notSetUp = QStringLiteral("Bench meter not set up: BKW.ini [BenchMeter] Address\n\n"
+                                            "Set Address in section [BenchMeter] of\n%1\n"
+                                            "to the meter's \"host\", \"host:port\" or \"COMn\" "
+                                            "(and Baud for a serial line).")
+                                 .arg(QString::fromStdString(plat::profileFolder() + "/BKW.ini"));
+    const QString step = "2.5V Reference, Read Meter: no reading from the bench meter; the step goes on with 0.\n\n";
+    struct Case {
+        const char* address;
+        QStringList pressBoxes[2];  // the first press's box, the second's
+    };
+    const Case cases[] = {
+        {nullptr, {{notSetUp}, {step + notSetUp}}},
+        {"COM200",
+         {{"Error Initializing Meter - SetupMeterVolts()"}, {"Error Initializing Meter - SetupMeterVolts()"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address ? c.address : "no address");
+        ASSERT_TRUE(meterFolder.SetAddress(c.address));
+        MiniDlg mini(&session);
+        mini.show();
+        for (const QStringList& expected : c.pressBoxes) {
+            boxes.clear();
+            Type(mini, MiniDlg::IDC_REFERENCE, "2.5");
+            Press(mini, MiniDlg::IDC_READ_REFERENCE_METER);
+            QStringList shown;
+            for (const auto& box : boxes.boxes())
+                shown << box.text;
+            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(Text(mini, MiniDlg::IDC_REFERENCE), "0.000000");
+            // A reading that never came is never sent either.
+            boxes.clear();
+            Press(mini, MiniDlg::IDC_SEND_REFERENCE);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Nothing was sent"));
+        }
+    }
+    EXPECT_TRUE(meter.Lines().empty());
+}
+
 TEST_F(MiniCalDialogTest, ATimeOutShowsTheWorkspaceTheStatusAndTheBox)
 {
     peer.WithModel([](LoggerModel& m) { m.configSetFaults = {{15, LoggerModel::ConfigFault::Silent}}; });
     mainWindow.take();
+    GiveUpOnFirstTick();
     Type(*dialog, MiniDlg::IDC_REFERENCE, "2.5");
     Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
-    ASSERT_TRUE(AdvanceUntilBoxCount(1));
+    ASSERT_TRUE(TimeOutRequest(1));
     EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
     EXPECT_EQ(boxes.boxes()[0].title, "Communication Timeout");
     EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Error);
@@ -227,6 +336,39 @@ TEST_F(MiniCalDialogTest, ATimeOutShowsTheWorkspaceTheStatusAndTheBox)
     const auto writes = ItemWrites();
     EXPECT_EQ(std::count_if(writes.begin(), writes.end(), [](const MiniBytes& w) { return w.size() > 1 && w[1] == 15; }),
               static_cast<std::ptrdiff_t>(writes.size()));
+}
+
+// Without a link to the logger: every request of the dialog is told at once,
+// as Program Configuration tells it, and nothing waits for an answer.
+class MiniCalUnlinkedTest : public factorytest::FactoryDialogTest {};
+
+TEST_F(MiniCalUnlinkedTest, ARequestThatCannotGoOutIsToldAtOnceAndNothingIsLogged)
+{
+    struct Case {
+        const char* name;
+        bool connected;  // the session's word; the link is never started
+    };
+    for (const Case& c : {Case{"link not started", true}, Case{"no logger connected", false}}) {
+        SCOPED_TRACE(c.name);
+        session.SetConnected(c.connected);
+        MiniDlg mini(&session);
+        mini.show();
+        Type(mini, MiniDlg::IDC_REFERENCE, "2.5");
+        Type(mini, MiniDlg::IDC_CAL_REF_LOW, "1");
+        Type(mini, MiniDlg::IDC_CAL_REF_MED, "2");
+        Type(mini, MiniDlg::IDC_CAL_REF_HIGH, "3");
+        for (int button : {MiniDlg::IDC_SEND_REFERENCE, MiniDlg::IDC_SEND_REF_CAL, MiniDlg::IDC_READ_LOGGER}) {
+            SCOPED_TRACE(button);
+            boxes.clear();
+            Press(mini, button);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, "Communication Error");
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      "Error (0001) while processing request.\n\nPlease connect to the logger first");
+        }
+        EXPECT_TRUE(LogLines(mini, MiniDlg::IDC_LOG).isEmpty());
+    }
+    EXPECT_TRUE(peer.Requests().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "ControlCatalogue.h"
 #include "Gauges.h"
+#include "Leds.h"
 #include "LibraryFixture.h"
 #include "PropertyDialogRegistry.h"
 
@@ -90,6 +91,21 @@ TEST_F(Catalogue, TheFactoryMakesEachRowAsItIsWritten)
             EXPECT_EQ(hosted->Instrument(), nullptr) << row.type;
         }
     }
+}
+
+// A class that takes the number finds the type of each of its forms by the
+// rows; a form or a type there is not answers 0.
+TEST_F(Catalogue, AFormNamesItsTypeAmongTheTypesOfItsClass)
+{
+    for (const tsc::ControlTypeEntry& row : tsc::ControlCatalogue())
+        EXPECT_EQ(tsc::TypeOfForm(row.type, row.form), row.type) << row.type;
+    EXPECT_EQ(tsc::TypeOfForm(2, tsc::kDiamondLed), 16);
+    EXPECT_EQ(tsc::TypeOfForm(16, tsc::kArrowLed), 8);
+    EXPECT_EQ(tsc::TypeOfForm(8, tsc::kRoundLed), 2);
+    EXPECT_EQ(tsc::TypeOfForm(13, tsc::kSpiralBarGraph), 14);
+    EXPECT_EQ(tsc::TypeOfForm(2, 3), 0);
+    EXPECT_EQ(tsc::TypeOfForm(0, 0), 0);
+    EXPECT_EQ(tsc::TypeOfForm(countOfTypes() + 1, 0), 0);
 }
 
 // The rows name the kinds there are, and every kind is some row's.

@@ -33,7 +33,7 @@ using tsctest::CRecordingInstrument;
 std::unique_ptr<CRecordingInstrument> NewMeter(int type)
 {
     auto meter = std::make_unique<CRecordingInstrument>(*FindInstrumentKind("CiThermometerX"));
-    for (const auto& [id, value] : MeterCreationPuts(type))
+    for (const auto& [id, value] : MeterCreationPuts(SetupOfType(type).form))
         meter->PutProperty(id, value);
     meter->Clear();
     return meter;

@@ -101,7 +101,7 @@ std::vector<SessionDescription> DemoSessions(std::uint32_t now, std::uint32_t ca
     return sessions;
 }
 
-Bytes HostU32s(std::uint32_t a, std::uint32_t b)
+Bytes HostU32Pair(std::uint32_t a, std::uint32_t b)
 {
     Bytes bytes(8);
     std::memcpy(bytes.data(), &a, 4);
@@ -109,7 +109,7 @@ Bytes HostU32s(std::uint32_t a, std::uint32_t b)
     return bytes;
 }
 
-Bytes HostU16s(std::uint16_t a, std::uint16_t b)
+Bytes HostU16Pair(std::uint16_t a, std::uint16_t b)
 {
     Bytes bytes(4);
     std::memcpy(bytes.data(), &a, 2);
@@ -135,13 +135,13 @@ void SetUpDemoLogger(LoggerModel& model, std::uint32_t now, const Bytes& net)
     model.SetConfigText(17, DemoIdentity::kUnitName);
     // Two times, then the note, in the item's 30 bytes; calibrated at noon.
     const std::uint32_t calibrated = now - now % kDay - DemoIdentity::kCalibratedDaysAgo * kDay + 12 * kHour;
-    Bytes calibration = HostU32s(calibrated, calibrated + DemoIdentity::kCalibrationValidDays * kDay);
+    Bytes calibration = HostU32Pair(calibrated, calibrated + DemoIdentity::kCalibrationValidDays * kDay);
     const Bytes note = FixedName(DemoIdentity::kCalibrationNote, 22);
     calibration.insert(calibration.end(), note.begin(), note.end());
     model.SetConfigBytes(22, calibration);
     // On the plant's network: HTTP and link ports, address, mask, gateway
     // and name servers (the first dotted number in the top byte).
-    model.SetConfigBytes(7, HostU16s(80, 4660));
+    model.SetConfigBytes(7, HostU16Pair(80, 4660));
     model.SetConfigU32(8, DemoNetwork::kAddress);
     model.SetConfigU32(9, DemoNetwork::kMask);
     model.SetConfigU32(10, DemoNetwork::kGateway);

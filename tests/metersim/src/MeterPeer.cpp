@@ -213,6 +213,9 @@ void MeterPeer::HoldAnswers(bool hold)
             SendNow(*link, bytes);
         }
     }
+    m_Handled += m_HeldLines;
+    m_HeldLines = 0;
+    m_LinesCame.notify_all();
 }
 
 bool MeterPeer::Idle() const
@@ -241,6 +244,24 @@ bool MeterPeer::WaitForLines(std::size_t count, std::chrono::milliseconds limit)
 {
     std::unique_lock lock(m_Mutex);
     return m_LinesCame.wait_for(lock, limit, [&] { return m_Lines.size() >= count; });
+}
+
+std::size_t MeterPeer::LinesHandled() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Handled;
+}
+
+bool MeterPeer::WaitForLinesHandled(std::size_t count, std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_Mutex);
+    return m_LinesCame.wait_for(lock, limit, [&] { return m_Handled >= count; });
+}
+
+SentAnswer MeterPeer::LastAnswer() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_LastAnswer;
 }
 
 MeterState MeterPeer::State() const
@@ -288,6 +309,8 @@ void MeterPeer::SendNow(Link& link, const std::string& bytes)
 
 void MeterPeer::Respond(Link& link, const std::string& bytes)
 {
+    m_LastAnswer.bytes += bytes.size();
+    m_LastAnswer.lineEnd = !bytes.empty() && bytes.back() == '\n';
     if (m_Hold)
         link.held.push_back(bytes);
     else
@@ -296,6 +319,7 @@ void MeterPeer::Respond(Link& link, const std::string& bytes)
 
 void MeterPeer::OnLine(Link& link, const std::string& line)
 {
+    m_LastAnswer = SentAnswer{};
     m_Lines.push_back(line);
     m_LinesCame.notify_all();
     std::string text = line.substr(0, line.size() - 1);
@@ -351,10 +375,13 @@ void MeterPeer::AnswerRead(Link& link)
         Respond(link, "+9.90000000E+37\n");
         break;
     case Answer::Cut:
+        m_LastAnswer.bytes = 6;
         SendNow(link, reading.substr(0, 6));
+        m_LastAnswer.cut = true;
         CloseLink(owner);
         break;
     case Answer::CutAfterRead:
+        m_LastAnswer.cut = true;
         CloseLink(owner);
         break;
     }
@@ -385,6 +412,11 @@ void MeterPeer::OnInput(Link& link)
         const std::string line = current->input.substr(0, end + 1);
         current->input.erase(0, end + 1);
         OnLine(*current, line);
+        if (m_Hold)
+            ++m_HeldLines;
+        else
+            ++m_Handled;
+        m_LinesCame.notify_all();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "plat/serial/FdWait.h"
+#include "plat/FdWait.h"
 #include "plat/serial/SerialPort.h"
 
 #include "SerialTestSupport.h"

@@ -45,6 +45,18 @@ public:
     int commands = 0;
 };
 
+// Names itself as a new document.
+class SelfNamingDoc : public TestDoc {
+public:
+    bool onNewDocument() override
+    {
+        if (!TestDoc::onNewDocument())
+            return false;
+        setTitle(QStringLiteral("Plant"));
+        return true;
+    }
+};
+
 class TestView : public plat::ui::View {
 public:
     void onInitialUpdate() override { ++initial; }
@@ -142,6 +154,20 @@ TEST_F(DocViewTest, NewDocumentGetsFrameViewAndNumberedTitle)
     EXPECT_EQ(view->updates, 0);  // the sender is not told
     doc->updateAllViews();
     EXPECT_EQ(view->updates, 1);
+}
+
+// The numbered title comes before the document's own new-document step,
+// which may give it a name of its own.
+TEST_F(DocViewTest, ANewDocumentMayNameItself)
+{
+    plat::ui::MdiFrame main;
+    DocTemplate tmpl(
+        132, kNetString, [] { return std::make_unique<SelfNamingDoc>(); },
+        [] { return new plat::ui::MdiChildFrame; }, [] { return new TestView; });
+    plat::ui::Document* doc = tmpl.openDocumentFile({}, main.mdiArea());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->title(), "Plant");
+    EXPECT_EQ(doc->firstView()->parentFrame()->windowTitle(), "Plant");
 }
 
 TEST_F(DocViewTest, OpeningTakesTheFileNameAsTitleOrUndoesEverything)

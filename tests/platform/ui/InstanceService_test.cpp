@@ -4,7 +4,10 @@
 
 #include "plat/ui/InstanceService.h"
 
+#include "plat/Clock.h"
+
 #include "QtTestApp.h"
+#include "SilentInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -130,13 +134,45 @@ TEST_F(InstanceServiceTest, OnlyOneInstanceRegisters)
     EXPECT_TRUE(second.registerService());
 }
 
-TEST_F(InstanceServiceTest, AnInstanceThatHoldsTheLockButNeverListensIsWaitedForThenGivenUp)
+// A running instance that is stopped or hung: it holds the lock, and its
+// socket either was never made or takes connections that nobody answers. A
+// later start waits on the platform clock and then says it does not answer.
+TEST_F(InstanceServiceTest, AnInstanceThatDoesNotAnswerIsGivenUpWhenTheClockRunsOut)
 {
-    QLockFile held(m_dir.filePath(QStringLiteral("Dravex-%1.lock").arg(::getuid())));
-    ASSERT_TRUE(held.tryLock(0));
-    InstanceService late("Dravex", m_dir.path());
-    EXPECT_EQ(late.start("System", 200), InstanceService::Role::Failed);
-    EXPECT_FALSE(late.isRegistered());
+    for (const bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "listens, answers nobody" : "never listens");
+        QLockFile held(m_dir.filePath(QStringLiteral("Dravex-%1.lock").arg(::getuid())));
+        ASSERT_TRUE(held.tryLock(0));
+        std::optional<SilentInstance> silent;
+        if (listening)
+            silent.emplace(m_dir.filePath(QStringLiteral("Dravex-%1").arg(::getuid())));
+
+        plat::ManualClock clock;
+        plat::ScopedClock scoped(clock);
+        std::thread mover = SilentInstanceClockMover(clock);
+        InstanceService late("Dravex", m_dir.path());
+        EXPECT_EQ(late.start("System", 5000), InstanceService::Role::NotAnswering);
+        mover.join();
+        EXPECT_FALSE(late.isRegistered());
+        EXPECT_FALSE(late.execute("[open(\"x.nt2\")]", 5000));
+    }
+}
+
+// The running instance takes the conversation, then hangs before it takes
+// the file: the command is given up on the clock, not taken.
+TEST_F(InstanceServiceTest, ACommandThatIsNeverAnsweredIsNotTaken)
+{
+    SilentInstance server(m_dir.filePath(QStringLiteral("Dravex-%1").arg(::getuid())));
+    SilentAfterConnect running(server);
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    std::thread mover = SilentInstanceClockMover(clock, [&] { running.WaitForCommand(); });
+    InstanceService second("Dravex", m_dir.path());
+    ASSERT_TRUE(second.connectToRunning("System", 5000));
+    EXPECT_FALSE(second.execute("[open(\"/home/u/plant.nt2\")]", 5000));
+    mover.join();
+    ASSERT_TRUE(running.WaitForCommand());
+    EXPECT_EQ(running.Command(), "X[open(\"/home/u/plant.nt2\")]");
 }
 
 TEST_F(InstanceServiceTest, ACrashedInstancesLockAndSocketNeverBlockAStart)

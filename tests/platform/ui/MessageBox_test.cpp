@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -106,6 +108,38 @@ TEST(MessageBox, IsAsWideAsItsTitleNeeds)
         EXPECT_EQ(box->windowTitle(), QString::fromLatin1(c.title));
         box->hide();
     }
+}
+
+// On a platform without a screen, a box with only OK before the program has
+// shown a window (start-up) would wait for a press that cannot come: it goes
+// to standard error and answers OK. Once a window is up the box is shown, and
+// a question always is.
+TEST(MessageBox, OnlyABoxNobodyCouldPressGoesToStandardError)
+{
+    qtTestApp();
+    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("offscreen"));
+    // As at start-up, whatever tests ran before in this process left.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    int shown = 0;
+    QTimer pressing;
+    QObject::connect(&pressing, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++shown;
+            box->done(box->buttons().size() > 1 ? QMessageBox::No : QMessageBox::Ok);
+        }
+    });
+    pressing.start(1);
+
+    EXPECT_EQ(plat::ui::messageBox("Cannot start", "Start"), Answer::Ok);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(plat::ui::messageBox("Go on?", "Start", Buttons::YesNo, Icon::Question), Answer::No);
+    EXPECT_EQ(shown, 1);
+
+    QWidget window;
+    window.show();
+    EXPECT_EQ(plat::ui::messageBox("Done", "Work"), Answer::Ok);
+    EXPECT_EQ(shown, 2);
 }
 
 }  // namespace

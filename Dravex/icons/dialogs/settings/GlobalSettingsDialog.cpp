@@ -120,7 +120,7 @@ private:
 
 void RegisterGlobalIconDialog(IconPropertyDialogs& dialogs)
 {
-    dialogs.Register(CGlobalIcon::kHardwareTypeId,
+    dialogs.Register(CGlobalIcon::kHardwareTypeId, typeid(CGlobalIcon), typeid(CGlobalPropertyDialog),
                      [](CDravexIcon& icon, IObjectView* view) -> std::unique_ptr<CIconPropertyDialog> {
                          auto* global = dynamic_cast<CGlobalIcon*>(&icon);
                          if (!global)

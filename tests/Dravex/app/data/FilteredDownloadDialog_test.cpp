@@ -8,12 +8,14 @@
 #include "MainFrame.h"
 #include "OwnerDrawStatusBar.h"
 #include "Screenshot.h"
+#include "TabStopDelegate.h"
 
 #include "loggersim/DefaultReplies.h"
 #include "loggersim/MessageCodes.h"
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QThread>
 #include <QTimer>
@@ -88,11 +90,20 @@ protected:
     }
     // What the status line says once an output is written.
     QString StatusLine() { return m_app->GetMainFrame()->GetStatusBar()->GetPaneText(1); }
-    static QString WrittenLine(const std::string& path, const std::string& text)
+    // The rows of values of a comma-separated output: those that begin with
+    // a date; not the header, heading, event text or message rows.
+    static int DataRows(const std::string& text)
     {
-        return QStringLiteral("%1 rows written to %2")
-            .arg(std::count(text.begin(), text.end(), '\n'))
-            .arg(QString::fromStdString(path));
+        static const QRegularExpression kDateRow(QStringLiteral("^\\d\\d/\\d\\d/\\d{4},"),
+                                                 QRegularExpression::MultilineOption);
+        int rows = 0;
+        for (auto it = kDateRow.globalMatch(QString::fromStdString(text)); it.hasNext(); it.next())
+            ++rows;
+        return rows;
+    }
+    static QString WrittenLine(const std::string& path, int rows)
+    {
+        return QStringLiteral("%1 rows written to %2").arg(rows).arg(QString::fromStdString(path));
     }
     void SaveFiltered(CFilteredDownloadDialog* d, const std::string& path)
     {
@@ -138,9 +149,55 @@ TEST_F(FilteredDownloadTest, OfflineConvertsTheWindowAndTheChosenChannels)
                                    &selection)
                   .text);
     EXPECT_EQ(ReadFile(Output("subset.csv")), Golden("channel_subset.csv"));
-    // The end is told: the file and its rows.
-    EXPECT_EQ(StatusLine(), WrittenLine(Output("subset.csv"), ReadFile(Output("subset.csv"))));
+    // The end is told: the file and its rows of values, not its header,
+    // heading and event rows.
+    EXPECT_EQ(DataRows(ReadFile(Output("subset.csv"))), 5);
+    EXPECT_EQ(StatusLine(), WrittenLine(Output("subset.csv"), 5));
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+}
+
+// The channel lines' id, name and units stand in columns at the list's tab
+// stops; a name that would reach the next stop ("Cold Junction" did, then
+// ran into "degC") moves the units on, never into it.
+TEST_F(FilteredDownloadTest, ChannelNamesAndUnitsStandApart)
+{
+    start();
+    SessionDescription d = Subset();
+    d.channels = {{1, 0, "Level", "m", SessionValueKind::Float, 1, 0.001},
+                  {301, 0, "Supply Voltage", "V", SessionValueKind::Float, 12, 0.01},
+                  {302, 0, "Cold Junction", "degC", SessionValueKind::Float, 21, 0.01},
+                  {303, 0, "Enclosure Temperature", "degC", SessionValueKind::Float, 25, 0.01}};
+    WriteWorkFolder("PLANT", d);
+    SessionListEntry entry;
+    entry.startTime = d.startSeconds;
+    entry.stopTime = d.startSeconds + 10;
+    CFilteredDownloadDialog dialog(0, 0, &entry, QStringLiteral("PLANT"), nullptr, nullptr);
+    dialog.open();
+    pumpEvents();
+    EXPECT_EQ(Lines(&dialog), (QStringList {QStringLiteral("1\tLevel\tm"), QStringLiteral("301\tSupply Voltage\tV"),
+                                            QStringLiteral("302\tCold Junction\tdegC"),
+                                            QStringLiteral("303\tEnclosure Temperature\tdegC")}));
+    auto* list = Control<QListWidget>(&dialog, CFilteredDownloadDialog::IDC_CHANNELS);
+    const auto* columns = dynamic_cast<const CTabStopDelegate*>(list->itemDelegate());
+    ASSERT_NE(columns, nullptr);
+    const QFontMetrics metrics = list->fontMetrics();
+    const qreal blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (const QString& line : Lines(&dialog)) {
+        SCOPED_TRACE(line.toStdString());
+        // Where each field is drawn: each tab goes to the first stop after
+        // the text before it.
+        qreal x = 0;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
+            const qreal end = x + metrics.horizontalAdvance(fields[i]);
+            const auto stop = std::find_if(columns->Stops().begin(), columns->Stops().end(),
+                                           [&](qreal s) { return s > end; });
+            ASSERT_NE(stop, columns->Stops().end());
+            EXPECT_GE(*stop, end + blank) << fields[i].toStdString() << " runs into " << fields[i + 1].toStdString();
+            x = *stop;
+        }
+    }
+    SaveScreenshot(dialog, QStringLiteral("filtered_download_channels"));
 }
 
 TEST_F(FilteredDownloadTest, OfflineAnUnknownExtensionIsRefusedAndTheDialogStaysUsable)
@@ -243,7 +300,7 @@ TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
     // Both dialogs have closed, and the end is told: the file and its rows
     // in the status line, and the box of a completed download.
     pumpEvents();
-    EXPECT_EQ(StatusLine(), WrittenLine(Output("hour.csv"), ReadFile(Output("hour.csv"))));
+    EXPECT_EQ(StatusLine(), WrittenLine(Output("hour.csv"), DataRows(ReadFile(Output("hour.csv")))));
     EXPECT_EQ(boxTexts(), QStringList {QStringLiteral("Data Download: Selected data file download completed successfully")});
     std::set<std::string> fetched;
     for (const auto& r : peer.Requests())

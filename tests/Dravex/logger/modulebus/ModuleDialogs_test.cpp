@@ -306,13 +306,34 @@ TEST_F(ModuleDialogsTest, TheCalibrationIsShownInLocalTime)
         Settle();
     }
 
-    // No calibration recorded: no comment.
-    m_Peer.WithModel(
-        [&](loggersim::LoggerModel& m) { m.SetModuleCalibration(kModuleAddress, kLast, 0xFFFFFFFFu, "Old words"); });
-    OpenModuleWindow w = Open(ModuleWindow::Tsim7);
-    ASSERT_TRUE(ModulePumpUntil([&] { return !Text(*w.window, Panel::IDC_CALIBRATION_DUE).isEmpty(); }));
-    Settle();
-    EXPECT_EQ(Text(*w.window, Panel::IDC_CALIBRATION_COMMENTS), "");
+    // No calibration recorded (the due time 0xFFFFFFFF): no comment, and no
+    // date in 2106. A module that holds no dates at all (0, as when never
+    // calibrated) shows no date in 1970 either.
+    const struct {
+        std::uint32_t last, due;
+        const char* comment;
+        const char* lastText;
+        const char* dueText;
+        const char* commentText;
+    } none[] = {
+        {kLast, 0xFFFFFFFFu, "Old words", nullptr, "Not recorded", ""},
+        {0, 0, "", "Not recorded", "Not recorded", ""},
+    };
+    for (const auto& c : none) {
+        SCOPED_TRACE(c.due);
+        ScopedTimeZone zone("UTC0");
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) { m.SetModuleCalibration(kModuleAddress, c.last, c.due, c.comment); });
+        OpenModuleWindow w = Open(ModuleWindow::Tsim7);
+        ASSERT_TRUE(ModulePumpUntil([&] { return !Text(*w.window, Panel::IDC_CALIBRATION_DUE).isEmpty(); }));
+        Settle();
+        EXPECT_EQ(Text(*w.window, Panel::IDC_LAST_CALIBRATION),
+                  c.lastText ? QString::fromLatin1(c.lastText)
+                             : QLocale().toString(QDateTime(QDate(2023, 7, 1), QTime(12, 0)), QLocale::ShortFormat));
+        EXPECT_EQ(Text(*w.window, Panel::IDC_CALIBRATION_DUE), c.dueText);
+        EXPECT_EQ(Text(*w.window, Panel::IDC_CALIBRATION_COMMENTS), c.commentText);
+        if (!c.lastText)
+            EXPECT_FALSE(SaveScreenshot(*w.window, QStringLiteral("module-tsim7-no-calibration")).isEmpty());
+    }
 
     // A calibration answer of another length, after a good identity.
     const auto record = m_Peer.Model().modules.at(0);

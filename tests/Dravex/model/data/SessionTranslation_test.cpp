@@ -1,6 +1,7 @@
 // The output of a downloaded session: written under a temporary name and
 // renamed when complete, the raw copy with its closing time record.
 
+#include "GoldenSessions.h"
 #include "SessionTestSupport.h"
 #include "SessionTranslation.h"
 
@@ -87,6 +88,47 @@ TEST(SessionOutputFile, NamesUpToTheFoldersLimitAreWritten)
     SessionOutputFile refused;
     EXPECT_FALSE(refused.Open(std::string(std::size_t(nameMax) + 1, 'n')));
     EXPECT_EQ(FilesIn(folder.path()), 0u);
+}
+
+// A text conversion counts its rows of values: not the header, padding and
+// heading rows, the event texts, the "CRC ERROR" rows or the no-data row.
+TEST(SessionTranslation, ATextConversionCountsItsRowsOfValues)
+{
+    loggersim::SessionDescription broken = Subset();
+    broken.brokenBlocks = {0};
+    std::vector<std::uint16_t> subset {5, 7, 8, 0};
+    const struct {
+        const char* name;
+        loggersim::SessionDescription session;
+        std::uint32_t start, stop;
+        std::vector<std::uint16_t>* selection;
+        std::size_t rows;
+        const char* shown;  // a row the output holds besides the rows of values
+    } cases[] = {
+        {"events", TicksAndEvents(), kGoldenStart, 0, nullptr, 12, "Burner off,"},
+        {"window and channels", Subset(), kGoldenStart + 1, kGoldenStart + 3, &subset, 5, "Setpoint changed,"},
+        {"check failed", broken, kGoldenStart, 0, nullptr, 8, "CRC ERROR,"},
+        {"nothing in the window", Subset(), kGoldenStart + 3600, kGoldenStart + 7200, nullptr, 0,
+         "NO LOGGED DATA -OR- NO DATA WITHIN SPECIFIED TIME RANGE,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        loggersim::WriteSessionFolder(work.path(), c.session);
+        SessionListEntry entry;
+        entry.startTime = c.start;
+        entry.stopTime = c.stop;
+        if (c.selection) {
+            entry.channels = c.selection->data();
+            entry.channelCount = static_cast<std::uint32_t>(c.selection->size() - 1);
+        }
+        TempFolder out;
+        SessionOutputFile file;
+        ASSERT_TRUE(file.Open((out.path() / "out.csv").string()));
+        EXPECT_EQ(WriteTextSession(entry, work.str(), ',', file), c.rows);
+        ASSERT_TRUE(file.Commit());
+        EXPECT_NE(Read(out.path() / "out.csv").find(c.shown), std::string::npos) << Read(out.path() / "out.csv");
+    }
 }
 
 TEST(SessionTranslation, RawCopyOfAHeaderOnlySessionHasNoClosingRecord)

@@ -405,7 +405,7 @@ TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
     int alive = 0;
     bool answer = false;
     IconPropertyDialogs dialogs;
-    dialogs.Register(kKind, [&](CDravexIcon&, IObjectView*) {
+    dialogs.Register(kKind, typeid(TestIcon), typeid(ScriptedDialog), [&](CDravexIcon&, IObjectView*) {
         return std::make_unique<ScriptedDialog>(answer, runs, alive);
     });
     CNetDoc net(NetServices{.propertyDialogs = &dialogs});
@@ -443,6 +443,49 @@ TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
     EXPECT_EQ(lone.GetPropertyDialog(nullptr), nullptr);
     lone.OnOpen(nullptr);
     EXPECT_EQ(runs, 2);
+}
+
+class OtherDialog final : public CIconPropertyDialog {
+public:
+    bool Run() override { return false; }
+};
+
+class OtherIcon final : public TestIcon {
+public:
+    using TestIcon::TestIcon;
+};
+
+// Two classes of icon may share an id, each with its own dialog; a second
+// dialog for an id and class that have one would leave the icons opening
+// whichever came last, so it is refused naming both and the first stays.
+TEST(DravexIcon, ASecondDialogForAnIdAndClassClashesNamingBoth)
+{
+    constexpr int kKind = 0x7AB;
+    int runs = 0;
+    int alive = 0;
+    IconPropertyDialogs dialogs;
+    dialogs.Register(kKind, typeid(OtherIcon), typeid(OtherDialog), [](CDravexIcon& icon, IObjectView*) {
+        return dynamic_cast<OtherIcon*>(&icon) ? std::make_unique<OtherDialog>() : nullptr;
+    });
+    dialogs.Register(kKind, typeid(TestIcon), typeid(ScriptedDialog), [&](CDravexIcon&, IObjectView*) {
+        return std::make_unique<ScriptedDialog>(true, runs, alive);
+    });
+    try {
+        dialogs.Register(kKind, typeid(TestIcon), typeid(OtherDialog),
+                         [](CDravexIcon&, IObjectView*) { return std::make_unique<OtherDialog>(); });
+        ADD_FAILURE() << "no clash";
+    } catch (const IconDialogClash& clash) {
+        EXPECT_STREQ(clash.what(), "Icon dialog \"OtherDialog\" takes palette type 1963 for TestIcon, which "
+                                   "\"ScriptedDialog\" already has");
+    }
+
+    TestIcon icon(0, 0, 1, 1);
+    icon.SetPaletteTypeId(kKind);
+    EXPECT_NE(dynamic_cast<ScriptedDialog*>(dialogs.Make(icon, nullptr).get()), nullptr)
+        << "the first registration stays";
+    OtherIcon other(0, 0, 1, 1);
+    other.SetPaletteTypeId(kKind);
+    EXPECT_NE(dynamic_cast<OtherDialog*>(dialogs.Make(other, nullptr).get()), nullptr);
 }
 
 TEST(DravexIcon, EachConnectorsHitCodeHasItsLabelledCursor)

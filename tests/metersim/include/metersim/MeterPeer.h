@@ -31,6 +31,13 @@ enum class Answer {
     CutAfterRead,  // the connection is cut as "READ?" comes, nothing sent
 };
 
+// What the meter sent for the last line it dealt with.
+struct SentAnswer {
+    std::size_t bytes = 0;  // 0: nothing, by choice
+    bool lineEnd = false;   // the answer ended with its line feed
+    bool cut = false;       // the connection was cut as the line came
+};
+
 struct MeterState {
     MeterFunction function = MeterFunction::VoltsDc;
     bool statistics = false;
@@ -76,6 +83,14 @@ public:
     std::vector<std::string> Lines() const;
     // Until at least count lines came, for at most limit of real time.
     bool WaitForLines(std::size_t count, std::chrono::milliseconds limit) const;
+    // The lines dealt with: answered, or left unanswered by choice; a held
+    // answer's line counts once the answer is sent. A line counts only once
+    // all its answer has gone out, so a test that has seen the count reach
+    // the lines sent knows that nothing more is coming for them.
+    std::size_t LinesHandled() const;
+    bool WaitForLinesHandled(std::size_t count, std::chrono::milliseconds limit) const;
+    // What was sent for the last line dealt with.
+    SentAnswer LastAnswer() const;
     MeterState State() const;
     int ConnectionsAccepted() const;
 
@@ -110,6 +125,9 @@ private:
     Answer m_Answer = Answer::Reading;
     bool m_Hold = false;
     std::vector<std::string> m_Lines;
+    std::size_t m_Handled = 0;
+    std::size_t m_HeldLines = 0;  // dealt with but for their held answers
+    SentAnswer m_LastAnswer;
     int m_Accepted = 0;
     std::thread m_Thread;
 };

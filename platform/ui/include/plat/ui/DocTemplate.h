@@ -63,7 +63,8 @@ public:
     // Makes a document with its frame and view in area. With a path the
     // document opens it (on failure everything made is removed again and
     // the answer is null); without one it becomes a new document titled
-    // from the document name and a number ("DravNet1").
+    // from the document name and a number ("DravNet1") before its
+    // new-document step, which may title it otherwise.
     Document* openDocumentFile(const QString& path, QMdiArea* area, bool makeVisible = true);
 
     const std::vector<std::unique_ptr<Document>>& documents() const { return m_documents; }

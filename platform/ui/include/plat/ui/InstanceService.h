@@ -13,16 +13,20 @@
 // connect with a topic, 'X' execute with a command). The server answers each
 // frame with one byte: '1' accepted, '0' refused (and closes after a refused
 // connect).
+//
+// Every wait of the client side runs on plat::clock(): a running instance
+// that takes a connection but never answers (stopped, hung) is given up at
+// the time-out, and a test's manual clock decides when that is.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 class QLocalServer;
-class QLocalSocket;
 class QLockFile;
 
 namespace plat::ui {
@@ -39,13 +43,19 @@ public:
     QString socketPath() const { return m_socketPath; }
     QString lockPath() const { return m_lockPath; }
 
-    enum class Role { Second, First, Failed };
-    // Connects to a running instance with topic (Second), or registers the
-    // service (First). Another instance that is still starting (it holds the
-    // lock but does not listen yet) is waited for up to timeoutMs.
+    // Second: connected to the running instance with topic. First: the
+    // service is registered. NotAnswering: another live process holds the
+    // service but took no conversation within timeoutMs (it is stopped or
+    // hung, or never began to listen). Failed: the service can be neither
+    // reached nor registered (the socket or lock file cannot be made, or the
+    // running instance refused the topic). An instance that is still starting
+    // (it holds the lock but does not listen yet) is waited for within the
+    // same timeoutMs.
+    enum class Role { Second, First, NotAnswering, Failed };
     Role start(const QString& topic, int timeoutMs);
 
-    // Client side. A refused connection answers false and is closed.
+    // Client side. A refused or unanswered connection answers false and is
+    // closed.
     bool connectToRunning(const QString& topic, int timeoutMs);
     // Sends one command and waits up to timeoutMs for its answer; true when
     // the server took it.
@@ -67,15 +77,21 @@ public:
 
 private:
     struct Conversation;
+    // Closed: nobody listens, or the connection ended without an answer.
+    // None: no answer by the deadline.
+    enum class Answer { Accepted, Refused, Closed, None };
+    enum class Registration { Done, Held, Failed };
+    Answer connectUntil(const QString& topic, std::int64_t deadlineMs);
+    Answer exchange(char kind, const QByteArray& data, std::int64_t deadlineMs);
+    Registration tryRegister();
     void acceptConnections();
     void readFrames(Conversation* conversation);
-    bool sendFrame(char kind, const QByteArray& data, int timeoutMs);
 
     QString m_socketPath;
     QString m_lockPath;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
-    QLocalSocket* m_client = nullptr;
+    int m_client = -1;  // the connection to the running instance
     ConnectHandler m_onConnect;
     ExecuteHandler m_onExecute;
 };

@@ -28,7 +28,10 @@ Answer defaultAnswer(Buttons buttons);
 
 // Shows a modal box over parent (or the active window) and answers the button
 // pressed. Without a QApplication and a recorder nothing can be shown: the
-// text goes to standard error and the default answer is given.
+// text goes to standard error and the default answer is given. So does a box
+// with only OK on a platform without a screen (offscreen, minimal) before the
+// program has shown a window, as at start-up, where nobody could press it; a
+// question still waits for its answer there.
 Answer messageBox(const QString& text, const QString& title, Buttons buttons = Buttons::Ok,
                   Icon icon = Icon::None, QWidget* parent = nullptr);
 

@@ -1,0 +1,81 @@
+# What the layer check (scripts/check-layers) reads of a build folder besides
+# the compiler's records of what each object includes: CMake's code model,
+# asked of its File API here, and the link lines of every target as CMake
+# holds them once every folder has been read (the code model of this CMake
+# gives neither the interface libraries nor which target a link line names).
+
+# CMake reads the queries before the tree: a folder configured for the first
+# time by hand has its code model from the next run on (scripts/setup writes
+# the query before the first).
+set(brackwen_layers_query ${CMAKE_BINARY_DIR}/.cmake/api/v1/query/codemodel-v2)
+if(NOT EXISTS ${brackwen_layers_query})
+  file(WRITE ${brackwen_layers_query} "")
+endif()
+
+# The targets made in ${dir} and in the folders below it.
+function(brackwen_layers_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    brackwen_layers_targets(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Writes check-layers/links.txt: a line "T <target> <type> <folder>" for each
+# target, and "L <target> <property> <name> <target named> <chosen>" for each
+# target that its LINK_LIBRARIES or INTERFACE_LINK_LIBRARIES name, in any
+# generator expression (<chosen> 1 where a condition chooses it), an alias
+# read as the target it stands for. The imported targets named (Qt's,
+# GoogleTest's) are written with what they link in turn.
+function(brackwen_layers_write)
+  brackwen_layers_targets(${PROJECT_SOURCE_DIR} pending)
+  set(seen "")
+  set(text "")
+  while(pending)
+    list(POP_FRONT pending t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    get_target_property(type ${t} TYPE)
+    if(imported)
+      set(type IMPORTED)
+      set(properties INTERFACE_LINK_LIBRARIES)
+      set(dir "")
+    else()
+      set(properties LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(dir ${t} SOURCE_DIR)
+    endif()
+    string(APPEND text "T\t${t}\t${type}\t${dir}\n")
+    foreach(property IN LISTS properties)
+      get_target_property(items ${t} ${property})
+      if(NOT items)
+        continue()
+      endif()
+      foreach(item IN LISTS items)
+        # A link that a condition chooses ($<IF:...>, $<$<...>:...>).
+        set(chosen 0)
+        if(item MATCHES "\\$<(IF:|\\$<)")
+          set(chosen 1)
+        endif()
+        string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" words "${item}")
+        foreach(word IN LISTS words)
+          if(NOT TARGET "${word}")
+            continue()
+          endif()
+          get_target_property(real ${word} ALIASED_TARGET)
+          if(NOT real)
+            set(real ${word})
+          endif()
+          string(APPEND text "L\t${t}\t${property}\t${word}\t${real}\t${chosen}\n")
+          list(APPEND pending ${real})
+        endforeach()
+      endforeach()
+    endforeach()
+  endwhile()
+  file(WRITE ${CMAKE_BINARY_DIR}/check-layers/links.txt "${text}")
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brackwen_layers_write)
