@@ -90,8 +90,7 @@ protected:
         };
         server.ClearRequests();
         ask();
-        ASSERT_TRUE(StepUntil(asked));
-        ASSERT_TRUE(processEventsUntil([&] { return Comms().GetDownloadedBytes() > 0; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(StepUntil([&] { return asked() && Comms().GetDownloadedBytes() > 0; }));
         EXPECT_EQ(Frame().GetViewState(), 1);
         EXPECT_EQ(PageControls(), 0) << "the page asked for replaces the page shown";
         ASSERT_TRUE(StopEnabled());

@@ -338,7 +338,7 @@ void WebServer::Run()
         m_Connections = std::move(kept);
         {
             std::lock_guard lock(m_Mutex);
-            m_Open = m_Connections.size();
+            m_Open = BusyConnections();
         }
         m_RequestCame.notify_all();
     }
@@ -357,7 +357,16 @@ void WebServer::Accept()
         c->fd = fd;
         m_Connections.push_back(std::move(c));
     }
-    m_Open = m_Connections.size();
+    m_Open = BusyConnections();
+}
+
+std::size_t WebServer::BusyConnections() const
+{
+    // A stalled answer written as far as it goes leaves nothing to do but
+    // wait for the client to close.
+    return static_cast<std::size_t>(std::count_if(m_Connections.begin(), m_Connections.end(), [](const auto& c) {
+        return !(c->answered && !c->closeWhenWritten && c->written == c->out.size());
+    }));
 }
 
 bool WebServer::WaitForIdle(Duration timeout) const

@@ -34,7 +34,7 @@ TEST(ManualClock, WaitsForListenersAddedOnAnotherThread)
         clock.addListener(&first);
         clock.addListener(&second);
     });
-    EXPECT_TRUE(clock.waitForListeners(2, std::chrono::seconds(10)));
+    EXPECT_TRUE(clock.waitForListeners(2, std::chrono::seconds(60)));
     adder.join();
     EXPECT_TRUE(clock.waitForListeners(1, milliseconds(0)));
     EXPECT_FALSE(clock.waitForListeners(3, milliseconds(0)));

@@ -98,7 +98,8 @@ public:
     bool WaitForRequests(std::size_t count, Duration timeout = kDefaultWait) const;
     // Until no connection is open or waiting to be taken: every answer
     // written and its connection closed (a client that keeps its connection
-    // open keeps the server from idling). False when not within timeout.
+    // open keeps the server from idling), save stalled answers written as far
+    // as they go. False when not within timeout.
     bool WaitForIdle(Duration timeout = kDefaultWait) const;
     void ClearRequests();
 
@@ -112,6 +113,7 @@ private:
     bool ReadFrom(Connection& c);
     bool WriteTo(Connection& c);
     void Answer(Connection& c, const WebRequest& request);
+    std::size_t BusyConnections() const;
 
     LoggerPeer& m_Peer;
     mutable std::mutex m_Mutex;
@@ -122,7 +124,7 @@ private:
     std::filesystem::path m_Folder;  // empty: none served
     int m_Listener = -1;
     std::uint16_t m_Port = 0;
-    std::size_t m_Open = 0;  // connections open, as the service thread last counted them
+    std::size_t m_Open = 0;  // connections with work left, as the service thread last counted them
     int m_WakeFd = -1;
     bool m_Stop = false;
     std::vector<std::unique_ptr<Connection>> m_Connections;  // the service thread's
