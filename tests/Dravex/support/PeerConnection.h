@@ -82,9 +82,16 @@ inline void ConnectToPeer(loggersim::LoggerPeer& peer, plat::ManualClock& clock,
     // The status follows the talker's state on the retry tick: the clock goes
     // from deadline to deadline of the link's threads, each time once they
     // all wait with nothing ready (the talker has taken the connection that
-    // the peer accepted).
-    for (int i = 0; i < 1000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i)
+    // the peer accepted). The status is looked at only once what the last
+    // move set off is done: the talker may tell its state before the retry
+    // tick of the same moment has run, and a request sent before that tick
+    // would lose a retry to it.
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(clock.waitUntilIdle(kGuard));
+        if (CxGetCommsStatus() == TS_LINK_NET_CONNECTED)
+            break;
         ASSERT_TRUE(clock.advanceWhenIdle(kGuard));
+    }
     ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
 }
 
@@ -111,6 +118,7 @@ inline bool LinkUp()
 // answer has been handled every request sent before it has reached the peer
 // and every earlier answer or message has been handled. A request sent while
 // those were handled goes after it: a second round trip shows it. False when
+// it timed out (a failure: a retry tick came while it was on its way), when
 // the link went down meanwhile (its status follows a lost connection at
 // once), or when the answer did not come (a minute of real time: a guard
 // against a hang). A stop() that comes to hold as events are handled ends
@@ -118,10 +126,16 @@ inline bool LinkUp()
 inline bool RoundTrip(const std::function<bool()>& stop = {})
 {
     bool answered = false;
-    plat::ui::QtWindow window([&](plat::Message& m) { answered = answered || m.message == WM_COMMS_REPLY; });
+    bool timedOut = false;
+    plat::ui::QtWindow window([&](plat::Message& m) {
+        answered = answered || m.message == WM_COMMS_REPLY;
+        timedOut = timedOut || m.message == WM_COMMS_TIMEOUT;
+    });
     if (CxPing(window.handle(), kRoundTripText) != TS_COMM_OK)
         return false;
-    return processEventsUntil([&] { return answered || !LinkUp() || (stop && stop()); }, kGuard) && answered;
+    processEventsUntil([&] { return answered || timedOut || !LinkUp() || (stop && stop()); }, kGuard);
+    EXPECT_FALSE(timedOut) << "the round trip timed out: the clock moved while it was on its way";
+    return answered;
 }
 
 // Round trips until one passes with no other request sent beside it: all
