@@ -247,19 +247,23 @@ protected:
         }
     }
 
-    // Moves the clock to the talker's next timer, once it waits with nothing
-    // else to do, until a retry has connected; then the server sees the
+    // Moves the clock to the talker's next timer each time it blocks on one,
+    // until it tells that a retry has connected; then the server sees the
     // connection (the kernel queues it a moment after the talker has it).
+    // The test's own waits on the control queue are time-outs, never passed.
     bool tickUntilConnectionWaiting(LoopbackServer& server)
     {
-        const std::chrono::milliseconds guard(kTalkerThreadWaitMs);
-        for (int i = 0; i < 200; ++i) {
-            if (!clk.advanceWhenIdle(guard) || !clk.waitUntilIdle(guard))
-                return false;
-            if (queryState() == 1)
-                return server.connectionWaiting(kTalkerThreadWaitMs);
+        // No retry can have connected before the clock moves: states told
+        // so far are old.
+        takeWhatIsQueued();
+        told.clear();
+        {
+            plat::AdvanceOnWait ticking(clk, plat::ManualClock::kTimersOnly);
+            for (int s = toldState(); s != 1; s = toldState())
+                if (s < 0)
+                    return false;
         }
-        return false;
+        return server.connectionWaiting(kTalkerThreadWaitMs);
     }
 
     std::string opening(const std::string& name, int port)
@@ -366,9 +370,9 @@ TEST_F(TalkerTest, PeerCloseIsToldAtOnceAfterItsLastDataAndTheLinkComesBack)
     EXPECT_EQ(log.lines().back(), "Network connection lost");
     EXPECT_EQ(queryState(), 0);
 
+    // Told unasked again: the ticks end on it.
     ASSERT_TRUE(tickUntilConnectionWaiting(server));
     ASSERT_TRUE(server.accept());
-    EXPECT_EQ(toldState(), 1);
     ASSERT_TRUE(log.waitForLines(4));
     EXPECT_EQ(log.lines().back(), "Reconnected to server");
     EXPECT_EQ(queryState(), 1);
