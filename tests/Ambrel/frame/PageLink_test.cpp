@@ -29,6 +29,7 @@ protected:
     PageLinkTest()
     {
         EXPECT_TRUE(m_Other.Listen());
+        AlsoSettle(m_Peer, m_Other);
         m_Other.SetSettingsText(std::to_string(ambreltest::ClosedLoopbackPort()) + "\r\n");
         ServeFile("/custom/page1.xml", PageBytes(2));
         m_Peer.WithModel([](loggersim::LoggerModel& m) {
@@ -62,16 +63,16 @@ protected:
     void Ticks(int n)
     {
         for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(ambreltest::Settle(m_Peer, m_Other, m_Clock));
+            ASSERT_TRUE(ambreltest::Settle(Sides(), m_Clock));
             m_Clock.advance(CCommsWindow::kTickMs);
         }
-        ASSERT_TRUE(ambreltest::Settle(m_Peer, m_Other, m_Clock));
+        ASSERT_TRUE(ambreltest::Settle(Sides(), m_Clock));
     }
     // As many ticks as given or until done holds, what the last one sets
     // off settled.
     bool TicksUntil(int n, const std::function<bool()>& done)
     {
-        return ambreltest::StepUntil(m_Peer, m_Other, m_Clock, done, CCommsWindow::kTickMs, n);
+        return ambreltest::StepUntil(Sides(), m_Clock, done, CCommsWindow::kTickMs, n);
     }
 
     // Has the web server send a part of the page at path, then nothing.
@@ -327,6 +328,7 @@ TEST_F(PageLinkTest, StopBeforeAnotherLoggersPageComesTakesTheLinkBack)
     ASSERT_TRUE(otherPeer.ListenTcp());
     loggersim::WebServer otherWeb{otherPeer};
     ASSERT_TRUE(otherWeb.Listen());
+    AlsoSettle(otherPeer, otherWeb);
     Stall(otherWeb, "/custom/slow.xml");
     Start();
     TypeAddress(PageUrl("page1.xml"));

@@ -19,50 +19,75 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace ambreltest {
 
 constexpr std::chrono::seconds kGuard{60};
 
+// A logger peer and one of its web servers: the program may be waiting on
+// either.
+struct Side {
+    loggersim::LoggerPeer* peer;
+    const loggersim::WebServer* web;
+};
+
 // Passes of the GUI thread's events, the program's message threads idle,
-// the peer idle and its web server idle, until two passes in a row bring
-// the peer nothing new from the program (what the second handles was set
-// off before the first ended); true at once when stop() holds after a pass's
-// events. False when that did not come within the guard.
-inline bool Settle(loggersim::LoggerPeer& peer, const loggersim::WebServer& web, plat::ManualClock& clock,
-                   const std::function<bool()>& stop = {})
+// every side's peer idle and its web server idle, until two passes in a row
+// bring the peers nothing new from the program (what the second handles was
+// set off before the first ended); true at once when stop() holds after a
+// pass's events. False when that did not come within the guard.
+inline bool Settle(const std::vector<Side>& sides, plat::ManualClock& clock, const std::function<bool()>& stop = {})
 {
-    std::optional<std::pair<std::size_t, std::size_t>> seen;
+    std::optional<std::vector<std::size_t>> seen;
     int unchanged = 0;
     for (int i = 0; i < 1000; ++i) {
         for (int k = 0; k < 4; ++k)
             QCoreApplication::processEvents();
         if (stop && stop())
             return true;
-        if (!clock.waitUntilIdle(kGuard) || !peer.WaitForIdle(kGuard) || !web.WaitForIdle(kGuard))
+        if (!clock.waitUntilIdle(kGuard))
             return false;
-        const std::pair<std::size_t, std::size_t> now{peer.ReceivedBytes().size(), web.RequestCount()};
+        std::vector<std::size_t> now;
+        for (const Side& side : sides) {
+            if (!side.peer->WaitForIdle(kGuard) || !side.web->WaitForIdle(kGuard))
+                return false;
+            now.push_back(side.peer->ReceivedBytes().size());
+            now.push_back(side.web->RequestCount());
+        }
         unchanged = seen == now ? unchanged + 1 : 0;
         if (unchanged == 2)
             return true;
-        seen = now;
+        seen = std::move(now);
     }
     return false;
 }
 
+inline bool Settle(loggersim::LoggerPeer& peer, const loggersim::WebServer& web, plat::ManualClock& clock,
+                   const std::function<bool()>& stop = {})
+{
+    return Settle({{&peer, &web}}, clock, stop);
+}
+
 // Steps of tickMs until done() holds, each once the program has settled;
 // false when done() did not hold within steps steps.
-inline bool StepUntil(loggersim::LoggerPeer& peer, const loggersim::WebServer& web, plat::ManualClock& clock,
-                      const std::function<bool()>& done, std::int64_t tickMs, int steps)
+inline bool StepUntil(const std::vector<Side>& sides, plat::ManualClock& clock, const std::function<bool()>& done,
+                      std::int64_t tickMs, int steps)
 {
     for (int i = 0; i < steps; ++i) {
-        if (!Settle(peer, web, clock, done))
+        if (!Settle(sides, clock, done))
             return false;
         if (done())
             return true;
         clock.advance(tickMs);
     }
-    return Settle(peer, web, clock, done) && done();
+    return Settle(sides, clock, done) && done();
+}
+
+inline bool StepUntil(loggersim::LoggerPeer& peer, const loggersim::WebServer& web, plat::ManualClock& clock,
+                      const std::function<bool()>& done, std::int64_t tickMs, int steps)
+{
+    return StepUntil({{&peer, &web}}, clock, done, tickMs, steps);
 }
 
 // StepUntil for a logger whose value stream runs on the real clock: the
