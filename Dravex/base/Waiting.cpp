@@ -1,6 +1,7 @@
 #include "Waiting.h"
 
 #include "plat/Clock.h"
+#include "plat/ui/EventLoopWait.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -48,18 +49,25 @@ void blockUntil(plat::Clock& clock, std::int64_t deadline)
     clock.addListener(&waker);
     {
         std::unique_lock lock(mutex);
-        while (clock.nowMs() < deadline)
+        while (clock.nowMs() < deadline) {
+            // Nothing but the clock ends this wait.
+            plat::ClockWait wait(clock, deadline, plat::ClockWait::kTimer);
             clock.waitUntil(cv, lock, deadline);
+        }
     }
     clock.removeListener(&waker);
 }
 
-// Until done() or the deadline (< 0: none): the answer of done().
+// Until done() or the deadline (< 0: none): the answer of done(). While the
+// dispatcher blocks, with no event left to handle, the thread waits on the
+// clock for the deadline (plat::ui::EventLoopDeadline), so a test moves the
+// clock only then; kind tells whether an event may end the wait first.
 bool pumpUntil(plat::Clock& clock, std::int64_t deadline, QAbstractEventDispatcher* dispatcher,
-               const std::function<bool()>& done)
+               const std::function<bool()>& done, plat::ClockWait::Kind kind)
 {
     DispatcherWaker waker(dispatcher);
     clock.addListener(&waker);
+    const plat::ui::EventLoopDeadline waiting(clock, deadline, kind);
     // Wakes the dispatcher at the deadline when the clock is the system's.
     QTimer wake;
     wake.setSingleShot(true);
@@ -90,7 +98,7 @@ void waitFor(std::int64_t ms, bool noPump)
     if (noPump || !dispatcher)
         blockUntil(clock, deadline);
     else
-        pumpUntil(clock, deadline, dispatcher, [] { return false; });
+        pumpUntil(clock, deadline, dispatcher, [] { return false; }, plat::ClockWait::kTimer);
 }
 
 }  // namespace
@@ -119,5 +127,5 @@ bool WaitUntil(const std::function<bool()>& done, std::int64_t deadlineMs)
             blockUntil(plat::clock(), deadlineMs);
         return done();
     }
-    return pumpUntil(plat::clock(), deadlineMs, dispatcher, done);
+    return pumpUntil(plat::clock(), deadlineMs, dispatcher, done, plat::ClockWait::kTimeOut);
 }

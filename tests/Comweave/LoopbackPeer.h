@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    static constexpr int kGuardMs = 10000;
+    static constexpr int kGuardMs = 60000;  // only a guard against a hang
     int m_listen = -1;
     int m_conn = -1;
     std::uint16_t m_port = 0;

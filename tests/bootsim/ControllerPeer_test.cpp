@@ -34,8 +34,9 @@ public:
     }
     bool Opened() const { return m_fd >= 0; }
     void Write(const Bytes& bytes) { ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-    // count bytes, or what came before the real-time limit.
-    Bytes Read(std::size_t count, int limitMs = 5000)
+    // count bytes, or what came before the real-time limit (only a guard
+    // against a hang).
+    Bytes Read(std::size_t count, int limitMs = 60000)
     {
         Bytes out;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
@@ -97,8 +98,10 @@ TEST(ControllerPeerTest, AHeldSilenceLastsUntilThePeerIsToldToGoOn)
     EXPECT_EQ(host.Read(6), (Bytes{0x00, 0xAA, 0x00, 0x01, 0x42, 0xAA}));
     host.Write({0x10, 'p'});
     EXPECT_EQ(host.Read(4), (Bytes{0x10, 'p', 0x10, '4'}));
+    EXPECT_FALSE(peer.Idle()) << "the rest of the run is still to come";
     peer.GoOn();
     EXPECT_EQ(host.Read(2), (Bytes{0x10, 'p'}));
+    EXPECT_TRUE(peer.Idle()) << "everything answered and played";
 }
 
 }  // namespace

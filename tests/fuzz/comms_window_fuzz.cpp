@@ -59,7 +59,10 @@ struct Fixture {
         CxSetCommunicationType(1);
         CxSetNetworkServer("127.0.0.1", peer.TcpPort());
         CxStartupComms();
-        for (int i = 0; i < 1000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i)
+        // On the system clock the status follows the talker on the link's
+        // retry tick; the limit only guards against a hang.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (CxGetCommsStatus() != TS_LINK_NET_CONNECTED && std::chrono::steady_clock::now() < guard)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (CxGetCommsStatus() != TS_LINK_NET_CONNECTED)
             std::abort();

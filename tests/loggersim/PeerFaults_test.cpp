@@ -114,12 +114,34 @@ TEST_F(PeerFaults, FlipsOneByteOfTheNextFrame)
 
 TEST_F(PeerFaults, ALateReplyFollowsOnesSentMeanwhile)
 {
+    // Both requests in one write: the peer takes them together, so the
+    // second's reply is due long before the first's however slowly the
+    // machine runs.
     peer.QueueReply(TSM_PING, Reply::Empty().After(400ms));
-    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, {})));
-    ASSERT_TRUE(peer.WaitForRequest(0));
-    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, {})));
+    Bytes both = Request(TSM_PING, 1, {});
+    const Bytes second = Request(TSM_PING, 2, {});
+    both.insert(both.end(), second.begin(), second.end());
+    ASSERT_TRUE(client.Send(both));
     EXPECT_EQ(NextReplySequence(), 2);
     EXPECT_EQ(NextReplySequence(), 1);
+}
+
+TEST_F(PeerFaults, HeldRepliesGoOutInOrderWhenReleasedAndThePeerIsIdleOnlyThen)
+{
+    ASSERT_TRUE(peer.WaitForIdle());
+    peer.HoldReplies(true);
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, {})));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, {})));
+    ASSERT_TRUE(peer.WaitForRequest(1));
+    EXPECT_FALSE(peer.WaitForIdle(0ms)) << "two replies are still to come";
+    EXPECT_TRUE(peer.SentFrames().empty());
+    peer.HoldReplies(false);
+    EXPECT_EQ(NextReplySequence(), 1);
+    EXPECT_EQ(NextReplySequence(), 2);
+    EXPECT_TRUE(peer.WaitForIdle());
+    // Released, the next reply goes at once.
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 3, {})));
+    EXPECT_EQ(NextReplySequence(), 3);
 }
 
 TEST_F(PeerFaults, AReplyDueOnACutConnectionIsDropped)

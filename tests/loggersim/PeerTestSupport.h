@@ -26,7 +26,7 @@
 
 namespace loggersim::test {
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 60000;  // only a guard against a hang
 
 // A raw byte stream: the client side of a TCP connection or the pty's slave.
 class RawEnd {

@@ -20,6 +20,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Only a guard against a hang.
+constexpr std::chrono::seconds kGuard{60};
 using metersim::Answer;
 using metersim::CommandKind;
 using metersim::MeterFunction;
@@ -94,8 +97,8 @@ public:
         return fd;
     }
     void Send(const std::string& text) { ASSERT_EQ(::write(m_Fd, text.data(), text.size()), ssize_t(text.size())); }
-    // What comes until a line feed or the connection's end (ten seconds
-    // without a byte: a peer that hangs).
+    // What comes until a line feed or the connection's end (the real-time
+    // limit only guards against a hang).
     std::string Receive() { return ReceiveUpTo(std::string::npos); }
     // The next count bytes, fewer when the connection ends first.
     std::string Receive(std::size_t count) { return ReceiveUpTo(count); }
@@ -104,7 +107,7 @@ public:
     {
         pollfd p{m_Fd, POLLIN, 0};
         char c;
-        return ::poll(&p, 1, 10000) == 1 && ::read(m_Fd, &c, 1) <= 0;
+        return ::poll(&p, 1, 60000) == 1 && ::read(m_Fd, &c, 1) <= 0;
     }
     // True when nothing is there to read right now, without waiting.
     bool NothingWaiting()
@@ -119,7 +122,7 @@ private:
         std::string got;
         while (got.size() < count) {
             pollfd p{m_Fd, POLLIN, 0};
-            if (::poll(&p, 1, 10000) <= 0)
+            if (::poll(&p, 1, 60000) <= 0)
                 return got;
             char c;
             if (::read(m_Fd, &c, 1) != 1)
@@ -151,7 +154,7 @@ TEST(MeterPeer, KeepsTheInstrumentsStateAndRecordsEveryLine)
     client.Send("READ?\n");
     EXPECT_EQ(client.Receive(), "+0.00000000E+00\n");  // the queue is spent
     client.Send("SYST:BEEP\n");
-    ASSERT_TRUE(peer.WaitForLines(7, 5s));
+    ASSERT_TRUE(peer.WaitForLines(7, kGuard));
     EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"CONF:FREQ\n", "CALC:STAT ON\r\n", "READ?\n", "*RST\n", "READ?\n",
                                                       "READ?\n", "SYST:BEEP\n"}));
     const metersim::MeterState state = peer.State();
@@ -190,7 +193,7 @@ TEST(MeterPeer, AnswersWithTheFaultsAskedForAndSaysWhatItSent)
         RawMeterClient client(RawMeterClient::ConnectTcp(peer.TcpPort()));
         client.Send("*RST\n");
         client.Send("READ?\n");
-        ASSERT_TRUE(peer.WaitForLinesHandled(2, 10s));
+        ASSERT_TRUE(peer.WaitForLinesHandled(2, kGuard));
         EXPECT_EQ(peer.LinesHandled(), 2u);
         const metersim::SentAnswer sent = peer.LastAnswer();
         EXPECT_EQ(sent.bytes, c.received.size());
@@ -214,16 +217,19 @@ TEST(MeterPeer, StaysSilentHoldsAnswersAndRefusesOnCommand)
         RawMeterClient client(RawMeterClient::ConnectTcp(port));
         peer.SetAnswer(Answer::Silent);
         client.Send("READ?\n");
-        ASSERT_TRUE(peer.WaitForLinesHandled(1, 10s));
+        ASSERT_TRUE(peer.WaitForLinesHandled(1, kGuard));
+        EXPECT_TRUE(peer.Idle()) << "silent: nothing is to come";
         peer.SetAnswer(Answer::Reading);
         peer.HoldAnswers(true);
         client.Send("READ?\n");
-        ASSERT_TRUE(peer.WaitForLines(2, 5s));
+        ASSERT_TRUE(peer.WaitForLines(2, kGuard));
         EXPECT_TRUE(client.NothingWaiting());
         // A held answer's line is not dealt with until the answer goes.
         EXPECT_EQ(peer.LinesHandled(), 1u);
+        EXPECT_FALSE(peer.Idle()) << "an answer is held back";
         peer.HoldAnswers(false);
         EXPECT_EQ(peer.LinesHandled(), 2u);
+        EXPECT_TRUE(peer.Idle());
         EXPECT_EQ(client.Receive(), "+0.00000000E+00\n");
     }
     peer.RefuseConnections(true);

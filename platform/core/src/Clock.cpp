@@ -4,6 +4,8 @@
 #include <atomic>
 #include <climits>
 
+#include <poll.h>
+
 namespace plat {
 namespace {
 
@@ -17,7 +19,63 @@ std::atomic<Clock*> g_clock{nullptr};
 
 const std::chrono::steady_clock::time_point g_epoch = std::chrono::steady_clock::now();
 
+// The waits the thread is in (an event loop's come and go in any order).
+thread_local int t_waits = 0;
+
 }  // namespace
+
+ClockWait::ClockWait(Clock& clock, std::int64_t deadlineMs, Kind kind, const pollfd* fds, std::size_t fdCount)
+    : m_clock(clock),
+      m_deadline(deadlineMs),
+      m_kind(kind),
+      m_fds(fds),
+      m_fdCount(fdCount),
+      m_thread(std::this_thread::get_id())
+{
+    ++t_waits;
+    m_clock.waitBegan(*this);
+}
+
+ClockWait::~ClockWait()
+{
+    m_clock.waitEnded(*this);
+    --t_waits;
+}
+
+bool ClockWait::blocked() const
+{
+    if (m_woken)
+        return false;
+    if (m_fdCount == 0)
+        return true;
+    // The waiter's own poll fills its array's revents meanwhile: only the
+    // descriptors and events are read.
+    std::vector<pollfd> fds;
+    fds.reserve(m_fdCount);
+    for (std::size_t i = 0; i < m_fdCount; ++i)
+        fds.push_back(pollfd{m_fds[i].fd, m_fds[i].events, 0});
+    return ::poll(fds.data(), fds.size(), 0) == 0;
+}
+
+bool ClockWait::active()
+{
+    return t_waits > 0;
+}
+
+ClockThread::ClockThread(Clock& clock) : m_clock(clock)
+{
+    m_clock.threadAdded(*this);
+}
+
+ClockThread::~ClockThread()
+{
+    m_clock.threadRemoved(*this);
+}
+
+void ClockThread::running()
+{
+    m_clock.threadRunning(*this);
+}
 
 Clock& clock()
 {
@@ -72,6 +130,13 @@ void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::m
     // already passed returns at once.
     if (deadlineMs >= 0 && nowMs() >= deadlineMs)
         return;
+    if (ClockWait::active()) {
+        cv.wait(lock);
+        return;
+    }
+    // The caller looked at its own condition under its lock: nothing else
+    // is left to do until a notification or the clock.
+    ClockWait wait(*this, deadlineMs);
     cv.wait(lock);
 }
 
@@ -105,12 +170,228 @@ void ManualClock::removeListener(ClockListener* l)
 
 void ManualClock::advance(std::int64_t ms)
 {
-    m_now.fetch_add(std::max<std::int64_t>(ms, 0), std::memory_order_acq_rel);
+    {
+        // Every waiter looks at the clock again (its listener wakes it)
+        // before the clock counts it as waiting anew.
+        std::lock_guard g(m_waitMutex);
+        for (ClockWait* w : m_waits)
+            w->m_woken = true;
+        m_now.fetch_add(std::max<std::int64_t>(ms, 0), std::memory_order_acq_rel);
+    }
     // Listeners take their own lock inside clockAdvanced(); none of them adds
     // or removes itself while holding it, so the order is always this one.
     std::lock_guard g(m_listenerMutex);
     for (ClockListener* l : m_listeners)
         l->clockAdvanced();
+}
+
+void ManualClock::waitBegan(ClockWait& w)
+{
+    {
+        std::lock_guard g(m_waitMutex);
+        m_waits.push_back(&w);
+    }
+    m_waitsChanged.notify_all();
+}
+
+void ManualClock::waitWoken(ClockWait& w)
+{
+    std::lock_guard g(m_waitMutex);
+    w.m_woken = true;
+}
+
+void ManualClock::waitEnded(ClockWait& w)
+{
+    {
+        std::lock_guard g(m_waitMutex);
+        m_waits.erase(std::remove(m_waits.begin(), m_waits.end(), &w), m_waits.end());
+    }
+    // A wait that held the clock back has gone.
+    m_waitsChanged.notify_all();
+}
+
+bool ManualClock::blockedLocked(const ClockWait& w) const
+{
+    const std::int64_t d = w.deadline();
+    // A wait whose deadline has come, or whose descriptor is ready, is on
+    // its way out.
+    return (d < 0 || d > nowMs()) && w.blocked();
+}
+
+std::int64_t ManualClock::nextWaitDeadlineLocked(std::size_t count, Moves moves) const
+{
+    const std::int64_t now = nowMs();
+    std::size_t blocked = 0;
+    std::int64_t next = -1;   // the nearest deadline the move may end
+    std::int64_t bound = -1;  // the nearest it must not pass
+    for (const ClockWait* w : m_waits) {
+        const std::int64_t d = w->deadline();
+        const bool isBlocked = blockedLocked(*w);
+        blocked += isBlocked ? 1 : 0;
+        if (d <= now)
+            continue;
+        const ClockWait::Kind kind = w->kind();
+        if (moves == kNoThreadTimers && kind == ClockWait::kThreadTimer)
+            continue;
+        // A wait whose thread is busy with what woke it (an answer, a move
+        // of the clock) is not passed: the thread has yet to see its
+        // deadline. Nor, moving timers only, is a time-out.
+        if (isBlocked && (moves == kEveryWait || kind != ClockWait::kTimeOut)) {
+            if (next < 0 || d < next)
+                next = d;
+        } else if (bound < 0 || d < bound) {
+            bound = d;
+        }
+    }
+    if (blocked < count || next < 0 || (bound >= 0 && next >= bound))
+        return -1;
+    return next;
+}
+
+bool ManualClock::idleLocked() const
+{
+    for (const ClockThread* t : m_threads) {
+        if (t->id() == std::thread::id())
+            return false;  // not running yet
+        const bool waiting = std::any_of(m_waits.begin(), m_waits.end(),
+                                         [&](const ClockWait* w) { return w->thread() == t->id() && blockedLocked(*w); });
+        if (!waiting)
+            return false;
+    }
+    return true;
+}
+
+void ManualClock::threadAdded(ClockThread& t)
+{
+    std::lock_guard g(m_waitMutex);
+    m_threads.push_back(&t);
+}
+
+void ManualClock::threadRunning(ClockThread& t)
+{
+    std::lock_guard g(m_waitMutex);
+    t.m_id = std::this_thread::get_id();
+}
+
+void ManualClock::threadRemoved(ClockThread& t)
+{
+    {
+        std::lock_guard g(m_waitMutex);
+        m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), &t), m_threads.end());
+    }
+    m_waitsChanged.notify_all();
+}
+
+void ManualClock::advanceTo(std::int64_t deadlineMs)
+{
+    const std::int64_t now = nowMs();
+    if (deadlineMs > now)
+        advance(deadlineMs - now);
+}
+
+std::int64_t ManualClock::quietDeadlineLocked(std::size_t count, Moves moves, const std::function<bool()>& quiet) const
+{
+    const std::int64_t before = nextWaitDeadlineLocked(count, moves);
+    if (before < 0 || !quiet)
+        return before;
+    if (!quiet())
+        return -1;
+    // An answer sent before quiet() held shows now as a ready descriptor.
+    return nextWaitDeadlineLocked(count, moves) == before ? before : -1;
+}
+
+template <class Deadline>
+bool ManualClock::waitForDeadlineLocked(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds limit,
+                                        bool polled, Deadline deadline, std::int64_t& out)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        out = deadline();
+        if (out >= 0)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
+            return false;
+        std::chrono::steady_clock::duration wait = end - now;
+        if (polled)
+            wait = std::min<std::chrono::steady_clock::duration>(wait, std::chrono::milliseconds(1));
+        m_waitsChanged.wait_for(lock, wait);
+    }
+}
+
+bool ManualClock::advanceToNextWait(std::chrono::milliseconds limit, std::size_t count, Moves moves,
+                                    const std::function<bool()>& quiet)
+{
+    std::int64_t deadline = -1;
+    {
+        std::unique_lock lock(m_waitMutex);
+        if (!waitForDeadlineLocked(lock, limit, static_cast<bool>(quiet),
+                                   [&] { return quietDeadlineLocked(count, moves, quiet); }, deadline))
+            return false;
+    }
+    advanceTo(deadline);
+    return true;
+}
+
+bool ManualClock::waitForWaits(std::size_t count, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_waitMutex);
+    return m_waitsChanged.wait_for(lock, limit, [&] {
+        return std::count_if(m_waits.begin(), m_waits.end(), [&](const ClockWait* w) { return blockedLocked(*w); }) >=
+               static_cast<std::ptrdiff_t>(count);
+    });
+}
+
+bool ManualClock::waitUntilIdle(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_waitMutex);
+    return m_waitsChanged.wait_for(lock, limit, [&] { return idleLocked(); });
+}
+
+bool ManualClock::advanceWhenIdle(std::chrono::milliseconds limit)
+{
+    std::int64_t deadline = -1;
+    {
+        std::unique_lock lock(m_waitMutex);
+        if (!waitForDeadlineLocked(
+                lock, limit, false, [&] { return idleLocked() ? nextWaitDeadlineLocked(0, kEveryWait) : -1; },
+                deadline))
+            return false;
+    }
+    advanceTo(deadline);
+    return true;
+}
+
+AdvanceOnWait::AdvanceOnWait(ManualClock& clock, ManualClock::Moves moves, std::size_t count,
+                             std::function<bool()> quiet)
+    : m_clock(clock), m_moves(moves), m_count(count), m_quiet(std::move(quiet)), m_thread([this] { run(); })
+{
+}
+
+AdvanceOnWait::~AdvanceOnWait()
+{
+    {
+        std::lock_guard g(m_clock.m_waitMutex);
+        m_stop = true;
+    }
+    m_clock.m_waitsChanged.notify_all();
+    m_thread.join();
+}
+
+void AdvanceOnWait::run()
+{
+    std::unique_lock lock(m_clock.m_waitMutex);
+    for (;;) {
+        std::int64_t deadline = -1;
+        m_clock.waitForDeadlineLocked(
+            lock, std::chrono::hours(24 * 365), static_cast<bool>(m_quiet),
+            [&] { return m_stop ? 0 : m_clock.quietDeadlineLocked(m_count, m_moves, m_quiet); }, deadline);
+        if (m_stop)
+            return;
+        lock.unlock();
+        m_clock.advanceTo(deadline);
+        lock.lock();
+    }
 }
 
 ScopedClock::ScopedClock(Clock& c) : m_previous(g_clock.exchange(&c, std::memory_order_acq_rel)) {}

@@ -70,11 +70,16 @@ FdWaitResult waitForFd(int fd, short events, std::int64_t deadlineMs)
         if (wake.fd() >= 0)
             fds[n++] = pollfd{wake.fd(), POLLIN, 0};
 
-        // A manual clock does not move with real time: the real-time limit
-        // only makes the loop look at the clock again.
-        const int timeout =
-            deadlineMs < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(deadlineMs - now, INT_MAX));
-        const int r = ::poll(fds, n, timeout);
+        // A manual clock's advance wakes the poll; without the wake-up the
+        // real-time limit makes the loop look at the clock again.
+        const int timeout = wake.fd() >= 0 || deadlineMs < 0
+                                ? c.pollTimeoutMs(deadlineMs)
+                                : static_cast<int>(std::min<std::int64_t>(deadlineMs - now, INT_MAX));
+        int r;
+        {
+            ClockWait wait(c, deadlineMs, fd >= 0 ? ClockWait::kTimeOut : ClockWait::kTimer, fds, n);
+            r = ::poll(fds, n, timeout);
+        }
         if (r < 0) {
             if (errno == EINTR)
                 continue;

@@ -119,13 +119,20 @@ bool MessageQueue::get(Message& out, std::int64_t timeoutMs)
         if (m_closed)
             return false;
         std::int64_t deadline = nextDueLocked();
-        if (limit >= 0 && (deadline < 0 || limit < deadline))
+        // A timer's due time is the thread's own; the limit gives up on a message.
+        ClockWait::Kind kind = deadline >= 0 ? ClockWait::kThreadTimer : ClockWait::kTimeOut;
+        if (limit >= 0 && (deadline < 0 || limit < deadline)) {
             deadline = limit;
+            kind = ClockWait::kTimeOut;
+        }
         if (!m_watches.empty()) {
-            if (pollWatches(out, lock, deadline))
+            if (pollWatches(out, lock, deadline, kind))
                 return true;
         } else if (limit < 0 || now < limit) {
+            ClockWait wait(m_clock, deadline, kind);
+            m_blocked = &wait;
             m_clock.waitUntil(m_cv, lock, deadline);
+            m_blocked = nullptr;
             continue;
         }
         if (limit >= 0 && m_clock.nowMs() >= limit)
@@ -133,7 +140,8 @@ bool MessageQueue::get(Message& out, std::int64_t timeoutMs)
     }
 }
 
-bool MessageQueue::pollWatches(Message& out, std::unique_lock<std::mutex>& lock, std::int64_t deadline)
+bool MessageQueue::pollWatches(Message& out, std::unique_lock<std::mutex>& lock, std::int64_t deadline,
+                               ClockWait::Kind kind)
 {
     std::vector<pollfd> fds;
     fds.reserve(m_watches.size() + 1);
@@ -142,9 +150,15 @@ bool MessageQueue::pollWatches(Message& out, std::unique_lock<std::mutex>& lock,
         fds.push_back(pollfd{w.fd, w.events, 0});
     const int timeout = m_clock.pollTimeoutMs(deadline);
 
-    lock.unlock();
-    const int ready = ::poll(fds.data(), fds.size(), timeout);
-    lock.lock();
+    int ready;
+    {
+        ClockWait wait(m_clock, deadline, kind, fds.data(), fds.size());
+        m_blocked = &wait;
+        lock.unlock();
+        ready = ::poll(fds.data(), fds.size(), timeout);
+        lock.lock();
+        m_blocked = nullptr;
+    }
 
     // A wake-up means a message, a timer or a watch changed: look at those first.
     if (ready <= 0 || fds[0].revents)
@@ -169,6 +183,8 @@ bool MessageQueue::pollWatches(Message& out, std::unique_lock<std::mutex>& lock,
 
 void MessageQueue::wakeLocked()
 {
+    if (m_blocked)
+        m_blocked->wake();
     if (m_wakeFd >= 0) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
@@ -221,8 +237,20 @@ void MessageQueue::setTimer(std::uintptr_t id, std::uint32_t periodMs)
 
 bool MessageQueue::killTimer(std::uintptr_t id)
 {
-    std::lock_guard g(m_mutex);
-    return m_timers.erase(id) > 0;
+    {
+        std::lock_guard g(m_mutex);
+        auto it = m_timers.find(id);
+        if (it == m_timers.end())
+            return false;
+        const bool awaited = m_blocked && m_blocked->deadline() == it->second.due;
+        m_timers.erase(it);
+        if (!awaited)
+            return true;
+        // The wait was for this timer: it must look for its next deadline.
+        wakeLocked();
+    }
+    m_cv.notify_all();
+    return true;
 }
 
 void MessageQueue::close()

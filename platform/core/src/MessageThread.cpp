@@ -26,7 +26,12 @@ bool MessageThread::start()
         m_finished = false;
     }
     m_running = true;
-    m_thread = std::thread([this] { run(); });
+    // One of the program's threads on its queue's clock from before it runs
+    // until its loop has ended.
+    m_thread = std::thread([this, on = std::make_unique<ClockThread>(m_queue->waitClock())] {
+        on->running();
+        run();
+    });
     return true;
 }
 

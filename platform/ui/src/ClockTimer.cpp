@@ -24,6 +24,10 @@ void ClockTimer::start(std::uint32_t intervalMs)
     m_interval = intervalMs;
     m_due = m_clock.nowMs() + intervalMs;
     m_active = true;
+    if (m_loopDeadline)
+        m_loopDeadline->Set(m_due);
+    else
+        m_loopDeadline.emplace(m_clock, m_due, ClockWait::kTimer);
     arm();
 }
 
@@ -31,6 +35,7 @@ void ClockTimer::stop()
 {
     m_active = false;
     m_wake.stop();
+    m_loopDeadline.reset();
 }
 
 void ClockTimer::clockAdvanced()
@@ -60,12 +65,14 @@ void ClockTimer::check()
     if (m_singleShot) {
         m_active = false;
         m_wake.stop();
+        m_loopDeadline.reset();
     } else {
         // Like a Windows timer: a stall gives one timeout, not one per period missed.
         const std::int64_t period = std::max<std::uint32_t>(m_interval, 1);
         m_due += period;
         if (m_due <= now)
             m_due = now + period;
+        m_loopDeadline->Set(m_due);
         arm();
     }
     emit timeout();

@@ -83,7 +83,7 @@ protected:
     bool LoadedAndShown(std::size_t shown)
     {
         return processEventsUntil([&] { return !m_View->IsBusy() && m_Frame.m_AddressTexts.size() >= shown; },
-                                  std::chrono::seconds(10));
+                                  std::chrono::seconds(60));
     }
     std::vector<std::string> Requested() const
     {
@@ -216,7 +216,7 @@ TEST_F(BrowserView, ARedirectToACustomPageIsHandedOver)
 {
     m_Web.SetAnswer("/go.htm", loggersim::WebAnswer::Redirect(302, "/Custom/Page2.XML/"));
     m_View->Navigate(Url("/go.htm"));
-    ASSERT_TRUE(processEventsUntil([&] { return !m_Frame.m_ToMain.empty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(processEventsUntil([&] { return !m_Frame.m_ToMain.empty(); }, std::chrono::seconds(60)));
     EXPECT_EQ(m_Frame.m_ToMain[0], (Posted{WM_NAVIGATE_CUSTOM_PAGE, 1, Url("/Custom/Page2.XML")}));
     EXPECT_EQ(Requested(), std::vector<std::string>{"/go.htm"});
     EXPECT_TRUE(m_Doc->GetHistory().empty());
@@ -250,7 +250,8 @@ TEST_F(BrowserView, StopEndsAStalledTransfer)
     EXPECT_TRUE(m_View->IsBusy());
     EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_VIEW_STOP));
     EXPECT_FALSE(m_View->IsBusy());
-    processEventsWaiting(std::chrono::milliseconds(50));
+    ASSERT_TRUE(m_Web.WaitForIdle());  // the transfer's connection is closed
+    Settle();
     EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
     EXPECT_TRUE(m_Doc->GetHistory().empty());
 }

@@ -55,15 +55,12 @@ protected:
 
 
     // Steps the clock until done holds; the logger's values move in real
-    // time (an on/off probe turns every few seconds), so this waits longer
-    // than StepUntil.
+    // time (an on/off probe turns every few seconds, a block of the stream
+    // comes every half second), so this waits longer than StepUntil, and
+    // never ahead of real time.
     bool StepLongUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 1500 && !done(); ++i) {
-            m_Clock.advance(50);
-            processEventsUntil(done, std::chrono::milliseconds(20));
-        }
-        return done();
+        return ambreltest::StepWithStreamUntil(m_Peer, m_Web, m_Clock, done, 50, 1500);
     }
 };
 
@@ -130,7 +127,7 @@ TEST_F(DemoLive, TheStartPageLinksToTheCustomPage)
     TypeAddress("http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/");
     m_Clock.advance(300);
     ASSERT_TRUE(processEventsUntil([&] { return Doc().title() == QStringLiteral("Boiler Room - demo logger"); },
-                                   std::chrono::seconds(10)))
+                                   std::chrono::seconds(60)))
         << Doc().title().toStdString();
     const QString html = Frame().GetBrowserView()->GetHtmlView()->toHtml();
     EXPECT_TRUE(html.contains(QStringLiteral("/custom/boiler.xml")));

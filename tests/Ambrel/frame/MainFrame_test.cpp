@@ -226,7 +226,7 @@ TEST_F(MainFrameTest, TheGlobeTurnsWhileAWebPageLoadsAndCustomLinksOpenLive)
     EXPECT_TRUE(globe->IsPlaying());
     Settle();
     m_Clock.advance(300);
-    ASSERT_TRUE(processEventsUntil([&] { return !globe->IsPlaying(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(processEventsUntil([&] { return !globe->IsPlaying(); }, std::chrono::seconds(60)));
     EXPECT_EQ(globe->GetCurrentFrame(), 0u);
     EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), index);
     EXPECT_EQ(Doc().title(), QStringLiteral("Boiler house"));

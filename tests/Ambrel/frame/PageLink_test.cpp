@@ -29,6 +29,7 @@ protected:
     PageLinkTest()
     {
         EXPECT_TRUE(m_Other.Listen());
+        AlsoSettle(m_Peer, m_Other);
         m_Other.SetSettingsText(std::to_string(ambreltest::ClosedLoopbackPort()) + "\r\n");
         ServeFile("/custom/page1.xml", PageBytes(2));
         m_Peer.WithModel([](loggersim::LoggerModel& m) {
@@ -56,23 +57,22 @@ protected:
     }
     QString Pane() { return Frame().statusBar()->currentMessage(); }
 
-    // Ticks of the comms window.
+    // Ticks of the comms window, each once the program has settled: the
+    // other server's answers (the page's settings) come before the clock
+    // moves on (ambreltest::Settle).
     void Ticks(int n)
     {
         for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(ambreltest::Settle(Sides(), m_Clock));
             m_Clock.advance(CCommsWindow::kTickMs);
-            Settle();
         }
+        ASSERT_TRUE(ambreltest::Settle(Sides(), m_Clock));
     }
-    // As many ticks as given or until done holds; what the last one sets
-    // off is awaited for a moment.
+    // As many ticks as given or until done holds, what the last one sets
+    // off settled.
     bool TicksUntil(int n, const std::function<bool()>& done)
     {
-        for (int i = 0; i < n && !done(); ++i) {
-            m_Clock.advance(CCommsWindow::kTickMs);
-            Settle();
-        }
-        return processEventsUntil(done, std::chrono::milliseconds(500));
+        return ambreltest::StepUntil(Sides(), m_Clock, done, CCommsWindow::kTickMs, n);
     }
 
     // Has the web server send a part of the page at path, then nothing.
@@ -91,8 +91,7 @@ protected:
         };
         server.ClearRequests();
         ask();
-        ASSERT_TRUE(StepUntil(asked));
-        ASSERT_TRUE(processEventsUntil([&] { return Comms().GetDownloadedBytes() > 0; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(StepUntil([&] { return asked() && Comms().GetDownloadedBytes() > 0; }));
         EXPECT_EQ(Frame().GetViewState(), 1);
         EXPECT_EQ(PageControls(), 0) << "the page asked for replaces the page shown";
         ASSERT_TRUE(StopEnabled());
@@ -329,6 +328,7 @@ TEST_F(PageLinkTest, StopBeforeAnotherLoggersPageComesTakesTheLinkBack)
     ASSERT_TRUE(otherPeer.ListenTcp());
     loggersim::WebServer otherWeb{otherPeer};
     ASSERT_TRUE(otherWeb.Listen());
+    AlsoSettle(otherPeer, otherWeb);
     Stall(otherWeb, "/custom/slow.xml");
     Start();
     TypeAddress(PageUrl("page1.xml"));

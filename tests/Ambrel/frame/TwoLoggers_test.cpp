@@ -29,6 +29,7 @@ protected:
         EXPECT_TRUE(m_WebY.Listen());
         SetUpLogger(m_Peer, 12.5f, 320, Qt::blue);
         SetUpLogger(m_PeerY, 21.75f, 400, Qt::red);
+        AlsoSettle(m_PeerY, m_WebY);
     }
 
     // The logger's Supply, and its page "boiler.xml" (a readout of Supply

@@ -554,15 +554,19 @@ protected:
     }
 
     // Moves the clock in steps short of the next tick until the link is up
-    // again; the reconnection falls due 100 ms after the loss was seen, or a
-    // step later when the clock moved on before the talker set its wait.
+    // again, each once the link's threads wait with nothing else to do: the
+    // reconnection falls due 100 ms after the loss was seen, and the
+    // connection the talker makes then is told at once.
     bool StepUntilBackBeforeTheTick()
     {
         for (int moved = 0; moved + kBeforeTickMs < CCommsWindow::kTickMs; moved += kBeforeTickMs) {
+            if (!m_Clock.waitUntilIdle(ambreltest::kGuard))
+                return false;
             Advance(kBeforeTickMs);
-            if (m_Peer.WaitForConnection(2, std::chrono::seconds(2)) &&
-                RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }))
-                return true;
+            if (!m_Clock.waitUntilIdle(ambreltest::kGuard))
+                return false;
+            if (CxGetCommsStatus() == TS_LINK_NET_CONNECTED)
+                return m_Peer.WaitForConnection(2);
         }
         return false;
     }

@@ -204,9 +204,9 @@ TEST_F(CommsWindowTest, ABodyCutShortIsAskedForOnce)
         EXPECT_EQ(Download("/custom/huge.gif"), kDownloadBroken);
         EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"});
     }
-    // A request sent again by the HTTP layer comes a moment after the
-    // failure it follows: a short wait for one more than were made.
-    EXPECT_FALSE(m_Web.WaitForRequests(kRuns + 1, std::chrono::milliseconds(500)));
+    // A request sent again would come after the failure it follows: once
+    // the program and the server have nothing left to do, none has come.
+    ASSERT_TRUE(ambreltest::Settle(m_Peer, m_Web, m_Clock));
     EXPECT_EQ(m_Web.RequestCount(), kRuns);
 }
 

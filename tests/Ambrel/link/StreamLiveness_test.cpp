@@ -133,11 +133,15 @@ TEST_F(LiveStreamTest, AReconnectionBetweenTwoTicksIsADropAndTheStreamIsAskedFor
     // the loss, comes before the next.
     m_Peer.CutConnectionEndingStream();
     ASSERT_TRUE(RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_NOT_CONNECTED; }));
+    // Each step once the link's threads wait with nothing else to do; the
+    // connection the talker makes is told at once.
     std::int64_t moved = 0;
-    for (; moved < CCommsWindow::kTickMs - 50 && m_Peer.ConnectionCount() < 2; moved += 50) {
+    for (; moved < CCommsWindow::kTickMs - 50 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; moved += 50) {
+        ASSERT_TRUE(m_Clock.waitUntilIdle(ambreltest::kGuard));
         Advance(50);
-        m_Peer.WaitForConnection(2, std::chrono::milliseconds(300));
+        ASSERT_TRUE(m_Clock.waitUntilIdle(ambreltest::kGuard));
     }
+    ASSERT_TRUE(m_Peer.WaitForConnection(2));
     ASSERT_EQ(m_Peer.ConnectionCount(), 2) << "back before the tick";
     ASSERT_TRUE(RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_CONNECTED; }));
     ASSERT_EQ(State(), CCommsWindow::STREAM_REQUEST_STREAMING);
@@ -219,10 +223,7 @@ TEST_F(LiveStreamTest, StreamBlocksCountOnlyWhileStreamingAndOnlyForListedProbes
     const std::size_t seen = BlocksSeen();
     // The window handles them between its logins' waits.
     const auto came = [&] { return BlocksSeen() >= seen + 3; };
-    for (int i = 0; i < 50 && !came(); ++i) {
-        Advance(CCommsWindow::kTickMs);
-        processEventsUntil(came, std::chrono::milliseconds(50));
-    }
+    EXPECT_TRUE(ambreltest::StepWithStreamUntil(m_Peer, m_Web, m_Clock, came, CCommsWindow::kTickMs, 50));
     ASSERT_GE(BlocksSeen(), seen + 3) << "the logger's stream went on";
     EXPECT_NE(State(), CCommsWindow::STREAM_REQUEST_STREAMING);
     EXPECT_EQ(m_Store.GetBlockCount(), 0);

@@ -11,6 +11,7 @@
 #include "AmbrelView.h"
 #include "CommsWindow.h"
 #include "EventWait.h"
+#include "Settle.h"
 #include "PageFile.h"
 
 #include "Comweave.h"
@@ -149,14 +150,23 @@ protected:
             QCoreApplication::processEvents();
     }
     // Steps the clock until done holds (the link's retries and the comms
-    // window's ticks run on it).
+    // window's ticks run on it), each step once the program has settled
+    // (ambreltest::Settle): no retry or tick overtakes an answer on its way.
     bool StepUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            m_Clock.advance(50);
-            processEventsUntil(done, std::chrono::milliseconds(20));
-        }
-        return done();
+        return ambreltest::StepUntil(Sides(), m_Clock, done, 50, 400);
+    }
+    // Another logger or web server the test's pages reach, settled with the
+    // fixture's own before the clock moves; it must outlive the steps.
+    void AlsoSettle(loggersim::LoggerPeer& peer, const loggersim::WebServer& web)
+    {
+        m_OtherSides.push_back({&peer, &web});
+    }
+    std::vector<ambreltest::Side> Sides()
+    {
+        std::vector<ambreltest::Side> sides{{&m_Peer, &m_Web}};
+        sides.insert(sides.end(), m_OtherSides.begin(), m_OtherSides.end());
+        return sides;
     }
     int PageControls()
     {
@@ -207,6 +217,7 @@ protected:
     std::unique_ptr<comweave::CComweaveApp::ScopedInstance> m_Comweave;
     loggersim::LoggerPeer m_Peer;
     loggersim::WebServer m_Web{m_Peer};
+    std::vector<ambreltest::Side> m_OtherSides;
     plat::ui::MessageBoxRecorder m_Boxes;
     std::unique_ptr<CAmbrelApp> m_App;
 };

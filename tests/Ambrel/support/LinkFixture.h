@@ -8,6 +8,7 @@
 #include "CommsMessages.h"
 #include "CommsWindow.h"
 #include "EventWait.h"
+#include "Settle.h"
 
 #include "Comweave.h"
 #include "app/ComweaveApp.h"
@@ -118,10 +119,11 @@ protected:
     }
 
     // The GUI thread's events until done() holds (the peer and Comweave's
-    // threads answer in real time); false when it did not within 10 s.
+    // threads answer in real time); false when it did not within the guard
+    // against a hang.
     static bool RunUntil(const std::function<bool()>& done)
     {
-        return processEventsUntil(done, std::chrono::seconds(10));
+        return processEventsUntil(done, ambreltest::kGuard);
     }
 
     // Handles what is posted now and what that posts in turn.
@@ -170,14 +172,19 @@ protected:
     }
 
     // Steps the clock until Comweave reports the link status: it follows
-    // the talker's state on the link's retry tick. After each step the
-    // status is awaited for a moment of real time, as the talker's thread
-    // answers.
+    // the talker's state on the link's retry tick. Each step goes to the
+    // link's next deadline once its threads wait with nothing else to do (a
+    // connection the peer took has been taken by the talker too).
     bool StepUntilStatus(int status)
     {
-        for (int i = 0; i < 200 && CxGetCommsStatus() != status; ++i) {
-            m_Clock.advance(100);
-            processEventsUntil([&] { return CxGetCommsStatus() == status; }, std::chrono::milliseconds(50));
+        for (int i = 0; i < 200; ++i) {
+            if (!m_Clock.waitUntilIdle(ambreltest::kGuard))
+                return false;
+            Settle();
+            if (CxGetCommsStatus() == status)
+                return true;
+            if (!m_Clock.advanceWhenIdle(ambreltest::kGuard))
+                return false;
         }
         return CxGetCommsStatus() == status;
     }

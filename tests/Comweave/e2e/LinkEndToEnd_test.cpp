@@ -1,5 +1,9 @@
 // The link manager against the logger peer over a real loopback TCP
 // connection and a real pseudo-terminal: what a program sees of a logger.
+// The link's retries and reconnections run on the manual clock, which moves
+// to the link's next deadline only once the link and the peer have nothing
+// left to do: an answer always beats its time-out, however slowly the
+// machine runs.
 
 #include "link/LinkManager.h"
 #include "log/CommLog.h"
@@ -7,6 +11,7 @@
 
 #include "loggersim/LoggerPeer.h"
 
+#include "plat/Clock.h"
 #include "plat/MessageQueue.h"
 #include "plat/Window.h"
 
@@ -16,8 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace comweave;
@@ -25,6 +30,16 @@ using loggersim::LoggerPeer;
 using loggersim::Reply;
 
 namespace {
+
+// Only a guard against a hang.
+constexpr std::chrono::seconds kGuard{60};
+
+// Once the link's threads wait with nothing ready and the peer has taken and
+// answered all it was sent; false when that did not come within the guard.
+bool Idle(plat::ManualClock& clock, LoggerPeer& peer)
+{
+    return clock.waitUntilIdle(kGuard) && peer.WaitForIdle() && clock.waitUntilIdle(kGuard);
+}
 
 enum class Link { Tcp, Serial };
 
@@ -51,10 +66,9 @@ protected:
         }
 
         log.SetPrefix((dir / "Serial").string());
+        useClock.emplace(clock);
         link = std::make_unique<CLinkManager>(log);
         link->SetEndian(1);
-        // Long enough that a loaded machine never times out a request the
-        // peer answers; the time-out test shortens it.
         link->SetRetryTime(1200);
         ASSERT_EQ(link->StartLink(false), 0);
         if (GetParam() == Link::Serial) {
@@ -71,23 +85,43 @@ protected:
     void TearDown() override
     {
         link.reset();
+        useClock.reset();
         fs::remove_all(dir);
     }
 
-    // The next outcome posted to the test's window.
-    plat::Message next(int timeoutMs = 10000)
+    // The next outcome posted to the test's window, the clock standing still.
+    plat::Message next()
     {
         plat::Message m;
-        EXPECT_TRUE(queue->get(m, timeoutMs)) << "no outcome";
+        EXPECT_TRUE(queue->get(m, 60000)) << "no outcome";  // only a guard against a hang
+        return m;
+    }
+    // The next outcome, the clock moved to the link's next deadline each time
+    // the link and the peer are idle.
+    plat::Message nextOnTheClock()
+    {
+        plat::Message m;
+        for (int i = 0; i < 1000; ++i) {
+            if (!Idle(clock, peer))
+                break;
+            if (queue->get(m, 0))
+                return m;
+            if (!clock.advanceWhenIdle(kGuard))
+                break;
+        }
+        ADD_FAILURE() << "no outcome";
         return m;
     }
 
     fs::path dir;
     LoggerPeer peer;
     CCommLog log;
-    std::unique_ptr<CLinkManager> link;
+    // Made before the clock is installed: the test's queue waits in real time.
     std::shared_ptr<plat::MessageQueue> queue = std::make_shared<plat::MessageQueue>();
     plat::QueueWindow window{queue, nullptr};
+    plat::ManualClock clock;
+    std::optional<plat::ScopedClock> useClock;
+    std::unique_ptr<CLinkManager> link;
 };
 
 TEST_P(LinkEndToEnd, RequestArrivesByteExactAndItsReplyReachesTheWindow)
@@ -112,7 +146,7 @@ TEST_P(LinkEndToEnd, UnansweredRequestIsSentFourTimesThenTimesOut)
     peer.SetReply(TSM_PING, Reply::Silent());
     link->SetRetryTime(100);
     ASSERT_EQ(link->SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
-    plat::Message m = next();
+    plat::Message m = nextOnTheClock();
     ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_TIMEOUT));
     EXPECT_EQ(m.wParam, 0u);
     EXPECT_EQ(m.lParam, TSM_PING);
@@ -120,7 +154,8 @@ TEST_P(LinkEndToEnd, UnansweredRequestIsSentFourTimesThenTimesOut)
     auto fourth = peer.WaitForRequestWithCode(TSM_PING, 3);
     ASSERT_TRUE(fourth);
     EXPECT_EQ(fourth->attempt, 4);
-    EXPECT_FALSE(peer.WaitForRequestWithCode(TSM_PING, 4, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(Idle(clock, peer));
+    EXPECT_EQ(peer.RequestCount(), 4u) << "no fifth";
 
     std::uint32_t received, sent, timeouts, errors, resent;
     link->GetStatistics(received, sent, timeouts, errors, resent);
@@ -132,6 +167,12 @@ TEST_P(LinkEndToEnd, CorruptRepliesAreCountedAndTheRetryIsAnswered)
 {
     peer.CorruptNextCrc();
     ASSERT_EQ(link->SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
+    ASSERT_TRUE(peer.WaitForRequest(0));
+    // The corrupt reply is dropped; the link sends the request again on its
+    // second tick, once the link is idle, and the retry is answered.
+    for (int tick = 0; tick < 2; ++tick)
+        ASSERT_TRUE(Idle(clock, peer) && clock.advanceWhenIdle(kGuard));
+    ASSERT_TRUE(peer.WaitForRequest(1));
     plat::Message m = next();
     ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
     m.take<CReplyMessage>();
@@ -157,7 +198,7 @@ TEST_P(LinkEndToEnd, LoggerInitiatedMessagesReachTheCommsThread)
     link->SetCommsThreadId(comms.id());
     ASSERT_TRUE(peer.SendTraceText("net started"));
     plat::Message m;
-    ASSERT_TRUE(comms.get(m, 10000));
+    ASSERT_TRUE(comms.get(m, -1));  // on the manual clock: until it comes
     EXPECT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_UNSOLICITED));
     auto trace = m.take<CReplyMessage>();
     EXPECT_EQ(trace->m_MessageCode, 0xE021);
@@ -206,7 +247,12 @@ TEST(LinkEndToEndTcp, PeerThatGoesAwayAndComesBackIsReconnected)
     const fs::path dir = tmpl;
     LoggerPeer peer;
     ASSERT_TRUE(peer.ListenTcp());
+    // The test's queue waits in real time; the link runs on the clock.
+    auto queue = std::make_shared<plat::MessageQueue>();
+    plat::QueueWindow window(queue, nullptr);
+    plat::ManualClock clock;
     {
+        plat::ScopedClock useClock(clock);
         CCommLog log;
         log.SetPrefix((dir / "Serial").string());
         CLinkManager link(log);
@@ -218,17 +264,23 @@ TEST(LinkEndToEndTcp, PeerThatGoesAwayAndComesBackIsReconnected)
         link.StartLink(true);
         ASSERT_TRUE(peer.WaitForConnection(1));
 
-        // The logger drops the connection and refuses for a moment.
-        peer.RefuseConnections(std::chrono::milliseconds(300));
+        // The logger drops the connection and refuses it for three of the
+        // link's attempts, each on the clock once the link is idle.
+        peer.RefuseConnections(std::chrono::hours(1));
         peer.CutConnection();
         ASSERT_TRUE(peer.WaitForClosedConnection(1));
-        ASSERT_TRUE(peer.WaitForConnection(2, std::chrono::milliseconds(10000)));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(Idle(clock, peer) && clock.advanceWhenIdle(kGuard));
+        peer.AcceptConnections();
+        for (int i = 0; i < 1000 && peer.ConnectionCount() < 2; ++i)
+            ASSERT_TRUE(Idle(clock, peer) && clock.advanceWhenIdle(kGuard));
+        ASSERT_TRUE(peer.WaitForConnection(2));
+        // The talker has taken the connection before the request goes.
+        ASSERT_TRUE(Idle(clock, peer));
 
-        auto queue = std::make_shared<plat::MessageQueue>();
-        plat::QueueWindow window(queue, nullptr);
         ASSERT_EQ(link.SendRequest(TSM_PING, nullptr, 0, window.handle(), false, 0), 0);
         plat::Message m;
-        ASSERT_TRUE(queue->get(m, 10000));
+        ASSERT_TRUE(queue->get(m, 60000));  // only a guard against a hang
         EXPECT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
         m.take<CReplyMessage>();
 

@@ -77,17 +77,21 @@ private:
     std::unique_ptr<comweave::CComweaveApp::ScopedInstance> m_instance;
 };
 
+// Only a guard against a hang: what a test awaits comes unless the code is broken.
+constexpr std::chrono::seconds kGuard{60};
+
 // Waits for the next message on a queue that other threads post to. The
 // queue's own waits run on the test's manual clock, so the real-time limit
 // (which only keeps a failing test from hanging) is kept here.
 inline bool WaitMessage(plat::MessageQueue& queue, plat::Message& out)
 {
-    for (int i = 0; i < 10000; ++i) {
-        if (queue.get(out, 0))
-            return true;
+    const auto guard = std::chrono::steady_clock::now() + kGuard;
+    while (!queue.get(out, 0)) {
+        if (std::chrono::steady_clock::now() > guard)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
 }
 
 inline Bytes Cat(std::initializer_list<Bytes> parts)

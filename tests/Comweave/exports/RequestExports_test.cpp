@@ -27,17 +27,22 @@ protected:
         ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
         ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
         // The talker's connect time-out runs on the manual clock too: the
-        // small steps below must not run it out before the talker has seen
-        // its connection complete, however busy the machine.
+        // steps below must not run it out before the talker has seen its
+        // connection complete.
         ASSERT_EQ(CxSetSocketConnectTimeout(65535), TS_COMM_OK);
         ASSERT_EQ(CxSetRetryTime(100), TS_COMM_OK);
         ASSERT_EQ(CxStateGet(window()), TS_COMM_UNINITIALIZED);
         ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
         ASSERT_TRUE(m_peer.accept());
-        // The status follows the talker's state on the retry tick.
-        for (int i = 0; i < 600 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
-            m_clock.advance(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The status follows the talker's state on the retry tick: the clock
+        // goes from deadline to deadline of the link's threads, each time once
+        // they all wait with nothing ready (the talker has taken the
+        // connection the peer accepted).
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_TRUE(m_clock.waitUntilIdle(cxtest::kGuard));  // what the last move set off is done
+            if (CxGetCommsStatus() == TS_LINK_NET_CONNECTED)
+                break;
+            ASSERT_TRUE(m_clock.advanceWhenIdle(cxtest::kGuard));
         }
         ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
     }
@@ -218,11 +223,14 @@ TEST_F(RequestExports, NoRetriesMeansOneTransmissionAndThenTheTimeOut)
     const Bytes frame = BigEndianFrame(TSM_RTFGET, 0, {});
     ASSERT_EQ(m_peer.read(frame.size()), frame);
 
-    // Tick by tick until the time-out is posted; the peer never answers.
+    // Deadline by deadline of the link's threads until the time-out is
+    // posted; the peer never answers.
     plat::Message m;
-    for (int i = 0; i < 10000 && !m_queue->get(m, 0); ++i) {
-        m_clock.advance(1200);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_TRUE(m_clock.waitUntilIdle(cxtest::kGuard));
+        if (m_queue->get(m, 0))
+            break;
+        ASSERT_TRUE(m_clock.advanceWhenIdle(cxtest::kGuard));
     }
     ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_TIMEOUT));
     EXPECT_EQ(m.wParam, 0u);                                   // sequence number

@@ -4,6 +4,7 @@
 
 #include "LoopbackPeer.h"
 
+#include "plat/Clock.h"
 #include "plat/MessageQueue.h"
 #include "plat/Window.h"
 
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -55,8 +55,13 @@ protected:
 
     fs::path dir;
     CCommLog log;
+    // For the tests that install it: the link's threads keep it until they end.
+    plat::ManualClock clock;
     std::unique_ptr<CLinkManager> link;
 };
+
+// Only a guard against a hang.
+constexpr std::chrono::seconds kGuard{60};
 
 TEST_F(LinkManagerTest, FreshLinkHasItsDefaults)
 {
@@ -131,6 +136,12 @@ TEST_F(LinkManagerTest, ModemModeBitSurvivesStatusChanges)
 
 TEST_F(LinkManagerTest, RequestsGoOutOverTcpAndTheReplyComesBack)
 {
+    // The window's queue waits in real time; the link's retries and ticks
+    // run on the manual clock, which stands still until the end: nothing is
+    // sent again behind the test's back, however slowly the machine runs.
+    auto queue = std::make_shared<plat::MessageQueue>();
+    plat::QueueWindow window(queue, nullptr);
+    plat::ScopedClock useClock(clock);
     LoopbackPeer peer;
     link->SetCommType(1);
     link->SetNetworkServer("127.0.0.1", static_cast<std::uint32_t>(peer.port()));
@@ -138,9 +149,6 @@ TEST_F(LinkManagerTest, RequestsGoOutOverTcpAndTheReplyComesBack)
     EXPECT_EQ(link->StartLink(false), 0);
     EXPECT_EQ(link->StartLink(true), 0);
     ASSERT_TRUE(peer.accept());
-
-    auto queue = std::make_shared<plat::MessageQueue>();
-    plat::QueueWindow window(queue, nullptr);
 
     const std::uint8_t abc[3] = {'a', 'b', 'c'};
     EXPECT_EQ(link->SendRequest(0x20, abc, 3, window.handle(), false, 0), 0);
@@ -165,7 +173,7 @@ TEST_F(LinkManagerTest, RequestsGoOutOverTcpAndTheReplyComesBack)
     // The logger answers request 1; the reply reaches the window.
     peer.write({0x10, 0x02, 0x00, 0x21, 0x00, 0x01, 'o', 'k', 0x10, 0x03});
     plat::Message m;
-    ASSERT_TRUE(queue->get(m, 10000));
+    ASSERT_TRUE(queue->get(m, 60000));  // only a guard against a hang
     ASSERT_EQ(m.message, static_cast<std::uint32_t>(WM_COMMS_REPLY));
     auto reply = m.take<CReplyMessage>();
     EXPECT_EQ(reply->m_MessageCode, 0x21);
@@ -181,10 +189,16 @@ TEST_F(LinkManagerTest, RequestsGoOutOverTcpAndTheReplyComesBack)
     link->GetStatistics(received, sent, timeouts, errors, resent);
     EXPECT_EQ(received + sent + timeouts + errors + resent, 0u);
 
-    // The talker's state reaches the status word on the retry tick.
+    // The talker's state reaches the status word on the retry tick: the
+    // clock goes from deadline to deadline of the link's threads, each time
+    // once they wait with nothing else to do.
     link->SetRetryTime(50);
-    for (int i = 0; i < 2000 && link->GetStatus() != 4u; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(clock.waitUntilIdle(kGuard));
+        if (link->GetStatus() == 4u)
+            break;
+        ASSERT_TRUE(clock.advanceWhenIdle(kGuard));
+    }
     EXPECT_EQ(link->GetStatus(), 4u);
 }
 

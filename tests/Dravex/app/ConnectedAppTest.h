@@ -26,7 +26,6 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 class ConnectedAppTest : public AppTest {
 protected:
@@ -34,27 +33,46 @@ protected:
     CLaunchDoc& doc() { return *m_app->GetLaunchDoc(); }
     CLoggerSession& session() { return m_app->GetSession(); }
 
-    // Clock ticks with a moment of real time after each, for the peer.
+    // Clock ticks, each once the program has nothing left to do but wait
+    // for the clock (settle()): the clock never runs ahead of an answer, so
+    // nothing is resent or timed out behind the test's back however slowly
+    // the machine runs.
     bool runUntil(const std::function<bool()>& done, int steps = 2000, int tickMs = 100)
     {
-        for (int i = 0; i < steps && !done(); ++i) {
-            advance(tickMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            pumpEvents();
+        for (int i = 0; i <= steps; ++i) {
+            if (!settle(done))
+                return false;
+            if (done())
+                return true;
+            if (i < steps)
+                advance(tickMs);
         }
-        return done();
+        return false;
+    }
+
+    // Until the program waits for nothing but the clock (peertest::Settle),
+    // or done() holds as events are handled.
+    bool settle(const std::function<bool()>& done = {})
+    {
+        pumpEvents();
+        if (done && done())
+            return true;
+        const bool settled = peertest::Settle(peer, m_clock, done);
+        pumpEvents();
+        return settled;
     }
 
     // Real time for the peer to answer, without the clock moving: each
-    // answer is taken as soon as it is posted to the GUI thread.
+    // answer is taken as soon as it is posted to the GUI thread. The limit
+    // only guards against a hang.
     bool waitUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            processEventsWaiting(std::chrono::milliseconds(2));
-            pumpEvents();
-        }
-        return done();
+        return processEventsUntil(
+            [&] {
+                pumpEvents();
+                return done();
+            },
+            peertest::kGuard);
     }
 
     // The peer listening, set up by model, and the directory's "Plant"
@@ -62,6 +80,7 @@ protected:
     void prepare(const std::function<void(loggersim::LoggerModel&)>& model = {})
     {
         ASSERT_TRUE(peer.ListenTcp());
+        peertest::AnswerRoundTrips(peer);
         peer.WithModel([&](loggersim::LoggerModel& m) {
             m.passwordStatus = {0, 0, 1};  // open access: no login
             if (model)
@@ -121,8 +140,7 @@ protected:
 
     // Clock ticks, each once everything the program has sent has been
     // answered and the answers handled (a round trip of the test's own):
-    // the clock never runs ahead of a reply, so nothing is resent or timed
-    // out behind the test's back however slowly the peer answers.
+    // runUntil with the link up throughout.
     bool stepWhenAnswered(const std::function<bool()>& done, int steps = 2000, int tickMs = 100)
     {
         for (int i = 0; i < steps && !done(); ++i) {

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Only a guard against a hang: a program started, or ended, comes in time.
+constexpr int kGuardMs = 60000;
+
 class DravexProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,8 +58,8 @@ protected:
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
-    // Waits (bounded) until the trace holds line.
-    bool waitForLine(const QString& trace, const QString& line, int timeoutMs = 20000) const
+    // Waits until the trace holds line; the limit only guards against a hang.
+    bool waitForLine(const QString& trace, const QString& line, int timeoutMs = kGuardMs) const
     {
         QElapsedTimer waited;
         waited.start();
@@ -79,7 +82,7 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
     first.setProcessEnvironment(environment("first.log"));
     first.setWorkingDirectory(m_dir.filePath("work"));
     first.start(testpaths::kDravexProgram, {"-nosplash"});
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForStarted(kGuardMs));
     ASSERT_TRUE(waitForLine("first.log", "started")) << first.readAllStandardError().toStdString();
 
     // Logging is switched on from the settings file before Comweave is set
@@ -107,7 +110,7 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
     QProcess second;
     second.setProcessEnvironment(environment("second.log"));
     second.start(testpaths::kDravexProgram, {net});
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(second.waitForFinished(kGuardMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(lines("second.log"),
@@ -118,7 +121,7 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
     EXPECT_TRUE(lines("first.log").contains(QStringLiteral("execute [open(\"%1\")]").arg(net)));
 
     first.terminate();  // SIGTERM closes the main window as the user would
-    ASSERT_TRUE(first.waitForFinished(20000));
+    ASSERT_TRUE(first.waitForFinished(kGuardMs));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     const QStringList end = lines("first.log");
@@ -190,10 +193,10 @@ TEST_F(DravexProgram, KeepsItsSettingsInOnePlaceAndReadsTheOldProfileOnce)
     QProcess program;
     program.setProcessEnvironment(environment("run.log"));
     program.start(testpaths::kDravexProgram, {"-nosplash"});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(kGuardMs));
     ASSERT_TRUE(waitForLine("run.log", "started")) << program.readAllStandardError().toStdString();
     program.terminate();
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(program.waitForFinished(kGuardMs));
 
     // One file under one organisation and one application name holds the
     // placement and the recent files; the old file is only read.

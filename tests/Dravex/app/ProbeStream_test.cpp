@@ -40,7 +40,7 @@ protected:
     // thread posts it to the main frame.
     static bool WaitUntil(const std::function<bool()>& done)
     {
-        return processEventsUntil(done, std::chrono::seconds(10));
+        return processEventsUntil(done, std::chrono::seconds(60));
     }
 };
 

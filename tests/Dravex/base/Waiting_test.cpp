@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -74,15 +72,12 @@ TEST(Waiting, NoPumpWaitsForTheClockWithoutHandlingEvents)
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
 
-    std::atomic<bool> done{false};
-    std::thread mover([&] {
-        while (!done)
-            clk.advance(100);
-    });
-    WaitSeconds(2, true);
-    done = true;
-    mover.join();
-    EXPECT_GE(clk.nowMs(), 2000);
+    {
+        // Another thread moves the clock once this one waits.
+        plat::AdvanceOnWait moving(clk);
+        WaitSeconds(2, true);
+    }
+    EXPECT_EQ(clk.nowMs(), 2000);
     EXPECT_FALSE(ran);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ran);
@@ -93,15 +88,28 @@ TEST(Waiting, AClockMovedByAnotherThreadEndsAPumpingWait)
     coreTestApp();
     plat::ManualClock clk;
     plat::ScopedClock use(clk);
-    std::atomic<bool> done{false};
-    std::thread mover([&] {
-        while (!done)
-            clk.advance(50);
-    });
-    WaitMilliseconds(500);
-    done = true;
-    mover.join();
-    EXPECT_GE(clk.nowMs(), 500);
+    {
+        // Moved once the thread has handled its events and blocks.
+        plat::AdvanceOnWait moving(clk);
+        WaitMilliseconds(500);
+    }
+    EXPECT_EQ(clk.nowMs(), 500);
+
+    // A wait for a message: moved to its deadline only when asked for
+    // waits that events may end, after every event is handled.
+    int handled = 0;
+    plat::ui::QtWindow win([&](plat::Message&) { ++handled; });
+    plat::postMessage(win.handle(), 0x5F5, 0, 0);
+    {
+        plat::AdvanceOnWait sleeps(clk, plat::ManualClock::kTimersOnly);
+        EXPECT_TRUE(WaitUntil([&] { return handled == 1; }, clk.nowMs() + 1000));
+    }
+    EXPECT_EQ(clk.nowMs(), 500);
+    {
+        plat::AdvanceOnWait moving(clk);
+        EXPECT_FALSE(WaitUntil([&] { return handled == 2; }, clk.nowMs() + 1000));
+    }
+    EXPECT_EQ(clk.nowMs(), 1500);
 }
 
 TEST(Waiting, AWaitUntilEndsWhenDoneOrAtItsDeadlineHandlingEventsMeanwhile)

@@ -111,7 +111,7 @@ TEST_F(FlashLoggerLinkTest, AFailedRoadSaysTheLinkIsDownAndTheConfigurationStepS
         auto* edit = Control<QPlainTextEdit>(&dialog, Reflash::IDC_LOG);
         auto* close = Control<QPushButton>(&dialog, Reflash::IDC_CLOSE);
         // The road's thread ends at once; the link's polls then run on the clock.
-        ASSERT_TRUE(processEventsUntil([&] { return !close->isHidden(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(processEventsUntil([&] { return !close->isHidden(); }, std::chrono::seconds(60)));
         for (int i = 0; i < 2 * Reflash::kBootPolls && !edit->toPlainText().contains(kLinkDownLine); ++i) {
             QCoreApplication::processEvents();
             clock.advance(1);

@@ -399,7 +399,7 @@ TEST(GpibMeterOwner, ALoggerMessageThatComesDuringAFailedReadingWaitsUntilItsBox
 
     EXPECT_TRUE(told.startsWith("Step 7: no reading from the bench meter")) << told.toStdString();
     EXPECT_EQ(handled, 0);
-    ASSERT_TRUE(processEventsUntil([&] { return handled == 1; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(processEventsUntil([&] { return handled == 1; }, std::chrono::seconds(60)));
     EXPECT_EQ(handledUnderABox, 0);
 }
 

@@ -89,7 +89,7 @@ protected:
     bool ProgramCpld()
     {
         Click(Page2::IDC_PROGRAM_CPLD);
-        return processEventsUntil([&] { return !Programming().IsProgrammingCpld(); }, std::chrono::seconds(10));
+        return processEventsUntil([&] { return !Programming().IsProgrammingCpld(); }, std::chrono::seconds(60));
     }
 
     // Each opening of the USB dialog gets a copy of this chip.
@@ -284,13 +284,13 @@ TEST_F(ProductionSheetTest, TheScriptRunsInItsFolderWhileTheProgramGoesOnAndItsS
         bool handled = false;
         plat::ui::QtWindow window([&](plat::Message&) { handled = true; });
         ASSERT_TRUE(plat::postMessage(window.handle(), plat::WM_USER, 0, 0));
-        EXPECT_TRUE(processEventsUntil([&] { return handled; }, std::chrono::seconds(10)));
+        EXPECT_TRUE(processEventsUntil([&] { return handled; }, std::chrono::seconds(60)));
         EXPECT_TRUE(processEventsUntil([&] { return std::filesystem::exists(ProductionFolder() + "/where.txt"); },
-                                       std::chrono::seconds(10)));
+                                       std::chrono::seconds(60)));
         EXPECT_TRUE(Programming().IsProgrammingCpld());
 
         std::ofstream(ProductionFolder() + "/status") << c.status;
-        ASSERT_TRUE(processEventsUntil([&] { return !Programming().IsProgrammingCpld(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(processEventsUntil([&] { return !Programming().IsProgrammingCpld(); }, std::chrono::seconds(60)));
         ASSERT_EQ(boxes.boxes().size(), 2u) << c.status;
         EXPECT_EQ(boxes.boxes()[1].text, c.text);
         EXPECT_EQ(boxes.boxes()[1].title, c.title);

@@ -201,18 +201,18 @@ protected:
     {
         return PumpUntil([&] { return statuses.Last() == text; });
     }
-    // Ticks until the downloads end one way or the other.
+    // Ticks until the downloads end one way or the other, each once every
+    // answer on its way has come (peertest::StepUntil).
     bool DownloadToEnd(CCommsWindow& window)
     {
-        for (int i = 0; i < 200; ++i) {
-            Tick();
-            PumpUntil([&] { return !window.IsDownloading(); });
-            const std::string last = statuses.Last();
-            if (window.GetQueue().empty() && !window.IsDownloading() &&
-                (last == "Download Complete" || last == "Download Timeout"))
-                return true;
-        }
-        return false;
+        return peertest::StepUntil(
+            peer, clock,
+            [&] {
+                const std::string last = statuses.Last();
+                return window.GetQueue().empty() && !window.IsDownloading() &&
+                       (last == "Download Complete" || last == "Download Timeout");
+            },
+            CCommsWindow::kTickMs, 201);
     }
 
     // Requests of code, each once (retransmissions share its sequence number).
@@ -497,11 +497,8 @@ TEST_F(CommsWindowTest, AnUnacknowledgedStreamRequestIsSentEveryTenSeconds)
         EXPECT_EQ(loggersim::WireReader(request.payload, true).U16(0), 1);
     // The link times the silent request out on its own thread as the clock
     // runs on, before the next request is due.
-    for (int tick = 0; tick < 400 && statuses.Count("Timeout") < 1; ++tick) {
-        Tick();
-        PumpUntil([&] { return statuses.Count("Timeout") >= 1; }, std::chrono::milliseconds(5));
-    }
-    EXPECT_GE(statuses.Count("Timeout"), 1);
+    EXPECT_TRUE(peertest::StepUntil(peer, clock, [&] { return statuses.Count("Timeout") >= 1; },
+                                    CCommsWindow::kTickMs, 400));
 }
 
 // Acknowledged, the stream runs; the link lost, it is 5 on the next tick and
@@ -528,10 +525,9 @@ TEST_F(CommsWindowTest, TheStreamStateFollowsTheLink)
     peer.CutConnection();
     // The link's status follows the cut on its own tick: the first tick of
     // the window that sees it down finds the stream lost.
-    for (int i = 0; i < 2000 && comms->GetStreamState() == CCommsWindow::kStreamRunning; ++i) {
-        Tick();
-        PumpUntil([] { return false; }, std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(peertest::StepUntil(peer, clock,
+                                    [&] { return comms->GetStreamState() != CCommsWindow::kStreamRunning; },
+                                    CCommsWindow::kTickMs, 2000));
     EXPECT_EQ(comms->GetStreamState(), CCommsWindow::kStreamLinkLost);
     ASSERT_NE(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
     Tick();
@@ -633,10 +629,7 @@ TEST_F(CommsWindowTest, AListRequestThatTimesOutCanBeMadeAgain)
     comms->OnStartStream(0);
     EXPECT_TRUE(comms->IsListRequestOutstanding());
     comms->OnStartStream(0);  // one at a time
-    for (int i = 0; i < 100 && statuses.Last() != "Download Timeout"; ++i) {
-        clock.advance(1200);
-        PumpUntil([&] { return statuses.Last() == "Download Timeout"; }, std::chrono::milliseconds(20));
-    }
+    EXPECT_TRUE(peertest::StepUntil(peer, clock, [&] { return statuses.Last() == "Download Timeout"; }, 1200, 100));
     ASSERT_EQ(statuses.texts, (std::vector<std::string>{"Timeout", "Download Timeout"}));
     EXPECT_FALSE(comms->IsListRequestOutstanding());
     EXPECT_EQ(FirstAttempts(TSM_RTTID).size(), 1u);

@@ -17,14 +17,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -113,16 +112,24 @@ public:
         return std::exchange(m_received, {});
     }
 
-    // Waits (real time, bounded) until count messages have come from another thread.
+    // Handles what other threads post until done() holds; false when a
+    // minute of the queue's clock (the system's in these tests) passed
+    // without a message: only a guard against a hang.
+    bool WaitUntil(const std::function<bool()>& done)
+    {
+        plat::Message m;
+        while (!done()) {
+            if (!m_queue->get(m, 60000))
+                return false;
+            plat::dispatchMessage(m);
+        }
+        return true;
+    }
+
+    // Waits until count messages have come from another thread.
     std::vector<Received> WaitFor(std::size_t count)
     {
-        for (int i = 0; i < 10000 && m_received.size() < count; ++i) {
-            plat::Message m;
-            if (m_queue->get(m, 0))
-                plat::dispatchMessage(m);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        WaitUntil([&] { return m_received.size() >= count; });
         return std::exchange(m_received, {});
     }
 

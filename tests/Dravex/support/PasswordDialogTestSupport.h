@@ -145,6 +145,7 @@ protected:
     void ConnectOverPty()
     {
         ASSERT_TRUE(peer.OpenPty());
+        peertest::AnswerRoundTrips(peer);
         ports = std::make_unique<serialtest::ScopedPortMap>("COM5=" + peer.PtyPath() + "\n");
         ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
         ASSERT_EQ(CxSetEndian(1), TS_COMM_OK);
@@ -155,24 +156,20 @@ protected:
         session.SetConnected(true);
     }
 
-    // Processes the GUI thread's events until done() holds (real time,
-    // bounded: the peer answers in its own time).
+    // Processes the GUI thread's events until done() holds: the peer answers
+    // in its own time; the limit only guards against a hang.
     template <class Done>
-    static bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
+    static bool PumpUntil(Done done, std::chrono::milliseconds limit = peertest::kGuard)
     {
         return processEventsUntil(done, limit);
     }
     bool WaitForBoxes(std::size_t count) { return PumpUntil([&] { return boxes.boxes().size() >= count; }); }
 
     // Retry tick by retry tick until a box comes: the request's time-out.
+    // Each tick once every answer on its way has come (peertest::StepUntil).
     bool AdvanceUntilBox()
     {
-        for (int i = 0; i < 2000; ++i) {
-            clock.advance(1200);
-            if (PumpUntil([&] { return !boxes.boxes().empty(); }, std::chrono::milliseconds(5)))
-                return true;
-        }
-        return false;
+        return peertest::StepUntil(peer, clock, [&] { return !boxes.boxes().empty(); }, 1200, 2000);
     }
     // What a request's time-out shows: its one box, "Timeout" on the status
     // bar and the workspace on the communications page.

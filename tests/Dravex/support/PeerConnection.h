@@ -1,28 +1,58 @@
 #pragma once
 // Links the in-process Comweave to the logger peer over loopback TCP, with
 // every time-out on the test's manual clock: the clock is stepped only until
-// the link reports itself connected, and stands still afterwards unless the
-// test moves it, so nothing is sent twice or timed out behind its back. A
-// round trip of the test's own shows that nothing more is on its way.
+// the link reports itself connected, each step once the link's threads wait
+// on it with nothing else to do, and stands still afterwards unless the test
+// moves it, so nothing is sent twice or timed out behind its back. A round
+// trip of the test's own shows that nothing more is on its way. Real-time
+// limits only guard against a hang.
 
 #include "Comweave.h"
 #include "EventWait.h"
+#include "loggersim/DefaultReplies.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/MessageCodes.h"
 #include "plat/Clock.h"
 #include "plat/Message.h"
 #include "plat/ui/QtWindow.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace peertest {
+
+// Only a guard against a hang: what is awaited comes unless the code is broken.
+constexpr std::chrono::seconds kGuard{60};
+
+// The text of the round trip's ping, which the peer echoes.
+constexpr char kRoundTripText[] = "round trip";
+
+// Whether a request the peer received is a round trip's.
+inline bool IsRoundTrip(const loggersim::ReceivedRequest& request)
+{
+    constexpr std::size_t length = sizeof kRoundTripText - 1;
+    return request.code == loggersim::TSM_PING && request.payload.size() >= length &&
+           std::equal(kRoundTripText, kRoundTripText + length, request.payload.begin());
+}
+
+// The test's round trips are answered at once whatever the logger's own
+// pings do (a logger that stays silent for a while after a reset).
+inline void AnswerRoundTrips(loggersim::LoggerPeer& peer)
+{
+    const loggersim::ReplyHandler standard = loggersim::DefaultReplyTable().at(loggersim::TSM_PING);
+    peer.SetHandler(loggersim::TSM_PING,
+                    [standard](const loggersim::ReceivedRequest& r, loggersim::ReplyContext& c) {
+                        return IsRoundTrip(r) ? loggersim::Reply::Data(r.payload) : standard(r, c);
+                    });
+}
 
 // A short retry tick and one retry make a silent peer time out after few
 // steps of the clock; without them Comweave keeps its defaults.
@@ -46,25 +76,40 @@ inline void ConnectToPeer(loggersim::LoggerPeer& peer, plat::ManualClock& clock,
     if (timing.maxRetries != 0) {
         ASSERT_EQ(CxSetMaxRetries(static_cast<std::uint16_t>(timing.maxRetries)), TS_COMM_OK);
     }
+    AnswerRoundTrips(peer);
     ASSERT_EQ(CxStartupComms(), TS_COMM_OK);
     ASSERT_TRUE(peer.WaitForConnection(1));
-    // The status follows the talker's state on the retry tick.
-    for (int i = 0; i < 5000 && CxGetCommsStatus() != TS_LINK_NET_CONNECTED; ++i) {
-        clock.advance(100);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // The status follows the talker's state on the retry tick: the clock goes
+    // from deadline to deadline of the link's threads, each time once they
+    // all wait with nothing ready (the talker has taken the connection that
+    // the peer accepted). The status is looked at only once what the last
+    // move set off is done: the talker may tell its state before the retry
+    // tick of the same moment has run, and a request sent before that tick
+    // would lose a retry to it.
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(clock.waitUntilIdle(kGuard));
+        if (CxGetCommsStatus() == TS_LINK_NET_CONNECTED)
+            break;
+        ASSERT_TRUE(clock.advanceWhenIdle(kGuard));
     }
     ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED);
 }
 
-// The text of the round trip's ping, which the peer echoes.
-constexpr char kRoundTripText[] = "round trip";
-
-// Whether a request the peer received is a round trip's.
-inline bool IsRoundTrip(const loggersim::ReceivedRequest& request)
+// The requests the peer received from the program: all but the test's own
+// round trips.
+inline std::size_t ProgramRequests(const loggersim::LoggerPeer& peer)
 {
-    constexpr std::size_t length = sizeof kRoundTripText - 1;
-    return request.code == loggersim::TSM_PING && request.payload.size() >= length &&
-           std::equal(kRoundTripText, kRoundTripText + length, request.payload.begin());
+    std::size_t n = 0;
+    for (const loggersim::ReceivedRequest& r : peer.Requests())
+        n += IsRoundTrip(r) ? 0 : 1;
+    return n;
+}
+
+// Whether Comweave's link is up: connected over TCP, or open on a serial line.
+inline bool LinkUp()
+{
+    const int status = CxGetCommsStatus();
+    return status == TS_LINK_NET_CONNECTED || status == TS_LINK_SERIAL_OPEN;
 }
 
 // A request of the test's own, answered to a window of the GUI thread: the
@@ -73,26 +118,38 @@ inline bool IsRoundTrip(const loggersim::ReceivedRequest& request)
 // answer has been handled every request sent before it has reached the peer
 // and every earlier answer or message has been handled. A request sent while
 // those were handled goes after it: a second round trip shows it. False when
-// the answer did not come within ten seconds of real time.
-inline bool RoundTrip()
+// it timed out (a failure: a retry tick came while it was on its way), when
+// the link went down meanwhile (its status follows a lost connection at
+// once), or when the answer did not come (a minute of real time: a guard
+// against a hang). A stop() that comes to hold as events are handled ends
+// the wait too.
+inline bool RoundTrip(const std::function<bool()>& stop = {})
 {
     bool answered = false;
-    plat::ui::QtWindow window([&](plat::Message& m) { answered = answered || m.message == WM_COMMS_REPLY; });
+    bool timedOut = false;
+    plat::ui::QtWindow window([&](plat::Message& m) {
+        answered = answered || m.message == WM_COMMS_REPLY;
+        timedOut = timedOut || m.message == WM_COMMS_TIMEOUT;
+    });
     if (CxPing(window.handle(), kRoundTripText) != TS_COMM_OK)
         return false;
-    return processEventsUntil([&] { return answered; }, std::chrono::seconds(10));
+    processEventsUntil([&] { return answered || timedOut || !LinkUp() || (stop && stop()); }, kGuard);
+    EXPECT_FALSE(timedOut) << "the round trip timed out: the clock moved while it was on its way";
+    return answered;
 }
 
 // Round trips until one passes with no other request sent beside it: all
 // that the answers and messages handled so far set off has been answered and
 // handled, and nothing more is on its way (the clock standing still). Stands
-// in for giving the program a moment to show what it would do next.
-inline bool Quiet(const loggersim::LoggerPeer& peer)
+// in for giving the program a moment to show what it would do next. A
+// program that keeps sending without the clock moving is still at work: the
+// round trips go on while it does.
+inline bool Quiet(const loggersim::LoggerPeer& peer, const std::function<bool()>& stop = {})
 {
     std::optional<std::size_t> last;  // where the previous round trip's request came
-    for (int i = 0; i < 100; ++i) {
-        if (!RoundTrip())
-            return false;
+    for (int i = 0; i < 100000; ++i) {
+        if (!RoundTrip(stop))
+            return stop && stop();
         const std::vector<loggersim::ReceivedRequest> requests = peer.Requests();
         std::size_t at = requests.size();
         while (at-- > 0 && !IsRoundTrip(requests[at])) {
@@ -102,6 +159,74 @@ inline bool Quiet(const loggersim::LoggerPeer& peer)
         last = at;
     }
     return false;
+}
+
+// Until the program waits for nothing but the clock: with the link up, every
+// request it has sent has been answered and the answers handled (Quiet); with
+// the link down (coming up, cut, or never there), once its message threads,
+// Comweave's among them, wait on the clock with nothing ready. Ends early,
+// true, once stop() holds as events are handled. False only when neither came
+// within the guard.
+inline bool Settle(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, const std::function<bool()>& stop = {})
+{
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (stop && stop())
+            return true;
+        if (!LinkUp()) {
+            const bool idle = clock.waitUntilIdle(kGuard);
+            QCoreApplication::processEvents();
+            return idle;
+        }
+        if (Quiet(peer, stop))
+            return true;
+        if (LinkUp())
+            return false;  // the link is up and still no quiet: a hang
+    }
+}
+
+// Until nothing is left to do on either side with the clock standing still:
+// passes of the GUI thread's events handled, the program's message threads
+// waiting with nothing ready, and the peer idle (everything it was sent taken,
+// every reply due sent), until two passes in a row bring the peer nothing
+// new from the program (what the second handles was set off before the
+// first ended). For the checks that something does not happen until the
+// clock moves; unlike Quiet it sends nothing of its own. False when that did
+// not come within the guard.
+inline bool Quiescent(loggersim::LoggerPeer& peer, plat::ManualClock& clock)
+{
+    std::optional<std::size_t> seen;
+    int unchanged = 0;
+    for (int i = 0; i < 1000; ++i) {
+        QCoreApplication::processEvents();
+        if (!clock.waitUntilIdle(kGuard) || !peer.WaitForIdle(kGuard))
+            return false;
+        const std::size_t received = peer.ReceivedBytes().size();
+        unchanged = seen == received ? unchanged + 1 : 0;
+        if (unchanged == 2)
+            return true;
+        seen = received;
+    }
+    return false;
+}
+
+// Steps of the clock by tickMs until done() holds, each once the program has
+// settled (Settle, which asks done() as it handles events): the clock never
+// runs ahead of an answer that is on its
+// way, so a time-out comes only for a request the peer leaves unanswered,
+// however slowly the machine runs. False when done() did not hold within
+// steps steps.
+inline bool StepUntil(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, const std::function<bool()>& done,
+                      std::int64_t tickMs, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        if (!Settle(peer, clock, done))
+            return false;
+        if (done())
+            return true;
+        clock.advance(tickMs);
+    }
+    return Settle(peer, clock, done) && done();
 }
 
 }  // namespace peertest

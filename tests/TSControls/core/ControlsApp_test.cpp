@@ -109,22 +109,15 @@ TEST_P(UpdateLockWait, GivesUpAfterItsWait)
     ASSERT_TRUE(m_app.UpdateMutex().TryLockFor(0));
     Feed(100, {{1, 1}});
 
-    std::promise<std::int64_t> started;
-    auto startedAt = started.get_future();
-    auto result = std::async(std::launch::async, [&] {
-        started.set_value(clock.nowMs());
-        const int r = GetParam().refresh ? m_app.RefreshControlData() : m_app.UpdateControlValues(100);
-        return std::make_pair(r, clock.nowMs());
-    });
-    const std::int64_t t0 = startedAt.get();
-    // Time stands still until the waiter waits on the clock.
-    ASSERT_TRUE(clock.waitForListeners(1, std::chrono::seconds(10)));
-    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-        clock.advance(5);
-    const auto [code, t1] = result.get();
+    // The clock moves to the wait's deadline as soon as the pass waits.
+    const std::int64_t t0 = clock.nowMs();
+    int code;
+    {
+        plat::AdvanceOnWait moving(clock);
+        code = GetParam().refresh ? m_app.RefreshControlData() : m_app.UpdateControlValues(100);
+    }
     EXPECT_EQ(code, -1);
-    EXPECT_GE(t1 - t0, GetParam().waitMs);
-    EXPECT_LE(t1 - t0, GetParam().waitMs + 50);
+    EXPECT_EQ(clock.nowMs() - t0, GetParam().waitMs);
 
     m_app.UpdateMutex().Unlock();
     EXPECT_EQ(GetParam().refresh ? m_app.RefreshControlData() : m_app.UpdateControlValues(100), 0);
@@ -138,7 +131,7 @@ TEST_F(LibraryObject, TheUpdateLockIsTakenOnceItIsReleasedWithinTheWait)
     plat::ScopedClock scoped(clock);
     ASSERT_TRUE(m_app.UpdateMutex().TryLockFor(0));
     auto waiter = std::async(std::launch::async, [&] { return m_app.RefreshControlData(); });
-    ASSERT_TRUE(clock.waitForListeners(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(clock.waitForWaits(1, std::chrono::seconds(60)));
     clock.advance(20);
     m_app.UpdateMutex().Unlock();
     EXPECT_EQ(waiter.get(), 0);

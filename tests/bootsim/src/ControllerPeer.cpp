@@ -79,6 +79,13 @@ Bytes ControllerPeer::Sent() const
     return m_sent;
 }
 
+bool ControllerPeer::Idle() const
+{
+    const std::lock_guard lock(m_mutex);
+    pollfd p{m_master, POLLIN, 0};
+    return m_pending.empty() && ::poll(&p, 1, 0) == 0;
+}
+
 bool ControllerPeer::WaitFor(const std::function<bool(const ControllerModel&, const Bytes&)>& done,
                              std::chrono::milliseconds limit)
 {
@@ -149,11 +156,13 @@ void ControllerPeer::Serve()
         }
         if ((fds[0].revents & POLLIN) == 0)
             continue;
+        // Read under the lock: bytes taken from the line are answered before
+        // anyone sees the peer idle.
+        const std::lock_guard lock(m_mutex);
         std::uint8_t buffer[1024];
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n <= 0)
             continue;
-        const std::lock_guard lock(m_mutex);
         for (ssize_t i = 0; i < n; ++i) {
             m_received.push_back(buffer[i]);
             const Bytes answer = m_model.Take(buffer[i]);

@@ -125,6 +125,11 @@ void LoggerPeer::SetReplyDelay(Duration delay)
     m_Service->m_ReplyDelay = delay;
 }
 
+void LoggerPeer::HoldReplies(bool hold)
+{
+    m_Service->HoldReplies(hold);
+}
+
 void LoggerPeer::WithModel(const std::function<void(LoggerModel&)>& f)
 {
     PeerService::Lock lock(m_Service->m_Mutex);
@@ -192,6 +197,12 @@ std::vector<SentFrame> LoggerPeer::SentFrames() const
 bool LoggerPeer::WaitForSentFrames(std::size_t count, Duration timeout)
 {
     return m_Service->WaitUntil(timeout, [&] { return m_Service->m_Sent.size() >= count; });
+}
+
+bool LoggerPeer::WaitForIdle(Duration timeout)
+{
+    m_Service->Wake();  // a link whose bytes came while the thread looked away is looked at again
+    return m_Service->WaitUntil(timeout, [&] { return m_Service->IdleLocked(); });
 }
 
 Bytes LoggerPeer::ReceivedBytes() const

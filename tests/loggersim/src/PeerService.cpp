@@ -139,6 +139,39 @@ void PeerService::Run()
     }
 }
 
+void PeerService::HoldReplies(bool hold)
+{
+    {
+        Lock lock(m_Mutex);
+        m_HoldReplies = hold;
+        if (hold)
+            return;
+        const Clock::time_point now = Clock::now();
+        for (Pending& p : m_Pending)
+            if (p.due == Clock::time_point::max())
+                p.due = now;
+    }
+    Wake();
+}
+
+bool PeerService::IdleLocked() const
+{
+    if (!m_Pending.empty() || !m_Tasks.empty())
+        return false;
+    for (const PeerLink* link : {m_Tcp.get(), m_Pty.get()}) {
+        if (!link)
+            continue;
+        if (link->HasOutput())
+            return false;
+        // What has come but is not taken yet: the service thread takes it
+        // under the lock held here.
+        pollfd p{link->Fd(), POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0)
+            return false;
+    }
+    return true;
+}
+
 int PeerService::PollTimeout(Clock::time_point now) const
 {
     std::optional<Clock::time_point> next = m_RefuseUntil;
@@ -329,7 +362,7 @@ Reply PeerService::ChooseReply(const ReceivedRequest& request)
 
 void PeerService::Schedule(PeerLink& link, Pending pending, Duration delay)
 {
-    pending.due = Clock::now() + delay;
+    pending.due = m_HoldReplies ? Clock::time_point::max() : Clock::now() + delay;
     pending.order = m_NextOrder++;
     pending.link = link.Serial();
     m_Pending.push_back(std::move(pending));

@@ -49,6 +49,11 @@ public:
         return m_Changed.wait_for(lock, timeout, pred);
     }
     void Wake();
+    // Every byte that came on a link taken, every reply and task due done
+    // and written out (a reply held back by a delay is still due); the value
+    // stream does not count. Under m_Mutex.
+    bool IdleLocked() const;
+    void HoldReplies(bool hold);
 
     bool Listen(std::uint16_t port);
     void CloseListener();
@@ -79,6 +84,7 @@ public:
     std::map<std::uint16_t, std::pair<std::uint16_t, int>> m_Attempts;  // code -> sequence, transmissions
     Reply m_UnknownReply;
     Duration m_ReplyDelay{0};
+    bool m_HoldReplies = false;
     LoggerModel m_Model;
 
     // Recordings

@@ -336,24 +336,46 @@ void WebServer::Run()
                 kept.push_back(std::move(c));
         }
         m_Connections = std::move(kept);
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Open = BusyConnections();
+        }
+        m_RequestCame.notify_all();
     }
 }
 
 void WebServer::Accept()
 {
-    int listener = -1;
-    {
-        std::lock_guard lock(m_Mutex);
-        listener = m_Listener;
-    }
+    // Under the lock: a connection taken from the listener is counted open
+    // before anyone can see the listener without it.
+    std::lock_guard lock(m_Mutex);
     for (;;) {
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(m_Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
-            return;
+            break;
         auto c = std::make_unique<Connection>();
         c->fd = fd;
         m_Connections.push_back(std::move(c));
     }
+    m_Open = BusyConnections();
+}
+
+std::size_t WebServer::BusyConnections() const
+{
+    // A stalled answer written as far as it goes leaves nothing to do but
+    // wait for the client to close.
+    return static_cast<std::size_t>(std::count_if(m_Connections.begin(), m_Connections.end(), [](const auto& c) {
+        return !(c->answered && !c->closeWhenWritten && c->written == c->out.size());
+    }));
+}
+
+bool WebServer::WaitForIdle(Duration timeout) const
+{
+    std::unique_lock lock(m_Mutex);
+    return m_RequestCame.wait_for(lock, timeout, [&] {
+        pollfd p{m_Listener, POLLIN, 0};
+        return m_Open == 0 && (m_Listener < 0 || ::poll(&p, 1, 0) == 0);
+    });
 }
 
 bool WebServer::ReadFrom(Connection& c)

@@ -218,6 +218,22 @@ void MeterPeer::HoldAnswers(bool hold)
     m_LinesCame.notify_all();
 }
 
+bool MeterPeer::Idle() const
+{
+    // Input is taken and answered under the lock held here.
+    std::lock_guard lock(m_Mutex);
+    for (const Link* link : {m_Tcp.get(), m_Pty.get()}) {
+        if (!link)
+            continue;
+        if (!link->held.empty())
+            return false;
+        pollfd p{link->fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0)
+            return false;
+    }
+    return true;
+}
+
 std::vector<std::string> MeterPeer::Lines() const
 {
     std::lock_guard lock(m_Mutex);

@@ -155,7 +155,8 @@ public:
     bool waitFor(std::size_t n)
     {
         std::unique_lock lock(m_mutex);
-        return m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_events.size() >= n; });
+        // The limit only guards against a hang.
+        return m_cv.wait_for(lock, std::chrono::seconds(60), [&] { return m_events.size() >= n; });
     }
     Pipe pipe;
 
@@ -199,12 +200,13 @@ TEST(FdWatch, RunningThreadWakesForDataPostsClockAndQuit)
     t.postThreadMessage(0x402);
     ASSERT_TRUE(t.waitFor(2));
     t.setTimer(9, 50);
-    clk.advance(50);
+    ASSERT_TRUE(clk.advanceToNextWait(std::chrono::seconds(60)));  // once the thread waits for the timer
+    EXPECT_EQ(clk.nowMs(), 50);
     ASSERT_TRUE(t.waitFor(3));
     t.pipe.put('r');
     ASSERT_TRUE(t.waitFor(4));
 
-    EXPECT_TRUE(t.stop(5000));
+    EXPECT_TRUE(t.stop(60000));
     EXPECT_EQ(t.events(), (std::vector<std::string>{"pipe q", "message 1026", "timer 9", "pipe r"}));
 }
 
@@ -216,7 +218,7 @@ TEST(FdWatch, WaitWithTimeLimitEndsOnTheSystemClock)
     plat::Message m;
     EXPECT_FALSE(q.get(m, 20));
     p.put('z');
-    ASSERT_TRUE(q.get(m, 5000));
+    ASSERT_TRUE(q.get(m, 60000));  // ready already: the limit only guards against a hang
     EXPECT_EQ(m.message, WM_PIPE_READY);
 }
 

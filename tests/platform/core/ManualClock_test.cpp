@@ -1,13 +1,20 @@
-// The manual clock's wait for its listeners, which lets a test move the
-// clock only once another thread waits on it.
+// The manual clock's wait for its listeners and for the waits blocked on it,
+// which let a test move the clock only once another thread waits on it.
 
 #include "plat/Clock.h"
+#include "plat/MessageQueue.h"
+#include "plat/MessageThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <future>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,7 +34,7 @@ TEST(ManualClock, WaitsForListenersAddedOnAnotherThread)
         clock.addListener(&first);
         clock.addListener(&second);
     });
-    EXPECT_TRUE(clock.waitForListeners(2, std::chrono::seconds(10)));
+    EXPECT_TRUE(clock.waitForListeners(2, std::chrono::seconds(60)));
     adder.join();
     EXPECT_TRUE(clock.waitForListeners(1, milliseconds(0)));
     EXPECT_FALSE(clock.waitForListeners(3, milliseconds(0)));
@@ -38,6 +45,216 @@ TEST(ManualClock, WaitsForListenersAddedOnAnotherThread)
     clock.removeListener(&first);
     EXPECT_FALSE(clock.waitForListeners(2, milliseconds(0))) << "a listener gone no longer counts";
     clock.removeListener(&second);
+}
+
+// Only a guard against a hang: each wait below comes unless the code is broken.
+constexpr std::chrono::seconds kGuard{60};
+
+TEST(ManualClockWaits, TheClockMovesToTheDeadlineOfTheWaitBlockedOnIt)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    plat::MessageQueue queue;
+    EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0))) << "nobody waits";
+
+    auto got = std::async(std::launch::async, [&] {
+        plat::Message m;
+        const bool came = queue.get(m, 700);
+        return std::make_pair(came, clock.nowMs());
+    });
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard));
+    EXPECT_EQ(got.get(), std::make_pair(false, std::int64_t{700})) << "timed out exactly at its limit";
+    EXPECT_EQ(clock.nowMs(), 700);
+    EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0))) << "the wait is over";
+}
+
+TEST(ManualClockWaits, TimersComeInTheirOrderOnTheirTimes)
+{
+    // A thread with two timers: the clock goes from due time to due time,
+    // and a timer killed while it is awaited takes its due time with it.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    struct Ticker : plat::MessageThread {
+        plat::ManualClock* clock = nullptr;
+        std::vector<std::pair<std::uintptr_t, std::int64_t>> ticks;  // read once the thread has ended
+        ~Ticker() override { stop(); }
+        void onTimer(std::uintptr_t id) override { ticks.emplace_back(id, clock->nowMs()); }
+    } t;
+    t.clock = &clock;
+    t.setTimer(1, 250);
+    t.setTimer(2, 100);
+    ASSERT_TRUE(t.start());
+    while (clock.nowMs() < 500)
+        ASSERT_TRUE(clock.advanceToNextWait(kGuard));
+    ASSERT_TRUE(clock.waitForWaits(1, kGuard));  // both ticks at 500 handled
+    EXPECT_TRUE(t.killTimer(2));                 // due at 600, awaited
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard));
+    EXPECT_EQ(clock.nowMs(), 750);
+    ASSERT_TRUE(clock.waitForWaits(1, kGuard));
+    ASSERT_TRUE(t.stop(60000));
+    const std::vector<std::pair<std::uintptr_t, std::int64_t>> expected = {
+        {2, 100}, {2, 200}, {1, 250}, {2, 300}, {2, 400}, {1, 500}, {2, 500}, {1, 750}};
+    EXPECT_EQ(t.ticks, expected);
+}
+
+TEST(ManualClockWaits, AWaitThatSomethingElseEndedIsNoLongerAwaited)
+{
+    // A message, or a watched descriptor that is ready, ends the wait before
+    // its deadline: the clock is not moved for it.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    plat::MessageQueue queue;
+    auto got = std::async(std::launch::async, [&] {
+        plat::Message m;
+        return queue.get(m, 1000) ? m.message : 0u;
+    });
+    ASSERT_TRUE(clock.waitForWaits(1, kGuard));
+    ASSERT_TRUE(queue.post(plat::Message(0, 0x5F5, 0, 0)));
+    EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0)));
+    EXPECT_EQ(got.get(), 0x5F5u);
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ASSERT_TRUE(queue.watchFd(pipeFds[0], POLLIN, 0x5F6));
+    got = std::async(std::launch::async, [&] {
+        plat::Message m;
+        return queue.get(m, 1000) ? m.message : 0u;
+    });
+    ASSERT_TRUE(clock.waitForWaits(1, kGuard));
+    ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
+    EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0)));
+    EXPECT_EQ(got.get(), 0x5F6u);
+    EXPECT_EQ(clock.nowMs(), 0);
+    queue.unwatchFd(pipeFds[0]);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+TEST(ManualClockWaits, AdvanceOnWaitEndsEachWaitOfTheCallAtItsDeadline)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    plat::MessageQueue queue;
+    queue.setTimer(1, 400);
+    std::vector<std::int64_t> at;
+    {
+        plat::AdvanceOnWait moving(clock);
+        plat::Message m;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(queue.get(m, 1000));
+            EXPECT_EQ(m.message, plat::WM_TIMER);
+            at.push_back(clock.nowMs());
+        }
+        EXPECT_TRUE(queue.killTimer(1));
+        EXPECT_FALSE(queue.get(m, 250));
+        at.push_back(clock.nowMs());
+    }
+    EXPECT_EQ(at, (std::vector<std::int64_t>{400, 800, 1200, 1450}));
+
+    // Two waits asked for: the clock moves only once both wait, to the
+    // nearer deadline.
+    auto first = std::async(std::launch::async, [&] {
+        plat::Message m;
+        queue.get(m, 300);
+        return clock.nowMs();
+    });
+    ASSERT_TRUE(clock.waitForWaits(1, kGuard));
+    EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0), 2));
+    plat::MessageQueue other;
+    auto second = std::async(std::launch::async, [&] {
+        plat::Message m;
+        other.get(m, 100);
+        return clock.nowMs();
+    });
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard, 2));
+    EXPECT_EQ(second.get(), 1550);
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard));
+    EXPECT_EQ(first.get(), 1750);
+}
+
+TEST(ManualClockWaits, TheProgramIsIdleOnlyWhileEveryMessageThreadWaits)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    EXPECT_TRUE(clock.waitUntilIdle(std::chrono::milliseconds(0))) << "no thread at all";
+
+    // A thread whose handler is held busy by the test, and one with a timer.
+    struct Held : plat::MessageThread {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool inside = false;
+        bool release = false;
+        ~Held() override { stop(); }
+        void onMessage(plat::Message&) override
+        {
+            std::unique_lock lock(mutex);
+            inside = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+    } held;
+    struct Ticker : plat::MessageThread {
+        plat::ManualClock* clock = nullptr;
+        std::vector<std::int64_t> ticks;  // read once the thread has ended
+        ~Ticker() override { stop(); }
+        void onTimer(std::uintptr_t) override { ticks.push_back(clock->nowMs()); }
+    } ticker;
+    ticker.clock = &clock;
+    ticker.setTimer(1, 100);
+    ASSERT_TRUE(held.start());
+    ASSERT_TRUE(ticker.start());
+    ASSERT_TRUE(clock.waitUntilIdle(kGuard));
+
+    held.postThreadMessage(0x401);
+    {
+        std::unique_lock lock(held.mutex);
+        ASSERT_TRUE(held.changed.wait_for(lock, kGuard, [&] { return held.inside; }));
+    }
+    EXPECT_FALSE(clock.waitUntilIdle(std::chrono::milliseconds(0))) << "a handler still runs";
+    EXPECT_FALSE(clock.advanceWhenIdle(std::chrono::milliseconds(0)));
+    EXPECT_EQ(clock.nowMs(), 0) << "the ticker's wait alone does not move the clock";
+    {
+        std::lock_guard lock(held.mutex);
+        held.release = true;
+    }
+    held.changed.notify_all();
+    ASSERT_TRUE(clock.advanceWhenIdle(kGuard));
+    EXPECT_EQ(clock.nowMs(), 100);
+    ASSERT_TRUE(clock.advanceWhenIdle(kGuard));
+    EXPECT_EQ(clock.nowMs(), 200);
+    ASSERT_TRUE(clock.waitUntilIdle(kGuard));
+    ASSERT_TRUE(ticker.stop(60000));
+    EXPECT_EQ(ticker.ticks, (std::vector<std::int64_t>{100, 200}));
+    ASSERT_TRUE(held.stop(60000));
+}
+
+TEST(ManualClockWaits, TimersOnlyMovesNeverPastATimeOut)
+{
+    // A wait for a message that gives up at 300, and a thread whose timer is
+    // due every 200: the clock may move to the timer at 200, not on to 400
+    // before the awaited message has come.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    struct Ticker : plat::MessageThread {
+        ~Ticker() override { stop(); }
+    } ticker;
+    ticker.setTimer(1, 200);
+    ASSERT_TRUE(ticker.start());
+    plat::MessageQueue queue;
+    auto got = std::async(std::launch::async, [&] {
+        plat::Message m;
+        const bool came = queue.get(m, 300);
+        return std::make_pair(came, clock.nowMs());
+    });
+    ASSERT_TRUE(clock.waitForWaits(2, kGuard));
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard, 2, plat::ManualClock::kTimersOnly));
+    EXPECT_EQ(clock.nowMs(), 200);
+    ASSERT_TRUE(clock.waitForWaits(2, kGuard));  // the ticker waits for 400
+    EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0), 2, plat::ManualClock::kTimersOnly));
+    ASSERT_TRUE(queue.post(plat::Message(0, 0x5F5, 0, 0)));
+    EXPECT_EQ(got.get(), std::make_pair(true, std::int64_t{200}));
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard, 1, plat::ManualClock::kTimersOnly));
+    EXPECT_EQ(clock.nowMs(), 400);
 }
 
 }  // namespace

@@ -156,11 +156,12 @@ TEST(MessageLayer, RunningThreadWakesOnManualClock)
     t.n = &ticks;
     t.setTimer(1, 100);
     ASSERT_TRUE(t.start());
+    constexpr std::chrono::seconds kGuard{60};
+    ASSERT_TRUE(clk.waitForWaits(1, kGuard));  // the thread waits for its timer
     clk.advance(100);
-    for (int i = 0; i < 2000 && ticks == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(clk.waitForWaits(1, kGuard));  // and again, for the next tick
     EXPECT_EQ(ticks, 1);
-    EXPECT_TRUE(t.stop(2000));
+    EXPECT_TRUE(t.stop(60000));
     EXPECT_FALSE(t.isRunning());
 }
 
@@ -171,7 +172,7 @@ TEST(MessageLayer, ThreadRunsHandlersAndQuits)
     EXPECT_FALSE(t.start());
     t.postThreadMessage(0x401);
     t.postThreadMessage(0x402);
-    EXPECT_TRUE(t.stop(5000));
+    EXPECT_TRUE(t.stop(60000));
     EXPECT_EQ(t.messages, (std::vector<std::uint32_t>{0x401, 0x402}));
 }
 
@@ -186,7 +187,7 @@ TEST(FlatInterface, WindowAndThreadMessagesReachAHost)
     std::thread poster([hwnd] {
         plat::postMessage(hwnd, 0x5F5, 9, newRecord(42), &plat::deleteObject<Record>);
     });
-    ASSERT_EQ(plat_wait_window_message(hwnd, &m, 5000), 1);
+    ASSERT_EQ(plat_wait_window_message(hwnd, &m, 60000), 1);
     poster.join();
     EXPECT_EQ(m.message, 0x5F5u);
     EXPECT_EQ(m.wParam, 9u);

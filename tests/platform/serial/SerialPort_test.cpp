@@ -178,10 +178,10 @@ protected:
     std::uint8_t buf[16] = {};
 
     // Clock time a read took, and what it returned.
-    std::pair<std::int64_t, ssize_t> timedRead(std::size_t count, SerialTimeouts t, std::int64_t step = 50)
+    std::pair<std::int64_t, ssize_t> timedRead(std::size_t count, SerialTimeouts t)
     {
         const std::int64_t start = clock.nowMs();
-        const ssize_t n = serialtest::runAdvancing(clock, [&] { return port.readTimed(buf, count, t); }, step);
+        const ssize_t n = serialtest::runAdvancing(clock, [&] { return port.readTimed(buf, count, t); });
         return {clock.nowMs() - start, n};
     }
 };
@@ -218,25 +218,38 @@ TEST_F(TimedTransfers, AReadTimesOutOnTheClock)
 
     auto [total, n] = timedRead(1, {0, 0, 5000, 0, 0});
     EXPECT_EQ(n, 0);
-    EXPECT_GE(total, 5000);
+    EXPECT_EQ(total, 5000);
 
     auto [first, m] = timedRead(4, {kNoWait, kNoWait, 500, 0, 0});
     EXPECT_EQ(m, 0);
-    EXPECT_GE(first, 500);
+    EXPECT_EQ(first, 500);
 
     // Total limit from the multiplier: 3 bytes at 100 ms each and 200 more.
     auto [multiplied, k] = timedRead(3, {0, 100, 200, 0, 0});
     EXPECT_EQ(k, 0);
-    EXPECT_GE(multiplied, 500);
+    EXPECT_EQ(multiplied, 500);
 
     // Two bytes of five, then silence: the interval ends the read long
     // before the total limit.
     pty.write({5, 6});
     ASSERT_EQ(plat::waitForFd(port.fd(), POLLIN, -1), plat::FdWaitResult::Ready);
-    auto [interval, i] = timedRead(5, {10, 0, 8000, 0, 0}, 5);
+    auto [interval, i] = timedRead(5, {10, 0, 8000, 0, 0});
     EXPECT_EQ(i, 2);
-    EXPECT_GE(interval, 10);
-    EXPECT_LT(interval, 8000);
+    EXPECT_EQ(interval, 10);
+}
+
+TEST_F(TimedTransfers, MovingTheClockForSleepsOnlyLeavesAReadToItsByte)
+{
+    plat::AdvanceOnWait sleeps(clock, plat::ManualClock::kTimersOnly);
+    plat::sleepOnClock(600);
+    EXPECT_EQ(clock.nowMs(), 600);
+
+    auto read = std::async(std::launch::async, [&] { return port.readTimed(buf, 1, {0, 0, 5000, 0, 0}); });
+    ASSERT_TRUE(clock.waitForWaits(1, std::chrono::seconds(60)));
+    pty.write({0x41});
+    EXPECT_EQ(read.get(), 1);
+    EXPECT_EQ(buf[0], 0x41);
+    EXPECT_EQ(clock.nowMs(), 600);
 }
 
 TEST_F(TimedTransfers, AWriteHandsOverEveryByte)
@@ -255,8 +268,8 @@ TEST(SleepOnClock, LastsItsTimeOnTheClock)
     plat::ManualClock clock;
     plat::ScopedClock use(clock);
     const std::int64_t start = clock.nowMs();
-    serialtest::runAdvancing(clock, [] { plat::sleepOnClock(600); }, 10);
-    EXPECT_GE(clock.nowMs() - start, 600);
+    serialtest::runAdvancing(clock, [] { plat::sleepOnClock(600); });
+    EXPECT_EQ(clock.nowMs() - start, 600);
     plat::sleepOnClock(0);  // no wait at all
 }
 

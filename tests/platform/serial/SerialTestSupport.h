@@ -1,7 +1,7 @@
 #pragma once
 // Aids for tests of serial code: a real pseudo-terminal pair, a temporary
-// folder, environment settings that end with the test, and a driver that
-// advances a manual clock until a blocking call returns.
+// folder, environment settings that end with the test, and a call run with
+// the manual clock moved to each deadline it waits for.
 
 #include "plat/Clock.h"
 
@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <optional>
 #include <poll.h>
 #include <stdexcept>
@@ -215,20 +214,20 @@ public:
     }
 
 private:
-    static constexpr int kGuardMs = 10000;
+    static constexpr int kGuardMs = 60000;  // only a guard against a hang
     int m_master = -1;
     std::string m_slavePath;
 };
 
-// Runs a call that waits on the platform clock on another thread and moves
-// the manual clock on in steps until it returns.
+// Runs a call that waits on the platform clock, moving the manual clock to
+// each deadline the call waits for as soon as it waits (plat::AdvanceOnWait):
+// its time-outs come exactly, however slowly the machine runs. Whatever the
+// call is to read has been written before.
 template <class F>
-auto runAdvancing(plat::ManualClock& clock, F&& call, std::int64_t stepMs = 50)
+auto runAdvancing(plat::ManualClock& clock, F&& call)
 {
-    auto result = std::async(std::launch::async, std::forward<F>(call));
-    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-        clock.advance(stepMs);
-    return result.get();
+    plat::AdvanceOnWait moving(clock);
+    return call();
 }
 
 }  // namespace serialtest

@@ -1,8 +1,16 @@
 #include "plat/ui/ClockTimer.h"
+#include "plat/ui/EventLoopWait.h"
 
 #include "QtTestApp.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -62,6 +70,54 @@ TEST(ClockTimer, SingleShotFiresOnceAndRestartMovesTheDeadline)
     clk.advance(500);
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, 1);
+}
+
+// The GUI thread's events until done(), blocking while none is there; a
+// minute of real time only guards against a hang.
+bool RunEventsUntil(const std::function<bool()>& done)
+{
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < guard) {
+        QTimer wake;
+        wake.start(100);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return done();
+}
+
+TEST(ClockTimer, AnIdleEventLoopWaitsOnTheClockForTheNearestTimer)
+{
+    // While the thread's dispatcher blocks, its clock timers are waits on
+    // the clock: the clock moves from due time to due time, each once the
+    // thread has handled what the last one set off.
+    qtTestApp();
+    plat::ManualClock clk;
+    plat::ScopedClock use(clk);
+    plat::ui::ClockTimer slow;
+    plat::ui::ClockTimer fast;
+    fast.setSingleShot(true);
+    std::vector<std::pair<char, std::int64_t>> fired;
+    QObject::connect(&slow, &plat::ui::ClockTimer::timeout, [&] { fired.emplace_back('s', clk.nowMs()); });
+    QObject::connect(&fast, &plat::ui::ClockTimer::timeout, [&] { fired.emplace_back('f', clk.nowMs()); });
+    slow.start(300);
+    fast.start(120);
+    {
+        plat::AdvanceOnWait moving(clk, plat::ManualClock::kTimersOnly);
+        ASSERT_TRUE(RunEventsUntil([&] { return fired.size() == 3; }));
+    }
+    EXPECT_EQ(fired, (std::vector<std::pair<char, std::int64_t>>{{'f', 120}, {'s', 300}, {'s', 600}}));
+
+    // A pumping wait's deadline is a wait of the loop too: moving every
+    // wait, the clock goes to it, then on to the timer's due time.
+    slow.stop();
+    const std::int64_t start = clk.nowMs();
+    fast.start(500);
+    {
+        plat::ui::EventLoopDeadline waiting(clk, start + 200, plat::ClockWait::kTimeOut);
+        plat::AdvanceOnWait every(clk);
+        ASSERT_TRUE(RunEventsUntil([&] { return fired.size() == 4; }));
+    }
+    EXPECT_EQ(fired.back(), std::make_pair('f', start + 500));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ public:
     MessageQueue& operator=(const MessageQueue&) = delete;
 
     ThreadId id() const { return m_id; }
+    // The clock its waits and timers run on, captured when it was made.
+    Clock& waitClock() const { return m_clock; }
 
     // False when the queue is closed; the message (and its record) is then freed.
     bool post(Message&& m);
@@ -59,7 +61,7 @@ private:
     bool takeLocked(Message& out, std::int64_t now);
     std::int64_t nextDueLocked() const;
     void wakeLocked();
-    bool pollWatches(Message& out, std::unique_lock<std::mutex>& lock, std::int64_t deadline);
+    bool pollWatches(Message& out, std::unique_lock<std::mutex>& lock, std::int64_t deadline, ClockWait::Kind kind);
 
     struct Timer {
         std::uint32_t period;
@@ -82,6 +84,7 @@ private:
     std::vector<FdWatch> m_watches;
     std::size_t m_nextWatch = 0;  // where the next search starts, so one busy fd starves no other
     int m_wakeFd = -1;            // eventfd made readable by every post, timer change and clock move
+    ClockWait* m_blocked = nullptr;  // the wait of get() while it blocks
 };
 
 // PostThreadMessage: false when no queue has that id (the record is freed).

@@ -56,14 +56,11 @@ protected:
     }
 
     // Steps the clock until done holds: the comms thread hands on the
-    // blocks that follow one another in batches, on the clock.
+    // blocks that follow one another in batches, on the clock; each step
+    // once the program has settled, never ahead of the stream's real time.
     bool StepUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            Advance(CCommsThread::kBatchMs);
-            processEventsUntil(done, std::chrono::milliseconds(50));
-        }
-        return done();
+        return ambreltest::StepWithStreamUntil(m_Peer, m_Web, m_Clock, done, CCommsThread::kBatchMs, 200);
     }
 
     void AddProbes(std::uint32_t first, std::uint32_t second)

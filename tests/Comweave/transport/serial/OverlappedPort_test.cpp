@@ -92,7 +92,7 @@ protected:
                                  [&](const std::string& l) { return l.find(text) != std::string::npos; });
         };
         std::unique_lock g(logMutex);
-        logChanged.wait_for(g, std::chrono::seconds(10), [&] { return count() > 0; });
+        logChanged.wait_for(g, std::chrono::seconds(60), [&] { return count() > 0; });
         return static_cast<std::size_t>(count());
     }
 };

@@ -20,7 +20,7 @@ namespace {
 
 using comweave::CSocketClient;
 using Result = CSocketClient::ConnectResult;
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 60000;  // only a guard against a hang
 
 class Listener {
 public:

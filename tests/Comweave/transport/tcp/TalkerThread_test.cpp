@@ -27,7 +27,7 @@
 namespace {
 
 using comweave::CTalkerThread;
-constexpr int kTalkerThreadWaitMs = 10000;
+constexpr int kTalkerThreadWaitMs = 60000;  // only a guard against a hang
 
 // A listening socket on 127.0.0.1 standing for the logger, with the one
 // connection it has accepted.
@@ -247,16 +247,23 @@ protected:
         }
     }
 
-    // Moves the clock one reconnection period at a time until the server sees a connection.
+    // Moves the clock to the talker's next timer each time it blocks on one,
+    // until it tells that a retry has connected; then the server sees the
+    // connection (the kernel queues it a moment after the talker has it).
+    // The test's own waits on the control queue are time-outs, never passed.
     bool tickUntilConnectionWaiting(LoopbackServer& server)
     {
-        for (int i = 0; i < 200; ++i) {
-            clk.advance(CTalkerThread::kReconnectPeriodMs);
-            queryState();
-            if (server.connectionWaiting(50))
-                return true;
+        // No retry can have connected before the clock moves: states told
+        // so far are old.
+        takeWhatIsQueued();
+        told.clear();
+        {
+            plat::AdvanceOnWait ticking(clk, plat::ManualClock::kTimersOnly);
+            for (int s = toldState(); s != 1; s = toldState())
+                if (s < 0)
+                    return false;
         }
-        return false;
+        return server.connectionWaiting(kTalkerThreadWaitMs);
     }
 
     std::string opening(const std::string& name, int port)
@@ -363,9 +370,9 @@ TEST_F(TalkerTest, PeerCloseIsToldAtOnceAfterItsLastDataAndTheLinkComesBack)
     EXPECT_EQ(log.lines().back(), "Network connection lost");
     EXPECT_EQ(queryState(), 0);
 
+    // Told unasked again: the ticks end on it.
     ASSERT_TRUE(tickUntilConnectionWaiting(server));
     ASSERT_TRUE(server.accept());
-    EXPECT_EQ(toldState(), 1);
     ASSERT_TRUE(log.waitForLines(4));
     EXPECT_EQ(log.lines().back(), "Reconnected to server");
     EXPECT_EQ(queryState(), 1);
@@ -389,7 +396,8 @@ TEST_F(TalkerTest, DisconnectStopsReconnectionAndConnectStartsAfresh)
         clk.advance(CTalkerThread::kReconnectPeriodMs);
         EXPECT_EQ(queryState(), 0);
     }
-    EXPECT_FALSE(server.connectionWaiting(100));
+    ASSERT_TRUE(clk.waitUntilIdle(std::chrono::milliseconds(kTalkerThreadWaitMs)));
+    EXPECT_FALSE(server.connectionWaiting(0));
 
     postConnect("127.0.0.1", server.port());
     ASSERT_TRUE(server.accept());
@@ -533,7 +541,8 @@ TEST_F(TalkerTest, NoReportThreadMeansNothingIsPosted)
     ASSERT_TRUE(talker->postThreadMessage(comweave::WM_TALKER_QUERYSTATE));
     postSend("ping");
     EXPECT_EQ(server.read(4), "ping");
-    EXPECT_FALSE(pumpOne(100));
+    ASSERT_TRUE(clk.waitUntilIdle(std::chrono::milliseconds(kTalkerThreadWaitMs)));  // "dropped" taken too
+    EXPECT_FALSE(pumpOne(0));
 }
 
 }  // namespace

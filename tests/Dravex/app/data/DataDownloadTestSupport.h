@@ -46,6 +46,7 @@ protected:
     void connectPty(const std::function<void(loggersim::LoggerModel&)>& setUp = {})
     {
         ASSERT_TRUE(peer.OpenPty());
+        peertest::AnswerRoundTrips(peer);
         peer.WithModel([&](loggersim::LoggerModel& m) {
             m.passwordStatus = {0, 0, 1};
             if (setUp)

@@ -198,7 +198,7 @@ TEST(TableGridEditing, TheHooksCheckEveryCharacterAndDelete)
     grid->SetRowCount(3);
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 60000));  // the limit only guards against a hang
     ASSERT_EQ(grid->StartEdit(1, 1, 0), 0);
     auto* editor = qobject_cast<QPlainTextEdit*>(grid->GetActiveEditor());
     QTest::keyClicks(editor, QStringLiteral("bxa"));

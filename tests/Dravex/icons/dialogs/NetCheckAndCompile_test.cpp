@@ -42,7 +42,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -51,7 +50,6 @@
 #include <iterator>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -118,35 +116,6 @@ std::vector<std::pair<std::string, Bytes>> BundleFiles(const Bytes& image)
     }
     return files;
 }
-
-// Moves the manual clock on in real time, for a poll that only a time-out
-// can end while the compile waits for it on this thread.
-class ClockRunner {
-public:
-    // The clock moves only once ready() holds: time-outs must not overtake
-    // the requests a test waits to see answered, however slow the machine.
-    explicit ClockRunner(plat::ManualClock& clock, std::function<bool()> ready = [] { return true; })
-        : m_thread([this, &clock, ready = std::move(ready)] {
-              while (!m_stop) {
-                  if (ready())
-                      clock.advance(100);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-              }
-          })
-    {
-    }
-    ~ClockRunner()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    ClockRunner(const ClockRunner&) = delete;
-    ClockRunner& operator=(const ClockRunner&) = delete;
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // Makes a folder refuse new files for as long as it lives: by its mode, or,
 // for a user whom modes do not stop (root), by the file system's immutable
@@ -371,7 +340,8 @@ TEST_P(NetRefusedBeforePoll, SaysWhyAndAsksTheLoggerNothing)
     EXPECT_EQ(m_Errors, c.errors);
     EXPECT_EQ(m_Net.Doc().GetCheckErrors(), c.errors);
     EXPECT_TRUE(m_Net.Doc().GetExecutionList().empty());
-    EXPECT_FALSE(m_Peer.WaitForRequest(0, std::chrono::milliseconds(200))) << "the logger was asked";
+    ASSERT_TRUE(peertest::Quiescent(m_Peer, m_Clock));
+    EXPECT_EQ(m_Peer.RequestCount(), 0u) << "the logger was asked";
     EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
     EXPECT_FALSE(std::filesystem::exists(Start() + "/web.bin"));
     if (m_Global) {
@@ -439,8 +409,12 @@ TEST_P(NetPollFails, CommunicationErrorAndNothingWritten)
     }
     bool compiled = true;
     {
-        // The clock runs out the silent request only once it has been sent.
-        ClockRunner running(m_Clock, [&] { return RequestCodes().size() >= c.asked.size(); });
+        // While the compile waits on this thread, the clock moves to the next
+        // deadline of the program's waits, only once the silent request has
+        // been sent and the peer has nothing left to answer.
+        plat::AdvanceOnWait running(m_Clock, plat::ManualClock::kEveryWait, 1, [&] {
+            return RequestCodes().size() >= c.asked.size() && m_Peer.WaitForIdle(std::chrono::milliseconds(0));
+        });
         compiled = Compile(0, m_Uploader.get());
     }
     EXPECT_FALSE(compiled);

@@ -482,7 +482,7 @@ TEST_F(SetLoggerTimeDialogTest, ReplyAfterClosingIsIgnored)
     Control<QPushButton>(*dialog, Dlg::IDC_OK)->click();
     EXPECT_EQ(finished, std::vector<int>{QDialog::Accepted});
     ASSERT_TRUE(peer.WaitForSentFrames(2));
-    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(peertest::Settle(peer, clock));  // the late reply has been handled
     EXPECT_TRUE(boxes.boxes().empty());
 }
 

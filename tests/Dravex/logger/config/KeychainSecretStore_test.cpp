@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -38,16 +39,21 @@ public:
         m_busPid = std::atoi(bus.c_str() + newline + 1);
         const std::string env = "DBUS_SESSION_BUS_ADDRESS='" + m_address + "' HOME='" + m_root + "' XDG_DATA_HOME='" +
                                 m_root + "/data' XDG_RUNTIME_DIR='" + m_root + "'";
-        Run("mkdir -p '" + m_root + "/data' && printf keyring-test | " + env +
-            " timeout 10 gnome-keyring-daemon --unlock --components=secrets --daemonize 2>/dev/null");
-        // The daemon takes its name on the bus a moment after it forks.
-        for (int attempt = 0; attempt < 30 && !m_running; ++attempt) {
-            const std::string names = Run(env + " timeout 5 dbus-send --session --print-reply "
+        const bool started =
+            Run("mkdir -p '" + m_root + "/data' && printf keyring-test | " + env +
+                " timeout 60 gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1 &&"
+                " echo started") == "started\n";
+        // The daemon takes its name on the bus a moment after it forks, later
+        // on a busy machine: it is looked for until it comes, within a guard
+        // against a daemon that never takes it.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (started && !m_running && std::chrono::steady_clock::now() < guard) {
+            const std::string names = Run(env + " timeout 60 dbus-send --session --print-reply "
                                                 "--dest=org.freedesktop.DBus /org/freedesktop/DBus "
                                                 "org.freedesktop.DBus.ListNames 2>/dev/null");
             m_running = names.find("org.freedesktop.secrets") != std::string::npos;
             if (!m_running)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (m_running) {
             // Before anything in this process talks to a session bus.

@@ -377,7 +377,8 @@ TEST_F(ConfigDialogTest, ATimeOutTakesTheDialogOffline)
     const std::size_t enums = CountRequests(TSM_CFENUM);
     Press(CLoggerConfigDialog::IDC_READ_FROM_LOGGER);
     EXPECT_FALSE(ControlsBack());
-    EXPECT_FALSE(PumpUntil([&] { return CountRequests(TSM_CFENUM) > enums; }, std::chrono::milliseconds(100)));
+    ASSERT_TRUE(peertest::Quiescent(peer, clock));
+    EXPECT_EQ(CountRequests(TSM_CFENUM), enums);
 }
 
 TEST_F(ConfigDialogTest, ATimeOutAtAnyItemOfASendTakesTheDialogOffline)
@@ -606,7 +607,8 @@ TEST_F(ConfigDialogTest, ASendToALoggingLoggerAsksFirst)
             EXPECT_EQ(peer.Model().runRequests, std::vector<std::uint16_t>{0});
             EXPECT_FALSE(session.IsLoggerEnabled());
         } else {
-            EXPECT_FALSE(PumpUntil([&] { return peer.RequestCount() > 0; }, std::chrono::milliseconds(150)));
+            ASSERT_TRUE(peertest::Quiescent(peer, clock));
+            EXPECT_EQ(peer.RequestCount(), 0u);
             EXPECT_TRUE(ControlsBack());
             EXPECT_TRUE(session.IsLoggerEnabled());
             EXPECT_NE(peer.Model().state.status & loggersim::LoggerStateRecord::kEnabledBit, 0u);
@@ -627,7 +629,8 @@ TEST_F(ConfigDialogTest, WithoutTheRightToSetItemsSendIsDisabled)
     EXPECT_FALSE(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_SEND_TO_LOGGER)->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_SAVE_TO_FILE)->isEnabled());
     dialog->OnSendToLogger();  // even so, nothing goes
-    EXPECT_FALSE(PumpUntil([&] { return CountRequests(TSM_CFSET) > 0; }, std::chrono::milliseconds(100)));
+    ASSERT_TRUE(peertest::Quiescent(peer, clock));
+    EXPECT_EQ(CountRequests(TSM_CFSET), 0u);
 }
 
 TEST_F(ConfigDialogTest, WithoutALoggerOnlyTheCloseButtonWorks)

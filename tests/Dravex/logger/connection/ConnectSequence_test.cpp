@@ -181,10 +181,11 @@ TEST_P(StepTimeout, FailsTheConnectOrIsPassedOver)
         return std::any_of(requests.begin(), requests.end(), [&](const auto& r) { return r.code == c.code; });
     }));
     const std::size_t before = boxes.boxes().size();
-    // Comweave's retry ticks run on the same clock, on its own thread.
+    // Comweave's retry ticks run on the same clock, on its own thread: each
+    // second once both sides have done what the last one set off.
     for (int i = 0; i < 10; ++i) {
         Advance(1000);
-        RunUntil([] { return false; }, 20);
+        ASSERT_TRUE(peertest::Quiescent(peer, clock));
     }
     if (*c.title) {
         ASSERT_TRUE(Drive([&] { return view->disconnected == 1; }, 40));
@@ -328,7 +329,7 @@ TEST_F(NetworkConnect, ThePeerCuttingTheLinkFailsTheConnect)
     ASSERT_TRUE(Drive([&] { return peer.ClosedConnectionCount() >= 1; }));
     for (int i = 0; i < 10 && view->disconnected == 0; ++i) {
         Advance(1000);
-        RunUntil([&] { return view->disconnected > 0; }, 200);
+        ASSERT_TRUE(peertest::Quiescent(peer, clock));
     }
     ASSERT_TRUE(Drive([&] { return view->disconnected == 1; }, 40));
     EXPECT_EQ(view->connected, 0);
@@ -353,7 +354,7 @@ TEST_F(NetworkConnect, TheSocketTimeoutSettingTimesTheStart)
         EXPECT_STREQ(key["SocketTimeout"].GetString(), "2000");
     }
     Advance(1999);
-    RunUntil([] { return false; }, 50);
+    ASSERT_TRUE(peertest::Quiescent(peer, clock));
     EXPECT_EQ(peer.RequestCount(), 0u);
     Advance(1);
     ASSERT_TRUE(RunUntil([&] { return peer.RequestCount() > 0; }));
@@ -375,7 +376,7 @@ TEST_F(NetworkConnect, TheSocketTimeoutSettingTimesTheStart)
     EXPECT_EQ(timeout, 3000);
     ASSERT_TRUE(LinkUp());
     Advance(2999);
-    RunUntil([] { return false; }, 50);
+    ASSERT_TRUE(peertest::Quiescent(peer, clock));
     EXPECT_EQ(peer.RequestCount(), 0u);
     Advance(1);
     ASSERT_TRUE(RunUntil([&] { return peer.RequestCount() > 0; }));

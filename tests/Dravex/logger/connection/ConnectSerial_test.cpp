@@ -51,7 +51,7 @@ TEST_F(SerialConnect, AnRs232LoggerIsConnectedAt38400WithoutHandshake)
     Press(CConnectionDialog::IDC_CONNECT);
     // The port settles 1500 ms before the first request.
     Advance(1499);
-    RunUntil([] { return false; }, 30);
+    ASSERT_TRUE(peertest::Quiescent(peer, clock));
     EXPECT_EQ(peer.RequestCount(), 0u);
     ASSERT_TRUE(Drive([&] { return DialogEnded(); }));
 
@@ -193,7 +193,7 @@ TEST_F(ModemConnect, TheModemDialsConnectsAndHangsUp)
     EXPECT_FALSE(Button(CConnectionDialog::IDC_CONNECT)->isEnabled()) << "nothing to press while hanging up";
     ASSERT_TRUE(RunUntil([&] { return !peer.InModemDataMode(); }));
     Advance(1999);
-    RunUntil([] { return false; }, 30);
+    ASSERT_TRUE(peertest::Quiescent(peer, clock));
     EXPECT_FALSE(HeardLine("ATH0"));
     Advance(1);
     ASSERT_TRUE(RunUntil([&] { return HeardLine("ATH0"); }));

@@ -12,6 +12,7 @@
 #include "UsbPortFinder.h"
 
 #include "CommsThreadTestSupport.h"
+#include "PeerConnection.h"
 #include "EventWait.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -157,8 +158,9 @@ protected:
     CConnectSequence& Sequence() { return dialog->GetSequence(); }
 
     // The GUI thread's events until done() holds, for at most limitMs of
-    // real time (the peer answers in real time); false when it did not.
-    static bool RunUntil(const std::function<bool()>& done, int limitMs = 5000)
+    // real time (the peer answers in real time; the limit only guards
+    // against a hang); false when it did not.
+    static bool RunUntil(const std::function<bool()>& done, int limitMs = kReplyWaitMs)
     {
         return processEventsUntil(done, std::chrono::milliseconds(limitMs));
     }
@@ -207,7 +209,7 @@ protected:
         });
     }
 
-    static constexpr int kReplyWaitMs = 10000;
+    static constexpr int kReplyWaitMs = 60000;  // only a guard against a hang
 
     bool DialogEnded() const { return dialog && !dialog->isVisible(); }
 

@@ -125,7 +125,7 @@ protected:
                 ProcessEvents();
                 return done();
             },
-            std::chrono::seconds(10));
+            std::chrono::seconds(60));
     }
 
     // A line from the modem, once Comweave has taken it: the line feed after

@@ -325,7 +325,6 @@ TEST_F(DiagnosticFilesTest, TheWindowKeepsHandlingEventsDuringADownload)
     const Bytes log = FullLog();
     peer.WithModel([&](loggersim::LoggerModel& m) { m.diagnosticLog = log; });
     Connect();
-    peer.SetReplyDelay(std::chrono::milliseconds(2));
     auto dialog = Open();
     int ticks = 0;
     int ticksWhileBusy = 0;
@@ -336,7 +335,13 @@ TEST_F(DiagnosticFilesTest, TheWindowKeepsHandlingEventsDuringADownload)
     });
     other.start(0);
     files.scriptAnswer({QString::fromStdString(Out())});
+    // Once the download runs, the logger answers only after the GUI thread
+    // has gone round many times while the download waits for it.
     Press(*dialog, Dlg::IDC_DOWNLOAD);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->IsBusy(); }));
+    peer.HoldReplies(true);
+    ASSERT_TRUE(PumpUntil([&] { return ticksWhileBusy > 64; }));
+    peer.HoldReplies(false);
     ASSERT_TRUE(PumpUntil([&] { return dialog->GetStatusText() == "Diagnostic Log downloaded"; }));
     other.stop();
     EXPECT_GT(ticksWhileBusy, 64);

@@ -74,16 +74,16 @@ TEST_F(DiagnosticLogSettingsTest, OkWritesOnlyTheTwoLowBitsOfItem41ThenStartsThe
         m.SetConfigU16(41, 0x0006);      // the reflash tool's bit and "Force DTR"
     });
     Connect();
-    // OK does nothing before the query's answer.
-    peer.SetReplyDelay(std::chrono::milliseconds(300));
+    // OK does nothing before the query's answer, held back until then.
+    peer.HoldReplies(true);
     auto dialog = Open();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(PumpUntil([&] { return !Codes().empty(); }));
     EXPECT_EQ(dialog->GetStep(), SettingsDlg::kStepQuerySent);
     EXPECT_FALSE(Ok(*dialog)->isEnabled());
     dialog->OnOK();
     EXPECT_EQ(dialog->GetStep(), SettingsDlg::kStepQuerySent);
+    peer.HoldReplies(false);
     ASSERT_TRUE(PumpUntil([&] { return Ok(*dialog)->isEnabled(); }));
-    peer.SetReplyDelay(std::chrono::milliseconds(0));
     EXPECT_EQ(Checked(*dialog), 0x40020005u);
     EXPECT_EQ(dialog->GetStep(), SettingsDlg::kStepIdle);
 

@@ -102,16 +102,12 @@ protected:
         return PumpUntil([&] { return dialog.GetState() == Dlg::kComplete || dialog.GetState() == Dlg::kFailed; });
     }
     // The clock second by second (the link's retries and the dialog's
-    // timer) until done holds.
+    // timer) until done holds, each second once every answer on its way has
+    // come (peertest::StepUntil).
     template <class Done>
     bool AdvanceUntil(Done done, int seconds = 600)
     {
-        for (int i = 0; i < seconds; ++i) {
-            if (PumpUntil(done, std::chrono::milliseconds(20)))
-                return true;
-            clock.advance(1000);
-        }
-        return done();
+        return peertest::StepUntil(peer, clock, done, 1000, seconds);
     }
 
     // The boxes shown, for a failure's message.

@@ -105,10 +105,11 @@ protected:
         EXPECT_EQ(told[0].title, "Reflash Logger Firmware");
         EXPECT_EQ(told[0].icon, plat::ui::Icon::Warning);
     }
-    // Until the run's end has been handled: "Close" is back.
+    // Until the run's end has been handled: "Close" is back. The limit only
+    // guards against a hang, for a whole run on a loaded machine.
     static bool RunEnded(Dlg& dialog)
     {
-        return processEventsUntil([&] { return !CloseButton(dialog)->isHidden(); }, std::chrono::seconds(60));
+        return processEventsUntil([&] { return !CloseButton(dialog)->isHidden(); }, std::chrono::minutes(4));
     }
 
     std::filesystem::path m_dir;
@@ -122,8 +123,16 @@ protected:
 };
 
 // The road from the start to Comweave back up, against the controller peer.
+// Every wait runs on the manual clock, which moves only to the run's pauses
+// and the dialog's timers, each as soon as it is waited for, never past a
+// read's time-out (each byte the peer sends is awaited however slowly the
+// machine runs) and never for Comweave's own ticks, which would move it
+// while the run is busy between two reads; a pause costs no real time.
 class SerialBootRunTest : public SerialBootFixture {
 protected:
+    // Only a guard against a hang: the whole run, on a loaded machine.
+    static constexpr std::chrono::minutes kRunGuard{4};
+
     void StartPeer(const ControllerSettings& settings = {})
     {
         m_pPeer = std::make_unique<PeerOnCom1>(settings);
@@ -131,7 +140,9 @@ protected:
     }
     bootsim::ControllerPeer& Peer() { return m_pPeer->peer; }
 
+    plat::ScopedClock m_ClockScope{clock};
     std::unique_ptr<PeerOnCom1> m_pPeer;
+    plat::AdvanceOnWait m_Timers{clock, plat::ManualClock::kNoThreadTimers};
 };
 
 TEST_F(SerialBootRunTest, AWholeRunProgramsTheControllerAndBringsTheLinkBack)
@@ -147,8 +158,7 @@ TEST_F(SerialBootRunTest, AWholeRunProgramsTheControllerAndBringsTheLinkBack)
     Commence(*dialog, image);
     EXPECT_EQ(dialog->GetState(), Dlg::kSerialBoot);
     EXPECT_TRUE(CloseButton(*dialog)->isHidden());
-    ASSERT_TRUE(processEventsUntil([&] { return Logged(*dialog, "- Start internal sector write"); },
-                                   std::chrono::seconds(30)))
+    ASSERT_TRUE(processEventsUntil([&] { return Logged(*dialog, "- Start internal sector write"); }, kRunGuard))
         << Log(*dialog).join('|').toStdString();
 
     // Neither Escape nor the close box ends the dialog meanwhile.
@@ -222,7 +232,7 @@ TEST_P(SerialBootFailureTest, AFailedRunLeavesTheSessionNotConnected)
         dialog->SetBootLoaderSetup({}, kQuickRun);
     Commence(*dialog, FactoryImage());
     ASSERT_TRUE(RunEnded(*dialog));
-    ASSERT_TRUE(processEventsUntil([&] { return Logged(*dialog, kLinkDownLine); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(processEventsUntil([&] { return Logged(*dialog, kLinkDownLine); }, std::chrono::seconds(60)));
     const QStringList log = Log(*dialog);
     ASSERT_GE(log.size(), 2);
     // The run's own last line, then the link's end.
@@ -317,7 +327,7 @@ TEST_F(BootDoneTest, COM1ThatCannotBeOpenedEndsTheRunBeforeItStarts)
     auto dialog = Open();
     Commence(*dialog, FactoryImage());
     ASSERT_TRUE(processEventsUntil([&] { return Logged(*dialog, "Problem starting comms"); },
-                                   std::chrono::seconds(10)));
+                                   std::chrono::seconds(60)));
     const QStringList log = Log(*dialog);
     EXPECT_TRUE(log.contains("*** Can't open COM1 for FROM programming ***"));
     EXPECT_FALSE(log.contains("- Open COM1 for FROM programming"));

@@ -201,7 +201,7 @@ protected:
     // their answers have been handled.
     bool WaitForTransactions(std::size_t count)
     {
-        return processEventsUntil([&] { return Transactions().size() >= count; }, std::chrono::seconds(10)) &&
+        return processEventsUntil([&] { return Transactions().size() >= count; }, std::chrono::seconds(60)) &&
                peertest::Quiet(m_Peer);
     }
 
@@ -230,7 +230,7 @@ protected:
     {
         for (int tick = 1; wait.GetSecondsRemaining() >= 0; ++tick) {
             m_Clock.advance(CMeshWaitDialog::kTickMs);
-            ASSERT_TRUE(processEventsUntil([&] { return wait.GetTickCount() >= tick; }, std::chrono::seconds(10)));
+            ASSERT_TRUE(processEventsUntil([&] { return wait.GetTickCount() >= tick; }, std::chrono::seconds(60)));
         }
     }
 

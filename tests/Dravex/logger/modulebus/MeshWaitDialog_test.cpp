@@ -44,7 +44,7 @@ protected:
     {
         const int before = wait.GetTickCount();
         m_Clock.advance(CMeshWaitDialog::kTickMs);
-        return processEventsUntil([&] { return wait.GetTickCount() > before; }, std::chrono::seconds(10));
+        return processEventsUntil([&] { return wait.GetTickCount() > before; }, std::chrono::seconds(60));
     }
 
     plat::ManualClock m_Clock;
@@ -100,7 +100,7 @@ TEST_F(MeshWaitDialogTest, CountsDownShowingItselfFromTheFourthTick)
         EXPECT_FALSE(wait.isVisible());
         // Ended: the clock moves on without it.
         m_Clock.advance(10 * CMeshWaitDialog::kTickMs);
-        processEventsWaiting(std::chrono::milliseconds(1));
+        QCoreApplication::processEvents();  // the timers' checks the move posted
         EXPECT_EQ(wait.GetTickCount(), static_cast<int>(c.ticks.size()));
     }
 }

@@ -75,7 +75,7 @@ const char* ModuleWindowName(ModuleWindow w)
 
 bool ModulePumpUntil(const std::function<bool()>& done)
 {
-    return done() || processEventsUntil(done, std::chrono::seconds(10));
+    return done() || processEventsUntil(done, std::chrono::seconds(60));
 }
 
 // One window of each kind, shown as its opener shows it (without the modal

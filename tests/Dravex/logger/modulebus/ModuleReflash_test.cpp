@@ -167,16 +167,12 @@ protected:
         peer.WithModel([&](loggersim::LoggerModel& m) { set(m.moduleFlash[kModule]); });
     }
     // The clock step by step (the window's timers and the link's retries)
-    // until done holds.
+    // until done holds, each step once every answer on its way has come
+    // (peertest::StepUntil).
     template <class Done>
     bool AdvanceUntil(Done done, std::uint32_t stepMs = 100, int steps = 3000)
     {
-        for (int i = 0; i < steps; ++i) {
-            if (PumpUntil(done, std::chrono::milliseconds(20)))
-                return true;
-            clock.advance(stepMs);
-        }
-        return done();
+        return peertest::StepUntil(peer, clock, done, stepMs, steps);
     }
     bool RunEnds(ReflashHostWindow& window)
     {
@@ -473,15 +469,9 @@ TEST_F(ModuleReflashTest, ClosingIsRefusedWhileTheFirmwareIsSent)
     };
     ASSERT_EQ(window->Controller().GetState(), Reflash::kStarted);
     tryDuringRun();
-    bool polling = false;
-    for (int i = 0; i < 3000 && !polling; ++i) {
-        polling = PumpUntil(tryDuringRun, std::chrono::milliseconds(20));
-        if (!polling) {
-            clock.advance(50);
-            polling = tryDuringRun();
-        }
-    }
-    ASSERT_TRUE(polling);
+    // Asked at every event handled; the clock steps once every answer on
+    // its way has come.
+    ASSERT_TRUE(peertest::StepUntil(peer, clock, tryDuringRun, 50, 3000));
     EXPECT_EQ(refusedIn, (std::set<int>{Reflash::kStarted, Reflash::kPrepared, Reflash::kSending}));
     EXPECT_FALSE(tryClose());
     EXPECT_FALSE(window->isVisible());

@@ -69,7 +69,7 @@ bool WaitCursorUp()
 // seconds of real time (the peer answers in real time).
 bool PumpUntil(const std::function<bool()>& done)
 {
-    return done() || processEventsUntil(done, std::chrono::seconds(10));
+    return done() || processEventsUntil(done, std::chrono::seconds(60));
 }
 
 class TbusEnumeratorTest : public ::testing::Test, public IModulePollView {
@@ -509,9 +509,10 @@ TEST_F(TbusEnumeratorTest, WaitCursorComesDownHoweverThePollIsLeft)
     Settle();
     EXPECT_EQ(m_DoneCount, 1);
 
-    // An enumerator destroyed mid-poll; its reply arrives to no window.
+    // An enumerator destroyed mid-poll; its reply, held back until then,
+    // arrives to no window.
     m_Peer.ClearRequests();
-    m_Peer.SetReplyDelay(std::chrono::milliseconds(20));
+    m_Peer.HoldReplies(true);
     {
         CTbusEnumerator doomed(m_Session);
         ASSERT_TRUE(doomed.Create());
@@ -520,6 +521,7 @@ TEST_F(TbusEnumeratorTest, WaitCursorComesDownHoweverThePollIsLeft)
     }
     EXPECT_FALSE(WaitCursorUp());
     ASSERT_TRUE(m_Peer.WaitForRequestWithCode(TSM_BASECFG));
+    m_Peer.HoldReplies(false);
     Settle();
     EXPECT_EQ(m_DoneCount, 1);
 }

@@ -148,13 +148,10 @@ TEST_F(ResetLoggerDialogTest, AResetThatCutsTheLinkEndsWhenTheLoggerAnswersAgain
     ASSERT_TRUE(peer.WaitForRequestWithCode(TSM_RESET));
     ASSERT_TRUE(peer.WaitForClosedConnection(1));
     // The link comes back on its own; the pings go on until one is answered.
-    for (int second = 1; second <= 30 && Status(*dialog) != "Logger Successfully Reset."; ++second) {
-        Tick();
-        PumpUntil([&] { return Status(*dialog) == "Logger Successfully Reset."; }, std::chrono::milliseconds(500));
-    }
+    // Each second once the program waits for nothing but the clock.
+    EXPECT_TRUE(peertest::StepUntil(peer, clock, [&] { return Status(*dialog) == "Logger Successfully Reset."; },
+                                    1000, 30));
     EXPECT_EQ(Status(*dialog), "Logger Successfully Reset.");
-    // At least once again: a reconnection that takes too long on a loaded
-    // machine is tried afresh.
     EXPECT_GE(peer.ConnectionCount(), 2);
     EXPECT_TRUE(boxes.boxes().empty());
 }

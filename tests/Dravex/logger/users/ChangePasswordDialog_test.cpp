@@ -101,7 +101,7 @@ TEST_F(ChangePasswordDialogTest, WithoutALoginItIsRefusedAtOpening)
     // Run modally it ends the same way, without waiting for anything.
     boxes.clear();
     Dlg modal(session);
-    QTimer::singleShot(10000, &modal, [&] { modal.done(99); });  // watchdog
+    QTimer::singleShot(60000, &modal, [&] { modal.done(99); });  // watchdog: only a guard against a hang
     EXPECT_EQ(modal.exec(), QDialog::Rejected);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "You must log in before changing passwords");

@@ -248,7 +248,7 @@ TEST_F(UserLoginDialogTest, RunModallyTheLoginEndsTheRun)
     LoginDlg dialog(session);
     QTimer::singleShot(0, &dialog, [&] { Login(dialog, QStringLiteral("alice"), QString::fromLatin1(kAlicePassword)); });
     // A watchdog for a reply that never comes (real time: the peer's).
-    QTimer::singleShot(10000, &dialog, [&] { dialog.done(99); });
+    QTimer::singleShot(60000, &dialog, [&] { dialog.done(99); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_TRUE(session.IsLoggedIn());
     ASSERT_EQ(boxes.boxes().size(), 1u);

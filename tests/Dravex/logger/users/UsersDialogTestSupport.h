@@ -62,16 +62,11 @@ protected:
     }
 
     // Retry tick by retry tick until done() holds: a request that times out
-    // without a box.
+    // without a box. Each tick once every answer on its way has come.
     template <class Done>
     bool AdvanceUntil(Done done)
     {
-        for (int i = 0; i < 2000; ++i) {
-            clock.advance(1200);
-            if (PumpUntil(done, std::chrono::milliseconds(5)))
-                return true;
-        }
-        return false;
+        return peertest::StepUntil(peer, clock, done, 1200, 2000);
     }
 
     static QTreeWidget* List(Users& d) { return Control<QTreeWidget>(d, Users::IDC_USER_LIST); }

@@ -191,8 +191,9 @@ TEST_F(UsersDialogTest, DisablePasswordsSendsTheOpenRightsAndCloses)
                               "enabled.\n\nPlease stop the Logger before disabling passwords.",
                               "Disable Passwords: Are you sure you want to disable passwords?",
                           }));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(peer.WaitForRequestWithCode(TSM_CFSET, 0, std::chrono::milliseconds(50)));
+    ASSERT_TRUE(peertest::Quiescent(peer, clock));
+    for (const auto& r : peer.Requests())
+        EXPECT_NE(r.code, TSM_CFSET);
 
     boxes.scriptAnswer(Answer::Yes);
     Press(*dialog, Users::IDC_DISABLE_PASSWORDS);

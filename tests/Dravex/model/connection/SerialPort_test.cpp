@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <termios.h>
 
 namespace {
@@ -31,25 +32,30 @@ protected:
     void openSlow() { ASSERT_FALSE(port.Open("COM1", 19200, false)); }
 
     // Runs a call that may wait on the clock; the peer's reply, if any, is
-    // written first.
+    // written first, so the clock moves only past waits nothing else ends.
     template <class F>
     auto withReply(const Bytes& reply, F call)
     {
         pty.write(reply);
-        return serialtest::runAdvancing(clock, call, 100);
+        return serialtest::runAdvancing(clock, call);
     }
 
-    // Runs a call while the peer reads what it sends and answers with echo.
+    // Runs a call while the peer reads what it sends and answers with echo:
+    // the clock moves for the call's sleeps only until the peer has answered,
+    // then past every wait, so that a time-out never overtakes the echo.
     template <class F>
     std::pair<int, Bytes> withEcho(std::size_t sent, const Bytes& echo, F call)
     {
-        auto peer = std::async(std::launch::async, [&] {
-            Bytes got = pty.read(sent);
+        std::future<int> result;
+        Bytes got;
+        {
+            plat::AdvanceOnWait sleeps(clock, plat::ManualClock::kTimersOnly);
+            result = std::async(std::launch::async, call);
+            got = pty.read(sent);
             pty.write(echo);
-            return got;
-        });
-        const int result = serialtest::runAdvancing(clock, call, 100);
-        return {result, peer.get()};
+        }
+        plat::AdvanceOnWait moving(clock);
+        return {result.get(), got};
     }
 };
 
@@ -96,10 +102,10 @@ TEST_F(SerialPortTest, OpenSetsAPlainRawLine)
     EXPECT_FALSE(t.c_iflag & (IXON | IXOFF | ICRNL));
     EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
 
-    EXPECT_FALSE(serialtest::runAdvancing(clock, [&] { return port.SetBootSpeed(true); }, 5));
+    EXPECT_FALSE(serialtest::runAdvancing(clock, [&] { return port.SetBootSpeed(true); }));
     t = lineOf(pty);
     EXPECT_EQ(::cfgetospeed(&t), speed_t(B115200));
-    EXPECT_FALSE(serialtest::runAdvancing(clock, [&] { return port.SetBootSpeed(false); }, 5));
+    EXPECT_FALSE(serialtest::runAdvancing(clock, [&] { return port.SetBootSpeed(false); }));
     t = lineOf(pty);
     EXPECT_EQ(::cfgetospeed(&t), speed_t(B19200));
 }
@@ -115,20 +121,20 @@ TEST_F(SerialPortTest, ThePacketLinkOpensAt115200)
 TEST_F(SerialPortTest, ClosePausesEvenWhenNothingIsOpen)
 {
     std::int64_t start = clock.nowMs();
-    serialtest::runAdvancing(clock, [&] { port.Close(); }, 20);
-    EXPECT_GE(clock.nowMs() - start, 600);
+    serialtest::runAdvancing(clock, [&] { port.Close(); });
+    EXPECT_EQ(clock.nowMs() - start, 600);
 
     openSlow();
     start = clock.nowMs();
-    serialtest::runAdvancing(clock, [&] { port.Close(); }, 20);
-    EXPECT_GE(clock.nowMs() - start, 600);
+    serialtest::runAdvancing(clock, [&] { port.Close(); });
+    EXPECT_EQ(clock.nowMs() - start, 600);
     EXPECT_FALSE(port.IsOpen());
 
     // Opening an open port closes it first, with the pause.
     openSlow();
     start = clock.nowMs();
-    EXPECT_FALSE(serialtest::runAdvancing(clock, [&] { return port.Open("COM1", 19200, false); }, 20));
-    EXPECT_GE(clock.nowMs() - start, 600);
+    EXPECT_FALSE(serialtest::runAdvancing(clock, [&] { return port.Open("COM1", 19200, false); }));
+    EXPECT_EQ(clock.nowMs() - start, 600);
 }
 
 TEST_F(SerialPortTest, DestroyingAnOpenPortDoesNotPause)
@@ -137,7 +143,7 @@ TEST_F(SerialPortTest, DestroyingAnOpenPortDoesNotPause)
     ASSERT_FALSE(owned->Open("COM1", 19200, false));
     auto gone = std::async(std::launch::async, [&] { owned.reset(); });
     // Only a guard: a pause would wait for a clock that never moves.
-    EXPECT_EQ(gone.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(gone.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(clock.nowMs(), 0);
 }
 
@@ -226,7 +232,7 @@ TEST_F(SerialPortTest, OverlappedReadsReturnWhatHasArrived)
     EXPECT_EQ(Bytes(buf, buf + 3), (Bytes{1, 2, 3}));
     const std::int64_t start = clock.nowMs();
     EXPECT_EQ(withReply({}, [&] { return port.Read(buf, 10); }), 0);
-    EXPECT_GE(clock.nowMs() - start, 500);
+    EXPECT_EQ(clock.nowMs() - start, 500);
 }
 
 TEST_F(SerialPortTest, AWriteToAPeerThatIsGoneFails)

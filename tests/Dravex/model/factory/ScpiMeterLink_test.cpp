@@ -1,5 +1,7 @@
 // The bench meter's connection against the meter peer over loopback TCP and
-// a pseudo-terminal, every wait on the manual clock.
+// a pseudo-terminal, every wait on the manual clock. The clock moves only
+// once the peer has answered what it will answer and the link waits on the
+// clock (plat::AdvanceOnWait); real-time limits only guard against a hang.
 
 #include "ScpiMeterLink.h"
 
@@ -16,6 +18,16 @@ using namespace std::chrono_literals;
 using metersim::Answer;
 using metersim::MeterFunction;
 using Problem = ScpiMeterLink::Problem;
+
+constexpr std::chrono::seconds kGuard{60};
+
+// Runs call with the clock moved to each deadline it waits for.
+template <class F>
+auto Advancing(plat::ManualClock& clock, F call)
+{
+    plat::AdvanceOnWait moving(clock);
+    return call();
+}
 
 class MeterLinkTest : public ::testing::Test {
 protected:
@@ -78,7 +90,7 @@ TEST_F(MeterLinkTest, CommandsGoOutAsWrittenAndTheReadingComesBackAsSent)
         EXPECT_EQ(link.ibcnt(), 6);
         EXPECT_EQ(Read(link, ud), "+1.23456789E+00\n");
         EXPECT_EQ(link.ibsta() & (kIbErr | kIbEnd), kIbEnd);
-        ASSERT_TRUE(meter.WaitForLines(1, 5s));
+        ASSERT_TRUE(meter.WaitForLines(1, kGuard));
         EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"READ?\n"}));
         EXPECT_EQ(clock.nowMs(), 0);
     }
@@ -91,7 +103,7 @@ TEST_F(MeterLinkTest, AReadStopsAtTheLineFeedOrTheCountAndKeepsTheRest)
     peer.QueueReading(MeterFunction::VoltsDc, 1.0);
     peer.QueueReading(MeterFunction::VoltsDc, 2.0);
     link->ibwrt(ud, "READ?\nREAD?\n", 12);
-    ASSERT_TRUE(peer.WaitForLines(2, 5s));
+    ASSERT_TRUE(peer.WaitForLines(2, kGuard));
     EXPECT_EQ(Read(*link, ud), "+1.00000000E+00\n");
     EXPECT_EQ(Read(*link, ud), "+2.00000000E+00\n");
 
@@ -124,16 +136,19 @@ TEST_F(MeterLinkTest, ReadsTimeOutOnTheClock)
     };
     int ud;
     auto link = TcpLink(ud);
+    std::size_t lines = 0;
     for (const Case& c : cases) {
         peer.SetAnswer(c.answer);
         ASSERT_EQ(link->ibtmo(ud, c.code) & kIbErr, 0);
         link->ibwrt(ud, "READ?\n", 6);
+        // The peer answers as the line comes: what it sends is on its way.
+        ASSERT_TRUE(peer.WaitForLines(++lines, kGuard));
         const std::int64_t start = clock.nowMs();
-        const std::string got = RunMeterAdvancing(clock, [&] { return Read(*link, ud); });
+        const std::string got = Advancing(clock, [&] { return Read(*link, ud); });
         EXPECT_EQ(got, c.received);
         EXPECT_EQ(link->ibsta() & (kIbErr | kIbTimo), kIbErr | kIbTimo);
         EXPECT_EQ(link->LastProblem(), Problem::TimedOut);
-        EXPECT_GE(clock.nowMs() - start, c.timeoutMs);
+        EXPECT_EQ(clock.nowMs() - start, c.timeoutMs);
     }
     EXPECT_EQ(link->ibtmo(ud, 18) & kIbErr, kIbErr);
     EXPECT_EQ(link->TimeoutMs(ud), 3000);
@@ -148,7 +163,7 @@ TEST_F(MeterLinkTest, ASlowMeterIsWaitedForWithinTheTimeOut)
     peer.HoldAnswers(true);
     link->ibwrt(ud, "READ?\n", 6);
     auto reading = std::async(std::launch::async, [&] { return Read(*link, ud); });
-    ASSERT_TRUE(clock.waitForListeners(1, 5s));
+    ASSERT_TRUE(clock.waitForWaits(1, kGuard));  // the read waits
     clock.advance(29000);
     peer.HoldAnswers(false);
     EXPECT_EQ(reading.get(), "+5.50000000E+00\n");
@@ -190,17 +205,19 @@ TEST_F(MeterLinkTest, ACutConnectionFailsTheReadAndTheNextCallConnectsAnew)
     link->ibln(ud, 1, 0, &listen);
     ASSERT_EQ(listen, 1);
     link->ibwrt(ud, "*RST\n", 5);
-    ASSERT_TRUE(peer.WaitForLines(2, 5s));  // the peer has the connection
+    ASSERT_TRUE(peer.WaitForLines(2, kGuard));  // the peer has the connection
     peer.CutConnection();
-    ASSERT_TRUE(RunMeterAdvancing(clock, [&] {
-        // The cut reaches this end a moment later.
-        for (;;) {
-            short again = 0;
-            link->ibln(ud, 1, 0, &again);
-            if (peer.ConnectionsAccepted() == 3)
-                return again == 1;
+    // The cut reaches this end a moment later: until then the link still
+    // holds the old connection. The clock stands still throughout.
+    for (;;) {
+        short again = 0;
+        link->ibln(ud, 1, 0, &again);
+        if (peer.ConnectionsAccepted() == 3) {
+            ASSERT_EQ(again, 1);
+            break;
         }
-    }, 0));
+    }
+    EXPECT_EQ(clock.nowMs(), 0);
     link->ibwrt(ud, "READ?\n", 6);
     EXPECT_EQ(Read(*link, ud), "+0.00000000E+00\n");
 }
@@ -219,15 +236,16 @@ TEST_F(MeterLinkTest, AConnectionCutAfterTheQuestionFailsTheReadAtOnceWithoutCon
         const int ud = link.ibdev(0, 1, 0, kMeterTimeout30s, 1, 0);
         ASSERT_GE(ud, 0);
         ASSERT_EQ(link.ibwrt(ud, "READ?\n", 6) & kIbErr, 0);
-        ASSERT_TRUE(meter.WaitForLines(1, 5s));
-        // Before the cut has come, and after.
+        ASSERT_TRUE(meter.WaitForLines(1, kGuard));
+        // The cut has come with the line. A read that waited for an answer
+        // would see the clock moved to its time-out.
         const std::int64_t start = clock.nowMs();
-        const std::string got = RunMeterAdvancing(clock, [&] { return Read(link, ud); }, 10);
+        const std::string got = Advancing(clock, [&] { return Read(link, ud); });
         EXPECT_EQ(got, "");
         EXPECT_EQ(link.LastProblem(), Problem::ConnectionLost);
         EXPECT_FALSE(link.IsConnected());
-        EXPECT_LT(clock.nowMs() - start, 3000);
-        EXPECT_EQ(RunMeterAdvancing(clock, [&] { return Read(link, ud); }, 10), "");
+        EXPECT_EQ(clock.nowMs() - start, 0);
+        EXPECT_EQ(Advancing(clock, [&] { return Read(link, ud); }), "");
         EXPECT_EQ(link.LastProblem(), Problem::NotConnected);
         if (!serial) {
             EXPECT_EQ(meter.ConnectionsAccepted(), 1);
@@ -250,7 +268,7 @@ TEST_F(MeterLinkTest, OpeningTheSameAddressKeepsTheConnectionAndTheEarlierDescri
     EXPECT_NE(next, ud);
     EXPECT_TRUE(link->IsConnected());
     link->ibwrt(next, "*RST\n", 5);
-    ASSERT_TRUE(peer.WaitForLines(1, 5s));
+    ASSERT_TRUE(peer.WaitForLines(1, kGuard));
     EXPECT_EQ(peer.ConnectionsAccepted(), 1);
     // Each descriptor keeps its own time-out.
     link->ibtmo(next, kMeterTimeout30s);

@@ -1,8 +1,11 @@
 // One programming run through the controller's serial boot loader against
-// the controller peer on a pseudo-terminal mapped as COM1, on the real clock
-// with short time-outs: the image and its header, the boot phase, the
-// loader's commands on the wire, the copy into the peer's flash and the
-// programmer's progress.
+// the controller peer on a pseudo-terminal mapped as COM1: the image and its
+// header, the boot phase, the loader's commands on the wire, the copy into
+// the peer's flash and the programmer's progress. The run's waits are on the
+// manual clock, which moves to the run's next deadline only once the run
+// waits and the peer has answered all it was sent (bootsim's Idle): an
+// answer always beats its time-out, and a silence always ends in one,
+// however slowly the machine runs.
 
 #include "BootLoader.h"
 
@@ -23,7 +26,7 @@ using bootsim::LoaderCommand;
 using bootsim::ProgressItem;
 using BootLines = std::vector<std::string>;
 
-// No pauses; time-outs long enough for a busy machine where an answer comes.
+// No pauses; short time-outs.
 constexpr BootTimings kQuick{0, 0, 500, 2000};
 // The runs whose loader does not matter send a short one.
 const BootBytes kShortLoader = TestLoader(64);
@@ -61,6 +64,7 @@ protected:
         CSerialPort port;
         EXPECT_FALSE(port.Open("COM1", 19200, false));
         CBootLoader boot([this](const std::string& line) { lines.push_back(line); }, loader, timings);
+        plat::AdvanceOnWait moving(clock, plat::ManualClock::kEveryWait, 1, [this] { return Peer().Idle(); });
         const bool failed = boot.Program(path, port);
         // Without the pause of Close: the next run opens it again.
         return failed;
@@ -103,6 +107,8 @@ protected:
 
     BootLines lines;
     std::filesystem::path m_dir;
+    plat::ManualClock clock;
+    plat::ScopedClock useClock{clock};
     std::unique_ptr<PeerOnCom1> m_pPeer;
 };
 
@@ -278,7 +284,7 @@ TEST_F(BootLoaderTest, TheBootPhaseWaitsForItsAnswers)
     EXPECT_EQ(lines, (BootLines{"- Sync to controller", "*** No response while attempting controller sync ***",
                             "*** Boot can't sync to controller ***"}));
     EXPECT_TRUE(Peer().WaitFor([](const bootsim::ControllerModel&, const BootBytes& in) { return in.size() >= 100; },
-                               std::chrono::seconds(10)));
+                               std::chrono::seconds(60)));
     EXPECT_EQ(Peer().Received(), BootBytes(100, 0x00));
 
     m_pPeer.reset();

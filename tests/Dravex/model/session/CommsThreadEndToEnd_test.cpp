@@ -72,10 +72,7 @@ TEST(CommsThreadEndToEnd, LoggerMessagesReachTheirReceivers)
     EXPECT_EQ(got[2].message, WM_LOGGER_RUN_STATE);
     EXPECT_EQ(got[2].wParam, 1u);
     EXPECT_TRUE(session.IsLoggerEnabled());
-    for (int i = 0; i < 10000 && traces.empty(); ++i) {
-        mainWindow.Take();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(mainWindow.WaitUntil([&] { return !traces.empty(); }));
     EXPECT_EQ(traces, std::vector<std::string>{"trace line"});
 
     // The trace text came last, so every line before it is written.
@@ -85,7 +82,7 @@ TEST(CommsThreadEndToEnd, LoggerMessagesReachTheirReceivers)
     EXPECT_TRUE(has("Runtime error exception: Bad icon"));
     EXPECT_TRUE(has("Status: Logger enabled"));
 
-    EXPECT_TRUE(thread->stop());
+    EXPECT_TRUE(thread->stop(60000));
     CxSetCommsThreadID(0);
 }
 

@@ -302,7 +302,7 @@ TEST_F(CommsThreadTest, CreatedThreadRunsOnItsOwnAndStopsOnQuit)
     EXPECT_EQ(got[0].message, WM_LOGGER_RUN_STATE);
     EXPECT_EQ(got[0].wParam, 1u);
     EXPECT_TRUE(session.IsLoggerEnabled());
-    EXPECT_TRUE(running->stop());
+    EXPECT_TRUE(running->stop(60000));
     EXPECT_FALSE(running->isRunning());
     CxSetCommsThreadID(0);
 }

@@ -181,13 +181,13 @@ protected:
     // Pumps the GUI thread until the box count reaches count.
     bool WaitForBoxes(std::size_t count)
     {
-        return processEventsUntil([&] { return m_Boxes.boxes().size() >= count; }, std::chrono::seconds(10));
+        return processEventsUntil([&] { return m_Boxes.boxes().size() >= count; }, std::chrono::seconds(60));
     }
     // Pumps the GUI thread until the poll's answer has built a net of count
     // icons (the build runs in one go once the poll ends).
     bool WaitForIcons(int count)
     {
-        return processEventsUntil([&] { return m_Doc->GetObjectCount() == count; }, std::chrono::seconds(10));
+        return processEventsUntil([&] { return m_Doc->GetObjectCount() == count; }, std::chrono::seconds(60));
     }
 
     // The board's analog inputs as (picture, channel), in net order.

@@ -420,7 +420,7 @@ protected:
     template <class Done>
     static bool PumpUntil(Done done)
     {
-        return processEventsUntil(done, std::chrono::seconds(10));
+        return processEventsUntil(done, std::chrono::seconds(60));
     }
 
     // Builds a bundle of one page and `pictures` pictures of 700 bytes

@@ -56,8 +56,10 @@ TEST_F(ExampleNet, IsSentToTheDemoLogger)
         return upload.GetStep() == CNetUploadDialog::kStepError ||
                upload.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
     };
+    // The clock moves over the dialog's one-second pauses only, each once
+    // every answer on its way has come and been handled.
     for (int i = 0; i < 20 && !ended(); ++i) {
-        PumpUntil([&] { return ended() || upload.IsWaiting(); });
+        ASSERT_TRUE(peertest::Settle(peer, clock));
         if (upload.IsWaiting())
             clock.advance(1000);
     }

@@ -207,22 +207,21 @@ protected:
         return dialog.GetStep() == Dlg::kStepDone || dialog.GetStep() == Dlg::kStepError;
     }
     // Runs the sequence until `until` holds: the peer answers in real time;
-    // the clock moves only when the dialog waits for its file timer, or,
-    // with `timeOut`, also when nothing else comes (the link's time-outs).
+    // the clock moves only once every answer on its way has come and been
+    // handled (peertest::Settle), and then only when the dialog waits for its
+    // file timer, or, with `timeOut`, also for the link's time-outs.
     bool Drive(Dlg& dialog, const std::function<bool()>& until, bool timeOut = false)
     {
         const auto waitsForTimer = [&] { return dialog.IsPolling() && !dialog.IsFetching(); };
         for (int i = 0; i < 3000; ++i) {
-            const bool moved = PumpUntil([&] { return until() || waitsForTimer(); },
-                                         std::chrono::milliseconds(timeOut ? 20 : 5000));
+            if (!peertest::Settle(peer, clock, until))
+                return false;
             if (until())
                 return true;
             if (waitsForTimer())
                 clock.advance(Dlg::kPollMs);
             else if (timeOut)
                 clock.advance(1000);
-            else if (!moved)
-                return false;
         }
         return until();
     }
@@ -524,13 +523,13 @@ TEST_P(NetDownloadFailureTest, EndsWithItsMessageAndNoFileHalfWritten)
         EXPECT_GT(target.Doc().GetObjectCount(), 0);
     }
     // Nothing goes on after the failure, whatever the clock does.
-    const std::size_t requests = peer.RequestCount();
+    const std::size_t requests = peertest::ProgramRequests(peer);
     for (int i = 0; i < 10; ++i) {
         clock.advance(Dlg::kPollMs);
-        PumpUntil([] { return false; }, std::chrono::milliseconds(2));
+        ASSERT_TRUE(peertest::Settle(peer, clock));
     }
     EXPECT_EQ(dialog->GetStep(), Dlg::kStepError);
-    EXPECT_LE(peer.RequestCount(), requests + 2) << "at most the retries of the request that failed";
+    EXPECT_LE(peertest::ProgramRequests(peer), requests + 2) << "at most the retries of the request that failed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -694,7 +693,7 @@ TEST_F(NetDownloadDialogTest, TheFilePhaseWaitsWhileTheLinkIsNotUp)
     const std::size_t asked = FilesAsked().size();
     for (int i = 0; i < 20; ++i) {
         clock.advance(Dlg::kPollMs);
-        PumpUntil([] { return false; }, std::chrono::milliseconds(2));
+        ASSERT_TRUE(peertest::Settle(peer, clock));
     }
     EXPECT_TRUE(dialog->IsPolling());
     EXPECT_EQ(dialog->GetStep(), Dlg::kStepFetchPages);
@@ -728,12 +727,12 @@ TEST_F(NetDownloadDialogTest, ClosingTheDialogWhileFilesComeStopsEverything)
     EXPECT_EQ(dialog->GetCommsWindow(), 0u);
 
     // The late reply comes and reaches nothing; the timer never runs again.
-    ASSERT_TRUE(peer.WaitForSentFrames(sent + 1, std::chrono::milliseconds(5000)));
-    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(peer.WaitForSentFrames(sent + 1));
+    ASSERT_TRUE(peertest::Settle(peer, clock));
     const int step = dialog->GetStep();
     for (int i = 0; i < 30; ++i) {
         clock.advance(Dlg::kPollMs);
-        PumpUntil([] { return false; }, std::chrono::milliseconds(5));
+        ASSERT_TRUE(peertest::Settle(peer, clock));
     }
     EXPECT_EQ(dialog->GetStep(), step);
     EXPECT_EQ(FilesAsked().size(), 1u);

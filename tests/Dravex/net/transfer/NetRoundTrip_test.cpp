@@ -132,17 +132,15 @@ protected:
     }
 
     // Steps the program's clock only over the dialogs' own pauses: the
-    // upload's one-second waits and the download's file timer.
+    // upload's one-second waits and the download's file timer, each once
+    // every answer on its way has come and been handled.
     bool Drive(const std::function<bool()>& until, const std::function<int()>& pauseMs)
     {
         for (int i = 0; i < 2000; ++i) {
-            PumpUntil([&] { return until() || pauseMs() > 0; }, std::chrono::milliseconds(5000));
-            if (until())
-                return true;
-            const int pause = pauseMs();
-            if (pause <= 0)
-                return false;
-            clock.advance(pause);
+            if (!peertest::Settle(peer, clock) || until())
+                return until();
+            if (const int pause = pauseMs(); pause > 0)
+                clock.advance(pause);
         }
         return until();
     }

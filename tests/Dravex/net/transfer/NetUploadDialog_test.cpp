@@ -94,16 +94,15 @@ protected:
     }
 
     // Runs the sequence to its end (success, error or the dialog closed),
-    // moving the clock only over the dialog's own one-second pauses.
+    // moving the clock only over the dialog's own one-second pauses, each
+    // once every answer on its way has come and been handled.
     bool Drive(UploadDlg& dialog, const std::function<bool()>& until)
     {
         for (int i = 0; i < 200; ++i) {
-            if (PumpUntil([&] { return until() || dialog.IsWaiting(); }, std::chrono::milliseconds(3000)) &&
-                until())
-                return true;
-            if (!dialog.IsWaiting())
+            if (!peertest::Settle(peer, clock) || until())
                 return until();
-            clock.advance(1000);
+            if (dialog.IsWaiting())
+                clock.advance(1000);
         }
         return until();
     }
@@ -114,11 +113,12 @@ protected:
     }
     bool RunToEnd(UploadDlg& dialog) { return Drive(dialog, [&] { return Ended(dialog); }); }
 
+    // The program's requests (not the test's own round trips).
     std::vector<loggersim::ReceivedRequest> RequestsOf(std::uint16_t code) const
     {
         std::vector<loggersim::ReceivedRequest> found;
         for (const auto& r : peer.Requests())
-            if (r.code == code)
+            if (r.code == code && !peertest::IsRoundTrip(r))
                 found.push_back(r);
         return found;
     }
@@ -126,7 +126,7 @@ protected:
     {
         std::vector<std::uint16_t> codes;
         for (const auto& r : peer.Requests())
-            if (codes.empty() || codes.back() != r.code)
+            if (!peertest::IsRoundTrip(r) && (codes.empty() || codes.back() != r.code))
                 codes.push_back(r.code);
         return codes;
     }
@@ -329,7 +329,9 @@ TEST_F(NetUploadDialogTest, ErrorRepliesEndTheUploadWithTheirMessages)
         }
         EXPECT_EQ(Control<QPushButton>(*dialog, UploadDlg::IDC_OK)->text(), QStringLiteral("Close"));
         // Nothing more is asked after the refusal.
-        EXPECT_EQ(peer.Requests().back().code, c.code);
+        const std::vector<std::uint16_t> codes = Codes();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), c.code);
         dialog->accept();
         EXPECT_EQ(RetryTime(), 2000);
         peer.ResetReply(c.code);

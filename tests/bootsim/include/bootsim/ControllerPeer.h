@@ -41,6 +41,11 @@ public:
     Bytes Received() const;
     Bytes Sent() const;
 
+    // Whether every byte the host sent has been taken and answered and no
+    // step of the progress run is left to play (a held one is left): the
+    // peer sends nothing more until the host does.
+    bool Idle() const;
+
     // Waits (real time, bounded) until done holds for the model and the
     // bytes received.
     bool WaitFor(const std::function<bool(const ControllerModel&, const Bytes&)>& done,

@@ -65,7 +65,7 @@ class PeerService;
 class LoggerPeer {
 public:
     using Duration = std::chrono::milliseconds;
-    static constexpr Duration kDefaultWait{10000};
+    static constexpr Duration kDefaultWait{60000};  // only a guard against a hang
 
     explicit LoggerPeer(PeerOptions options = {});
     ~LoggerPeer();
@@ -101,6 +101,9 @@ public:
     void ResetReply(std::uint16_t code);                     // back to the default table
     void SetUnknownReply(Reply reply);                       // codes without any answer (default: none)
     void SetReplyDelay(Duration delay);                      // added to every reply
+    // A slow logger: replies made from now on wait until released; released,
+    // the ones waiting go out in order.
+    void HoldReplies(bool hold);
     // Runs `f` on the logger's contents with the peer locked.
     void WithModel(const std::function<void(LoggerModel&)>& f);
     LoggerModel Model() const;
@@ -121,6 +124,11 @@ public:
     bool WaitForReceivedBytes(std::size_t count, Duration timeout = kDefaultWait);
     int ReceiveErrorCount() const;  // bad CRCs, bad starts, short frames... as the frame parser reports them
     std::vector<FrameError> ReceiveErrors() const;
+    // Until the peer has nothing left to do for what it was sent: every byte
+    // that came taken, every reply due sent (one held back by a delay is
+    // still to come); the value stream does not count. False when that did
+    // not come within timeout.
+    bool WaitForIdle(Duration timeout = kDefaultWait);
     // Called on the service thread for every request, e.g. to print it.
     void SetRequestObserver(std::function<void(const ReceivedRequest&)> observer);
 

@@ -70,7 +70,7 @@ struct WebAnswer {
 class WebServer {
 public:
     using Duration = std::chrono::milliseconds;
-    static constexpr Duration kDefaultWait{10000};
+    static constexpr Duration kDefaultWait{60000};  // only a guard against a hang
 
     // Serves peer's model; peer must outlive the server.
     explicit WebServer(LoggerPeer& peer);
@@ -96,6 +96,11 @@ public:
     std::size_t RequestCount() const;
     // Waits until `count` requests have come; false when they did not in time.
     bool WaitForRequests(std::size_t count, Duration timeout = kDefaultWait) const;
+    // Until no connection is open or waiting to be taken: every answer
+    // written and its connection closed (a client that keeps its connection
+    // open keeps the server from idling), save stalled answers written as far
+    // as they go. False when not within timeout.
+    bool WaitForIdle(Duration timeout = kDefaultWait) const;
     void ClearRequests();
 
 private:
@@ -108,6 +113,7 @@ private:
     bool ReadFrom(Connection& c);
     bool WriteTo(Connection& c);
     void Answer(Connection& c, const WebRequest& request);
+    std::size_t BusyConnections() const;
 
     LoggerPeer& m_Peer;
     mutable std::mutex m_Mutex;
@@ -118,6 +124,7 @@ private:
     std::filesystem::path m_Folder;  // empty: none served
     int m_Listener = -1;
     std::uint16_t m_Port = 0;
+    std::size_t m_Open = 0;  // connections with work left, as the service thread last counted them
     int m_WakeFd = -1;
     bool m_Stop = false;
     std::vector<std::unique_ptr<Connection>> m_Connections;  // the service thread's

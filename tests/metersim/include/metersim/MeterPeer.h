@@ -75,6 +75,11 @@ public:
     // A slow meter: answers wait until released.
     void HoldAnswers(bool hold);
 
+    // Whether the meter has taken every byte that came and answered every
+    // line, holding nothing back: it sends nothing more until it is sent
+    // something (a test moves the program's clock only then).
+    bool Idle() const;
+
     std::vector<std::string> Lines() const;
     // Until at least count lines came, for at most limit of real time.
     bool WaitForLines(std::size_t count, std::chrono::milliseconds limit) const;

@@ -5,14 +5,17 @@
 //
 // With the system clock a Qt timer wakes the thread at the due time; with a
 // manual clock every advance posts a check to the timer's thread, which runs
-// when that thread next processes its events.
+// when that thread next processes its events. While the timer runs, its
+// thread's event loop waits for its due time (EventLoopDeadline).
 
 #include "plat/Clock.h"
+#include "plat/ui/EventLoopWait.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 
 namespace plat::ui {
 
@@ -42,6 +45,7 @@ private:
 
     Clock& m_clock;
     QTimer m_wake;
+    std::optional<EventLoopDeadline> m_loopDeadline;  // while active
     std::int64_t m_due = 0;
     std::uint32_t m_interval = 0;
     bool m_singleShot = false;
