@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 CEditFunctionDialog::CEditFunctionDialog(QWidget* parent, bool saveMode, const QString& function,
