@@ -48,7 +48,7 @@ std::atomic<IMeterObserver*> g_MeterObserver{nullptr};
 ScpiMeterLink::WaitEnd BlockingMeterWait(int fd, short events, std::int64_t deadline)
 {
     if (fd < 0) {
-        plat::sleepOnClock(deadline - plat::clock().nowMs());
+        plat::sleepUntilOnClock(deadline);
         return ScpiMeterLink::WaitEnd::Ready;
     }
     switch (plat::waitForFd(fd, events, deadline)) {

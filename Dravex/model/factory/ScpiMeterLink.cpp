@@ -70,7 +70,7 @@ ScpiMeterLink::WaitEnd ScpiMeterLink::Wait(int fd, short events, std::int64_t de
     if (m_Waiter)
         return m_Waiter(fd, events, deadline);
     if (fd < 0) {
-        plat::sleepOnClock(deadline - plat::clock().nowMs());
+        plat::sleepUntilOnClock(deadline);
         return WaitEnd::Ready;
     }
     switch (plat::waitForFd(fd, events, deadline)) {

@@ -96,7 +96,13 @@ void sleepOnClock(std::int64_t ms)
 {
     if (ms <= 0)
         return;
-    waitForFd(-1, 0, clock().nowMs() + ms);
+    sleepUntilOnClock(clock().nowMs() + ms);
+}
+
+void sleepUntilOnClock(std::int64_t deadlineMs)
+{
+    if (deadlineMs >= 0)
+        waitForFd(-1, 0, deadlineMs);
 }
 
 }  // namespace plat

@@ -273,4 +273,19 @@ TEST(SleepOnClock, LastsItsTimeOnTheClock)
     plat::sleepOnClock(0);  // no wait at all
 }
 
+// A sleep to a deadline ends at the deadline however far the clock went
+// before it began: the bench meter's pause, whose deadline a test may pass
+// while the meter's thread is on its way to the sleep, sleeps no longer.
+TEST(SleepOnClock, UntilADeadlineEndsThereEvenOnceTheClockHasPassedIt)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    serialtest::runAdvancing(clock, [] { plat::sleepUntilOnClock(600); });
+    EXPECT_EQ(clock.nowMs(), 600);
+    clock.advance(400);
+    plat::sleepUntilOnClock(600);   // passed: no wait at all
+    plat::sleepUntilOnClock(1000);  // now
+    EXPECT_EQ(clock.nowMs(), 1000);
+}
+
 }  // namespace

@@ -16,5 +16,9 @@ FdWaitResult waitForFd(int fd, short events, std::int64_t deadlineMs);
 
 // Sleep on the platform clock.
 void sleepOnClock(std::int64_t ms);
+// Sleep on the platform clock until deadlineMs. A wait that has its deadline
+// sleeps until it, not for a span worked out from a later look at the clock,
+// which the clock may have passed meanwhile.
+void sleepUntilOnClock(std::int64_t deadlineMs);
 
 }  // namespace plat
