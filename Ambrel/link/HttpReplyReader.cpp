@@ -1,5 +1,7 @@
 #include "HttpReplyReader.h"
 
+#include "HexDigit.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -8,17 +10,6 @@ namespace {
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int HexDigitValue(char c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool IsTokenChar(char c)

@@ -1,5 +1,7 @@
 #include "FactoryConfig.h"
 
+#include "HexDigit.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,17 +18,6 @@ void AppendHostValue(std::vector<std::uint8_t>& out, T value)
     std::uint8_t bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     out.insert(out.end(), bytes, bytes + sizeof(T));
-}
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
