@@ -7,14 +7,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 class QLineEdit;
+class QPlainTextEdit;
 
-// The edit takes at most maxBytes bytes of UTF-8.
+// The edit takes at most maxBytes bytes of UTF-8: a keystroke or a paste
+// that would pass them is refused.
 void LimitFieldBytes(QLineEdit* edit, int maxBytes);
-// The text's UTF-8, cut to at most maxBytes bytes at a character's start.
-std::string FieldBytes(const QString& text, std::size_t maxBytes);
+void LimitFieldBytes(QPlainTextEdit* edit, int maxBytes);
+
+// A field's text as an edit limited to maxBytes shows it: the whole
+// characters of it that fit, which is what a commit keeps.
+QString FieldEditText(std::string_view text, std::size_t maxBytes);
 
 // The number a field shows.
 void SetNumberField(QLineEdit* edit, std::uint32_t value);
