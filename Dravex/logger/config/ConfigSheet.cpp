@@ -41,7 +41,8 @@ QString ConfigSheetReadNotesText(const std::string& settingsFile, const ConfigRe
     if (!notes.cut.empty()) {
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += QStringLiteral("In %1, these texts are longer than the logger keeps and were shortened: \n").arg(file) +
+        text += QStringLiteral("In %1, these texts are longer than the logger keeps and were shortened: \n")
+                    .arg(file) +
                 QString::fromStdString(notes.cut);
     }
     return text;
@@ -151,8 +152,8 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
                 QStringLiteral("Warning: An error was encountered while reading\ndata from the settings file."),
                 QStringLiteral("Read Configuration"), Buttons::Ok, Icon::Warning, this);
         else if (!notes.missing.empty() || !notes.cut.empty())
-            plat::ui::messageBox(ConfigSheetReadNotesText(m_SettingsFile, notes), QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning,
-                                 this);
+            plat::ui::messageBox(ConfigSheetReadNotesText(m_SettingsFile, notes), QStringLiteral("Configuration"),
+                                 Buttons::Ok, Icon::Warning, this);
     }
     for (CConfigPage* page : PresentPages(Order::Settings)) {
         page->LoadFromImage();
