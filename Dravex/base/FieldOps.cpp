@@ -1,6 +1,7 @@
 #include "FieldOps.h"
 
-#include <algorithm>
+#include "Utf8Fit.h"
+
 #include <cstring>
 
 std::string ReadFixedString(const char* field, std::size_t maxLength)
@@ -10,10 +11,10 @@ std::string ReadFixedString(const char* field, std::size_t maxLength)
 
 void WriteFixedString(char* field, std::size_t maxLength, std::string_view text)
 {
-    const std::size_t length = std::min(text.size(), maxLength);
-    if (length > 0)
-        std::memcpy(field, text.data(), length);
-    field[length] = '\0';
+    const std::string_view kept = FitUtf8(text, maxLength).text;
+    if (!kept.empty())
+        std::memcpy(field, kept.data(), kept.size());
+    field[kept.size()] = '\0';
 }
 
 void ExchangeFixedString(bool toString, std::string& text, char* field, std::size_t maxLength)

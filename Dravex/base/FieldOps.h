@@ -23,9 +23,10 @@ constexpr std::uint16_t ReplaceBits16(std::uint16_t word, std::uint16_t mask, st
 
 // Copies between text and a fixed-size character field of maxLength + 1
 // bytes. toString: text becomes the field's zero-terminated text, at most
-// maxLength characters (a field without a terminator is read no further).
-// Otherwise: the first maxLength characters of text go into the field,
-// followed by a zero; the bytes after that zero are left as they are.
+// maxLength bytes (a field without a terminator is read no further).
+// Otherwise: as much of the UTF-8 text as fits maxLength bytes in whole
+// characters goes into the field, followed by a zero; the bytes after that
+// zero are left as they are.
 void ExchangeFixedString(bool toString, std::string& text, char* field, std::size_t maxLength);
 
 // The text of a field of maxLength + 1 bytes, and storing text into one;

@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "MainWindowHandle.h"
+#include "Utf8Fit.h"
 #include "plat/PrivateProfile.h"
 
 #include <cerrno>
@@ -68,16 +69,6 @@ std::string canonical(const std::string& path)
     return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-// Cuts s to at most n bytes without splitting a UTF-8 sequence.
-std::string cutUtf8(const std::string& s, std::size_t n)
-{
-    if (s.size() <= n)
-        return s;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return s.substr(0, n);
-}
-
 }  // namespace
 
 bool ReadIniStruct(std::string& errorText, void* data, const char* key, std::uint32_t size, const char* section,
@@ -117,7 +108,7 @@ int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength
     bool cut = false;
     if (static_cast<long>(base.size() + extension.size()) > limit) {
         const long room = limit - static_cast<long>(extension.size());
-        std::string kept = room > 0 ? cutUtf8(base, static_cast<std::size_t>(room)) : std::string();
+        std::string kept = room > 0 ? std::string(FitUtf8(base, static_cast<std::size_t>(room)).text) : std::string();
         if (kept.empty())
             return -1;
         char notice[512];
@@ -180,7 +171,7 @@ bool CreateInheritableDirectory(const std::string& path)
 std::string TempSubfolderName(std::string_view name)
 {
     std::string base = MakeSafeBaseName(name);
-    base = base.substr(0, base.rfind('.')).substr(0, kMaxTempSubfolderName);
+    base = FitUtf8(std::string_view(base).substr(0, base.rfind('.')), kMaxTempSubfolderName).text;
     if (base == "." || base == "..")
         return {};
     return base;

@@ -22,10 +22,11 @@ std::string GetNetCachePath();
 
 // The name under which path is stored on the logger: its file name and
 // extension, without drive and folders ('/' and '\' both separate), made
-// safe as MakeSafeBaseName does. A name longer than maxLength - 1
-// characters has its base name cut so that the whole fits (a notice is
-// posted when notify is set). Answers 0, -2 when the name was cut, -1 when
-// there is no base name or no room for one (result is then unchanged).
+// safe as MakeSafeBaseName does. A name longer than maxLength - 1 bytes
+// has its base name cut in whole characters so that the whole fits (a
+// notice is posted when notify is set). Answers 0, -2 when the name was cut,
+// -1 when there is no base name or no room for one (result is then
+// unchanged).
 int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength, bool notify);
 
 // Removes a folder strictly inside the temporary folder with everything in
@@ -36,9 +37,9 @@ int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength
 bool DeleteTempFolder(const std::string& path);
 
 // The work folder's name CreateTempSubfolder makes of name: its safe base
-// name without the last extension, cut to kMaxTempSubfolderName characters
-// (the longest work-folder name the data dialogs carry); empty when nothing
-// is left.
+// name without the last extension, cut to kMaxTempSubfolderName bytes in
+// whole characters (the longest work-folder name the data dialogs carry);
+// empty when nothing is left.
 constexpr std::size_t kMaxTempSubfolderName = 48;
 std::string TempSubfolderName(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "ProgramUsbDialog.h"
 
+#include "ByteLimitedEdit.h"
 #include "UsbEeprom.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -18,7 +19,8 @@ CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& ch
     auto* column = new QVBoxLayout(this);
     column->addWidget(new QLabel(QStringLiteral("1) Enter the Logger's Serial Number below:"), this));
     m_SerialEdit = new QLineEdit(this);
-    m_SerialEdit->setMaxLength(12);
+    // The chip's serial number string, read back into 16 bytes.
+    LimitFieldBytes(m_SerialEdit, 12);
     plat::ui::setControlId(m_SerialEdit, IDC_SERIAL);
     column->addWidget(m_SerialEdit);
     column->addWidget(new QLabel(QStringLiteral("2) Connect the Logger to the PC using the USB cable."), this));

@@ -9,6 +9,7 @@
 #include "ProbeValueBlock.h"
 #include "ProbeValueReplies.h"
 #include "StatusBar.h"
+#include "Utf8Fit.h"
 
 #include "ControlLibrary.h"
 #include "ProbeDataStore.h"
@@ -86,7 +87,8 @@ plat::WindowHandle CCommsWindow::GetSafeHwnd() const
 bool CCommsWindow::PostQueueFile(const std::string& path) const
 {
     auto* buffer = new char[kCommsPathBytes]();
-    std::memcpy(buffer, path.data(), std::min(path.size(), kCommsPathBytes - 1));
+    const std::string_view kept = FitUtf8(path, kCommsPathBytes - 1).text;
+    std::memcpy(buffer, kept.data(), kept.size());
     return plat::postMessage(GetSafeHwnd(), WM_COMMS_QUEUE_FILE, 0, reinterpret_cast<plat::LPARAM>(buffer),
                              &plat::deleteArray<char>);
 }

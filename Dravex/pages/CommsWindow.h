@@ -80,8 +80,8 @@ public:
     std::uint32_t GetRetryTime() const { return m_RetryTime; }
     plat::WindowHandle GetSafeHwnd() const;
 
-    // Posts a heap copy of path (cut to fit kCommsPathBytes) as
-    // WM_COMMS_QUEUE_FILE; false when the post failed.
+    // Posts a heap copy of path (cut to fit kCommsPathBytes in whole
+    // characters) as WM_COMMS_QUEUE_FILE; false when the post failed.
     bool PostQueueFile(const std::string& path) const;
 
     int GetStreamState() const { return m_StreamState; }

@@ -1,6 +1,7 @@
 #include "ScrollingChart.h"
 
 #include "ControlsApp.h"
+#include "Utf8Fit.h"
 #include "XmlParser.h"
 
 #include <strings.h>
@@ -22,11 +23,15 @@ std::size_t widthOf(const CChartColumn& c)
     return c.m_nColumnWidth > 0 ? static_cast<std::size_t>(c.m_nColumnWidth) : 0;
 }
 
-// The first keep characters of a text that is too long, then the dots;
+// The first keep bytes of a text that is too long in whole characters
+// (blanks stand in for the part of one that does not fit), then the dots;
 // nothing of it when keep is not above 0.
 std::string cut(const std::string& text, std::size_t width, std::size_t less, const char* dots)
 {
-    return text.substr(0, width > less ? width - less : 0) + dots;
+    const std::size_t keep = width > less ? width - less : 0;
+    std::string kept(FitUtf8(text, keep).text);
+    kept.resize(keep, ' ');
+    return kept + dots;
 }
 
 std::string padded(const std::string& text, std::size_t width)

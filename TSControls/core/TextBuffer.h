@@ -1,6 +1,9 @@
 #pragma once
 // Texts handed to a caller's buffer: cut to the buffer (its length counts the
-// terminating zero) and always terminated; nothing for a null or empty one.
+// terminating zero) in whole UTF-8 characters and always terminated; nothing
+// for a null or empty one.
+
+#include "Utf8Fit.h"
 
 #include <cstring>
 #include <string_view>
@@ -11,9 +14,9 @@ inline void CopyToBuffer(std::string_view text, char* buffer, int length)
 {
     if (!buffer || length <= 0)
         return;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(length - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+    const std::string_view kept = FitUtf8(text, static_cast<std::size_t>(length - 1)).text;
+    std::memcpy(buffer, kept.data(), kept.size());
+    buffer[kept.size()] = '\0';
 }
 
 }  // namespace tsc

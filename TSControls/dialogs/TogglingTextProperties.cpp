@@ -3,6 +3,7 @@
 #include "Instrument.h"
 #include "InstrumentIds.h"
 #include "SystemChoosers.h"
+#include "Utf8Fit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -87,7 +88,7 @@ FontDescription DescribeFont(const TogglingTextStyle& style, int pixelsPerInch)
     FontDescription d;
     d.height = -MulDiv(style.height, pixelsPerInch, 72);
     d.charSet = style.charSet;
-    d.faceName = style.faceName.substr(0, kFaceLimit);
+    d.faceName = FitUtf8(style.faceName, kFaceLimit).text;
     d.pitchAndFamily = style.pitchAndFamily;
     d.weight = (style.style & 1) ? kBold : kNormal;
     d.italic = (style.style & 2) != 0;

@@ -1,6 +1,7 @@
 #include "RegistryKey.h"
 
 #include "RegistryStore.h"
+#include "Utf8Fit.h"
 
 #include <algorithm>
 #include <climits>
@@ -102,16 +103,10 @@ void CRegistryValue::WriteThrough(const void* data, std::size_t size)
 void CRegistryValue::SetString(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
-    std::size_t n = text.size();
-    if (n >= kTextBufferSize) {
-        n = kTextBufferSize - 1;
-        // Never leave half of a UTF-8 sequence at the end.
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-    }
+    const std::string_view cached = FitUtf8(text, kTextBufferSize - 1).text;
     char* buffer = TextBuffer();
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+    std::memcpy(buffer, cached.data(), cached.size());
+    buffer[cached.size()] = '\0';
     m_type = REG_SZ;
     WriteThrough(text.data(), text.size());
 }

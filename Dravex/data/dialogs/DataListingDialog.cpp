@@ -10,6 +10,7 @@
 #include "FileFunctions.h"
 #include "MainWindowHandle.h"
 #include "StatusBar.h"
+#include "Utf8Fit.h"
 
 #include "Comweave.h"
 #include "plat/ui/ClockTimer.h"
@@ -762,5 +763,5 @@ void CDataListingDialog::EndDownload(bool cancel)
 
 void CDataListingDialog::ShowNotice(const std::string& text, int title)
 {
-    PostNotice(text.substr(0, 260 + 40), static_cast<plat::WPARAM>(title));
+    PostNotice(std::string(FitUtf8(text, 260 + 40).text), static_cast<plat::WPARAM>(title));
 }

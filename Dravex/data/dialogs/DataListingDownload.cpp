@@ -16,6 +16,7 @@
 #include "RecentFiles.h"
 #include "ShellMessages.h"
 #include "StatusBar.h"
+#include "Utf8Fit.h"
 
 #include "Comweave.h"
 #include "RegistryKey.h"
@@ -201,7 +202,7 @@ int CDataListingDialog::OpenOutputFile(const std::string& path)
 
 bool CDataListingDialog::CloseDownloadFile(const std::string& name, int reason)
 {
-    const std::string shown = name.substr(0, 260);
+    const std::string shown(FitUtf8(name, 260).text);
     if (reason == 1) {
         ShowNotice("File " + shown + " Could Not be Opened", static_cast<int>(kNoticeOpenFile));
         m_SessionIncomplete = true;

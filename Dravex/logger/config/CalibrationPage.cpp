@@ -1,5 +1,6 @@
 #include "CalibrationPage.h"
 
+#include "ConfigFields.h"
 #include "ConfigSheet.h"
 
 #include "plat/PrivateProfile.h"
@@ -31,13 +32,7 @@ CCalibrationPage::CCalibrationPage(CConfigSheet& sheet) : CConfigPage(sheet, 459
     m_DueDate = withControlId(new QLineEdit(this), IDC_DUE_DATE);
     m_Comments = withControlId(new QPlainTextEdit(this), IDC_COMMENTS);
     m_Comments->setFixedHeight(m_Comments->fontMetrics().lineSpacing() * 3 + 12);
-    connect(m_Comments, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_Comments->toPlainText();
-        if (text.size() > kCommentChars) {
-            m_Comments->setPlainText(text.left(kCommentChars));
-            m_Comments->moveCursor(QTextCursor::End);
-        }
-    });
+    LimitFieldBytes(m_Comments, kCommentBytes);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Last Calibration Date"), this), 0, 0);
@@ -99,7 +94,7 @@ void CCalibrationPage::LoadFromImage()
         m_LoadedText[which] = fields[which]->text();
     }
     image.calib[ConfigImage::kCalibLength - 1] = 0;
-    m_Comments->setPlainText(QString::fromStdString(image.CalibComments()));
+    m_Comments->setPlainText(FieldEditText(image.CalibComments(), kCommentBytes));
 }
 
 std::uint32_t CCalibrationPage::FieldTime(QLineEdit* field, int which)
@@ -119,7 +114,7 @@ bool CCalibrationPage::OnOK()
     const std::uint32_t due = FieldTime(m_DueDate, 1);
     image.SetCalibTime(0, last);
     image.SetCalibTime(1, due);
-    image.SetCalibComments(m_Comments->toPlainText().left(kCommentChars).toStdString());
+    image.SetCalibComments(m_Comments->toPlainText().toStdString());
     m_LoadedText[0] = m_LastDate->text();
     m_LoadedText[1] = m_DueDate->text();
     return true;

@@ -30,6 +30,24 @@ std::int64_t NowSeconds()
     return std::chrono::duration_cast<std::chrono::seconds>(plat::clock().wallNow().time_since_epoch()).count();
 }
 
+// The keys the file lacks, then the texts it holds longer than the logger
+// keeps them, in one box.
+QString ConfigSheetReadNotesText(const std::string& settingsFile, const ConfigReadNotes& notes)
+{
+    const QString file = QString::fromStdString(settingsFile);
+    QString text;
+    if (!notes.missing.empty())
+        text = QStringLiteral("In %1, cannot find: \n").arg(file) + QString::fromStdString(notes.missing);
+    if (!notes.cut.empty()) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QStringLiteral("In %1, these texts are longer than the logger keeps and were shortened: \n")
+                    .arg(file) +
+                QString::fromStdString(notes.cut);
+    }
+    return text;
+}
+
 }  // namespace
 
 CConfigSheet::CConfigSheet(CLoggerSession& session, ISecretStore* secrets, std::string settingsFile, QWidget* parent)
@@ -116,13 +134,13 @@ std::vector<CConfigPage*> CConfigSheet::PresentPages(Order order) const
 void CConfigSheet::ReadPagesFromSettings(int fromFile)
 {
     if (fromFile) {
-        std::string missing;
+        ConfigReadNotes notes;
         bool failed = false;
         SecretContext secrets{m_Secrets, plat::resolveProfilePath(m_SettingsFile.c_str())};
         for (CConfigPage* page : PresentPages(Order::Settings)) {
             if (const auto section = page->Section()) {
                 try {
-                    ReadConfigSection(*section, m_Image, missing, m_SettingsFile.c_str(), secrets);
+                    ReadConfigSection(*section, m_Image, notes, m_SettingsFile.c_str(), secrets);
                 } catch (const std::exception&) {
                     failed = true;
                 }
@@ -133,10 +151,9 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
             plat::ui::messageBox(
                 QStringLiteral("Warning: An error was encountered while reading\ndata from the settings file."),
                 QStringLiteral("Read Configuration"), Buttons::Ok, Icon::Warning, this);
-        else if (!missing.empty())
-            plat::ui::messageBox(QStringLiteral("In %1, cannot find: \n").arg(QString::fromStdString(m_SettingsFile)) +
-                                     QString::fromStdString(missing),
-                                 QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
+        else if (!notes.missing.empty() || !notes.cut.empty())
+            plat::ui::messageBox(ConfigSheetReadNotesText(m_SettingsFile, notes), QStringLiteral("Configuration"),
+                                 Buttons::Ok, Icon::Warning, this);
     }
     for (CConfigPage* page : PresentPages(Order::Settings)) {
         page->LoadFromImage();

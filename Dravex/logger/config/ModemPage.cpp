@@ -182,12 +182,12 @@ bool CModemPage::OnOK()
     ConfigImage& image = Image();
     image.ansAfterRings = static_cast<std::uint16_t>(rings);
     image.dialOutTimeout = static_cast<std::uint16_t>(minutes * 60);
-    SetFieldText(image.answerScript, FieldBytes(m_AnswerScript->text(), kMaxScript), kMaxScript);
-    SetFieldText(image.originateScript, FieldBytes(m_OriginateScript->text(), kMaxScript), kMaxScript);
-    SetFieldText(image.pagerScript, FieldBytes(m_PagerScript->text(), kMaxScript), kMaxScript);
-    SetFieldText(image.password, FieldBytes(m_Password->text(), kMaxAccountText), kMaxAccountText);
-    SetFieldText(image.username, FieldBytes(m_UserName->text(), kMaxAccountText), kMaxAccountText);
-    SetFieldText(image.ISPphone, FieldBytes(m_Phone->text(), kMaxAccountText), kMaxAccountText);
-    SetFieldText(image.ModemInitString, FieldBytes(m_InitString->text(), sizeof(image.ModemInitString) - 1));
+    SetFieldText(image.answerScript, m_AnswerScript->text().toStdString(), kMaxScript);
+    SetFieldText(image.originateScript, m_OriginateScript->text().toStdString(), kMaxScript);
+    SetFieldText(image.pagerScript, m_PagerScript->text().toStdString(), kMaxScript);
+    SetFieldText(image.password, m_Password->text().toStdString(), kMaxAccountText);
+    SetFieldText(image.username, m_UserName->text().toStdString(), kMaxAccountText);
+    SetFieldText(image.ISPphone, m_Phone->text().toStdString(), kMaxAccountText);
+    SetFieldText(image.ModemInitString, m_InitString->text().toStdString());
     return true;
 }

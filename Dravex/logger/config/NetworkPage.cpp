@@ -194,7 +194,7 @@ bool CNetworkPage::OnOK()
     if (!Validate())
         return false;
     ConfigImage& image = Image();
-    SetFieldText(image.domainName, FieldBytes(m_Domain->text(), kMaxDomain), kMaxDomain);
+    SetFieldText(image.domainName, m_Domain->text().toStdString(), kMaxDomain);
     image.useDHCP = 0;
     for (int a = 0; a < kAddressCount; ++a) {
         std::uint32_t value = 0;
@@ -220,11 +220,10 @@ void CNetworkPage::OnSmtpSettings()
         return;
     qToLittleEndian<std::uint16_t>(dialog.m_Authentication ? 1 : 0, image.smtpAuth);
     SetFieldText(reinterpret_cast<char*>(image.smtpAuth + kSmtpPasswordOffset), kSmtpPasswordWidth,
-                 FieldBytes(dialog.m_Password, CSmtpSettingsDialog::kMaxPassword), CSmtpSettingsDialog::kMaxPassword);
+                 dialog.m_Password.toStdString(), CSmtpSettingsDialog::kMaxPassword);
     SetFieldText(reinterpret_cast<char*>(image.smtpAuth + kSmtpUserOffset), kSmtpUserWidth,
-                 FieldBytes(dialog.m_UserName, CSmtpSettingsDialog::kMaxUserName), CSmtpSettingsDialog::kMaxUserName);
-    SetFieldText(image.smtpServer, FieldBytes(dialog.m_Server, CSmtpSettingsDialog::kMaxServer),
-                 CSmtpSettingsDialog::kMaxServer);
+                 dialog.m_UserName.toStdString(), CSmtpSettingsDialog::kMaxUserName);
+    SetFieldText(image.smtpServer, dialog.m_Server.toStdString(), CSmtpSettingsDialog::kMaxServer);
     image.port = static_cast<std::uint16_t>(dialog.m_Port);
 }
 

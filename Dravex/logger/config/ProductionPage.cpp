@@ -1,5 +1,6 @@
 #include "ProductionPage.h"
 
+#include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "LoggerSession.h"
 #include "SecretStore.h"
@@ -48,7 +49,7 @@ constexpr ProductionBox kBoxes[] = {
 CProductionPage::CProductionPage(CConfigSheet& sheet) : CConfigPage(sheet, 350, QStringLiteral("Production ONLY!"))
 {
     m_Password = withControlId(new QLineEdit(this), IDC_RESET_PASSWORD);
-    m_Password->setMaxLength(kPasswordChars);
+    LimitFieldBytes(m_Password, kPasswordBytes);
     m_Password->setEchoMode(QLineEdit::Password);
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(new QLabel(QStringLiteral("Reset Password:"), this));
@@ -89,7 +90,7 @@ bool CProductionPage::OnOK()
     for (const auto& [box, bit] : m_Boxes)
         bits.Set(bit, box->isChecked());
     std::string password = m_Password->text().toStdString();
-    SetFieldText(Image().passwordToReset, password, kPasswordChars);
+    SetFieldText(Image().passwordToReset, password, kPasswordBytes);
     WipeString(password);
     return true;
 }

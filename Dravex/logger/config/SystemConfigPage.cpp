@@ -1,5 +1,6 @@
 #include "SystemConfigPage.h"
 
+#include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "DiagnosticLogSettings.h"
 #include "LoggerConfigDialog.h"
@@ -57,6 +58,8 @@ constexpr const char* kModels[] = {"VE-10", "VA-20", "ZI-80", "DI-90", "VU-VAZE"
 // The serial number is an unsigned 32-bit value: up to 10 digits.
 constexpr int kSerialDigits = 10;
 
+constexpr int kUnitTextBytes = static_cast<int>(ConfigImage::kUnitTextBytes);
+
 }  // namespace
 
 CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 345, QStringLiteral("System"))
@@ -69,10 +72,10 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
         ++row;
     };
     m_UnitId = withControlId(new QLineEdit(this), IDC_UNIT_ID);
-    m_UnitId->setMaxLength(20);
+    LimitFieldBytes(m_UnitId, kUnitTextBytes);
     addRow(QStringLiteral("Unit ID:"), m_UnitId);
     m_UnitName = withControlId(new QLineEdit(this), IDC_UNIT_NAME);
-    m_UnitName->setMaxLength(20);
+    LimitFieldBytes(m_UnitName, kUnitTextBytes);
     addRow(QStringLiteral("Unit Name:"), m_UnitName);
 
     m_Serial = withControlId(new QLineEdit(this), IDC_SERIAL);
@@ -174,8 +177,8 @@ void CSystemConfigPage::LoadFromImage()
         m_Mac[i]->setText(QString::asprintf("%02X", image.macAddress[i]));
     m_Model->setCurrentIndex(ModelIndex(image.brand));
     m_Serial->setText(SerialText(image.serialNum));
-    m_UnitId->setText(QString::fromStdString(FieldText(image.unitID)));
-    m_UnitName->setText(QString::fromStdString(FieldText(image.unitName)));
+    m_UnitId->setText(FieldEditText(FieldText(image.unitID), kUnitTextBytes));
+    m_UnitName->setText(FieldEditText(FieldText(image.unitName), kUnitTextBytes));
     const HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_HardwareBoxes)
         box->setChecked(bits.Test(bit));
@@ -214,8 +217,8 @@ bool CSystemConfigPage::OnOK()
     // A model word the list has no entry for stays as the logger gave it.
     if (const int index = m_Model->currentIndex(); index >= 0)
         image.brand = ModelWord(index);
-    SetFieldText(image.unitID, m_UnitId->text().toStdString(), 20);
-    SetFieldText(image.unitName, m_UnitName->text().toStdString(), 20);
+    SetFieldText(image.unitID, m_UnitId->text().toStdString(), kUnitTextBytes);
+    SetFieldText(image.unitName, m_UnitName->text().toStdString(), kUnitTextBytes);
     HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_HardwareBoxes)
         if (bit == kBitLowPower || bit == kBitPowerHoldup)

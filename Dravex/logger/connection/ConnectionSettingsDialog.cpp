@@ -2,6 +2,7 @@
 
 #include "AnimatedPicture.h"
 #include "ConnectionIcons.h"
+#include "FieldOps.h"
 #include "RangeChecks.h"
 #include "UsbPortFinder.h"
 
@@ -58,18 +59,11 @@ QString ConnectionSettingsDialogFieldText(const char* field, std::size_t size)
 // Copies text and its terminator into a fixed field; what lies after the
 // terminator stays, as the directory's readers expect. The caller has
 // checked the length.
-void SetField(char* field, std::size_t size, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    const std::size_t n = std::min(static_cast<std::size_t>(bytes.size()), size - 1);
-    std::memcpy(field, bytes.constData(), n);
-    field[n] = '\0';
-}
-
 template <std::size_t N>
 void SetField(char (&field)[N], const QString& text)
 {
-    SetField(field, N, text);
+    const QByteArray bytes = text.toUtf8();
+    WriteFixedString(field, N - 1, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 // Dialog units of the template's font, so the layout keeps its proportions.

@@ -1,5 +1,7 @@
 #include "ConfigImage.h"
 
+#include "Utf8Fit.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -100,13 +102,14 @@ std::string FieldText(const char* field, std::size_t width)
     return std::string(field, strnlen(field, width));
 }
 
-void SetFieldText(char* field, std::size_t width, std::string_view text, std::size_t maxChars)
+bool SetFieldText(char* field, std::size_t width, std::string_view text, std::size_t maxBytes)
 {
     if (width == 0)
-        return;
-    const std::size_t n = std::min({text.size(), maxChars, width - 1});
+        return text.empty();
+    const Utf8Fit fit = FitUtf8(text, std::min(maxBytes, width - 1));
     std::memset(field, 0, width);
-    std::memcpy(field, text.data(), n);
+    std::memcpy(field, fit.text.data(), fit.text.size());
+    return fit.whole;
 }
 
 void ConfigImage::Reset(std::int64_t now)
@@ -159,12 +162,8 @@ std::uint8_t* ConfigImage::GetItemBuffer(bool sending, int item, int* length, co
     if (!IsConfigTextItem(item))
         return answer(f.data, static_cast<int>(f.width));
     char* text = reinterpret_cast<char*>(f.data);
-    std::size_t k = strnlen(text, f.width);
-    const std::size_t capacity = ConfigTextCapacity(item);
-    if (k > capacity) {
-        text[capacity] = '\0';
-        k = capacity;
-    }
+    const std::size_t k = FitUtf8({text, strnlen(text, f.width)}, ConfigTextCapacity(item)).text.size();
+    text[k] = '\0';
     std::size_t n = k + 1;
     if (n & 1)
         text[n++] = '\0';
@@ -217,8 +216,13 @@ bool ConfigImage::StoreItem(int item, const std::uint8_t* data, std::size_t coun
         return false;
     if (item == kItemSmtpAuth && count > f.width)
         return false;
-    if (IsConfigTextItem(item))
-        std::memset(f.data, 0, f.width);
+    if (IsConfigTextItem(item)) {
+        // A text longer than the field keeps the characters that fit whole.
+        std::string_view reply(reinterpret_cast<const char*>(data), count);
+        reply = reply.substr(0, reply.find('\0'));
+        SetFieldText(reinterpret_cast<char*>(f.data), f.width, reply, f.width);
+        return true;
+    }
     std::memcpy(f.data, data, std::min(count, f.width));
     switch (item) {
     case kItemIpAddress:
@@ -231,8 +235,6 @@ bool ConfigImage::StoreItem(int item, const std::uint8_t* data, std::size_t coun
         smtpAuth[81] = 0;
         break;
     default:
-        if (IsConfigTextItem(item))
-            f.data[f.width - 1] = 0;
         break;
     }
     return true;
@@ -258,5 +260,5 @@ std::string ConfigImage::CalibComments() const
 void ConfigImage::SetCalibComments(std::string_view text)
 {
     SetFieldText(reinterpret_cast<char*>(calib + kCalibCommentsOffset), kCalibLength - kCalibCommentsOffset, text,
-                 kCalibCommentsChars);
+                 kCalibCommentsBytes);
 }

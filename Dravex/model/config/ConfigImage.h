@@ -93,7 +93,9 @@ struct ConfigImage {
     // Item 22: two u32 times (seconds since 1970), then the comments.
     static constexpr std::size_t kCalibLength = 30;
     static constexpr std::size_t kCalibCommentsOffset = 8;
-    static constexpr std::size_t kCalibCommentsChars = 20;
+    static constexpr std::size_t kCalibCommentsBytes = 20;
+    // Items 16 and 17 as the System page sends them.
+    static constexpr std::size_t kUnitTextBytes = 20;
     static constexpr std::size_t kSmtpAuthLength = 82;
     static constexpr std::size_t kModbusLength = 102;
 
@@ -147,7 +149,7 @@ struct ConfigImage {
     // The item's field and its length (see ConfigItemLength); null for an
     // item without a field and for item 63. Sending item 3 first copies the
     // session's table in; sending a text item first cuts the text to what
-    // the field can carry.
+    // the field can carry, in whole characters.
     std::uint8_t* GetItemBuffer(bool sending, int item, int* length, const HardwareBitTable* table = nullptr);
 
     // Item 14 from the link flags, and back (unknown bits are ignored).
@@ -156,7 +158,8 @@ struct ConfigImage {
 
     // Stores the bytes of a read reply (after the item number) into the
     // item's field, with the rules of each item; false when the reply was
-    // dropped (an item without a field, or item 6 longer than its field).
+    // dropped (an item without a field, or item 6 longer than its field). A
+    // text item keeps the whole characters that fit before its terminator.
     bool StoreItem(int item, const std::uint8_t* data, std::size_t count);
 
     std::uint32_t CalibTime(int which) const;  // 0 last calibration, 1 due
@@ -174,9 +177,10 @@ std::size_t ConfigTextCapacity(int item);
 
 // The text of a zero-terminated field of `width` bytes; never reads past it.
 std::string FieldText(const char* field, std::size_t width);
-// Stores at most maxChars characters and a terminator; the rest of the
-// field is cleared.
-void SetFieldText(char* field, std::size_t width, std::string_view text, std::size_t maxChars);
+// Stores as much of the UTF-8 text as fits in maxBytes bytes and the
+// field's width less its terminator, never part of a character; the rest of
+// the field is cleared. False when some of the text was left out.
+bool SetFieldText(char* field, std::size_t width, std::string_view text, std::size_t maxBytes);
 
 template <std::size_t N>
 std::string FieldText(const char (&field)[N])
@@ -184,7 +188,7 @@ std::string FieldText(const char (&field)[N])
     return FieldText(field, N);
 }
 template <std::size_t N>
-void SetFieldText(char (&field)[N], std::string_view text, std::size_t maxChars = N - 1)
+bool SetFieldText(char (&field)[N], std::string_view text, std::size_t maxBytes = N - 1)
 {
-    SetFieldText(field, N, text, maxChars);
+    return SetFieldText(field, N, text, maxBytes);
 }

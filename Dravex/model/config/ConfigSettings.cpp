@@ -21,7 +21,7 @@ struct SettingsKey {
     std::size_t offset;  // of the field in ConfigImage
     std::size_t size;    // struct: bytes; text: the field's width
     const char* defaultText = "";
-    std::size_t maxChars = 0;  // text read from the file
+    std::size_t maxBytes = 0;  // text read from the file
     bool secret = false;
 };
 
@@ -66,8 +66,8 @@ const SectionTable& Table(ConfigSection section)
         {{"macAddress", Form::Struct, FIELD(macAddress)},
          {"serialNum", Form::Struct, FIELD(serialNum)},
          {"brand", Form::Struct, FIELD(brand)},
-         {"unitID", Form::Text, FIELD(unitID), "0", 21},
-         {"unitName", Form::Text, FIELD(unitName), "TS", 21}},
+         {"unitID", Form::Text, FIELD(unitID), "0", ConfigImage::kUnitTextBytes},
+         {"unitName", Form::Text, FIELD(unitName), "TS", ConfigImage::kUnitTextBytes}},
         {}};
     static const SectionTable cfgCalib{"CfgCalib", {{"calib", Form::Struct, FIELD(calib)}}, {}};
     static const SectionTable cfgComm{
@@ -183,7 +183,7 @@ std::string SecretKeyName(const std::string& scope, ConfigSection section, const
     return scope + "|" + ConfigSectionName(section) + "/" + key;
 }
 
-void ReadConfigSection(ConfigSection section, ConfigImage& image, std::string& missing, const char* file,
+void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNotes& notes, const char* file,
                        SecretContext& secrets)
 {
     const SectionTable& table = Table(section);
@@ -201,12 +201,15 @@ void ReadConfigSection(ConfigSection section, ConfigImage& image, std::string& m
             continue;
         }
         if (k->form == Form::Struct) {
-            ReadIniStruct(missing, At(image, *k), k->key, static_cast<std::uint32_t>(k->size), table.name, file);
+            ReadIniStruct(notes.missing, At(image, *k), k->key, static_cast<std::uint32_t>(k->size), table.name,
+                          file);
             continue;
         }
         std::string text = k->secret ? ReadSecret(section, *k, file, secrets)
                                      : plat::getProfileText(table.name, k->key, k->defaultText, file);
-        SetFieldText(reinterpret_cast<char*>(At(image, *k)), k->size, text, k->maxChars);
+        if (!SetFieldText(reinterpret_cast<char*>(At(image, *k)), k->size, text, k->maxBytes))
+            notes.cut += std::string(" ") + k->key + " in section " + table.name + ", at most " +
+                         std::to_string(k->maxBytes) + " bytes \n";
         WipeString(text);
     }
 }

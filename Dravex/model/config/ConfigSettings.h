@@ -29,13 +29,25 @@ struct SecretContext {
     bool storedInFile = false;
 };
 
+// What a read of the sections has to tell the user, a line per key (no
+// limit: every key is listed).
+struct ConfigReadNotes {
+    // " <key> in section <section> \n" per struct key missing or failing
+    // its check.
+    std::string missing;
+    // " <key> in section <section>, at most <n> bytes \n" per text longer
+    // than its field keeps.
+    std::string cut;
+};
+
 // Reads the section into the image. Every struct key that is missing or
-// fails its check appends " <key> in section <section> \n" to missing (no
-// limit: every key is listed); text keys take their defaults instead. A
-// secret missing everywhere reads as empty. The Modbus section's bit rate
-// ("RTUBaud", a rate in baud) sets the rate's bits of the block's flags;
-// one missing, or no rate of the list, leaves them and is not listed.
-void ReadConfigSection(ConfigSection section, ConfigImage& image, std::string& missing, const char* file,
+// fails its check is listed in notes.missing; text keys take their defaults
+// instead. A text longer than its field keeps is stored in the whole
+// characters that fit and listed in notes.cut. A secret missing everywhere
+// reads as empty. The Modbus section's bit rate ("RTUBaud", a rate in baud)
+// sets the rate's bits of the block's flags; one missing, or no rate of the
+// list, leaves them and is not listed.
+void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNotes& notes, const char* file,
                        SecretContext& secrets);
 
 // Deletes the section, then writes its keys in order, stopping at the first

@@ -55,8 +55,7 @@ void loadText(char (&field)[N], const std::uint8_t* source, std::size_t sourceSi
             field[N - 1] = '\0';
     } else {
         const auto* text = reinterpret_cast<const char*>(source);
-        const std::size_t length = std::min(::strnlen(text, sourceSize), N - 1);
-        std::memcpy(field, text, length);
+        WriteFixedString(field, N - 1, std::string_view(text, ::strnlen(text, sourceSize)));
     }
 }
 

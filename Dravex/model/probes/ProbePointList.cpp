@@ -1,5 +1,6 @@
 #include "ProbePointList.h"
 
+#include "Utf8Fit.h"
 #include "XmlParser.h"
 
 #include <algorithm>
@@ -49,8 +50,8 @@ bool ReadControlSettings(const std::string& settings, CProbePointInfo& info)
 void AppendLine(std::string& text, const std::string& header, const std::string& name)
 {
     if (text.empty())
-        text = header.substr(0, CProbePointList::kHeaderChars);
-    text += name.substr(0, CProbePointList::kListedNameChars);
+        text = FitUtf8(header, CProbePointList::kHeaderChars).text;
+    text += FitUtf8(name, CProbePointList::kListedNameChars).text;
     text += "\r\n";
 }
 

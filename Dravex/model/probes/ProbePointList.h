@@ -14,9 +14,11 @@ class CProbePointList {
 public:
     static constexpr int kPageList = 0;
     static constexpr int kNetList = 1;
-    // A control's name is listed with at most this many characters.
+    // A control's name is listed with at most this many bytes, in whole
+    // characters.
     static constexpr std::size_t kListedNameChars = 32;
-    // A header longer than this is cut; the lists after it grow as needed.
+    // A header longer than this many bytes is cut in whole characters; the
+    // lists after it grow as needed.
     static constexpr std::size_t kHeaderChars = 1023;
 
     CProbePointList() = default;

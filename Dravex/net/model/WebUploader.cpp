@@ -5,6 +5,7 @@
 #include "ByteOrder.h"
 #include "Crc32.h"
 #include "MainWindowHandle.h"
+#include "Utf8Fit.h"
 
 #include "Comweave.h"
 #include "plat/PrivateProfile.h"
@@ -115,7 +116,7 @@ int CWebUploader::Open()
 std::string CWebUploader::ListedName(const std::string& fileName)
 {
     const std::string name = fileName.substr(0, fileName.find('\0'));
-    std::string listed = "/" + name.substr(0, kNameChars);
+    std::string listed = "/" + std::string(FitUtf8(name, kNameChars).text);
     if (name.find('.') == std::string::npos)
         listed += ".xml";
     return listed;

@@ -37,6 +37,28 @@ TEST(FieldOps, TextIntoFieldIsCutAndTerminated)
     EXPECT_EQ(field[21], 'x');  // nothing beyond the terminator is touched
 }
 
+TEST(FieldOps, TextIntoFieldKeepsWholeCharacters)
+{
+    const struct {
+        std::string text;
+        std::size_t maxLength;
+        std::string stored;
+    } cases[] = {
+        {"Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr", 20, "Kesselraum S\xC3\xBC" "dost"},
+        {"Kesselraum S\xC3\xBC" "dost\xE2\x80\x93", 21, "Kesselraum S\xC3\xBC" "dost\xE2\x80\x93"},
+        {"S\xC3\xBC", 2, "S"},
+        {"\xF0\x9F\x94\xA5", 3, ""},
+    };
+    for (const auto& c : cases) {
+        char field[32];
+        std::memset(field, 'x', sizeof field);
+        std::string text = c.text;
+        ExchangeFixedString(false, text, field, c.maxLength);
+        EXPECT_EQ(std::string(field), c.stored) << c.text;
+        EXPECT_EQ(field[c.stored.size() + 1], 'x') << "nothing beyond the terminator is touched";
+    }
+}
+
 TEST(FieldOps, ShorterTextKeepsOldTail)
 {
     char field[8];

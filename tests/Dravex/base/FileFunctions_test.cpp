@@ -233,6 +233,9 @@ TEST_F(FileFunctions, TheWorkFolderNameIsTheSafeBaseNameWithoutItsLastExtension)
         {"C:\\data\\session.XID", "session"},
         {"/home/u/data/plain", "plain"},
         {longTitle + ".xid", longTitle.substr(0, kMaxTempSubfolderName)},
+        // The 48 bytes end inside the dash: the name stops before it.
+        {std::string(46, 'k') + "\xE2\x80\x93" "Nord.xid", std::string(46, 'k')},
+        {std::string(45, 'k') + "\xE2\x80\x93" "Nord.xid", std::string(45, 'k') + "\xE2\x80\x93"},
         {".xid", ""},
         {"..xid", ""},
     };

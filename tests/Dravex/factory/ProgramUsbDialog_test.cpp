@@ -74,6 +74,22 @@ TEST_F(ProgramUsbTest, ATypedSerialIsWrittenVerifiedAndHandedToThePage)
     EXPECT_EQ(boxes.boxes()[0].icon, Icon::Information);
 }
 
+TEST_F(ProgramUsbTest, TheSerialTakesTwelveBytesInWholeCharacters)
+{
+    std::uint32_t pageSerial = 0;
+    MemoryEeprom chip;
+    UsbDlg dialog(pageSerial, chip);
+    QLineEdit* serial = Serial(dialog);
+    // Typed one character at a time: the seventh two-byte one is refused.
+    for (int i = 0; i < 7; ++i)
+        serial->insert(QString::fromUtf8("\xC3\x9C"));
+    EXPECT_EQ(serial->text().toUtf8(), QByteArray("\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C"));
+    serial->clear();
+    serial->insert(QStringLiteral("12345678901"));
+    serial->insert(QString::fromUtf8("\xC3\x9C"));
+    EXPECT_EQ(serial->text(), QStringLiteral("12345678901"));
+}
+
 TEST_F(ProgramUsbTest, AnEmptySerialAbortsWithNothingWritten)
 {
     std::uint32_t pageSerial = 77;

@@ -254,6 +254,10 @@ TEST_F(Controls, TextsAreCutToTheCallersBuffer)
     EXPECT_EQ(gauge.GetOriginalFileLocation(four, sizeof four), 0);
     EXPECT_STREQ(four, "/a/");
     EXPECT_EQ(gauge.GetOriginalFileLocation(four, 0), 0);
+    // A text in UTF-8 goes in whole characters.
+    EXPECT_EQ(gauge.SetOriginalFileLocation("/a\xC3\xBC"), 0);
+    EXPECT_EQ(gauge.GetOriginalFileLocation(four, sizeof four), 0);
+    EXPECT_STREQ(four, "/a");
 
     int size = 0;
     ASSERT_EQ(gauge.GetExtendedSettingsStringSize(&size), 0);

@@ -113,6 +113,8 @@ TEST_F(ChartTest, NamesAndUnitsAreCutOrPaddedToTheirWidthsInTheHeader)
         {"Longer", 3, ".. ", ".."},
         {"Longer", 0, ".. ", ".."},
         {"", 0, "", ".."},
+        // A character of two bytes across the cut: a blank stands for it.
+        {"S\xC3\xBC" "d-Ost", 5, "S .. ", "S .."},
     };
     for (const Case& c : cases) {
         CScrollingChart& chart = ChartOf({Column(c.text, c.width, c.text)});
@@ -139,6 +141,8 @@ TEST_F(ChartTest, CellsAreCutOrPaddedToTheirColumnsInARow)
         {"abcde", 4, ".. "},
         {"ab", 0, ".. "},
         {"", 0, ""},
+        {"Kesselraum S\xC3\xBC" "dost", 17, "Kesselraum S .. "},
+        {"Kesselraum \xE2\x80\x93 Nord", 16, "Kesselraum  .. "},
     };
     for (const Case& c : cases) {
         CScrollingChart& chart = ChartOf({Column("A", c.width)});

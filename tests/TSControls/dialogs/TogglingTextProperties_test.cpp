@@ -90,6 +90,9 @@ TEST(TogglingTextFonts, AStyleGoesToTheChooserAndBackAtEachResolution)
     TogglingTextStyle longFace;
     longFace.faceName = std::string(40, 'f');
     EXPECT_EQ(DescribeFont(longFace, 96).faceName.size(), 31u);
+    // A face name in UTF-8 keeps whole characters.
+    longFace.faceName = std::string(30, 'f') + "\xE6\x96\x87";
+    EXPECT_EQ(DescribeFont(longFace, 96).faceName, std::string(30, 'f'));
 }
 
 TEST_F(TogglingTextPropertiesTest, TheProbePointIsAListInEditModeAndANumberOutside)

@@ -5,7 +5,6 @@
 #include "plat/PrivateProfile.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <strings.h>
@@ -15,8 +14,6 @@ namespace {
 constexpr const char* kEquationKey = "Equation";
 constexpr const char* kCommentKey = "Comment";
 constexpr const char* kAbsent = "??";
-// Values are kept to what the library has always read.
-constexpr std::size_t kValueBuffer = 200;
 
 // The digits after prefix (any case) in key; -1 when key has another form.
 int NumberAfter(const std::string& key, const char* prefix)
@@ -37,9 +34,8 @@ int KeyNumber(const std::string& key)
 
 std::string CMathLibrary::Value(const std::string& key) const
 {
-    std::array<char, kValueBuffer> buffer{};
-    plat::GetPrivateProfileString(kSection, key.c_str(), kAbsent, buffer.data(), buffer.size(), m_File.c_str());
-    return buffer.data();
+    // Whole: a comment of 90 characters takes up to 360 bytes.
+    return plat::getProfileText(kSection, key.c_str(), kAbsent, m_File.c_str());
 }
 
 int CMathLibrary::LastNumber(std::vector<std::string>* keys) const

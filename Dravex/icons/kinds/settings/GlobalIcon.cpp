@@ -7,6 +7,8 @@
 #include "NetDoc.h"
 #include "StoredIconReader.h"
 
+#include "Utf8Fit.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -175,7 +177,7 @@ void CGlobalIcon::SetDescription(const std::string& text)
 
 void CGlobalIcon::SetNetFilePath(const std::string& path)
 {
-    m_NetFilePath = path.substr(0, std::min(strnlen(path.c_str(), path.size()), kPathChars));
+    m_NetFilePath = FitUtf8(path.c_str(), kPathChars).text;
 }
 
 const ModuleSettingsEntry& CGlobalIcon::GetModuleSettings(int address) const

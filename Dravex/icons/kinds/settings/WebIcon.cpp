@@ -10,6 +10,7 @@
 #include "FileFunctions.h"
 #include "MainWindowHandle.h"
 #include "PageFile.h"
+#include "Utf8Fit.h"
 
 #include "plat/AtomicFile.h"
 
@@ -25,15 +26,12 @@ namespace {
 constexpr const char* kKindName = "Custom Web-Page";
 constexpr std::size_t kPageFileChunk = 2048;
 
-// text up to its first zero, cut to at most limit bytes without splitting
-// a UTF-8 sequence. A zero inside a stored name would end it early on
-// reading and shift the fields after it.
+// text up to its first zero, cut to at most limit bytes in whole
+// characters. A zero inside a stored name would end it early on reading and
+// shift the fields after it.
 std::string Clipped(const std::string& text, std::size_t limit)
 {
-    std::size_t n = std::min(strnlen(text.c_str(), text.size()), limit);
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return text.substr(0, n);
+    return std::string(FitUtf8(text.c_str(), limit).text);
 }
 
 bool HasFileNamePart(const std::string& path)

@@ -266,6 +266,40 @@ TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
     EXPECT_EQ(sheet->Image().CalibTime(1), due);
 }
 
+TEST_F(ConfigSheetTest, CalibrationCommentsTakeTheWholeCharactersThatFitTheirBytes)
+{
+    // The comments keep 20 bytes: of what is typed or pasted, the whole
+    // characters that fit stay, wherever it goes in.
+    Build();
+    CCalibrationPage& page = *sheet->CalibrationPage();
+    ASSERT_TRUE(sheet->ActivatePage(1));
+    struct Typed {
+        const char* before;
+        int at;  // where the caret stands
+        const char* typed;
+        const char* after;
+    };
+    const Typed typed[] = {
+        {"", 0, "Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr", "Kesselraum S\xC3\xBC" "dost"},
+        {"Kesselraum S\xC3\xBC" "dost", 17, "\xE2\x80\x93", "Kesselraum S\xC3\xBC" "dost"},
+        {"Kesselraum S\xC3\xBC" "dost", 17, "-N", "Kesselraum S\xC3\xBC" "dost-N"},
+        {"Kesselraum 12345678", 19, "\xC3\xBC", "Kesselraum 12345678"},
+        {"Kesselraum 12345678", 0, "\xF0\x9F\x94\xA5", "Kesselraum 12345678"},
+        {"Kesselraum 1234567", 0, "\xC3\xBC\xC3\xBC", "\xC3\xBC" "Kesselraum 1234567"},
+    };
+    auto* comments = Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS);
+    for (const Typed& t : typed) {
+        comments->setPlainText(QString::fromUtf8(t.before));
+        QTextCursor cursor = comments->textCursor();
+        cursor.setPosition(t.at);
+        comments->setTextCursor(cursor);
+        comments->insertPlainText(QString::fromUtf8(t.typed));
+        EXPECT_EQ(comments->toPlainText(), QString::fromUtf8(t.after)) << t.typed;
+        ASSERT_TRUE(page.OnOK());
+        EXPECT_EQ(sheet->Image().CalibComments(), t.after) << t.typed;
+    }
+}
+
 TEST_F(ConfigSheetTest, AFileWithoutTheSectionsListsEveryMissingKey)
 {
     Build(0);
@@ -284,6 +318,35 @@ TEST_F(ConfigSheetTest, AFileWithoutTheSectionsListsEveryMissingKey)
     EXPECT_EQ(box.text.count(QStringLiteral(" in section ")), 23);
     // Without a "Production" section the reset password is empty.
     EXPECT_EQ(Control(CProductionPage::IDC_RESET_PASSWORD)->text(), QString());
+}
+
+TEST_F(ConfigSheetTest, TextsTheFileHoldsLongerThanTheLoggerKeepsAreToldAndKeptInWholeCharacters)
+{
+    Build(0);
+    ASSERT_TRUE(sheet->SavePages(1));
+    boxes.clear();
+    // 24 bytes, where the unit name keeps 20: the dash would end at byte 21.
+    ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitName", "Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr",
+                                                "BKW.ini"));
+    // Exactly the 20 bytes the unit id keeps.
+    ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitID", "Kesselraum S\xC3\xBC" "dost-1", "BKW.ini"));
+    // 45 bytes, where the domain keeps 44: its last character is two bytes.
+    const std::string domain(43, 'd');
+    ASSERT_TRUE(plat::WritePrivateProfileString("Network", "domainName", (domain + "\xC3\xA9").c_str(), "BKW.ini"));
+
+    sheet->ReadPagesFromSettings(1);
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& box = shown[0];
+    EXPECT_EQ(box.text, QStringLiteral("In BKW.ini, these texts are longer than the logger keeps and were shortened: \n"
+                                       " unitName in section SysConfig, at most 20 bytes \n"
+                                       " domainName in section Network, at most 44 bytes \n"));
+    EXPECT_EQ(box.title, QStringLiteral("Configuration"));
+    EXPECT_EQ(box.icon, plat::ui::Icon::Warning);
+    EXPECT_EQ(FieldText(sheet->Image().unitName), "Kesselraum S\xC3\xBC" "dost");
+    EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_NAME)->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost"));
+    EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_ID)->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost-1"));
+    EXPECT_EQ(FieldText(sheet->Image().domainName), domain);
 }
 
 TEST_F(ConfigSheetTest, ASectionThatCannotBeWrittenNamesItsPageAndLosesNothing)

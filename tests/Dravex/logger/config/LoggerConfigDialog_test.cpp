@@ -12,9 +12,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -576,6 +578,53 @@ TEST_F(ConfigDialogTest, ASendCarriesTheEditsAndEveryOtherItemAsItWasRead)
     bits[0] |= 0x01;
     EXPECT_EQ(after.configItems.at(3), bits);
     EXPECT_EQ(session.GetHardwareWord(), 4) << "the Modbus block's word at offset 100";
+}
+
+// Types text into a widget one character at a time, as a keyboard would.
+void TypeInto(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+TEST_F(ConfigDialogTest, TheUnitNameTakesTheWholeCharactersOfItsTwentyBytesAndGoesSoToTheLogger)
+{
+    Connect();
+    peer.WithModel(Configured);
+    Open();
+    QLineEdit* id = PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID);
+    QLineEdit* name = PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME);
+    // 20 characters, 24 bytes: the dash (bytes 19 to 21) does not fit.
+    name->clear();
+    TypeInto(name, QString::fromUtf8("Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dostNr"));
+    // A paste that does not fit is refused.
+    name->insert(QString::fromUtf8("\xE2\x80\x93"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dostNr"));
+    // Exactly the 20 bytes.
+    id->clear();
+    TypeInto(id, QString::fromUtf8("Kesselraum S\xC3\xBC" "dost-1"));
+    EXPECT_EQ(id->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost-1"));
+
+    peer.ClearRequests();
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    const loggersim::LoggerModel after = peer.Model();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.configItems.at(17).data())),
+              "Kesselraum S\xC3\xBC" "dostNr");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.configItems.at(16).data())),
+              "Kesselraum S\xC3\xBC" "dost-1");
+    // 20 bytes, the terminator and a pad.
+    EXPECT_EQ(SetRequestFor(17)->payload.size(), 2u + 22u);
+
+    // Read back, each shows as it was typed.
+    Open();
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
+              QString::fromUtf8("Kesselraum S\xC3\xBC" "dostNr"));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(),
+              QString::fromUtf8("Kesselraum S\xC3\xBC" "dost-1"));
 }
 
 TEST_F(ConfigDialogTest, ASendToALoggingLoggerAsksFirst)

@@ -215,6 +215,51 @@ TEST(ConfigImage, StoredRepliesFollowTheRulesOfTheirItem)
     EXPECT_FALSE(image.StoreItem(4, shorter, 3));
 }
 
+TEST(ConfigImage, TextsMeetTheirFieldsInWholeCharacters)
+{
+    const std::string dash = "\xE2\x80\x93";  // 3 bytes
+    const std::string name = "Kesselraum S\xC3\xBC" "dost";  // 18 bytes
+    // Written by a page, with the page's limit.
+    struct Written {
+        std::string text;
+        std::size_t maxBytes;
+        std::string stored;
+        bool whole;
+    };
+    const Written written[] = {
+        {name + dash + "Nr", 20, name, false},  // the dash would end at byte 21
+        {name + "-1", 20, name + "-1", true},   // exactly full
+        {name + "-12", 20, name + "-1", false}, // one byte over
+        {"", 20, "", true},
+        {std::string(44, 'x') + "\xF0\x9F\x94\xA5", 45, std::string(44, 'x'), false},
+        {std::string(44, 'x') + "\xC3\xBC", 60, std::string(44, 'x'), false},  // the field ends first
+    };
+    for (const Written& w : written) {
+        ConfigImage image;
+        EXPECT_EQ(SetFieldText(image.unitName, w.text, w.maxBytes), w.whole) << w.text;
+        EXPECT_EQ(FieldText(image.unitName), w.stored) << w.text;
+    }
+    ConfigImage image;
+    image.Reset(kNow);
+    image.SetCalibComments(name + dash + "Nr");
+    EXPECT_EQ(image.CalibComments(), name);
+
+    // Bytes in a field longer than its item carries (a 47-byte field, 45
+    // characters) go in the whole characters that fit.
+    char* phone = reinterpret_cast<char*>(image.GetItemBuffer(false, kItemIspPhone, nullptr));
+    std::memset(phone, 0, ConfigItemWidth(kItemIspPhone));
+    std::memcpy(phone, (std::string(43, '5') + dash).data(), 46);
+    const ItemBytes sent = Send(image, kItemIspPhone);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.bytes.data())), std::string(43, '5'));
+    EXPECT_EQ(sent.length, 44);
+
+    // A reply longer than the field keeps the whole characters before the
+    // field's terminator.
+    const std::string reply = std::string(44, 'z') + "\xC3\xBC" + "tail";
+    ASSERT_TRUE(image.StoreItem(kItemUnitName, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+    EXPECT_EQ(FieldText(image.unitName), std::string(44, 'z'));
+}
+
 TEST(ConfigImage, CalibrationRecordKeepsItsLayout)
 {
     ConfigImage image;

@@ -53,12 +53,12 @@ protected:
             t.RestrictToOwner();
         return t.Commit();
     }
-    std::string ReadAll(ConfigImage& image, SecretContext& secrets)
+    ConfigReadNotes ReadAll(ConfigImage& image, SecretContext& secrets)
     {
-        std::string missing;
+        ConfigReadNotes notes;
         for (ConfigSection s : kAllSections)
-            ReadConfigSection(s, image, missing, "BKW.ini", secrets);
-        return missing;
+            ReadConfigSection(s, image, notes, "BKW.ini", secrets);
+        return notes;
     }
 
     static ConfigImage Edited()
@@ -170,7 +170,9 @@ TEST_F(ConfigSettingsTest, EverySectionRoundTripsThroughTheFileWithTheSecretsInT
     ConfigImage read;
     read.Reset(0);
     SecretContext again{&store, path};
-    EXPECT_EQ(ReadAll(read, again), "");
+    const ConfigReadNotes notes = ReadAll(read, again);
+    EXPECT_EQ(notes.missing, "");
+    EXPECT_EQ(notes.cut, "");
     ExpectSameSettings(written, read);
 }
 
@@ -210,11 +212,11 @@ TEST_F(ConfigSettingsTest, AFileWrittenOnWindowsReads)
     SecretContext secrets{&store, path};
     ConfigImage image;
     image.Reset(5);
-    std::string missing;
-    ReadConfigSection(ConfigSection::SysConfig, image, missing, "BKW.ini", secrets);
-    ReadConfigSection(ConfigSection::CfgCalib, image, missing, "BKW.ini", secrets);
-    ReadConfigSection(ConfigSection::Production, image, missing, "BKW.ini", secrets);
-    EXPECT_EQ(missing, "");
+    ConfigReadNotes notes;
+    ReadConfigSection(ConfigSection::SysConfig, image, notes, "BKW.ini", secrets);
+    ReadConfigSection(ConfigSection::CfgCalib, image, notes, "BKW.ini", secrets);
+    ReadConfigSection(ConfigSection::Production, image, notes, "BKW.ini", secrets);
+    EXPECT_EQ(notes.missing, "");
     EXPECT_EQ(image.macAddress[1], 0xC0);
     EXPECT_EQ(image.macAddress[5], 0x02);
     EXPECT_EQ(image.serialNum, 4'123'456'789u);
@@ -225,6 +227,32 @@ TEST_F(ConfigSettingsTest, AFileWrittenOnWindowsReads)
     EXPECT_EQ(FieldText(image.passwordToReset), "old-clear");
 }
 
+TEST_F(ConfigSettingsTest, TextsLongerThanTheirFieldKeepsAreListedAndKeptInWholeCharacters)
+{
+    MemorySecretStore store;
+    SecretContext secrets{&store, path};
+    ASSERT_TRUE(WriteAll(Edited(), secrets));
+    const std::string name = "Kesselraum S\xC3\xBC" "dost";  // 18 bytes
+    plat::WritePrivateProfileString("SysConfig", "unitName", (name + "\xE2\x80\x93Nr").c_str(), "BKW.ini");
+    plat::WritePrivateProfileString("SysConfig", "unitID", (name + "-1").c_str(), "BKW.ini");  // exactly full
+    plat::WritePrivateProfileString("Modem", "username", std::string(45, 'u').c_str(), "BKW.ini");  // one over
+    // A secret too: listed by its key alone.
+    store.secrets[SecretKeyName(path, ConfigSection::Production, "passwordToReset")] =
+        std::string(43, 'p') + "\xF0\x9F\x94\xA5";
+
+    ConfigImage read;
+    read.Reset(0);
+    const ConfigReadNotes notes = ReadAll(read, secrets);
+    EXPECT_EQ(notes.missing, "");
+    EXPECT_EQ(notes.cut, " unitName in section SysConfig, at most 20 bytes \n"
+                         " username in section Modem, at most 44 bytes \n"
+                         " passwordToReset in section Production, at most 44 bytes \n");
+    EXPECT_EQ(FieldText(read.unitName), name);
+    EXPECT_EQ(FieldText(read.unitID), name + "-1");
+    EXPECT_EQ(FieldText(read.username), std::string(44, 'u'));
+    EXPECT_EQ(FieldText(read.passwordToReset), std::string(43, 'p'));
+}
+
 TEST_F(ConfigSettingsTest, MissingAndDamagedStructKeysAreAllListedAndKeepTheImage)
 {
     WriteFile("[SysConfig]\r\nserialNum=15F5C6F5EA\r\nbrand=0201\r\n");  // bad sum, too short
@@ -232,7 +260,7 @@ TEST_F(ConfigSettingsTest, MissingAndDamagedStructKeysAreAllListedAndKeepTheImag
     image.Reset(5);
     image.serialNum = 77;
     SecretContext secrets;
-    const std::string missing = ReadAll(image, secrets);
+    const std::string missing = ReadAll(image, secrets).missing;
     const std::string comm = " enableEthernet in section CfgComm \n enableModem in section CfgComm \n"
                              " enableDialup in section CfgComm \n enableOptionalUse in section CfgComm \n"
                              " EmailMinsBetween in section CfgComm \n EmailRetries in section CfgComm \n"
@@ -288,9 +316,9 @@ TEST_F(ConfigSettingsTest, TheModbusBitRateIsKeptInBaud)
             plat::WritePrivateProfileString("Modbus", "RTUBaud", nullptr, "BKW.ini");
         ConfigImage read;
         read.Reset(0);
-        std::string missing;
-        ReadConfigSection(ConfigSection::Modbus, read, missing, "BKW.ini", secrets);
-        EXPECT_EQ(missing, "") << (row.value ? row.value : "none");
+        ConfigReadNotes notes;
+        ReadConfigSection(ConfigSection::Modbus, read, notes, "BKW.ini", secrets);
+        EXPECT_EQ(notes.missing, "") << (row.value ? row.value : "none");
         EXPECT_EQ(modbus::Word(read.modbus, modbus::kFlagsAOffset), 0xC000 | row.rateBits | 7)
             << (row.value ? row.value : "none");
         EXPECT_EQ(modbus::Word(read.modbus, modbus::kFlagsBOffset), 4) << "flags word B is not in the file";

@@ -111,10 +111,13 @@ TEST(ProbePointList, ListsEveryNameCutTo32CharactersAndSkipsTheUnnamed)
     std::string controls = Control(Named(0, "")) + Control(Named(9, ""));
     for (int i = 0; i < 40; ++i)
         controls += Control(Named(0, "Control number " + std::to_string(i) + " with a name far too long"));
+    // A name in UTF-8 whose 32 bytes would end inside a character.
+    controls += Control(Named(0, std::string(31, 'w') + "\xC3\xBC" "berlauf"));
     ASSERT_EQ(list.ReadPageProbePoints(Page(controls)), 0);
 
     const Checked checked = Check(list);
-    EXPECT_EQ(checked.count, 40) << "controls without a name are never listed";
+    EXPECT_EQ(checked.count, 41) << "controls without a name are never listed";
+    EXPECT_NE(checked.unassigned.find("\n" + std::string(31, 'w') + "\r\n"), std::string::npos);
     EXPECT_TRUE(checked.missing.empty()) << "an unused text comes back without its header";
     // Every name is there, beyond what a 1024-byte text would hold.
     EXPECT_NE(checked.unassigned.find("Control number 39 with a name fa\r\n"), std::string::npos);

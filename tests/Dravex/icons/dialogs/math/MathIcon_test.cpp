@@ -529,6 +529,24 @@ TEST_F(MathDialog, AMissingLibraryIsToldAndTheFirstSaveMakesIt)
     EXPECT_EQ(boxes.boxes()[0].title, "Save Math Function");
 }
 
+TEST_F(MathDialog, ACommentOfNinetyCharactersComesBackWhole)
+{
+    WriteLibrary("[USER DEFINED FUNCTIONS]\n");
+    std::string comment;
+    for (int i = 0; i < 90; ++i)
+        comment += "\xE2\x80\x93";  // 3 bytes each in the file
+    {
+        CEditFunctionDialog save(nullptr, true, QStringLiteral("w/2"));
+        save.show();
+        SetTextOf(save, CEditFunctionDialog::IDC_COMMENT, comment.c_str());
+        Click(save, CEditFunctionDialog::IDC_OK);
+    }
+    CMathLibraryDialog library;
+    auto* list = Control<QTreeWidget>(library, CMathLibraryDialog::IDC_LIST);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QString::fromUtf8(comment));
+}
+
 TEST_F(MathDialog, ASaveIsRefusedAtEightyAndTakesTheHighestNumberAfterAStrayKey)
 {
     std::string full = "[USER DEFINED FUNCTIONS]\n";

@@ -211,6 +211,9 @@ TEST(GlobalIcon, TextsAreCutToTheirFields)
     EXPECT_EQ(stored[110], '/');
     EXPECT_EQ(stored[364], 'p');
     EXPECT_EQ(stored[365], 0);
+    // A path of the file system in UTF-8 keeps whole characters.
+    global.SetNetFilePath("/" + std::string(253, 'p') + "\xC3\xBC.nt2");
+    EXPECT_EQ(global.GetNetFilePath(), "/" + std::string(253, 'p'));
 }
 
 TEST(GlobalIcon, HardwareFlagsSetTheLowPowerModeAlone)
