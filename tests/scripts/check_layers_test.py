@@ -512,6 +512,17 @@ class Planted:
             self.write(path, '\n'.join(lines) + '\n')
         self.configure_first()
         self.compile()
+        # Configured and built as CMake users do, with no query for CMake's
+        # code model before the first configure: the check, run as a
+        # maintainer runs it, from the scripts/ folder beside the build folder
+        # and without naming it, has CMake write the model.
+        self.reply = os.path.join(self.build, '.cmake', 'api', 'v1', 'reply')
+        self.model_before = os.path.exists(self.reply)
+        scripts = os.path.join(scratch, 'scripts')
+        os.makedirs(scripts)
+        shutil.copy(CHECK, scripts)
+        self.first = self.run_check(os.path.join(scripts, 'check-layers'), '--table', TABLE)
+
 
     def configure_first(self):
         """Configures the project with the compiler of the build this test
@@ -525,9 +536,6 @@ class Planted:
         for found in glob.glob(os.path.join(BUILD, 'CMakeFiles', '3.*')):
             shutil.copytree(found, os.path.join(self.build, 'CMakeFiles', os.path.basename(found)))
             settings['CMAKE_PLATFORM_INFO_INITIALIZED'] = '1'
-        query = os.path.join(self.build, '.cmake', 'api', 'v1', 'query', 'codemodel-v2')
-        os.makedirs(os.path.dirname(query))
-        open(query, 'w').close()
         # The check reads of the objects only what the compiler records they
         # include: each is preprocessed, not compiled, and stands empty.
         launcher = os.path.join(os.path.dirname(self.build), 'preprocess-only')
@@ -604,9 +612,13 @@ class Planted:
 
     def check(self, table=TABLE):
         self.configure()
-        result = subprocess.run([sys.executable, CHECK, '--build', self.build, '--table', table, '--jobs', '2'],
-                                capture_output=True, text=True)
+        return self.run_check(CHECK, '--build', self.build, '--table', table)
+
+    @staticmethod
+    def run_check(check, *args):
+        result = subprocess.run([sys.executable, check, *args, '--jobs', '2'], capture_output=True, text=True)
         return result.returncode, result.stdout, result.stderr
+
 
     def restore(self):
         """Puts back what the round planted, each file with its time, so that
@@ -662,6 +674,22 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_a_project_laid_out_as_the_tree_passes(self):
         self.assertEqual(self.tree.check()[:2], (0, ''))
+
+    def test_a_build_folder_configured_without_the_scripts_is_judged_the_same(self):
+        tree = self.tree
+        self.assertFalse(tree.model_before, 'a plain configure wrote the code model')
+        self.assertEqual(tree.first[:2], (0, ''), tree.first[2])
+        self.assertTrue(glob.glob(os.path.join(tree.reply, 'codemodel-v2-*.json')))
+
+    def test_without_a_build_folder_the_check_says_how_to_name_one(self):
+        scripts = os.path.join(tempfile.mkdtemp(dir=self.scratch), 'scripts')
+        os.makedirs(scripts)
+        shutil.copy(CHECK, scripts)
+        code, out, err = Planted.run_check(os.path.join(scripts, 'check-layers'))
+        self.assertEqual((code, out), (2, ''))
+        self.assertIn('is no CMake build folder', err)
+        self.assertIn('--build DIR', err)
+
 
     def test_includes_in_every_spelling_are_named_by_file_and_line(self):
         tree = self.tree
