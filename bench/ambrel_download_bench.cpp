@@ -14,7 +14,7 @@
 #include "CommsWindow.h"
 
 #include "Comweave.h"
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/WebServer.h"
 
@@ -150,7 +150,7 @@ void BM_PictureThroughTheCommsWindow(benchmark::State& state)
     App();
     PrivateFolders folders("ambrel-download-bench");
     std::filesystem::create_directories(folders.root + "/work/FileCache");
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
     CxSetEndian(1);

@@ -3,7 +3,7 @@
 # libTSControls, beside the same blocks pushed straight into a store.
 if(TARGET ambrel_link AND TARGET loggersim AND TARGET TSControls)
   add_executable(ambrel_stream_bench ${CMAKE_CURRENT_LIST_DIR}/ambrel_stream_bench.cpp)
-  target_link_libraries(ambrel_stream_bench PRIVATE ambrel_link loggersim comweave_internals Qt6::Widgets
+  target_link_libraries(ambrel_stream_bench PRIVATE ambrel_link loggersim comweave_test_instance Qt6::Widgets
                         benchmark::benchmark)
   set_target_properties(ambrel_stream_bench PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:TSControls>")
   add_dependencies(ambrel_stream_bench TSControls)

@@ -28,7 +28,7 @@
 #include "ProbeDataStore.h"
 #include "ProbeValues.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "plat/ui/QtWindow.h"
 
@@ -182,7 +182,7 @@ void BM_AmbrelStream(benchmark::State& state)
     PrivateFolders folders("ambrel-stream-bench");
     const int blocks = static_cast<int>(state.range(0));
     StreamingPeer peer;
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     if (!StartLoopbackLink(folders.root, peer.tcpPort)) {
         state.SkipWithError("no link to the peer");
         return;

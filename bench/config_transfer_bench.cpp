@@ -16,7 +16,7 @@
 #include "LoggerConfigDialog.h"
 #include "LoggerSession.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/MessageCodes.h"
 #include "plat/ui/ControlId.h"
@@ -190,7 +190,7 @@ void BM_ConfigTransfer(benchmark::State& state)
     plat::ui::MessageBoxRecorder boxes;
     loggersim::LoggerPeer peer;
     peer.ListenTcp();
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     // Its log goes to the run's own folder, never the folder the benchmark runs from.
     CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();

@@ -18,7 +18,7 @@
 #include "LoggerSession.h"
 #include "UsbPortFinder.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/MessageCodes.h"
 #include "plat/ui/ControlId.h"
@@ -43,7 +43,6 @@
 namespace {
 
 using namespace bench;
-using namespace comweave;
 
 class Environment final : public ISessionEnvironment {
 public:
@@ -87,7 +86,7 @@ void BM_ConnectSequence(benchmark::State& state)
     PrivateFolders folders("connect-bench");
     Logger logger;
     plat::ui::MessageBoxRecorder boxes;
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     // Its log goes to the run's own folder, never the folder the benchmark runs from.
     CxSetLogPrefixString((folders.root + "/Serial").c_str());
     CxInitComweave();
@@ -148,7 +147,7 @@ void BM_BareRoundTrips(benchmark::State& state)
     App();
     PrivateFolders folders("bare-round-trips-bench");
     Logger logger;
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     StartLoopbackLink(folders.root, logger.peer.TcpPort());
 
     int replies = 0;

@@ -11,7 +11,7 @@
 #include "DiagnosticFilesDialog.h"
 #include "FolderSettings.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
@@ -72,7 +72,7 @@ void BM_DiagnosticDownload(benchmark::State& state)
     Logger logger;
     plat::ui::MessageBoxRecorder boxes;
     plat::ui::FileDialogRecorder files;
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     StartLoopbackLink(folders.root, logger.peer.TcpPort());
     CFolderSettings settings;
     const QString path = QString::fromStdString(folders.root + "/log.dlf");

@@ -13,7 +13,7 @@
 #include "ModuleFirmware.h"
 #include "ModuleReflash.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/MessageCodes.h"
 #include "plat/ui/FileDialog.h"
@@ -110,7 +110,7 @@ void BM_ModuleReflash(benchmark::State& state)
     plat::ui::MessageBoxRecorder boxes;
     loggersim::LoggerPeer peer;
     peer.ListenTcp();
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     StartLoopbackLink(folders.root, peer.TcpPort());
 
     const std::vector<std::uint8_t> file = ModuleFile();

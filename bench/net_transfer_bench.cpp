@@ -27,7 +27,7 @@
 #include "TbusEnumerator.h"
 #include "WebIcon.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/QtWindow.h"
@@ -184,7 +184,7 @@ struct Bench {
     PrivateFolders folders;
     Logger logger;
     plat::ui::MessageBoxRecorder boxes;
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     Link link{logger, folders.root};
     CNetDoc net{NetServices{.kinds = &NetTransferBenchKinds()}};
 };

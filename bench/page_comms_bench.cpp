@@ -17,7 +17,7 @@
 #include "PageFile.h"
 #include "WebIcon.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "plat/ui/DocTemplate.h"
 #include "plat/ui/MessageBox.h"
@@ -82,7 +82,7 @@ void BM_PageWithPicturesThroughTheCommsWindow(benchmark::State& state)
         m.files["/custom/back.jpg"] = Picture(2);
     });
     RequestArrivals arrivals{peer, TSM_FULLPATHFILEGET};
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     StartLoopbackLink(folders.root, peer.TcpPort());
 
     CFolderSettings folderSettings;

@@ -17,7 +17,7 @@
 #include "LoggerSession.h"
 #include "ReflashLoggerDialog.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/MessageCodes.h"
 #include "plat/ui/ControlId.h"
@@ -91,7 +91,7 @@ void BM_Reflash(benchmark::State& state)
     plat::ui::MessageBoxRecorder boxes;
     loggersim::LoggerPeer peer;
     peer.ListenTcp();
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     StartLoopbackLink(folders.root, peer.TcpPort());
 
     const std::vector<std::uint8_t> image = FirmwareFile();

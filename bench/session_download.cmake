@@ -3,6 +3,6 @@
 # block round trips through the library.
 if(TARGET dravex_data_ui AND TARGET loggersim)
   add_executable(session_download_bench ${CMAKE_CURRENT_LIST_DIR}/session_download_bench.cpp)
-  target_link_libraries(session_download_bench PRIVATE comweave_internals dravex_data_ui dravex_shell dravex_logger dravex_net
+  target_link_libraries(session_download_bench PRIVATE comweave_test_instance dravex_data_ui dravex_shell dravex_logger dravex_net
                         dravex_icons dravex_pages loggersim benchmark::benchmark)
 endif()

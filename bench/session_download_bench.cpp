@@ -13,7 +13,7 @@
 #include "FileChildDialog.h"
 #include "SessionReader.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/SessionService.h"
 #include "loggersim/SessionWriter.h"
@@ -133,7 +133,7 @@ void BM_SessionDownload(benchmark::State& state)
     PrivateFolders folders("session-download-bench");
     Logger logger(folders.root + "/logged");
     plat::ui::MessageBoxRecorder boxes;
-    comweave::CComweaveApp::ScopedInstance comweave;
+    comweavetest::FreshComweave comweave;
     StartLoopbackLink(folders.root, logger.peer.TcpPort());
     const std::string output = folders.root + "/out.csv";
 

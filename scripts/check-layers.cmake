@@ -5,8 +5,9 @@
 # gives neither the interface libraries nor which target a link line names).
 
 # CMake reads the queries before the tree: a folder configured for the first
-# time by hand has its code model from the next run on (scripts/setup writes
-# the query before the first).
+# time by anything but scripts/setup (which writes the query before) has its
+# code model from the next run on, which ninja's own rerun of CMake or the
+# check itself makes.
 set(brackwen_layers_query ${CMAKE_BINARY_DIR}/.cmake/api/v1/query/codemodel-v2)
 if(NOT EXISTS ${brackwen_layers_query})
   file(WRITE ${brackwen_layers_query} "")

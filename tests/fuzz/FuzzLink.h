@@ -6,7 +6,7 @@
 #include "FuzzApplication.h"
 
 #include "Comweave.h"
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 
 #include <cstdlib>
 #include <string>
@@ -31,12 +31,11 @@ public:
     // What the link says of itself to the windows: open or not started.
     static void SetUp(bool up)
     {
-        comweave::CComweaveApp::Instance().GetLinkManager().SetStatus(up ? TS_LINK_SERIAL_OPEN
-                                                                         : TS_LINK_NOT_STARTED);
+        comweavetest::FreshComweave::SetLinkStatus(up ? TS_LINK_SERIAL_OPEN : TS_LINK_NOT_STARTED);
     }
 
 private:
-    comweave::CComweaveApp::ScopedInstance m_Instance;
+    comweavetest::FreshComweave m_Instance;
 };
 
 }  // namespace fuzzlink

@@ -30,7 +30,6 @@
 #include "ProbeDataStore.h"
 
 #include "Comweave.h"
-#include "app/ComweaveApp.h"
 
 #include "plat/Clock.h"
 #include "plat/ui/QtWindow.h"

@@ -18,7 +18,6 @@
 #include "TbusReplies.h"
 
 #include "Comweave.h"
-#include "app/ComweaveApp.h"
 
 #include "plat/Clock.h"
 #include "plat/Window.h"

@@ -26,7 +26,6 @@
 #include "LoggerSession.h"
 
 #include "Comweave.h"
-#include "app/ComweaveApp.h"
 
 #include "plat/Clock.h"
 #include "plat/Window.h"

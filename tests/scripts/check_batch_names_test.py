@@ -108,6 +108,15 @@ class CheckBatchNamesTest(unittest.TestCase):
              'namespace tsc {\nnamespace {\nint Round(int v) { return v; }\n}\n}\n',
              'static double Round(double v) { return v; }\n',
              'Round: lib/a.cpp:3, lib/c.cpp:1'),
+            # Read to the end past a nested namespace with an inline part.
+            ('a static after a nested namespace with an inline part',
+             'namespace tsc::inline v1 {\nint Width() { return 1; }\n}\n\nstatic int Count(int) { return 1; }\n',
+             'static int Count = 2;\n',
+             'Count: lib/a.cpp:5, lib/c.cpp:1'),
+            ('a helper inside a nested namespace with an inline part',
+             'namespace tsc::inline v1::grid {\nnamespace {\nint Round(int v) { return v; }\n}\n}\n',
+             'namespace {\nint Round(double v) { return v; }\n}\n',
+             'Round: lib/a.cpp:3, lib/c.cpp:2'),
         ]
         for what, first, second, line in cases:
             with self.subTest(what):
@@ -137,6 +146,9 @@ class CheckBatchNamesTest(unittest.TestCase):
              'enum Mode { kFast };\nstruct Cell { static int Count(); };\nint Rows(int) { return kRows; }\n}\n',
              'namespace net {\nnamespace {\nconst char* const kTitle = "Net";\nconstexpr int kRows = 2;\n'
              'enum Speed { kFast };\nint Count() { return 0; }\n}\nint Rows(double) { return kRows; }\n}\n'),
+            ('names shared by a nested namespace with an inline part',
+             'namespace tsc::inline v1 {\nint Width(int) { return 1; }\n}\n',
+             'namespace tsc::inline v1 {\nint Width(double) { return 2; }\n}\n'),
             ('a macro its source undefines',
              '#define CELL(x) x\nint a = CELL(1);\n#undef CELL\n',
              '#define CELL(x) (x)\nint b = CELL(2);\n#undef CELL\n'),

@@ -296,6 +296,12 @@ target_include_directories(plat_serial_test_support INTERFACE ${CMAKE_CURRENT_SO
     'tests/Comweave/CMakeLists.txt': """
 brackwen_add_test(NAME comweave_tests SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/Comweave_test.h
   LIBS comweave_dialogs plat_core loggersim)
+brackwen_add_subdirectories(support)
+""",
+    'tests/Comweave/support/CMakeLists.txt': """
+add_library(comweave_test_instance STATIC FreshComweave.h)
+target_include_directories(comweave_test_instance PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(comweave_test_instance PRIVATE comweave_internals)
 """,
     'tests/common/CMakeLists.txt': 'brackwen_add_subdirectories(xml pages)',
     'tests/common/pages/CMakeLists.txt':
@@ -317,7 +323,8 @@ brackwen_add_test(NAME tscontrols_dialog_tests SOURCES ${CMAKE_CURRENT_SOURCE_DI
     'tests/Dravex/CMakeLists.txt': """
 add_library(dravex_test_support INTERFACE)
 target_include_directories(dravex_test_support INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/support)
-target_link_libraries(dravex_test_support INTERFACE brackwen_test_support plat_serial_test_support comweave_internals)
+target_link_libraries(dravex_test_support INTERFACE brackwen_test_support plat_serial_test_support
+                      comweave_test_instance)
 brackwen_add_subdirectories(base expression model shell pages icons grid logger net app)
 """,
     'tests/Dravex/base/CMakeLists.txt':
@@ -402,6 +409,15 @@ brackwen_add_fuzzer(NAME settings_port_fuzz
     'bench/CMakeLists.txt': """
 add_executable(packet_bench packet_bench.cpp)
 target_link_libraries(packet_bench PRIVATE loggersim dravex_model Qt6::Widgets)
+brackwen_add_subdirectories(Comweave TSControls)
+""",
+    'bench/Comweave/CMakeLists.txt': """
+add_executable(comweave_bench ComweaveBench.cpp)
+target_link_libraries(comweave_bench PRIVATE comweave_internals Qt6::Widgets)
+""",
+    'bench/TSControls/CMakeLists.txt': """
+add_executable(tscontrols_bench TSControlsBench.cpp)
+target_link_libraries(tscontrols_bench PRIVATE tscontrols_qt)
 """,
 }
 # The headers of the project besides those its CMake files name, and the
@@ -428,8 +444,10 @@ HEADERS = [
     'tests/loggersim/include/loggersim/LoggerPeer.h', 'tests/TSControls/instruments/render/Render_test.h',
 ] + [f'tests/Dravex/logger/{feature}/{feature}_test.h'
      for feature in ('connection', 'comms', 'modulebus', 'config', 'users', 'diagnostics', 'online', 'firmware')]
-# The sources whose own lines the cases plant in, compiled in one object: the
-# benchmark's, which may reach every unit of the product and the peer.
+# The sources whose own lines the cases plant in, compiled in three objects:
+# the benchmarks', which may reach every unit of the product and the peer but
+# the libraries' insides, and those of the benchmarks of each library's
+# inside.
 PLANTED_IN = [
     'platform/core/src/Clock.cpp', 'platform/serial/src/SerialPort.cpp', 'Comweave/src/link/LinkManager.cpp',
     'Comweave/src/transport/tcp/TalkerThread.cpp', 'Comweave/src/app/ComweaveApp.cpp', 'common/xml/XmlParser.cpp',
@@ -445,13 +463,18 @@ PLANTED_IN = [
 ]
 # What sources include of their own unit, or below it.
 INCLUDING = {
-    'bench/packet_bench.cpp': [os.path.relpath(path, 'bench') for path in PLANTED_IN],
+    'bench/packet_bench.cpp': [os.path.relpath(path, 'bench') for path in PLANTED_IN
+                               if not path.startswith(('Comweave/src/', 'TSControls/'))],
+    'bench/Comweave/ComweaveBench.cpp': [os.path.relpath(path, 'bench/Comweave') for path in PLANTED_IN
+                                         if path.startswith('Comweave/src/')] + ['../../Comweave/src/link/LinkManager.h'],
+    'bench/TSControls/TSControlsBench.cpp': [os.path.relpath(path, 'bench/TSControls') for path in PLANTED_IN
+                                             if path.startswith('TSControls/')],
     'Dravex/base/Base.cpp': ['ByteOrder.h'],
     'Dravex/model/users/UserRights.cpp': ['UserRights.h'],
     'Dravex/net/editor/NetView.cpp': ['NetView.h', 'NetDoc.h'],
     'Dravex/logger/users/UsersDialog.cpp': ['../../model/session/LoggerSession.h',
                                             '../../icons/kinds/board/EngInputsIcon.h',
-                                            '../../base/FileFunctions.h', '../../../Comweave/src/link/LinkManager.h',
+                                            '../../base/FileFunctions.h', '../../../Comweave/include/Comweave.h',
                                             '../../../common/xml/XmlParser.h'],
     'Dravex/logger/diagnostics/DiagnosticLogViewer.cpp': ['DiagnosticLogViewer.h'],
 }
@@ -512,6 +535,16 @@ class Planted:
             self.write(path, '\n'.join(lines) + '\n')
         self.configure_first()
         self.compile()
+        # Configured and built as CMake users do, with no query for CMake's
+        # code model before the first configure: the check, run as a
+        # maintainer runs it, from the scripts/ folder beside the build folder
+        # and without naming it, has CMake write the model.
+        self.reply = os.path.join(self.build, '.cmake', 'api', 'v1', 'reply')
+        self.model_before = os.path.exists(self.reply)
+        scripts = os.path.join(scratch, 'scripts')
+        os.makedirs(scripts)
+        shutil.copy(CHECK, scripts)
+        self.first = self.run_check(os.path.join(scripts, 'check-layers'), '--table', TABLE)
 
     def configure_first(self):
         """Configures the project with the compiler of the build this test
@@ -525,9 +558,6 @@ class Planted:
         for found in glob.glob(os.path.join(BUILD, 'CMakeFiles', '3.*')):
             shutil.copytree(found, os.path.join(self.build, 'CMakeFiles', os.path.basename(found)))
             settings['CMAKE_PLATFORM_INFO_INITIALIZED'] = '1'
-        query = os.path.join(self.build, '.cmake', 'api', 'v1', 'query', 'codemodel-v2')
-        os.makedirs(os.path.dirname(query))
-        open(query, 'w').close()
         # The check reads of the objects only what the compiler records they
         # include: each is preprocessed, not compiled, and stands empty.
         launcher = os.path.join(os.path.dirname(self.build), 'preprocess-only')
@@ -604,8 +634,11 @@ class Planted:
 
     def check(self, table=TABLE):
         self.configure()
-        result = subprocess.run([sys.executable, CHECK, '--build', self.build, '--table', table, '--jobs', '2'],
-                                capture_output=True, text=True)
+        return self.run_check(CHECK, '--build', self.build, '--table', table)
+
+    @staticmethod
+    def run_check(check, *args):
+        result = subprocess.run([sys.executable, check, *args, '--jobs', '2'], capture_output=True, text=True)
         return result.returncode, result.stdout, result.stderr
 
     def restore(self):
@@ -662,6 +695,21 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_a_project_laid_out_as_the_tree_passes(self):
         self.assertEqual(self.tree.check()[:2], (0, ''))
+
+    def test_a_build_folder_configured_without_the_scripts_is_judged_the_same(self):
+        tree = self.tree
+        self.assertFalse(tree.model_before, 'a plain configure wrote the code model')
+        self.assertEqual(tree.first[:2], (0, ''), tree.first[2])
+        self.assertTrue(glob.glob(os.path.join(tree.reply, 'codemodel-v2-*.json')))
+
+    def test_without_a_build_folder_the_check_says_how_to_name_one(self):
+        scripts = os.path.join(tempfile.mkdtemp(dir=self.scratch), 'scripts')
+        os.makedirs(scripts)
+        shutil.copy(CHECK, scripts)
+        code, out, err = Planted.run_check(os.path.join(scripts, 'check-layers'))
+        self.assertEqual((code, out), (2, ''))
+        self.assertIn('is no CMake build folder', err)
+        self.assertIn('--build DIR', err)
 
     def test_includes_in_every_spelling_are_named_by_file_and_line(self):
         tree = self.tree
@@ -821,7 +869,7 @@ class CheckLayersTest(unittest.TestCase):
         # The build's records of the objects that take the headers whose
         # spellings the check resolves as the compiler does; the compiler's
         # own account of the others (and of the include through a macro).
-        tree.compile('dravex_net_editor', 'packet_bench', 'dravex_users')
+        tree.compile('dravex_net_editor', 'packet_bench', 'comweave_bench', 'dravex_users')
         self.assertReports(tree.check(), expected)
 
     # -- tables --
@@ -856,8 +904,70 @@ class CheckLayersTest(unittest.TestCase):
         for line, reported in cases:
             with self.subTest(line=line):
                 self.assertReports(self.tree.check(self.table_with(line)), [reported])
-        table = self.table_with('widgetfree model viewer')
-        self.assertReports(self.tree.check(table), [f'{table}:{length + 1}: unknown unit viewer'])
+        for line, reported in [
+                ('widgetfree model viewer', 'unknown unit viewer'),
+                ('open model bench', 'model is not the layer of a library'),
+                ('open comweave-library viewer', 'unknown unit viewer'),
+                ('library model feature', 'the library model holds the layer feature, which it does not stand on'),
+                ('library ambrel-app comweave-link', 'the layer comweave-link is in a library already')]:
+            with self.subTest(line=line):
+                table = self.table_with(line)
+                self.assertReports(self.tree.check(table), [f'{table}:{length + 1}: {reported}'])
+
+    def test_a_librarys_inside_is_reached_by_the_library_and_its_own_tests_alone(self):
+        tree = self.tree
+        expected = []
+
+        def plant(path, text, *reported):
+            line = tree.append(path, text)
+            expected.extend(f'{path}:{line}: {what}' for what in reported)
+
+        # Above a library, only its face and its shared library: no header,
+        # target or include folder of its inside, from the product, its
+        # tests or the benchmarks.
+        for path, text, reported in [
+                ('Dravex/model/session/LoggerSession.cpp', '#include "../../../Comweave/src/messages/Messages.h"',
+                 'includes "../../../Comweave/src/messages/Messages.h" (model -> messages)'),
+                ('Dravex/logger/users/UsersDialog.cpp', '#include "../../../Comweave/src/link/LinkManager.h"',
+                 'includes "../../../Comweave/src/link/LinkManager.h" (users -> link)'),
+                ('Ambrel/link/CommsWindow.cpp', '#include "../../TSControls/core/ControlsApp.h"',
+                 'includes "../../TSControls/core/ControlsApp.h" (ambrel-link -> tscontrols-core)'),
+                ('Ambrel/link/CommsWindow.cpp', '#include "../../Comweave/src/log/Log.h"',
+                 'includes "../../Comweave/src/log/Log.h" (ambrel-link -> comms-log)'),
+                ('tests/Ambrel/link/CommsWindow_test.cpp', '#include "../../../TSControls/controls/Gauges.h"',
+                 'includes "../../../TSControls/controls/Gauges.h" (ambrel-tests -> controls)'),
+                ('bench/packet_bench.cpp', '#include "../Comweave/src/protocol/Protocol.h"',
+                 'includes "../Comweave/src/protocol/Protocol.h" (bench -> protocol)'),
+                ('Dravex/base/CMakeLists.txt', 'target_link_libraries(dravex_base PUBLIC comweave_core)',
+                 'dravex_base links comweave_core (base -> exports)'),
+                ('Ambrel/link/CMakeLists.txt', 'target_link_libraries(ambrel_link PUBLIC tscontrols_qt)',
+                 'ambrel_link links tscontrols_qt (ambrel-link -> tscontrols-dialogs)'),
+                ('Dravex/logger/CMakeLists.txt', 'target_link_libraries(dravex_users PUBLIC comweave_internals)',
+                 'dravex_users links comweave_internals (users -> exports)'),
+                ('tests/Dravex/app/CMakeLists.txt',
+                 'target_include_directories(dravex_app_tests PRIVATE ${PROJECT_SOURCE_DIR}/Comweave/src)',
+                 'dravex_app_tests takes the include folder Comweave/src (app -> comms-log, comweave-app, '
+                 'comweave-dialogs, exports, link, messages, protocol, transport)'),
+                ('tests/Ambrel/link/CMakeLists.txt',
+                 'target_include_directories(ambrel_link_tests PRIVATE ${PROJECT_SOURCE_DIR}/TSControls/core)',
+                 'ambrel_link_tests takes the include folder TSControls/core (ambrel-link -> tscontrols-core)'),
+                ('tests/Ambrel/link/CMakeLists.txt', 'target_link_libraries(ambrel_link_tests PRIVATE comweave_core)',
+                 'ambrel_link_tests links comweave_core (ambrel-link -> exports)')]:
+            plant(path, text, reported)
+        # What may go: the faces and the shared libraries from above; the
+        # inside from the library's own tests, its fixture and its benchmarks.
+        for path, text in [
+                ('Ambrel/link/CommsWindow.cpp', '#include "../../TSControls/core/include/TSControls.h"'),
+                ('Dravex/logger/diagnostics/DiagnosticLogViewer.cpp', '#include "../../../Comweave/include/Comweave.h"'),
+                ('Dravex/shell/CMakeLists.txt', 'target_link_libraries(dravex_shell PUBLIC Comweave TSControls)'),
+                ('tests/Comweave/CMakeLists.txt',
+                 'target_link_libraries(comweave_tests PRIVATE comweave_internals comweave_core)'),
+                ('tests/TSControls/CMakeLists.txt',
+                 'target_include_directories(tscontrols_core_tests PRIVATE ${PROJECT_SOURCE_DIR}/TSControls/core)'),
+                ('bench/Comweave/ComweaveBench.cpp', '#include "../../Comweave/src/messages/Messages.h"'),
+                ('bench/TSControls/CMakeLists.txt', 'target_link_libraries(tscontrols_bench PRIVATE tscontrols_core)')]:
+            tree.append(path, text)
+        self.assertReports(tree.check(), expected)
 
     def test_the_links_sources_include_folders_and_flags_of_the_product(self):
         tree = self.tree
@@ -1003,11 +1113,13 @@ class CheckLayersTest(unittest.TestCase):
                  'dravex_grid_model links Qt::Widgets (grid-model -> Qt Widgets)'),
                 ('Dravex/model/CMakeLists.txt', 'target_link_libraries(dravex_model PUBLIC plat_ui)',
                  'dravex_model links plat_ui, which links Qt Widgets (model -> Qt Widgets)'),
-                (expression, 'target_link_libraries(dravex_expression PUBLIC comweave_dialogs)',
-                 'dravex_expression links comweave_dialogs, which links Qt Widgets (expression -> Qt Widgets)'),
                 (grid, 'target_precompile_headers(dravex_grid_model PRIVATE <QtWidgets/QWidget>)',
                  'dravex_grid_model precompiles <QtWidgets/QWidget> (grid-model -> Qt Widgets)')]:
             plant(path, text, 0, reported)
+        # A part of a library's inside that brings Qt Widgets: both told.
+        plant(expression, 'target_link_libraries(dravex_expression PUBLIC comweave_dialogs)', 0,
+              'dravex_expression links comweave_dialogs (expression -> comweave-dialogs)',
+              'dravex_expression links comweave_dialogs, which links Qt Widgets (expression -> Qt Widgets)')
 
         self.assertReports(tree.check(), expected)
         # An exception lets its arrow pass.
@@ -1124,9 +1236,8 @@ class CheckLayersTest(unittest.TestCase):
                 ('tests/Dravex/net/CMakeLists.txt',
                  'target_link_libraries(dravex_net_model_tests PRIVATE bootsim metersim)'),
                 ('tests/Dravex/app/CMakeLists.txt',
-                 'target_include_directories(dravex_app_tests PRIVATE ${PROJECT_SOURCE_DIR}/Comweave/src)'),
-                ('tests/fuzz/settings_port.cmake',
-                 'target_link_libraries(settings_port_fuzz PRIVATE plat_core comweave_internals)')]:
+                 'target_include_directories(dravex_app_tests PRIVATE ${PROJECT_SOURCE_DIR}/Dravex/base)'),
+                ('tests/fuzz/settings_port.cmake', 'target_link_libraries(settings_port_fuzz PRIVATE plat_core)')]:
             tree.append(path, text)
         tree.replace('tests/fuzz/mbi.cmake', 'LIBS dravex_shell ', 'LIBS dravex_factory dravex_shell ')
 

@@ -11,11 +11,10 @@
 #include "ControlLibrary.h"
 #include "ProbeDataStore.h"
 
-#include "link/LinkManager.h"
+#include "Comweave.h"
+#include "FreshComweave.h"
 #include "loggersim/Reply.h"
 #include "loggersim/StreamLogin.h"
-
-#include "messages/MessageCodes.h"
 
 #include "TestPaths.h"
 
@@ -98,11 +97,11 @@ protected:
     // status queries wait for its retry tick (ConnectWithoutStatusQueries).
     static void RefuseRequests()
     {
-        comweave::CComweaveApp::Instance().GetLinkManager().SetStatus(comweave::LINK_STATUS_NOT_STARTED);
+        comweavetest::FreshComweave::SetLinkStatus(TS_LINK_NOT_STARTED);
     }
     static void AcceptRequests()
     {
-        comweave::CComweaveApp::Instance().GetLinkManager().SetStatus(comweave::LINK_STATUS_NET_CONNECTED);
+        comweavetest::FreshComweave::SetLinkStatus(TS_LINK_NET_CONNECTED);
     }
     // The link's retry tick, which asks the talker for its state, put out of
     // the test's reach; the change is handled before the link reports itself
@@ -133,10 +132,10 @@ TEST_F(CommsStreamTest, AGoodLoginReachesStateTwoOnTheVerdictAndThreeOnTheNextTi
     EXPECT_EQ(login.answers[0], loggersim::StreamLoginExpected(tick, login.challenge));
     EXPECT_FALSE(m_Comms->IsBusy());
     // Unanswered, so that the state stays where the tick put it.
-    m_Peer.SetReply(comweave::TSM_STATEGET, loggersim::Reply::Silent());
+    m_Peer.SetReply(TSM_STATEGET, loggersim::Reply::Silent());
     Advance(CCommsWindow::kTickMs);
     EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_WAITING_STATE);
-    EXPECT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_STATEGET));
+    EXPECT_TRUE(m_Peer.WaitForRequestWithCode(TSM_STATEGET));
 }
 
 struct LoginFailure {
@@ -207,10 +206,10 @@ TEST_F(CommsStreamTest, AListInThreePartsThenTheValuesThenTheStream)
     std::vector<std::uint32_t> froms;
     int rtGets = 0;
     for (const auto& r : m_Peer.Requests()) {
-        if (r.code == comweave::TSM_RTTID && r.payload.size() >= 4)
+        if (r.code == TSM_RTTID && r.payload.size() >= 4)
             froms.push_back(std::uint32_t(r.payload[0]) << 24 | std::uint32_t(r.payload[1]) << 16 |
                             std::uint32_t(r.payload[2]) << 8 | r.payload[3]);
-        if (r.code == comweave::TSM_RTGET) {
+        if (r.code == TSM_RTGET) {
             EXPECT_EQ(froms.size(), 3u) << "a value request before the list was complete";
             ++rtGets;
         }
@@ -274,7 +273,7 @@ TEST_F(CommsStreamTest, AStateReplyOfTheWrongLengthIsIgnoredUntilTheGiveUp)
 {
     for (const std::size_t length : {118u, 122u}) {
         SCOPED_TRACE(length);
-        m_Peer.SetReply(comweave::TSM_STATEGET, loggersim::Reply::Data(loggersim::Bytes(length, 0)));
+        m_Peer.SetReply(TSM_STATEGET, loggersim::Reply::Data(loggersim::Bytes(length, 0)));
         if (m_Comms->GetTimerId() == 0)
             ConnectToPeer();
         ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
@@ -309,7 +308,7 @@ TEST_F(CommsStreamTest, ValueRecordsGoUnderTheProbeRecordsIds)
     };
     for (const int records : {5, 2}) {
         SCOPED_TRACE(records);
-        m_Peer.SetReply(comweave::TSM_RTGET, loggersim::Reply::Data(valueReply(records)));
+        m_Peer.SetReply(TSM_RTGET, loggersim::Reply::Data(valueReply(records)));
         if (m_Comms->GetTimerId() == 0)
             ConnectToPeer();
         else
@@ -424,7 +423,7 @@ TEST_P(CommsStreamRefusedRequest, HoldsTheWindowForItsWaitThenTheTickSendsAgain)
     Advance(1);
     EXPECT_EQ(TimerLines().size(), 1u) << "the tick due meanwhile, once";
     ASSERT_TRUE(m_Peer.WaitForRequestWithCode(row.sentAgain, sentBefore));
-    if (row.sentAgain == comweave::TSM_HTTPASS) {
+    if (row.sentAgain == TSM_HTTPASS) {
         // A fresh tick, taken when the wait ended.
         const std::uint32_t now = plat::clock().tickCount();
         EXPECT_TRUE(RunUntil([&] { return !Login().ticks.empty() && Login().ticks.back() == now; }));
@@ -436,20 +435,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The login's first request, on the idle tick.
         RefusedRequest{"Timer: STREAM_REQUEST_IDLE", CCommsWindow::STREAM_REQUEST_IDLE, CCommsWindow::kIdleRefusedMs,
-                       CCommsWindow::STREAM_REQUEST_IDLE, comweave::TSM_HTTPASS},
+                       CCommsWindow::STREAM_REQUEST_IDLE, TSM_HTTPASS},
         // Its second, the answer to the challenge.
         RefusedRequest{"ORR: HTTPass", CCommsWindow::STREAM_REQUEST_IDLE, CCommsWindow::kLoginRejectedMs,
-                       CCommsWindow::STREAM_REQUEST_IDLE, comweave::TSM_HTTPASS},
+                       CCommsWindow::STREAM_REQUEST_IDLE, TSM_HTTPASS},
         // The state request after the login.
         RefusedRequest{"Timer: STREAM_REQUEST_STATE_INFO", CCommsWindow::STREAM_REQUEST_STATE_INFO,
                        CCommsWindow::kStateRefusedMs, CCommsWindow::STREAM_REQUEST_STATE_INFO,
-                       comweave::TSM_STATEGET}));
+                       TSM_STATEGET}));
 
 // A refused value request ends the stream at once, without a wait.
 TEST_F(CommsStreamTest, ARefusedValueRequestGoesIdleWithoutAWait)
 {
     AddProbes(2);
-    m_Peer.SetReply(comweave::TSM_RTGET, loggersim::Reply::Silent());
+    m_Peer.SetReply(TSM_RTGET, loggersim::Reply::Silent());
     ConnectWithoutStatusQueries();
     ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
     ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_GETTING_PROBES));
@@ -481,7 +480,7 @@ TEST_P(CommsStreamTimerLine, TheTickWritesTheStatesLine)
 {
     const TimerLine& row = GetParam();
     AddProbes(2);
-    if (row.silent == comweave::TSM_HTTPASS)
+    if (row.silent == TSM_HTTPASS)
         SetVerdict(StreamLogin::Verdict::Silent);
     else if (row.silent != kNoneSilent)
         m_Peer.SetReply(static_cast<std::uint16_t>(row.silent), loggersim::Reply::Silent());
@@ -514,15 +513,15 @@ INSTANTIATE_TEST_SUITE_P(
     States, CommsStreamTimerLine,
     ::testing::Values(
         TimerLine{CCommsWindow::STREAM_REQUEST_IDLE, kNoneSilent, "Timer: STREAM_REQUEST_IDLE"},
-        TimerLine{CCommsWindow::STREAM_REQUEST_LOGGING_IN, comweave::TSM_HTTPASS, "Timer: STREAM_REQUEST_LOGGING_IN"},
+        TimerLine{CCommsWindow::STREAM_REQUEST_LOGGING_IN, TSM_HTTPASS, "Timer: STREAM_REQUEST_LOGGING_IN"},
         TimerLine{CCommsWindow::STREAM_REQUEST_STATE_INFO, kNoneSilent, "Timer: STREAM_REQUEST_STATE_INFO"},
-        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_STATE, comweave::TSM_STATEGET,
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_STATE, TSM_STATEGET,
                   "Timer: STREAM_REQUEST_WAITING_STATE"},
-        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_RTTID, comweave::TSM_RTTID,
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_RTTID, TSM_RTTID,
                   "Timer: STREAM_REQUEST_WAITING_RTTID"},
-        TimerLine{CCommsWindow::STREAM_REQUEST_GETTING_PROBES, comweave::TSM_RTGET,
+        TimerLine{CCommsWindow::STREAM_REQUEST_GETTING_PROBES, TSM_RTGET,
                   "Timer: STREAM_REQUEST_GETTING_PROBES"},
-        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_STREAM_ACK, comweave::TSM_RTSTREAMREQ,
+        TimerLine{CCommsWindow::STREAM_REQUEST_WAITING_STREAM_ACK, TSM_RTSTREAMREQ,
                   "Timer: STREAM_REQUEST_WAITING_STREAM_ACK"},
         TimerLine{CCommsWindow::STREAM_REQUEST_STREAMING, kNoneSilent, ""}));
 

@@ -161,7 +161,7 @@ TEST_F(LiveStreamTest, AReconnectionBetweenTwoTicksIsADropAndTheStreamIsAskedFor
     EXPECT_EQ(Told(), "Link to 127.0.0.1 lost - reconnecting") << "until values come again";
     ToStreaming();
     EXPECT_EQ(m_Peer.Model().streamLogin.ticks.size(), 2u);
-    EXPECT_EQ(Requests(comweave::TSM_RTSTREAMREQ), 2u);
+    EXPECT_EQ(Requests(TSM_RTSTREAMREQ), 2u);
     EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 110}, {12, 120}}));
     EXPECT_EQ(Told(), "Ready");
 }
@@ -176,10 +176,10 @@ TEST_F(LiveStreamTest, AStreamSilentForTenScanIntervalsIsAskedForAgain)
     const int ticksIn10s = static_cast<int>(CCommsWindow::kSilenceMinMs / CCommsWindow::kTickMs);
     // No block at all: 10 s from the acknowledgement.
     Ticks(ticksIn10s - 1);
-    EXPECT_EQ(Requests(comweave::TSM_RTSTREAMREQ), 1u);
+    EXPECT_EQ(Requests(TSM_RTSTREAMREQ), 1u);
     EXPECT_EQ(Told(), "Ready");
     Advance(CCommsWindow::kTickMs);
-    ASSERT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_RTSTREAMREQ, 1));
+    ASSERT_TRUE(m_Peer.WaitForRequestWithCode(TSM_RTSTREAMREQ, 1));
     ASSERT_TRUE(RunUntil([&] { return State() == CCommsWindow::STREAM_REQUEST_STREAMING; })) << "acknowledged";
     EXPECT_EQ(Told(), "No live values from 127.0.0.1");
 
@@ -190,9 +190,9 @@ TEST_F(LiveStreamTest, AStreamSilentForTenScanIntervalsIsAskedForAgain)
     EXPECT_EQ(m_Comms->GetSilenceLimitMs(), 30000u);
     const int ticksIn30s = 30000 / static_cast<int>(CCommsWindow::kTickMs);
     Ticks(ticksIn30s - 1);
-    EXPECT_EQ(Requests(comweave::TSM_RTSTREAMREQ), 2u);
+    EXPECT_EQ(Requests(TSM_RTSTREAMREQ), 2u);
     Advance(CCommsWindow::kTickMs);
-    EXPECT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_RTSTREAMREQ, 2));
+    EXPECT_TRUE(m_Peer.WaitForRequestWithCode(TSM_RTSTREAMREQ, 2));
 }
 
 // Blocks count only while streaming, and only with the probe points the
@@ -218,7 +218,7 @@ TEST_F(LiveStreamTest, StreamBlocksCountOnlyWhileStreamingAndOnlyForListedProbes
     Settle();
     m_Store.Clear();
     Advance(CCommsWindow::kTickMs);
-    ASSERT_TRUE(m_Peer.WaitForRequestWithCode(comweave::TSM_HTTPASS, 2));
+    ASSERT_TRUE(m_Peer.WaitForRequestWithCode(TSM_HTTPASS, 2));
     ASSERT_TRUE(RunUntil([&] { return Told() == "Login refused by 127.0.0.1"; })) << Told();
     const std::size_t seen = BlocksSeen();
     // The window handles them between its logins' waits.
@@ -309,7 +309,7 @@ TEST_F(LiveStreamTest, AHostNeverReachedIsToldSoAndNeverAsLost)
     EXPECT_EQ(m_Told, std::vector<std::string>{"Connecting to 127.0.0.1..."});
     Ticks(26);
     EXPECT_EQ(m_Told, (std::vector<std::string>{"Connecting to 127.0.0.1...", "Cannot reach 127.0.0.1 - retrying"}));
-    EXPECT_EQ(Requests(comweave::TSM_HTTPASS), 2u) << "no login sent to the host never reached";
+    EXPECT_EQ(Requests(TSM_HTTPASS), 2u) << "no login sent to the host never reached";
 }
 
 // A logger that lists no probe points has no values to give: once its list
@@ -327,8 +327,8 @@ TEST_F(LiveStreamTest, ALoggerWithoutProbePointsIsNotAskedForValues)
         Advance(CCommsWindow::kTickMs);
         ASSERT_TRUE(RunUntil([&] { return Told() == "No live values from 127.0.0.1"; })) << Told();
         Ticks(50);
-        EXPECT_EQ(Requests(comweave::TSM_RTGET), 0u);
-        EXPECT_EQ(Requests(comweave::TSM_HTTPASS), 2 * logins) << "no login anew";
+        EXPECT_EQ(Requests(TSM_RTGET), 0u);
+        EXPECT_EQ(Requests(TSM_HTTPASS), 2 * logins) << "no login anew";
         EXPECT_EQ(Told(), "No live values from 127.0.0.1");
     };
     ASSERT_NO_FATAL_FAILURE(rests(1));

@@ -15,7 +15,7 @@
 #include "PageFile.h"
 
 #include "Comweave.h"
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/WebServer.h"
 
@@ -83,7 +83,7 @@ class FrameFixture : public PrivateFolder {
 protected:
     FrameFixture()
     {
-        m_Comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+        m_Comweave = std::make_unique<comweavetest::FreshComweave>();
         CxSetLogPrefixString((m_Folder / "Serial").c_str());
         EXPECT_TRUE(m_Peer.ListenTcp());
         EXPECT_TRUE(m_Web.Listen());
@@ -214,7 +214,7 @@ protected:
 
     plat::ManualClock m_Clock;
     plat::ScopedClock m_ClockScope{m_Clock};
-    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> m_Comweave;
+    std::unique_ptr<comweavetest::FreshComweave> m_Comweave;
     loggersim::LoggerPeer m_Peer;
     loggersim::WebServer m_Web{m_Peer};
     std::vector<ambreltest::Side> m_OtherSides;

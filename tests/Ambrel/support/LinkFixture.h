@@ -11,7 +11,7 @@
 #include "Settle.h"
 
 #include "Comweave.h"
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/WebServer.h"
 
@@ -83,7 +83,7 @@ protected:
         EXPECT_NE(nullptr, mkdtemp(folder.data()));
         m_Folder = folder;
         std::filesystem::create_directories(m_Folder / "work" / "FileCache");
-        m_Comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+        m_Comweave = std::make_unique<comweavetest::FreshComweave>();
         EXPECT_EQ(CxSetLogPrefixString((m_Folder / "Serial").c_str()), TS_COMM_OK);
         EXPECT_EQ(CxInitComweave(), TS_COMM_OK);
         EXPECT_EQ(CxSetEndian(1), TS_COMM_OK);
@@ -223,7 +223,7 @@ protected:
     plat::ManualClock m_Clock;
     plat::ScopedClock m_ClockScope{m_Clock};
     std::filesystem::path m_Folder;
-    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> m_Comweave;
+    std::unique_ptr<comweavetest::FreshComweave> m_Comweave;
     loggersim::LoggerPeer m_Peer;
     loggersim::WebServer m_Web{m_Peer};
     std::vector<Told> m_Told;

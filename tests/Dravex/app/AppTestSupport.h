@@ -10,7 +10,7 @@
 #include "MainFrame.h"
 #include "PageFile.h"
 
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 #include "plat/Clock.h"
 #include "plat/MessageThread.h"
 #include "plat/ui/MessageBox.h"
@@ -73,7 +73,7 @@ protected:
         setenv("BRACKWEN_DEV_ROOT", (m_root + "/dev").c_str(), 1);
         setenv("BRACKWEN_SYSFS_ROOT", (m_root + "/sys").c_str(), 1);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(m_root + "/registry"));
-        m_comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+        m_comweave = std::make_unique<comweavetest::FreshComweave>();
         m_scopedClock.emplace(m_clock);
     }
 
@@ -139,7 +139,7 @@ protected:
     std::string m_root;
     plat::ManualClock m_clock;
     std::optional<plat::ScopedClock> m_scopedClock;
-    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> m_comweave;
+    std::unique_ptr<comweavetest::FreshComweave> m_comweave;
     plat::ui::MessageBoxRecorder m_boxes;
     std::unique_ptr<CDravexApp> m_app;
     bool m_started = false;

@@ -62,7 +62,7 @@ TEST_F(AppTest, StartUpMakesTheFourDocumentsAndPreparesComweave)
 
     ASSERT_NE(app.GetCommsThread(), nullptr);
     EXPECT_TRUE(app.GetCommsThread()->isRunning());
-    EXPECT_EQ(m_comweave->app().GetLinkManager().GetCommsThreadId(), app.GetCommsThread()->threadId());
+    EXPECT_EQ(comweavetest::FreshComweave::CommsThreadId(), app.GetCommsThread()->threadId());
     int endian = 0, crc = 1;
     std::uint16_t flags = 1;
     EXPECT_EQ(CxGetEndian(&endian), 0);

@@ -568,7 +568,7 @@ TEST_F(FrameTest, WhileConnectedTheKeepAliveReachesTheLogger)
     // of the frame's timer: nothing is resent or timed out while the clock
     // stands still.
     m_comweave.reset();
-    m_comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+    m_comweave = std::make_unique<comweavetest::FreshComweave>();
     loggersim::LoggerPeer peer;
     ASSERT_TRUE(peer.ListenTcp());
     ASSERT_NO_FATAL_FAILURE(peertest::ConnectToPeer(peer, m_clock));

@@ -56,7 +56,7 @@ TEST_F(ProbeStreamTest, StreamedBlocksReachTheControlsThroughTheMainFrame)
     // The link runs on real time, as the logger outside does.
     m_scopedClock.reset();
     m_comweave.reset();
-    m_comweave = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+    m_comweave = std::make_unique<comweavetest::FreshComweave>();
     loggersim::LoggerPeer peer;
     ASSERT_TRUE(peer.ListenTcp());
     ASSERT_EQ(CxSetCommsThreadID(m_app->GetCommsThread()->threadId()), 0);

@@ -2,7 +2,7 @@
 // A fresh Comweave for a test, its log in a private folder that goes with it.
 
 #include "Comweave.h"
-#include "app/ComweaveApp.h"
+#include "FreshComweave.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "commsthread-XXXXXX").string();
         EXPECT_NE(nullptr, mkdtemp(tmpl.data()));
         m_dir = tmpl;
-        m_app = std::make_unique<comweave::CComweaveApp::ScopedInstance>();
+        m_app = std::make_unique<comweavetest::FreshComweave>();
         EXPECT_EQ(CxSetLogPrefixString((m_dir / "Serial").c_str()), TS_COMM_OK);
     }
     ~ComweaveInstance()
@@ -65,7 +65,7 @@ public:
 
 private:
     std::filesystem::path m_dir;
-    std::unique_ptr<comweave::CComweaveApp::ScopedInstance> m_app;
+    std::unique_ptr<comweavetest::FreshComweave> m_app;
 };
 
 }  // namespace commstest

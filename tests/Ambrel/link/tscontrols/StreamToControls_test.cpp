@@ -7,8 +7,8 @@
 #include "LinkFixture.h"
 #include "ProbeDataStore.h"
 
+#include "Comweave.h"
 #include "loggersim/Reply.h"
-#include "messages/MessageCodes.h"
 
 #include "QtTestApp.h"
 
@@ -157,7 +157,7 @@ TEST_F(StreamToControls, ALoginAnewShowsTheCurrentValuesNotTheFirstBlockOfTheStr
         m.probes[0].value = 170;
         m.state.clock += 60;
     });
-    m_Peer.SetReply(comweave::TSM_RTSTREAMREQ, loggersim::Reply::Silent());
+    m_Peer.SetReply(TSM_RTSTREAMREQ, loggersim::Reply::Silent());
     ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_STREAM, 0, 0));
     Settle();
     ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));

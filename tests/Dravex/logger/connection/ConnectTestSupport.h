@@ -42,7 +42,6 @@
 
 namespace connecttest {
 
-using namespace comweave;  // TSM_ codes
 using State = CConnectSequence::State;
 
 class TestSessionEnvironment final : public ISessionEnvironment {

@@ -3,7 +3,7 @@
 #include "SessionTimeCode.h"
 
 #include "SessionTestSupport.h"
-#include "protocol/Crc16.h"
+#include "loggersim/Crc16.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +54,14 @@ Bytes Zeros(std::size_t n)
 
 }  // namespace
 
-TEST(SessionCrc, CheckValueAndAgreementWithTheLinkCrc)
+TEST(SessionCrc, CheckValueAndAgreementWithThePeersCrc)
 {
     const char* digits = "123456789";
     EXPECT_EQ(crc16Block(digits, 9), 0x29B1);
 
     // Every length around the eight-byte stride, whole or in two pieces, as
-    // the byte-at-a-time definition and Comweave's CRC give it.
+    // the byte-at-a-time definition and the peer's own CRC, with which it
+    // writes session files, give it.
     std::vector<std::uint8_t> data(64);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>(i * 37 + 11);
@@ -69,7 +70,7 @@ TEST(SessionCrc, CheckValueAndAgreementWithTheLinkCrc)
         for (std::size_t i = 0; i < n; ++i)
             bytewise = crc16Byte(bytewise, data[i]);
         EXPECT_EQ(crc16Block(data.data(), n), bytewise) << n;
-        EXPECT_EQ(crc16Block(data.data(), n), comweave::crc16Block(comweave::kCrc16Initial, data.data(), n)) << n;
+        EXPECT_EQ(crc16Block(data.data(), n), loggersim::Crc16({data.data(), n})) << n;
         const std::size_t half = n / 3;
         EXPECT_EQ(crc16Continue(crc16Block(data.data(), half), data.data() + half, n - half), bytewise) << n;
     }

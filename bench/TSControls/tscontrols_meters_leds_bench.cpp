@@ -7,7 +7,7 @@
 // values did not change: "paints_per_update" counts the paint events it
 // causes (the goal: none).
 
-#include "BenchApp.h"
+#include "../BenchApp.h"
 #include "Instrument.h"
 #include "InstrumentWidget.h"
 #include "Meters.h"

@@ -5,7 +5,7 @@
 // values did not change: the counter "paints_per_update" counts the paint
 // events it causes (the goal: none).
 
-#include "BenchApp.h"
+#include "../BenchApp.h"
 #include "GaugeCreation.h"
 #include "Instrument.h"
 #include "InstrumentWidget.h"

@@ -7,7 +7,7 @@
 // widgets still on an animation timer and "paints_stopped" the paints the
 // second caused (the goal: none of either).
 
-#include "BenchApp.h"
+#include "../BenchApp.h"
 #include "InstrumentWidget.h"
 #include "TSControls.h"
 

@@ -8,7 +8,7 @@
 // (50); "steady_paints", the paints a pass with an unchanged value causes
 // (0).
 
-#include "BenchApp.h"
+#include "../BenchApp.h"
 
 #include "ControlsApp.h"
 #include "ControlWindowList.h"

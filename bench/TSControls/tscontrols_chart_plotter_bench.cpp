@@ -11,7 +11,7 @@
 //   - a catch-up over 10,000 buffered scans, whose rows are counted against
 //     the chart's cap ("rows_built" at most "cap").
 
-#include "BenchApp.h"
+#include "../BenchApp.h"
 #include "ControlsApp.h"
 #include "InstrumentControl.h"
 #include "InstrumentIds.h"
