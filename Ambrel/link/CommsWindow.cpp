@@ -4,6 +4,7 @@
 #include "SettingsPort.h"
 #include "StreamBlocks.h"
 
+#include "DialledHost.h"
 #include "SafeBaseName.h"
 
 #include "Comweave.h"
@@ -188,12 +189,6 @@ int CCommsWindow::OnQueueFile(const char* block)
         strcasecmp(std::string(path.substr(path.size() - 4)).c_str(), ".xml") == 0)
         GoIdle();
     return 0;
-}
-
-std::string CCommsWindow::DialledHost(const std::string& host)
-{
-    // The name resolves on few systems; the address always does.
-    return strcasecmp(host.c_str(), "loopback") == 0 ? std::string(kLoopbackAddress) : host;
 }
 
 bool CCommsWindow::IsHostLinkUp()

@@ -98,8 +98,6 @@ public:
     // A link not up this long after the switch cannot be made for now (a
     // connection takes at most Comweave's connect time-out, 2 s by default).
     static constexpr std::uint32_t kUnreachableMs = 5000;
-    // The address Comweave is given for "loopback", the start-up host: this machine.
-    static constexpr const char* kLoopbackAddress = "127.0.0.1";
 
     // context: the application's main window and working folder; it must
     // outlive the window.
@@ -117,9 +115,6 @@ public:
     int GetWebPort() const { return m_WebPort; }
     // The logger's TCP port the link was last switched to; 0 before.
     std::uint16_t GetTcpPort() const { return m_TcpPort; }
-    // The address Comweave is given for a host: kLoopbackAddress for
-    // "loopback" in any case, any other host as it is.
-    static std::string DialledHost(const std::string& host);
     // A download or a switch is under way.
     bool IsBusy() const { return m_Busy; }
     // A file is queued (or waits to be, behind a switch or a download), about

@@ -1,5 +1,7 @@
 #include "HttpDownload.h"
 
+#include "DialledHost.h"
+
 #include "plat/ui/ClockTimer.h"
 
 #include <QCoreApplication>
@@ -43,7 +45,8 @@ CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPat
     m_Silence->setSingleShot(true);
     QObject::connect(m_Silence.get(), &plat::ui::ClockTimer::timeout, m_Silence.get(), [this] { OnSilence(); });
     m_Silence->start(kSilenceLimitMs);
-    m_Socket->connectToHost(target.host(), static_cast<quint16>(port));
+    m_Socket->connectToHost(QString::fromStdString(DialledHost(target.host().toStdString())),
+                            static_cast<quint16>(port));
 }
 
 CHttpDownload::~CHttpDownload()

@@ -8,7 +8,8 @@
 // name in the file's folder and renamed to the file's name when it is
 // complete, so a refused, failed or cut transfer leaves nothing under that
 // name. No redirect is followed. A transfer that receives nothing for 30
-// seconds on the platform clock ends as a transport failure.
+// seconds on the platform clock ends as a transport failure. "loopback" is
+// dialled as this machine (DialledHost.h).
 
 #include "HttpReplyReader.h"
 

@@ -344,6 +344,26 @@ TEST_F(CommsWindowTest, LoopbackInAnyCaseIsThisMachineOnTheDefaultPortWithoutAsk
     }
 }
 
+// The host "loopback" is this machine for the web server as for the link:
+// a page of it, in any case, comes from the web server there.
+TEST_F(CommsWindowTest, APageOfTheHostLoopbackComesFromThisMachinesWebServer)
+{
+    ServeFile("/custom/here.xml", "<page/>");
+    for (const char* host : {"loopback", "LOOPBACK"}) {
+        SCOPED_TRACE(host);
+        m_Web.ClearRequests();
+        const std::string path = "/custom/here.xml";
+        std::optional<int> result;
+        m_Comms->DownloadFile("http://" + std::string(host) + ":" + std::to_string(m_Web.Port()) + path,
+                              m_Comms->CachePath(path), [&](int r) { result = r; });
+        ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, kDownloadWritten);
+        EXPECT_EQ(FileText(Cache() / "here.xml"), "<page/>");
+        EXPECT_EQ(RequestedPaths(), std::vector<std::string>{path});
+        std::filesystem::remove(Cache() / "here.xml");
+    }
+}
+
 TEST_F(CommsWindowTest, ANewHostEmptiesTheQueue)
 {
     ConnectToPeer();

@@ -7,6 +7,7 @@
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
 #include "CommsWindow.h"
+#include "DialledHost.h"
 #include "EventWait.h"
 #include "Settle.h"
 
@@ -148,7 +149,7 @@ protected:
         if (!PostCommsSetServer(m_Comms->GetSafeHwnd(), webPort, host))
             return false;
         Settle();
-        if (!RunUntil([&] { return ServerHost() == CCommsWindow::DialledHost(host); }))
+        if (!RunUntil([&] { return ServerHost() == DialledHost(host); }))
             return false;
         Advance(CCommsWindow::kSwitchStepMs);
         Advance(CCommsWindow::kSwitchStepMs);
