@@ -263,6 +263,10 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
          kDownloadWritten, "hello"},
         {"not found, length malformed", "HTTP/1.1 404 Not Found\r\nContent-Length: x\r\n\r\n", kDownloadNotFound,
          nullptr},
+        // No upgrade is asked for, and what follows one is not HTTP.
+        {"switching protocols", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\nConnection: Upgrade\r\n\r\n" +
+                                    ok + "Content-Length: 3\r\n\r\nabc",
+         kDownloadRefused, nullptr},
     };
     ConnectToPeer();
     for (const Row& row : rows) {
@@ -275,6 +279,44 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
             EXPECT_FALSE(std::filesystem::exists(Cache() / "odd.xml"));
         }
         std::filesystem::remove(Cache() / "odd.xml");
+        EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
+    }
+}
+
+// A body that runs up to the close ends only at the server's orderly close:
+// a reset in its place cuts the transfer, whatever came before it. A reply
+// whose length or chunks end it is whole before any close.
+TEST_F(CommsWindowTest, OnlyTheServersOrderlyCloseEndsABodyThatRunsUpToIt)
+{
+    struct Row {
+        const char* name;
+        std::string wire;
+        bool reset;
+        int result;
+        const char* written;  // the file's text when written
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const Row rows[] = {
+        {"up to the close", ok + "Content-Type: text/xml\r\n\r\n<page/>", false, kDownloadWritten, "<page/>"},
+        {"up to a reset", ok + "Content-Type: text/xml\r\n\r\n<page/>", true, kDownloadBroken, nullptr},
+        {"empty up to a reset", ok + "\r\n", true, kDownloadBroken, nullptr},
+        {"length, then a reset", ok + "Content-Length: 7\r\n\r\n<page/>", true, kDownloadWritten, "<page/>"},
+        {"chunked, then a reset", ok + "Transfer-Encoding: chunked\r\n\r\n7\r\n<page/>\r\n0\r\n\r\n", true,
+         kDownloadWritten, "<page/>"},
+        {"length cut by a reset", ok + "Content-Length: 9\r\n\r\n<page/>", true, kDownloadBroken, nullptr},
+    };
+    ConnectToPeer();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Web.SetAnswer("/custom/end.xml", row.reset ? WebAnswer::Reset(BytesOf(row.wire))
+                                                     : WebAnswer::Raw(BytesOf(row.wire)));
+        EXPECT_EQ(Download("/custom/end.xml"), row.result);
+        if (row.written) {
+            EXPECT_EQ(FileText(Cache() / "end.xml"), row.written);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(Cache() / "end.xml"));
+        }
+        std::filesystem::remove(Cache() / "end.xml");
         EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
     }
 }
