@@ -578,6 +578,32 @@ TEST_F(CommsWindowTest, AStopDropsTheQueueAndTheDownloadUnderWayUnreported)
     EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/other.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
 }
 
+// Each report names the main frame's address it was made for, as the last
+// stop numbered it, a failure's as a success's: a stop without a number
+// (Stop) keeps the last.
+TEST_F(CommsWindowTest, EachReportNamesTheAddressTheLastStopNumbered)
+{
+    ConnectToPeer();
+    ServeFile("/custom/page.xml", "<page/>");
+    const auto fetch = [&](plat::WPARAM stop, const char* path) {
+        m_Told.clear();
+        m_ToldParams.clear();
+        if (!plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, stop, 0) ||
+            !PostCommsQueueFile(m_Comms->GetSafeHwnd(), path))
+            return false;
+        Settle();
+        return TickAndWaitForReport();
+    };
+    ASSERT_TRUE(fetch(7, "/custom/page.xml"));
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/page.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(m_ToldParams, (std::vector<plat::WPARAM>{7, 0}));
+    ASSERT_TRUE(fetch(0, "/custom/none.gif"));
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, "/custom/none.gif"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(m_ToldParams, (std::vector<plat::WPARAM>{7, 0}));
+    ASSERT_TRUE(fetch(8, "/custom/page.xml"));
+    EXPECT_EQ(m_ToldParams, (std::vector<plat::WPARAM>{8, 0}));
+}
+
 TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)
 {
     // Another web server of the same logger.

@@ -228,9 +228,12 @@ protected:
     loggersim::LoggerPeer m_Peer;
     loggersim::WebServer m_Web{m_Peer};
     std::vector<Told> m_Told;
+    // The wParam of each, in the same order.
+    std::vector<plat::WPARAM> m_ToldParams;
     plat::ui::QtWindow m_Main{[this](plat::Message& m) {
         const char* block = reinterpret_cast<const char*>(m.lParam);
         m_Told.push_back({m.message, block ? std::string(CommsBlockText(block, kCommsPathBytes)) : std::string()});
+        m_ToldParams.push_back(m.wParam);
     }};
     AmbrelContext m_Context;
     std::unique_ptr<CCommsWindow> m_Comms;
