@@ -395,8 +395,9 @@ void CMainFrame::ShowPageView()
 void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
 {
     StartGlobe();
-    // A new address replaces a page still loading, or waiting for its link.
-    plat::postMessage(GetCommsWindow(), WM_COMMS_STOP_DOWNLOADS, 0, 0);
+    // A new address replaces a page still loading, or waiting for its link;
+    // reports of downloads for earlier ones are not for it.
+    plat::postMessage(GetCommsWindow(), WM_COMMS_STOP_DOWNLOADS, ++m_Request, 0);
     // What is on show until a page asked for comes: Stop before then brings it back.
     if (!m_PageLoading) {
         m_ViewBefore = m_ViewState;
@@ -443,11 +444,25 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
         return;
     PostCommsQueueFile(GetCommsWindow(), route.serverPath);
     m_PageLoading = true;
+    m_PageAskedFor = route.serverPath.substr(0, kCommsPathBytes - 1);
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
 }
 
-void CMainFrame::OnDownloadDone(const std::string& path)
+bool CMainFrame::IsReportAskedFor(plat::WPARAM request, const std::string& path) const
 {
+    // Finished for an earlier address, before the comms window heard of this one.
+    if (request != m_Request)
+        return false;
+    return !EndsWithNoCase(path, ".xml") || (m_PageLoading && path == m_PageAskedFor);
+}
+
+void CMainFrame::OnDownloadDone(plat::WPARAM request, const std::string& path)
+{
+    // Only the page asked for and the files of the address asked for last
+    // are taken: anything else would be shown under the address of the
+    // host asked for since.
+    if (!IsReportAskedFor(request, path))
+        return;
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintDownloadDone);
     std::string name;
     std::string extension;
@@ -540,8 +555,11 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
     updateCommandStates();
 }
 
-void CMainFrame::OnDownloadFailed(const std::string& path)
+void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path)
 {
+    // Nobody waits for it any more; its name may be another file's by now.
+    if (!IsReportAskedFor(request, path))
+        return;
     std::string name;
     std::string extension;
     SplitServerPath(path, name, extension);
@@ -586,11 +604,11 @@ void CMainFrame::windowProc(plat::Message& m)
         break;
     case WM_DOWNLOAD_DONE:
         if (block)
-            OnDownloadDone(std::string(CommsBlockText(block, kCommsPathBytes)));
+            OnDownloadDone(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)));
         break;
     case WM_DOWNLOAD_FAILED:
         if (block)
-            OnDownloadFailed(std::string(CommsBlockText(block, kCommsPathBytes)));
+            OnDownloadFailed(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)));
         break;
     case WM_COMMS_STOP_STREAM:
         if (m_pComms)

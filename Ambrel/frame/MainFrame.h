@@ -154,10 +154,14 @@ private:
     void ClearFileCache();
     void StopGlobe();
     std::string FavoritesFolderPath() const;
-    void OnDownloadDone(const std::string& path);
+    // request: the number of the address the download was made for.
+    void OnDownloadDone(plat::WPARAM request, const std::string& path);
     // The page file at local (the cache) opened as the page at address.
     void OpenCachedPage(const std::string& local, const std::string& address);
-    void OnDownloadFailed(const std::string& path);
+    void OnDownloadFailed(plat::WPARAM request, const std::string& path);
+    // The report of a download made for the address asked for last, of a
+    // page file only while it is the page asked for and has not come.
+    bool IsReportAskedFor(plat::WPARAM request, const std::string& path) const;
     void OnNavigateUrl(plat::WPARAM flag, const char* url);
     void ShowIdleText();
     void Debug(const std::string& line) const;
@@ -186,9 +190,13 @@ private:
     };
     ShownPage m_PageViewShown;
     ShownPage m_BrowserShown;
-    // A page asked for has not come yet; what was on show before it: the
-    // view, and whether the page view held a page.
+    // The number of the address asked for last (1 for the first), which the
+    // comms window's reports of its downloads carry.
+    plat::WPARAM m_Request = 0;
+    // A page asked for has not come yet: its server path; what was on show
+    // before it: the view, and whether the page view held a page.
     bool m_PageLoading = false;
+    std::string m_PageAskedFor;
     int m_ViewBefore = 2;
     bool m_PageBefore = false;
 

@@ -21,6 +21,8 @@ constexpr std::uint32_t WM_COMMS_STOP_STREAM = 0x8137;
 // Main frame, page view -> comms window: the files queued and the one under
 // way are dropped (Stop, or a new address in place of a page still waiting);
 // nothing is reported of them. Handled at once, even during a download.
+// wParam: the main frame's number of the address it goes to, which the
+// reports of the downloads after the stop carry; 0 (Stop) keeps the number.
 constexpr std::uint32_t WM_COMMS_STOP_DOWNLOADS = 0x8139;
 // To the comms thread: nothing.
 constexpr std::uint32_t WM_COMMS_NOP = 0x590;
@@ -28,7 +30,10 @@ constexpr std::uint32_t WM_COMMS_NOP = 0x590;
 constexpr std::uint32_t WM_COMMS_SET_SERVER = 0x8132;
 // Main frame, page view -> comms window; lParam: server path block.
 constexpr std::uint32_t WM_COMMS_QUEUE_FILE = 0x8133;
-// Comms window -> main window; lParam: server path block.
+// Comms window -> main window; wParam: the number of the address the
+// download was made for (WM_COMMS_STOP_DOWNLOADS), so that the report of one
+// finished before a newer address reached the comms window is told apart;
+// lParam: server path block.
 constexpr std::uint32_t WM_DOWNLOAD_DONE = 0x8134;
 constexpr std::uint32_t WM_DOWNLOAD_FAILED = 0x8135;
 // Comms window -> main window, after the last queued file.

@@ -6,6 +6,7 @@
 #include "LoginAnswer.h"
 
 #include "ControlLibrary.h"
+#include "DialledHost.h"
 #include "LoggerClock.h"
 #include "LoggerState.h"
 #include "ProbeDataStore.h"

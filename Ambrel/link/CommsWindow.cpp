@@ -4,6 +4,7 @@
 #include "SettingsPort.h"
 #include "StreamBlocks.h"
 
+#include "DialledHost.h"
 #include "SafeBaseName.h"
 
 #include "Comweave.h"
@@ -24,9 +25,9 @@ bool IsLinkUp(int status)
     return status == TS_LINK_SERIAL_OPEN || status == TS_LINK_NET_CONNECTED;
 }
 
-void PostPathBlock(plat::WindowHandle to, std::uint32_t message, const std::string& path)
+void PostPathBlock(plat::WindowHandle to, std::uint32_t message, plat::WPARAM request, const std::string& path)
 {
-    plat::postMessage(to, message, 0, reinterpret_cast<plat::LPARAM>(NewCommsBlock(path, kCommsPathBytes)),
+    plat::postMessage(to, message, request, reinterpret_cast<plat::LPARAM>(NewCommsBlock(path, kCommsPathBytes)),
                       &plat::deleteArray<char>);
 }
 
@@ -99,7 +100,7 @@ void CCommsWindow::WindowProc(plat::Message& m)
 {
     // A stop comes before whatever waits: a download under way is its aim.
     if (m.message == WM_COMMS_STOP_DOWNLOADS) {
-        OnStopDownloads();
+        OnStopDownloads(m.wParam);
         NoteLinkStatus();
         return;
     }
@@ -162,7 +163,7 @@ void CCommsWindow::Handle(plat::Message& m)
         }
         break;
     case WM_COMMS_STOP_STREAM: OnStopStream(); break;
-    case WM_COMMS_STOP_DOWNLOADS: OnStopDownloads(); break;
+    case WM_COMMS_STOP_DOWNLOADS: OnStopDownloads(m.wParam); break;
     // Its waits end by counting ticks.
     case WM_COMMS_TIMEOUT: break;
     default: break;
@@ -188,12 +189,6 @@ int CCommsWindow::OnQueueFile(const char* block)
         strcasecmp(std::string(path.substr(path.size() - 4)).c_str(), ".xml") == 0)
         GoIdle();
     return 0;
-}
-
-std::string CCommsWindow::DialledHost(const std::string& host)
-{
-    // The name resolves on few systems; the address always does.
-    return strcasecmp(host.c_str(), "loopback") == 0 ? std::string(kLoopbackAddress) : host;
 }
 
 bool CCommsWindow::IsHostLinkUp()
@@ -240,7 +235,7 @@ void CCommsWindow::FailQueue()
     if (main == 0)
         return;
     for (const std::string& path : failed)
-        PostPathBlock(main, WM_DOWNLOAD_FAILED, path);
+        PostPathBlock(main, WM_DOWNLOAD_FAILED, m_Request, path);
     plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
 }
 
@@ -251,8 +246,10 @@ bool CCommsWindow::HasDownloads() const
                        [](const plat::Message& m) { return m.message == WM_COMMS_QUEUE_FILE; });
 }
 
-int CCommsWindow::OnStopDownloads()
+int CCommsWindow::OnStopDownloads(plat::WPARAM request)
 {
+    if (request != 0)
+        m_Request = request;
     m_Queue.clear();
     m_LinkWaitTicks = 0;
     // Queued before the stop: dropped with the queue.
@@ -298,7 +295,7 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
     const plat::WindowHandle main = m_Context.mainWindow;
     if (main == 0)
         return;
-    PostPathBlock(main, result == kDownloadWritten ? WM_DOWNLOAD_DONE : WM_DOWNLOAD_FAILED, m_CurrentPath);
+    PostPathBlock(main, result == kDownloadWritten ? WM_DOWNLOAD_DONE : WM_DOWNLOAD_FAILED, m_Request, m_CurrentPath);
     if (left == 0)
         plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
 }

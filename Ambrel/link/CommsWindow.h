@@ -24,7 +24,8 @@
 // Comweave has connected since the switch: until then its status may still
 // be the last host's. What holds is told as a LinkNotice for the status
 // bar. Queued files that wait 500 ticks for a link that never comes up
-// fail; WM_COMMS_STOP_DOWNLOADS drops them.
+// fail; WM_COMMS_STOP_DOWNLOADS drops them. Each report names the main
+// frame's address it was made for, as the last stop numbered it.
 //
 // Downloads and switches run on Qt Network and the platform clock while the
 // GUI goes on. The window does one thing at a time: while a download or a
@@ -98,8 +99,6 @@ public:
     // A link not up this long after the switch cannot be made for now (a
     // connection takes at most Comweave's connect time-out, 2 s by default).
     static constexpr std::uint32_t kUnreachableMs = 5000;
-    // The address Comweave is given for "loopback", the start-up host: this machine.
-    static constexpr const char* kLoopbackAddress = "127.0.0.1";
 
     // context: the application's main window and working folder; it must
     // outlive the window.
@@ -117,9 +116,6 @@ public:
     int GetWebPort() const { return m_WebPort; }
     // The logger's TCP port the link was last switched to; 0 before.
     std::uint16_t GetTcpPort() const { return m_TcpPort; }
-    // The address Comweave is given for a host: kLoopbackAddress for
-    // "loopback" in any case, any other host as it is.
-    static std::string DialledHost(const std::string& host);
     // A download or a switch is under way.
     bool IsBusy() const { return m_Busy; }
     // A file is queued (or waits to be, behind a switch or a download), about
@@ -148,8 +144,9 @@ public:
     int OnStreamData(std::unique_ptr<CReplyMessage> block);
     // 0 and idle when streaming or resting without probe points, else 1.
     int OnStopStream();
-    // Drops the queue and the download under way, unreported; 0.
-    int OnStopDownloads();
+    // Drops the queue and the download under way, unreported; the later
+    // downloads' reports carry request unless it is 0. Answers 0.
+    int OnStopDownloads(plat::WPARAM request);
 
     int GetStreamState() const { return m_StreamState; }
     int GetTickCounter() const { return m_TickCounter; }
@@ -213,6 +210,8 @@ private:
     std::string m_Host;
     int m_WebPort = 0;
     std::uint16_t m_TcpPort = 0;
+    // The main frame's number of the address the downloads are made for.
+    plat::WPARAM m_Request = 0;
 
     bool m_Busy = false;
     // A tick has posted its download's start, which has not come yet.

@@ -1,5 +1,7 @@
 #include "HttpDownload.h"
 
+#include "DialledHost.h"
+
 #include "plat/ui/ClockTimer.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,12 @@
 
 #include <cstdio>
 #include <string_view>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPath, Done done)
     : m_LocalPath(localPath), m_Done(std::move(done)), m_Silence(std::make_unique<plat::ui::ClockTimer>())
@@ -39,11 +47,13 @@ CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPat
     QObject::connect(m_Socket.get(), &QTcpSocket::connected, m_Socket.get(), [this] { OnConnected(); });
     QObject::connect(m_Socket.get(), &QTcpSocket::readyRead, m_Socket.get(), [this] { OnReadyRead(); });
     QObject::connect(m_Socket.get(), &QTcpSocket::disconnected, m_Socket.get(), [this] { OnClosed(); });
-    QObject::connect(m_Socket.get(), &QTcpSocket::errorOccurred, m_Socket.get(), [this] { OnClosed(); });
+    QObject::connect(m_Socket.get(), &QTcpSocket::errorOccurred, m_Socket.get(),
+                     [this](QAbstractSocket::SocketError error) { OnSocketError(error); });
     m_Silence->setSingleShot(true);
     QObject::connect(m_Silence.get(), &plat::ui::ClockTimer::timeout, m_Silence.get(), [this] { OnSilence(); });
     m_Silence->start(kSilenceLimitMs);
-    m_Socket->connectToHost(target.host(), static_cast<quint16>(port));
+    m_Socket->connectToHost(QString::fromStdString(DialledHost(target.host().toStdString())),
+                            static_cast<quint16>(port));
 }
 
 CHttpDownload::~CHttpDownload()
@@ -53,6 +63,7 @@ CHttpDownload::~CHttpDownload()
         m_Socket->disconnect();
         m_Socket->abort();
     }
+    LetGoOfConnection();
     // A temporary file not renamed goes with its object.
 }
 
@@ -60,8 +71,39 @@ void CHttpDownload::OnConnected()
 {
     if (m_Finished)
         return;
+    // Qt tells a reset by the server as it tells an orderly close, and lets
+    // go of its descriptor on either: one of our own keeps the connection's
+    // state to be read then.
+    m_Connection = ::fcntl(static_cast<int>(m_Socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     m_Silence->start(kSilenceLimitMs);
     m_Socket->write(m_Request);
+}
+
+void CHttpDownload::OnSocketError(QAbstractSocket::SocketError error)
+{
+    if (m_Finished)
+        return;
+    // The server's close, orderly or not (OnClosed tells which); any other
+    // error cuts the transfer.
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return OnClosed();
+    Finish(kDownloadBroken);
+}
+
+bool CHttpDownload::ClosedInOrder() const
+{
+    // The server's FIN leaves our end waiting to close; a reset closes it.
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    return m_Connection >= 0 && ::getsockopt(m_Connection, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+           info.tcpi_state == TCP_CLOSE_WAIT;
+}
+
+void CHttpDownload::LetGoOfConnection()
+{
+    if (m_Connection >= 0)
+        ::close(m_Connection);
+    m_Connection = -1;
 }
 
 void CHttpDownload::OnReadyRead()
@@ -84,6 +126,10 @@ void CHttpDownload::OnClosed()
         OnReadyRead();
     if (m_Finished)
         return;
+    // Only the server's orderly close ends a body that runs up to it; after
+    // a reset what came is a cut transfer, whatever it holds.
+    if (!ClosedInOrder())
+        return Finish(kDownloadBroken);
     m_Reply.Close();
     FollowReply();
 }
@@ -153,6 +199,7 @@ void CHttpDownload::Finish(int result)
         m_Socket->disconnect();
         m_Socket->abort();
     }
+    LetGoOfConnection();
     m_File.reset();
     // Through the event loop, so that the receiver may destroy this object;
     // not once it is destroyed.

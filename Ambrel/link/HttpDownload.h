@@ -8,10 +8,14 @@
 // name in the file's folder and renamed to the file's name when it is
 // complete, so a refused, failed or cut transfer leaves nothing under that
 // name. No redirect is followed. A transfer that receives nothing for 30
-// seconds on the platform clock ends as a transport failure.
+// seconds on the platform clock ends as a transport failure; so does one
+// that a socket error or a reset by the server ends: only the server's
+// orderly close ends a body that runs up to the close. "loopback" is
+// dialled as this machine (DialledHost.h).
 
 #include "HttpReplyReader.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 
 #include <cstdint>
@@ -61,6 +65,10 @@ private:
     void OnConnected();
     void OnReadyRead();
     void OnClosed();
+    void OnSocketError(QAbstractSocket::SocketError error);
+    // The server closed the connection with its FIN, not a reset.
+    bool ClosedInOrder() const;
+    void LetGoOfConnection();
     void OnSilence();
     // Acts on what the reader holds: a refusal told by its status, body
     // bytes written, the end of the reply.
@@ -75,6 +83,8 @@ private:
     Done m_Done;
     QByteArray m_Request;
     std::unique_ptr<QTcpSocket> m_Socket;
+    // Our own descriptor of the connection, once it is made; -1 before and after.
+    int m_Connection = -1;
     std::unique_ptr<QTemporaryFile> m_File;
     std::unique_ptr<plat::ui::ClockTimer> m_Silence;
     CHttpReplyReader m_Reply;

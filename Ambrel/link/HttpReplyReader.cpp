@@ -254,7 +254,7 @@ void CHttpReplyReader::TakeStatusLine(const std::string& line)
         return Fail("Status code outside 100 to 599");
     m_Status = status;
     m_MinorVersion = line[7] - '0';
-    m_Interim = status < 200;
+    m_Interim = status < 200 && status != kSwitchingProtocols;
     m_Step = Step::FieldLine;
 }
 
@@ -335,6 +335,9 @@ void CHttpReplyReader::EndHead()
     }
     m_HasHead = true;
     m_Fields = std::move(m_HeadFields);
+    // No upgrade was asked for, and what follows one is not HTTP.
+    if (m_Status == kSwitchingProtocols)
+        return Fail("Switching Protocols, which was not asked for");
     FrameBody();
 }
 

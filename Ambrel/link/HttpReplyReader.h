@@ -11,8 +11,9 @@
 // list of chunked alone, since no other coding can be undone here, which
 // overrides a Content-Length; a chunked body's extensions and trailer
 // fields checked and dropped; with neither, a body up to the close.
-// Interim (1xx) replies are passed over; bytes after a whole reply are not
-// its own.
+// Interim (1xx) replies are passed over, save 101 Switching Protocols: no
+// upgrade is ever asked for and what follows one is not HTTP, so its head
+// ends the reply, refused. Bytes after a whole reply are not its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,8 @@ public:
     static constexpr std::size_t kHeadLimitBytes = 64 * 1024;
     // A chunk's size line, its extensions and CR LF included.
     static constexpr std::size_t kChunkLineLimitBytes = 1024;
+    // The one 1xx status that is a reply's last head.
+    static constexpr int kSwitchingProtocols = 101;
 
     // Takes the next bytes of the connection.
     void Feed(std::string_view bytes);
@@ -51,7 +54,8 @@ public:
 
     State GetState() const;
     // True once the final reply's head has been read: its status and fields
-    // stand even when its body cannot be delimited (state Failed).
+    // stand even when its body cannot be delimited or it is refused (state
+    // Failed). Its status is 200 to 599, or 101.
     bool HasHead() const { return m_HasHead; }
     // The final reply's status; 0 before its head.
     int GetStatus() const { return m_HasHead ? m_Status : 0; }

@@ -243,7 +243,7 @@ CX_API int CxSetSerialDCB(const CxDcb* dcb) CX_NOEXCEPT;
 /* Refreshed from the port when it is open. */
 CX_API int CxGetSerialDCB(CxDcb* dcb) CX_NOEXCEPT;
 /* Server name or dotted address and TCP port for the next start (defaults
- * "loopback" and 4660). */
+ * "loopback", this machine in any case, and 4660). */
 CX_API int CxSetNetworkServer(const char* host, uint16_t port) CX_NOEXCEPT;
 /* Copies the server name with its terminator and the port; 3 (nothing
  * written) when the name's length is not less than size. */

@@ -71,7 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using State = CHttpReplyReader::State;
     if ((whole.state == State::Failed) != !whole.error.empty())
         std::abort();
-    if (whole.hasHead != (whole.status != 0) || (whole.hasHead && (whole.status < 200 || whole.status > 599)))
+    if (whole.hasHead != (whole.status != 0) ||
+        (whole.hasHead && (whole.status < 200 || whole.status > 599) &&
+         whole.status != CHttpReplyReader::kSwitchingProtocols))
+        std::abort();
+    // No upgrade is asked for: a 101 ends the reply, refused.
+    if (whole.status == CHttpReplyReader::kSwitchingProtocols && whole.state != CHttpReplyReader::State::Failed)
         std::abort();
     if (!whole.hasHead && (whole.state == State::Body || whole.state == State::Done || !whole.fields.empty() ||
                            !whole.body.empty()))

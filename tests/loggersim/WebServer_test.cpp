@@ -10,10 +10,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -52,6 +54,39 @@ std::string Exchange(std::uint16_t port, const std::string& request)
 std::string Get(std::uint16_t port, const std::string& path)
 {
     return Exchange(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Test: one two\r\n\r\n");
+}
+
+// A connection that has sent a GET of path; -1 when it could not.
+int SendGet(std::uint16_t port, const std::string& path)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval limit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What a connection receives up to its end, and how it ended: 0 for the
+// server's orderly close, else the error (ECONNRESET for a reset).
+std::pair<std::string, int> ReadToTheEnd(int fd)
+{
+    std::string answer;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    const int error = n == 0 ? 0 : errno;
+    ::close(fd);
+    return {answer, error};
 }
 
 class WebServerTest : public ::testing::Test {
@@ -94,6 +129,35 @@ TEST_F(WebServerTest, AnswersByPathAsScripted)
     m_Web.SetSettingsText("5001\r\nname=x\r\n");
     EXPECT_EQ(Get(m_Web.Port(), "/settings.cgi"),
               "HTTP/1.1 200 OK\r\nContent-Length: 14\r\nConnection: close\r\n\r\n5001\r\nname=x\r\n");
+}
+
+// A reset answer ends with a reset, not the close; a held answer waits,
+// its connection idle, until the test lets it go, and then comes as it
+// would have, as does every later one.
+TEST_F(WebServerTest, AResetAnswerEndsWithAResetAndAHeldOneComesWhenLetGo)
+{
+    m_Web.SetAnswer("/custom/reset.xml", WebAnswer::Reset(BytesOfText("HTTP/1.1 200 OK\r\n\r\n<pa")));
+    EXPECT_EQ(ReadToTheEnd(SendGet(m_Web.Port(), "/custom/reset.xml")),
+              std::make_pair(std::string("HTTP/1.1 200 OK\r\n\r\n<pa"), ECONNRESET));
+    m_Web.SetAnswer("/custom/raw.xml", WebAnswer::Raw(BytesOfText("HTTP/1.1 200 OK\r\n\r\n<page/>")));
+    EXPECT_EQ(ReadToTheEnd(SendGet(m_Web.Port(), "/custom/raw.xml")),
+              std::make_pair(std::string("HTTP/1.1 200 OK\r\n\r\n<page/>"), 0));
+
+    m_Web.ClearRequests();
+    m_Web.Hold("/CUSTOM/boiler.xml");
+    const int held = SendGet(m_Web.Port(), "/custom/Boiler.xml");
+    ASSERT_GE(held, 0);
+    ASSERT_TRUE(m_Web.WaitForRequests(1));
+    EXPECT_TRUE(m_Web.WaitForIdle());
+    char byte = 0;
+    EXPECT_EQ(::recv(held, &byte, 1, MSG_DONTWAIT), -1) << "nothing is answered while held";
+    EXPECT_EQ(Get(m_Web.Port(), "/settings.cgi").rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << "other paths are answered";
+    m_Web.Release("/custom/boiler.xml");
+    const std::string found = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\n<page/>";
+    EXPECT_EQ(ReadToTheEnd(held), std::make_pair(found, 0));
+    EXPECT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Get(m_Web.Port(), "/custom/boiler.xml"), found);
+    EXPECT_EQ(m_Web.RequestCount(), 3u);
 }
 
 TEST_F(WebServerTest, RecordsEachRequestWithItsHeaders)

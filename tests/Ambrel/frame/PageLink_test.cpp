@@ -18,6 +18,7 @@
 #include <QStatusTipEvent>
 
 #include <algorithm>
+#include <chrono>
 
 
 using namespace frametest;
@@ -316,6 +317,38 @@ TEST_F(PageLinkTest, StopBeforeAPageComesKeepsThePageShownBefore)
     EXPECT_EQ(Address(), PageUrl("page2.xml"));
     EXPECT_EQ(Doc().GetHistory(), history);
     EXPECT_EQ(Doc().GetHistoryIndex(), at);
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+}
+
+// Stop pressed once the page asked for has been read, before its report
+// reaches the main window: the page shown before stays, and the page that
+// was stopped is not shown after all, nor put in the history.
+TEST_F(PageLinkTest, APageReadJustBeforeStopIsNotShownAfterIt)
+{
+    ServeFile("/custom/late.xml", PageBytes(4));
+    Start();
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+    m_Web.Hold("/custom/late.xml");
+    m_Web.ClearRequests();
+    TypeAddress(PageUrl("late.xml"));
+    ASSERT_TRUE(StepUntil([&] { return m_Web.RequestCount() == 1; }));
+
+    m_Web.Release("/custom/late.xml");
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    const auto guard = std::chrono::steady_clock::now() + ambreltest::kGuard;
+    while (!std::filesystem::exists(Work() / "FileCache" / "late.xml")) {
+        ASSERT_LT(std::chrono::steady_clock::now(), guard) << "the answer was never read";
+        processEventsWaiting(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(StopEnabled());
+    EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_VIEW_STOP));
+    ASSERT_TRUE(ambreltest::Settle(Sides(), m_Clock));
+    EXPECT_EQ(PageControls(), 2);
+    EXPECT_EQ(Address(), PageUrl("page1.xml"));
+    const std::vector<std::string> history = Doc().GetHistory();
+    EXPECT_EQ(history.back(), PageUrl("page1.xml"));
+    EXPECT_EQ(std::count(history.begin(), history.end(), PageUrl("late.xml")), 0);
     EXPECT_TRUE(m_Boxes.boxes().empty());
 }
 

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -138,6 +140,55 @@ TEST_F(TwoLoggersTest, EachPageShowsItsOwnLoggersValuesAndFiles)
         return Doc().GetPageWidth() == 320 && Shown() == 12.5 && Pane() == QStringLiteral("Ready");
     })) << Shown() << " " << Pane().toStdString();
     EXPECT_EQ(m_Peer.ConnectionCount(), 2);
+}
+
+// Logger X's page "hall.xml" is held by its web server, then comes and is
+// read just before logger Y's page is asked for, so that its report reaches
+// the main window after the switch to Y. It is not the page asked for: it
+// is not shown, not under Y's address nor any other, and the history keeps
+// no address of it; Y's page, when it comes, is shown as Y's.
+TEST_F(TwoLoggersTest, APageOfTheLastLoggerThatComesLateIsNotShown)
+{
+    const loggersim::Bytes hall = m_Peer.Model().files.at("/custom/boiler.xml");
+    m_Peer.WithModel([&](loggersim::LoggerModel& m) { m.files["/custom/hall.xml"] = hall; });
+    const std::string hallOfX = "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/custom/hall.xml";
+    const std::string hallUnderY = "http://127.0.0.1:" + std::to_string(m_WebY.Port()) + "/custom/hall.xml";
+    Start();
+    m_Web.Hold("/custom/hall.xml");
+    m_WebY.Hold("/custom/boiler.xml");
+    TypeAddress(hallOfX);
+    const auto asked = [](const loggersim::WebServer& web, const char* path) {
+        const std::vector<std::string> paths = PathsAskedOf(web);
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    };
+    ASSERT_TRUE(StepUntil([&] { return asked(m_Web, "/custom/hall.xml"); }));
+
+    // X's answer comes and is read into the cache; its report is on its way.
+    m_Web.Release("/custom/hall.xml");
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    const auto guard = std::chrono::steady_clock::now() + ambreltest::kGuard;
+    while (!std::filesystem::exists(Work() / "FileCache" / "hall.xml")) {
+        ASSERT_LT(std::chrono::steady_clock::now(), guard) << "the answer was never read";
+        processEventsWaiting(std::chrono::milliseconds(100));
+    }
+    TypeAddress(PageOf(m_WebY));
+    ASSERT_TRUE(StepUntil([&] { return asked(m_WebY, "/custom/boiler.xml"); }));
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageOf(m_WebY));
+    std::vector<std::string> history = Doc().GetHistory();
+    EXPECT_EQ(std::count(history.begin(), history.end(), hallUnderY), 0);
+    EXPECT_EQ(std::count(history.begin(), history.end(), hallOfX), 0);
+    EXPECT_LE(PageControls(), 0) << "no page is shown before Y's comes";
+
+    m_WebY.Release("/custom/boiler.xml");
+    ASSERT_TRUE(StepUntil([&] {
+        return Doc().GetPageWidth() == 400 && PageControls() == 2 && Shown() == 21.75;
+    })) << Shown();
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageOf(m_WebY));
+    history = Doc().GetHistory();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.back(), PageOf(m_WebY));
+    EXPECT_EQ(std::count(history.begin(), history.end(), hallUnderY), 0);
+    EXPECT_EQ(std::count(history.begin(), history.end(), hallOfX), 0);
 }
 
 }  // namespace

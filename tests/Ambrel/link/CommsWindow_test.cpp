@@ -263,6 +263,10 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
          kDownloadWritten, "hello"},
         {"not found, length malformed", "HTTP/1.1 404 Not Found\r\nContent-Length: x\r\n\r\n", kDownloadNotFound,
          nullptr},
+        // No upgrade is asked for, and what follows one is not HTTP.
+        {"switching protocols", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\nConnection: Upgrade\r\n\r\n" +
+                                    ok + "Content-Length: 3\r\n\r\nabc",
+         kDownloadRefused, nullptr},
     };
     ConnectToPeer();
     for (const Row& row : rows) {
@@ -275,6 +279,44 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
             EXPECT_FALSE(std::filesystem::exists(Cache() / "odd.xml"));
         }
         std::filesystem::remove(Cache() / "odd.xml");
+        EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
+    }
+}
+
+// A body that runs up to the close ends only at the server's orderly close:
+// a reset in its place cuts the transfer, whatever came before it. A reply
+// whose length or chunks end it is whole before any close.
+TEST_F(CommsWindowTest, OnlyTheServersOrderlyCloseEndsABodyThatRunsUpToIt)
+{
+    struct Row {
+        const char* name;
+        std::string wire;
+        bool reset;
+        int result;
+        const char* written;  // the file's text when written
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const Row rows[] = {
+        {"up to the close", ok + "Content-Type: text/xml\r\n\r\n<page/>", false, kDownloadWritten, "<page/>"},
+        {"up to a reset", ok + "Content-Type: text/xml\r\n\r\n<page/>", true, kDownloadBroken, nullptr},
+        {"empty up to a reset", ok + "\r\n", true, kDownloadBroken, nullptr},
+        {"length, then a reset", ok + "Content-Length: 7\r\n\r\n<page/>", true, kDownloadWritten, "<page/>"},
+        {"chunked, then a reset", ok + "Transfer-Encoding: chunked\r\n\r\n7\r\n<page/>\r\n0\r\n\r\n", true,
+         kDownloadWritten, "<page/>"},
+        {"length cut by a reset", ok + "Content-Length: 9\r\n\r\n<page/>", true, kDownloadBroken, nullptr},
+    };
+    ConnectToPeer();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Web.SetAnswer("/custom/end.xml", row.reset ? WebAnswer::Reset(BytesOf(row.wire))
+                                                     : WebAnswer::Raw(BytesOf(row.wire)));
+        EXPECT_EQ(Download("/custom/end.xml"), row.result);
+        if (row.written) {
+            EXPECT_EQ(FileText(Cache() / "end.xml"), row.written);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(Cache() / "end.xml"));
+        }
+        std::filesystem::remove(Cache() / "end.xml");
         EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
     }
 }
@@ -341,6 +383,26 @@ TEST_F(CommsWindowTest, LoopbackInAnyCaseIsThisMachineOnTheDefaultPortWithoutAsk
         EXPECT_FALSE(m_Comms->IsBusy());
         EXPECT_EQ(m_Comms->GetHost(), host);
         EXPECT_EQ(m_Web.RequestCount(), 0u);
+    }
+}
+
+// The host "loopback" is this machine for the web server as for the link:
+// a page of it, in any case, comes from the web server there.
+TEST_F(CommsWindowTest, APageOfTheHostLoopbackComesFromThisMachinesWebServer)
+{
+    ServeFile("/custom/here.xml", "<page/>");
+    for (const char* host : {"loopback", "LOOPBACK"}) {
+        SCOPED_TRACE(host);
+        m_Web.ClearRequests();
+        const std::string path = "/custom/here.xml";
+        std::optional<int> result;
+        m_Comms->DownloadFile("http://" + std::string(host) + ":" + std::to_string(m_Web.Port()) + path,
+                              m_Comms->CachePath(path), [&](int r) { result = r; });
+        ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, kDownloadWritten);
+        EXPECT_EQ(FileText(Cache() / "here.xml"), "<page/>");
+        EXPECT_EQ(RequestedPaths(), std::vector<std::string>{path});
+        std::filesystem::remove(Cache() / "here.xml");
     }
 }
 
@@ -514,6 +576,32 @@ TEST_F(CommsWindowTest, AStopDropsTheQueueAndTheDownloadUnderWayUnreported)
     Settle();
     ASSERT_TRUE(TickAndWaitForReport());
     EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/other.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+}
+
+// Each report names the main frame's address it was made for, as the last
+// stop numbered it, a failure's as a success's: a stop without a number
+// (Stop) keeps the last.
+TEST_F(CommsWindowTest, EachReportNamesTheAddressTheLastStopNumbered)
+{
+    ConnectToPeer();
+    ServeFile("/custom/page.xml", "<page/>");
+    const auto fetch = [&](plat::WPARAM stop, const char* path) {
+        m_Told.clear();
+        m_ToldParams.clear();
+        if (!plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, stop, 0) ||
+            !PostCommsQueueFile(m_Comms->GetSafeHwnd(), path))
+            return false;
+        Settle();
+        return TickAndWaitForReport();
+    };
+    ASSERT_TRUE(fetch(7, "/custom/page.xml"));
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/page.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(m_ToldParams, (std::vector<plat::WPARAM>{7, 0}));
+    ASSERT_TRUE(fetch(0, "/custom/none.gif"));
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, "/custom/none.gif"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(m_ToldParams, (std::vector<plat::WPARAM>{7, 0}));
+    ASSERT_TRUE(fetch(8, "/custom/page.xml"));
+    EXPECT_EQ(m_ToldParams, (std::vector<plat::WPARAM>{8, 0}));
 }
 
 TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)

@@ -155,6 +155,7 @@ TEST(HttpReplyReader, RepliesHttpDoesNotAllowAreRefused)
     const char* const otherCoding = "Transfer coding other than chunked (cannot be decoded)";
     const char* const folded = "Folded field line (obsolete line folding)";
     const char* const badChunkLine = "Malformed chunk size line";
+    const char* const switching = "Switching Protocols, which was not asked for";
     const std::string hello = "5\r\nhello\r\n0\r\n\r\n";
     CheckReplyRows({
         // Lengths.
@@ -210,6 +211,16 @@ TEST(HttpReplyReader, RepliesHttpDoesNotAllowAreRefused)
          "Status code outside 100 to 599"},
         {"interim answer malformed", "HTTP/1.1 100 Continue\r\n X: 1\r\n\r\n" + kOk + "\r\n", false,
          ReplyState::Failed, 0, "", folded},
+        // No upgrade is asked for: what follows a switch is not HTTP, though
+        // it may look like it.
+        {"switching protocols", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\nConnection: Upgrade\r\n\r\n" +
+                                    kOk + "Content-Length: 3\r\n\r\nabc",
+         false, ReplyState::Failed, 101, "", switching},
+        {"switching protocols after an interim answer",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 101 Switching Protocols\r\n\r\n\x81\x05hello", true,
+         ReplyState::Failed, 101, "", switching},
+        {"switching protocols cut in its head", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\n", true,
+         ReplyState::Failed, 0, "", "Connection closed before the head was whole"},
         // Transfer codings.
         {"a coding named like chunked", kOk + "Transfer-Encoding: notchunked\r\n\r\n" + hello, false,
          ReplyState::Failed, 200, "", otherCoding},
@@ -269,6 +280,9 @@ TEST(HttpReplyReader, TheFinalRepliesFieldsAreKeptInOrder)
         {}, false);
     EXPECT_EQ(outcome.state, ReplyState::Done);
     EXPECT_EQ(outcome.fields, "Content-Type=text/xml\nX-Empty=\nX-Tab=a b\nContent-Length=0\n");
+    // A switch of protocols keeps its head's fields, though it is refused.
+    EXPECT_EQ(ReadReplyCut("HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\n\r\n", {}, false).fields,
+              "Upgrade=h2c\n");
     // A head still coming, or refused, has none.
     EXPECT_EQ(ReadReplyCut(kOk + "Content-Length: 5\r\n", {}, false).fields, "");
     EXPECT_EQ(ReadReplyCut(kOk + "Content-Length: 5\r\n x\r\n\r\n", {}, false).fields, "");

@@ -7,6 +7,7 @@
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
 #include "CommsWindow.h"
+#include "DialledHost.h"
 #include "EventWait.h"
 #include "Settle.h"
 
@@ -148,7 +149,7 @@ protected:
         if (!PostCommsSetServer(m_Comms->GetSafeHwnd(), webPort, host))
             return false;
         Settle();
-        if (!RunUntil([&] { return ServerHost() == CCommsWindow::DialledHost(host); }))
+        if (!RunUntil([&] { return ServerHost() == DialledHost(host); }))
             return false;
         Advance(CCommsWindow::kSwitchStepMs);
         Advance(CCommsWindow::kSwitchStepMs);
@@ -227,9 +228,12 @@ protected:
     loggersim::LoggerPeer m_Peer;
     loggersim::WebServer m_Web{m_Peer};
     std::vector<Told> m_Told;
+    // The wParam of each, in the same order.
+    std::vector<plat::WPARAM> m_ToldParams;
     plat::ui::QtWindow m_Main{[this](plat::Message& m) {
         const char* block = reinterpret_cast<const char*>(m.lParam);
         m_Told.push_back({m.message, block ? std::string(CommsBlockText(block, kCommsPathBytes)) : std::string()});
+        m_ToldParams.push_back(m.wParam);
     }};
     AmbrelContext m_Context;
     std::unique_ptr<CCommsWindow> m_Comms;

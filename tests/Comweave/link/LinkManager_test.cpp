@@ -202,4 +202,29 @@ TEST_F(LinkManagerTest, RequestsGoOutOverTcpAndTheReplyComesBack)
     EXPECT_EQ(link->GetStatus(), 4u);
 }
 
+// "loopback", the server a link starts with, is no name the resolver knows:
+// the link dials it as this machine, in any case, and keeps the name as it
+// was given.
+TEST_F(LinkManagerTest, TheServerLoopbackInAnyCaseIsThisMachine)
+{
+    auto queue = std::make_shared<plat::MessageQueue>();
+    plat::QueueWindow window(queue, nullptr);
+    plat::ScopedClock useClock(clock);
+    link->SetCommType(1);
+    link->SetEndian(1);
+    for (const char* host : {"loopback", "LOOPBACK"}) {
+        SCOPED_TRACE(host);
+        LoopbackPeer peer;
+        link->SetNetworkServer(host, static_cast<std::uint32_t>(peer.port()));
+        EXPECT_EQ(link->StartLink(false), 0);
+        EXPECT_EQ(link->StartLink(true), 0);
+        ASSERT_TRUE(peer.accept());
+        EXPECT_EQ(link->GetNetworkServer(), host);
+        EXPECT_EQ(link->SendRequest(0x21, nullptr, 0, window.handle(), false, 0), 0);
+        const std::vector<std::uint8_t> frame = peer.read(8);
+        ASSERT_EQ(frame.size(), 8u);
+        EXPECT_EQ(frame[3], 0x21);
+    }
+}
+
 }  // namespace

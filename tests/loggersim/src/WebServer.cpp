@@ -172,6 +172,13 @@ WebAnswer WebAnswer::Raw(Bytes wire)
     return a;
 }
 
+WebAnswer WebAnswer::Reset(Bytes wire)
+{
+    WebAnswer a = Raw(std::move(wire));
+    a.mode = Body::Reset;
+    return a;
+}
+
 WebAnswer WebAnswer::CutClaiming(std::uint64_t claimed, Bytes sent)
 {
     const std::size_t size = sent.size();
@@ -187,6 +194,8 @@ struct WebServer::Connection {
     std::size_t written = 0;
     bool answered = false;
     bool closeWhenWritten = false;  // false once answered: a stall keeps it open
+    bool resetWhenWritten = false;  // the close is a reset
+    std::optional<WebRequest> held;  // a request whose answer waits for Release
 
     ~Connection()
     {
@@ -270,6 +279,54 @@ void WebServer::ClearAnswers()
     m_Answers.clear();
 }
 
+void WebServer::Hold(std::string path)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Held.insert(LowerText(path));
+}
+
+void WebServer::Release(const std::string& path)
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Held.erase(LowerText(path));
+        ++m_Releases;
+    }
+    Wake();
+}
+
+void WebServer::AnswerReleased()
+{
+    std::set<std::string> held;
+    std::uint64_t releases = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_ReleasesDone == m_Releases)
+            return;
+        held = m_Held;
+        releases = m_Releases;
+    }
+    std::vector<std::unique_ptr<Connection>> kept;
+    for (auto& c : m_Connections) {
+        bool keep = true;
+        if (c->held && held.count(LowerText(TargetPath(c->held->path))) == 0) {
+            const WebRequest request = std::move(*c->held);
+            c->held.reset();
+            Answer(*c, request);
+            keep = WriteTo(*c);
+        }
+        if (keep)
+            kept.push_back(std::move(c));
+    }
+    m_Connections = std::move(kept);
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Open = BusyConnections();
+        m_ReleasesDone = releases;
+    }
+    m_RequestCame.notify_all();
+}
+
 std::vector<WebRequest> WebServer::Requests() const
 {
     std::lock_guard lock(m_Mutex);
@@ -297,6 +354,7 @@ void WebServer::ClearRequests()
 void WebServer::Run()
 {
     for (;;) {
+        AnswerReleased();
         std::vector<pollfd> fds;
         fds.push_back({m_WakeFd, POLLIN, 0});
         {
@@ -374,7 +432,7 @@ bool WebServer::WaitForIdle(Duration timeout) const
     std::unique_lock lock(m_Mutex);
     return m_RequestCame.wait_for(lock, timeout, [&] {
         pollfd p{m_Listener, POLLIN, 0};
-        return m_Open == 0 && (m_Listener < 0 || ::poll(&p, 1, 0) == 0);
+        return m_Open == 0 && m_ReleasesDone == m_Releases && (m_Listener < 0 || ::poll(&p, 1, 0) == 0);
     });
 }
 
@@ -403,13 +461,21 @@ bool WebServer::ReadFrom(Connection& c)
         c.closeWhenWritten = true;
         return WriteTo(c);
     }
-    Answer(c, request);
+    bool hold = false;
+    {
+        std::lock_guard lock(m_Mutex);
+        hold = m_Held.count(LowerText(TargetPath(request.path))) != 0;
+    }
+    if (hold)
+        c.held = request;
+    else
+        Answer(c, request);
     {
         std::lock_guard lock(m_Mutex);
         m_Requests.push_back(std::move(request));
     }
     m_RequestCame.notify_all();
-    return WriteTo(c);
+    return hold || WriteTo(c);
 }
 
 void WebServer::Answer(Connection& c, const WebRequest& request)
@@ -433,8 +499,9 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
     }
     if (scripted) {
         const WebAnswer& a = *scripted;
-        if (a.mode == WebAnswer::Body::Raw) {
+        if (a.mode == WebAnswer::Body::Raw || a.mode == WebAnswer::Body::Reset) {
             c.out.assign(reinterpret_cast<const char*>(a.body.data()), a.body.size());
+            c.resetWhenWritten = a.mode == WebAnswer::Body::Reset;
             return;
         }
         c.out = ResponseHead(a.status, a.claimedLength.value_or(a.body.size()), a.location);
@@ -479,8 +546,14 @@ bool WebServer::WriteTo(Connection& c)
     }
     if (!c.closeWhenWritten)
         return true;
-    // Everything sent: the end of the answer (or the cut) is the close.
-    ::shutdown(c.fd, SHUT_WR);
+    // Everything sent: the end of the answer (or the cut) is the close, or
+    // the reset that closing with a zero linger time sends.
+    if (c.resetWhenWritten) {
+        const linger now{1, 0};
+        ::setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    } else {
+        ::shutdown(c.fd, SHUT_WR);
+    }
     return false;
 }
 

@@ -1,7 +1,10 @@
 #include "transport/tcp/SocketClient.h"
 
+#include "DialledHost.h"
+
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -60,7 +63,8 @@ CSocketClient::ConnectResult CSocketClient::Connect(const char* host, int port)
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const int rc = ::getaddrinfo(host ? host : "", nullptr, &hints, &found);
+    const std::string dialled = DialledHost(host ? host : "");
+    const int rc = ::getaddrinfo(dialled.c_str(), nullptr, &hints, &found);
     if (rc != 0 || !found) {
         m_LastError = rc == EAI_SYSTEM ? errno : EHOSTUNREACH;
         return ConnectResult::Failed;

@@ -26,7 +26,8 @@ public:
     // Opens a non-blocking TCP socket with SO_REUSEADDR and TCP_NODELAY,
     // closing any previous one. False (socket none) on failure.
     bool Create();
-    // Resolves host (a name or a dotted address) and starts connecting.
+    // Resolves host (a name or a dotted address; "loopback" is this machine,
+    // DialledHost.h) and starts connecting.
     ConnectResult Connect(const char* host, int port);
     // After a pending Connect, once the socket is writable: true when connected.
     bool CompleteConnect();

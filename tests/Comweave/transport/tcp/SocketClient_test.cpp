@@ -118,7 +118,7 @@ TEST(SocketClient, SocketIsNonBlockingAndSendsSmallFramesAtOnce)
 
 TEST(SocketClient, ConnectsByNameOrAddress)
 {
-    for (const char* host : {"127.0.0.1", "localhost", "127.1"}) {
+    for (const char* host : {"127.0.0.1", "localhost", "127.1", "loopback", "LOOPBACK"}) {
         SCOPED_TRACE(host);
         Listener server;
         CSocketClient c;

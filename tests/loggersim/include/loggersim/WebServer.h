@@ -5,8 +5,9 @@
 // regard to case, and "/settings.cgi", whose first line is the peer's TCP
 // port unless a test sets another text; then, when it is given one, the
 // files of a folder (WebFolder.h). A test scripts answers per path
-// (a status, a redirect, a body that stalls or a connection cut mid-body)
-// and reads what came: each request's method, path and headers.
+// (a status, a redirect, a body that stalls, a connection cut or reset
+// mid-body), holds the answers to a path until it lets them go, and reads
+// what came: each request's method, path and headers.
 //
 // One service thread waits on the connections with poll(); every method may
 // be called from any thread. Each answer closes its connection.
@@ -22,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -42,7 +44,7 @@ struct WebRequest {
 
 // A scripted answer to one path.
 struct WebAnswer {
-    enum class Body { Whole, Stall, Cut, Raw };
+    enum class Body { Whole, Stall, Cut, Raw, Reset };
     int status = 200;
     std::string location;       // sent as Location when not empty
     Bytes body;
@@ -65,6 +67,10 @@ struct WebAnswer {
     // These bytes as the whole answer, status line and headers included,
     // then the connection closed: a reply the server would not make itself.
     static WebAnswer Raw(Bytes wire);
+    // These bytes (a short reply's, which leave at once), then the
+    // connection reset instead of closed: a server or a network that fails
+    // under the reply.
+    static WebAnswer Reset(Bytes wire);
 };
 
 class WebServer {
@@ -91,6 +97,12 @@ public:
     // The answer to a path (matched without regard to case, without its query).
     void SetAnswer(std::string path, WebAnswer answer);
     void ClearAnswers();
+    // Requests for a path (matched as SetAnswer's) are taken and recorded
+    // but not answered until Release, which answers those waiting as they
+    // would have been, and the later ones at once. A connection whose answer
+    // is held counts as idle: it waits for the test.
+    void Hold(std::string path);
+    void Release(const std::string& path);
 
     std::vector<WebRequest> Requests() const;
     std::size_t RequestCount() const;
@@ -113,6 +125,8 @@ private:
     bool ReadFrom(Connection& c);
     bool WriteTo(Connection& c);
     void Answer(Connection& c, const WebRequest& request);
+    // Answers the held requests whose path has been let go.
+    void AnswerReleased();
     std::size_t BusyConnections() const;
 
     LoggerPeer& m_Peer;
@@ -120,6 +134,10 @@ private:
     mutable std::condition_variable m_RequestCame;
     std::vector<WebRequest> m_Requests;
     std::map<std::string, WebAnswer> m_Answers;  // lower-case path
+    std::set<std::string> m_Held;                 // lower-case path
+    // Releases asked for, and those the service thread has answered.
+    std::uint64_t m_Releases = 0;
+    std::uint64_t m_ReleasesDone = 0;
     std::optional<std::string> m_SettingsText;
     std::filesystem::path m_Folder;  // empty: none served
     int m_Listener = -1;
