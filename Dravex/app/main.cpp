@@ -25,9 +25,25 @@ void onTerminate(int)
 
 // SIGTERM and SIGINT close the main window as the user would, so that the
 // settings and recent files are saved; the handler only wakes the GUI thread.
-void closeOnTerminate(CDravexApp& app)
+// It is armed before anything else, so that a signal that comes while the
+// program starts (after its service is up, say) is not taken by the default
+// action, which would end it unsaved: the byte waits in the pipe until the
+// main window is there to be closed.
+void armTerminateSignals()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+void closeOnTerminate(CDravexApp& app)
+{
+    if (g_signalPipe[0] < 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&app] {
@@ -38,12 +54,6 @@ void closeOnTerminate(CDravexApp& app)
         else
             QCoreApplication::quit();
     });
-    struct sigaction action {};
-    action.sa_handler = onTerminate;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace
@@ -51,6 +61,7 @@ void closeOnTerminate(CDravexApp& app)
 int main(int argc, char** argv)
 {
     const auto started = std::chrono::steady_clock::now();
+    armTerminateSignals();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dravex"));
     // The launcher entry, whose icon the desktop shows for the windows.

@@ -213,3 +213,29 @@ TEST_F(DravexProgram, KeepsItsSettingsInOnePlaceAndReadsTheOldProfileOnce)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), oldText);
 }
+
+// A SIGTERM that comes while the program starts (here once its service is
+// up, the program stopped there so that the rest of its start-up comes after
+// the signal) closes it as the user would once its window is there: the
+// default action would end it unsaved.
+TEST_F(DravexProgram, ASigtermWhileItStartsClosesItOnceStarted)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment("run.log"));
+    program.start(testpaths::kDravexProgram, {"-nosplash"});
+    ASSERT_TRUE(program.waitForStarted(kGuardMs));
+    ASSERT_TRUE(waitForLine("run.log", "service registered")) << program.readAllStandardError().toStdString();
+    const auto pid = static_cast<pid_t>(program.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(program.waitForFinished(kGuardMs));
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList end = lines("run.log");
+    ASSERT_GE(end.size(), 2);
+    EXPECT_TRUE(end.contains("started"));
+    EXPECT_EQ(end.last(), "ended");
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("config/Brackwen/Dravex.conf")));
+}
