@@ -78,6 +78,11 @@ protected:
     // DAC driven, lives as long as the sheet).
     void OpenSheet()
     {
+        // The meter peer takes the new sheet's connection in place of the
+        // old one: what it has not yet read of the old one would be lost.
+        if (m_Sheet) {
+            ASSERT_TRUE(driver.AllHandled());
+        }
         m_Sheet.reset();
         m_Sheet = std::make_unique<CProductionPropertySheet>(FactoryServices{&session, nullptr, SetTraceWindow()});
         m_Sheet->show();

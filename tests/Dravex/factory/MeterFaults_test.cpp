@@ -135,7 +135,7 @@ TEST_F(MeterFaultTest, AWaitHandlesEventsWithTheButtonsOffAndClosingTheWindowEnd
     bool buttonOffWhileWaiting = true;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!SawRead(silent))
+        if (!SawRead(silent) || !dialog->isVisible())
             return;
         ++ticksWhileWaiting;
         buttonOffWhileWaiting = buttonOffWhileWaiting && !button->isEnabled();

@@ -343,19 +343,17 @@ TEST_F(MiniCalDialogTest, TheMeterReadsOnlyOnceTheLoggerHasTakenTheReferenceComm
         const char* title;
     };
     const Case cases[] = {{"refused", true, "Communication Error"}, {"never answered", false, "Communication Timeout"}};
-    GiveUpOnFirstTick();
+    std::uint16_t retries = 0;
+    ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
     meter.SetReading(metersim::MeterFunction::VoltsDc, 2.5012);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        peer.WithModel([](LoggerModel& m) {
-            m.refusedTests.clear();
-            m.silentTests.clear();
-        });
+        ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
         ReadMeter(*dialog);
         ASSERT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501200");
         ASSERT_TRUE(meterClock.AllHandled());
         const std::size_t meterLines = meter.Lines().size();
-        peer.WithModel([&](LoggerModel& m) { (c.answers ? m.refusedTests : m.silentTests) = {0x1401}; });
+        ASSERT_TRUE(peertest::RefuseTests(peer, clock, c.answers, {0x1401}, retries));
         boxes.clear();
         Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
         if (c.answers) {

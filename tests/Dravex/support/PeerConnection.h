@@ -213,14 +213,16 @@ inline bool Quiescent(loggersim::LoggerPeer& peer, plat::ManualClock& clock)
 
 // The request the peer leaves unanswered, timed out (the link set to give
 // a request up on its first retry tick without an answer, CxSetMaxRetries
-// 0): once the peer has everything sent so far and nothing more is on its
-// way, the clock moves one retry tick on; then events until done() holds
-// (the time-out handled). Nothing else on the clock may come due meanwhile.
+// 0): once the ticks that earlier moves of the clock made due have passed
+// (a round trip would lose to one), the peer has everything sent so far
+// and nothing more is on its way, the clock moves one retry tick on; then
+// events until done() holds (the time-out handled). Nothing else on the
+// clock may come due meanwhile.
 inline bool TimeOutUnanswered(const loggersim::LoggerPeer& peer, plat::ManualClock& clock,
                               const std::function<bool()>& done)
 {
     std::uint16_t tick = 0;
-    if (!Quiet(peer) || CxGetRetryTime(&tick) != TS_COMM_OK)
+    if (!clock.waitUntilIdle(kGuard) || !Quiet(peer) || CxGetRetryTime(&tick) != TS_COMM_OK)
         return false;
     clock.advance(tick);
     return processEventsUntil(done, kGuard);
