@@ -78,7 +78,8 @@ void notAnsweringBox(const QStringList& files)
         text += QStringLiteral("\n\n%1 was not opened.").arg(files.front());
     else if (files.size() > 1)
         text += QStringLiteral("\n\nThese files were not opened:\n%1").arg(files.join(QLatin1Char('\n')));
-    failureBox(text);
+    // The start did not do what it was asked: a warning, as the box says.
+    plat::ui::messageBox(text, QString::fromLatin1(kDravexAppTitle), plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
 }
 
 }  // namespace

@@ -43,13 +43,15 @@ constexpr int kAccuracySeparatorLength = 119;
 
 }  // namespace
 
-CEngineAccuracyTestPage::CEngineAccuracyTestPage()
+CEngineAccuracyTestPage::CEngineAccuracyTestPage(const FactoryServices& services)
     : CFactoryWizardPage(kTemplateId, QStringLiteral("Engine Accuracy Test")),
+      m_pSession(services.session),
       m_Log(CreateFactoryLog(IDC_LOG)),
       m_Wait(new plat::ui::ClockTimer(this)),
       m_Window({[this](const CReplyMessage& reply) { OnReply(reply); },
                 [this](std::uint16_t, std::uint16_t code) { OnTimeout(code); },
-                {}})
+                {}}),
+      m_Test(services.session, this)
 {
     m_Meter.SetOwner(this, &m_Window);
     m_Wait->setSingleShot(true);
@@ -152,12 +154,14 @@ void CEngineAccuracyTestPage::FinishRun()
 void CEngineAccuracyTestPage::OnSetActive()
 {
     UpdateWizardButtons();
-    m_Meter.SetupMeterVolts();
+    // Without a meter nothing is said yet: the run that needs one says so.
+    if (m_Meter.IsSetUp())
+        m_Meter.SetupMeterVolts();
 }
 
 bool CEngineAccuracyTestPage::IsWaiting() const
 {
-    return m_Wait->isActive();
+    return m_Wait->isActive() || m_Test.IsAwaiting();
 }
 
 void CEngineAccuracyTestPage::Log(const QString& text)
@@ -178,17 +182,23 @@ bool CEngineAccuracyTestPage::StartRun(const QString& dividerPrompt)
     // otherwise measure the new run's step a second time. A single test
     // that ended early must not end this run at its first continuation.
     m_Wait->stop();
+    m_Test.Forget();
     m_bErrorCountDue = false;
     m_bSingleTest = false;
     m_bFirstPrompt = true;
+    // Neither link nor meter: said before the operator sets anything up.
+    if (!FactoryLinkReady(m_pSession, this) || !m_Meter.Ready())
+        return false;
     return AskOperator(dividerPrompt, kAccuracyDividerTitle, false) != kOperatorCancel;
 }
 
-void CEngineAccuracyTestPage::RequestTable()
+bool CEngineAccuracyTestPage::RequestTable()
 {
-    const int result = CxCfGet(m_Window.Handle(), kGainOffsetItem);
-    if (result != TS_COMM_OK)
-        Log(QString::asprintf("The calibration array could not be asked for (%d)", result));
+    int result = TS_COMM_UNINITIALIZED;
+    if (SendFactoryRequest(m_pSession, this, [&] { return result = CxCfGet(m_Window.Handle(), kGainOffsetItem); }))
+        return true;
+    Log(QString::asprintf("The calibration array could not be asked for (%d)", result));
+    return false;
 }
 
 void CEngineAccuracyTestPage::OnTestPositive()
@@ -196,8 +206,9 @@ void CEngineAccuracyTestPage::OnTestPositive()
     if (!StartRun(QStringLiteral("Set both 3k divider switches to IN\n Set the 0k and 8k switches to OUT\n"
                                  " Set the Polarity to POS")))
         return;
+    if (!RequestTable())
+        return;
     DecideRunBox(m_PositiveComplete);
-    RequestTable();
     m_nErrorCount = 0;
     m_nRange = 0;
     m_nInput = 0;
@@ -211,8 +222,9 @@ void CEngineAccuracyTestPage::OnTestNegative()
     if (!StartRun(QStringLiteral("Set both 3k divider switches to IN\n Set the 0k and 8k switches to OUT\n"
                                  " Set the Polarity to NEG")))
         return;
+    if (!RequestTable())
+        return;
     DecideRunBox(m_NegativeComplete);
-    RequestTable();
     m_nErrorCount = 0;
     m_nRange = 0;
     m_nInput = 0;
@@ -226,9 +238,10 @@ void CEngineAccuracyTestPage::OnTest3VPositive()
     if (!StartRun(QStringLiteral("Set the 8K and the second 3Kdivider switches to IN\n"
                                  " Set the 0k and the first 3K switches to OUT\n Set the Polarity to POS")))
         return;
+    if (!RequestTable())
+        return;
     DecideRunBox(m_3VPositiveComplete);
     m_nErrorCount = 0;
-    RequestTable();
     m_nRange = kAccuracyRange3V;
     m_nInput = 4;
     m_nTestKind = kAccuracy3VPositive;
@@ -247,7 +260,10 @@ void CEngineAccuracyTestPage::OnRunSingleTest()
         return;
     }
     m_Wait->stop();
+    m_Test.Forget();
     m_bErrorCountDue = false;
+    if (!FactoryLinkReady(m_pSession, this) || !m_Meter.Ready())
+        return;
     // A single test decides no box.
     DecideRunBox(nullptr);
     m_nRange = range;
@@ -292,6 +308,23 @@ void CEngineAccuracyTestPage::Cancelled()
     Log(kAccuracyCancelLine);
 }
 
+void CEngineAccuracyTestPage::Stopped(const QString& why)
+{
+    m_Wait->stop();
+    m_Test.Forget();
+    m_bSingleTest = false;
+    m_RunBox = nullptr;
+    Log(QString::asprintf("Test stopped at Range= %s, InputType=%s: ", AccuracyRangeName(m_nRange),
+                          AccuracyInputName(m_nInput)) +
+        why);
+    m_nRange = kAccuracyRangeDone;
+    // The count a continuation left to the step's measurement.
+    if (m_bErrorCountDue) {
+        m_bErrorCountDue = false;
+        LogErrorCount();
+    }
+}
+
 void CEngineAccuracyTestPage::RunStep()
 {
     if (m_nRange == kAccuracyRangeDone) {
@@ -312,8 +345,10 @@ void CEngineAccuracyTestPage::RunStep()
     case kAccuracyPositive:
     case kAccuracy3VPositive:
         if (const auto command = AccuracyTestCommand(m_nTestKind, m_nRange, m_nInput)) {
-            CxHTest(m_Window.Handle(), *command);
-            m_Wait->start(kAccuracySettleMs);
+            // The signal settles from the logger's acknowledgement on.
+            if (!m_Test.Send(m_Window.Handle(), *command, [this] { m_Wait->start(kAccuracySettleMs); },
+                             [this] { Stopped(QStringLiteral("the logger did not drive the test signal")); }))
+                Stopped(QStringLiteral("the test signal could not be asked for"));
             return;
         }
         break;
@@ -422,10 +457,12 @@ void CEngineAccuracyTestPage::Measure()
         Log(kAccuracyCancelLine);
         return;
     }
-    const int result = CxReadCal(m_Window.Handle(), AccuracyReadingChannel(m_nRange, m_nInput),
-                                 static_cast<std::uint8_t>(m_nRange));
-    if (result != TS_COMM_OK) {
-        Log(QString::asprintf("The logger's reading could not be asked for (%d)", result));
+    int result = TS_COMM_UNINITIALIZED;
+    if (!SendFactoryRequest(m_pSession, this, [&] {
+            return result = CxReadCal(m_Window.Handle(), AccuracyReadingChannel(m_nRange, m_nInput),
+                                      static_cast<std::uint8_t>(m_nRange));
+        })) {
+        Stopped(QString::asprintf("the logger's reading could not be asked for (%d)", result));
         return;
     }
     // The first reading after the signal changed is not kept. The
@@ -442,6 +479,8 @@ void CEngineAccuracyTestPage::Measure()
 
 void CEngineAccuracyTestPage::OnReply(const CReplyMessage& reply)
 {
+    if (m_Test.OnReply(reply))
+        return;
     switch (reply.m_MessageCode) {
     case kCalibratedReadingReply:
         OnReading(reply);
@@ -543,4 +582,5 @@ void CEngineAccuracyTestPage::OnTableRead(const CReplyMessage& reply)
 void CEngineAccuracyTestPage::OnTimeout(std::uint16_t code)
 {
     ReportCommsTimeout(code, TimeoutReport::WorkspaceFirst, this);
+    m_Test.OnTimeout(code);
 }

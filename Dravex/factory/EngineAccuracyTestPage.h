@@ -9,12 +9,16 @@
 // the settling wait after each test signal is a timer on the platform clock.
 // A run clears its box when it starts and checks it when it has measured
 // every input without a failure; an input whose meter reading failed has
-// failed.
+// failed. A signal the logger drives is measured only once the logger has
+// acknowledged its test command; without that, or without a link, the run
+// stops there with one box.
 
 #include "EngineAccuracy.h"
 #include "FactoryPageWindow.h"
+#include "FactoryServices.h"
 #include "GainOffsetTable.h"
 #include "GpibMeter.h"
+#include "HardwareTestRequest.h"
 #include "ProductionPages.h"
 
 #include <cstdint>
@@ -45,7 +49,7 @@ public:
     };
     static constexpr int kTemplateId = 492;
 
-    CEngineAccuracyTestPage();
+    explicit CEngineAccuracyTestPage(const FactoryServices& services);
     ~CEngineAccuracyTestPage() override;
 
     int WizardFlags() const override;
@@ -61,7 +65,8 @@ public:
     int Input() const { return m_nInput; }
     int TestKind() const { return m_nTestKind; }
     int ErrorCount() const { return m_nErrorCount; }
-    // The settling wait after a test signal is under way.
+    // The test signal is awaited (the logger's acknowledgement, then the
+    // settling wait).
     bool IsWaiting() const;
     const GainOffsetTable& Table() const { return m_Table; }
 
@@ -75,9 +80,11 @@ private:
     // the run's end, which checks it when nothing failed.
     void DecideRunBox(QCheckBox* box);
     void FinishRun();
-    // A run of one kind from its divider prompt; false when cancelled.
+    // A run of one kind from its divider prompt; false when cancelled or
+    // when neither link nor meter is there (told).
     bool StartRun(const QString& dividerPrompt);
-    void RequestTable();
+    // False, told, when the request could not go out.
+    bool RequestTable();
     // After a start, and after the last input of a range: the next step, or
     // the end of the run; then the error count.
     void Continue();
@@ -90,6 +97,8 @@ private:
     void AskNegativeVoltage();
     void Measure();
     void Cancelled();
+    // The run ends where it is, with why in the log.
+    void Stopped(const QString& why);
 
     void OnReply(const CReplyMessage& reply);
     void OnReading(const CReplyMessage& reply);
@@ -99,6 +108,7 @@ private:
     void OnTimeout(std::uint16_t code);
     void Log(const QString& text);
 
+    const CLoggerSession* m_pSession;
     CGpibMeter m_Meter;
     int m_nRange = 0;
     int m_nInput = 0;
@@ -126,4 +136,5 @@ private:
     QCheckBox* m_RunBox = nullptr;
     plat::ui::ClockTimer* m_Wait;
     CFactoryPageWindow m_Window;
+    HardwareTestRequest m_Test;
 };

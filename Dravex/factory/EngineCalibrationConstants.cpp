@@ -208,9 +208,11 @@ void CEngineCalibrationPage::SendNextWrite()
     while (m_WriteAwaiting == 0 && !m_Writes.empty()) {
         const ItemWrite write = std::move(m_Writes.front());
         m_Writes.pop_front();
-        const int result = CxCfSet(m_Window.Handle(), 1, write.item, write.bytes.data(),
-                                   static_cast<int>(write.bytes.size()));
-        if (result == TS_COMM_OK)
+        int result = TS_COMM_UNINITIALIZED;
+        if (SendFactoryRequest(m_pSession, this, [&] {
+                return result = CxCfSet(m_Window.Handle(), 1, write.item, write.bytes.data(),
+                                        static_cast<int>(write.bytes.size()));
+            }))
             m_WriteAwaiting = write.item;
         else
             OnWriteNotSent(write.item, result);
@@ -293,8 +295,9 @@ void CEngineCalibrationPage::OnManuallySetDacs()
                              kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }
-    CxHTest(m_Window.Handle(), static_cast<std::uint16_t>(kDacLevelTest + *level));
-    m_bDacUsed = true;
+    // Driven once the command went out, whatever the logger answers.
+    if (m_Test.Send(m_Window.Handle(), static_cast<std::uint16_t>(kDacLevelTest + *level), {}))
+        m_bDacUsed = true;
 }
 
 void CEngineCalibrationPage::SetReading(int id, double reading, bool failed)
@@ -328,6 +331,16 @@ bool CEngineCalibrationPage::AskAndRead(const char* message, int id, const QStri
 
 void CEngineCalibrationPage::OnCalibrateDac()
 {
+    // Without a meter nothing is driven, asked or written.
+    if (!m_Meter.Ready())
+        return;
+    SetBox(m_DacTested, false);
+    if (m_Test.Send(m_Window.Handle(), kDacCalibrationTest, [this] { ReadDacs(); }))
+        m_bDacUsed = true;
+}
+
+void CEngineCalibrationPage::ReadDacs()
+{
     struct DacPoint {
         const char* message;
         int id;
@@ -339,21 +352,40 @@ void CEngineCalibrationPage::OnCalibrateDac()
         {"Connect meter to  DAC B Test Point and click Ok", IDC_DAC2_TEST_POINT, "DAC B Test Point"},
         {"Connect meter to  DAC B Terminal Strip and click Ok", IDC_DAC2_TERMINAL_STRIP, "DAC B Terminal Strip"},
     };
-    SetBox(m_DacTested, false);
-    m_bDacUsed = true;
-    CxHTest(m_Window.Handle(), kDacCalibrationTest);
-    bool allRead = true;
-    for (const DacPoint& point : kPoints) {
-        allRead = AskAndRead(point.message, point.id, QStringLiteral("Calibrate DAC, %1").arg(point.name)) && allRead;
-        if (m_Meter.GivenUp())
+    // The four go into their texts together: a ratio is never worked out
+    // from one reading of this press and one of before.
+    std::array<double, std::size(kPoints)> readings{};
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        // The answer says nothing more: the operator connects the meter.
+        AskOperator(QString::fromLatin1(kPoints[i].message), kCalibrationTitle, false);
+        readings[i] = m_Meter.ReadMeter(QStringLiteral("Calibrate DAC, %1").arg(kPoints[i].name),
+                                        QStringLiteral("nothing is measured further and the DAC texts stay as they were"));
+        if (m_Meter.GivenUp() || m_Meter.ReadingFailed())
             return;
     }
-    SetBox(m_DacTested, allRead);
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        SetReading(kPoints[i].id, readings[i], false);
+    SetBox(m_DacTested, true);
 }
 
 void CEngineCalibrationPage::OnMeasureReference()
 {
-    CxHTest(m_Window.Handle(), kReferenceTest);
+    // Without a meter the logger is not asked for its reference; the text
+    // holds the 0 of a reading that could not be taken.
+    if (!m_Meter.Ready()) {
+        SetReading(IDC_2_5V_REF, 0, true);
+        return;
+    }
+    // Not taken, the press has no reading: whatever the text held is not
+    // this press's, and goes.
+    m_Test.Send(m_Window.Handle(), kReferenceTest, [this] { ReadReference(); }, [this] {
+        SetText(IDC_2_5V_REF, QString());
+        m_FailedReadings.erase(IDC_2_5V_REF);
+    });
+}
+
+void CEngineCalibrationPage::ReadReference()
+{
     const bool setUp = m_Meter.SetupMeterVolts() == 0;
     if (m_Meter.GivenUp())
         return;
@@ -378,6 +410,8 @@ void CEngineCalibrationPage::OnMeasureShunts()
         {"Connect meter to  R2t and click Ok", IDC_R2, "R2"},
         {"Connect meter to R3 and click Ok", IDC_R3, "R3"},
     };
+    if (!m_Meter.Ready())
+        return;
     if (m_Meter.ConfigureVolts() != 0 && !m_Meter.GivenUp() && m_Meter.FailureTold()) {
         for (const Shunt& shunt : kShunts)
             SetReading(shunt.id, 0, true);
@@ -427,6 +461,9 @@ void CEngineCalibrationPage::OnMeasureOffset()
                              QStringLiteral("Measure Offset"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }
+    // No temperature is asked for a measurement the logger cannot make.
+    if (!FactoryLinkReady(m_pSession, this))
+        return;
     CEnterTemperatureDialog dialog(m_ActualTemperature, this);
     // Without a temperature there is nothing to measure against.
     if (dialog.exec() != QDialog::Accepted)
@@ -434,12 +471,17 @@ void CEngineCalibrationPage::OnMeasureOffset()
     SetText(IDC_ACTUAL_TEMPERATURE, QString::asprintf("%f", double{m_ActualTemperature}));
     m_OffsetWait->stop();
     m_ReferenceReading.clear();
-    if (!m_Trace.Start(m_Window.Handle())) {
+    if (!m_Trace.Start(m_Window.Handle(), this)) {
         Log(QStringLiteral("The logger's trace text could not be asked for: no offset measured"));
         return;
     }
+    // The logger's readings are its cold-junction test's only once it has
+    // taken the command: without it the measurement ends (its box said why).
     m_bMeasuringOffset = true;
-    CxHTest(m_Window.Handle(), kColdJunctionTest);
+    if (!m_Test.Send(m_Window.Handle(), kColdJunctionTest, {}, [this] { EndOffsetMeasurement(); })) {
+        EndOffsetMeasurement();
+        return;
+    }
     m_OffsetLineWait->start(kTraceLineTimeoutMs);
 }
 

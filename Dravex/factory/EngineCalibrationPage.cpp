@@ -59,6 +59,7 @@ QString RangeList(const std::vector<int>& ranges)
 
 CEngineCalibrationPage::CEngineCalibrationPage(const FactoryServices& services)
     : CFactoryWizardPage(kTemplateId, QStringLiteral("Engine Calibration Page")),
+      m_pSession(services.session),
       m_Log(CreateFactoryLog(IDC_LOG)),
       m_Wait(new plat::ui::ClockTimer(this)),
       m_OffsetWait(new plat::ui::ClockTimer(this)),
@@ -66,7 +67,8 @@ CEngineCalibrationPage::CEngineCalibrationPage(const FactoryServices& services)
       m_Window({[this](const CReplyMessage& reply) { OnReply(reply); },
                 [this](std::uint16_t, std::uint16_t code) { OnTimeout(code); },
                 [this](const std::string& line) { OnTraceLine(line); }}),
-      m_Trace(services.setTraceWindow)
+      m_Trace(services.setTraceWindow, services.session),
+      m_Test(services.session, this)
 {
     m_Wait->setSingleShot(true);
     connect(m_Wait, &plat::ui::ClockTimer::timeout, this, [this] { OnWaitOver(); });
@@ -184,7 +186,9 @@ void CEngineCalibrationPage::ReadBoxes()
 
 void CEngineCalibrationPage::OnSetActive()
 {
-    m_Meter.SetupMeterVolts();
+    // Without a meter nothing is said yet: the step that needs one says so.
+    if (m_Meter.IsSetUp())
+        m_Meter.SetupMeterVolts();
     UpdateWizardButtons();
 }
 
@@ -204,6 +208,12 @@ void CEngineCalibrationPage::OnRunCalibration()
 {
     // A run under way starts again at the first step of its range.
     m_Wait->stop();
+    m_Test.Forget();
+    // Neither link nor meter: said before the operator sets anything up.
+    if (!FactoryLinkReady(m_pSession, this) || !m_Meter.Ready()) {
+        StopRun();
+        return;
+    }
     m_Meter.SetupMeterVolts();
     if (AskOperator(QStringLiteral("Set both 3k divider switches to IN\n Set the 0k and 8k switches to OUT"),
                     QStringLiteral("Divider Setup"), false) == kOperatorCancel) {
@@ -267,8 +277,33 @@ void CEngineCalibrationPage::RunShortedStep()
         !AskToGoOn(QStringLiteral("********************************\n"
                                   "Set the first 3k divider switches to OUT\n Set the 8k switches to IN")))
         return;
-    CxHTest(m_Window.Handle(), kCalibrationHardwareTest);
-    CxPing(m_Window.Handle(), "");
+    // The readings of the range count only with the input stage in
+    // calibration: the run goes on once the logger has taken the command.
+    if (!m_Test.Send(
+            m_Window.Handle(), kCalibrationHardwareTest,
+            [this] {
+                if (m_nStep == kStepShortedA)
+                    ShortInputs();
+            },
+            [this] {
+                if (m_nStep == kStepShortedA)
+                    StopForTestCommand("the logger did not take the calibration test command");
+            }))
+        StopForTestCommand("the calibration test command could not be sent");
+}
+
+void CEngineCalibrationPage::StopForTestCommand(const char* why)
+{
+    Log(QString::asprintf("Calibration stopped at range %d: %s", m_nRange, why));
+    StopRun();
+}
+
+void CEngineCalibrationPage::ShortInputs()
+{
+    if (!SendFactoryRequest(m_pSession, this, [this] { return CxPing(m_Window.Handle(), ""); })) {
+        StopForTestCommand("the logger could not be reached");
+        return;
+    }
     m_Meter.SetupMeterVolts();
     if (!AskToGoOn(QStringLiteral("Short Input A & B by turning switch AI-A, and AI_B to 'Short'")))
         return;
@@ -304,9 +339,11 @@ void CEngineCalibrationPage::OnWaitOver()
 
 bool CEngineCalibrationPage::SendReading(int channel)
 {
-    const int result = CxReadCal(m_Window.Handle(), static_cast<std::uint8_t>(channel),
-                                 static_cast<std::uint8_t>(m_nRange));
-    if (result == TS_COMM_OK)
+    int result = TS_COMM_UNINITIALIZED;
+    if (SendFactoryRequest(m_pSession, this, [&] {
+            return result = CxReadCal(m_Window.Handle(), static_cast<std::uint8_t>(channel),
+                                      static_cast<std::uint8_t>(m_nRange));
+        }))
         return true;
     Log(QString::asprintf("Calibration stopped at range %d: the reading of channel %c could not be asked for (%d)",
                           m_nRange, ChannelLetter(channel), result));
@@ -318,8 +355,9 @@ void CEngineCalibrationPage::ReadFullScaleMeter(int channel, float& kept)
 {
     // The logger's reading, asked for first, is handled once this is done
     // (and the box of a failure answered): by then the run has stopped.
-    kept = static_cast<float>(m_Meter.ReadMeterTwice(
-        QString::asprintf("Run Calibration, range %d, channel %c", m_nRange, ChannelLetter(channel))));
+    kept = static_cast<float>(
+        m_Meter.ReadMeterTwice(QString::asprintf("Run Calibration, range %d, channel %c", m_nRange, ChannelLetter(channel)),
+                               QStringLiteral("the calibration stops at this range")));
     if (m_Meter.GivenUp()) {
         StopRun();
     } else if (m_Meter.ReadingFailed()) {
@@ -379,6 +417,8 @@ void CEngineCalibrationPage::RunConstantsStep()
 
 void CEngineCalibrationPage::OnReply(const CReplyMessage& reply)
 {
+    if (m_Test.OnReply(reply))
+        return;
     switch (reply.m_MessageCode) {
     case kCalibratedReadingReply:
         OnReading(reply);
@@ -428,8 +468,8 @@ void CEngineCalibrationPage::OnReading(const CReplyMessage& reply)
 
 void CEngineCalibrationPage::OnReadCalArray()
 {
-    const int result = CxCfGet(m_Window.Handle(), kGainOffsetItem);
-    if (result != TS_COMM_OK)
+    int result = TS_COMM_UNINITIALIZED;
+    if (!SendFactoryRequest(m_pSession, this, [&] { return result = CxCfGet(m_Window.Handle(), kGainOffsetItem); }))
         Log(QString::asprintf("The calibration array could not be asked for (%d)", result));
 }
 
@@ -478,6 +518,8 @@ void CEngineCalibrationPage::OnWriteCalArray()
 
 void CEngineCalibrationPage::OnSetupMeterVolts()
 {
+    if (!m_Meter.Ready())
+        return;
     // A set-up that failed and said so is the press's one box.
     if (m_Meter.SetupMeterVolts() == 0 || (!m_Meter.GivenUp() && !m_Meter.FailureTold()))
         m_Meter.ReadMeter(QStringLiteral("SetupMeterVolts"));
@@ -485,7 +527,8 @@ void CEngineCalibrationPage::OnSetupMeterVolts()
 
 void CEngineCalibrationPage::OnNullMeter()
 {
-    m_Meter.NullMeter();
+    if (m_Meter.Ready())
+        m_Meter.NullMeter();
 }
 
 void CEngineCalibrationPage::OnTimeout(std::uint16_t code)
@@ -493,4 +536,5 @@ void CEngineCalibrationPage::OnTimeout(std::uint16_t code)
     if (code == TSM_CFSET && m_WriteAwaiting != 0)
         OnWriteAnswered(m_WriteAwaiting, nullptr);
     ReportCommsTimeout(code, TimeoutReport::WorkspaceFirst, this);
+    m_Test.OnTimeout(code);
 }

@@ -11,12 +11,16 @@
 // reply (whose error form names no item) answers the one write awaiting it.
 // A box is left checked only by a step that did what it says. No failed
 // meter reading reaches the logger: a run stops at one, and a text that
-// holds the 0 of one is not sent until it is measured again or typed.
+// holds the 0 of one is not sent until it is measured again or typed. A
+// reading is taken only once the logger has acknowledged the test command
+// that puts the signal on the meter's terminals; a request that cannot go
+// out is told at once, before the operator is asked anything.
 
 #include "FactoryPageWindow.h"
 #include "FactoryServices.h"
 #include "GainOffsetTable.h"
 #include "GpibMeter.h"
+#include "HardwareTestRequest.h"
 #include "ProductionPages.h"
 
 #include <QStringList>
@@ -120,6 +124,11 @@ private:
     // The step the run has come to, for the current range.
     void RunNextStep();
     void RunShortedStep();
+    // Step 1 once the input stage is in calibration.
+    void ShortInputs();
+    // The run stops at its range because the logger did not take the
+    // calibration test command: why.
+    void StopForTestCommand(const char* why);
     void RunFullScaleStep(int channel);
     void RunConstantsStep();
     // Back to idle with the range kept, as a Cancel does.
@@ -157,6 +166,10 @@ private:
     // true when it read; false, the text as it was, when the page's window
     // closed meanwhile.
     bool AskAndRead(const char* message, int id, const QString& step);
+    // The DACs at their calibration level: the four readings.
+    void ReadDacs();
+    // The reference on the meter's terminals: its reading.
+    void ReadReference();
     // A reading written into the text of id: the 0 of a failed one is kept
     // from being sent.
     void SetReading(int id, double reading, bool failed);
@@ -177,6 +190,7 @@ private:
     void OnTimeout(std::uint16_t code);
     void Log(const QString& text);
 
+    const CLoggerSession* m_pSession;
     CGpibMeter m_Meter;
     int m_nStep = kStepIdle;
     int m_nRange = 0;
@@ -222,4 +236,5 @@ private:
     plat::ui::ClockTimer* m_OffsetLineWait;
     CFactoryPageWindow m_Window;
     TraceSubscription m_Trace;
+    HardwareTestRequest m_Test;
 };

@@ -91,10 +91,14 @@ QCheckBox* MiscTestBox(const char* text, int id, QWidget* parent)
 CEngineMiscTestPage::CEngineMiscTestPage(const FactoryServices& services)
     : CFactoryWizardPage(kTemplateId, QStringLiteral("Dialog")),
       m_Window({[this](const CReplyMessage& reply) { OnReply(reply); },
-                [this](std::uint16_t, std::uint16_t code) { ReportCommsTimeout(code, TimeoutReport::Box, this); },
+                [this](std::uint16_t, std::uint16_t code) {
+                    ReportCommsTimeout(code, TimeoutReport::Box, this);
+                    m_Test.OnTimeout(code);
+                },
                 [this](const std::string& line) { OnTraceLine(line); }}),
       m_Services(services),
-      m_Trace(services.setTraceWindow),
+      m_Trace(services.setTraceWindow, services.session),
+      m_Test(services.session, this),
       m_StepTimer(new plat::ui::ClockTimer(this)),
       m_LineWait(new plat::ui::ClockTimer(this))
 {
@@ -196,13 +200,26 @@ void CEngineMiscTestPage::OnSetActive()
 void CEngineMiscTestPage::Subscribe()
 {
     // Asking again is harmless, and takes the trace text back from a window
-    // that took it over meanwhile.
+    // that took it over meanwhile. Without a link it asks nothing: the
+    // test's own command says so.
     m_Trace.Start(m_Window.Handle());
 }
 
-void CEngineMiscTestPage::SendTest(std::uint16_t command)
+bool CEngineMiscTestPage::SendTest(std::uint16_t command, int traceTest, std::function<void()> acknowledged)
 {
-    CxHTest(m_Window.Handle(), command);
+    // A test the logger did not take ends, unless another has begun since.
+    return m_Test.Send(m_Window.Handle(), command, std::move(acknowledged), [this, traceTest] {
+        if (m_nTraceTest == traceTest)
+            EndTraceTest();
+    });
+}
+
+void CEngineMiscTestPage::EndTraceTest()
+{
+    m_nTraceTest = kTraceNone;
+    m_bLoopbackEnded = true;
+    m_LineWait->stop();
+    ShowWaiting();
 }
 
 // --- the wait for the trace test's next line
@@ -273,15 +290,24 @@ void CEngineMiscTestPage::ShowWaiting()
 
 bool CEngineMiscTestPage::IsWaiting() const
 {
-    return m_StepTimer->isActive();
+    return m_StepTimer->isActive() || m_bStepAwaitsCommand;
 }
 
 void CEngineMiscTestPage::RunSteps(std::deque<TimedStep> steps)
 {
     for (TimedStep& step : steps)
         m_Steps.push_back(std::move(step));
-    if (!m_bRunningSteps && !m_StepTimer->isActive())
+    if (!m_bRunningSteps && !IsWaiting())
         RunDueSteps();
+}
+
+void CEngineMiscTestPage::EndSteps()
+{
+    m_Steps.clear();
+    m_StepTimer->stop();
+    m_bStepAwaitsCommand = false;
+    m_bRunningSteps = false;
+    EnableButtons(true);
 }
 
 void CEngineMiscTestPage::RunDueSteps()
@@ -297,11 +323,27 @@ void CEngineMiscTestPage::RunDueSteps()
             m_bRunningSteps = false;
             return;
         }
-        const std::function<void()> action = std::move(m_Steps.front().action);
+        TimedStep step = std::move(m_Steps.front());
         m_Steps.pop_front();
+        if (step.command) {
+            // The sequence goes on from the logger's acknowledgement; what
+            // it would measure or ask for is not there without one.
+            EnableButtons(false);
+            m_bStepAwaitsCommand = m_Test.Send(
+                m_Window.Handle(), *step.command,
+                [this] {
+                    m_bStepAwaitsCommand = false;
+                    RunDueSteps();
+                },
+                [this] { EndSteps(); });
+            if (!m_bStepAwaitsCommand)
+                EndSteps();
+            m_bRunningSteps = false;
+            return;
+        }
         if (m_Steps.empty())
             EnableButtons(true);
-        action();
+        step.action();
     }
     EnableButtons(true);
     m_bRunningSteps = false;
@@ -317,11 +359,10 @@ void CEngineMiscTestPage::EnableButtons(bool enable)
 
 void CEngineMiscTestPage::OnToggleOutputs()
 {
-    RunSteps({{0, [this] { SendTest(kMiscOutputsFiveVolts); }},
-              {kMiscOutputsOnMs, [this] { SendTest(kMiscOutputsZero); }},
-              {kMiscOutputsOffMs, [this] {
-                   SendTest(kMiscTestsEnd);
-                   SendTest(kMiscOutputsLast);
+    // The operator measures an output only once each command was taken.
+    RunSteps({Command(0, kMiscOutputsFiveVolts), Command(kMiscOutputsOnMs, kMiscOutputsZero),
+              Command(kMiscOutputsOffMs, kMiscTestsEnd), Command(0, kMiscOutputsLast),
+              {0, [this] {
                    plat::ui::messageBox(QStringLiteral("Measure and record 5V Output voltage, then click Ok"),
                                         QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok,
                                         plat::ui::Icon::None, this);
@@ -330,63 +371,102 @@ void CEngineMiscTestPage::OnToggleOutputs()
 
 void CEngineMiscTestPage::OnRunLcdTest()
 {
-    RunSteps({{0, [this] { SendTest(kMiscDisplayTest); }}, {kMiscDisplayTestMs, [this] { SendTest(kMiscTestsEnd); }}});
+    RunSteps({Command(0, kMiscDisplayTest), Command(kMiscDisplayTestMs, kMiscTestsEnd)});
 }
 
 void CEngineMiscTestPage::OnMemoryTest()
 {
-    SendTest(kMiscMemoryTest);
-    ShowMiscTestBox(QStringLiteral("Press the next button to start Memory test. Check Logger LCD for results. \n"
-                                   "When complete, press the next button again to reset the logger and end the test."),
-                    this);
+    RunSteps({Command(0, kMiscMemoryTest), {0, [this] {
+                  ShowMiscTestBox(
+                      QStringLiteral("Press the next button to start Memory test. Check Logger LCD for results. \n"
+                                     "When complete, press the next button again to reset the logger and end the "
+                                     "test."),
+                      this);
+              }}});
 }
 
 void CEngineMiscTestPage::OnLoopbackTest()
 {
     PauseLineWait();
+    // A test that cannot start leaves the one under way (and the boxes) as
+    // they were.
+    if (!SendTest(kMiscModuleBusLoopback, kTraceModuleBusLoopback)) {
+        AwaitNextLine(false);
+        return;
+    }
     SetTestBox(IDC_PORTS_TESTED, false);
     m_bLoopbackEnded = false;
     m_nTraceTest = kTraceModuleBusLoopback;
-    SendTest(kMiscModuleBusLoopback);
     AwaitNextLine(true);
 }
 
 void CEngineMiscTestPage::OnFrontPanelTest()
 {
     PauseLineWait();
+    Subscribe();
+    // The first prompt once the logger has taken the test: the operator
+    // presses nothing for a test that is not running.
+    if (!SendTest(kMiscFrontPanelTest, kTraceFrontPanel, [this] {
+            if (m_nTraceTest != kTraceFrontPanel || m_nFrontPanelStep != kPanelFirstStep)
+                return;
+            PauseLineWait();
+            ShowMiscTestBox(*FrontPanelPrompt(kPanelFirstStep), this);
+            AwaitNextLine(true);
+        })) {
+        AwaitNextLine(false);
+        return;
+    }
     SetTestBox(IDC_FRONT_PANEL_TESTED, false);
     m_nTraceTest = kTraceFrontPanel;
-    Subscribe();
     m_nFrontPanelStep = kPanelFirstStep;
-    SendTest(kMiscFrontPanelTest);
-    ShowMiscTestBox(*FrontPanelPrompt(kPanelFirstStep), this);
-    AwaitNextLine(true);
+    ShowWaiting();
 }
 
 void CEngineMiscTestPage::OnVBattTest()
 {
     PauseLineWait();
+    // Neither link nor meter: said before the operator connects anything.
+    if (!FactoryLinkReady(m_Services.session, this) || !m_Meter.Ready()) {
+        AwaitNextLine(false);
+        return;
+    }
     SetTestBox(IDC_VBATT_TESTED, false);
     m_Meter.SetupMeterVolts();
     if (m_Meter.GivenUp())
         return;
     Subscribe();
-    CxCfGet(m_Window.Handle(), kMiscReferenceItem);
+    if (!SendFactoryRequest(m_Services.session, this,
+                            [this] { return CxCfGet(m_Window.Handle(), kMiscReferenceItem); })) {
+        EndTraceTest();
+        return;
+    }
     m_nTraceTest = kTraceSupply;
+    m_bSupplyTestTaken = false;
     ShowMiscTestBox(QStringLiteral("Connect Meter to TP18  and click Ok"), this);
-    SendTest(kMiscSupplyTest);
+    // The logger's lines are the supply test's once it has taken the test.
+    if (!SendTest(kMiscSupplyTest, kTraceSupply, [this] { m_bSupplyTestTaken = true; })) {
+        EndTraceTest();
+        return;
+    }
     AwaitNextLine(true);
 }
 
 void CEngineMiscTestPage::OnLithiumTest()
 {
+    if (!FactoryLinkReady(m_Services.session, this))
+        return;
     SetTestBox(IDC_LITHIUM_TESTED, false);
-    SetTestBox(IDC_LITHIUM_TESTED, RunLithiumTestDialog(this));
+    SetTestBox(IDC_LITHIUM_TESTED, RunLithiumTestDialog(m_Services.session, this));
 }
 
 void CEngineMiscTestPage::OnCfCardTest()
 {
     PauseLineWait();
+    // The card test asks for the card before it sends anything.
+    if (!FactoryLinkReady(m_Services.session, this)) {
+        AwaitNextLine(false);
+        return;
+    }
     SetTestBox(IDC_CF_CARD_TESTED, false);
     Subscribe();
     m_nTraceTest = kTraceCard;
@@ -398,6 +478,11 @@ void CEngineMiscTestPage::OnCfCardTest()
 void CEngineMiscTestPage::OnDigitalInputsTest()
 {
     PauseLineWait();
+    // The dialog asks the operator for a channel before its first command.
+    if (!FactoryLinkReady(m_Services.session, this) || !m_Meter.Ready()) {
+        AwaitNextLine(false);
+        return;
+    }
     SetTestBox(IDC_DIGITAL_INPUTS_TESTED, false);
     m_nTraceTest = kTraceDigitalInputs;
     // The dialog takes the trace text for itself while it is open; the
@@ -409,7 +494,7 @@ void CEngineMiscTestPage::OnDigitalInputsTest()
 
 void CEngineMiscTestPage::OnReply(const CReplyMessage& reply)
 {
-    if (reply.m_MessageCode != kItemReadReply)
+    if (m_Test.OnReply(reply) || reply.m_MessageCode != kItemReadReply)
         return;
     const std::span<const std::uint8_t> payload(reply.m_pData, reply.m_DataSize);
     const std::optional<FactoryItemReply> item = ReadFactoryItemReply(payload);
@@ -464,7 +549,8 @@ void CEngineMiscTestPage::HandleTraceLine(const std::string& line)
             ShowMiscTestBox(QStringLiteral("TBus Loopback Passed"), this);
             // The serial port loopback follows by itself.
             m_nTraceTest = kTraceSerialLoopback;
-            SendTest(kMiscSerialLoopback);
+            if (!SendTest(kMiscSerialLoopback, kTraceSerialLoopback))
+                EndTraceTest();
             break;
         case LoopbackResult::Failed:
             m_bLoopbackEnded = true;
@@ -521,6 +607,8 @@ void CEngineMiscTestPage::EnterFrontPanelStep(int step)
 
 void CEngineMiscTestPage::OnSupplyLine(const std::string& line)
 {
+    if (!m_bSupplyTestTaken)
+        return;
     if (line.find("Vunreg") != std::string::npos) {
         m_sSupplyReading = BracketValue(line);
         return;
@@ -576,6 +664,6 @@ void CEngineMiscTestPage::RunCardStep()
     m_nCardStep = action->nextStep;
     if (!action->promptFirst && !action->prompt.empty())
         ShowMiscTestBox(action->prompt, this);
-    if (action->startCardTest)
-        SendTest(kMiscCardTest);
+    if (action->startCardTest && !SendTest(kMiscCardTest, kTraceCard))
+        EndTraceTest();
 }

@@ -8,16 +8,21 @@
 // after 30 s without its next line, and while it waits the page says so
 // under its tests. The operator checks the boxes; a test
 // the page can judge clears its box as it starts and checks it only when it
-// passes.
+// passes. A test goes on from a hardware test command only once the logger
+// has acknowledged it: a command that could not go out (no link), was
+// refused or timed out ends the test with one box, and the operator is
+// asked nothing more for it.
 
 #include "FactoryPageWindow.h"
 #include "FactoryServices.h"
 #include "GpibMeter.h"
+#include "HardwareTestRequest.h"
 #include "ProductionPages.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,7 +90,8 @@ public:
     void OnCfCardTest();
     void OnDigitalInputsTest();
 
-    // A timed sequence waits for its next step: the page's buttons are off
+    // A timed sequence waits for its next step (a wait on the clock, or the
+    // logger's acknowledgement of its command): the page's buttons are off
     // meanwhile.
     bool IsWaiting() const;
     // The trace test under way waits for its next line.
@@ -114,11 +120,14 @@ public:
 
 private:
     // One step of a timed sequence: a wait on the platform clock (ms), then
-    // what is done.
+    // what is done; or a hardware test command, after which the sequence
+    // goes on once the logger has acknowledged it (and ends without that).
     struct TimedStep {
         std::uint32_t waitMs;
         std::function<void()> action;
+        std::optional<std::uint16_t> command = std::nullopt;
     };
+    static TimedStep Command(std::uint32_t waitMs, std::uint16_t command) { return {waitMs, {}, command}; }
 
     void ReadBoxes() override;
     // SetBox for the test's box of id.
@@ -133,7 +142,12 @@ private:
     void EnterFrontPanelStep(int step);
     void RunCardStep();
     void Subscribe();
-    void SendTest(std::uint16_t command);
+    // The command of the trace test traceTest: false (told) when it did not
+    // go out. A refusal or time-out ends that test if it is still the one
+    // under way.
+    bool SendTest(std::uint16_t command, int traceTest, std::function<void()> acknowledged = {});
+    // The trace test under way has ended without its result.
+    void EndTraceTest();
 
     // The wait for the trace test's next line: stopped while a line or a
     // button is handled (its boxes wait for the operator), then 30 s
@@ -158,11 +172,14 @@ private:
     // the last has run.
     void RunSteps(std::deque<TimedStep> steps);
     void RunDueSteps();
+    // The sequence ends where it is: its command was not taken.
+    void EndSteps();
     void EnableButtons(bool enable);
 
     CFactoryPageWindow m_Window;
     FactoryServices m_Services;
     TraceSubscription m_Trace;
+    HardwareTestRequest m_Test;
     CGpibMeter m_Meter;
     plat::ui::ClockTimer* m_StepTimer;
     plat::ui::ClockTimer* m_LineWait;
@@ -170,8 +187,13 @@ private:
     QLabel* m_Waiting;
     // The loopback test has its result (or gave up).
     bool m_bLoopbackEnded = true;
+    // The logger has taken the supply test's command: its lines are the
+    // test's from then on.
+    bool m_bSupplyTestTaken = false;
     std::deque<TimedStep> m_Steps;
     bool m_bRunningSteps = false;
+    // A step's command awaits the logger's acknowledgement.
+    bool m_bStepAwaitsCommand = false;
     std::vector<QPushButton*> m_Buttons;
     std::vector<std::pair<QCheckBox*, int CEngineMiscTestPage::*>> m_Boxes;
 };

@@ -77,8 +77,9 @@ void CFactoryPageWindow::Handle(plat::Message& m)
     m_Handlers.traceLine(ReadTraceLine(std::span<const std::uint8_t>(trace->m_pData, trace->m_DataSize)));
 }
 
-TraceSubscription::TraceSubscription(std::function<void(plat::WindowHandle)> setTraceWindow)
-    : m_SetTraceWindow(std::move(setTraceWindow))
+TraceSubscription::TraceSubscription(std::function<void(plat::WindowHandle)> setTraceWindow,
+                                     const CLoggerSession* session)
+    : m_SetTraceWindow(std::move(setTraceWindow)), m_pSession(session)
 {
 }
 
@@ -87,12 +88,14 @@ TraceSubscription::~TraceSubscription()
     End();
 }
 
-bool TraceSubscription::Start(plat::WindowHandle window)
+bool TraceSubscription::Start(plat::WindowHandle window, QWidget* parent)
 {
     if (!m_SetTraceWindow || window == 0)
         return false;
     // All bits of the mask: the logger traces everything.
-    if (CxDbmSet(window, 0xFFFFFFFFu) != TS_COMM_OK)
+    auto mask = [window] { return CxDbmSet(window, 0xFFFFFFFFu); };
+    if (parent ? !SendFactoryRequest(m_pSession, parent, mask)
+               : (m_pSession && !m_pSession->IsConnected()) || mask() != TS_COMM_OK)
         return false;
     m_SetTraceWindow(window);
     m_Active = true;
@@ -124,6 +127,15 @@ bool SendFactoryRequest(const CLoggerSession* session, QWidget* parent, const st
     if (result == TS_COMM_OK)
         return true;
     ShowRequestNotSent(parent, result);
+    return false;
+}
+
+bool FactoryLinkReady(const CLoggerSession* session, QWidget* parent)
+{
+    const int status = CxGetCommsStatus();
+    if ((!session || session->IsConnected()) && status != TS_LINK_NOT_STARTED && status != TS_LINK_STATUS_FAILED)
+        return true;
+    ShowRequestNotSent(parent, TS_COMM_UNINITIALIZED);
     return false;
 }
 

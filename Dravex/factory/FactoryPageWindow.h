@@ -59,20 +59,24 @@ private:
 // thread is told to pass it to the window. Ends when it is ended or goes.
 class TraceSubscription {
 public:
-    explicit TraceSubscription(std::function<void(plat::WindowHandle)> setTraceWindow);
+    // session: as SendFactoryRequest takes it (null: Comweave alone decides).
+    explicit TraceSubscription(std::function<void(plat::WindowHandle)> setTraceWindow,
+                               const CLoggerSession* session = nullptr);
     ~TraceSubscription();
     TraceSubscription(const TraceSubscription&) = delete;
     TraceSubscription& operator=(const TraceSubscription&) = delete;
 
     // The debug-mask request goes out with window as its receiver. False
     // when it could not be sent, or when there is no comms thread to ask;
-    // the window is then not subscribed.
-    bool Start(plat::WindowHandle window);
+    // the window is then not subscribed. With parent, a request that could
+    // not go out is told there as SendFactoryRequest tells it.
+    bool Start(plat::WindowHandle window, QWidget* parent = nullptr);
     void End();
     bool IsActive() const { return m_Active; }
 
 private:
     std::function<void(plat::WindowHandle)> m_SetTraceWindow;
+    const CLoggerSession* m_pSession;
     bool m_Active = false;
 };
 
@@ -92,6 +96,10 @@ void ReportCommsTimeout(std::uint16_t code, TimeoutReport report, QWidget* paren
 // ("Please connect to the logger first" with the link down), and the answer
 // is false. session may be null (Comweave alone decides).
 bool SendFactoryRequest(const CLoggerSession* session, QWidget* parent, const std::function<int()>& send);
+// Whether a request would go out now, as SendFactoryRequest decides, with
+// none sent: for a step that asks the operator something before its first
+// request. When not, told as SendFactoryRequest tells it, and false.
+bool FactoryLinkReady(const CLoggerSession* session, QWidget* parent);
 
 // How long a test that reads the logger's trace text waits for its next
 // line before it ends, on the platform clock.

@@ -51,9 +51,11 @@ QChar FrequencyChannelLetter(int channel)
 
 }  // namespace
 
-CFrequencyTestDialog::CFrequencyTestDialog(std::function<void(plat::WindowHandle)> setTraceWindow, QWidget* parent)
+CFrequencyTestDialog::CFrequencyTestDialog(std::function<void(plat::WindowHandle)> setTraceWindow, QWidget* parent,
+                                           const CLoggerSession* session)
     : CCommsDialog(parent),
       m_SetTraceWindow(std::move(setTraceWindow)),
+      m_Test(session, this),
       m_Log(CreateFactoryLog(IDC_LOG)),
       m_LineWait(new plat::ui::ClockTimer(this))
 {
@@ -104,6 +106,17 @@ void CFrequencyTestDialog::OnLineMissing()
     ReportNoTraceAnswer(windowTitle(), this);
 }
 
+void CFrequencyTestDialog::OnTestNotTaken()
+{
+    if (IsEnded() || m_nState != kWaitFrequencies)
+        return;
+    m_LineWait->stop();
+    AppendLogLine(m_Log, QStringLiteral("Channel %1: the logger did not take the test command")
+                             .arg(FrequencyChannelLetter(m_nChannel)));
+    AppendLogLine(m_Log, QStringLiteral("***********FAILED**********"));
+    m_nState = kComplete;
+}
+
 void CFrequencyTestDialog::RunStep()
 {
     // The operator's boxes take their time: the wait for a line starts
@@ -116,7 +129,13 @@ void CFrequencyTestDialog::RunStep()
                              QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok, plat::ui::Icon::None,
                              this);
         m_nState = kWaitFrequencies;
-        CxHTest(GetCommsWindow(), kFrequencyTraceTest);
+        m_bTestTaken = false;
+        if (!m_Test.Send(
+                GetCommsWindow(), kFrequencyTraceTest, [this] { m_bTestTaken = true; }, [this] { OnTestNotTaken(); })) {
+            m_bInStep = false;
+            OnTestNotTaken();
+            return;
+        }
     } else if (m_nState == kWaitMeter) {
         const double meter =
             m_Meter.ReadMeter(QStringLiteral("Frequency Test, channel %1").arg(FrequencyChannelLetter(m_nChannel)));
@@ -152,6 +171,8 @@ void CFrequencyTestDialog::OnTraceLine(const std::string& line)
     if (m_bInStep || IsEnded())
         return;
     if (m_nState == kWaitFrequencies) {
+        if (!m_bTestTaken)
+            return;
         const std::optional<float> frequency = ReadChannelFrequency(line, m_nChannel);
         if (!frequency)
             return;
@@ -163,15 +184,20 @@ void CFrequencyTestDialog::OnTraceLine(const std::string& line)
     }
 }
 
-void CFrequencyTestDialog::OnCommsReply(const CReplyMessage&)
+void CFrequencyTestDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    // The test reads the logger's trace text; its requests' replies say nothing.
+    // The test reads the logger's trace text; of its requests' replies only
+    // the test command's says something.
+    if (!IsEnded())
+        m_Test.OnReply(reply);
 }
 
 void CFrequencyTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
-    if (!IsEnded())
-        ReportCommsTimeout(code, TimeoutReport::Box, this);
+    if (IsEnded())
+        return;
+    ReportCommsTimeout(code, TimeoutReport::Box, this);
+    m_Test.OnTimeout(code);
 }
 
 void CFrequencyTestDialog::OnWindowMessage(plat::Message& m)
@@ -183,7 +209,8 @@ void CFrequencyTestDialog::OnWindowMessage(plat::Message& m)
         OnTraceLine(ReadTraceLine(std::span<const std::uint8_t>(trace->m_pData, trace->m_DataSize)));
 }
 
-CLithiumTestDialog::CLithiumTestDialog(QWidget* parent) : CCommsDialog(parent)
+CLithiumTestDialog::CLithiumTestDialog(QWidget* parent, const CLoggerSession* session)
+    : CCommsDialog(parent), m_pSession(session)
 {
     setWindowTitle(QStringLiteral("Lithium Test Dialog"));
     auto* row = new QHBoxLayout;
@@ -217,7 +244,7 @@ void CLithiumTestDialog::OnInitDialog()
 
 void CLithiumTestDialog::RequestState()
 {
-    if (CxStateGet(GetCommsWindow()) != TS_COMM_OK)
+    if (!SendFactoryRequest(m_pSession, this, [this] { return CxStateGet(GetCommsWindow()); }))
         m_bPolling = false;
 }
 
@@ -247,14 +274,14 @@ void CLithiumTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 
 bool RunFrequencyTestDialog(const FactoryServices& services, QWidget* parent)
 {
-    CFrequencyTestDialog dialog(services.setTraceWindow, parent);
+    CFrequencyTestDialog dialog(services.setTraceWindow, parent, services.session);
     dialog.exec();
     return dialog.Passed();
 }
 
-bool RunLithiumTestDialog(QWidget* parent)
+bool RunLithiumTestDialog(const CLoggerSession* session, QWidget* parent)
 {
-    CLithiumTestDialog dialog(parent);
+    CLithiumTestDialog dialog(parent, session);
     dialog.exec();
     return dialog.ShowsGood();
 }

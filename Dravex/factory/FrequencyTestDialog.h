@@ -5,7 +5,8 @@
 // "Frequency Test": the operator feeds 10 kHz into each input in turn; the
 // logger reports the four frequencies it measures as trace text, and each
 // channel's value is compared with the bench meter's reading. Without the
-// logger's line for 30 s the test ends, failed.
+// logger's line for 30 s the test ends, failed; so it does when the logger
+// does not take a channel's test command (nothing is read for it).
 //
 // "Lithium Test Dialog": polls the logger's state while it is open and
 // shows whether the battery is good or low.
@@ -13,6 +14,7 @@
 #include "CommsDialog.h"
 #include "FactoryServices.h"
 #include "GpibMeter.h"
+#include "HardwareTestRequest.h"
 
 #include <functional>
 #include <string>
@@ -31,8 +33,10 @@ public:
     enum TestState { kAskChannel = 1, kWaitFrequencies = 2, kWaitMeter = 3, kComplete = 4 };
 
     // setTraceWindow: the comms thread's trace forwarding, as the factory
-    // services carry it; empty: no trace text comes.
-    explicit CFrequencyTestDialog(std::function<void(plat::WindowHandle)> setTraceWindow, QWidget* parent = nullptr);
+    // services carry it; empty: no trace text comes. session as
+    // SendFactoryRequest takes it.
+    explicit CFrequencyTestDialog(std::function<void(plat::WindowHandle)> setTraceWindow, QWidget* parent = nullptr,
+                                  const CLoggerSession* session = nullptr);
 
     int TestStateNow() const { return m_nState; }
     int Channel() const { return m_nChannel; }
@@ -51,9 +55,14 @@ private:
     void OnTraceLine(const std::string& line);
     void RunStep();
     void OnLineMissing();
+    // The channel's test command was not taken: the test ends, failed.
+    void OnTestNotTaken();
 
     std::function<void(plat::WindowHandle)> m_SetTraceWindow;
     CGpibMeter m_Meter;
+    HardwareTestRequest m_Test;
+    // The logger has taken the channel's command: its lines are the test's.
+    bool m_bTestTaken = false;
     QPlainTextEdit* m_Log;
     plat::ui::ClockTimer* m_LineWait;
     int m_nState = 0;
@@ -70,7 +79,7 @@ public:
     enum { IDC_STATE = 1001, IDC_HELP = 57670 };
     static constexpr int kTemplateId = 504;
 
-    explicit CLithiumTestDialog(QWidget* parent = nullptr);
+    explicit CLithiumTestDialog(QWidget* parent = nullptr, const CLoggerSession* session = nullptr);
 
     bool IsPolling() const { return m_bPolling; }
     // The battery was last shown "Good".
@@ -84,6 +93,7 @@ protected:
 private:
     void RequestState();
 
+    const CLoggerSession* m_pSession;
     QLineEdit* m_State;
     bool m_bPolling = false;
 };
@@ -92,4 +102,4 @@ private:
 // whether the test passed (every input within its limit; the battery
 // last shown good).
 bool RunFrequencyTestDialog(const FactoryServices& services, QWidget* parent);
-bool RunLithiumTestDialog(QWidget* parent);
+bool RunLithiumTestDialog(const CLoggerSession* session, QWidget* parent);

@@ -300,11 +300,33 @@ int CGpibMeter::BindLibrary()
     return 0;
 }
 
+bool CGpibMeter::IsSetUp()
+{
+    // The same address keeps its link (and the connection the link holds).
+    if (ReadMeterAddress(m_SettingsFile.c_str()) != m_Address)
+        BindLibrary();
+    return m_pLink != nullptr;
+}
+
+bool CGpibMeter::Ready()
+{
+    if (IsSetUp())
+        return true;
+    ShowNotSetUp();
+    return false;
+}
+
 void CGpibMeter::TellNotSetUp()
 {
     if (!m_pNotSetUpTold || *m_pNotSetUpTold)
         return;
-    *m_pNotSetUpTold = true;
+    ShowNotSetUp();
+}
+
+void CGpibMeter::ShowNotSetUp()
+{
+    if (m_pNotSetUpTold)
+        *m_pNotSetUpTold = true;
     m_bFailureTold = true;
     plat::ui::messageBox(NotSetUpText(m_SettingsFile), kBenchMeterTitle, plat::ui::Buttons::Ok,
                          plat::ui::Icon::Warning, m_Owner);
@@ -387,15 +409,15 @@ int CGpibMeter::ConfigureFrequency()
     return Configure(QStringLiteral("Error Initializing Meter 3"), true, [this] { WriteCommand("CONF:FREQ"); });
 }
 
-void CGpibMeter::ShowReadingFailure(const QString& step, const QString& why)
+void CGpibMeter::ShowReadingFailure(const QString& step, const QString& then, const QString& why)
 {
     m_bFailureTold = true;
-    plat::ui::messageBox(QStringLiteral("%1: no reading from the bench meter; the step goes on with 0.\n\n%2")
-                             .arg(step, why),
+    plat::ui::messageBox(QStringLiteral("%1: no reading from the bench meter; %2.\n\n%3")
+                             .arg(step, then.isEmpty() ? QStringLiteral("the step goes on with 0") : then, why),
                          kBenchMeterTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Error, m_Owner);
 }
 
-double CGpibMeter::ReadMeter(const QString& step)
+double CGpibMeter::ReadMeter(const QString& step, const QString& then)
 {
     m_bReadingFailed = true;
     m_bGivenUp = false;
@@ -404,7 +426,7 @@ double CGpibMeter::ReadMeter(const QString& step)
     if (!m_pLink) {
         if (m_pNotSetUpTold)
             *m_pNotSetUpTold = true;
-        ShowReadingFailure(step, NotSetUpText(m_SettingsFile));
+        ShowReadingFailure(step, then, NotSetUpText(m_SettingsFile));
         return 0;
     }
     QString why;
@@ -417,17 +439,17 @@ double CGpibMeter::ReadMeter(const QString& step)
     if (m_bGivenUp)
         return 0;
     if (!why.isEmpty()) {
-        ShowReadingFailure(step, why);
+        ShowReadingFailure(step, then, why);
         return 0;
     }
     m_bReadingFailed = false;
     return reading;
 }
 
-double CGpibMeter::ReadMeterTwice(const QString& step)
+double CGpibMeter::ReadMeterTwice(const QString& step, const QString& then)
 {
-    ReadMeter(step);
-    return m_bReadingFailed ? 0 : ReadMeter(step);
+    ReadMeter(step, then);
+    return m_bReadingFailed ? 0 : ReadMeter(step, then);
 }
 
 QString CGpibMeter::TakeReading(double& reading)

@@ -2,10 +2,11 @@
 // The factory's bench multimeter. Every factory page or dialog that compares
 // the logger with the meter owns one and speaks SCPI to the meter through
 // ScpiMeterLink, the GPIB library's calls over a network socket or a serial
-// line ("BKW.ini" [BenchMeter]). Failures are told in message boxes and the
-// caller's step goes on: a failed reading is 0, and its box names the step
-// and why. A meter without an address says so, with the settings file's
-// path and key, when a step first needs it.
+// line ("BKW.ini" [BenchMeter], read anew at each step that checks it).
+// Failures are told in message boxes: a failed reading is 0, and its box
+// names the step, what the step does then and why. A meter without an
+// address says so, with the settings file's path and key, when a step
+// needs it.
 //
 // A reading takes 100 ms and at most the 30 s time-out, on the platform
 // clock. On the GUI thread the waits handle events (the windows repaint)
@@ -69,6 +70,13 @@ public:
     // 0 with a meter address in the settings; 1 without one (told when a
     // step first needs the meter).
     int BindLibrary();
+    // Whether the settings name a meter, read anew: an address set while
+    // the program runs counts from the next step.
+    bool IsSetUp();
+    // The same at the start of a step that needs the meter, before it asks
+    // the operator anything: without an address, the box that says how to
+    // set one, at each step.
+    bool Ready();
 
     // 0, or -1 when the meter could not be reached (told in a box).
     int SetupMeterVolts();
@@ -78,11 +86,12 @@ public:
     int ConfigureFrequency();
 
     // One reading in the unit the meter is set to, for step (named in the
-    // box of a failure); 0 when it failed.
-    double ReadMeter(const QString& step);
+    // box of a failure, with what the step does then: empty, it goes on
+    // with 0); 0 when it failed.
+    double ReadMeter(const QString& step, const QString& then = {});
     // Two readings, the second kept: the first after a change settles the
     // meter. A first reading that fails ends it (one box, 0).
-    double ReadMeterTwice(const QString& step);
+    double ReadMeterTwice(const QString& step, const QString& then = {});
     // The last reading failed or was given up: it counted as 0.
     bool ReadingFailed() const { return m_bReadingFailed; }
     // The last operation was given up because its owner's window closed.
@@ -119,7 +128,8 @@ private:
     // Without an address: the box that says so, the first time one of the
     // meters alive needs it.
     void TellNotSetUp();
-    void ShowReadingFailure(const QString& step, const QString& why);
+    void ShowNotSetUp();
+    void ShowReadingFailure(const QString& step, const QString& then, const QString& why);
 
     const std::string m_SettingsFile;
     MeterAddress m_Address;

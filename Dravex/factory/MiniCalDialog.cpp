@@ -54,7 +54,7 @@ QPushButton* MiniCalButton(const char* text, int id, QWidget* parent)
 }  // namespace
 
 CMiniCalDialog::CMiniCalDialog(CLoggerSession* session, QWidget* parent)
-    : CCommsDialog(parent), m_pSession(session), m_Log(CreateFactoryLog(IDC_LOG))
+    : CCommsDialog(parent), m_pSession(session), m_Test(session, this), m_Log(CreateFactoryLog(IDC_LOG))
 {
     setWindowTitle(QStringLiteral("VU-Vaze Calibration"));
     m_Meter.SetOwner(this);
@@ -136,7 +136,23 @@ CMiniCalDialog::CMiniCalDialog(CLoggerSession* session, QWidget* parent)
 
 void CMiniCalDialog::OnReadReferenceMeter()
 {
-    CxHTest(GetCommsWindow(), kMiniReferenceTest);
+    // Without a meter the logger is not asked for its reference.
+    if (!m_Meter.Ready()) {
+        m_Reference->setText(QString::asprintf("%f", 0.0));
+        m_bReferenceFailed = true;
+        return;
+    }
+    // Not taken, the press has no reading: whatever the edit held is not
+    // this press's, and goes.
+    m_Test.Send(GetCommsWindow(), kMiniReferenceTest, [this] { ReadReference(); },
+                [this] {
+                    m_Reference->clear();
+                    m_bReferenceFailed = false;
+                });
+}
+
+void CMiniCalDialog::ReadReference()
+{
     const bool setUp = m_Meter.SetupMeterVolts() == 0;
     if (m_Meter.GivenUp())
         return;
@@ -203,6 +219,7 @@ void CMiniCalDialog::OnSendReferenceCal()
 
 void CMiniCalDialog::OnReadLogger()
 {
+    m_bReadErrorTold = false;
     // One box when the link is down, not one per item.
     if (Send([&] { return CxCfGet(GetCommsWindow(), kMiniReferenceItem); }))
         Send([&] { return CxCfGet(GetCommsWindow(), kMiniReferenceCalItem); });
@@ -216,6 +233,9 @@ void CMiniCalDialog::OnClearTrace()
 
 void CMiniCalDialog::ShowReadError()
 {
+    if (m_bReadErrorTold)
+        return;
+    m_bReadErrorTold = true;
     plat::ui::messageBox(QStringLiteral("Error"), QStringLiteral("Error Retrieving Serial Number"),
                          plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
 }
@@ -247,7 +267,7 @@ void CMiniCalDialog::OnItemRead(const CReplyMessage& reply)
 
 void CMiniCalDialog::OnCommsReply(const CReplyMessage& reply)
 {
-    if (IsEnded())
+    if (IsEnded() || m_Test.OnReply(reply))
         return;
     if (reply.m_MessageCode != kItemReadReply && reply.m_MessageCode != kItemWrittenReply)
         return;
@@ -268,4 +288,5 @@ void CMiniCalDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
     plat::postMessage(GetMainWindowHandle(), WM_SHOW_WORKSPACE, 0, 0);
     SetStatus(QStringLiteral("Timeout"), 0);
     ReportCommsTimeout(code, TimeoutReport::Box, this);
+    m_Test.OnTimeout(code);
 }

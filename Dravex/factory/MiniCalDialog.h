@@ -7,10 +7,13 @@
 // reference's edit holds the 0 of a failed meter reading, which is never
 // sent (a value typed over it is). A request that cannot go out (no link,
 // or none since a serial boot road took it) is told at once, as Program
-// Configuration tells it.
+// Configuration tells it. The meter reads the reference only once the
+// logger has acknowledged that it connected it; a refusal or time-out
+// leaves the edit empty.
 
 #include "CommsDialog.h"
 #include "GpibMeter.h"
+#include "HardwareTestRequest.h"
 
 #include <array>
 #include <functional>
@@ -55,6 +58,8 @@ protected:
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
 
 private:
+    // The reference on the meter's terminals: the reading into its edit.
+    void ReadReference();
     void OnItemRead(const CReplyMessage& reply);
     void ShowReadError();
     void RefuseValue(const QString& text);
@@ -62,8 +67,12 @@ private:
 
     CLoggerSession* m_pSession;
     CGpibMeter m_Meter;
+    HardwareTestRequest m_Test;
     // The reference's edit holds the 0 of a failed reading.
     bool m_bReferenceFailed = false;
+    // A box has said that the answer of a "Read Logger" press is unusable:
+    // a press says so once.
+    bool m_bReadErrorTold = false;
     QLineEdit* m_Reference;
     std::array<QLineEdit*, 3> m_RefCal{};
     QPlainTextEdit* m_Log;

@@ -11,7 +11,7 @@ CProductionPropertySheet::CProductionPropertySheet(FactoryServices services, QWi
       m_Page1(new CProductionPropertyPage1),
       m_Page2(new CProductionPropertyPage2(m_Services)),
       m_EngineCalibration(new CEngineCalibrationPage(m_Services)),
-      m_EngineAccuracy(new CEngineAccuracyTestPage),
+      m_EngineAccuracy(new CEngineAccuracyTestPage(m_Services)),
       m_EngineMisc(new CEngineMiscTestPage(m_Services))
 {
     AddPage(m_Page1);

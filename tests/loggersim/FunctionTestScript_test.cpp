@@ -55,6 +55,23 @@ TEST_F(FunctionTestScriptTest, EachCommandIsAnsweredAndFollowedByItsLines)
         EXPECT_FALSE(model.hardwareTestTraces.at(command).empty()) << command;
 }
 
+TEST_F(FunctionTestScriptTest, ARefusedOrSilentCommandSendsNoLinesAndIsKept)
+{
+    ScriptPassingFunctionTests(model, 1.0, 2.5);
+    model.refusedTests = {kHTestSupply};
+    model.silentTests = {kHTestCard};
+    const Reply refused = Ask(TSM_HTEST, {0x06, 0x00});
+    ASSERT_EQ(refused.kind, Reply::Kind::Error);
+    EXPECT_EQ(refused.errorCode, kErrorTestRefused);
+    EXPECT_TRUE(refused.followUps.empty());
+    const Reply silent = Ask(TSM_HTEST, {0x12, 0x00});
+    EXPECT_EQ(silent.kind, Reply::Kind::Silent);
+    EXPECT_TRUE(silent.followUps.empty());
+    // Another command is answered as scripted.
+    EXPECT_EQ(Ask(TSM_HTEST, {0x05, 0x00}).kind, Reply::Kind::Data);
+    EXPECT_EQ(model.hardwareTests, (std::vector<std::uint16_t>{kHTestSupply, kHTestCard, kHTestFrontPanel}));
+}
+
 TEST(FunctionTestTraceReading, KeepsItsDecimalPointUnderADecimalCommaLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);

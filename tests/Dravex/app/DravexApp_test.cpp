@@ -345,6 +345,8 @@ TEST_F(AppTest, ASecondStartAgainstADravexThatDoesNotAnswerNamesTheFilesNotOpene
         ASSERT_EQ(m_boxes.boxes().size(), 1u);
         EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
         EXPECT_EQ(m_boxes.boxes()[0].text, c.text);
+        // The files were not opened: a warning, not a plain note.
+        EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
         const auto told = m_boxes.boxes()[0];
         const std::unique_ptr<QMessageBox> box =
             plat::ui::createMessageBox(told.text, told.title, told.buttons, told.icon, nullptr);

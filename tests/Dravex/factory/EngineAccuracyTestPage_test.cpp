@@ -68,12 +68,14 @@ GainOffsetTable ExactTable()
 
 class EngineAccuracyTest : public logintest::PasswordDialogTest {
 protected:
-    explicit EngineAccuracyTest(bool overPty = false) : m_OverPty(overPty) {}
+    // Without connecting, the link is never started.
+    explicit EngineAccuracyTest(bool overPty = false, bool connect = true) : m_OverPty(overPty), m_Connect(connect) {}
 
     void SetUp() override
     {
         PasswordDialogTest::SetUp();
-        if (m_OverPty) {
+        if (!m_Connect) {
+        } else if (m_OverPty) {
             ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
         } else {
             ASSERT_NO_FATAL_FAILURE(Connect());
@@ -226,7 +228,35 @@ protected:
         Click(AccuracyTestPage::IDC_RUN_SINGLE_TEST);
     }
 
+    // Presses each way a run starts (a single test of range 2 from input 1).
+    void StartEachRun(const std::function<void()>& check)
+    {
+        for (int button : {AccuracyTestPage::IDC_TEST_POSITIVE, AccuracyTestPage::IDC_TEST_NEGATIVE,
+                           AccuracyTestPage::IDC_TEST_3V_POSITIVE, AccuracyTestPage::IDC_RUN_SINGLE_TEST}) {
+            SCOPED_TRACE(button);
+            boxes.clear();
+            if (button == AccuracyTestPage::IDC_RUN_SINGLE_TEST)
+                SingleTest("2", "1");
+            else
+                Click(button);
+            check();
+        }
+    }
+    std::size_t MeterReadings()
+    {
+        EXPECT_TRUE(driver.AllHandled());
+        const std::vector<std::string> lines = meter.Lines();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "READ?\n"));
+    }
+    void ExpectBoxesAllChecked()
+    {
+        for (int id : {AccuracyTestPage::IDC_POSITIVE_COMPLETE, AccuracyTestPage::IDC_NEGATIVE_COMPLETE,
+                       AccuracyTestPage::IDC_3V_POSITIVE_COMPLETE})
+            EXPECT_TRUE(Control<QCheckBox>(id)->isChecked()) << id;
+    }
+
     const bool m_OverPty;
+    const bool m_Connect;
     MeterSettingsFolder meterFolder;
     metersim::MeterPeer meter;
     MeterClockDriver driver{clock, meter};
@@ -666,6 +696,96 @@ TEST_F(EngineAccuracyTest, ErrorRepliesAndAGainOfZeroFail)
     Click(AccuracyTestPage::IDC_TEST_NEGATIVE);
     ASSERT_TRUE(AdvanceUntilBox());
     EXPECT_EQ(boxes.boxes()[0].text, "** TIMEOUT **");
+}
+
+// Without a link (never started, or up while the session says no logger is
+// connected, as after a serial boot road): a run is refused at once with
+// one box, before the operator sets anything up; nothing is measured,
+// nothing reaches the logger and no box is touched.
+class EngineAccuracyLinkDownTest : public EngineAccuracyTest, public ::testing::WithParamInterface<bool> {
+protected:
+    EngineAccuracyLinkDownTest() : EngineAccuracyTest(false, GetParam()) {}
+};
+
+TEST_P(EngineAccuracyLinkDownTest, EveryRunIsRefusedAtOnceWithOneBoxAndAsksNothing)
+{
+    if (GetParam())
+        session.SetConnected(false);
+    const std::size_t readings = MeterReadings();
+    StartEachRun([&] {
+        ASSERT_TRUE(peertest::PassTime(peer, clock, 35000));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, "Communication Error");
+        EXPECT_EQ(boxes.boxes()[0].text, "Error (0001) while processing request.\n\nPlease connect to the logger first");
+        EXPECT_FALSE(Accuracy().IsWaiting());
+    });
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_EQ(CountLinesStarting("Starting Test"), 0);
+    EXPECT_EQ(MeterReadings(), readings);
+    EXPECT_EQ(peertest::ProgramRequests(peer), 0u);
+    ExpectBoxesAllChecked();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EngineAccuracyLinkDownTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NoLoggerConnected" : "LinkNotStarted"; });
+
+TEST_F(EngineAccuracyTest, WithoutAMeterAddressARunSaysSoBeforeItAsksAnything)
+{
+    ASSERT_TRUE(meterFolder.SetAddress(nullptr));
+    const std::size_t readings = MeterReadings();
+    StartEachRun([&] {
+        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
+        EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Bench meter not set up: BKW.ini [BenchMeter] Address"))
+            << boxes.boxes()[0].text.toStdString();
+    });
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_EQ(MeterReadings(), readings);
+    EXPECT_EQ(peertest::ProgramRequests(peer), 0u);
+    ExpectBoxesAllChecked();
+}
+
+TEST_F(EngineAccuracyTest, ASignalTheLoggerDidNotDriveIsNotMeasuredAndEndsTheRun)
+{
+    // Range 0's first signal refused, or never answered: the meter would
+    // measure whatever is on its terminals.
+    std::uint16_t retries = 0;
+    ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "refused" : "never answered");
+        ASSERT_TRUE(peertest::RefuseTests(peer, clock, answers, {0x0F5F}, retries));
+        Click(AccuracyTestPage::IDC_CLEAR_LOG);
+        boxes.clear();
+        const std::size_t readings = MeterReadings();
+        const std::size_t asked = prompts.Prompts().size();
+        peer.ClearRequests();
+        Click(AccuracyTestPage::IDC_TEST_POSITIVE);
+        if (answers) {
+            ASSERT_TRUE(WaitForBoxes(1));
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return TestCommands().size() == 1; }));
+            ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
+        }
+        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, answers ? "Communication Error" : "Communication Timeout");
+        EXPECT_FALSE(Accuracy().IsWaiting());
+        // Its settling time passes: nothing is measured.
+        clock.advance(1000);
+        ASSERT_TRUE(clock.waitUntilIdle(peertest::kGuard));
+        ASSERT_TRUE(peertest::Quiet(peer));
+        EXPECT_TRUE(Readings().empty());
+        EXPECT_EQ(MeterReadings(), readings);
+        EXPECT_EQ(PromptTexts(asked).size(), 2) << PromptTexts(asked).join('|').toStdString();
+        EXPECT_EQ(LastLines(2), (QStringList{"Test stopped at Range= -1.2V to 2V, InputType=Ch A Hi: the logger did "
+                                             "not drive the test signal",
+                                             "Zero Errors Found"}));
+        EXPECT_EQ(CountLinesStarting("Starting Test"), 0);
+        EXPECT_FALSE(Control<QCheckBox>(AccuracyTestPage::IDC_POSITIVE_COMPLETE)->isChecked());
+        EXPECT_EQ(Accuracy().Range(), kAccuracyRangeDone);
+        Click(AccuracyTestPage::IDC_POSITIVE_COMPLETE);
+    }
 }
 
 TEST_F(EngineAccuracyTest, AnInputWhoseMeterReadingFailedFails)

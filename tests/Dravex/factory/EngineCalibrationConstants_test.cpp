@@ -79,6 +79,24 @@ protected:
         return tests;
     }
     QStringList Log() { return LogLines(); }
+    // The meter's readings so far, once it has dealt with all it was sent.
+    std::size_t MeterReadings()
+    {
+        EXPECT_TRUE(driver.AllHandled());
+        const std::vector<std::string> lines = meter.Lines();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "READ?\n"));
+    }
+    // The constants' texts as FillConstants typed them.
+    void ExpectConstantsAsFilled()
+    {
+        const std::pair<int, const char*> texts[] = {
+            {Page::IDC_DAC1_TEST_POINT, "5.0"}, {Page::IDC_DAC1_TERMINAL_STRIP, "4.99"},
+            {Page::IDC_DAC2_TEST_POINT, "5"},   {Page::IDC_DAC2_TERMINAL_STRIP, "5"},
+            {Page::IDC_2_5V_REF, "2.5"},
+        };
+        for (const auto& [id, text] : texts)
+            EXPECT_EQ(Text(id), text) << id;
+    }
 
     // Answers "Enter Temperature" when it opens: the text typed and OK, or
     // closed without OK for an empty text; a screenshot when named.
@@ -198,9 +216,126 @@ TEST_F(EngineConstantsUnconnectedTest, ARequestTheLinkDoesNotSendStopsTheChain)
                                                  "Items written: none; not written: 18, 21, 15",
                                                  TS_COMM_UNINITIALIZED)))
         << Log().join('|').toStdString();
-    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Error (0001) while processing request.\n\nPlease connect to the logger first");
     EXPECT_EQ(CxGetCommsStatus(), TS_LINK_NOT_STARTED);
     EXPECT_TRUE(peer.Requests().empty());
+}
+
+// Without a link (never started, or up while the session says no logger is
+// connected, as after a serial boot road): every press is refused at once
+// with one box, asks the operator nothing, reads nothing and changes
+// nothing; nothing reaches the logger and nothing is waited for.
+class EngineConstantsLinkDownTest : public EngineConstantsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    EngineConstantsLinkDownTest() : EngineConstantsTest(false, GetParam()) {}
+};
+
+TEST_P(EngineConstantsLinkDownTest, EveryPressIsRefusedAtOnceWithOneBoxAndAsksNothing)
+{
+    if (GetParam())
+        session.SetConnected(false);
+    FillConstants();
+    const std::size_t readings = MeterReadings();
+    const int presses[] = {Page::IDC_RUN_CALIBRATION, Page::IDC_READ_CAL_ARRAY,   Page::IDC_SEND,
+                           Page::IDC_MANUALLY_SET_DACS, Page::IDC_CALIBRATE_DAC, Page::IDC_MEASURE_REFERENCE,
+                           Page::IDC_MEASURE_OFFSET};
+    for (int press : presses) {
+        SCOPED_TRACE(press);
+        boxes.clear();
+        AnswerTemperature("25.0");
+        Click(press);
+        // Whatever the page would wait for comes within 35 s on the clock.
+        ASSERT_TRUE(peertest::PassTime(peer, clock, 35000));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, "Communication Error");
+        EXPECT_EQ(boxes.boxes()[0].text, "Error (0001) while processing request.\n\nPlease connect to the logger first");
+        EXPECT_TRUE(prompts.Prompts().empty());
+        EXPECT_TRUE(temperatureAsked.isEmpty());
+        EXPECT_EQ(Calibration().Step(), Page::kStepIdle);
+        EXPECT_FALSE(Calibration().IsMeasuringOffset());
+        ExpectConstantsAsFilled();
+    }
+    EXPECT_FALSE(Calibration().DacUsed()) << "no DAC was driven";
+    EXPECT_EQ(MeterReadings(), readings);
+    EXPECT_EQ(peertest::ProgramRequests(peer), 0u);
+    EXPECT_TRUE(traceWindows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EngineConstantsLinkDownTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NoLoggerConnected" : "LinkNotStarted"; });
+
+// A logger that refuses a test command, or never answers it: what the
+// command would have switched is not measured, and the press says so in
+// one box. A text the press would have filled with a reading holds none
+// that Send would send.
+TEST_F(EngineConstantsTest, NothingIsMeasuredForATestCommandTheLoggerDidNotTake)
+{
+    struct Press {
+        int button;
+        std::uint16_t command;
+    };
+    // The offset first: a DAC driven on a page keeps it from being measured.
+    const Press presses[] = {
+        {Page::IDC_MEASURE_OFFSET, 0x0600},  {Page::IDC_MEASURE_REFERENCE, 0x1401},
+        {Page::IDC_CALIBRATE_DAC, 0x0FE5},   {Page::IDC_RUN_CALIBRATION, 0x0C00},
+        {Page::IDC_MANUALLY_SET_DACS, 0x0F7F},
+    };
+    ScriptColdJunction({"2.5 V [1.25]", "Cjc [0.4]"});
+    std::uint16_t retries = 0;
+    ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
+    for (const bool answers : {true, false}) {
+        ASSERT_NO_FATAL_FAILURE(OpenSheet());
+        for (const Press& p : presses) {
+            SCOPED_TRACE((answers ? "refused " : "never answered ") + std::to_string(p.command));
+            FillConstants();
+            if (Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked())
+                Click(Page::IDC_DAC_TESTED);
+            ASSERT_TRUE(peertest::RefuseTests(peer, clock, answers, {p.command}, retries));
+            const std::size_t readings = MeterReadings();
+            const std::size_t asked = prompts.Prompts().size();
+            boxes.clear();
+            AnswerTemperature("25.0");
+            Click(p.button);
+            if (answers) {
+                ASSERT_TRUE(WaitForBoxes(1));
+            } else {
+                ASSERT_TRUE(PumpUntil([&] { return HardwareTests().size() == 1; }));
+                ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
+            }
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, answers ? "Communication Error" : "Communication Timeout");
+            EXPECT_EQ(MeterReadings(), readings);
+            EXPECT_TRUE(Readings().empty()) << "no calibrated reading asked for";
+            // The run asks for its divider setting and no more.
+            EXPECT_EQ(prompts.Prompts().size(), asked + (p.button == Page::IDC_RUN_CALIBRATION ? 1 : 0));
+            EXPECT_EQ(Calibration().Step(), Page::kStepIdle);
+            EXPECT_FALSE(Calibration().IsMeasuringOffset());
+            EXPECT_FALSE(Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked());
+            if (p.button == Page::IDC_MEASURE_REFERENCE) {
+                EXPECT_EQ(Text(Page::IDC_2_5V_REF), "");
+                Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+            }
+            ExpectConstantsAsFilled();
+            if (p.button == Page::IDC_RUN_CALIBRATION) {
+                EXPECT_TRUE(Log().contains(
+                    "Calibration stopped at range 0: the logger did not take the calibration test command"))
+                    << Log().join('|').toStdString();
+            }
+            // Lines that come anyway measure no offset.
+            ASSERT_TRUE(peer.SendTraceText("2.5 V [1.25]"));
+            ASSERT_TRUE(peer.SendTraceText("Cjc [0.4]"));
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            clock.advance(13000);
+            ASSERT_TRUE(clock.waitUntilIdle(peertest::kGuard));
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "");
+            EXPECT_TRUE(ItemWrites().empty());
+            EXPECT_EQ(boxes.boxes().size(), 1u);
+            peer.ClearRequests();
+        }
+    }
 }
 
 TEST_F(EngineConstantsTest, AValueThatDoesNotFitItsItemIsRefusedAndNothingSent)
@@ -261,8 +396,7 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
     ASSERT_TRUE(driver.AllHandled());
     const std::size_t meterLines = meter.Lines().size();
     boxes.clear();
-    Click(Page::IDC_CALIBRATE_DAC);
-    ASSERT_TRUE(RunUntil([] { return true; }));
+    ASSERT_TRUE(ClickTaken(Page::IDC_CALIBRATE_DAC));
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked());
     EXPECT_EQ(Text(Page::IDC_DAC1_TEST_POINT), "5.000000");
@@ -313,8 +447,7 @@ TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)
     ASSERT_TRUE(driver.AllHandled());
     meter.QueueReading(MeterFunction::VoltsDc, 2.5012);
     std::size_t from = meter.Lines().size();
-    Click(Page::IDC_MEASURE_REFERENCE);
-    ASSERT_TRUE(RunUntil([] { return true; }));
+    ASSERT_TRUE(ClickTaken(Page::IDC_MEASURE_REFERENCE));
     EXPECT_EQ(Text(Page::IDC_2_5V_REF), "2.501200");
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].message, "Connect meter to  2.5V Reference  and click Ok");
@@ -386,8 +519,7 @@ TEST_F(EngineConstantsTest, AFailedReadingIsNeverSentNorTheOffsetWorkedOutFromIt
     meter.SetAnswer(metersim::Answer::Garbage);
 
     // The reference: its box, its 0, and no offset measured from it.
-    Click(Page::IDC_MEASURE_REFERENCE);
-    ASSERT_TRUE(RunUntil([] { return true; }));
+    ASSERT_TRUE(ClickTaken(Page::IDC_MEASURE_REFERENCE));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
     EXPECT_EQ(Text(Page::IDC_2_5V_REF), "0.000000");
@@ -402,27 +534,25 @@ TEST_F(EngineConstantsTest, AFailedReadingIsNeverSentNorTheOffsetWorkedOutFromIt
                                      "2.5V Ref.\n\nNothing was sent. Measure the reference again, or type its value.");
     EXPECT_FALSE(Calibration().IsMeasuringOffset());
 
-    // The DACs: four boxes, four 0s; "Send" names every text that holds one.
+    // The shunts (their button disabled in the template): three boxes,
+    // three 0s; "Send" names every text that holds one.
     boxes.clear();
-    Click(Page::IDC_CALIBRATE_DAC);
-    ASSERT_TRUE(RunUntil([] { return true; }));
-    EXPECT_EQ(boxes.boxes().size(), 4u);
+    Calibration().OnMeasureShunts();
+    EXPECT_EQ(boxes.boxes().size(), 3u);
     boxes.clear();
     Click(Page::IDC_SEND);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
     EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Warning);
     EXPECT_EQ(boxes.boxes()[0].text,
-              "Nothing was sent: the 0 of a failed meter reading stands in DAC 1 Test Point, DAC 1 Terminal Strip, "
-              "DAC 2 Test Point, DAC 2 Terminal Strip, 2.5V Ref.\n\nMeasure again, or type the value.");
+              "Nothing was sent: the 0 of a failed meter reading stands in R1 (Ohm), R2 (Ohm), R3 (Ohm), "
+              "2.5V Ref.\n\nMeasure again, or type the value.");
     EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-engine-calibration-failed-readings")).isEmpty());
 
     // Typed over, one by one: named until the last is typed, then sent.
     boxes.clear();
-    const std::pair<int, const char*> typed[] = {{Page::IDC_DAC1_TEST_POINT, "5.0"},
-                                                 {Page::IDC_DAC1_TERMINAL_STRIP, "4.99"},
-                                                 {Page::IDC_DAC2_TEST_POINT, "5"},
-                                                 {Page::IDC_DAC2_TERMINAL_STRIP, "5"}};
+    const std::pair<int, const char*> typed[] = {
+        {Page::IDC_R1, "10.5"}, {Page::IDC_R2, "1.0"}, {Page::IDC_R3, "100.0"}};
     for (const auto& [id, text] : typed)
         KeyIn(id, text);
     Click(Page::IDC_SEND);
@@ -450,7 +580,7 @@ TEST_F(EngineConstantsTest, AReferenceThatFailsWhileTheOffsetIsMeasuredIsNotWork
     ASSERT_TRUE(Calibration().IsMeasuringOffset());
 
     meter.SetAnswer(metersim::Answer::Garbage);
-    Click(Page::IDC_MEASURE_REFERENCE);
+    ASSERT_TRUE(ClickTaken(Page::IDC_MEASURE_REFERENCE));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(Text(Page::IDC_2_5V_REF), "0.000000");
     ASSERT_TRUE(peer.SendTraceText("2.5 V [1.25]"));
@@ -481,6 +611,7 @@ TEST_F(EngineConstantsTest, AMeterThatCannotBeSetUpIsOneBoxForAPress)
         SCOPED_TRACE(button);
         boxes.clear();
         click(button);
+        ASSERT_TRUE(peertest::Quiet(peer));
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, "Error Initializing Meter - SetupMeterVolts()");
     }
@@ -497,6 +628,105 @@ TEST_F(EngineConstantsTest, AMeterThatCannotBeSetUpIsOneBoxForAPress)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Nothing was sent: the 0 of a failed meter reading stands in"))
         << boxes.boxes()[0].text.toStdString();
+}
+
+TEST_F(EngineConstantsTest, CalibrateDacWithoutAMeterIsOneBoxAndKeepsTheTypedValues)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> meterGone;
+        bool asked;  // to connect the meter, before the reading failed
+    };
+    const Case cases[] = {
+        {"no address", [&] { EXPECT_TRUE(meterFolder.SetAddress(nullptr)); }, false},
+        {"nobody listening", [&] { meter.RefuseConnections(true); }, true},
+        {"an answer that is no number", [&] { meter.SetAnswer(metersim::Answer::Garbage); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(meterFolder.UsePeerTcp(meter));
+        meter.RefuseConnections(false);
+        meter.SetAnswer(metersim::Answer::Reading);
+        c.meterGone();
+        FillConstants();
+        boxes.clear();
+        peer.ClearRequests();
+        const std::size_t asked = prompts.Prompts().size();
+        ASSERT_TRUE(ClickTaken(Page::IDC_CALIBRATE_DAC));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(boxes.boxes()[0].text.startsWith(
+            c.asked ? "Calibrate DAC, DAC A Test Point: no reading from the bench meter; nothing is measured further "
+                      "and the DAC texts stay as they were."
+                    : "Bench meter not set up"))
+            << boxes.boxes()[0].text.toStdString();
+        ExpectConstantsAsFilled();
+        // A press refused before it began leaves the box as it was; one
+        // that began clears it.
+        EXPECT_EQ(Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked(), !c.asked);
+        if (!Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked())
+            Click(Page::IDC_DAC_TESTED);
+        EXPECT_EQ(prompts.Prompts().size(), asked + (c.asked ? 1 : 0));
+        // Without a meter the logger's DACs are not driven either.
+        EXPECT_EQ(HardwareTests().size(), c.asked ? 1u : 0u);
+    }
+
+    // The typed values go as they are.
+    ASSERT_TRUE(meterFolder.UsePeerTcp(meter));
+    meter.RefuseConnections(false);
+    boxes.clear();
+    Click(Page::IDC_SEND);
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].text, "Calibration Parameters Sent");
+    using B = std::vector<std::uint8_t>;
+    const auto writes = ItemWrites();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[1], (std::pair<int, B>{21, B{0x26, 0xFC, 0x27, 0x10}}));
+}
+
+TEST_F(EngineConstantsTest, TheMeterAddressIsReadAtEachPressAndItsAbsenceToldBeforeAnythingIsAsked)
+{
+    // A page made without an address says nothing as it becomes active.
+    ASSERT_TRUE(meterFolder.SetAddress(nullptr));
+    ASSERT_TRUE(driver.AllHandled());
+    const std::size_t meterLines = meter.Lines().size();
+    boxes.clear();
+    Page page(FactoryServices{&session, nullptr, SetTraceWindow()});
+    page.show();
+    page.OnSetActive();
+    EXPECT_TRUE(boxes.boxes().empty());
+    auto click = [&](int id) { qobject_cast<QAbstractButton*>(plat::ui::findControl(&page, id))->click(); };
+    const QString notSetUp = QStringLiteral("Bench meter not set up: BKW.ini [BenchMeter] Address\n\n"
+                                            "Set Address in section [BenchMeter] of\n%1\n"
+                                            "to the meter's \"host\", \"host:port\" or \"COMn\" "
+                                            "(and Baud for a serial line).")
+                                 .arg(QString::fromStdString(plat::profileFolder() + "/BKW.ini"));
+    // Each press that needs the meter says so, once, before it asks the
+    // operator to connect anything or the logger to switch anything.
+    for (int button : {Page::IDC_MEASURE_REFERENCE, Page::IDC_CALIBRATE_DAC, Page::IDC_RUN_CALIBRATION,
+                       Page::IDC_SETUP_METER_VOLTS, Page::IDC_NULL_METER, Page::IDC_MEASURE_REFERENCE}) {
+        SCOPED_TRACE(button);
+        boxes.clear();
+        click(button);
+        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, notSetUp);
+        EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
+    }
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_TRUE(HardwareTests().empty());
+    ASSERT_TRUE(driver.AllHandled());
+    EXPECT_EQ(meter.Lines().size(), meterLines);
+
+    // Set as the box says, with the page still open: the next press reads.
+    ASSERT_TRUE(meterFolder.UsePeerTcp(meter));
+    meter.QueueReading(MeterFunction::VoltsDc, 2.5012);
+    boxes.clear();
+    click(Page::IDC_MEASURE_REFERENCE);
+    ASSERT_TRUE(peertest::Quiet(peer));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(plat::ui::findControl(&page, Page::IDC_2_5V_REF))->text(), "2.501200");
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].message, "Connect meter to  2.5V Reference  and click Ok");
 }
 
 TEST_F(EngineConstantsTest, NoTemperatureOrNoReferenceLineSendsNothing)

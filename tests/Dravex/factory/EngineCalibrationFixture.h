@@ -72,6 +72,18 @@ protected:
         });
         m_Thread = CreateCommsThread(&session);
         ASSERT_EQ(CxSetCommsThreadID(m_Thread->threadId()), TS_COMM_OK);
+        ASSERT_NO_FATAL_FAILURE(OpenSheet());
+    }
+    // A sheet of its own on its calibration page (a page's state, such as a
+    // DAC driven, lives as long as the sheet).
+    void OpenSheet()
+    {
+        // The meter peer takes the new sheet's connection in place of the
+        // old one: what it has not yet read of the old one would be lost.
+        if (m_Sheet) {
+            ASSERT_TRUE(driver.AllHandled());
+        }
+        m_Sheet.reset();
         m_Sheet = std::make_unique<CProductionPropertySheet>(FactoryServices{&session, nullptr, SetTraceWindow()});
         m_Sheet->show();
         ASSERT_TRUE(m_Sheet->Next());
@@ -131,6 +143,14 @@ protected:
                 return done();
             },
             limit);
+    }
+    // Presses a button and waits until what it sent has been answered and
+    // handled: a step that goes on from the logger's acknowledgement of its
+    // test command has then gone on.
+    bool ClickTaken(int id)
+    {
+        Click(id);
+        return peertest::Quiet(peer);
     }
     // Presses "Run Calibration" and runs until the page is idle again.
     bool RunCalibration()

@@ -194,8 +194,9 @@ TEST_F(EngineCalibrationTest, AMeterThatDiesStopsTheRunAtItsFailedReading)
 
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
-    EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Run Calibration, range 0, channel A: no reading from the bench meter"))
-        << boxes.boxes()[0].text.toStdString();
+    // The box says what the run does: it stops, it does not go on with 0.
+    EXPECT_EQ(boxes.boxes()[0].text, "Run Calibration, range 0, channel A: no reading from the bench meter; the "
+                                     "calibration stops at this range.\n\nIts answer is no number: \"ABC?!\".");
     // Channel B is not asked for: the run stopped at the failed reading.
     QStringList asked;
     for (const auto& p : prompts.Prompts())

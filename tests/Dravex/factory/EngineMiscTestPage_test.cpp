@@ -52,6 +52,7 @@ protected:
     }
     void TearDown() override
     {
+        m_DialogCloser.reset();
         m_Page.reset();
         if (m_Thread) {
             m_Thread->stop();
@@ -123,6 +124,15 @@ protected:
         return BoxTexts();
     }
     std::vector<std::uint16_t> Commands() const { return peer.Model().hardwareTests; }
+    // The same, each once: a command the link sent again left out.
+    std::vector<std::uint16_t> CommandsSent() const
+    {
+        std::vector<std::uint16_t> commands;
+        for (const auto& r : peer.Requests())
+            if (r.code == loggersim::TSM_HTEST && r.attempt == 1)
+                commands.push_back(static_cast<std::uint16_t>(r.payload.at(0) << 8 | r.payload.at(1)));
+        return commands;
+    }
     QCheckBox* Box(int id) { return qobject_cast<QCheckBox*>(plat::ui::findControl(m_Page.get(), id)); }
     // What the page says it waits for, under its tests.
     QString Waiting()
@@ -141,11 +151,58 @@ protected:
     // Runs the posted clock checks and what they set off.
     static void Settle() { QCoreApplication::processEvents(); }
 
+    // From now on each dialog a test opens is closed, its title kept.
+    void CloseDialogs()
+    {
+        m_DialogCloser = std::make_unique<QTimer>();
+        QObject::connect(m_DialogCloser.get(), &QTimer::timeout, [this] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogsOpened << dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        m_DialogCloser->start(2);
+    }
+    // Every box a test can check, cleared by hand.
+    void ClearTestBoxes()
+    {
+        for (int id : kTestBoxes)
+            if (Box(id)->isChecked())
+                Box(id)->click();
+    }
+    void ExpectTestBoxesCleared()
+    {
+        for (int id : kTestBoxes)
+            EXPECT_FALSE(Box(id)->isChecked()) << id;
+    }
+    // The clock moved on by 35 s, a second at a time, each once the program
+    // has settled: past any wait of the page, the 30 s for a trace line.
+    void PassWaits() { ASSERT_TRUE(peertest::PassTime(peer, clock, 35000)); }
+    std::size_t MeterReadings()
+    {
+        EXPECT_TRUE(meterClock.AllHandled());
+        const std::vector<std::string> lines = meter.Lines();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "READ?\n"));
+    }
+
+    static constexpr int kTestBoxes[] = {
+        MiscPage::IDC_OUTPUTS_TESTED, MiscPage::IDC_LCD_TESTED,         MiscPage::IDC_MEMORY_TESTED,
+        MiscPage::IDC_PORTS_TESTED,   MiscPage::IDC_FRONT_PANEL_TESTED, MiscPage::IDC_VBATT_TESTED,
+        MiscPage::IDC_LITHIUM_TESTED, MiscPage::IDC_CF_CARD_TESTED,     MiscPage::IDC_DIGITAL_INPUTS_TESTED,
+    };
+    static constexpr int kTestButtons[] = {
+        MiscPage::IDC_TOGGLE_OUTPUTS,   MiscPage::IDC_RUN_LCD_TEST, MiscPage::IDC_MEMORY_TEST,
+        MiscPage::IDC_LOOPBACK_TEST,    MiscPage::IDC_FRONT_PANEL_TEST, MiscPage::IDC_VBATT_TEST,
+        MiscPage::IDC_LITHIUM_TEST,     MiscPage::IDC_CF_CARD_TEST, MiscPage::IDC_DIGITAL_INPUTS_TEST,
+    };
+
     MeterSettingsFolder meterFolder;
     metersim::MeterPeer meter;
     MeterClockDriver meterClock{clock, meter};
     std::unique_ptr<plat::MessageThread> m_Thread;
     std::unique_ptr<MiscPage> m_Page;
+    QStringList dialogsOpened;
+    std::unique_ptr<QTimer> m_DialogCloser;
 };
 
 class EngineMiscRoadTest : public EngineMiscTestPageTest, public ::testing::WithParamInterface<MiscRoad> {};
@@ -422,10 +479,139 @@ TEST_F(EngineMiscTestPageTest, WithAMeterThatCannotBeSetUpTheSupplyTestSaysSoOnc
     EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceNone);
 }
 
+// Without a link (never started, or up while the session says no logger is
+// connected, as after a serial boot road): each test is refused at once
+// with one box; it asks the operator nothing, opens no dialog, waits for
+// nothing, ticks nothing and sends the logger nothing.
+TEST_F(EngineMiscTestPageTest, WithTheLinkDownEveryTestIsRefusedAtOnceAndAsksNothing)
+{
+    CloseDialogs();
+    for (const bool linkStarted : {false, true}) {
+        SCOPED_TRACE(linkStarted ? "no logger connected" : "link not started");
+        if (linkStarted) {
+            ASSERT_NO_FATAL_FAILURE(Connect());
+            session.SetConnected(false);
+        } else {
+            ASSERT_EQ(CxInitComweave(), TS_COMM_OK);
+            session.SetConnected(true);
+            m_Thread = CreateCommsThread(&session);
+            CxSetCommsThreadID(m_Thread->threadId());
+        }
+        NewPage();
+        ClearTestBoxes();
+        const std::size_t readings = MeterReadings();
+        for (int button : kTestButtons) {
+            SCOPED_TRACE(button);
+            boxes.clear();
+            Click(button);
+            ASSERT_NO_FATAL_FAILURE(PassWaits());
+            ASSERT_EQ(boxes.boxes().size(), 1u) << ::testing::PrintToString(BoxTexts());
+            EXPECT_EQ(boxes.boxes()[0].title, "Communication Error");
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      "Error (0001) while processing request.\n\nPlease connect to the logger first");
+            EXPECT_FALSE(m_Page->IsWaiting());
+            EXPECT_FALSE(m_Page->AwaitsTraceLine());
+            EXPECT_EQ(Waiting(), "");
+            EXPECT_TRUE(ButtonsEnabled());
+        }
+        EXPECT_TRUE(dialogsOpened.isEmpty()) << dialogsOpened.join('|').toStdString();
+        ExpectTestBoxesCleared();
+        EXPECT_EQ(MeterReadings(), readings);
+        EXPECT_EQ(peertest::ProgramRequests(peer), 0u);
+    }
+}
+
+// A logger that refuses a test's command, or never answers it: the test
+// ends there with one box, asks the operator nothing more, measures
+// nothing, ticks nothing and waits for no trace line.
+TEST_F(EngineMiscTestPageTest, ATestTheLoggerDidNotTakeEndsWithOneBoxAndAsksNothingMore)
+{
+    struct Case {
+        int button;
+        std::uint16_t command;                 // the one not taken
+        std::vector<std::uint16_t> sent;       // the commands the logger got
+        std::vector<std::string> promptsFirst;  // the page's boxes before the command
+    };
+    const Case cases[] = {
+        {MiscPage::IDC_TOGGLE_OUTPUTS, 0x0000, {0x0F7F, 0x0000}, {}},
+        {MiscPage::IDC_RUN_LCD_TEST, 0x1000, {0x1000}, {}},
+        {MiscPage::IDC_MEMORY_TEST, 0x1100, {0x1100}, {}},
+        {MiscPage::IDC_LOOPBACK_TEST, 0x0900, {0x0900}, {}},
+        {MiscPage::IDC_FRONT_PANEL_TEST, 0x0500, {0x0500}, {}},
+        {MiscPage::IDC_VBATT_TEST, 0x0600, {0x0600}, {"Connect Meter to TP18  and click Ok"}},
+        {MiscPage::IDC_CF_CARD_TEST, 0x1200, {0x1200}, {"Inset CF card into logger, then click Ok"}},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const bool answers : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((answers ? "refused " : "never answered ") + std::to_string(c.command));
+            // The link keeps its retries: the clock moves on in steps while
+            // the command waits for its time-out.
+            peer.WithModel([&](loggersim::LoggerModel& m) {
+                m.hardwareTests.clear();
+                m.refusedTests.clear();
+                m.silentTests.clear();
+                (answers ? m.refusedTests : m.silentTests) = {c.command};
+            });
+            peer.ClearRequests();
+            NewPage();
+            ASSERT_NO_FATAL_FAILURE(Quiet());
+            ClearTestBoxes();
+            const std::size_t readings = MeterReadings();
+            boxes.clear();
+            Click(c.button);
+            ASSERT_TRUE(peertest::StepUntil(peer, clock, [&] { return boxes.boxes().size() > c.promptsFirst.size(); },
+                                            100, 1000));
+            // Lines that come anyway, and the time a test would wait.
+            ASSERT_TRUE(peer.SendTraceText("Vunreg [1.0]"));
+            ASSERT_TRUE(peer.SendTraceText("2.5 V [2.5]"));
+            ASSERT_TRUE(peer.SendTraceText("TBus Loopback Passed"));
+            ASSERT_NO_FATAL_FAILURE(PassWaits());
+            std::vector<std::string> expected = c.promptsFirst;
+            expected.push_back(answers ? QString::asprintf("Error (%04X) while processing request.\n\nTest refused",
+                                                           unsigned{loggersim::kErrorTestRefused})
+                                             .toStdString()
+                                       : "** TIMEOUT **");
+            EXPECT_EQ(BoxTexts(), expected);
+            EXPECT_EQ(CommandsSent(), c.sent);
+            EXPECT_EQ(MeterReadings(), readings);
+            EXPECT_EQ(m_Page->m_nTraceTest, MiscPage::kTraceNone);
+            EXPECT_FALSE(m_Page->IsWaiting());
+            EXPECT_TRUE(ButtonsEnabled());
+            ExpectTestBoxesCleared();
+        }
+    }
+}
+
+TEST_F(EngineMiscTestPageTest, WithoutAMeterAddressTheMeterTestsSaySoBeforeTheyAskAnything)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(meterFolder.SetAddress(nullptr));
+    NewPage();
+    ASSERT_NO_FATAL_FAILURE(Quiet());
+    ClearTestBoxes();
+    CloseDialogs();
+    for (int button : {MiscPage::IDC_VBATT_TEST, MiscPage::IDC_DIGITAL_INPUTS_TEST}) {
+        SCOPED_TRACE(button);
+        boxes.clear();
+        Click(button);
+        ASSERT_NO_FATAL_FAILURE(Quiet());
+        ASSERT_EQ(boxes.boxes().size(), 1u) << ::testing::PrintToString(BoxTexts());
+        EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
+        EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Bench meter not set up: BKW.ini [BenchMeter] Address"));
+        EXPECT_FALSE(m_Page->AwaitsTraceLine());
+    }
+    EXPECT_TRUE(dialogsOpened.isEmpty()) << dialogsOpened.join('|').toStdString();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(meter.Lines().empty());
+    ExpectTestBoxesCleared();
+}
+
 TEST_F(EngineMiscTestPageTest, MemoryTestPromptsAndATimeOutIsReportedEveryTime)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     Click(MiscPage::IDC_MEMORY_TEST);
+    ASSERT_TRUE(WaitForBoxes(1));
     EXPECT_EQ(UntitledBoxes(), std::vector<std::string>{
                                    "Press the next button to start Memory test. Check Logger LCD for results. \n"
                                    "When complete, press the next button again to reset the logger and end the test."});

@@ -78,11 +78,7 @@ protected:
     // is the count-th. Nothing else on the clock comes due meanwhile.
     bool TimeOutRequest(std::size_t count)
     {
-        std::uint16_t tick = 0;
-        if (!peertest::Quiet(peer) || CxGetRetryTime(&tick) != TS_COMM_OK)
-            return false;
-        clock.advance(tick);
-        return PumpUntil([&] { return boxes.boxes().size() >= count; }, std::chrono::minutes(1));
+        return peertest::TimeOutUnanswered(peer, clock, [&] { return boxes.boxes().size() >= count; });
     }
 
     metersim::MeterPeer meter;

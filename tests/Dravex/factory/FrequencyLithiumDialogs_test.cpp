@@ -129,19 +129,44 @@ TEST_P(FrequencyDialogTest, OnlyALineBeginningWithTheFirstTagIsTheFrequencyLine)
     EXPECT_EQ(dialog.TestStateNow(), FreqDlg::kWaitFrequencies);
 }
 
-TEST_P(FrequencyDialogTest, ATimeOutIsReportedAndTheTestWaits)
+TEST_P(FrequencyDialogTest, ATestCommandTheLoggerDidNotTakeEndsTheTestWithNothingRead)
 {
-    peer.SetReply(loggersim::TSM_HTEST, loggersim::Reply::Silent());
-    GiveUpOnFirstTick();
-    FreqDlg dialog(SetTraceWindow());
-    dialog.show();
-    ASSERT_TRUE(WaitForBoxes(1));
-    ASSERT_TRUE(TimeOutRequest(2));
-    const auto shown = boxes.boxes();
-    EXPECT_EQ(shown[1].text, "** TIMEOUT **");
-    EXPECT_EQ(shown[1].title, "Communication Timeout");
-    EXPECT_EQ(shown[1].icon, plat::ui::Icon::Error);
-    EXPECT_EQ(dialog.TestStateNow(), FreqDlg::kWaitFrequencies);
+    // Refused, or never answered: the meter would read whatever the
+    // generator gives, against frequencies the logger never measured.
+    peer.WithModel([](loggersim::LoggerModel& m) { m.hardwareTestTraces[kDigitalInputsTest] = {kFrequencyLine, "ok"}; });
+    meter.SetReading(MeterFunction::Frequency, 10000.0);
+    std::uint16_t retries = 0;
+    ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "refused" : "never answered");
+        ASSERT_TRUE(peertest::RefuseTests(peer, clock, answers, {kDigitalInputsTest}, retries));
+        boxes.clear();
+        FreqDlg dialog(SetTraceWindow());
+        dialog.show();
+        if (answers) {
+            ASSERT_TRUE(WaitForBoxes(2));
+        } else {
+            ASSERT_TRUE(WaitForBoxes(1));
+            ASSERT_TRUE(TimeOutRequest(2));
+        }
+        // A frequency line that comes late reads nothing either.
+        ASSERT_TRUE(peer.SendTraceText(kFrequencyLine));
+        ASSERT_TRUE(peer.SendTraceText("ok"));
+        ASSERT_TRUE(peertest::Quiet(peer));
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].text, "Set frequency generator to 10K and channel to A");
+        EXPECT_EQ(shown[1].title, answers ? "Communication Error" : "Communication Timeout");
+        EXPECT_EQ(shown[1].icon, plat::ui::Icon::Error);
+        EXPECT_EQ(dialog.TestStateNow(), FreqDlg::kComplete);
+        EXPECT_FALSE(dialog.Passed());
+        EXPECT_EQ(LogLines(dialog, FreqDlg::IDC_LOG),
+                  (QStringList{"Starting Test", "Channel A: the logger did not take the test command",
+                               "***********FAILED**********"}));
+        const std::vector<std::string> lines = meter.Lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "READ?\n"), 0);
+        dialog.close();
+    }
 }
 
 TEST_P(FrequencyDialogTest, WithoutTheLoggersNextLineFor30SecondsTheTestEndsFailed)

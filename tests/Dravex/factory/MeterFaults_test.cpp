@@ -57,11 +57,13 @@ protected:
         const std::vector<std::string> lines = peerMeter.Lines();
         return std::find(lines.begin(), lines.end(), "READ?\n") != lines.end();
     }
-    // "Read Meter" pressed: how long it took on the clock.
+    // "Read Meter" pressed and read, once the logger connected the
+    // reference: how long it took on the clock.
     std::int64_t ReadMeter(MiniDlg& dialog)
     {
         const std::int64_t start = clock.nowMs();
         Press(dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+        EXPECT_TRUE(peertest::Quiet(peer));
         return clock.nowMs() - start;
     }
 };
@@ -133,7 +135,7 @@ TEST_F(MeterFaultTest, AWaitHandlesEventsWithTheButtonsOffAndClosingTheWindowEnd
     bool buttonOffWhileWaiting = true;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!SawRead(silent))
+        if (!SawRead(silent) || !dialog->isVisible())
             return;
         ++ticksWhileWaiting;
         buttonOffWhileWaiting = buttonOffWhileWaiting && !button->isEnabled();
@@ -143,6 +145,7 @@ TEST_F(MeterFaultTest, AWaitHandlesEventsWithTheButtonsOffAndClosingTheWindowEnd
     watcher.start(2);
     const std::int64_t start = clock.nowMs();
     button->click();
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
     watcher.stop();
 
     EXPECT_GE(ticksWhileWaiting, 5);

@@ -67,6 +67,13 @@ protected:
         Type(*dialog, MiniDlg::IDC_CAL_REF_MED, med);
         Type(*dialog, MiniDlg::IDC_CAL_REF_HIGH, high);
     }
+    // "Read Meter" pressed, and what it set off done: the reading, once the
+    // logger has connected its reference.
+    void ReadMeter(MiniDlg& mini)
+    {
+        Press(mini, MiniDlg::IDC_READ_REFERENCE_METER);
+        ASSERT_TRUE(peertest::Quiet(peer));
+    }
     // The operator's keys: the edit's text selected and typed over.
     void KeyIn(int id, const QString& text)
     {
@@ -170,11 +177,16 @@ TEST_F(MiniCalDialogTest, ShortItemsShowTheErrorBoxAndRefusalsTheLoggersCode)
         m.configGetFaults = {{15, LoggerModel::ConfigFault::Short}};
         m.configItems[43] = loggersim::Bytes(10, 0);
     });
-    Press(*dialog, MiniDlg::IDC_READ_LOGGER);
-    ASSERT_TRUE(WaitForBoxes(2));
-    for (const auto& box : boxes.boxes()) {
-        EXPECT_EQ(box.text, "Error");
-        EXPECT_EQ(box.title, "Error Retrieving Serial Number");
+    // Both answers unusable: one box for the press, and one for the next.
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        boxes.clear();
+        Press(*dialog, MiniDlg::IDC_READ_LOGGER);
+        ASSERT_TRUE(WaitForBoxes(1));
+        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Error");
+        EXPECT_EQ(boxes.boxes()[0].title, "Error Retrieving Serial Number");
     }
     EXPECT_TRUE(Log().isEmpty());
 
@@ -203,7 +215,7 @@ TEST_F(MiniCalDialogTest, ShortItemsShowTheErrorBoxAndRefusalsTheLoggersCode)
 TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
 {
     meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.50123);
-    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    ReadMeter(*dialog);
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501230");
     ASSERT_TRUE(meterClock.AllHandled());
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "READ?\n"}));
@@ -212,7 +224,7 @@ TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
 
     // Nobody listening: 0.
     meter.RefuseConnections(true);
-    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    ReadMeter(*dialog);
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes().back().text,
@@ -224,12 +236,12 @@ TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
 TEST_F(MiniCalDialogTest, AFailedReadingIsNeverSentButAValueTypedOverItIs)
 {
     meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.5012);
-    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    ReadMeter(*dialog);
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501200");
 
     // The meter dies: its box, and the 0 the step goes on with.
     meter.SetAnswer(metersim::Answer::Garbage);
-    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    ReadMeter(*dialog);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
@@ -256,14 +268,14 @@ TEST_F(MiniCalDialogTest, AFailedReadingIsNeverSentButAValueTypedOverItIs)
         EXPECT_TRUE(boxes.boxes().empty());
         peer.ClearRequests();
         // A reading that fails again is refused again.
-        Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+        ReadMeter(*dialog);
         boxes.clear();
         Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
         EXPECT_EQ(boxes.boxes().size(), 1u);
     }
     meter.SetAnswer(metersim::Answer::Reading);
     meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.5);
-    Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+    ReadMeter(*dialog);
     boxes.clear();
     Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
     ASSERT_TRUE(PumpUntil([&] { return !ReferenceWrites().empty(); }));
@@ -274,32 +286,34 @@ TEST_F(MiniCalDialogTest, AFailedReadingIsNeverSentButAValueTypedOverItIs)
 TEST_F(MiniCalDialogTest, WithoutAMeterEachPressOfReadMeterIsOneBox)
 {
     // No address in the settings, and a serial port the map does not know:
-    // the set-up says so the first time, and the reading says it (naming its
-    // step) when the set-up had nothing more to say.
+    // each press says so once; without an address before the logger is
+    // asked for its reference.
     const QString notSetUp = QStringLiteral("Bench meter not set up: BKW.ini [BenchMeter] Address\n\n"
                                             "Set Address in section [BenchMeter] of\n%1\n"
                                             "to the meter's \"host\", \"host:port\" or \"COMn\" "
                                             "(and Baud for a serial line).")
                                  .arg(QString::fromStdString(plat::profileFolder() + "/BKW.ini"));
-    const QString step = "2.5V Reference, Read Meter: no reading from the bench meter; the step goes on with 0.\n\n";
     struct Case {
         const char* address;
         QStringList pressBoxes[2];  // the first press's box, the second's
+        bool loggerAsked;           // for its reference
     };
     const Case cases[] = {
-        {nullptr, {{notSetUp}, {step + notSetUp}}},
+        {nullptr, {{notSetUp}, {notSetUp}}, false},
         {"COM200",
-         {{"Error Initializing Meter - SetupMeterVolts()"}, {"Error Initializing Meter - SetupMeterVolts()"}}},
+         {{"Error Initializing Meter - SetupMeterVolts()"}, {"Error Initializing Meter - SetupMeterVolts()"}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address ? c.address : "no address");
         ASSERT_TRUE(meterFolder.SetAddress(c.address));
+        peer.WithModel([](LoggerModel& m) { m.hardwareTests.clear(); });
         MiniDlg mini(&session);
         mini.show();
         for (const QStringList& expected : c.pressBoxes) {
             boxes.clear();
             Type(mini, MiniDlg::IDC_REFERENCE, "2.5");
-            Press(mini, MiniDlg::IDC_READ_REFERENCE_METER);
+            ReadMeter(mini);
             QStringList shown;
             for (const auto& box : boxes.boxes())
                 shown << box.text;
@@ -311,8 +325,81 @@ TEST_F(MiniCalDialogTest, WithoutAMeterEachPressOfReadMeterIsOneBox)
             ASSERT_EQ(boxes.boxes().size(), 1u);
             EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Nothing was sent"));
         }
+        ASSERT_TRUE(peertest::RoundTrip());
+        EXPECT_EQ(peer.Model().hardwareTests.size(), c.loggerAsked ? 2u : 0u);
     }
     EXPECT_TRUE(meter.Lines().empty());
+}
+
+TEST_F(MiniCalDialogTest, TheMeterReadsOnlyOnceTheLoggerHasTakenTheReferenceCommand)
+{
+    // A logger that refuses the command and one that never answers it: the
+    // meter would read whatever is on its terminals. No reading, one box,
+    // and nothing in 2.5v Ref that Send would send; what it held before
+    // (a reading, here) is not this press's.
+    struct Case {
+        const char* name;
+        bool answers;
+        const char* title;
+    };
+    const Case cases[] = {{"refused", true, "Communication Error"}, {"never answered", false, "Communication Timeout"}};
+    std::uint16_t retries = 0;
+    ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
+    meter.SetReading(metersim::MeterFunction::VoltsDc, 2.5012);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
+        ReadMeter(*dialog);
+        ASSERT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501200");
+        ASSERT_TRUE(meterClock.AllHandled());
+        const std::size_t meterLines = meter.Lines().size();
+        ASSERT_TRUE(peertest::RefuseTests(peer, clock, c.answers, {0x1401}, retries));
+        boxes.clear();
+        Press(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
+        if (c.answers) {
+            ASSERT_TRUE(WaitForBoxes(1));
+        } else {
+            ASSERT_TRUE(TimeOutRequest(1));
+        }
+        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, c.title);
+        if (c.answers) {
+            EXPECT_EQ(boxes.boxes()[0].text, QString::asprintf("Error (%04X) while processing request.\n\nTest refused",
+                                                               unsigned{loggersim::kErrorTestRefused}));
+        }
+        EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "");
+        ASSERT_TRUE(meterClock.AllHandled());
+        EXPECT_EQ(meter.Lines().size(), meterLines) << "the meter was not asked";
+
+        boxes.clear();
+        Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+        ASSERT_TRUE(peertest::RoundTrip());
+        EXPECT_TRUE(ReferenceWrites().empty());
+    }
+}
+
+TEST_F(MiniCalDialogTest, AMeterAddressSetAfterItsBoxCountsFromTheNextPress)
+{
+    // A dialog opened without an address; the operator sets one as the box
+    // says and presses again, the dialog still open.
+    ASSERT_TRUE(meterFolder.SetAddress(nullptr));
+    MiniDlg mini(&session);
+    mini.show();
+    ReadMeter(mini);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Bench meter not set up")) << boxes.boxes()[0].text.toStdString();
+    EXPECT_TRUE(peer.Model().hardwareTests.empty()) << "the logger is not asked for its reference without a meter";
+
+    ASSERT_TRUE(meterFolder.UsePeerTcp(meter));
+    meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.5);
+    boxes.clear();
+    ReadMeter(mini);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(Text(mini, MiniDlg::IDC_REFERENCE), "2.500000");
+    EXPECT_EQ(peer.Model().hardwareTests, std::vector<std::uint16_t>{0x1401});
 }
 
 TEST_F(MiniCalDialogTest, ATimeOutShowsTheWorkspaceTheStatusAndTheBox)

@@ -121,26 +121,18 @@ TEST_F(ProductionSheetTest, OpensOnThePowerSupplyPageWithEveryBoxCheckedAndNextO
     EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-page1")).isEmpty());
 }
 
-TEST_F(ProductionSheetTest, WithoutAMeterAddressOneTitledBoxWhenAPageFirstNeedsTheMeter)
+TEST_F(ProductionSheetTest, WithoutAMeterAddressNoPageSaysSoBeforeAStepNeedsTheMeter)
 {
-    // Pages 3 to 5 each own a bench meter; the first pages need none.
+    // Pages 3 to 5 each own a bench meter; the calibration and accuracy
+    // pages set theirs up as they become active, when it has an address.
+    // Without one, the step that needs the meter says so when pressed.
     EXPECT_TRUE(m_OpeningBoxes.empty());
-    ToPage2();
+    while (m_Sheet->Next()) {
+    }
+    ASSERT_EQ(m_Sheet->Sheet()->ActivePage(), m_Sheet->EngineMiscTestPage());
+    ASSERT_TRUE(m_Sheet->Back());
+    ASSERT_TRUE(m_Sheet->Back());
     EXPECT_TRUE(boxes.boxes().empty());
-    // The calibration page sets the meter up as it becomes active.
-    ASSERT_TRUE(m_Sheet->Next());
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    const auto box = boxes.boxes()[0];
-    EXPECT_EQ(box.title, "Bench Meter");
-    EXPECT_EQ(box.text, QStringLiteral("Bench meter not set up: BKW.ini [BenchMeter] Address\n\n"
-                                       "Set Address in section [BenchMeter] of\n%1/BKW.ini\n"
-                                       "to the meter's \"host\", \"host:port\" or \"COMn\" "
-                                       "(and Baud for a serial line).")
-                            .arg(QString::fromStdString(plat::profileFolder())));
-    // The accuracy page does too: said once for the sheet.
-    ASSERT_TRUE(m_Sheet->Next());
-    ASSERT_TRUE(m_Sheet->Next());
-    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST_F(ProductionSheetTest, TheLastPageIsTheFunctionTestPageWithEveryBoxChecked)

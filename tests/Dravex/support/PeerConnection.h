@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace peertest {
@@ -210,6 +211,40 @@ inline bool Quiescent(loggersim::LoggerPeer& peer, plat::ManualClock& clock)
     return false;
 }
 
+// The request the peer leaves unanswered, timed out (the link set to give
+// a request up on its first retry tick without an answer, CxSetMaxRetries
+// 0): once the ticks that earlier moves of the clock made due have passed
+// (a round trip would lose to one), the peer has everything sent so far
+// and nothing more is on its way, the clock moves one retry tick on; then
+// events until done() holds (the time-out handled). Nothing else on the
+// clock may come due meanwhile.
+inline bool TimeOutUnanswered(const loggersim::LoggerPeer& peer, plat::ManualClock& clock,
+                              const std::function<bool()>& done)
+{
+    std::uint16_t tick = 0;
+    if (!clock.waitUntilIdle(kGuard) || !Quiet(peer) || CxGetRetryTime(&tick) != TS_COMM_OK)
+        return false;
+    clock.advance(tick);
+    return processEventsUntil(done, kGuard);
+}
+
+// A logger that does not take the hardware test commands given: it refuses
+// them, or leaves them unanswered and the link gives a request up on its
+// first retry tick (a refusal leaves the link its retries). The retries are
+// set once the ticks that earlier moves of the clock made due have passed,
+// so that none of them times out a request sent from now on.
+inline bool RefuseTests(loggersim::LoggerPeer& peer, plat::ManualClock& clock, bool refuse,
+                        const std::set<std::uint16_t>& commands, std::uint16_t retries)
+{
+    if (!clock.waitUntilIdle(kGuard) || CxSetMaxRetries(refuse ? retries : 0) != TS_COMM_OK)
+        return false;
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        m.refusedTests = refuse ? commands : std::set<std::uint16_t>{};
+        m.silentTests = refuse ? std::set<std::uint16_t>{} : commands;
+    });
+    return true;
+}
+
 // Steps of the clock by tickMs until done() holds, each once the program has
 // settled (Settle, which asks done() as it handles events): the clock never
 // runs ahead of an answer that is on its
@@ -227,6 +262,20 @@ inline bool StepUntil(const loggersim::LoggerPeer& peer, plat::ManualClock& cloc
         clock.advance(tickMs);
     }
     return Settle(peer, clock, done) && done();
+}
+
+// The clock moved on by totalMs in steps of stepMs, each once the program
+// has settled: every wait of the program within that time has run out,
+// never ahead of an answer on its way. False on a hang.
+inline bool PassTime(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, std::int64_t totalMs,
+                     std::int64_t stepMs = 1000)
+{
+    for (std::int64_t passed = 0; passed < totalMs; passed += stepMs) {
+        if (!Settle(peer, clock))
+            return false;
+        clock.advance(stepMs);
+    }
+    return Settle(peer, clock);
 }
 
 }  // namespace peertest

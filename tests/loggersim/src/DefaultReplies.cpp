@@ -833,11 +833,16 @@ Reply DbmSet(const ReceivedRequest& request, ReplyContext& c)
     return Reply::Data(c.Write().U32(*c.model.debugMask).Take());
 }
 
-// The command echoed, then the trace lines scripted for it.
+// The command echoed, then the trace lines scripted for it; or the fault
+// set for it.
 Reply HTest(const ReceivedRequest& request, ReplyContext& c)
 {
     const std::uint16_t command = c.Read(request).U16(0);
     c.model.hardwareTests.push_back(command);
+    if (c.model.refusedTests.count(command))
+        return Reply::Error(kErrorTestRefused, "Test refused");
+    if (c.model.silentTests.count(command))
+        return Reply::Silent();
     Reply reply = Reply::Data(c.Write().U16(command).Take());
     const auto traces = c.model.hardwareTestTraces.find(command);
     if (traces != c.model.hardwareTestTraces.end())

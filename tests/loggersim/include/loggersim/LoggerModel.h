@@ -332,6 +332,11 @@ struct LoggerModel {
     std::optional<std::uint32_t> debugMask;
     std::vector<std::uint16_t> hardwareTests;
     std::map<std::uint16_t, std::vector<std::string>> hardwareTestTraces;
+    // A command of `refusedTests` gets an error reply (kErrorTestRefused),
+    // one of `silentTests` no answer; neither sends its trace lines. Both
+    // are kept in hardwareTests.
+    std::set<std::uint16_t> refusedTests;
+    std::set<std::uint16_t> silentTests;
 
     // --- engine calibration (CalibrationReplies.cpp): the calibrated reading
     // request (TSM_READCAL) names a channel (0 A, 1 B, 2 C) and a range. The

@@ -82,6 +82,7 @@ using ReplyHandler = std::function<Reply(const ReceivedRequest&, ReplyContext&)>
 constexpr std::uint16_t kErrorNotFound = 0x0001;     // no such session, file, path or item
 constexpr std::uint16_t kErrorBadRequest = 0x0002;   // a request too short for its fields
 constexpr std::uint16_t kErrorVerifyFailed = 0x0003; // a web bundle whose length or CRC-32 does not match
+constexpr std::uint16_t kErrorTestRefused = 0x0004;  // a hardware test command the logger does not run
 // The logger's own codes, as the programs compare them.
 constexpr std::uint16_t kErrorNoPasswords = 0x0001;       // password status of a logger without passwords
 constexpr std::uint16_t kErrorNotAuthenticated = 0x010A;  // login with an unknown name or a wrong password
