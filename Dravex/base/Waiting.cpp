@@ -49,11 +49,9 @@ void blockUntil(plat::Clock& clock, std::int64_t deadline)
     clock.addListener(&waker);
     {
         std::unique_lock lock(mutex);
-        while (clock.nowMs() < deadline) {
-            // Nothing but the clock ends this wait.
-            plat::ClockWait wait(clock, deadline, plat::ClockWait::kTimer);
-            clock.waitUntil(cv, lock, deadline);
-        }
+        // Nothing but the clock ends this wait.
+        while (clock.nowMs() < deadline)
+            clock.waitUntil(cv, lock, deadline, plat::ClockWait::kTimer);
     }
     clock.removeListener(&waker);
 }

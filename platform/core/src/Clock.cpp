@@ -19,27 +19,33 @@ std::atomic<Clock*> g_clock{nullptr};
 
 const std::chrono::steady_clock::time_point g_epoch = std::chrono::steady_clock::now();
 
-// The waits the thread is in (an event loop's come and go in any order).
-thread_local int t_waits = 0;
-
 }  // namespace
 
-ClockWait::ClockWait(Clock& clock, std::int64_t deadlineMs, Kind kind, const pollfd* fds, std::size_t fdCount)
+ClockWait::ClockWait(Clock& clock, std::int64_t deadlineMs, Kind kind, const pollfd* fds, std::size_t fdCount,
+                     ClockWaiters* waiters)
     : m_clock(clock),
       m_deadline(deadlineMs),
       m_kind(kind),
       m_fds(fds),
       m_fdCount(fdCount),
-      m_thread(std::this_thread::get_id())
+      m_thread(std::this_thread::get_id()),
+      m_waiters(waiters)
 {
-    ++t_waits;
+    if (m_waiters)
+        m_waiters->m_waits.push_back(this);
     m_clock.waitBegan(*this);
 }
 
 ClockWait::~ClockWait()
 {
     m_clock.waitEnded(*this);
-    --t_waits;
+    if (m_waiters)
+        m_waiters->m_waits.erase(std::find(m_waiters->m_waits.begin(), m_waiters->m_waits.end(), this));
+}
+
+void ClockWait::wake()
+{
+    m_clock.waitWoken(*this);
 }
 
 bool ClockWait::blocked() const
@@ -57,9 +63,15 @@ bool ClockWait::blocked() const
     return ::poll(fds.data(), fds.size(), 0) == 0;
 }
 
-bool ClockWait::active()
+void ClockWaiters::wake()
 {
-    return t_waits > 0;
+    for (ClockWait* w : m_waits)
+        w->wake();
+}
+
+bool ClockWaiters::awaits(std::int64_t deadlineMs) const
+{
+    return std::any_of(m_waits.begin(), m_waits.end(), [&](const ClockWait* w) { return w->deadline() == deadlineMs; });
 }
 
 ClockThread::ClockThread(Clock& clock) : m_clock(clock)
@@ -102,7 +114,7 @@ std::chrono::system_clock::time_point SystemClock::wallNow() const
 }
 
 void SystemClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                            std::int64_t deadlineMs)
+                            std::int64_t deadlineMs, ClockWait::Kind, ClockWaiters*)
 {
     if (deadlineMs < 0) {
         cv.wait(lock);
@@ -124,19 +136,15 @@ std::chrono::system_clock::time_point ManualClock::wallNow() const
 }
 
 void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                            std::int64_t deadlineMs)
+                            std::int64_t deadlineMs, ClockWait::Kind kind, ClockWaiters* waiters)
 {
     // Time moves only in advance(), which wakes every listener; a deadline
     // already passed returns at once.
     if (deadlineMs >= 0 && nowMs() >= deadlineMs)
         return;
-    if (ClockWait::active()) {
-        cv.wait(lock);
-        return;
-    }
     // The caller looked at its own condition under its lock: nothing else
     // is left to do until a notification or the clock.
-    ClockWait wait(*this, deadlineMs);
+    ClockWait wait(*this, deadlineMs, kind, nullptr, 0, waiters);
     cv.wait(lock);
 }
 
