@@ -1,7 +1,7 @@
 #include "plat/LoopDeadline.h"
 
 #include <algorithm>
-#include <optional>
+#include <forward_list>
 #include <vector>
 
 namespace plat {
@@ -13,8 +13,8 @@ thread_local std::vector<const LoopDeadline*>* t_loopDeadlines = nullptr;
 
 }  // namespace
 
-LoopDeadline::LoopDeadline(Clock& clock, std::int64_t deadlineMs, ClockWait::Kind kind)
-    : m_clock(clock), m_deadline(deadlineMs), m_kind(kind)
+LoopDeadline::LoopDeadline(Clock& clock, std::int64_t deadlineMs, ClockWait::Kind kind, const char* what)
+    : m_clock(clock), m_deadline(deadlineMs), m_kind(kind), m_what(what)
 {
     if (!t_loopDeadlines)
         t_loopDeadlines = new std::vector<const LoopDeadline*>;
@@ -43,20 +43,21 @@ int pollEventLoop(pollfd* fds, unsigned int count, int timeoutMs)
     // A poll that only looks (timeout 0: something is ready) is no wait.
     if (timeoutMs == 0 || !t_loopDeadlines)
         return ::poll(fds, count, timeoutMs);
-    // One wait for each kind, on the clock of the first due time of that
-    // kind (a thread's loop runs on one clock): the nearest, or none.
-    std::optional<ClockWait> waits[2];
-    for (const ClockWait::Kind kind : {ClockWait::kTimeOut, ClockWait::kTimer}) {
-        const LoopDeadline* nearest = nullptr;
-        for (const LoopDeadline* d : *t_loopDeadlines) {
-            if (d->kind() != kind)
-                continue;
-            if (!nearest || (d->deadline() >= 0 && (nearest->deadline() < 0 || d->deadline() < nearest->deadline())))
-                nearest = d;
-        }
-        if (nearest)
-            waits[kind].emplace(nearest->clock(), nearest->deadline(), kind, fds, count);
+    // One wait for each kind and name of due time: the nearest of those, or
+    // none (a thread's loop runs on one clock).
+    std::vector<const LoopDeadline*> nearest;
+    for (const LoopDeadline* d : *t_loopDeadlines) {
+        auto same = std::find_if(nearest.begin(), nearest.end(), [&](const LoopDeadline* n) {
+            return n->kind() == d->kind() && n->what() == d->what();
+        });
+        if (same == nearest.end())
+            nearest.push_back(d);
+        else if (d->deadline() >= 0 && ((*same)->deadline() < 0 || d->deadline() < (*same)->deadline()))
+            *same = d;
     }
+    std::forward_list<ClockWait> waits;
+    for (const LoopDeadline* n : nearest)
+        waits.emplace_front(n->clock(), n->deadline(), n->kind(), fds, count, nullptr, n->what());
     return ::poll(fds, count, timeoutMs);
 }
 

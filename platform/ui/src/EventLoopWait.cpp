@@ -59,11 +59,11 @@ void unhookLoopPoll()
 
 }  // namespace
 
-EventLoopDeadline::EventLoopDeadline(Clock& clock, std::int64_t deadlineMs, ClockWait::Kind kind)
+EventLoopDeadline::EventLoopDeadline(Clock& clock, std::int64_t deadlineMs, ClockWait::Kind kind, const char* what)
 {
     if (!clock.watchesWaits())
         return;
-    m_loop.emplace(clock, deadlineMs, kind);
+    m_loop.emplace(clock, deadlineMs, kind, what);
     if (loopDeadlineCount() == 1)
         hookLoopPoll();
 }

@@ -2,6 +2,7 @@
 // which let a test move the clock only once another thread waits on it.
 
 #include "plat/Clock.h"
+#include "plat/FdWait.h"
 #include "plat/MessageQueue.h"
 #include "plat/MessageThread.h"
 
@@ -217,6 +218,28 @@ TEST(ManualClockWaits, EveryThreadWaitingOnOneQueueKeepsItsWait)
         ASSERT_TRUE(queue.post(plat::Message(0, 0x5F5, 0, 0)));
         EXPECT_EQ(timerWaiter.get(), std::make_pair(0x5F5u, std::int64_t{1000}));
     }
+}
+
+TEST(ManualClockWaits, AMoveForTheWaitsOfOneNamePassesTheOthersBy)
+{
+    // A sleep until 100 and a named one until 300: moving for that name, the
+    // clock goes to 300 at once, and the first sleep ends late with it.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    auto sleep = [&](std::int64_t until, const char* what) {
+        return std::async(std::launch::async, [&clock, until, what] {
+            plat::sleepUntilOnClock(until, what);
+            return clock.nowMs();
+        });
+    };
+    auto unnamed = sleep(100, nullptr);
+    ASSERT_TRUE(clock.waitForWaits(1, kGuard));
+    EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0), 1, plat::ManualClock::kEveryWait, {}, "meter"))
+        << "no wait of that name";
+    auto named = sleep(300, "meter");
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard, 1, plat::ManualClock::kEveryWait, {}, "meter"));
+    EXPECT_EQ(named.get(), 300);
+    EXPECT_EQ(unnamed.get(), 300);
 }
 
 TEST(ManualClockWaits, TheProgramIsIdleOnlyWhileEveryMessageThreadWaits)
