@@ -41,7 +41,7 @@ private:
     std::condition_variable& m_cv;
 };
 
-void blockUntil(plat::Clock& clock, std::int64_t deadline)
+void blockUntil(plat::Clock& clock, std::int64_t deadline, const char* what)
 {
     std::mutex mutex;
     std::condition_variable cv;
@@ -49,11 +49,9 @@ void blockUntil(plat::Clock& clock, std::int64_t deadline)
     clock.addListener(&waker);
     {
         std::unique_lock lock(mutex);
-        while (clock.nowMs() < deadline) {
-            // Nothing but the clock ends this wait.
-            plat::ClockWait wait(clock, deadline, plat::ClockWait::kTimer);
-            clock.waitUntil(cv, lock, deadline);
-        }
+        // Nothing but the clock ends this wait.
+        while (clock.nowMs() < deadline)
+            clock.waitUntil(cv, lock, deadline, plat::ClockWait::kTimer, nullptr, what);
     }
     clock.removeListener(&waker);
 }
@@ -63,11 +61,11 @@ void blockUntil(plat::Clock& clock, std::int64_t deadline)
 // clock for the deadline (plat::ui::EventLoopDeadline), so a test moves the
 // clock only then; kind tells whether an event may end the wait first.
 bool pumpUntil(plat::Clock& clock, std::int64_t deadline, QAbstractEventDispatcher* dispatcher,
-               const std::function<bool()>& done, plat::ClockWait::Kind kind)
+               const std::function<bool()>& done, plat::ClockWait::Kind kind, const char* what)
 {
     DispatcherWaker waker(dispatcher);
     clock.addListener(&waker);
-    const plat::ui::EventLoopDeadline waiting(clock, deadline, kind);
+    const plat::ui::EventLoopDeadline waiting(clock, deadline, kind, what);
     // Wakes the dispatcher at the deadline when the clock is the system's.
     QTimer wake;
     wake.setSingleShot(true);
@@ -96,9 +94,9 @@ void waitFor(std::int64_t ms, bool noPump)
     const std::int64_t deadline = clock.nowMs() + ms;
     QAbstractEventDispatcher* dispatcher = currentDispatcher();
     if (noPump || !dispatcher)
-        blockUntil(clock, deadline);
+        blockUntil(clock, deadline, nullptr);
     else
-        pumpUntil(clock, deadline, dispatcher, [] { return false; }, plat::ClockWait::kTimer);
+        pumpUntil(clock, deadline, dispatcher, [] { return false; }, plat::ClockWait::kTimer, nullptr);
 }
 
 }  // namespace
@@ -121,11 +119,17 @@ void WaitUntil(const std::function<bool()>& done)
 
 bool WaitUntil(const std::function<bool()>& done, std::int64_t deadlineMs)
 {
+    return WaitUntil(done, deadlineMs, plat::ClockWait::kTimeOut, nullptr);
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::int64_t deadlineMs, plat::ClockWait::Kind kind,
+               const char* what)
+{
     QAbstractEventDispatcher* dispatcher = currentDispatcher();
     if (!dispatcher) {
         if (deadlineMs >= 0)
-            blockUntil(plat::clock(), deadlineMs);
+            blockUntil(plat::clock(), deadlineMs, what);
         return done();
     }
-    return pumpUntil(plat::clock(), deadlineMs, dispatcher, done, plat::ClockWait::kTimeOut);
+    return pumpUntil(plat::clock(), deadlineMs, dispatcher, done, kind, what);
 }

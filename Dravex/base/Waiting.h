@@ -3,6 +3,8 @@
 // (posted messages, timers, user input) are processed unless noPump is set.
 // Time is measured on plat::clock(), so a test's ManualClock ends them.
 
+#include "plat/Clock.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -20,3 +22,8 @@ void WaitUntil(const std::function<bool()>& done);
 // without events blocks until the deadline (none: not at all) and answers
 // done() then.
 bool WaitUntil(const std::function<bool()>& done, std::int64_t deadlineMs);
+// The same as a wait of `kind` on the clock (a timer where only the clock is
+// awaited), named `what` (plat::ClockWait): a test may move its clock past
+// the waits of that name alone.
+bool WaitUntil(const std::function<bool()>& done, std::int64_t deadlineMs, plat::ClockWait::Kind kind,
+               const char* what);

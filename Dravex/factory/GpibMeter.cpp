@@ -17,13 +17,14 @@
 #include <QThread>
 #include <QWidget>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <poll.h>
+
+const char kMeterWaitName[] = "bench meter";
 
 namespace {
 
@@ -42,16 +43,20 @@ constexpr std::int64_t kMeterReadPauseMs = 100;
 
 const QString kBenchMeterTitle = QStringLiteral("Bench Meter");
 
-std::atomic<IMeterObserver*> g_MeterObserver{nullptr};
+// The name of a wait (kMeterWaitName), if it has one.
+const char* MeterWaitName(int fd, short events)
+{
+    return fd < 0 || (events & POLLIN) ? kMeterWaitName : nullptr;
+}
 
 // A wait on a thread without events: it blocks.
 ScpiMeterLink::WaitEnd BlockingMeterWait(int fd, short events, std::int64_t deadline)
 {
     if (fd < 0) {
-        plat::sleepUntilOnClock(deadline);
+        plat::sleepUntilOnClock(deadline, kMeterWaitName);
         return ScpiMeterLink::WaitEnd::Ready;
     }
-    switch (plat::waitForFd(fd, events, deadline)) {
+    switch (plat::waitForFd(fd, events, deadline, MeterWaitName(fd, events))) {
     case plat::FdWaitResult::Ready:
         return ScpiMeterLink::WaitEnd::Ready;
     case plat::FdWaitResult::TimedOut:
@@ -136,11 +141,6 @@ QString PrintableAnswer(const char* text)
 
 }  // namespace
 
-IMeterObserver* SetMeterObserver(IMeterObserver* observer)
-{
-    return g_MeterObserver.exchange(observer);
-}
-
 // One operation of a meter on its shared link: the link claimed for it, and
 // on a thread with events its waits handling them. The first wait makes the
 // owner busy: its controls and wizard buttons off; a wait ends early, given
@@ -174,14 +174,9 @@ private:
 
     ScpiMeterLink::WaitEnd Wait(int fd, short events, std::int64_t deadline)
     {
-        if (!m_bEvents) {
-            if (IMeterObserver* observer = g_MeterObserver.load())
-                observer->WaitBegins({fd, events, deadline, m_Link.ibcnt()});
+        if (!m_bEvents)
             return BlockingMeterWait(fd, events, deadline);
-        }
         EnterBusy();
-        if (IMeterObserver* observer = g_MeterObserver.load())
-            observer->WaitBegins({fd, events, deadline, m_Link.ibcnt()});
         // Wakes the event loop when the meter's descriptor is ready.
         std::optional<QSocketNotifier> notifier;
         if (fd >= 0)
@@ -202,7 +197,7 @@ private:
                 gaveUp = OwnerClosed();
                 return gaveUp;
             },
-            deadline);
+            deadline, fd < 0 ? plat::ClockWait::kTimer : plat::ClockWait::kTimeOut, MeterWaitName(fd, events));
         if (gaveUp) {
             m_Meter.m_bGivenUp = true;
             return ScpiMeterLink::WaitEnd::GivenUp;
@@ -507,8 +502,6 @@ int CGpibMeter::WriteCommand(const char* command)
     const int status = m_pLink->ibwrt(m_nDevice, buffer, count);
     if (m_pLink->ibcnt() != count || (status & kIbErr))
         return 1;
-    if (IMeterObserver* observer = g_MeterObserver.load())
-        observer->CommandSent();
     return 0;
 }
 

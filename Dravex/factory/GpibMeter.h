@@ -30,30 +30,11 @@
 class CFactoryPageWindow;
 class QWidget;
 
-// A wait of a meter operation, as the meter observer is told of it.
-struct MeterWait {
-    int fd = -1;                 // the connection; -1: a pause, which only the clock ends
-    short events = 0;            // POLLIN: an answer; POLLOUT: a connection, or room to write
-    std::int64_t deadline = -1;  // on the platform clock; < 0: none
-    long received = 0;           // of an answer: the bytes read so far
-};
-
-// For tests: what the meters do, told on the thread that uses them. A test
-// moves its manual clock from here when nothing but the clock can end a
-// wait any more, so that each wait takes exactly its time on the clock.
-class IMeterObserver {
-public:
-    // A command line went out whole.
-    virtual void CommandSent() = 0;
-    // A wait begins, before it looks at the clock.
-    virtual void WaitBegins(const MeterWait& wait) = 0;
-
-protected:
-    ~IMeterObserver() = default;
-};
-// The observer of every meter from now on (null: none); answers the one
-// before, to be put back.
-IMeterObserver* SetMeterObserver(IMeterObserver* observer);
+// The name of a meter's pauses and waits for an answer on the platform clock
+// (plat::ClockWait): a pause, which only the clock ends, is a timer, a wait
+// for an answer a time-out. A wait for a connection or for room to write,
+// which come by themselves, has no name.
+extern const char kMeterWaitName[];
 
 class CGpibMeter {
 public:

@@ -17,7 +17,7 @@ bool CUpdateMutex::TryLockFor(std::int64_t waitMs)
     {
         std::unique_lock lock(m_mutex);
         while (m_held && clock.nowMs() < deadline)
-            clock.waitUntil(m_released, lock, deadline);
+            clock.waitUntil(m_released, lock, deadline, plat::ClockWait::kTimeOut, &m_waiters);
         if (!m_held) {
             m_held = true;
             obtained = true;
@@ -32,6 +32,7 @@ void CUpdateMutex::Unlock()
     {
         std::lock_guard lock(m_mutex);
         m_held = false;
+        m_waiters.wake();
     }
     m_released.notify_all();
 }

@@ -41,6 +41,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_released;
+    plat::ClockWaiters m_waiters;  // the threads waiting for the lock
     bool m_held = false;
 };
 

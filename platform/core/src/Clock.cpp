@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstring>
 
 #include <poll.h>
 
@@ -19,27 +20,34 @@ std::atomic<Clock*> g_clock{nullptr};
 
 const std::chrono::steady_clock::time_point g_epoch = std::chrono::steady_clock::now();
 
-// The waits the thread is in (an event loop's come and go in any order).
-thread_local int t_waits = 0;
-
 }  // namespace
 
-ClockWait::ClockWait(Clock& clock, std::int64_t deadlineMs, Kind kind, const pollfd* fds, std::size_t fdCount)
+ClockWait::ClockWait(Clock& clock, std::int64_t deadlineMs, Kind kind, const pollfd* fds, std::size_t fdCount,
+                     ClockWaiters* waiters, const char* what)
     : m_clock(clock),
       m_deadline(deadlineMs),
       m_kind(kind),
       m_fds(fds),
       m_fdCount(fdCount),
-      m_thread(std::this_thread::get_id())
+      m_thread(std::this_thread::get_id()),
+      m_waiters(waiters),
+      m_what(what)
 {
-    ++t_waits;
+    if (m_waiters)
+        m_waiters->m_waits.push_back(this);
     m_clock.waitBegan(*this);
 }
 
 ClockWait::~ClockWait()
 {
     m_clock.waitEnded(*this);
-    --t_waits;
+    if (m_waiters)
+        m_waiters->m_waits.erase(std::find(m_waiters->m_waits.begin(), m_waiters->m_waits.end(), this));
+}
+
+void ClockWait::wake()
+{
+    m_clock.waitWoken(*this);
 }
 
 bool ClockWait::blocked() const
@@ -57,9 +65,15 @@ bool ClockWait::blocked() const
     return ::poll(fds.data(), fds.size(), 0) == 0;
 }
 
-bool ClockWait::active()
+void ClockWaiters::wake()
 {
-    return t_waits > 0;
+    for (ClockWait* w : m_waits)
+        w->wake();
+}
+
+bool ClockWaiters::awaits(std::int64_t deadlineMs) const
+{
+    return std::any_of(m_waits.begin(), m_waits.end(), [&](const ClockWait* w) { return w->deadline() == deadlineMs; });
 }
 
 ClockThread::ClockThread(Clock& clock) : m_clock(clock)
@@ -102,7 +116,7 @@ std::chrono::system_clock::time_point SystemClock::wallNow() const
 }
 
 void SystemClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                            std::int64_t deadlineMs)
+                            std::int64_t deadlineMs, ClockWait::Kind, ClockWaiters*, const char*)
 {
     if (deadlineMs < 0) {
         cv.wait(lock);
@@ -124,19 +138,16 @@ std::chrono::system_clock::time_point ManualClock::wallNow() const
 }
 
 void ManualClock::waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                            std::int64_t deadlineMs)
+                            std::int64_t deadlineMs, ClockWait::Kind kind, ClockWaiters* waiters,
+                            const char* what)
 {
     // Time moves only in advance(), which wakes every listener; a deadline
     // already passed returns at once.
     if (deadlineMs >= 0 && nowMs() >= deadlineMs)
         return;
-    if (ClockWait::active()) {
-        cv.wait(lock);
-        return;
-    }
     // The caller looked at its own condition under its lock: nothing else
     // is left to do until a notification or the clock.
-    ClockWait wait(*this, deadlineMs);
+    ClockWait wait(*this, deadlineMs, kind, nullptr, 0, waiters, what);
     cv.wait(lock);
 }
 
@@ -218,13 +229,15 @@ bool ManualClock::blockedLocked(const ClockWait& w) const
     return (d < 0 || d > nowMs()) && w.blocked();
 }
 
-std::int64_t ManualClock::nextWaitDeadlineLocked(std::size_t count, Moves moves) const
+std::int64_t ManualClock::nextWaitDeadlineLocked(std::size_t count, Moves moves, const char* what) const
 {
     const std::int64_t now = nowMs();
     std::size_t blocked = 0;
     std::int64_t next = -1;   // the nearest deadline the move may end
     std::int64_t bound = -1;  // the nearest it must not pass
     for (const ClockWait* w : m_waits) {
+        if (what && (!w->what() || std::strcmp(w->what(), what) != 0))
+            continue;
         const std::int64_t d = w->deadline();
         const bool isBlocked = blockedLocked(*w);
         blocked += isBlocked ? 1 : 0;
@@ -289,15 +302,16 @@ void ManualClock::advanceTo(std::int64_t deadlineMs)
         advance(deadlineMs - now);
 }
 
-std::int64_t ManualClock::quietDeadlineLocked(std::size_t count, Moves moves, const std::function<bool()>& quiet) const
+std::int64_t ManualClock::quietDeadlineLocked(std::size_t count, Moves moves, const std::function<bool()>& quiet,
+                                              const char* what) const
 {
-    const std::int64_t before = nextWaitDeadlineLocked(count, moves);
+    const std::int64_t before = nextWaitDeadlineLocked(count, moves, what);
     if (before < 0 || !quiet)
         return before;
     if (!quiet())
         return -1;
     // An answer sent before quiet() held shows now as a ready descriptor.
-    return nextWaitDeadlineLocked(count, moves) == before ? before : -1;
+    return nextWaitDeadlineLocked(count, moves, what) == before ? before : -1;
 }
 
 template <class Deadline>
@@ -320,13 +334,13 @@ bool ManualClock::waitForDeadlineLocked(std::unique_lock<std::mutex>& lock, std:
 }
 
 bool ManualClock::advanceToNextWait(std::chrono::milliseconds limit, std::size_t count, Moves moves,
-                                    const std::function<bool()>& quiet)
+                                    const std::function<bool()>& quiet, const char* what)
 {
     std::int64_t deadline = -1;
     {
         std::unique_lock lock(m_waitMutex);
         if (!waitForDeadlineLocked(lock, limit, static_cast<bool>(quiet),
-                                   [&] { return quietDeadlineLocked(count, moves, quiet); }, deadline))
+                                   [&] { return quietDeadlineLocked(count, moves, quiet, what); }, deadline))
             return false;
     }
     advanceTo(deadline);
@@ -354,7 +368,7 @@ bool ManualClock::advanceWhenIdle(std::chrono::milliseconds limit)
     {
         std::unique_lock lock(m_waitMutex);
         if (!waitForDeadlineLocked(
-                lock, limit, false, [&] { return idleLocked() ? nextWaitDeadlineLocked(0, kEveryWait) : -1; },
+                lock, limit, false, [&] { return idleLocked() ? nextWaitDeadlineLocked(0, kEveryWait, nullptr) : -1; },
                 deadline))
             return false;
     }
@@ -363,8 +377,13 @@ bool ManualClock::advanceWhenIdle(std::chrono::milliseconds limit)
 }
 
 AdvanceOnWait::AdvanceOnWait(ManualClock& clock, ManualClock::Moves moves, std::size_t count,
-                             std::function<bool()> quiet)
-    : m_clock(clock), m_moves(moves), m_count(count), m_quiet(std::move(quiet)), m_thread([this] { run(); })
+                             std::function<bool()> quiet, const char* what)
+    : m_clock(clock),
+      m_moves(moves),
+      m_count(count),
+      m_quiet(std::move(quiet)),
+      m_what(what),
+      m_thread([this] { run(); })
 {
 }
 
@@ -385,7 +404,7 @@ void AdvanceOnWait::run()
         std::int64_t deadline = -1;
         m_clock.waitForDeadlineLocked(
             lock, std::chrono::hours(24 * 365), static_cast<bool>(m_quiet),
-            [&] { return m_stop ? 0 : m_clock.quietDeadlineLocked(m_count, m_moves, m_quiet); }, deadline);
+            [&] { return m_stop ? 0 : m_clock.quietDeadlineLocked(m_count, m_moves, m_quiet, m_what); }, deadline);
         if (m_stop)
             return;
         lock.unlock();

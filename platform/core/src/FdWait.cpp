@@ -53,7 +53,7 @@ private:
 
 }  // namespace
 
-FdWaitResult waitForFd(int fd, short events, std::int64_t deadlineMs)
+FdWaitResult waitForFd(int fd, short events, std::int64_t deadlineMs, const char* what)
 {
     Clock& c = clock();
     ClockWake wake(c);
@@ -77,7 +77,7 @@ FdWaitResult waitForFd(int fd, short events, std::int64_t deadlineMs)
                                 : static_cast<int>(std::min<std::int64_t>(deadlineMs - now, INT_MAX));
         int r;
         {
-            ClockWait wait(c, deadlineMs, fd >= 0 ? ClockWait::kTimeOut : ClockWait::kTimer, fds, n);
+            ClockWait wait(c, deadlineMs, fd >= 0 ? ClockWait::kTimeOut : ClockWait::kTimer, fds, n, nullptr, what);
             r = ::poll(fds, n, timeout);
         }
         if (r < 0) {
@@ -99,10 +99,10 @@ void sleepOnClock(std::int64_t ms)
     sleepUntilOnClock(clock().nowMs() + ms);
 }
 
-void sleepUntilOnClock(std::int64_t deadlineMs)
+void sleepUntilOnClock(std::int64_t deadlineMs, const char* what)
 {
     if (deadlineMs >= 0)
-        waitForFd(-1, 0, deadlineMs);
+        waitForFd(-1, 0, deadlineMs, what);
 }
 
 }  // namespace plat

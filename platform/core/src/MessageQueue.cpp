@@ -129,10 +129,7 @@ bool MessageQueue::get(Message& out, std::int64_t timeoutMs)
             if (pollWatches(out, lock, deadline, kind))
                 return true;
         } else if (limit < 0 || now < limit) {
-            ClockWait wait(m_clock, deadline, kind);
-            m_blocked = &wait;
-            m_clock.waitUntil(m_cv, lock, deadline);
-            m_blocked = nullptr;
+            m_clock.waitUntil(m_cv, lock, deadline, kind, &m_waiters);
             continue;
         }
         if (limit >= 0 && m_clock.nowMs() >= limit)
@@ -152,12 +149,10 @@ bool MessageQueue::pollWatches(Message& out, std::unique_lock<std::mutex>& lock,
 
     int ready;
     {
-        ClockWait wait(m_clock, deadline, kind, fds.data(), fds.size());
-        m_blocked = &wait;
+        ClockWait wait(m_clock, deadline, kind, fds.data(), fds.size(), &m_waiters);
         lock.unlock();
         ready = ::poll(fds.data(), fds.size(), timeout);
         lock.lock();
-        m_blocked = nullptr;
     }
 
     // A wake-up means a message, a timer or a watch changed: look at those first.
@@ -183,8 +178,7 @@ bool MessageQueue::pollWatches(Message& out, std::unique_lock<std::mutex>& lock,
 
 void MessageQueue::wakeLocked()
 {
-    if (m_blocked)
-        m_blocked->wake();
+    m_waiters.wake();
     if (m_wakeFd >= 0) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
@@ -242,11 +236,11 @@ bool MessageQueue::killTimer(std::uintptr_t id)
         auto it = m_timers.find(id);
         if (it == m_timers.end())
             return false;
-        const bool awaited = m_blocked && m_blocked->deadline() == it->second.due;
+        const bool awaited = m_waiters.awaits(it->second.due);
         m_timers.erase(it);
         if (!awaited)
             return true;
-        // The wait was for this timer: it must look for its next deadline.
+        // A wait was for this timer: it must look for its next deadline.
         wakeLocked();
     }
     m_cv.notify_all();

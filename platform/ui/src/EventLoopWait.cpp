@@ -4,107 +4,83 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <algorithm>
-#include <optional>
-#include <vector>
+#include <glib.h>
+
+#include <cstddef>
 
 namespace plat::ui {
 namespace {
 
-// The deadlines of one thread's event loop and the waits made from them
-// while its dispatcher blocks. It lives only while the thread has deadlines:
-// a library that holds clock timers (libTSControls) leaves nothing behind
-// once its timers are gone, and can be unloaded.
-class LoopWaits {
-public:
-    LoopWaits() { connectDispatcher(); }
-    ~LoopWaits()
-    {
-        endWaits();
-        QObject::disconnect(m_toBlock);
-        QObject::disconnect(m_awake);
-    }
-    LoopWaits(const LoopWaits&) = delete;
-    LoopWaits& operator=(const LoopWaits&) = delete;
+// glib polls with poll(2) on Linux (g_poll), its GPollFD a struct pollfd.
+static_assert(sizeof(GPollFD) == sizeof(pollfd) && offsetof(GPollFD, fd) == offsetof(pollfd, fd) &&
+              offsetof(GPollFD, events) == offsetof(pollfd, events) &&
+              offsetof(GPollFD, revents) == offsetof(pollfd, revents));
 
-    void add(EventLoopDeadline* d) { m_deadlines.push_back(d); }
-    // True once no deadline is left.
-    bool remove(EventLoopDeadline* d)
-    {
-        m_deadlines.erase(std::remove(m_deadlines.begin(), m_deadlines.end(), d), m_deadlines.end());
-        return m_deadlines.empty();
-    }
+GPollFunc loopPoll()
+{
+    return reinterpret_cast<GPollFunc>(&plat::pollEventLoop);
+}
 
-private:
-    void connectDispatcher()
-    {
-        if (!QCoreApplication::instance())
-            return;
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
-        if (!dispatcher)
-            return;
-        m_toBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { beginWaits(); });
-        m_awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { endWaits(); });
+// With the thread's first due time its loop's context polls through
+// plat::pollEventLoop. A thread without an event dispatcher has no loop. One
+// whose dispatcher is not glib's would wait unseen and let the clock move
+// while it has work: that is refused outright.
+void hookLoopPoll()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (!dispatcher)
+        return;
+    if (!dispatcher->inherits("QEventDispatcherGlib"))
+        qFatal("The manual clock sees the waits of a Qt event loop only under glib's event dispatcher; "
+               "this thread's is %s (is QT_NO_GLIB set?)",
+               dispatcher->metaObject()->className());
+    // Qt makes the dispatcher's context the thread's default one.
+    GMainContext* context = g_main_context_ref_thread_default();
+    const GPollFunc before = g_main_context_get_poll_func(context);
+    if (before != g_poll && before != loopPoll()) {
+        g_main_context_unref(context);
+        qFatal("The manual clock cannot see the waits of this thread's event loop: "
+               "its glib context polls through a function of someone else's");
     }
+    g_main_context_set_poll_func(context, loopPoll());
+    g_main_context_unref(context);
+}
 
-    // One wait for each kind, on the clock of the first deadline of that kind
-    // (a thread's loop runs on one clock): the nearest deadline, or none.
-    void beginWaits()
-    {
-        endWaits();
-        for (const ClockWait::Kind kind : {ClockWait::kTimeOut, ClockWait::kTimer}) {
-            const EventLoopDeadline* nearest = nullptr;
-            for (const EventLoopDeadline* d : m_deadlines) {
-                if (d->kind() != kind)
-                    continue;
-                if (!nearest || (d->deadline() >= 0 && (nearest->deadline() < 0 || d->deadline() < nearest->deadline())))
-                    nearest = d;
-            }
-            if (nearest)
-                m_waits[kind].emplace(nearest->clock(), nearest->deadline(), kind);
-        }
-    }
-    // In the reverse order of their making.
-    void endWaits()
-    {
-        m_waits[ClockWait::kTimer].reset();
-        m_waits[ClockWait::kTimeOut].reset();
-    }
-
-    std::vector<EventLoopDeadline*> m_deadlines;
-    std::optional<ClockWait> m_waits[2];
-    QMetaObject::Connection m_toBlock;
-    QMetaObject::Connection m_awake;
-};
-
-// A plain pointer: nothing for the thread's end to destroy.
-thread_local LoopWaits* t_loopWaits = nullptr;
+// With its last due time the loop polls as glib does again.
+void unhookLoopPoll()
+{
+    GMainContext* context = g_main_context_ref_thread_default();
+    if (g_main_context_get_poll_func(context) == loopPoll())
+        g_main_context_set_poll_func(context, g_poll);
+    g_main_context_unref(context);
+}
 
 }  // namespace
 
-EventLoopDeadline::EventLoopDeadline(Clock& clock, std::int64_t deadlineMs, ClockWait::Kind kind)
-    : m_clock(clock), m_deadline(deadlineMs), m_kind(kind), m_watched(clock.watchesWaits())
+EventLoopDeadline::EventLoopDeadline(Clock& clock, std::int64_t deadlineMs, ClockWait::Kind kind, const char* what)
 {
-    if (!m_watched)
+    if (!clock.watchesWaits())
         return;
-    if (!t_loopWaits)
-        t_loopWaits = new LoopWaits;
-    t_loopWaits->add(this);
+    m_loop.emplace(clock, deadlineMs, kind, what);
+    if (loopDeadlineCount() == 1)
+        hookLoopPoll();
 }
 
 EventLoopDeadline::~EventLoopDeadline()
 {
-    if (!m_watched || !t_loopWaits)
+    if (!m_loop)
         return;
-    if (t_loopWaits->remove(this)) {
-        delete t_loopWaits;
-        t_loopWaits = nullptr;
-    }
+    m_loop.reset();
+    if (loopDeadlineCount() == 0)
+        unhookLoopPoll();
 }
 
 void EventLoopDeadline::Set(std::int64_t deadlineMs)
 {
-    m_deadline = deadlineMs;
+    if (m_loop)
+        m_loop->set(deadlineMs);
 }
 
 }  // namespace plat::ui

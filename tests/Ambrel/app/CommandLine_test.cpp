@@ -13,6 +13,9 @@
 
 namespace {
 
+// Only a guard against a hang: the program ends at once unless it is broken.
+constexpr int kCommandLineGuardMs = 60000;
+
 TEST(AmbrelCommandLine, APageFileIsTakenAgainstTheStartFolder)
 {
     struct Case {
@@ -71,7 +74,7 @@ TEST(AmbrelProgram, UnknownOptionsAreRefusedWithTheUsage)
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(home.path());
         program.start(QString::fromUtf8(testpaths::kAmbrelProgram), arguments);
-        ASSERT_TRUE(program.waitForFinished(20000));
+        ASSERT_TRUE(program.waitForFinished(kCommandLineGuardMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 2);
         const QString err = QString::fromUtf8(program.readAllStandardError());

@@ -142,7 +142,7 @@ TEST_F(DravexProgram, ASecondStartAgainstAStoppedDravexSaysItDoesNotAnswer)
     QProcess first;
     first.setProcessEnvironment(environment("first.log"));
     first.start(testpaths::kDravexProgram, {"-nosplash"});
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForStarted(kGuardMs));
     ASSERT_TRUE(waitForLine("first.log", "started")) << first.readAllStandardError().toStdString();
     const QString net = m_dir.filePath("plant.nt2");
     {
@@ -155,7 +155,7 @@ TEST_F(DravexProgram, ASecondStartAgainstAStoppedDravexSaysItDoesNotAnswer)
     QProcess second;
     second.setProcessEnvironment(environment("second.log"));
     second.start(testpaths::kDravexProgram, {net});
-    const bool ended = second.waitForFinished(60000);  // a guard against a hang only
+    const bool ended = second.waitForFinished(kGuardMs);
     ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
     ASSERT_TRUE(ended);
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -167,7 +167,7 @@ TEST_F(DravexProgram, ASecondStartAgainstAStoppedDravexSaysItDoesNotAnswer)
     EXPECT_EQ(lines("second.log"), (QStringList{"running instance does not answer", "ended"}));
 
     first.terminate();
-    ASSERT_TRUE(first.waitForFinished(20000));
+    ASSERT_TRUE(first.waitForFinished(kGuardMs));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(lines("first.log").contains(QStringLiteral("execute [open(\"%1\")]").arg(net)));
 }

@@ -853,12 +853,9 @@ TEST_F(EngineMiscTestPageTest, ATestLeavesItsBoxCheckedOnlyWhenItPassed)
         boxes.clear();
         Click(c.button);
         // The page's own waits (those of a failed front panel) passed on the
-        // clock as they come.
-        ASSERT_TRUE(PumpUntil([&] {
-            if (m_Page->IsWaiting())
-                clock.advance(500);
-            return !m_Page->AwaitsTraceLine() && !m_Page->IsWaiting();
-        }));
+        // clock, a pause at a time, each once all that was sent is answered.
+        ASSERT_TRUE(peertest::StepUntil(
+            peer, clock, [&] { return !m_Page->AwaitsTraceLine() && !m_Page->IsWaiting(); }, 500, 100));
         ASSERT_NO_FATAL_FAILURE(Quiet());
         EXPECT_EQ(Box(c.box)->isChecked(), c.passed);
         EXPECT_EQ(Waiting(), "") << "waits for nothing more";

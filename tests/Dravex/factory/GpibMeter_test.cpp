@@ -106,29 +106,18 @@ TEST_F(GpibMeterTest, AReadingIsOneReadQueryAndTheValueTheMeterSent)
 TEST_F(GpibMeterTest, SetupResetsTheMeterAndConfiguresVoltsHalfASecondLater)
 {
     // The test moves the clock itself, from another thread than the meter's,
-    // once the meter's pause has begun.
+    // once the meter's pause has begun: the reset went out, and the meter's
+    // thread waits on the clock.
     driver.reset();
-    struct PauseWatch final : IMeterObserver {
-        std::promise<std::int64_t> deadline;
-        void CommandSent() override {}
-        void WaitBegins(const MeterWait& wait) override
-        {
-            if (wait.fd < 0)
-                deadline.set_value(wait.deadline);
-        }
-    } watch;
-    std::future<std::int64_t> pause = watch.deadline.get_future();
-    SetMeterObserver(&watch);
     CGpibMeter dmm;
     auto setup = std::async(std::launch::async, [&] { return dmm.SetupMeterVolts(); });
-    ASSERT_EQ(pause.wait_for(std::chrono::minutes(1)), std::future_status::ready);
-    EXPECT_EQ(pause.get(), 500);
     ASSERT_TRUE(peer.WaitForLinesHandled(1, std::chrono::minutes(1)));
+    ASSERT_TRUE(clock.waitForWaits(1, std::chrono::minutes(1)));
     clock.advance(499);
     EXPECT_EQ(peer.Lines().size(), 1u);
-    clock.advance(1);
+    ASSERT_TRUE(clock.advanceToNextWait(std::chrono::minutes(1), 1, plat::ManualClock::kEveryWait, {}, kMeterWaitName));
+    EXPECT_EQ(clock.nowMs(), 500) << "the pause ends half a second after the reset";
     EXPECT_EQ(setup.get(), 0);
-    SetMeterObserver(nullptr);
     ASSERT_TRUE(peer.WaitForLinesHandled(2, std::chrono::minutes(1)));
     EXPECT_EQ(peer.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n"}));
     EXPECT_EQ(clock.nowMs(), 500);

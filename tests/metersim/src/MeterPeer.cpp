@@ -222,6 +222,12 @@ bool MeterPeer::Idle() const
 {
     // Input is taken and answered under the lock held here.
     std::lock_guard lock(m_Mutex);
+    // A connection not taken yet may hold bytes already.
+    if (m_Listener >= 0) {
+        pollfd p{m_Listener, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0)
+            return false;
+    }
     for (const Link* link : {m_Tcp.get(), m_Pty.get()}) {
         if (!link)
             continue;

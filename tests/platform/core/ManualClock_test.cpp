@@ -2,6 +2,7 @@
 // which let a test move the clock only once another thread waits on it.
 
 #include "plat/Clock.h"
+#include "plat/FdWait.h"
 #include "plat/MessageQueue.h"
 #include "plat/MessageThread.h"
 
@@ -170,6 +171,75 @@ TEST(ManualClockWaits, AdvanceOnWaitEndsEachWaitOfTheCallAtItsDeadline)
     EXPECT_EQ(second.get(), 1550);
     ASSERT_TRUE(clock.advanceToNextWait(kGuard));
     EXPECT_EQ(first.get(), 1750);
+}
+
+TEST(ManualClockWaits, EveryThreadWaitingOnOneQueueKeepsItsWait)
+{
+    // Two threads wait on one queue, as hosts of the flat interface may: one
+    // for its timer due at 500, one for a message until 1000. Killing the
+    // timer ends the first one's wait for it, whichever of them began to
+    // wait last: the clock never goes to the due time of a timer that is
+    // gone, but on to the other's limit.
+    for (const bool timerFirst : {true, false}) {
+        SCOPED_TRACE(timerFirst ? "the timer's waiter waited first" : "the message's waiter waited first");
+        plat::ManualClock clock;
+        plat::ScopedClock use(clock);
+        plat::MessageQueue queue;
+        queue.setTimer(1, 500);
+        auto waitForTimer = [&] {
+            plat::Message m;
+            const bool came = queue.get(m);
+            return std::make_pair(came ? m.message : 0u, clock.nowMs());
+        };
+        auto waitForMessage = [&] {
+            plat::Message m;
+            const bool came = queue.get(m, 1000);
+            return std::make_pair(came ? m.message : 0u, clock.nowMs());
+        };
+        std::future<std::pair<std::uint32_t, std::int64_t>> timerWaiter;
+        std::future<std::pair<std::uint32_t, std::int64_t>> messageWaiter;
+        if (timerFirst) {
+            timerWaiter = std::async(std::launch::async, waitForTimer);
+            ASSERT_TRUE(clock.waitForWaits(1, kGuard));
+            messageWaiter = std::async(std::launch::async, waitForMessage);
+        } else {
+            messageWaiter = std::async(std::launch::async, waitForMessage);
+            ASSERT_TRUE(clock.waitForWaits(1, kGuard));
+            timerWaiter = std::async(std::launch::async, waitForTimer);
+        }
+        ASSERT_TRUE(clock.waitForWaits(2, kGuard));
+        ASSERT_TRUE(queue.killTimer(1));
+        ASSERT_TRUE(clock.advanceToNextWait(kGuard));
+        EXPECT_EQ(clock.nowMs(), 1000) << "the clock went to the killed timer's due time";
+        if (clock.nowMs() < 1000) {
+            ASSERT_TRUE(clock.advanceToNextWait(kGuard));  // on to the limit: the failure shows, no hang
+        }
+        EXPECT_EQ(messageWaiter.get(), std::make_pair(0u, std::int64_t{1000}));
+        ASSERT_TRUE(queue.post(plat::Message(0, 0x5F5, 0, 0)));
+        EXPECT_EQ(timerWaiter.get(), std::make_pair(0x5F5u, std::int64_t{1000}));
+    }
+}
+
+TEST(ManualClockWaits, AMoveForTheWaitsOfOneNamePassesTheOthersBy)
+{
+    // A sleep until 100 and a named one until 300: moving for that name, the
+    // clock goes to 300 at once, and the first sleep ends late with it.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    auto sleep = [&](std::int64_t until, const char* what) {
+        return std::async(std::launch::async, [&clock, until, what] {
+            plat::sleepUntilOnClock(until, what);
+            return clock.nowMs();
+        });
+    };
+    auto unnamed = sleep(100, nullptr);
+    ASSERT_TRUE(clock.waitForWaits(1, kGuard));
+    EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0), 1, plat::ManualClock::kEveryWait, {}, "meter"))
+        << "no wait of that name";
+    auto named = sleep(300, "meter");
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard, 1, plat::ManualClock::kEveryWait, {}, "meter"));
+    EXPECT_EQ(named.get(), 300);
+    EXPECT_EQ(unnamed.get(), 300);
 }
 
 TEST(ManualClockWaits, TheProgramIsIdleOnlyWhileEveryMessageThreadWaits)

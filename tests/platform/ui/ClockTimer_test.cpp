@@ -2,14 +2,10 @@
 #include "plat/ui/EventLoopWait.h"
 
 #include "QtTestApp.h"
-
-#include <QEventLoop>
-#include <QTimer>
+#include "RunEvents.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -70,19 +66,6 @@ TEST(ClockTimer, SingleShotFiresOnceAndRestartMovesTheDeadline)
     clk.advance(500);
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, 1);
-}
-
-// The GUI thread's events until done(), blocking while none is there; a
-// minute of real time only guards against a hang.
-bool RunEventsUntil(const std::function<bool()>& done)
-{
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done() && std::chrono::steady_clock::now() < guard) {
-        QTimer wake;
-        wake.start(100);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return done();
 }
 
 TEST(ClockTimer, AnIdleEventLoopWaitsOnTheClockForTheNearestTimer)

@@ -16,8 +16,9 @@
 
 namespace plat {
 
+class Clock;
 class ClockThread;
-class ClockWait;
+class ClockWaiters;
 
 // Something that blocks on the clock and must wake when a manual clock moves.
 class ClockListener {
@@ -26,6 +27,76 @@ public:
 
 protected:
     ~ClockListener() = default;
+};
+
+// The span in which a thread is blocked on the clock: made just before it
+// blocks until deadlineMs (< 0: until woken), ended when it dies. Once
+// something other than the clock wakes the thread (wake()), or the clock
+// moves, it is busy again, not blocked, until it waits anew. A thread that
+// blocks in poll() names the descriptors it polls: while one of them is ready
+// the thread is on its way out, not blocked. A ManualClock counts these
+// waits, so that a test moves the clock once the code under test waits on it
+// and has nothing else to do, rather than while it is still busy
+// (ManualClock::advanceToNextWait, AdvanceOnWait); the system clock ignores
+// them. A wait made in a ClockWaiters is in it while it lives, for whoever
+// ends what it waits for to wake it. A wait may name what it waits for
+// (`what`, a string that outlives it), so that a test moves the clock past
+// the waits of that name alone (advanceToNextWait).
+class ClockWait {
+public:
+    enum Kind {
+        kTimeOut,      // gives up on something else at its deadline: an answer, a message, a device, a lock
+        kTimer,        // the thread's own due time: a sleep, a timer of an event loop
+        kThreadTimer,  // the due time of a message thread's timer (MessageQueue)
+    };
+    ClockWait(Clock& clock, std::int64_t deadlineMs, Kind kind = kTimeOut, const pollfd* fds = nullptr,
+              std::size_t fdCount = 0, ClockWaiters* waiters = nullptr, const char* what = nullptr);
+    ~ClockWait();
+    ClockWait(const ClockWait&) = delete;
+    ClockWait& operator=(const ClockWait&) = delete;
+
+    // Something other than the clock woke the thread: it is busy again.
+    void wake();
+
+    std::int64_t deadline() const { return m_deadline; }
+    Kind kind() const { return m_kind; }
+    std::thread::id thread() const { return m_thread; }
+    const char* what() const { return m_what; }
+    // Whether the thread is blocked still: not woken, none of its
+    // descriptors ready. Under the clock's lock.
+    bool blocked() const;
+
+private:
+    Clock& m_clock;
+    const std::int64_t m_deadline;
+    const Kind m_kind;
+    const pollfd* const m_fds;
+    const std::size_t m_fdCount;
+    const std::thread::id m_thread;
+    ClockWaiters* const m_waiters;
+    const char* const m_what;
+    bool m_woken = false;  // under the clock's lock
+
+    friend class ManualClock;
+};
+
+// The waits of every thread blocked on one condition (a queue's messages and
+// timers, a lock's release), so that what changes the condition wakes each
+// of them: a thread notified but not yet running is busy, not blocked.
+// Guarded by the lock of that condition, under which its waits begin and end.
+class ClockWaiters {
+public:
+    ClockWaiters() = default;
+    ClockWaiters(const ClockWaiters&) = delete;
+    ClockWaiters& operator=(const ClockWaiters&) = delete;
+
+    void wake();
+    // Whether one of the waits is for deadlineMs.
+    bool awaits(std::int64_t deadlineMs) const;
+
+private:
+    friend class ClockWait;
+    std::vector<ClockWait*> m_waits;
 };
 
 class Clock {
@@ -41,9 +112,12 @@ public:
 
     // Blocks on cv (lock held by the caller) until it is notified or the clock
     // reaches deadlineMs; deadlineMs < 0 waits for a notification only.
-    // Callers re-check their own condition afterwards.
-    virtual void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                           std::int64_t deadlineMs) = 0;
+    // Callers re-check their own condition afterwards. On a clock that
+    // watches its waits the block is a ClockWait of `kind`, made here, in
+    // `waiters` where whoever notifies cv wakes them, named `what`.
+    virtual void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, std::int64_t deadlineMs,
+                           ClockWait::Kind kind = ClockWait::kTimeOut, ClockWaiters* waiters = nullptr,
+                           const char* what = nullptr) = 0;
 
     // How long poll() may block, in real milliseconds, for this clock to reach
     // deadlineMs (< 0: no deadline, answers -1). A clock that does not follow
@@ -88,54 +162,6 @@ private:
     std::thread::id m_id;  // set under the clock's lock
 };
 
-// The span in which a thread is blocked on the clock: made just before it
-// blocks until deadlineMs (< 0: until woken), ended when it dies. Once
-// something other than the clock wakes the thread (wake()), or the clock
-// moves, it is busy again, not blocked, until it waits anew. A thread that
-// blocks in poll() names the descriptors it polls: while one of them is ready
-// the thread is on its way out, not blocked. A ManualClock counts these
-// waits, so that a test moves the clock once the code under test waits on it
-// and has nothing else to do, rather than while it is still busy
-// (ManualClock::advanceToNextWait, AdvanceOnWait); the system clock ignores
-// them.
-class ClockWait {
-public:
-    enum Kind {
-        kTimeOut,      // gives up on something else at its deadline: an answer, a message, a device, a lock
-        kTimer,        // the thread's own due time: a sleep, a timer of an event loop
-        kThreadTimer,  // the due time of a message thread's timer (MessageQueue)
-    };
-    ClockWait(Clock& clock, std::int64_t deadlineMs, Kind kind = kTimeOut, const pollfd* fds = nullptr,
-              std::size_t fdCount = 0);
-    ~ClockWait();
-    ClockWait(const ClockWait&) = delete;
-    ClockWait& operator=(const ClockWait&) = delete;
-
-    // Something other than the clock woke the thread: it is busy again.
-    void wake() { m_clock.waitWoken(*this); }
-
-    std::int64_t deadline() const { return m_deadline; }
-    Kind kind() const { return m_kind; }
-    std::thread::id thread() const { return m_thread; }
-    // Whether the thread is blocked still: not woken, none of its
-    // descriptors ready. Under the clock's lock.
-    bool blocked() const;
-
-    // Whether the calling thread is in a wait now.
-    static bool active();
-
-private:
-    Clock& m_clock;
-    const std::int64_t m_deadline;
-    const Kind m_kind;
-    const pollfd* const m_fds;
-    const std::size_t m_fdCount;
-    const std::thread::id m_thread;
-    bool m_woken = false;  // under the clock's lock
-
-    friend class ManualClock;
-};
-
 // The clock in force. Objects that wait capture it when they are made, so a
 // test installs its clock before making them.
 Clock& clock();
@@ -144,8 +170,9 @@ class SystemClock final : public Clock {
 public:
     std::int64_t nowMs() const override;
     std::chrono::system_clock::time_point wallNow() const override;
-    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                   std::int64_t deadlineMs) override;
+    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, std::int64_t deadlineMs,
+                   ClockWait::Kind kind = ClockWait::kTimeOut, ClockWaiters* waiters = nullptr,
+                   const char* what = nullptr) override;
 };
 
 class ManualClock final : public Clock {
@@ -155,8 +182,9 @@ public:
 
     std::int64_t nowMs() const override;
     std::chrono::system_clock::time_point wallNow() const override;
-    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                   std::int64_t deadlineMs) override;
+    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, std::int64_t deadlineMs,
+                   ClockWait::Kind kind = ClockWait::kTimeOut, ClockWaiters* waiters = nullptr,
+                   const char* what = nullptr) override;
     int pollTimeoutMs(std::int64_t deadlineMs) const override;
     void addListener(ClockListener* l) override;
     void removeListener(ClockListener* l) override;
@@ -193,9 +221,11 @@ public:
     // peer answers, quiet() tells that it has taken all it was sent and sent
     // all it will: the clock then moves only while the waits stay blocked
     // from before quiet() is asked until after (it is asked again and again
-    // until it holds; no wait begins or ends meanwhile).
+    // until it holds; no wait begins or ends meanwhile). With `what`, only
+    // the waits of that name count, are ended or hold the move back; the
+    // others are passed by (a timer among them fires once, late).
     bool advanceToNextWait(std::chrono::milliseconds limit, std::size_t count = 1, Moves moves = kEveryWait,
-                           const std::function<bool()>& quiet = {});
+                           const std::function<bool()>& quiet = {}, const char* what = nullptr);
 
     // Blocks until at least `count` waits are blocked on the clock, for at
     // most `limit` of real time; false when they did not come.
@@ -225,8 +255,9 @@ private:
 
     friend class AdvanceOnWait;
     // The deadline advanceToNextWait moves to now, -1 when it would wait.
-    std::int64_t nextWaitDeadlineLocked(std::size_t count, Moves moves) const;
-    std::int64_t quietDeadlineLocked(std::size_t count, Moves moves, const std::function<bool()>& quiet) const;
+    std::int64_t nextWaitDeadlineLocked(std::size_t count, Moves moves, const char* what) const;
+    std::int64_t quietDeadlineLocked(std::size_t count, Moves moves, const std::function<bool()>& quiet,
+                                     const char* what) const;
     // Waits on m_waitsChanged (lock held) until deadline() answers one; asks
     // again every millisecond while a quiet() may change unseen.
     template <class Deadline>
@@ -250,11 +281,12 @@ private:
 // that have all come already, ends as if time had flown by, at once and on
 // the exact clock times it asks for. With kTimersOnly only sleeps and timers
 // are ended; a read or any other wait for an answer stands until it comes.
-// With quiet(), only once a peer has answered all it will (advanceToNextWait).
+// With quiet(), only once a peer has answered all it will; with `what`, only
+// the waits of that name (advanceToNextWait).
 class AdvanceOnWait {
 public:
     explicit AdvanceOnWait(ManualClock& clock, ManualClock::Moves moves = ManualClock::kEveryWait,
-                           std::size_t count = 1, std::function<bool()> quiet = {});
+                           std::size_t count = 1, std::function<bool()> quiet = {}, const char* what = nullptr);
     ~AdvanceOnWait();
     AdvanceOnWait(const AdvanceOnWait&) = delete;
     AdvanceOnWait& operator=(const AdvanceOnWait&) = delete;
@@ -266,6 +298,7 @@ private:
     const ManualClock::Moves m_moves;
     const std::size_t m_count;
     const std::function<bool()> m_quiet;
+    const char* const m_what;
     bool m_stop = false;  // under the clock's m_waitMutex
     std::thread m_thread;
 };

@@ -84,7 +84,7 @@ private:
     std::vector<FdWatch> m_watches;
     std::size_t m_nextWatch = 0;  // where the next search starts, so one busy fd starves no other
     int m_wakeFd = -1;            // eventfd made readable by every post, timer change and clock move
-    ClockWait* m_blocked = nullptr;  // the wait of get() while it blocks
+    ClockWaiters m_waiters;       // the waits of the threads blocked in get(), one or more
 };
 
 // PostThreadMessage: false when no queue has that id (the record is freed).

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,7 +185,7 @@ struct WorkHost {
         area = grid->GetCellArea();
         dialog->show();
         dialog->activateWindow();
-        (void)QTest::qWaitForWindowActive(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 60000));  // the limit only guards against a hang
         area->setFocus();
         settle();
         grid->calls.clear();

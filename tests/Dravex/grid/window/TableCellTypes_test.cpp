@@ -367,7 +367,7 @@ TEST(TableCellTypes, ScreenshotOfEveryStandardTypeWithHeadingsBarsAndTheHint)
     // (the offscreen platform activates the hint's window as it shows).
     host.settle();
     host.dialog->activateWindow();
-    (void)QTest::qWaitForWindowActive(host.dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.dialog.get(), 60000));  // the limit only guards against a hang
     QRect rect;
     int col = 3;
     int row = 1;

@@ -58,7 +58,7 @@ struct MirrorHost {
         grid->AdjustLayout();
         dialog->show();
         dialog->activateWindow();
-        (void)QTest::qWaitForWindowActive(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 60000));  // the limit only guards against a hang
         grid->GetCellArea()->setFocus();
         settle();
         grid->calls.clear();

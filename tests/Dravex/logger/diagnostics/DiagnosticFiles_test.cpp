@@ -310,10 +310,12 @@ TEST_F(DiagnosticFilesTest, ASavedFileOpensInTheViewer)
     auto* viewer = dialog->findChild<CDiagnosticLogViewer*>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
-    ASSERT_TRUE(PumpUntil([&] {
-        clock.advance(CDiagnosticLogViewer::kPieceIntervalMs);
-        return viewer->IsReadingDone();
-    }));
+    {
+        // The viewer reads a piece on each tick of its timer: the clock moves
+        // to the next once the window waits for it.
+        plat::AdvanceOnWait reading(clock, plat::ManualClock::kTimersOnly);
+        ASSERT_TRUE(PumpUntil([&] { return viewer->IsReadingDone(); }));
+    }
     EXPECT_FALSE(viewer->GetRows().empty());
     viewer->reject();
 }

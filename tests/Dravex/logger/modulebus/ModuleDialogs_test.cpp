@@ -170,13 +170,11 @@ protected:
         return n;
     }
 
-    // Moves the clock on until done holds (a time-out has come).
+    // Moves the clock on a tick at a time, each once the link has settled,
+    // until done holds (a time-out has come).
     void RunClockUntil(const std::function<bool()>& done)
     {
-        ASSERT_TRUE(ModulePumpUntil([&] {
-            m_Clock.advance(100);
-            return done();
-        }));
+        ASSERT_TRUE(peertest::StepUntil(m_Peer, m_Clock, done, 100, 2000));
     }
 
     plat::ManualClock m_Clock;

@@ -111,14 +111,13 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return m_DoneCount > before; })) << "the poll never ended";
     }
 
-    // Moves the clock on, tick by tick, until the poll reports its end.
+    // Moves the clock on a tick at a time, each once the link has settled,
+    // until the poll reports its end.
     void RunClockUntilDone()
     {
         const int before = m_DoneCount;
-        ASSERT_TRUE(PumpUntil([&] {
-            m_Clock.advance(100);
-            return m_DoneCount > before;
-        })) << "the poll never timed out";
+        ASSERT_TRUE(peertest::StepUntil(m_Peer, m_Clock, [&] { return m_DoneCount > before; }, 100, 2000))
+            << "the poll never timed out";
     }
 
     // The poll's requests, without the test's own round trips.
