@@ -8,6 +8,8 @@
 #include "AmbrelSettings.h"
 #include "AmbrelView.h"
 
+#include "Utf8Fit.h"
+
 #include "plat/Window.h"
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
@@ -210,7 +212,8 @@ bool CBrowserView::OnBeforeNavigate2(const std::string& url)
             doc->AddToHistory(url);
         auto* block = new char[kBrowserNavigateBytes]();
         block[0] = 0;
-        std::memcpy(block + 1, decision.target.data(), std::min(decision.target.size(), kBrowserNavigateBytes - 2));
+        const std::string_view target = FitUtf8(decision.target, kBrowserNavigateBytes - 2).text;
+        std::memcpy(block + 1, target.data(), target.size());
         plat::postMessage(handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
                           &plat::deleteArray<char>);
         return true;

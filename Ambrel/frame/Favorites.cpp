@@ -1,5 +1,7 @@
 #include "Favorites.h"
 
+#include "Utf8Fit.h"
+
 #include "plat/PrivateProfile.h"
 
 #include <algorithm>
@@ -64,8 +66,9 @@ int AddFavoritesFolder(const std::string& folder, int start, FavoritesFolder& me
         const std::string name = path.filename().string();
         FavoritesFolder::Entry entry;
         entry.text = name.substr(0, name.size() - 4);
-        char url[kShortcutUrlBytes] = {};
-        plat::GetPrivateProfileString("InternetShortcut", "URL", "", url, kShortcutUrlBytes, path.c_str());
+        // What the URL buffer holds with its terminator, in whole characters.
+        const std::string url(
+            FitUtf8(plat::getProfileText("InternetShortcut", "URL", "", path.c_str()), kShortcutUrlBytes - 1).text);
         const std::size_t at = SortedPlace(menu.entries, entry.text, &FavoritesFolder::Entry::text);
         menu.entries.insert(menu.entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
         ownUrls.insert(ownUrls.begin() + static_cast<std::ptrdiff_t>(at), url);

@@ -15,6 +15,8 @@
 #include "CommsWindow.h"
 #include "FolderContents.h"
 
+#include "Utf8Fit.h"
+
 #include "Comweave.h"
 
 #include "plat/ui/ControlId.h"
@@ -418,7 +420,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
             // Navigation goes on without the old page's controls.
         }
     }
-    m_CurrentUrl = url.substr(0, std::min<std::size_t>(url.size(), kBrowserNavigateBytes - 2));
+    m_CurrentUrl = FitUtf8(url, kBrowserNavigateBytes - 2).text;
     const PageRoute route = RouteAddress(url);
     if (!route.isPage) {
         ShowBrowserView();
@@ -436,7 +438,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     // address's server.
     if (route.host != m_CurrentHost || route.webPort != m_CurrentWebPort) {
         ClearFileCache();
-        PostCommsSetServer(GetCommsWindow(), route.webPort, route.host.substr(0, kFrameHostBytes));
+        PostCommsSetServer(GetCommsWindow(), route.webPort, FitUtf8(route.host, kFrameHostBytes).text);
         m_CurrentHost = route.host;
         m_CurrentWebPort = route.webPort;
     }
@@ -529,7 +531,7 @@ void CMainFrame::OnPageStopped()
     }
     if (shown.host != m_CurrentHost || shown.webPort != m_CurrentWebPort) {
         ClearFileCache();
-        PostCommsSetServer(GetCommsWindow(), shown.webPort, shown.host.substr(0, kFrameHostBytes));
+        PostCommsSetServer(GetCommsWindow(), shown.webPort, FitUtf8(shown.host, kFrameHostBytes).text);
         m_CurrentHost = shown.host;
         m_CurrentWebPort = shown.webPort;
     }

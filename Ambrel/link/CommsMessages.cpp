@@ -1,14 +1,16 @@
 #include "CommsMessages.h"
 
+#include "Utf8Fit.h"
+
 #include "plat/Window.h"
 
-#include <algorithm>
 #include <cstring>
 
 char* NewCommsBlock(std::string_view text, std::size_t size)
 {
     char* block = new char[size]();
-    std::memcpy(block, text.data(), std::min(text.size(), size - 1));
+    const std::string_view fit = FitUtf8(text, size - 1).text;
+    std::memcpy(block, fit.data(), fit.size());
     return block;
 }
 

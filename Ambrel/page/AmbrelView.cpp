@@ -12,6 +12,7 @@
 #include "OffscreenDC.h"
 #include "ProbeDataStore.h"
 #include "SafeBaseName.h"
+#include "Utf8Fit.h"
 
 #include "plat/AtomicFile.h"
 #include "plat/Window.h"
@@ -39,10 +40,11 @@ constexpr std::size_t kAmbrelPathBytes = 260;
 const QString kLoadingPicture = QStringLiteral("143");
 const QString kFailurePicture = QStringLiteral("144");
 
-// At most 259 characters: what a 260-byte block holds with its terminator.
+// At most 259 bytes, in whole characters: what a 260-byte block holds with
+// its terminator.
 std::string_view CutToPathBlock(std::string_view text)
 {
-    return text.substr(0, std::min(text.size(), kAmbrelPathBytes - 1));
+    return FitUtf8(text, kAmbrelPathBytes - 1).text;
 }
 
 // The file a picture name of a page stands for in folder: the name's safe

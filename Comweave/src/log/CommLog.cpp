@@ -1,5 +1,7 @@
 #include "log/CommLog.h"
 
+#include "Utf8Fit.h"
+
 #include "plat/Clock.h"
 
 #include <algorithm>
@@ -91,7 +93,7 @@ int CCommLog::AddEvent(std::string_view text, int direction, std::uint16_t categ
         return 0;
 
     std::string cleaned;
-    for (char ch : text.substr(0, kMaxEventTextLength))
+    for (char ch : FitUtf8(text, kMaxEventTextLength).text)
         if (ch != '\r' && ch != '\n')
             cleaned += ch;
 

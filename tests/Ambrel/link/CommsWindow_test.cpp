@@ -698,6 +698,27 @@ TEST_F(CommsWindowTest, TheUrlNamesTheWebPortUnlessItIs80)
     }
 }
 
+// A host or path block holds its text in whole characters: a character that
+// runs over the block's last byte is left out, not cut.
+TEST(CommsBlocks, KeepWholeCharacters)
+{
+    const struct {
+        std::string text;
+        std::size_t size;
+        std::string kept;
+    } rows[] = {
+        {"ab\xC3\xA9", 5, "ab\xC3\xA9"},     // exactly full with its terminator
+        {"abc\xC3\xA9", 5, "abc"},            // one byte over
+        {"a\xE2\x80\x93", 4, "a"},            // a dash across the end
+        {"\xF0\x9F\x94\xA5", 4, ""},          // nothing whole fits
+        {"abc", 4, "abc"},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<char[]> block(NewCommsBlock(row.text, row.size));
+        EXPECT_EQ(CommsBlockText(block.get(), row.size), row.kept) << row.text;
+    }
+}
+
 TEST_F(CommsWindowTest, ABlockAndAMainWindowMayBeMissing)
 {
     EXPECT_EQ(m_Comms->OnQueueFile(nullptr), 1);

@@ -242,7 +242,7 @@ TEST_F(CommLogTest, DirectionMarks)
     EXPECT_EQ(expected, readFile(log.GetFileName()));
 }
 
-TEST_F(CommLogTest, EventTextIsCutThenCleaned)
+TEST_F(CommLogTest, EventTextIsCutInWholeCharactersThenCleaned)
 {
     struct Case {
         std::string text;
@@ -256,6 +256,9 @@ TEST_F(CommLogTest, EventTextIsCutThenCleaned)
         // The cut comes first, so the line ends lost to the cleaning are not
         // made up from the text behind them.
         {std::string(259, 'z') + "\r\nabc", std::string(259, 'z')},
+        // The cut keeps whole characters: one over the 260th byte is left out.
+        {std::string(258, 'u') + "\xE2\x80\x93" + "v", std::string(258, 'u')},
+        {std::string(258, 'u') + "\xC3\xBC" + "v", std::string(258, 'u') + "\xC3\xBC"},
     };
     CCommLog log;
     log.SetPrefix(prefix());
