@@ -24,6 +24,11 @@ CNetFrm::CNetFrm(QWidget* parent) : CChildFrame(parent)
 
 CNetFrm::~CNetFrm()
 {
+    // The sub-window's destructor still reports its state and the area's
+    // activation, after this part of the frame is gone.
+    disconnect(this, nullptr, this, nullptr);
+    if (QMdiArea* area = mdiArea())
+        disconnect(area, nullptr, this, nullptr);
     if (m_Palette)
         delete m_Palette->PaletteWindow();
 }

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -255,3 +256,21 @@ TEST_F(AppTest, TheRecentFileListsAreKeptWhenTheNetViewLosesTheFocus)
 }
 
 }  // namespace
+
+// Closed before its event loop has run once (a SIGTERM while it starts), the
+// main window goes with a net window that never became active: the
+// sub-window's last state change, sent while the net frame's own part is
+// already gone, must not reach it (the sanitizer build fails here).
+TEST_F(AppTest, ClosedBeforeItsFirstEventsTheNetWindowGoesCleanly)
+{
+    CDravexApp& app = makeApp();
+    m_started = app.InitInstance({"-nosplash"});
+    ASSERT_TRUE(m_started);
+    QPointer<QWidget> frame = app.GetNetDoc()->firstView()->parentFrame();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(app.GetMainFrame()->close());
+    pumpEvents();
+    app.ExitInstance();
+    m_started = false;
+    EXPECT_TRUE(frame.isNull());
+}
