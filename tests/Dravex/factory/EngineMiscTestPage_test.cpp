@@ -767,8 +767,9 @@ TEST_F(EngineMiscTestPageTest, ATraceTestWithoutItsNextLineFor30SecondsEndsWithA
         EXPECT_FALSE(Box(c.box)->isChecked());
         const QString waiting = QStringLiteral("%1: waiting for the logger's trace text (up to 30 s).").arg(c.test);
         EXPECT_EQ(Waiting(), waiting);
-        if (c.button == MiscPage::IDC_LOOPBACK_TEST && c.lateLine.empty())
+        if (c.button == MiscPage::IDC_LOOPBACK_TEST && c.lateLine.empty()) {
             EXPECT_FALSE(SaveScreenshot(*m_Page, QStringLiteral("factory-function-tests-waiting")).isEmpty());
+        }
 
         if (!c.lateLine.empty()) {
             clock.advance(20000);

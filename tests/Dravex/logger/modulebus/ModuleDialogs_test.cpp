@@ -329,8 +329,9 @@ TEST_F(ModuleDialogsTest, TheCalibrationIsShownInLocalTime)
                              : QLocale().toString(QDateTime(QDate(2023, 7, 1), QTime(12, 0)), QLocale::ShortFormat));
         EXPECT_EQ(Text(*w.window, Panel::IDC_CALIBRATION_DUE), c.dueText);
         EXPECT_EQ(Text(*w.window, Panel::IDC_CALIBRATION_COMMENTS), c.commentText);
-        if (!c.lastText)
+        if (!c.lastText) {
             EXPECT_FALSE(SaveScreenshot(*w.window, QStringLiteral("module-tsim7-no-calibration")).isEmpty());
+        }
     }
 
     // A calibration answer of another length, after a good identity.
