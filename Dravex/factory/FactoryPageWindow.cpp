@@ -19,6 +19,13 @@ namespace {
 // Posted to itself when a hold ends: the kept messages are handled then.
 constexpr std::uint32_t WM_FACTORY_HANDLE_HELD = plat::WM_USER + 0x1F0;
 
+// A factory request goes out only while the session is connected (a null
+// session: Comweave alone decides); its send code, or why it did not go.
+int SendFactoryRequestCode(const CLoggerSession* session, const std::function<int()>& send)
+{
+    return !session || session->IsConnected() ? send() : TS_COMM_UNINITIALIZED;
+}
+
 }  // namespace
 
 CFactoryPageWindow::CFactoryPageWindow(Handlers handlers)
@@ -93,10 +100,12 @@ bool TraceSubscription::Start(plat::WindowHandle window, QWidget* parent)
     if (!m_SetTraceWindow || window == 0)
         return false;
     // All bits of the mask: the logger traces everything.
-    auto mask = [window] { return CxDbmSet(window, 0xFFFFFFFFu); };
-    if (parent ? !SendFactoryRequest(m_pSession, parent, mask)
-               : (m_pSession && !m_pSession->IsConnected()) || mask() != TS_COMM_OK)
+    const int result = SendFactoryRequestCode(m_pSession, [window] { return CxDbmSet(window, 0xFFFFFFFFu); });
+    if (result != TS_COMM_OK) {
+        if (parent)
+            ShowRequestNotSent(parent, result);
         return false;
+    }
     m_SetTraceWindow(window);
     m_Active = true;
     return true;
@@ -123,7 +132,7 @@ void ReportCommsTimeout(std::uint16_t code, TimeoutReport report, QWidget* paren
 
 bool SendFactoryRequest(const CLoggerSession* session, QWidget* parent, const std::function<int()>& send)
 {
-    const int result = !session || session->IsConnected() ? send() : TS_COMM_UNINITIALIZED;
+    const int result = SendFactoryRequestCode(session, send);
     if (result == TS_COMM_OK)
         return true;
     ShowRequestNotSent(parent, result);
