@@ -1,0 +1,54 @@
+#pragma once
+// A text as the logger keeps it: Windows-1252 bytes, a byte a character.
+// Records (icons, modules, the connection directory), configuration items,
+// replies and the bundle's names hold these. A program's string reaches one
+// only through FromUtf8 (or the Qt pair, LoggerString.h), which refuses what
+// the code page cannot hold, and leaves it only through ToUtf8: a string in
+// another encoding cannot land in a record, nor a record's bytes on screen,
+// by mistake.
+
+#include <compare>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class LoggerText {
+public:
+    LoggerText() = default;
+
+    // Bytes as a record, a reply or the logger holds them.
+    static LoggerText FromBytes(std::string_view bytes);
+    // A zero-filled field of a record: its bytes up to the first zero.
+    static LoggerText FromField(std::span<const char> field);
+    // The logger's text for a UTF-8 string; none when a character has no
+    // place in the code page (refused, when given, names the first).
+    static std::optional<LoggerText> FromUtf8(std::string_view utf8, char32_t* refused = nullptr);
+
+    const std::string& Bytes() const { return m_Bytes; }
+    std::string ToUtf8() const;
+
+    bool empty() const { return m_Bytes.empty(); }
+    // Characters, which are bytes: "at most 20 characters" is 20 bytes.
+    std::size_t size() const { return m_Bytes.size(); }
+    // The first count characters; any cut is between whole characters.
+    LoggerText Left(std::size_t count) const;
+    // Writes the text into a fixed field: at most maxChars characters, the
+    // rest of the field zero. Answers false when part was left out.
+    bool StoreInField(std::span<char> field, std::size_t maxChars) const;
+
+    LoggerText& operator+=(const LoggerText& more);
+    friend LoggerText operator+(LoggerText a, const LoggerText& b) { return a += b; }
+    friend bool operator==(const LoggerText&, const LoggerText&) = default;
+    friend std::strong_ordering operator<=>(const LoggerText& a, const LoggerText& b)
+    {
+        return a.m_Bytes.compare(b.m_Bytes) <=> 0;
+    }
+
+private:
+    explicit LoggerText(std::string bytes) : m_Bytes(std::move(bytes)) {}
+
+    std::string m_Bytes;
+};
