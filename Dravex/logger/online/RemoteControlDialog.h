@@ -5,6 +5,7 @@
 // every request of a sending has gone out and been acknowledged.
 
 #include "CommsDialog.h"
+#include "LoggerText.h"
 #include "RemoteIconReplies.h"
 
 #include "plat/ui/TreeOptionsCtrl.h"
@@ -27,7 +28,7 @@ struct CRemoteControlItem {
     int m_PendingState = 0;  // what was last sent
     float m_PendingValue = 0.0f;
     std::uint16_t m_IconId = 0;
-    std::string m_Name;
+    LoggerText m_Name;
     std::string m_ValueText;  // a constant's, "%.6f" of its value
 };
 

@@ -341,7 +341,7 @@ TEST_F(RemoteControlDialogTest, ASevenBytePartReachesTheDialogWhole)
     ASSERT_TRUE(next);
     EXPECT_EQ(next->payload, (loggersim::Bytes{0x01, 0x04, 0, 0, 0x00, 0x00, 0x01, 0x00}));
     ASSERT_EQ(dialog->Constants().size(), 1u);
-    EXPECT_EQ(dialog->Constants()[0]->m_Name, "Setpoint");
+    EXPECT_EQ(dialog->Constants()[0]->m_Name.Bytes(), "Setpoint");
     EXPECT_TRUE(boxes.boxes().empty());
     for (const auto& r : peer.Requests())
         EXPECT_EQ(r.attempt, 1) << "nothing sent twice";

@@ -1,5 +1,7 @@
 #include "LoggerDirectory.h"
 
+#include "LoggerTextCases.h"
+
 #include "FieldOps.h"
 
 #include <gtest/gtest.h>
@@ -261,7 +263,7 @@ TEST_F(LoggerDirectoryFile, Version3RoundTripsByteForByte)
     expectEntry(dir.Entries[0], kUsbLogger);  // tails are ignored
     expectEntry(dir.Entries[1], kNetLogger);
     EXPECT_EQ(FixedStringText(dir.Header.LastConnection), "Gone");
-    EXPECT_EQ(dir.FindEntry("Gone"), -1);  // kept although no entry has that name
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Gone")), -1);  // kept although no entry has that name
 
     ASSERT_TRUE(WriteLoggerDirectory(m_path, dir).Succeeded());
     EXPECT_EQ(readFile(), file);
@@ -274,10 +276,10 @@ TEST_F(LoggerDirectoryFile, ReadAppendsToEntriesInMemory)
     dir.Entries.push_back(MakeNewLoggerDirectoryEntry());
     ASSERT_TRUE(ReadLoggerDirectory(m_path, dir).Succeeded());
     ASSERT_EQ(dir.Entries.size(), 2u);
-    EXPECT_EQ(dir.FindEntry("MyLogger"), 0);
-    EXPECT_EQ(dir.FindEntry("Roof"), 1);
-    EXPECT_EQ(dir.FindEntry("roof"), -1);  // names are case-sensitive
-    EXPECT_EQ(dir.FindEntry("Ro"), -1);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("MyLogger")), 0);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Roof")), 1);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("roof")), -1);  // names are case-sensitive
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Ro")), -1);
 }
 
 TEST_F(LoggerDirectoryFile, TextWithoutTerminatorIsCut)
@@ -296,6 +298,38 @@ TEST_F(LoggerDirectoryFile, TextWithoutTerminatorIsCut)
     ASSERT_TRUE(ParseLoggerDirectory(join({header(1, 1, ""), v1}), old).Succeeded());
     EXPECT_EQ(FixedStringText(old.Entries.at(0).Address), std::string(32, 'a'));
     EXPECT_EQ(FixedStringText(old.Entries[0].Name), kNetLogger.name);
+}
+
+TEST_F(LoggerDirectoryFile, TextsAreTheLoggersBytesInEveryVersion)
+{
+    // A name of 31 high characters, and the texts of a user abroad, come and
+    // go byte for byte; an older version's longer address goes in whole
+    // characters, which are bytes.
+    const std::string high = loggertext::HighBytes().substr(0x5F, 31);  // 0xDF..0xFD
+    const std::string kuehlhalle(loggertext::kKeptTexts[5].bytes);
+    const Fields texts{high.c_str(), 3, 0, 1, kuehlhalle.c_str(), 0, "AT\x80", "+47 \xD8stre", ""};
+    for (const std::uint32_t version : {1u, 2u, 3u}) {
+        SCOPED_TRACE(version);
+        const Bytes entry = version == 1 ? entryV1(texts) : version == 2 ? entryV2(texts) : entryV3(texts);
+        LoggerDirectory dir;
+        ASSERT_TRUE(ParseLoggerDirectory(join({header(version, 1, high.c_str()), entry}), dir).Succeeded());
+        expectEntry(dir.Entries.at(0), texts);
+        EXPECT_EQ(DirectoryText(dir.Entries[0].Name).Bytes(), high);
+        EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), high);
+        EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes(high)), 0);
+        LoggerDirectory again;
+        ASSERT_TRUE(ParseLoggerDirectory(SerializeLoggerDirectory(dir), again).Succeeded());
+        expectEntry(again.Entries.at(0), texts);
+    }
+
+    LoggerDirectoryEntry e = MakeNewLoggerDirectoryEntry();
+    EXPECT_TRUE(SetDirectoryText(e.Name, LoggerText::FromBytes(std::string(31, '\xFC'))));
+    EXPECT_FALSE(SetDirectoryText(e.Name, LoggerText::FromBytes(std::string(32, '\xE9'))));
+    EXPECT_EQ(DirectoryText(e.Name).Bytes(), std::string(31, '\xE9'));
+    // What follows a shorter text's terminator stays.
+    EXPECT_TRUE(SetDirectoryText(e.Name, LoggerText::FromBytes("K\xFChl")));
+    EXPECT_EQ(DirectoryText(e.Name).Bytes(), "K\xFChl");
+    EXPECT_EQ(e.Name[5], '\xE9');
 }
 
 TEST_F(LoggerDirectoryFile, BytesAfterCountedEntriesAreIgnored)
