@@ -47,13 +47,13 @@ LoggerText GetConnectionDetailsText(const LoggerDirectoryEntry& entry, const CUs
     case kConnectionUsb: {
         const int device = usbFinder.FindDevice(DirectoryText(entry.UsbSerial).Bytes());
         if (device < 0)
-            return Format("Virtual Port: Unconnected");
+            return LoggerText::FromBytes("Virtual Port: Unconnected");
         return Format("Virtual Port:  COM%u", usbFinder.GetPortNumber(device));
     }
     case kConnectionModem:
         return DirectoryText(entry.PhoneNumber) + Format(":     COM%d  %u bps", entry.ComPortIndex + 1,
                                                           BaudRateFromIndex(entry.BaudRateIndex));
     default:
-        return Format("Unknown");
+        return LoggerText::FromBytes("Unknown");
     }
 }

@@ -108,6 +108,8 @@ public:
     bool HasPasswordCapability() const { return !m_NoPasswordCapability; }
     void SetNoPasswordCapability(bool none) { m_NoPasswordCapability = none; }
 
+    // The user's name and password are the logger's bytes (Windows-1252),
+    // kept as the users' texts are, in strings that can be wiped.
     void SetUserName(const std::string& name) { m_UserName = name; }
     std::string GetUserName() const { return m_UserName; }
 

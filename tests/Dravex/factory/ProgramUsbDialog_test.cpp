@@ -80,7 +80,7 @@ TEST_F(ProgramUsbTest, TheSerialTakesDigitsOnlyAndNothingElseReachesTheChip)
 {
     // What Program Configuration refuses is refused here too, before the
     // chip is touched: the page's number stays, the flag stays cleared.
-    const char* refused[] = {"105180\xC3\x9C" "6", "10518016 ", "-10518016", "1e8", "4294967296", "0x1A"};
+    const char* refused[] = {"105180\xC3\x9C\x36", "10518016 ", "-10518016", "1e8", "4294967296", "0x1A"};
     for (const char* typed : refused) {
         SCOPED_TRACE(typed);
         boxes.clear();

@@ -673,6 +673,7 @@ TEST_F(ConfigDialogTest, ASendWithNothingEditedGivesTheLoggerItsOwnTextsBack)
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(),
               FromLoggerText(LoggerText::FromBytes(loggertext::kLongLoggerName)))
         << "the logger's 29 characters, shown whole";
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("config-texts-abroad")).isEmpty());
     // Every page shown once, as a user looks at them.
     for (int i = 0; i < dialog->Sheet().count(); ++i)
         ASSERT_TRUE(dialog->Sheet().ActivatePage(i));
