@@ -427,8 +427,8 @@ HEADERS = [
     'platform/serial/include/plat/Serial.h', 'platform/ui/include/plat/ui/Dialogs.h', 'platform/profile/Profile.h',
     'platform/card/Card.h', 'Comweave/include/Comweave.h', 'Comweave/src/protocol/Protocol.h',
     'Comweave/src/log/Log.h', 'Comweave/src/messages/Messages.h', 'Comweave/src/link/LinkManager.h',
-    'Comweave/src/app/ComweaveApp.h',
-    'Comweave/src/link/Link.h', 'common/base/Base64.h', 'common/numbers/Numbers.h', 'common/xml/XmlParser.h',
+    'Comweave/src/link/Link.h', 'Comweave/src/app/ComweaveApp.h', 'common/base/Base64.h', 'common/numbers/Numbers.h',
+    'common/xml/XmlParser.h',
     'common/pages/PageFile.h', 'common/registry/Registry.h', 'common/version/Version.h',
     'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h', 'common/about/About.h',
     'common/appicon/AppIcon.h', 'TSControls/core/ControlsApp.h', 'TSControls/core/include/TSControls.h',
@@ -441,7 +441,8 @@ HEADERS = [
     'Dravex/net/model/NetDoc.h', 'Dravex/net/model/NetRecord.h', 'Dravex/net/editor/NetView.h',
     'Dravex/app/DravexApp.h', 'Ambrel/link/CommsThread.h', 'tests/support/Screenshot.h',
     'tests/platform/serial/PtyPair.h', 'tests/Dravex/support/ConnectedApp.h', 'tests/Dravex/app/ConnectedAppTest.h',
-    'tests/Ambrel/support/AmbrelTest.h', 'tests/Comweave/support/FreshComweave.h', 'tests/bootsim/BootPeer.h', 'tests/metersim/MeterPeer.h',
+    'tests/Ambrel/support/AmbrelTest.h', 'tests/Comweave/support/FreshComweave.h', 'tests/bootsim/BootPeer.h',
+    'tests/metersim/MeterPeer.h',
     'tests/loggersim/include/loggersim/LoggerPeer.h', 'tests/TSControls/instruments/render/Render_test.h',
 ] + [f'tests/Dravex/logger/{feature}/{feature}_test.h'
      for feature in ('connection', 'comms', 'modulebus', 'config', 'users', 'diagnostics', 'online', 'firmware')]
@@ -957,9 +958,9 @@ class CheckLayersTest(unittest.TestCase):
                  'ambrel_link_tests links comweave_core (ambrel-link -> exports)')]:
             plant(path, text, reported)
         # Nor through a header beside the library's shared library: the
-        # programs that use it as Dravex does (the host that loads it by
-        # name, the link engine's console walk) stand above it, out of
-        # Dravex's reach, whatever their headers include.
+        # programs built beside it (the host that loads it by name, the link
+        # engine's console walk) stand above it, out of Dravex's reach,
+        # whatever their headers include.
         for header, inside, unit, arrow in [
                 ('TSControls/host/HostControls.h', '../controls/Gauges.h', 'tsc-host', 'tsc-host -> controls'),
                 ('Comweave/demo/LinkWalk.h', '../src/link/LinkManager.h', 'linkdemo', None)]:
@@ -983,7 +984,8 @@ class CheckLayersTest(unittest.TestCase):
         plant('tests/Dravex/app/DravexApp_test.cpp', '#include "FreshComweave.cpp"',
               'includes "FreshComweave.cpp" (dravex-tests -> comweave-instance, which comweave-library opens to its '
               'inside)')
-        tree.plant('tests/TSControls/support/PaintedGauge.h', '#pragma once\n#include "../../../TSControls/controls/Gauges.h"\n')
+        tree.plant('tests/TSControls/support/PaintedGauge.h',
+                   '#pragma once\n#include "../../../TSControls/controls/Gauges.h"\n')
         plant('bench/packet_bench.cpp', '#include "../tests/TSControls/support/PaintedGauge.h"',
               'includes "../tests/TSControls/support/PaintedGauge.h" (bench -> tscontrols-tests, which '
               'tscontrols-library opens to its inside)')
