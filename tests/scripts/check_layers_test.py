@@ -428,7 +428,7 @@ HEADERS = [
     'platform/card/Card.h', 'Comweave/include/Comweave.h', 'Comweave/src/protocol/Protocol.h',
     'Comweave/src/log/Log.h', 'Comweave/src/messages/Messages.h', 'Comweave/src/link/LinkManager.h',
     'Comweave/src/link/Link.h', 'Comweave/src/app/ComweaveApp.h', 'common/base/Base64.h', 'common/numbers/Numbers.h',
-    'common/xml/XmlParser.h',
+    'common/xml/XmlParser.h', 'common/text/LoggerString.h',
     'common/pages/PageFile.h', 'common/registry/Registry.h', 'common/version/Version.h',
     'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h', 'common/about/About.h',
     'common/appicon/AppIcon.h', 'TSControls/core/ControlsApp.h', 'TSControls/core/include/TSControls.h',
