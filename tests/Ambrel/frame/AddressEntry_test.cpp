@@ -110,22 +110,23 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheAddressBeingTypedAlone)
     ServeFile("/custom/boiler.xml", PageBytes(2));
     ServeFile("/custom/supply.xml", PageBytes(3));
     ServeFile("/custom/pump.xml", PageBytes(4));
-    ServeFile("/status.htm", "<html><body><h1>Status</h1></body></html>");
+    ServeFile("/status.htm", "<html><head><title>Status</title></head><body><h1>Status</h1></body></html>");
     Start();
-    const std::function<bool()> boilerCame = [&] { return PageControls() == 2; };
-    const std::function<bool()> statusCame = [&] {
-        return Frame().GetViewState() == 2 && Frame().GetCurrentUrl() == Site() + "/status.htm";
-    };
     const struct {
         const char* arriving;
-        std::function<bool()> arrived;
+        bool webPage;
         const char* typed;
         int typedControls;
         bool listShown;  // the history offers a match of what is typed
     } rows[] = {
-        {"/custom/boiler.xml", boilerCame, "/custom/SUPPLY.xml", 3, true},
-        {"/custom/boiler.xml", boilerCame, "/custom/pump.xml", 4, false},
-        {"/status.htm", statusCame, "/custom/SUPPLY.xml", 3, true},
+        {"/custom/boiler.xml", false, "/custom/SUPPLY.xml", 3, true},
+        {"/custom/boiler.xml", false, "/custom/pump.xml", 4, false},
+        {"/status.htm", true, "/custom/SUPPLY.xml", 3, true},
+    };
+    // A logger's page comes with the comms window's ticks, a web page as the
+    // browser view's Qt Network brings it.
+    const auto waitFor = [&](bool webPage, const std::function<bool()>& done) {
+        return webPage ? processEventsUntil(done, ambreltest::kGuard) : StepUntil(done);
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.arriving) + " while typing " + row.typed);
@@ -135,13 +136,17 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheAddressBeingTypedAlone)
         m_Web.Hold(row.arriving);
         m_Web.ClearRequests();
         TypeAddress(Site() + row.arriving);
-        ASSERT_TRUE(StepUntil([&] { return m_Web.RequestCount() == 1; }));
+        ASSERT_TRUE(waitFor(row.webPage, [&] { return m_Web.RequestCount() == 1; }));
 
         const std::string typed = Site() + row.typed;
         Type(typed);
         EXPECT_EQ(Frame().GetAddressBar().completer()->popup()->isVisible(), row.listShown);
         m_Web.Release(row.arriving);
-        ASSERT_TRUE(StepUntil(row.arrived));
+        ASSERT_TRUE(waitFor(row.webPage, [&] {
+            return row.webPage ? Frame().GetBrowserView()->GetLocationName() == QStringLiteral("Status") &&
+                                     !Frame().GetBrowserView()->IsBusy()
+                               : PageControls() == 2;
+        }));
         EXPECT_EQ(Edit().text().toStdString(), typed) << "the page that came took the bar";
 
         QTest::keyClick(&Edit(), Qt::Key_Return);

@@ -29,6 +29,11 @@ namespace {
 
 class PageLinkTest : public FrameFixture {
 protected:
+    // A page is live within this on the clock while a server trickles: more
+    // than a login and its wait for a reply that never came (500 ticks),
+    // far less than the trickles take.
+    static constexpr int kLiveWithinS = 150;
+
     PageLinkTest()
     {
         EXPECT_TRUE(m_Other.Listen());
@@ -109,13 +114,14 @@ protected:
     }
     std::string Address() { return Frame().GetAddressBar().currentText().toStdString(); }
 
-    // Ticks of the comms window, each once the program has settled, for at
-    // most seconds on the clock or until done holds; every everyMs the
-    // server sends the next byte of its stalled answer to path: a trickle,
-    // each byte within the downloader's silence.
+    // Steps of the clock as StepUntil's, each once the program has settled,
+    // for at most seconds or until done holds; every everyMs the server
+    // sends the next byte of its stalled answer to path: a trickle, each
+    // byte within the downloader's silence.
     bool TrickleUntil(loggersim::WebServer& server, const std::string& path, std::int64_t everyMs, int seconds,
                       const std::function<bool()>& done)
     {
+        constexpr std::int64_t kStepMs = 50;
         const std::int64_t end = m_Clock.nowMs() + seconds * 1000;
         std::int64_t next = m_Clock.nowMs() + everyMs;
         while (m_Clock.nowMs() < end) {
@@ -127,7 +133,7 @@ protected:
                 server.SendMore(path, 1);
                 next += everyMs;
             }
-            m_Clock.advance(CCommsWindow::kTickMs);
+            m_Clock.advance(kStepMs);
         }
         return ambreltest::Settle(Sides(), m_Clock, done) && done();
     }
@@ -426,7 +432,7 @@ TEST_F(PageLinkTest, AWebServerThatTricklesItsSettingsHoldsUpNothing)
     ASSERT_TRUE(Comms().IsBusy()) << "the settings still come";
 
     TypeAddress(PageUrl("page1.xml"));
-    ASSERT_TRUE(TrickleUntil(trickling, "/settings.cgi", 10000, 100,
+    ASSERT_TRUE(TrickleUntil(trickling, "/settings.cgi", 10000, kLiveWithinS,
                              [&] { return PageControls() == 2 && Pane() == QStringLiteral("Ready"); }))
         << Pane().toStdString();
     EXPECT_EQ(Address(), PageUrl("page1.xml"));
@@ -437,7 +443,7 @@ TEST_F(PageLinkTest, AWebServerThatTricklesItsSettingsHoldsUpNothing)
     EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_VIEW_STOP));
     Settle();
     EXPECT_FALSE(Comms().HasDownloads());
-    ASSERT_TRUE(TrickleUntil(trickling, "/settings.cgi", 10000, 100, [&] {
+    ASSERT_TRUE(TrickleUntil(trickling, "/settings.cgi", 10000, kLiveWithinS, [&] {
         return Comms().GetTcpPort() == m_Peer.TcpPort() && Pane() == QStringLiteral("Ready");
     })) << Pane().toStdString();
     EXPECT_EQ(PageControls(), 2);
@@ -477,7 +483,7 @@ TEST_F(PageLinkTest, ThePagesLiveValuesComeWhileItsPictureTrickles)
     Start();
     TypeAddress(PageUrl("boiler.xml"));
     ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Comms().GetDownloadedBytes() == 10; }));
-    ASSERT_TRUE(TrickleUntil(m_Web, "/custom/boiler.gif", 5000, 60,
+    ASSERT_TRUE(TrickleUntil(m_Web, "/custom/boiler.gif", 5000, kLiveWithinS,
                              [&] { return shown() == 20.0 && Pane() == QStringLiteral("Ready"); }))
         << shown() << " " << Pane().toStdString();
     EXPECT_EQ(Comms().GetCurrentPath(), "/custom/boiler.gif");
