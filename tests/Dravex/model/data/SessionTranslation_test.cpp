@@ -137,7 +137,7 @@ TEST(SessionTranslation, RawCopyOfAHeaderOnlySessionHasNoClosingRecord)
     loggersim::SessionDescription d;
     loggersim::WriteSessionFolder(work.path(), d);
     SessionListEntry entry;
-    entry.name = "X";
+    entry.name = LoggerText::FromBytes("X");
     entry.stopTime = d.startSeconds + 5;
     entry.File(0).name = "HEADER";
     entry.fileCount = 1;
@@ -168,7 +168,7 @@ TEST(SessionTranslation, RawCopyClosesWithTheLastRecordTimeWhenNoStopIsKnown)
     d.channels = {{1, 0, "A", "V", loggersim::SessionValueKind::Float, 1, 0.5}};
     const std::vector<std::string> names = loggersim::WriteSessionFolder(work.path(), d);
     SessionListEntry entry;
-    entry.name = "X";
+    entry.name = LoggerText::FromBytes("X");
     entry.stopTime = 0;
     entry.kind = 1;
     entry.File(0).name = "HEADER";

@@ -99,7 +99,7 @@ TEST(DiagnosticLogFile, ABadTimeKeepsTheRowsBeforeIt)
     std::vector<DiagnosticLogRow> rows;
     EXPECT_FALSE(ParseDiagnosticLogBlock(block, rows));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].description, "kept");
+    EXPECT_EQ(rows[0].description.Bytes(), "kept");
 }
 
 }  // namespace
