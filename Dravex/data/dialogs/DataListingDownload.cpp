@@ -285,8 +285,8 @@ int CDataListingDialog::OnFileGetReply(const TransferBlock& block)
         return 1;
     }
     if (!CloseDownloadFile(NoticeLoggerFile(fileName), 0))
-        plat::ui::messageBox(QStringLiteral("Unable to close file %1").arg(ShownLoggerFile(fileName)), QStringLiteral("Data Download"),
-                             Buttons::Ok, Icon::Warning, this);
+        plat::ui::messageBox(QStringLiteral("Unable to close file %1").arg(ShownLoggerFile(fileName)),
+                             QStringLiteral("Data Download"), Buttons::Ok, Icon::Warning, this);
     if (NextFile(WorkFolder(entry.name), entry.name) == 1)
         return 1;
     SetStatus(1, "Translating data");
