@@ -230,6 +230,12 @@ int CControlLibrary::GetExtendedSettingsString(std::intptr_t window, int index, 
     return CallWithWindow(m_Status, m_Entries->TSC_GetExtendedSettingsString, window, index, buffer, length);
 }
 
+int CControlLibrary::AddProbePoint(int id, const LoggerText& name, const LoggerText& units, unsigned char dataType,
+                                   unsigned char ioType)
+{
+    return AddProbePoint(id, name.ToUtf8(), units.ToUtf8(), dataType, ioType);
+}
+
 int CControlLibrary::AddProbePoint(int id, const std::string& name, const std::string& units, unsigned char dataType,
                                    unsigned char ioType)
 {

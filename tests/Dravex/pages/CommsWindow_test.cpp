@@ -554,8 +554,8 @@ TEST_F(CommsWindowTest, TheProbeListAndTheCurrentValuesReachTheLibraryAndTheStor
     for (int i = 0; i < 30; ++i) {
         const CProbePointInfo& channel = comms->GetChannels()[static_cast<std::size_t>(i)];
         EXPECT_EQ(channel.m_Number, 100u + i);
-        EXPECT_EQ(channel.m_Name, "Probe " + std::to_string(i));
-        EXPECT_EQ(channel.m_Units, "degC");
+        EXPECT_EQ(channel.m_Name.Bytes(), "Probe " + std::to_string(i));
+        EXPECT_EQ(channel.m_Units.Bytes(), "degC");
         EXPECT_EQ(channel.m_DataType, 2);
     }
     std::string name;

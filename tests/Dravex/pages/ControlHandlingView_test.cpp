@@ -496,7 +496,9 @@ TEST_F(PageViewTest, TheFirstUpdateWarnsOfControlsWithoutTheirProbePoints)
     library.ReleaseWindowControls(view->GetPageKey());
 
     PageServices services;
-    services.assignNetProbePoints = [](CProbePointList& list) { list.AddNetProbePoint(5, "Level", "m", 1); };
+    services.assignNetProbePoints = [](CProbePointList& list) {
+        list.AddNetProbePoint(5, LoggerText::FromBytes("Level"), LoggerText::FromBytes("m"), 1);
+    };
     DropPage();
     MakePage(services);
     ASSERT_TRUE(doc->LoadPageXml(text));
@@ -525,7 +527,9 @@ TEST_F(PageViewTest, EveryPageOpenedWarnsOfProbePointsTheNetLacks)
     library.ReleaseWindowControls(view->GetPageKey());
 
     PageServices services;
-    services.assignNetProbePoints = [](CProbePointList& list) { list.AddNetProbePoint(5, "Level", "m", 1); };
+    services.assignNetProbePoints = [](CProbePointList& list) {
+        list.AddNetProbePoint(5, LoggerText::FromBytes("Level"), LoggerText::FromBytes("m"), 1);
+    };
     DropPage();
     MakePage(services);
     boxes.clear();

@@ -395,12 +395,12 @@ TEST(NetProbePointList, EachProbeWithASourceIsListedWithItsSourcesFirstOutput)
     const std::vector<CProbePointInfo>& listed = list.GetNetList();
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].m_Number, first.GetId());
-    EXPECT_EQ(listed[0].m_Name, "First");
-    EXPECT_EQ(listed[0].m_Units, "degC");
+    EXPECT_EQ(listed[0].m_Name.Bytes(), "First");
+    EXPECT_EQ(listed[0].m_Units.Bytes(), "degC");
     EXPECT_EQ(listed[0].m_DataType, ProbePointEntry::kDecimal);
     // Wired to the second output: the first output's units all the same.
     EXPECT_EQ(listed[1].m_Number, second.GetId());
-    EXPECT_EQ(listed[1].m_Units, "degC");
+    EXPECT_EQ(listed[1].m_Units.Bytes(), "degC");
     EXPECT_EQ(listed[1].m_DataType, ProbePointEntry::kWholeNumber);
     EXPECT_EQ(listed[2].m_Number, onOff.GetId());
     EXPECT_EQ(listed[2].m_DataType, ProbePointEntry::kOnOff);
