@@ -5,6 +5,7 @@
 #include "DialogTestSupport.h"
 #include "HyperlinkProperties.h"
 #include "RecordingInstrument.h"
+#include "Screenshot.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -82,6 +83,7 @@ TEST_F(HyperlinkPropertiesTest, AnEmojiAtTheEdgeOfTheLabelIsKeptWholeOrCutWhole)
     label->end(false);
     dialogtest::SendKey(label, 0, fire);
     EXPECT_EQ(label->text(), QString(31, QLatin1Char('a')) + fire);
+    SaveScreenshot(*m_dialog, QStringLiteral("hyperlink-label-emoji"));
     m_label->Clear();
     Ok();
     EXPECT_EQ(m_label->GetText(H::kCaption), std::string(31, 'a') + "\xF0\x9F\x94\xA5");

@@ -225,8 +225,8 @@ TEST(PageFileText, WhatIsWrittenIsTheUtf8ItDeclares)
             // One line of the settings in the logger's code page beside
             // lines in UTF-8: each is taken for what it is.
             const PageControl control{"Digital Readout", 22, 1, 2, 3, 4,
-                                      "<VALUES>\r\n<Caption>Gr\xC3\xBC\xC3\x9F" "e</Caption>\r\n<ProbePointName>" + given +
-                                          "</ProbePointName>\r\n<ProbePointUnits>" + high.substr(0x30, 16) +
+                                      "<VALUES>\r\n<Caption>Gr\xC3\xBC\xC3\x9F" "e</Caption>\r\n<ProbePointName>" +
+                                          given + "</ProbePointName>\r\n<ProbePointUnits>" + high.substr(0x30, 16) +
                                           "</ProbePointUnits>\r\n</VALUES>\r\n"};
             const std::string text = WritePageText({control}, setup);
             EXPECT_TRUE(IsUtf8(text)) << c.name << " " << asBytes;

@@ -269,7 +269,8 @@ TEST_F(PageRoundTrip, AnOldPageInTheWindowsCodePageGivesTheControlsItsNamesAsMea
     EXPECT_NE(toggling.find("<BelowThresholdMessage>Gro\xC3\x9F" "e K\xC3\xBChlhalle S\xC3\xBC" "d<"),
               std::string::npos)
         << toggling;
-    EXPECT_NE(toggling.find("<AboveThresholdMessage>\xE2\x80\x9ES\xC3\xBC" "d\xE2\x80\x9C \xC3\xBC" "ber 80 \xC2\xB0" "C<"),
+    EXPECT_NE(toggling.find("<AboveThresholdMessage>\xE2\x80\x9ES\xC3\xBC" "d\xE2\x80\x9C \xC3\xBC"
+                            "ber 80 \xC2\xB0" "C<"),
               std::string::npos)
         << toggling;
     EXPECT_NE(Settings(0, 2).find("<ProbePoint>6</ProbePoint>"), std::string::npos) << Settings(0, 2);
