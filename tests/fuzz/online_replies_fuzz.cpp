@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto part = ReadRemoteIconPart(payload)) {
             Check(part->records.size() == (payload.size() - 8) / kRemoteIconRecordLength);
             for (const RemoteIconRecord& record : part->records)
-                Check(Text(record.name, 22));
+                Check(Text(record.name.Bytes(), 22));
         }
         break;
     }
