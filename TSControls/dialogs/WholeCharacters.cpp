@@ -52,7 +52,8 @@ public:
         const QString before = input.left(head);
         const QString after = input.right(tail);
         const qsizetype room = m_MaxChars - CharacterCount(before) - CharacterCount(after);
-        const QString fitted = LeftCharacters(input.mid(head, input.size() - head - tail), std::max<qsizetype>(room, 0));
+        const QString put = input.mid(head, input.size() - head - tail);
+        const QString fitted = LeftCharacters(put, std::max<qsizetype>(room, 0));
         if (fitted.isEmpty())
             return Invalid;
         input = before + fitted + after;

@@ -444,9 +444,10 @@ TEST_F(LiveTrendingTest, TheLoggersAndTheNetsNamesGoIntoThePageFileAsTheLoggerMe
     };
 
     ASSERT_TRUE(command(CTrackView::ID_SCAN_LOGGER));
-    ASSERT_TRUE(runUntil(
-        [&] { return library().GetProbePointCount() == static_cast<int>(count) && !comms().IsListRequestOutstanding(); },
-        600, 20));
+    const auto listed = [&] {
+        return library().GetProbePointCount() == static_cast<int>(count) && !comms().IsListRequestOutstanding();
+    };
+    ASSERT_TRUE(runUntil(listed, 600, 20));
     ASSERT_EQ(view().AddControl(kChartPosition, nullptr), 0);
     expectNames(saveAs(m_root + "/logger.xml"), "from the logger");
 

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include <memory>
+
 namespace {
 
 using namespace tsc;
@@ -48,48 +50,50 @@ protected:
     void SetUp() override
     {
         dialogtest::app();
-        LimitCharacters(&m_Edit, 32);
-        m_Edit.show();
+        m_Edit = std::make_unique<QLineEdit>();
+        LimitCharacters(&Edit(), 32);
+        Edit().show();
     }
-    void Type(const QString& text) { dialogtest::SendKey(&m_Edit, 0, text); }
+    QLineEdit& Edit() { return *m_Edit; }
+    void Type(const QString& text) { dialogtest::SendKey(&Edit(), 0, text); }
     void Paste(const QString& text)
     {
         QGuiApplication::clipboard()->setText(text);
-        m_Edit.paste();
+        Edit().paste();
     }
 
-    QLineEdit m_Edit;
+    std::unique_ptr<QLineEdit> m_Edit;
 };
 
 TEST_F(WholeCharactersEdit, AnEmojiTypedAtTheEdgeIsTakenWholeOrNotAtAll)
 {
-    m_Edit.setText(QString(31, QLatin1Char('a')));
-    m_Edit.end(false);
+    Edit().setText(QString(31, QLatin1Char('a')));
+    Edit().end(false);
     Type(kFire);
-    EXPECT_EQ(m_Edit.text(), QString(31, QLatin1Char('a')) + kFire);
+    EXPECT_EQ(Edit().text(), QString(31, QLatin1Char('a')) + kFire);
     Type(kFire);
     Type(QStringLiteral("b"));
-    EXPECT_EQ(m_Edit.text(), QString(31, QLatin1Char('a')) + kFire) << "the edit is full";
-    EXPECT_EQ(m_Edit.text().toStdString(), std::string(31, 'a') + "\xF0\x9F\x94\xA5");
+    EXPECT_EQ(Edit().text(), QString(31, QLatin1Char('a')) + kFire) << "the edit is full";
+    EXPECT_EQ(Edit().text().toStdString(), std::string(31, 'a') + "\xF0\x9F\x94\xA5");
 }
 
 TEST_F(WholeCharactersEdit, APasteKeepsTheWholeCharactersThatFit)
 {
-    m_Edit.setText(QString(30, QLatin1Char('a')));
-    m_Edit.setCursorPosition(15);
+    Edit().setText(QString(30, QLatin1Char('a')));
+    Edit().setCursorPosition(15);
     Paste(kFire + kFire + kFire);
-    EXPECT_EQ(m_Edit.text(), QString(15, QLatin1Char('a')) + kFire + kFire + QString(15, QLatin1Char('a')));
-    EXPECT_EQ(m_Edit.cursorPosition(), 19);
+    EXPECT_EQ(Edit().text(), QString(15, QLatin1Char('a')) + kFire + kFire + QString(15, QLatin1Char('a')));
+    EXPECT_EQ(Edit().cursorPosition(), 19);
     Paste(kFire);
-    EXPECT_EQ(CharacterCount(m_Edit.text()), 32);
-    EXPECT_EQ(m_Edit.text().toStdString(),
+    EXPECT_EQ(CharacterCount(Edit().text()), 32);
+    EXPECT_EQ(Edit().text().toStdString(),
               std::string(15, 'a') + "\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5" + std::string(15, 'a'));
 }
 
 TEST_F(WholeCharactersEdit, AProgramsLongerTextIsCutWholeAndAnOverLongOneCanBeShortened)
 {
-    m_Edit.setText(QString(31, QLatin1Char('a')) + kFire + kFire);
-    EXPECT_EQ(m_Edit.text(), QString(31, QLatin1Char('a')) + kFire);
+    Edit().setText(QString(31, QLatin1Char('a')) + kFire + kFire);
+    EXPECT_EQ(Edit().text(), QString(31, QLatin1Char('a')) + kFire);
 
     QLineEdit longer;
     longer.setText(QString(40, QLatin1Char('z')));
