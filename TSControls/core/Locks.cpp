@@ -3,6 +3,25 @@
 #include "plat/Clock.h"
 
 namespace tsc {
+namespace {
+
+// Wakes one waiter for the update lock when a manual clock moves. Each waiter
+// listens with its own, so that one giving up takes no other's wake-up away.
+class UpdateWaitWaker final : public plat::ClockListener {
+public:
+    UpdateWaitWaker(std::mutex& mutex, std::condition_variable& released) : m_mutex(mutex), m_released(released) {}
+    void clockAdvanced() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex& m_mutex;
+    std::condition_variable& m_released;
+};
+
+}  // namespace
 
 bool CUpdateMutex::TryLockFor(std::int64_t waitMs)
 {
@@ -12,7 +31,8 @@ bool CUpdateMutex::TryLockFor(std::int64_t waitMs)
     // added outside m_mutex, which the clock takes after its own lock, and
     // after the deadline is read, so that a waiter on the clock has its
     // deadline.
-    clock.addListener(this);
+    UpdateWaitWaker waker(m_mutex, m_released);
+    clock.addListener(&waker);
     bool obtained = false;
     {
         std::unique_lock lock(m_mutex);
@@ -23,7 +43,7 @@ bool CUpdateMutex::TryLockFor(std::int64_t waitMs)
             obtained = true;
         }
     }
-    clock.removeListener(this);
+    clock.removeListener(&waker);
     return obtained;
 }
 
@@ -34,12 +54,6 @@ void CUpdateMutex::Unlock()
         m_held = false;
         m_waiters.wake();
     }
-    m_released.notify_all();
-}
-
-void CUpdateMutex::clockAdvanced()
-{
-    std::lock_guard lock(m_mutex);
     m_released.notify_all();
 }
 

@@ -30,15 +30,13 @@ using ShutdownLock = std::mutex;
 
 // A lock whose waits are bounded and measured on plat::clock(), so that a
 // test with a manual clock times them exactly.
-class CUpdateMutex : private plat::ClockListener {
+class CUpdateMutex {
 public:
     // False when the lock stayed busy for waitMs.
     bool TryLockFor(std::int64_t waitMs);
     void Unlock();
 
 private:
-    void clockAdvanced() override;
-
     std::mutex m_mutex;
     std::condition_variable m_released;
     plat::ClockWaiters m_waiters;  // the threads waiting for the lock

@@ -11,13 +11,6 @@ namespace {
 
 constexpr int kRowPicture = 510;
 
-// The probe's name and units are the logger's bytes.
-QString ProbeValueListLoggerText(const std::string& bytes)
-{
-    return FromLoggerText(LoggerText::FromBytes(bytes));
-}
-
-// The value and the time are the program's, in ASCII.
 QString ProbeValueListText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -81,8 +74,8 @@ void CProbeValueList::Rebuild(const std::vector<ProbeValueEntry>& entries)
 
 void CProbeValueList::SetRow(QTreeWidgetItem& row, const ProbeValueEntry& entry)
 {
-    const QString texts[] = {ProbeValueListLoggerText(entry.name), ProbeValueListText(entry.valueText),
-                             ProbeValueListLoggerText(entry.units), ProbeValueListText(entry.timeText)};
+    const QString texts[] = {FromLoggerText(entry.name), ProbeValueListText(entry.valueText),
+                             FromLoggerText(entry.units), ProbeValueListText(entry.timeText)};
     for (int column = 0; column < 4; ++column)
         if (row.text(column) != texts[column])
             row.setText(column, texts[column]);

@@ -35,7 +35,6 @@ constexpr const char* kEditorClass = "COptionsEdit";
 
 const QString kRemoteControlDialogTitle = QStringLiteral("Remote Control Options...");
 
-// A constant's value, as the program writes it: ASCII.
 QString RemoteControlDialogText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -139,7 +138,7 @@ void CRemoteControlDialog::OnListReply(const CReplyMessage& reply)
     for (const RemoteIconRecord& record : part->records) {
         auto item = std::make_unique<CRemoteControlItem>();
         item->m_IconId = record.id;
-        item->m_Name = LoggerText::FromBytes(record.name);
+        item->m_Name = record.name;
         if (record.isSwitch) {
             item->m_State = record.state;
             m_Switches.push_back(std::move(item));

@@ -5,7 +5,6 @@
 // every request of a sending has gone out and been acknowledged.
 
 #include "CommsDialog.h"
-#include "LoggerText.h"
 #include "RemoteIconReplies.h"
 
 #include "plat/ui/TreeOptionsCtrl.h"

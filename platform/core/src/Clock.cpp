@@ -182,11 +182,13 @@ void ManualClock::removeListener(ClockListener* l)
 void ManualClock::advance(std::int64_t ms)
 {
     {
-        // Every waiter looks at the clock again (its listener wakes it)
-        // before the clock counts it as waiting anew.
+        // Every waiter with a deadline looks at the clock again (its
+        // listener wakes it) before the clock counts it as waiting anew; a
+        // wait without one (for a device alone) is none of the clock's.
         std::lock_guard g(m_waitMutex);
         for (ClockWait* w : m_waits)
-            w->m_woken = true;
+            if (w->deadline() >= 0)
+                w->m_woken = true;
         m_now.fetch_add(std::max<std::int64_t>(ms, 0), std::memory_order_acq_rel);
     }
     // Listeners take their own lock inside clockAdvanced(); none of them adds
@@ -231,6 +233,10 @@ bool ManualClock::blockedLocked(const ClockWait& w) const
 
 std::int64_t ManualClock::nextWaitDeadlineLocked(std::size_t count, Moves moves, const char* what) const
 {
+    // A thread of the program at work (relaying an answer, holding bytes it
+    // has read) may be about to end a wait: none is passed meanwhile.
+    if (!idleLocked())
+        return -1;
     const std::int64_t now = nowMs();
     std::size_t blocked = 0;
     std::int64_t next = -1;   // the nearest deadline the move may end
@@ -368,8 +374,7 @@ bool ManualClock::advanceWhenIdle(std::chrono::milliseconds limit)
     {
         std::unique_lock lock(m_waitMutex);
         if (!waitForDeadlineLocked(
-                lock, limit, false, [&] { return idleLocked() ? nextWaitDeadlineLocked(0, kEveryWait, nullptr) : -1; },
-                deadline))
+                lock, limit, false, [&] { return nextWaitDeadlineLocked(0, kEveryWait, nullptr); }, deadline))
             return false;
     }
     advanceTo(deadline);

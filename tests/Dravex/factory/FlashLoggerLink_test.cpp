@@ -110,11 +110,15 @@ TEST_F(FlashLoggerLinkTest, AFailedRoadSaysTheLinkIsDownAndTheConfigurationStepS
         Control<QPushButton>(&dialog, Reflash::IDC_COMMENCE)->click();
         auto* edit = Control<QPlainTextEdit>(&dialog, Reflash::IDC_LOG);
         auto* close = Control<QPushButton>(&dialog, Reflash::IDC_CLOSE);
-        // The road's thread ends at once; the link's polls then run on the clock.
+        // The road's thread ends at once; the link's polls then run on the
+        // clock, which moves to each as the dialog waits for it once
+        // Comweave's threads wait with nothing ready (its ticks fire as the
+        // clock passes them). The limit only guards against a hang.
         ASSERT_TRUE(processEventsUntil([&] { return !close->isHidden(); }, std::chrono::seconds(60)));
-        for (int i = 0; i < 2 * Reflash::kBootPolls && !edit->toPlainText().contains(kLinkDownLine); ++i) {
-            QCoreApplication::processEvents();
-            clock.advance(1);
+        {
+            plat::AdvanceOnWait polling(clock, plat::ManualClock::kNoThreadTimers);
+            EXPECT_TRUE(processEventsUntil([&] { return edit->toPlainText().contains(kLinkDownLine); },
+                                           std::chrono::minutes(4)));
         }
         EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("reflash_serial_boot_link_down")).isEmpty());
         log = edit->toPlainText().split('\n');

@@ -137,6 +137,35 @@ TEST_F(LibraryObject, TheUpdateLockIsTakenOnceItIsReleasedWithinTheWait)
     EXPECT_EQ(waiter.get(), 0);
 }
 
+TEST_F(LibraryObject, EachWaiterForTheUpdateLockGivesUpAtItsOwnDeadline)
+{
+    // Two host threads wait for the held lock, a pass for 300 ms and a
+    // refresh for 50: the refresh giving up leaves the pass on the clock,
+    // which ends its wait at 300.
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    ASSERT_TRUE(m_app.UpdateMutex().TryLockFor(0));
+    auto waiter = [&](std::int64_t waitMs) {
+        return std::async(std::launch::async, [&, waitMs] {
+            const bool obtained = m_app.UpdateMutex().TryLockFor(waitMs);
+            return std::make_pair(obtained, clock.nowMs());
+        });
+    };
+    auto pass = waiter(300);
+    auto refresh = waiter(50);
+    ASSERT_TRUE(clock.waitForWaits(2, std::chrono::seconds(60)));
+    clock.advance(50);
+    EXPECT_EQ(refresh.get(), std::make_pair(false, std::int64_t{50}));
+    ASSERT_TRUE(clock.waitForWaits(1, std::chrono::seconds(60)));
+    clock.advance(250);
+    // A minute of real time only guards against a hang; a pass that missed
+    // its wake-up takes the lock once it is released.
+    const bool woken = pass.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    m_app.UpdateMutex().Unlock();
+    EXPECT_TRUE(woken) << "the pass slept through its deadline";
+    EXPECT_EQ(pass.get(), std::make_pair(false, std::int64_t{300}));
+}
+
 TEST_F(LibraryObject, ExitDeletesEverythingAndAnUpdateAfterItDoesNothing)
 {
     ASSERT_EQ(m_app.Windows().AttachWindow(9, 2), 0);

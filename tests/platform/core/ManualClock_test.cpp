@@ -13,7 +13,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <future>
+#include <memory>
 #include <thread>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -296,6 +298,103 @@ TEST(ManualClockWaits, TheProgramIsIdleOnlyWhileEveryMessageThreadWaits)
     ASSERT_TRUE(ticker.stop(60000));
     EXPECT_EQ(ticker.ticks, (std::vector<std::int64_t>{100, 200}));
     ASSERT_TRUE(held.stop(60000));
+}
+
+TEST(ManualClockWaits, AThreadBlockedOnADeviceAloneStaysWaitingWhenTheClockMoves)
+{
+    // A thread of the program that polls a descriptor with no deadline (as a
+    // serial port's reader) waits on nothing the clock brings: a move leaves
+    // it waiting, and the program idle. Its descriptor ready, it is not.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    std::promise<void> end;
+    auto on = std::make_unique<plat::ClockThread>(clock);
+    std::thread reader([&, on = std::move(on), ended = end.get_future()] {
+        on->running();
+        pollfd fds[1] = {{pipeFds[0], POLLIN, 0}};
+        {
+            const plat::ClockWait wait(clock, -1, plat::ClockWait::kTimeOut, fds, 1);
+            ::poll(fds, 1, -1);
+        }
+        ended.wait();  // holding what came, until the test has looked
+    });
+    ASSERT_TRUE(clock.waitUntilIdle(kGuard));
+    clock.advance(100);
+    EXPECT_TRUE(clock.waitUntilIdle(std::chrono::milliseconds(0))) << "the move woke a wait it cannot end";
+    ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
+    EXPECT_FALSE(clock.waitUntilIdle(std::chrono::milliseconds(0))) << "its descriptor is ready";
+    end.set_value();
+    reader.join();
+    EXPECT_TRUE(clock.waitUntilIdle(std::chrono::milliseconds(0))) << "the thread has ended";
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+TEST(ManualClockWaits, NoMovePassesAWaitWhileAMessageThreadRelaysItsAnswer)
+{
+    // A message thread has read an answer and hands it on to a thread whose
+    // queue gives up at 5000 on its timer (as a GUI thread's time-out): while
+    // the relay handles it, it waits on nothing and the other thread is
+    // blocked with nothing ready. No move of the clock passes the wait then,
+    // of timers alone or of every wait: the answer comes first.
+    for (const plat::ManualClock::Moves moves : {plat::ManualClock::kEveryWait, plat::ManualClock::kTimersOnly}) {
+        SCOPED_TRACE(moves == plat::ManualClock::kEveryWait ? "every wait" : "timers only");
+        plat::ManualClock clock;
+        plat::ScopedClock use(clock);
+        plat::MessageQueue answers;
+        answers.setTimer(1, 5000);
+        struct Relay : plat::MessageThread {
+            plat::MessageQueue* to = nullptr;
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool inside = false;
+            bool release = false;
+            ~Relay() override { stop(); }
+            void onMessage(plat::Message&) override
+            {
+                {
+                    // Its work, off the clock, until the test lets it go on.
+                    std::unique_lock lock(mutex);
+                    inside = true;
+                    changed.notify_all();
+                    changed.wait(lock, [&] { return release; });
+                }
+                to->post(plat::Message(0, 0x5F6, 0, 0));
+            }
+        } relay;
+        relay.to = &answers;
+        ASSERT_TRUE(relay.start());
+        auto next = [&] {
+            return std::async(std::launch::async, [&] {
+                plat::Message m;
+                answers.get(m);
+                return std::make_pair(m.message, clock.nowMs());
+            });
+        };
+        auto answer = next();
+        ASSERT_TRUE(clock.waitUntilIdle(kGuard));
+
+        relay.postThreadMessage(0x401);
+        {
+            std::unique_lock lock(relay.mutex);
+            ASSERT_TRUE(relay.changed.wait_for(lock, kGuard, [&] { return relay.inside; }));
+        }
+        ASSERT_TRUE(clock.waitForWaits(1, kGuard));  // the answer's receiver, nothing ready
+        EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0), 1, moves)) << "the relay is at work";
+        {
+            std::lock_guard lock(relay.mutex);
+            relay.release = true;
+        }
+        relay.changed.notify_all();
+        EXPECT_EQ(answer.get(), std::make_pair(std::uint32_t{0x5F6}, std::int64_t{0}));
+
+        // With the relay waiting again, the clock moves to the timer.
+        auto tick = next();
+        ASSERT_TRUE(clock.advanceToNextWait(kGuard, 1, moves));
+        EXPECT_EQ(tick.get(), std::make_pair(plat::WM_TIMER, std::int64_t{5000}));
+    }
 }
 
 TEST(ManualClockWaits, TimersOnlyMovesNeverPastATimeOut)

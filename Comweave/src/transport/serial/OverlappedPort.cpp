@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <poll.h>
 #include <system_error>
 #include <sys/eventfd.h>
@@ -67,6 +68,7 @@ bool buildLineSettings(plat::SerialDcb& dcb, unsigned baud, char parity, unsigne
 
 COverlappedPort::COverlappedPort(PortLogHook log)
     : m_log(std::move(log)),
+      m_clock(plat::clock()),
       m_hShutdownEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       m_hWriteEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
@@ -141,9 +143,16 @@ int COverlappedPort::StartMonitoring()
     if (m_writerThread.joinable() && m_readerThread.joinable())
         return 1;
     try {
+        // Each on the clock from before it runs until its loop has ended.
         if (!m_writerThread.joinable())
-            m_writerThread = std::thread(&COverlappedPort::WriterLoop, this);
-        m_readerThread = std::thread(&COverlappedPort::ReaderLoop, this);
+            m_writerThread = std::thread([this, on = std::make_unique<plat::ClockThread>(m_clock)] {
+                on->running();
+                WriterLoop();
+            });
+        m_readerThread = std::thread([this, on = std::make_unique<plat::ClockThread>(m_clock)] {
+            on->running();
+            ReaderLoop();
+        });
     } catch (const std::system_error&) {
         return 0;
     }
@@ -278,7 +287,12 @@ void COverlappedPort::ReaderLoop()
     for (;;) {
         pollfd fds[2] = {{m_hShutdownEvent, POLLIN, 0}, {fd, POLLIN, 0}};
         const bool watchDevice = fd >= 0 && !readFailed && (events & kEvRxChar);
-        const int r = ::poll(fds, watchDevice ? 2 : 1, -1);
+        const nfds_t count = watchDevice ? 2 : 1;
+        int r;
+        {
+            const plat::ClockWait wait(m_clock, -1, plat::ClockWait::kTimeOut, fds, count);
+            r = ::poll(fds, count, -1);
+        }
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -339,7 +353,14 @@ void COverlappedPort::WriterLoop()
         pollfd fds[3] = {{m_hShutdownEvent, POLLIN, 0}, {m_hWriteEvent, POLLIN, 0}, {fd, POLLOUT, 0}};
         const bool watchDevice = pending && maySend;
         const int timeout = pending && !maySend ? kDsrRecheckMs : -1;
-        const int r = ::poll(fds, watchDevice ? 3 : 2, timeout);
+        const nfds_t count = watchDevice ? 3 : 2;
+        int r;
+        {
+            // Held back by the peer's DSR, the bytes wait on the peer: the
+            // writer counts as waiting between two looks at the line.
+            const plat::ClockWait wait(m_clock, -1, plat::ClockWait::kTimeOut, fds, count);
+            r = ::poll(fds, count, timeout);
+        }
         if (r < 0) {
             if (errno == EINTR)
                 continue;

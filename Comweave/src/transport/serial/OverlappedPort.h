@@ -5,8 +5,13 @@
 // a writer thread that drains the transmit buffer filled by Write.
 //
 // Both threads sleep in poll() until the device, a write request or the
-// shutdown event wakes them, so an idle port costs nothing.
+// shutdown event wakes them, so an idle port costs nothing. Each is one of
+// the program's threads on the clock captured when the port was made
+// (plat::ClockThread), its poll a wait on it: a test's manual clock counts
+// the program idle only while both are blocked with nothing ready, never
+// while bytes wait in the device or in either thread's hands.
 
+#include "plat/Clock.h"
 #include "plat/Message.h"
 #include "plat/serial/SerialDcb.h"
 #include "plat/serial/SerialPort.h"
@@ -103,6 +108,7 @@ private:
     void Log(const std::string& text) const;
 
     PortLogHook m_log;
+    plat::Clock& m_clock;
     std::atomic<bool> m_bRtsCtsFlow{false};
     std::atomic<bool> m_bDsrDtrFlow{false};
 

@@ -32,8 +32,9 @@ protected:
 // The span in which a thread is blocked on the clock: made just before it
 // blocks until deadlineMs (< 0: until woken), ended when it dies. Once
 // something other than the clock wakes the thread (wake()), or the clock
-// moves, it is busy again, not blocked, until it waits anew. A thread that
-// blocks in poll() names the descriptors it polls: while one of them is ready
+// moves (a wait with a deadline; one without is for something else alone),
+// it is busy again, not blocked, until it waits anew. A thread that blocks
+// in poll() names the descriptors it polls: while one of them is ready
 // the thread is on its way out, not blocked. A ManualClock counts these
 // waits, so that a test moves the clock once the code under test waits on it
 // and has nothing else to do, rather than while it is still busy
@@ -141,9 +142,12 @@ public:
     virtual void threadRemoved(ClockThread&) {}
 };
 
-// One of the program's threads on the clock (a MessageThread), from before
-// it starts until it ends: a ManualClock counts the program idle only while
-// every such thread waits on it with nothing ready (ManualClock::waitUntilIdle).
+// One of the program's threads on the clock (a MessageThread, or a thread
+// that hands on what it reads, as a serial port's reader), from before it
+// starts until it ends: a ManualClock counts the program idle only while
+// every such thread waits on it with nothing ready (ManualClock::waitUntilIdle),
+// and moves only then (advanceToNextWait). Its every blocking wait is a
+// ClockWait, so that it is busy exactly while it holds work.
 // Made by the thread that starts it; running() is called on the thread itself.
 class ClockThread {
 public:
@@ -210,9 +214,12 @@ public:
     // Moves the clock to the nearest deadline still ahead among the waits
     // blocked on it (ClockWait), once at least `count` waits are blocked (a
     // wait whose deadline has come or whose descriptor is ready is on its way
-    // out and does not count) and one of them has such a deadline that
-    // `moves` allows; never past the deadline of a wait whose thread is busy
-    // with what woke it (it has yet to see that deadline). Waits for that at
+    // out and does not count; an event loop's poll is one wait for each kind
+    // and name of its due times), one of them has such a deadline that
+    // `moves` allows, and the program is idle (waitUntilIdle: a thread of it
+    // at work, as one relaying an answer to another, may end a wait next);
+    // never past the deadline of a wait whose thread is busy with what woke
+    // it (it has yet to see that deadline). Waits for that at
     // most `limit` of real time, a guard against a hang: false, the clock
     // unmoved, when it did not come. The
     // code under test sees each of its deadlines exactly, however slowly the
@@ -276,11 +283,13 @@ private:
 };
 
 // While it lives, a thread of its own moves a manual clock to the nearest
-// deadline each time the code under test blocks on it (advanceToNextWait):
-// a call on the test's thread that waits only on the clock, or for answers
-// that have all come already, ends as if time had flown by, at once and on
-// the exact clock times it asks for. With kTimersOnly only sleeps and timers
-// are ended; a read or any other wait for an answer stands until it comes.
+// deadline each time the code under test blocks on it with the program idle
+// (advanceToNextWait): a call on the test's thread that waits only on the
+// clock, or for answers that have all come already, ends as if time had
+// flown by, at once and on the exact clock times it asks for. With
+// kTimersOnly only sleeps and timers are ended; a read or any other wait for
+// an answer (a time-out, a ClockTimer made as one among them) stands until
+// it comes.
 // With quiet(), only once a peer has answered all it will; with `what`, only
 // the waits of that name (advanceToNextWait).
 class AdvanceOnWait {

@@ -4,14 +4,30 @@
 
 #include "../../../platform/serial/SerialTestSupport.h"
 
+#include "plat/Clock.h"
 #include "plat/MessageQueue.h"
+#include "plat/MessageThread.h"
 #include "plat/serial/SerialPort.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
+#include <poll.h>
+#include <string>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -359,6 +375,156 @@ TEST_F(OverlappedPortTest, ThePortOpensAgainAfterClosing)
     const Bytes out = pattern(40, 9);
     EXPECT_TRUE(port.Write(out.data(), out.size()));
     EXPECT_EQ(pty.read(out.size()), out);
+}
+
+// The tasks of this process, by thread id.
+std::vector<pid_t> processTasks()
+{
+    std::vector<pid_t> tasks;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        tasks.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    std::sort(tasks.begin(), tasks.end());
+    return tasks;
+}
+
+// Holds threads where they are: each given a signal whose handler blocks
+// until released, so a thread in poll() stays there, whatever becomes ready.
+class ThreadHold {
+public:
+    ThreadHold()
+    {
+        if (::pipe(s_gate) != 0)
+            std::abort();
+        struct sigaction hold {};
+        hold.sa_handler = &ThreadHold::Held;
+        sigemptyset(&hold.sa_mask);
+        ::sigaction(SIGUSR2, &hold, &m_before);
+    }
+    ~ThreadHold()
+    {
+        Release();
+        // Each held thread has gone on before the handler goes.
+        while (s_held.load() > 0)
+            std::this_thread::yield();
+        ::sigaction(SIGUSR2, &m_before, nullptr);
+        ::close(s_gate[0]);
+        ::close(s_gate[1]);
+    }
+    ThreadHold(const ThreadHold&) = delete;
+    ThreadHold& operator=(const ThreadHold&) = delete;
+
+    // True once every one of the threads is held (a minute guards a hang).
+    bool Hold(const std::vector<pid_t>& threads)
+    {
+        for (const pid_t t : threads) {
+            if (::syscall(SYS_tgkill, ::getpid(), t, SIGUSR2) != 0)
+                return false;
+            ++m_count;
+        }
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (s_held.load() < static_cast<int>(m_count))
+            if (std::chrono::steady_clock::now() > guard)
+                return false;
+        return true;
+    }
+    void Release()
+    {
+        for (; m_count > 0; --m_count)
+            [[maybe_unused]] const ssize_t n = ::write(s_gate[1], "x", 1);
+    }
+
+private:
+    static void Held(int)
+    {
+        const int saved = errno;
+        ++s_held;
+        char c;
+        while (::read(s_gate[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        --s_held;
+        errno = saved;
+    }
+
+    static inline int s_gate[2] = {-1, -1};
+    static inline std::atomic<int> s_held{0};
+    struct sigaction m_before {};
+    std::size_t m_count = 0;
+};
+
+TEST_F(OverlappedPortTest, AnAnswerInTheDeviceComesBeforeTheOwnersRetryTick)
+{
+    // The owner gives up on the peer's answer at its retry tick, 500. The
+    // answer waits in the device while the port's threads are held: the
+    // reader has not taken it. The clock does not move then, and the answer
+    // reaches the owner before the tick.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    constexpr std::chrono::minutes kGuard{1};  // only a guard against a hang
+    struct Link : plat::MessageThread {
+        plat::ManualClock* clock = nullptr;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::pair<char, std::int64_t>> seen;  // 'b' a byte, 't' the tick
+        ~Link() override { stop(); }
+        void Saw(char what)
+        {
+            {
+                std::lock_guard g(mutex);
+                seen.emplace_back(what, clock->nowMs());
+            }
+            changed.notify_all();
+        }
+        void onMessage(plat::Message& m) override
+        {
+            if (m.message == comweave::WM_SERIAL_RXCHAR)
+                Saw('b');
+        }
+        void onTimer(std::uintptr_t id) override
+        {
+            killTimer(id);
+            Saw('t');
+        }
+    } link;
+    link.clock = &clock;
+    link.setTimer(1, 500);
+    ASSERT_TRUE(link.start());
+
+    // A look at the device's input of the test's own, made before the port
+    // takes the device for itself.
+    const int watch = ::open(pty.slavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    COverlappedPort clocked;
+    ASSERT_EQ(clocked.InitPort(0, kCom, 38400, 'N', 8, 1, COverlappedPort::kEvRxChar, 1512), 1);
+    clocked.SetOwnerThread(link.threadId());
+    const std::vector<pid_t> before = processTasks();
+    ASSERT_EQ(clocked.StartMonitoring(), 1);
+    ASSERT_TRUE(clock.waitUntilIdle(kGuard));
+    std::vector<pid_t> portThreads;
+    std::ranges::set_difference(processTasks(), before, std::back_inserter(portThreads));
+    ASSERT_EQ(portThreads.size(), 2u);
+
+    {
+        ThreadHold hold;
+        ASSERT_TRUE(hold.Hold(portThreads));
+        pty.write({0x10, 0x02});
+        pollfd input{watch, POLLIN, 0};
+        ASSERT_EQ(::poll(&input, 1, 60000), 1);
+        EXPECT_FALSE(clock.advanceToNextWait(std::chrono::milliseconds(0)))
+            << "the clock moved with the answer in the device";
+        EXPECT_EQ(clock.nowMs(), 0);
+    }
+    // Once the answer is handled, the clock moves to the tick (unless it
+    // has passed it already: then the failure shows without a hang).
+    if (clock.nowMs() == 0) {
+        ASSERT_TRUE(clock.advanceToNextWait(kGuard));
+    }
+    {
+        std::unique_lock g(link.mutex);
+        ASSERT_TRUE(link.changed.wait_for(g, kGuard, [&] { return link.seen.size() == 3; }));
+        EXPECT_EQ(link.seen, (std::vector<std::pair<char, std::int64_t>>{{'b', 0}, {'b', 0}, {'t', 500}}));
+    }
+    clocked.ClosePort();
+    ::close(watch);
 }
 
 }  // namespace

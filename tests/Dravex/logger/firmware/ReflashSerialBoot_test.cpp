@@ -26,6 +26,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <chrono>
+#include <functional>
+
 namespace {
 
 using namespace boottest;
@@ -260,17 +263,15 @@ INSTANTIATE_TEST_SUITE_P(Runs, SerialBootFailureTest,
 // status polled on the manual clock.
 class BootDoneTest : public SerialBootFixture {
 protected:
-    // The clock a millisecond at a time, events between, until done.
-    template <class Done>
-    bool Poll(Done done, int steps = 6000)
+    // Until done(), the clock moved to each of the dialog's polls (a
+    // millisecond apart) as the GUI thread waits for it, once Comweave's
+    // threads, its port's among them, wait with nothing ready and quiet()
+    // holds (a peer has answered all it was sent); Comweave's own ticks fire
+    // as the clock passes them. The limit only guards against a hang.
+    bool Poll(const std::function<bool()>& done, std::function<bool()> quiet = {})
     {
-        for (int i = 0; i < steps; ++i) {
-            QCoreApplication::processEvents();
-            if (done())
-                return true;
-            clock.advance(1);
-        }
-        return done();
+        plat::AdvanceOnWait polling(clock, plat::ManualClock::kNoThreadTimers, 1, std::move(quiet));
+        return processEventsUntil(done, std::chrono::minutes(4));
     }
 
     plat::ScopedClock clockScope{clock};
@@ -284,7 +285,8 @@ TEST_F(BootDoneTest, ComweaveComesBackOnTheLoggerAt38400)
     auto dialog = Open();
     session.SetConnected(false);
     ASSERT_TRUE(plat::postMessage(dialog->GetCommsWindow(), Dlg::WM_BOOT_DONE, 0, 0));
-    ASSERT_TRUE(Poll([&] { return session.IsConnected(); }));
+    ASSERT_TRUE(Poll([&] { return session.IsConnected(); },
+                     [&] { return logger.WaitForIdle(std::chrono::milliseconds(0)); }));
     EXPECT_TRUE(Logged(*dialog, "Comms Library Initialized and On Line"));
     EXPECT_FALSE(session.ArePasswordsEnabled());
     EXPECT_TRUE(session.IsOpenAccess());
@@ -312,8 +314,7 @@ TEST_F(BootDoneTest, AMissingDeviceIsStillIdleAfterFiveThousandPolls)
     ASSERT_TRUE(plat::postMessage(dialog->GetCommsWindow(), Dlg::WM_BOOT_DONE, 0, 0));
     ASSERT_TRUE(Poll([&] { return Logged(*dialog, "**** Comms Library Still Idle after 5 second delay"); }));
     // The first poll at once, the others a millisecond apart.
-    EXPECT_GE(clock.nowMs() - start, Dlg::kBootPolls - 1);
-    EXPECT_LE(clock.nowMs() - start, Dlg::kBootPolls + 1);
+    EXPECT_EQ(clock.nowMs() - start, Dlg::kBootPolls - 1);
     EXPECT_TRUE(Logged(*dialog, "Problem starting comms"));
     EXPECT_FALSE(session.IsConnected());
     EXPECT_EQ(CloseButton(*dialog)->text(), "Close");
