@@ -2,8 +2,6 @@
 
 #include "LoggerTextCases.h"
 
-#include "FieldOps.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -103,15 +101,15 @@ const Fields kUsbLogger{"Field kit", 2, 0, 0, "", 0, "", "", "FT4XK2AB"};
 
 void expectEntry(const LoggerDirectoryEntry& e, const Fields& f)
 {
-    EXPECT_EQ(FixedStringText(e.Name), f.name);
+    EXPECT_EQ(DirectoryText(e.Name).Bytes(), f.name);
     EXPECT_EQ(e.ConnectionType, static_cast<std::int32_t>(f.type));
     EXPECT_EQ(e.ComPortIndex, static_cast<std::int32_t>(f.comPort));
     EXPECT_EQ(e.BaudRateIndex, static_cast<std::int32_t>(f.baud));
-    EXPECT_EQ(FixedStringText(e.Address), f.address);
+    EXPECT_EQ(DirectoryText(e.Address).Bytes(), f.address);
     EXPECT_EQ(e.TcpPort, static_cast<std::int32_t>(f.tcpPort));
-    EXPECT_EQ(FixedStringText(e.ModemInit), f.init);
-    EXPECT_EQ(FixedStringText(e.PhoneNumber), f.phone);
-    EXPECT_EQ(FixedStringText(e.UsbSerial), f.usb);
+    EXPECT_EQ(DirectoryText(e.ModemInit).Bytes(), f.init);
+    EXPECT_EQ(DirectoryText(e.PhoneNumber).Bytes(), f.phone);
+    EXPECT_EQ(DirectoryText(e.UsbSerial).Bytes(), f.usb);
 }
 
 class LoggerDirectoryFile : public testing::Test {
@@ -214,7 +212,7 @@ TEST_F(LoggerDirectoryFile, Version1IsConvertedAndWrittenAsVersion3)
     expectEntry(dir.Entries[0], kSerialLogger);
     expectEntry(dir.Entries[1], kModemLogger);
     EXPECT_EQ(dir.Header.Version, 1u);  // until the next write
-    EXPECT_EQ(FixedStringText(dir.Header.LastConnection), "Pump station");
+    EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), "Pump station");
 
     ASSERT_TRUE(WriteLoggerDirectory(m_path, dir).Succeeded());
     EXPECT_EQ(readFile(),
@@ -262,7 +260,7 @@ TEST_F(LoggerDirectoryFile, Version3RoundTripsByteForByte)
     ASSERT_EQ(dir.Entries.size(), 2u);
     expectEntry(dir.Entries[0], kUsbLogger);  // tails are ignored
     expectEntry(dir.Entries[1], kNetLogger);
-    EXPECT_EQ(FixedStringText(dir.Header.LastConnection), "Gone");
+    EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), "Gone");
     EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Gone")), -1);  // kept although no entry has that name
 
     ASSERT_TRUE(WriteLoggerDirectory(m_path, dir).Succeeded());
@@ -291,13 +289,13 @@ TEST_F(LoggerDirectoryFile, TextWithoutTerminatorIsCut)
 
     LoggerDirectory dir;
     ASSERT_TRUE(ParseLoggerDirectory(join({header(3, 1, ""), v3}), dir).Succeeded());
-    EXPECT_EQ(FixedStringText(dir.Entries.at(0).Name), std::string(31, 'N'));
-    EXPECT_EQ(FixedStringText(dir.Entries[0].Address), kNetLogger.address);
+    EXPECT_EQ(DirectoryText(dir.Entries.at(0).Name).Bytes(), std::string(31, 'N'));
+    EXPECT_EQ(DirectoryText(dir.Entries[0].Address).Bytes(), kNetLogger.address);
 
     LoggerDirectory old;
     ASSERT_TRUE(ParseLoggerDirectory(join({header(1, 1, ""), v1}), old).Succeeded());
-    EXPECT_EQ(FixedStringText(old.Entries.at(0).Address), std::string(32, 'a'));
-    EXPECT_EQ(FixedStringText(old.Entries[0].Name), kNetLogger.name);
+    EXPECT_EQ(DirectoryText(old.Entries.at(0).Address).Bytes(), std::string(32, 'a'));
+    EXPECT_EQ(DirectoryText(old.Entries[0].Name).Bytes(), kNetLogger.name);
 }
 
 TEST_F(LoggerDirectoryFile, TextsAreTheLoggersBytesInEveryVersion)
