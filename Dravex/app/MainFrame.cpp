@@ -7,6 +7,7 @@
 #include "LaunchDoc.h"
 #include "LaunchView.h"
 #include "LoggerDirectory.h"
+#include "LoggerString.h"
 #include "MainMenu.h"
 #include "MainWindowHandle.h"
 #include "NetDoc.h"
@@ -675,7 +676,7 @@ void CMainFrame::OnIdleUpdate()
         return;
     CLoggerSession& session = m_App.GetSession();
     m_pStatusBar->SetPaneText(3, session.IsConnected()
-                                     ? QStringLiteral("Connected: %1").arg(QString::fromStdString(session.GetLoggerName()))
+                                     ? QStringLiteral("Connected: %1").arg(FromLoggerText(session.GetLoggerName()))
                                      : QStringLiteral("Disconnected"));
     UpdateFrameTitle();
     updateCommandStates();

@@ -1,11 +1,25 @@
 #include "AppSettings.h"
 
+#include "Cp1252.h"
 #include "RegistryKey.h"
 #include "plat/PrivateProfile.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+std::string ReadSettingsText(const char* section, const char* key, const char* defaultValue, const char* file)
+{
+    return Utf8OrCp1252(plat::getProfileText(section, key, defaultValue, file));
+}
+
+bool WriteSettingsText(const char* section, const char* key, std::string_view utf8, const char* file)
+{
+    // A zero would end the value where the file is written.
+    if (!IsUtf8(utf8) || utf8.find('\0') != std::string_view::npos)
+        return false;
+    return plat::WritePrivateProfileString(section, key, std::string(utf8).c_str(), file);
+}
 
 WindowPlacement ReadWindowPlacement()
 {

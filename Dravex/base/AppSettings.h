@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Where Dravex keeps its settings: the registry key of window placement,
 // retry time, time-outs and working folders, and the settings file.
@@ -15,6 +16,17 @@ inline constexpr const char* kLoggerRetryTimeValue = "LoggerRetryTime";
 // The title of the application's own message boxes. (The old profile's
 // key keeps its two blanks: "Software\BKW\Dravex  Application".)
 inline constexpr const char* kDravexAppTitle = "Dravex Application";
+
+// Text values of a settings file ("BKW.ini" and the like), which is UTF-8
+// throughout. A value an older program wrote in the Windows code page (not
+// well-formed UTF-8) reads as Windows-1252, so that it shows as it was
+// written; the next write stores it as UTF-8.
+std::string ReadSettingsText(const char* section, const char* key, const char* defaultValue,
+                             const char* file = kDravexSettingsFile);
+// False, writing nothing, for a value that is not well-formed UTF-8 or
+// holds a zero, and when the file cannot be written.
+bool WriteSettingsText(const char* section, const char* key, std::string_view utf8,
+                       const char* file = kDravexSettingsFile);
 
 struct WindowPlacement {
     bool restore = false;  // false: show the window maximised

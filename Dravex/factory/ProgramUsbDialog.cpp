@@ -1,6 +1,6 @@
 #include "ProgramUsbDialog.h"
 
-#include "ByteLimitedEdit.h"
+#include "LoggerTextEdit.h"
 #include "UsbEeprom.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
 CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& chip, QWidget* parent)
     : QDialog(parent), m_SerialNumber(serialNumber), m_Chip(chip)
 {
@@ -19,8 +23,9 @@ CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& ch
     auto* column = new QVBoxLayout(this);
     column->addWidget(new QLabel(QStringLiteral("1) Enter the Logger's Serial Number below:"), this));
     m_SerialEdit = new QLineEdit(this);
-    // The chip's serial number string, read back into 16 bytes.
-    LimitFieldBytes(m_SerialEdit, 12);
+    // The chip's serial number string, read back into 16 bytes: at most 12
+    // characters, a longer typing or paste refused and told.
+    LimitLoggerText(m_SerialEdit, kSerialChars);
     plat::ui::setControlId(m_SerialEdit, IDC_SERIAL);
     column->addWidget(m_SerialEdit);
     column->addWidget(new QLabel(QStringLiteral("2) Connect the Logger to the PC using the USB cable."), this));
@@ -39,6 +44,18 @@ CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& ch
     column->addLayout(buttons);
 }
 
+std::optional<std::uint32_t> CProgramUsbDialog::SerialValue(const QString& text)
+{
+    const std::string digits = text.toStdString();
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
 void CProgramUsbDialog::ShowButtons(bool shown)
 {
     m_Program->setVisible(shown);
@@ -54,7 +71,15 @@ void CProgramUsbDialog::OnProgramUsbDevice()
                              this);
         return;
     }
-    m_SerialNumber = text.toUInt();
+    // Digits only, as Program Configuration takes them: anything else would
+    // reach the chip and leave the page's number 0.
+    const std::optional<std::uint32_t> number = SerialValue(text);
+    if (!number) {
+        plat::ui::messageBox(QStringLiteral("Please enter a valid serial number."), QStringLiteral("Serial Number Error"),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Error, this);
+        return;
+    }
+    m_SerialNumber = *number;
     m_bProgrammed = false;
     ShowButtons(false);
 

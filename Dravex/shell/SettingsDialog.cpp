@@ -109,7 +109,10 @@ void CSettingsDialog::OnInitDialog()
 {
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         m_DriveLetter->addItem(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)));
-    const QString drive = QString::fromLocal8Bit(profileText("CFCard", "DriveLetter", "F:", 4));
+    // The settings file's texts are UTF-8; the value is read in its first
+    // three characters, as the drive's buffer always took it.
+    const std::string driveText = ReadSettingsText("CFCard", "DriveLetter", "F:");
+    const QString drive = QString::fromUtf8(driveText.data(), static_cast<qsizetype>(driveText.size())).left(3);
     m_DriveLetter->setCurrentIndex(drive.isEmpty() ? -1 : m_DriveLetter->findText(drive, Qt::MatchStartsWith));
 
     m_LimitFileSize->setChecked(std::atoi(profileText("CFCard", "LimitOutputFileSize", "0", 4).c_str()) != 0);
@@ -177,9 +180,7 @@ void CSettingsDialog::StoreSettings(int messageTimeout, int socketTimeout)
     // With no entry selected (a stored letter that is none of the list's),
     // the stored value stays as it is.
     if (m_DriveLetter->currentIndex() >= 0)
-        written &= plat::WritePrivateProfileString("CFCard", "DriveLetter",
-                                                   m_DriveLetter->currentText().toLocal8Bit().constData(),
-                                                   kDravexSettingsFile);
+        written &= WriteSettingsText("CFCard", "DriveLetter", m_DriveLetter->currentText().toStdString());
     written &= plat::WritePrivateProfileString("CFCard", "LimitOutputFileSize",
                                                std::to_string(m_LimitFileSize->isChecked() ? 1 : 0).c_str(),
                                                kDravexSettingsFile);

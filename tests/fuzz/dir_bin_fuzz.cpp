@@ -1,4 +1,3 @@
-#include "FieldOps.h"
 #include "LoggerDirectory.h"
 
 #include <cstddef>
@@ -18,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const LoggerDirectoryEntry& e : directory.Entries) {
         // Every text read is terminated within its field.
-        if (FixedStringText(e.Name).size() >= sizeof e.Name || FixedStringText(e.UsbSerial).size() >= sizeof e.UsbSerial)
+        if (DirectoryText(e.Name).size() >= sizeof e.Name || DirectoryText(e.UsbSerial).size() >= sizeof e.UsbSerial)
             std::abort();
-        directory.FindEntry(FixedStringText(e.Name));
+        directory.FindEntry(DirectoryText(e.Name));
     }
 
     // What was loaded writes as version 3 and reads back the same.

@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0:
         if (const auto state = LoggerState::FromPayload(payload)) {
             const LoggerStatusTexts texts = ReadLoggerStatusTexts(*state);
-            Check(Text(texts.unitName, 22) && Text(texts.unitId, 22) && Text(texts.programName, 22) &&
-                  Text(texts.programDescription, 22) && !texts.loggerTime.empty() && !texts.mode.empty());
+            Check(Text(texts.unitName.Bytes(), 22) && Text(texts.unitId.Bytes(), 22) &&
+                  Text(texts.programName.Bytes(), 22) && Text(texts.programDescription.Bytes(), 22) &&
+                  !texts.loggerTime.empty() && !texts.mode.empty());
         }
         break;
     case 1:

@@ -2,6 +2,7 @@
 
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
+#include "LoggerTextEdit.h"
 
 #include "plat/PrivateProfile.h"
 #include "plat/ui/ControlId.h"
@@ -32,7 +33,7 @@ CCalibrationPage::CCalibrationPage(CConfigSheet& sheet) : CConfigPage(sheet, 459
     m_DueDate = withControlId(new QLineEdit(this), IDC_DUE_DATE);
     m_Comments = withControlId(new QPlainTextEdit(this), IDC_COMMENTS);
     m_Comments->setFixedHeight(m_Comments->fontMetrics().lineSpacing() * 3 + 12);
-    LimitFieldBytes(m_Comments, kCommentBytes);
+    LimitConfigText(m_Comments, kCalibCommentsTypedChars);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Last Calibration Date"), this), 0, 0);
@@ -94,7 +95,8 @@ void CCalibrationPage::LoadFromImage()
         m_LoadedText[which] = fields[which]->text();
     }
     image.calib[ConfigImage::kCalibLength - 1] = 0;
-    m_Comments->setPlainText(FieldEditText(image.CalibComments(), kCommentBytes));
+    // The 21 characters the field holds are shown, and go back, whole.
+    SetLoggerText(m_Comments, image.CalibComments());
 }
 
 std::uint32_t CCalibrationPage::FieldTime(QLineEdit* field, int which)
@@ -109,12 +111,15 @@ std::uint32_t CCalibrationPage::FieldTime(QLineEdit* field, int which)
 
 bool CCalibrationPage::OnOK()
 {
+    const std::optional<LoggerText> comments = EditedConfigText(m_Comments);
+    if (!comments)
+        return false;
     ConfigImage& image = Image();
     const std::uint32_t last = FieldTime(m_LastDate, 0);
     const std::uint32_t due = FieldTime(m_DueDate, 1);
     image.SetCalibTime(0, last);
     image.SetCalibTime(1, due);
-    image.SetCalibComments(m_Comments->toPlainText().toStdString());
+    image.SetCalibComments(*comments);
     m_LoadedText[0] = m_LastDate->text();
     m_LoadedText[1] = m_DueDate->text();
     return true;

@@ -20,7 +20,6 @@ public:
         IDC_DUE_DATE = 11065,
         IDC_LAST_DATE = 11066,
     };
-    static constexpr int kCommentBytes = 20;  // of UTF-8
 
     explicit CCalibrationPage(CConfigSheet& sheet);
 

@@ -1,13 +1,28 @@
 #include "ConfigFields.h"
 
-#include "Utf8Fit.h"
+#include "LoggerTextEdit.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
-QString FieldEditText(std::string_view text, std::size_t maxBytes)
+void LimitConfigText(QLineEdit* edit, std::size_t maxChars)
 {
-    const std::string_view shown = FitUtf8(text, maxBytes).text;
-    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    LimitLoggerText(edit, LoggerTextLimits{static_cast<int>(maxChars)});
+}
+
+void LimitConfigText(QPlainTextEdit* edit, std::size_t maxChars)
+{
+    LimitLoggerText(edit, LoggerTextLimits{static_cast<int>(maxChars)});
+}
+
+std::optional<LoggerText> EditedConfigText(QLineEdit* edit)
+{
+    return TypedLoggerText(edit->text(), edit);
+}
+
+std::optional<LoggerText> EditedConfigText(QPlainTextEdit* edit)
+{
+    return TypedLoggerText(edit->toPlainText(), edit);
 }
 
 void SetNumberField(QLineEdit* edit, std::uint32_t value)

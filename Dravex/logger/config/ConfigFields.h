@@ -1,21 +1,26 @@
 #pragma once
 // Text and number fields of the configuration pages and their dialogs. A
-// text bound for a fixed field of the image is limited in bytes (UTF-8),
-// since that is what the field holds.
+// text field holds the logger's text (LoggerTextEdit.h): it refuses, and
+// says so, a character the logger cannot keep or more characters than the
+// page takes, and shows a longer text the logger holds whole.
 
-#include "ByteLimitedEdit.h"
-
-#include <QString>
+#include "LoggerText.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
 class QLineEdit;
+class QPlainTextEdit;
 
-// A field's text as an edit limited to maxBytes shows it: the whole
-// characters of it that fit, which is what a commit keeps.
-QString FieldEditText(std::string_view text, std::size_t maxBytes);
+// Limits a text edit to maxChars characters of the logger's text.
+void LimitConfigText(QLineEdit* edit, std::size_t maxChars);
+void LimitConfigText(QPlainTextEdit* edit, std::size_t maxChars);
+
+// The logger's text an edit holds; none, after the box that names the
+// character, when it holds one the logger cannot keep.
+std::optional<LoggerText> EditedConfigText(QLineEdit* edit);
+std::optional<LoggerText> EditedConfigText(QPlainTextEdit* edit);
 
 // The number a field shows.
 void SetNumberField(QLineEdit* edit, std::uint32_t value);

@@ -3,6 +3,7 @@
 #include "CalibrationPage.h"
 #include "CommunicationPage.h"
 #include "ConfigPage.h"
+#include "LoggerString.h"
 #include "LoggerSession.h"
 #include "ModbusPage.h"
 #include "ModemPage.h"
@@ -31,19 +32,30 @@ std::int64_t NowSeconds()
 }
 
 // The keys the file lacks, then the texts it holds longer than the logger
-// keeps them, in one box.
+// keeps them, then those the logger cannot keep at all, in one box.
 QString ConfigSheetReadNotesText(const std::string& settingsFile, const ConfigReadNotes& notes)
 {
     const QString file = QString::fromStdString(settingsFile);
     QString text;
-    if (!notes.missing.empty())
-        text = QStringLiteral("In %1, cannot find: \n").arg(file) + QString::fromStdString(notes.missing);
-    if (!notes.cut.empty()) {
+    auto add = [&text](const QString& part) {
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += QStringLiteral("In %1, these texts are longer than the logger keeps and were shortened: \n")
-                    .arg(file) +
-                QString::fromStdString(notes.cut);
+        text += part;
+    };
+    if (!notes.missing.empty())
+        add(QStringLiteral("In %1, cannot find: \n").arg(file) + QString::fromStdString(notes.missing));
+    if (!notes.cut.empty())
+        add(QStringLiteral("In %1, these texts are longer than the logger keeps and were shortened: \n").arg(file) +
+            QString::fromStdString(notes.cut));
+    if (!notes.refused.empty()) {
+        QString refused = QStringLiteral("In %1, these texts hold a character the logger cannot keep and were not "
+                                         "read: \n")
+                              .arg(file);
+        for (const RefusedSettingsText& r : notes.refused)
+            refused += QStringLiteral(" %1 in section %2, %3 \n")
+                           .arg(QString::fromStdString(r.key), QString::fromStdString(r.section),
+                                NameCharacter(r.refused));
+        add(refused);
     }
     return text;
 }
@@ -151,7 +163,7 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
             plat::ui::messageBox(
                 QStringLiteral("Warning: An error was encountered while reading\ndata from the settings file."),
                 QStringLiteral("Read Configuration"), Buttons::Ok, Icon::Warning, this);
-        else if (!notes.missing.empty() || !notes.cut.empty())
+        else if (!notes.missing.empty() || !notes.cut.empty() || !notes.refused.empty())
             plat::ui::messageBox(ConfigSheetReadNotesText(m_SettingsFile, notes), QStringLiteral("Configuration"),
                                  Buttons::Ok, Icon::Warning, this);
     }

@@ -353,7 +353,7 @@ CLoggerConfigDialog::Step CLoggerConfigDialog::TransferNextItem(int sending, con
         else if (m_CurrentItem == kItemHardwareBits)
             m_Session.GetHardwareBitTable().Store(data, length);
         else if (m_CurrentItem == kItemPasswordToReset)
-            m_Session.SetResetPassword(FieldText(image.passwordToReset));
+            m_Session.SetResetPassword(image.Text(kItemPasswordToReset));
     }
     do
         NextItem(0);

@@ -2,6 +2,7 @@
 
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
+#include "LoggerTextEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -26,9 +27,10 @@ constexpr std::uint32_t kModemPageMaxMinutes = 1092;
 CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLiteral("Modem"))
 {
     auto caption = [this](const QString& text, int id) { return withControlId(new QLabel(text, this), id); };
-    auto textEdit = [this](int id, int maxBytes) {
+    auto textEdit = [this](int id, int item) {
         auto* edit = withControlId(new QLineEdit(this), id);
-        LimitFieldBytes(edit, maxBytes);
+        LimitConfigText(edit, ConfigTypedChars(item));
+        m_TextEdits.emplace_back(edit, item);
         return edit;
     };
     auto numberEdit = [this](int id) {
@@ -46,9 +48,9 @@ CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLit
 
     auto* isp = new QGroupBox(QStringLiteral("ISP Account"), this);
     auto* ispLayout = new QGridLayout(isp);
-    m_Phone = textEdit(IDC_PHONE, kMaxAccountText);
-    m_UserName = textEdit(IDC_USER_NAME, kMaxAccountText);
-    m_Password = textEdit(IDC_PASSWORD, kMaxAccountText);
+    m_Phone = textEdit(IDC_PHONE, kItemIspPhone);
+    m_UserName = textEdit(IDC_USER_NAME, kItemIspUserName);
+    m_Password = textEdit(IDC_PASSWORD, kItemIspPassword);
     m_Password->setEchoMode(QLineEdit::Password);
     m_DialOutMinutes = numberEdit(IDC_DIAL_OUT_MINUTES);
     QLabel* phoneCaption = caption(QStringLiteral("Phone #:"), 1398);
@@ -79,14 +81,14 @@ CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLit
     m_InitGroup = new QGroupBox(QStringLiteral("Modem Initialization"), this);
     auto* initLayout = new QVBoxLayout(m_InitGroup);
     QLabel* initCaption = caption(QStringLiteral("Custom modem initialization string:"), 1409);
-    m_InitString = textEdit(IDC_INIT_STRING, kMaxInitString);
+    m_InitString = textEdit(IDC_INIT_STRING, kItemModemInitString);
     initLayout->addWidget(initCaption);
     initLayout->addWidget(m_InitString);
 
     // The scripts are kept from a read to a send; the logger's own serve.
-    m_OriginateScript = textEdit(IDC_ORIGINATE_SCRIPT, kMaxScript);
-    m_AnswerScript = textEdit(IDC_ANSWER_SCRIPT, kMaxScript);
-    m_PagerScript = textEdit(IDC_PAGER_SCRIPT, kMaxScript);
+    m_OriginateScript = textEdit(IDC_ORIGINATE_SCRIPT, kItemOriginateScript);
+    m_AnswerScript = textEdit(IDC_ANSWER_SCRIPT, kItemAnswerScript);
+    m_PagerScript = textEdit(IDC_PAGER_SCRIPT, kItemPagerScript);
     QLabel* originateCaption = caption(QStringLiteral("Originate"), 1405);
     QLabel* answerCaption = caption(QStringLiteral("Answer"), 1406);
     QLabel* pagerCaption = caption(QStringLiteral("Pager"), 1407);
@@ -114,14 +116,8 @@ CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLit
 void CModemPage::LoadFromImage()
 {
     const ConfigImage& image = Image();
-    auto show = [](QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); };
-    show(m_OriginateScript, FieldText(image.originateScript));
-    show(m_AnswerScript, FieldText(image.answerScript));
-    show(m_PagerScript, FieldText(image.pagerScript));
-    show(m_Password, FieldText(image.password));
-    show(m_UserName, FieldText(image.username));
-    show(m_Phone, FieldText(image.ISPphone));
-    show(m_InitString, FieldText(image.ModemInitString));
+    for (const auto& [edit, item] : m_TextEdits)
+        SetLoggerText(edit, image.Text(item));
     SetNumberField(m_Rings, image.ansAfterRings);
     const std::uint32_t minutes = image.dialOutTimeout / 60u;
     SetNumberField(m_DialOutMinutes, minutes == 0 ? 1 : minutes);
@@ -179,15 +175,18 @@ bool CModemPage::OnOK()
     std::uint32_t minutes = 0;
     if (!CheckFields(rings, minutes))
         return false;
+    // Every text first: a refused one commits nothing.
+    std::vector<LoggerText> texts;
+    for (const auto& [edit, item] : m_TextEdits) {
+        std::optional<LoggerText> text = EditedConfigText(edit);
+        if (!text)
+            return false;
+        texts.push_back(std::move(*text));
+    }
     ConfigImage& image = Image();
     image.ansAfterRings = static_cast<std::uint16_t>(rings);
     image.dialOutTimeout = static_cast<std::uint16_t>(minutes * 60);
-    SetFieldText(image.answerScript, m_AnswerScript->text().toStdString(), kMaxScript);
-    SetFieldText(image.originateScript, m_OriginateScript->text().toStdString(), kMaxScript);
-    SetFieldText(image.pagerScript, m_PagerScript->text().toStdString(), kMaxScript);
-    SetFieldText(image.password, m_Password->text().toStdString(), kMaxAccountText);
-    SetFieldText(image.username, m_UserName->text().toStdString(), kMaxAccountText);
-    SetFieldText(image.ISPphone, m_Phone->text().toStdString(), kMaxAccountText);
-    SetFieldText(image.ModemInitString, m_InitString->text().toStdString());
+    for (std::size_t i = 0; i < m_TextEdits.size(); ++i)
+        image.SetText(m_TextEdits[i].second, texts[i]);
     return true;
 }

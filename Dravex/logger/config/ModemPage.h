@@ -6,6 +6,7 @@
 
 #include "ConfigPage.h"
 
+#include <utility>
 #include <vector>
 
 class QGroupBox;
@@ -26,10 +27,6 @@ public:
         IDC_DIAL_OUT_MINUTES = 1189,
         IDC_DISABLED_NOTE = 1408,
     };
-    static constexpr int kMaxAccountText = 45;
-    static constexpr int kMaxInitString = 180;
-    static constexpr int kMaxScript = 256;
-
     explicit CModemPage(CConfigSheet& sheet);
 
     void LoadFromImage() override;
@@ -56,6 +53,8 @@ private:
     QLineEdit* m_PagerScript;
     QGroupBox* m_InitGroup;
     QLabel* m_DisabledNote;
+    // The text edits and the items they edit, in the order they commit.
+    std::vector<std::pair<QLineEdit*, int>> m_TextEdits;
     std::vector<QWidget*> m_ModemControls;   // enabled with the modem
     std::vector<QWidget*> m_DialOutControls;  // enabled with the modem and dial-out
 };

@@ -3,6 +3,7 @@
 #include "AdvancedNetworkDialog.h"
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
+#include "LoggerTextEdit.h"
 #include "RangeChecks.h"
 #include "SmtpSettingsDialog.h"
 
@@ -45,13 +46,6 @@ constexpr CNetworkPage::Address kShownOrder[] = {CNetworkPage::kIpAddress, CNetw
                                                  CNetworkPage::kSecondaryServer};
 constexpr int kDomainCaptionId = 1403;
 
-// Item 6: u16 "use authentication" (little-endian, as the logger has
-// always been sent it), user name char[64] at 2, password char[16] at 66.
-constexpr std::size_t kSmtpUserOffset = 2;
-constexpr std::size_t kSmtpUserWidth = 64;
-constexpr std::size_t kSmtpPasswordOffset = 66;
-constexpr std::size_t kSmtpPasswordWidth = 16;
-
 }  // namespace
 
 int CNetworkPage::SegmentId(Address address, int segment)
@@ -85,7 +79,7 @@ CNetworkPage::CNetworkPage(CConfigSheet& sheet) : CConfigPage(sheet, 348, QStrin
     auto* domainCaption = withControlId(new QLabel(QStringLiteral("Domain:"), this), kDomainCaptionId);
     m_Captions[static_cast<std::size_t>(kDomainCaptionId - IDC_CAPTION_FIRST)] = domainCaption;
     m_Domain = withControlId(new QLineEdit(this), IDC_DOMAIN);
-    LimitFieldBytes(m_Domain, kMaxDomain);
+    LimitConfigText(m_Domain, ConfigTypedChars(kItemDomainName));
     grid->addWidget(domainCaption, row, 0);
     grid->addWidget(m_Domain, row++, 1);
 
@@ -140,7 +134,7 @@ std::uint32_t& CNetworkPage::ImageAddress(Address address)
 void CNetworkPage::LoadFromImage()
 {
     const ConfigImage& image = Image();
-    m_Domain->setText(QString::fromStdString(FieldText(image.domainName)));
+    SetLoggerText(m_Domain, image.Text(kItemDomainName));
     m_UseDhcp->setChecked(image.useDHCP != 0);
     for (int a = 0; a < kAddressCount; ++a) {
         const std::uint32_t value = ImageAddress(static_cast<Address>(a));
@@ -193,8 +187,11 @@ bool CNetworkPage::OnOK()
 {
     if (!Validate())
         return false;
+    const std::optional<LoggerText> domain = EditedConfigText(m_Domain);
+    if (!domain)
+        return false;
     ConfigImage& image = Image();
-    SetFieldText(image.domainName, m_Domain->text().toStdString(), kMaxDomain);
+    image.SetText(kItemDomainName, *domain);
     image.useDHCP = 0;
     for (int a = 0; a < kAddressCount; ++a) {
         std::uint32_t value = 0;
@@ -209,21 +206,18 @@ void CNetworkPage::OnSmtpSettings()
 {
     ConfigImage& image = Image();
     CSmtpSettingsDialog dialog(this);
-    dialog.m_Server = QString::fromStdString(FieldText(image.smtpServer));
+    dialog.m_Server = image.Text(kItemSmtpServer);
     dialog.m_Port = image.port;
+    // Item 6's u16 goes little-endian, as the logger has always been sent it.
     dialog.m_Authentication = qFromLittleEndian<std::uint16_t>(image.smtpAuth) != 0;
-    dialog.m_UserName = QString::fromStdString(
-        FieldText(reinterpret_cast<const char*>(image.smtpAuth + kSmtpUserOffset), kSmtpUserWidth));
-    dialog.m_Password = QString::fromStdString(
-        FieldText(reinterpret_cast<const char*>(image.smtpAuth + kSmtpPasswordOffset), kSmtpPasswordWidth));
+    dialog.m_UserName = image.SmtpUserName();
+    dialog.m_Password = image.SmtpPassword();
     if (dialog.exec() != QDialog::Accepted)
         return;
     qToLittleEndian<std::uint16_t>(dialog.m_Authentication ? 1 : 0, image.smtpAuth);
-    SetFieldText(reinterpret_cast<char*>(image.smtpAuth + kSmtpPasswordOffset), kSmtpPasswordWidth,
-                 dialog.m_Password.toStdString(), CSmtpSettingsDialog::kMaxPassword);
-    SetFieldText(reinterpret_cast<char*>(image.smtpAuth + kSmtpUserOffset), kSmtpUserWidth,
-                 dialog.m_UserName.toStdString(), CSmtpSettingsDialog::kMaxUserName);
-    SetFieldText(image.smtpServer, dialog.m_Server.toStdString(), CSmtpSettingsDialog::kMaxServer);
+    image.SetSmtpPassword(dialog.m_Password);
+    image.SetSmtpUserName(dialog.m_UserName);
+    image.SetText(kItemSmtpServer, dialog.m_Server);
     image.port = static_cast<std::uint16_t>(dialog.m_Port);
 }
 

@@ -31,7 +31,6 @@ public:
     };
     // The addresses in the order they are checked.
     enum Address { kPrimaryServer, kSecondaryServer, kIpAddress, kNetMask, kGateway, kAddressCount };
-    static constexpr int kMaxDomain = 45;
 
     explicit CNetworkPage(CConfigSheet& sheet);
 

@@ -3,7 +3,7 @@
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "LoggerSession.h"
-#include "SecretStore.h"
+#include "LoggerTextEdit.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -49,7 +49,7 @@ constexpr ProductionBox kBoxes[] = {
 CProductionPage::CProductionPage(CConfigSheet& sheet) : CConfigPage(sheet, 350, QStringLiteral("Production ONLY!"))
 {
     m_Password = withControlId(new QLineEdit(this), IDC_RESET_PASSWORD);
-    LimitFieldBytes(m_Password, kPasswordBytes);
+    LimitConfigText(m_Password, ConfigTypedChars(kItemPasswordToReset));
     m_Password->setEchoMode(QLineEdit::Password);
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(new QLabel(QStringLiteral("Reset Password:"), this));
@@ -78,7 +78,7 @@ CProductionPage::CProductionPage(CConfigSheet& sheet) : CConfigPage(sheet, 350, 
 
 void CProductionPage::LoadFromImage()
 {
-    m_Password->setText(QString::fromStdString(FieldText(Image().passwordToReset)));
+    SetLoggerText(m_Password, Image().Text(kItemPasswordToReset));
     const HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_Boxes)
         box->setChecked(bits.Test(bit));
@@ -86,11 +86,12 @@ void CProductionPage::LoadFromImage()
 
 bool CProductionPage::OnOK()
 {
+    const std::optional<LoggerText> password = EditedConfigText(m_Password);
+    if (!password)
+        return false;
     HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_Boxes)
         bits.Set(bit, box->isChecked());
-    std::string password = m_Password->text().toStdString();
-    SetFieldText(Image().passwordToReset, password, kPasswordBytes);
-    WipeString(password);
+    Image().SetText(kItemPasswordToReset, *password);
     return true;
 }

@@ -20,7 +20,6 @@ public:
         IDC_REV_E_PCB = 1508,
         IDC_POWER_HOLDUP = 1537,
     };
-    static constexpr int kPasswordBytes = 45;  // of UTF-8
 
     explicit CProductionPage(CConfigSheet& sheet);
 

@@ -2,7 +2,9 @@
 
 #include "DialogChores.h"
 #include "ConfigFields.h"
+#include "ConfigImage.h"
 #include "DialogHelpers.h"
+#include "LoggerTextEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -31,7 +33,7 @@ CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
     plat::ui::InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kSmtpSettingsDialogTitle);
     m_ServerEdit = withControlId(new QLineEdit(this), IDC_SERVER);
-    LimitFieldBytes(m_ServerEdit, kMaxServer);
+    LimitConfigText(m_ServerEdit, ConfigTypedChars(kItemSmtpServer));
     m_ServerEdit->setMinimumWidth(m_ServerEdit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
     m_PortEdit = withControlId(new QLineEdit(this), IDC_PORT);
     m_PortEdit->setMaxLength(10);
@@ -40,10 +42,10 @@ CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
     connect(m_AuthenticationBox, &QCheckBox::clicked, this, [this] { UpdateAuthenticationControls(); });
     m_UserNameLabel = withControlId(new QLabel(QStringLiteral("Username:"), this), IDC_USER_NAME_LABEL);
     m_UserNameEdit = withControlId(new QLineEdit(this), IDC_USER_NAME);
-    LimitFieldBytes(m_UserNameEdit, kMaxUserName);
+    LimitConfigText(m_UserNameEdit, ConfigImage::kSmtpUserChars);
     m_PasswordLabel = withControlId(new QLabel(QStringLiteral("Password:"), this), IDC_PASSWORD_LABEL);
     m_PasswordEdit = withControlId(new QLineEdit(this), IDC_PASSWORD);
-    LimitFieldBytes(m_PasswordEdit, kMaxPassword);
+    LimitConfigText(m_PasswordEdit, ConfigImage::kSmtpPasswordChars);
     m_PasswordEdit->setEchoMode(QLineEdit::Password);
 
     auto* fields = new QGridLayout;
@@ -76,10 +78,7 @@ CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
     FillControls();
 }
 
-CSmtpSettingsDialog::~CSmtpSettingsDialog()
-{
-    m_Password.fill(QLatin1Char('\0'));
-}
+CSmtpSettingsDialog::~CSmtpSettingsDialog() = default;
 
 int CSmtpSettingsDialog::exec()
 {
@@ -89,11 +88,11 @@ int CSmtpSettingsDialog::exec()
 
 void CSmtpSettingsDialog::FillControls()
 {
-    m_ServerEdit->setText(m_Server);
+    SetLoggerText(m_ServerEdit, m_Server);
     SetNumberField(m_PortEdit, m_Port);
     m_AuthenticationBox->setChecked(m_Authentication);
-    m_UserNameEdit->setText(m_UserName);
-    m_PasswordEdit->setText(m_Password);
+    SetLoggerText(m_UserNameEdit, m_UserName);
+    SetLoggerText(m_PasswordEdit, m_Password);
     UpdateAuthenticationControls();
 }
 
@@ -121,11 +120,20 @@ void CSmtpSettingsDialog::accept()
         m_PortEdit->selectAll();
         return;
     }
-    m_Server = m_ServerEdit->text();
+    const std::optional<LoggerText> server = EditedConfigText(m_ServerEdit);
+    if (!server)
+        return;
+    const std::optional<LoggerText> userName = EditedConfigText(m_UserNameEdit);
+    if (!userName)
+        return;
+    const std::optional<LoggerText> password = EditedConfigText(m_PasswordEdit);
+    if (!password)
+        return;
+    m_Server = *server;
     m_Port = port;
     m_Authentication = authentication;
-    m_UserName = m_UserNameEdit->text();
-    m_Password = m_PasswordEdit->text();
+    m_UserName = *userName;
+    m_Password = *password;
     QDialog::accept();
 }
 

@@ -3,8 +3,9 @@
 // optional authentication with user name and password. The caller sets the
 // members, runs the dialog and, after OK, takes them back.
 
+#include "LoggerText.h"
+
 #include <QDialog>
-#include <QString>
 
 #include <cstdint>
 
@@ -28,18 +29,16 @@ public:
         IDC_HELP = 57670,
     };
     static constexpr int kTemplateId = 468;
-    static constexpr int kMaxServer = 45;
-    static constexpr int kMaxUserName = 63;
-    static constexpr int kMaxPassword = 15;
 
     explicit CSmtpSettingsDialog(QWidget* parent = nullptr);
     ~CSmtpSettingsDialog() override;
 
-    QString m_Server;
+    // The logger's texts of item 23 and item 6.
+    LoggerText m_Server;
     std::uint32_t m_Port = 25;
     bool m_Authentication = false;
-    QString m_UserName;
-    QString m_Password;
+    LoggerText m_UserName;
+    LoggerText m_Password;
 
     int exec() override;
     void accept() override;

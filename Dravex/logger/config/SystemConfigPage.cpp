@@ -5,6 +5,7 @@
 #include "DiagnosticLogSettings.h"
 #include "LoggerConfigDialog.h"
 #include "LoggerSession.h"
+#include "LoggerTextEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/Window.h"
@@ -58,8 +59,6 @@ constexpr const char* kModels[] = {"VE-10", "VA-20", "ZI-80", "DI-90", "VU-VAZE"
 // The serial number is an unsigned 32-bit value: up to 10 digits.
 constexpr int kSerialDigits = 10;
 
-constexpr int kUnitTextBytes = static_cast<int>(ConfigImage::kUnitTextBytes);
-
 }  // namespace
 
 CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 345, QStringLiteral("System"))
@@ -72,10 +71,10 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
         ++row;
     };
     m_UnitId = withControlId(new QLineEdit(this), IDC_UNIT_ID);
-    LimitFieldBytes(m_UnitId, kUnitTextBytes);
+    LimitConfigText(m_UnitId, ConfigTypedChars(kItemUnitId));
     addRow(QStringLiteral("Unit ID:"), m_UnitId);
     m_UnitName = withControlId(new QLineEdit(this), IDC_UNIT_NAME);
-    LimitFieldBytes(m_UnitName, kUnitTextBytes);
+    LimitConfigText(m_UnitName, ConfigTypedChars(kItemUnitName));
     addRow(QStringLiteral("Unit Name:"), m_UnitName);
 
     m_Serial = withControlId(new QLineEdit(this), IDC_SERIAL);
@@ -177,8 +176,9 @@ void CSystemConfigPage::LoadFromImage()
         m_Mac[i]->setText(QString::asprintf("%02X", image.macAddress[i]));
     m_Model->setCurrentIndex(ModelIndex(image.brand));
     m_Serial->setText(SerialText(image.serialNum));
-    m_UnitId->setText(FieldEditText(FieldText(image.unitID), kUnitTextBytes));
-    m_UnitName->setText(FieldEditText(FieldText(image.unitName), kUnitTextBytes));
+    // A longer name the logger holds is shown, and goes back, whole.
+    SetLoggerText(m_UnitId, image.Text(kItemUnitId));
+    SetLoggerText(m_UnitName, image.Text(kItemUnitName));
     const HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_HardwareBoxes)
         box->setChecked(bits.Test(bit));
@@ -207,6 +207,12 @@ bool CSystemConfigPage::OnOK()
 {
     if (!Validate())
         return false;
+    const std::optional<LoggerText> unitId = EditedConfigText(m_UnitId);
+    if (!unitId)
+        return false;
+    const std::optional<LoggerText> unitName = EditedConfigText(m_UnitName);
+    if (!unitName)
+        return false;
     ConfigImage& image = Image();
     for (int i = 0; i < 6; ++i) {
         bool ok = false;
@@ -217,8 +223,8 @@ bool CSystemConfigPage::OnOK()
     // A model word the list has no entry for stays as the logger gave it.
     if (const int index = m_Model->currentIndex(); index >= 0)
         image.brand = ModelWord(index);
-    SetFieldText(image.unitID, m_UnitId->text().toStdString(), kUnitTextBytes);
-    SetFieldText(image.unitName, m_UnitName->text().toStdString(), kUnitTextBytes);
+    image.SetText(kItemUnitId, *unitId);
+    image.SetText(kItemUnitName, *unitName);
     HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_HardwareBoxes)
         if (bit == kBitLowPower || bit == kBitPowerHoldup)

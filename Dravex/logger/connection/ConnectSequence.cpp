@@ -20,7 +20,6 @@
 #include "plat/ui/QtWindow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -54,10 +53,6 @@ std::uint8_t Byte(std::uint32_t value, int index)
     return static_cast<std::uint8_t>(value >> (8 * index));
 }
 
-QString EntryName(const LoggerDirectoryEntry& entry)
-{
-    return QString::fromUtf8(entry.Name, static_cast<int>(strnlen(entry.Name, sizeof entry.Name)));
-}
 
 }  // namespace
 
@@ -205,7 +200,9 @@ void CConnectSequence::Rs232Started()
 
 void CConnectSequence::StartNetwork()
 {
-    if (CxSetNetworkServer(m_Entry.Address, static_cast<std::uint16_t>(m_Entry.TcpPort)) != TS_COMM_OK)
+    // The resolver takes a host name as the system spells it, in UTF-8.
+    if (CxSetNetworkServer(DirectoryText(m_Entry.Address).ToUtf8().c_str(), static_cast<std::uint16_t>(m_Entry.TcpPort)) !=
+        TS_COMM_OK)
         return SetUpFailed(QStringLiteral("CxSetNetworkServer Failed"));
     if (CxSetCommunicationType(1) != TS_COMM_OK)
         return SetUpFailed(QStringLiteral("CxSetCommunicationType Failed"));
@@ -243,8 +240,7 @@ void CConnectSequence::StartUsb()
 {
     // A logger plugged in since the list was drawn counts too.
     m_UsbFinder.FindDevices();
-    const int device = m_UsbFinder.FindDevice(std::string(m_Entry.UsbSerial, strnlen(m_Entry.UsbSerial,
-                                                                                      sizeof m_Entry.UsbSerial)));
+    const int device = m_UsbFinder.FindDevice(DirectoryText(m_Entry.UsbSerial).Bytes());
     if (device < 0)
         return SetUpFailed(QStringLiteral("The selected logger does not appear to be connected"));
     m_UsbComPort = static_cast<int>(m_UsbFinder.GetPortNumber(device));
@@ -556,7 +552,7 @@ void CConnectSequence::OnConnected(const LoggerState& state)
     if (m_View)
         m_View->OnLoggerConnected(state);
     plat::postMessage(GetMainWindowHandle(), WM_CONNECTION_DIALOG_CLOSED, 0, 0);
-    m_Session.SetLoggerName(EntryName(m_Entry).toStdString());
+    m_Session.SetLoggerName(DirectoryText(m_Entry.Name));
     EnableButtons(false, true, true);
     m_Host.OnConnectionStored();
 }

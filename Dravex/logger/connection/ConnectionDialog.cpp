@@ -6,6 +6,7 @@
 #include "ConnectionView.h"
 #include "DialingDialog.h"
 #include "LoggerSession.h"
+#include "LoggerString.h"
 #include "UserLoginDialog.h"
 #include "UsbPortFinder.h"
 
@@ -27,14 +28,18 @@ using plat::ui::Icon;
 
 namespace {
 
-std::string FieldText(const char* text, std::size_t size)
-{
-    return std::string(text, strnlen(text, size));
-}
+// Each row keeps its entry's name as the directory holds it.
+constexpr int kNameRole = Qt::UserRole;
 
+// The directory's messages, which the program writes in UTF-8.
 QString Text(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QByteArray NameBytes(const LoggerText& name)
+{
+    return QByteArray::fromStdString(name.Bytes());
 }
 
 QPushButton* MakeButton(const QString& label, int id, QWidget* parent)
@@ -110,7 +115,7 @@ CConnectionDialog::CConnectionDialog(bool connected, ConnectionContext context, 
     m_Context.usbFinder.FindDevices();
     ReadDirectory();
     RefreshList();
-    SelectItem(FieldText(m_Directory.Header.LastConnection, sizeof m_Directory.Header.LastConnection));
+    SelectItem(DirectoryText(m_Directory.Header.LastConnection));
 }
 
 CConnectionDialog::~CConnectionDialog()
@@ -146,29 +151,36 @@ void CConnectionDialog::RefreshList()
     m_Context.usbFinder.FindDevices();
     for (const LoggerDirectoryEntry& entry : m_Directory.Entries) {
         auto* item = new QTreeWidgetItem(m_List);
-        item->setText(0, Text(FieldText(entry.Name, sizeof entry.Name)));
+        const LoggerText name = DirectoryText(entry.Name);
+        item->setText(0, FromLoggerText(name));
+        item->setData(0, kNameRole, NameBytes(name));
         item->setIcon(0, ConnectionTypeImage(entry.ConnectionType));
         item->setText(1, Text(GetConnectionTypeText(entry.ConnectionType)));
-        item->setText(2, Text(GetConnectionDetailsText(entry, m_Context.usbFinder)));
+        item->setText(2, FromLoggerText(GetConnectionDetailsText(entry, m_Context.usbFinder)));
     }
 }
 
-void CConnectionDialog::SelectItem(const std::string& name)
+void CConnectionDialog::SelectItem(const LoggerText& name)
 {
-    const QList<QTreeWidgetItem*> found = m_List->findItems(Text(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found.isEmpty())
+    const QByteArray bytes = NameBytes(name);
+    for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_List->topLevelItem(i);
+        if (item->data(0, kNameRole).toByteArray() != bytes)
+            continue;
+        m_List->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+        m_List->scrollToItem(item);
         return;
-    m_List->setCurrentItem(found.front(), 0, QItemSelectionModel::ClearAndSelect);
-    m_List->scrollToItem(found.front());
+    }
 }
 
-std::string CConnectionDialog::SelectedName() const
+LoggerText CConnectionDialog::SelectedName() const
 {
     const QList<QTreeWidgetItem*> selected = m_List->selectedItems();
-    return selected.isEmpty() ? std::string{} : selected.front()->text(0).toStdString();
+    return selected.isEmpty() ? LoggerText{}
+                              : LoggerText::FromBytes(selected.front()->data(0, kNameRole).toByteArray().toStdString());
 }
 
-bool CConnectionDialog::FindEntry(const std::string& name, LoggerDirectoryEntry& entry) const
+bool CConnectionDialog::FindEntry(const LoggerText& name, LoggerDirectoryEntry& entry) const
 {
     const int index = m_Directory.FindEntry(name);
     if (index < 0)
@@ -177,7 +189,7 @@ bool CConnectionDialog::FindEntry(const std::string& name, LoggerDirectoryEntry&
     return true;
 }
 
-void CConnectionDialog::RemoveEntry(const std::string& name)
+void CConnectionDialog::RemoveEntry(const LoggerText& name)
 {
     const int index = m_Directory.FindEntry(name);
     if (index >= 0)
@@ -186,7 +198,7 @@ void CConnectionDialog::RemoveEntry(const std::string& name)
 
 bool CConnectionDialog::EntryExists(const LoggerDirectoryEntry& entry) const
 {
-    return m_Directory.FindEntry(FieldText(entry.Name, sizeof entry.Name)) >= 0;
+    return m_Directory.FindEntry(DirectoryText(entry.Name)) >= 0;
 }
 
 bool CConnectionDialog::EditEntry(LoggerDirectoryEntry& entry)
@@ -210,7 +222,7 @@ void CConnectionDialog::OnAdd()
     m_Directory.Entries.push_back(entry);
     WriteDirectory();
     RefreshList();
-    SelectItem(FieldText(entry.Name, sizeof entry.Name));
+    SelectItem(DirectoryText(entry.Name));
 }
 
 void CConnectionDialog::OnEdit()
@@ -221,7 +233,7 @@ void CConnectionDialog::OnEdit()
         return;
     const LoggerDirectoryEntry unchanged = entry;
     // Out of the array, so that keeping the name does not count as a duplicate.
-    RemoveEntry(FieldText(entry.Name, sizeof entry.Name));
+    RemoveEntry(DirectoryText(entry.Name));
     const bool edited = EditEntry(entry);
     if (edited && EntryExists(entry)) {
         plat::ui::messageBox(QStringLiteral("An entry with that name already exists"),
@@ -235,17 +247,17 @@ void CConnectionDialog::OnEdit()
     m_Directory.Entries.push_back(edited ? entry : unchanged);
     WriteDirectory();
     RefreshList();
-    SelectItem(FieldText(m_Directory.Entries.back().Name, sizeof entry.Name));
+    SelectItem(DirectoryText(m_Directory.Entries.back().Name));
 }
 
 void CConnectionDialog::OnDelete()
 {
-    const std::string name = SelectedName();
+    const LoggerText name = SelectedName();
     if (name.empty())
         return;
     const plat::ui::Answer answer = plat::ui::messageBox(
         QStringLiteral("Are you sure you want to permanently delete\nthe following connection:\n\n '%1' ?")
-            .arg(Text(name)),
+            .arg(FromLoggerText(name)),
         QStringLiteral("Delete Connection"), Buttons::YesNo, Icon::Question, this);
     if (answer != plat::ui::Answer::Yes)
         return;

@@ -46,8 +46,8 @@ public:
     // Rebuilds the list from the directory.
     void RefreshList();
     // The first entry of that name (compared case-sensitively); false when none.
-    bool FindEntry(const std::string& name, LoggerDirectoryEntry& entry) const;
-    void RemoveEntry(const std::string& name);
+    bool FindEntry(const LoggerText& name, LoggerDirectoryEntry& entry) const;
+    void RemoveEntry(const LoggerText& name);
     bool EntryExists(const LoggerDirectoryEntry& entry) const;
 
     bool ReadDirectory();
@@ -62,7 +62,7 @@ public:
 
     CConnectSequence& GetSequence() { return m_Sequence; }
     // The name of the selected list item; empty when none is selected.
-    std::string SelectedName() const;
+    LoggerText SelectedName() const;
 
     // Escape and the close box do nothing while the link is being set up or
     // a request of the sequence is outstanding.
@@ -76,7 +76,7 @@ protected:
 private:
     // The Connection Settings dialog on entry; true when it ended with OK.
     bool EditEntry(LoggerDirectoryEntry& entry);
-    void SelectItem(const std::string& name);
+    void SelectItem(const LoggerText& name);
 
     // IConnectHost
     plat::ui::QtWindow& CommsWindow() override { return CCommsDialog::CommsWindow(); }

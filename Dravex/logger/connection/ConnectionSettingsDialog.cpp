@@ -2,7 +2,8 @@
 
 #include "AnimatedPicture.h"
 #include "ConnectionIcons.h"
-#include "FieldOps.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "RangeChecks.h"
 #include "UsbPortFinder.h"
 
@@ -37,7 +38,6 @@
 namespace {
 
 using plat::ui::DataExchange;
-using plat::ui::TextLength;
 
 using Dlg = CConnectionSettingsDialog;
 
@@ -51,20 +51,6 @@ constexpr int kSerialRole = Qt::UserRole + 1;
 
 constexpr int kBannerWidth = 96;
 
-QString ConnectionSettingsDialogFieldText(const char* field, std::size_t size)
-{
-    return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, size)));
-}
-
-// Copies text and its terminator into a fixed field; what lies after the
-// terminator stays, as the directory's readers expect. The caller has
-// checked the length.
-template <std::size_t N>
-void SetField(char (&field)[N], const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    WriteFixedString(field, N - 1, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
 
 // Dialog units of the template's font, so the layout keeps its proportions.
 int DluX(const QWidget* w, int units)
@@ -84,6 +70,7 @@ CConnectionSettingsDialog::CConnectionSettingsDialog(LoggerDirectoryEntry* entry
     m_Picture->setFixedWidth(kBannerWidth);
 
     m_NameEdit = plat::ui::withControlId(new QLineEdit(this), IDC_CONNECTION_NAME);
+    LimitLoggerText(m_NameEdit, kMaxNameLength);
     auto* nameLabel = new QLabel(QStringLiteral("Connection Name:"), this);
     nameLabel->setBuddy(m_NameEdit);
     auto* nameRow = new QHBoxLayout;
@@ -116,13 +103,16 @@ CConnectionSettingsDialog::CConnectionSettingsDialog(LoggerDirectoryEntry* entry
     m_BaudRate = plat::ui::withControlId(new QComboBox(m_SerialFields), IDC_BAUD_RATE);
     m_IpAddressLabel = plat::ui::withControlId(new QLabel(QStringLiteral("IP Address"), m_NetworkFields), IDC_IP_ADDRESS_LABEL);
     m_IpAddress = plat::ui::withControlId(new QLineEdit(m_NetworkFields), IDC_IP_ADDRESS);
+    LimitLoggerText(m_IpAddress, kMaxTextLength);
     m_IpPortLabel = plat::ui::withControlId(new QLabel(QStringLiteral("IP Port"), m_NetworkFields), IDC_IP_PORT_LABEL);
     m_IpPort = plat::ui::withControlId(new QLineEdit(m_NetworkFields), IDC_IP_PORT);
     m_ModemInitLabel =
         plat::ui::withControlId(new QLabel(QStringLiteral("Modem Initialization String"), m_ModemFields), IDC_MODEM_INIT_LABEL);
     m_ModemInit = plat::ui::withControlId(new QLineEdit(m_ModemFields), IDC_MODEM_INIT);
+    LimitLoggerText(m_ModemInit, kMaxTextLength);
     m_PhoneNumberLabel = plat::ui::withControlId(new QLabel(QStringLiteral("Telephone Number"), m_ModemFields), IDC_PHONE_NUMBER_LABEL);
     m_PhoneNumber = plat::ui::withControlId(new QLineEdit(m_ModemFields), IDC_PHONE_NUMBER);
+    LimitLoggerText(m_PhoneNumber, kMaxTextLength);
     m_UsbDevices = plat::ui::withControlId(new QTreeWidget(area), IDC_USB_DEVICES);
     m_ComPortLabel->setBuddy(m_ComPort);
     m_BaudRateLabel->setBuddy(m_BaudRate);
@@ -224,11 +214,11 @@ void CConnectionSettingsDialog::OnInitDialog()
     for (const std::uint32_t rate : kModemBaudRates)
         m_BaudRate->addItem(QString::number(rate));
 
-    m_strPhoneNumber = ConnectionSettingsDialogFieldText(m_pEntry->PhoneNumber, sizeof m_pEntry->PhoneNumber);
-    m_strModemInit = ConnectionSettingsDialogFieldText(m_pEntry->ModemInit, sizeof m_pEntry->ModemInit);
-    m_strName = ConnectionSettingsDialogFieldText(m_pEntry->Name, sizeof m_pEntry->Name);
+    m_strPhoneNumber = DirectoryText(m_pEntry->PhoneNumber);
+    m_strModemInit = DirectoryText(m_pEntry->ModemInit);
+    m_strName = DirectoryText(m_pEntry->Name);
     m_nConnectionType = m_pEntry->ConnectionType;
-    m_strAddress = ConnectionSettingsDialogFieldText(m_pEntry->Address, sizeof m_pEntry->Address);
+    m_strAddress = DirectoryText(m_pEntry->Address);
     m_nTcpPort = static_cast<std::uint32_t>(m_pEntry->TcpPort);
     m_nComPortIndex = m_pEntry->ComPortIndex;
     // The rate the modem really dials; an index it does not know dials 19200.
@@ -273,14 +263,16 @@ void CConnectionSettingsDialog::FillUsbDeviceList()
         if (m_UsbFinder.GetDeviceSerial(i, serial) != 0 || serial.empty())
             continue;  // shown by its number only, and never stored
         const unsigned port = m_UsbFinder.GetPortNumber(i);
-        item->setText(kColumnId, QString::fromStdString(serial));
+        item->setText(kColumnId, FromLoggerText(LoggerText::FromBytes(serial)));
         item->setText(kColumnPort, port == CUsbPortFinder::kUnknownPort ? QStringLiteral("Unknown")
                                                                          : QStringLiteral("COM%1").arg(port));
         item->setData(kColumnLogger, kPortRole, port);
-        item->setData(kColumnLogger, kSerialRole, QString::fromStdString(serial));
+        // Kept as the chip's bytes, which the entry stores.
+        item->setData(kColumnLogger, kSerialRole, QByteArray::fromStdString(serial));
     }
 
-    const int found = m_UsbFinder.FindDevice(ConnectionSettingsDialogFieldText(m_pEntry->UsbSerial, sizeof m_pEntry->UsbSerial).toStdString());
+    // The chip's serial number is ASCII: its bytes are what the finder lists.
+    const int found = m_UsbFinder.FindDevice(DirectoryText(m_pEntry->UsbSerial).Bytes());
     if (QTreeWidgetItem* item = m_UsbDevices->topLevelItem(found >= 0 ? found : 0)) {
         m_UsbDevices->setCurrentItem(item);
         m_UsbDevices->scrollToItem(item);
@@ -290,17 +282,13 @@ void CConnectionSettingsDialog::FillUsbDeviceList()
 bool CConnectionSettingsDialog::DoDataExchange(bool saveAndValidate)
 {
     DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxText(dx, IDC_CONNECTION_NAME, m_strName);
-    plat::ui::ddvMaxChars(dx, m_strName, kMaxNameLength, TextLength::Utf8Bytes);
+    ddxLoggerText(dx, IDC_CONNECTION_NAME, m_strName);
     int type = m_nConnectionType;
     plat::ui::ddxRadio(dx, kTypeRadios, type);
-    plat::ui::ddxText(dx, IDC_IP_ADDRESS, m_strAddress);
-    plat::ui::ddvMaxChars(dx, m_strAddress, kMaxTextLength, TextLength::Utf8Bytes);
+    ddxLoggerText(dx, IDC_IP_ADDRESS, m_strAddress);
     plat::ui::ddxTextUnsigned(dx, IDC_IP_PORT, m_nTcpPort, [this, &type] { RefuseIpPort(type); });
-    plat::ui::ddxText(dx, IDC_MODEM_INIT, m_strModemInit);
-    plat::ui::ddvMaxChars(dx, m_strModemInit, kMaxTextLength, TextLength::Utf8Bytes);
-    plat::ui::ddxText(dx, IDC_PHONE_NUMBER, m_strPhoneNumber);
-    plat::ui::ddvMaxChars(dx, m_strPhoneNumber, kMaxTextLength, TextLength::Utf8Bytes);
+    ddxLoggerText(dx, IDC_MODEM_INIT, m_strModemInit);
+    ddxLoggerText(dx, IDC_PHONE_NUMBER, m_strPhoneNumber);
     int comPort = m_nComPortIndex;
     plat::ui::ddxCBIndex(dx, IDC_COM_PORT, comPort);
     if (!dx.succeeded())
@@ -332,7 +320,7 @@ void CConnectionSettingsDialog::RefuseIpPort(int connectionType)
 
 bool CConnectionSettingsDialog::CheckIpAddress()
 {
-    const QString address = m_strAddress.trimmed();
+    const QString address = FromLoggerText(m_strAddress).trimmed();
     const bool dotted = !address.isEmpty() && std::all_of(address.begin(), address.end(), [](QChar c) {
         return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
     });
@@ -414,10 +402,10 @@ void CConnectionSettingsDialog::OnOkButton()
         return;
     }
 
-    SetField(m_pEntry->Name, m_strName);
-    SetField(m_pEntry->Address, m_strAddress);
-    SetField(m_pEntry->PhoneNumber, m_strPhoneNumber);
-    SetField(m_pEntry->ModemInit, m_strModemInit);
+    SetDirectoryText(m_pEntry->Name, m_strName);
+    SetDirectoryText(m_pEntry->Address, m_strAddress);
+    SetDirectoryText(m_pEntry->PhoneNumber, m_strPhoneNumber);
+    SetDirectoryText(m_pEntry->ModemInit, m_strModemInit);
     m_pEntry->ConnectionType = m_nConnectionType;
     m_pEntry->ComPortIndex = m_nComPortIndex;
     m_pEntry->BaudRateIndex = m_bBaudShowsModemRate ? std::max(m_BaudRate->currentIndex(), 0) : m_nBaudRateIndex;
@@ -425,15 +413,15 @@ void CConnectionSettingsDialog::OnOkButton()
 
     if (m_nConnectionType == kConnectionUsb) {
         const QList<QTreeWidgetItem*> selected = m_UsbDevices->selectedItems();
-        const QString serial =
-            selected.size() == 1 ? selected.front()->data(kColumnLogger, kSerialRole).toString() : QString();
+        const QByteArray serial =
+            selected.size() == 1 ? selected.front()->data(kColumnLogger, kSerialRole).toByteArray() : QByteArray();
         if (serial.isEmpty()) {
             plat::ui::messageBox(QStringLiteral("No logger has been selected"), QStringLiteral("Invalid Selection"),
                                  plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
             return;
         }
         // Serial numbers are plain ASCII; a longer one is cut to the field.
-        SetField(m_pEntry->UsbSerial, serial.left(kMaxSerialLength));
+        SetDirectoryText(m_pEntry->UsbSerial, LoggerText::FromBytes(serial.toStdString()));
     }
     accept();
 }

@@ -58,7 +58,8 @@ public:
     };
 
     static constexpr int kComPortCount = 32;
-    // The entry's fixed text fields less their terminating zero, in UTF-8 bytes.
+    // The entry's fixed text fields less their terminating zero: characters
+    // of the logger's text, a byte each.
     static constexpr int kMaxNameLength = sizeof(LoggerDirectoryEntry::Name) - 1;
     static constexpr int kMaxTextLength = sizeof(LoggerDirectoryEntry::Address) - 1;
     static constexpr int kMaxSerialLength = sizeof(LoggerDirectoryEntry::UsbSerial) - 1;
@@ -101,10 +102,10 @@ private:
     LoggerDirectoryEntry* m_pEntry;
     CUsbPortFinder& m_UsbFinder;
 
-    QString m_strName;
-    QString m_strAddress;
-    QString m_strPhoneNumber;
-    QString m_strModemInit;
+    LoggerText m_strName;
+    LoggerText m_strAddress;
+    LoggerText m_strPhoneNumber;
+    LoggerText m_strModemInit;
     int m_nConnectionType = kConnectionNetwork;
     std::uint32_t m_nTcpPort = 0;
     int m_nComPortIndex = 0;

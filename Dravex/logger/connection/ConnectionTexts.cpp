@@ -3,23 +3,19 @@
 #include "UsbPortFinder.h"
 
 #include <cstdio>
-#include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
-std::string Field(const char* text, std::size_t size)
-{
-    return std::string(text, strnlen(text, size));
-}
-
+// The program's own part of a text: ASCII, the same in the logger's text.
 template <class... Args>
-std::string Format(const char* format, Args... args)
+LoggerText Format(const char* format, Args... args)
 {
     const int n = std::snprintf(nullptr, 0, format, args...);
     std::string text(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
+    return LoggerText::FromBytes(text);
 }
 
 }  // namespace
@@ -40,24 +36,24 @@ std::uint32_t BaudRateFromIndex(std::int32_t index)
     return index >= 0 && index < static_cast<std::int32_t>(std::size(kModemBaudRates)) ? kModemBaudRates[index] : 0;
 }
 
-std::string GetConnectionDetailsText(const LoggerDirectoryEntry& entry, const CUsbPortFinder& usbFinder)
+LoggerText GetConnectionDetailsText(const LoggerDirectoryEntry& entry, const CUsbPortFinder& usbFinder)
 {
     switch (entry.ConnectionType) {
     case kConnectionRs232:
         // A logger's RS-232 port always runs at 38400.
         return Format("COM%d  %d bps", entry.ComPortIndex + 1, 38400);
     case kConnectionNetwork:
-        return Format("%s:%d", Field(entry.Address, sizeof entry.Address).c_str(), entry.TcpPort);
+        return DirectoryText(entry.Address) + Format(":%d", entry.TcpPort);
     case kConnectionUsb: {
-        const int device = usbFinder.FindDevice(Field(entry.UsbSerial, sizeof entry.UsbSerial));
+        const int device = usbFinder.FindDevice(DirectoryText(entry.UsbSerial).Bytes());
         if (device < 0)
-            return "Virtual Port: Unconnected";
+            return LoggerText::FromBytes("Virtual Port: Unconnected");
         return Format("Virtual Port:  COM%u", usbFinder.GetPortNumber(device));
     }
     case kConnectionModem:
-        return Format("%s:     COM%d  %u bps", Field(entry.PhoneNumber, sizeof entry.PhoneNumber).c_str(),
-                      entry.ComPortIndex + 1, BaudRateFromIndex(entry.BaudRateIndex));
+        return DirectoryText(entry.PhoneNumber) + Format(":     COM%d  %u bps", entry.ComPortIndex + 1,
+                                                          BaudRateFromIndex(entry.BaudRateIndex));
     default:
-        return "Unknown";
+        return LoggerText::FromBytes("Unknown");
     }
 }

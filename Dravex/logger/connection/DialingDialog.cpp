@@ -1,6 +1,7 @@
 #include "DialingDialog.h"
 
 #include "AppSettings.h"
+#include "LoggerString.h"
 #include "StatusBar.h"
 
 #include "Comweave.h"
@@ -15,21 +16,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstring>
 #include <memory>
 
 namespace {
 
-// A text field of the entry up to its terminator, never past the field.
-template <std::size_t N>
-std::string fieldText(const char (&field)[N])
-{
-    return std::string(field, ::strnlen(field, N));
-}
-
+// The dialer's texts carry the directory's number and string and the
+// modem's answers: 8-bit text in the logger's code page.
 QString toQString(const std::string& text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return FromLoggerText(LoggerText::FromBytes(text));
 }
 
 }  // namespace
@@ -37,7 +32,7 @@ QString toQString(const std::string& text)
 CDialingDialog::CDialingDialog(const LoggerDirectoryEntry& entry, QWidget* parent)
     : QDialog(parent),
       m_Entry(entry),
-      m_Dialer(*this, fieldText(m_Entry.ModemInit), fieldText(m_Entry.PhoneNumber)),
+      m_Dialer(*this, DirectoryText(m_Entry.ModemInit).Bytes(), DirectoryText(m_Entry.PhoneNumber).Bytes()),
       m_ModemWindow([this](plat::Message& m) { WindowProc(m); })
 {
     setWindowTitle(QString::fromLatin1(kTitle));

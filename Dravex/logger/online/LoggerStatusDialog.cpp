@@ -4,6 +4,7 @@
 #include "LoggerReply.h"
 #include "LoggerState.h"
 #include "LoggerStatusTexts.h"
+#include "LoggerString.h"
 #include "MainWindowHandle.h"
 #include "ReplyErrors.h"
 #include "ShellMessages.h"
@@ -44,6 +45,7 @@ QLineEdit* ReadOnlyBox(QWidget* parent, int id)
     return box;
 }
 
+// The program's own texts of the record: ASCII.
 QString Text(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -140,12 +142,14 @@ void CLoggerStatusDialog::OnStateReply(const CReplyMessage& reply)
         return;
     }
     const LoggerStatusTexts texts = ReadLoggerStatusTexts(*state);
-    const std::string* upper[] = {&texts.unitName,      &texts.unitId,        &texts.version,
-                                  &texts.loggerTime,    &texts.programName,   &texts.programDescription,
-                                  &texts.memorySize,    &texts.memoryUsed,    &texts.netMemoryUsed,
-                                  &texts.supplyVoltage, &texts.mode,          &texts.battery};
+    const QString upper[] = {FromLoggerText(texts.unitName),    FromLoggerText(texts.unitId),
+                             Text(texts.version),               Text(texts.loggerTime),
+                             FromLoggerText(texts.programName), FromLoggerText(texts.programDescription),
+                             Text(texts.memorySize),            Text(texts.memoryUsed),
+                             Text(texts.netMemoryUsed),         Text(texts.supplyVoltage),
+                             Text(texts.mode),                  Text(texts.battery)};
     for (std::size_t i = 0; i < m_Boxes.size(); ++i)
-        m_Boxes[i]->setText(Text(*upper[i]));
+        m_Boxes[i]->setText(upper[i]);
     for (std::size_t i = 0; i < m_ErrorBoxes.size(); ++i)
         m_ErrorBoxes[i]->setText(Text(texts.errors[i]));
     update();

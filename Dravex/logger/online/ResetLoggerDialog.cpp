@@ -70,8 +70,8 @@ void CResetLoggerDialog::OnInitDialog()
 {
     m_StatusText->setText(QStringLiteral("Resetting Logger - Please Wait..."));
     // Comweave sends at most the password's first 16 characters.
-    const std::string password = m_Session.GetResetPassword();
-    if (CxReset(GetCommsWindow(), 0, password.c_str()) != TS_COMM_OK) {
+    const LoggerText password = m_Session.GetResetPassword();
+    if (CxReset(GetCommsWindow(), 0, password.Bytes().c_str()) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Unable to Reset Logger"), QStringLiteral("Communication Error"),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         reject();

@@ -120,12 +120,18 @@ void CChangePasswordDialog::OnOK()
         }
     }
 
-    ReadUserText(m_NewBox, m_NewPassword);
-    ReadUserText(m_ConfirmBox, m_ConfirmPassword);
+    if (!ReadUserText(m_NewBox, m_NewPassword) || !ReadUserText(m_ConfirmBox, m_ConfirmPassword) ||
+        !ReadUserText(m_CurrentBox, m_CurrentPassword)) {
+        WipeSecret(m_NewPassword);
+        WipeSecret(m_ConfirmPassword);
+        WipeSecret(m_CurrentPassword);
+        return;
+    }
     const bool match = m_NewPassword == m_ConfirmPassword;
     WipeSecret(m_ConfirmPassword);
     if (!match) {
         WipeSecret(m_NewPassword);
+        WipeSecret(m_CurrentPassword);
         warn(this,
              QStringLiteral("The new password and confirmation password\ndo not match.\n\nPlease correct this before "
                             "retrying."),
@@ -134,7 +140,6 @@ void CChangePasswordDialog::OnOK()
         return;
     }
 
-    ReadUserText(m_CurrentBox, m_CurrentPassword);
     LoginScratchRecord first;
     LoginScratchRecord second;
     const bool encoded =

@@ -100,8 +100,10 @@ void CUserLoginDialog::OnOK()
         return;
     }
 
-    ReadUserText(m_UserNameBox, m_UserName);
-    ReadUserText(m_PasswordBox, m_Password);
+    if (!ReadUserText(m_UserNameBox, m_UserName) || !ReadUserText(m_PasswordBox, m_Password)) {
+        ForgetPassword();
+        return;
+    }
     LoginScratchRecord record;
     const bool encoded = record.SetName(m_UserName) && record.SetPassword(m_Password);
     // The third field, a new password, stays empty for a login.

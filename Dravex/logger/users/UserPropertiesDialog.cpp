@@ -136,14 +136,12 @@ void CUserPropertiesDialog::OnInitDialog()
     m_InitialPassword = m_Password;
     m_InitialMaskA = m_MaskA;
     m_InitialMaskB = m_MaskB;
-    if (m_Mode == kModeEdit) {
-        // The logger's name is shown whole (it may be longer than a typed
-        // one) and is never read back from the box.
-        m_NameBox->setMaxLength(std::max(m_NameBox->maxLength(), static_cast<int>(m_UserName.size())));
+    // The logger's name is shown whole (it may be longer than a typed one);
+    // an edit never reads it back from the box.
+    if (m_Mode == kModeEdit)
         m_NameBox->setReadOnly(true);
-    }
-    m_NameBox->setText(FromLoggerText(m_UserName));
-    m_PasswordBox->setText(FromLoggerText(m_Password));
+    ShowUserText(m_NameBox, m_UserName);
+    ShowUserText(m_PasswordBox, m_Password);
     // The logger's password stays as it is, whole, until the box is changed.
     m_PasswordChanged = false;
     connect(m_PasswordBox, &QLineEdit::textChanged, this, [this] { m_PasswordChanged = true; });
@@ -225,10 +223,10 @@ void CUserPropertiesDialog::OnOK()
     // An edit keeps the name it was given (and an untouched password), so a
     // name or password longer than a typed one goes back whole.
     const bool add = m_Mode == kModeAdd;
-    if (add)
-        ReadUserText(m_NameBox, m_UserName);
-    if (add || m_PasswordChanged)
-        ReadUserText(m_PasswordBox, m_Password);
+    if (add && !ReadUserText(m_NameBox, m_UserName))
+        return;
+    if ((add || m_PasswordChanged) && !ReadUserText(m_PasswordBox, m_Password))
+        return;
     m_MaskA = m_Boxes.MaskA();
     m_MaskB = m_Boxes.MaskB();
 

@@ -1,33 +1,33 @@
 #include "UserTextBox.h"
 
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "UserRecordField.h"
 
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 void SetUpUserTextBox(QLineEdit* box, bool password)
 {
-    box->setMaxLength(static_cast<int>(kUserTextMaxLength));
-    // Printable Latin-1: one byte each in the logger's text. A pasted text
-    // with anything else is refused as a whole.
-    static const QRegularExpression kLoggerText(QStringLiteral("[\\x{20}-\\x{7E}\\x{A0}-\\x{FF}]*"));
-    box->setValidator(new QRegularExpressionValidator(kLoggerText, box));
+    LimitLoggerText(box, static_cast<int>(kUserTextMaxLength));
     if (password) {
         box->setEchoMode(QLineEdit::Password);
         box->setContextMenuPolicy(Qt::NoContextMenu);
     }
 }
 
-void ReadUserText(const QLineEdit* box, std::string& out)
+void ShowUserText(QLineEdit* box, const std::string& bytes)
 {
-    QByteArray bytes = box->text().toLatin1();
+    SetLoggerText(box, LoggerText::FromBytes(bytes));
+}
+
+bool ReadUserText(const QLineEdit* box, std::string& out)
+{
     WipeSecret(out);
-    out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    // This copy is the function's own; the box's text goes when the box is
-    // emptied.
-    if (!bytes.isEmpty())
-        WipeBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    std::optional<LoggerText> text = TypedLoggerText(box->text(), box->window());
+    if (!text)
+        return false;
+    out = text->Bytes();
+    return true;
 }
 
 void ClearSecretBox(QLineEdit* box)
@@ -35,8 +35,7 @@ void ClearSecretBox(QLineEdit* box)
     box->clear();
 }
 
-QString FromLoggerText(const std::string& text)
+QString UserText(const std::string& bytes)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return FromLoggerText(LoggerText::FromBytes(bytes));
 }
-

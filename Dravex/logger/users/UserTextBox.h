@@ -4,10 +4,11 @@
 // password request. Their OK and Cancel buttons are the kit's
 // (DialogChores.h).
 //
-// The logger keeps names and passwords as 8-bit text, at most 15 bytes. The
-// boxes take at most 15 characters and only those that are one byte each in
-// that text (Latin-1), so what is typed always fits its field; the session
-// keeps the same bytes (CLoggerSession::SetUserName, SetPassword).
+// The logger keeps names and passwords as its 8-bit text (Windows-1252), at
+// most 15 bytes typed here. The boxes take at most 15 characters the logger
+// can keep, and refuse anything else whole, with a box that names what was
+// refused (LoggerTextEdit.h); the session keeps the same bytes
+// (CLoggerSession::SetUserName, SetPassword).
 
 #include <QString>
 
@@ -23,13 +24,18 @@ constexpr std::uint16_t kErrorNotAuthenticated = 0x010A;
 // bullets and offers no copying.
 void SetUpUserTextBox(QLineEdit* box, bool password);
 
-// The box's text as the logger's 8-bit text, into out (not a returned copy,
-// so no stray copy of a password is left behind).
-void ReadUserText(const QLineEdit* box, std::string& out);
+// Shows the logger's bytes of a name or a password in a box (a longer one
+// the logger holds stays whole).
+void ShowUserText(QLineEdit* box, const std::string& bytes);
+
+// The box's text as the logger's bytes, into out, which is overwritten
+// first (a string the caller wipes when it goes). False, after the box naming the
+// character, when the box holds one the logger cannot keep (a text that
+// reached it by a road its limits do not watch); out is then empty.
+bool ReadUserText(const QLineEdit* box, std::string& out);
 
 // Empties a box that held a password.
 void ClearSecretBox(QLineEdit* box);
 
-// Bytes of the logger's text for a message box or a label.
-QString FromLoggerText(const std::string& text);
-
+// A name of the logger's for a message box or a list.
+QString UserText(const std::string& bytes);

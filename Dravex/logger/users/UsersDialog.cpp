@@ -189,7 +189,7 @@ void CUsersDialog::OnUserRecord(const ReadUserRecord& record)
 void CUsersDialog::AppendEntry(const UserEntry& entry, int row)
 {
     m_Entries.push_back(entry);
-    auto* item = new QTreeWidgetItem({FromLoggerText(entry.name)});
+    auto* item = new QTreeWidgetItem({UserText(entry.name)});
     item->setIcon(0, UserIcon());
     m_List->insertTopLevelItem(std::clamp(row, 0, m_List->topLevelItemCount()), item);
 }
@@ -341,7 +341,7 @@ void CUsersDialog::OnEdit()
         e.password = d.GetPassword();
         e.maskA = d.GetMaskA();
         e.maskB = d.GetMaskB();
-        m_List->topLevelItem(row)->setText(0, FromLoggerText(e.name));
+        m_List->topLevelItem(row)->setText(0, UserText(e.name));
     });
 }
 
@@ -389,7 +389,7 @@ void CUsersDialog::OnDelete()
         }
     }
     const QString question =
-        QStringLiteral("Are you sure you want to permanently delete\nuser '%1' ?").arg(FromLoggerText(entry.name));
+        QStringLiteral("Are you sure you want to permanently delete\nuser '%1' ?").arg(UserText(entry.name));
     if (plat::ui::messageBox(question, QStringLiteral("Confirm User Deletion"), Buttons::YesNoCancel, Icon::Question,
                              this) != Answer::Yes)
         return;

@@ -1,9 +1,12 @@
 #include "ConfigImage.h"
 
-#include "Utf8Fit.h"
-
 #include <algorithm>
 #include <cstring>
+#include <span>
+
+static_assert(ConfigImage::kSmtpUserOffset + ConfigImage::kSmtpUserChars + 1 == ConfigImage::kSmtpPasswordOffset);
+static_assert(ConfigImage::kSmtpPasswordOffset + ConfigImage::kSmtpPasswordChars + 1 == ConfigImage::kSmtpAuthLength);
+static_assert(ConfigImage::kCalibCommentsOffset + ConfigImage::kCalibCommentsChars + 1 == ConfigImage::kCalibLength);
 
 namespace {
 
@@ -60,6 +63,16 @@ Field ItemField(ConfigImage& c, int item)
     }
 }
 
+Field ItemField(const ConfigImage& c, int item)
+{
+    return ItemField(const_cast<ConfigImage&>(c), item);
+}
+
+std::span<char> Chars(std::uint8_t* data, std::size_t width)
+{
+    return {reinterpret_cast<char*>(data), width};
+}
+
 void PutU16(std::uint8_t* p, std::uint16_t v)
 {
     std::memcpy(p, &v, 2);
@@ -97,19 +110,15 @@ std::size_t ConfigTextCapacity(int item)
     return k;
 }
 
-std::string FieldText(const char* field, std::size_t width)
+std::size_t ConfigTypedChars(int item)
 {
-    return std::string(field, strnlen(field, width));
-}
-
-bool SetFieldText(char* field, std::size_t width, std::string_view text, std::size_t maxBytes)
-{
-    if (width == 0)
-        return text.empty();
-    const Utf8Fit fit = FitUtf8(text, std::min(maxBytes, width - 1));
-    std::memset(field, 0, width);
-    std::memcpy(field, fit.text.data(), fit.text.size());
-    return fit.whole;
+    switch (item) {
+    case kItemUnitId:
+    case kItemUnitName:
+        return 20;
+    default:
+        return ConfigTextCapacity(item);
+    }
 }
 
 void ConfigImage::Reset(std::int64_t now)
@@ -162,7 +171,7 @@ std::uint8_t* ConfigImage::GetItemBuffer(bool sending, int item, int* length, co
     if (!IsConfigTextItem(item))
         return answer(f.data, static_cast<int>(f.width));
     char* text = reinterpret_cast<char*>(f.data);
-    const std::size_t k = FitUtf8({text, strnlen(text, f.width)}, ConfigTextCapacity(item)).text.size();
+    const std::size_t k = std::min(strnlen(text, f.width), ConfigTextCapacity(item));
     text[k] = '\0';
     std::size_t n = k + 1;
     if (n & 1)
@@ -217,10 +226,9 @@ bool ConfigImage::StoreItem(int item, const std::uint8_t* data, std::size_t coun
     if (item == kItemSmtpAuth && count > f.width)
         return false;
     if (IsConfigTextItem(item)) {
-        // A text longer than the field keeps the characters that fit whole.
-        std::string_view reply(reinterpret_cast<const char*>(data), count);
-        reply = reply.substr(0, reply.find('\0'));
-        SetFieldText(reinterpret_cast<char*>(f.data), f.width, reply, f.width);
+        // A text longer than the field keeps what fits before its terminator.
+        LoggerText::FromField({reinterpret_cast<const char*>(data), count}).StoreInField(Chars(f.data, f.width),
+                                                                                        f.width - 1);
         return true;
     }
     std::memcpy(f.data, data, std::min(count, f.width));
@@ -252,13 +260,49 @@ void ConfigImage::SetCalibTime(int which, std::uint32_t seconds)
     std::memcpy(calib + (which ? 4 : 0), &seconds, 4);
 }
 
-std::string ConfigImage::CalibComments() const
+LoggerText ConfigImage::Text(int item) const
 {
-    return FieldText(reinterpret_cast<const char*>(calib + kCalibCommentsOffset), kCalibLength - kCalibCommentsOffset);
+    if (!IsConfigTextItem(item))
+        return {};
+    const Field f = ItemField(*this, item);
+    return LoggerText::FromField(Chars(f.data, f.width));
 }
 
-void ConfigImage::SetCalibComments(std::string_view text)
+bool ConfigImage::SetText(int item, const LoggerText& text)
 {
-    SetFieldText(reinterpret_cast<char*>(calib + kCalibCommentsOffset), kCalibLength - kCalibCommentsOffset, text,
-                 kCalibCommentsBytes);
+    if (!IsConfigTextItem(item))
+        return text.empty();
+    const Field f = ItemField(*this, item);
+    return text.StoreInField(Chars(f.data, f.width), ConfigTextCapacity(item));
+}
+
+LoggerText ConfigImage::CalibComments() const
+{
+    return LoggerText::FromField({reinterpret_cast<const char*>(calib + kCalibCommentsOffset), kCalibCommentsChars});
+}
+
+bool ConfigImage::SetCalibComments(const LoggerText& text)
+{
+    return text.StoreInField(Chars(calib + kCalibCommentsOffset, kCalibLength - kCalibCommentsOffset),
+                             kCalibCommentsChars);
+}
+
+LoggerText ConfigImage::SmtpUserName() const
+{
+    return LoggerText::FromField({reinterpret_cast<const char*>(smtpAuth + kSmtpUserOffset), kSmtpUserChars});
+}
+
+bool ConfigImage::SetSmtpUserName(const LoggerText& text)
+{
+    return text.StoreInField(Chars(smtpAuth + kSmtpUserOffset, kSmtpUserChars + 1), kSmtpUserChars);
+}
+
+LoggerText ConfigImage::SmtpPassword() const
+{
+    return LoggerText::FromField({reinterpret_cast<const char*>(smtpAuth + kSmtpPasswordOffset), kSmtpPasswordChars});
+}
+
+bool ConfigImage::SetSmtpPassword(const LoggerText& text)
+{
+    return text.StoreInField(Chars(smtpAuth + kSmtpPasswordOffset, kSmtpPasswordChars + 1), kSmtpPasswordChars);
 }

@@ -5,16 +5,18 @@
 // pages and the transfer dialog work on this record.
 //
 // Integers are kept in host byte order (the comms library turns them to and
-// from the link's order). Texts are zero-terminated in fixed fields. An IP
-// address is a u32 whose most significant byte is the first dotted segment.
+// from the link's order). Texts are the logger's (Windows-1252, a byte a
+// character), zero-terminated in fixed fields; they are reached as
+// LoggerText, so that a text read and not edited goes back with its own
+// bytes. An IP address is a u32 whose most significant byte is the first
+// dotted segment.
 
 #include "HardwareBitTable.h"
+#include "LoggerText.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <string>
-#include <string_view>
 
 // Item numbers; those not named (4, 5, 15, 18, 19, 21, 37, 38, 40) have no
 // field in the image and are never sent.
@@ -90,13 +92,18 @@ enum HardwareBit : int {
 };
 
 struct ConfigImage {
-    // Item 22: two u32 times (seconds since 1970), then the comments.
+    // Item 22: two u32 times (seconds since 1970), then the comments, whose
+    // last byte (29) is always 0.
     static constexpr std::size_t kCalibLength = 30;
     static constexpr std::size_t kCalibCommentsOffset = 8;
-    static constexpr std::size_t kCalibCommentsBytes = 20;
-    // Items 16 and 17 as the System page sends them.
-    static constexpr std::size_t kUnitTextBytes = 20;
+    static constexpr std::size_t kCalibCommentsChars = 21;
+    // Item 6: u16 "use authentication", the user name (char[64]) at 2 and
+    // the password (char[16]) at 66.
     static constexpr std::size_t kSmtpAuthLength = 82;
+    static constexpr std::size_t kSmtpUserOffset = 2;
+    static constexpr std::size_t kSmtpUserChars = 63;
+    static constexpr std::size_t kSmtpPasswordOffset = 66;
+    static constexpr std::size_t kSmtpPasswordChars = 15;
     static constexpr std::size_t kModbusLength = 102;
 
     std::uint32_t serialNum = 0;
@@ -149,7 +156,7 @@ struct ConfigImage {
     // The item's field and its length (see ConfigItemLength); null for an
     // item without a field and for item 63. Sending item 3 first copies the
     // session's table in; sending a text item first cuts the text to what
-    // the field can carry, in whole characters.
+    // the item carries (ConfigTextCapacity).
     std::uint8_t* GetItemBuffer(bool sending, int item, int* length, const HardwareBitTable* table = nullptr);
 
     // Item 14 from the link flags, and back (unknown bits are ignored).
@@ -159,36 +166,37 @@ struct ConfigImage {
     // Stores the bytes of a read reply (after the item number) into the
     // item's field, with the rules of each item; false when the reply was
     // dropped (an item without a field, or item 6 longer than its field). A
-    // text item keeps the whole characters that fit before its terminator.
+    // text item keeps the bytes that fit before its field's terminator.
     bool StoreItem(int item, const std::uint8_t* data, std::size_t count);
+
+    // A text item's text (empty for any other item), and the text stored in
+    // its field: at most ConfigTextCapacity(item) characters, the rest of the
+    // field zero. SetText answers false when part of the text was left out.
+    LoggerText Text(int item) const;
+    bool SetText(int item, const LoggerText& text);
 
     std::uint32_t CalibTime(int which) const;  // 0 last calibration, 1 due
     void SetCalibTime(int which, std::uint32_t seconds);
-    std::string CalibComments() const;
-    void SetCalibComments(std::string_view text);
+    // Item 22's comments: at most kCalibCommentsChars characters.
+    LoggerText CalibComments() const;
+    bool SetCalibComments(const LoggerText& text);
+    // Item 6's user name and password.
+    LoggerText SmtpUserName() const;
+    bool SetSmtpUserName(const LoggerText& text);
+    LoggerText SmtpPassword() const;
+    bool SetSmtpPassword(const LoggerText& text);
 };
 
 // The width of an item's field; 0 for an item without a field.
 std::size_t ConfigItemWidth(int item);
 bool IsConfigTextItem(int item);
-// The most characters a text item carries: its text, the terminator and a
-// pad byte to an even length all lie inside the field.
+// The most characters a text item carries, to the logger and in the
+// settings file: its text, the terminator and a pad byte to an even length
+// all lie inside the field.
 std::size_t ConfigTextCapacity(int item);
-
-// The text of a zero-terminated field of `width` bytes; never reads past it.
-std::string FieldText(const char* field, std::size_t width);
-// Stores as much of the UTF-8 text as fits in maxBytes bytes and the
-// field's width less its terminator, never part of a character; the rest of
-// the field is cleared. False when some of the text was left out.
-bool SetFieldText(char* field, std::size_t width, std::string_view text, std::size_t maxBytes);
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return FieldText(field, N);
-}
-template <std::size_t N>
-bool SetFieldText(char (&field)[N], std::string_view text, std::size_t maxBytes = N - 1)
-{
-    return SetFieldText(field, N, text, maxBytes);
-}
+// The most characters a page's edit takes typed for a text item: what the
+// item carries, but 20 for the unit id and name. A longer text the logger
+// holds is shown and sent back whole.
+std::size_t ConfigTypedChars(int item);
+// The same for the calibration comments.
+constexpr std::size_t kCalibCommentsTypedChars = 20;

@@ -1,5 +1,7 @@
 #include "ConfigSettings.h"
 
+#include "AppSettings.h"
+#include "Cp1252.h"
 #include "FileFunctions.h"
 #include "ModbusBlock.h"
 #include "SecretStore.h"
@@ -8,6 +10,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -18,14 +21,19 @@ enum class Form { Struct, Text, BitRate };
 struct SettingsKey {
     const char* key;
     Form form;
-    std::size_t offset;  // of the field in ConfigImage
-    std::size_t size;    // struct: bytes; text: the field's width
+    std::size_t offset = 0;  // struct: of the field in ConfigImage
+    std::size_t size = 0;    // struct: bytes
+    int item = kItemNone;    // text: the item it holds, as many characters as the item carries
     const char* defaultText = "";
-    std::size_t maxBytes = 0;  // text read from the file
     bool secret = false;
 };
 
 #define FIELD(member) offsetof(ConfigImage, member), sizeof(ConfigImage::member)
+
+SettingsKey TextKey(const char* key, int item, const char* defaultText, bool secret = false)
+{
+    return {key, Form::Text, 0, 0, item, defaultText, secret};
+}
 
 struct SectionTable {
     const char* name;
@@ -66,8 +74,8 @@ const SectionTable& Table(ConfigSection section)
         {{"macAddress", Form::Struct, FIELD(macAddress)},
          {"serialNum", Form::Struct, FIELD(serialNum)},
          {"brand", Form::Struct, FIELD(brand)},
-         {"unitID", Form::Text, FIELD(unitID), "0", ConfigImage::kUnitTextBytes},
-         {"unitName", Form::Text, FIELD(unitName), "TS", ConfigImage::kUnitTextBytes}},
+         TextKey("unitID", kItemUnitId, "0"),
+         TextKey("unitName", kItemUnitName, "TS")},
         {}};
     static const SectionTable cfgCalib{"CfgCalib", {{"calib", Form::Struct, FIELD(calib)}}, {}};
     static const SectionTable cfgComm{
@@ -93,23 +101,23 @@ const SectionTable& Table(ConfigSection section)
          {"IPaddress", Form::Struct, FIELD(IPaddress)},
          {"netMask", Form::Struct, FIELD(netMask)},
          {"defaultGateway", Form::Struct, FIELD(defaultGateway)},
-         {"domainName", Form::Text, FIELD(domainName), "255.255.255.255", 44},
-         {"smtpServer", Form::Text, FIELD(smtpServer), "255.255.255.255", 44}},
+         TextKey("domainName", kItemDomainName, "255.255.255.255"),
+         TextKey("smtpServer", kItemSmtpServer, "255.255.255.255")},
         {}};
     static const SectionTable modem{
         "Modem",
-        {{"answerScript", Form::Text, FIELD(answerScript), ",", 255},
-         {"originateScript", Form::Text, FIELD(originateScript), ",", 255},
-         {"pagerScript", Form::Text, FIELD(pagerScript), ",", 255},
-         {"password", Form::Text, FIELD(password), "", 44, true},
-         {"username", Form::Text, FIELD(username), "guest", 44},
-         {"ISPphone", Form::Text, FIELD(ISPphone), "555", 44},
-         {"ModemInitString", Form::Text, FIELD(ModemInitString), "AT", 199},
+        {TextKey("answerScript", kItemAnswerScript, ","),
+         TextKey("originateScript", kItemOriginateScript, ","),
+         TextKey("pagerScript", kItemPagerScript, ","),
+         TextKey("password", kItemIspPassword, "", true),
+         TextKey("username", kItemIspUserName, "guest"),
+         TextKey("ISPphone", kItemIspPhone, "555"),
+         TextKey("ModemInitString", kItemModemInitString, "AT"),
          {"ansAfterRings", Form::Struct, FIELD(ansAfterRings)},
          {"dialOutTimeout", Form::Struct, FIELD(dialOutTimeout)}},
         {}};
     static const SectionTable production{
-        "Production", {{"passwordToReset", Form::Text, FIELD(passwordToReset), "", 44, true}}, {}};
+        "Production", {TextKey("passwordToReset", kItemPasswordToReset, "", true)}, {}};
     static const SectionTable modbusTable = ModbusTable();
     switch (section) {
     case ConfigSection::SysConfig: return sysConfig;
@@ -147,12 +155,15 @@ std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* 
     std::string value;
     if (secrets.store) {
         const auto result = secrets.store->Read(SecretKeyName(secrets.scope, section, k.key), value);
-        if (result == ISecretStore::Result::Ok)
-            return value;
+        if (result == ISecretStore::Result::Ok) {
+            std::string text = Utf8OrCp1252(value);
+            WipeString(value);
+            return text;
+        }
     }
     // A file written before the store was used, or without one, holds it in
     // clear; a missing key is an empty password, never a built-in one.
-    return plat::getProfileText(ConfigSectionName(section), k.key, "", file);
+    return ReadSettingsText(ConfigSectionName(section), k.key, "", file);
 }
 
 void ReadBitRate(ConfigImage& image, const SettingsKey& k, const char* section, const char* file)
@@ -206,10 +217,13 @@ void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNote
             continue;
         }
         std::string text = k->secret ? ReadSecret(section, *k, file, secrets)
-                                     : plat::getProfileText(table.name, k->key, k->defaultText, file);
-        if (!SetFieldText(reinterpret_cast<char*>(At(image, *k)), k->size, text, k->maxBytes))
+                                     : ReadSettingsText(table.name, k->key, k->defaultText, file);
+        char32_t refused = 0;
+        if (const std::optional<LoggerText> kept = LoggerText::FromUtf8(text, &refused); !kept)
+            notes.refused.push_back({k->key, table.name, refused});
+        else if (!image.SetText(k->item, *kept))
             notes.cut += std::string(" ") + k->key + " in section " + table.name + ", at most " +
-                         std::to_string(k->maxBytes) + " bytes \n";
+                         std::to_string(ConfigTextCapacity(k->item)) + " characters \n";
         WipeString(text);
     }
 }
@@ -229,14 +243,14 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
             ok = plat::WritePrivateProfileStruct(table.name, k.key, At(image, k), static_cast<std::uint32_t>(k.size),
                                                  file);
         } else {
-            std::string text = FieldText(reinterpret_cast<const char*>(At(image, k)), k.size);
+            std::string text = image.Text(k.item).ToUtf8();
             if (k.secret && secrets.store &&
                 secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text) == ISecretStore::Result::Ok) {
                 ok = true;  // the section was deleted: no clear copy stays behind
             } else {
                 if (k.secret)
                     secrets.storedInFile = true;
-                ok = plat::WritePrivateProfileString(table.name, k.key, text.c_str(), file);
+                ok = WriteSettingsText(table.name, k.key, text, file);
             }
             if (k.secret)
                 WipeString(text);

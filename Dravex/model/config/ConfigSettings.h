@@ -3,7 +3,9 @@
 // keys each holds, in which form, in which order they are written and read,
 // and their defaults. Struct keys hold a field's bytes as hexadecimal with a
 // checksum (the form Windows programs wrote, so that existing files read);
-// text keys hold the text.
+// text keys hold the text as the settings file holds every text, in UTF-8
+// (one an older program wrote in the Windows code page reads as such), and
+// as many characters of it as the item carries to the logger.
 //
 // Passwords the program alone stores (the reset password, the ISP password)
 // go to the secret store when one runs; the file then holds no such key.
@@ -13,6 +15,7 @@
 #include "ConfigImage.h"
 
 #include <string>
+#include <vector>
 
 class ISecretStore;
 
@@ -29,22 +32,31 @@ struct SecretContext {
     bool storedInFile = false;
 };
 
+// A text of the file holding a character the logger cannot keep.
+struct RefusedSettingsText {
+    std::string key;
+    std::string section;
+    char32_t refused = 0;  // the first such character
+};
+
 // What a read of the sections has to tell the user, a line per key (no
 // limit: every key is listed).
 struct ConfigReadNotes {
     // " <key> in section <section> \n" per struct key missing or failing
     // its check.
     std::string missing;
-    // " <key> in section <section>, at most <n> bytes \n" per text longer
-    // than its field keeps.
+    // " <key> in section <section>, at most <n> characters \n" per text
+    // longer than its item carries.
     std::string cut;
+    std::vector<RefusedSettingsText> refused;
 };
 
 // Reads the section into the image. Every struct key that is missing or
 // fails its check is listed in notes.missing; text keys take their defaults
-// instead. A text longer than its field keeps is stored in the whole
-// characters that fit and listed in notes.cut. A secret missing everywhere
-// reads as empty. The Modbus section's bit rate ("RTUBaud", a rate in baud)
+// instead. A text longer than its item carries is stored in the characters
+// that fit and listed in notes.cut; one with a character the logger cannot
+// keep leaves its field as it was and is listed in notes.refused. A secret
+// missing everywhere reads as empty. The Modbus section's bit rate ("RTUBaud", a rate in baud)
 // sets the rate's bits of the block's flags; one missing, or no rate of the
 // list, leaves them and is not listed.
 void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNotes& notes, const char* file,

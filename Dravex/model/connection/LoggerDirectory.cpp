@@ -2,7 +2,6 @@
 
 #include "plat/AtomicFile.h"
 #include "ByteOrder.h"
-#include "FieldOps.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,8 +53,7 @@ void loadText(char (&field)[N], const std::uint8_t* source, std::size_t sourceSi
         if (!std::memchr(field, 0, N))
             field[N - 1] = '\0';
     } else {
-        const auto* text = reinterpret_cast<const char*>(source);
-        WriteFixedString(field, N - 1, std::string_view(text, ::strnlen(text, sourceSize)));
+        SetDirectoryText(field, LoggerText::FromField({reinterpret_cast<const char*>(source), sourceSize}));
     }
 }
 
@@ -133,20 +131,20 @@ bool readUpTo(int fd, std::vector<std::uint8_t>& buffer, std::size_t size)
 LoggerDirectoryEntry MakeNewLoggerDirectoryEntry()
 {
     LoggerDirectoryEntry e{};
-    SetFixedString(e.Name, "MyLogger");
+    SetDirectoryText(e.Name, LoggerText::FromBytes("MyLogger"));
     e.ConnectionType = kConnectionNetwork;
-    SetFixedString(e.Address, "192.168.0.111");
+    SetDirectoryText(e.Address, LoggerText::FromBytes("192.168.0.111"));
     e.TcpPort = 4660;
     e.ComPortIndex = 0;
     e.BaudRateIndex = 0;
-    SetFixedString(e.ModemInit, "AT");
+    SetDirectoryText(e.ModemInit, LoggerText::FromBytes("AT"));
     return e;
 }
 
-int LoggerDirectory::FindEntry(std::string_view name) const
+int LoggerDirectory::FindEntry(const LoggerText& name) const
 {
     for (std::size_t i = 0; i < Entries.size(); ++i)
-        if (FixedStringText(Entries[i].Name) == name)
+        if (DirectoryText(Entries[i].Name) == name)
             return static_cast<int>(i);
     return -1;
 }

@@ -5,16 +5,20 @@
 // memory.
 //
 // File: a 40-byte header and the entries back to back, no trailer. Integers
-// are 32-bit little-endian; texts are zero-terminated in fixed-size fields,
-// and the bytes after the terminator mean nothing (they are not cleared when
-// a text is shortened). Version 3 entries are 848 bytes; version 2 (816) and
+// are 32-bit little-endian; texts are the logger's text (Windows-1252, a
+// byte a character), zero-terminated in fixed-size fields, and the bytes
+// after the terminator mean nothing (they are not cleared when a text is
+// shortened). Version 3 entries are 848 bytes; version 2 (816) and
 // version 1 (592) files are converted when read and written back as version 3.
 
+#include "LoggerText.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 constexpr char kLoggerDirectoryFileName[] = "dir.bin";
@@ -60,6 +64,26 @@ struct LoggerDirectoryHeader {
 };
 static_assert(sizeof(LoggerDirectoryHeader) == kLoggerDirectoryHeaderSize);
 
+// The text of a field of an entry or of the header: its bytes up to the
+// terminator, never past the field.
+template <std::size_t N>
+LoggerText DirectoryText(const char (&field)[N])
+{
+    return LoggerText::FromField(std::span<const char>(field, N));
+}
+
+// Stores text and its terminator into a field, at most N - 1 characters;
+// what lies after the terminator stays, as the directory's readers expect.
+// False when part of the text was left out.
+template <std::size_t N>
+bool SetDirectoryText(char (&field)[N], const LoggerText& text)
+{
+    const std::size_t kept = std::min(text.size(), N - 1);
+    std::memcpy(field, text.Bytes().data(), kept);
+    field[kept] = '\0';
+    return kept == text.size();
+}
+
 // What the Add command starts from: "MyLogger", a network logger at
 // 192.168.0.111 port 4660, modem initialisation "AT", everything else zero.
 LoggerDirectoryEntry MakeNewLoggerDirectoryEntry();
@@ -71,7 +95,7 @@ struct LoggerDirectory {
     std::vector<LoggerDirectoryEntry> Entries;  // file order
 
     // Index of the entry named name, or -1.
-    int FindEntry(std::string_view name) const;
+    int FindEntry(const LoggerText& name) const;
 };
 
 enum class LoggerDirectoryStatus {

@@ -5,6 +5,7 @@
 // logger-enabled flag, which the comms thread also writes.
 
 #include "HardwareBitTable.h"
+#include "LoggerText.h"
 
 #include <atomic>
 #include <cstdint>
@@ -61,8 +62,8 @@ public:
 
     // The reset confirmation password (configuration item 20) as last read;
     // the reset dialog sends it. Kept in memory only, never logged.
-    void SetResetPassword(const std::string& password) { m_ResetPassword = password; }
-    std::string GetResetPassword() const { return m_ResetPassword; }
+    void SetResetPassword(const LoggerText& password) { m_ResetPassword = password; }
+    LoggerText GetResetPassword() const { return m_ResetPassword; }
 
     void SetSuppressLinkLost(bool suppress) { m_LinkLostSuppressed = suppress; }
     bool IsLinkLostSuppressed() const { return m_LinkLostSuppressed; }
@@ -107,14 +108,17 @@ public:
     bool HasPasswordCapability() const { return !m_NoPasswordCapability; }
     void SetNoPasswordCapability(bool none) { m_NoPasswordCapability = none; }
 
+    // The user's name and password are the logger's bytes (Windows-1252),
+    // kept as the users' texts are, in strings that can be wiped.
     void SetUserName(const std::string& name) { m_UserName = name; }
     std::string GetUserName() const { return m_UserName; }
 
     void SetOpenAccess(bool open) { m_OpenAccess = open; }
     bool IsOpenAccess() const { return m_OpenAccess; }
 
-    void SetLoggerName(const std::string& name) { m_LoggerName = name; }
-    std::string GetLoggerName() const { return m_LoggerName; }
+    // The connection directory's name of the connected logger.
+    void SetLoggerName(const LoggerText& name) { m_LoggerName = name; }
+    LoggerText GetLoggerName() const { return m_LoggerName; }
 
     void SetControlLibraryVersion(const std::string& version) { m_ControlLibraryVersion = version; }
     std::string GetControlLibraryVersion() const { return m_ControlLibraryVersion; }
@@ -144,13 +148,13 @@ private:
     std::uint16_t m_HardwareOption = 0;
     std::uint16_t m_HardwareWord = 0;
     HardwareBitTable m_HardwareBits;
-    std::string m_ResetPassword;
+    LoggerText m_ResetPassword;
     bool m_RetryTimeLoaded = false;
     std::uint32_t m_RetryTime = 2000;
     // Written by the comms thread and read by the GUI thread.
     std::atomic<bool> m_LoggerEnabled{false};
     bool m_LinkLostSuppressed = false;
-    std::string m_LoggerName;
+    LoggerText m_LoggerName;
     std::string m_ControlLibraryVersion;
     std::uint8_t m_LoggerType = 0;
 };

@@ -1,7 +1,5 @@
 #include "LoggerStatusTexts.h"
 
-#include "FieldOps.h"
-
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -19,9 +17,9 @@ constexpr std::uint32_t kNetError = 0x02000000u;
 constexpr std::uint32_t kConfigError = 0x01000000u;
 constexpr std::uint32_t kBatteryLow = 0x2000u;
 
-std::string TextAt(const LoggerState& state, std::size_t offset)
+LoggerText TextAt(const LoggerState& state, std::size_t offset)
 {
-    return ReadFixedString(reinterpret_cast<const char*>(state.bytes.data() + offset), kTextField);
+    return LoggerText::FromField({reinterpret_cast<const char*>(state.bytes.data() + offset), kTextField});
 }
 
 template <class... Args>

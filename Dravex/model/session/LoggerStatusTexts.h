@@ -1,7 +1,10 @@
 #pragma once
 // The logger's state record as the status dialog shows it: a text per box.
+// The logger's own texts (unit name and id, the program's name and
+// description) are its bytes; the others are the program's, in ASCII.
 
 #include "LoggerState.h"
+#include "LoggerText.h"
 
 #include <array>
 #include <cstdint>
@@ -25,12 +28,12 @@ inline constexpr std::array<StatusErrorFlag, 6> kStatusErrorFlags = {{
 inline constexpr const char* kNoErrorsText = "No Errors";
 
 struct LoggerStatusTexts {
-    std::string unitName;
-    std::string unitId;
+    LoggerText unitName;
+    LoggerText unitId;
     std::string version;
     std::string loggerTime;
-    std::string programName;
-    std::string programDescription;
+    LoggerText programName;
+    LoggerText programDescription;
     std::string memorySize;
     std::string memoryUsed;
     std::string netMemoryUsed;

@@ -153,7 +153,7 @@ bool ddxTextDouble(DataExchange& dx, int id, double& value)
     return true;
 }
 
-bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars, TextLength count)
+bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars)
 {
     if (!dx.succeeded())
         return false;
@@ -165,8 +165,7 @@ bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars, TextLengt
             combo->lineEdit()->setMaxLength(maxChars);
         return true;
     }
-    const qsizetype length = count == TextLength::Utf8Bytes ? value.toUtf8().size() : value.size();
-    if (length <= maxChars)
+    if (value.size() <= maxChars)
         return true;
     standardRefusal(dx, tooLongMessage(maxChars));
     dx.fail();

@@ -49,7 +49,7 @@ TEST_F(LoggerConnectionTest, TheUserConnectsFromTheLoggerMenuAndDisconnects)
     CConnectionDialog* dialog = view().GetConnectionDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->SelectedName(), "Plant") << "the connection used last";
+    EXPECT_EQ(dialog->SelectedName().Bytes(), "Plant") << "the connection used last";
     qobject_cast<QPushButton*>(plat::ui::findControl(dialog, CConnectionDialog::IDC_CONNECT))->click();
 
     // The module poll's end closes the dialog.
@@ -88,7 +88,7 @@ TEST_F(LoggerConnectionTest, TheUserConnectsFromTheLoggerMenuAndDisconnects)
     EXPECT_TRUE(peer.WaitForClosedConnection(1));
     EXPECT_FALSE(session.IsConnected());
     EXPECT_FALSE(session.IsLoggedIn());
-    EXPECT_EQ(session.GetLoggerName(), "");
+    EXPECT_TRUE(session.GetLoggerName().empty());
     EXPECT_TRUE(moduleNodes().empty());
     EXPECT_EQ(elementBitmap(kPictureConnection), 397) << "the network's disconnected device";
 }

@@ -334,9 +334,10 @@ TEST_F(FrameTest, StatusPanesShowMessagesStatusAndConnection)
     EXPECT_EQ(pane(1), "Uploading");
     EXPECT_EQ(pane(3), "Disconnected");
     m_app->GetSession().SetConnected(true);
-    m_app->GetSession().SetLoggerName("Plant 7");
+    // The connection directory's name, in the logger's code page.
+    m_app->GetSession().SetLoggerName(LoggerText::FromBytes("K\xFChlhaus 7"));
     frame().OnIdleUpdate();
-    EXPECT_EQ(pane(3), "Connected: Plant 7");
+    EXPECT_EQ(pane(3), QStringLiteral("Connected: K\u00FChlhaus 7"));
 
     COwnerDrawStatusBar* bar = frame().GetStatusBar();
     EXPECT_EQ(bar->GetCount(), 4);
@@ -477,12 +478,12 @@ TEST_F(FrameTest, AKeepAliveTimeOutMarksTheLinkLostOnce)
     start();
     CLoggerSession& session = m_app->GetSession();
     session.SetConnected(true);
-    session.SetLoggerName("Plant 7");
+    session.SetLoggerName(LoggerText::FromBytes("Plant 7"));
     post(WM_COMMS_TIMEOUT, 1, TSM_PING);
     post(WM_COMMS_TIMEOUT, 2, TSM_OOBS);
     EXPECT_EQ(boxTexts(), std::vector<QString>{kLinkLost});
     EXPECT_FALSE(session.IsConnected());
-    EXPECT_EQ(session.GetLoggerName(), "");
+    EXPECT_TRUE(session.GetLoggerName().empty());
     EXPECT_EQ(pane(3), "Disconnected");
 
     // Suppressed, or not connected: nothing is shown.

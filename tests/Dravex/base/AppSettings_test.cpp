@@ -1,12 +1,18 @@
-// Settings-file switches of start-up: communication logging and keep-alive.
+// Settings-file switches of start-up: communication logging and keep-alive;
+// the settings file's texts, which are UTF-8.
 
 #include "AppSettings.h"
+
+#include "LoggerTextCases.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,7 +30,12 @@ protected:
         unsetenv("BRACKWEN_PROFILE_DIR");
         std::filesystem::remove_all(m_dir);
     }
-    void write(const std::string& text) { std::ofstream(m_dir + "/BKW.ini") << text; }
+    void write(const std::string& text) { std::ofstream(m_dir + "/BKW.ini", std::ios::binary) << text; }
+    std::string read() const
+    {
+        std::ifstream in(m_dir + "/BKW.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     std::string m_dir;
 };
 
@@ -55,4 +66,43 @@ TEST_F(IniSettings, KeepAliveDefaultsToOn)
     EXPECT_FALSE(ReadKeepAlivePing());
     write("[Hidden]\r\nSendKeepAlivePing=2\r\n");
     EXPECT_TRUE(ReadKeepAlivePing());
+}
+
+TEST_F(IniSettings, TextsAreWrittenAsUtf8AndReadBackAsTheyWere)
+{
+    for (const auto& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteSettingsText("Texts", "value", c.utf8));
+        EXPECT_NE(read().find("value=" + std::string(c.utf8) + "\r\n"), std::string::npos) << read();
+        EXPECT_EQ(ReadSettingsText("Texts", "value", ""), c.utf8);
+    }
+    for (const auto& c : loggertext::kRefusedTexts) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteSettingsText("Texts", "value", c.utf8));
+        EXPECT_EQ(ReadSettingsText("Texts", "value", ""), c.utf8);
+    }
+}
+
+TEST_F(IniSettings, ATextAnOlderProgramWroteInTheWindowsCodePageReadsAsWindows1252)
+{
+    for (const auto& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        write("[Texts]\r\nvalue=" + std::string(c.bytes) + "\r\n");
+        EXPECT_EQ(ReadSettingsText("Texts", "value", ""), c.utf8);
+    }
+    // Every byte has its character.
+    write("[Texts]\r\nvalue=" + loggertext::HighBytes() + "\r\n");
+    const std::string high = ReadSettingsText("Texts", "value", "");
+    EXPECT_EQ(high.substr(0, 3), "\xE2\x82\xAC");  // 0x80: the euro sign
+    EXPECT_EQ(high.substr(high.size() - 2), "\xC3\xBF");  // 0xFF
+    // A missing key gives its default.
+    EXPECT_EQ(ReadSettingsText("Texts", "missing", "TS"), "TS");
+}
+
+TEST_F(IniSettings, AValueThatIsNotUtf8IsNeverWritten)
+{
+    write("[Texts]\r\nvalue=kept\r\n");
+    EXPECT_FALSE(WriteSettingsText("Texts", "value", "K\xFChler"));
+    EXPECT_FALSE(WriteSettingsText("Texts", "value", std::string_view("ab\0cd", 5)));
+    EXPECT_EQ(ReadSettingsText("Texts", "value", ""), "kept");
 }

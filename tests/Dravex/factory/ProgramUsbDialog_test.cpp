@@ -4,6 +4,7 @@
 
 #include "ProgramUsbDialog.h"
 
+#include "LoggerTextEditChecks.h"
 #include "MemoryEeprom.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
@@ -56,7 +57,8 @@ TEST_F(ProgramUsbTest, ATypedSerialIsWrittenVerifiedAndHandedToThePage)
         return Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->isVisible() || Button(dialog, 2)->isVisible();
     };
     EXPECT_EQ(dialog.windowTitle(), "Program USB");
-    EXPECT_EQ(Serial(dialog)->maxLength(), 12);
+    EXPECT_TRUE(loggertext::TakesAtMost(Serial(dialog), 12, boxes));
+    boxes.clear();
     Serial(dialog)->setText("10518016");
     EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("factory-program-usb")).isEmpty());
     Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
@@ -74,20 +76,56 @@ TEST_F(ProgramUsbTest, ATypedSerialIsWrittenVerifiedAndHandedToThePage)
     EXPECT_EQ(boxes.boxes()[0].icon, Icon::Information);
 }
 
-TEST_F(ProgramUsbTest, TheSerialTakesTwelveBytesInWholeCharacters)
+TEST_F(ProgramUsbTest, TheSerialTakesDigitsOnlyAndNothingElseReachesTheChip)
+{
+    // What Program Configuration refuses is refused here too, before the
+    // chip is touched: the page's number stays, the flag stays cleared.
+    const char* refused[] = {"105180\xC3\x9C\x36", "10518016 ", "-10518016", "1e8", "4294967296", "0x1A"};
+    for (const char* typed : refused) {
+        SCOPED_TRACE(typed);
+        boxes.clear();
+        std::uint32_t pageSerial = 77;
+        MemoryEeprom chip;
+        UsbDlg dialog(pageSerial, chip);
+        dialog.show();
+        Serial(dialog)->setText(QString::fromUtf8(typed));
+        Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
+        EXPECT_EQ(pageSerial, 77u);
+        EXPECT_EQ(chip.programCalls, 0);
+        EXPECT_FALSE(dialog.m_bProgrammed);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Please enter a valid serial number.");
+        EXPECT_EQ(boxes.boxes()[0].title, "Serial Number Error");
+        EXPECT_EQ(boxes.boxes()[0].icon, Icon::Error);
+        EXPECT_TRUE(Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->isVisible());
+    }
+    // Leading zeros are digits: the chip keeps the text as typed.
+    boxes.clear();
+    std::uint32_t pageSerial = 0;
+    MemoryEeprom chip;
+    UsbDlg dialog(pageSerial, chip);
+    dialog.show();
+    Serial(dialog)->setText("004294967295");
+    Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
+    EXPECT_EQ(pageSerial, 4294967295u);
+    ASSERT_TRUE(chip.received.has_value());
+    EXPECT_EQ(*chip.received, LoggerProgramData("004294967295"));
+}
+
+TEST_F(ProgramUsbTest, ATypingOrPasteOverTwelveCharactersIsRefusedAndTold)
 {
     std::uint32_t pageSerial = 0;
     MemoryEeprom chip;
     UsbDlg dialog(pageSerial, chip);
     QLineEdit* serial = Serial(dialog);
-    // Typed one character at a time: the seventh two-byte one is refused.
-    for (int i = 0; i < 7; ++i)
-        serial->insert(QString::fromUtf8("\xC3\x9C"));
-    EXPECT_EQ(serial->text().toUtf8(), QByteArray("\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C"));
-    serial->clear();
     serial->insert(QStringLiteral("12345678901"));
-    serial->insert(QString::fromUtf8("\xC3\x9C"));
+    serial->insert(QStringLiteral("23"));
     EXPECT_EQ(serial->text(), QStringLiteral("12345678901"));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Text Too Long");
+    serial->insert(QStringLiteral("2"));
+    EXPECT_EQ(serial->text(), QStringLiteral("123456789012"));
 }
 
 TEST_F(ProgramUsbTest, AnEmptySerialAbortsWithNothingWritten)

@@ -209,27 +209,6 @@ TEST_F(DataExchangeTest, MaxCharsLimitsTheEditAndRefusesLongerText)
     EXPECT_EQ(name->selectedText(), QString(32, QLatin1Char('y')));
 }
 
-TEST_F(DataExchangeTest, Utf8LimitsCountTheBytesOfTheField)
-{
-    // 16 characters of two bytes each: 32 bytes do not fit a 32-byte field
-    // with its terminator; 15 of them do.
-    const QString wide(16, QChar(0x00E9));
-    QString value;
-    const auto saveAs = [&](const QString& text, plat::ui::TextLength count) {
-        name->setText(text);
-        return save([&](DataExchange& dx) {
-            plat::ui::ddxText(dx, IDC_NAME, value);
-            plat::ui::ddvMaxChars(dx, value, 31, count);
-        });
-    };
-    EXPECT_TRUE(saveAs(wide, plat::ui::TextLength::Characters));
-    EXPECT_TRUE(saveAs(wide.left(15) + QLatin1Char('x'), plat::ui::TextLength::Utf8Bytes));
-    EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_FALSE(saveAs(wide, plat::ui::TextLength::Utf8Bytes));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Enter no more than 31 characters."));
-}
-
 TEST_F(DataExchangeTest, ComboIndexAndText)
 {
     int index = 2;

@@ -4,6 +4,8 @@
 #include "ConfigSheet.h"
 #include "ConfigTestSupport.h"
 #include "LoggerSession.h"
+#include "LoggerString.h"
+#include "LoggerTextEditChecks.h"
 #include "ModemPage.h"
 #include "NetworkPage.h"
 #include "Screenshot.h"
@@ -390,6 +392,47 @@ TEST_F(CommPagesTest, AddressesGoIntoTheirItemsMostSignificantSegmentFirst)
     EXPECT_EQ(sheet->Image().useDHCP, 0u);
 }
 
+TEST_F(CommPagesTest, EachTextTakesWhatItsItemCarriesAndTheLoggersOwnBytesGoBack)
+{
+    // One width per field, for the edit as for the file and the logger; a
+    // character the logger cannot keep is refused whole and named.
+    const struct {
+        bool network;  // else the Modem page
+        int id;
+        int item;
+        int chars;
+    } edits[] = {
+        {true, CNetworkPage::IDC_DOMAIN, kItemDomainName, 45},
+        {false, CModemPage::IDC_PHONE, kItemIspPhone, 45},
+        {false, CModemPage::IDC_USER_NAME, kItemIspUserName, 45},
+        {false, CModemPage::IDC_PASSWORD, kItemIspPassword, 45},
+        {false, CModemPage::IDC_INIT_STRING, kItemModemInitString, 199},
+        {false, CModemPage::IDC_ANSWER_SCRIPT, kItemAnswerScript, 255},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.id);
+        QWidget* page = e.network ? Net() : Modem();
+        Open(page);
+        EXPECT_TRUE(loggertext::TakesAtMost(Control(e.id, page), e.chars, boxes));
+        EXPECT_TRUE(loggertext::RefusesWhatTheLoggerCannotKeep(Control(e.id, page), boxes));
+    }
+    boxes.clear();
+    // The logger's bytes, every high one, shown and committed unchanged.
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.id);
+        QWidget* page = e.network ? Net() : Modem();
+        const std::string held = loggertext::HighBytes().substr(0, 45);
+        Open(Comm());  // leaving the page commits it
+        ASSERT_TRUE(sheet->Image().SetText(e.item, LoggerText::FromBytes(held)));
+        Open(page);
+        EXPECT_EQ(Control(e.id, page)->text(), FromLoggerText(LoggerText::FromBytes(held)));
+        sheet->Image().SetText(e.item, {});
+        ASSERT_TRUE(sheet->SavePages(0));
+        EXPECT_EQ(sheet->Image().Text(e.item).Bytes(), held);
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(CommPagesTest, TheAdvancedSettingsCheckTheirPortsAndGoToItem7)
 {
     Open(Net());
@@ -463,7 +506,7 @@ TEST_F(CommPagesTest, TheAdvancedSettingsCheckTheirPortsAndGoToItem7)
 TEST_F(CommPagesTest, TheSmtpSettingsComeFromAndGoToItems6_23And24)
 {
     ConfigImage& image = sheet->Image();
-    SetFieldText(image.smtpServer, "mail.example.org");
+    image.SetText(kItemSmtpServer, LoggerText::FromBytes("mail.example.org"));
     image.port = 587;
     Open(Net());
     auto* smtp = Control<QPushButton>(CNetworkPage::IDC_SMTP_SETTINGS, Net());
@@ -477,9 +520,15 @@ TEST_F(CommPagesTest, TheSmtpSettingsComeFromAndGoToItems6_23And24)
             EXPECT_FALSE(user->isEnabled());
             EXPECT_FALSE(Control<QLabel>(CSmtpSettingsDialog::IDC_PASSWORD_LABEL, &d)->isEnabled());
             EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-            EXPECT_EQ(Control(CSmtpSettingsDialog::IDC_SERVER, &d)->maxLength(), 45);
-            EXPECT_EQ(user->maxLength(), 63);
-            EXPECT_EQ(password->maxLength(), 15);
+            // Each takes what item 23 and item 6 carry, and refuses more, or
+            // a character the logger cannot keep, whole and told.
+            EXPECT_TRUE(loggertext::TakesAtMost(Control(CSmtpSettingsDialog::IDC_SERVER, &d), 45, boxes));
+            EXPECT_TRUE(loggertext::TakesAtMost(user, 63, boxes));
+            EXPECT_TRUE(loggertext::TakesAtMost(password, 15, boxes));
+            for (int id : {CSmtpSettingsDialog::IDC_SERVER, CSmtpSettingsDialog::IDC_USER_NAME,
+                           CSmtpSettingsDialog::IDC_PASSWORD})
+                EXPECT_TRUE(loggertext::RefusesWhatTheLoggerCannotKeep(Control(id, &d), boxes)) << id;
+            boxes.clear();
 
             Control<QCheckBox>(CSmtpSettingsDialog::IDC_USE_AUTHENTICATION, &d)->click();
             EXPECT_TRUE(user->isEnabled());

@@ -3,6 +3,11 @@
 #include "ConfigSheet.h"
 #include "ConfigTestSupport.h"
 #include "LoggerSession.h"
+#include "LoggerString.h"
+#include "LoggerTextCases.h"
+#include "LoggerTextEditChecks.h"
+#include "ModemPage.h"
+#include "NetworkPage.h"
 #include "ProductionPage.h"
 #include "SystemConfigPage.h"
 
@@ -237,7 +242,7 @@ TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
     CCalibrationPage& page = *sheet->CalibrationPage();
     sheet->Image().SetCalibTime(0, 1'600'000'123);
     sheet->Image().SetCalibTime(1, 0);  // none
-    sheet->Image().SetCalibComments("first");
+    sheet->Image().SetCalibComments(LoggerText::FromBytes("first"));
     ASSERT_TRUE(sheet->ActivatePage(1));
     EXPECT_EQ(Control(CCalibrationPage::IDC_LAST_DATE)->text(), CCalibrationPage::DateText(1'600'000'123));
     EXPECT_EQ(Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->toPlainText(), QStringLiteral("first"));
@@ -249,11 +254,11 @@ TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
     EXPECT_EQ(sheet->Image().CalibTime(1), static_cast<std::uint32_t>(now));
 
     Control(CCalibrationPage::IDC_DUE_DATE)->setText(QStringLiteral("03/15/2027"));
-    Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->setPlainText(QStringLiteral("a comment well over twenty"));
+    Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->setPlainText(QStringLiteral("checked"));
     ASSERT_TRUE(page.OnOK());
     EXPECT_EQ(sheet->Image().CalibTime(1),
               QDateTime(QDate(2027, 3, 15), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch());
-    EXPECT_EQ(sheet->Image().CalibComments(), "a comment well over ");
+    EXPECT_EQ(sheet->Image().CalibComments().Bytes(), "checked");
 
     ASSERT_TRUE(plat::WritePrivateProfileString("Hidden", "MakeCalControlsReadOnly", "1", "BKW.ini"));
     ASSERT_TRUE(sheet->ActivatePage(0));
@@ -266,38 +271,93 @@ TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
     EXPECT_EQ(sheet->Image().CalibTime(1), due);
 }
 
-TEST_F(ConfigSheetTest, CalibrationCommentsTakeTheWholeCharactersThatFitTheirBytes)
+TEST_F(ConfigSheetTest, TheUnitTextsAreShownAndCommittedWithTheLoggersOwnBytes)
 {
-    // The comments keep 20 bytes: of what is typed or pasted, the whole
-    // characters that fit stay, wherever it goes in.
+    // What the logger holds, in its code page: shown as the user reads it,
+    // and committed unedited with the very bytes it came with, a name longer
+    // than the page types included.
+    Build();
+    std::vector<std::string> held;
+    for (const auto& c : loggertext::kKeptTexts)
+        held.emplace_back(c.bytes);
+    held.push_back(loggertext::HighBytes().substr(0, 45));
+    held.push_back(loggertext::HighBytes().substr(45, 45));
+    held.push_back(loggertext::HighBytes().substr(90));
+    held.emplace_back(loggertext::kLongLoggerName);
+    for (const std::string& bytes : held) {
+        ConfigImage& image = sheet->Image();
+        const std::string reply = bytes + '\0';
+        ASSERT_TRUE(image.StoreItem(kItemUnitName, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+        ASSERT_TRUE(image.StoreItem(kItemUnitId, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+        sheet->SystemPage()->LoadFromImage();
+        EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_NAME)->text(), FromLoggerText(LoggerText::FromBytes(bytes)));
+        image.SetText(kItemUnitName, {});
+        image.SetText(kItemUnitId, {});
+        ASSERT_TRUE(sheet->SystemPage()->OnOK());
+        EXPECT_EQ(image.Text(kItemUnitName).Bytes(), bytes);
+        EXPECT_EQ(image.Text(kItemUnitId).Bytes(), bytes);
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+    // The logger's 29 characters are shown whole, and may be shortened.
+    auto* name = Control(CSystemConfigPage::IDC_UNIT_NAME);
+    EXPECT_EQ(name->text().size(), 29);
+    name->end(false);
+    name->backspace();
+    ASSERT_TRUE(sheet->SystemPage()->OnOK());
+    EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), loggertext::kLongLoggerName.substr(0, 28));
+}
+
+TEST_F(ConfigSheetTest, TheUnitTextsTakeTwentyCharactersTheLoggerCanKeep)
+{
+    Build();
+    for (int id : {CSystemConfigPage::IDC_UNIT_NAME, CSystemConfigPage::IDC_UNIT_ID}) {
+        EXPECT_TRUE(loggertext::TakesAtMost(Control(id), 20, boxes)) << id;
+        EXPECT_TRUE(loggertext::RefusesWhatTheLoggerCannotKeep(Control(id), boxes)) << id;
+    }
+    boxes.clear();
+    for (const auto& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        auto* name = Control(CSystemConfigPage::IDC_UNIT_NAME);
+        name->clear();
+        name->insert(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())));
+        ASSERT_TRUE(sheet->SystemPage()->OnOK());
+        EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), c.bytes);
+    }
+    // A text that reached the edit by another road is refused at the commit,
+    // named, and nothing is committed.
+    boxes.clear();
+    Control(CSystemConfigPage::IDC_UNIT_ID)->setText(QStringLiteral("Kessel \u65E5"));
+    EXPECT_FALSE(sheet->SystemPage()->OnOK());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(U'\u65E5')));
+    EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), loggertext::kKeptTexts[std::size(loggertext::kKeptTexts) - 1].bytes);
+}
+
+TEST_F(ConfigSheetTest, CalibrationCommentsTakeTwentyCharactersAndKeepTheLoggersTwentyOne)
+{
     Build();
     CCalibrationPage& page = *sheet->CalibrationPage();
     ASSERT_TRUE(sheet->ActivatePage(1));
-    struct Typed {
-        const char* before;
-        int at;  // where the caret stands
-        const char* typed;
-        const char* after;
-    };
-    const Typed typed[] = {
-        {"", 0, "Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr", "Kesselraum S\xC3\xBC" "dost"},
-        {"Kesselraum S\xC3\xBC" "dost", 17, "\xE2\x80\x93", "Kesselraum S\xC3\xBC" "dost"},
-        {"Kesselraum S\xC3\xBC" "dost", 17, "-N", "Kesselraum S\xC3\xBC" "dost-N"},
-        {"Kesselraum 12345678", 19, "\xC3\xBC", "Kesselraum 12345678"},
-        {"Kesselraum 12345678", 0, "\xF0\x9F\x94\xA5", "Kesselraum 12345678"},
-        {"Kesselraum 1234567", 0, "\xC3\xBC\xC3\xBC", "\xC3\xBC" "Kesselraum 1234567"},
-    };
     auto* comments = Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS);
-    for (const Typed& t : typed) {
-        comments->setPlainText(QString::fromUtf8(t.before));
-        QTextCursor cursor = comments->textCursor();
-        cursor.setPosition(t.at);
-        comments->setTextCursor(cursor);
-        comments->insertPlainText(QString::fromUtf8(t.typed));
-        EXPECT_EQ(comments->toPlainText(), QString::fromUtf8(t.after)) << t.typed;
-        ASSERT_TRUE(page.OnOK());
-        EXPECT_EQ(sheet->Image().CalibComments(), t.after) << t.typed;
-    }
+    EXPECT_TRUE(loggertext::RefusesWhatTheLoggerCannotKeep(comments, boxes));
+    boxes.clear();
+    comments->clear();
+    comments->insertPlainText(QStringLiteral("K\u00FChler gepr\u00FCft \u2013 ok!"));  // 20 characters
+    ASSERT_TRUE(page.OnOK());
+    EXPECT_EQ(sheet->Image().CalibComments().Bytes(), "K\xFChler gepr\xFC" "ft \x96 ok!");
+    comments->insertPlainText(QStringLiteral("?"));
+    EXPECT_EQ(comments->toPlainText().size(), 20);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Text Too Long"));
+
+    // The logger's comments fill their 21 characters: shown and kept whole.
+    const std::string held = "Gro\xDF" "e K\xFChlhalle S\xFC" "d \x96";  // 21
+    ASSERT_TRUE(sheet->Image().SetCalibComments(LoggerText::FromBytes(held)));
+    page.LoadFromImage();
+    EXPECT_EQ(comments->toPlainText(), FromLoggerText(LoggerText::FromBytes(held)));
+    ASSERT_TRUE(page.OnOK());
+    EXPECT_EQ(sheet->Image().CalibComments().Bytes(), held);
 }
 
 TEST_F(ConfigSheetTest, AFileWithoutTheSectionsListsEveryMissingKey)
@@ -320,18 +380,17 @@ TEST_F(ConfigSheetTest, AFileWithoutTheSectionsListsEveryMissingKey)
     EXPECT_EQ(Control(CProductionPage::IDC_RESET_PASSWORD)->text(), QString());
 }
 
-TEST_F(ConfigSheetTest, TextsTheFileHoldsLongerThanTheLoggerKeepsAreToldAndKeptInWholeCharacters)
+TEST_F(ConfigSheetTest, TextsOfTheFileThatTheLoggerCannotKeepWhollyAreTold)
 {
     Build(0);
     ASSERT_TRUE(sheet->SavePages(1));
     boxes.clear();
-    // 24 bytes, where the unit name keeps 20: the dash would end at byte 21.
-    ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitName", "Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr",
+    // 46 characters, where the unit name carries 45; a domain of 45 is whole.
+    const std::string name = "Kesselraum S\xC3\xBC" "dost";  // 17 characters
+    ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitName", (name + std::string(29, '-')).c_str(),
                                                 "BKW.ini"));
-    // Exactly the 20 bytes the unit id keeps.
-    ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitID", "Kesselraum S\xC3\xBC" "dost-1", "BKW.ini"));
-    // 45 bytes, where the domain keeps 44: its last character is two bytes.
-    const std::string domain(43, 'd');
+    ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitID", "Kessel \xE6\x97\xA5", "BKW.ini"));
+    const std::string domain(44, 'd');
     ASSERT_TRUE(plat::WritePrivateProfileString("Network", "domainName", (domain + "\xC3\xA9").c_str(), "BKW.ini"));
 
     sheet->ReadPagesFromSettings(1);
@@ -339,14 +398,48 @@ TEST_F(ConfigSheetTest, TextsTheFileHoldsLongerThanTheLoggerKeepsAreToldAndKeptI
     ASSERT_EQ(shown.size(), 1u);
     const auto& box = shown[0];
     EXPECT_EQ(box.text, QStringLiteral("In BKW.ini, these texts are longer than the logger keeps and were shortened: \n"
-                                       " unitName in section SysConfig, at most 20 bytes \n"
-                                       " domainName in section Network, at most 44 bytes \n"));
+                                       " unitName in section SysConfig, at most 45 characters \n"
+                                       "\nIn BKW.ini, these texts hold a character the logger cannot keep and were not "
+                                       "read: \n unitID in section SysConfig, \u201C\u65E5\u201D (U+65E5) \n"));
     EXPECT_EQ(box.title, QStringLiteral("Configuration"));
     EXPECT_EQ(box.icon, plat::ui::Icon::Warning);
-    EXPECT_EQ(FieldText(sheet->Image().unitName), "Kesselraum S\xC3\xBC" "dost");
-    EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_NAME)->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost"));
-    EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_ID)->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost-1"));
-    EXPECT_EQ(FieldText(sheet->Image().domainName), domain);
+    EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), "Kesselraum S\xFC" "dost" + std::string(28, '-'));
+    EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_NAME)->text(),
+              QString::fromUtf8(name) + QString(28, QLatin1Char('-')));
+    EXPECT_EQ(sheet->Image().Text(kItemDomainName).Bytes(), domain + "\xE9");
+}
+
+TEST_F(ConfigSheetTest, TextsSavedToTheFileReadBackWhole)
+{
+    // One width for the edit, the file and the logger: 45 characters typed
+    // are saved, read back and shown whole, with no box.
+    Build(0);
+    const QString full = QStringLiteral("\u00E9") + QString(44, QLatin1Char('x'));
+    const int edits[][2] = {{3, CNetworkPage::IDC_DOMAIN},
+                            {4, CModemPage::IDC_PHONE},
+                            {4, CModemPage::IDC_USER_NAME},
+                            {4, CModemPage::IDC_PASSWORD},
+                            {5, CProductionPage::IDC_RESET_PASSWORD}};
+    for (const auto& [page, id] : edits) {
+        ASSERT_TRUE(sheet->ActivatePage(page));
+        auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(sheet->widget(page), id));
+        ASSERT_NE(edit, nullptr) << id;
+        edit->clear();
+        edit->insert(full);
+        EXPECT_EQ(edit->text(), full) << id;
+    }
+    ASSERT_TRUE(sheet->SavePages(1));
+    for (int item : {kItemDomainName, kItemIspPhone, kItemIspUserName, kItemIspPassword, kItemPasswordToReset})
+        sheet->Image().SetText(item, {});
+    sheet->ReadPagesFromSettings(1);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    for (int item : {kItemDomainName, kItemIspPhone, kItemIspUserName, kItemIspPassword, kItemPasswordToReset})
+        EXPECT_EQ(sheet->Image().Text(item).Bytes(), "\xE9" + std::string(44, 'x')) << item;
+    for (const auto& [page, id] : edits) {
+        auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(sheet->widget(page), id));
+        EXPECT_EQ(edit->text(), full) << id;
+    }
+    EXPECT_NE(FileText().find("domainName=\xC3\xA9" + std::string(44, 'x') + "\r\n"), std::string::npos);
 }
 
 TEST_F(ConfigSheetTest, ASectionThatCannotBeWrittenNamesItsPageAndLosesNothing)

@@ -1,8 +1,13 @@
 #include "DialogHelpers.h"
 #include "ConfigTestSupport.h"
 
+#include "Cp1252.h"
+#include "LoggerString.h"
+#include "LoggerTextCases.h"
+
 #include "CalibrationPage.h"
 #include "DiagnosticLogSettings.h"
+#include "LoggerStatusDialog.h"
 #include "ProductionPage.h"
 #include "Screenshot.h"
 #include "SystemConfigPage.h"
@@ -133,7 +138,7 @@ TEST_F(ConfigDialogTest, AReadAsksForEveryListedItemInOrderAndFillsTheSheetAndTh
     // Item 3, read after item 2, is the logger's table as it stands.
     EXPECT_EQ(Bytes(session.GetHardwareBitTable().Bytes().begin(), session.GetHardwareBitTable().Bytes().end()),
               peer.Model().configItems.at(3));
-    EXPECT_EQ(session.GetResetPassword(), "reset-pw");
+    EXPECT_EQ(session.GetResetPassword().Bytes(), "reset-pw");
 
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_SERIAL)->text(), QStringLiteral("123456789"));
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(), QStringLiteral("Tank 7"));
@@ -580,51 +585,156 @@ TEST_F(ConfigDialogTest, ASendCarriesTheEditsAndEveryOtherItemAsItWasRead)
     EXPECT_EQ(session.GetHardwareWord(), 4) << "the Modbus block's word at offset 100";
 }
 
-// Types text into a widget one character at a time, as a keyboard would.
+// Types text into a widget one character at a time, as a keyboard would
+// (a character beyond the Basic Multilingual Plane comes as one key).
 void TypeInto(QWidget* widget, const QString& text)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, n));
         QCoreApplication::sendEvent(widget, &press);
+        i += n - 1;
     }
 }
 
-TEST_F(ConfigDialogTest, TheUnitNameTakesTheWholeCharactersOfItsTwentyBytesAndGoesSoToTheLogger)
+TEST_F(ConfigDialogTest, TypedUnitTextsGoToTheLoggerInItsCodePageAndReadBackAsTyped)
 {
     Connect();
     peer.WithModel(Configured);
     Open();
     QLineEdit* id = PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID);
     QLineEdit* name = PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME);
-    // 20 characters, 24 bytes: the dash (bytes 19 to 21) does not fit.
+    // 20 characters, a byte each to the logger; a 21st is refused and told.
     name->clear();
     TypeInto(name, QString::fromUtf8("Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr"));
-    EXPECT_EQ(name->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dostNr"));
-    // A paste that does not fit is refused.
-    name->insert(QString::fromUtf8("\xE2\x80\x93"));
-    EXPECT_EQ(name->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dostNr"));
-    // Exactly the 20 bytes.
+    EXPECT_EQ(name->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr"));
+    name->insert(QStringLiteral("1"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr"));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Text Too Long"));
+    // A character the logger cannot keep is refused, named.
     id->clear();
-    TypeInto(id, QString::fromUtf8("Kesselraum S\xC3\xBC" "dost-1"));
-    EXPECT_EQ(id->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost-1"));
+    TypeInto(id, QString::fromUtf8("Kessel \xF0\x9F\x94\xA5"));
+    EXPECT_EQ(id->text(), QStringLiteral("Kessel "));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_TRUE(boxes.boxes()[1].text.contains(QStringLiteral("U+1F525")));
+    id->clear();
+    TypeInto(id, QString::fromUtf8("\xC3\x98stre \xC3\x85sen \xE2\x82\xAC"));
+    boxes.clear();
 
     peer.ClearRequests();
     Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
     ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(boxes.boxes().empty());
     const loggersim::LoggerModel after = peer.Model();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.configItems.at(17).data())),
-              "Kesselraum S\xC3\xBC" "dostNr");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.configItems.at(16).data())),
-              "Kesselraum S\xC3\xBC" "dost-1");
-    // 20 bytes, the terminator and a pad.
+              "Kesselraum S\xFC" "dost\x96Nr");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.configItems.at(16).data())), "\xD8stre \xC5sen \x80");
+    // 20 characters, the terminator and a pad.
     EXPECT_EQ(SetRequestFor(17)->payload.size(), 2u + 22u);
 
     // Read back, each shows as it was typed.
     Open();
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
-              QString::fromUtf8("Kesselraum S\xC3\xBC" "dostNr"));
+              QString::fromUtf8("Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr"));
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(),
-              QString::fromUtf8("Kesselraum S\xC3\xBC" "dost-1"));
+              QString::fromUtf8("\xC3\x98stre \xC3\x85sen \xE2\x82\xAC"));
+}
+
+// A logger that holds its texts in its code page, and a name longer than a
+// page types.
+void HoldsTextsAbroad(loggersim::LoggerModel& m)
+{
+    Configured(m);
+    m.SetConfigText(17, loggertext::kKeptTexts[5].bytes);  // Große Kühlhalle Süd
+    m.SetConfigText(16, loggertext::kLongLoggerName);
+    m.SetConfigText(13, "k\xFChlhaus-" + std::string(36, 'd'));  // 45 characters
+    m.SetConfigText(20, "S\xFC" "d\x80");
+    m.SetConfigText(23, loggertext::HighBytes().substr(0x40, 45));
+    m.SetConfigText(27, "+47 \xD8" + std::string(40, '5'));     // 45 characters
+    m.SetConfigText(28, "\xC5sen");
+    m.SetConfigText(29, loggertext::HighBytes().substr(0, 45));  // the C1 controls too
+    m.SetConfigText(39, "AT\x84\x93");
+    Bytes calib = m.configItems[22];
+    std::memcpy(calib.data() + 8, "K\xFChler gepr\xFC" "ft \x96 ok!!", 21);
+    m.SetConfigBytes(22, calib);
+}
+
+TEST_F(ConfigDialogTest, ASendWithNothingEditedGivesTheLoggerItsOwnTextsBack)
+{
+    Connect();
+    peer.WithModel(HoldsTextsAbroad);
+    const loggersim::LoggerModel before = peer.Model();
+    Open();
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
+              QString::fromUtf8(loggertext::kKeptTexts[5].utf8.data()));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(),
+              FromLoggerText(LoggerText::FromBytes(loggertext::kLongLoggerName)))
+        << "the logger's 29 characters, shown whole";
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("config-texts-abroad")).isEmpty());
+    // Every page shown once, as a user looks at them.
+    for (int i = 0; i < dialog->Sheet().count(); ++i)
+        ASSERT_TRUE(dialog->Sheet().ActivatePage(i));
+    ASSERT_TRUE(dialog->Sheet().ActivatePage(0));
+    peer.ClearRequests();
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    const loggersim::LoggerModel after = peer.Model();
+    for (unsigned item : {13u, 16u, 17u, 20u, 22u, 23u, 27u, 28u, 29u, 39u})
+        EXPECT_EQ(after.configItems.at(item), before.configItems.at(item)) << "item " << item;
+    EXPECT_EQ(SetRequestFor(16)->payload.size(), 2u + 30u) << "29 characters, the terminator";
+}
+
+TEST_F(ConfigDialogTest, LoggerStatusShowsTheUnitNameAsTheSystemPageSentIt)
+{
+    // The demo logger names itself in its state record by items 17 and 16.
+    Connect();
+    peer.WithModel([](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, 1'718'100'000); });
+    Open();
+    QLineEdit* name = PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME);
+    name->clear();
+    TypeInto(name, QString::fromUtf8("Kesselraum S\xC3\xBC" "dost"));
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    CLoggerStatusDialog status;
+    status.open();
+    auto* shown = Control<QLineEdit>(status, CLoggerStatusDialog::IDC_UNIT_NAME);
+    ASSERT_TRUE(PumpUntil([&] { return !shown->text().isEmpty(); }));
+    EXPECT_EQ(shown->text(), QString::fromUtf8("Kesselraum S\xC3\xBC" "dost"));
+    EXPECT_EQ(Control<QLineEdit>(status, CLoggerStatusDialog::IDC_UNIT_ID)->text(), QStringLiteral("BR-0417"));
+}
+
+TEST_F(ConfigDialogTest, TheLoggersTextsSavedToFileAreReadBackAndSentWhole)
+{
+    Connect();
+    peer.WithModel(HoldsTextsAbroad);
+    const loggersim::LoggerModel first = peer.Model();
+    Open();
+    Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+    EXPECT_TRUE(boxes.boxes().empty());
+    // The settings file is UTF-8 throughout.
+    const std::string file = SettingsText();
+    EXPECT_NE(file.find("unitName=" + std::string(loggertext::kKeptTexts[5].utf8) + "\r\n"), std::string::npos)
+        << file;
+    EXPECT_NE(file.find("domainName=k\xC3\xBChlhaus-"), std::string::npos);
+    EXPECT_TRUE(IsUtf8(file));
+    dialog.reset();
+
+    peer.WithModel([](loggersim::LoggerModel& m) { m = loggersim::LoggerModel(); });
+    session.GetHardwareBitTable() = HardwareBitTable();
+    Open();
+    Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    const loggersim::LoggerModel second = peer.Model();
+    for (unsigned item : {13u, 16u, 17u, 20u, 22u, 23u, 27u, 28u, 29u, 39u})
+        EXPECT_EQ(second.configItems.at(item), first.configItems.at(item)) << "item " << item;
 }
 
 TEST_F(ConfigDialogTest, ASendToALoggingLoggerAsksFirst)

@@ -68,7 +68,7 @@ TEST_F(NetworkConnect, ALoggerWithoutPasswordsIsConnectedWithoutALogin)
     EXPECT_FALSE(session.HasPasswordCapability());
     EXPECT_FALSE(session.ArePasswordsEnabled());
     EXPECT_TRUE(session.IsConnected());
-    EXPECT_EQ(session.GetLoggerName(), "Plant");
+    EXPECT_EQ(session.GetLoggerName().Bytes(), "Plant");
     EXPECT_EQ(session.GetHardwareOption(), 257);
     EXPECT_EQ(view->types, std::vector<int>{kConnectionNetwork});
     EXPECT_EQ(view->connected, 1);

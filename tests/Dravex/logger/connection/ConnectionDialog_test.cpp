@@ -91,7 +91,7 @@ TEST_F(ConnectionDialogTest, OpensWithTheDirectorySortedAndTheLastConnectionSele
                           {"Plant", "Network", "192.168.0.111:4660"},
                           {"Remote", "Telephone Modem", "555-0100:     COM1  19200 bps"},
                           {"bench", "RS-232", "COM3  38400 bps"}}));
-    EXPECT_EQ(dialog->SelectedName(), "Remote");
+    EXPECT_EQ(dialog->SelectedName().Bytes(), "Remote");
     EXPECT_FALSE(Button(CConnectionDialog::IDC_CONNECT)->isEnabled()) << "a logger is connected";
     EXPECT_TRUE(Button(CConnectionDialog::IDC_DISCONNECT)->isEnabled());
     EXPECT_TRUE(Button(CConnectionDialog::IDC_EDIT)->isEnabled());
@@ -123,7 +123,7 @@ TEST_F(ConnectionDialogTest, AFirstStartHasNoDirectory)
     Press(CConnectionDialog::IDC_ADD);
     EXPECT_EQ(shown, "MyLogger") << "a new entry starts from the defaults";
     EXPECT_EQ(StoredNames(), std::vector<std::string>{"Plant"});
-    EXPECT_EQ(dialog->SelectedName(), "Plant");
+    EXPECT_EQ(dialog->SelectedName().Bytes(), "Plant");
     EXPECT_TRUE(Button(CConnectionDialog::IDC_EDIT)->isEnabled());
 }
 
@@ -155,7 +155,7 @@ TEST_F(ConnectionDialogTest, EditKeepsOrRenamesAnEntryAndMovesItLast)
     Press(CConnectionDialog::IDC_EDIT);
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Beta", "Alpha"}));
     EXPECT_EQ(Rows()[0][0], "Alpha");
-    EXPECT_EQ(dialog->SelectedName(), "Alpha");
+    EXPECT_EQ(dialog->SelectedName().Bytes(), "Alpha");
 
     // Renamed to another entry's name: refused, both kept.
     Select("Beta");
@@ -172,7 +172,7 @@ TEST_F(ConnectionDialogTest, EditKeepsOrRenamesAnEntryAndMovesItLast)
     AnswerSettings("Gamma");
     Press(CConnectionDialog::IDC_EDIT);
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Gamma"}));
-    EXPECT_EQ(dialog->SelectedName(), "Gamma");
+    EXPECT_EQ(dialog->SelectedName().Bytes(), "Gamma");
 }
 
 TEST_F(ConnectionDialogTest, ADeletionIsPermanentHoweverTheDialogIsLeft)

@@ -6,6 +6,9 @@
 
 #include "AnimatedPicture.h"
 #include "LoggerDirectory.h"
+#include "LoggerString.h"
+#include "LoggerTextCases.h"
+#include "LoggerTextEditChecks.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 #include "UsbPortFinder.h"
@@ -161,9 +164,11 @@ TEST_F(ConnectionSettingsDialogTest, OpeningShowsTheEntry)
     EXPECT_EQ(Edit(*dialog, Dlg::IDC_IP_PORT)->text(), "4661");
     EXPECT_EQ(Edit(*dialog, Dlg::IDC_MODEM_INIT)->text(), "AT&F");
     EXPECT_EQ(Edit(*dialog, Dlg::IDC_PHONE_NUMBER)->text(), "0123 456789");
-    EXPECT_EQ(Edit(*dialog, Dlg::IDC_CONNECTION_NAME)->maxLength(), 31);
+    EXPECT_TRUE(loggertext::TakesAtMost(Edit(*dialog, Dlg::IDC_CONNECTION_NAME), 31, m_Boxes));
     for (const int id : {Dlg::IDC_IP_ADDRESS, Dlg::IDC_MODEM_INIT, Dlg::IDC_PHONE_NUMBER})
-        EXPECT_EQ(Edit(*dialog, id)->maxLength(), 255);
+        EXPECT_TRUE(loggertext::TakesAtMost(Edit(*dialog, id), 255, m_Boxes)) << id;
+    m_Boxes.clear();
+    dialog = Open(entry);
 
     auto* com = Control<QComboBox>(*dialog, Dlg::IDC_COM_PORT);
     ASSERT_EQ(com->count(), 32);
@@ -382,60 +387,89 @@ TEST_F(ConnectionSettingsDialogTest, ANetworkConnectionRefusesPort0AndAddressPar
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(ConnectionSettingsDialogTest, NameOfAtMost31Bytes)
+TEST_F(ConnectionSettingsDialogTest, TextsTakeTheirFieldsCharactersInTheLoggersCodePage)
 {
-    LoggerDirectoryEntry entry = MakeEntry(kConnectionNetwork);
-    auto dialog = Open(entry);
-    QLineEdit* name = Edit(*dialog, Dlg::IDC_CONNECTION_NAME);
-
-    // The edit takes no 32nd character.
-    const QString thirtyTwo = QStringLiteral("0123456789abcdefghijklmnopqrstuv");
-    name->setText(thirtyTwo);
-    EXPECT_EQ(name->text(), thirtyTwo.left(31));
-
-    // 16 characters of two bytes each do not fit the 32-byte field with its terminator.
-    const LoggerDirectoryEntry before = entry;
-    name->setText(QString(16, QChar(0x00E9)));
-    PressOk(*dialog);
-    EXPECT_TRUE(StillOpen(*dialog));
-    auto boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Enter no more than 31 characters.");
-    EXPECT_TRUE(SameEntry(entry, before));
-
-    name->setText(thirtyTwo.left(31));
-    PressOk(*dialog);
-    ASSERT_TRUE(Accepted(*dialog));
-    EXPECT_EQ(std::string(entry.Name), thirtyTwo.left(31).toStdString());
-}
-
-TEST_F(ConnectionSettingsDialogTest, LongTextsFitTheirFields)
-{
-    // 255 bytes fit a 256-byte field; 256 do not.
-    const QString fits = QString(127, QChar(0x00E9)) + QLatin1Char('x');
-    const QString tooLong(128, QChar(0x00E9));
-    for (const int id : {Dlg::IDC_IP_ADDRESS, Dlg::IDC_MODEM_INIT, Dlg::IDC_PHONE_NUMBER}) {
-        SCOPED_TRACE(id);
+    // A name of 31 characters, the other texts 255, each a byte in the file.
+    const struct {
+        int id;
+        int chars;
+    } texts[] = {{Dlg::IDC_CONNECTION_NAME, 31},
+                 {Dlg::IDC_IP_ADDRESS, 255},
+                 {Dlg::IDC_MODEM_INIT, 255},
+                 {Dlg::IDC_PHONE_NUMBER, 255}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.id);
         m_Boxes.clear();
         LoggerDirectoryEntry entry = MakeEntry(kConnectionModem);
-        const LoggerDirectoryEntry before = entry;
         auto dialog = Open(entry);
-        Edit(*dialog, id)->setText(tooLong);
-        PressOk(*dialog);
-        EXPECT_TRUE(StillOpen(*dialog));
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].text, "Enter no more than 255 characters.");
-        EXPECT_TRUE(SameEntry(entry, before));
-
-        Edit(*dialog, id)->setText(fits);
+        QLineEdit* edit = Edit(*dialog, t.id);
+        EXPECT_TRUE(loggertext::TakesAtMost(edit, t.chars, m_Boxes));
+        EXPECT_TRUE(loggertext::RefusesWhatTheLoggerCannotKeep(edit, m_Boxes));
+        m_Boxes.clear();
+        edit->insert(QString(t.chars, QChar(0x00E9)));
         PressOk(*dialog);
         ASSERT_TRUE(Accepted(*dialog));
-        const char* field = id == Dlg::IDC_IP_ADDRESS ? entry.Address
-                            : id == Dlg::IDC_MODEM_INIT ? entry.ModemInit
-                                                        : entry.PhoneNumber;
-        EXPECT_EQ(QString::fromUtf8(field), fits);
-        EXPECT_EQ(std::strlen(field), 255u);
+        const char* field = t.id == Dlg::IDC_CONNECTION_NAME ? entry.Name
+                            : t.id == Dlg::IDC_IP_ADDRESS   ? entry.Address
+                            : t.id == Dlg::IDC_MODEM_INIT   ? entry.ModemInit
+                                                            : entry.PhoneNumber;
+        EXPECT_EQ(std::string(field), std::string(static_cast<std::size_t>(t.chars), '\xE9'));
+        EXPECT_TRUE(Boxes().empty());
     }
+}
+
+TEST_F(ConnectionSettingsDialogTest, TheEntrysTextsAreShownAndKeptByteForByte)
+{
+    // Texts of a user abroad, in the directory's code page: shown as they
+    // read, typed as they are kept, and an unedited entry keeps its bytes.
+    for (const auto& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        LoggerDirectoryEntry entry = MakeEntry(kConnectionModem);
+        const std::string bytes(c.bytes);
+        std::strcpy(entry.Name, bytes.c_str());
+        std::strcpy(entry.ModemInit, ("AT" + bytes).c_str());
+        std::strcpy(entry.PhoneNumber, bytes.c_str());
+        const LoggerDirectoryEntry before = entry;
+        auto dialog = Open(entry);
+        const QString shown = QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size()));
+        EXPECT_EQ(Edit(*dialog, Dlg::IDC_CONNECTION_NAME)->text(), shown);
+        EXPECT_EQ(Edit(*dialog, Dlg::IDC_PHONE_NUMBER)->text(), shown);
+        PressOk(*dialog);
+        ASSERT_TRUE(Accepted(*dialog));
+        EXPECT_TRUE(SameEntry(entry, before));
+
+        LoggerDirectoryEntry typed = MakeEntry(kConnectionNetwork);
+        auto again = Open(typed);
+        Edit(*again, Dlg::IDC_IP_ADDRESS)->clear();
+        Edit(*again, Dlg::IDC_IP_ADDRESS)->insert(shown);
+        PressOk(*again);
+        ASSERT_TRUE(Accepted(*again));
+        EXPECT_EQ(std::string(typed.Address), bytes);
+    }
+    // Every high byte comes back as it went.
+    LoggerDirectoryEntry entry = MakeEntry(kConnectionModem);
+    std::strcpy(entry.PhoneNumber, loggertext::HighBytes().c_str());
+    const LoggerDirectoryEntry before = entry;
+    auto dialog = Open(entry);
+    PressOk(*dialog);
+    ASSERT_TRUE(Accepted(*dialog));
+    EXPECT_TRUE(SameEntry(entry, before));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ConnectionSettingsDialogTest, ATextTheLoggerCannotKeepIsRefusedAtOk)
+{
+    // A text that reached the edit by a road its limits do not watch.
+    LoggerDirectoryEntry entry = MakeEntry(kConnectionNetwork);
+    const LoggerDirectoryEntry before = entry;
+    auto dialog = Open(entry);
+    Edit(*dialog, Dlg::IDC_CONNECTION_NAME)->setText(QStringLiteral("Kessel \u65E5"));
+    PressOk(*dialog);
+    EXPECT_TRUE(StillOpen(*dialog));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].title, "Unacceptable Character");
+    EXPECT_TRUE(Boxes()[0].text.contains(NameCharacter(U'\u65E5')));
+    EXPECT_TRUE(SameEntry(entry, before));
 }
 
 TEST_F(ConnectionSettingsDialogTest, UsbWithNoLoggerPluggedIn)

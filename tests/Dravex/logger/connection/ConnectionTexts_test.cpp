@@ -43,23 +43,30 @@ TEST(ConnectionTexts, DetailsByType)
     LoggerDirectoryEntry rs232 = Entry(0);
     rs232.ComPortIndex = 2;
     rs232.BaudRateIndex = 3;  // not used: RS-232 always runs at 38400
-    EXPECT_EQ(GetConnectionDetailsText(rs232, usb), "COM3  38400 bps");
+    EXPECT_EQ(GetConnectionDetailsText(rs232, usb).Bytes(), "COM3  38400 bps");
 
-    EXPECT_EQ(GetConnectionDetailsText(Entry(1), usb), "192.168.0.111:4660");
+    EXPECT_EQ(GetConnectionDetailsText(Entry(1), usb).Bytes(), "192.168.0.111:4660");
 
     LoggerDirectoryEntry plugged = Entry(2);
     std::strcpy(plugged.UsbSerial, "ft1234z");  // serial numbers match in any case
-    EXPECT_EQ(GetConnectionDetailsText(plugged, usb), "Virtual Port:  COM7");
+    EXPECT_EQ(GetConnectionDetailsText(plugged, usb).Bytes(), "Virtual Port:  COM7");
     std::strcpy(plugged.UsbSerial, "FT9999X");
-    EXPECT_EQ(GetConnectionDetailsText(plugged, usb), "Virtual Port: Unconnected");
+    EXPECT_EQ(GetConnectionDetailsText(plugged, usb).Bytes(), "Virtual Port: Unconnected");
 
     LoggerDirectoryEntry modem = Entry(3);
     std::strcpy(modem.PhoneNumber, "555-0100");
-    EXPECT_EQ(GetConnectionDetailsText(modem, usb), "555-0100:     COM1  19200 bps");
+    EXPECT_EQ(GetConnectionDetailsText(modem, usb).Bytes(), "555-0100:     COM1  19200 bps");
     modem.BaudRateIndex = 3;
-    EXPECT_EQ(GetConnectionDetailsText(modem, usb), "555-0100:     COM1  115200 bps");
+    EXPECT_EQ(GetConnectionDetailsText(modem, usb).Bytes(), "555-0100:     COM1  115200 bps");
 
-    EXPECT_EQ(GetConnectionDetailsText(Entry(9), usb), "Unknown");
+    EXPECT_EQ(GetConnectionDetailsText(Entry(9), usb).Bytes(), "Unknown");
+
+    // The entry's texts as the directory holds them, in the logger's text.
+    LoggerDirectoryEntry abroad = Entry(1);
+    std::strcpy(abroad.Address, "k\xFChlhaus.example");
+    EXPECT_EQ(GetConnectionDetailsText(abroad, usb).Bytes(), "k\xFChlhaus.example:4660");
+    std::strcpy(modem.PhoneNumber, "+47 \xD8st");
+    EXPECT_EQ(GetConnectionDetailsText(modem, usb).Bytes(), "+47 \xD8st:     COM1  115200 bps");
 }
 
 }  // namespace

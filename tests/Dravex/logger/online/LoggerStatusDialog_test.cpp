@@ -5,6 +5,7 @@
 #include "DialogHelpers.h"
 #include "LoggerStatusDialog.h"
 
+#include "LoggerTextCases.h"
 #include "PasswordDialogTestSupport.h"
 #include "Screenshot.h"
 
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -103,6 +105,28 @@ TEST_F(LoggerStatusDialogTest, ShowsTheStateRecord)
         EXPECT_EQ(Control<QPushButton>(*dialog, Dlg::IDC_FIRST_CLEAR + i)->isVisible(), i != 3) << i;
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("LoggerStatusDialog")).isEmpty());
+}
+
+TEST_F(LoggerStatusDialogTest, TheLoggersTextsShowInItsCodePage)
+{
+    // The unit name and id as the configuration keeps them, the program's
+    // name and description as the net's global icon does: Windows-1252.
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        auto put = [&](std::size_t offset, std::string_view text) {
+            std::fill_n(m.state.bytes.begin() + static_cast<std::ptrdiff_t>(offset), 22, 0);
+            std::memcpy(m.state.bytes.data() + offset, text.data(), text.size());
+        };
+        put(0, loggertext::kKeptTexts[5].bytes);  // Große Kühlhalle Süd
+        put(22, "\xD8stre \xC5sen");
+        put(60, "K\xFChlnetz \x80/h");
+        put(82, "\x84S\xFC" "d\x93 \x96 Ebene 2");
+    });
+    Connect();
+    auto dialog = OpenWithState();
+    EXPECT_EQ(Box(*dialog, Dlg::IDC_UNIT_NAME), QString::fromUtf8(loggertext::kKeptTexts[5].utf8.data()));
+    EXPECT_EQ(Box(*dialog, Dlg::IDC_UNIT_ID), QStringLiteral("\u00D8stre \u00C5sen"));
+    EXPECT_EQ(Box(*dialog, Dlg::IDC_PROGRAM_NAME), QStringLiteral("K\u00FChlnetz \u20AC/h"));
+    EXPECT_EQ(Box(*dialog, Dlg::IDC_PROGRAM_DESCRIPTION), QStringLiteral("\u201ES\u00FCd\u201C \u2013 Ebene 2"));
 }
 
 // The demo logger, running a net whose global settings icon is named as

@@ -129,7 +129,8 @@ TEST_F(ProbeValuesDialogTest, ListsTheProbesWithTheirValuesInParts)
         {1, "Tank Level", "metres", 3, 2, 1721046896u, FloatBits(2.5f)},
         {2, "Pump Running", "", 1, 0, 1721046896u, 5},
         {3, "Valve Open", "", 1, 0, 1721046896u, 0},
-        {4, "Flow Count", "litres", 0, 1, 1721046896u, static_cast<std::uint32_t>(-3)},
+        // The logger's texts are Windows-1252.
+        {4, "K\xFChler \x96 Nord", "\x80/h", 0, 1, 1721046896u, static_cast<std::uint32_t>(-3)},
         {5, "Not Yet Read", "bar", 0, 2, 0, FloatBits(9.0f)},
         // Name and units that fill their fields with no zero after them.
         {6, "ABCDEFGHIJKLMNOPQRSTUV", "0123456789", 7, 2, 1721046896u, FloatBits(-0.125f)},
@@ -145,7 +146,7 @@ TEST_F(ProbeValuesDialogTest, ListsTheProbesWithTheirValuesInParts)
         {"Tank Level", "2.500000", "metres", "Mon Jul 15 12:34:56 2024"},
         {"Pump Running", "HI", "", "Mon Jul 15 12:34:56 2024"},
         {"Valve Open", "LOW", "", "Mon Jul 15 12:34:56 2024"},
-        {"Flow Count", "-3", "litres", "Mon Jul 15 12:34:56 2024"},
+        {"K\xC3\xBChler \xE2\x80\x93 Nord", "-3", "\xE2\x82\xAC/h", "Mon Jul 15 12:34:56 2024"},
         {"Not Yet Read", "---", "bar", "No Reading Yet"},
         {"ABCDEFGHIJKLMNOPQRSTUV", "-0.125000", "0123456789", "Mon Jul 15 12:34:56 2024"},
     };

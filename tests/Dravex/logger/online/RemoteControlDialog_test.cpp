@@ -92,7 +92,7 @@ TEST_F(RemoteControlDialogTest, ReadsTheListInPartsIntoTheTree)
     SetIcons({
         {3, false, RemoteControlDialogFloatBits(1.5f), "Setpoint"},
         {4, true, 1, "Pump Enable"},
-        {5, false, RemoteControlDialogFloatBits(-2.25f), "Gain"},
+        {5, false, RemoteControlDialogFloatBits(-2.25f), "Verst\xE4rkung \x80"},  // Windows-1252
         {6, true, 0, "Alarm Reset"},
         // A name that fills its field with no zero after it.
         {0x0102, false, RemoteControlDialogFloatBits(100.0f), "ABCDEFGHIJKLMNOPQRSTUV"},
@@ -122,7 +122,7 @@ TEST_F(RemoteControlDialogTest, ReadsTheListInPartsIntoTheTree)
     EXPECT_TRUE(constants->isExpanded());
     EXPECT_TRUE(switches->isExpanded());
     const std::pair<const char*, const char*> constantRows[] = {
-        {"Setpoint", "1.500000"}, {"Gain", "-2.250000"}, {"ABCDEFGHIJKLMNOPQRSTUV", "100.000000"}};
+        {"Setpoint", "1.500000"}, {"Verst\xC3\xA4rkung \xE2\x82\xAC", "-2.250000"}, {"ABCDEFGHIJKLMNOPQRSTUV", "100.000000"}};
     ASSERT_EQ(constants->childCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(constants->child(i)->text(0), constantRows[i].first);

@@ -72,7 +72,7 @@ protected:
 TEST_F(ResetLoggerDialogTest, ResetAnsweredThenThePingEndsTheWait)
 {
     Connect();
-    session.SetResetPassword("reset-pw");
+    session.SetResetPassword(LoggerText::FromBytes("reset-pw"));
     Secret("reset-pw");
     auto dialog = OpenDialog();
     EXPECT_EQ(dialog->windowTitle(), "Resetting Logger");
@@ -185,7 +185,7 @@ TEST_F(ResetLoggerDialogTest, ALongPasswordGoesOutAsItsFirstSixteenAndNeverReach
 {
     Connect();
     const std::string password = "ABCDEFGHIJKLMNOPQRST";
-    session.SetResetPassword(password);
+    session.SetResetPassword(LoggerText::FromBytes(password));
     Secret(password.substr(0, 16));
     auto dialog = OpenDialog();
     const auto reset = peer.WaitForRequestWithCode(TSM_RESET);
@@ -193,6 +193,20 @@ TEST_F(ResetLoggerDialogTest, ALongPasswordGoesOutAsItsFirstSixteenAndNeverReach
     ASSERT_EQ(reset->payload.size(), 18u);
     EXPECT_EQ(std::string(reset->payload.begin() + 2, reset->payload.end()), password.substr(0, 16));
     // TearDown finds neither text in Comweave's log, a box or debug output.
+}
+
+TEST_F(ResetLoggerDialogTest, APasswordTheLoggerHoldsGoesBackWithItsOwnBytes)
+{
+    // Item 20 as the configuration read it: Windows-1252.
+    Connect();
+    const std::string password = "K\xFChl\x80\xDF";
+    session.SetResetPassword(LoggerText::FromBytes(password));
+    Secret(password);
+    auto dialog = OpenDialog();
+    const auto reset = peer.WaitForRequestWithCode(TSM_RESET);
+    ASSERT_TRUE(reset);
+    ASSERT_EQ(reset->payload.size(), 18u);
+    EXPECT_EQ(std::string(reset->payload.begin() + 2, reset->payload.begin() + 2 + password.size()), password);
 }
 
 TEST_F(ResetLoggerDialogTest, RefusalsAndALinkThatIsDown)

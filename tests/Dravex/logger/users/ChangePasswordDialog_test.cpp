@@ -4,6 +4,8 @@
 // password.
 
 #include "ChangePasswordDialog.h"
+
+#include "LoggerTextEditChecks.h"
 #include "UserLoginDialog.h"
 
 #include "PasswordDialogTestSupport.h"
@@ -74,13 +76,16 @@ TEST_F(ChangePasswordDialogTest, ControlsAndLimits)
     EXPECT_EQ(dialog->windowTitle(), "Change Password");
     EXPECT_EQ(Control<QPushButton>(*dialog, 1)->text(), "OK");
     EXPECT_EQ(Control<QPushButton>(*dialog, 2)->text(), "Cancel");
-    for (int id : {Dlg::IDC_CURRENT_PASSWORD, Dlg::IDC_NEW_PASSWORD, Dlg::IDC_CONFIRM_PASSWORD}) {
-        auto* box = Control<QLineEdit>(*dialog, id);
-        EXPECT_EQ(box->maxLength(), 15) << id;
-        EXPECT_EQ(box->echoMode(), QLineEdit::Password) << id;
-    }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(boxes.boxes().empty());
+    // 15 characters of the logger's text; anything else refused and told.
+    for (int id : {Dlg::IDC_CURRENT_PASSWORD, Dlg::IDC_NEW_PASSWORD, Dlg::IDC_CONFIRM_PASSWORD}) {
+        auto* box = Control<QLineEdit>(*dialog, id);
+        EXPECT_TRUE(loggertext::TakesAtMost(box, 15, boxes)) << id;
+        EXPECT_TRUE(loggertext::RefusesWhatTheLoggerCannotKeep(box, boxes)) << id;
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password) << id;
+    }
+    boxes.clear();
 
     Type(*dialog, Dlg::IDC_CURRENT_PASSWORD, QString::fromLatin1(kAlicePassword));
     Type(*dialog, Dlg::IDC_NEW_PASSWORD, QString::fromLatin1(kNewPassword));

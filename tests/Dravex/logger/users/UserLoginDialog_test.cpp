@@ -4,11 +4,11 @@
 
 #include "UserLoginDialog.h"
 
+#include "LoggerTextEditChecks.h"
 #include "PasswordDialogTestSupport.h"
 #include "Screenshot.h"
 
 #include <QTimer>
-#include <QValidator>
 
 using namespace logintest;
 using LoginDlg = CUserLoginDialog;
@@ -43,24 +43,47 @@ TEST_F(UserLoginDialogTest, ControlsAndLimits)
     EXPECT_EQ(Control<QPushButton>(*dialog, 2)->text(), "Cancel");
     auto* name = Control<QLineEdit>(*dialog, LoginDlg::IDC_USER_NAME);
     auto* password = Control<QLineEdit>(*dialog, LoginDlg::IDC_PASSWORD);
-    EXPECT_EQ(name->maxLength(), 15);
-    EXPECT_EQ(password->maxLength(), 15);
     EXPECT_EQ(name->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 
-    // Only what is one byte of the logger's text can be typed, so 15
-    // characters always fit the request's field.
-    int pos = 0;
-    QString latin = QStringLiteral("Zoë müller");
-    EXPECT_EQ(password->validator()->validate(latin, pos), QValidator::Acceptable);
-    QString greek = QStringLiteral("κωδικός");
-    EXPECT_EQ(password->validator()->validate(greek, pos), QValidator::Invalid);
-    QString tab = QStringLiteral("a\tb");
-    EXPECT_EQ(name->validator()->validate(tab, pos), QValidator::Invalid);
+    // Only what the logger can keep, a byte each, can be typed, so 15
+    // characters always fit the request's field; anything else is refused
+    // whole, with a box that names it.
+    for (QLineEdit* box : {name, password}) {
+        EXPECT_TRUE(loggertext::TakesAtMost(box, 15, boxes));
+        EXPECT_TRUE(loggertext::RefusesWhatTheLoggerCannotKeep(box, boxes));
+        box->insert(QStringLiteral("Zo\u00EB m\u00FCller \u20AC"));
+        EXPECT_EQ(box->text(), QStringLiteral("Zo\u00EB m\u00FCller \u20AC"));
+        box->clear();
+    }
+    boxes.clear();
+    name->insert(QStringLiteral("a\tb"));
+    EXPECT_TRUE(name->text().isEmpty());
+    const auto told = loggertext::ToldSince(boxes, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("U+0009"))) << told[0].text.toStdString();
+    boxes.clear();
 
     Type(*dialog, LoginDlg::IDC_USER_NAME, QStringLiteral("alice"));
     Type(*dialog, LoginDlg::IDC_PASSWORD, QString::fromLatin1(kAlicePassword));
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("UserLoginDialog")).isEmpty());
+}
+
+TEST_F(UserLoginDialogTest, ANameAndPasswordAbroadGoToTheLoggerInItsCodePage)
+{
+    // A user the logger holds in Windows-1252, typed as a user in Oslo reads it.
+    const std::string password = "K\xFChl\x80\xD8";
+    Secret(password);
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        m.users.push_back({"\xC5se Zo\xEB", password, kDravexAccess | kGetStatus, 0});
+    });
+    Connect();
+    auto dialog = OpenDialog();
+    Login(*dialog, QStringLiteral("\u00C5se Zo\u00EB"), QStringLiteral("K\u00FChl\u20AC\u00D8"));
+    ASSERT_TRUE(WaitForBoxes(1));
+    EXPECT_EQ(boxes.boxes()[0].text, "Successfully Logged In");
+    EXPECT_EQ(session.GetUserName(), "\xC5se Zo\xEB");
+    EXPECT_EQ(session.GetPassword(), password);
 }
 
 TEST_F(UserLoginDialogTest, LoginWithTheDravexAccessRightStoresItInTheSession)

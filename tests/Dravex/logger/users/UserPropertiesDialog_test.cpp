@@ -7,6 +7,8 @@
 
 #include "UsersDialogTestSupport.h"
 
+#include "LoggerTextEditChecks.h"
+
 using namespace userstest;
 using plat::ui::Icon;
 
@@ -247,6 +249,61 @@ TEST_F(UserPropertiesDialogTest, EditChangesPasswordAndRightsAndADoubleClickEdit
     EXPECT_EQ(UserFunctions().back(), kUserEdit);
     // Somebody else's password is not the session's.
     EXPECT_EQ(session.GetPassword(), kAdminPassword);
+}
+
+TEST_F(UserPropertiesDialogTest, ACharacterTheLoggerCannotKeepIsRefusedAndNamed)
+{
+    // The boxes refused such a character silently; now they say which.
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    Press(*dialog, Users::IDC_ADD);
+    Props& props = Properties(*dialog);
+    for (int id : {Props::IDC_USER_NAME, Props::IDC_PASSWORD}) {
+        auto* box = Control<QLineEdit>(props, id);
+        EXPECT_TRUE(loggertext::RefusesWhatTheLoggerCannotKeep(box, boxes)) << id;
+        EXPECT_TRUE(loggertext::TakesAtMost(box, 15, boxes)) << id;
+    }
+    boxes.clear();
+    // What the logger can keep goes in its code page.
+    Control<QLineEdit>(props, Props::IDC_USER_NAME)->insert(QStringLiteral("\u00C5se \u00D8stby"));
+    Control<QLineEdit>(props, Props::IDC_PASSWORD)->insert(QStringLiteral("S\u00FCd\u20AC-1"));
+    Secret("S\xFC" "d\x80-1");
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetPropertiesDialog() == nullptr; }));
+    EXPECT_TRUE(boxes.boxes().empty());
+    const loggersim::LoggerUser* added = LoggerUser("\xC5se \xD8stby");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->password, "S\xFC" "d\x80-1");
+    EXPECT_TRUE(Rows(*dialog).contains(QStringLiteral("\u00C5se \u00D8stby")));
+}
+
+TEST_F(UserPropertiesDialogTest, AUserTheLoggerHoldsInItsCodePageIsShownAndEditedWithItsOwnBytes)
+{
+    // An 18-byte name and password, longer than one typed here, with high
+    // characters: listed as they read, and an edit of the rights alone sends
+    // both back byte for byte.
+    const std::string name = "K\xFChlhaus \x80 Nord-1";  // 18
+    const std::string password = "\xD8stre\x96\x84\x93-geheim";  // 18
+    Secret(password);
+    peer.WithModel([&](loggersim::LoggerModel& m) { m.users.push_back({name, password, kGetStatus, 0}); });
+    Connect();
+    LogInAs("admin", kEveryRight);
+    auto dialog = OpenListed();
+    ASSERT_EQ(Rows(*dialog).size(), 4);
+    EXPECT_EQ(Rows(*dialog)[3], QStringLiteral("K\u00FChlhaus \u20AC Nord-1"));
+    Select(*dialog, 3);
+    Press(*dialog, Users::IDC_EDIT);
+    Props& props = Properties(*dialog);
+    EXPECT_EQ(Text(props, Props::IDC_USER_NAME), QStringLiteral("K\u00FChlhaus \u20AC Nord-1"));
+    props.OnRightClicked(kRowDravexAccess);
+    Press(props, Props::IDC_OK);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetPropertiesDialog() == nullptr; }));
+    EXPECT_TRUE(boxes.boxes().empty());
+    const loggersim::LoggerUser* edited = LoggerUser(name);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->password, password);
+    EXPECT_EQ(edited->rightsA, kGetStatus | kDravexAccess);
 }
 
 TEST_F(UserPropertiesDialogTest, AnUnchangedEditSendsNothingAndEndsAsCancel)

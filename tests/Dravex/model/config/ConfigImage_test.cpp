@@ -1,9 +1,12 @@
 #include "ConfigImage.h"
 
+#include "LoggerTextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -200,11 +203,11 @@ TEST(ConfigImage, StoredRepliesFollowTheRulesOfTheirItem)
     // A longer reply is cut to the field; a text always ends inside it.
     std::vector<std::uint8_t> text(60, 'z');
     EXPECT_TRUE(image.StoreItem(kItemUnitName, text.data(), text.size()));
-    EXPECT_EQ(FieldText(image.unitName), std::string(45, 'z'));
+    EXPECT_EQ(image.Text(kItemUnitName).Bytes(), std::string(45, 'z'));
     // A shorter text leaves nothing of the one before.
     const std::uint8_t shorter[] = {'a', 'b', 0};
     EXPECT_TRUE(image.StoreItem(kItemUnitName, shorter, 3));
-    EXPECT_EQ(FieldText(image.unitName), "ab");
+    EXPECT_EQ(image.Text(kItemUnitName).Bytes(), "ab");
     EXPECT_EQ(image.unitName[5], 0);
     std::vector<std::uint8_t> modbus(200, 7);
     EXPECT_TRUE(image.StoreItem(kItemModbus, modbus.data(), modbus.size()));
@@ -215,49 +218,66 @@ TEST(ConfigImage, StoredRepliesFollowTheRulesOfTheirItem)
     EXPECT_FALSE(image.StoreItem(4, shorter, 3));
 }
 
-TEST(ConfigImage, TextsMeetTheirFieldsInWholeCharacters)
+TEST(ConfigImage, TextsAreTheLoggersBytesAndGoBackAsTheyCame)
 {
-    const std::string dash = "\xE2\x80\x93";  // 3 bytes
-    const std::string name = "Kesselraum S\xC3\xBC" "dost";  // 18 bytes
-    // Written by a page, with the page's limit.
+    // A reply's text is kept byte for byte and sent back unchanged: every
+    // high byte, and a logger's name longer than a page types.
+    const std::string high = loggertext::HighBytes().substr(0, 45);
+    for (const std::string_view bytes : {std::string_view(high), loggertext::kLongLoggerName,
+                                         loggertext::kKeptTexts[5].bytes}) {
+        for (int item : {kItemUnitName, kItemUnitId, kItemDomainName, kItemIspPhone, kItemPasswordToReset}) {
+            ConfigImage image;
+            image.Reset(kNow);
+            std::string reply(bytes);
+            reply += '\0';
+            ASSERT_TRUE(image.StoreItem(item, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+            EXPECT_EQ(image.Text(item).Bytes(), bytes) << item;
+            const ItemBytes sent = Send(image, item);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.bytes.data())), bytes) << item;
+        }
+    }
+}
+
+TEST(ConfigImage, TextsAreStoredInAsManyCharactersAsTheirItemCarries)
+{
     struct Written {
-        std::string text;
-        std::size_t maxBytes;
-        std::string stored;
-        bool whole;
+        int item;
+        std::size_t chars;
+        std::size_t stored;
     };
     const Written written[] = {
-        {name + dash + "Nr", 20, name, false},  // the dash would end at byte 21
-        {name + "-1", 20, name + "-1", true},   // exactly full
-        {name + "-12", 20, name + "-1", false}, // one byte over
-        {"", 20, "", true},
-        {std::string(44, 'x') + "\xF0\x9F\x94\xA5", 45, std::string(44, 'x'), false},
-        {std::string(44, 'x') + "\xC3\xBC", 60, std::string(44, 'x'), false},  // the field ends first
+        {kItemUnitName, 0, 0},    {kItemUnitName, 45, 45},  {kItemUnitName, 46, 45},
+        {kItemIspPhone, 46, 45},  {kItemPagerScript, 256, 255}, {kItemModemInitString, 200, 199},
     };
     for (const Written& w : written) {
         ConfigImage image;
-        EXPECT_EQ(SetFieldText(image.unitName, w.text, w.maxBytes), w.whole) << w.text;
-        EXPECT_EQ(FieldText(image.unitName), w.stored) << w.text;
+        image.Reset(kNow);
+        EXPECT_EQ(image.SetText(w.item, LoggerText::FromBytes(std::string(w.chars, '\xFC'))), w.chars == w.stored)
+            << w.item << ", " << w.chars;
+        EXPECT_EQ(image.Text(w.item).Bytes(), std::string(w.stored, '\xFC')) << w.item;
     }
+    // A page types 20 characters of the unit texts; the item carries more.
+    EXPECT_EQ(ConfigTypedChars(kItemUnitName), 20u);
+    EXPECT_EQ(ConfigTypedChars(kItemUnitId), 20u);
+    for (int item : {kItemDomainName, kItemSmtpServer, kItemPasswordToReset, kItemIspPhone, kItemIspUserName,
+                     kItemIspPassword, kItemModemInitString, kItemAnswerScript})
+        EXPECT_EQ(ConfigTypedChars(item), ConfigTextCapacity(item)) << item;
+    EXPECT_EQ(ConfigTextCapacity(kItemDomainName), 45u);
+    EXPECT_EQ(ConfigTextCapacity(kItemModemInitString), 199u);
+    EXPECT_EQ(ConfigTextCapacity(kItemAnswerScript), 255u);
+
+    // Item 6's texts and the calibration comments keep their places.
     ConfigImage image;
     image.Reset(kNow);
-    image.SetCalibComments(name + dash + "Nr");
-    EXPECT_EQ(image.CalibComments(), name);
-
-    // Bytes in a field longer than its item carries (a 47-byte field, 45
-    // characters) go in the whole characters that fit.
-    char* phone = reinterpret_cast<char*>(image.GetItemBuffer(false, kItemIspPhone, nullptr));
-    std::memset(phone, 0, ConfigItemWidth(kItemIspPhone));
-    std::memcpy(phone, (std::string(43, '5') + dash).data(), 46);
-    const ItemBytes sent = Send(image, kItemIspPhone);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.bytes.data())), std::string(43, '5'));
-    EXPECT_EQ(sent.length, 44);
-
-    // A reply longer than the field keeps the whole characters before the
-    // field's terminator.
-    const std::string reply = std::string(44, 'z') + "\xC3\xBC" + "tail";
-    ASSERT_TRUE(image.StoreItem(kItemUnitName, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
-    EXPECT_EQ(FieldText(image.unitName), std::string(44, 'z'));
+    EXPECT_FALSE(image.SetSmtpUserName(LoggerText::FromBytes(std::string(64, 'u'))));
+    EXPECT_TRUE(image.SetSmtpPassword(LoggerText::FromBytes(std::string(15, 'p'))));
+    EXPECT_EQ(image.SmtpUserName().Bytes(), std::string(63, 'u'));
+    EXPECT_EQ(image.SmtpPassword().Bytes(), std::string(15, 'p'));
+    EXPECT_EQ(image.smtpAuth[65], 0);
+    EXPECT_EQ(image.smtpAuth[81], 0);
+    EXPECT_FALSE(image.SetCalibComments(LoggerText::FromBytes(std::string(22, 'c'))));
+    EXPECT_EQ(image.CalibComments().Bytes(), std::string(21, 'c'));
+    EXPECT_EQ(image.calib[29], 0);
 }
 
 TEST(ConfigImage, CalibrationRecordKeepsItsLayout)
@@ -266,14 +286,15 @@ TEST(ConfigImage, CalibrationRecordKeepsItsLayout)
     image.Reset(kNow);
     image.SetCalibTime(0, 0x01020304u);
     image.SetCalibTime(1, 0x0A0B0C0Du);
-    image.SetCalibComments("a comment longer than twenty");
-    EXPECT_EQ(image.CalibComments(), "a comment longer tha");
+    image.SetCalibComments(LoggerText::FromBytes("K\xFChler gepr\xFC" "ft"));
+    EXPECT_EQ(image.CalibComments().Bytes(), "K\xFChler gepr\xFC" "ft");
     int length = 0;
     const std::uint8_t* p = image.GetItemBuffer(true, kItemCalibration, &length);
     ASSERT_EQ(length, 30);
     EXPECT_EQ(U32(std::vector<std::uint8_t>(p, p + 30), 0), 0x01020304u);
     EXPECT_EQ(U32(std::vector<std::uint8_t>(p, p + 30), 4), 0x0A0B0C0Du);
-    EXPECT_EQ(p[8], 'a');
+    EXPECT_EQ(p[8], 'K');
+    EXPECT_EQ(p[9], 0xFC);
     EXPECT_EQ(p[29], 0);
 }
 

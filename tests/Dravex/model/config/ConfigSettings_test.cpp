@@ -3,6 +3,8 @@
 #include "SecretStore.h"
 #include "SettingsFileTransaction.h"
 
+#include "Cp1252.h"
+#include "LoggerTextCases.h"
 #include "MemorySecretStore.h"
 #include "ShellTestFolders.h"
 
@@ -24,6 +26,11 @@ constexpr ConfigSection kAllSections[] = {ConfigSection::SysConfig, ConfigSectio
                                           ConfigSection::Modbus};
 
 using configtest::MemorySecretStore;
+
+LoggerText Bytes(std::string_view bytes)
+{
+    return LoggerText::FromBytes(bytes);
+}
 
 class ConfigSettingsTest : public ShellTestFolders {
 protected:
@@ -69,11 +76,11 @@ protected:
         std::memcpy(image.macAddress, mac, 6);
         image.serialNum = 4'123'456'789u;
         image.brand = 0x0102;
-        SetFieldText(image.unitID, "Tank 7");
-        SetFieldText(image.unitName, "North field");
+        image.SetText(kItemUnitId, Bytes("Tank 7"));
+        image.SetText(kItemUnitName, Bytes("North field"));
         image.SetCalibTime(0, 1'600'000'000);
         image.SetCalibTime(1, 1'650'000'000);
-        image.SetCalibComments("checked");
+        image.SetCalibComments(Bytes("checked"));
         image.enableEthernet = 0;
         image.enableModem = 1;
         image.enableDialup = 0;
@@ -91,18 +98,18 @@ protected:
         image.defaultGateway = 0xC0A80101u;
         image.primaryServer = 0x08080808u;
         image.secondaryServer = 0x01010101u;
-        SetFieldText(image.domainName, "example.org");
-        SetFieldText(image.smtpServer, "mail.example.org");
-        SetFieldText(image.answerScript, "ATA");
-        SetFieldText(image.originateScript, "ATDT");
-        SetFieldText(image.pagerScript, "PAGE");
-        SetFieldText(image.password, "isp-secret");
-        SetFieldText(image.username, "operator");
-        SetFieldText(image.ISPphone, "5550101");
-        SetFieldText(image.ModemInitString, "ATZ&F");
+        image.SetText(kItemDomainName, Bytes("example.org"));
+        image.SetText(kItemSmtpServer, Bytes("mail.example.org"));
+        image.SetText(kItemAnswerScript, Bytes("ATA"));
+        image.SetText(kItemOriginateScript, Bytes("ATDT"));
+        image.SetText(kItemPagerScript, Bytes("PAGE"));
+        image.SetText(kItemIspPassword, Bytes("isp-secret"));
+        image.SetText(kItemIspUserName, Bytes("operator"));
+        image.SetText(kItemIspPhone, Bytes("5550101"));
+        image.SetText(kItemModemInitString, Bytes("ATZ&F"));
         image.ansAfterRings = 3;
         image.dialOutTimeout = 120;
-        SetFieldText(image.passwordToReset, "reset-secret");
+        image.SetText(kItemPasswordToReset, Bytes("reset-secret"));
         // Address 7 at 38400 baud with masks and filtering, port 1502, the
         // first pair and the last priority address; flags word B stays out.
         modbus::SetWord(image.modbus, modbus::kFlagsAOffset, 0xC000 | 0x0300 | 7);
@@ -120,8 +127,8 @@ protected:
         EXPECT_EQ(std::memcmp(a.macAddress, b.macAddress, 6), 0);
         EXPECT_EQ(a.serialNum, b.serialNum);
         EXPECT_EQ(a.brand, b.brand);
-        EXPECT_EQ(FieldText(a.unitID), FieldText(b.unitID));
-        EXPECT_EQ(FieldText(a.unitName), FieldText(b.unitName));
+        EXPECT_EQ(a.Text(kItemUnitId), b.Text(kItemUnitId));
+        EXPECT_EQ(a.Text(kItemUnitName), b.Text(kItemUnitName));
         EXPECT_EQ(std::memcmp(a.calib, b.calib, sizeof a.calib), 0);
         for (auto m : {&ConfigImage::enableEthernet, &ConfigImage::enableModem, &ConfigImage::enableDialup,
                        &ConfigImage::enableOptionalUse, &ConfigImage::useDHCP, &ConfigImage::IPaddress,
@@ -134,16 +141,16 @@ protected:
             EXPECT_EQ(a.*m, b.*m);
         EXPECT_EQ(a.ports[0], b.ports[0]);
         EXPECT_EQ(a.ports[1], b.ports[1]);
-        EXPECT_EQ(FieldText(a.domainName), FieldText(b.domainName));
-        EXPECT_EQ(FieldText(a.smtpServer), FieldText(b.smtpServer));
-        EXPECT_EQ(FieldText(a.answerScript), FieldText(b.answerScript));
-        EXPECT_EQ(FieldText(a.originateScript), FieldText(b.originateScript));
-        EXPECT_EQ(FieldText(a.pagerScript), FieldText(b.pagerScript));
-        EXPECT_EQ(FieldText(a.password), FieldText(b.password));
-        EXPECT_EQ(FieldText(a.username), FieldText(b.username));
-        EXPECT_EQ(FieldText(a.ISPphone), FieldText(b.ISPphone));
-        EXPECT_EQ(FieldText(a.ModemInitString), FieldText(b.ModemInitString));
-        EXPECT_EQ(FieldText(a.passwordToReset), FieldText(b.passwordToReset));
+        EXPECT_EQ(a.Text(kItemDomainName), b.Text(kItemDomainName));
+        EXPECT_EQ(a.Text(kItemSmtpServer), b.Text(kItemSmtpServer));
+        EXPECT_EQ(a.Text(kItemAnswerScript), b.Text(kItemAnswerScript));
+        EXPECT_EQ(a.Text(kItemOriginateScript), b.Text(kItemOriginateScript));
+        EXPECT_EQ(a.Text(kItemPagerScript), b.Text(kItemPagerScript));
+        EXPECT_EQ(a.Text(kItemIspPassword), b.Text(kItemIspPassword));
+        EXPECT_EQ(a.Text(kItemIspUserName), b.Text(kItemIspUserName));
+        EXPECT_EQ(a.Text(kItemIspPhone), b.Text(kItemIspPhone));
+        EXPECT_EQ(a.Text(kItemModemInitString), b.Text(kItemModemInitString));
+        EXPECT_EQ(a.Text(kItemPasswordToReset), b.Text(kItemPasswordToReset));
         EXPECT_EQ(std::memcmp(a.modbus, b.modbus, modbus::kPriorityOffset + 16), 0);
     }
 
@@ -221,36 +228,129 @@ TEST_F(ConfigSettingsTest, AFileWrittenOnWindowsReads)
     EXPECT_EQ(image.macAddress[5], 0x02);
     EXPECT_EQ(image.serialNum, 4'123'456'789u);
     EXPECT_EQ(image.brand, 0x0102);
-    EXPECT_EQ(FieldText(image.unitID), "Unit 12");
-    EXPECT_EQ(FieldText(image.unitName), "TS") << "the default";
+    EXPECT_EQ(image.Text(kItemUnitId).Bytes(), "Unit 12");
+    EXPECT_EQ(image.Text(kItemUnitName).Bytes(), "TS") << "the default";
     EXPECT_EQ(image.CalibTime(0), 0u);
-    EXPECT_EQ(FieldText(image.passwordToReset), "old-clear");
+    EXPECT_EQ(image.Text(kItemPasswordToReset).Bytes(), "old-clear");
 }
 
-TEST_F(ConfigSettingsTest, TextsLongerThanTheirFieldKeepsAreListedAndKeptInWholeCharacters)
+TEST_F(ConfigSettingsTest, TextsAreKeptAsManyCharactersAsTheLoggerTakes)
+{
+    // One width per item, for the file as for the edits and the logger: a
+    // 45-character domain, SMTP server, reset password and ISP account go
+    // and come back whole, a 29-character unit name as the logger holds it.
+    MemorySecretStore store;
+    SecretContext secrets{&store, path};
+    ConfigImage written = Edited();
+    const std::string full(45, 'x');
+    for (int item : {kItemDomainName, kItemSmtpServer, kItemPasswordToReset, kItemIspPhone, kItemIspUserName,
+                     kItemIspPassword})
+        ASSERT_TRUE(written.SetText(item, Bytes(full))) << item;
+    ASSERT_TRUE(written.SetText(kItemUnitName, Bytes(loggertext::kLongLoggerName)));
+    ASSERT_TRUE(written.SetText(kItemModemInitString, Bytes(std::string(199, 'A'))));
+    ASSERT_TRUE(WriteAll(written, secrets));
+    ConfigImage read;
+    read.Reset(0);
+    const ConfigReadNotes notes = ReadAll(read, secrets);
+    EXPECT_EQ(notes.cut, "");
+    EXPECT_TRUE(notes.refused.empty());
+    ExpectSameSettings(written, read);
+    EXPECT_EQ(read.Text(kItemUnitName).Bytes(), loggertext::kLongLoggerName);
+
+    // One character more is cut to what the logger takes, and told.
+    const std::string name = "Kesselraum S\xC3\xBC" "dost";  // 17 characters
+    plat::WritePrivateProfileString("SysConfig", "unitName", (name + std::string(29, '-')).c_str(), "BKW.ini");
+    plat::WritePrivateProfileString("SysConfig", "unitID", (name + std::string(28, '-')).c_str(), "BKW.ini");  // full
+    plat::WritePrivateProfileString("Modem", "username", std::string(46, 'u').c_str(), "BKW.ini");
+    // A secret too: listed by its key alone.
+    store.secrets[SecretKeyName(path, ConfigSection::Production, "passwordToReset")] = std::string(46, 'p');
+    read.Reset(0);
+    const ConfigReadNotes cut = ReadAll(read, secrets);
+    EXPECT_EQ(cut.missing, "");
+    EXPECT_EQ(cut.cut, " unitName in section SysConfig, at most 45 characters \n"
+                       " username in section Modem, at most 45 characters \n"
+                       " passwordToReset in section Production, at most 45 characters \n");
+    EXPECT_EQ(read.Text(kItemUnitName).Bytes(), "Kesselraum S\xFC" "dost" + std::string(28, '-'));
+    EXPECT_EQ(read.Text(kItemUnitId).Bytes(), "Kesselraum S\xFC" "dost" + std::string(28, '-'));
+    EXPECT_EQ(read.Text(kItemIspUserName).Bytes(), std::string(45, 'u'));
+    EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), std::string(45, 'p'));
+}
+
+TEST_F(ConfigSettingsTest, TheFileHoldsTheLoggersTextsInUtf8AndReadsThemBackByteForByte)
+{
+    MemorySecretStore store;
+    SecretContext secrets{&store, path};
+    std::vector<loggertext::TextCase> cases(std::begin(loggertext::kKeptTexts), std::end(loggertext::kKeptTexts));
+    const std::string high = loggertext::HighBytes();
+    const std::string highUtf8 = Cp1252ToUtf8(high);
+    cases.push_back({"HighBytes", highUtf8, high, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigImage written = Edited();
+        // The scripts carry all 128 high bytes; the other texts 45 at most.
+        const LoggerText text = Bytes(c.bytes);
+        ASSERT_TRUE(written.SetText(kItemAnswerScript, text));
+        if (text.size() <= 45) {
+            ASSERT_TRUE(written.SetText(kItemUnitName, text));
+            ASSERT_TRUE(written.SetText(kItemPasswordToReset, text));  // to the store
+            ASSERT_TRUE(written.SetText(kItemIspPassword, text));
+        }
+        ASSERT_TRUE(WriteAll(written, secrets));
+        EXPECT_NE(FileText().find("answerScript=" + std::string(c.utf8) + "\r\n"), std::string::npos) << FileText();
+        if (text.size() <= 45) {
+            EXPECT_NE(FileText().find("unitName=" + std::string(c.utf8) + "\r\n"), std::string::npos);
+            EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), c.utf8);
+        }
+        ConfigImage read;
+        read.Reset(0);
+        const ConfigReadNotes notes = ReadAll(read, secrets);
+        EXPECT_EQ(notes.cut, "");
+        EXPECT_TRUE(notes.refused.empty());
+        ExpectSameSettings(written, read);
+    }
+}
+
+TEST_F(ConfigSettingsTest, TextsAnOlderProgramWroteInTheWindowsCodePageReadAsSuch)
+{
+    for (const auto& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        WriteFile("[SysConfig]\r\nunitName=" + std::string(c.bytes) + "\r\nunitID=" + std::string(c.utf8) +
+                  "\r\n[Production]\r\npasswordToReset=" + std::string(c.bytes) + "\r\n");
+        MemorySecretStore store;  // holds nothing yet: the clear key is read
+        SecretContext secrets{&store, path};
+        ConfigImage image;
+        image.Reset(0);
+        ConfigReadNotes notes;
+        ReadConfigSection(ConfigSection::SysConfig, image, notes, "BKW.ini", secrets);
+        ReadConfigSection(ConfigSection::Production, image, notes, "BKW.ini", secrets);
+        EXPECT_EQ(image.Text(kItemUnitName).Bytes(), c.bytes);
+        EXPECT_EQ(image.Text(kItemUnitId).Bytes(), c.bytes) << "and what this program wrote as UTF-8";
+        EXPECT_EQ(image.Text(kItemPasswordToReset).Bytes(), c.bytes);
+    }
+}
+
+TEST_F(ConfigSettingsTest, ATextWithACharacterTheLoggerCannotKeepIsToldAndLeavesItsField)
 {
     MemorySecretStore store;
     SecretContext secrets{&store, path};
     ASSERT_TRUE(WriteAll(Edited(), secrets));
-    const std::string name = "Kesselraum S\xC3\xBC" "dost";  // 18 bytes
-    plat::WritePrivateProfileString("SysConfig", "unitName", (name + "\xE2\x80\x93Nr").c_str(), "BKW.ini");
-    plat::WritePrivateProfileString("SysConfig", "unitID", (name + "-1").c_str(), "BKW.ini");  // exactly full
-    plat::WritePrivateProfileString("Modem", "username", std::string(45, 'u').c_str(), "BKW.ini");  // one over
-    // A secret too: listed by its key alone.
-    store.secrets[SecretKeyName(path, ConfigSection::Production, "passwordToReset")] =
-        std::string(43, 'p') + "\xF0\x9F\x94\xA5";
-
-    ConfigImage read;
-    read.Reset(0);
-    const ConfigReadNotes notes = ReadAll(read, secrets);
-    EXPECT_EQ(notes.missing, "");
-    EXPECT_EQ(notes.cut, " unitName in section SysConfig, at most 20 bytes \n"
-                         " username in section Modem, at most 44 bytes \n"
-                         " passwordToReset in section Production, at most 44 bytes \n");
-    EXPECT_EQ(FieldText(read.unitName), name);
-    EXPECT_EQ(FieldText(read.unitID), name + "-1");
-    EXPECT_EQ(FieldText(read.username), std::string(44, 'u'));
-    EXPECT_EQ(FieldText(read.passwordToReset), std::string(43, 'p'));
+    for (const auto& c : loggertext::kRefusedTexts) {
+        SCOPED_TRACE(c.name);
+        plat::WritePrivateProfileString("SysConfig", "unitName", std::string(c.utf8).c_str(), "BKW.ini");
+        store.secrets[SecretKeyName(path, ConfigSection::Modem, "password")] = std::string(c.utf8);
+        ConfigImage read;
+        read.Reset(0);
+        ASSERT_TRUE(read.SetText(kItemUnitName, Bytes("Before")));
+        const ConfigReadNotes notes = ReadAll(read, secrets);
+        ASSERT_EQ(notes.refused.size(), 2u);
+        EXPECT_EQ(notes.refused[0].key, "unitName");
+        EXPECT_EQ(notes.refused[0].section, "SysConfig");
+        EXPECT_EQ(notes.refused[0].refused, c.refused);
+        EXPECT_EQ(notes.refused[1].key, "password");
+        EXPECT_EQ(notes.refused[1].section, "Modem");
+        EXPECT_EQ(read.Text(kItemUnitName).Bytes(), "Before");
+        EXPECT_EQ(read.Text(kItemUnitId).Bytes(), "Tank 7") << "the other texts are read";
+    }
 }
 
 TEST_F(ConfigSettingsTest, MissingAndDamagedStructKeysAreAllListedAndKeepTheImage)
@@ -279,14 +379,14 @@ TEST_F(ConfigSettingsTest, MissingAndDamagedStructKeysAreAllListedAndKeepTheImag
     EXPECT_GT(missing.size(), 256u);
     EXPECT_EQ(image.serialNum, 77u) << "a damaged key leaves the field as it was";
     // The texts' defaults; a missing password is empty, never a built-in one.
-    EXPECT_EQ(FieldText(image.unitID), "0");
-    EXPECT_EQ(FieldText(image.domainName), "255.255.255.255");
-    EXPECT_EQ(FieldText(image.answerScript), ",");
-    EXPECT_EQ(FieldText(image.username), "guest");
-    EXPECT_EQ(FieldText(image.ISPphone), "555");
-    EXPECT_EQ(FieldText(image.ModemInitString), "AT");
-    EXPECT_EQ(FieldText(image.password), "");
-    EXPECT_EQ(FieldText(image.passwordToReset), "");
+    EXPECT_EQ(image.Text(kItemUnitId).Bytes(), "0");
+    EXPECT_EQ(image.Text(kItemDomainName).Bytes(), "255.255.255.255");
+    EXPECT_EQ(image.Text(kItemAnswerScript).Bytes(), ",");
+    EXPECT_EQ(image.Text(kItemIspUserName).Bytes(), "guest");
+    EXPECT_EQ(image.Text(kItemIspPhone).Bytes(), "555");
+    EXPECT_EQ(image.Text(kItemModemInitString).Bytes(), "AT");
+    EXPECT_EQ(image.Text(kItemIspPassword).Bytes(), "");
+    EXPECT_EQ(image.Text(kItemPasswordToReset).Bytes(), "");
 }
 
 TEST_F(ConfigSettingsTest, TheModbusBitRateIsKeptInBaud)
@@ -341,8 +441,8 @@ TEST_F(ConfigSettingsTest, WithoutASecretStoreThePasswordsStayInAFileOnlyItsOwne
     read.Reset(0);
     SecretContext again{&store, path};
     ReadAll(read, again);
-    EXPECT_EQ(FieldText(read.passwordToReset), "reset-secret");
-    EXPECT_EQ(FieldText(read.password), "isp-secret");
+    EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), "reset-secret");
+    EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "isp-secret");
 }
 
 TEST_F(ConfigSettingsTest, AFailurePartWayLeavesTheFileAsItWas)
@@ -352,7 +452,7 @@ TEST_F(ConfigSettingsTest, AFailurePartWayLeavesTheFileAsItWas)
     const std::string before = FileText();
 
     ConfigImage broken = Edited();
-    SetFieldText(broken.unitName, "two\nlines");  // a value the file cannot hold
+    broken.SetText(kItemUnitName, Bytes("two\nlines"));  // a value the file cannot hold
     {
         SettingsFileTransaction t("BKW.ini");
         ASSERT_TRUE(t.Begin());

@@ -1,6 +1,6 @@
 #include "LoggerDirectory.h"
 
-#include "FieldOps.h"
+#include "LoggerTextCases.h"
 
 #include <gtest/gtest.h>
 
@@ -101,15 +101,15 @@ const Fields kUsbLogger{"Field kit", 2, 0, 0, "", 0, "", "", "FT4XK2AB"};
 
 void expectEntry(const LoggerDirectoryEntry& e, const Fields& f)
 {
-    EXPECT_EQ(FixedStringText(e.Name), f.name);
+    EXPECT_EQ(DirectoryText(e.Name).Bytes(), f.name);
     EXPECT_EQ(e.ConnectionType, static_cast<std::int32_t>(f.type));
     EXPECT_EQ(e.ComPortIndex, static_cast<std::int32_t>(f.comPort));
     EXPECT_EQ(e.BaudRateIndex, static_cast<std::int32_t>(f.baud));
-    EXPECT_EQ(FixedStringText(e.Address), f.address);
+    EXPECT_EQ(DirectoryText(e.Address).Bytes(), f.address);
     EXPECT_EQ(e.TcpPort, static_cast<std::int32_t>(f.tcpPort));
-    EXPECT_EQ(FixedStringText(e.ModemInit), f.init);
-    EXPECT_EQ(FixedStringText(e.PhoneNumber), f.phone);
-    EXPECT_EQ(FixedStringText(e.UsbSerial), f.usb);
+    EXPECT_EQ(DirectoryText(e.ModemInit).Bytes(), f.init);
+    EXPECT_EQ(DirectoryText(e.PhoneNumber).Bytes(), f.phone);
+    EXPECT_EQ(DirectoryText(e.UsbSerial).Bytes(), f.usb);
 }
 
 class LoggerDirectoryFile : public testing::Test {
@@ -212,7 +212,7 @@ TEST_F(LoggerDirectoryFile, Version1IsConvertedAndWrittenAsVersion3)
     expectEntry(dir.Entries[0], kSerialLogger);
     expectEntry(dir.Entries[1], kModemLogger);
     EXPECT_EQ(dir.Header.Version, 1u);  // until the next write
-    EXPECT_EQ(FixedStringText(dir.Header.LastConnection), "Pump station");
+    EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), "Pump station");
 
     ASSERT_TRUE(WriteLoggerDirectory(m_path, dir).Succeeded());
     EXPECT_EQ(readFile(),
@@ -260,8 +260,8 @@ TEST_F(LoggerDirectoryFile, Version3RoundTripsByteForByte)
     ASSERT_EQ(dir.Entries.size(), 2u);
     expectEntry(dir.Entries[0], kUsbLogger);  // tails are ignored
     expectEntry(dir.Entries[1], kNetLogger);
-    EXPECT_EQ(FixedStringText(dir.Header.LastConnection), "Gone");
-    EXPECT_EQ(dir.FindEntry("Gone"), -1);  // kept although no entry has that name
+    EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), "Gone");
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Gone")), -1);  // kept although no entry has that name
 
     ASSERT_TRUE(WriteLoggerDirectory(m_path, dir).Succeeded());
     EXPECT_EQ(readFile(), file);
@@ -274,10 +274,10 @@ TEST_F(LoggerDirectoryFile, ReadAppendsToEntriesInMemory)
     dir.Entries.push_back(MakeNewLoggerDirectoryEntry());
     ASSERT_TRUE(ReadLoggerDirectory(m_path, dir).Succeeded());
     ASSERT_EQ(dir.Entries.size(), 2u);
-    EXPECT_EQ(dir.FindEntry("MyLogger"), 0);
-    EXPECT_EQ(dir.FindEntry("Roof"), 1);
-    EXPECT_EQ(dir.FindEntry("roof"), -1);  // names are case-sensitive
-    EXPECT_EQ(dir.FindEntry("Ro"), -1);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("MyLogger")), 0);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Roof")), 1);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("roof")), -1);  // names are case-sensitive
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Ro")), -1);
 }
 
 TEST_F(LoggerDirectoryFile, TextWithoutTerminatorIsCut)
@@ -289,13 +289,45 @@ TEST_F(LoggerDirectoryFile, TextWithoutTerminatorIsCut)
 
     LoggerDirectory dir;
     ASSERT_TRUE(ParseLoggerDirectory(join({header(3, 1, ""), v3}), dir).Succeeded());
-    EXPECT_EQ(FixedStringText(dir.Entries.at(0).Name), std::string(31, 'N'));
-    EXPECT_EQ(FixedStringText(dir.Entries[0].Address), kNetLogger.address);
+    EXPECT_EQ(DirectoryText(dir.Entries.at(0).Name).Bytes(), std::string(31, 'N'));
+    EXPECT_EQ(DirectoryText(dir.Entries[0].Address).Bytes(), kNetLogger.address);
 
     LoggerDirectory old;
     ASSERT_TRUE(ParseLoggerDirectory(join({header(1, 1, ""), v1}), old).Succeeded());
-    EXPECT_EQ(FixedStringText(old.Entries.at(0).Address), std::string(32, 'a'));
-    EXPECT_EQ(FixedStringText(old.Entries[0].Name), kNetLogger.name);
+    EXPECT_EQ(DirectoryText(old.Entries.at(0).Address).Bytes(), std::string(32, 'a'));
+    EXPECT_EQ(DirectoryText(old.Entries[0].Name).Bytes(), kNetLogger.name);
+}
+
+TEST_F(LoggerDirectoryFile, TextsAreTheLoggersBytesInEveryVersion)
+{
+    // A name of 31 high characters, and the texts of a user abroad, come and
+    // go byte for byte; an older version's longer address goes in whole
+    // characters, which are bytes.
+    const std::string high = loggertext::HighBytes().substr(0x5F, 31);  // 0xDF..0xFD
+    const std::string kuehlhalle(loggertext::kKeptTexts[5].bytes);
+    const Fields texts{high.c_str(), 3, 0, 1, kuehlhalle.c_str(), 0, "AT\x80", "+47 \xD8stre", ""};
+    for (const std::uint32_t version : {1u, 2u, 3u}) {
+        SCOPED_TRACE(version);
+        const Bytes entry = version == 1 ? entryV1(texts) : version == 2 ? entryV2(texts) : entryV3(texts);
+        LoggerDirectory dir;
+        ASSERT_TRUE(ParseLoggerDirectory(join({header(version, 1, high.c_str()), entry}), dir).Succeeded());
+        expectEntry(dir.Entries.at(0), texts);
+        EXPECT_EQ(DirectoryText(dir.Entries[0].Name).Bytes(), high);
+        EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), high);
+        EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes(high)), 0);
+        LoggerDirectory again;
+        ASSERT_TRUE(ParseLoggerDirectory(SerializeLoggerDirectory(dir), again).Succeeded());
+        expectEntry(again.Entries.at(0), texts);
+    }
+
+    LoggerDirectoryEntry e = MakeNewLoggerDirectoryEntry();
+    EXPECT_TRUE(SetDirectoryText(e.Name, LoggerText::FromBytes(std::string(31, '\xFC'))));
+    EXPECT_FALSE(SetDirectoryText(e.Name, LoggerText::FromBytes(std::string(32, '\xE9'))));
+    EXPECT_EQ(DirectoryText(e.Name).Bytes(), std::string(31, '\xE9'));
+    // What follows a shorter text's terminator stays.
+    EXPECT_TRUE(SetDirectoryText(e.Name, LoggerText::FromBytes("K\xFChl")));
+    EXPECT_EQ(DirectoryText(e.Name).Bytes(), "K\xFChl");
+    EXPECT_EQ(e.Name[5], '\xE9');
 }
 
 TEST_F(LoggerDirectoryFile, BytesAfterCountedEntriesAreIgnored)

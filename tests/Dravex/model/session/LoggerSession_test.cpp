@@ -179,7 +179,8 @@ TEST(LoggerSession, Defaults)
     EXPECT_TRUE(s.HasPasswordCapability());
     EXPECT_EQ(s.GetLoggerType(), 0);
     EXPECT_EQ(s.GetHardwareWord(), 0);
-    EXPECT_EQ(s.GetLoggerName(), "");
+    EXPECT_TRUE(s.GetLoggerName().empty());
+    EXPECT_TRUE(s.GetResetPassword().empty());
     EXPECT_EQ(s.GetRetryTime(), 2000u);  // no settings key: the default stays
 }
 

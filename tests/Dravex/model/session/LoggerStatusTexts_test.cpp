@@ -3,6 +3,8 @@
 
 #include "LoggerStatusTexts.h"
 
+#include "LoggerTextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -47,11 +49,28 @@ TEST(LoggerStatusTexts, FixedTextsEndAtTheirZeroOrTheirField)
                            .Text(82, std::string(22, 'D'))
                            .Word(104, 0x41414141)
                            .Texts();
-    EXPECT_EQ(texts.unitName, "Pump House");
-    EXPECT_EQ(texts.unitId, std::string(22, 'I'));
-    EXPECT_EQ(texts.programName, "Program");
-    EXPECT_EQ(texts.programDescription, std::string(22, 'D'));
+    EXPECT_EQ(texts.unitName.Bytes(), "Pump House");
+    EXPECT_EQ(texts.unitId.Bytes(), std::string(22, 'I'));
+    EXPECT_EQ(texts.programName.Bytes(), "Program");
+    EXPECT_EQ(texts.programDescription.Bytes(), std::string(22, 'D'));
     EXPECT_EQ(texts.version, "1.2.3.4");
+}
+
+TEST(LoggerStatusTexts, TheLoggersTextsAreItsBytes)
+{
+    // The logger's texts are Windows-1252: every byte as it came, for the
+    // window to show in the one conversion.
+    const std::string high = loggertext::HighBytes().substr(0, 22);
+    const auto texts = StateBuilder()
+                           .Text(0, std::string(loggertext::kKeptTexts[5].bytes))
+                           .Text(22, high)
+                           .Text(60, "Kessel \x80/h")
+                           .Text(82, "\x84S\xFC" "d\x93")
+                           .Texts();
+    EXPECT_EQ(texts.unitName.Bytes(), loggertext::kKeptTexts[5].bytes);
+    EXPECT_EQ(texts.unitId.Bytes(), high);
+    EXPECT_EQ(texts.programName.Bytes(), "Kessel \x80/h");
+    EXPECT_EQ(texts.programDescription.Bytes(), "\x84S\xFC" "d\x93");
 }
 
 TEST(LoggerStatusTexts, Numbers)

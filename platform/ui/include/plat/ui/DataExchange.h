@@ -72,16 +72,10 @@ bool parseUnsignedText(const QString& text, std::uint32_t& value);
 // number." and value keeps what it held.
 bool ddxTextDouble(DataExchange& dx, int id, double& value);
 
-// How a text's length is counted against its limit: in the edit's own
-// characters (UTF-16 units, as a line edit limits them), or in the bytes of
-// its UTF-8 form, for texts bound for a fixed-size field. The edit's limit
-// is maxChars characters either way; a UTF-8 text can still be too long for
-// its field and is then refused on saving.
-enum class TextLength { Characters, Utf8Bytes };
-
-// Loading limits the last control (a line edit) to maxChars characters;
-// saving refuses a longer value with "Enter no more than %d characters.".
-bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars, TextLength count = TextLength::Characters);
+// Loading limits the last control (a line edit) to maxChars characters (the
+// edit's own, UTF-16 units); saving refuses a longer value with "Enter no
+// more than %d characters.".
+bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars);
 
 // Index of the selected item of a combo box; -1 when none.
 bool ddxCBIndex(DataExchange& dx, int id, int& index);
