@@ -33,7 +33,7 @@ bool CWebDoc::onNewDocument()
     m_PageOfIcon = GetIconUnderEdit() != nullptr;
     if (IWebPageIcon* page = GetPageUnderEdit()) {
         page->SetPageText({});
-        setTitle(QString::fromStdString(GetIconUnderEdit()->GetName()));
+        setTitle(QString::fromStdString(GetIconUnderEdit()->GetName().ToUtf8()));
         page->SetPageOpen(1);
     }
     return made;

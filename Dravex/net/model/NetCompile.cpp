@@ -187,7 +187,7 @@ bool CNetDoc::CheckIconConnections(CDravexIcon& icon)
     if (missing == 0)
         return !whollyUnconnected || icon.IsDeletable();
     if (missing == CDravexIcon::kIsolated) {
-        AddCheckError(icon.GetName() + "  needs to be connected or deleted  ");
+        AddCheckError(icon.GetName().ToUtf8() + "  needs to be connected or deleted  ");
         return false;
     }
     static const std::pair<int, const char*> kParts[] = {
@@ -195,7 +195,7 @@ bool CNetDoc::CheckIconConnections(CDravexIcon& icon)
         {CDravexIcon::kMissingInputs, "Data Input, "},     {CDravexIcon::kMissingOutput, "Data Output, "},
         {CDravexIcon::kMissingSelect, "Select Input, "},   {0x80, "X Input, "},
     };
-    std::string text = "'" + icon.GetName() + "' Icon needs its ";
+    std::string text = "'" + icon.GetName().ToUtf8() + "' Icon needs its ";
     for (const auto& [bit, part] : kParts)
         if (missing & bit)
             text += part;
@@ -356,7 +356,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
                 web->SetPagePath({});
                 continue;
             }
-            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), icon->GetName(), 1))
+            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), icon->GetName().Bytes(), 1))
                 continue;
             for (int i = 0; i < web->GetImageCount() && !imageFailed; ++i) {
                 std::string path;
@@ -403,7 +403,7 @@ bool CNetDoc::CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType)
     const int channel = record[71];
     const int inputType = LoadBigEndian16(&record[72]) & 0x38;
     if (!bus || !bus->IsSlotPresent(slot)) {
-        AddCheckError(icon.GetName() + " has an invalid board address " + std::to_string(slot));
+        AddCheckError(icon.GetName().ToUtf8() + " has an invalid board address " + std::to_string(slot));
         return false;
     }
     const std::uint16_t status = bus->GetSlotStatus(slot);
@@ -420,7 +420,7 @@ bool CNetDoc::CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType)
     }
     if (actual == expected)
         return true;
-    m_CheckErrors.push_back("Icon '" + icon.GetName() + "'  ( Module " + std::to_string(slot) + " Channel " +
+    m_CheckErrors.push_back("Icon '" + icon.GetName().ToUtf8() + "'  ( Module " + std::to_string(slot) + " Channel " +
                             std::string(1, static_cast<char>('A' + channel)) + " ) : switch setting mismatch");
     if (channel >= 4)
         AddCheckError(actual == 8 ? kSwitchShouldBeOff : kSwitchShouldBeOn);
@@ -439,23 +439,23 @@ bool CNetDoc::CheckCpuChannel(CDravexIcon& icon, std::uint16_t switchWord)
     const int channel = (w & kChannelBits) >> 14;  // A to D
     static constexpr std::uint16_t kSwitchBit[] = {0x1, 0x2, 0x4, 0};
     if (channel == 2 && (w & kThermocoupleBit)) {
-        AddCheckError("Fixed Gain " + icon.GetName() + " can never be a thermocouple");
+        AddCheckError("Fixed Gain " + icon.GetName().ToUtf8() + " can never be a thermocouple");
         return false;
     }
     const bool switchOn = (switchWord & kSwitchBit[channel]) != 0;
     const bool shouldBeOn = (w & kInputTypeBits) == kMilliampInput;
     if (switchOn != shouldBeOn) {
-        m_CheckErrors.push_back("Icon '" + icon.GetName() + "'  ( Engine Board Channel " +
+        m_CheckErrors.push_back("Icon '" + icon.GetName().ToUtf8() + "'  ( Engine Board Channel " +
                                 std::string(1, static_cast<char>('A' + channel)) + " ) : switch setting mismatch");
         AddCheckError(switchOn ? kSwitchShouldBeOff : kSwitchShouldBeOn);
         return false;
     }
     if (channel == 3) {
-        AddCheckError("Channel D " + icon.GetName() + " not available on VE-10/20/80 ");
+        AddCheckError("Channel D " + icon.GetName().ToUtf8() + " not available on VE-10/20/80 ");
         return false;
     }
     if (w & kHighRangeBit) {
-        AddCheckError("30V Range  " + icon.GetName() + " not available on VE-10/20/80 ");
+        AddCheckError("30V Range  " + icon.GetName().ToUtf8() + " not available on VE-10/20/80 ");
         return false;
     }
     return true;
@@ -471,7 +471,7 @@ bool CNetDoc::CheckMiniChannel(CDravexIcon& icon, std::uint16_t switchWord)
     const int expected = (w & kHighRangeBit) ? 2 : ((w & kInputTypeBits) >> 3) == 1 ? 5 : 1;
     const int actual = (switchWord >> (3 * channel)) & 7;
     if (actual != expected) {
-        m_CheckErrors.push_back(icon.GetName() + " does not match its dip switch settings");
+        m_CheckErrors.push_back(icon.GetName().ToUtf8() + " does not match its dip switch settings");
         AddCheckError(std::string("-- It should be ") + MiniPattern(expected) + ", but is currently " +
                       MiniPattern(actual));
         return false;

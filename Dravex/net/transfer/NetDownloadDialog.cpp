@@ -268,7 +268,7 @@ bool CNetDownloadDialog::ProcessDownloadedNet()
     m_pendingFiles.clear();
     for (CDravexIcon* icon : WebIconsOf(*m_pNet))
         if (!icon->GetName().empty())
-            m_pendingFiles.push_back(icon->GetName() + ".xml");
+            m_pendingFiles.push_back(icon->GetName().Bytes() + ".xml");
     if (m_pendingFiles.empty()) {
         SetProgress(100);
         ShowStatus(QString::fromLatin1(kCopying));
@@ -422,7 +422,7 @@ void CNetDownloadDialog::Finish()
 
     for (CDravexIcon* icon : WebIconsOf(*m_pNet)) {
         IWebPageIcon* web = icon->GetWebPage();
-        const std::string page = WebPageFileName(icon->GetName());
+        const std::string page = WebPageFileName(icon->GetName().Bytes());
         if (icon->GetName().empty() || page.empty()) {
             web->ClearPageFileName();
             web->SetPagePath({});

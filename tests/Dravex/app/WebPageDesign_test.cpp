@@ -91,7 +91,7 @@ protected:
     CWebIcon* WebIconNamed(const std::string& name)
     {
         for (const auto& object : net().GetObjects())
-            if (auto* web = dynamic_cast<CWebIcon*>(object.get()); web && web->GetName() == name)
+            if (auto* web = dynamic_cast<CWebIcon*>(object.get()); web && web->GetName().Bytes() == name)
                 return web;
         return nullptr;
     }
@@ -168,7 +168,7 @@ TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
     EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("Save changes to")));
     EXPECT_EQ(shownBackground.toStdString(), m_app->GetWebDoc()->GetBackgroundImagePath());
-    EXPECT_EQ(web->GetName(), "Lobby");
+    EXPECT_EQ(web->GetName().Bytes(), "Lobby");
     EXPECT_EQ(web->GetPageFileName(), "Lobby.xml");
     EXPECT_EQ(web->GetImageCount(), 1);
     EXPECT_NE(web->GetPageText().find("<ControlType>25</ControlType>"), std::string::npos);

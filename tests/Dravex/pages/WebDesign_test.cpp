@@ -79,7 +79,7 @@ protected:
         net = std::make_unique<CNetDoc>(netServices);
         auto owned = std::make_unique<CWebIcon>(100, 100);
         icon = owned.get();
-        icon->SetName("Boiler");
+        icon->SetName(LoggerText::FromBytes("Boiler"));
         net->AddObject(std::move(owned));
 
         tmpl = std::make_unique<plat::ui::DocTemplate>(
@@ -224,7 +224,7 @@ TEST_F(WebDesignTest, OkNamesTheIconAndItsPageFileAfterThePage)
         Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QString::fromLatin1(row.typed));
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << row.typed;
-        EXPECT_EQ(icon->GetName(), row.name) << row.typed;
+        EXPECT_EQ(icon->GetName().Bytes(), row.name) << row.typed;
         // No page file found: the page is kept under its name.
         EXPECT_EQ(icon->GetPageFileName(), std::string(row.name) + ".xml") << row.typed;
         EXPECT_EQ(underEdit.Get(), nullptr) << "OK ends the page's design";
@@ -314,7 +314,7 @@ TEST_F(WebDesignTest, ANewIconsDesignStartsAnEmptyPageNamedAfterIt)
     Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
     EXPECT_EQ(ControlCount(), 0);
     EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
-    EXPECT_EQ(icon->GetName(), "Hall");
+    EXPECT_EQ(icon->GetName().Bytes(), "Hall");
     EXPECT_EQ(icon->GetPageFileName(), "") << "no file of its own yet";
     EXPECT_EQ(underEdit.Get(), icon);
 }

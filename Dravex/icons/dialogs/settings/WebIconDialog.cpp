@@ -101,7 +101,7 @@ QString CWebIconDialog::ShownFileName(const std::string& path) const
 
 void CWebIconDialog::OnInitDialog()
 {
-    m_PageName = QString::fromStdString(m_Icon.GetName());
+    m_PageName = QString::fromStdString(m_Icon.GetName().ToUtf8());
     CIconDialog::OnInitDialog();
 
     m_Components->setTitle(QStringLiteral("%1 Page Components").arg(m_PageName));

@@ -68,7 +68,7 @@ CWebIcon::CWebIcon(int x, int y) : CWebIcon()
 {
     SetupIcon(x, y, 0, 0, nullptr, nullptr, kRecordType, false, false, false, kKindName);
     // The id is given by the base's part of the set-up.
-    SetName("Web" + std::to_string(GetId()));
+    SetName(LoggerText::FromBytes("Web" + std::to_string(GetId())));
 }
 
 CWebIcon::~CWebIcon()
@@ -150,7 +150,7 @@ int CWebIcon::CheckConnections(bool& whollyUnconnected)
 
 void CWebIcon::SetPageFileName(const std::string& path)
 {
-    std::string name = Clipped(path.empty() ? m_Name : path, kMaxStoredNameChars);
+    std::string name = Clipped(path.empty() ? m_Name.Bytes() : path, kMaxStoredNameChars);
     // Only the file name part counts: folders with a '.' (hidden ones
     // among them) are common here.
     const std::size_t separator = name.find_last_of("/\\");
@@ -205,7 +205,7 @@ IWebPageIcon::PageFileRead CWebIcon::LoadPageFile(const std::string& path)
     if (read) {
         // The check the design window makes before it takes a page.
         if (!IsWholePageText(text)) {
-            PostNotice("The page file " + found + " of " + GetName() +
+            PostNotice("The page file " + found + " of " + GetName().ToUtf8() +
                            " appears to be corrupted. The icon keeps the page it had.",
                        kNoticeOpenFile);
             return PageFileRead::Refused;
@@ -237,7 +237,7 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
         return;
     }
     std::string loggerName;
-    const std::string& source = strcasecmp(pageName.c_str(), ".xml") == 0 ? m_Name : pageName;
+    const std::string& source = strcasecmp(pageName.c_str(), ".xml") == 0 ? m_Name.Bytes() : pageName;
     if (MakeLoggerFileName(loggerName, source, kLoggerNameLimit, false) == -1) {
         PostNotice(failed);
         return;

@@ -151,11 +151,11 @@ protected:
     static Bytes WebNetImage(const std::vector<std::string>& webNames = {"Boiler", "Pumps", ""})
     {
         IconNet source{AllIconKinds()};
-        source.Add<CGlobalIcon>(10, 10).SetName("Plant");
+        source.Add<CGlobalIcon>(10, 10).SetName(LoggerText::FromBytes("Plant"));
         source.Add<CAndIcon>(160, 100);
         int x = 60;
         for (const std::string& name : webNames)
-            source.Add<CWebIcon>(x += 80, 200).SetName(name);
+            source.Add<CWebIcon>(x += 80, 200).SetName(LoggerText::FromBytes(name));
         std::vector<Bytes> records;
         for (const auto& object : source.Doc().GetObjects()) {
             auto& icon = dynamic_cast<CDravexIcon&>(*object);
@@ -404,7 +404,7 @@ TEST_F(NetDownloadDialogTest, WebPagesAndTheirPicturesAreFetchedAndKeptBesideThe
             icons.push_back(icon);
     ASSERT_EQ(icons.size(), 3u);
     const std::map<std::string, Bytes> files = WebFiles();
-    EXPECT_EQ(icons[0]->GetName(), "Boiler");
+    EXPECT_EQ(icons[0]->GetName().Bytes(), "Boiler");
     EXPECT_EQ(icons[0]->GetPageFileName(), folder + "Boiler.xml");
     EXPECT_EQ(BytesOf(icons[0]->GetPageText()), files.at("/custom/Boiler.xml"));
     EXPECT_EQ(icons[0]->GetPagePath(), folder + "back.jpg");
@@ -412,7 +412,7 @@ TEST_F(NetDownloadDialogTest, WebPagesAndTheirPicturesAreFetchedAndKeptBesideThe
     EXPECT_EQ(BytesOf(icons[1]->GetPageText()), files.at("/custom/Pumps.xml"));
     EXPECT_EQ(icons[1]->GetPagePath(), "");
     // A web icon without a name has no page.
-    EXPECT_EQ(icons[2]->GetName(), "");
+    EXPECT_EQ(icons[2]->GetName().Bytes(), "");
     EXPECT_EQ(icons[2]->GetPageFileName(), "");
     EXPECT_EQ(icons[2]->GetPagePath(), "");
     EXPECT_EQ(icons[2]->GetPageText(), "");

@@ -85,7 +85,7 @@ void ExpectRecordsOf(CNetDoc& doc, const Bytes& image)
         ASSERT_TRUE(ParseNetFile(single, own, error)) << error;
         const auto& expected = contents.records[i++];
         EXPECT_EQ(Kept(Bytes(own.records[0].begin(), own.records[0].end())), Kept(Bytes(expected.begin(), expected.end())))
-            << icon->GetName();
+            << icon->GetName().Bytes();
     }
 }
 
@@ -161,7 +161,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
         IconNet net{AllIconKinds()};
         net.Doc().SetLoggerSession(&session);
         net.Doc().SetModulePollMaker(MakeTbusEnumerator);
-        net.Add<CGlobalIcon>(10, 10, 0).SetName("Boiler Room");
+        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromBytes("Boiler Room"));
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& gate = net.Add<CAndIcon>(160, 100);
         auto& inverter = net.Add<CNotIcon>(300, 100);
@@ -171,7 +171,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
         Wire(gate, 0, inverter, 0);
         Wire(inverter, 0, slow, 0);
         auto& web = net.Add<CWebIcon>(500, 10);
-        web.SetName("Boiler");
+        web.SetName(LoggerText::FromBytes("Boiler"));
         web.SetPageText(kPage);
         ASSERT_EQ(web.AddImage(m_root + "/pictures/logo.gif"), 1);
         web.SetPagePath(m_root + "/pictures/back.jpg");

@@ -95,7 +95,7 @@ TEST(WebIconKind, ThePaletteEntryPlacesANewIconNamedWithItsId)
     auto* web = AsWeb(placed);
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->GetId(), 7);
-    EXPECT_EQ(web->GetName(), "Web7");
+    EXPECT_EQ(web->GetName().Bytes(), "Web7");
     EXPECT_EQ(std::string(web->GetRecord().name.data()), "Web7");
     EXPECT_EQ(web->GetRecord().length, 74);
     EXPECT_EQ(web->GetRecordType(), 69);
@@ -302,7 +302,7 @@ TEST_P(WebIconPageFileName, FollowsTheNamingRules)
 {
     CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{2});
     CWebIcon icon(0, 0);
-    ASSERT_EQ(icon.GetName(), "Web3");
+    ASSERT_EQ(icon.GetName().Bytes(), "Web3");
     icon.SetPageFileName(GetParam().given);
     EXPECT_EQ(icon.GetPageFileName(), GetParam().expected);
 }
@@ -584,7 +584,7 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
     };
     for (const auto& c : cases) {
         CWebIcon icon;
-        icon.SetName("Boiler");
+        icon.SetName(LoggerText::FromBytes("Boiler"));
         icon.SetPageText(good);
         icon.SetPageOpen(1);
         Write(Net("Bad.xml"), c.bytes);
@@ -603,7 +603,7 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
         nettest::IconNet net{AllIconKinds()};
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& web = net.Add<CWebIcon>(80, 40);
-        web.SetName("Boiler");
+        web.SetName(LoggerText::FromBytes("Boiler"));
         web.SetPageText(good);
         ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
     }
@@ -650,7 +650,7 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& web = net.Add<CWebIcon>(80, 40);
-        ASSERT_EQ(web.GetName(), "Web2");
+        ASSERT_EQ(web.GetName().Bytes(), "Web2");
         web.SetPageFileName(Net("Web2"));
         web.SetPagePath(Net("back.png"));
         web.LoadPageFile(web.GetPageFileName());
@@ -674,7 +674,7 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
     ASSERT_EQ(opened.Doc().GetObjectCount(), 2);
     auto* web = dynamic_cast<CWebIcon*>(opened.Doc().GetObjects()[1].get());
     ASSERT_NE(web, nullptr) << "the factory makes a web icon for record type 69";
-    EXPECT_EQ(web->GetName(), "Web2");
+    EXPECT_EQ(web->GetName().Bytes(), "Web2");
     EXPECT_EQ(web->GetPageFileName(), Net("Web2.xml"));
     EXPECT_EQ(web->GetPagePath(), Net("back.png"));
     EXPECT_EQ(web->GetPosition().TopLeft(), (CPoint{80, 40}));
@@ -695,7 +695,7 @@ TEST_F(WebIconPageFiles, WithoutADesignWindowThePageIsWrittenAsItIs)
     FakeMainWindow notices;
     nettest::IconNet net{AllIconKinds()};
     auto& web = net.Add<CWebIcon>(80, 40);
-    web.SetName("Hall");
+    web.SetName(LoggerText::FromBytes("Hall"));
     web.SetPageText(PageBytes("hall"));
     web.SetPageOpen(1);
     ASSERT_TRUE(net.Doc().SaveNet(true, m_root + "/nets/Site.nt2"));
