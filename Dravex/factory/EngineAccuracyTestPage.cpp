@@ -184,6 +184,7 @@ bool CEngineAccuracyTestPage::StartRun(const QString& dividerPrompt)
     m_Wait->stop();
     m_Test.Forget();
     m_bErrorCountDue = false;
+    m_bStopped = false;
     m_bSingleTest = false;
     m_bFirstPrompt = true;
     // Neither link nor meter: said before the operator sets anything up.
@@ -262,6 +263,7 @@ void CEngineAccuracyTestPage::OnRunSingleTest()
     m_Wait->stop();
     m_Test.Forget();
     m_bErrorCountDue = false;
+    m_bStopped = false;
     if (!FactoryLinkReady(m_pSession, this) || !m_Meter.Ready())
         return;
     // A single test decides no box.
@@ -286,6 +288,8 @@ void CEngineAccuracyTestPage::Continue()
         FinishRun();
     } else {
         RunStep();
+        if (m_bStopped)
+            return;
         // The step measures once its signal has settled: the count after.
         if (IsWaiting()) {
             m_bErrorCountDue = true;
@@ -314,15 +318,13 @@ void CEngineAccuracyTestPage::Stopped(const QString& why)
     m_Test.Forget();
     m_bSingleTest = false;
     m_RunBox = nullptr;
+    // A run that stopped short has no count: it would read as its result.
+    m_bErrorCountDue = false;
+    m_bStopped = true;
     Log(QString::asprintf("Test stopped at Range= %s, InputType=%s: ", AccuracyRangeName(m_nRange),
                           AccuracyInputName(m_nInput)) +
         why);
     m_nRange = kAccuracyRangeDone;
-    // The count a continuation left to the step's measurement.
-    if (m_bErrorCountDue) {
-        m_bErrorCountDue = false;
-        LogErrorCount();
-    }
 }
 
 void CEngineAccuracyTestPage::RunStep()

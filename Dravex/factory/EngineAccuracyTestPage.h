@@ -11,7 +11,8 @@
 // every input without a failure; an input whose meter reading failed has
 // failed. A signal the logger drives is measured only once the logger has
 // acknowledged its test command; without that, or without a link, the run
-// stops there with one box.
+// stops there with one box, and its log ends with where it stopped: a
+// stopped run has no count of errors.
 
 #include "EngineAccuracy.h"
 #include "FactoryPageWindow.h"
@@ -97,7 +98,8 @@ private:
     void AskNegativeVoltage();
     void Measure();
     void Cancelled();
-    // The run ends where it is, with why in the log.
+    // The run ends where it is, with why in the log and no count of errors
+    // or "All Tests Complete" after.
     void Stopped(const QString& why);
 
     void OnReply(const CReplyMessage& reply);
@@ -125,6 +127,8 @@ private:
     // The error count is due once the step that a continuation began has
     // measured (its settling wait having been on the timer).
     bool m_bErrorCountDue = false;
+    // The run stopped short (Stopped): what began the step counts nothing.
+    bool m_bStopped = false;
     GainOffsetTable m_Table;
 
     QLineEdit* m_RangeEdit;

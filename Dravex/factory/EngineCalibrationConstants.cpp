@@ -295,9 +295,10 @@ void CEngineCalibrationPage::OnManuallySetDacs()
                              kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }
-    // Driven once the command went out, whatever the logger answers.
-    if (m_Test.Send(m_Window.Handle(), static_cast<std::uint16_t>(kDacLevelTest + *level), {}))
-        m_bDacUsed = true;
+    // Driven once the logger has taken the command: a refusal or time-out
+    // (told in its box) drove nothing.
+    m_Test.Send(m_Window.Handle(), static_cast<std::uint16_t>(kDacLevelTest + *level), {}, {},
+                [this] { m_bDacUsed = true; });
 }
 
 void CEngineCalibrationPage::SetReading(int id, double reading, bool failed)
@@ -335,8 +336,7 @@ void CEngineCalibrationPage::OnCalibrateDac()
     if (!m_Meter.Ready())
         return;
     SetBox(m_DacTested, false);
-    if (m_Test.Send(m_Window.Handle(), kDacCalibrationTest, [this] { ReadDacs(); }))
-        m_bDacUsed = true;
+    m_Test.Send(m_Window.Handle(), kDacCalibrationTest, [this] { ReadDacs(); }, {}, [this] { m_bDacUsed = true; });
 }
 
 void CEngineCalibrationPage::ReadDacs()

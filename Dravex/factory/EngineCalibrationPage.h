@@ -202,7 +202,8 @@ private:
     float m_MeterB = 0;
     GainOffsetTable m_Table;
 
-    // Set by a DAC being driven; the offset measurement then takes no lines.
+    // Set once the logger has taken a DAC command (even one a new run left
+    // unawaited); the offset measurement then takes no lines.
     bool m_bDacUsed = false;
     // The texts that hold the 0 of a failed meter reading, by control id;
     // typing into one takes it out.

@@ -11,11 +11,12 @@ HardwareTestRequest::HardwareTestRequest(const CLoggerSession* session, QWidget*
 }
 
 bool HardwareTestRequest::Send(plat::WindowHandle window, std::uint16_t command,
-                               std::function<void()> acknowledged, std::function<void()> failed)
+                               std::function<void()> acknowledged, std::function<void()> failed,
+                               std::function<void()> taken)
 {
     if (!SendFactoryRequest(m_pSession, m_Parent, [&] { return CxHTest(window, command); }))
         return false;
-    m_Unanswered.push_back({std::move(acknowledged), std::move(failed)});
+    m_Unanswered.push_back({std::move(acknowledged), std::move(failed), std::move(taken)});
     return true;
 }
 
@@ -45,8 +46,11 @@ bool HardwareTestRequest::IsAwaiting() const
 
 void HardwareTestRequest::Forget()
 {
-    for (Unanswered& command : m_Unanswered)
-        command = {{}, {}, false};
+    for (Unanswered& command : m_Unanswered) {
+        command.acknowledged = {};
+        command.failed = {};
+        command.awaited = false;
+    }
 }
 
 void HardwareTestRequest::Answered(const CReplyMessage* reply)
@@ -55,9 +59,12 @@ void HardwareTestRequest::Answered(const CReplyMessage* reply)
         return;
     const Unanswered command = std::move(m_Unanswered.front());
     m_Unanswered.pop_front();
+    const bool accepted = reply && !reply->IsErrorReply();
+    if (accepted && command.taken)
+        command.taken();
     if (!command.awaited)
         return;
-    if (reply && !reply->IsErrorReply()) {
+    if (accepted) {
         if (command.acknowledged)
             command.acknowledged();
         return;

@@ -1,6 +1,6 @@
 // Throughput of the packet layer with full-size frames (1024-byte payload,
 // CRC on, big-endian), in payload bytes per second.
-#include "protocol/Crc16.h"
+#include "Crc16.h"
 #include "protocol/FrameBuilder.h"
 #include "protocol/FrameReceiver.h"
 
@@ -44,7 +44,7 @@ void BM_Crc16Block(benchmark::State& state)
 {
     const auto data = randomBytes(1024);
     for (auto _ : state)
-        benchmark::DoNotOptimize(crc16Block(kCrc16Initial, data.data(), data.size()));
+        benchmark::DoNotOptimize(ComputeCrc16(data.data(), data.size()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 BENCHMARK(BM_Crc16Block);
@@ -55,7 +55,7 @@ void BM_Crc16Bytewise(benchmark::State& state)
     for (auto _ : state) {
         std::uint16_t crc = kCrc16Initial;
         for (std::uint8_t b : data)
-            crc = crc16Update(crc, b);
+            crc = UpdateCrc16Byte(crc, b);
         benchmark::DoNotOptimize(crc);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));

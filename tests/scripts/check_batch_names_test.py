@@ -14,10 +14,10 @@ CHECK = os.path.join(TOP, 'scripts', 'check-batch-names')
 BUILD = sys.argv.pop(1) if len(sys.argv) > 1 else None
 
 
-def run_check(root, build):
+def run_check(root, build, told=False):
     result = subprocess.run([sys.executable, CHECK, '--root', root, '--build', build],
                             capture_output=True, text=True)
-    return result.returncode, result.stdout
+    return (result.returncode, result.stdout, result.stderr) if told else (result.returncode, result.stdout)
 
 
 class CheckBatchNamesTest(unittest.TestCase):
@@ -26,10 +26,12 @@ class CheckBatchNamesTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.scratch)
         self.fresh_tree()
 
-    def fresh_tree(self):
+    def fresh_tree(self, cache='BRACKWEN_UNITY_BUILD:BOOL=ON\n'):
         """An empty tree and build folder of their own for the next case."""
         self.root = tempfile.mkdtemp(dir=self.scratch)
         self.build = os.path.join(self.root, 'build')
+        if cache is not None:
+            self.source('build/CMakeCache.txt', cache)
 
     def source(self, relpath, text):
         path = os.path.join(self.root, relpath)
@@ -170,6 +172,30 @@ class CheckBatchNamesTest(unittest.TestCase):
         self.target('two', 'fuzz/two.cpp')
         self.target('lib', 'lib/a.cpp', 'lib/sub/b.cpp')
         self.assertEqual(run_check(self.root, self.build), (0, ''))
+
+    def test_a_folder_it_cannot_read_batches_from_is_refused(self):
+        cases = [  # what the folder is, its cache (None: none), what is said
+            ('a folder that does not exist', None, 'is no CMake build folder'),
+            ('a folder that is no build folder', None, 'is no CMake build folder'),
+            ('a build folder without batches', 'BRACKWEN_UNITY_BUILD:BOOL=ON\n', 'holds no unity batches'),
+            ('a build folder of another project', 'CMAKE_PROJECT_NAME:STATIC=Other\n', 'holds no unity batches'),
+        ]
+        for what, cache, told in cases:
+            with self.subTest(what):
+                self.fresh_tree(cache)
+                if what != 'a folder that does not exist':
+                    self.source('build/CMakeFiles/lib.dir/a.cpp.o', '')
+                code, out, err = run_check(self.root, self.build, told=True)
+                self.assertEqual((code, out), (2, ''))
+                self.assertIn(self.build, err)
+                self.assertIn(told, err)
+
+    def test_a_build_that_compiles_each_source_alone_passes_and_says_so(self):
+        self.fresh_tree('BRACKWEN_UNITY_BUILD:BOOL=OFF\n')
+        self.source('build/CMakeFiles/lib.dir/a.cpp.o', '')
+        code, out, err = run_check(self.root, self.build, told=True)
+        self.assertEqual((code, out), (0, ''))
+        self.assertIn('BRACKWEN_UNITY_BUILD is off', err)
 
     @unittest.skipUnless(BUILD, 'needs the build folder of the tree')
     def test_the_tree_passes(self):

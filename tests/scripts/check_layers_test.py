@@ -136,7 +136,7 @@ target_link_libraries(tscontrols_qt PUBLIC tscontrols_core)
 add_library(TSControls STATIC core/include/TSControls.h)
 target_link_libraries(TSControls PUBLIC tscontrols_qt)
 add_executable(tsc-host host/Host.h)
-target_link_libraries(tsc-host PRIVATE tscontrols_qt)
+target_include_directories(tsc-host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/core/include)
 """,
     'TSControls/CoreSources.cmake': '',
     'Dravex/CMakeLists.txt':
@@ -299,7 +299,7 @@ brackwen_add_test(NAME comweave_tests SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/Comwea
 brackwen_add_subdirectories(support)
 """,
     'tests/Comweave/support/CMakeLists.txt': """
-add_library(comweave_test_instance STATIC FreshComweave.h)
+add_library(comweave_test_instance STATIC FreshComweave.cpp)
 target_include_directories(comweave_test_instance PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(comweave_test_instance PRIVATE comweave_internals)
 """,
@@ -427,7 +427,8 @@ HEADERS = [
     'platform/serial/include/plat/Serial.h', 'platform/ui/include/plat/ui/Dialogs.h', 'platform/profile/Profile.h',
     'platform/card/Card.h', 'Comweave/include/Comweave.h', 'Comweave/src/protocol/Protocol.h',
     'Comweave/src/log/Log.h', 'Comweave/src/messages/Messages.h', 'Comweave/src/link/LinkManager.h',
-    'Comweave/src/link/Link.h', 'common/base/Base64.h', 'common/numbers/Numbers.h', 'common/xml/XmlParser.h',
+    'Comweave/src/link/Link.h', 'Comweave/src/app/ComweaveApp.h', 'common/base/Base64.h', 'common/numbers/Numbers.h',
+    'common/xml/XmlParser.h', 'common/text/LoggerString.h',
     'common/pages/PageFile.h', 'common/registry/Registry.h', 'common/version/Version.h',
     'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h', 'common/about/About.h',
     'common/appicon/AppIcon.h', 'TSControls/core/ControlsApp.h', 'TSControls/core/include/TSControls.h',
@@ -440,7 +441,8 @@ HEADERS = [
     'Dravex/net/model/NetDoc.h', 'Dravex/net/model/NetRecord.h', 'Dravex/net/editor/NetView.h',
     'Dravex/app/DravexApp.h', 'Ambrel/link/CommsThread.h', 'tests/support/Screenshot.h',
     'tests/platform/serial/PtyPair.h', 'tests/Dravex/support/ConnectedApp.h', 'tests/Dravex/app/ConnectedAppTest.h',
-    'tests/Ambrel/support/AmbrelTest.h', 'tests/bootsim/BootPeer.h', 'tests/metersim/MeterPeer.h',
+    'tests/Ambrel/support/AmbrelTest.h', 'tests/Comweave/support/FreshComweave.h', 'tests/bootsim/BootPeer.h',
+    'tests/metersim/MeterPeer.h',
     'tests/loggersim/include/loggersim/LoggerPeer.h', 'tests/TSControls/instruments/render/Render_test.h',
 ] + [f'tests/Dravex/logger/{feature}/{feature}_test.h'
      for feature in ('connection', 'comms', 'modulebus', 'config', 'users', 'diagnostics', 'online', 'firmware')]
@@ -477,6 +479,7 @@ INCLUDING = {
                                             '../../base/FileFunctions.h', '../../../Comweave/include/Comweave.h',
                                             '../../../common/xml/XmlParser.h'],
     'Dravex/logger/diagnostics/DiagnosticLogViewer.cpp': ['DiagnosticLogViewer.h'],
+    'tests/Comweave/support/FreshComweave.cpp': ['FreshComweave.h'],
 }
 
 
@@ -954,6 +957,38 @@ class CheckLayersTest(unittest.TestCase):
                 ('tests/Ambrel/link/CMakeLists.txt', 'target_link_libraries(ambrel_link_tests PRIVATE comweave_core)',
                  'ambrel_link_tests links comweave_core (ambrel-link -> exports)')]:
             plant(path, text, reported)
+        # Nor through a header beside the library's shared library: the
+        # programs built beside it (the host that loads it by name, the link
+        # engine's console walk) stand above it, out of Dravex's reach,
+        # whatever their headers include.
+        for header, inside, unit, arrow in [
+                ('TSControls/host/HostControls.h', '../controls/Gauges.h', 'tsc-host', 'tsc-host -> controls'),
+                ('Comweave/demo/LinkWalk.h', '../src/link/LinkManager.h', 'linkdemo', None)]:
+            tree.plant(header, f'#pragma once\n#include "{inside}"\n')
+            if arrow:
+                expected.append(f'{header}:2: includes "{inside}" ({arrow})')
+            include = f'"{relative(header, "Dravex/model/session/LoggerSession.cpp")}"'
+            plant('Dravex/model/session/LoggerSession.cpp', f'#include {include}',
+                  f'includes {include} (model -> {unit})')
+        # Nor through the fixture that makes a fresh library for the
+        # programs' tests: its source reaches the inside, its header does
+        # not, even where its target hands the inside's folder on.
+        tree.replace('tests/Comweave/support/CMakeLists.txt', 'PRIVATE comweave_internals', 'PUBLIC comweave_internals')
+        plant('tests/Comweave/support/FreshComweave.h', '#include "app/ComweaveApp.h"',
+              'includes "app/ComweaveApp.h" (comweave-fixture -> comweave-app)')
+        tree.append('tests/Dravex/app/DravexApp_test.cpp', '#include "FreshComweave.h"')
+        # Nor through any file of a unit opened to the inside, which the
+        # library's own units and those it opens include alone: the
+        # fixture's source, a header of the library's own tests that the
+        # benchmarks (which stand on those tests) would take.
+        plant('tests/Dravex/app/DravexApp_test.cpp', '#include "FreshComweave.cpp"',
+              'includes "FreshComweave.cpp" (dravex-tests -> comweave-instance, which comweave-library opens to its '
+              'inside)')
+        tree.plant('tests/TSControls/support/PaintedGauge.h',
+                   '#pragma once\n#include "../../../TSControls/controls/Gauges.h"\n')
+        plant('bench/packet_bench.cpp', '#include "../tests/TSControls/support/PaintedGauge.h"',
+              'includes "../tests/TSControls/support/PaintedGauge.h" (bench -> tscontrols-tests, which '
+              'tscontrols-library opens to its inside)')
         # What may go: the faces and the shared libraries from above; the
         # inside from the library's own tests, its fixture and its benchmarks.
         for path, text in [
@@ -965,7 +1000,10 @@ class CheckLayersTest(unittest.TestCase):
                 ('tests/TSControls/CMakeLists.txt',
                  'target_include_directories(tscontrols_core_tests PRIVATE ${PROJECT_SOURCE_DIR}/TSControls/core)'),
                 ('bench/Comweave/ComweaveBench.cpp', '#include "../../Comweave/src/messages/Messages.h"'),
-                ('bench/TSControls/CMakeLists.txt', 'target_link_libraries(tscontrols_bench PRIVATE tscontrols_core)')]:
+                ('bench/TSControls/CMakeLists.txt', 'target_link_libraries(tscontrols_bench PRIVATE tscontrols_core)'),
+                ('bench/TSControls/TSControlsBench.cpp', '#include "../../tests/TSControls/support/PaintedGauge.h"'),
+                ('tests/Comweave/support/FreshComweave.cpp', '#include "app/ComweaveApp.h"'),
+                ('Comweave/CMakeLists.txt', 'target_include_directories(comweave-linkdemo PRIVATE src)')]:
             tree.append(path, text)
         self.assertReports(tree.check(), expected)
 

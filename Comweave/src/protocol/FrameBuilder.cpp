@@ -1,6 +1,6 @@
 #include "protocol/FrameBuilder.h"
 
-#include "protocol/Crc16.h"
+#include "Crc16.h"
 
 #include <cstring>
 
@@ -46,11 +46,11 @@ std::optional<BuiltFrame> buildFrame(std::span<std::uint8_t, kSendBufferSize> ou
     put16(header + 2, sequence, bigEndian);
     const bool padded = (length & 1) != 0;
 
-    std::uint16_t crc = crc16Block(kCrc16Initial, header, sizeof header);
+    std::uint16_t crc = UpdateCrc16(kCrc16Initial, header, sizeof header);
     if (length > 0)
-        crc = crc16Block(crc, payload, length);
+        crc = UpdateCrc16(crc, payload, length);
     if (padded)
-        crc = crc16Update(crc, 0);
+        crc = UpdateCrc16Byte(crc, 0);
 
     std::uint8_t* p = out.data();
     *p++ = kDle;

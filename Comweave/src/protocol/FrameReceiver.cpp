@@ -1,6 +1,6 @@
 #include "protocol/FrameReceiver.h"
 
-#include "protocol/Crc16.h"
+#include "Crc16.h"
 #include "protocol/PacketFormat.h"
 
 #include <algorithm>
@@ -93,11 +93,11 @@ bool CFrameReceiver::CheckCrc() const
     // Over word, sequence, data and pad, then over the CRC itself high byte
     // first: a correct CRC leaves zero.
     const std::size_t crcAt = m_RxLength - 4;
-    std::uint16_t crc = crc16Block(kCrc16Initial, m_RxBuffer + 2, crcAt - 2);
+    std::uint16_t crc = UpdateCrc16(kCrc16Initial, m_RxBuffer + 2, crcAt - 2);
     const std::uint8_t first = m_Endian ? m_RxBuffer[crcAt] : m_RxBuffer[crcAt + 1];
     const std::uint8_t second = m_Endian ? m_RxBuffer[crcAt + 1] : m_RxBuffer[crcAt];
-    crc = crc16Update(crc, first);
-    crc = crc16Update(crc, second);
+    crc = UpdateCrc16Byte(crc, first);
+    crc = UpdateCrc16Byte(crc, second);
     return crc == 0;
 }
 

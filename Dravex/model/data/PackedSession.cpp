@@ -1,7 +1,7 @@
 #include "PackedSession.h"
 
 #include "ByteOrder.h"
-#include "SessionCrc.h"
+#include "Crc16.h"
 #include "SessionRecords.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ bool closeFile(std::FILE*& file)
 
 bool ParseClosingRecord(const std::uint8_t record[kClosingRecordLength], std::uint32_t& stopTime)
 {
-    if ((record[0] & 0xF2) != kTagClosingTime || crc16Block(record, kClosingRecordLength) != 0)
+    if ((record[0] & 0xF2) != kTagClosingTime || ComputeCrc16(record, kClosingRecordLength) != 0)
         return false;
     stopTime = LoadLittleEndian32(record + 2);
     return true;

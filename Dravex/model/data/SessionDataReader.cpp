@@ -137,7 +137,7 @@ void seekBlockByTime(SessionReader& r)
     r.bufferIndex = 0;
     r.bufferCount = 0;
     r.crcPosition = 0;
-    r.crc = kSessionCrcInitial;
+    r.crc = kCrc16Initial;
     r.uncheckedBytes = 0;
 }
 

@@ -35,7 +35,7 @@ bool openSessionFile(SessionReader& r, const char* name)
     r.bufferIndex = 0;
     r.bufferCount = 0;
     r.crcPosition = 0;
-    r.crc = kSessionCrcInitial;
+    r.crc = kCrc16Initial;
     r.uncheckedBytes = 0;
     return true;
 }
@@ -82,7 +82,7 @@ void finishCheckRecord(SessionReader& r, bool rowDue)
         if (rowDue)
             r.flags |= kReaderCrcErrorDue;
     }
-    r.crc = kSessionCrcInitial;
+    r.crc = kCrc16Initial;
     r.uncheckedBytes = 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The steps of the session converter shared by its source files.
 
-#include "SessionCrc.h"
+#include "Crc16.h"
 #include "SessionReader.h"
 
 #include <cstddef>
@@ -22,7 +22,7 @@ inline void syncCrc(SessionReader& r)
     const int n = r.bufferIndex - r.crcPosition;
     if (n <= 0)
         return;
-    r.crc = crc16Continue(r.crc, r.buffer + r.crcPosition, static_cast<std::size_t>(n));
+    r.crc = UpdateCrc16(r.crc, r.buffer + r.crcPosition, static_cast<std::size_t>(n));
     r.bytesRead += static_cast<std::uint32_t>(n);
     r.uncheckedBytes += static_cast<std::uint32_t>(n);
     r.crcPosition = r.bufferIndex;
@@ -56,7 +56,7 @@ inline bool readBytes(SessionReader& r, std::uint8_t* out, int n)
 inline void restartCrc(SessionReader& r)
 {
     syncCrc(r);
-    r.crc = kSessionCrcInitial;
+    r.crc = kCrc16Initial;
     r.uncheckedBytes = 0;
 }
 

@@ -1,7 +1,7 @@
 #include "SessionRecords.h"
 
 #include "ByteOrder.h"
-#include "SessionCrc.h"
+#include "Crc16.h"
 #include "SessionFolder.h"
 
 #include <string>
@@ -236,5 +236,5 @@ void makeCheckedValueRecord(std::uint32_t seconds, std::uint8_t out[kClosingReco
     out[1] = 0;
     StoreLittleEndian32(out + 2, seconds);
     out[6] = kTagCheck;
-    StoreBigEndian16(out + 7, crc16Block(out, 7));
+    StoreBigEndian16(out + 7, ComputeCrc16(out, 7));
 }

@@ -1,6 +1,6 @@
 #include "protocol/FrameBuilder.h"
 
-#include "protocol/Crc16.h"
+#include "Crc16.h"
 #include "protocol/FrameReceiver.h"
 #include "protocol/RecordingEvents.h"
 
@@ -166,7 +166,7 @@ TEST(FrameBuilder, LargestFramesFitAndReadBack)
         header[w.bigEndian ? 1 : 0] = 0x10;
         header[2] = static_cast<std::uint8_t>(w.bigEndian ? w.sequence >> 8 : w.sequence);
         header[3] = static_cast<std::uint8_t>(w.bigEndian ? w.sequence : w.sequence >> 8);
-        const std::uint16_t crc = crc16Block(crc16Block(kCrc16Initial, header, 4), payload.data(), payload.size());
+        const std::uint16_t crc = UpdateCrc16(ComputeCrc16(header, 4), payload.data(), payload.size());
         EXPECT_EQ(crc, w.crc);
 
         RecordingEvents events;

@@ -4,7 +4,8 @@
 // scripted: whole positive, negative and 3.2 V runs, the Retry rules, a
 // single test, Cancel at each kind of prompt, and the faults: a run that
 // would not end after the last range, error replies, a gain of 0, a meter
-// reading that failed.
+// reading that failed, and a signal the logger does not drive or a request
+// that cannot go out (the run stops there, uncounted).
 
 #include "EngineAccuracyTestPage.h"
 
@@ -22,7 +23,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
@@ -746,45 +749,144 @@ TEST_F(EngineAccuracyTest, WithoutAMeterAddressARunSaysSoBeforeItAsksAnything)
     ExpectBoxesAllChecked();
 }
 
-TEST_F(EngineAccuracyTest, ASignalTheLoggerDidNotDriveIsNotMeasuredAndEndsTheRun)
+// A signal the logger refuses to drive, or never answers for, is not
+// measured and ends the run there: the log says where it stopped and ends
+// with that, with no count of errors and no "All Tests Complete" (either
+// would read as the run's result), and the run's box stays cleared.
+TEST_F(EngineAccuracyTest, ASignalTheLoggerDidNotDriveIsNotMeasuredAndStopsTheRunUncounted)
 {
-    // Range 0's first signal refused, or never answered: the meter would
-    // measure whatever is on its terminals.
-    std::uint16_t retries = 0;
-    ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
-    for (const bool answers : {true, false}) {
-        SCOPED_TRACE(answers ? "refused" : "never answered");
-        ASSERT_TRUE(peertest::RefuseTests(peer, clock, answers, {0x0F5F}, retries));
+    struct Case {
+        const char* name;
+        int button;
+        int box;
+        std::uint16_t command;           // the signal the logger does not take
+        std::set<ChannelRange> refused;  // readings refused before it: failures counted
+        const char* range;               // where the run stops
+        const char* input;
+        std::size_t measured;  // inputs measured before the stop
+        int asked;             // prompts of the run
+    };
+    const Case cases[] = {
+        {"positive, range 0's first signal", AccuracyTestPage::IDC_TEST_POSITIVE,
+         AccuracyTestPage::IDC_POSITIVE_COMPLETE, 0x0F5F, {}, "-1.2V to 2V", "Ch A Hi", 0, 2},
+        {"positive, range 0's second signal", AccuracyTestPage::IDC_TEST_POSITIVE,
+         AccuracyTestPage::IDC_POSITIVE_COMPLETE, 0x0F00, {}, "-1.2V to 2V", "Ch A Lo", 1, 2},
+        {"positive, range 2's first signal after two failures", AccuracyTestPage::IDC_TEST_POSITIVE,
+         AccuracyTestPage::IDC_POSITIVE_COMPLETE, 0x0F17, {{1, 1}}, "-300mV to 500mV", "Ch A Hi", 8, 6},
+        {"3.2 V, Ch C Hi", AccuracyTestPage::IDC_TEST_3V_POSITIVE, AccuracyTestPage::IDC_3V_POSITIVE_COMPLETE,
+         0x0F4F, {}, "3V", "Ch C Hi", 0, 1},
+        {"3.2 V, Ch C Lo", AccuracyTestPage::IDC_TEST_3V_POSITIVE, AccuracyTestPage::IDC_3V_POSITIVE_COMPLETE,
+         0x0F03, {}, "3V", "Ch C Lo", 1, 1},
+    };
+    auto sent = [&](std::uint16_t command) {
+        const auto commands = TestCommands();
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    };
+    for (const Case& c : cases) {
+        for (const bool answers : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (answers ? ", refused" : ", never answered"));
+            // The link keeps its retries: a reading asked for before the
+            // signal may be sent again while the meter is read, never given
+            // up; the signal never answered times out tick by tick.
+            peer.WithModel([&](LoggerModel& m) {
+                m.refusedTests.clear();
+                m.silentTests.clear();
+                (answers ? m.refusedTests : m.silentTests).insert(c.command);
+                m.refusedReadings = c.refused;
+            });
+            // The box stands checked before the run.
+            if (!Control<QCheckBox>(c.box)->isChecked())
+                Click(c.box);
+            Click(AccuracyTestPage::IDC_CLEAR_LOG);
+            boxes.clear();
+            const std::size_t readings = MeterReadings();
+            const std::size_t asked = prompts.Prompts().size();
+            peer.ClearRequests();
+            Click(c.button);
+            // The inputs before it measured, each after its settling wait,
+            // until the peer has the signal it does not take.
+            ASSERT_TRUE(PumpUntil([&] {
+                if (!sent(c.command) && Accuracy().IsWaiting()) {
+                    EXPECT_TRUE(peertest::RoundTrip());
+                    if (!sent(c.command))
+                        clock.advance(1000);
+                }
+                return sent(c.command);
+            }));
+            if (answers) {
+                ASSERT_TRUE(WaitForBoxes(1));
+            } else {
+                ASSERT_TRUE(AdvanceUntilBox());
+            }
+            ASSERT_TRUE(peertest::Quiet(peer));
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, answers ? "Communication Error" : "Communication Timeout");
+            EXPECT_FALSE(Accuracy().IsWaiting());
+            // Its settling time passes: nothing is measured.
+            clock.advance(1000);
+            ASSERT_TRUE(clock.waitUntilIdle(peertest::kGuard));
+            ASSERT_TRUE(peertest::Quiet(peer));
+            EXPECT_EQ(Readings().size(), c.measured);
+            EXPECT_EQ(MeterReadings(), readings + 2 * c.measured);
+            EXPECT_EQ(PromptTexts(asked).size(), c.asked) << PromptTexts(asked).join('|').toStdString();
+            EXPECT_EQ(static_cast<std::size_t>(CountLinesStarting("Starting Test")), c.measured);
+            EXPECT_EQ(CountLines(kAccuracyFailed), static_cast<int>(2 * c.refused.size()));
+            const QString stopped = QString::asprintf("Test stopped at Range= %s, InputType=%s: the logger did not "
+                                                      "drive the test signal",
+                                                      c.range, c.input);
+            EXPECT_EQ(LastLines(1), QStringList{stopped}) << LogText().toStdString();
+            EXPECT_EQ(CountLines(stopped), 1);
+            EXPECT_EQ(CountLines("All Tests Complete"), 0);
+            EXPECT_EQ(LogLines().mid(LogLines().indexOf(stopped) + 1).join(QString()).trimmed(), "");
+            EXPECT_FALSE(Control<QCheckBox>(c.box)->isChecked());
+            EXPECT_EQ(m_Sheet->WizardButtons(), kWizardBack);
+            EXPECT_EQ(Accuracy().Range(), kAccuracyRangeDone);
+            if (answers && !c.refused.empty()) {
+                EXPECT_FALSE(SaveScreenshot(*m_Sheet, QStringLiteral("factory-engine-accuracy-stopped")).isEmpty());
+            }
+        }
+    }
+}
+
+// A request of the run that cannot go out (the session has lost its logger
+// while the meter was set up for the run; the meter's waits handle events)
+// ends the run there as a refusal does: told in one box and uncounted.
+TEST_F(EngineAccuracyTest, ARunWhoseRequestCouldNotGoOutStopsUncounted)
+{
+    struct Case {
+        int button;
+        int box;
+        QString why;
+    };
+    const Case cases[] = {
+        {AccuracyTestPage::IDC_TEST_POSITIVE, AccuracyTestPage::IDC_POSITIVE_COMPLETE,
+         QStringLiteral("the test signal could not be asked for")},
+        {AccuracyTestPage::IDC_TEST_NEGATIVE, AccuracyTestPage::IDC_NEGATIVE_COMPLETE,
+         QString::asprintf("the logger's reading could not be asked for (%d)", TS_COMM_UNINITIALIZED)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        session.SetConnected(true);
+        if (!Control<QCheckBox>(c.box)->isChecked())
+            Click(c.box);
         Click(AccuracyTestPage::IDC_CLEAR_LOG);
         boxes.clear();
-        const std::size_t readings = MeterReadings();
-        const std::size_t asked = prompts.Prompts().size();
         peer.ClearRequests();
-        Click(AccuracyTestPage::IDC_TEST_POSITIVE);
-        if (answers) {
-            ASSERT_TRUE(WaitForBoxes(1));
-        } else {
-            ASSERT_TRUE(PumpUntil([&] { return TestCommands().size() == 1; }));
-            ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
-        }
+        QTimer::singleShot(0, &Accuracy(), [this] { session.SetConnected(false); });
+        Click(c.button);
         ASSERT_TRUE(peertest::Quiet(peer));
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].title, answers ? "Communication Error" : "Communication Timeout");
-        EXPECT_FALSE(Accuracy().IsWaiting());
-        // Its settling time passes: nothing is measured.
-        clock.advance(1000);
-        ASSERT_TRUE(clock.waitUntilIdle(peertest::kGuard));
-        ASSERT_TRUE(peertest::Quiet(peer));
+        EXPECT_EQ(boxes.boxes()[0].text, "Error (0001) while processing request.\n\nPlease connect to the logger first");
+        EXPECT_TRUE(TestCommands().empty());
         EXPECT_TRUE(Readings().empty());
-        EXPECT_EQ(MeterReadings(), readings);
-        EXPECT_EQ(PromptTexts(asked).size(), 2) << PromptTexts(asked).join('|').toStdString();
-        EXPECT_EQ(LastLines(2), (QStringList{"Test stopped at Range= -1.2V to 2V, InputType=Ch A Hi: the logger did "
-                                             "not drive the test signal",
-                                             "Zero Errors Found"}));
-        EXPECT_EQ(CountLinesStarting("Starting Test"), 0);
-        EXPECT_FALSE(Control<QCheckBox>(AccuracyTestPage::IDC_POSITIVE_COMPLETE)->isChecked());
+        // The table, asked for before, may be logged after the stop.
+        EXPECT_EQ(CountLines("Test stopped at Range= -1.2V to 2V, InputType=Ch A Hi: " + c.why), 1)
+            << LogText().toStdString();
+        EXPECT_EQ(LogLines().filter(QStringLiteral("Errors Found")), QStringList{}) << LogText().toStdString();
+        EXPECT_EQ(CountLines("All Tests Complete"), 0);
+        EXPECT_FALSE(Control<QCheckBox>(c.box)->isChecked());
+        EXPECT_FALSE(Accuracy().IsWaiting());
         EXPECT_EQ(Accuracy().Range(), kAccuracyRangeDone);
-        Click(AccuracyTestPage::IDC_POSITIVE_COMPLETE);
     }
 }
 

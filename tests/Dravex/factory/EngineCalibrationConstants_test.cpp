@@ -4,7 +4,8 @@
 // meter and sent as a chain of items 18, 21 and 15, and the cold-junction
 // offset measured from the logger's trace lines and sent as item 38; the
 // faults: values that do not fit their items, a chain that stops partway,
-// no temperature, no reference line, a DAC driven before the measurement,
+// no temperature, no reference line, a DAC driven before the measurement
+// (and one whose command the logger refused, which drove nothing),
 // a logger that sends no trace lines, writes that would overlap, failed
 // meter readings (never sent, nor an offset worked out from one), and a
 // meter that cannot be set up (one box for a press).
@@ -275,7 +276,8 @@ TEST_F(EngineConstantsTest, NothingIsMeasuredForATestCommandTheLoggerDidNotTake)
         int button;
         std::uint16_t command;
     };
-    // The offset first: a DAC driven on a page keeps it from being measured.
+    // A DAC command the logger did not take drives nothing: the offset is
+    // measured after it as before it.
     const Press presses[] = {
         {Page::IDC_MEASURE_OFFSET, 0x0600},  {Page::IDC_MEASURE_REFERENCE, 0x1401},
         {Page::IDC_CALIBRATE_DAC, 0x0FE5},   {Page::IDC_RUN_CALIBRATION, 0x0C00},
@@ -312,6 +314,7 @@ TEST_F(EngineConstantsTest, NothingIsMeasuredForATestCommandTheLoggerDidNotTake)
             EXPECT_EQ(prompts.Prompts().size(), asked + (p.button == Page::IDC_RUN_CALIBRATION ? 1 : 0));
             EXPECT_EQ(Calibration().Step(), Page::kStepIdle);
             EXPECT_FALSE(Calibration().IsMeasuringOffset());
+            EXPECT_FALSE(Calibration().DacUsed()) << "no DAC was driven";
             EXPECT_FALSE(Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked());
             if (p.button == Page::IDC_MEASURE_REFERENCE) {
                 EXPECT_EQ(Text(Page::IDC_2_5V_REF), "");
@@ -379,7 +382,7 @@ TEST_F(EngineConstantsTest, AValueThatDoesNotFitItsItemIsRefusedAndNothingSent)
 
 TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
 {
-    Click(Page::IDC_MANUALLY_SET_DACS);
+    ASSERT_TRUE(ClickTaken(Page::IDC_MANUALLY_SET_DACS));
     EXPECT_TRUE(Calibration().DacUsed());
     Control<QLineEdit>(Page::IDC_DAC_VOLTS)->setText("volts");
     Click(Page::IDC_MANUALLY_SET_DACS);
@@ -440,6 +443,93 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
     EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "");
     EXPECT_TRUE(ItemWrites().empty());
     EXPECT_EQ(HardwareTests().back(), (B{0x0F, 0xE5}));
+}
+
+// A DAC is driven once the logger has taken its command. One refused or
+// never answered drove nothing: "Measure Offset" then measures and sends the
+// offset as on a page where no DAC was asked for. Taken, the offset is
+// refused as before; taken after a new run left the command unawaited, it
+// counts all the same.
+TEST_F(EngineConstantsTest, ADacCountsAsDrivenOnlyOnceTheLoggerTookItsCommand)
+{
+    struct Press {
+        int button;
+        std::uint16_t command;
+    };
+    const Press presses[] = {{Page::IDC_MANUALLY_SET_DACS, 0x0F7F}, {Page::IDC_CALIBRATE_DAC, 0x0FE5}};
+    std::uint16_t retries = 0;
+    ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
+    ScriptColdJunction({"2.5 V [1.25]", "Cjc [0.4]"});
+    auto measureOffset = [&] {
+        boxes.clear();
+        temperatureAsked.clear();
+        AnswerTemperature("25.0");
+        Click(Page::IDC_MEASURE_OFFSET);
+    };
+    for (const Press& p : presses) {
+        for (const bool answers : {true, false}) {
+            SCOPED_TRACE((answers ? "refused " : "never answered ") + std::to_string(p.command));
+            ASSERT_NO_FATAL_FAILURE(OpenSheet());
+            Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+            ASSERT_TRUE(peertest::RefuseTests(peer, clock, answers, {p.command}, retries));
+            boxes.clear();
+            Click(p.button);
+            if (answers) {
+                ASSERT_TRUE(WaitForBoxes(1));
+            } else {
+                ASSERT_TRUE(PumpUntil([&] { return HardwareTests().size() == 1; }));
+                ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
+            }
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, answers ? "Communication Error" : "Communication Timeout");
+            EXPECT_FALSE(Calibration().DacUsed());
+
+            // The offset: measured, and sent 12 s on.
+            ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
+            measureOffset();
+            EXPECT_EQ(temperatureAsked, "Enter Temperature");
+            ASSERT_TRUE(PumpUntil([&] { return !Text(Page::IDC_CJC_OFFSET).isEmpty(); }));
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "-5.000000");
+            EXPECT_TRUE(boxes.boxes().empty());
+            clock.advance(12000);
+            ASSERT_TRUE(WaitForBoxes(1));
+            EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
+            EXPECT_EQ(ItemsWritten(), std::vector<int>{38});
+
+            // Taken: driven, and the offset refused before anything is asked.
+            ASSERT_TRUE(ClickTaken(p.button));
+            EXPECT_TRUE(Calibration().DacUsed());
+            peer.ClearRequests();
+            measureOffset();
+            EXPECT_TRUE(temperatureAsked.isEmpty());
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, "Measure Offset");
+            EXPECT_TRUE(
+                boxes.boxes()[0].text.startsWith("The offset cannot be measured: a DAC has been driven on this page"))
+                << boxes.boxes()[0].text.toStdString();
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            EXPECT_TRUE(HardwareTests().empty());
+        }
+    }
+
+    // Taken after "Run Calibration" began again (it awaits none of the
+    // commands sent before it): the logger's reply still counts.
+    ASSERT_NO_FATAL_FAILURE(OpenSheet());
+    ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
+    peer.HoldReplies(true);
+    Click(Page::IDC_MANUALLY_SET_DACS);
+    ASSERT_TRUE(meterFolder.SetAddress(nullptr));
+    boxes.clear();
+    Click(Page::IDC_RUN_CALIBRATION);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
+    EXPECT_FALSE(Calibration().DacUsed());
+    peer.HoldReplies(false);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_EQ(HardwareTests(), (std::vector<std::vector<std::uint8_t>>{{0x0F, 0x7F}}));
+    EXPECT_TRUE(Calibration().DacUsed());
 }
 
 TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)

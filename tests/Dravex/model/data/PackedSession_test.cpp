@@ -4,7 +4,7 @@
 
 #include "PackedSession.h"
 #include "PackedSessionSupport.h"
-#include "SessionCrc.h"
+#include "Crc16.h"
 #include "SessionTextPull.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +118,7 @@ TEST(PackedSession, ClosingRecords)
         EXPECT_EQ(stop, t);
         record[0] |= 0x01;
         record[7] = record[8] = 0;
-        const std::uint16_t crc = crc16Block(record, 7);
+        const std::uint16_t crc = ComputeCrc16(record, 7);
         record[7] = static_cast<std::uint8_t>(crc >> 8);
         record[8] = static_cast<std::uint8_t>(crc);
         EXPECT_TRUE(ParseClosingRecord(record, stop)) << "0xD3 masked with 0xF2 is 0xD2";

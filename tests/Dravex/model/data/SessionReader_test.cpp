@@ -1,6 +1,6 @@
 #include "SessionReader.h"
 
-#include "SessionCrc.h"
+#include "Crc16.h"
 #include "SessionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +97,7 @@ Bytes SessionReaderCat(std::initializer_list<Bytes> parts)
 Bytes Checked(Bytes bytes)
 {
     bytes.push_back(0xC0);
-    const std::uint16_t crc = crc16Block(bytes.data(), bytes.size());
+    const std::uint16_t crc = ComputeCrc16(bytes.data(), bytes.size());
     bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
     bytes.push_back(static_cast<std::uint8_t>(crc));
     return bytes;

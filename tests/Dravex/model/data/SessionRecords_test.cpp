@@ -1,4 +1,4 @@
-#include "SessionCrc.h"
+#include "Crc16.h"
 #include "SessionRecords.h"
 #include "SessionTimeCode.h"
 
@@ -57,32 +57,32 @@ Bytes Zeros(std::size_t n)
 TEST(SessionCrc, CheckValueAndAgreementWithThePeersCrc)
 {
     const char* digits = "123456789";
-    EXPECT_EQ(crc16Block(digits, 9), 0x29B1);
+    EXPECT_EQ(ComputeCrc16(digits, 9), 0x29B1);
 
-    // Every length around the eight-byte stride, whole or in two pieces, as
-    // the byte-at-a-time definition and the peer's own CRC, with which it
-    // writes session files, give it.
+    // Every length around the sixteen-byte stride, whole or in two pieces (as
+    // the reader takes a file), as the byte-at-a-time definition and the
+    // peer's own CRC, with which it writes session files, give it.
     std::vector<std::uint8_t> data(64);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>(i * 37 + 11);
     for (std::size_t n = 0; n <= data.size(); ++n) {
-        std::uint16_t bytewise = kSessionCrcInitial;
+        std::uint16_t bytewise = kCrc16Initial;
         for (std::size_t i = 0; i < n; ++i)
-            bytewise = crc16Byte(bytewise, data[i]);
-        EXPECT_EQ(crc16Block(data.data(), n), bytewise) << n;
-        EXPECT_EQ(crc16Block(data.data(), n), loggersim::Crc16({data.data(), n})) << n;
+            bytewise = UpdateCrc16Byte(bytewise, data[i]);
+        EXPECT_EQ(ComputeCrc16(data.data(), n), bytewise) << n;
+        EXPECT_EQ(ComputeCrc16(data.data(), n), loggersim::Crc16({data.data(), n})) << n;
         const std::size_t half = n / 3;
-        EXPECT_EQ(crc16Continue(crc16Block(data.data(), half), data.data() + half, n - half), bytewise) << n;
+        EXPECT_EQ(UpdateCrc16(ComputeCrc16(data.data(), half), data.data() + half, n - half), bytewise) << n;
     }
 }
 
 TEST(SessionCrc, CheckedStretchRunsToZero)
 {
     Bytes bytes = {0xD1, 0x00, 0x58, 0x7E, 0x7E, 0xCD, 0x20, 0x01, 0x41, 0xAC, 0x00, 0x00, 0xC0};
-    const std::uint16_t crc = crc16Block(bytes.data(), bytes.size());
+    const std::uint16_t crc = ComputeCrc16(bytes.data(), bytes.size());
     bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
     bytes.push_back(static_cast<std::uint8_t>(crc));
-    EXPECT_EQ(crc16Block(bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(ComputeCrc16(bytes.data(), bytes.size()), 0);
 }
 
 TEST(SessionClosingRecord, BytesAndCheck)
@@ -98,7 +98,7 @@ TEST(SessionClosingRecord, BytesAndCheck)
         std::array<std::uint8_t, 9> out {};
         makeCheckedValueRecord(c.seconds, out.data());
         EXPECT_EQ(out, c.bytes);
-        EXPECT_EQ(crc16Block(out.data(), out.size()), 0);
+        EXPECT_EQ(ComputeCrc16(out.data(), out.size()), 0);
     }
     // Any time: least significant byte first, and checked.
     for (std::uint32_t seconds : {0u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x01020304u}) {
@@ -106,7 +106,7 @@ TEST(SessionClosingRecord, BytesAndCheck)
         makeCheckedValueRecord(seconds, out.data());
         EXPECT_EQ(out[2], seconds & 0xFF);
         EXPECT_EQ(out[5], seconds >> 24);
-        EXPECT_EQ(crc16Block(out.data(), out.size()), 0) << seconds;
+        EXPECT_EQ(ComputeCrc16(out.data(), out.size()), 0) << seconds;
     }
 }
 

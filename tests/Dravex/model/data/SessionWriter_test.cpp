@@ -1,7 +1,7 @@
 // The session folders the tests and the logger peer use: blocks and files
 // laid out as a logger writes them.
 
-#include "SessionCrc.h"
+#include "Crc16.h"
 #include "SessionTestSupport.h"
 #include "SessionTimeCode.h"
 
@@ -48,7 +48,7 @@ TEST(SessionWriter, BlocksOpenWithATimeAndCloseWithACheck)
                 EXPECT_EQ(bytes[from], c.ticks ? 0xD1 : 0xD0);
                 EXPECT_EQ(bytes[from + length - 3], 0xC0);
                 const bool broken = std::find(c.broken.begin(), c.broken.end(), block) != c.broken.end();
-                EXPECT_EQ(crc16Block(bytes.data() + from, length) == 0, !broken) << block;
+                EXPECT_EQ(ComputeCrc16(bytes.data() + from, length) == 0, !broken) << block;
             }
             // Named by the time code of the first time record.
             const std::uint32_t first = static_cast<std::uint32_t>(bytes[2] << 24 | bytes[3] << 16 | bytes[4] << 8 | bytes[5]);
