@@ -6,6 +6,7 @@
 #include "DravexIcon.h"
 #include "ExecutionOrderWalk.h"
 #include "NetFile.h"
+#include "WebFileNames.h"
 #include "WebPageIcon.h"
 #include "WebUploader.h"
 
@@ -13,6 +14,7 @@
 #include "ByteOrder.h"
 #include "FileFunctions.h"
 #include "LoggerSession.h"
+#include "LoggerString.h"
 #include "MainWindowHandle.h"
 #include "ShellMessages.h"
 #include "ModulePoll.h"
@@ -45,7 +47,6 @@ constexpr std::uint16_t kChannelBits = 0xC000;
 
 // The web bundle's pictures together must stay below this.
 constexpr std::uint32_t kMaxWebImageBytes = 0x180000;
-constexpr int kBundleNameLength = 45;
 
 const char* IsolatedPattern(int mode)
 {
@@ -356,7 +357,11 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
                 web->SetPagePath({});
                 continue;
             }
-            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), icon->GetName().Bytes(), 1))
+            // The record sent names the page, so that Download Net asks for it.
+            if (web->GetPageFileName().empty())
+                web->SetPageFileName({});
+            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()),
+                                   LoggerPageFileName(icon->GetName()), 1))
                 continue;
             for (int i = 0; i < web->GetImageCount() && !imageFailed; ++i) {
                 std::string path;
@@ -483,8 +488,14 @@ int CNetDoc::AddWebImage(CWebUploader* uploader, const char* path, int flag)
 {
     if (!uploader || !path || QString::fromUtf8(path).compare(QLatin1String(".xml"), Qt::CaseInsensitive) == 0)
         return 1;
-    std::string name;
-    if (MakeLoggerFileName(name, path, kBundleNameLength, false) == -1 || name.empty()) {
+    // The logger keeps the picture under its file name in its own code page.
+    const LoggerFileName name = LoggerFileNameOf(path);
+    if (name.refused != 0) {
+        AddCheckError("The picture " + LocalFileNameOf(path).name + " cannot be sent: " +
+                      LoggerCannotKeepMessage(name.refused).toStdString() + " Rename the picture.");
+        return 1;
+    }
+    if (name.name.empty()) {
         PostNotice(std::string("Cannot send ") + path + " to VFS\n", kNoticeUploading);
         return 1;
     }
@@ -512,6 +523,6 @@ int CNetDoc::AddWebImage(CWebUploader* uploader, const char* path, int flag)
         PostNotice("Maximum total image space (600 K) exceeded: aborting upload", kNoticeUploading);
         return 1;
     }
-    uploader->AddFile(data.data(), static_cast<std::uint32_t>(data.size()), name, flag);
+    uploader->AddFile(data.data(), static_cast<std::uint32_t>(data.size()), name.name, flag);
     return 0;
 }

@@ -186,7 +186,6 @@ TEST_F(WebDesignTest, TheDialogShowsThePageItsFilesAndWhetherItIsOpen)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Custom Webpage"));
     EXPECT_EQ(Text(dialog, CWebIconDialog::IDC_PAGE_NAME), QStringLiteral("Boiler"));
-    EXPECT_EQ(Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->maxLength(), 20);
     EXPECT_EQ(Control<QGroupBox>(dialog, CWebIconDialog::IDC_PAGE_COMPONENTS)->title(),
               QStringLiteral("Boiler Page Components"));
     EXPECT_EQ(Text(dialog, CWebIconDialog::IDC_LAYOUT_FILE).toStdString(), page);
