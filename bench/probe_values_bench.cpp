@@ -9,6 +9,7 @@
 
 #include "BenchApp.h"
 
+#include "LoggerString.h"
 #include "PictureBitmaps.h"
 #include "ProbeValueList.h"
 #include "ProbeValueReplies.h"
@@ -35,8 +36,8 @@ std::vector<ProbeValueEntry> Entries(int n, std::uint32_t cycle = 0)
         ProbeValueEntry& e = entries[static_cast<std::size_t>(i)];
         e.id = static_cast<std::uint16_t>(i);
         e.type = 2;
-        e.name = "Probe point " + std::to_string(i);
-        e.units = "litres";
+        e.name = LoggerText::FromBytes("Probe point " + std::to_string(i));
+        e.units = LoggerText::FromBytes("litres");
         SetProbeValue(e, {1721046896u + static_cast<std::uint32_t>(i) + cycle, 0x40200000u + cycle});
     }
     return entries;
@@ -78,7 +79,8 @@ void BM_BareFill(benchmark::State& state)
         bare.clear();
         for (const ProbeValueEntry& e : entries) {
             auto* row = new QTreeWidgetItem(
-                &bare, QStringList{Text(e.name), Text(e.valueText), Text(e.units), Text(e.timeText)});
+                &bare,
+                QStringList{FromLoggerText(e.name), Text(e.valueText), FromLoggerText(e.units), Text(e.timeText)});
             row->setIcon(0, icon);
         }
         QCoreApplication::processEvents();

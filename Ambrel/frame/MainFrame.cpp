@@ -25,7 +25,9 @@
 #include "plat/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,7 +333,9 @@ void CMainFrame::SetAddressText(const std::string& text)
     // The browser view shows its pages' addresses, after their place in the history.
     if (m_ViewState == 2)
         m_BrowserShown = {.address = text, .historyIndex = m_pDoc ? m_pDoc->GetHistoryIndex() : 0};
-    m_pAddress->setEditText(QString::fromStdString(text));
+    // A page that arrives leaves what the user is typing alone: Enter opens that.
+    if (!IsAddressBeingEdited())
+        m_pAddress->setEditText(QString::fromStdString(text));
     if (m_pGlobe && m_pGlobe->IsPlaying())
         m_pGlobe->Stop(true);
 }
@@ -347,7 +351,28 @@ void CMainFrame::AddToAddressHistory(const std::string& text)
     const int count = m_pAddress->count();
     if (count > 0 && m_pAddress->itemText(count - 1).compare(QString::fromStdString(text), Qt::CaseInsensitive) == 0)
         return;
+    if (!IsAddressBeingEdited()) {
+        m_pAddress->AddUnique(text);
+        return;
+    }
+    // The entry on top of the list selects it: the text typed comes back as it was.
+    QLineEdit* edit = m_pAddress->lineEdit();
+    const QString typed = edit->text();
+    const int cursor = edit->cursorPosition();
     m_pAddress->AddUnique(text);
+    edit->setText(typed);
+    edit->setCursorPosition(cursor);
+    edit->setModified(true);
+}
+
+bool CMainFrame::IsAddressBeingEdited() const
+{
+    const QLineEdit* edit = m_pAddress ? m_pAddress->lineEdit() : nullptr;
+    if (!edit || !edit->isModified())
+        return false;
+    // The list of matches below the bar has the focus while it shows.
+    const QCompleter* matches = m_pAddress->completer();
+    return edit->hasFocus() || (matches && matches->popup() && matches->popup()->isVisible());
 }
 
 void CMainFrame::ActivateCurrentView()
@@ -717,6 +742,8 @@ void CMainFrame::OnGoSearch()
 
 void CMainFrame::OnAddressEnter()
 {
+    // Entered: the next page's address may take its place.
+    m_pAddress->lineEdit()->setModified(false);
     ActivateCurrentView();
     const std::string text = m_pAddress->currentText().toStdString();
     m_pAddress->AddUnique(text);
@@ -725,6 +752,7 @@ void CMainFrame::OnAddressEnter()
 
 void CMainFrame::OnAddressSelect(int index)
 {
+    m_pAddress->lineEdit()->setModified(false);
     ActivateCurrentView();
     Navigate(m_pAddress->itemText(index).toStdString(), true, true);
 }

@@ -163,6 +163,10 @@ private:
     // page file only while it is the page asked for and has not come.
     bool IsReportAskedFor(plat::WPARAM request, const std::string& path) const;
     void OnNavigateUrl(plat::WPARAM flag, const char* url);
+    // The user is typing in the address bar: they changed its text since it
+    // was last set or entered, and the focus is there still (or in its list
+    // of matches).
+    bool IsAddressBeingEdited() const;
     void ShowIdleText();
     void Debug(const std::string& line) const;
 

@@ -104,11 +104,20 @@ void CCommsWindow::WindowProc(plat::Message& m)
         NoteLinkStatus();
         return;
     }
-    if (m_Busy || (m.message == plat::WM_TIMER && m_StartPending)) {
+    if (MustWait(m)) {
         Defer(std::move(m));
         return;
     }
     Handle(m);
+}
+
+bool CCommsWindow::MustWait(const plat::Message& m) const
+{
+    // Whatever comes behind a message that waits waits too, in order.
+    if (m_Busy || !m_Deferred.empty())
+        return true;
+    // A switch waits for the file under way, which it would replace.
+    return m.message == WM_COMMS_SET_SERVER && m_Fetching;
 }
 
 void CCommsWindow::Defer(plat::Message&& m)
@@ -124,11 +133,10 @@ void CCommsWindow::Defer(plat::Message&& m)
 void CCommsWindow::RunDeferred()
 {
     while (!m_Busy && !m_Deferred.empty()) {
+        if (m_Deferred.front().message == WM_COMMS_SET_SERVER && m_Fetching)
+            return;
         plat::Message m = std::move(m_Deferred.front());
         m_Deferred.pop_front();
-        // A tick behind a start not yet come would take the next path too soon.
-        if (m.message == plat::WM_TIMER && m_StartPending)
-            continue;
         Handle(m);
     }
 }
@@ -209,10 +217,11 @@ bool CCommsWindow::IsHostLinkUp()
 void CCommsWindow::OnTimer()
 {
     // Queued files wait while the link is down, although they come over HTTP;
-    // as long as a waiting state of the stream, then they fail.
+    // as long as a waiting state of the stream, then they fail. One file
+    // comes at a time: none starts while one is posted or under way.
     if (IsHostLinkUp()) {
         m_LinkWaitTicks = 0;
-        if (!m_Queue.empty()) {
+        if (!m_Queue.empty() && !m_StartPending && !m_Fetching) {
             m_CurrentPath = m_Queue.front();
             m_Queue.pop_front();
             m_StartPending = plat::postMessage(GetSafeHwnd(), WM_COMMS_START_DOWNLOAD, m_Queue.size(), 0);
@@ -236,7 +245,9 @@ void CCommsWindow::FailQueue()
         return;
     for (const std::string& path : failed)
         PostPathBlock(main, WM_DOWNLOAD_FAILED, m_Request, path);
-    plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
+    // A file under way is the last, told when it ends.
+    if (!m_Fetching)
+        plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
 }
 
 bool CCommsWindow::HasDownloads() const
@@ -258,11 +269,18 @@ int CCommsWindow::OnStopDownloads(plat::WPARAM request)
         m_StartPending = false;
         ++m_StartsDropped;
     }
+    if (m_ReadingSettings) {
+        // A server that trickles its settings holds no switch: it goes on
+        // as for settings that could not be read.
+        m_Download.reset();
+        OnSettingsRead(kDownloadBroken);
+    }
     if (m_Fetching) {
-        // Abandoned: its result never comes.
+        // Abandoned: its result never comes. A switch that waited for it
+        // comes next.
         m_Download.reset();
         m_Fetching = false;
-        EndBusy();
+        RunDeferred();
     }
     return 0;
 }
@@ -280,12 +298,13 @@ int CCommsWindow::OnStartDownload(plat::WPARAM left)
         ReportDownload(kDownloadRefused, left);
         return 0;
     }
-    m_Busy = true;
+    // The window goes on meanwhile: the stream's ticks, replies and values
+    // never wait for a file.
     m_Fetching = true;
     DownloadFile(MakeUrl(m_CurrentPath), local, [this, left](int result) {
         m_Fetching = false;
         ReportDownload(result, left);
-        EndBusy();
+        RunDeferred();
     });
     return 0;
 }
@@ -296,7 +315,8 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
     if (main == 0)
         return;
     PostPathBlock(main, result == kDownloadWritten ? WM_DOWNLOAD_DONE : WM_DOWNLOAD_FAILED, m_Request, m_CurrentPath);
-    if (left == 0)
+    // The last, or the queue behind it failed meanwhile.
+    if (left == 0 || m_Queue.empty())
         plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
 }
 
@@ -331,24 +351,30 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
         SwitchLink();
         return 0;
     }
-    const std::string settings = CacheFolder() + "settings.cgi";
-    DownloadFile(UrlOf(host, "/settings.cgi"), settings, [this, settings, sameHost](int result) {
-        if (result == kDownloadWritten)
-            m_NewTcpPort = ReadSettingsTcpPort(settings);
-        if (sameHost) {
-            // Another web port of the same host: the same logger when its
-            // settings name the link's port; else another one behind the
-            // same address (forwarded ports), switched to as a new host.
-            if (m_NewTcpPort == m_TcpPort) {
-                EndBusy();
-                return;
-            }
-            m_Queue.clear();
-            BeginSwitch();
-        }
-        SwitchLink();
-    });
+    m_SwitchSameHost = sameHost;
+    m_ReadingSettings = true;
+    DownloadFile(UrlOf(host, "/settings.cgi"), CacheFolder() + "settings.cgi",
+                 [this](int result) { OnSettingsRead(result); });
     return 0;
+}
+
+void CCommsWindow::OnSettingsRead(int result)
+{
+    m_ReadingSettings = false;
+    if (result == kDownloadWritten)
+        m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi");
+    if (m_SwitchSameHost) {
+        // Another web port of the same host: the same logger when its
+        // settings name the link's port; else another one behind the
+        // same address (forwarded ports), switched to as a new host.
+        if (m_NewTcpPort == m_TcpPort) {
+            EndBusy();
+            return;
+        }
+        m_Queue.clear();
+        BeginSwitch();
+    }
+    SwitchLink();
 }
 
 void CCommsWindow::SwitchLink()

@@ -13,7 +13,7 @@
 // (registered with the document's binding), the current values, then the
 // stream, whose blocks the comms thread hands on to it for the probe data
 // store. Its waits (after a refused request or a failed login) hold the
-// window like a download.
+// window like a switch.
 //
 // The stream is held to what the logger sends: a reconnection of the link
 // that no status query saw (Comweave's connection count moves on) is taken
@@ -28,10 +28,15 @@
 // frame's address it was made for, as the last stop numbered it.
 //
 // Downloads and switches run on Qt Network and the platform clock while the
-// GUI goes on. The window does one thing at a time: while a download or a
-// switch is under way it handles no other message; those that arrive
-// meanwhile wait and are handled in the order they came, and ticks that fall
-// due meanwhile count as one.
+// GUI goes on. A file's download runs beside the stream: ticks, replies and
+// values are handled while it runs, and the ticks start no other download
+// meanwhile; a switch waits for it. A switch (its settings download
+// included) or a wait of the stream holds the window: it handles no other
+// message; those that arrive meanwhile wait and are handled in the order
+// they came, and ticks that fall due meanwhile count as one.
+// WM_COMMS_STOP_DOWNLOADS comes before all: it ends the file under way and
+// a switch's settings download at once (the switch goes on as for settings
+// that could not be read).
 
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
@@ -116,10 +121,11 @@ public:
     int GetWebPort() const { return m_WebPort; }
     // The logger's TCP port the link was last switched to; 0 before.
     std::uint16_t GetTcpPort() const { return m_TcpPort; }
-    // A download or a switch is under way.
+    // A switch or a wait of the stream is under way: the window handles no
+    // other message.
     bool IsBusy() const { return m_Busy; }
-    // A file is queued (or waits to be, behind a switch or a download), about
-    // to start or being fetched.
+    // A file is queued (or waits to be, behind a switch), about to start or
+    // being fetched.
     bool HasDownloads() const;
     // Body bytes written so far by the transfer under way; 0 without one.
     std::int64_t GetDownloadedBytes() const;
@@ -144,8 +150,9 @@ public:
     int OnStreamData(std::unique_ptr<CReplyMessage> block);
     // 0 and idle when streaming or resting without probe points, else 1.
     int OnStopStream();
-    // Drops the queue and the download under way, unreported; the later
-    // downloads' reports carry request unless it is 0. Answers 0.
+    // Drops the queue and the download under way, unreported, and ends a
+    // switch's settings download as failed; the later downloads' reports
+    // carry request unless it is 0. Answers 0.
     int OnStopDownloads(plat::WPARAM request);
 
     int GetStreamState() const { return m_StreamState; }
@@ -167,6 +174,9 @@ private:
     std::string UrlOf(const std::string& host, const std::string& path) const;
     std::string CacheFolder() const;
     void WindowProc(plat::Message& m);
+    // m waits behind a switch, a wait of the stream, what waits before it,
+    // or (a switch) the file under way.
+    bool MustWait(const plat::Message& m) const;
     void Handle(plat::Message& m);
     void Defer(plat::Message&& m);
     // Handles what waited, in order, until something makes the window busy again.
@@ -178,6 +188,8 @@ private:
     // The switch to m_NewHost begins: the stream of the last logger ends,
     // and its values with it.
     void BeginSwitch();
+    // The settings of the switch under way are read, or failed (result).
+    void OnSettingsRead(int result);
     // The switch's steps after the settings: server, type, start-up.
     void SwitchLink();
     void NextSwitchStep();
@@ -221,6 +233,9 @@ private:
     std::string m_NewHost;
     std::uint16_t m_NewTcpPort = 0;
     int m_SwitchStep = 0;
+    // Its settings download is under way; to another web port of the link's host.
+    bool m_ReadingSettings = false;
+    bool m_SwitchSameHost = false;
 
     std::unique_ptr<CHttpDownload> m_Download;
     std::unique_ptr<plat::ui::ClockTimer> m_StepTimer;

@@ -20,7 +20,10 @@
 #include <unistd.h>
 
 CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPath, Done done)
-    : m_LocalPath(localPath), m_Done(std::move(done)), m_Silence(std::make_unique<plat::ui::ClockTimer>())
+    : m_LocalPath(localPath),
+      m_Done(std::move(done)),
+      m_Silence(std::make_unique<plat::ui::ClockTimer>()),
+      m_TimeLimit(std::make_unique<plat::ui::ClockTimer>())
 {
     const QUrl target(QString::fromStdString(url), QUrl::TolerantMode);
     if (!target.isValid() || target.scheme() != QLatin1String("http") || target.host().isEmpty()) {
@@ -52,6 +55,10 @@ CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPat
     m_Silence->setSingleShot(true);
     QObject::connect(m_Silence.get(), &plat::ui::ClockTimer::timeout, m_Silence.get(), [this] { OnSilence(); });
     m_Silence->start(kSilenceLimitMs);
+    // Bytes that keep coming restart the silence, never this.
+    m_TimeLimit->setSingleShot(true);
+    QObject::connect(m_TimeLimit.get(), &plat::ui::ClockTimer::timeout, m_TimeLimit.get(), [this] { OnTimeLimit(); });
+    m_TimeLimit->start(kTimeLimitMs);
     m_Socket->connectToHost(QString::fromStdString(DialledHost(target.host().toStdString())),
                             static_cast<quint16>(port));
 }
@@ -140,12 +147,21 @@ void CHttpDownload::OnSilence()
         Finish(kDownloadBroken);
 }
 
+void CHttpDownload::OnTimeLimit()
+{
+    if (!m_Finished)
+        Finish(kDownloadBroken);
+}
+
 void CHttpDownload::FollowReply()
 {
     // The body of a refusal is not read: its status is the answer, even
     // when the body could not have been delimited.
     if (m_Reply.HasHead() && m_Reply.GetStatus() != 200)
         return Finish(m_Reply.GetStatus() == 404 ? kDownloadNotFound : kDownloadRefused);
+    // A body announced past the limit is not begun.
+    if (m_Reply.GetContentLength().value_or(0) > static_cast<std::uint64_t>(kSizeLimitBytes))
+        return Finish(kDownloadBroken);
     if (!WriteBody(m_Reply.TakeBody()))
         return Finish(kDownloadBroken);
     switch (m_Reply.GetState()) {
@@ -161,9 +177,11 @@ bool CHttpDownload::WriteBody(const std::string& bytes)
 {
     if (bytes.empty())
         return true;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (size > kSizeLimitBytes - m_Written)
+        return false;
     if (!m_File && !OpenFile())
         return false;
-    const auto size = static_cast<qint64>(bytes.size());
     if (m_File->write(bytes.data(), size) != size)
         return false;
     m_Written += size;
@@ -195,6 +213,7 @@ void CHttpDownload::Finish(int result)
 {
     m_Finished = true;
     m_Silence->stop();
+    m_TimeLimit->stop();
     if (m_Socket) {
         m_Socket->disconnect();
         m_Socket->abort();

@@ -10,8 +10,12 @@
 // name. No redirect is followed. A transfer that receives nothing for 30
 // seconds on the platform clock ends as a transport failure; so does one
 // that a socket error or a reset by the server ends: only the server's
-// orderly close ends a body that runs up to the close. "loopback" is
-// dialled as this machine (DialledHost.h).
+// orderly close ends a body that runs up to the close. However the server
+// sends it, a download is bounded: a body larger than kSizeLimitBytes (or
+// announced so) and a transfer still under way after kTimeLimitMs fail
+// too, their temporary file gone, so that a broken or hostile server can
+// neither fill the disk nor hold a download for ever by trickling.
+// "loopback" is dialled as this machine (DialledHost.h).
 
 #include "HttpReplyReader.h"
 
@@ -44,6 +48,12 @@ constexpr int kDownloadBroken = -1;
 class CHttpDownload {
 public:
     static constexpr std::uint32_t kSilenceLimitMs = 30000;
+    // The largest body a download takes, and the longest it may run (on
+    // the platform clock). A logger serves page files, pictures and its
+    // "/settings.cgi" of kilobytes; the pictures of a net together stay
+    // below 1.5 MB. Ten minutes bring such a picture even at 2.6 KB/s.
+    static constexpr std::int64_t kSizeLimitBytes = 16 * 1024 * 1024;
+    static constexpr std::uint32_t kTimeLimitMs = 10 * 60 * 1000;
     // Body bytes the socket may hold before they are written out: the
     // memory a transfer takes, whatever the size of the file.
     static constexpr std::int64_t kReadBufferBytes = 256 * 1024;
@@ -70,6 +80,7 @@ private:
     bool ClosedInOrder() const;
     void LetGoOfConnection();
     void OnSilence();
+    void OnTimeLimit();
     // Acts on what the reader holds: a refusal told by its status, body
     // bytes written, the end of the reply.
     void FollowReply();
@@ -87,6 +98,7 @@ private:
     int m_Connection = -1;
     std::unique_ptr<QTemporaryFile> m_File;
     std::unique_ptr<plat::ui::ClockTimer> m_Silence;
+    std::unique_ptr<plat::ui::ClockTimer> m_TimeLimit;
     CHttpReplyReader m_Reply;
     std::int64_t m_Written = 0;
     bool m_Finished = false;

@@ -381,6 +381,7 @@ void CHttpReplyReader::FrameBody()
         m_Step = Step::CloseBody;
         return;
     }
+    m_ContentLength = length;
     m_Left = *length;
     m_Step = m_Left == 0 ? Step::Done : Step::LengthBody;
 }

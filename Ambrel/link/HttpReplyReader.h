@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     const std::vector<HttpField>& GetFields() const { return m_Fields; }
     // Why the reply cannot be read; empty unless Failed.
     const std::string& GetError() const { return m_Error; }
+    // The final reply's body length as its Content-Length gives it, known
+    // once the head is read; none for a body chunked or up to the close.
+    std::optional<std::uint64_t> GetContentLength() const { return m_ContentLength; }
 
 private:
     enum class Step {
@@ -105,6 +109,7 @@ private:
     std::vector<HttpField> m_HeadFields;  // the final reply's, while its head comes
     std::vector<HttpField> m_Fields;
     std::uint64_t m_Left = 0;         // bytes still to come of the body or chunk
+    std::optional<std::uint64_t> m_ContentLength;
     std::string m_Body;
     std::string m_Error;
 };

@@ -282,8 +282,9 @@ CX_API int CxGetLoggingFlags(uint16_t* mask) CX_NOEXCEPT;
 /* Closes the current log file and starts a new set under the prefix (it may
  * hold a folder path; empty means "Serial"). */
 CX_API int CxSetLogPrefixString(const char* prefix) CX_NOEXCEPT;
-/* Writes the text as an event line of the debug category; 0 when written,
- * 2 when the category is off or the line could not be written. */
+/* Writes the text (UTF-8, as the whole log is) as an event line of the debug
+ * category; 0 when written, 2 when the category is off or the line could not
+ * be written. */
 CX_API int CxAddEventToLog(const char* text) CX_NOEXCEPT;
 /* Runs the modal "Communication Log" dialog. */
 CX_API int CxShowDebugDialog(uintptr_t parent) CX_NOEXCEPT;

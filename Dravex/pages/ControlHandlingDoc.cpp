@@ -423,7 +423,7 @@ bool CControlHandlingDoc::LoadPageXml(std::string text)
         tracker.m_nHandleSize = 0;
     m_SelectedIndex = -1;
     ApplySetup(content.setup);
-    m_LoadedText = std::move(text);
+    m_LoadedText = PageTextInUtf8(text);
     RegeneratePageXml();
     NotifyPageReplaced();
     return true;

@@ -32,7 +32,6 @@
 #include <QMdiArea>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <strings.h>
 #include <vector>
@@ -342,8 +341,7 @@ int CTrackView::LoadNetProbePoints(bool notice)
     if (ok && filled > 0 && library) {
         for (std::uint16_t i = 0; i < filled; ++i) {
             const ProbePointEntry& entry = table[i];
-            library->AddProbePoint(entry.id, std::string(entry.name.data(), strnlen(entry.name.data(), entry.name.size())),
-                                   std::string(entry.units.data(), strnlen(entry.units.data(), entry.units.size())),
+            library->AddProbePoint(entry.id, LoggerText::FromField(entry.name), LoggerText::FromField(entry.units),
                                    entry.dataType, entry.flags);
         }
     } else if (filled == 0 && notice) {

@@ -23,20 +23,23 @@ std::size_t widthOf(const CChartColumn& c)
     return c.m_nColumnWidth > 0 ? static_cast<std::size_t>(c.m_nColumnWidth) : 0;
 }
 
-// The first keep bytes of a text that is too long in whole characters
-// (blanks stand in for the part of one that does not fit), then the dots;
+// Columns line up in characters, whatever bytes their UTF-8 takes.
+std::size_t charsOf(const std::string& text)
+{
+    return Utf8CharCount(text);
+}
+
+// The first keep characters of a text that is too long, then the dots;
 // nothing of it when keep is not above 0.
 std::string cut(const std::string& text, std::size_t width, std::size_t less, const char* dots)
 {
     const std::size_t keep = width > less ? width - less : 0;
-    std::string kept(FitUtf8(text, keep).text);
-    kept.resize(keep, ' ');
-    return kept + dots;
+    return std::string(FitUtf8Chars(text, keep).text) + dots;
 }
 
 std::string padded(const std::string& text, std::size_t width)
 {
-    return text + std::string(width - text.size(), ' ');
+    return text + std::string(width - charsOf(text), ' ');
 }
 
 }  // namespace
@@ -201,8 +204,8 @@ int CScrollingChart::RebuildHeader()
         std::vector<int> widths;
         for (const CChartColumn& c : m_columns) {
             const std::size_t w = widthOf(c);
-            names += c.m_strName.size() > w ? cut(c.m_strName, w, 3, ".. ") : padded(c.m_strName, w);
-            units += c.m_strUnits.size() < w ? padded(c.m_strUnits, w) : cut(c.m_strUnits, w, 3, "..");
+            names += charsOf(c.m_strName) > w ? cut(c.m_strName, w, 3, ".. ") : padded(c.m_strName, w);
+            units += charsOf(c.m_strUnits) < w ? padded(c.m_strUnits, w) : cut(c.m_strUnits, w, 3, "..");
             widths.push_back(c.m_nColumnWidth);
         }
         m_strHeader = names + "\r\n" + units;
@@ -263,7 +266,7 @@ int CScrollingChart::AppendRows(const std::vector<std::string>& cells, int* leng
         const std::size_t n = std::min(cells.size(), m_columns.size());
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t w = widthOf(m_columns[j]);
-            row += cells[j].size() > w ? cut(cells[j], w, 4, ".. ") : padded(cells[j], w);
+            row += charsOf(cells[j]) > w ? cut(cells[j], w, 4, ".. ") : padded(cells[j], w);
         }
         ++m_nRowsBuilt;
         const std::size_t cap = static_cast<std::size_t>(lineCap());

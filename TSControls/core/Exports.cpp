@@ -5,6 +5,7 @@
 #include "TSControls.h"
 
 #include "ControlsApp.h"
+#include "Cp1252.h"
 #include "TextBuffer.h"
 
 #include <string>
@@ -12,6 +13,21 @@
 using tsc::CControlsApp;
 
 namespace {
+
+// A text a host gives, in UTF-8 as the header says: one that is not (the
+// Windows code page) is taken as Windows-1252. Null stays null.
+class GivenText {
+public:
+    explicit GivenText(const char* text)
+        : m_Given(text != nullptr), m_Text(text ? Utf8OrCp1252(text) : std::string())
+    {
+    }
+    const char* c_str() const { return m_Given ? m_Text.c_str() : nullptr; }
+
+private:
+    bool m_Given;
+    std::string m_Text;
+};
 
 template <class F>
 int Guarded(F&& f) noexcept
@@ -84,7 +100,9 @@ int TSC_AddControlToWindow(intptr_t key, int type, int x, int y, int* index) noe
 
 int TSC_AddControlFromSettings(intptr_t key, int type, const char* settings, int* index) noexcept
 {
-    return Guarded([&](CControlsApp& a) { return a.AddControlFromSettings(key, type, settings, index); });
+    return Guarded([&](CControlsApp& a) {
+        return a.AddControlFromSettings(key, type, GivenText(settings).c_str(), index);
+    });
 }
 
 int TSC_GetNumberOfWindowControls(intptr_t key, int* count) noexcept
@@ -169,7 +187,8 @@ int TSC_GetExtendedSettingsString(intptr_t key, int index, char* buffer, int len
 
 int TSC_SetOriginalFileLocation(intptr_t key, int index, const char* path) noexcept
 {
-    return Guarded([&](CControlsApp& a) { return a.Windows().SetOriginalFileLocation(key, index, path); });
+    return Guarded(
+        [&](CControlsApp& a) { return a.Windows().SetOriginalFileLocation(key, index, GivenText(path).c_str()); });
 }
 
 int TSC_GetOriginalFileLocation(intptr_t key, int index, char* buffer, int length) noexcept
@@ -180,7 +199,7 @@ int TSC_GetOriginalFileLocation(intptr_t key, int index, char* buffer, int lengt
 
 int TSC_SetFilename(intptr_t key, int index, const char* text) noexcept
 {
-    return Guarded([&](CControlsApp& a) { return a.Windows().SetFilename(key, index, text); });
+    return Guarded([&](CControlsApp& a) { return a.Windows().SetFilename(key, index, GivenText(text).c_str()); });
 }
 
 int TSC_GetFilename(intptr_t key, int index, char* buffer, int length) noexcept
@@ -195,12 +214,15 @@ int TSC_AddDataArray(intptr_t key, int index, double x, const double* values, in
 
 int TSC_AddPlotterChannel(intptr_t key, int index, int* channel, const char* name) noexcept
 {
-    return Guarded([&](CControlsApp& a) { return a.Windows().AddPlotterChannel(key, index, channel, name); });
+    return Guarded(
+        [&](CControlsApp& a) { return a.Windows().AddPlotterChannel(key, index, channel, GivenText(name).c_str()); });
 }
 
 int TSC_AddProbePoint(int id, const char* name, const char* units, unsigned char dataType, unsigned char) noexcept
 {
-    return Guarded([&](CControlsApp& a) { return a.AddProbePoint(id, name, units, dataType); });
+    return Guarded([&](CControlsApp& a) {
+        return a.AddProbePoint(id, GivenText(name).c_str(), GivenText(units).c_str(), dataType);
+    });
 }
 
 int TSC_RemoveAllProbePoints(void) noexcept

@@ -1,5 +1,7 @@
 #include "ChannelProperties.h"
 
+#include "WholeCharacters.h"
+
 #include "plat/ui/ControlId.h"
 
 #include <QGridLayout>
@@ -16,7 +18,7 @@ CChannelProperties::CChannelProperties(QWidget* parent, CControlsApp& app) : CPr
     Body()->addWidget(withControlId(new QLabel(this), IDC_HEADING), 0, 0, 1, 2);
     Body()->addWidget(new QLabel(QStringLiteral("Name:"), this), 1, 0);
     auto* name = new QLineEdit(this);
-    name->setMaxLength(16);
+    LimitCharacters(name, kNameLimit);
     Body()->addWidget(withControlId(name, IDC_NAME), 1, 1);
     Body()->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 2, 0);
     Body()->addWidget(MakeProbeControls(10), 2, 1);
@@ -34,7 +36,7 @@ void CChannelProperties::showEvent(QShowEvent* event)
         static_cast<CColorButton*>(plat::ui::findControl(this, IDC_COLOR))->SetColor(m_crColor);
         if (m_strName.isEmpty())
             m_strName = QStringLiteral("Channel %1").arg(m_nChannel);
-        static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_NAME))->setText(m_strName.left(16));
+        static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_NAME))->setText(LeftCharacters(m_strName, kNameLimit));
         SetUpProbeControls(ProbeFill::NamesOnly, m_nProbe);
         ProbeText()->setText(m_strProbe.left(10));
     }

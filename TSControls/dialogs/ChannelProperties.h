@@ -13,6 +13,8 @@ public:
     static constexpr int IDC_NAME = 2026;
     static constexpr int IDC_HEADING = 2045;
     static constexpr int IDC_COLOR = 2047;
+    // The name's characters at most.
+    static constexpr int kNameLimit = 16;
 
     CChannelProperties(QWidget* parent, CControlsApp& app);
 

@@ -4,6 +4,7 @@
 #include "Instrument.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
+#include "WholeCharacters.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -78,9 +79,9 @@ void CHyperlinkProperties::OnLabelChanged()
 {
     QLineEdit* edit = Control<QLineEdit>(IDC_LABEL);
     m_strLabel = edit->text();
-    if (m_strLabel.size() > kLabelLimit) {
+    if (CharacterCount(m_strLabel) > kLabelLimit) {
         // Kept literally: the text is never a format.
-        m_strLabel.truncate(kLabelLimit);
+        m_strLabel = LeftCharacters(m_strLabel, kLabelLimit);
         edit->setText(m_strLabel);
     }
 }

@@ -4,6 +4,7 @@
 #include "InstrumentIds.h"
 #include "SystemChoosers.h"
 #include "Utf8Fit.h"
+#include "WholeCharacters.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -47,7 +48,7 @@ FontDescription describeChoice(const QFont& font, const FontDescription& before,
 {
     *points = font.pointSize() > 0 ? font.pointSize() : std::max(1, MulDiv(font.pixelSize(), 72, pixelsPerInch));
     FontDescription d = before;
-    d.faceName = font.family().left(kFaceLimit).toStdString();
+    d.faceName = FitUtf8(font.family().toStdString(), kFaceLimit).text;
     d.height = -MulDiv(*points, pixelsPerInch, 72);
     d.weight = font.weight();
     d.italic = font.italic();
@@ -162,9 +163,9 @@ void CTogglingTextProperties::showEvent(QShowEvent* event)
         QString below = QString::fromStdString(m_settings.below.message);
         QString above = QString::fromStdString(m_settings.above.message);
         plat::ui::ddxText(dx, IDC_BELOW_TEXT, below);
-        plat::ui::ddvMaxChars(dx, below, kMessageLimit);
+        ddvMaxCharacters(dx, below, kMessageLimit);
         plat::ui::ddxText(dx, IDC_ABOVE_TEXT, above);
-        plat::ui::ddvMaxChars(dx, above, kMessageLimit);
+        ddvMaxCharacters(dx, above, kMessageLimit);
         plat::ui::ddxTextDouble(dx, IDC_THRESHOLD, m_settings.threshold);
     }
     CPropertyDialog::showEvent(event);
@@ -198,9 +199,9 @@ void CTogglingTextProperties::OnOK()
         double threshold = m_settings.threshold;
         plat::ui::DataExchange dx(this, true);
         plat::ui::ddxText(dx, IDC_BELOW_TEXT, below);
-        plat::ui::ddvMaxChars(dx, below, kMessageLimit);
+        ddvMaxCharacters(dx, below, kMessageLimit);
         plat::ui::ddxText(dx, IDC_ABOVE_TEXT, above);
-        plat::ui::ddvMaxChars(dx, above, kMessageLimit);
+        ddvMaxCharacters(dx, above, kMessageLimit);
         plat::ui::ddxTextDouble(dx, IDC_THRESHOLD, threshold);
         if (!dx.succeeded())
             return;

@@ -29,7 +29,7 @@ struct FontDescription {
     bool strikeOut = false;
     int charSet = 0;
     int pitchAndFamily = 0;
-    std::string faceName;  // at most 31 characters
+    std::string faceName;  // at most 31 bytes of UTF-8, in whole characters
     bool operator==(const FontDescription&) const = default;
 };
 

@@ -190,8 +190,12 @@ CChartEdit::Place CChartEdit::placeAt(const QPoint& point) const
     Place p;
     p.line = std::clamp(verticalScrollBar()->value() + point.y() / m_nLineHeight, 0, std::max(0, LineCount() - 1));
     const int x = point.x() + horizontalScrollBar()->value() - kMargin;
-    const int length = LineCount() ? static_cast<int>(expanded(m_lines[static_cast<std::size_t>(p.line)]).size()) : 0;
+    const QString line = LineCount() ? expanded(m_lines[static_cast<std::size_t>(p.line)]) : QString();
+    const int length = static_cast<int>(line.size());
     p.column = std::clamp((x + m_nCharWidth / 2) / m_nCharWidth, 0, length);
+    // A selection ends between characters, never between the halves of a pair.
+    if (p.column > 0 && p.column < length && line[p.column].isLowSurrogate() && line[p.column - 1].isHighSurrogate())
+        --p.column;
     return p;
 }
 

@@ -41,6 +41,9 @@ struct MayThrow<R (*)(A...)> {
 
 // Names come back through buffers of this size.
 constexpr int kNameBufferSize = 50;
+// A probe point's name, the logger's 22 characters, in UTF-8: up to three
+// bytes each.
+constexpr int kProbeNameBufferSize = 3 * 22 + 1;
 
 template <class F, class... A>
 int Call(int status, F entry, A... args)
@@ -230,6 +233,12 @@ int CControlLibrary::GetExtendedSettingsString(std::intptr_t window, int index, 
     return CallWithWindow(m_Status, m_Entries->TSC_GetExtendedSettingsString, window, index, buffer, length);
 }
 
+int CControlLibrary::AddProbePoint(int id, const LoggerText& name, const LoggerText& units, unsigned char dataType,
+                                   unsigned char ioType)
+{
+    return AddProbePoint(id, name.ToUtf8(), units.ToUtf8(), dataType, ioType);
+}
+
 int CControlLibrary::AddProbePoint(int id, const std::string& name, const std::string& units, unsigned char dataType,
                                    unsigned char ioType)
 {
@@ -332,13 +341,13 @@ int CControlLibrary::GetProbePointInfoByIconNo(int probe, std::string* name, int
     if (m_Status != 0)
         return m_Status;
     try {
-        char buffer[kNameBufferSize];
+        char buffer[kProbeNameBufferSize];
         buffer[0] = '\0';
         unsigned type = 0;
-        const int r = m_Entries->TSC_GetProbePointInfoByIconNo(probe, buffer, kNameBufferSize, &type);
+        const int r = m_Entries->TSC_GetProbePointInfoByIconNo(probe, buffer, kProbeNameBufferSize, &type);
         if (r == 0) {
             if (name)
-                name->assign(buffer, ::strnlen(buffer, kNameBufferSize));
+                name->assign(buffer, ::strnlen(buffer, kProbeNameBufferSize));
             if (dataType)
                 *dataType = static_cast<int>(type);
         }

@@ -6,7 +6,11 @@
 //
 // Window arguments are the keys the library knows windows by (a QWidget's
 // address); 0 is no window. Output buffers and integers are the caller's.
+// Texts cross in the library's encoding, UTF-8: the logger's names and units
+// (Windows-1252) are handed over as LoggerText and converted here.
 // Used on the user-interface thread only.
+
+#include "LoggerText.h"
 
 #include <atomic>
 #include <cstdint>
@@ -62,6 +66,10 @@ public:
     int IsControlSymmetric(std::intptr_t window, int index, int* symmetric);
     int GetExtendedSettingsStringSize(std::intptr_t window, int index, int* size);
     int GetExtendedSettingsString(std::intptr_t window, int index, char* buffer, int length);
+    // A probe point of the logger, its name and units as the logger keeps them.
+    int AddProbePoint(int id, const LoggerText& name, const LoggerText& units, unsigned char dataType,
+                      unsigned char ioType);
+    // A probe point named in UTF-8 (a channel of converted data).
     int AddProbePoint(int id, const std::string& name, const std::string& units, unsigned char dataType,
                       unsigned char ioType);
     int RemoveAllProbePoints();
@@ -80,8 +88,8 @@ public:
     int FlushProbeData();
     int AddProbeData(int probe, int raw);
     int UpdateLatestValueForProbe(int probe, int raw, int dataType);  // 0 when it throws
-    // name and dataType (either may be null) are written only when the
-    // probe point exists; 0 when the call throws.
+    // name (UTF-8) and dataType (either may be null) are written only when
+    // the probe point exists; 0 when the call throws.
     int GetProbePointInfoByIconNo(int probe, std::string* name, int* dataType);
     int StartOfProbeData(std::int64_t startTime, std::int64_t scanTime, int count);
     int EndOfProbeData(int unused);

@@ -1,5 +1,6 @@
 #include "PageFile.h"
 
+#include "Cp1252.h"
 #include "XmlParser.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void AddTextElement(std::string& out, std::string_view name, std::string_view da
         return;
     }
     out += '>';
-    out += EscapePageText(data);
+    out += EscapePageText(PageTextInUtf8(data));
     out += "</";
     out += name;
     out += ">\r\n";
@@ -132,6 +133,21 @@ std::string PageTextFromBytes(std::string_view bytes)
     return text;
 }
 
+std::string PageTextInUtf8(std::string_view text)
+{
+    if (IsUtf8(text))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        out += Utf8OrCp1252(text.substr(at, next - at));
+        at = next;
+    }
+    return out;
+}
+
 std::string EscapePageText(std::string_view text)
 {
     std::string out;
@@ -185,7 +201,7 @@ bool IsWholePageText(std::string text)
 bool ReadPageText(const std::string& text, PageContent& content)
 {
     content = PageContent();
-    CXmlParser xml(text);
+    CXmlParser xml(PageTextInUtf8(text));
     if (!xml.IsWellFormed() || !xml.FindElement() || xml.GetTagName() != "WebtallyPage" || !xml.IntoElement())
         return false;
     while (xml.FindElement()) {

@@ -11,9 +11,11 @@
 //   </WebtallyPage>
 //   <Checksum>nnn</Checksum>
 //
-// Lines end in CR LF, without indentation or attributes. The bytes are
-// written and summed as they are (never re-encoded), whatever the
-// declaration says.
+// Lines end in CR LF, without indentation or attributes. The text is the
+// UTF-8 its declaration names; the checksum sums its bytes. A file written
+// by an older program may hold lines in the Windows code page (the logger's
+// names and units as the logger keeps them): such a line is read as
+// Windows-1252.
 
 #include <cstddef>
 #include <optional>
@@ -44,6 +46,11 @@ int VerifyChecksum(std::string& text);
 // the text of the piece it stands in.
 std::string PageTextFromBytes(std::string_view bytes);
 
+// A page text in the UTF-8 it names: each line that is not well-formed
+// UTF-8 is read as Windows-1252, so that an old file's names read as they
+// were meant, beside lines written in UTF-8.
+std::string PageTextInUtf8(std::string_view text);
+
 // Page set-up with its defaults.
 struct PageSetup {
     int width = 1000;
@@ -66,8 +73,9 @@ struct PageControl {
     std::string settings;  // left out of the file when empty
 };
 
-// The page text without its trailer. Picture names are written as the files
-// are named: file systems here tell letter case apart.
+// The page text without its trailer, in UTF-8 (a text given in another
+// encoding is taken as PageTextInUtf8 reads it). Picture names are written
+// as the files are named: file systems here tell letter case apart.
 std::string WritePageText(const std::vector<PageControl>& controls, const PageSetup& setup);
 
 // What a page text names, in file order. Set-up children missing from the
@@ -96,7 +104,8 @@ struct PageContent {
     PageSetupRead setup;
 };
 
-// Reads a page text without its trailer. False, with content empty, when
+// Reads a page text without its trailer, as PageTextInUtf8 gives it: what
+// content holds is UTF-8. False, with content empty, when
 // the text is not well formed or its root is not named exactly
 // "WebtallyPage". Elements "CONTROL" and "PAGESETUP" are found in any case;
 // the set-up's children are matched in any case; other elements are

@@ -20,10 +20,9 @@ std::uint32_t PartU32(const std::uint8_t* p)
     return v;
 }
 
-std::string PartField(const std::uint8_t* p, std::size_t length)
+LoggerText PartField(const std::uint8_t* p, std::size_t length)
 {
-    const auto* text = reinterpret_cast<const char*>(p);
-    return std::string(text, strnlen(text, length));
+    return LoggerText::FromField({reinterpret_cast<const char*>(p), length});
 }
 
 }  // namespace

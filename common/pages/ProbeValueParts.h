@@ -7,6 +7,8 @@
 // 8-byte head (where the next part starts, 0 when complete; the value
 // list's second word is the stream id), the probe ids and every value record.
 
+#include "LoggerText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,15 +16,16 @@
 #include <string>
 #include <vector>
 
-// One probe point of the list; the texts are filled by its reader.
+// One probe point of the list: its name and units as the logger keeps
+// them; the time and value texts are filled by its reader.
 struct ProbeValueEntry {
     std::uint16_t id = 0;
     std::uint8_t type = 0;  // 0 digital, 1 integer, any other floating point
     std::uint8_t ioType = 0;
     std::string timeText;
     std::string valueText;
-    std::string units;
-    std::string name;
+    LoggerText units;
+    LoggerText name;
 };
 
 struct ProbeListPart {

@@ -1,3 +1,4 @@
+#include "Cp1252.h"
 #include "DiagnosticLogFile.h"
 
 #include <cstdint>
@@ -16,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ParseDiagnosticLogBlock(block, rows);
     }
     for (const DiagnosticLogRow& row : rows)
-        if (row.time.empty() || row.description.find('\0') != std::string::npos)
+        if (row.time.empty() || row.description.Bytes().find('\0') != std::string::npos)
             std::abort();
-    (void)ExportDiagnosticLog(rows);
+    // The export is a text for people: UTF-8 whatever bytes the log held.
+    if (!IsUtf8(ExportDiagnosticLog(rows)))
+        std::abort();
     return 0;
 }

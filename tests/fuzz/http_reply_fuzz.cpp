@@ -1,5 +1,6 @@
 #include "HttpReplyReader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,12 @@
 #include <vector>
 
 namespace {
+
+// The most pieces an input is fed in: byte by byte up to this size, and in
+// strides no finer than its share beyond it. A reply at the reader's limits
+// (64 KB and more) fed byte by byte cost a hundred times the run of a small
+// one and taught nothing the whole, the cut in two and the strides do not.
+constexpr std::size_t kMostPieces = 4096;
 
 struct FuzzedReply {
     CHttpReplyReader::State state = CHttpReplyReader::State::Head;
@@ -61,11 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool closed = (data[0] & 1) != 0;
     const std::string_view wire(reinterpret_cast<const char*>(data) + 3, size - 3);
     const std::size_t cut = (data[1] | (data[2] << 8)) % (wire.size() + 1);
-    const std::size_t stride = data[1] % 16 + 1;
+    const std::size_t finest = std::max<std::size_t>(1, (wire.size() + kMostPieces - 1) / kMostPieces);
+    const std::size_t stride = data[1] % 16 + finest;
 
     const FuzzedReply whole = ReadFuzzedReply(wire, 0, wire.size(), closed);
     if (!(ReadFuzzedReply(wire, 0, cut, closed) == whole) || !(ReadFuzzedReply(wire, stride, 0, closed) == whole) ||
-        !(ReadFuzzedReply(wire, 1, 0, closed) == whole))
+        (finest <= 1 && !(ReadFuzzedReply(wire, 1, 0, closed) == whole)))
         std::abort();
 
     using State = CHttpReplyReader::State;

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto part = ReadProbeListPart(payload)) {
             Check(part->entries.size() == (payload.size() - kProbeListHead) / kProbeRecordLength);
             for (const ProbeValueEntry& entry : part->entries)
-                Check(Text(entry.name, 22) && Text(entry.units, 10));
+                Check(Text(entry.name.Bytes(), 22) && Text(entry.units.Bytes(), 10));
         }
         break;
     case 2:
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto part = ReadRemoteIconPart(payload)) {
             Check(part->records.size() == (payload.size() - 8) / kRemoteIconRecordLength);
             for (const RemoteIconRecord& record : part->records)
-                Check(Text(record.name, 22));
+                Check(Text(record.name.Bytes(), 22));
         }
         break;
     }

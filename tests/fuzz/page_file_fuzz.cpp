@@ -5,6 +5,7 @@
 
 #include "ControlHandlingDoc.h"
 #include "ControlLibrary.h"
+#include "Cp1252.h"
 #include "PageFile.h"
 #include "TestPaths.h"
 
@@ -50,6 +51,14 @@ void Read(std::string text)
         std::abort();
     PageContent content;
     if (ReadPageText(body, content)) {
+        // What is read is the UTF-8 the file declares, whatever its bytes.
+        for (const PageControlRead& control : content.controls)
+            if (!IsUtf8(control.element))
+                std::abort();
+        for (const auto* text : {&content.setup.backgroundImage, &content.setup.pageName,
+                                 &content.setup.controlLibVersion})
+            if (*text && !IsUtf8(**text))
+                std::abort();
         // What is read writes out as a page that reads again.
         std::vector<PageControl> controls(content.controls.size());
         std::string again = WritePageText(controls, PageSetup());

@@ -187,6 +187,59 @@ TEST_F(WebServerTest, AResetAnswerEndsWithAResetAndAHeldOneComesWhenLetGo)
     EXPECT_EQ(m_Web.RequestCount(), 3u);
 }
 
+// A stalled answer trickles as the test says: each SendMore sends the next
+// bytes of its body and nothing comes between them; once the body is all
+// sent the answer is whole and closes. An endless answer sends its head,
+// then filler bytes for as long as the client takes them, and waits (idle)
+// while the client takes none.
+TEST_F(WebServerTest, AStalledAnswerTricklesAsToldAndAnEndlessOneNeverEnds)
+{
+    m_Web.SetAnswer("/settings.cgi", WebAnswer::Stall(BytesOfText("5001\r\n"), 1));
+    const int trickled = SendGet(m_Web.Port(), "/settings.cgi");
+    ASSERT_GE(trickled, 0);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\n";
+    // What the connection has received by now, the server idle.
+    std::string received;
+    const auto take = [&] {
+        EXPECT_TRUE(m_Web.WaitForIdle());
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::recv(trickled, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+            received.append(buffer, static_cast<std::size_t>(n));
+        return received;
+    };
+    EXPECT_EQ(take(), head + "5");
+    m_Web.SendMore("/SETTINGS.cgi", 1);
+    EXPECT_EQ(take(), head + "50");
+    m_Web.SendMore("/custom/other.gif", 1);
+    EXPECT_EQ(take(), head + "50") << "another path's answer";
+    m_Web.SendMore("/settings.cgi", 2);
+    EXPECT_EQ(take(), head + "5001");
+    m_Web.SendMore("/settings.cgi", 100);
+    EXPECT_EQ(ReadToTheEnd(trickled), std::make_pair(std::string("\r\n"), 0)) << "the rest, then the close";
+
+    const std::string endlessHead = "HTTP/1.0 200 OK\r\n\r\n";
+    m_Web.SetAnswer("/custom/endless.xml", WebAnswer::Endless(BytesOfText(endlessHead)));
+    const int endless = SendGet(m_Web.Port(), "/custom/endless.xml");
+    ASSERT_GE(endless, 0);
+    std::string start;
+    constexpr std::size_t kMuch = 4 * 1024 * 1024;
+    std::size_t got = 0;
+    char buffer[65536];
+    while (got < kMuch) {
+        const ssize_t n = ::recv(endless, buffer, sizeof buffer, 0);
+        ASSERT_GT(n, 0) << "the body ended";
+        if (start.size() < endlessHead.size() + 8)
+            start.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(start.substr(0, endlessHead.size() + 8), endlessHead + "eeeeeeee");
+    EXPECT_TRUE(m_Web.WaitForIdle()) << "idle while the client takes nothing";
+    ::close(endless);
+    EXPECT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Get(m_Web.Port(), "/custom/boiler.xml").rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << "the server goes on";
+}
+
 TEST_F(WebServerTest, RecordsEachRequestWithItsHeaders)
 {
     Get(m_Web.Port(), "/custom/boiler.xml");

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using plat::ui::Answer;
@@ -52,10 +53,14 @@ constexpr Column kColumns[kCardColumnCount] = {
 constexpr int kNameColumn = 5;
 constexpr int kSizeColumn = 4;
 
+// The name a row keeps of its session: the folder's own bytes, which a
+// shown text need not give back.
+constexpr int kNameRole = Qt::UserRole;
+
 QString NameOf(const plat::Message& m)
 {
     const auto* name = reinterpret_cast<const CardSessionName*>(m.lParam);
-    return name ? QString::fromLocal8Bit(name->text) : QString();
+    return name ? QString::fromStdString(CardSessionNameText(name->text)) : QString();
 }
 
 void SelectSession()
@@ -177,8 +182,12 @@ void CCardDownloadDialog::RefreshList()
             break;
         QStringList texts;
         for (const std::string& text : CardFolderRow(entry))
-            texts << QString::fromLocal8Bit(text.c_str());
-        m_List->addTopLevelItem(new QTreeWidgetItem(texts));
+            texts << QString::fromStdString(text);
+        auto* item = new QTreeWidgetItem(texts);
+        item->setData(kNameColumn, kNameRole,
+                      QByteArray(entry.m_Name, static_cast<qsizetype>(
+                                                   strnlen(entry.m_Name, CCardFolderEntry::kNameCapacity))));
+        m_List->addTopLevelItem(item);
     }
     m_FillTimer->stop();
     m_Progress->setValue(0);
@@ -193,10 +202,19 @@ QStringList CCardDownloadDialog::SelectedColumn(int column) const
     return texts;
 }
 
+std::vector<std::string> CCardDownloadDialog::SelectedSessions() const
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < m_List->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = m_List->topLevelItem(i); item->isSelected())
+            names.push_back(item->data(kNameColumn, kNameRole).toByteArray().toStdString());
+    return names;
+}
+
 void CCardDownloadDialog::OnDownloadData()
 {
-    const QStringList sessions = SelectedColumn(kNameColumn);
-    if (sessions.isEmpty()) {
+    const std::vector<std::string> sessions = SelectedSessions();
+    if (sessions.empty()) {
         SelectSession();
         return;
     }
@@ -213,7 +231,7 @@ void CCardDownloadDialog::OnDownloadData()
     });
 }
 
-void CCardDownloadDialog::OnSaveDialogDone(bool ok, const QStringList& sessions)
+void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::string>& sessions)
 {
     if (!ok || !m_pSaveDialog)
         return;
@@ -234,11 +252,12 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const QStringList& sessions)
     m_Manager.ResetCancel();
     SetDownloadRunning(true);
     int queued = 0;
-    for (int n = 0; n < sessions.size(); ++n) {
-        const std::string name = sessions[n].toStdString();
+    for (std::size_t n = 0; n < sessions.size(); ++n) {
+        const std::string& name = sessions[n];
         CardDownloadRequest request;
         std::snprintf(request.sessionName, sizeof request.sessionName, "%s", name.c_str());
-        request.outputPath = CardOutputPath(path, extension, static_cast<int>(sessions.size()), n, naming, name);
+        request.outputPath =
+            CardOutputPath(path, extension, static_cast<int>(sessions.size()), static_cast<int>(n), naming, name);
         request.outputKind = kind;
         m_Manager.ResetCancel();
         if (m_Manager.QueueDownload(std::move(request), erase) == 0)
@@ -257,8 +276,8 @@ void CCardDownloadDialog::OnCancelDownload()
 
 void CCardDownloadDialog::OnEraseSelected()
 {
-    const QStringList sessions = SelectedColumn(kNameColumn);
-    if (sessions.isEmpty()) {
+    const std::vector<std::string> sessions = SelectedSessions();
+    if (sessions.empty()) {
         SelectSession();
         return;
     }
@@ -266,8 +285,8 @@ void CCardDownloadDialog::OnEraseSelected()
                              Icon::Question, this) != Answer::Yes)
         return;
     const QStringList sizes = SelectedColumn(kSizeColumn);
-    for (int i = 0; i < sessions.size(); ++i)
-        m_Manager.QueueDelete(CardExpectedFiles(sizes[i].toStdString()), sessions[i].toStdString());
+    for (std::size_t i = 0; i < sessions.size() && i < static_cast<std::size_t>(sizes.size()); ++i)
+        m_Manager.QueueDelete(CardExpectedFiles(sizes[static_cast<qsizetype>(i)].toStdString()), sessions[i]);
 }
 
 void CCardDownloadDialog::accept()

@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 class CFileChildDialog;
 class CFolderSettings;
 class QLabel;
@@ -62,10 +65,12 @@ protected:
 private:
     void OnInitDialog() override;
     void windowProc(plat::Message& m);
-    void OnSaveDialogDone(bool ok, const QStringList& sessions);
+    void OnSaveDialogDone(bool ok, const std::vector<std::string>& sessions);
     void SetDownloadRunning(bool running);
     void SetStatus(const QString& text, int progress = 0);
     QStringList SelectedColumn(int column) const;
+    // The selected sessions' folder names on the card, as the card names them.
+    std::vector<std::string> SelectedSessions() const;
 
     CCardManager& m_Manager;
     CFolderSettings* m_Folders;

@@ -8,6 +8,7 @@
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
+#include "LoggerString.h"
 #include "MainWindowHandle.h"
 #include "StatusBar.h"
 #include "Utf8Fit.h"
@@ -162,7 +163,7 @@ void CDataListingDialog::reject()
     EndDownload(true);
 }
 
-std::string CDataListingDialog::WorkFolder(const std::string& sessionName) const
+std::string CDataListingDialog::WorkFolder(const LoggerText& sessionName) const
 {
     std::string temp;
     const std::string safe = SafeSessionFolderName(sessionName);
@@ -231,7 +232,7 @@ int CDataListingDialog::OnListSessionsReply(const CReplyMessage& reply)
             entry.specialSize = record.specialSize;
         }
         entry.kind = record.kind;
-        entry.name = record.name.substr(0, kSessionNameWidth);
+        entry.name = record.name.Left(kSessionNameWidth);
         if (entry.stopTime == 0)
             m_OpenEntry = m_SessionCursor;
         if (recordLength == 26 && !(entry.kind & kSessionHistogram))
@@ -340,7 +341,9 @@ int CDataListingDialog::StoreFileRecords(const std::vector<SessionFileEntry>& re
         if (static_cast<std::uint32_t>(m_FileCursor) + 1 > kMaxSessionFiles) {
             m_pCurrent->fileCount = static_cast<std::uint32_t>(std::max(m_FileCursor - 1, 0));
             Box(this,
-                QStringLiteral("Session %1 is limited to %2 files").arg(Q(m_pCurrent->name)).arg(m_pCurrent->fileCount),
+                QStringLiteral("Session %1 is limited to %2 files")
+                    .arg(FromLoggerText(m_pCurrent->name))
+                    .arg(m_pCurrent->fileCount),
                 "Data Download");
             return 2;
         }
@@ -417,7 +420,7 @@ void CDataListingDialog::ListSessionRow(bool special)
 }
 
 void CDataListingDialog::AddSessionRow(int entry, std::uint32_t kind, bool histogram, std::uint32_t start,
-                                       std::uint32_t stop, std::uint32_t size, const std::string& name)
+                                       std::uint32_t stop, std::uint32_t size, const LoggerText& name)
 {
     m_List->addItem(Q(SessionRowText(kind, histogram, start, stop, size, name)));
     m_RowEntries.push_back(entry);

@@ -85,7 +85,7 @@ public:
     // Asks the logger for a file of session into the work folder (singleFile:
     // this dialog's download; false: the filtered download's header); false
     // when the request did not go out.
-    bool RequestLoggerFile(bool singleFile, const char* session, const char* fileName);
+    bool RequestLoggerFile(bool singleFile, const LoggerText& session, const std::string& fileName);
     int GetTransferMode() const { return m_TransferMode; }
     // The name of file entry index of the current session.
     std::string GetCurrentSessionFileName(int index) const;
@@ -100,15 +100,16 @@ public:
     // Appends bytes to the download file, opening name in the session's work
     // folder first when none is open; false when that fails (reported).
     bool WriteBlock(const std::string& fileName, std::size_t count, const std::uint8_t* bytes,
-                    const std::string& sessionName);
-    // Reason 0 nothing to report, 1 could not be opened, 2 writing failed.
-    // False when closing the download file failed.
+                    const LoggerText& sessionName);
+    // Reason 0 nothing to report, 1 could not be opened, 2 writing failed;
+    // name is what the notice names (UTF-8: a local path, or a logger's file
+    // name converted). False when closing the download file failed.
     bool CloseDownloadFile(const std::string& name, int reason);
     int& FileCursor() { return m_FileCursor; }
     // Starts this dialog's download of the current entry with file.
     bool RequestDownload(const std::string& file);
     std::uint32_t GetCurrentDataTime() const { return m_CurrentDataTime; }
-    std::string WorkFolder(const std::string& sessionName) const;
+    std::string WorkFolder(const LoggerText& sessionName) const;
 
     // --- for tests
     QString GetStatusText() const { return m_StatusText; }
@@ -125,7 +126,7 @@ protected:
 private:
     void OnInitDialog() override;
     void AddSessionRow(int entry, std::uint32_t kind, bool histogram, std::uint32_t start, std::uint32_t stop,
-                       std::uint32_t size, const std::string& name);
+                       std::uint32_t size, const LoggerText& name);
     void ListSessionRow(bool special);
     int StoreFileRecords(const std::vector<SessionFileEntry>& records, bool special);
     int StoreFileRecord(const SessionFileEntry& record, bool special);
@@ -175,7 +176,7 @@ private:
     int NextSession();
     // Makes the current session's work folder; tells the user when it cannot.
     bool CreateCurrentWorkFolder();
-    int NextFile(const std::string& folder, const std::string& sessionName);
+    int NextFile(const std::string& folder, const LoggerText& sessionName);
     int RequestFirstFile();
     // The file being downloaded. OpenOutputFile answers 0 or the errno of the failure.
     int OpenOutputFile(const std::string& path);

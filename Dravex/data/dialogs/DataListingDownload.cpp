@@ -13,6 +13,7 @@
 #include "AppFolders.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
+#include "LoggerString.h"
 #include "RecentFiles.h"
 #include "ShellMessages.h"
 #include "StatusBar.h"
@@ -40,6 +41,18 @@ const char kListingDownloadFilter[] =
 QString ToQt(const std::string& s)
 {
     return QString::fromStdString(s);
+}
+
+// A file name as the logger gives it, as it is shown.
+QString ShownLoggerFile(const std::string& name)
+{
+    return FromLoggerText(LoggerText::FromBytes(name));
+}
+
+// A file name as the logger gives it, in a notice (UTF-8).
+std::string NoticeLoggerFile(const std::string& name)
+{
+    return LoggerText::FromBytes(name).ToUtf8();
 }
 
 std::string DownloadPattern(const DataListingHost& host)
@@ -140,10 +153,10 @@ int CDataListingDialog::StartDownload()
     }
     m_pCurrent = &m_Sessions[static_cast<std::size_t>(m_SessionCursor)];
     m_Busy = true;
-    m_pCurrent->name = m_pCurrent->name.substr(0, kSessionNameWidth);
+    m_pCurrent->name = m_pCurrent->name.Left(kSessionNameWidth);
     const std::string safe = SafeSessionFolderName(m_pCurrent->name);
     if (safe.empty() || !CreateTempSubfolder(safe.c_str())) {
-        plat::ui::messageBox(QStringLiteral("Unable to create directory %1").arg(ToQt(m_pCurrent->name)),
+        plat::ui::messageBox(QStringLiteral("Unable to create directory %1").arg(FromLoggerText(m_pCurrent->name)),
                              QStringLiteral("Converting Data"), Buttons::Ok, Icon::None, this);
         return 0;
     }
@@ -168,7 +181,7 @@ int CDataListingDialog::RequestFirstFile()
 bool CDataListingDialog::RequestDownload(const std::string& file)
 {
     m_DownloadSession = static_cast<int>(m_pCurrent - m_Sessions.data());
-    return RequestLoggerFile(true, m_pCurrent->name.c_str(), file.c_str());
+    return RequestLoggerFile(true, m_pCurrent->name, file);
 }
 
 void CDataListingDialog::DropWorkFolder()
@@ -223,17 +236,17 @@ bool CDataListingDialog::CloseDownloadFile(const std::string& name, int reason)
 }
 
 bool CDataListingDialog::WriteBlock(const std::string& fileName, std::size_t count, const std::uint8_t* bytes,
-                                    const std::string& sessionName)
+                                    const LoggerText& sessionName)
 {
     if (!m_DownloadFile) {
         const std::string path = WorkFilePath(WorkFolder(sessionName), fileName);
         if (path.empty() || OpenOutputFile(path) != 0) {
-            CloseDownloadFile(path.empty() ? fileName : path, 1);
+            CloseDownloadFile(path.empty() ? NoticeLoggerFile(fileName) : path, 1);
             return false;
         }
     }
     if (count > 0 && std::fwrite(bytes, 1, count, m_DownloadFile) != count) {
-        CloseDownloadFile(fileName, 2);
+        CloseDownloadFile(NoticeLoggerFile(fileName), 2);
         return false;
     }
     return true;
@@ -271,9 +284,9 @@ int CDataListingDialog::OnFileGetReply(const TransferBlock& block)
         m_Busy = true;
         return 1;
     }
-    if (!CloseDownloadFile(fileName, 0))
-        plat::ui::messageBox(QStringLiteral("Unable to close file %1").arg(ToQt(fileName)), QStringLiteral("Data Download"),
-                             Buttons::Ok, Icon::Warning, this);
+    if (!CloseDownloadFile(NoticeLoggerFile(fileName), 0))
+        plat::ui::messageBox(QStringLiteral("Unable to close file %1").arg(ShownLoggerFile(fileName)),
+                             QStringLiteral("Data Download"), Buttons::Ok, Icon::Warning, this);
     if (NextFile(WorkFolder(entry.name), entry.name) == 1)
         return 1;
     SetStatus(1, "Translating data");
@@ -286,7 +299,7 @@ int CDataListingDialog::OnFileGetReply(const TransferBlock& block)
 
 int CDataListingDialog::FailDownload(const std::string& fileName)
 {
-    CloseDownloadFile(fileName, 0);
+    CloseDownloadFile(NoticeLoggerFile(fileName), 0);
     m_SessionIncomplete = true;
     DropWorkFolder();
     EndTransfer(false);
@@ -305,7 +318,7 @@ int CDataListingDialog::FailRequest(const std::string& fileName)
     return FailDownload(fileName);
 }
 
-int CDataListingDialog::NextFile(const std::string& folder, const std::string& sessionName)
+int CDataListingDialog::NextFile(const std::string& folder, const LoggerText& sessionName)
 {
     SessionListEntry& entry = *m_pCurrent;
     const std::uint16_t id = static_cast<std::uint16_t>(getSessionID(folder.c_str()));
@@ -346,12 +359,13 @@ int CDataListingDialog::NextFile(const std::string& folder, const std::string& s
         return 0;
     const std::string path = WorkFilePath(folder, name);
     if (path.empty() || OpenOutputFile(path) != 0) {
-        CloseDownloadFile(path.empty() ? name : path, 1);
+        CloseDownloadFile(path.empty() ? NoticeLoggerFile(name) : path, 1);
         return 0;
     }
     m_Busy = true;
-    SetStatusText(QStringLiteral("%1 Downloading %2").arg(ToQt(sessionName), ToQt(ShownFileName(name))));
-    m_StatusText = QStringLiteral("%1 Downloading %2").arg(ToQt(sessionName), ToQt(ShownFileName(name)));
+    m_StatusText =
+        QStringLiteral("%1 Downloading %2").arg(FromLoggerText(sessionName), ShownLoggerFile(ShownFileName(name)));
+    SetStatusText(m_StatusText);
     SetStatusProgressRange(100);
     if (entry.fileCount > 5) {
         SetStatusProgressPos(0);
@@ -427,7 +441,7 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
     }
     if (failed) {
         const QString text = entry.eraseAfter ? QStringLiteral("Unable to write to %1. Will NOT delete session %2.")
-                                                    .arg(ToQt(failedPath), ToQt(entry.name))
+                                                    .arg(ToQt(failedPath), FromLoggerText(entry.name))
                                               : QStringLiteral("Unable to write to %1.").arg(ToQt(failedPath));
         plat::ui::messageBox(text, QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::Warning, this);
         entry.eraseAfter = 0;
@@ -462,7 +476,7 @@ void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continue
             return;
         }
         if (e.eraseAfter) {
-            plat::ui::messageBox(QStringLiteral("Will NOT delete session %1.").arg(ToQt(e.name)),
+            plat::ui::messageBox(QStringLiteral("Will NOT delete session %1.").arg(FromLoggerText(e.name)),
                                  QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::None, this);
             e.eraseAfter = 0;
         }
@@ -504,7 +518,7 @@ bool CDataListingDialog::CreateCurrentWorkFolder()
         return true;
     std::string temp;
     GetTempFolder(temp);
-    plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(ToQt(temp), ToQt(m_pCurrent->name)),
+    plat::ui::messageBox(QStringLiteral("Unable to create %1BKW/%2").arg(ToQt(temp), FromLoggerText(m_pCurrent->name)),
                          QStringLiteral("Filtered Data Download"), Buttons::Ok, Icon::None, this);
     return false;
 }
@@ -550,7 +564,7 @@ void CDataListingDialog::OnFilterDownload()
         return;
     if (m_pCurrent->stopTime == 0)
         FlushCurrentData(*m_pCurrent);
-    m_pCurrent->name = m_pCurrent->name.substr(0, kSessionNameWidth);
+    m_pCurrent->name = m_pCurrent->name.Left(kSessionNameWidth);
     if (!CreateCurrentWorkFolder())
         return;
     m_Filter->setEnabled(false);

@@ -224,7 +224,7 @@ void CDataListingDialog::OnFileErrorReply(std::uint16_t code, const QString& tex
     EndTransfer(false);
 }
 
-bool CDataListingDialog::RequestLoggerFile(bool singleFile, const char* session, const char* fileName)
+bool CDataListingDialog::RequestLoggerFile(bool singleFile, const LoggerText& session, const std::string& fileName)
 {
     if (m_Closing)
         return false;
@@ -234,8 +234,8 @@ bool CDataListingDialog::RequestLoggerFile(bool singleFile, const char* session,
     // logger's own rule (session codes of [0-9A-Za-z], 8.3 file names,
     // "HEADER", "ENDTIME..."), as everywhere else in the download; others
     // are refused. The request carries the logger's own names.
-    std::string loggerName = std::string(fileName).substr(0, kLoggerFileNameWidth);
-    const std::string sessionName = SafeSessionFolderName(std::string(session).substr(0, kSessionNameWidth));
+    std::string loggerName = fileName.substr(0, kLoggerFileNameWidth);
+    const std::string sessionName = SafeSessionFolderName(session.Left(kSessionNameWidth));
     std::string name = SafeSessionFileName(loggerName);
     std::string temp;
     if (sessionName.empty() || name.empty() || !GetTempFolder(temp)) {
@@ -262,11 +262,9 @@ bool CDataListingDialog::RequestLoggerFile(bool singleFile, const char* session,
         return false;
     }
     m_Busy = true;
-    char wireSession[kSessionNameWidth + 1] = {};
-    char wireName[kLoggerFileNameWidth + 1] = {};
-    std::strncpy(wireSession, session, kSessionNameWidth);
-    std::strncpy(wireName, loggerName.c_str(), kLoggerFileNameWidth);
-    const bool sent = CxFileGet(m_Host.requester, 0, wireSession, wireName) == TS_COMM_OK;
+    const auto wireSession = FixedWidthField<kSessionNameWidth>(session);
+    const auto wireName = FixedWidthField<kLoggerFileNameWidth>(loggerName);
+    const bool sent = CxFileGet(m_Host.requester, 0, wireSession.data(), wireName.data()) == TS_COMM_OK;
     SetDownloadActive(sent);
     return sent;
 }

@@ -12,6 +12,7 @@
 #include "AppFolders.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
+#include "LoggerString.h"
 #include "StatusBar.h"
 
 #include "Comweave.h"
@@ -94,6 +95,16 @@ void FilteredDownloadDialogBox(QWidget* parent, const QString& text, const char*
     plat::ui::messageBox(text, QString::fromLatin1(title), Buttons::Ok, icon, parent);
 }
 
+// The first count characters of text, a pair of surrogates counting as the
+// one character it is.
+QString LeftWholeCharacters(const QString& text, qsizetype count)
+{
+    qsizetype end = 0;
+    for (qsizetype n = 0; end < text.size() && n < count; ++n)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
 std::uint32_t FilteredDownloadDialogNowSeconds()
 {
     return static_cast<std::uint32_t>(std::chrono::system_clock::to_time_t(plat::clock().wallNow())) & 0x7FFFFFFFu;
@@ -109,7 +120,12 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
       m_Start(entry->startTime & 0x7FFFFFFFu), m_Stop(entry->stopTime & 0x7FFFFFFFu), m_DefaultStop(defaultStop)
 {
     entry->channelCount = 0;
-    m_Name = (requester ? AsQString(entry->name.substr(0, kSessionNameWidth)) : folderName).left(48);
+    if (requester) {
+        m_SessionName = entry->name.Left(kSessionNameWidth);
+        m_Name = FromLoggerText(m_SessionName.Left(kMaxNameChars));
+    } else {
+        m_Name = LeftWholeCharacters(folderName, kMaxNameChars);
+    }
     setWindowModality(Qt::WindowModal);
 
     m_Channels = withControlId(new QListWidget, IDC_CHANNELS);
@@ -219,7 +235,7 @@ QString CFilteredDownloadDialog::WorkFolder() const
     // work folder that an unpacked file's title gave.
     std::string temp;
     const std::string name =
-        m_Requester ? SafeSessionFolderName(m_Name.toStdString()) : MakeSafeBaseName(m_Name.toStdString());
+        m_Requester ? SafeSessionFolderName(m_SessionName) : MakeSafeBaseName(m_Name.toStdString());
     if (name.empty() || !GetTempFolder(temp))
         return {};
     return AsQString(temp + "BKW/" + name);
@@ -266,8 +282,8 @@ void CFilteredDownloadDialog::OnInitDialog()
 
     if (m_Requester && m_pParent) {
         SetStatus(QStringLiteral("Downloading from %1").arg(m_Name));
-        const std::string name = m_Name.toStdString();
-        if (SafeSessionFolderName(name).empty() || !CreateTempSubfolder(name.c_str())) {
+        const std::string folder = SafeSessionFolderName(m_SessionName);
+        if (folder.empty() || !CreateTempSubfolder(folder.c_str())) {
             FilteredDownloadDialogBox(this, QStringLiteral("Unable to create directory %1").arg(m_Name), "Filtered Data");
             Close(QDialog::Rejected);
             return;
@@ -275,7 +291,7 @@ void CFilteredDownloadDialog::OnInitDialog()
         const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
         const std::string file = FirstSessionFile(special);
         m_HeaderOffset = 0;
-        if (!m_pParent->RequestLoggerFile(false, name.c_str(), file.c_str())) {
+        if (!m_pParent->RequestLoggerFile(false, m_SessionName, file)) {
             FilteredDownloadDialogBox(this,
                 special ? QStringLiteral("Unable to retrieve special session data")
                         : QStringLiteral("Unable to retrieve session data"),
@@ -298,8 +314,7 @@ void CFilteredDownloadDialog::OnFileGetReply(const TransferBlock& block)
     const std::uint32_t listed = m_pEntry->files.empty() ? 0 : m_pEntry->files[0].size;
     const std::size_t length =
         FileBlockLength(m_HeaderOffset, next, received, listed, received > 0 ? block.data.back() : 0);
-    const std::string name = m_Name.toStdString();
-    if (!m_pParent->WriteBlock("HEADER", length, block.data.data(), name)) {
+    if (!m_pParent->WriteBlock("HEADER", length, block.data.data(), m_SessionName)) {
         m_pParent->CloseDownloadFile("HEADER", 0);
         LoadChannelList();
         SetStatus(QStringLiteral("Filter"));
@@ -307,7 +322,7 @@ void CFilteredDownloadDialog::OnFileGetReply(const TransferBlock& block)
     }
     if (next != 0) {
         m_HeaderOffset = next;
-        const auto session = FixedWidthField<kSessionNameWidth>(name);
+        const auto session = FixedWidthField<kSessionNameWidth>(m_SessionName);
         const auto file = FixedWidthField<kLoggerFileNameWidth>("HEADER");
         if (CxFileGet(m_Requester, next, session.data(), file.data()) != TS_COMM_OK) {
             m_pParent->CloseDownloadFile("HEADER", 2);
@@ -349,8 +364,10 @@ void CFilteredDownloadDialog::LoadChannelList()
             continue;
         if (static_cast<int>(m_ChannelIds.size()) >= kMaxChannelLines)
             break;
-        const QString line = QStringLiteral("%1\t%2\t%3").arg(c.id).arg(QString::fromLatin1(c.name),
-                                                                         QString::fromLatin1(c.units));
+        const QString line = QStringLiteral("%1\t%2\t%3")
+                                 .arg(c.id)
+                                 .arg(FromLoggerText(LoggerText::FromField(c.name)),
+                                      FromLoggerText(LoggerText::FromField(c.units)));
         if (!m_Channels->findItems(line, Qt::MatchExactly).isEmpty())
             continue;
         m_ChannelIds.push_back(c.id);
@@ -522,7 +539,8 @@ void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, con
     SetStatus(QStringLiteral("Downloading from %1").arg(m_Name));
     const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
     const std::string file = FirstSessionFile(special);
-    SetStatus(QStringLiteral("Filtering %1 %2").arg(m_Name, AsQString(ShownFileName(file))));
+    SetStatus(
+        QStringLiteral("Filtering %1 %2").arg(m_Name, FromLoggerText(LoggerText::FromBytes(ShownFileName(file)))));
     if (!m_pParent->RequestDownload(file)) {
         FilteredDownloadDialogBox(this,
             special ? QStringLiteral("Unable to retrieve special session data")

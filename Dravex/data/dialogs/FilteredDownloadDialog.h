@@ -8,6 +8,7 @@
 #include "plat/Window.h"
 
 #include "DialogChores.h"
+#include "LoggerText.h"
 
 #include <QDialog>
 #include <QString>
@@ -51,6 +52,7 @@ public:
     static constexpr int IDHELP = 57670;
     static constexpr int kMaxChannelLines = 256;
     static constexpr int kMaxSelection = 1024;
+    static constexpr int kMaxNameChars = 48;
 
     // requester: the window that receives the logger's answers (0 offline);
     // folderName: the work folder's name offline; folders: where the save
@@ -95,7 +97,8 @@ private:
     CDataListingDialog* m_pParent;
     CFolderSettings* m_Folders;
     SessionListEntry* m_pEntry;
-    QString m_Name;
+    LoggerText m_SessionName;  // online: the logger's name of the session, as requests carry it
+    QString m_Name;            // as shown: the session's name, or the work folder's offline
     std::uint32_t m_Start;
     std::uint32_t m_Stop;
     std::uint32_t m_DefaultStop;

@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "FolderSettings.h"
+#include "LoggerString.h"
 
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
@@ -28,11 +29,6 @@
 namespace {
 
 const QString kDiagnosticLogViewerTitle = QStringLiteral("Diagnostic Log Viewer");
-
-QString Latin1(const std::string& bytes)
-{
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 }  // namespace
 
@@ -140,7 +136,8 @@ void CDiagnosticLogViewer::AddRows(std::size_t from)
 {
     const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
     for (std::size_t i = from; i < m_Rows.size(); ++i) {
-        auto* item = new QTreeWidgetItem(m_List, {Latin1(m_Rows[i].time), Latin1(m_Rows[i].description)});
+        auto* item = new QTreeWidgetItem(
+            m_List, {QString::fromStdString(m_Rows[i].time), FromLoggerText(m_Rows[i].description)});
         item->setIcon(0, icon);
     }
 }
@@ -160,8 +157,7 @@ void CDiagnosticLogViewer::EndReading()
 
 void CDiagnosticLogViewer::OnCopyToClipboard()
 {
-    const std::string text = ExportDiagnosticLog(m_Rows);
-    QApplication::clipboard()->setText(Latin1(text));
+    QApplication::clipboard()->setText(QString::fromStdString(ExportDiagnosticLog(m_Rows)));
 }
 
 void CDiagnosticLogViewer::OnSaveToFile()

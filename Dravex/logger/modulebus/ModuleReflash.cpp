@@ -241,7 +241,7 @@ void CModuleReflash::TimedOut()
     else
         line += QStringLiteral("no block acknowledged (%1 to send)").arg(m_nBlockCount);
     End();
-    CxAddEventToLog(line.toLatin1().constData());
+    CxAddEventToLog(line.toUtf8().constData());
     plat::ui::messageBox(QStringLiteral("Reflash failed: the module did not answer; its firmware may be incomplete. "
                                         "Reflash it again."),
                          QStringLiteral("Communication Timeout"), Buttons::Ok, Icon::Error, m_Host.ReflashWindow());

@@ -1,5 +1,6 @@
 #include "ProbeValueList.h"
 
+#include "LoggerString.h"
 #include "PictureBitmaps.h"
 
 #include <QHeaderView>
@@ -73,7 +74,8 @@ void CProbeValueList::Rebuild(const std::vector<ProbeValueEntry>& entries)
 
 void CProbeValueList::SetRow(QTreeWidgetItem& row, const ProbeValueEntry& entry)
 {
-    const QString texts[] = {ProbeValueListText(entry.name), ProbeValueListText(entry.valueText), ProbeValueListText(entry.units), ProbeValueListText(entry.timeText)};
+    const QString texts[] = {FromLoggerText(entry.name), ProbeValueListText(entry.valueText),
+                             FromLoggerText(entry.units), ProbeValueListText(entry.timeText)};
     for (int column = 0; column < 4; ++column)
         if (row.text(column) != texts[column])
             row.setText(column, texts[column]);

@@ -5,6 +5,7 @@
 #include "LoggerReply.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
+#include "LoggerString.h"
 #include "OptionEditors.h"
 #include "PictureBitmaps.h"
 #include "ReplyErrors.h"
@@ -171,14 +172,14 @@ void CRemoteControlDialog::BuildTree()
     plat::ui::HTREEITEM constants = m_Tree->InsertGroup(QStringLiteral("Remote Constants"), kGroupImage);
     for (auto& constant : m_Constants) {
         // The name above its value, which is edited in place.
-        constant->m_hItem = m_Tree->InsertGroup(RemoteControlDialogText(constant->m_Name), kConstantImage, constants);
+        constant->m_hItem = m_Tree->InsertGroup(FromLoggerText(constant->m_Name), kConstantImage, constants);
         constant->m_hValue = m_Tree->InsertItem(RemoteControlDialogText(constant->m_ValueText), -1, constant->m_hItem);
         m_Tree->AddEditBox(constant->m_hValue, kEditorClass);
         m_Tree->Expand(constant->m_hItem);
     }
     plat::ui::HTREEITEM switches = m_Tree->InsertGroup(QStringLiteral("Remote Switches"), kGroupImage);
     for (auto& remoteSwitch : m_Switches) {
-        remoteSwitch->m_hItem = m_Tree->InsertGroup(RemoteControlDialogText(remoteSwitch->m_Name), kSwitchImage, switches);
+        remoteSwitch->m_hItem = m_Tree->InsertGroup(FromLoggerText(remoteSwitch->m_Name), kSwitchImage, switches);
         remoteSwitch->m_hHigh =
             m_Tree->InsertRadioButton(QStringLiteral("High"), remoteSwitch->m_hItem, remoteSwitch->m_State == 1);
         remoteSwitch->m_hLow =
@@ -201,7 +202,7 @@ bool CRemoteControlDialog::ReadConstants(std::vector<float>& values)
         if (!value) {
             plat::ui::messageBox(QStringLiteral("The value of the remote constant \"%1\" is not a number.\n\n"
                                                 "No values were sent to the logger.")
-                                     .arg(RemoteControlDialogText(constant->m_Name)),
+                                     .arg(FromLoggerText(constant->m_Name)),
                                  QStringLiteral("Remote Control"), Buttons::Ok, Icon::Warning, this);
             return false;
         }

@@ -27,7 +27,7 @@ struct CRemoteControlItem {
     int m_PendingState = 0;  // what was last sent
     float m_PendingValue = 0.0f;
     std::uint16_t m_IconId = 0;
-    std::string m_Name;
+    LoggerText m_Name;
     std::string m_ValueText;  // a constant's, "%.6f" of its value
 };
 

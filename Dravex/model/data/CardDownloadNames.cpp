@@ -2,6 +2,8 @@
 
 #include "SessionTimeCode.h"
 
+#include "Cp1252.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +37,13 @@ std::array<std::string, kCardColumnCount> CardFolderRow(const CCardFolderEntry& 
     row[2] = LocalTimeText(entry.m_StartTime);
     row[3] = LocalTimeText(entry.m_StopTime);
     row[4] = std::to_string(entry.m_DataSize / 1024 + 1);
-    row[5] = std::string(entry.m_Name, strnlen(entry.m_Name, CCardFolderEntry::kNameCapacity));
+    row[5] = CardSessionNameText({entry.m_Name, strnlen(entry.m_Name, CCardFolderEntry::kNameCapacity)});
     return row;
+}
+
+std::string CardSessionNameText(std::string_view name)
+{
+    return Utf8OrCp1252(name);
 }
 
 int CardOutputKindOf(const std::string& extension)

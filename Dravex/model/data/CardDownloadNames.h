@@ -9,13 +9,20 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 constexpr int kCardColumnCount = 6;
 
-// The six columns: kind, data type, start and stop (local time, "%c"; an
-// unknown stop time is empty), size in KB plus one, name. A kind above 2
-// shows "N/A" in both of the first two columns.
+// The six columns, as shown (UTF-8): kind, data type, start and stop (local
+// time, "%c"; an unknown stop time is empty), size in KB plus one, name
+// (CardSessionNameText). A kind above 2 shows "N/A" in both of the first two
+// columns.
 std::array<std::string, kCardColumnCount> CardFolderRow(const CCardFolderEntry& entry);
+
+// A session folder's name on the card as shown: the file system's name
+// (UTF-8) as it stands; one that is not UTF-8 (a card mounted to hand names
+// over in the Windows code page) is read as the logger's Windows-1252.
+std::string CardSessionNameText(std::string_view name);
 
 // "csv" 0, "txt" 1, "xid" 2, compared with case; -1 for anything else.
 int CardOutputKindOf(const std::string& extension);

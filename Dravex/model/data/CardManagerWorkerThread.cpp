@@ -7,6 +7,8 @@
 #include "AppSettings.h"
 #include "FileFunctions.h"
 
+#include "Cp1252.h"
+
 #include "plat/PrivateProfile.h"
 #include "plat/Window.h"
 
@@ -200,17 +202,19 @@ int CCardManagerWorkerThread::ConvertSession()
     bool headerDone = !limitOn;
     double total = 0;
     std::uint64_t partBytes = 0;
-    char block[kBlockSize + 1];
+    char block[kBlockSize];
     for (;;) {
         const std::int16_t n = readSessionOutput(reader.get(), block, kBlockSize);
         if (n == 0)
             break;
         if (n < 0)
             return fail(out);
-        block[n] = '\0';
         total += n;
-        const char* data = block;
-        std::size_t length = static_cast<std::size_t>(n);
+        // The converter's text is the logger's (a byte a character); the
+        // file is UTF-8, and its parts are measured and split as written.
+        const std::string text = Cp1252ToUtf8({block, static_cast<std::size_t>(n)});
+        const char* data = text.data();
+        std::size_t length = text.size();
         if (limitOn) {
             if (!headerDone)
                 headerDone = ExtractHeaderLines(header, data, length);

@@ -4,7 +4,11 @@
 // of session header, line 15 the headings ("DATE", "TIME", "ELAPSED TIME",
 // then one per channel), line 16 the units, then one row per scan: date
 // "MM/DD/YYYY", time "hh:mm:ss[.fff]", elapsed time, then the channel
-// values; every field ends with a TAB and every row with CR LF.
+// values; every field ends with a TAB and every row with CR LF. The text is
+// the converter's, the logger's Windows-1252: names and units stay the
+// logger's text until they are shown.
+
+#include "LoggerText.h"
 
 #include <cstddef>
 #include <string>
@@ -12,8 +16,8 @@
 #include <vector>
 
 struct PlotChannel {
-    std::string name;
-    std::string units;
+    LoggerText name;
+    LoggerText units;
 };
 
 // Where the parser hands what it has read.

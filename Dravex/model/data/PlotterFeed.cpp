@@ -4,10 +4,12 @@
 
 void PlotterFeed::OnChannels(const std::vector<PlotChannel>& channels)
 {
+    // The library takes its texts as UTF-8.
     for (std::size_t k = 0; k < channels.size(); ++k) {
         int channel = static_cast<int>(k);
-        m_Library.AddPlotterChannel(m_Window, m_Control, &channel, channels[k].name);
-        m_Library.AddProbePoint(channel, channels[k].name, channels[k].units, kFloatingPoint, 0);
+        const std::string name = channels[k].name.ToUtf8();
+        m_Library.AddPlotterChannel(m_Window, m_Control, &channel, name);
+        m_Library.AddProbePoint(channel, name, channels[k].units.ToUtf8(), kFloatingPoint, 0);
     }
 }
 

@@ -94,7 +94,7 @@ std::vector<SessionRecord> ParseSessionRecords(std::span<const std::uint8_t> pay
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* r = payload.data() + kListKeyLength + i * recordLength;
         SessionRecord s;
-        s.name = FixedWidthName(r, kSessionNameWidth);
+        s.name = LoggerText::FromBytes(FixedWidthName(r, kSessionNameWidth));
         s.startTime = HostU32(r + 8) & 0x7FFFFFFFu;
         s.stopTime = HostU32(r + 12) & 0x7FFFFFFFu;
         std::uint16_t flags;
@@ -125,7 +125,7 @@ std::vector<SessionFileEntry> ParseFileRecords(std::span<const std::uint8_t> pay
         f.time = HostU32(r + 12);
         f.size = HostU32(r + 16);
         if (special)
-            f.iconName = FixedWidthName(r + 20, kIconNameWidth);
+            f.iconName = LoggerText::FromBytes(FixedWidthName(r + 20, kIconNameWidth));
         files.push_back(std::move(f));
     }
     return files;
@@ -144,15 +144,16 @@ bool FileListEnded(std::span<const std::uint8_t> payload)
 }
 
 std::string SessionRowText(std::uint32_t kind, bool histogram, std::uint32_t start, std::uint32_t stop,
-                           std::uint32_t size, const std::string& name)
+                           std::uint32_t size, const LoggerText& name)
 {
     const std::string enabled = RowTime(start, size < 10240);
     const std::string stopped = RowTime(stop, false);
     char text[256];
-    std::snprintf(text, sizeof text, stop == 0 ? "    %c\t %s\t %s  %s\t ~%d\t %s" : "    %c\t %s\t %s  %s\t %d\t %s",
+    std::snprintf(text, sizeof text, stop == 0 ? "    %c\t %s\t %s  %s\t ~%d\t " : "    %c\t %s\t %s  %s\t %d\t ",
                   kind != 0 ? 'R' : 'C', histogram ? "Histogram " : "Sequential", enabled.c_str(), stopped.c_str(),
-                  static_cast<int>((std::uint64_t(size) + 1023) / 1024), name.substr(0, 22).c_str());
-    return text;
+                  static_cast<int>((std::uint64_t(size) + 1023) / 1024));
+    // The name is cut in the logger's characters, then shown as it reads.
+    return text + name.Left(22).ToUtf8();
 }
 
 std::string FileTimeName(std::uint32_t time)
@@ -167,7 +168,7 @@ std::string FileTimeName(std::uint32_t time)
 }
 
 std::string SessionOutputPath(const std::string& chosen, int namingMode, int tableIndex,
-                              const std::string& sessionName)
+                              const LoggerText& sessionName)
 {
     if (namingMode != 0 && namingMode != 1)
         return chosen;
@@ -178,7 +179,7 @@ std::string SessionOutputPath(const std::string& chosen, int namingMode, int tab
         dot = chosen.size();
     const std::string suffix = namingMode == 1
                                    ? std::to_string(tableIndex)
-                                   : FileTimeName(static_cast<std::uint32_t>(fileCodeToTime(sessionName)));
+                                   : FileTimeName(static_cast<std::uint32_t>(fileCodeToTime(sessionName.Bytes())));
     return chosen.substr(0, dot) + suffix + chosen.substr(dot);
 }
 
@@ -208,11 +209,12 @@ std::string ShownFileName(const std::string& name)
     return name.substr(i);
 }
 
-std::string SafeSessionFolderName(const std::string& name)
+std::string SafeSessionFolderName(const LoggerText& name)
 {
-    if (name.empty() || name.size() > kSessionNameWidth)
+    const std::string& bytes = name.Bytes();
+    if (bytes.empty() || bytes.size() > kSessionNameWidth)
         return {};
-    return std::all_of(name.begin(), name.end(), IsAlnum) ? name : std::string();
+    return std::all_of(bytes.begin(), bytes.end(), IsAlnum) ? bytes : std::string();
 }
 
 std::string SafeSessionFileName(const std::string& name)

@@ -3,6 +3,13 @@
 // one entry per session with its files, the records of the logger's session
 // and file lists, the text of a session's row, the output kinds and names of
 // a download, and the local names that logger names become. No widgets.
+//
+// Session and icon names are the logger's text (LoggerText, Windows-1252):
+// requests carry their bytes, people see them converted. File names are the
+// logger's 8.3 names, kept as its bytes; they become local names only as
+// SafeSessionFileName allows.
+
+#include "LoggerText.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +43,7 @@ struct SessionFileEntry {
     std::string name;       // at most 12 characters, as the logger names it
     std::uint32_t time = 0; // start of the file, seconds since 1970 UTC
     std::uint32_t size = 0; // bytes
-    std::string iconName;   // special-icon files only
+    LoggerText iconName;    // special-icon files only
 };
 
 struct SessionListEntry {
@@ -54,7 +61,7 @@ struct SessionListEntry {
     std::int32_t eraseAfter = 0;
     std::string extension = "csv";
     std::string outputPath;
-    std::string name;                         // at most 8 characters
+    LoggerText name;                          // at most 8 characters
 
     void Reset();
     // The file slot at index, made when missing.
@@ -63,7 +70,7 @@ struct SessionListEntry {
 
 // One record of the session list.
 struct SessionRecord {
-    std::string name;
+    LoggerText name;
     std::uint32_t startTime = 0;
     std::uint32_t stopTime = 0;
     std::uint32_t size = 0;
@@ -97,15 +104,22 @@ std::array<char, Width> FixedWidthField(const std::string& name)
     std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
     return field;
 }
+template <std::size_t Width>
+std::array<char, Width> FixedWidthField(const LoggerText& name)
+{
+    std::array<char, Width> field{};
+    name.StoreInField(field, Width);
+    return field;
+}
 
 // The reply to the request that closes the file the logger is writing: that
 // file's name, at most 12 characters up to the first NUL; none for an empty
 // payload.
 std::optional<std::string> ReadCurrentDataReply(std::span<const std::uint8_t> payload);
 
-// The text of a session's row in the listing.
+// The text of a session's row in the listing, as it is shown (UTF-8).
 std::string SessionRowText(std::uint32_t kind, bool histogram, std::uint32_t start, std::uint32_t stop,
-                           std::uint32_t size, const std::string& name);
+                           std::uint32_t size, const LoggerText& name);
 
 // "%04d_%02d_%02d_%02d%02d%02d" of the UTC time.
 std::string FileTimeName(std::uint32_t time);
@@ -113,7 +127,7 @@ std::string FileTimeName(std::uint32_t time);
 // The output path of a session: chosen as it stands (mode -1), with the
 // entry's table index (1) or the time its name codes (0) before the extension.
 std::string SessionOutputPath(const std::string& chosen, int namingMode, int tableIndex,
-                              const std::string& sessionName);
+                              const LoggerText& sessionName);
 
 enum class SessionOutputKind { Raw, Text, None };
 struct SessionOutput {
@@ -129,7 +143,7 @@ std::string ShownFileName(const std::string& name);
 
 // A logger's session name as a local folder name: 1 to 8 characters of
 // [0-9A-Za-z]; empty when the name holds anything else.
-std::string SafeSessionFolderName(const std::string& name);
+std::string SafeSessionFolderName(const LoggerText& name);
 // A logger's file name as a local file name: "HEADER", an ENDTIME file or an
 // 8.3 name of [0-9A-Za-z_]; empty otherwise.
 std::string SafeSessionFileName(const std::string& name);

@@ -9,6 +9,11 @@
 // its read buffer; it finds the window start by a binary search over the data
 // files' 4096-byte blocks. Check records failing anywhere appear as
 // "CRC ERROR" rows and make the close answer -100.
+//
+// The output is the logger's text as the files hold it (Windows-1252, a byte
+// a character: names, units, notes and event texts beside the converter's
+// own ASCII), so widths and limits count characters; whoever writes it for
+// people converts it (Cp1252ToUtf8), a piece at a time.
 
 #include "SessionRecords.h"
 

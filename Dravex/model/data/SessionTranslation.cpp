@@ -3,6 +3,8 @@
 #include "SessionReader.h"
 #include "SessionRecords.h"
 
+#include "Cp1252.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -190,7 +192,10 @@ std::optional<std::size_t> WriteTextSession(const SessionListEntry& entry, const
                 ok = ok && n == 0;
                 break;
             }
-            if (!out.Write(buffer, static_cast<std::size_t>(n)))
+            // The converter's text is the logger's (Windows-1252, a byte a
+            // character, so a piece never ends inside one); the file is UTF-8.
+            const std::string text = Cp1252ToUtf8({buffer, static_cast<std::size_t>(n)});
+            if (!out.Write(text.data(), text.size()))
                 ok = false;
         }
     }

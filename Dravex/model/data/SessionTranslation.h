@@ -1,7 +1,7 @@
 #pragma once
 // Turning a downloaded session folder into its output file: the converter's
-// text, or the raw copy (.xid) of the session's files with its closing time
-// record. The output goes to a temporary file beside the chosen one and
+// text (a file for people, UTF-8 throughout), or the raw copy (.xid) of the
+// session's files, their bytes unchanged, with its closing time record. The output goes to a temporary file beside the chosen one and
 // takes the chosen name only when it is complete. No widgets.
 
 #include "SessionList.h"
@@ -53,9 +53,10 @@ bool IsRotaryEntry(const SessionListEntry& entry);
 int WriteRawSession(const SessionListEntry& entry, const std::string& folder, int firstRawFile,
                     std::uint32_t currentDataTime, SessionOutputFile& out, std::string& failedPath);
 
-// The converter's text of the entry's window and channels in mode: the rows
-// of values written (the heading and message rows not counted); none when
-// the converter refused or a write failed.
+// The converter's text of the entry's window and channels in mode, as UTF-8
+// (the names, units and notes of the logger's text converted): the rows of
+// values written (the heading and message rows not counted); none when the
+// converter refused or a write failed.
 std::optional<std::size_t> WriteTextSession(const SessionListEntry& entry, const std::string& folder, char mode,
                                             SessionOutputFile& out);
 

@@ -59,7 +59,7 @@ bool ParseDiagnosticLogBlock(std::span<const std::uint8_t> block, std::vector<Di
         if (end >= n)
             return true;
         rows.push_back({FormatDiagnosticTime(eventTime, block[pos + 4], longForm, microseconds),
-                        std::string(reinterpret_cast<const char*>(&block[pos + head]), end - pos - head)});
+                        LoggerText::FromBytes({reinterpret_cast<const char*>(&block[pos + head]), end - pos - head})});
         pos = end + 1;
     }
     return true;
@@ -71,7 +71,7 @@ std::string ExportDiagnosticLog(const std::vector<DiagnosticLogRow>& rows)
     for (const DiagnosticLogRow& row : rows) {
         text += row.time;
         text += '\t';
-        text += row.description;
+        text += row.description.ToUtf8();
         text += "\r\n";
     }
     return text;

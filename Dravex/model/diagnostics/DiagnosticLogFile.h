@@ -7,7 +7,11 @@
 // microsecond stamp, then its description up to a zero byte.
 //
 // Every block is read by itself: nothing carries over between blocks, and
-// nothing is read past a block's end.
+// nothing is read past a block's end. The file keeps the logger's bytes; a
+// description is the logger's text (Windows-1252), converted only when it
+// is shown or exported.
+
+#include "LoggerText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +23,8 @@ inline constexpr std::size_t kDiagnosticBlockSize = 1024;
 
 struct DiagnosticLogRow {
     std::string time;
-    // The description's bytes as the logger wrote them.
-    std::string description;
+    // The description as the logger wrote it.
+    LoggerText description;
 };
 
 // The time text of a record: "%02d/%02d/%04d  %02d:%02d:%02d.%03d" with the
@@ -37,5 +41,6 @@ std::string FormatDiagnosticTime(std::uint32_t eventTime, std::uint8_t subSecond
 // without a word.
 bool ParseDiagnosticLogBlock(std::span<const std::uint8_t> block, std::vector<DiagnosticLogRow>& rows);
 
-// The rows as exported to the clipboard and to text files: "%s\t%s\r\n" a row.
+// The rows as exported to the clipboard and to text files, a text for
+// people in UTF-8: "%s\t%s\r\n" a row.
 std::string ExportDiagnosticLog(const std::vector<DiagnosticLogRow>& rows);

@@ -1,5 +1,6 @@
 #include "ProbePointList.h"
 
+#include "PageFile.h"
 #include "Utf8Fit.h"
 #include "XmlParser.h"
 
@@ -27,7 +28,7 @@ bool IsProbePointElement(const std::string& name)
 }
 
 // The probe point a control's settings document names; false when it names none.
-bool ReadControlSettings(const std::string& settings, CProbePointInfo& info)
+bool ReadControlSettings(const std::string& settings, PageProbePoint& info)
 {
     CXmlParser xml(settings);
     if (!xml.IsWellFormed() || !xml.FindElement() || !SameNameIgnoringCase(xml.GetTagName(), "VALUES") ||
@@ -51,7 +52,7 @@ void AppendLine(std::string& text, const std::string& header, const std::string&
 {
     if (text.empty())
         text = FitUtf8(header, CProbePointList::kHeaderChars).text;
-    text += FitUtf8(name, CProbePointList::kListedNameChars).text;
+    text += FitUtf8Chars(name, CProbePointList::kListedNameChars).text;
     text += "\r\n";
 }
 
@@ -61,7 +62,7 @@ int CProbePointList::ReadPageProbePoints(const std::string& pageText)
 {
     if (pageText.empty())
         return 2;
-    CXmlParser page(pageText);
+    CXmlParser page(PageTextInUtf8(pageText));
     if (!page.IsWellFormed() || !page.FindElement() || page.GetTagName() != "WebtallyPage" || !page.IntoElement())
         return 0;
     while (page.FindElement()) {
@@ -70,7 +71,7 @@ int CProbePointList::ReadPageProbePoints(const std::string& pageText)
         while (page.FindElement()) {
             if (!SameNameIgnoringCase(page.GetTagName(), "Settings"))
                 continue;
-            CProbePointInfo info;
+            PageProbePoint info;
             if (ReadControlSettings(page.GetData(), info))
                 m_PageList.push_back(std::move(info));
         }
@@ -79,7 +80,7 @@ int CProbePointList::ReadPageProbePoints(const std::string& pageText)
     return 0;
 }
 
-int CProbePointList::AddNetProbePoint(std::uint32_t icon, const std::string& name, const std::string& units,
+int CProbePointList::AddNetProbePoint(std::uint32_t icon, const LoggerText& name, const LoggerText& units,
                                       std::uint8_t dataType)
 {
     CProbePointInfo info;
@@ -109,7 +110,7 @@ int CProbePointList::CheckAssignments(std::string& unassigned, std::string& miss
     unassigned.clear();
     missing.clear();
     int listed = 0;
-    for (const CProbePointInfo& control : m_PageList) {
+    for (const PageProbePoint& control : m_PageList) {
         if (control.m_Name.empty())
             continue;
         if (control.m_Number == 0) {

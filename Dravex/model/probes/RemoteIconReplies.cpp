@@ -2,7 +2,6 @@
 
 #include "ByteOrder.h"
 #include "DecimalText.h"
-#include "FieldOps.h"
 
 #include <algorithm>
 #include <bit>
@@ -38,7 +37,8 @@ std::optional<RemoteIconPart> ReadRemoteIconPart(std::span<const std::uint8_t> p
             record.state = r[kValueOffset];
         else
             record.value = std::bit_cast<float>(LoadBigEndian32(r + kValueOffset));
-        record.name = ReadFixedString(reinterpret_cast<const char*>(r + kRemoteRepliesNameOffset), kRemoteRepliesNameLength);
+        record.name = LoggerText::FromField({reinterpret_cast<const char*>(r + kRemoteRepliesNameOffset),
+                                             kRemoteRepliesNameLength});
         part.records.push_back(std::move(record));
     }
     return part;

@@ -4,6 +4,8 @@
 // requests that set them (TSM_ICONMSG). The records are the logger's own,
 // big-endian; Comweave converts none of their fields.
 
+#include "LoggerText.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,7 +21,7 @@ struct RemoteIconRecord {
     bool isSwitch = false;
     float value = 0.0f;   // a constant's
     int state = 0;        // a switch's: 1 high, 0 low
-    std::string name;
+    LoggerText name;      // the icon's, as the logger keeps it
 };
 
 struct RemoteIconPart {

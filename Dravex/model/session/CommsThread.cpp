@@ -18,6 +18,7 @@ constexpr std::uint16_t kFatalShownCodes[] = {256, 258};
 constexpr std::uint16_t kLoggerEnabledCode = 777;
 constexpr std::uint16_t kLoggerHaltedCode = 778;
 
+// The communication log is a text for people in UTF-8, as notices are.
 void AddEventToLog(const std::string& text)
 {
     CxAddEventToLog(text.c_str());  // with logging off nothing is written, which is fine
@@ -85,7 +86,7 @@ void CCommsThread::OnFatalException(const CReplyMessage& m)
     const auto record = ReadExceptionRecord(ReplyPayload(m));
     if (!record)
         return;
-    const std::string text = "Fatal runtime exception: " + record->text;
+    const std::string text = "Fatal runtime exception: " + record->text.ToUtf8();
     for (std::uint16_t shown : kFatalShownCodes)
         if (record->code == shown)
             PostNotice(text, kNoticeWarning);
@@ -95,7 +96,7 @@ void CCommsThread::OnFatalException(const CReplyMessage& m)
 void CCommsThread::OnErrorException(const CReplyMessage& m)
 {
     if (const auto record = ReadExceptionRecord(ReplyPayload(m)))
-        AddEventToLog("Runtime error exception: " + record->text);
+        AddEventToLog("Runtime error exception: " + record->text.ToUtf8());
 }
 
 void CCommsThread::OnWarningException(const CReplyMessage& m)
@@ -118,7 +119,7 @@ void CCommsThread::OnWarningException(const CReplyMessage& m)
             m_Session->SetLoggerEnabled(false);
         break;
     default:
-        AddEventToLog("Runtime warning exception: " + record->text);
+        AddEventToLog("Runtime warning exception: " + record->text.ToUtf8());
         break;
     }
 }

@@ -15,7 +15,7 @@ std::optional<LoggerException> ReadExceptionRecord(std::span<const std::uint8_t>
         return std::nullopt;
     LoggerException record;
     std::memcpy(&record.code, payload.data() + kCodeOffset, sizeof record.code);
-    const auto* text = reinterpret_cast<const char*>(payload.data() + kTextOffset);
-    record.text.assign(text, strnlen(text, LoggerException::kRecordSize - kTextOffset));
+    record.text = LoggerText::FromField(
+        {reinterpret_cast<const char*>(payload.data() + kTextOffset), LoggerException::kRecordSize - kTextOffset});
     return record;
 }

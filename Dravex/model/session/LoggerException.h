@@ -4,16 +4,17 @@
 // order) at 2, u16 at 4, u32 at 6, then 22 bytes of text that end at their
 // first zero or with the record.
 
+#include "LoggerText.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 struct LoggerException {
     static constexpr std::size_t kRecordSize = 32;
 
     std::uint16_t code = 0;
-    std::string text;
+    LoggerText text;
 };
 
 // The first record; none when the payload holds no whole record. The text

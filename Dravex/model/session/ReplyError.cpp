@@ -1,6 +1,7 @@
 #include "ReplyError.h"
 
 #include "LoggerReply.h"
+#include "LoggerString.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,8 @@ ReplyError ReadReplyError(std::span<const std::uint8_t> payload, bool skipSource
     if (skipSourcePrefix && rest.size() >= 4 && strncasecmp(reinterpret_cast<const char*>(rest.data()), "%s: ", 4) == 0)
         rest = rest.subspan(4);
     const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
-    error.text = QString::fromLatin1(reinterpret_cast<const char*>(rest.data()), end - rest.begin());
+    error.text = FromLoggerText(
+        LoggerText::FromBytes({reinterpret_cast<const char*>(rest.data()), static_cast<std::size_t>(end - rest.begin())}));
     return error;
 }
 

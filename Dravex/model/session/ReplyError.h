@@ -12,8 +12,9 @@ class CReplyMessage;
 // Bit of a reply's message word that marks an error reply.
 constexpr std::uint16_t kReplyErrorFlag = 0x1000;
 
-// The code (host order) and text of an error reply. A payload too short for
-// its code gives code 0 and no text; the text never runs past the payload.
+// The code (host order) and text of an error reply, the text the logger's
+// (Windows-1252) as it is shown. A payload too short for its code gives code
+// 0 and no text; the text never runs past the payload.
 // With skipSourcePrefix, a text beginning "%s: " (any case) loses those
 // four characters, which some firmware leaves unformatted.
 struct ReplyError {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
 
 namespace {
@@ -45,6 +46,12 @@ void CopyTerminated(std::array<char, N>& field, const char* text, std::size_t ma
 std::string FieldText(const char* field, std::size_t maximum)
 {
     return std::string(field, strnlen(field, maximum));
+}
+
+// The icon's name as the net keeps it (Windows-1252), at most its 20 characters.
+LoggerText IconNameText(const CDravexIcon& icon)
+{
+    return LoggerText::FromField(std::span(icon.GetRecord().name).first(IconRecord::kNameChars));
 }
 
 // How the probe's values are read: on/off when the source's first output
@@ -174,9 +181,8 @@ int CNetDoc::SendProbePointsToDisplay(CControlLibrary* library)
         if (!link.source)
             continue;
         const OutputEntry& first = link.source->GetRecord().outputs[0];
-        library->AddProbePoint(icon->GetId(), FieldText(icon->GetRecord().name.data(), IconRecord::kNameChars),
-                               FieldText(first.units.data(), first.units.size()), ProbeDataType(first, link.flags),
-                               first.flags);
+        library->AddProbePoint(icon->GetId(), IconNameText(*icon), LoggerText::FromField(first.units),
+                               ProbeDataType(first, link.flags), first.flags);
     }
     return 0;
 }
@@ -189,8 +195,8 @@ int CNetDoc::AssignProbePoints(CProbePointList& list)
         if (!link.source)
             continue;
         const OutputEntry& first = link.source->GetRecord().outputs[0];
-        list.AddNetProbePoint(icon->GetId(), FieldText(icon->GetRecord().name.data(), IconRecord::kNameChars),
-                              FieldText(first.units.data(), first.units.size()), ProbeDataType(first, link.flags));
+        list.AddNetProbePoint(icon->GetId(), IconNameText(*icon), LoggerText::FromField(first.units),
+                              ProbeDataType(first, link.flags));
     }
     return 0;
 }

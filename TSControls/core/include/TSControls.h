@@ -11,9 +11,17 @@
  * A window key is the address of the host's QWidget that holds the controls
  * (a key that names no live widget of the calling thread gets controls
  * without a window). Times are seconds since 1970 as the logger counts them.
+ * Arrays cross as a pointer and a count.
+ *
+ * Every text, given or answered, is UTF-8: probe point names and units,
+ * control settings, file names, channel names, the names and version the
+ * library answers. A host hands a logger's names and units over converted
+ * from the logger's code page (Windows-1252). A text given that is not
+ * well-formed UTF-8 (written in the Windows code page) is taken as
+ * Windows-1252, so the library holds and answers UTF-8 alone.
  * Texts come back into caller buffers of the given length, always
- * terminated and cut to fit; the functions that give a length or a size answer the
- * length plus one. Arrays cross as a pointer and a count.
+ * terminated and cut to fit in whole characters; the functions that give a
+ * length or a size answer the length plus one.
  *
  * A control's place is held to the range a window can have: left and top to
  * -16777215 to 16777215, width and height to 0 to 16777215, whether it comes
@@ -85,6 +93,7 @@ TSC_API int TSC_GetFilename(intptr_t key, int index, char* buffer, int length) T
  * channel c's y. */
 TSC_API int TSC_AddDataArray(intptr_t key, int index, double x, const double* values, int count) TSC_NOEXCEPT;
 TSC_API int TSC_AddPlotterChannel(intptr_t key, int index, int* channel, const char* name) TSC_NOEXCEPT;
+/* A probe point by its id, with its name and units in UTF-8. */
 TSC_API int TSC_AddProbePoint(int id, const char* name, const char* units, unsigned char dataType,
                               unsigned char ioType) TSC_NOEXCEPT;
 TSC_API int TSC_RemoveAllProbePoints(void) TSC_NOEXCEPT;

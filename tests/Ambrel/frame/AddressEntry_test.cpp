@@ -1,6 +1,7 @@
 // Typing into the address bar as a user does, key by key: Enter goes to
 // what was typed, and the history offers its matches in a list below the
-// bar without writing them into it.
+// bar without writing them into it; a page that arrives meanwhile leaves
+// the text typed alone.
 
 #include "FrameFixture.h"
 
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace frametest;
 
@@ -97,6 +99,63 @@ TEST_F(AddressEntry, AnEntryChosenFromTheListIsOpenedOnce)
     EXPECT_EQ(chosen.count() + entered.count(), 1);
     EXPECT_EQ(Frame().GetCurrentUrl(), Site() + "/custom/boiler.xml");
     ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+}
+
+// A page asked for earlier arrives while the user types another address,
+// a logger's page or a web page: the bar keeps what is being typed, and
+// Enter opens that, not the page that came. Once entered, the bar follows
+// the pages again.
+TEST_F(AddressEntry, APageThatArrivesLeavesTheAddressBeingTypedAlone)
+{
+    ServeFile("/custom/boiler.xml", PageBytes(2));
+    ServeFile("/custom/supply.xml", PageBytes(3));
+    ServeFile("/custom/pump.xml", PageBytes(4));
+    ServeFile("/status.htm", "<html><head><title>Status</title></head><body><h1>Status</h1></body></html>");
+    Start();
+    const struct {
+        const char* arriving;
+        bool webPage;
+        const char* typed;
+        int typedControls;
+        bool listShown;  // the history offers a match of what is typed
+    } rows[] = {
+        {"/custom/boiler.xml", false, "/custom/SUPPLY.xml", 3, true},
+        {"/custom/boiler.xml", false, "/custom/pump.xml", 4, false},
+        {"/status.htm", true, "/custom/SUPPLY.xml", 3, true},
+    };
+    // A logger's page comes with the comms window's ticks, a web page as the
+    // browser view's Qt Network brings it.
+    const auto waitFor = [&](bool webPage, const std::function<bool()>& done) {
+        return webPage ? processEventsUntil(done, ambreltest::kGuard) : StepUntil(done);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.arriving) + " while typing " + row.typed);
+        // Another page on show first.
+        TypeAddress(Site() + "/custom/supply.xml");
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+        m_Web.Hold(row.arriving);
+        m_Web.ClearRequests();
+        TypeAddress(Site() + row.arriving);
+        ASSERT_TRUE(waitFor(row.webPage, [&] { return m_Web.RequestCount() == 1; }));
+
+        const std::string typed = Site() + row.typed;
+        Type(typed);
+        EXPECT_EQ(Frame().GetAddressBar().completer()->popup()->isVisible(), row.listShown);
+        m_Web.Release(row.arriving);
+        ASSERT_TRUE(waitFor(row.webPage, [&] {
+            return row.webPage ? Frame().GetBrowserView()->GetLocationName() == QStringLiteral("Status") &&
+                                     !Frame().GetBrowserView()->IsBusy()
+                               : PageControls() == 2;
+        }));
+        EXPECT_EQ(Edit().text().toStdString(), typed) << "the page that came took the bar";
+
+        QTest::keyClick(&Edit(), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(Frame().GetCurrentUrl(), typed);
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == row.typedControls; }));
+        EXPECT_EQ(Edit().text().toStdString(), typed);
+        EXPECT_EQ(RequestedPaths().back(), row.typed) << "the page typed is asked for";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "AmbrelIconColours.h"
 #include "AviAnimWnd.h"
 #include "BrowserView.h"
+#include "HttpDownload.h"
 
 #include "loggersim/MessageCodes.h"
 #include "Screenshot.h"
@@ -109,15 +110,41 @@ TEST_F(MainFrameTest, RefreshFetchesThePageAgain)
     EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), PageUrl("page1.xml"));
 }
 
-TEST_F(MainFrameTest, AMissingPageGivesTheBoxAndNoCachedFile)
+// A page that cannot come gives the box and leaves nothing in the cache: one
+// the server does not have, and one whose body never ends (up to a close
+// that never comes, or announced past the download's size limit), which is
+// cut at the limit so that the disk stays the user's.
+TEST_F(MainFrameTest, APageThatCannotComeGivesTheBoxAndNoCachedFile)
 {
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const std::string past = std::to_string(CHttpDownload::kSizeLimitBytes + 1);
+    const struct {
+        const char* name;
+        std::string head;  // an endless body after it; empty: not served
+    } rows[] = {
+        {"gone.xml", ""},
+        {"endless.xml", ok + "Content-Type: text/xml\r\n\r\n"},
+        {"huge.xml", ok + "Content-Length: " + past + "\r\n\r\n"},
+    };
     Start();
-    TypeAddress(PageUrl("gone.xml"));
-    ASSERT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty(); }));
-    EXPECT_EQ(m_Boxes.boxes().front().title, QStringLiteral("File Download Failed"));
-    EXPECT_EQ(m_Boxes.boxes().front().text, QStringLiteral("Error downloading file 'gone.xml'"));
-    EXPECT_EQ(m_Boxes.boxes().front().icon, plat::ui::Icon::Warning);
-    EXPECT_FALSE(std::filesystem::exists(Work() / "FileCache" / "gone.xml"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Boxes.clear();
+        if (!row.head.empty())
+            m_Web.SetAnswer(std::string("/custom/") + row.name,
+                            loggersim::WebAnswer::Endless(loggersim::Bytes(row.head.begin(), row.head.end())));
+        TypeAddress(PageUrl(row.name));
+        ASSERT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty(); }));
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes().front().title, QStringLiteral("File Download Failed"));
+        EXPECT_EQ(m_Boxes.boxes().front().text,
+                  QStringLiteral("Error downloading file '%1'").arg(QString::fromLatin1(row.name)));
+        EXPECT_EQ(m_Boxes.boxes().front().icon, plat::ui::Icon::Warning);
+        std::vector<std::string> cached;
+        for (const auto& entry : std::filesystem::directory_iterator(Work() / "FileCache"))
+            cached.push_back(entry.path().filename().string());
+        EXPECT_EQ(cached, std::vector<std::string>{"settings.cgi"}) << "nothing of the page, under any name";
+    }
 }
 
 TEST_F(MainFrameTest, OtherAddressesGoToTheBrowserView)

@@ -1,7 +1,8 @@
 // Ambrel as a program with a page whose logger link does not do what it
-// should: an address where no logger ever answers the link, the Stop
-// command while a page downloads or before it comes, and what the status
-// bar's first pane says of the page's link.
+// should: an address where no logger ever answers the link, a web server
+// that trickles its settings or a picture, the Stop command while a page
+// downloads or before it comes, and what the status bar's first pane says
+// of the page's link.
 
 #include "FrameFixture.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 
 using namespace frametest;
@@ -27,6 +29,11 @@ namespace {
 
 class PageLinkTest : public FrameFixture {
 protected:
+    // A page is live within this on the clock while a server trickles: more
+    // than a login and its wait for a reply that never came (500 ticks),
+    // far less than the trickles take.
+    static constexpr int kLiveWithinS = 150;
+
     PageLinkTest()
     {
         EXPECT_TRUE(m_Other.Listen());
@@ -106,6 +113,30 @@ protected:
         StopBeforeItComes([&] { TypeAddress(url); }, server, "/custom/slow.xml");
     }
     std::string Address() { return Frame().GetAddressBar().currentText().toStdString(); }
+
+    // Steps of the clock as StepUntil's, each once the program has settled,
+    // for at most seconds or until done holds; every everyMs the server
+    // sends the next byte of its stalled answer to path: a trickle, each
+    // byte within the downloader's silence.
+    bool TrickleUntil(loggersim::WebServer& server, const std::string& path, std::int64_t everyMs, int seconds,
+                      const std::function<bool()>& done)
+    {
+        constexpr std::int64_t kStepMs = 50;
+        const std::int64_t end = m_Clock.nowMs() + seconds * 1000;
+        std::int64_t next = m_Clock.nowMs() + everyMs;
+        while (m_Clock.nowMs() < end) {
+            if (!ambreltest::Settle(Sides(), m_Clock, done))
+                return false;
+            if (done())
+                return true;
+            if (m_Clock.nowMs() >= next) {
+                server.SendMore(path, 1);
+                next += everyMs;
+            }
+            m_Clock.advance(kStepMs);
+        }
+        return ambreltest::Settle(Sides(), m_Clock, done) && done();
+    }
 
     loggersim::WebServer m_Other{m_Peer};
 };
@@ -377,6 +408,91 @@ TEST_F(PageLinkTest, StopBeforeAnotherLoggersPageComesTakesTheLinkBack)
     EXPECT_EQ(m_Peer.ConnectionCount(), 2) << "the link back to the page's logger";
     EXPECT_EQ(Comms().GetWebPort(), m_Web.Port());
     EXPECT_TRUE(m_Boxes.boxes().empty());
+}
+
+// A web server that trickles its settings (100000 bytes announced, then a
+// byte every 10 s) holds the viewer up in nothing: the next address's page
+// comes at once, live; and Stop while the trickling address loads gives the
+// page shown before back, over its own logger's link, live again.
+TEST_F(PageLinkTest, AWebServerThatTricklesItsSettingsHoldsUpNothing)
+{
+    loggersim::WebServer trickling{m_Peer};
+    ASSERT_TRUE(trickling.Listen());
+    AlsoSettle(m_Peer, trickling);
+    std::string settings = "4660\r\n";
+    settings.resize(100000, ' ');
+    trickling.SetAnswer("/settings.cgi",
+                        loggersim::WebAnswer::Stall(loggersim::Bytes(settings.begin(), settings.end()), 2));
+    const std::string trickled = "http://127.0.0.1:" + std::to_string(trickling.Port()) + "/custom/x.xml";
+    Start();
+    TypeAddress(trickled);
+    ASSERT_TRUE(StepUntil([&] { return trickling.RequestCount() == 1 && Comms().GetDownloadedBytes() == 2; }));
+    // Past the silence, a byte at a time.
+    ASSERT_TRUE(TrickleUntil(trickling, "/settings.cgi", 10000, 40, [&] { return Comms().GetDownloadedBytes() == 5; }));
+    ASSERT_TRUE(Comms().IsBusy()) << "the settings still come";
+
+    TypeAddress(PageUrl("page1.xml"));
+    ASSERT_TRUE(TrickleUntil(trickling, "/settings.cgi", 10000, kLiveWithinS,
+                             [&] { return PageControls() == 2 && Pane() == QStringLiteral("Ready"); }))
+        << Pane().toStdString();
+    EXPECT_EQ(Address(), PageUrl("page1.xml"));
+
+    TypeAddress(trickled);
+    ASSERT_TRUE(StepUntil([&] { return trickling.RequestCount() == 2 && Comms().GetDownloadedBytes() == 2; }));
+    ASSERT_TRUE(StopEnabled());
+    EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_VIEW_STOP));
+    Settle();
+    EXPECT_FALSE(Comms().HasDownloads());
+    ASSERT_TRUE(TrickleUntil(trickling, "/settings.cgi", 10000, kLiveWithinS, [&] {
+        return Comms().GetTcpPort() == m_Peer.TcpPort() && Pane() == QStringLiteral("Ready");
+    })) << Pane().toStdString();
+    EXPECT_EQ(PageControls(), 2);
+    EXPECT_EQ(Address(), PageUrl("page1.xml"));
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+}
+
+// A picture of the page that its web server trickles, a byte every 5 s,
+// holds the page's live values back in nothing: the readout shows the
+// logger's value and the status bar says "Ready" while the picture comes.
+TEST_F(PageLinkTest, ThePagesLiveValuesComeWhileItsPictureTrickles)
+{
+    PageSetup setup;
+    setup.width = 320;
+    setup.height = 200;
+    const std::vector<PageControl> controls = {
+        {"", 22, 10, 10, 150, 56, "<VALUES><ProbePoint>7</ProbePoint></VALUES>"},
+        {"", 25, 10, 100, 30, 30, "<VALUES><Filename>boiler.gif</Filename></VALUES>"},
+    };
+    std::string page = WritePageText(controls, setup);
+    AppendChecksum(page);
+    ServeFile("/custom/boiler.xml", page);
+    const std::string picture(2000, 'g');
+    m_Web.SetAnswer("/custom/boiler.gif",
+                    loggersim::WebAnswer::Stall(loggersim::Bytes(picture.begin(), picture.end()), 10));
+    // What the readout shows: its instrument's value; 0 before any.
+    const auto shown = [&] {
+        const std::intptr_t key = Doc().GetPageView()->GetWindowKey();
+        int length = 0;
+        if (Doc().GetControlLibrary().GetLengthOfWindowControlXmlString(key, 0, &length) != 0 || length <= 0)
+            return 0.0;
+        std::string text(static_cast<std::size_t>(length), '\0');
+        Doc().GetControlLibrary().GetWindowControlXmlSettingsString(key, 0, text.data(), length);
+        const std::size_t at = text.find("\n2 d ");
+        return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + 5);
+    };
+    Start();
+    TypeAddress(PageUrl("boiler.xml"));
+    ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Comms().GetDownloadedBytes() == 10; }));
+    ASSERT_TRUE(TrickleUntil(m_Web, "/custom/boiler.gif", 5000, kLiveWithinS,
+                             [&] { return shown() == 20.0 && Pane() == QStringLiteral("Ready"); }))
+        << shown() << " " << Pane().toStdString();
+    EXPECT_EQ(Comms().GetCurrentPath(), "/custom/boiler.gif");
+    EXPECT_TRUE(Comms().HasDownloads()) << "the picture still comes";
+
+    m_Web.SendMore("/custom/boiler.gif", picture.size());
+    ASSERT_TRUE(StepUntil([&] { return !Comms().HasDownloads(); }));
+    EXPECT_EQ(ReadWholeFile(Work() / "FileCache" / "boiler.gif"), picture);
+    EXPECT_EQ(shown(), 20.0);
 }
 
 }  // namespace

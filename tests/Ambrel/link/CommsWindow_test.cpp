@@ -544,9 +544,8 @@ TEST_F(CommsWindowTest, AStopDropsTheQueueAndTheDownloadUnderWayUnreported)
     Settle();
     Advance(CCommsWindow::kTickMs);
     ASSERT_TRUE(WaitForPartWritten(1000));
-    ASSERT_TRUE(m_Comms->IsBusy());
     EXPECT_TRUE(m_Comms->HasDownloads());
-    // A path that came during the download waits; the stop drops it too.
+    // A path that came during the download joins the queue; the stop drops it too.
     ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/other.xml"));
     ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
     Settle();
@@ -604,7 +603,12 @@ TEST_F(CommsWindowTest, EachReportNamesTheAddressTheLastStopNumbered)
     EXPECT_EQ(m_ToldParams, (std::vector<plat::WPARAM>{8, 0}));
 }
 
-TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)
+// A file's download holds back the next file and a switch, nothing else:
+// the stream goes on with the ticks, a path queued joins the queue at once,
+// and no other file starts; a new web port waits, and what comes after it
+// waits behind it, ticks counting as one. At its end what waited is
+// handled in order, and the tick due meanwhile starts the next file.
+TEST_F(CommsWindowTest, ADownloadHoldsBackOnlyTheNextFileAndASwitch)
 {
     // Another web server of the same logger.
     loggersim::WebServer second{m_Peer};
@@ -618,21 +622,32 @@ TEST_F(CommsWindowTest, MessagesDuringADownloadWaitAndTicksCountAsOne)
     Settle();
     Advance(CCommsWindow::kTickMs);
     ASSERT_TRUE(WaitForPartWritten(1000));
-    ASSERT_TRUE(m_Comms->IsBusy());
+    EXPECT_FALSE(m_Comms->IsBusy());
 
-    // While it runs: a path queued, ticks due, a new web port.
+    // While it runs: a path queued, ticks due; the login the first tick
+    // began goes on.
     ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/three.gif"));
+    Settle();
+    EXPECT_EQ(m_Comms->GetQueue(),
+              (std::deque<std::string>{"/custom/one.gif", "/custom/two.gif", "/custom/three.gif"}));
+    ASSERT_TRUE(ambreltest::StepUntil(
+        m_Peer, m_Web, m_Clock, [&] { return m_Comms->GetStreamState() > CCommsWindow::STREAM_REQUEST_STATE_INFO; },
+        CCommsWindow::kTickMs, 20))
+        << "the stream waited for the file";
+    EXPECT_EQ(m_Comms->GetCurrentPath(), "/custom/slow.gif");
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/slow.gif"}) << "one file at a time";
+    EXPECT_TRUE(m_Told.empty());
+
+    // A new web port waits for the file, and the ticks behind it.
     ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), second.Port(), "127.0.0.1"));
     for (int tick = 0; tick < 3; ++tick)
         Advance(CCommsWindow::kTickMs);
-    EXPECT_EQ(m_Comms->GetQueue(), (std::deque<std::string>{"/custom/one.gif", "/custom/two.gif"}));
     EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
-    EXPECT_EQ(m_Comms->GetCurrentPath(), "/custom/slow.gif");
-    EXPECT_TRUE(m_Told.empty());
+    EXPECT_EQ(second.RequestCount(), 0u);
 
-    // Its end: what waited is handled in order (the path joins the queue,
-    // the port changes twice, each web server's settings read, and the link
-    // stays) and the ticks start one download.
+    // Its end: what waited is handled in order (the port changes twice,
+    // each web server's settings read, and the link stays) and the tick
+    // that waited starts one download.
     ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
     Advance(CHttpDownload::kSilenceLimitMs);
     ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 2 && !m_Comms->IsBusy(); }));
@@ -676,6 +691,140 @@ TEST_F(CommsWindowTest, ASetServerAndAPathDuringASwitchAreHandledAfterItInOrder)
     EXPECT_EQ(m_Comms->GetWebPort(), 80);
     EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{"/custom/boiler.xml"});
     EXPECT_EQ(CachedNames(), std::vector<std::string>{}) << "no settings file from a cut transfer";
+}
+
+// A web server that trickles its settings (a length of 100000 announced,
+// then a byte now and then, each within the silence) would hold the switch,
+// and every message after it, for as long as it trickles. A stop ends the
+// settings download at once, as a new address's stop does: the switch goes
+// on as for settings that could not be read (the default TCP port), and what
+// comes next is handled.
+TEST_F(CommsWindowTest, AStopEndsTheSettingsDownloadOfASwitchAtOnce)
+{
+    loggersim::WebServer trickling{m_Peer};
+    ASSERT_TRUE(trickling.Listen());
+    std::string settings = std::to_string(m_Peer.TcpPort()) + "\r\n";
+    settings.resize(100000, ' ');
+    trickling.SetAnswer("/settings.cgi", WebAnswer::Stall(BytesOf(settings), 2));
+    ServeFile("/custom/boiler.xml", "<page/>");
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), trickling.Port(), "127.0.0.1"));
+    Settle();
+    ASSERT_TRUE(WaitForPartWritten(2));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/x.xml"));
+    for (std::int64_t written = 3; written < 8; ++written) {
+        Advance(CHttpDownload::kSilenceLimitMs / 3);
+        trickling.SendMore("/settings.cgi", 1);
+        ASSERT_TRUE(WaitForPartWritten(written));
+    }
+    ASSERT_TRUE(m_Comms->IsBusy());
+    EXPECT_TRUE(m_Comms->HasDownloads());
+
+    // The new address: its stop, its server, its page.
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 1, 0));
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort) << "the switch went on without the settings";
+    EXPECT_EQ(CachedNames(), std::vector<std::string>{}) << "no settings file from a stopped transfer";
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    ASSERT_TRUE(RunUntil([&] { return ServerPort() == m_Peer.TcpPort(); })) << "the next address's settings";
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    EXPECT_FALSE(m_Comms->IsBusy());
+    EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+    EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{"/custom/boiler.xml"});
+    ASSERT_TRUE(StepUntilConnected());
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+    Settle();
+    ASSERT_TRUE(TickAndWaitForReport());
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/boiler.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+
+    // Stop alone, with the trickling server's address asked for again.
+    m_Told.clear();
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), trickling.Port(), "127.0.0.1"));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/x.xml"));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return trickling.RequestCount() == 2 && m_Comms->GetDownloadedBytes() == 2; }));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+    Settle();
+    EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort) << "another logger, as settings that could not be read say";
+    Advance(CCommsWindow::kSwitchStepMs);
+    Advance(CCommsWindow::kSwitchStepMs);
+    EXPECT_FALSE(m_Comms->IsBusy());
+    EXPECT_FALSE(m_Comms->HasDownloads());
+    EXPECT_EQ(m_Comms->GetWebPort(), trickling.Port());
+    EXPECT_TRUE(m_Told.empty());
+}
+
+// However a server sends it, a download is bounded: a body past the size
+// limit, running up to a close that never comes or announced so, fails as
+// any failed download does, told to the main window, and leaves nothing on
+// the disk; one of the limit's size is taken whole.
+TEST_F(CommsWindowTest, ABodyPastTheSizeLimitFailsAndLeavesNothing)
+{
+    struct Row {
+        const char* name;
+        std::string head;
+        int result;
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const std::string limit = std::to_string(CHttpDownload::kSizeLimitBytes);
+    const Row rows[] = {
+        {"up to a close that never comes", ok + "\r\n", kDownloadBroken},
+        {"a length past the limit", ok + "Content-Length: " + std::to_string(CHttpDownload::kSizeLimitBytes + 1) +
+                                         "\r\n\r\n",
+         kDownloadBroken},
+        {"a length of eighteen digits", ok + "Content-Length: 999999999999999999\r\n\r\n", kDownloadBroken},
+        {"a chunk past the limit", ok + "Transfer-Encoding: chunked\r\n\r\n" + "fffffffffff\r\n", kDownloadBroken},
+        {"a length of the limit", ok + "Content-Length: " + limit + "\r\n\r\n", kDownloadWritten},
+    };
+    ConnectToPeer();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Web.SetAnswer("/custom/endless.gif", WebAnswer::Endless(BytesOf(row.head)));
+        m_Told.clear();
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/endless.gif"));
+        Settle();
+        Advance(CCommsWindow::kTickMs);
+        ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 2; }));
+        EXPECT_EQ(m_Told, (std::vector<Told>{{row.result == kDownloadWritten ? WM_DOWNLOAD_DONE : WM_DOWNLOAD_FAILED,
+                                              "/custom/endless.gif"},
+                                             {WM_DOWNLOAD_ALLDONE, ""}}));
+        if (row.result == kDownloadWritten) {
+            EXPECT_EQ(std::filesystem::file_size(Cache() / "endless.gif"),
+                      static_cast<std::uintmax_t>(CHttpDownload::kSizeLimitBytes));
+            std::filesystem::remove(Cache() / "endless.gif");
+        }
+        EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
+    }
+}
+
+// A server that trickles a body, a byte within each silence, is cut at the
+// download's time limit on the platform clock, and leaves nothing.
+TEST_F(CommsWindowTest, ATricklingBodyFailsAtTheTimeLimit)
+{
+    ConnectToPeer();
+    m_Web.SetAnswer("/custom/boiler.gif", WebAnswer::Stall(BytesOf(std::string(100000, 'g')), 10));
+    std::optional<int> result;
+    const std::int64_t start = plat::clock().nowMs();
+    m_Comms->DownloadFile(m_Comms->MakeUrl("/custom/boiler.gif"), m_Comms->CachePath("/custom/boiler.gif"),
+                          [&](int r) { result = r; });
+    ASSERT_TRUE(WaitForPartWritten(10));
+    const std::int64_t step = CHttpDownload::kSilenceLimitMs - 1000;
+    std::int64_t written = 10;
+    while (plat::clock().nowMs() + step < start + CHttpDownload::kTimeLimitMs) {
+        Advance(step);
+        m_Web.SendMore("/custom/boiler.gif", 1);
+        ASSERT_TRUE(WaitForPartWritten(++written));
+    }
+    Advance(start + CHttpDownload::kTimeLimitMs - plat::clock().nowMs() - 1);
+    Settle();
+    EXPECT_FALSE(result) << "before the limit";
+    Advance(1);
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, kDownloadBroken);
+    EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
 }
 
 TEST_F(CommsWindowTest, TheUrlNamesTheWebPortUnlessItIs80)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -143,6 +145,32 @@ TEST(HttpReplyReader, BodiesByLengthChunkedOrUpToTheClose)
         {"not found with its page", "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\nno", false, ReplyState::Done,
          404, "no", ""},
     });
+}
+
+// The length a reply announces, which the downloader holds against its
+// size limit before the body comes: known once the head is read, and only
+// for a body delimited by it.
+TEST(HttpReplyReader, TheLengthAnnouncedIsKnownOnceTheHeadIsRead)
+{
+    const struct {
+        const char* name;
+        std::string wire;
+        std::optional<std::uint64_t> length;
+    } rows[] = {
+        {"head still coming", kOk + "Content-Length: 5\r\n", std::nullopt},
+        {"length", kOk + "Content-Length: 5\r\n\r\nhe", 5},
+        {"eighteen digits", kOk + "Content-Length: 999999999999999999\r\n\r\n", 999999999999999999u},
+        {"chunked over a length", kOk + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n", std::nullopt},
+        {"up to the close", kOk + "\r\nabc", std::nullopt},
+        {"no body, whatever is announced", "HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n", std::nullopt},
+        {"an interim answer's head", "HTTP/1.1 100 Continue\r\nContent-Length: 7\r\n\r\n", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CHttpReplyReader reader;
+        reader.Feed(row.wire);
+        EXPECT_EQ(reader.GetContentLength(), row.length);
+    }
 }
 
 // What the downloader was seen to get wrong, and more of each kind: a reply

@@ -2,8 +2,8 @@
 // and the real Comweave over loopback TCP with the comms thread, on the
 // manual clock: a link replaced between two ticks, a stream that stops
 // without a word, blocks outside the stream or of unlisted probe points, a
-// logger without probe points, a host never reached, and what the status
-// bar is told meanwhile.
+// logger without probe points, a host never reached, a picture that
+// trickles beside the stream, and what the status bar is told meanwhile.
 
 #include "LinkFixture.h"
 
@@ -193,6 +193,52 @@ TEST_F(LiveStreamTest, AStreamSilentForTenScanIntervalsIsAskedForAgain)
     EXPECT_EQ(Requests(TSM_RTSTREAMREQ), 2u);
     Advance(CCommsWindow::kTickMs);
     EXPECT_TRUE(m_Peer.WaitForRequestWithCode(TSM_RTSTREAMREQ, 2));
+}
+
+// A page's picture that its web server trickles (a byte every 5 s, each
+// within the silence) holds the live values back in nothing: the login, the
+// probe list, the values and the stream's blocks go on beside the download,
+// which ends as it would have.
+TEST_F(LiveStreamTest, ThePageValuesComeWhileAPictureTrickles)
+{
+    const std::string picture(2000, 'g');
+    m_Web.SetAnswer("/custom/boiler.gif", loggersim::WebAnswer::Stall(linktest::BytesOf(picture), 10));
+    ConnectWithThread();
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.gif"));
+    Settle();
+    // The tick that starts the download also starts the login.
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(RunUntil([&] { return m_Comms->GetDownloadedBytes() == 10; }));
+    std::int64_t written = 10;
+    const auto trickle = [&] {
+        m_Web.SendMore("/custom/boiler.gif", 1);
+        ++written;
+        return RunUntil([&] { return m_Comms->GetDownloadedBytes() == written; });
+    };
+    for (int byte = 0; byte < 5; ++byte) {
+        ASSERT_TRUE(trickle());
+        if (ambreltest::StepUntil(
+                m_Peer, m_Web, m_Clock, [&] { return State() == CCommsWindow::STREAM_REQUEST_STREAMING; },
+                CCommsWindow::kTickMs, 5000 / CCommsWindow::kTickMs))
+            break;
+    }
+    ASSERT_EQ(State(), CCommsWindow::STREAM_REQUEST_STREAMING) << "the stream waited for the picture";
+    EXPECT_TRUE(m_Comms->HasDownloads());
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 11}, {12, 12}}));
+    EXPECT_EQ(Told(), "Ready");
+    ASSERT_TRUE(trickle());
+    ASSERT_TRUE(SendBlock(1'700'000'010, 1, {{11, 7}, {12, 9}}));
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 7}, {12, 9}}));
+    EXPECT_TRUE(m_Comms->HasDownloads());
+
+    // The rest of the picture.
+    m_Web.SendMore("/custom/boiler.gif", picture.size());
+    const std::vector<linktest::Told>& reports = LinkFixture::m_Told;
+    ASSERT_TRUE(RunUntil([&] { return reports.size() == 2; }));
+    EXPECT_EQ(reports,
+              (std::vector<linktest::Told>{{WM_DOWNLOAD_DONE, "/custom/boiler.gif"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(linktest::FileText(Cache() / "boiler.gif"), picture);
+    EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_STREAMING);
 }
 
 // Blocks count only while streaming, and only with the probe points the

@@ -130,6 +130,28 @@ TEST_F(CommsWindowTest, EnableLoggingChecksTheStateThenRunsTheLogger)
     SaveScreenshot(view(), QStringLiteral("comms-window-logger-enabled"));
 }
 
+// What the logger says in its own text (Windows-1252), a fatal exception or
+// the text of an error reply, shows as the logger keeps it.
+TEST_F(CommsWindowTest, TheLoggersOwnTextsShowAsItKeepsThem)
+{
+    m_ownCommsThread = true;
+    connect();
+    const std::string text = "K\xFChler \xB0" "C \x96 \x80/h";
+    const QString shown = QStringLiteral("K\u00FChler \u00B0C \u2013 \u20AC/h");
+    ASSERT_TRUE(peer.SendExceptions(0xE000, std::vector{loggersim::ExceptionRecord{0, 258, 0, 0, text}}));
+    ASSERT_TRUE(waitUntil([&] { return !m_boxes.boxes().empty(); }));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Warning: Fatal runtime exception: ") + shown});
+    m_boxes.clear();
+
+    peer.SetReply(loggersim::TSM_STATEGET, loggersim::Reply::Error(0x0107, text));
+    m_boxes.scriptAnswer(Answer::Yes);
+    ASSERT_TRUE(command(ID_ENABLE_LOGGING));
+    ASSERT_TRUE(waitUntil([&] { return m_boxes.boxes().size() >= 2; }));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Enable Logger: Enable Logger?"),
+                                       QStringLiteral("Communication Error: Error (0107) while processing request.\n\n") +
+                                           shown}));
+}
+
 TEST_F(CommsWindowTest, EnablingARunningLoggerEndsWithoutARunRequest)
 {
     connect([](loggersim::LoggerModel& m) { m.state.status = loggersim::LoggerStateRecord::kEnabledBit; });

@@ -25,7 +25,9 @@
 #include "NetDoc.h"
 
 #include "ControlLibrary.h"
+#include "Cp1252.h"
 #include "LoggerClock.h"
+#include "LoggerTextCases.h"
 #include "PageFile.h"
 #include "ProbeDataStore.h"
 
@@ -35,6 +37,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -403,6 +407,80 @@ TEST_F(LiveTrendingTest, ScanningTheOpenNetRegistersItsProbeIcons)
     ASSERT_EQ(m_boxes.boxes().size(), 1u);
     EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Loading Net Probe Points"));
     EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("There is no active net in Dravex"));
+}
+
+// The logger and the open net keep their probes' names and units in the
+// logger's code page (Windows-1252). Scanned, they reach the display library
+// in UTF-8: a chart made then takes them as its columns, the page saved
+// holds them as the UTF-8 it declares, and it opens again with them.
+TEST_F(LiveTrendingTest, TheLoggersAndTheNetsNamesGoIntoThePageFileAsTheLoggerMeansThem)
+{
+    constexpr int kChartPosition = 22;
+    const std::size_t count = std::size(loggertext::kKeptTexts);
+    connect([&](LoggerModel& m) {
+        std::uint16_t id = 5;
+        for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+            m.probes.push_back({id++, std::string(c.bytes), "\xB0" "C", 0, 2, 0, 0});
+        m.probeStreamId = kStreamId;
+        m.state.clock = kLoggerClock;
+        m.state.status = loggersim::LoggerStateRecord::kEnabledBit;
+    });
+    showTrending();
+    const auto saveAs = [&](const std::string& path) {
+        plat::ui::FileDialogRecorder dialogs;
+        dialogs.scriptAnswer({QString::fromStdString(path)});
+        EXPECT_TRUE(command(CTrackView::ID_TRACK_SAVE));
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto expectNames = [&](const std::string& page, const char* road) {
+        EXPECT_TRUE(IsUtf8(page)) << road;
+        EXPECT_EQ(page.find("\xEF\xBF\xBD"), std::string::npos) << road;
+        for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+            EXPECT_NE(page.find("&lt;ColumnName&gt;" + std::string(c.utf8) + "&lt;/ColumnName&gt;\r\n"
+                                "&lt;UnitsString&gt;\xC2\xB0" "C&lt;/UnitsString&gt;"),
+                      std::string::npos)
+                << road << " " << c.name;
+    };
+
+    ASSERT_TRUE(command(CTrackView::ID_SCAN_LOGGER));
+    const auto listed = [&] {
+        return library().GetProbePointCount() == static_cast<int>(count) && !comms().IsListRequestOutstanding();
+    };
+    ASSERT_TRUE(runUntil(listed, 600, 20));
+    ASSERT_EQ(view().AddControl(kChartPosition, nullptr), 0);
+    expectNames(saveAs(m_root + "/logger.xml"), "from the logger");
+
+    CNetDoc& net = *m_app->GetNetDoc();
+    auto source = std::make_unique<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
+    CDravexIcon& input = *source;
+    net.AddObject(std::move(source));
+    OutputEntry& output = input.GetRecord().outputs[0];
+    output.units = {'\xB0', 'C'};
+    for (std::size_t i = 0; i < count; ++i) {
+        auto probe = std::make_unique<CProbeIcon>(200, 100 * static_cast<int>(i));
+        CProbeIcon& added = *probe;
+        net.AddObject(std::move(probe));
+        nettest::Wire(input, 0, added, 0);
+        // The name as the net file and the logger keep it.
+        IconRecord& record = added.GetRecord();
+        record.name.fill(0);
+        std::copy(loggertext::kKeptTexts[i].bytes.begin(), loggertext::kKeptTexts[i].bytes.end(), record.name.begin());
+    }
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    ASSERT_TRUE(command(CTrackView::ID_SCAN_NET));
+    ASSERT_EQ(library().GetProbePointCount(), static_cast<int>(count));
+    ASSERT_EQ(view().AddControl(kChartPosition, nullptr), 0);
+    const std::string saved = m_root + "/net.xml";
+    expectNames(saveAs(saved), "from the net");
+
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    library().RemoveAllProbePoints();
+    ASSERT_TRUE(openPage(saved));
+    ASSERT_EQ(controlCount(), 1);
+    const std::string chart = gaugeSettings(0);
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        EXPECT_NE(chart.find("<ColumnName>" + std::string(c.utf8) + "</ColumnName>"), std::string::npos) << c.name;
 }
 
 TEST_F(LiveTrendingTest, RunAndScanOfALoggerWhoseNetHasNoProbePointsSaySo)

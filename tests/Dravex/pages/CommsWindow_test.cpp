@@ -24,6 +24,8 @@
 #include "WebIcon.h"
 
 #include "ControlLibrary.h"
+#include "Cp1252.h"
+#include "LoggerTextCases.h"
 #include "PageFile.h"
 #include "ProbeDataStore.h"
 
@@ -554,8 +556,8 @@ TEST_F(CommsWindowTest, TheProbeListAndTheCurrentValuesReachTheLibraryAndTheStor
     for (int i = 0; i < 30; ++i) {
         const CProbePointInfo& channel = comms->GetChannels()[static_cast<std::size_t>(i)];
         EXPECT_EQ(channel.m_Number, 100u + i);
-        EXPECT_EQ(channel.m_Name, "Probe " + std::to_string(i));
-        EXPECT_EQ(channel.m_Units, "degC");
+        EXPECT_EQ(channel.m_Name.Bytes(), "Probe " + std::to_string(i));
+        EXPECT_EQ(channel.m_Units.Bytes(), "degC");
         EXPECT_EQ(channel.m_DataType, 2);
     }
     std::string name;
@@ -582,6 +584,46 @@ TEST_F(CommsWindowTest, TheProbeListAndTheCurrentValuesReachTheLibraryAndTheStor
     EXPECT_EQ(block.GetEntry(30).probe, 0);
     EXPECT_EQ(block.GetEntry(30).value, 0u);
     EXPECT_FALSE(comms->IsValuesRequestOutstanding());
+}
+
+// The logger lists its probe points' names and units in its code page
+// (Windows-1252): the channels keep its bytes, and the display library,
+// whose lists and pages show them, gets them in UTF-8.
+TEST_F(CommsWindowTest, TheLoggersNamesAndUnitsReachTheLibraryInUtf8)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const std::string high = loggertext::HighBytes();
+    std::vector<std::pair<std::string, std::string>> listed;  // bytes: name, units
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        listed.emplace_back(std::string(c.bytes), listed.size() % 2 ? "\x80/h" : "\xB0" "C");
+    for (std::size_t at = 0; at < high.size(); at += 22)
+        listed.emplace_back(high.substr(at, 22), high.substr(at, 10));
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        m.probes.clear();
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            m.probes.push_back({static_cast<std::uint16_t>(200 + i), listed[i].first, listed[i].second, 1, 2,
+                                1'700'000'000u, 0});
+        m.probePartSize = 4;
+    });
+    MakeWindow();
+    std::vector<std::uint32_t> told;
+    plat::ui::QtWindow target([&](plat::Message& m) { told.push_back(m.message); });
+    plat::postMessage(comms->GetSafeHwnd(), WM_COMMS_START_STREAM, 0, static_cast<plat::LPARAM>(target.handle()));
+    ASSERT_TRUE(PumpUntil([&] { return !told.empty(); }));
+
+    ASSERT_EQ(comms->GetChannels().size(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const CProbePointInfo& channel = comms->GetChannels()[i];
+        EXPECT_EQ(channel.m_Name.Bytes(), listed[i].first) << i;
+        EXPECT_EQ(channel.m_Units.Bytes(), listed[i].second) << i;
+        std::string name;
+        int dataType = -1;
+        ASSERT_EQ(library.GetProbePointInfoByIconNo(static_cast<int>(200 + i), &name, &dataType), 0) << i;
+        EXPECT_EQ(name, Cp1252ToUtf8(listed[i].first)) << i;
+    }
+    std::string name;
+    library.GetProbePointInfoByIconNo(200, &name, nullptr);
+    EXPECT_EQ(name, "K\xC3\xBChler");
 }
 
 // A values part of more records than a 1024-byte block holds is stored whole.

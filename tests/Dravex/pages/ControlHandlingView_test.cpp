@@ -14,6 +14,7 @@
 #include "WebPageSecurityDialog.h"
 
 #include "ControlLibrary.h"
+#include "Cp1252.h"
 #include "FrameMessages.h"
 #include "PageFile.h"
 #include "ProbePointList.h"
@@ -21,6 +22,7 @@
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
+#include "TestPaths.h"
 
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
@@ -496,7 +498,9 @@ TEST_F(PageViewTest, TheFirstUpdateWarnsOfControlsWithoutTheirProbePoints)
     library.ReleaseWindowControls(view->GetPageKey());
 
     PageServices services;
-    services.assignNetProbePoints = [](CProbePointList& list) { list.AddNetProbePoint(5, "Level", "m", 1); };
+    services.assignNetProbePoints = [](CProbePointList& list) {
+        list.AddNetProbePoint(5, LoggerText::FromBytes("Level"), LoggerText::FromBytes("m"), 1);
+    };
     DropPage();
     MakePage(services);
     ASSERT_TRUE(doc->LoadPageXml(text));
@@ -525,7 +529,9 @@ TEST_F(PageViewTest, EveryPageOpenedWarnsOfProbePointsTheNetLacks)
     library.ReleaseWindowControls(view->GetPageKey());
 
     PageServices services;
-    services.assignNetProbePoints = [](CProbePointList& list) { list.AddNetProbePoint(5, "Level", "m", 1); };
+    services.assignNetProbePoints = [](CProbePointList& list) {
+        list.AddNetProbePoint(5, LoggerText::FromBytes("Level"), LoggerText::FromBytes("m"), 1);
+    };
     DropPage();
     MakePage(services);
     boxes.clear();
@@ -535,6 +541,28 @@ TEST_F(PageViewTest, EveryPageOpenedWarnsOfProbePointsTheNetLacks)
         EXPECT_EQ(boxes.boxes().back().title, QStringLiteral("Links"));
         EXPECT_EQ(view->GetLinksText(), "\n\nThese controls are assigned to icons that do not exist now:\nFlow\r\n");
     }
+}
+
+// A page the Windows program wrote holds its probe names in the logger's
+// code page: the warning names them as the logger means them.
+TEST_F(PageViewTest, TheWarningNamesAnOldPagesProbePointsAsTheLoggerMeansThem)
+{
+    library.ReleaseWindowControls(view->GetPageKey());
+    PageServices services;
+    services.assignNetProbePoints = [](CProbePointList& list) {
+        list.AddNetProbePoint(5, LoggerText::FromBytes("K\xFChler"), LoggerText::FromBytes("\xB0" "C"), 2);
+    };
+    DropPage();
+    MakePage(services);
+    boxes.clear();
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(std::string(testpaths::kCommonPagesGoldenDir) +
+                                                           "/cp1252-page.xml")));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Links"));
+    EXPECT_EQ(boxes.boxes()[0].text,
+              QString::fromUtf8("\n\nThese controls are assigned to icons that do not exist now:\n"
+                                "Druck \xE2\x80\x93 Nord\r\n"));
+    EXPECT_TRUE(IsUtf8(doc->GetLoadedText()));
 }
 
 TEST_F(PageViewTest, AReopenedPageShowsNoControlSelected)

@@ -65,12 +65,12 @@ inline const std::vector<std::vector<std::string>> kRows = {
 inline void ExpectRows(const PlotData& d)
 {
     ASSERT_EQ(d.channels.size(), 3u);
-    EXPECT_EQ(d.channels[0].name, "Temp");
-    EXPECT_EQ(d.channels[0].units, "degC");
-    EXPECT_EQ(d.channels[1].name, "Flow");
-    EXPECT_EQ(d.channels[1].units, "l/s");
-    EXPECT_EQ(d.channels[2].name, "Level");
-    EXPECT_EQ(d.channels[2].units, "m");
+    EXPECT_EQ(d.channels[0].name.Bytes(), "Temp");
+    EXPECT_EQ(d.channels[0].units.Bytes(), "degC");
+    EXPECT_EQ(d.channels[1].name.Bytes(), "Flow");
+    EXPECT_EQ(d.channels[1].units.Bytes(), "l/s");
+    EXPECT_EQ(d.channels[2].name.Bytes(), "Level");
+    EXPECT_EQ(d.channels[2].units.Bytes(), "m");
 
     ASSERT_EQ(d.rows.size(), 4u);
     const double t0 = k2024_01_02 + (10 * 3600 + 20 * 60 + 30) / 86400.0;

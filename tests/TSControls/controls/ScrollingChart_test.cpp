@@ -2,9 +2,12 @@
 // column operations, its settings document, and the rows it builds from
 // the buffered scans, also through the library's exports.
 
+#include "Cp1252.h"
 #include "LibraryFixture.h"
+#include "LoggerTextCases.h"
 #include "ScrollingChart.h"
 #include "TSControls.h"
+#include "Utf8Fit.h"
 
 #include <string>
 #include <vector>
@@ -113,8 +116,10 @@ TEST_F(ChartTest, NamesAndUnitsAreCutOrPaddedToTheirWidthsInTheHeader)
         {"Longer", 3, ".. ", ".."},
         {"Longer", 0, ".. ", ".."},
         {"", 0, "", ".."},
-        // A character of two bytes across the cut: a blank stands for it.
-        {"S\xC3\xBC" "d-Ost", 5, "S .. ", "S .."},
+        // Characters, whatever bytes their UTF-8 takes.
+        {"S\xC3\xBC" "d-Ost", 5, "S\xC3\xBC.. ", "S\xC3\xBC.."},
+        {"K\xC3\xBChler", 6, "K\xC3\xBChler", "K\xC3\xBC" "h.."},
+        {"\xC2\xB0" "C", 4, "\xC2\xB0" "C  ", "\xC2\xB0" "C  "},
     };
     for (const Case& c : cases) {
         CScrollingChart& chart = ChartOf({Column(c.text, c.width, c.text)});
@@ -141,8 +146,10 @@ TEST_F(ChartTest, CellsAreCutOrPaddedToTheirColumnsInARow)
         {"abcde", 4, ".. "},
         {"ab", 0, ".. "},
         {"", 0, ""},
-        {"Kesselraum S\xC3\xBC" "dost", 17, "Kesselraum S .. "},
-        {"Kesselraum \xE2\x80\x93 Nord", 16, "Kesselraum  .. "},
+        {"Kesselraum S\xC3\xBC" "dost", 17, "Kesselraum S\xC3\xBC" "dost"},
+        {"Kesselraum S\xC3\xBC" "dost", 16, "Kesselraum S.. "},
+        {"Kesselraum \xE2\x80\x93 Nord", 16, "Kesselraum \xE2\x80\x93.. "},
+        {"\xE2\x82\xAC/h", 5, "\xE2\x82\xAC/h  "},
     };
     for (const Case& c : cases) {
         CScrollingChart& chart = ChartOf({Column("A", c.width)});
@@ -155,6 +162,42 @@ TEST_F(ChartTest, CellsAreCutOrPaddedToTheirColumnsInARow)
     CScrollingChart& chart = ChartOf({Column("A", 3), Column("B", 3)});
     ASSERT_EQ(chart.AppendRows({"x"}, nullptr), 0);
     EXPECT_EQ(chart.Text(), "x  \r\n");
+}
+
+// Every name and unit a logger keeps lines up in its column as a name of as
+// many plain letters does: the header's lines and a row take as many
+// characters, and a name that fits stands whole.
+TEST_F(ChartTest, ColumnsOfTheLoggersNamesLineUpInCharacters)
+{
+    struct Lines {
+        std::string names, units, row;
+    };
+    const auto linesOf = [&](const std::string& name, const std::string& units, int width) {
+        CScrollingChart& chart =
+            ChartOf({Column(name.c_str(), width, units.c_str()), Column(name.c_str(), width, units.c_str())});
+        const std::string header = chart.HeaderText();
+        const std::size_t lineEnd = header.find("\r\n");
+        EXPECT_EQ(chart.AppendRows({name, units}, nullptr), 0);
+        const std::string row = chart.Text();
+        return Lines{header.substr(0, lineEnd), header.substr(lineEnd + 2), row.substr(0, row.size() - 2)};
+    };
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        const std::string name(c.utf8);
+        const std::string units = "\xC2\xB0" "C";
+        const std::string plainName(Utf8CharCount(name), 'x');
+        for (const int width : {4, 6, 14, 25}) {
+            const Lines lines = linesOf(name, units, width);
+            const Lines plain = linesOf(plainName, "xx", width);
+            EXPECT_EQ(Utf8CharCount(lines.names), plain.names.size()) << c.name << " " << width;
+            EXPECT_EQ(Utf8CharCount(lines.units), plain.units.size()) << c.name << " " << width;
+            EXPECT_EQ(Utf8CharCount(lines.row), plain.row.size()) << c.name << " " << width;
+            EXPECT_TRUE(IsUtf8(lines.names + lines.units + lines.row)) << c.name << " " << width;
+            if (Utf8CharCount(name) <= static_cast<std::size_t>(width)) {
+                EXPECT_EQ(lines.names.substr(0, name.size()), name) << c.name << " " << width;
+                EXPECT_EQ(lines.row.substr(0, name.size()), name) << c.name << " " << width;
+            }
+        }
+    }
 }
 
 TEST_F(ChartTest, ColumnOperationsRefuseIndexesOutOfRange)

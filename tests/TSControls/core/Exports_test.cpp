@@ -2,9 +2,13 @@
 
 #include "TSControls.h"
 
+#include "Cp1252.h"
+#include "LoggerTextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -72,6 +76,77 @@ TEST(Exports, AnyExportMayComeFirstAndAnswersAsTheLibraryObject)
     EXPECT_EQ(TSC_DetachWindow(key), 5);
     EXPECT_EQ(TSC_RemoveAllProbePoints(), 0);
     EXPECT_EQ(TSC_FlushProbeData(), 0);
+}
+
+std::string ProbeName(int id)
+{
+    char name[64] = {};
+    unsigned type = 0;
+    EXPECT_EQ(TSC_GetProbePointInfoByIconNo(id, name, sizeof name, &type), 0) << id;
+    return name;
+}
+
+std::string SettingsOf(intptr_t key, int index)
+{
+    int length = 0;
+    EXPECT_EQ(TSC_GetLengthOfWindowControlXmlString(key, index, &length), 0);
+    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    EXPECT_EQ(TSC_GetWindowControlXmlSettingsString(key, index, text.data(), length), 0);
+    return text.c_str();
+}
+
+// Every text crosses in UTF-8. A host that hands over a logger's bytes as
+// they are (Windows-1252, not UTF-8) has them taken as that code page: the
+// library's lists, settings and answers hold UTF-8 alone.
+TEST(Exports, TextsAreUtf8AndATextInTheWindowsCodePageIsTakenAsIt)
+{
+    int id = 1;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        EXPECT_EQ(TSC_AddProbePoint(id, std::string(c.utf8).c_str(), "\xC2\xB0" "C", 2, 0), 0);
+        EXPECT_EQ(ProbeName(id), c.utf8) << c.name;
+        EXPECT_EQ(TSC_AddProbePoint(id + 100, std::string(c.bytes).c_str(), "\xB0" "C", 2, 0), 0);
+        EXPECT_EQ(ProbeName(id + 100), c.utf8) << c.name;
+        ++id;
+    }
+    const std::string high = loggertext::HighBytes();
+    for (std::size_t at = 0; at < high.size(); at += 20, ++id) {
+        const std::string bytes = high.substr(at, 20);
+        EXPECT_EQ(TSC_AddProbePoint(id, bytes.c_str(), "", 2, 0), 0);
+        EXPECT_EQ(ProbeName(id), Cp1252ToUtf8(bytes)) << at;
+    }
+    // A buffer too short for a name takes the whole characters that fit.
+    char name[4] = {};
+    unsigned type = 0;
+    EXPECT_EQ(TSC_GetProbePointInfoByIconNo(101, name, 3, &type), 0);
+    EXPECT_STREQ(name, "K");
+
+    // A chart made now lists them all as its columns, names and units in UTF-8.
+    const intptr_t key = 0x7778;
+    ASSERT_EQ(TSC_AttachWindow(key, 2), 0);
+    int index = -1;
+    ASSERT_EQ(TSC_AddControlToWindow(key, 29, 0, 0, &index), 0);
+    const std::string chart = SettingsOf(key, index);
+    EXPECT_TRUE(IsUtf8(chart)) << chart;
+    EXPECT_NE(chart.find("<ColumnName>K\xC3\xBChler</ColumnName>\r\n<UnitsString>\xC2\xB0" "C</UnitsString>"),
+              std::string::npos)
+        << chart;
+
+    // Settings written in the Windows code page read as meant.
+    const std::string old = "<Control><Settings>&lt;VALUES&gt;\r\n&lt;BelowThresholdMessage&gt;K\xFChler "
+                            "\x80/h&lt;/BelowThresholdMessage&gt;\r\n&lt;/VALUES&gt;</Settings></Control>";
+    ASSERT_EQ(TSC_AddControlFromSettings(key, 9, old.c_str(), &index), 0);
+    EXPECT_NE(SettingsOf(key, index).find("<BelowThresholdMessage>K\xC3\xBChler \xE2\x82\xAC/h<"), std::string::npos)
+        << SettingsOf(key, index);
+    // And a picture's name.
+    ASSERT_EQ(TSC_AddControlToWindow(key, 25, 0, 0, &index), 0);
+    ASSERT_EQ(TSC_SetFilename(key, index, "K\xFChlhalle.gif"), 0);
+    char file[64] = {};
+    ASSERT_EQ(TSC_GetFilename(key, index, file, sizeof file), 0);
+    EXPECT_STREQ(file, "K\xC3\xBChlhalle.gif");
+
+    EXPECT_EQ(TSC_ReleaseWindowControls(key), 0);
+    EXPECT_EQ(TSC_DetachAllWindows(), 0);
+    EXPECT_EQ(TSC_RemoveAllProbePoints(), 0);
 }
 
 }  // namespace

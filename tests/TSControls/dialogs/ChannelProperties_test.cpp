@@ -36,6 +36,25 @@ TEST_F(ChannelPropertiesTest, ANewChannelIsNamedByItsNumber)
     }
 }
 
+// Sixteen characters, an emoji one of them: shown, typed and taken whole.
+TEST_F(ChannelPropertiesTest, AnEmojiAtTheEdgeOfTheNameIsKeptWholeOrLeftOut)
+{
+    const QString fire = QString::fromUtf8("\xF0\x9F\x94\xA5");
+    CChannelProperties dialog(nullptr, m_lib);
+    dialog.m_nChannel = 1;
+    dialog.m_strName = QString(15, QLatin1Char('a')) + fire + fire;
+    dialog.show();
+    auto* name = Find<QLineEdit>(&dialog, CChannelProperties::IDC_NAME);
+    EXPECT_EQ(name->text(), QString(15, QLatin1Char('a')) + fire);
+    name->setText(QString(15, QLatin1Char('b')));
+    name->end(false);
+    dialogtest::SendKey(name, 0, fire);
+    dialogtest::SendKey(name, 0, fire);
+    EXPECT_EQ(name->text(), QString(15, QLatin1Char('b')) + fire);
+    Find<QPushButton>(&dialog, IDOK)->click();
+    EXPECT_EQ(dialog.m_strName.toStdString(), std::string(15, 'b') + "\xF0\x9F\x94\xA5");
+}
+
 TEST_F(ChannelPropertiesTest, TheTraceColourComesBackFromItsButton)
 {
     RegisterProbes();

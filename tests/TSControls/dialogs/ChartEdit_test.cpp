@@ -59,6 +59,18 @@ TEST_F(ChartEditTest, LinesComeAndGoAtTheEnds)
     EXPECT_EQ(Edit().Text(), "");
 }
 
+// A selection begins and ends between characters: a press between the two
+// halves of an emoji takes it whole.
+TEST_F(ChartEditTest, ASelectionNeverPartsAnEmoji)
+{
+    const QString fire = QString::fromUtf8("\xF0\x9F\x94\xA5");
+    Edit().SetText(QStringLiteral("ab") + fire + QStringLiteral("cd"));
+    Drag(At(0, 3), At(0, 6));
+    EXPECT_EQ(Edit().SelectedText(), fire + QStringLiteral("cd"));
+    Drag(At(0, 0), At(0, 3));
+    EXPECT_EQ(Edit().SelectedText(), QStringLiteral("ab"));
+}
+
 TEST_F(ChartEditTest, ScrollBarsCoverTheLinesAndTheLongestLine)
 {
     for (int i = 0; i < 50; ++i)

@@ -5,6 +5,7 @@
 #include "DialogTestSupport.h"
 #include "HyperlinkProperties.h"
 #include "RecordingInstrument.h"
+#include "Screenshot.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -68,6 +69,30 @@ TEST_F(HyperlinkPropertiesTest, TheLabelIsCutToItsFirst32CharactersLiterally)
     dialogtest::SendKey(label, Qt::Key_X, QStringLiteral("x"));  // the next change
     EXPECT_EQ(label->text(), forty.left(32));
     EXPECT_EQ(m_dialog->m_strLabel, forty.left(32));
+}
+
+// 31 letters and an emoji are 32 characters: the label keeps them and the
+// instrument gets them in UTF-8, never a "?" for half of the emoji; past
+// 32 the emoji is cut whole.
+TEST_F(HyperlinkPropertiesTest, AnEmojiAtTheEdgeOfTheLabelIsKeptWholeOrCutWhole)
+{
+    const QString fire = QString::fromUtf8("\xF0\x9F\x94\xA5");
+    m_dialog->show();
+    auto* label = Find<QLineEdit>(m_dialog.get(), H::IDC_LABEL);
+    label->setText(QString(31, QLatin1Char('a')));
+    label->end(false);
+    dialogtest::SendKey(label, 0, fire);
+    EXPECT_EQ(label->text(), QString(31, QLatin1Char('a')) + fire);
+    SaveScreenshot(*m_dialog, QStringLiteral("hyperlink-label-emoji"));
+    m_label->Clear();
+    Ok();
+    EXPECT_EQ(m_label->GetText(H::kCaption), std::string(31, 'a') + "\xF0\x9F\x94\xA5");
+
+    label->setText(QString(32, QLatin1Char('a')));
+    label->end(false);
+    dialogtest::SendKey(label, 0, fire);
+    EXPECT_EQ(label->text(), QString(32, QLatin1Char('a')));
+    EXPECT_EQ(m_dialog->m_strLabel, QString(32, QLatin1Char('a')));
 }
 
 TEST_F(HyperlinkPropertiesTest, ABlankLinkIsRefusedAndTheDialogStays)

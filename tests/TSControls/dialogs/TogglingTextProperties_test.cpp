@@ -152,10 +152,12 @@ TEST_F(TogglingTextPropertiesTest, MessagesTakeEightyCharactersAndTheThresholdAN
 {
     auto d = Open(true);
     m_label->Clear();
-    EXPECT_EQ(Edit(*d, T::IDC_BELOW_TEXT)->maxLength(), 80);
-    EXPECT_EQ(Edit(*d, T::IDC_ABOVE_TEXT)->maxLength(), 80);
-    Edit(*d, T::IDC_BELOW_TEXT)->setText(QString(100, QLatin1Char('m')));
-    EXPECT_EQ(Edit(*d, T::IDC_BELOW_TEXT)->text().size(), 80);
+    for (const int id : {T::IDC_BELOW_TEXT, T::IDC_ABOVE_TEXT}) {
+        Edit(*d, id)->setText(QString(100, QLatin1Char('m')));
+        EXPECT_EQ(Edit(*d, id)->text().size(), 80);
+        dialogtest::SendKey(Edit(*d, id), Qt::Key_M, QStringLiteral("m"));
+        EXPECT_EQ(Edit(*d, id)->text().size(), 80);
+    }
     for (const char* bad : {"", "abc", "1,5", "nan", "1e999"}) {
         m_boxes.clear();
         Edit(*d, T::IDC_THRESHOLD)->setText(QString::fromLatin1(bad));
@@ -166,6 +168,44 @@ TEST_F(TogglingTextPropertiesTest, MessagesTakeEightyCharactersAndTheThresholdAN
         EXPECT_EQ(d->m_settings.threshold, 0.5);
     }
     EXPECT_TRUE(m_label->PutIds().empty());
+}
+
+// Eighty characters, an emoji one of them: typed at the edge it is taken
+// whole or not at all, and a message goes to the settings in UTF-8 without
+// a "?" for a half of one.
+TEST_F(TogglingTextPropertiesTest, AnEmojiAtTheEdgeOfAMessageIsKeptWholeOrLeftOut)
+{
+    const QString fire = QString::fromUtf8("\xF0\x9F\x94\xA5");
+    auto d = Open(true);
+    QLineEdit* below = Edit(*d, T::IDC_BELOW_TEXT);
+    QLineEdit* above = Edit(*d, T::IDC_ABOVE_TEXT);
+    below->setText(QString(79, QLatin1Char('m')));
+    below->end(false);
+    dialogtest::SendKey(below, 0, fire);
+    above->setText(QString(80, QLatin1Char('m')));
+    above->end(false);
+    dialogtest::SendKey(above, 0, fire);
+    EXPECT_EQ(below->text(), QString(79, QLatin1Char('m')) + fire);
+    EXPECT_EQ(above->text(), QString(80, QLatin1Char('m')));
+    Find<QPushButton>(d.get(), IDOK)->click();
+    EXPECT_TRUE(m_boxes.boxes().empty());
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(d->m_settings.below.message, std::string(79, 'm') + "\xF0\x9F\x94\xA5");
+    EXPECT_EQ(d->m_settings.above.message, std::string(80, 'm'));
+}
+
+// A face name is held to 31 bytes of its UTF-8, whether it comes from the
+// settings or from the chooser: both cut it in whole characters.
+TEST_F(TogglingTextPropertiesTest, AFaceNameIsCutInWholeCharactersFromTheChooserAsFromTheSettings)
+{
+    const std::string face = std::string(29, 'f') + "\xF0\x9F\x94\xA5";
+    TogglingTextStyle style = NewSettings().below;
+    style.faceName = face;
+    EXPECT_EQ(DescribeFont(style, 96).faceName, std::string(29, 'f'));
+    auto d = Open(true);
+    m_choosers.ScriptFont(FontChoice{QFont(QString::fromStdString(face)), QColor()});
+    Find<QPushButton>(d.get(), T::IDC_BELOW_FONT)->click();
+    EXPECT_EQ(d->m_settings.below.faceName, std::string(29, 'f'));
 }
 
 TEST_F(TogglingTextPropertiesTest, EachMessagesFontGoesThroughTheChooserWithItsColour)

@@ -41,3 +41,33 @@ TEST(FitUtf8, LeavesOutWholeCharactersOnly)
         EXPECT_EQ(fit.whole, c.whole) << c.text << " in " << c.maxBytes;
     }
 }
+
+TEST(FitUtf8Chars, CountsAndKeepsWholeCharacters)
+{
+    struct Case {
+        const char* text;
+        std::size_t maxChars;
+        const char* kept;
+        bool whole;
+        std::size_t characters;
+    };
+    const Case cases[] = {
+        {"", 0, "", true, 0},
+        {"abc", 0, "", false, 3},
+        {"abc", 3, "abc", true, 3},
+        {"abcd", 3, "abc", false, 4},
+        {"K\xC3\xBChler", 2, "K\xC3\xBC", false, 6},                 // two bytes, one character
+        {"K\xC3\xBChler", 6, "K\xC3\xBChler", true, 6},
+        {"\xE2\x82\xAC/h", 1, "\xE2\x82\xAC", false, 3},             // three bytes
+        {"a\xF0\x9F\x94\xA5" "b", 2, "a\xF0\x9F\x94\xA5", false, 3},  // four bytes
+        // Bytes of another encoding and cut sequences each count alone.
+        {"K\xFC\xDF" "e", 2, "K\xFC", false, 4},
+        {"a\xE2\x82", 2, "a\xE2", false, 3},
+    };
+    for (const Case& c : cases) {
+        const Utf8Fit fit = FitUtf8Chars(c.text, c.maxChars);
+        EXPECT_EQ(std::string(fit.text), c.kept) << c.text << " in " << c.maxChars;
+        EXPECT_EQ(fit.whole, c.whole) << c.text << " in " << c.maxChars;
+        EXPECT_EQ(Utf8CharCount(c.text), c.characters) << c.text;
+    }
+}

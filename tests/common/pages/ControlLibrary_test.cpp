@@ -2,7 +2,9 @@
 // call and answers as told, and one that lacks a function.
 
 #include "ControlLibrary.h"
+#include "Cp1252.h"
 
+#include "LoggerTextCases.h"
 #include "StubLibrary.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,34 @@ TEST_F(ControlLibraryTest, EveryProbePointAddedCountsAndRemovingAllStartsAgain)
     EXPECT_EQ(library.RemoveAllProbePoints(), -1);
     EXPECT_EQ(library.GetProbePointCount(), 0);
     EXPECT_EQ(Stub().calls.front(), "AddProbePoint(3,\"Flow\",\"l/s\",2,1)");
+}
+
+// The logger's names and units (Windows-1252) go to the library in its
+// UTF-8; a probe point's name comes back whole, a logger's 22 characters at
+// three bytes each.
+TEST_F(ControlLibraryTest, TheLoggersNamesGoOverInUtf8AndComeBackWhole)
+{
+    CControlLibrary library(kRecordingStub);
+    ASSERT_EQ(library.Load(), 0);
+    std::vector<std::string> expected;
+    int id = 1;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        EXPECT_EQ(library.AddProbePoint(id, LoggerText::FromBytes(c.bytes), LoggerText::FromBytes("\xB0" "C"), 2, 1),
+                  0);
+        expected.push_back("AddProbePoint(" + std::to_string(id) + ",\"" + std::string(c.utf8) +
+                           "\",\"\xC2\xB0" "C\",2,1)");
+        ++id;
+    }
+    const std::string high = loggertext::HighBytes();
+    EXPECT_EQ(library.AddProbePoint(id, LoggerText::FromBytes(high), {}, 2, 1), 0);
+    expected.push_back("AddProbePoint(" + std::to_string(id) + ",\"" + Cp1252ToUtf8(high) + "\",\"\",2,1)");
+    EXPECT_EQ(Stub().calls, expected);
+
+    Stub().probeTypes[3] = 2;
+    Stub().name = Cp1252ToUtf8(std::string(22, '\x80'));  // 22 euro signs, 66 bytes
+    std::string name;
+    EXPECT_EQ(library.GetProbePointInfoByIconNo(3, &name, nullptr), 0);
+    EXPECT_EQ(name, Stub().name);
 }
 
 TEST_F(ControlLibraryTest, TextsComeBackWholeAndTerminated)

@@ -1,6 +1,8 @@
 // The page file: its checksum trailer, the text it writes and the rules it
 // is read by; and the editing frame of a control.
 
+#include "Cp1252.h"
+#include "LoggerTextCases.h"
 #include "PageFile.h"
 #include "RectTracker.h"
 #include "TestPaths.h"
@@ -206,6 +208,88 @@ TEST(PageFileRead, NumbersReadAsAtoiDoesWithoutOverflow)
     EXPECT_EQ(content.setup.width, 12);
     EXPECT_EQ(content.setup.height, 0);
     EXPECT_EQ(content.setup.securityLevel, 2147483647);
+}
+
+// A page file holds the UTF-8 its declaration names: a text handed to the
+// writer in the logger's code page (a probe name as a logger keeps it) goes
+// in as the characters it stands for, and reads back as written.
+TEST(PageFileText, WhatIsWrittenIsTheUtf8ItDeclares)
+{
+    const std::string high = loggertext::HighBytes();
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        for (const bool asBytes : {false, true}) {
+            const std::string given(asBytes ? c.bytes : c.utf8);
+            PageSetup setup;
+            setup.pageName = "/home/pages/" + given + ".xml";
+            setup.backgroundImage = given + ".gif";
+            // One line of the settings in the logger's code page beside
+            // lines in UTF-8: each is taken for what it is.
+            const PageControl control{"Digital Readout", 22, 1, 2, 3, 4,
+                                      "<VALUES>\r\n<Caption>Gr\xC3\xBC\xC3\x9F" "e</Caption>\r\n<ProbePointName>" +
+                                          given + "</ProbePointName>\r\n<ProbePointUnits>" + high.substr(0x30, 16) +
+                                          "</ProbePointUnits>\r\n</VALUES>\r\n"};
+            const std::string text = WritePageText({control}, setup);
+            EXPECT_TRUE(IsUtf8(text)) << c.name << " " << asBytes;
+            const std::string utf8(c.utf8);
+            EXPECT_NE(text.find("&lt;ProbePointName&gt;" + utf8 + "&lt;/ProbePointName&gt;"), std::string::npos)
+                << c.name << " " << asBytes << "\n" << text;
+            EXPECT_NE(text.find("&lt;ProbePointUnits&gt;" + Cp1252ToUtf8(high.substr(0x30, 16))), std::string::npos)
+                << c.name << " " << asBytes;
+            EXPECT_NE(text.find("&lt;Caption&gt;Gr\xC3\xBC\xC3\x9F" "e&lt;/Caption&gt;"), std::string::npos)
+                << c.name << " " << asBytes;
+            PageContent content;
+            ASSERT_TRUE(ReadPageText(text, content));
+            EXPECT_EQ(content.setup.pageName, "/home/pages/" + utf8 + ".xml");
+            EXPECT_EQ(content.setup.backgroundImage, utf8 + ".gif");
+            ASSERT_EQ(content.controls.size(), 1u);
+            EXPECT_NE(content.controls[0].element.find(utf8), std::string::npos) << c.name << " " << asBytes;
+        }
+    }
+}
+
+// A page the Windows program wrote holds the Windows code page under the
+// same declaration: its checksum holds over its own bytes, and it reads as
+// the characters they stand for.
+TEST(PageFileRead, AnOldPageInTheWindowsCodePageReadsAsItWasMeant)
+{
+    std::string text = PageTextFromBytes(Golden("cp1252-page.xml"));
+    ASSERT_FALSE(IsUtf8(text));
+    ASSERT_EQ(VerifyChecksum(text), kPageChecksumGood);
+    PageContent content;
+    ASSERT_TRUE(ReadPageText(text, content));
+    ASSERT_EQ(content.controls.size(), 3u);
+    for (const PageControlRead& control : content.controls)
+        EXPECT_TRUE(IsUtf8(control.element)) << control.element;
+    EXPECT_NE(content.controls[0].element.find("&lt;ColumnName&gt;K\xC3\xBChler&lt;/ColumnName&gt;\r\n"
+                                               "&lt;UnitsString&gt;\xC2\xB0" "C&lt;/UnitsString&gt;"),
+              std::string::npos)
+        << content.controls[0].element;
+    EXPECT_NE(content.controls[0].element.find("&lt;ColumnName&gt;Druck \xE2\x80\x93 Nord&lt;/ColumnName&gt;\r\n"
+                                               "&lt;UnitsString&gt;\xE2\x82\xAC/h&lt;/UnitsString&gt;"),
+              std::string::npos);
+    EXPECT_NE(content.controls[1].element.find("Gro\xC3\x9F" "e K\xC3\xBChlhalle S\xC3\xBC" "d"), std::string::npos);
+    EXPECT_NE(content.controls[1].element.find("\xE2\x80\x9ES\xC3\xBC" "d\xE2\x80\x9C"), std::string::npos);
+    EXPECT_EQ(content.setup.pageName, "C:\\Seiten\\K\xC3\xBChlhalle S\xC3\xBC" "d.xml");
+    EXPECT_EQ(content.setup.controlLibVersion, "2.0.0.0");
+}
+
+TEST(PageFileRead, EachLineIsTakenForTheEncodingItIsIn)
+{
+    struct Case {
+        std::string text;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"K\xC3\xBChler\r\n", "K\xC3\xBChler\r\n"},
+        {"K\xFChler\r\n", "K\xC3\xBChler\r\n"},
+        {"K\xC3\xBChler\r\nK\xFChler\r\n\x80/h", "K\xC3\xBChler\r\nK\xC3\xBChler\r\n\xE2\x82\xAC/h"},
+        // A line of UTF-8 with one stray byte is read as the code page, whole.
+        {"\xC3\xBC\xFC\n\xC3\xBC", "\xC3\x83\xC2\xBC\xC3\xBC\n\xC3\xBC"},
+        {loggertext::HighBytes(), Cp1252ToUtf8(loggertext::HighBytes())},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PageTextInUtf8(c.text), c.utf8) << c.text;
 }
 
 TEST(RectTracker, OutsideHandlesAndTheBodyAreHitWhereTheyAreDrawn)

@@ -64,7 +64,8 @@ std::vector<std::string> Push(std::int64_t start, std::int64_t time, const Probe
         const std::string raw = Int(static_cast<std::int32_t>(value));
         const auto type = types.find(probe);
         calls.push_back("AddProbeData(" + Int(probe) + "," + raw + ")");
-        calls.push_back("GetProbePointInfoByIconNo(" + Int(probe) + ",&,50,&)");
+        // The name's buffer holds a logger's 22 characters in UTF-8.
+        calls.push_back("GetProbePointInfoByIconNo(" + Int(probe) + ",&,67,&)");
         calls.push_back("UpdateLatestValueForProbe(" + Int(probe) + "," + raw + "," +
                         Int(type == types.end() ? 0 : type->second) + ")");
     }

@@ -3,6 +3,8 @@
 
 #include "ProbeValueParts.h"
 
+#include "LoggerTextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,13 +55,13 @@ TEST(ProbeValueParts, ProbeListPart)
     EXPECT_EQ(part->nextId, 7u);
     ASSERT_EQ(part->entries.size(), 2u);
     EXPECT_EQ(part->entries[0].id, 0x0102);
-    EXPECT_EQ(part->entries[0].name, "Flow");
-    EXPECT_EQ(part->entries[0].units, "l/s");
+    EXPECT_EQ(part->entries[0].name.Bytes(), "Flow");
+    EXPECT_EQ(part->entries[0].units.Bytes(), "l/s");
     EXPECT_EQ(part->entries[0].type, 2);
     EXPECT_EQ(part->entries[0].ioType, 0x41);
     EXPECT_EQ(part->entries[1].ioType, 'X');
-    EXPECT_EQ(part->entries[1].name, std::string(22, 'N'));
-    EXPECT_EQ(part->entries[1].units, std::string(10, 'U'));
+    EXPECT_EQ(part->entries[1].name.Bytes(), std::string(22, 'N'));
+    EXPECT_EQ(part->entries[1].units.Bytes(), std::string(10, 'U'));
     EXPECT_EQ(part->entries[1].type, 1);
 
     // The head alone: a net without probe points.
@@ -67,6 +69,35 @@ TEST(ProbeValueParts, ProbeListPart)
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->entries.empty());
     EXPECT_FALSE(ReadProbeListPart(Bytes(7, 0)));
+}
+
+// Names and units are the logger's bytes (Windows-1252): each is kept as it
+// came, and shows as the logger means it.
+TEST(ProbeValueParts, NamesAndUnitsAreTheLoggersText)
+{
+    const std::string high = loggertext::HighBytes();
+    struct Row {
+        std::string name;
+        std::string units;
+    };
+    std::vector<Row> rows;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        rows.push_back({std::string(c.bytes), "\xB0" "C"});
+    for (std::size_t at = 0; at < high.size(); at += 22)
+        rows.push_back({high.substr(at, 22), high.substr(at, 10)});
+    Bytes b = Head(0);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        AddProbe(b, static_cast<std::uint16_t>(i + 1), rows[i].name, rows[i].units, 0, 2);
+    const auto part = ReadProbeListPart(b);
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->entries.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(part->entries[i].name.Bytes(), rows[i].name.substr(0, 22)) << i;
+        EXPECT_EQ(part->entries[i].units.Bytes(), rows[i].units.substr(0, 10)) << i;
+    }
+    for (std::size_t i = 0; i < std::size(loggertext::kKeptTexts); ++i)
+        EXPECT_EQ(part->entries[i].name.ToUtf8(), loggertext::kKeptTexts[i].utf8) << loggertext::kKeptTexts[i].name;
+    EXPECT_EQ(part->entries[0].units.ToUtf8(), "\xC2\xB0" "C");
 }
 
 TEST(ProbeValueParts, ProbeValuePart)

@@ -26,6 +26,9 @@ namespace {
 
 constexpr std::size_t kWebReadChunk = 16384;
 constexpr std::size_t kWebHeaderLimit = 65536;
+// An endless body goes out in stretches of this many bytes, one per pass of
+// the service thread, so that the other connections are served meanwhile.
+constexpr std::size_t kEndlessStretch = 65536;
 
 std::string LowerText(std::string_view text)
 {
@@ -179,6 +182,13 @@ WebAnswer WebAnswer::Reset(Bytes wire)
     return a;
 }
 
+WebAnswer WebAnswer::Endless(Bytes head)
+{
+    WebAnswer a = Raw(std::move(head));
+    a.mode = Body::Endless;
+    return a;
+}
+
 WebAnswer WebAnswer::CutClaiming(std::uint64_t claimed, Bytes sent)
 {
     const std::size_t size = sent.size();
@@ -196,6 +206,11 @@ struct WebServer::Connection {
     bool closeWhenWritten = false;  // false once answered: a stall keeps it open
     bool resetWhenWritten = false;  // the close is a reset
     std::optional<WebRequest> held;  // a request whose answer waits for Release
+    // A stalled answer: its path (lower case) and the body bytes not sent yet.
+    std::string stallPath;
+    std::string rest;
+    // A body without end.
+    bool endless = false;
 
     ~Connection()
     {
@@ -295,6 +310,51 @@ void WebServer::Release(const std::string& path)
     Wake();
 }
 
+void WebServer::SendMore(const std::string& path, std::size_t bytes)
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        m_MoreAsked.emplace_back(LowerText(path), bytes);
+        ++m_Mores;
+    }
+    Wake();
+}
+
+void WebServer::SendAsked()
+{
+    std::vector<std::pair<std::string, std::size_t>> asked;
+    std::uint64_t mores = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_MoresDone == m_Mores)
+            return;
+        asked.swap(m_MoreAsked);
+        mores = m_Mores;
+    }
+    std::vector<std::unique_ptr<Connection>> kept;
+    for (auto& c : m_Connections) {
+        bool more = false;
+        for (const auto& [path, bytes] : asked) {
+            if (c->stallPath != path || c->closeWhenWritten)
+                continue;
+            const std::size_t n = std::min(bytes, c->rest.size());
+            c->out.append(c->rest, 0, n);
+            c->rest.erase(0, n);
+            c->closeWhenWritten = c->rest.empty();
+            more = true;
+        }
+        if (!more || WriteTo(*c))
+            kept.push_back(std::move(c));
+    }
+    m_Connections = std::move(kept);
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Open = BusyConnections();
+        m_MoresDone = mores;
+    }
+    m_RequestCame.notify_all();
+}
+
 void WebServer::AnswerReleased()
 {
     std::set<std::string> held;
@@ -355,6 +415,7 @@ void WebServer::Run()
 {
     for (;;) {
         AnswerReleased();
+        SendAsked();
         std::vector<pollfd> fds;
         fds.push_back({m_WakeFd, POLLIN, 0});
         {
@@ -366,7 +427,7 @@ void WebServer::Run()
         }
         const std::size_t firstConnection = fds.size();
         for (const auto& c : m_Connections) {
-            const bool writing = c->written < c->out.size();
+            const bool writing = c->written < c->out.size() || c->endless;
             fds.push_back({c->fd, static_cast<short>(writing ? POLLIN | POLLOUT : POLLIN), 0});
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
@@ -421,9 +482,12 @@ void WebServer::Accept()
 std::size_t WebServer::BusyConnections() const
 {
     // A stalled answer written as far as it goes leaves nothing to do but
-    // wait for the client to close.
+    // wait for the client to close; so does an endless one whose client
+    // takes no more for now (its connection cannot be written).
     return static_cast<std::size_t>(std::count_if(m_Connections.begin(), m_Connections.end(), [](const auto& c) {
-        return !(c->answered && !c->closeWhenWritten && c->written == c->out.size());
+        pollfd p{c->fd, POLLOUT, 0};
+        const bool waiting = c->endless ? ::poll(&p, 1, 0) == 0 : c->written == c->out.size();
+        return !(c->answered && !c->closeWhenWritten && waiting);
     }));
 }
 
@@ -432,7 +496,8 @@ bool WebServer::WaitForIdle(Duration timeout) const
     std::unique_lock lock(m_Mutex);
     return m_RequestCame.wait_for(lock, timeout, [&] {
         pollfd p{m_Listener, POLLIN, 0};
-        return m_Open == 0 && m_ReleasesDone == m_Releases && (m_Listener < 0 || ::poll(&p, 1, 0) == 0);
+        return m_Open == 0 && m_ReleasesDone == m_Releases && m_MoresDone == m_Mores &&
+               (m_Listener < 0 || ::poll(&p, 1, 0) == 0);
     });
 }
 
@@ -499,15 +564,23 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
     }
     if (scripted) {
         const WebAnswer& a = *scripted;
-        if (a.mode == WebAnswer::Body::Raw || a.mode == WebAnswer::Body::Reset) {
-            c.out.assign(reinterpret_cast<const char*>(a.body.data()), a.body.size());
+        const char* body = reinterpret_cast<const char*>(a.body.data());
+        if (a.mode == WebAnswer::Body::Raw || a.mode == WebAnswer::Body::Reset ||
+            a.mode == WebAnswer::Body::Endless) {
+            c.out.assign(body, a.body.size());
             c.resetWhenWritten = a.mode == WebAnswer::Body::Reset;
+            c.endless = a.mode == WebAnswer::Body::Endless;
+            c.closeWhenWritten = !c.endless;
             return;
         }
         c.out = ResponseHead(a.status, a.claimedLength.value_or(a.body.size()), a.location);
         const std::size_t sent = a.mode == WebAnswer::Body::Whole ? a.body.size() : a.sentBytes;
-        c.out.append(reinterpret_cast<const char*>(a.body.data()), sent);
+        c.out.append(body, sent);
         c.closeWhenWritten = a.mode != WebAnswer::Body::Stall;
+        if (a.mode == WebAnswer::Body::Stall) {
+            c.stallPath = LowerText(path);
+            c.rest.assign(body + sent, a.body.size() - sent);
+        }
         return;
     }
     std::string body;
@@ -538,6 +611,11 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
 
 bool WebServer::WriteTo(Connection& c)
 {
+    // An endless body's next stretch, once the last one has gone.
+    if (c.endless && c.written == c.out.size()) {
+        c.out.assign(kEndlessStretch, 'e');
+        c.written = 0;
+    }
     while (c.written < c.out.size()) {
         const ssize_t n = ::send(c.fd, c.out.data() + c.written, c.out.size() - c.written, MSG_NOSIGNAL);
         if (n < 0)

@@ -5,6 +5,7 @@
 #include "CardManagerWorkerThread.h"
 #include "CardTestSupport.h"
 #include "ConnectedAppTest.h"
+#include "Cp1252.h"
 #include "FileChildDialog.h"
 #include "Screenshot.h"
 
@@ -207,6 +208,44 @@ TEST_F(CardDialogTest, SeveralSessionsAreNumberedAndErasedAfterTheirDownload)
     EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Deletion Complete."));
     EXPECT_EQ(List()->topLevelItemCount(), 0);
     EXPECT_FALSE(fs::exists(m_Card->Log() / m_Names[0]));
+}
+
+// Names on the card are the file system's: UTF-8 shows as it stands, and
+// a name in the logger's Windows-1252 (a card that hands its names over in
+// that code page) as the logger keeps it. The session a row names is found
+// by the folder's own bytes, whatever it shows.
+TEST_F(CardDialogTest, SessionNamesShowAsTheCardKeepsThemAndFindTheirFolders)
+{
+    const std::string windows = "K\xFChl\x80";  // "Kühl€"
+    const std::string utf8 = "S\xC3\xBC" "d";    // "Süd"
+    fs::rename(m_Card->Log() / m_Names[1], m_Card->Log() / windows);
+    fs::rename(m_Card->Log() / m_Names[2], m_Card->Log() / utf8);
+    Open();
+    EXPECT_EQ(Names(), (QStringList{QString::fromStdString(m_Names[0]), QStringLiteral("K\u00FChl\u20AC"),
+                                    QStringLiteral("S\u00FCd")}));
+    SaveScreenshot(*m_Dialog, QStringLiteral("card_download_names"));
+
+    Select({1});
+    Download(Out("cold.csv"));
+    EXPECT_TRUE(Running());
+    auto* name = new CardSessionName;
+    std::snprintf(name->text, sizeof name->text, "%s", windows.c_str());
+    plat::postMessage(m_Dialog->GetWindowHandle(), WM_CARD_DOWNLOADING, 0, reinterpret_cast<plat::LPARAM>(name),
+                      plat::deleteObject<CardSessionName>);
+    pumpEvents();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Downloading Session K\u00FChl\u20AC..."));
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Complete."));
+    EXPECT_TRUE(ReadText(Out("cold-000000.csv")) == Cp1252ToUtf8(Converted(windows)));
+
+    Select({1, 2});
+    m_boxes.scriptAnswer(Answer::Yes);
+    Button(CCardDownloadDialog::IDC_ERASE)->click();
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Deletion Complete."));
+    EXPECT_FALSE(fs::exists(m_Card->Log() / windows));
+    EXPECT_FALSE(fs::exists(m_Card->Log() / utf8));
+    EXPECT_EQ(Names(), QStringList{QString::fromStdString(m_Names[0])});
 }
 
 TEST_F(CardDialogTest, RawCopiesAreNamedByTheSessionsStartTime)

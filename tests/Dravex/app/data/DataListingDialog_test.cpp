@@ -4,6 +4,7 @@
 
 #include "DataDownloadTestSupport.h"
 #include "GoldenSessions.h"
+#include "LoggerTextSessions.h"
 
 #include "Screenshot.h"
 
@@ -748,6 +749,75 @@ TEST_F(DataListingTest, HistogramSessionsHaveTwoRowsOfOneSession)
     for (const auto& r : peer.Requests())
         erases += r.code == loggersim::TSM_ERASESESSION ? 1 : 0;
     EXPECT_EQ(erases, 1);
+}
+
+// A session's name is the logger's text: its row shows it as the logger
+// keeps it (cut to the name's 8 characters), and an erase carries its very
+// bytes back.
+TEST_F(DataListingTest, SessionNamesShowAsTheLoggerKeepsThemAndGoBackAsTheirBytes)
+{
+    connect();
+    std::vector<std::string> names;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        const SessionDescription desc = ManyFiles(kStart + 86400 * static_cast<std::uint32_t>(names.size()), 30);
+        AddSession(desc, StopOf(desc));
+        names.emplace_back(c.bytes.substr(0, kSessionNameWidth));
+    }
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            m.sessions[i].name = names[i];
+    });
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    const QStringList rows = RowTexts(d);
+    ASSERT_EQ(rows.size(), static_cast<qsizetype>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(loggertext::kKeptTexts[i].name);
+        const QString shown = QString::fromStdString(Cp1252ToUtf8(names[i]));
+        EXPECT_TRUE(rows[static_cast<qsizetype>(i)].endsWith(QStringLiteral("\t ") + shown))
+            << rows[static_cast<qsizetype>(i)].toStdString();
+    }
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    SaveScreenshot(*d, QStringLiteral("data_listing_logger_names"));
+
+    SelectOnly(d, {1, 4});
+    m_boxes.scriptAnswer(Answer::Ok);
+    Press(d, CDataListingDialog::IDC_ERASE);
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    std::vector<std::string> left;
+    for (const auto& s : model().sessions)
+        left.push_back(s.name);
+    std::vector<std::string> expected = names;
+    expected.erase(expected.begin() + 4);
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(left, expected);
+}
+
+// A session whose header and events hold the logger's 8-bit text, downloaded
+// and converted: a file for people, UTF-8 throughout.
+TEST_F(DataListingTest, ADownloadedSessionsTextsAreUtf8InTheOutput)
+{
+    connect();
+    for (const SessionTexts& t : LoggerTextSessions()) {
+        SCOPED_TRACE(t.what);
+        const SessionDescription desc = WithTexts(t);
+        const std::string name = AddSession(desc, StopOf(desc));
+        CDataListingDialog* d = OpenListing();
+        ASSERT_NE(d, nullptr);
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        ASSERT_NO_FATAL_FAILURE(Save(Output("texts.tsv")));
+        ASSERT_TRUE(WaitForDownload());
+        const std::string text = ReadFile(Output("texts.tsv"));
+        EXPECT_TRUE(IsUtf8(text));
+        EXPECT_TRUE(SameBytes(text, Cp1252ToUtf8(Converted(SessionFolder(name), '\t'))));
+        EXPECT_EQ(RowOf(ConvertedRows(text, '\t'), "UNIT NAME:"),
+                  (std::vector<std::string>{"UNIT NAME:", Shown(t.unitName, kHeaderTextChars)}));
+        if (Listing())
+            Press(Listing(), 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        peer.WithModel([](loggersim::LoggerModel& m) { m.sessions.clear(); });
+        m_boxes.clear();
+    }
 }
 
 // A download ends the dialog's busy state: a row chosen afterwards can be

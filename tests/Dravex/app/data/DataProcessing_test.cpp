@@ -7,6 +7,7 @@
 #include "DataDownloadTestSupport.h"
 #include "DataFilePlotterDialog.h"
 #include "DataProcessingDialog.h"
+#include "LoggerTextSessions.h"
 #include "PackedSessionSupport.h"
 #include "StubLibrary.h"
 
@@ -426,6 +427,44 @@ TEST_F(DataProcessingTest, PlotRegistersChannelsAndARowAPointThenLetsTheWindowGo
     EXPECT_FALSE(std::filesystem::exists(WorkFolder("plant")));
 }
 
+// The legend's names and the probe points' units are the logger's text: the
+// library, which takes UTF-8, is handed them converted, whatever the bytes.
+TEST_F(DataProcessingTest, ThePlotLegendTakesTheChannelsAsTheLoggerKeepsThem)
+{
+    m_app = std::make_unique<CDravexApp>([] { return std::make_unique<plat::MessageThread>(); }, kRecordingStub);
+    m_started = m_app->InitInstance({"-nosplash"});
+    ASSERT_TRUE(m_started);
+    pumpEvents();
+    int n = 0;
+    for (const SessionTexts& t : LoggerTextSessions()) {
+        SCOPED_TRACE(t.what);
+        Stub().Reset();
+        const std::string file = "texts" + std::to_string(n++) + ".xid";
+        Pack(file, WithTexts(t));
+        QPointer<CDataProcessingDialog> dialog = Run(ID_PLOT_XID_FILE, Output(file));
+        ASSERT_FALSE(dialog.isNull());
+        const auto finished = WatchFinished(dialog);
+        ASSERT_TRUE(TickUntil([&] { return dialog->GetState() == 10; }));
+        CDataFilePlotterDialog* plot = dialog->GetPlotWindow();
+        ASSERT_NE(plot, nullptr);
+        const std::string key = std::to_string(plot->WindowKey());
+        const auto& calls = Stub().calls;
+        for (int k = 0; k < 2; ++k) {
+            const std::string name = Shown(t.names[k], kHeaderTextChars);
+            const std::string units = Shown(t.units[k], kUnitsChars);
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "AddPlotterChannel(" + key + ",0,&,\"" + name + "\")"), 1)
+                << name;
+            EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                                 "AddProbePoint(" + std::to_string(k) + ",\"" + name + "\",\"" + units + "\",2,0)"),
+                      1)
+                << units;
+        }
+        plot->close();
+        pumpEvents();
+        ASSERT_TRUE(TickUntil([&] { return *finished; }, 10));
+    }
+}
+
 TEST_F(DataProcessingTest, ThePlotterShowsASessionWithTheRealLibrary)
 {
     start();
@@ -433,8 +472,9 @@ TEST_F(DataProcessingTest, ThePlotterShowsASessionWithTheRealLibrary)
     ASSERT_NE(library, nullptr);
     ASSERT_EQ(library->GetStatus(), CControlLibrary::kBound);
     SessionDescription d = Logged(1800);
-    d.channels = {{1, 0, "Flow", "l/s", SessionValueKind::Float, 10, 0.01},
-                  {2, 0, "Level", "m", SessionValueKind::Float, 30, -0.01}};
+    // Names and units as a logger keeps them (Windows-1252): "Kühler" in "°C".
+    d.channels = {{1, 0, "K\xFChler", "\xB0" "C", SessionValueKind::Float, 10, 0.01},
+                  {2, 0, "Druck \x96 Nord", "\x80/h", SessionValueKind::Float, 30, -0.01}};
     Pack("Boiler house.xid", d);
     QPointer<CDataProcessingDialog> dialog = Run(ID_PLOT_XID_FILE, Output("Boiler house.xid"));
     ASSERT_FALSE(dialog.isNull());

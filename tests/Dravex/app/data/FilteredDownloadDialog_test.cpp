@@ -3,6 +3,7 @@
 
 #include "DataDownloadTestSupport.h"
 #include "GoldenSessions.h"
+#include "LoggerTextSessions.h"
 
 #include "AppFolders.h"
 #include "MainFrame.h"
@@ -198,6 +199,73 @@ TEST_F(FilteredDownloadTest, ChannelNamesAndUnitsStandApart)
         }
     }
     SaveScreenshot(dialog, QStringLiteral("filtered_download_channels"));
+}
+
+// The channels' names and units are the logger's text: listed as the logger
+// keeps them, and written to the output as UTF-8.
+TEST_F(FilteredDownloadTest, ChannelNamesAndUnitsShowAsTheLoggerKeepsThem)
+{
+    start();
+    int n = 0;
+    for (const sessiontest::SessionTexts& t : sessiontest::LoggerTextSessions()) {
+        SCOPED_TRACE(t.what);
+        const std::string folder = "TEXTS" + std::to_string(n++);
+        const SessionDescription d = sessiontest::WithTexts(t);
+        WriteWorkFolder(folder, d);
+        SessionListEntry entry;
+        entry.startTime = d.startSeconds;
+        entry.stopTime = d.startSeconds + 10;
+        auto* dialog = new CFilteredDownloadDialog(0, 0, &entry, QString::fromStdString(folder), nullptr, nullptr);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        pumpEvents();
+        const auto line = [&](int id, int k) {
+            return QStringLiteral("%1\t%2\t%3")
+                .arg(id)
+                .arg(QString::fromStdString(sessiontest::Shown(t.names[k], sessiontest::kHeaderTextChars)),
+                     QString::fromStdString(sessiontest::Shown(t.units[k], sessiontest::kUnitsChars)));
+        };
+        EXPECT_EQ(Lines(dialog), (QStringList{line(1, 0), line(2, 1)}));
+        if (t.what == "Kuehlhalle")
+            SaveScreenshot(*dialog, QStringLiteral("filtered_download_logger_texts"));
+        ASSERT_NO_FATAL_FAILURE(SaveFiltered(dialog, Output(folder + ".csv")));
+        const std::string text = ReadFile(Output(folder + ".csv"));
+        EXPECT_TRUE(IsUtf8(text));
+        EXPECT_EQ(sessiontest::RowOf(sessiontest::ConvertedRows(text, ','), "DATE"),
+                  (std::vector<std::string>{"DATE", "TIME", "ELAPSED TIME",
+                                            sessiontest::Shown(t.names[0], sessiontest::kHeaderTextChars),
+                                            sessiontest::Shown(t.names[1], sessiontest::kHeaderTextChars)}));
+    }
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+}
+
+// The dialog's name is cut to 48 characters, never inside one: a pair of
+// UTF-16 surrogates stays whole or goes whole.
+TEST_F(FilteredDownloadTest, TheNameIsCutInWholeCharacters)
+{
+    start();
+    const QString fire = QStringLiteral("\U0001F525");
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {QString(47, QLatin1Char('a')) + fire, QString(47, QLatin1Char('a')) + fire},
+        {QString(48, QLatin1Char('a')) + fire, QString(48, QLatin1Char('a'))},
+        {QString(46, QLatin1Char('a')) + fire + fire, QString(46, QLatin1Char('a')) + fire + fire},
+        {QString(47, QLatin1Char('a')) + fire + QStringLiteral("b"), QString(47, QLatin1Char('a')) + fire},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        SessionListEntry entry;
+        entry.startTime = kStart;
+        entry.stopTime = kStart + 10;
+        CFilteredDownloadDialog dialog(0, 0, &entry, c.name, nullptr, nullptr);
+        dialog.open();
+        pumpEvents();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Filtered Download of %1 Data").arg(c.shown));
+        dialog.reject();
+        pumpEvents();
+    }
 }
 
 TEST_F(FilteredDownloadTest, OfflineAnUnknownExtensionIsRefusedAndTheDialogStaysUsable)

@@ -5,6 +5,7 @@
 
 #include "DiagnosticLogBuilder.h"
 #include "DiagnosticLogViewer.h"
+#include "LoggerTextCases.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -106,6 +107,33 @@ TEST_F(DiagnosticLogViewerTest, ReadsTheLogABlockAStepAndExportsIt)
     ASSERT_EQ(m_Files.requests().size(), 1u);
     EXPECT_EQ(m_Files.requests()[0].defaultSuffix, "txt");
     EXPECT_EQ(ReadText(saved), golden);
+}
+
+// The descriptions are the logger's text (Windows-1252): the rows show them
+// as the logger keeps them, and the copy and the saved text are UTF-8.
+TEST_F(DiagnosticLogViewerTest, DescriptionsShowAsTheLoggerKeepsThem)
+{
+    dlftest::DiagnosticLogBuilder log;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        log.Long(dlftest::kEventTime, 0, 5, std::string(c.bytes));
+    ShowAndRead(WriteLog(log.Bytes()));
+    auto* list = Control<QTreeWidget>(CDiagnosticLogViewer::IDC_EVENT_LIST);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(std::size(loggertext::kKeptTexts)));
+    QString expected;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const loggertext::TextCase& c = loggertext::kKeptTexts[i];
+        const QString shown = QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size()));
+        EXPECT_EQ(list->topLevelItem(i)->text(1), shown) << c.name;
+        expected += list->topLevelItem(i)->text(0) + QStringLiteral("\t") + shown + QStringLiteral("\r\n");
+    }
+    SaveScreenshot(*m_Dialog, QStringLiteral("diagnostic-log-viewer-logger-texts"));
+    Control<QPushButton>(CDiagnosticLogViewer::IDC_COPY_TO_CLIPBOARD)->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    const std::string saved = m_root + "/texts.txt";
+    m_Files.scriptAnswer({QString::fromStdString(saved)});
+    Control<QPushButton>(CDiagnosticLogViewer::IDC_SAVE_TO_FILE)->click();
+    EXPECT_EQ(ReadText(saved), expected.toStdString());
 }
 
 TEST_F(DiagnosticLogViewerTest, TheDialogAnswersWhileTheLogIsRead)

@@ -7,6 +7,7 @@
 #include "RemoteControlDialog.h"
 
 #include "PasswordDialogTestSupport.h"
+#include "LoggerTextCases.h"
 #include "PeerConnection.h"
 #include "Screenshot.h"
 
@@ -321,6 +322,28 @@ TEST_F(RemoteControlDialogTest, AListPartShorterThanItsHeadEndsTheListing)
     }
 }
 
+// The logger names its remote icons in its code page: the tree shows each
+// name as the logger means it, the euro sign and the dashes too.
+TEST_F(RemoteControlDialogTest, TheTreeShowsTheLoggersNamesAsItMeansThem)
+{
+    Connect();
+    std::vector<RemoteIcon> icons;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        const auto id = static_cast<std::uint16_t>(3 + icons.size());
+        icons.push_back({id, id % 2 == 0, 0, std::string(c.bytes)});
+    }
+    SetIcons(icons);
+    peer.WithModel([](loggersim::LoggerModel& m) { m.remoteIconPartSize = 16; });
+    auto dialog = OpenWithTree();
+    QStringList shown;
+    for (int group = 0; group < 2; ++group)
+        for (int i = 0; i < dialog->Tree().topLevelItem(group)->childCount(); ++i)
+            shown << dialog->Tree().topLevelItem(group)->child(i)->text(0);
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size()))))
+            << c.name << " in " << shown.join(QLatin1Char('|')).toStdString();
+}
+
 // A part of seven bytes comes padded to its 8-byte head: its seven bytes
 // reach the dialog as the logger sent them, and the pad counts as the head's
 // last byte, so the next part is asked from where bytes 4 to 6 and the pad
@@ -341,7 +364,7 @@ TEST_F(RemoteControlDialogTest, ASevenBytePartReachesTheDialogWhole)
     ASSERT_TRUE(next);
     EXPECT_EQ(next->payload, (loggersim::Bytes{0x01, 0x04, 0, 0, 0x00, 0x00, 0x01, 0x00}));
     ASSERT_EQ(dialog->Constants().size(), 1u);
-    EXPECT_EQ(dialog->Constants()[0]->m_Name, "Setpoint");
+    EXPECT_EQ(dialog->Constants()[0]->m_Name.Bytes(), "Setpoint");
     EXPECT_TRUE(boxes.boxes().empty());
     for (const auto& r : peer.Requests())
         EXPECT_EQ(r.attempt, 1) << "nothing sent twice";

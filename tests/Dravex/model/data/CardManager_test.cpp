@@ -3,6 +3,7 @@
 #include "CardManager.h"
 #include "CardManagerWorkerThread.h"
 #include "CardTestSupport.h"
+#include "LoggerTextSessions.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,58 @@ TEST_F(CardManagerTest, ALimitSplitsTheTextAtLineEndsAndRepeatsTheHeader)
     }
 }
 
+// A card's session converted to text is a file for people: UTF-8, the
+// logger's texts of its header and events converted; split into parts at
+// the file's own line ends, each part UTF-8 and opening with the header.
+TEST_F(CardManagerTest, ConvertedCardSessionsAreUtf8InEveryPart)
+{
+    std::uint32_t day = 0;
+    for (const sessiontest::SessionTexts& t : sessiontest::LoggerTextSessions()) {
+        SCOPED_TRACE(t.what);
+        loggersim::SessionDescription d = sessiontest::WithTexts(t);
+        d.startSeconds = kJan + 86400 * day++;
+        d.scans = 300;
+        const std::string name = m_Card.AddSession(d);
+        const std::string whole = Cp1252ToUtf8(Converted(name, ','));
+        ASSERT_TRUE(IsUtf8(whole));
+        ASSERT_NE(whole.find(sessiontest::Shown(t.unitName, sessiontest::kHeaderTextChars)), std::string::npos);
+        std::size_t headerEnd = 0;
+        for (int i = 0; i < 17; ++i)
+            headerEnd = whole.find('\n', headerEnd) + 1;
+        const std::string header = whole.substr(0, headerEnd);
+        for (const char* limit : {"16", "0"}) {
+            SCOPED_TRACE(limit);
+            for (const auto& f : fs::directory_iterator(m_Out.path()))
+                fs::remove(f.path());
+            SetCardSetting("LimitOutputFileSize", "1");
+            SetCardSetting("OutputFileSizeLimit", limit);
+            ASSERT_EQ(Download(name, Out("run.csv"), kCardOutputCsv), 0);
+            Run();
+            const std::vector<std::string> parts = OutputFiles();
+            ASSERT_EQ(parts.size() > 1, std::string(limit) == "0");
+            std::string joined;
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const std::string text = ReadText(Out(parts[i]));
+                EXPECT_TRUE(IsUtf8(text)) << parts[i];
+                if (i == 0) {
+                    joined += text;
+                    continue;
+                }
+                // Every later part repeats the header and headings.
+                ASSERT_EQ(text.compare(0, header.size(), header), 0) << parts[i];
+                joined += text.substr(header.size());
+            }
+            EXPECT_EQ(joined, whole);
+        }
+        SetCardSetting("LimitOutputFileSize", "0");
+        for (const auto& f : fs::directory_iterator(m_Out.path()))
+            fs::remove(f.path());
+        ASSERT_EQ(Download(name, Out("run.csv"), kCardOutputCsv), 0);
+        Run();
+        EXPECT_EQ(ReadText(Out("run-000000.csv")), whole);
+    }
+}
+
 TEST_F(CardManagerTest, PartNamesHeaderLinesAndSplits)
 {
     EXPECT_EQ(CCardManagerWorkerThread::PartFileName("/d/Jan.csv", 0), "/d/Jan-000000.csv");
@@ -464,6 +517,21 @@ TEST(CardRows, ColumnsShowKindTypeTimesSizeAndName)
     EXPECT_EQ(CardFolderRow(entry)[3], "");   // no event file: unknown
     unsetenv("TZ");
     tzset();
+}
+
+// A folder name is the file system's UTF-8 or, on a card that hands names
+// over in the logger's code page, Windows-1252: both show as the logger
+// keeps the text.
+TEST(CardRows, SessionNamesShowInEitherEncoding)
+{
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CardSessionNameText(c.utf8), c.utf8);
+        EXPECT_EQ(CardSessionNameText(c.bytes), c.utf8);
+    }
+    CCardFolderEntry entry;
+    std::strcpy(entry.m_Name, "K\xFChl\x80");
+    EXPECT_EQ(CardFolderRow(entry)[5], "K\xC3\xBChl\xE2\x82\xAC");
 }
 
 TEST(CardRows, OutputKindsNamesAndExpectedFiles)

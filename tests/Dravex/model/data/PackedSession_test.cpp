@@ -270,12 +270,12 @@ TEST(PackedSession, TheEntryOfAnUnpackedSession)
     const std::string header = (work / "HEADER").string();
 
     SessionListEntry entry;
-    entry.name = "OLD";
+    entry.name = LoggerText::FromBytes("OLD");
     ASSERT_EQ(ReadPackedSessionInfo(entry, header, work.string(), 1485000000, 1500000000), kPackedInfoOk);
     EXPECT_EQ(entry.kind, 0x8300u) << "the session record's tag and kind byte";
     EXPECT_EQ(entry.startTime, 1484685005u);
     EXPECT_EQ(entry.stopTime, 1485000000u);
-    EXPECT_EQ(entry.name, "");
+    EXPECT_EQ(entry.name.Bytes(), "");
     EXPECT_EQ(entry.namingMode, -1);
     EXPECT_EQ(entry.extension, "csv");
     EXPECT_EQ(entry.outputPath, "*.csv");

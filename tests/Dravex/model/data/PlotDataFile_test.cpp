@@ -73,7 +73,7 @@ TEST(PlotTextParser, HandMadeTextsAndLimits)
             "01/02/2024\t00:00:03\t2\t5";
     PlotData d = Parse(text, 5);
     ASSERT_EQ(d.channels.size(), 2u);
-    EXPECT_EQ(d.channels[1].units, "A");
+    EXPECT_EQ(d.channels[1].units.Bytes(), "A");
     ASSERT_EQ(d.rows.size(), 2u);
     EXPECT_EQ(d.rows[1].values, (std::vector<double>{3, 4}));
 
@@ -82,7 +82,7 @@ TEST(PlotTextParser, HandMadeTextsAndLimits)
     text.replace(text.find("Temp"), 4, std::string(60, 'T'));
     d = Parse(text, 64);
     EXPECT_EQ(d.rows.size(), 1u);
-    EXPECT_EQ(d.channels[0].name, std::string(49, 'T'));
+    EXPECT_EQ(d.channels[0].name.Bytes(), std::string(49, 'T'));
 
     // At most 1025 channels.
     text = std::string(15, '\n') + "DATE\tTIME\tELAPSED\t";

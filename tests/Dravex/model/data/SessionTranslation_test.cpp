@@ -2,6 +2,7 @@
 // renamed when complete, the raw copy with its closing time record.
 
 #include "GoldenSessions.h"
+#include "LoggerTextSessions.h"
 #include "SessionTestSupport.h"
 #include "SessionTranslation.h"
 
@@ -137,7 +138,7 @@ TEST(SessionTranslation, RawCopyOfAHeaderOnlySessionHasNoClosingRecord)
     loggersim::SessionDescription d;
     loggersim::WriteSessionFolder(work.path(), d);
     SessionListEntry entry;
-    entry.name = "X";
+    entry.name = LoggerText::FromBytes("X");
     entry.stopTime = d.startSeconds + 5;
     entry.File(0).name = "HEADER";
     entry.fileCount = 1;
@@ -168,7 +169,7 @@ TEST(SessionTranslation, RawCopyClosesWithTheLastRecordTimeWhenNoStopIsKnown)
     d.channels = {{1, 0, "A", "V", loggersim::SessionValueKind::Float, 1, 0.5}};
     const std::vector<std::string> names = loggersim::WriteSessionFolder(work.path(), d);
     SessionListEntry entry;
-    entry.name = "X";
+    entry.name = LoggerText::FromBytes("X");
     entry.stopTime = 0;
     entry.kind = 1;
     entry.File(0).name = "HEADER";
@@ -186,4 +187,69 @@ TEST(SessionTranslation, RawCopyClosesWithTheLastRecordTimeWhenNoStopIsKnown)
     makeCheckedValueRecord(loggersim::SessionScanAt(d, d.scans - 1).seconds, closing);
     ASSERT_GE(raw.size(), sizeof closing);
     EXPECT_EQ(raw.substr(raw.size() - sizeof closing), std::string(reinterpret_cast<char*>(closing), sizeof closing));
+}
+
+// The converted text is a file for people: UTF-8 throughout, in every mode,
+// the header's unit id, unit name, calibration note, program name, channel
+// names and units and the event texts all converted from the logger's
+// Windows-1252, each cut in whole characters to its field; a space-justified
+// cell is 35 characters, whatever its bytes.
+TEST(SessionTranslation, TheConvertedTextIsUtf8InEveryRowAndField)
+{
+    for (const SessionTexts& t : LoggerTextSessions()) {
+        TempFolder work;
+        loggersim::WriteSessionFolder(work.path(), WithTexts(t));
+        for (const char mode : {',', '\t', ' '}) {
+            SCOPED_TRACE(t.what + " mode '" + std::string(1, mode) + "'");
+            SessionListEntry entry;
+            entry.startTime = 1484685005;
+            TempFolder out;
+            SessionOutputFile file;
+            ASSERT_TRUE(file.Open((out.path() / "out").string()));
+            ASSERT_EQ(WriteTextSession(entry, work.str(), mode, file), std::optional<std::size_t>(4));
+            ASSERT_TRUE(file.Commit());
+            const std::string text = Read(out.path() / "out");
+            ASSERT_TRUE(IsUtf8(text)) << text;
+            bool cells = true;
+            const auto rows = ConvertedRows(text, mode, &cells);
+            EXPECT_TRUE(cells) << "every space-justified cell is 35 characters";
+            EXPECT_EQ(RowOf(rows, "UNIT ID:"), (std::vector<std::string>{"UNIT ID:", Shown(t.unitId, kHeaderTextChars)}));
+            EXPECT_EQ(RowOf(rows, "UNIT NAME:"),
+                      (std::vector<std::string>{"UNIT NAME:", Shown(t.unitName, kHeaderTextChars)}));
+            EXPECT_EQ(RowOf(rows, "CALIBRATION NOTE:"),
+                      (std::vector<std::string>{"CALIBRATION NOTE:", Shown(t.note, kHeaderTextChars)}));
+            EXPECT_EQ(RowOf(rows, "PROGRAM NAME:"),
+                      (std::vector<std::string>{"PROGRAM NAME:", Shown(t.program, kHeaderTextChars)}));
+            EXPECT_EQ(RowOf(rows, "DATE"), (std::vector<std::string>{"DATE", "TIME", "ELAPSED TIME",
+                                                                     Shown(t.names[0], kHeaderTextChars),
+                                                                     Shown(t.names[1], kHeaderTextChars)}));
+            EXPECT_EQ(RowOf(rows, "MM/DD/YYYY"),
+                      (std::vector<std::string>{"MM/DD/YYYY", "HH:MM:SS", "SECONDS", Shown(t.units[0], kUnitsChars),
+                                                Shown(t.units[1], kUnitsChars)}));
+            EXPECT_EQ(RowOf(rows, Shown(t.event, kEventChars)),
+                      (std::vector<std::string>{Shown(t.event, kEventChars)}));
+        }
+    }
+}
+
+// The raw copy is the logger's files, not a text: the HEADER's bytes go out
+// unchanged, high bytes and all.
+TEST(SessionTranslation, TheRawCopyKeepsTheHeadersBytes)
+{
+    const SessionTexts t = LoggerTextSessions().back();
+    TempFolder work;
+    loggersim::WriteSessionFolder(work.path(), WithTexts(t));
+    SessionListEntry entry;
+    entry.stopTime = 1484685100;
+    entry.File(0).name = "HEADER";
+    entry.fileCount = 1;
+    TempFolder out;
+    SessionOutputFile file;
+    ASSERT_TRUE(file.Open((out.path() / "h.xid").string()));
+    std::string failed;
+    ASSERT_EQ(WriteRawSession(entry, work.str(), 1, 0, file, failed), 1);
+    ASSERT_TRUE(file.Commit());
+    const std::string header = Read(work.path() / "HEADER");
+    EXPECT_NE(header.find(t.unitName), std::string::npos);
+    EXPECT_EQ(Read(out.path() / "h.xid"), header);
 }

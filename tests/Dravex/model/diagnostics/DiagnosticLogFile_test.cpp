@@ -4,7 +4,10 @@
 
 #include "DiagnosticLogBuilder.h"
 #include "DiagnosticLogFile.h"
+#include "LoggerTextCases.h"
 #include "TestPaths.h"
+
+#include "Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +102,30 @@ TEST(DiagnosticLogFile, ABadTimeKeepsTheRowsBeforeIt)
     std::vector<DiagnosticLogRow> rows;
     EXPECT_FALSE(ParseDiagnosticLogBlock(block, rows));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].description, "kept");
+    EXPECT_EQ(rows[0].description.Bytes(), "kept");
+}
+
+// The file keeps the logger's bytes; the export is a text for people:
+// UTF-8, each description converted from the logger's Windows-1252.
+TEST(DiagnosticLogFile, TheExportIsUtf8AsTheLoggerKeptEachText)
+{
+    DiagnosticLogBuilder log;
+    std::string expected;
+    // A short record's text starts with a plain character: a high first
+    // byte would mark the long form.
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        log.Short(kEventTime, 0, "Alarm " + std::string(c.bytes));
+        expected += FormatDiagnosticTime(kEventTime, 0, false, 0) + "\tAlarm " + std::string(c.utf8) + "\r\n";
+    }
+    const std::string high = loggertext::HighBytes();
+    log.Long(kEventTime, 0, 5, high);
+    expected += FormatDiagnosticTime(kEventTime, 0, true, 5) + "\t" + Cp1252ToUtf8(high) + "\r\n";
+    const auto rows = ParseFile(log.Bytes());
+    ASSERT_EQ(rows.size(), std::size(loggertext::kKeptTexts) + 1);
+    EXPECT_EQ(rows.back().description.Bytes(), high) << "the description is kept as the logger wrote it";
+    const std::string text = ExportDiagnosticLog(rows);
+    EXPECT_TRUE(IsUtf8(text));
+    EXPECT_EQ(text, expected);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "ProbePointList.h"
 
+#include "LoggerTextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,7 +63,7 @@ TEST(ProbePointList, ListsTheUnassignedAndTheMissingUnderTheirHeaders)
     ASSERT_EQ(list.ReadPageProbePoints(Page(Control(Named(0, "Boiler")) + Control(Named(12, "Flow")) +
                                             Control(Named(5, "Level")))),
               0);
-    list.AddNetProbePoint(5, "Level", "m", 1);
+    list.AddNetProbePoint(5, LoggerText::FromBytes("Level"), LoggerText::FromBytes("m"), 1);
 
     const Checked checked = Check(list);
     EXPECT_EQ(checked.count, 2);
@@ -94,7 +96,7 @@ TEST(ProbePointList, ReadsOnlyControlsThatNameAProbePoint)
         EXPECT_EQ(list.ReadPageProbePoints(row.page), 0) << row.what;
         std::vector<std::uint32_t> ids;
         std::vector<std::string> names;
-        for (const CProbePointInfo& info : list.GetPageList()) {
+        for (const PageProbePoint& info : list.GetPageList()) {
             ids.push_back(info.m_Number);
             names.push_back(info.m_Name);
         }
@@ -111,24 +113,52 @@ TEST(ProbePointList, ListsEveryNameCutTo32CharactersAndSkipsTheUnnamed)
     std::string controls = Control(Named(0, "")) + Control(Named(9, ""));
     for (int i = 0; i < 40; ++i)
         controls += Control(Named(0, "Control number " + std::to_string(i) + " with a name far too long"));
-    // A name in UTF-8 whose 32 bytes would end inside a character.
+    // A name counts in characters, not in the bytes of its UTF-8.
     controls += Control(Named(0, std::string(31, 'w') + "\xC3\xBC" "berlauf"));
     ASSERT_EQ(list.ReadPageProbePoints(Page(controls)), 0);
 
     const Checked checked = Check(list);
     EXPECT_EQ(checked.count, 41) << "controls without a name are never listed";
-    EXPECT_NE(checked.unassigned.find("\n" + std::string(31, 'w') + "\r\n"), std::string::npos);
+    EXPECT_NE(checked.unassigned.find("\n" + std::string(31, 'w') + "\xC3\xBC\r\n"), std::string::npos);
     EXPECT_TRUE(checked.missing.empty()) << "an unused text comes back without its header";
     // Every name is there, beyond what a 1024-byte text would hold.
     EXPECT_NE(checked.unassigned.find("Control number 39 with a name fa\r\n"), std::string::npos);
     EXPECT_EQ(checked.unassigned.find("far too long"), std::string::npos);
 }
 
+// A page names its probe points in UTF-8; one written before held the
+// logger's bytes (Windows-1252) as they were registered: both list the
+// names as the logger means them, and a 22-character name of the logger
+// is listed whole, however many bytes its UTF-8 takes.
+TEST(ProbePointList, ListsTheNamesOfNewAndOldPagesAsTheLoggerMeansThem)
+{
+    const std::string high = loggertext::HighBytes();
+    for (const bool old : {false, true}) {
+        std::string controls;
+        std::string expected = kUnassignedHeader;
+        for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+            controls += Control(Named(0, std::string(old ? c.bytes : c.utf8)));
+            expected += std::string(c.utf8) + "\r\n";
+        }
+        // A whole name of a logger's 22 bytes, every one of them high.
+        const LoggerText longName = LoggerText::FromBytes(high.substr(0x60, 22));
+        controls += Control(Named(0, old ? longName.Bytes() : longName.ToUtf8()));
+        expected += longName.ToUtf8() + "\r\n";
+        // A line the older program wrote in UTF-8 beside them stays as it is.
+        controls += Control(Named(0, "Gr\xC3\xBC\xC3\x9F" "e"));
+        expected += "Gr\xC3\xBC\xC3\x9F" "e\r\n";
+        CProbePointList list;
+        ASSERT_EQ(list.ReadPageProbePoints(Page(controls)), 0);
+        const Checked checked = Check(list);
+        EXPECT_EQ(checked.unassigned, expected) << (old ? "old page" : "page");
+    }
+}
+
 TEST(ProbePointList, ClearsEachListOnItsOwn)
 {
     CProbePointList list;
     ASSERT_EQ(list.ReadPageProbePoints(Page(Control(Named(4, "A")))), 0);
-    list.AddNetProbePoint(4, "A", "", 0);
+    list.AddNetProbePoint(4, LoggerText::FromBytes("A"), {}, 0);
     EXPECT_TRUE(list.IsNetProbePoint(4));
     EXPECT_EQ(Check(list).count, 0);
 

@@ -3,6 +3,8 @@
 
 #include "RemoteIconReplies.h"
 
+#include "LoggerTextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,10 +42,10 @@ TEST(RemoteIconReplies, ListPart)
     EXPECT_EQ(part->records[0].id, 0x0102);
     EXPECT_FALSE(part->records[0].isSwitch);
     EXPECT_EQ(part->records[0].value, 1.5f);
-    EXPECT_EQ(part->records[0].name, "Setpoint");
+    EXPECT_EQ(part->records[0].name.Bytes(), "Setpoint");
     EXPECT_TRUE(part->records[1].isSwitch);
     EXPECT_EQ(part->records[1].state, 1);
-    EXPECT_EQ(part->records[1].name, std::string(22, 'S'));
+    EXPECT_EQ(part->records[1].name.Bytes(), std::string(22, 'S'));
     EXPECT_EQ(part->records[2].state, 0);
 
     const auto last = ReadRemoteIconPart(Bytes(8, 0));
@@ -51,6 +53,24 @@ TEST(RemoteIconReplies, ListPart)
     EXPECT_TRUE(last->IsLast());
     EXPECT_TRUE(last->records.empty());
     EXPECT_FALSE(ReadRemoteIconPart(Bytes(7, 0)));
+}
+
+// The icons' names are the logger's bytes (Windows-1252), kept as they came.
+TEST(RemoteIconReplies, NamesAreTheLoggersText)
+{
+    Bytes b(8, 0);
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        AddIcon(b, 1, 5, {0, 0, 0, 0}, std::string(c.bytes));
+    const std::string high = loggertext::HighBytes();
+    AddIcon(b, 2, 0, {0, 0, 0, 0}, high.substr(0x60, 22));
+    const auto part = ReadRemoteIconPart(b);
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->records.size(), std::size(loggertext::kKeptTexts) + 1);
+    for (std::size_t i = 0; i < std::size(loggertext::kKeptTexts); ++i) {
+        EXPECT_EQ(part->records[i].name.Bytes(), loggertext::kKeptTexts[i].bytes);
+        EXPECT_EQ(part->records[i].name.ToUtf8(), loggertext::kKeptTexts[i].utf8);
+    }
+    EXPECT_EQ(part->records.back().name.Bytes(), high.substr(0x60, 22));
 }
 
 TEST(RemoteIconReplies, Requests)

@@ -4,6 +4,9 @@
 #include "CommsThreadTestSupport.h"
 
 #include "LoggerSession.h"
+#include "LoggerTextCases.h"
+
+#include "Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,31 @@ TEST_F(CommsThreadTest, ExceptionTextIsReadWithinItsTwentyTwoBytes)
                                                            "Runtime error exception: " + full,
                                                            "Runtime warning exception: " + full,
                                                            "Runtime error exception: "}));
+}
+
+// An exception's text is the logger's (Windows-1252): the notice and the
+// communication log, texts for people in UTF-8, take it converted.
+TEST_F(CommsThreadTest, ExceptionTextsReachTheNoticeAndTheLogAsTheLoggerKeepsThem)
+{
+    std::vector<std::string> expected;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes(c.bytes);
+        const std::string utf8(c.utf8);
+        ASSERT_TRUE(Deliver(TSM_FATALEXCEPTION, ExceptionRecordBytes(258, bytes)));
+        ASSERT_TRUE(Deliver(TSM_ERROREXCEPTION, ExceptionRecordBytes(12, bytes)));
+        ASSERT_TRUE(Deliver(TSM_WARNINGEXCEPTION, ExceptionRecordBytes(5, bytes)));
+        const auto got = mainWindow.Take();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].notice, "Fatal runtime exception: " + utf8);
+        expected.insert(expected.end(), {"Fatal runtime exception: " + utf8, "Runtime error exception: " + utf8,
+                                         "Runtime warning exception: " + utf8});
+    }
+    // Every byte of a record's 22 shows as the logger keeps it.
+    const std::string high = loggertext::HighBytes().substr(0x60, 22);
+    ASSERT_TRUE(Deliver(TSM_ERROREXCEPTION, ExceptionRecordBytes(12, high)));
+    expected.push_back("Runtime error exception: " + Cp1252ToUtf8(high));
+    EXPECT_EQ(comweave.Events(), expected);
 }
 
 TEST_F(CommsThreadTest, ExceptionShorterThanARecordIsDroppedUnread)

@@ -49,7 +49,7 @@ TEST(LoggerException, TheCodeAndTextOfTheFirstRecord)
         if (!record)
             continue;
         EXPECT_EQ(record->code, *c.code);
-        EXPECT_EQ(record->text, c.text);
+        EXPECT_EQ(record->text.Bytes(), c.text);
     }
 }
 

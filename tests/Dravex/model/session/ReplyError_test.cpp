@@ -4,6 +4,7 @@
 #include "ReplyError.h"
 
 #include "Comweave.h"
+#include "LoggerTextCases.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(ReplyError, CodeAndTextFromTheBytes)
         {"source prefix dropped", ReplyBytes(0x0002, "%S: Busy\0", 9), true, 0x0002, "Busy"},
         {"prefix that is not one", ReplyBytes(0x0002, "%d: Busy\0", 9), true, 0x0002, "%d: Busy"},
         {"prefix longer than the text", ReplyBytes(0x0002, "%s:", 3), true, 0x0002, "%s:"},
-        {"Latin-1 text", ReplyBytes(0x0004, "Fl\xFC" "ssig\0", 8), false, 0x0004, "Fl\u00FCssig"},
+        {"a text of the code page", ReplyBytes(0x0004, "Fl\xFC" "ssig\0", 8), false, 0x0004, "Fl\u00FCssig"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -48,6 +49,28 @@ TEST(ReplyError, CodeAndTextFromTheBytes)
         EXPECT_EQ(error.code, c.code);
         EXPECT_EQ(error.text, QString::fromUtf8(c.text));
     }
+}
+
+// The text is the logger's (Windows-1252): every byte shows as the logger
+// keeps it, those Latin-1 takes for controls (€, –, „, “, Œ) included.
+TEST(ReplyError, TheTextShowsAsTheLoggerKeepsIt)
+{
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(c.bytes) + '\0';
+        const ReplyError error = ReadReplyError(ReplyBytes(0x0104, text.data(), text.size()));
+        EXPECT_EQ(error.code, 0x0104);
+        EXPECT_EQ(error.text, QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())));
+    }
+    const std::string high = loggertext::HighBytes();
+    const ReplyError error = ReadReplyError(ReplyBytes(0x0104, high.data(), high.size()));
+    ASSERT_EQ(error.text.size(), 128);
+    const QString expected = QStringLiteral(
+        "\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u008D\u017D\u008F"
+        "\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178");
+    EXPECT_EQ(error.text.left(32), expected);
+    for (int b = 0xA0; b <= 0xFF; ++b)
+        EXPECT_EQ(error.text[b - 0x80].unicode(), b) << b;
 }
 
 TEST(ReplyError, TheReplyRecordIsReadAsItsPayload)

@@ -1,10 +1,14 @@
 // A page written to a file and read back through the real library, as
 // Dravex saves and opens it: every control type comes back where it was
-// put, and numbers keep every digit whatever the user's locale.
+// put, numbers keep every digit whatever the user's locale, and the
+// logger's names and units are the UTF-8 the file declares.
 
 #include "ControlLibrary.h"
+#include "Cp1252.h"
+#include "LoggerTextCases.h"
 #include "PageControls.h"
 #include "PageFile.h"
+#include "TestPaths.h"
 
 #include "QtTestApp.h"
 
@@ -184,6 +188,94 @@ TEST_F(PageRoundTrip, NumbersKeepEveryDigitUnderADecimalCommaLocale)
     EXPECT_NE(page.find("&lt;PositionMin&gt;0.0000004&lt;/PositionMin&gt;"), std::string::npos);
     for (const int index : {gauge, led, old})
         EXPECT_EQ(Settings(1, index), Settings(0, index)) << index;
+}
+
+// The logger's names and units (Windows-1252), registered as a host hands
+// them over, reach the controls, the page file and a page opened from it as
+// the characters they stand for, in UTF-8: a chart made while they are
+// registered takes them as its columns, and a readout names its probe point.
+// A host that hands over the logger's bytes unconverted is read the same.
+TEST_F(PageRoundTrip, TheLoggersNamesAndUnitsAreTheUtf8ThePageFileDeclares)
+{
+    const std::string high = loggertext::HighBytes();
+    for (const bool converted : {true, false}) {
+        library.RemoveAllProbePoints();
+        library.ReleaseWindowControls(Key(0));
+        library.ReleaseWindowControls(Key(1));
+        std::vector<std::string> names;
+        int id = 1;
+        for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+            const LoggerText name = LoggerText::FromBytes(c.bytes);
+            const LoggerText units = LoggerText::FromBytes(id % 2 ? "\xB0" "C" : "\x80/h");
+            ASSERT_EQ(converted ? library.AddProbePoint(id, name, units, 2, 0)
+                                : library.AddProbePoint(id, name.Bytes(), units.Bytes(), 2, 0),
+                      0);
+            names.push_back(std::string(c.utf8));
+            ++id;
+        }
+        const LoggerText highName = LoggerText::FromBytes(high.substr(0x40, 22));
+        ASSERT_EQ(converted ? library.AddProbePoint(id, highName, {}, 2, 0)
+                            : library.AddProbePoint(id, highName.Bytes(), "", 2, 0),
+                  0);
+        names.push_back(highName.ToUtf8());
+        int chart = -1, readout = -1;
+        ASSERT_EQ(library.AddControlToWindow(Key(0), 29, 10, 10, &chart), 0);
+        ASSERT_EQ(library.AddControlFromSettings(Key(0), 22,
+                                                 "<Control><X>10</X><Y>300</Y><Width>120</Width><Height>50</Height>"
+                                                 "<Settings>&lt;VALUES&gt;&lt;ProbePoint&gt;1&lt;/ProbePoint&gt;"
+                                                 "&lt;/VALUES&gt;</Settings></Control>",
+                                                 &readout),
+                  0);
+
+        const std::string page = SaveAndOpen();
+        EXPECT_TRUE(IsUtf8(page)) << converted;
+        EXPECT_EQ(page.find("\xEF\xBF\xBD"), std::string::npos) << "no replacement character";
+        for (const std::string& name : names)
+            EXPECT_NE(page.find("&lt;ColumnName&gt;" + name + "&lt;/ColumnName&gt;"), std::string::npos)
+                << name << " " << converted;
+        EXPECT_NE(page.find("&lt;UnitsString&gt;\xC2\xB0" "C&lt;/UnitsString&gt;"), std::string::npos);
+        EXPECT_NE(page.find("&lt;UnitsString&gt;\xE2\x82\xAC/h&lt;/UnitsString&gt;"), std::string::npos);
+        EXPECT_NE(page.find("&lt;ProbePointName&gt;K\xC3\xBChler&lt;/ProbePointName&gt;"), std::string::npos);
+        EXPECT_NE(page.find("&lt;ProbePointUnits&gt;\xC2\xB0" "C&lt;/ProbePointUnits&gt;"), std::string::npos);
+        // Opened again: the same controls; the chart keeps its own names
+        // whether or not the probe points are registered.
+        EXPECT_EQ(Settings(1, readout), Settings(0, readout));
+        library.RemoveAllProbePoints();
+        EXPECT_EQ(Settings(1, chart), Settings(0, chart));
+        EXPECT_NE(Settings(1, chart).find("<ColumnName>K\xC3\xBChler</ColumnName>"), std::string::npos);
+    }
+}
+
+// A page the Windows program wrote in its code page gives the controls its
+// names and units as they were meant.
+TEST_F(PageRoundTrip, AnOldPageInTheWindowsCodePageGivesTheControlsItsNamesAsMeant)
+{
+    std::ifstream in(std::string(testpaths::kPagesGoldenDir) + "/cp1252-page.xml", std::ios::binary);
+    std::string text =
+        PageTextFromBytes(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    ASSERT_EQ(VerifyChecksum(text), kPageChecksumGood);
+    PageContent content;
+    ASSERT_TRUE(ReadPageText(text, content));
+    std::vector<CRectTracker> trackers;
+    AddPageControls(library, Key(0), content.controls, trackers);
+    ASSERT_EQ(trackers.size(), 3u);
+    const std::string chart = Settings(0, 0);
+    EXPECT_NE(chart.find("<ColumnName>K\xC3\xBChler</ColumnName>\r\n<UnitsString>\xC2\xB0" "C</UnitsString>"),
+              std::string::npos)
+        << chart;
+    EXPECT_NE(chart.find("<ColumnName>Druck \xE2\x80\x93 Nord</ColumnName>\r\n<UnitsString>\xE2\x82\xAC/h<"),
+              std::string::npos);
+    const std::string toggling = Settings(0, 1);
+    EXPECT_NE(toggling.find("<BelowThresholdMessage>Gro\xC3\x9F" "e K\xC3\xBChlhalle S\xC3\xBC" "d<"),
+              std::string::npos)
+        << toggling;
+    EXPECT_NE(toggling.find("<AboveThresholdMessage>\xE2\x80\x9ES\xC3\xBC" "d\xE2\x80\x9C \xC3\xBC"
+                            "ber 80 \xC2\xB0" "C<"),
+              std::string::npos)
+        << toggling;
+    EXPECT_NE(Settings(0, 2).find("<ProbePoint>6</ProbePoint>"), std::string::npos) << Settings(0, 2);
+    // Saved again, the page is UTF-8 throughout.
+    EXPECT_TRUE(IsUtf8(SaveAndOpen()));
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 // regard to case, and "/settings.cgi", whose first line is the peer's TCP
 // port unless a test sets another text; then, when it is given one, the
 // files of a folder (WebFolder.h). A test scripts answers per path
-// (a status, a redirect, a body that stalls, a connection cut or reset
-// mid-body), holds the answers to a path until it lets them go, and reads
-// what came: each request's method, path and headers.
+// (a status, a redirect, a body that stalls or trickles as the test says, a
+// body that never ends, a connection cut or reset mid-body), holds the
+// answers to a path until it lets them go, and reads what came: each
+// request's method, path and headers.
 //
 // One service thread waits on the connections with poll(); every method may
 // be called from any thread. Each answer closes its connection.
@@ -44,7 +45,7 @@ struct WebRequest {
 
 // A scripted answer to one path.
 struct WebAnswer {
-    enum class Body { Whole, Stall, Cut, Raw, Reset };
+    enum class Body { Whole, Stall, Cut, Raw, Reset, Endless };
     int status = 200;
     std::string location;       // sent as Location when not empty
     Bytes body;
@@ -71,6 +72,10 @@ struct WebAnswer {
     // connection reset instead of closed: a server or a network that fails
     // under the reply.
     static WebAnswer Reset(Bytes wire);
+    // These bytes (a reply's head), then filler bytes without end, as fast
+    // as the client takes them: a body up to a close that never comes, or
+    // one far longer than the test could hold.
+    static WebAnswer Endless(Bytes head);
 };
 
 class WebServer {
@@ -103,6 +108,11 @@ public:
     // is held counts as idle: it waits for the test.
     void Hold(std::string path);
     void Release(const std::string& path);
+    // Each stalled answer to path (WebAnswer::Stall) under way sends the next
+    // `bytes` bytes of its body, at the server's own pace: a trickle as slow
+    // as the test moves. Once its body is all sent, the answer is whole and
+    // its connection closes.
+    void SendMore(const std::string& path, std::size_t bytes);
 
     std::vector<WebRequest> Requests() const;
     std::size_t RequestCount() const;
@@ -111,7 +121,8 @@ public:
     // Until no connection is open or waiting to be taken: every answer
     // written and its connection closed (a client that keeps its connection
     // open keeps the server from idling), save stalled answers written as far
-    // as they go. False when not within timeout.
+    // as they go and endless ones whose client takes no more for now. False
+    // when not within timeout.
     bool WaitForIdle(Duration timeout = kDefaultWait) const;
     void ClearRequests();
 
@@ -127,6 +138,8 @@ private:
     void Answer(Connection& c, const WebRequest& request);
     // Answers the held requests whose path has been let go.
     void AnswerReleased();
+    // Sends the bytes SendMore asked for.
+    void SendAsked();
     std::size_t BusyConnections() const;
 
     LoggerPeer& m_Peer;
@@ -138,6 +151,11 @@ private:
     // Releases asked for, and those the service thread has answered.
     std::uint64_t m_Releases = 0;
     std::uint64_t m_ReleasesDone = 0;
+    // SendMore's asks not yet sent (lower-case path, bytes), and how many
+    // were asked for and sent.
+    std::vector<std::pair<std::string, std::size_t>> m_MoreAsked;
+    std::uint64_t m_Mores = 0;
+    std::uint64_t m_MoresDone = 0;
     std::optional<std::string> m_SettingsText;
     std::filesystem::path m_Folder;  // empty: none served
     int m_Listener = -1;

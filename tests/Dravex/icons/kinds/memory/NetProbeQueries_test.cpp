@@ -12,6 +12,7 @@
 #include "ProbePointList.h"
 
 #include "ControlLibrary.h"
+#include "LoggerTextCases.h"
 #include "StubLibrary.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,38 @@ TEST_F(ProbePointsToDisplay, EachProbeWithASourceIsRegisteredWithItsSourcesFirst
     EXPECT_EQ(table[1].flags, 0x22);
 }
 
+// The net keeps its probes' names and units as the logger does
+// (Windows-1252); the display library is handed them in its UTF-8, and the
+// page check's net list keeps the net's own bytes.
+TEST_F(ProbePointsToDisplay, TheNetsNamesAndUnitsAreHandedOverInUtf8)
+{
+    IconNet net{AllIconKinds()};
+    auto& source = AddSource(net);
+    source.SetOutput(0, "\xB0" "C", 0x11);
+    std::vector<std::string> expected;
+    std::vector<CRamIconBase*> probes;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        CRamIconBase& probe = AddProbe(net, &source, 0, kProbeFlag);
+        // The record's name as a net file or the logger holds it.
+        IconRecord& record = probe.GetRecord();
+        record.name.fill(0);
+        std::memcpy(record.name.data(), c.bytes.data(), c.bytes.size());
+        expected.push_back(Registered(probe.GetId(), std::string(c.utf8).c_str(), "\xC2\xB0" "C",
+                                      ProbePointEntry::kDecimal, 0x11));
+        probes.push_back(&probe);
+    }
+
+    EXPECT_EQ(net.Doc().SendProbePointsToDisplay(&m_Library), 0);
+    EXPECT_EQ(Stub().calls, expected);
+    CProbePointList list;
+    ASSERT_EQ(net.Doc().AssignProbePoints(list), 0);
+    ASSERT_EQ(list.GetNetList().size(), std::size(loggertext::kKeptTexts));
+    for (std::size_t i = 0; i < list.GetNetList().size(); ++i) {
+        EXPECT_EQ(list.GetNetList()[i].m_Name.Bytes(), loggertext::kKeptTexts[i].bytes);
+        EXPECT_EQ(list.GetNetList()[i].m_Units.Bytes(), "\xB0" "C");
+    }
+}
+
 TEST_F(ProbePointsToDisplay, RefusedRegistrationsDoNotStopTheWalk)
 {
     IconNet net{AllIconKinds()};
@@ -395,12 +428,12 @@ TEST(NetProbePointList, EachProbeWithASourceIsListedWithItsSourcesFirstOutput)
     const std::vector<CProbePointInfo>& listed = list.GetNetList();
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].m_Number, first.GetId());
-    EXPECT_EQ(listed[0].m_Name, "First");
-    EXPECT_EQ(listed[0].m_Units, "degC");
+    EXPECT_EQ(listed[0].m_Name.Bytes(), "First");
+    EXPECT_EQ(listed[0].m_Units.Bytes(), "degC");
     EXPECT_EQ(listed[0].m_DataType, ProbePointEntry::kDecimal);
     // Wired to the second output: the first output's units all the same.
     EXPECT_EQ(listed[1].m_Number, second.GetId());
-    EXPECT_EQ(listed[1].m_Units, "degC");
+    EXPECT_EQ(listed[1].m_Units.Bytes(), "degC");
     EXPECT_EQ(listed[1].m_DataType, ProbePointEntry::kWholeNumber);
     EXPECT_EQ(listed[2].m_Number, onOff.GetId());
     EXPECT_EQ(listed[2].m_DataType, ProbePointEntry::kOnOff);

@@ -1,0 +1,130 @@
+// The dialogs' limits in characters: a character beyond the Basic
+// Multilingual Plane (an emoji) counts once and is never parted, whether a
+// key puts it in, a paste or the program.
+
+#include "DialogTestSupport.h"
+#include "WholeCharacters.h"
+
+#include "plat/ui/DataExchange.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace {
+
+using namespace tsc;
+
+const QString kFire = QString::fromUtf8("\xF0\x9F\x94\xA5");  // U+1F525, two halves in a QString
+const QString kUe = QString::fromUtf8("\xC3\xBC");
+
+TEST(WholeCharacters, CountsAndCutsInCharacters)
+{
+    struct Row {
+        QString text;
+        qsizetype characters;
+        qsizetype cut;
+        QString left;
+    };
+    const Row rows[] = {
+        {QStringLiteral("abc"), 3, 2, QStringLiteral("ab")},
+        {QString(31, QLatin1Char('a')) + kFire, 32, 32, QString(31, QLatin1Char('a')) + kFire},
+        {QString(31, QLatin1Char('a')) + kFire, 32, 31, QString(31, QLatin1Char('a'))},
+        {kFire + kFire, 2, 1, kFire},
+        {QStringLiteral("K") + kUe + QStringLiteral("hler"), 6, 2, QStringLiteral("K") + kUe},
+        // A lone half is a character of its own, as it came.
+        {kFire.left(1) + QStringLiteral("x"), 2, 1, kFire.left(1)},
+        {kFire.right(1) + kFire, 2, 1, kFire.right(1)},
+        {QString(), 0, 5, QString()},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CharacterCount(row.text), row.characters) << row.text.toStdString();
+        EXPECT_EQ(LeftCharacters(row.text, row.cut), row.left) << row.text.toStdString();
+    }
+}
+
+class WholeCharactersEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialogtest::app();
+        m_Edit = std::make_unique<QLineEdit>();
+        LimitCharacters(&Edit(), 32);
+        Edit().show();
+    }
+    QLineEdit& Edit() { return *m_Edit; }
+    void Type(const QString& text) { dialogtest::SendKey(&Edit(), 0, text); }
+    void Paste(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        Edit().paste();
+    }
+
+    std::unique_ptr<QLineEdit> m_Edit;
+};
+
+TEST_F(WholeCharactersEdit, AnEmojiTypedAtTheEdgeIsTakenWholeOrNotAtAll)
+{
+    Edit().setText(QString(31, QLatin1Char('a')));
+    Edit().end(false);
+    Type(kFire);
+    EXPECT_EQ(Edit().text(), QString(31, QLatin1Char('a')) + kFire);
+    Type(kFire);
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(Edit().text(), QString(31, QLatin1Char('a')) + kFire) << "the edit is full";
+    EXPECT_EQ(Edit().text().toStdString(), std::string(31, 'a') + "\xF0\x9F\x94\xA5");
+}
+
+TEST_F(WholeCharactersEdit, APasteKeepsTheWholeCharactersThatFit)
+{
+    Edit().setText(QString(30, QLatin1Char('a')));
+    Edit().setCursorPosition(15);
+    Paste(kFire + kFire + kFire);
+    EXPECT_EQ(Edit().text(), QString(15, QLatin1Char('a')) + kFire + kFire + QString(15, QLatin1Char('a')));
+    EXPECT_EQ(Edit().cursorPosition(), 19);
+    Paste(kFire);
+    EXPECT_EQ(CharacterCount(Edit().text()), 32);
+    EXPECT_EQ(Edit().text().toStdString(),
+              std::string(15, 'a') + "\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5" + std::string(15, 'a'));
+}
+
+TEST_F(WholeCharactersEdit, AProgramsLongerTextIsCutWholeAndAnOverLongOneCanBeShortened)
+{
+    Edit().setText(QString(31, QLatin1Char('a')) + kFire + kFire);
+    EXPECT_EQ(Edit().text(), QString(31, QLatin1Char('a')) + kFire);
+
+    QLineEdit longer;
+    longer.setText(QString(40, QLatin1Char('z')));
+    LimitCharacters(&longer, 32);
+    longer.show();
+    longer.end(false);
+    dialogtest::SendKey(&longer, Qt::Key_Backspace);
+    EXPECT_EQ(longer.text(), QString(39, QLatin1Char('z')));
+    dialogtest::SendKey(&longer, 0, QStringLiteral("y"));
+    EXPECT_EQ(longer.text(), QString(39, QLatin1Char('z')));
+}
+
+TEST(WholeCharactersExchange, ALongerValueIsRefusedInCharactersNotHalves)
+{
+    dialogtest::app();
+    plat::ui::MessageBoxRecorder boxes;
+    QWidget dialog;
+    auto* edit = plat::ui::withControlId(new QLineEdit(&dialog), 7);
+    for (const auto& [value, taken] : {std::pair{QString(79, QLatin1Char('m')) + kFire, true},
+                                       std::pair{QString(80, QLatin1Char('m')) + kFire, false}}) {
+        boxes.clear();
+        edit->setText(value);
+        QString read;
+        plat::ui::DataExchange dx(&dialog, true);
+        plat::ui::ddxText(dx, 7, read);
+        EXPECT_EQ(ddvMaxCharacters(dx, read, 80), taken);
+        EXPECT_EQ(dx.succeeded(), taken);
+        EXPECT_EQ(boxes.boxes().size(), taken ? 0u : 1u);
+        if (!taken)
+            EXPECT_EQ(boxes.boxes()[0].text, "Enter no more than 80 characters.");
+    }
+}
+
+}  // namespace
