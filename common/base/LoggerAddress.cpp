@@ -27,19 +27,18 @@ std::string DecodeAddressPath(std::string_view path)
 {
     std::string text;
     for (std::size_t at = 0; at < path.size();) {
+        // A run of escapes, or of the characters between them.
+        const bool escapes = EscapedByte(path, at) >= 0;
         std::string run;
-        while (at < path.size()) {
-            const int byte = EscapedByte(path, at);
-            if (byte < 0)
-                break;
-            run += static_cast<char>(byte);
-            at += 3;
+        while (at < path.size() && (EscapedByte(path, at) >= 0) == escapes) {
+            if (escapes) {
+                run += static_cast<char>(EscapedByte(path, at));
+                at += 3;
+            } else {
+                run += path[at++];
+            }
         }
-        if (!run.empty()) {
-            text += Utf8OrCp1252(run);
-            continue;
-        }
-        text += path[at++];
+        text += Utf8OrCp1252(run);
     }
     return text;
 }

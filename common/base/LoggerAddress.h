@@ -12,7 +12,8 @@
 // The characters an address's path names, as UTF-8. Its characters stand as
 // they are; each run of escapes is decoded and its bytes read as UTF-8 where
 // they are that (a browser's escapes), else in the logger's code page (the
-// logger's own). A '%' that starts no escape stands for itself.
+// logger's own). A '%' that starts no escape stands for itself; bytes that
+// are no UTF-8 outside the escapes are read in the logger's code page too.
 std::string DecodeAddressPath(std::string_view path);
 
 // The path (UTF-8) as a request to the logger names it: the logger's bytes,

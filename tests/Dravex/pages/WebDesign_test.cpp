@@ -345,6 +345,23 @@ TEST_F(WebDesignTest, OkWarnsOfControlsWhoseProbePointsTheNetLacks)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// The box names the controls as the page means them: a page in UTF-8 as it
+// is, an older page written in the Windows code page read as that.
+TEST_F(WebDesignTest, TheMismatchBoxNamesTheControlsAsThePageMeansThem)
+{
+    for (const std::string& name : {std::string("K\xC3\xBChler \xC2\xB0" "C"), std::string("K\xFChler \xB0" "C")}) {
+        boxes.clear();
+        icon->SetPageText(PageNamingProbe(12, name));
+        CWebIconDialog dialog(*icon);
+        dialog.show();
+        dialog.accept();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Probe Point Assignment Mismatch"));
+        EXPECT_EQ(boxes.boxes()[0].text,
+                  QStringLiteral("\n\nThese controls are assigned to icons that do not exist now:\nK\u00FChler \u00B0C\r\n"));
+    }
+}
+
 TEST_F(WebDesignTest, DesignOpensTheIconsPageInTheDesignWindowAndTheDialogComesBackWithItsPicture)
 {
     // The icon's page, designed earlier, holds two controls; the window now shows another.

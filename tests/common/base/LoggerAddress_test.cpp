@@ -58,6 +58,8 @@ TEST(LoggerAddress, WhatWouldChangeTheRequestIsEscaped)
     EXPECT_EQ(DecodeAddressPath("/custom/50%2"), "/custom/50%2");
     EXPECT_EQ(DecodeAddressPath("/custom/50%zz.xml"), "/custom/50%zz.xml");
     EXPECT_EQ(DecodeAddressPath("/custom/K%3Fche.xml"), "/custom/K?che.xml");
+    // Bytes outside the escapes that are no UTF-8: the logger's, as they stand.
+    EXPECT_EQ(DecodeAddressPath("/custom/K\xFC" "che.xml"), "/custom/K\xC3\xBC" "che.xml");
     EXPECT_EQ(DecodeAddressPath("/custom/%e2%82%ac%80.xml"), "/custom/\xC3\xA2\xE2\x80\x9A\xC2\xAC\xE2\x82\xAC.xml")
         << "one run: not UTF-8 as a whole, so the logger's bytes";
 }
