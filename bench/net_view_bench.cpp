@@ -191,7 +191,7 @@ void BM_BarePaint(benchmark::State& state)
             BareNetWidget::Picture p;
             p.type = icon->GetDisplayTypeId();
             p.body = QRect(body.left, body.top, body.Width(), body.Height());
-            p.name = QString::fromStdString(icon->GetName());
+            p.name = QString::fromStdString(icon->GetName().Bytes());
             if (icon->GetDataInputCount() > 0) {
                 const CPoint to = icon->GetDataInput(0).GetEdgePoint();
                 const CPoint from = icon->GetDataInput(0).GetLinkPoint();

@@ -15,6 +15,9 @@
 #include "CommsWindow.h"
 #include "FolderContents.h"
 
+#include "LoggerAddress.h"
+#include "LoggerString.h"
+
 #include "Utf8Fit.h"
 
 #include "Comweave.h"
@@ -469,10 +472,32 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     }
     if (route.serverPath.empty() || !queue)
         return;
-    PostCommsQueueFile(GetCommsWindow(), route.serverPath);
+    // The page is asked for by its name's characters, whichever way the
+    // address wrote them; the comms window asks the logger by its bytes.
+    const std::string path = DecodeAddressPath(route.serverPath);
+    char32_t refused = 0;
+    if (!LoggerRequestPath(path, &refused)) {
+        RefusePageName(path, refused);
+        return;
+    }
+    PostCommsQueueFile(GetCommsWindow(), path);
     m_PageLoading = true;
-    m_PageAskedFor = route.serverPath.substr(0, kCommsPathBytes - 1);
+    m_PageAskedFor = FitUtf8(path, kCommsPathBytes - 1).text;
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
+}
+
+void CMainFrame::RefusePageName(const std::string& path, char32_t refused)
+{
+    // No logger keeps such a name: asking for another would show another page.
+    m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
+    StopGlobe();
+    std::string name;
+    std::string extension;
+    SplitServerPath(path, name, extension);
+    plat::ui::messageBox(QStringLiteral("The page '%1%2' cannot be on a logger: %3")
+                             .arg(QString::fromStdString(name), QString::fromStdString(extension),
+                                  LoggerCannotKeepMessage(refused)),
+                         QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }
 
 bool CMainFrame::IsReportAskedFor(plat::WPARAM request, const std::string& path) const

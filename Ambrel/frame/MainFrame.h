@@ -159,6 +159,9 @@ private:
     // The page file at local (the cache) opened as the page at address.
     void OpenCachedPage(const std::string& local, const std::string& address);
     void OnDownloadFailed(plat::WPARAM request, const std::string& path);
+    // A custom page (path, UTF-8) whose name no logger keeps, for the
+    // character refused: told, and nothing asked for.
+    void RefusePageName(const std::string& path, char32_t refused);
     // The report of a download made for the address asked for last, of a
     // page file only while it is the page asked for and has not come.
     bool IsReportAskedFor(plat::WPARAM request, const std::string& path) const;

@@ -28,7 +28,9 @@ constexpr std::uint32_t WM_COMMS_STOP_DOWNLOADS = 0x8139;
 constexpr std::uint32_t WM_COMMS_NOP = 0x590;
 // Main frame -> comms window; wParam: web server port (0: 80); lParam: host block.
 constexpr std::uint32_t WM_COMMS_SET_SERVER = 0x8132;
-// Main frame, page view -> comms window; lParam: server path block.
+// Main frame, page view -> comms window; lParam: server path block, the
+// path's characters in UTF-8 ("/custom/Küche.xml"), not escaped: the window
+// asks the logger by its bytes.
 constexpr std::uint32_t WM_COMMS_QUEUE_FILE = 0x8133;
 // Comms window -> main window; wParam: the number of the address the
 // download was made for (WM_COMMS_STOP_DOWNLOADS), so that the report of one

@@ -5,6 +5,7 @@
 #include "StreamBlocks.h"
 
 #include "DialledHost.h"
+#include "LoggerAddress.h"
 #include "SafeBaseName.h"
 
 #include "Comweave.h"
@@ -68,7 +69,8 @@ std::int64_t CCommsWindow::GetDownloadedBytes() const
 
 std::string CCommsWindow::MakeUrl(const std::string& path) const
 {
-    return UrlOf(m_Host, path);
+    const std::optional<std::string> request = LoggerRequestPath(path);
+    return request ? UrlOf(m_Host, *request) : std::string();
 }
 
 std::string CCommsWindow::UrlOf(const std::string& host, const std::string& path) const
@@ -293,15 +295,17 @@ int CCommsWindow::OnStartDownload(plat::WPARAM left)
     }
     m_StartPending = false;
     const std::string local = CachePath(m_CurrentPath);
-    if (local.empty()) {
-        // Nothing safe to store it under: failed without a request.
+    const std::string url = MakeUrl(m_CurrentPath);
+    if (local.empty() || url.empty()) {
+        // Nothing safe to store it under, or a name no logger keeps: failed
+        // without a request.
         ReportDownload(kDownloadRefused, left);
         return 0;
     }
     // The window goes on meanwhile: the stream's ticks, replies and values
     // never wait for a file.
     m_Fetching = true;
-    DownloadFile(MakeUrl(m_CurrentPath), local, [this, left](int result) {
+    DownloadFile(url, local, [this, left](int result) {
         m_Fetching = false;
         ReportDownload(result, left);
         RunDeferred();

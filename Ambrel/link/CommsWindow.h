@@ -131,7 +131,8 @@ public:
     std::int64_t GetDownloadedBytes() const;
 
     // "http://host/path", or "http://host:port/path" when the web port is
-    // not 80.
+    // not 80; the path, UTF-8 as queued, in the logger's bytes escaped
+    // (LoggerRequestPath). Empty when no logger keeps a character of it.
     std::string MakeUrl(const std::string& path) const;
     // "FileCache/" and the safe base name of the path's last component, in
     // the working folder; empty when no safe name is left.

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -25,8 +26,15 @@ CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPat
       m_Silence(std::make_unique<plat::ui::ClockTimer>()),
       m_TimeLimit(std::make_unique<plat::ui::ClockTimer>())
 {
-    const QUrl target(QString::fromStdString(url), QUrl::TolerantMode);
-    if (!target.isValid() || target.scheme() != QLatin1String("http") || target.host().isEmpty()) {
+    // The request names the path as the address writes it, escapes as they
+    // stand: a character beyond ASCII would go as UTF-8, which is no
+    // logger's name (the sender escapes the logger's bytes).
+    const bool written = std::all_of(url.begin(), url.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b > 0x20 && b < 0x7F;
+    });
+    const QUrl target(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size())), QUrl::TolerantMode);
+    if (!written || !target.isValid() || target.scheme() != QLatin1String("http") || target.host().isEmpty()) {
         // Told from the event loop, as every other answer.
         Finish(kDownloadRefused);
         return;

@@ -15,7 +15,10 @@
 // announced so) and a transfer still under way after kTimeLimitMs fail
 // too, their temporary file gone, so that a broken or hostile server can
 // neither fill the disk nor hold a download for ever by trickling.
-// "loopback" is dialled as this machine (DialledHost.h).
+// "loopback" is dialled as this machine (DialledHost.h). The URL is written
+// in ASCII, escapes and all, and its path and query go on the request as
+// written: the sender says what bytes a name is (a logger's, in its code
+// page: LoggerAddress.h).
 
 #include "HttpReplyReader.h"
 
@@ -36,7 +39,8 @@ class ClockTimer;
 
 // Results of a download.
 constexpr int kDownloadWritten = 0;
-// Not an HTTP URL, 401, or any status but 200 and 404 (redirects included).
+// Not an HTTP URL written in ASCII, 401, or any status but 200 and 404
+// (redirects included).
 constexpr int kDownloadRefused = 4;
 constexpr int kDownloadNotFound = 6;
 // The transfer failed: no connection, cut, silent too long, a reply that is

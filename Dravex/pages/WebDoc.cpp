@@ -3,6 +3,7 @@
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
+#include "LoggerString.h"
 #include "MainWindowHandle.h"
 #include "RecentFiles.h"
 #include "DravexIcon.h"
@@ -33,7 +34,7 @@ bool CWebDoc::onNewDocument()
     m_PageOfIcon = GetIconUnderEdit() != nullptr;
     if (IWebPageIcon* page = GetPageUnderEdit()) {
         page->SetPageText({});
-        setTitle(QString::fromStdString(GetIconUnderEdit()->GetName()));
+        setTitle(FromLoggerText(GetIconUnderEdit()->GetName()));
         page->SetPageOpen(1);
     }
     return made;

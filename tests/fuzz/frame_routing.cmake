@@ -1,7 +1,9 @@
 # Any text as an address through Ambrel's routing: a page route names a host
 # without "/" or ":" in upper case, and a server path that the address holds
 # from a "/custom/" of any case on; a page file of this computer is an
-# absolute path to an ".xml" file, no longer than the address. The browser view's decisions on the
+# absolute path to an ".xml" file, no longer than the address; the server
+# path's characters are UTF-8, and the request for them ASCII with every
+# other byte escaped, or refused for a character the logger cannot keep. The browser view's decisions on the
 # same text: a custom page handed over less its trailing separators, the
 # custom-pages index replaced in its own folder, the address shown for it.
 brackwen_add_fuzzer(NAME frame_routing_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_routing_fuzz.cpp

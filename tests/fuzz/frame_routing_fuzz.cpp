@@ -1,10 +1,14 @@
 #include "BrowserRouting.h"
 #include "FrameRouting.h"
 
+#include "Cp1252.h"
+#include "LoggerAddress.h"
+
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (route.isPage && !route.host.empty())
         (void)PageAddress(route.host, route.webPort, name, extension);
+
+    // The page's name as its characters, and the request that asks the
+    // logger for it: ASCII, every other byte escaped, refused for a
+    // character the logger cannot keep.
+    const std::string characters = DecodeAddressPath(route.serverPath);
+    if (!IsUtf8(characters))
+        std::abort();
+    char32_t refused = 0;
+    if (const std::optional<std::string> request = LoggerRequestPath(characters, &refused)) {
+        for (const char c : *request)
+            if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F || c == '?' || c == '#')
+                std::abort();
+        if (refused != 0)
+            std::abort();
+    } else if (refused == 0 || Cp1252Byte(refused)) {
+        std::abort();
+    }
 
     // The browser view's decision: a page handed over is the address less
     // its trailing separators; the custom-pages index keeps its folder.

@@ -314,6 +314,18 @@ TEST_F(DefaultReplies, AVerifiedWebBundleIsServedUnderCustom)
     EXPECT_EQ(model.files.size(), 1u);
 }
 
+TEST_F(DefaultReplies, ThePageListIsReadAsItsBytesGiveIt)
+{
+    EXPECT_TRUE(model.PageListEntries().empty());
+    const std::string list = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<WebtallyPageList>\r\n"
+                             "<PageListEntry>/K\xFC" "che.xml</PageListEntry>\r\n"
+                             "<ImageListEntry>/\x80.gif</ImageListEntry>\r\n"
+                             "</WebtallyPageList>\r\n<Checksum>001</Checksum>\r\n";
+    model.files["/CUSTOM/PageList.xml"] = Bytes(list.begin(), list.end());
+    EXPECT_EQ(model.PageListEntries(),
+              (std::vector<PageListEntry>{{true, "/K\xFC" "che.xml"}, {false, "/\x80.gif"}}));
+}
+
 TEST_F(DefaultReplies, FirmwareBlocksLandAtTheirAddresses)
 {
     Answer(TSM_FLASHINIT, Bytes(8));

@@ -131,6 +131,33 @@ TEST_F(WebServerTest, AnswersByPathAsScripted)
               "HTTP/1.1 200 OK\r\nContent-Length: 14\r\nConnection: close\r\n\r\n5001\r\nname=x\r\n");
 }
 
+// The logger keeps its files under its own bytes (Windows-1252): an address
+// asks for them with those bytes percent-encoded, letter case ignored in
+// ASCII only, as the logger compares names. The same name in UTF-8 is
+// another name.
+TEST_F(WebServerTest, ServesANameInTheLoggersBytesByItsEscapes)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        m.files["/custom/K\xFC" "che.xml"] = BytesOfText("<k/>");
+        m.files["/custom/Druck \x96 Nord.xml"] = BytesOfText("<d/>");
+    });
+    const std::string found = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\n";
+    const std::string missing = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const struct {
+        const char* path;
+        std::string answer;
+    } rows[] = {
+        {"/custom/K%FCche.xml", found + "<k/>"},
+        {"/custom/k%fcCHE.XML", found + "<k/>"},
+        {"/custom/Druck%20%96%20Nord.xml", found + "<d/>"},
+        {"/custom/K%C3%BCche.xml", missing},
+        {"/custom/K%DCche.xml", missing},
+        {"/custom/K", missing},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Get(m_Web.Port(), row.path), row.answer) << row.path;
+}
+
 // A reset answer ends with a reset, not the close; a held answer waits,
 // its connection idle, until the test lets it go, and then comes as it
 // would have, as does every later one.

@@ -4,6 +4,8 @@
 #include "DialogChores.h"
 #include "DialogHelpers.h"
 #include "IconRecord.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -41,6 +43,11 @@ bool IsNumberCharacter(QChar c)
 int Caret(const QLineEdit& edit)
 {
     return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+}
+
+QString RecordName(const IconRecord& record)
+{
+    return FromLoggerText(LoggerText::FromField(std::span(record.name).first(IconRecord::kNameChars)));
 }
 
 }  // namespace
@@ -164,8 +171,7 @@ CIconDialog::CIconDialog(IconRecord* record, int templateId, CDravexIcon* icon, 
 {
     m_Source[0] = m_Source[1] = QString::fromLatin1(kUnconnected);
     if (m_pRecord)
-        m_Name = QString::fromLatin1(m_pRecord->name.data(), static_cast<int>(strnlen(m_pRecord->name.data(),
-                                                                                      IconRecord::kNameChars)));
+        m_Name = RecordName(*m_pRecord);
 
     m_NameEdit = plat::ui::withControlId(new QLineEdit(this), IDC_ICON_NAME);
     m_UnitsEdit = plat::ui::withControlId(new QLineEdit(this), IDC_UNITS);
@@ -227,17 +233,14 @@ void CIconDialog::OnInitDialog()
     m_NameEdit->setMaxLength(kMaxNameChars);
     m_UnitsEdit->setMaxLength(kMaxUnitsChars);
     if (m_pRecord)
-        m_Name = QString::fromLatin1(m_pRecord->name.data(),
-                                     static_cast<int>(strnlen(m_pRecord->name.data(), IconRecord::kNameChars)));
+        m_Name = RecordName(*m_pRecord);
     if (m_ShowFirstSource) {
         ShowSourceName(0);
         m_SourceEdits[0]->show();
     }
     if (m_ShowUnits) {
-        if (m_pRecord && m_pRecord->outputs) {
-            const auto& units = m_pRecord->outputs[0].units;
-            m_Units = QString::fromLatin1(units.data(), static_cast<int>(strnlen(units.data(), units.size())));
-        }
+        if (m_pRecord && m_pRecord->outputs)
+            m_Units = FromLoggerText(LoggerText::FromField(m_pRecord->outputs[0].units));
         m_UnitsEdit->show();
     }
     UpdateData(false);
@@ -279,10 +282,8 @@ void CIconDialog::FillSourceField(int input)
     if (m_pRecord && m_pRecord->inputs && m_pIcon) {
         const InputEntry& entry = m_pRecord->inputs[m_pIcon->GetSelectInputCount() + input - 1];
         if (entry.sourceId != 0)
-            if (CDravexIcon* source = m_pIcon->FindIcon(0, entry.sourceId)) {
-                const auto& name = source->GetRecord().name;
-                text = QString::fromLatin1(name.data(), static_cast<int>(strnlen(name.data(), name.size())));
-            }
+            if (CDravexIcon* source = m_pIcon->FindIcon(0, entry.sourceId))
+                text = RecordName(source->GetRecord());
     }
     m_SourceEdits[input - 1]->setText(text);
 }
@@ -371,8 +372,17 @@ void CIconDialog::accept()
 {
     if (!UpdateData(true) || !ValidateEntries() || !ValidateText(m_Name) || (m_ShowUnits && !ValidateText(m_Units)))
         return;
+    const std::optional<LoggerText> name = TypedLoggerText(m_Name, this);
+    if (!name)
+        return;
+    std::optional<LoggerText> units;
+    if (m_ShowUnits && !(units = TypedLoggerText(m_Units, this)))
+        return;
+    std::optional<LoggerText> source;
+    if (m_ShowFirstSource && !(source = TypedLoggerText(m_Source[0], this)))
+        return;
     StoreEntries();
-    StoreNameAndUnits();
+    StoreNameAndUnits(*name, source, units);
     OnClosing();
     QDialog::accept();
 }
@@ -383,27 +393,21 @@ void CIconDialog::reject()
     QDialog::reject();
 }
 
-void CIconDialog::StoreNameAndUnits()
+void CIconDialog::StoreNameAndUnits(const LoggerText& name, const std::optional<LoggerText>& sourceName,
+                                    const std::optional<LoggerText>& units)
 {
     if (!m_pIcon)
         return;
-    m_pIcon->SetName(m_Name.toLatin1().toStdString());
+    m_pIcon->SetName(name);
 
-    if (m_ShowFirstSource && m_pRecord && m_pRecord->inputs) {
+    if (sourceName && m_pRecord && m_pRecord->inputs) {
         const InputEntry& entry = m_pRecord->inputs[m_pIcon->GetSelectInputCount()];
-        if (CDravexIcon* source = entry.sourceId != 0 ? m_pIcon->FindIcon(0, entry.sourceId) : nullptr) {
-            const QByteArray text = m_Source[0].toLatin1().left(kMaxNameChars);
-            auto& name = source->GetRecord().name;
-            name.fill(0);
-            std::memcpy(name.data(), text.constData(), static_cast<std::size_t>(text.size()));
-        }
+        if (CDravexIcon* source = entry.sourceId != 0 ? m_pIcon->FindIcon(0, entry.sourceId) : nullptr)
+            sourceName->StoreInField(source->GetRecord().name, kMaxNameChars);
     }
 
-    if (m_ShowUnits && m_pRecord && m_pRecord->outputs) {
-        const QByteArray units = m_Units.toLatin1().left(kMaxUnitsChars);
-        auto& field = m_pRecord->outputs[0].units;
-        field.fill(0);
-        std::memcpy(field.data(), units.constData(), std::min<std::size_t>(field.size(), units.size()));
+    if (units && m_pRecord && m_pRecord->outputs) {
+        units->StoreInField(m_pRecord->outputs[0].units, kMaxUnitsChars);
         for (int out = 0; out < m_pIcon->GetOutputCount(); ++out) {
             if (m_pRecord->outputs[out].kind == 0)
                 continue;

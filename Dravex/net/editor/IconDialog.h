@@ -14,11 +14,14 @@
 // when every check passed: a refused entry leaves the icon and the net as
 // they were. Cancel never stores.
 
+#include "LoggerText.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class CDravexIcon;
 class QLabel;
@@ -178,7 +181,8 @@ private:
     bool SourceShown(int input) const;
     void ShowSourceField(int input, bool show);
     void FillSourceField(int input);
-    void StoreNameAndUnits();
+    void StoreNameAndUnits(const LoggerText& name, const std::optional<LoggerText>& sourceName,
+                           const std::optional<LoggerText>& units);
 
     int m_TemplateId;
     bool m_Initialised = false;

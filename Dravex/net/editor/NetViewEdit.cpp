@@ -5,6 +5,7 @@
 
 #include "Connector.h"
 #include "DravexIcon.h"
+#include "LoggerString.h"
 #include "NetDoc.h"
 
 #include "plat/ui/MessageBox.h"
@@ -253,6 +254,6 @@ QString CNetView::GetToolTipText(int toolId) const
 {
     const CNetDoc* doc = GetDocument();
     if (const CDravexIcon* icon = doc ? const_cast<CNetDoc*>(doc)->FindIconById(static_cast<std::uint16_t>(toolId)) : nullptr)
-        return QString::fromStdString(icon->GetName());
+        return FromLoggerText(icon->GetName());
     return CDravexView::GetToolTipText(toolId);
 }

@@ -5,6 +5,7 @@
 #include "NetDoc.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 CDravexIcon::CDravexIcon()
@@ -66,11 +67,13 @@ void CDravexIcon::SetupIcon(int x, int y, int dataInputs, int outputs, InputEntr
     CDravexIcon::InitRecord();
     MakeTopEdgeInputs(triggerVisible, enableVisible, selectInput);
     InitRecord();
-    const std::string shortName = name.substr(0, IconRecord::kNameChars);
-    m_Record.name.fill(0);
-    std::memcpy(m_Record.name.data(), shortName.data(), shortName.size());
-    m_Name = shortName;
-    m_KindName = shortName;
+    // A kind's default name is plain ASCII, which the logger's code page
+    // holds as it stands.
+    const std::optional<LoggerText> defaultName = LoggerText::FromUtf8(name);
+    assert(defaultName);
+    m_Name = defaultName.value_or(LoggerText()).Left(IconRecord::kNameChars);
+    m_Name.StoreInField(m_Record.name, IconRecord::kNameChars);
+    m_KindName = name.substr(0, IconRecord::kNameChars);
     SetLinkKinds();
     LayoutConnectors();
 }
@@ -384,12 +387,16 @@ InputEntry* CDravexIcon::EntryAt(int index)
     return &m_Record.inputs[index];
 }
 
-std::string CDravexIcon::GetUnits(int outputIndex) const
+LoggerText CDravexIcon::GetUnits(int outputIndex) const
 {
     if (!m_Record.outputs || outputIndex < 0 || outputIndex >= m_OutputCount)
         return {};
-    const auto& units = m_Record.outputs[outputIndex].units;
-    return std::string(units.data(), strnlen(units.data(), units.size()));
+    return LoggerText::FromField(m_Record.outputs[outputIndex].units);
+}
+
+void CDravexIcon::StoreUnits(OutputEntry& entry, const LoggerText& units)
+{
+    units.StoreInField(entry.units, entry.units.size());
 }
 
 CIconPropertyDialog* CDravexIcon::GetPropertyDialog(IObjectView* view)

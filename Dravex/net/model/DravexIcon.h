@@ -15,6 +15,7 @@
 #include "Connector.h"
 #include "DravexObj.h"
 #include "IconRecord.h"
+#include "LoggerText.h"
 #include "RecordIo.h"
 
 #include <array>
@@ -179,6 +180,8 @@ public:
     int GetToolTipId() const override { return m_Record.id; }
 
     // --- set-up
+    // name: the kind's default name as the program writes it, which the
+    // record's name and the kind's name take.
     void SetupIcon(int x, int y, int dataInputs, int outputs, InputEntry* inputEntries, OutputEntry* outputEntries,
                    std::uint16_t recordType, bool triggerVisible, bool enableVisible, bool selectInput,
                    const std::string& name);
@@ -242,11 +245,16 @@ public:
     int GetMissingConnections(bool& whollyUnconnected, bool triggerRequired, bool selectRequired,
                               int minimumLinked, bool outputsRequired, bool isolatedAllowed);
 
-    // --- names and units
-    void SetName(const std::string& name);
-    const std::string& GetName() const { return m_Name; }
+    // --- names and units: the logger's text (the record keeps 20
+    // characters of the name, 8 of each output's units)
+    void SetName(const LoggerText& name);
+    const LoggerText& GetName() const { return m_Name; }
+    // The kind's name as the program writes it (plain ASCII); the default
+    // name a placed icon's record takes.
     const std::string& GetKindName() const { return m_KindName; }
-    std::string GetUnits(int outputIndex) const;
+    LoggerText GetUnits(int outputIndex) const;
+    // Stores units in an output entry's field: at most 8 characters.
+    static void StoreUnits(OutputEntry& entry, const LoggerText& units);
 
     // --- message templates
     static int ParseFormatSpec(const char*& text, std::string& output, bool numeric, int inputNumber, int& width,
@@ -311,7 +319,7 @@ protected:
     int m_MinDataInputs = 1;
     int m_MaxDataInputs = 0;
     bool m_VariableInputs = false;
-    std::string m_Name;
+    LoggerText m_Name;
     std::string m_KindName;
     CInput m_TriggerInput;
     CInput m_EnableInput;

@@ -4,6 +4,7 @@
 
 #include "DravexIcon.h"
 
+#include "LoggerString.h"
 #include "PictureBitmaps.h"
 
 #include <QFont>
@@ -51,8 +52,8 @@ void CDravexIcon::Draw(QPainter& painter)
         painter.drawText(NoteTextRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);
     } else {
         painter.setFont(labelFont);
-        const QString name = QString::fromLatin1(m_Record.name.data(),
-                                                 static_cast<qsizetype>(strnlen(m_Record.name.data(), 20)));
+        const QString name =
+            FromLoggerText(LoggerText::FromField(std::span(m_Record.name).first(IconRecord::kNameChars)));
         painter.drawText(QPoint(m_Position.left - 2, m_Position.bottom + 6 + painter.fontMetrics().ascent()), name);
     }
     painter.setFont(labelFont);
@@ -70,13 +71,13 @@ void CDravexIcon::Draw(QPainter& painter)
             continue;
         painter.setPen(Qt::black);
         // Most outputs have no units: nothing to draw.
-        const std::string units = GetUnits(i);
+        const LoggerText units = GetUnits(i);
         if (units.empty())
             continue;
         if (ascent < 0)
             ascent = painter.fontMetrics().ascent();
         const CRect& mark = output.GetBounds();
-        painter.drawText(QPoint(mark.right + 3, mark.top - 7 + ascent), QString::fromLatin1(units.c_str()));
+        painter.drawText(QPoint(mark.right + 3, mark.top - 7 + ascent), FromLoggerText(units));
     }
     painter.restore();
 }

@@ -60,9 +60,8 @@ void CDravexIcon::ConvertCommonHeader(RecordIo& io)
         std::memcpy(name.data(), m_Record.name.data(), strnlen(m_Record.name.data(), IconRecord::kNameChars));
     io.Bytes(name.data(), name.size());
     if (io.Reading()) {
-        m_Record.name.fill(0);
-        std::memcpy(m_Record.name.data(), name.data(), strnlen(name.data(), IconRecord::kNameChars));
-        m_Name.assign(m_Record.name.data(), strnlen(m_Record.name.data(), IconRecord::kNameChars));
+        m_Name = LoggerText::FromField(std::span(name).first(IconRecord::kNameChars));
+        m_Name.StoreInField(m_Record.name, IconRecord::kNameChars);
     }
     ExchangeInputEntry(io, m_Record.trigger);
     ExchangeInputEntry(io, m_Record.enable);

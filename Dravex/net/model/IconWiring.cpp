@@ -15,9 +15,10 @@
 namespace {
 
 // Names a consumer may take over from its source.
-bool IsPlaceholderName(const std::string& name)
+bool IsPlaceholderName(const LoggerText& name)
 {
-    return name.empty() || strcasecmp(name.c_str(), "Memory") == 0 || strcasecmp(name.c_str(), "Probe") == 0;
+    const std::string& bytes = name.Bytes();
+    return bytes.empty() || strcasecmp(bytes.c_str(), "Memory") == 0 || strcasecmp(bytes.c_str(), "Probe") == 0;
 }
 
 }  // namespace
@@ -282,14 +283,12 @@ int CDravexIcon::GetMissingConnections(bool& whollyUnconnected, bool triggerRequ
     return bits;
 }
 
-void CDravexIcon::SetName(const std::string& name)
+void CDravexIcon::SetName(const LoggerText& name)
 {
     if (name == m_Name)
         return;
-    const std::string previous = m_Name;
-    const std::string shortName = name.substr(0, IconRecord::kNameChars);
-    m_Record.name.fill(0);
-    std::memcpy(m_Record.name.data(), shortName.data(), shortName.size());
+    const LoggerText previous = m_Name;
+    name.StoreInField(m_Record.name, IconRecord::kNameChars);
     m_Name = name;
     for (int out = 0; out < m_OutputCount; ++out) {
         std::size_t position = 0;
@@ -307,7 +306,7 @@ void CDravexIcon::InheritSourceText(CDravexIcon* source, int outputIndex)
         return;
     if (IsPlaceholderName(m_Name))
         SetName(source->m_Name);
-    const std::string units = source->GetUnits(outputIndex);
+    const LoggerText units = source->GetUnits(outputIndex);
     if (units.empty() || (m_TextFlags & kNeverInheritUnits) || !m_Record.outputs || m_Record.outputs[0].kind == 0)
         return;
     if ((m_TextFlags & kKeepSetUnits) && !GetUnits(0).empty())
@@ -315,13 +314,10 @@ void CDravexIcon::InheritSourceText(CDravexIcon* source, int outputIndex)
     // Units already in place are not passed on again: a circle of wires ends here.
     bool changed = m_OutputCount == 0 && GetUnits(0) != units;
     for (int out = 0; out < m_OutputCount; ++out)
-        changed = changed || GetUnits(out) != units.substr(0, 8);
+        changed = changed || GetUnits(out) != units.Left(8);
     if (!changed)
         return;
-    const auto copyUnits = [&](OutputEntry& entry) {
-        entry.units.fill(0);
-        std::memcpy(entry.units.data(), units.data(), std::min(units.size(), entry.units.size()));
-    };
+    const auto copyUnits = [&](OutputEntry& entry) { StoreUnits(entry, units); };
     if (m_OutputCount == 0) {
         copyUnits(m_Record.outputs[0]);
         return;

@@ -6,6 +6,7 @@
 #include "DravexIcon.h"
 #include "ExecutionOrderWalk.h"
 #include "NetFile.h"
+#include "WebFileNames.h"
 #include "WebPageIcon.h"
 #include "WebUploader.h"
 
@@ -13,6 +14,7 @@
 #include "ByteOrder.h"
 #include "FileFunctions.h"
 #include "LoggerSession.h"
+#include "LoggerString.h"
 #include "MainWindowHandle.h"
 #include "ShellMessages.h"
 #include "ModulePoll.h"
@@ -45,7 +47,6 @@ constexpr std::uint16_t kChannelBits = 0xC000;
 
 // The web bundle's pictures together must stay below this.
 constexpr std::uint32_t kMaxWebImageBytes = 0x180000;
-constexpr int kBundleNameLength = 45;
 
 const char* IsolatedPattern(int mode)
 {
@@ -187,7 +188,7 @@ bool CNetDoc::CheckIconConnections(CDravexIcon& icon)
     if (missing == 0)
         return !whollyUnconnected || icon.IsDeletable();
     if (missing == CDravexIcon::kIsolated) {
-        AddCheckError(icon.GetName() + "  needs to be connected or deleted  ");
+        AddCheckError(icon.GetName().ToUtf8() + "  needs to be connected or deleted  ");
         return false;
     }
     static const std::pair<int, const char*> kParts[] = {
@@ -195,7 +196,7 @@ bool CNetDoc::CheckIconConnections(CDravexIcon& icon)
         {CDravexIcon::kMissingInputs, "Data Input, "},     {CDravexIcon::kMissingOutput, "Data Output, "},
         {CDravexIcon::kMissingSelect, "Select Input, "},   {0x80, "X Input, "},
     };
-    std::string text = "'" + icon.GetName() + "' Icon needs its ";
+    std::string text = "'" + icon.GetName().ToUtf8() + "' Icon needs its ";
     for (const auto& [bit, part] : kParts)
         if (missing & bit)
             text += part;
@@ -356,7 +357,11 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
                 web->SetPagePath({});
                 continue;
             }
-            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), icon->GetName(), 1))
+            // The record sent names the page, so that Download Net asks for it.
+            if (web->GetPageFileName().empty())
+                web->SetPageFileName({});
+            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()),
+                                   LoggerPageFileName(icon->GetName()), 1))
                 continue;
             for (int i = 0; i < web->GetImageCount() && !imageFailed; ++i) {
                 std::string path;
@@ -403,7 +408,7 @@ bool CNetDoc::CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType)
     const int channel = record[71];
     const int inputType = LoadBigEndian16(&record[72]) & 0x38;
     if (!bus || !bus->IsSlotPresent(slot)) {
-        AddCheckError(icon.GetName() + " has an invalid board address " + std::to_string(slot));
+        AddCheckError(icon.GetName().ToUtf8() + " has an invalid board address " + std::to_string(slot));
         return false;
     }
     const std::uint16_t status = bus->GetSlotStatus(slot);
@@ -420,7 +425,7 @@ bool CNetDoc::CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType)
     }
     if (actual == expected)
         return true;
-    m_CheckErrors.push_back("Icon '" + icon.GetName() + "'  ( Module " + std::to_string(slot) + " Channel " +
+    m_CheckErrors.push_back("Icon '" + icon.GetName().ToUtf8() + "'  ( Module " + std::to_string(slot) + " Channel " +
                             std::string(1, static_cast<char>('A' + channel)) + " ) : switch setting mismatch");
     if (channel >= 4)
         AddCheckError(actual == 8 ? kSwitchShouldBeOff : kSwitchShouldBeOn);
@@ -439,23 +444,23 @@ bool CNetDoc::CheckCpuChannel(CDravexIcon& icon, std::uint16_t switchWord)
     const int channel = (w & kChannelBits) >> 14;  // A to D
     static constexpr std::uint16_t kSwitchBit[] = {0x1, 0x2, 0x4, 0};
     if (channel == 2 && (w & kThermocoupleBit)) {
-        AddCheckError("Fixed Gain " + icon.GetName() + " can never be a thermocouple");
+        AddCheckError("Fixed Gain " + icon.GetName().ToUtf8() + " can never be a thermocouple");
         return false;
     }
     const bool switchOn = (switchWord & kSwitchBit[channel]) != 0;
     const bool shouldBeOn = (w & kInputTypeBits) == kMilliampInput;
     if (switchOn != shouldBeOn) {
-        m_CheckErrors.push_back("Icon '" + icon.GetName() + "'  ( Engine Board Channel " +
+        m_CheckErrors.push_back("Icon '" + icon.GetName().ToUtf8() + "'  ( Engine Board Channel " +
                                 std::string(1, static_cast<char>('A' + channel)) + " ) : switch setting mismatch");
         AddCheckError(switchOn ? kSwitchShouldBeOff : kSwitchShouldBeOn);
         return false;
     }
     if (channel == 3) {
-        AddCheckError("Channel D " + icon.GetName() + " not available on VE-10/20/80 ");
+        AddCheckError("Channel D " + icon.GetName().ToUtf8() + " not available on VE-10/20/80 ");
         return false;
     }
     if (w & kHighRangeBit) {
-        AddCheckError("30V Range  " + icon.GetName() + " not available on VE-10/20/80 ");
+        AddCheckError("30V Range  " + icon.GetName().ToUtf8() + " not available on VE-10/20/80 ");
         return false;
     }
     return true;
@@ -471,7 +476,7 @@ bool CNetDoc::CheckMiniChannel(CDravexIcon& icon, std::uint16_t switchWord)
     const int expected = (w & kHighRangeBit) ? 2 : ((w & kInputTypeBits) >> 3) == 1 ? 5 : 1;
     const int actual = (switchWord >> (3 * channel)) & 7;
     if (actual != expected) {
-        m_CheckErrors.push_back(icon.GetName() + " does not match its dip switch settings");
+        m_CheckErrors.push_back(icon.GetName().ToUtf8() + " does not match its dip switch settings");
         AddCheckError(std::string("-- It should be ") + MiniPattern(expected) + ", but is currently " +
                       MiniPattern(actual));
         return false;
@@ -483,8 +488,14 @@ int CNetDoc::AddWebImage(CWebUploader* uploader, const char* path, int flag)
 {
     if (!uploader || !path || QString::fromUtf8(path).compare(QLatin1String(".xml"), Qt::CaseInsensitive) == 0)
         return 1;
-    std::string name;
-    if (MakeLoggerFileName(name, path, kBundleNameLength, false) == -1 || name.empty()) {
+    // The logger keeps the picture under its file name in its own code page.
+    const LoggerFileName name = LoggerFileNameOf(path);
+    if (name.refused != 0) {
+        AddCheckError("The picture " + LocalFileNameOf(path).name + " cannot be sent: " +
+                      LoggerCannotKeepMessage(name.refused).toStdString() + " Rename the picture.");
+        return 1;
+    }
+    if (name.name.empty()) {
         PostNotice(std::string("Cannot send ") + path + " to VFS\n", kNoticeUploading);
         return 1;
     }
@@ -512,6 +523,6 @@ int CNetDoc::AddWebImage(CWebUploader* uploader, const char* path, int flag)
         PostNotice("Maximum total image space (600 K) exceeded: aborting upload", kNoticeUploading);
         return 1;
     }
-    uploader->AddFile(data.data(), static_cast<std::uint32_t>(data.size()), name, flag);
+    uploader->AddFile(data.data(), static_cast<std::uint32_t>(data.size()), name.name, flag);
     return 0;
 }

@@ -186,7 +186,8 @@ public:
     }
 
     // --- the compile's state
-    // The message and a blank line after it.
+    // The message (UTF-8: a name in it is the logger's text converted) and
+    // a blank line after it.
     void AddCheckError(const std::string& text)
     {
         m_CheckErrors.push_back(text);

@@ -7,6 +7,7 @@
 #include "DravexIcon.h"
 #include "IconKindRegistry.h"
 #include "NetFile.h"
+#include "WebFileNames.h"
 #include "WebPageDesign.h"
 #include "WebPageIcon.h"
 
@@ -152,7 +153,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
             pagesReplaced = true;
             // A page never given a file of its own is kept under its icon's name.
             const std::string pageName =
-                web->GetPageFileName().empty() ? icon->GetName() + ".xml" : web->GetPageFileName();
+                web->GetPageFileName().empty() ? LocalPageFileName(icon->GetName()) : web->GetPageFileName();
             web->SavePage(path, pageName);
         }
         const int length = icon->ExchangeRecord(false, buffer, true);
@@ -246,7 +247,7 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon.
-            const std::string name = MakeSafeBaseName(icon->GetName());
+            const std::string name = MakeSafeBaseName(icon->GetName().ToUtf8());
             m_NetName = name;
             path = GetStartFolder() + "/" + (name.empty() ? std::string("dlnet") : name) + ".nt2";
         }

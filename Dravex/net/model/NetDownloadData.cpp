@@ -130,11 +130,6 @@ std::span<const std::uint8_t> WithoutTextPad(std::span<const std::uint8_t> lastB
     return lastBlock;
 }
 
-std::string WebPageFileName(std::string_view iconName)
-{
-    return MakeSafeBaseName(std::string(iconName) + ".xml");
-}
-
 std::vector<std::string> FindPagePictures(std::string_view pageText)
 {
     std::vector<std::string> names;

@@ -49,13 +49,6 @@ std::span<const std::uint8_t> WithoutTextPad(std::span<const std::uint8_t> lastB
 // of a net can hold in pictures.
 constexpr std::uint32_t kMaxWebFileBytes = 0x180000;
 
-// The logger folder of the custom web files, with its trailing '/'.
-inline constexpr char kCustomWebFolder[] = "/custom/";
-
-// The page file of the web icon named iconName: "<name>.xml" as a safe base
-// name; empty when no name is left.
-std::string WebPageFileName(std::string_view iconName);
-
 // The pictures a page names, in page order: the Filename of each image
 // control's settings (a CONTROL of Style "Image Control" whose Settings text
 // is a VALUES document) and the BackgroundImage of each PAGESETUP, empty

@@ -38,7 +38,7 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     for (const auto& object : GetObjects()) {
         auto* candidate = dynamic_cast<CDravexIcon*>(object.get());
         if (candidate && candidate->GetWebPage() &&
-            strcasecmp((candidate->GetName() + ".xml").c_str(), shortName.c_str()) == 0) {
+            strcasecmp((candidate->GetName().Bytes() + ".xml").c_str(), shortName.c_str()) == 0) {
             icon = candidate;
             break;
         }

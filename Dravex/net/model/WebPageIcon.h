@@ -15,6 +15,10 @@ public:
     virtual const std::string& GetPageFileName() const = 0;
     virtual void SetPageFileName(const std::string& path) = 0;
     virtual void ClearPageFileName() = 0;
+    // Whether the icon's record, as last read or written, names its page
+    // file: one written without a page (not designed yet) names none, and
+    // the logger was sent no page for it.
+    virtual bool RecordNamesPage() const = 0;
     // The background picture's path.
     virtual const std::string& GetPagePath() const = 0;
     virtual void SetPagePath(const std::string& path) = 0;

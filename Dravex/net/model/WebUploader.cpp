@@ -5,11 +5,12 @@
 #include "ByteOrder.h"
 #include "Crc32.h"
 #include "MainWindowHandle.h"
-#include "Utf8Fit.h"
+#include "WebFileNames.h"
 
 #include "Comweave.h"
 #include "plat/PrivateProfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -44,6 +45,7 @@ std::array<char, CWebUploader::kAccessLength> ReadUploadAccess()
     return access;
 }
 
+// Letter case is ignored in ASCII, as the logger compares its names.
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
@@ -113,26 +115,17 @@ int CWebUploader::Open()
     }
 }
 
-std::string CWebUploader::ListedName(const std::string& fileName)
-{
-    const std::string name = fileName.substr(0, fileName.find('\0'));
-    std::string listed = "/" + std::string(FitUtf8(name, kNameChars).text);
-    if (name.find('.') == std::string::npos)
-        listed += ".xml";
-    return listed;
-}
-
-int CWebUploader::AddFile(const void* data, std::uint32_t length, const std::string& name, int pageFlag)
+int CWebUploader::AddFile(const void* data, std::uint32_t length, const LoggerText& name, int pageFlag)
 {
     if (!data || length == 0 || !m_staging)
         return 0;
     try {
-        const std::string listed = ListedName(name);
-        // A page's own name has no ".xml" yet, so it is compared in the form
-        // it is listed in; otherwise a page would never be found again.
+        const LoggerText listed = LoggerListedName(name);
+        // A page's own name may have no ".xml" yet, so it is compared in the
+        // form it is listed in; otherwise a page would never be found again.
         if (pageFlag) {
             for (const FileEntry& entry : m_files)
-                if (EqualNoCase(entry.listedName, listed))
+                if (EqualNoCase(entry.listedName.Bytes(), listed.Bytes()))
                     return 1;
         }
         if (m_fileCount >= static_cast<std::uint32_t>(kMaxFiles)) {
@@ -148,7 +141,7 @@ int CWebUploader::AddFile(const void* data, std::uint32_t length, const std::str
         m_files.push_back({listed, length, m_dataSize, m_namesSize, pageFlag});
         ++m_fileCount;
         m_dataSize += length;
-        m_namesSize += static_cast<std::uint32_t>(listed.size() + 1);
+        m_namesSize += static_cast<std::uint32_t>(listed.Bytes().size() + 1);
         return 1;
     } catch (const std::exception&) {
         Reset();
@@ -156,14 +149,21 @@ int CWebUploader::AddFile(const void* data, std::uint32_t length, const std::str
     }
 }
 
-std::string CWebUploader::BuildPageList(const std::vector<std::pair<bool, std::string>>& listed)
+std::string CWebUploader::BuildPageList(const std::vector<std::pair<bool, LoggerText>>& listed)
 {
     // Grows as needed, so that every file of a large bundle is listed.
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPageList>\r\n";
-    for (const auto& [page, name] : listed)
-        text += page ? "<PageListEntry>" + name + "</PageListEntry>\r\n"
-                     : "<ImageListEntry>" + name + "</ImageListEntry>\r\n";
-    text += "</WebtallyPageList>\r\n";
+    std::string entries;
+    bool ascii = true;
+    for (const auto& [page, name] : listed) {
+        const std::string& bytes = name.Bytes();
+        ascii = ascii && std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+        entries += page ? "<PageListEntry>" + bytes + "</PageListEntry>\r\n"
+                        : "<ImageListEntry>" + bytes + "</ImageListEntry>\r\n";
+    }
+    // The names are the logger's bytes, so the list says so once a name
+    // goes beyond ASCII; until then it is what it always was.
+    std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + (ascii ? "UTF-8" : "windows-1252") +
+                       "\"?>\r\n<WebtallyPageList>\r\n" + entries + "</WebtallyPageList>\r\n";
     unsigned sum = 0;
     for (const char c : text)
         sum += static_cast<unsigned char>(c);
@@ -174,12 +174,12 @@ std::string CWebUploader::BuildPageList(const std::vector<std::pair<bool, std::s
 
 void CWebUploader::AddPageList()
 {
-    std::vector<std::pair<bool, std::string>> listed;
+    std::vector<std::pair<bool, LoggerText>> listed;
     listed.reserve(m_files.size());
     for (const FileEntry& entry : m_files)
         listed.emplace_back(entry.pageFlag != 0, entry.listedName);
     const std::string text = BuildPageList(listed);
-    AddFile(text.data(), static_cast<std::uint32_t>(text.size()), kPageListName, 1);
+    AddFile(text.data(), static_cast<std::uint32_t>(text.size()), LoggerText::FromBytes(kPageListName), 1);
 }
 
 void CWebUploader::Finish()
@@ -250,7 +250,7 @@ bool CWebUploader::WriteDataAndNames()
     std::string names;
     names.reserve(m_namesSize);
     for (const FileEntry& file : m_files) {
-        names += file.listedName;
+        names += file.listedName.Bytes();
         names += '\0';
     }
     names += m_folderName;

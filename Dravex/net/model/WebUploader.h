@@ -20,7 +20,11 @@
 //   4 + D + T    the names area: each listed name and then the folder name,
 //                each with its terminating zero
 // A listed name is '/', the file name (its first 44 characters) and ".xml"
-// when the name has no '.'.
+// when the name has no '.' (LoggerListedName). Names are the logger's text:
+// the bundle and the page list hold the very bytes the logger keeps the
+// files under and serves them by.
+
+#include "LoggerText.h"
 
 #include "plat/Message.h"
 
@@ -38,7 +42,6 @@ public:
     // While the bundle travels the link waits this much longer per try.
     static constexpr std::uint32_t kUploadRetryExtra = 30000;
     static constexpr std::uint32_t kBlockSize = 1000;
-    static constexpr std::size_t kNameChars = 44;    // of a file name in its listed name
     static constexpr std::size_t kEntrySize = 18;    // of a directory entry
     static constexpr std::uint16_t kSelector = 1;    // first value of every file-system request
     static constexpr std::size_t kAccessLength = 8;  // of the file-system access value
@@ -62,7 +65,7 @@ public:
     // 1 added or already listed, 0 refused (no data, no staging file, 1000
     // files already, or the staging file could not be written: the bundle is
     // then reset).
-    int AddFile(const void* data, std::uint32_t length, const std::string& name, int pageFlag);
+    int AddFile(const void* data, std::uint32_t length, const LoggerText& name, int pageFlag);
     // Adds the page list and writes the image; it stays open for sending. A
     // write error closes it, so that the upload fails.
     void Finish();
@@ -83,15 +86,14 @@ public:
     int GetFileCount() const { return static_cast<int>(m_fileCount); }
     std::uint32_t GetUploadState() const { return m_uploadState; }
 
-    // The listed name of a file (see above).
-    static std::string ListedName(const std::string& fileName);
     // The page list text of the given listed names (page flag, listed name),
-    // with its checksum trailer.
-    static std::string BuildPageList(const std::vector<std::pair<bool, std::string>>& listed);
+    // with its checksum trailer. It declares UTF-8 while every name is
+    // ASCII, and otherwise the code page its names are in, windows-1252.
+    static std::string BuildPageList(const std::vector<std::pair<bool, LoggerText>>& listed);
 
 private:
     struct FileEntry {
-        std::string listedName;
+        LoggerText listedName;
         std::uint32_t length = 0;
         std::uint32_t dataOffset = 0;  // in the data area
         std::uint32_t nameOffset = 0;  // in the names area

@@ -5,9 +5,11 @@
 #include "NetDownloadData.h"
 #include "PageFileCopier.h"
 #include "DravexIcon.h"
+#include "WebFileNames.h"
 #include "WebPageIcon.h"
 
 #include "AppFolders.h"
+#include "Cp1252.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 
@@ -41,6 +43,7 @@ constexpr const char* kOpenFileFailed = "Error While Opening Download File:\n%s\
 constexpr const char* kRequestFileFailed = "Error While Requesting Download File:\n%s\n\nUnable to continue.";
 constexpr const char* kWriteFileFailed = "Error While Writing Download File:\n%s\n\nUnable to continue.";
 constexpr const char* kNetNotSaved = "Problem saving downloaded Program Net\n\nUnable to continue";
+constexpr const char* kLoadPageFailed = "Error While Loading Web Page File:\n%s\n\nUnable to continue.";
 constexpr const char* kCopying = "Copying Program Net Files to Working Folder";
 
 // The whole text of a fetched page; empty when it cannot be read.
@@ -54,6 +57,12 @@ std::string ReadPage(const std::string& path)
         text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
     }
     return in.bad() ? std::string() : text;
+}
+
+// The logger's path of a file it lists under name.
+LoggerText CustomPathOf(const LoggerText& name)
+{
+    return LoggerText::FromBytes("/custom") + LoggerListedName(name);
 }
 
 // The icons of the net that carry a web page.
@@ -266,9 +275,13 @@ bool CNetDownloadDialog::ProcessDownloadedNet()
         return true;
 
     m_pendingFiles.clear();
+    m_fetchedFiles.clear();
+    // Only a page the net's record says was sent: an icon sent before it
+    // was designed has none on the logger.
     for (CDravexIcon* icon : WebIconsOf(*m_pNet))
-        if (!icon->GetName().empty())
-            m_pendingFiles.push_back(icon->GetName() + ".xml");
+        if (!icon->GetName().empty() && icon->GetWebPage()->RecordNamesPage())
+            m_pendingFiles.push_back({CustomPathOf(LoggerPageFileName(icon->GetName())),
+                                      LocalPageFileName(icon->GetName()), LocalPageFileName(icon->GetName())});
     if (m_pendingFiles.empty()) {
         SetProgress(100);
         ShowStatus(QString::fromLatin1(kCopying));
@@ -318,25 +331,30 @@ void CNetDownloadDialog::FetchNextFile()
         return;
     }
 
-    const std::string name = m_pendingFiles.front();
+    const PendingFile file = m_pendingFiles.front();
     m_pendingFiles.erase(m_pendingFiles.begin());
-    // Only the name's last part, made safe, becomes a file of the cache
-    // and a file asked of the logger's custom folder.
-    const std::string safe = MakeSafeBaseName(name);
+    m_currentName = file.localName;
+    // Only a safe base name becomes a file of the cache.
     const std::string cache = GetNetCachePath();
     std::error_code ignored;
     if (!cache.empty())
         std::filesystem::create_directories(cache, ignored);
     m_busy = true;
-    if (safe.empty() || cache.empty() || !CreateFile(cache + safe)) {
-        FileError(kOpenFileFailed, name);
+    if (file.localName.empty() || cache.empty() || !CreateFile(cache + file.localName)) {
+        FileError(kOpenFileFailed, file.shown);
+        return;
+    }
+    // A name the logger cannot keep was never sent to it.
+    if (file.path.empty()) {
+        DiscardFile();
+        FileError(kRequestFileFailed, file.shown);
         return;
     }
     m_nextOffset = 0;
     m_fileReceived = 0;
-    m_currentFile = kCustomWebFolder + safe;
-    if (CxFullPathFileGet(GetCommsWindow(), 0, m_currentFile.c_str()) != TS_COMM_OK)
-        FileError(kRequestFileFailed, name);
+    m_currentFile = file.path;
+    if (CxFullPathFileGet(GetCommsWindow(), 0, m_currentFile.Bytes().c_str()) != TS_COMM_OK)
+        FileError(kRequestFileFailed, m_currentName);
 }
 
 void CNetDownloadDialog::OnFileBlockReply(const CReplyMessage& reply)
@@ -358,14 +376,14 @@ void CNetDownloadDialog::OnFileBlockReply(const CReplyMessage& reply)
     // The next block is on its way while this one is written.
     if (block->nextOffset != 0) {
         m_nextOffset = block->nextOffset;
-        if (CxFullPathFileGet(GetCommsWindow(), m_nextOffset, m_currentFile.c_str()) != TS_COMM_OK) {
-            FileError(kRequestFileFailed, m_currentFile);
+        if (CxFullPathFileGet(GetCommsWindow(), m_nextOffset, m_currentFile.Bytes().c_str()) != TS_COMM_OK) {
+            FileError(kRequestFileFailed, m_currentName);
             return;
         }
     }
     if (m_file->write(reinterpret_cast<const char*>(data->data()), static_cast<qint64>(data->size())) !=
         static_cast<qint64>(data->size())) {
-        FileError(kWriteFileFailed, m_currentFile);
+        FileError(kWriteFileFailed, m_currentName);
         return;
     }
     m_fileReceived += static_cast<std::uint32_t>(data->size());
@@ -373,9 +391,10 @@ void CNetDownloadDialog::OnFileBlockReply(const CReplyMessage& reply)
         return;
     const std::string path = m_file->fileName().toStdString();
     if (!CommitFile()) {
-        FileError(kWriteFileFailed, m_currentFile);
+        FileError(kWriteFileFailed, m_currentName);
         return;
     }
+    m_fetchedFiles.push_back(m_currentName);
     if (m_step == kStepFetchPages)
         m_downloadedPages.push_back(path);
     SetProgress(GetProgress() + 1);
@@ -386,8 +405,13 @@ void CNetDownloadDialog::ScanPagesForImages()
 {
     ShowStatus(QStringLiteral("Parsing XML Files for Images"));
     for (const std::string& page : m_downloadedPages) {
-        const std::vector<std::string> pictures = FindPagePictures(ReadPage(page));
-        m_pendingFiles.insert(m_pendingFiles.end(), pictures.begin(), pictures.end());
+        // A picture is listed under its file name in the logger's code page,
+        // as the compile sent it; one the logger cannot keep was never sent.
+        for (const std::string& picture : FindPagePictures(ReadPage(page))) {
+            const LoggerFileName logger = LoggerFileNameOf(picture);
+            m_pendingFiles.push_back({logger.name.empty() ? LoggerText() : CustomPathOf(logger.name),
+                                      LocalFileNameOf(picture).name, Utf8OrCp1252(picture)});
+        }
     }
     ShowStatus(QStringLiteral("Downloading Web Icon Image Files\n\nPlease Wait"));
     SetProgressRange(static_cast<int>(m_pendingFiles.size()));
@@ -419,18 +443,24 @@ void CNetDownloadDialog::Finish()
     // upload finds them; the net cache is emptied whenever a net opens.
     const std::string folder = GetPageFolder();
     CPageFileCopier().CopyFolder(GetNetCachePath(), folder);
+    if (!CopiedBesideTheNet(folder))
+        return;
 
     for (CDravexIcon* icon : WebIconsOf(*m_pNet)) {
         IWebPageIcon* web = icon->GetWebPage();
-        const std::string page = WebPageFileName(icon->GetName());
-        if (icon->GetName().empty() || page.empty()) {
+        const std::string page = LocalPageFileName(icon->GetName());
+        // No page was sent for it: it comes back as it went, undesigned.
+        if (icon->GetName().empty() || page.empty() || !web->RecordNamesPage()) {
             web->ClearPageFileName();
             web->SetPagePath({});
             continue;
         }
         web->SetPageFileName(folder + page);
-        web->LoadPageFile(folder + page);
-        const std::string background = MakeSafeBaseName(FindPageBackground(web->GetPageText()));
+        if (web->LoadPageFile(folder + page) != IWebPageIcon::PageFileRead::Read) {
+            FileError(kLoadPageFailed, folder + page);
+            return;
+        }
+        const std::string background = LocalFileNameOf(FindPageBackground(web->GetPageText())).name;
         web->SetPagePath(background.empty() ? std::string() : folder + background);
     }
 
@@ -444,6 +474,20 @@ void CNetDownloadDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
         return;
     ShowStatus(QStringLiteral("A Communication Timeout Occurred"));
     EndWithError();
+}
+
+bool CNetDownloadDialog::CopiedBesideTheNet(const std::string& folder)
+{
+    const std::string cache = GetNetCachePath();
+    for (const std::string& name : m_fetchedFiles) {
+        const std::string fetched = ReadPage(cache + name);
+        std::ifstream copy(folder + name, std::ios::binary);
+        if (!copy || ReadPage(folder + name) != fetched) {
+            FileError(kWriteFileFailed, folder + name);
+            return false;
+        }
+    }
+    return true;
 }
 
 void CNetDownloadDialog::FileError(const char* text, const std::string& name)

@@ -11,6 +11,13 @@
 // them the same way, copies the cache into the folder named after the net
 // and points the web icons at their pages there.
 //
+// A file is asked of the logger under the name the web bundle lists it by,
+// the logger's bytes (WebFileNames.h), and written under its local name, the
+// one the icon loads. A web icon whose record names no page file was sent
+// without a page (it was not designed yet): none is asked for, and it comes
+// back as it was. A page that cannot be fetched, written, copied beside the
+// net or read back into its icon ends the download, told.
+//
 // Every file is written beside its final name and renamed over it once
 // complete: a transfer that fails or is closed leaves the previous file as
 // it was. Names from the logger become local files only as safe base names.
@@ -20,6 +27,8 @@
 // come after that never reach it.
 
 #include "NetTransferDialog.h"
+
+#include "LoggerText.h"
 
 #include <cstdint>
 #include <memory>
@@ -93,8 +102,10 @@ private:
     // Drops the file being written; the one of its name stays as it was.
     void DiscardFile();
     void StopTimer();
-    // Ends the file phase with text, the name filled in.
+    // Ends the file phase with text, the name (UTF-8) filled in.
     void FileError(const char* text, const std::string& name);
+    // Each fetched file's copy beside the net is the one fetched.
+    bool CopiedBesideTheNet(const std::string& folder);
 
     CNetDoc* m_pNet;
 
@@ -103,9 +114,16 @@ private:
     std::uint32_t m_received = 0;
     int m_step = kStepQuery;
     std::uint32_t m_netSize = 0;
-    // Names as the logger gives them: pages first, then pictures.
-    std::vector<std::string> m_pendingFiles;
-    std::string m_currentFile;
+    struct PendingFile {
+        LoggerText path;        // asked of the logger: "/custom/<listed name>"; empty: none can be
+        std::string localName;  // written into the net cache under it; empty: none is safe
+        std::string shown;      // the name in messages (UTF-8)
+    };
+    // Pages first, then pictures.
+    std::vector<PendingFile> m_pendingFiles;
+    LoggerText m_currentFile;
+    std::string m_currentName;  // the local name of the file under way
+    std::vector<std::string> m_fetchedFiles;  // local names
     std::uintptr_t m_timer = 0;
     bool m_busy = false;
     std::uint32_t m_fileReceived = 0;

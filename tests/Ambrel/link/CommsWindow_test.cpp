@@ -457,6 +457,40 @@ TEST_F(CommsWindowTest, ServerPathsStayInsideTheFileCache)
     EXPECT_EQ(work, std::vector<std::string>{"FileCache"});
 }
 
+// A queued path is the name's characters (UTF-8); the logger keeps the file
+// under its own bytes, and the request names those, escaped. The cache keeps
+// the name as it is shown; a name no logger keeps is asked for by none.
+TEST_F(CommsWindowTest, APathIsAskedForByTheLoggersBytes)
+{
+    const std::string kuehler = "/custom/K\xC3\xBChler \xE2\x82\xAC.gif";
+    const std::string greek = "/custom/\xCE\xB1-Sonde.xml";
+    ConnectToPeer();
+    ServeFile("/custom/K\xFChler \x80.gif", "picture");
+    ServeFile("/custom/K\xC3\xBChler \xE2\x82\xAC.gif", "the same name in UTF-8 is another");
+    m_Web.ClearRequests();
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), kuehler));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), greek));
+    Settle();
+    ASSERT_TRUE(TickAndWaitForReport());
+    ASSERT_TRUE(TickAndWaitForReport());
+    ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 3; }));
+    EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, kuehler},
+                                        {WM_DOWNLOAD_FAILED, greek},
+                                        {WM_DOWNLOAD_ALLDONE, ""}}));
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/K%FChler%20%80.gif"});
+    EXPECT_EQ(FileText(Cache() / "K\xC3\xBChler \xE2\x82\xAC.gif"), "picture");
+
+    // The downloader sends an address as it is written, and takes only one
+    // written in ASCII: a name's bytes are its sender's to say.
+    m_Web.ClearRequests();
+    std::optional<int> result;
+    m_Comms->DownloadFile("http://127.0.0.1:" + std::to_string(m_Web.Port()) + kuehler, (Cache() / "x").string(),
+                          [&](int r) { result = r; });
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, kDownloadRefused);
+    EXPECT_TRUE(RequestedPaths().empty());
+}
+
 TEST_F(CommsWindowTest, WhileTheLinkIsDownQueuedFilesNeverStart)
 {
     m_Peer.RefuseConnections(std::chrono::hours(1));
@@ -839,6 +873,10 @@ TEST_F(CommsWindowTest, TheUrlNamesTheWebPortUnlessItIs80)
         {80, "/custom/boiler.xml", "http://LOOPBACK/custom/boiler.xml"},
         {8080, "/custom/boiler.xml", "http://LOOPBACK:8080/custom/boiler.xml"},
         {8080, "boiler.xml", "http://LOOPBACK:8080/boiler.xml"},
+        // The path's characters in the logger's bytes, escaped.
+        {0, "/custom/K\xC3\xBC" "che.xml", "http://LOOPBACK/custom/K%FCche.xml"},
+        {0, "/custom/K?che #1.xml", "http://LOOPBACK/custom/K%3Fche%20%231.xml"},
+        {0, "/custom/\xE6\x97\xA5.xml", ""},
     };
     for (const auto& row : rows) {
         ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), row.webPort, "LOOPBACK"));

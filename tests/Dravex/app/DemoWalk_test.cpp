@@ -289,7 +289,7 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     ASSERT_TRUE(waitUntil([&] { return library().GetProbePointCount() == 2; })) << library().GetProbePointCount();
     std::uint16_t supply = 0;
     for (const auto& object : net().GetObjects())
-        if (auto* probe = dynamic_cast<CProbeIcon*>(object.get()); probe && probe->GetName() == "Supply")
+        if (auto* probe = dynamic_cast<CProbeIcon*>(object.get()); probe && probe->GetName().Bytes() == "Supply")
             supply = probe->GetId();
     ASSERT_NE(supply, 0);
     PageControl gauge;

@@ -91,7 +91,7 @@ protected:
     CWebIcon* WebIconNamed(const std::string& name)
     {
         for (const auto& object : net().GetObjects())
-            if (auto* web = dynamic_cast<CWebIcon*>(object.get()); web && web->GetName() == name)
+            if (auto* web = dynamic_cast<CWebIcon*>(object.get()); web && web->GetName().Bytes() == name)
                 return web;
         return nullptr;
     }
@@ -105,8 +105,19 @@ protected:
     plat::ui::FileDialogRecorder m_files;
 };
 
-TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAndBack)
+// The page's name as typed and as the logger keeps it.
+struct PageName {
+    const char* label;
+    std::string_view utf8;
+    std::string_view bytes;
+};
+
+class WebPageDesignWalk : public WebPageDesignTest, public testing::WithParamInterface<PageName> {};
+
+TEST_P(WebPageDesignWalk, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAndBack)
 {
+    const std::string utf8(GetParam().utf8);
+    const std::string bytes(GetParam().bytes);
     connect([](loggersim::LoggerModel& m) {
         loggersim::SetUpDemoLogger(m, kDemoStart);
         m.passwordStatus = {0, 0, 1};
@@ -129,12 +140,12 @@ TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
     // 1. The icon's dialog names the page; Design opens it in the design window.
     ASSERT_TRUE(whileModal<CWebIconDialog>([&] { web->EditProperties(netView); }, [&](CWebIconDialog& dialog) {
         qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CWebIconDialog::IDC_PAGE_NAME))
-            ->setText(QStringLiteral("Lobby"));
+            ->setText(QString::fromStdString(utf8));
         click(dialog, CWebIconDialog::IDC_DESIGN);
     }));
     EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
     EXPECT_EQ(m_app->GetWebIconUnderEdit(), web);
-    EXPECT_EQ(m_app->GetWebDoc()->title(), QStringLiteral("Lobby"));
+    EXPECT_EQ(m_app->GetWebDoc()->title(), QString::fromStdString(utf8));
 
     // 2. An image control from the palette showing the logo, and the background picture.
     plat::postMessage(webView().handle(), WM_PAGE_ADD_CONTROL, 0, kImagePalettePosition);
@@ -152,7 +163,7 @@ TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
             click(dialog, CBackgroundImageDialog::IDC_OK);
         }));
     EXPECT_FALSE(m_app->GetWebDoc()->GetBackgroundImagePath().empty());
-    shot(*m_app->GetMainFrame(), "web-page-design-window");
+    shot(*m_app->GetMainFrame(), ("web-page-design-window-" + std::string(GetParam().label)).c_str());
 
     // 3. Exit: the page goes to the icon (the page itself not saved), and
     // the icon's dialog opens again; OK keeps its pictures.
@@ -168,8 +179,8 @@ TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
     EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("Save changes to")));
     EXPECT_EQ(shownBackground.toStdString(), m_app->GetWebDoc()->GetBackgroundImagePath());
-    EXPECT_EQ(web->GetName(), "Lobby");
-    EXPECT_EQ(web->GetPageFileName(), "Lobby.xml");
+    EXPECT_EQ(web->GetName().Bytes(), bytes);
+    EXPECT_EQ(web->GetPageFileName(), utf8 + ".xml");
     EXPECT_EQ(web->GetImageCount(), 1);
     EXPECT_NE(web->GetPageText().find("<ControlType>25</ControlType>"), std::string::npos);
     EXPECT_EQ(m_app->GetWebIconUnderEdit(), nullptr);
@@ -180,17 +191,17 @@ TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
     ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
     ASSERT_TRUE(fs::exists(plant)) << boxTexts().join('\n').toStdString();
     const std::string folder = nets + "/Plant/";
-    ASSERT_TRUE(fs::exists(folder + "Lobby.xml"));
+    ASSERT_TRUE(fs::exists(folder + utf8 + ".xml"));
     EXPECT_TRUE(fs::exists(folder + "logo.png"));
     EXPECT_TRUE(fs::exists(folder + "back.png"));
-    EXPECT_EQ(web->GetPageText(), ReadFile(folder + "Lobby.xml"));
+    EXPECT_EQ(web->GetPageText(), ReadFile(folder + utf8 + ".xml"));
 
     // 5. Opened again: the page is back in its icon and in the design window.
     std::string reopen = plant;
     ASSERT_TRUE(net().OpenNet(false, true, reopen));
-    web = WebIconNamed("Lobby");
+    web = WebIconNamed(bytes);
     ASSERT_NE(web, nullptr);
-    EXPECT_EQ(web->GetPageFileName(), folder + "Lobby.xml");
+    EXPECT_EQ(web->GetPageFileName(), folder + utf8 + ".xml");
     EXPECT_EQ(web->GetBackgroundPath(), folder + "back.png");
     EXPECT_FALSE(web->GetPageText().empty());
     EXPECT_EQ(m_app->GetWebIconUnderEdit(), web);
@@ -222,11 +233,11 @@ TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
         const auto found = logger.files.find("/custom/" + name);
         return found == logger.files.end() ? std::string("(none)") : std::string(found->second.begin(), found->second.end());
     };
-    EXPECT_EQ(served("Lobby.xml"), page);
+    EXPECT_EQ(served(bytes + ".xml"), page);
     EXPECT_EQ(served("logo.png"), ReadFile(folder + "logo.png"));
     EXPECT_EQ(served("back.png"), ReadFile(folder + "back.png"));
     const std::string list = served("pagelist.xml");
-    EXPECT_NE(list.find("<PageListEntry>/Lobby.xml</PageListEntry>"), std::string::npos) << list;
+    EXPECT_NE(list.find("<PageListEntry>/" + bytes + ".xml</PageListEntry>"), std::string::npos) << list;
     EXPECT_NE(list.find("<ImageListEntry>/logo.png</ImageListEntry>"), std::string::npos) << list;
     EXPECT_NE(list.find("<ImageListEntry>/back.png</ImageListEntry>"), std::string::npos) << list;
 
@@ -241,10 +252,19 @@ TEST_F(WebPageDesignTest, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
         click(download, CNetDownloadDialog::IDC_OK);
     }));
     EXPECT_EQ(downloadStep, CNetDownloadDialog::kStepDone) << boxTexts().join('\n').toStdString();
-    CWebIcon* downloaded = WebIconNamed("Lobby");
+    CWebIcon* downloaded = WebIconNamed(bytes);
     ASSERT_NE(downloaded, nullptr);
     EXPECT_EQ(downloaded->GetPageText(), page);
+    // Under the name its icon loads, as the window shows it.
+    EXPECT_EQ(downloaded->GetPageFileName(), m_root + "/start/" + net().GetNetName() + "/" + utf8 + ".xml");
+    EXPECT_EQ(ReadFile(downloaded->GetPageFileName()), page);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, WebPageDesignWalk,
+                         testing::Values(PageName{"Lobby", "Lobby", "Lobby"},
+                                         PageName{"Kueche", "K\xC3\xBC" "che", "K\xFC" "che"},
+                                         PageName{"DruckNord", "Druck \xE2\x80\x93 Nord", "Druck \x96 Nord"}),
+                         [](const testing::TestParamInfo<PageName>& info) { return std::string(info.param.label); });
 
 // Leaving the design window asks whether to save the page. An answer of No
 // holds for the page until it changes again: leaving once more asks only

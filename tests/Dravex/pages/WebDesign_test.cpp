@@ -19,6 +19,8 @@
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "FrameMessages.h"
+#include "LoggerString.h"
+#include "LoggerTextCases.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -31,7 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,7 +83,7 @@ protected:
         net = std::make_unique<CNetDoc>(netServices);
         auto owned = std::make_unique<CWebIcon>(100, 100);
         icon = owned.get();
-        icon->SetName("Boiler");
+        icon->SetName(LoggerText::FromBytes("Boiler"));
         net->AddObject(std::move(owned));
 
         tmpl = std::make_unique<plat::ui::DocTemplate>(
@@ -158,6 +162,14 @@ protected:
         return qobject_cast<T*>(plat::ui::findControl(&dialog, id));
     }
     static QString Text(QWidget& dialog, int id) { return Control<QLineEdit>(dialog, id)->text(); }
+    // Keys as a keyboard types them, one character each.
+    static void TypeInto(QWidget* edit, const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &event);
+        }
+    }
 
     std::unique_ptr<CFolderSettings> folders;
     CControlLibrary library;
@@ -186,7 +198,6 @@ TEST_F(WebDesignTest, TheDialogShowsThePageItsFilesAndWhetherItIsOpen)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Custom Webpage"));
     EXPECT_EQ(Text(dialog, CWebIconDialog::IDC_PAGE_NAME), QStringLiteral("Boiler"));
-    EXPECT_EQ(Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->maxLength(), 20);
     EXPECT_EQ(Control<QGroupBox>(dialog, CWebIconDialog::IDC_PAGE_COMPONENTS)->title(),
               QStringLiteral("Boiler Page Components"));
     EXPECT_EQ(Text(dialog, CWebIconDialog::IDC_LAYOUT_FILE).toStdString(), page);
@@ -224,7 +235,7 @@ TEST_F(WebDesignTest, OkNamesTheIconAndItsPageFileAfterThePage)
         Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QString::fromLatin1(row.typed));
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << row.typed;
-        EXPECT_EQ(icon->GetName(), row.name) << row.typed;
+        EXPECT_EQ(icon->GetName().Bytes(), row.name) << row.typed;
         // No page file found: the page is kept under its name.
         EXPECT_EQ(icon->GetPageFileName(), std::string(row.name) + ".xml") << row.typed;
         EXPECT_EQ(underEdit.Get(), nullptr) << "OK ends the page's design";
@@ -241,6 +252,86 @@ TEST_F(WebDesignTest, OkNamesTheIconAndItsPageFileAfterThePage)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// The page's name is the icon's, the logger's text: every name a logger
+// keeps is taken as typed, shown again as it is, and kept byte for byte by
+// an OK without typing; its page file is the name as shown.
+TEST_F(WebDesignTest, ThePageNameTakesEveryNameTheLoggerKeeps)
+{
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        if (std::string_view(c.utf8).find('/') != std::string_view::npos)
+            continue;  // refused in a page's name
+        SCOPED_TRACE(c.name);
+        const QString typed = QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size()));
+        {
+            CWebIconDialog dialog(*icon);
+            dialog.show();
+            auto* edit = Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME);
+            edit->selectAll();
+            TypeInto(edit, typed);
+            EXPECT_EQ(edit->text(), typed);
+            dialog.accept();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(icon->GetName().Bytes(), c.bytes);
+        EXPECT_EQ(icon->GetPageFileName(), std::string(c.utf8) + ".xml");
+
+        CWebIconDialog again(*icon);
+        again.show();
+        EXPECT_EQ(Text(again, CWebIconDialog::IDC_PAGE_NAME), typed);
+        EXPECT_EQ(Control<QGroupBox>(again, CWebIconDialog::IDC_PAGE_COMPONENTS)->title(),
+                  typed + QStringLiteral(" Page Components"));
+        if (std::string_view(c.name) == "Kuehlhalle")
+            SaveScreenshot(again, QStringLiteral("web-icon-dialog-kuehlhalle"));
+        again.accept();
+        EXPECT_EQ(icon->GetName().Bytes(), c.bytes);
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// What the logger cannot keep, and what cannot stand in a page's name in a
+// web address (or in an icon's name), is refused as it is typed: whole, with
+// a box that names it, the name left as it was.
+TEST_F(WebDesignTest, ThePageNameRefusesWhatCannotBeItsName)
+{
+    std::vector<std::pair<QString, char32_t>> refused;
+    for (const loggertext::TextCase& c : loggertext::kRefusedTexts)
+        refused.emplace_back(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())), c.refused);
+    for (const char16_t c : std::u16string_view(CWebIconDialog::kRefusedPageNameChars))
+        refused.emplace_back(QString(QChar(c)), c);
+    refused.emplace_back(QStringLiteral("\t"), U'\t');
+    for (const auto& [text, c] : refused) {
+        SCOPED_TRACE(text.toStdString());
+        boxes.clear();
+        CWebIconDialog dialog(*icon);
+        dialog.show();
+        auto* edit = Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME);
+        edit->end(false);
+        edit->insert(text);  // as a paste
+        EXPECT_EQ(edit->text(), QStringLiteral("Boiler"));
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Unacceptable Character"));
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(c))) << boxes.boxes()[0].text.toStdString();
+        if (c == U'?')
+            SaveScreenshot(dialog, QStringLiteral("web-icon-dialog-refused"));
+        dialog.accept();
+        EXPECT_EQ(icon->GetName().Bytes(), "Boiler");
+    }
+
+    // Twenty characters and no more.
+    boxes.clear();
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    auto* edit = Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME);
+    edit->selectAll();
+    TypeInto(edit, QStringLiteral("Gro\u00DFe K\u00FChlhalle S\u00FCd 2"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Gro\u00DFe K\u00FChlhalle S\u00FCd "));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Text Too Long"));
+}
+
 TEST_F(WebDesignTest, OkWarnsOfControlsWhoseProbePointsTheNetLacks)
 {
     icon->SetPageText(PageNamingProbe(12, "Flow"));
@@ -252,6 +343,23 @@ TEST_F(WebDesignTest, OkWarnsOfControlsWhoseProbePointsTheNetLacks)
     EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
               "\n\nThese controls are assigned to icons that do not exist now:\nFlow\r\n");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The box names the controls as the page means them: a page in UTF-8 as it
+// is, an older page written in the Windows code page read as that.
+TEST_F(WebDesignTest, TheMismatchBoxNamesTheControlsAsThePageMeansThem)
+{
+    for (const std::string& name : {std::string("K\xC3\xBChler \xC2\xB0" "C"), std::string("K\xFChler \xB0" "C")}) {
+        boxes.clear();
+        icon->SetPageText(PageNamingProbe(12, name));
+        CWebIconDialog dialog(*icon);
+        dialog.show();
+        dialog.accept();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Probe Point Assignment Mismatch"));
+        EXPECT_EQ(boxes.boxes()[0].text,
+                  QStringLiteral("\n\nThese controls are assigned to icons that do not exist now:\nK\u00FChler \u00B0C\r\n"));
+    }
 }
 
 TEST_F(WebDesignTest, DesignOpensTheIconsPageInTheDesignWindowAndTheDialogComesBackWithItsPicture)
@@ -314,7 +422,7 @@ TEST_F(WebDesignTest, ANewIconsDesignStartsAnEmptyPageNamedAfterIt)
     Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
     EXPECT_EQ(ControlCount(), 0);
     EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
-    EXPECT_EQ(icon->GetName(), "Hall");
+    EXPECT_EQ(icon->GetName().Bytes(), "Hall");
     EXPECT_EQ(icon->GetPageFileName(), "") << "no file of its own yet";
     EXPECT_EQ(underEdit.Get(), icon);
 }

@@ -67,11 +67,11 @@ inline void Wire(CDravexIcon& source, int output, CDravexIcon& consumer, int inp
 {
     COutput& out = source.GetOutput(output);
     source.HitTestConnectors(CentreOf(out));
-    ASSERT_EQ(source.GetHitConnector(), &out) << "output " << output << " of " << source.GetName();
+    ASSERT_EQ(source.GetHitConnector(), &out) << "output " << output << " of " << source.GetName().Bytes();
     CInput* in = consumer.InputAt(input);
     ASSERT_NE(in, nullptr);
     consumer.HitTestConnectors(CentreOf(*in));
-    ASSERT_EQ(consumer.GetHitConnector(), in) << "input " << input << " of " << consumer.GetName();
+    ASSERT_EQ(consumer.GetHitConnector(), in) << "input " << input << " of " << consumer.GetName().Bytes();
     consumer.LinkFrom(&source);
 }
 

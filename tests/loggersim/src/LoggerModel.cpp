@@ -371,6 +371,30 @@ bool LoggerModel::ServeWebBundle(const Bytes& bundle)
     return true;
 }
 
+std::vector<PageListEntry> LoggerModel::PageListEntries() const
+{
+    std::vector<PageListEntry> entries;
+    const Bytes* list = FindFile("/custom/pagelist.xml");
+    if (!list)
+        return entries;
+    const std::string text(list->begin(), list->end());
+    // One entry to a line, as the bundle's maker writes them.
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        const std::string_view line(text.data() + at, end - at);
+        for (const auto& [tag, page] : {std::pair{std::string_view("PageListEntry"), true},
+                                        std::pair{std::string_view("ImageListEntry"), false}}) {
+            const std::string open = "<" + std::string(tag) + ">";
+            const std::string close = "</" + std::string(tag) + ">";
+            if (line.size() >= open.size() + close.size() && line.substr(0, open.size()) == open &&
+                line.substr(line.size() - close.size()) == close)
+                entries.push_back({page, std::string(line.substr(open.size(), line.size() - open.size() - close.size()))});
+        }
+        at = end + 2;
+    }
+    return entries;
+}
+
 std::size_t LoggerModel::SessionRecordLength() const
 {
     return ((state.version >> 16) & 0xFF) > 2 ? 26 : 18;

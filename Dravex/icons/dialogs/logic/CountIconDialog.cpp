@@ -3,6 +3,7 @@
 #include "CountIcon.h"
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
 #include "ModalIconDialog.h"
 #include "RangeChecks.h"
 
@@ -120,7 +121,7 @@ void CCountIconDialog::OnInitDialog()
     QString triggerName = QString::fromLatin1(kUnconnected);
     if (const std::uint16_t id = m_pRecord->trigger.sourceId)
         if (const CDravexIcon* source = m_Icon.FindIcon(0, id))
-            triggerName = QString::fromStdString(source->GetName());
+            triggerName = FromLoggerText(source->GetName());
     trigger->setText(triggerName);
 }
 

@@ -3,6 +3,7 @@
 #include "DeltaIcon.h"
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
 #include "ModalIconDialog.h"
 #include "RangeChecks.h"
 
@@ -79,7 +80,7 @@ void CDeltaIconDialog::OnInitDialog()
     QString trigger = QString::fromLatin1(kUnconnected);
     if (const std::uint16_t id = m_pRecord->trigger.sourceId)
         if (const CDravexIcon* source = m_Icon.FindIcon(0, id))
-            trigger = QString::fromStdString(source->GetName());
+            trigger = FromLoggerText(source->GetName());
     SourceEdit(3)->setText(trigger);
     plat::ui::findControl(this, IDC_SAMPLE_COUNT)->setEnabled(m_Every);
 }

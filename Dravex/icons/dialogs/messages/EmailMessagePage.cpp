@@ -3,6 +3,7 @@
 #include "AddressBookDialogs.h"
 #include "EmailIcon.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -240,7 +241,7 @@ void CEmailMessagePage::FillInputList()
         }
         m_InputList->addItem(QStringLiteral("%1 %2 %3")
                                  .arg(slot)
-                                 .arg(DecodeLatin1(source->GetName()), DecodeLatin1(source->GetUnits(output))));
+                                 .arg(FromLoggerText(source->GetName()), FromLoggerText(source->GetUnits(output))));
         email::RenderInput& input = m_Inputs[static_cast<std::size_t>(slot)];
         input.present = true;
         input.onOff = (m_pIcon->GetDataInput(slot).GetInputSignalType() & CConnector::kTrigger) != 0;

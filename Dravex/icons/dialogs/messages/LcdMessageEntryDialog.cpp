@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -216,7 +217,7 @@ void CLcdMessageEntryDialog::FillInputList()
         }
         m_Inputs->addItem(QStringLiteral("%1 %2 %3")
                               .arg(number)
-                              .arg(QString::fromLatin1(input.name.c_str()), QString::fromLatin1(input.units.c_str())));
+                              .arg(FromLoggerText(input.name), FromLoggerText(input.units)));
         m_Present[slot] = true;
         LcdInputTexts& texts = m_Area.inputs[static_cast<std::size_t>(number)];
         // A number prints with two digits and one decimal until the user says otherwise.

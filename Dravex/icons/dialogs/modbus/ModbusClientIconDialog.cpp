@@ -1,6 +1,7 @@
 #include "ModbusClientIconDialog.h"
 
 #include "IconDialogParts.h"
+#include "LoggerString.h"
 #include "ModalIconDialog.h"
 #include "ModbusClientIcon.h"
 #include "OptionEditors.h"
@@ -76,7 +77,7 @@ void CModbusProperties::OnInitDialog()
     m_Rows.clear();
     for (const ModbusIconListEntry& entry : m_Icon.IconList()) {
         plat::ui::HTREEITEM row = m_Tree->InsertItem(QString::fromStdString(entry.registerText), entry.kind);
-        m_Tree->SetItemLabel(row, QString::fromLatin1(entry.name.c_str()) + QStringLiteral("     "));
+        m_Tree->SetItemLabel(row, FromLoggerText(entry.name) + QStringLiteral("     "));
         m_Tree->AddEditBox(row, "COptionsEdit");
         m_Rows.push_back(row);
     }

@@ -2,15 +2,19 @@
 
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "NameEdit.h"
 #include "NetDoc.h"
 #include "NetView.h"
+#include "WebFileNames.h"
 #include "WebIcon.h"
 #include "WebPageDesign.h"
 
 #include "FileFunctions.h"
 #include "FolderSettings.h"
+#include "SafeBaseName.h"
 #include "MainWindowHandle.h"
 #include "ProbePointList.h"
 #include "RecentFiles.h"
@@ -45,6 +49,17 @@ std::string Lowered(std::string text)
 
 }  // namespace
 
+LoggerText WebPageNameOf(const LoggerText& typed)
+{
+    // A name kept from before these characters were refused: its last
+    // part, as a file name is taken.
+    std::string name = MakeSafeBaseName(typed.Bytes());
+    if (const std::size_t xml = Lowered(name).find(".xml"); xml != std::string::npos)
+        name.resize(xml);
+    // An icon's name holds at most 20 characters.
+    return LoggerText::FromBytes(name.empty() ? std::string("web") : name).Left(CWebIconDialog::kMaxPageNameChars);
+}
+
 CWebIconDialog::CWebIconDialog(CWebIcon& icon, QWidget* parent, bool designEnabled)
     : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon), m_DesignEnabled(designEnabled)
 {
@@ -53,7 +68,12 @@ CWebIconDialog::CWebIconDialog(CWebIcon& icon, QWidget* parent, bool designEnabl
     // The base's name field carries the page name to the icon.
     NameEdit()->hide();
 
-    m_PageNameEdit = plat::ui::withControlId(new CNameEdit(this), IDC_PAGE_NAME);
+    m_PageNameEdit = plat::ui::withControlId(new QLineEdit(this), IDC_PAGE_NAME);
+    LimitLoggerText(m_PageNameEdit,
+                    LoggerTextLimits{kMaxPageNameChars, QString::fromUtf16(kRefusedPageNameChars),
+                                     QStringLiteral("A web page name cannot hold the character %1: the logger keeps "
+                                                    "the page under its name, and a web address asks for it by it."),
+                                     true});
     m_Design = plat::ui::withControlId(new QPushButton(QStringLiteral("Design"), this), IDC_DESIGN);
     m_Design->setAutoDefault(false);
     connect(m_Design, &QPushButton::clicked, this, &CWebIconDialog::OnDesign);
@@ -93,21 +113,22 @@ IWebPageDesign* CWebIconDialog::Design() const
 
 QString CWebIconDialog::ShownFileName(const std::string& path) const
 {
+    // A file an older program named in the Windows code page shows its name as meant.
+    const std::string shown = LocalPathFromRecord(path);
     const std::string cache = GetNetCachePath();
-    if (!cache.empty() && path.size() > cache.size() && path.compare(0, cache.size(), cache) == 0)
-        return QString::fromStdString(path.substr(cache.size()));
-    return QString::fromStdString(path);
+    if (!cache.empty() && shown.size() > cache.size() && shown.compare(0, cache.size(), cache) == 0)
+        return QString::fromStdString(shown.substr(cache.size()));
+    return QString::fromStdString(shown);
 }
 
 void CWebIconDialog::OnInitDialog()
 {
-    m_PageName = QString::fromStdString(m_Icon.GetName());
+    m_PageName = m_Icon.GetName();
     CIconDialog::OnInitDialog();
 
-    m_Components->setTitle(QStringLiteral("%1 Page Components").arg(m_PageName));
+    m_Components->setTitle(QStringLiteral("%1 Page Components").arg(FromLoggerText(m_PageName)));
     std::string layout = m_Icon.GetPageFileName();
     m_Modified->setVisible(m_Icon.IsPageOpen() != 0);
-    m_PageNameEdit->setMaxLength(kMaxPageNameChars);
 
     IWebPageDesign* design = Design();
     std::string background;
@@ -143,8 +164,7 @@ void CWebIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxText(dx, IDC_PAGE_NAME, m_PageName);
-    plat::ui::ddvMaxChars(dx, m_PageName, kMaxPageNameChars);
+    ddxLoggerText(dx, IDC_PAGE_NAME, m_PageName);
     plat::ui::ddxText(dx, IDC_BACKGROUND_FILE, m_BackgroundText);
     plat::ui::ddxText(dx, IDC_LAYOUT_FILE, m_LayoutText);
     if (!dx.succeeded())
@@ -172,17 +192,14 @@ bool CWebIconDialog::TakeEntries()
             m_Icon.CollectImages(design->GetPageLibrary(), design->GetPageWindow());
     }
 
-    std::string name;
-    if (MakeLoggerFileName(name, m_PageName.toStdString(), kPageNameLimit, true) == -1)
-        name = "web";
-    if (const std::size_t xml = Lowered(name).find(".xml"); xml != std::string::npos)
-        name.resize(xml);
-    m_PageName = QString::fromStdString(name);
-    m_Name = m_PageName;
+    m_PageName = WebPageNameOf(m_PageName);
+    m_Name = FromLoggerText(m_PageName);
 
     std::string layout = m_LayoutText.toStdString();
-    // Without a file of its own the page is kept under its name.
-    m_Icon.SetPageFileName(m_Icon.FindPageFile(layout) ? layout : name);
+    // Without a file of its own the page is kept under its name; a file
+    // found under an older program's name is named as it is shown.
+    m_Icon.SetPageFileName(m_Icon.FindPageFile(layout) ? LocalPathFromRecord(layout)
+                                                       : LocalPageFileName(m_PageName));
     UpdateData(false);
     return true;
 }
@@ -210,7 +227,7 @@ void CWebIconDialog::OnDesign()
     CNetDoc* net = m_Icon.GetNet();
     const NetServices& services = net->GetServices();
     IWebPageDesign* design = Design();
-    const std::string pageName = m_PageName.toStdString();
+    const std::string pageName = m_PageName.ToUtf8();
     m_Icon.SetReturnFromDesign(1);
 
     std::string pageFile = m_Icon.GetPageFileName();
@@ -252,7 +269,7 @@ void CWebIconDialog::OnDesign()
         } else {
             design->LoadDesignPage(text);
             m_Icon.PointImagesAtSlots(*design);
-            if (!found || MakeLoggerFileName(title, pageFile, kTitleNameLimit, false) == -1)
+            if (!found || MakeLoggerFileName(title, LocalPathFromRecord(pageFile), kTitleNameLimit, false) == -1)
                 if (MakeLoggerFileName(title, pageName, kTitleNameLimit, false) == -1)
                     title = "web";
             title.resize(std::min(title.size(), title.find('.')));

@@ -4,8 +4,14 @@
 // the Design button that opens the page in the web page design window. OK
 // checks the probe points the page's controls show against the net, lists
 // the page's pictures and names its page file after the page.
+//
+// The page name is the icon's name, the logger's text: the logger keeps the
+// page under it and a web address asks for it by it. Its edit refuses,
+// whole and told, a character the logger cannot keep and one that cannot
+// stand in a page's name in an address.
 
 #include "IconDialog.h"
+#include "LoggerText.h"
 
 #include <QString>
 
@@ -28,9 +34,11 @@ public:
         IDC_PAGE_NAME = 1536,
     };
     static constexpr int kMaxPageNameChars = 20;
-    // The longest name the logger keeps a page under (the page's name, then ".xml").
-    static constexpr int kPageNameLimit = 22;
     static constexpr const char* kNone = "<none>";
+    // Besides those the logger cannot keep and controls: what would end a
+    // web address's path or start an escape in it, what would make a name
+    // a path, and what an icon's name never holds.
+    static constexpr const char16_t* kRefusedPageNameChars = u"?#%/\\\",";
 
     CWebIconDialog(CWebIcon& icon, QWidget* parent = nullptr, bool designEnabled = true);
 
@@ -62,8 +70,12 @@ private:
     QString m_LayoutText;
     const bool m_DesignEnabled;
     QLineEdit* m_PageNameEdit;
-    QString m_PageName;
+    LoggerText m_PageName;
 };
+
+// The icon's name for a page name typed into the dialog: cut where ".xml"
+// starts (any case), "web" when nothing is left, at most 20 characters.
+LoggerText WebPageNameOf(const LoggerText& typed);
 
 // The dialog a double click on a web icon opens.
 void RegisterWebIconDialog(IconPropertyDialogs& dialogs);

@@ -148,7 +148,7 @@ bool CEngInputsIcon::CheckForUpload(CNetDoc& net, std::uint8_t loggerType)
 {
     if (loggerType == 0 || !m_FixedRange)
         return true;
-    net.AddCheckError("Fixed Gain Icon " + GetName() + " not allowed on VU-Vaze");
+    net.AddCheckError("Fixed Gain Icon " + GetName().ToUtf8() + " not allowed on VU-Vaze");
     return false;
 }
 

@@ -4,6 +4,7 @@
 // it takes on a terminal strip, which the wiring list prints.
 
 #include "EntryIcon.h"
+#include "LoggerText.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 struct CTerminalEntry {
     int position = 0;  // the line's place in its module listing, from 1
     int terminal = 0;
-    std::string name;
+    LoggerText name;  // the channel icon's name
     std::string function;
     std::string polarity;
     std::uint8_t blankLineAfter = 0;

@@ -49,6 +49,16 @@ std::string WiringListFormat(const char* format, Args... args)
     return text;
 }
 
+// A column of the list: the logger's text as UTF-8, padded to width
+// characters (a character may take more than one byte of the file).
+std::string WiringListColumn(const LoggerText& text, std::size_t width)
+{
+    std::string column = text.ToUtf8();
+    if (text.size() < width)
+        column.append(width - text.size(), ' ');
+    return column;
+}
+
 std::string TitleOf(int moduleKind, int address)
 {
     switch (moduleKind) {
@@ -130,8 +140,8 @@ void CTerminalListing::Write(std::string& text, std::uint8_t loggerType) const
             text += WiringListFormat("\r\n%s\r\n", GetStripHeading(i, loggerType).c_str());
         if (i == 1 || (i == 19 && line->terminal == 18))
             text += WiringListFormat("%-10s%-20s%-35s%-10s\r\n\r\n", "Terminal", "Name", "Function", "Polarity");
-        text += WiringListFormat("%-10d%-20s%-35s%-10s\r\n", line->terminal, line->name.c_str(), line->function.c_str(),
-                       line->polarity.c_str());
+        text += WiringListFormat("%-10d%s%-35s%-10s\r\n", line->terminal, WiringListColumn(line->name, 20).c_str(),
+                                 line->function.c_str(), line->polarity.c_str());
         if (line->blankLineAfter)
             text += "\r\n";
     }
@@ -165,17 +175,17 @@ void CWiringList::CollectIcons()
                 AddModuleListing(icon->GetModuleType(), icon->GetModuleAddress());
 }
 
-void CWiringList::SetHeader(const std::string& description)
+void CWiringList::SetHeader(const LoggerText& description)
 {
     m_Header = WiringListFormat("%s     Net Program Description: %s\r\n", "Data Logger Terminal Strip Connection Listing\r\n",
-                      description.c_str());
+                                description.ToUtf8().c_str());
 }
 
 void CWiringList::BuildModuleListings()
 {
     for (const auto& object : m_Net.GetObjects()) {
         if (const auto* global = dynamic_cast<const CGlobalIcon*>(object.get())) {
-            SetHeader(global->GetDescription());
+            SetHeader(LoggerText::FromBytes(global->GetDescription()));
             continue;
         }
         auto* icon = dynamic_cast<CHardwareIcon*>(object.get());
@@ -188,7 +198,7 @@ void CWiringList::BuildModuleListings()
             if (icon->GetTerminalLine(*entry, n) != 0)
                 continue;
             if (!used)
-                entry->name = "Unused";
+                entry->name = LoggerText::FromBytes("Unused");
             listing->SetEntry(std::move(entry));
         }
     }

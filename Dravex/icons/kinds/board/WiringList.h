@@ -3,8 +3,10 @@
 // logger board and of each module carries which signal. Every hardware
 // channel icon fills its terminal lines; each module's listing adds its
 // fixed lines (power, ground, communication, excitation) and prints them
-// in strip order. Plain text with CR LF line ends; the view's command
-// writes it to the file the user chose and opens it in the desktop's viewer.
+// in strip order. Plain text for people, UTF-8 throughout (the names the
+// logger keeps converted from its code page), with CR LF line ends; the
+// view's command writes it to the file the user chose and opens it in the
+// desktop's viewer.
 
 #include "HardwareIcon.h"
 
@@ -58,7 +60,7 @@ public:
     // line of an icon the net check refuses is named "Unused".
     void BuildModuleListings();
     void AddFixedEntries();
-    void SetHeader(const std::string& description);
+    void SetHeader(const LoggerText& description);
     CTerminalListing* FindModuleListing(int moduleKind, int address);
     const std::vector<std::unique_ptr<CTerminalListing>>& GetListings() const { return m_Listings; }
     // The whole list.

@@ -212,7 +212,7 @@ bool CMathIcon::CheckForUpload(CNetDoc& net, std::uint8_t loggerType)
     (void)loggerType;
     if (Compile(m_Equation) == 0)
         return true;
-    net.AddCheckError("'" + GetName() + "' Icon has an invalid Math Equation: " + m_ErrorText.data());
+    net.AddCheckError("'" + GetName().ToUtf8() + "' Icon has an invalid Math Equation: " + m_ErrorText.data());
     return false;
 }
 

@@ -135,7 +135,7 @@ Rendering RenderMessage(std::string_view text, std::span<const RenderInput> inpu
                 r.line = r.count / lineLength;
                 r.text += "\r\n";
             }
-            r.text += slot.sourceName.substr(0, kMaxSourceNameChars);
+            r.text += slot.sourceName.Left(kMaxSourceNameChars).Bytes();
             return r.count < most;
         }
         if ((format.low.empty() && format.high.empty() && slot.onOff) || format.low.size() > kMaxInputTextChars ||

@@ -10,6 +10,8 @@
 // reading a stored piece back, the test rendering the Message page shows,
 // and the width rules of a number input's format.
 
+#include "LoggerText.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -77,7 +79,7 @@ Marker MarkerAt(std::string_view text, std::size_t at);
 struct RenderInput {
     bool present = false;  // wired to a source icon of the net
     bool onOff = false;
-    std::string sourceName;
+    LoggerText sourceName;
 };
 
 struct Rendering {

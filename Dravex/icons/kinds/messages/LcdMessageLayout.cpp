@@ -186,7 +186,7 @@ LcdRendering RenderLcdMessage(const LcdMessageArea& area, bool names)
         const int high = static_cast<int>(texts.high.size());
         if (names) {
             // The name stands where the value goes; the line keeps the value's width.
-            out += slot.name.substr(0, kMaxNameChars);
+            out += slot.name.Left(kMaxNameChars).Bytes();
             count += LcdFieldWidth(slot.onOff, std::min(low, kMaxFieldChars), std::min(high, kMaxFieldChars));
             continue;
         }

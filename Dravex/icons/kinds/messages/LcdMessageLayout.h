@@ -8,6 +8,8 @@
 //
 // Plain functions of text, so that the dialog only moves text in and out.
 
+#include "LoggerText.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -27,8 +29,8 @@ struct LcdInputTexts {
 struct LcdInputSlot {
     bool present = false;  // wired to an icon of the net
     bool onOff = false;    // takes an on/off state; else a number
-    std::string name;      // the source icon's name
-    std::string units;     // the units of the source's output
+    LoggerText name;       // the source icon's name
+    LoggerText units;      // the units of the source's output
 };
 
 struct LcdMessageArea {

@@ -28,7 +28,7 @@ enum ModbusIconKind { kModbusProbe = 0, kModbusVariable = 1, kModbusSwitch = 2 }
 // An icon of the net as the property dialog lists it, with its number as typed.
 struct ModbusIconListEntry {
     std::uint16_t iconId = 0;
-    std::string name;
+    LoggerText name;
     std::string registerText;
     ModbusIconKind kind = kModbusProbe;
 };

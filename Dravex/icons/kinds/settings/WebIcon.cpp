@@ -3,6 +3,7 @@
 #include "IconKindRegistry.h"
 #include "NetDoc.h"
 #include "StoredIconReader.h"
+#include "WebFileNames.h"
 #include "WebPageDesign.h"
 
 #include "AppFolders.h"
@@ -36,8 +37,7 @@ std::string Clipped(const std::string& text, std::size_t limit)
 
 bool HasFileNamePart(const std::string& path)
 {
-    std::string name;
-    return MakeLoggerFileName(name, path, CWebIcon::kLoggerNameLimit, false) != -1;
+    return !LocalFileNameOf(path).name.empty();
 }
 
 void WriteTailString(RecordIo& io, const std::string& text)
@@ -68,7 +68,7 @@ CWebIcon::CWebIcon(int x, int y) : CWebIcon()
 {
     SetupIcon(x, y, 0, 0, nullptr, nullptr, kRecordType, false, false, false, kKindName);
     // The id is given by the base's part of the set-up.
-    SetName("Web" + std::to_string(GetId()));
+    SetName(LoggerText::FromBytes("Web" + std::to_string(GetId())));
 }
 
 CWebIcon::~CWebIcon()
@@ -121,7 +121,10 @@ int CWebIcon::ExchangeTail(RecordIo& io)
         io.ReadTerminatedText(pageText, std::numeric_limits<std::size_t>::max());
         if (io.Failed())
             return 0;
-        if (!HasFileNamePart(pageFile))
+        pageFile = LocalPathFromRecord(pageFile);
+        background = LocalPathFromRecord(background);
+        m_RecordNamesPage = HasFileNamePart(pageFile);
+        if (!m_RecordNamesPage)
             pageFile.clear();
         if (!HasFileNamePart(background))
             background.clear();
@@ -132,6 +135,7 @@ int CWebIcon::ExchangeTail(RecordIo& io)
         // The page itself travels as a page file beside the net and in the
         // web bundle; the record names the files only for a page that exists.
         const bool withNames = !m_PageText.empty();
+        m_RecordNamesPage = withNames && HasFileNamePart(m_PageFileName);
         WriteTailString(io, withNames ? m_PageFileName : std::string());
         WriteTailString(io, withNames ? m_BackgroundPath : std::string());
         io.Zeros(1);
@@ -150,7 +154,7 @@ int CWebIcon::CheckConnections(bool& whollyUnconnected)
 
 void CWebIcon::SetPageFileName(const std::string& path)
 {
-    std::string name = Clipped(path.empty() ? m_Name : path, kMaxStoredNameChars);
+    std::string name = Clipped(path.empty() ? LocalPageFileName(m_Name) : path, kMaxStoredNameChars);
     // Only the file name part counts: folders with a '.' (hidden ones
     // among them) are common here.
     const std::size_t separator = name.find_last_of("/\\");
@@ -169,18 +173,23 @@ void CWebIcon::SetPagePath(const std::string& path)
 
 bool CWebIcon::FindPageFile(std::string& path) const
 {
-    std::string loggerName;
-    const int made = MakeLoggerFileName(loggerName, path, kLoggerNameLimit, false);
-    if (made == -1 || strcasecmp(path.c_str(), "<none>") == 0)
+    const LocalFileName local = LocalFileNameOf(path);
+    if (local.name.empty() || strcasecmp(path.c_str(), "<none>") == 0)
         return false;
     // A shortened name is the one the logger keeps: only the net cache can
     // hold a copy under it.
-    if (made == 0 && OpensForReading(path))
-        return true;
+    if (!local.cut) {
+        if (OpensForReading(path))
+            return true;
+        if (const std::string older = OlderPageFilePath(path); !older.empty() && OpensForReading(older)) {
+            path = older;
+            return true;
+        }
+    }
     const std::string cache = GetNetCachePath();
     if (cache.empty())
         return false;
-    const std::string cached = cache + loggerName;
+    const std::string cached = cache + local.name;
     if (!OpensForReading(cached))
         return false;
     path = cached;
@@ -205,7 +214,7 @@ IWebPageIcon::PageFileRead CWebIcon::LoadPageFile(const std::string& path)
     if (read) {
         // The check the design window makes before it takes a page.
         if (!IsWholePageText(text)) {
-            PostNotice("The page file " + found + " of " + GetName() +
+            PostNotice("The page file " + LocalPathFromRecord(found) + " of " + GetName().ToUtf8() +
                            " appears to be corrupted. The icon keeps the page it had.",
                        kNoticeOpenFile);
             return PageFileRead::Refused;
@@ -236,13 +245,13 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
         PostNotice(failed);
         return;
     }
-    std::string loggerName;
-    const std::string& source = strcasecmp(pageName.c_str(), ".xml") == 0 ? m_Name : pageName;
-    if (MakeLoggerFileName(loggerName, source, kLoggerNameLimit, false) == -1) {
+    const std::string source = strcasecmp(pageName.c_str(), ".xml") == 0 ? LocalPageFileName(m_Name) : pageName;
+    const std::string local = LocalFileNameOf(source).name;
+    if (local.empty()) {
         PostNotice(failed);
         return;
     }
-    const std::string pagePath = folder + loggerName.substr(0, loggerName.rfind('.')) + ".xml";
+    const std::string pagePath = folder + local.substr(0, local.rfind('.')) + ".xml";
 
     CNetDoc* net = GetNet();
     IWebPageDesign* design =
@@ -278,10 +287,7 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
         return;
     }
     // The pictures are the copies beside the page now.
-    std::string name;
-    m_BackgroundPath = MakeLoggerFileName(name, formerBackground, kLoggerNameLimit, false) == -1
-                           ? std::string()
-                           : design->GetPageBackground();
+    m_BackgroundPath = HasFileNamePart(formerBackground) ? design->GetPageBackground() : std::string();
     CollectImages(design->GetPageLibrary(), design->GetPageWindow());
 }
 

@@ -55,7 +55,9 @@ public:
     // Page file name, background path and an empty page text, each
     // zero-terminated; the two names only when the icon has page text.
     // Answers the tail's length rounded up to even. A stored name longer
-    // than 519 characters makes the record malformed.
+    // than 519 characters makes the record malformed. The names are local
+    // paths in UTF-8; a part of one that is not (an older program's, in the
+    // Windows code page) is read as Windows-1252.
     int ExchangeTail(RecordIo& io) override;
     // Nothing is ever missing: an unwired web icon is valid.
     int CheckConnections(bool& whollyUnconnected) override;
@@ -66,11 +68,13 @@ public:
     const std::string& GetPageText() const override { return m_PageText; }
     void SetPageText(const std::string& text) override { m_PageText = text; }
     const std::string& GetPageFileName() const override { return m_PageFileName; }
-    // An empty path means the icon's name; ".xml" is added when the file
-    // name part has no '.'; cut to 519 characters (what the record holds).
+    // An empty path means the local file of the icon's page
+    // (LocalPageFileName); ".xml" is added when the file name part has no
+    // '.'; cut to 519 characters (what the record holds).
     void SetPageFileName(const std::string& path) override;
     // No page file (a blank icon on compile).
     void ClearPageFileName() override { m_PageFileName.clear(); }
+    bool RecordNamesPage() const override { return m_RecordNamesPage; }
     // The background picture (the page path buffer of the icon); cut to
     // 519 characters.
     const std::string& GetPagePath() const override { return m_BackgroundPath; }
@@ -94,8 +98,8 @@ public:
     // Writes the page (nothing for an empty page name or an empty page) as
     // "<folder><name>.xml": folder is the one named after the net file
     // netPath beside it (made when needed), or without a net the page
-    // name's; name is pageName's logger file name ("<icon name>.xml" for
-    // a bare ".xml"). The page goes through the web page design window,
+    // name's; name is pageName's local file name without its extension
+    // (LocalFileNameOf; the icon's page file for a bare ".xml"). The page goes through the web page design window,
     // which copies its pictures beside it and makes the icon's page file
     // the new one; without a window that holds pages the text is written
     // as it is. A page that cannot be written is told ("Unable to save %s").
@@ -105,9 +109,10 @@ public:
     void PointImagesAtSlots(IWebPageDesign& design) const;
     // While the web page design window shows this icon's page.
     bool IsUnderEdit() const { return m_pUnderEdit != nullptr; }
-    // The page file for path: path itself when it opens and needed no
-    // shortening, else the net cache's copy of its logger file name; path
-    // becomes the one found.
+    // The page file for path: path itself when it opens and its name
+    // needed no shortening (or, as an older program named it, the same
+    // path with its file name in the Windows code page), else the net
+    // cache's copy under its local file name; path becomes the one found.
     bool FindPageFile(std::string& path) const;
 
     int GetImageCount() const override { return m_ImageCount; }
@@ -141,6 +146,7 @@ private:
     std::array<WebImage, kMaxImages> m_Images{};
     std::string m_PageFileName;
     std::string m_BackgroundPath;
+    bool m_RecordNamesPage = false;
     CWebIconUnderEdit* m_pUnderEdit = nullptr;  // while this is the icon under edit
 
     friend class CWebIconUnderEdit;

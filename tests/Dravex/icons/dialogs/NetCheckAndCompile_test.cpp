@@ -254,7 +254,7 @@ protected:
         default: input = &m_Net.Add<CEngVdcHighIcon>(x, y, channel, loggerType); break;
         }
         input->SetFlags(flags);
-        input->SetName(name);
+        input->SetName(LoggerText::FromBytes(name));
         return *input;
     }
 
@@ -271,7 +271,7 @@ protected:
         default: input = &m_Net.Add<CModuleTcInputIcon>(x, y, slot, channel); break;
         }
         input->SetConfigWord(inputType);
-        input->SetName(name);
+        input->SetName(LoggerText::FromBytes(name));
         return *input;
     }
 
@@ -770,7 +770,7 @@ TEST_F(NetCheckAndCompileTest, WebPagesAndTheirPicturesGoIntoTheBundle)
     EXPECT_EQ(m_Uploader->GetImageLength(), bundle.size());
     const auto files = BundleFiles(bundle);
     ASSERT_EQ(files.size(), 5u);
-    EXPECT_EQ(files[0].first, "/" + page.GetName() + ".xml");
+    EXPECT_EQ(files[0].first, "/" + page.GetName().Bytes() + ".xml");
     EXPECT_EQ(files[0].second, Bytes(pageText.begin(), pageText.end()));
     EXPECT_EQ(files[1], (std::pair<std::string, Bytes>{"/pic1.gif", Pattern(100, 1)}));
     EXPECT_EQ(files[2], (std::pair<std::string, Bytes>{"/pic2.jpg", Pattern(200, 2)}));

@@ -49,7 +49,7 @@ TEST(IconNetWiring, EachIconWiresWithinItsOwnNet)
     IconNet first{AllIconKinds()};
     auto& clock = first.Add<CSampleRateClockIcon>(0, 0);
     auto& gate = first.Add<CAndIcon>(100, 0);
-    gate.SetName("Memory");
+    gate.SetName(LoggerText::FromBytes("Memory"));
     Wire(clock, 0, gate, 0);
     IconNet second{AllIconKinds()};
     auto& other = second.Add<CAndIcon>(100, 0);
@@ -59,8 +59,8 @@ TEST(IconNetWiring, EachIconWiresWithinItsOwnNet)
     EXPECT_EQ(other.FindIcon(0, clock.GetId()), nullptr) << "an icon of another net";
     std::size_t position = 0;
     EXPECT_EQ(clock.FindNextConsumer(&clock.GetOutput(0), position), &gate.GetDataInput(0));
-    clock.SetName("Boiler");
-    EXPECT_EQ(gate.GetName(), "Boiler") << "a rename follows the wires of the older net";
+    clock.SetName(LoggerText::FromBytes("Boiler"));
+    EXPECT_EQ(gate.GetName().Bytes(), "Boiler") << "a rename follows the wires of the older net";
 
     CAndIcon loose(0, 0);
     EXPECT_EQ(loose.GetNet(), nullptr);
@@ -72,9 +72,9 @@ TEST(IconNetWiring, NamesPassAlongWiresAndFollowRenames)
     IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     auto& memory = net.Add<CAndIcon>(100, 0);
-    memory.SetName("Memory");
+    memory.SetName(LoggerText::FromBytes("Memory"));
     Wire(clock, 0, memory, 0);
-    EXPECT_EQ(memory.GetName(), "Trigger") << "a placeholder name takes the source's";
+    EXPECT_EQ(memory.GetName().Bytes(), "Trigger") << "a placeholder name takes the source's";
 
     auto& named = net.Add<COrIcon>(200, 0);
     auto& probe = net.Add<CNotIcon>(200, 100);
@@ -82,15 +82,15 @@ TEST(IconNetWiring, NamesPassAlongWiresAndFollowRenames)
     Wire(memory, 0, named, 0);
     Wire(memory, 0, probe, 0);
     Wire(memory, 0, later, 0);
-    EXPECT_EQ(named.GetName(), "Or") << "a name of its own stays";
-    probe.SetName("PROBE");
-    later.SetName("");
+    EXPECT_EQ(named.GetName().Bytes(), "Or") << "a name of its own stays";
+    probe.SetName(LoggerText::FromBytes("PROBE"));
+    later.SetName(LoggerText::FromBytes(""));
 
-    clock.SetName("Pulse");
-    EXPECT_EQ(memory.GetName(), "Pulse") << "named after its source";
-    EXPECT_EQ(probe.GetName(), "Pulse");
-    EXPECT_EQ(later.GetName(), "Pulse");
-    EXPECT_EQ(named.GetName(), "Or");
+    clock.SetName(LoggerText::FromBytes("Pulse"));
+    EXPECT_EQ(memory.GetName().Bytes(), "Pulse") << "named after its source";
+    EXPECT_EQ(probe.GetName().Bytes(), "Pulse");
+    EXPECT_EQ(later.GetName().Bytes(), "Pulse");
+    EXPECT_EQ(named.GetName().Bytes(), "Or");
     EXPECT_EQ(std::string(memory.GetRecord().name.data()), "Pulse");
 }
 
@@ -102,8 +102,8 @@ TEST(IconNetWiring, OnOffOutputsPassNoUnits)
     auto& consumer = net.Add<COrIcon>(100, 0);
     EXPECT_EQ(consumer.GetTextFlags(), 0) << "a placed icon inherits as the base lets it";
     Wire(source, 0, consumer, 0);
-    EXPECT_EQ(source.GetUnits(0), "degC");
-    EXPECT_EQ(consumer.GetUnits(0), "");
+    EXPECT_EQ(source.GetUnits(0).Bytes(), "degC");
+    EXPECT_EQ(consumer.GetUnits(0).Bytes(), "");
 }
 
 TEST(IconNetWiring, RelinkingAnOutputOrRemovingItsIconUnwiresEveryConsumer)

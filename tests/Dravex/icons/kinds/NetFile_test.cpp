@@ -111,7 +111,7 @@ protected:
         // Icon numbers from 1, whatever ran before.
         CIconNumberAllocator::UpdateIconNumberMax({});
         auto& global = net.Add<CGlobalIcon>(10, 10, 0);
-        global.SetName("Boiler room");
+        global.SetName(LoggerText::FromBytes("Boiler room"));
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& gate = net.Add<CAndIcon>(160, 100);
         auto& inverter = net.Add<CNotIcon>(260, 100);
@@ -123,7 +123,7 @@ protected:
         // The alarm sets a second clock's alternate rate: every connector
         // is wired and the net passes its check.
         nettest::Wire(inverter, 0, slow, 0);
-        inverter.SetName("Alarm off");
+        inverter.SetName(LoggerText::FromBytes("Alarm off"));
     }
 
     // The example net that the demo opens: the net above, and the board's
@@ -140,8 +140,8 @@ protected:
         nettest::Wire(clock, 0, supply, CDravexIcon::kTriggerIndex);
         nettest::Wire(supply, 0, supplyProbe, 0);
         nettest::Wire(inverter, 0, alarmProbe, 0);
-        supplyProbe.SetName("Supply");
-        alarmProbe.SetName("Alarm");
+        supplyProbe.SetName(LoggerText::FromBytes("Supply"));
+        alarmProbe.SetName(LoggerText::FromBytes("Alarm"));
     }
 
     FakeMainWindow m_Notices;
@@ -172,7 +172,7 @@ TEST_F(NetFileDocTest, ASavedNetOpensWithItsIconsAndWiresAndSavesAgainUnchanged)
     auto* gate = dynamic_cast<CAndIcon*>(again.Doc().GetObjects()[2].get());
     auto* inverter = dynamic_cast<CNotIcon*>(again.Doc().GetObjects()[3].get());
     ASSERT_TRUE(clock && gate && inverter);
-    EXPECT_EQ(inverter->GetName(), "Alarm off");
+    EXPECT_EQ(inverter->GetName().Bytes(), "Alarm off");
     EXPECT_EQ(gate->GetRecord().enable.sourceId, clock->GetId());
     EXPECT_EQ(gate->GetRecord().inputs[0].sourceId, clock->GetId());
     EXPECT_EQ(inverter->GetRecord().inputs[0].sourceId, gate->GetId());
@@ -234,7 +234,7 @@ TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
     const auto* counter = dynamic_cast<CGpdiIcon*>(objects[7].get());
     ASSERT_TRUE(counter);
     EXPECT_EQ(counter->GetDisplayTypeId(), CGpdiIcon::kCounterPicture);
-    EXPECT_EQ(counter->GetUnits(0), "Pulses");
+    EXPECT_EQ(counter->GetUnits(0).Bytes(), "Pulses");
     EXPECT_EQ(dynamic_cast<CEngInputsIcon*>(objects[3].get())->GetGain(), 2.5f);
     for (const auto& object : objects)
         EXPECT_FALSE(dynamic_cast<CDravexIcon&>(*object).IsDeletable()

@@ -317,7 +317,7 @@ TEST_F(DravexViewPollTest, UpdateHintsReachTheViewsOfTheDocument)
 TEST_F(DravexViewTest, ToolTipsNameTheIcon)
 {
     auto& gate = Add<CAndIcon>(100, 100);
-    gate.SetName("Pump On");
+    gate.SetName(LoggerText::FromBytes("Pump On"));
     EXPECT_EQ(m_View->GetToolTipText(gate.GetId()), QStringLiteral("Pump On"));
     EXPECT_EQ(m_View->GetToolTipText(4321), QStringLiteral("ID 4321"));
     // The workspace buttons' texts.
@@ -379,7 +379,7 @@ TEST_F(DravexViewTest, TheBannerNamesTheLoggerFamilyOfTheNet)
 TEST_F(DravexViewTest, PictureOfASmallWiredNet)
 {
     auto& global = Add<CGlobalIcon>(40, 40, 0);
-    global.SetName("Boiler Room");
+    global.SetName(LoggerText::FromBytes("Boiler Room"));
     auto& clock = Add<CSampleRateClockIcon>(80, 160);
     auto& gate = Add<CAndIcon>(240, 150);
     auto& other = Add<COrIcon>(240, 290);

@@ -134,7 +134,7 @@ struct IconState {
 IconState StateOf(DialogTestIcon& icon)
 {
     const auto& name = icon.GetRecord().name;
-    return {icon.GetName(), std::string(name.data(), strnlen(name.data(), name.size())), icon.GetUnits(0),
+    return {icon.GetName().Bytes(), std::string(name.data(), strnlen(name.data(), name.size())), icon.GetUnits(0).Bytes(),
             icon.setting};
 }
 
@@ -175,7 +175,7 @@ protected:
 
 TEST_F(IconDialogNet, ShowsTheNameUnitsAndTheSourceOfTheFirstInput)
 {
-    ASSERT_EQ(display.GetUnits(0), "degC");
+    ASSERT_EQ(display.GetUnits(0).Bytes(), "degC");
     TestIconDialog dialog(gain);
     dialog.show();
     EXPECT_EQ(Edit(dialog, CIconDialog::IDC_ICON_NAME)->text(), "Gain");
@@ -280,7 +280,7 @@ TEST_F(IconDialogNet, ANameOfTwentyCharactersIsTakenAndNoTwentyFirst)
     }
     EXPECT_EQ(name->text(), "ABCDEFGHIJKLMNOPQRST");
     Click(dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(gain.GetName(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(gain.GetName().Bytes(), "ABCDEFGHIJKLMNOPQRST");
 }
 
 TEST_F(IconDialogNet, TheSecondInputSwitchShowsItsSourceAndRebuildsTheInputs)

@@ -305,7 +305,7 @@ TEST_F(NetViewCommands, ModbusCommandsRefuseBadFilesAndAddANewIconAt200)
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetRecord().x, 200);
     EXPECT_EQ(added->GetRecord().y, 200);
-    EXPECT_EQ(added->GetName(), "Mdbus Slave Register");
+    EXPECT_EQ(added->GetName().Bytes(), "Mdbus Slave Register");
     EXPECT_TRUE(m_Doc->isModified());
 }
 

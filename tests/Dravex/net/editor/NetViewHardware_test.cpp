@@ -234,7 +234,7 @@ protected:
         for (const auto& object : m_Doc->GetObjects())
             if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get());
                 icon && icon->GetRecord().y == CNetView::RowIconRect(0).top)
-                found.emplace_back(icon->GetRecord().x, icon->GetName());
+                found.emplace_back(icon->GetRecord().x, icon->GetName().Bytes());
         std::sort(found.begin(), found.end());
         std::vector<std::string> names;
         for (const auto& [x, name] : found)
@@ -245,7 +245,7 @@ protected:
     {
         int count = 0;
         for (const auto& object : m_Doc->GetObjects())
-            if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()); icon && icon->GetName() == name)
+            if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()); icon && icon->GetName().Bytes() == name)
                 ++count;
         return count;
     }
@@ -370,7 +370,7 @@ TEST_F(NetViewPoll, VuVazeBuildsItsFourAnalogInputsFromTheDipSwitches)
     EXPECT_EQ(DigitalInputs(), std::vector<int>{0}) << "a VU-Vaze has DI_A alone";
     for (const auto& object : m_Doc->GetObjects()) {
         if (const auto* input = dynamic_cast<const CEngInputsIcon*>(object.get())) {
-            EXPECT_FALSE(input->IsFixedRange()) << input->GetName();
+            EXPECT_FALSE(input->IsFixedRange()) << input->GetName().Bytes();
         }
     }
 }

@@ -47,7 +47,7 @@ template <typename Icon>
 Icon& Named(IconNet& net, const std::string& name, int position)
 {
     auto& icon = net.Add<Icon>(0, 0);
-    icon.SetName(name);
+    icon.SetName(LoggerText::FromBytes(name));
     icon.SetListIndex(position);
     return icon;
 }
@@ -220,8 +220,8 @@ TEST_F(ReorderRamCommand, TheNetViewOpensTheDialogModally)
 {
     auto& a = Add<CProbeIcon>(20, 20);
     auto& b = Add<CProbeIcon>(20, 80);
-    a.SetName("First");
-    b.SetName("Second");
+    a.SetName(LoggerText::FromBytes("First"));
+    b.SetName(LoggerText::FromBytes("Second"));
     EXPECT_TRUE(m_View->handlesCommand(CNetView::ID_REORDER_RAM));
     QStringList shown;
     QTimer::singleShot(0, [&shown] {

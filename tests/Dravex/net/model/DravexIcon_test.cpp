@@ -306,29 +306,29 @@ TEST_F(NetTest, NamesAndUnitsFollowTheWires)
     TestIcon& named = Add(1, 1, "Mine");
     Wire(source, 0, memory, 0);
     Wire(source, 0, named, 0);
-    EXPECT_EQ(memory.GetName(), "Boiler") << "a placeholder name is taken over";
-    EXPECT_EQ(named.GetName(), "Mine");
-    EXPECT_EQ(memory.GetUnits(0), "degC");
+    EXPECT_EQ(memory.GetName().Bytes(), "Boiler") << "a placeholder name is taken over";
+    EXPECT_EQ(named.GetName().Bytes(), "Mine");
+    EXPECT_EQ(memory.GetUnits(0).Bytes(), "degC");
 
-    source.SetName("Kettle");
-    EXPECT_EQ(memory.GetName(), "Kettle") << "named after the source, so renamed with it";
-    EXPECT_EQ(named.GetName(), "Mine");
+    source.SetName(LoggerText::FromBytes("Kettle"));
+    EXPECT_EQ(memory.GetName().Bytes(), "Kettle") << "named after the source, so renamed with it";
+    EXPECT_EQ(named.GetName().Bytes(), "Mine");
 
     // The inheritance flags: never take units, or keep units once set.
     TestIcon& never = Add(1, 1, "Never");
     never.SetTextFlags(CDravexIcon::kNeverInheritUnits);
     Wire(source, 0, never, 0);
-    EXPECT_EQ(never.GetUnits(0), "");
+    EXPECT_EQ(never.GetUnits(0).Bytes(), "");
     TestIcon& keeps = Add(1, 1, "Keeps");
     keeps.SetTextFlags(CDravexIcon::kKeepSetUnits);
     std::memcpy(keeps.GetRecord().outputs[0].units.data(), "bar", 3);
     Wire(source, 0, keeps, 0);
-    EXPECT_EQ(keeps.GetUnits(0), "bar");
+    EXPECT_EQ(keeps.GetUnits(0).Bytes(), "bar");
 
     // Units pass on along a chain.
     TestIcon& next = Add(1, 1, "Next");
     Wire(memory, 0, next, 0);
-    EXPECT_EQ(next.GetUnits(0), "degC");
+    EXPECT_EQ(next.GetUnits(0).Bytes(), "degC");
 
     // A circle of wires passes units once round and stops.
     TestIcon& a = Add(1, 1, "A");
@@ -336,7 +336,7 @@ TEST_F(NetTest, NamesAndUnitsFollowTheWires)
     Wire(a, 0, b, 0);
     Wire(b, 0, a, 0);
     Wire(source, 0, a, 0);
-    EXPECT_EQ(b.GetUnits(0), "degC");
+    EXPECT_EQ(b.GetUnits(0).Bytes(), "degC");
 }
 
 TEST_F(NetTest, AnIconRenumberedWhileListedIsForgottenUnderEitherNumberWhenRemoved)

@@ -1,6 +1,6 @@
 // The plain parts of a net download: the reply payloads, how a block joins
-// the bytes received so far (offsets, limits and the link's pad byte), the
-// page file of a web icon, and the pictures found in page texts.
+// the bytes received so far (offsets, limits and the link's pad byte), and
+// the pictures found in page texts.
 
 #include "NetDownloadData.h"
 
@@ -95,13 +95,6 @@ TEST(NetDownloadData, ATextsLastBlockLosesThePadByte)
     const Bytes odd{'a', 'b', 0};
     EXPECT_EQ(WithoutTextPad(odd).size(), 3u);
     EXPECT_TRUE(WithoutTextPad({}).empty());
-}
-
-TEST(NetDownloadData, APageFileIsTheIconsNameAsASafeBaseName)
-{
-    EXPECT_EQ(WebPageFileName("Boiler"), "Boiler.xml");
-    EXPECT_EQ(WebPageFileName("../../etc/passwd"), "passwd.xml");
-    EXPECT_EQ(WebPageFileName("a\\b\x01"), "b.xml");
 }
 
 // A page as the page design writes it: the settings of each control are a

@@ -4,6 +4,10 @@
 // ending with a verify the peer accepts.
 
 #include "WebUploader.h"
+#include "WebFileNames.h"
+
+#include "Cp1252.h"
+#include "LoggerTextCases.h"
 
 #include "AppSettings.h"
 #include "CommsThreadTestSupport.h"
@@ -110,7 +114,8 @@ protected:
 
     static int Add(CWebUploader& uploader, const std::string& data, const std::string& name, int page)
     {
-        return uploader.AddFile(data.data(), static_cast<std::uint32_t>(data.size()), name, page);
+        return uploader.AddFile(data.data(), static_cast<std::uint32_t>(data.size()), LoggerText::FromBytes(name),
+                                page);
     }
 
     FakeMainWindow mainWindow;
@@ -172,7 +177,7 @@ class WebUploaderListedName : public WebUploaderTest, public testing::WithParamI
 TEST_P(WebUploaderListedName, InDirectoryAndPageList)
 {
     const ListedNameCase& c = GetParam();
-    EXPECT_EQ(CWebUploader::ListedName(c.fileName), c.listed);
+    EXPECT_EQ(LoggerListedName(LoggerText::FromBytes(c.fileName)).Bytes(), c.listed);
 
     CWebUploader uploader;
     ASSERT_EQ(uploader.Open(), 1);
@@ -200,7 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ListedNameCase{"PageWithoutExtension", "web1", 1, "/web1.xml"},
                     ListedNameCase{"PictureWithoutExtension", "logo", 0, "/logo.xml"},
                     ListedNameCase{"LongNameCutTo44", k50, 1, "/" + k50.substr(0, 44) + ".xml"},
-                    ListedNameCase{"DotBeyondTheCutStillCounts", k50 + ".png", 0, "/" + k50.substr(0, 44)}),
+                    ListedNameCase{"DotBeyondTheCutStillCounts", k50 + ".png", 0, "/" + k50.substr(0, 44)},
+                    // The logger's bytes, as they are: a character a byte.
+                    ListedNameCase{"PageInTheLoggersCodePage", "K\xFC" "che", 1, "/K\xFC" "che.xml"},
+                    ListedNameCase{"PictureInTheLoggersCodePage", "\x80-Z\xE4hler.gif", 0, "/\x80-Z\xE4hler.gif"},
+                    ListedNameCase{"FortyFourHighCharacters", std::string(50, '\xE9'), 1,
+                                   "/" + std::string(44, '\xE9') + ".xml"}),
     [](const testing::TestParamInfo<ListedNameCase>& info) { return std::string(info.param.label); });
 
 TEST_F(WebUploaderTest, PageListedOnceButPictureAsOftenAsAdded)
@@ -290,13 +300,39 @@ TEST_F(WebUploaderTest, PageListOfManyLongNamesIsWhole)
     EXPECT_EQ(pageList.substr(pageList.size() - 26), trailer);
 }
 
+// The page list holds the names as the logger keeps them, and says which
+// encoding that is: UTF-8 while every name is ASCII (as it always did),
+// windows-1252 once one is not, each name with the very bytes of its entry
+// in the bundle's names.
+TEST(WebUploaderPageList, DeclaresTheCodePageItsNamesAreIn)
+{
+    using Listed = std::vector<std::pair<bool, LoggerText>>;
+    const std::string ascii = CWebUploader::BuildPageList(Listed{{true, LoggerText::FromBytes("/web1.xml")},
+                                                                 {false, LoggerText::FromBytes("/pic.gif")}});
+    EXPECT_EQ(ascii, kPageList1);
+
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        if (std::string_view(c.utf8).find('/') != std::string_view::npos)
+            continue;  // not a page's name
+        const LoggerText page = LoggerListedName(LoggerPageFileName(LoggerText::FromBytes(c.bytes)));
+        const std::string list =
+            CWebUploader::BuildPageList(Listed{{true, page}, {false, LoggerText::FromBytes("/pic.gif")}});
+        const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<WebtallyPageList>\r\n";
+        EXPECT_EQ(list.substr(0, head.size()), head) << c.name;
+        EXPECT_NE(list.find("<PageListEntry>/" + std::string(c.bytes) + ".xml</PageListEntry>\r\n"), std::string::npos)
+            << c.name;
+        // The text is the code page it names, and reads back as the name shown.
+        EXPECT_NE(Cp1252ToUtf8(list).find("/" + std::string(c.utf8) + ".xml"), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(WebUploaderTest, NothingIsAddedWithoutDataOrBeforeOpen)
 {
     CWebUploader uploader;
     EXPECT_EQ(Add(uploader, "data", "web1", 1), 0);  // not open
     ASSERT_EQ(uploader.Open(), 1);
-    EXPECT_EQ(uploader.AddFile(nullptr, 4, "web1", 1), 0);
-    EXPECT_EQ(uploader.AddFile("data", 0, "web1", 1), 0);
+    EXPECT_EQ(uploader.AddFile(nullptr, 4, LoggerText::FromBytes("web1"), 1), 0);
+    EXPECT_EQ(uploader.AddFile("data", 0, LoggerText::FromBytes("web1"), 1), 0);
     EXPECT_EQ(uploader.GetFileCount(), 0);
     EXPECT_TRUE(mainWindow.notices().empty());
 }

@@ -147,15 +147,20 @@ protected:
     }
 
     // A net named "Plant" with a gate, two web icons with pages (Boiler and
-    // Pumps) and one without a name, as the logger holds it.
+    // Pumps) and one without a name, as the logger holds it: each named
+    // icon's record names its page file, as a net sent with its pages does.
     static Bytes WebNetImage(const std::vector<std::string>& webNames = {"Boiler", "Pumps", ""})
     {
         IconNet source{AllIconKinds()};
-        source.Add<CGlobalIcon>(10, 10).SetName("Plant");
+        source.Add<CGlobalIcon>(10, 10).SetName(LoggerText::FromBytes("Plant"));
         source.Add<CAndIcon>(160, 100);
         int x = 60;
-        for (const std::string& name : webNames)
-            source.Add<CWebIcon>(x += 80, 200).SetName(name);
+        for (const std::string& name : webNames) {
+            auto& web = source.Add<CWebIcon>(x += 80, 200);
+            web.SetName(LoggerText::FromBytes(name));
+            web.SetPageText(Page(""));
+            web.SetPageFileName("/home/user/nets/plant/" + name + ".xml");
+        }
         std::vector<Bytes> records;
         for (const auto& object : source.Doc().GetObjects()) {
             auto& icon = dynamic_cast<CDravexIcon&>(*object);
@@ -404,7 +409,7 @@ TEST_F(NetDownloadDialogTest, WebPagesAndTheirPicturesAreFetchedAndKeptBesideThe
             icons.push_back(icon);
     ASSERT_EQ(icons.size(), 3u);
     const std::map<std::string, Bytes> files = WebFiles();
-    EXPECT_EQ(icons[0]->GetName(), "Boiler");
+    EXPECT_EQ(icons[0]->GetName().Bytes(), "Boiler");
     EXPECT_EQ(icons[0]->GetPageFileName(), folder + "Boiler.xml");
     EXPECT_EQ(BytesOf(icons[0]->GetPageText()), files.at("/custom/Boiler.xml"));
     EXPECT_EQ(icons[0]->GetPagePath(), folder + "back.jpg");
@@ -412,7 +417,7 @@ TEST_F(NetDownloadDialogTest, WebPagesAndTheirPicturesAreFetchedAndKeptBesideThe
     EXPECT_EQ(BytesOf(icons[1]->GetPageText()), files.at("/custom/Pumps.xml"));
     EXPECT_EQ(icons[1]->GetPagePath(), "");
     // A web icon without a name has no page.
-    EXPECT_EQ(icons[2]->GetName(), "");
+    EXPECT_EQ(icons[2]->GetName().Bytes(), "");
     EXPECT_EQ(icons[2]->GetPageFileName(), "");
     EXPECT_EQ(icons[2]->GetPagePath(), "");
     EXPECT_EQ(icons[2]->GetPageText(), "");
@@ -640,18 +645,19 @@ TEST_F(NetDownloadDialogTest, OddBlocksArriveWithoutTheLinksPadBytes)
 TEST_F(NetDownloadDialogTest, NamesFromTheLoggerBecomeOnlySafeBaseNames)
 {
     // A web icon whose name climbs out of the folder, and a page whose
-    // pictures do: only their last parts are asked for and written.
+    // pictures do: only their last parts are asked for and written. (A name
+    // without a '.' is listed, and so asked for, with ".xml".)
     Connect();
     LoggerNet(WebNetImage({"../up"}));
     LoggerFile("/custom/up.xml", BytesOf(Page(Background("sub/../../evil.jpg") + ImageControl("../../x"))));
-    LoggerFile("/custom/x", Picture(64, 4));
+    LoggerFile("/custom/x.xml", Picture(64, 4));
     LoggerFile("/custom/evil.jpg", Picture(32, 5));
     // What the names would reach if they were taken as they stand.
     LoggerFile("/custom/../../x", Picture(8, 6));
     auto dialog = Open();
     ASSERT_TRUE(RunToEnd(*dialog)) << dialog->GetStatus().toStdString();
     EXPECT_EQ(dialog->GetStep(), Dlg::kStepDone);
-    EXPECT_EQ(FilesAsked(), (std::vector<std::string>{"/custom/up.xml", "/custom/evil.jpg", "/custom/x"}));
+    EXPECT_EQ(FilesAsked(), (std::vector<std::string>{"/custom/up.xml", "/custom/evil.jpg", "/custom/x.xml"}));
     const std::string folder = StartFolder() + "/Plant/";
     EXPECT_EQ(FilesUnder(folder), (std::vector<std::string>{"evil.jpg", "up.xml", "x"}));
     EXPECT_EQ(ReadFile(folder + "x"), Picture(64, 4));

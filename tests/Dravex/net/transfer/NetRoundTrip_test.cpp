@@ -19,6 +19,18 @@
 #include "SampleRateClockIcon.h"
 #include "TbusEnumerator.h"
 #include "WebIcon.h"
+#include "WebIconDialog.h"
+
+#include "LoggerTextCases.h"
+
+#include "loggersim/MessageCodes.h"
+#include "loggersim/WireBytes.h"
+
+#include "plat/ui/ControlId.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 
 #include <cstdlib>
@@ -85,7 +97,7 @@ void ExpectRecordsOf(CNetDoc& doc, const Bytes& image)
         ASSERT_TRUE(ParseNetFile(single, own, error)) << error;
         const auto& expected = contents.records[i++];
         EXPECT_EQ(Kept(Bytes(own.records[0].begin(), own.records[0].end())), Kept(Bytes(expected.begin(), expected.end())))
-            << icon->GetName();
+            << icon->GetName().Bytes();
     }
 }
 
@@ -106,7 +118,7 @@ const std::string kPage = [] {
     return page;
 }();
 
-class NetRoundTrip : public PasswordDialogTest, public ::testing::WithParamInterface<Link> {
+class RoundTripFixture : public PasswordDialogTest {
 protected:
     void SetUp() override
     {
@@ -120,15 +132,6 @@ protected:
     {
         m_Folders.reset();
         PasswordDialogTest::TearDown();
-    }
-
-    void Start()
-    {
-        if (GetParam() == Link::Tcp) {
-            Connect();
-            return;
-        }
-        ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
     }
 
     // Steps the program's clock only over the dialogs' own pauses: the
@@ -149,6 +152,18 @@ protected:
     std::string m_root;
 };
 
+class NetRoundTrip : public RoundTripFixture, public ::testing::WithParamInterface<Link> {
+protected:
+    void Start()
+    {
+        if (GetParam() == Link::Tcp) {
+            Connect();
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(ConnectOverPty());
+    }
+};
+
 TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
 {
     const Bytes logo = Pattern(1500, 3);
@@ -161,7 +176,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
         IconNet net{AllIconKinds()};
         net.Doc().SetLoggerSession(&session);
         net.Doc().SetModulePollMaker(MakeTbusEnumerator);
-        net.Add<CGlobalIcon>(10, 10, 0).SetName("Boiler Room");
+        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromBytes("Boiler Room"));
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& gate = net.Add<CAndIcon>(160, 100);
         auto& inverter = net.Add<CNotIcon>(300, 100);
@@ -171,7 +186,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
         Wire(gate, 0, inverter, 0);
         Wire(inverter, 0, slow, 0);
         auto& web = net.Add<CWebIcon>(500, 10);
-        web.SetName("Boiler");
+        web.SetName(LoggerText::FromBytes("Boiler"));
         web.SetPageText(kPage);
         ASSERT_EQ(web.AddImage(m_root + "/pictures/logo.gif"), 1);
         web.SetPagePath(m_root + "/pictures/back.jpg");
@@ -246,5 +261,281 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Links, NetRoundTrip, ::testing::Values(Link::Tcp, Link::Pty),
                          [](const auto& info) { return info.param == Link::Tcp ? "Tcp" : "Pty"; });
+
+// Over loopback TCP, the web page's name on its whole road and back.
+class WebPageRoad : public RoundTripFixture {
+protected:
+    // A net the logger takes, named name, for the web icons to go with.
+    void MakeNet(IconNet& net, const char* name)
+    {
+        net.Doc().SetLoggerSession(&session);
+        net.Doc().SetModulePollMaker(MakeTbusEnumerator);
+        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromBytes(name));
+        auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
+        auto& gate = net.Add<CAndIcon>(160, 100);
+        auto& inverter = net.Add<CNotIcon>(300, 100);
+        auto& slow = net.Add<CSampleRateClockIcon>(400, 100);
+        Wire(clock, 0, gate, 0);
+        Wire(clock, 0, gate, 1);
+        Wire(gate, 0, inverter, 0);
+        Wire(inverter, 0, slow, 0);
+    }
+
+    // Uploads net to the peer; the dialog's last status.
+    QString Upload(CNetDoc& net)
+    {
+        boxes.scriptAnswer(plat::ui::Answer::Yes);
+        CNetUploadDialog upload(&net, session);
+        upload.open();
+        EXPECT_TRUE(Drive(
+            [&] {
+                return upload.GetStep() == CNetUploadDialog::kStepError ||
+                       upload.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
+            },
+            [&] { return upload.IsWaiting() ? 1000 : 0; }))
+            << upload.GetStatus().toStdString();
+        const QString status = upload.GetStatus();
+        upload.accept();
+        return status;
+    }
+    void ExpectUploaded(CNetDoc& net)
+    {
+        const QString status = Upload(net);
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << status.toStdString();
+    }
+    // Downloads the logger's net into net; the dialog's last status.
+    QString Download(CNetDoc& net)
+    {
+        net.SetLoggerSession(&session);
+        net.SetModulePollMaker(MakeTbusEnumerator);
+        CNetDownloadDialog download(&net);
+        download.open();
+        EXPECT_TRUE(Drive(
+            [&] {
+                return download.GetStep() == CNetDownloadDialog::kStepError ||
+                       download.GetStep() == CNetDownloadDialog::kStepDone;
+            },
+            [&] {
+                return download.IsPolling() && !download.IsFetching() ? static_cast<int>(CNetDownloadDialog::kPollMs)
+                                                                      : 0;
+            }))
+            << download.GetStatus().toStdString();
+        const QString status = download.GetStatus();
+        download.accept();
+        return status;
+    }
+    // The paths of the files asked for by path, one per file.
+    std::vector<std::string> FilesAsked() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& r : peer.Requests()) {
+            if (r.code != loggersim::TSM_FULLPATHFILEGET || r.attempt != 1)
+                continue;
+            const loggersim::WireReader in(r.payload, true);
+            if (in.U32(0) == 0)
+                paths.push_back(in.Text(4, in.size()));
+        }
+        return paths;
+    }
+};
+
+// A page whose image control shows picture.
+std::string PageShowing(const std::string& picture)
+{
+    std::string page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n"
+                       "<CONTROL><Style>Image Control</Style><Settings>&lt;VALUES&gt;&lt;Filename&gt;" +
+                       picture + "&lt;/Filename&gt;&lt;/VALUES&gt;</Settings></CONTROL>\r\n</WebtallyPage>\r\n";
+    AppendChecksum(page);
+    return page;
+}
+
+// A page that names no picture.
+const std::string kPlainPage = [] {
+    std::string page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n"
+                       "<PAGESETUP><Width>640</Width></PAGESETUP>\r\n</WebtallyPage>\r\n";
+    AppendChecksum(page);
+    return page;
+}();
+
+class WebPageNameRoad : public WebPageRoad, public ::testing::WithParamInterface<loggertext::TextCase> {};
+
+// The name typed into the web icon's dialog is the one the logger keeps the
+// page under, and the one the page comes back under: its page file beside
+// the net in UTF-8, in the bundle and the page list the logger's bytes,
+// and read back by Download Net into the file its icon loads. Its picture,
+// named alike, travels the same way.
+TEST_P(WebPageNameRoad, TypedKeptSentAndReadBackUnderOneName)
+{
+    const loggertext::TextCase& c = GetParam();
+    const std::string utf8(c.utf8);
+    const std::string bytes(c.bytes);
+    const Bytes picture = Pattern(301, 5);
+    const std::string picturePath = m_root + "/pictures/" + utf8 + ".gif";
+    NetRoundTripWriteFile(picturePath, picture);
+    const std::string page = PageShowing(utf8 + ".gif");
+    const std::string netPath = m_root + "/nets/Anlage.nt2";
+
+    IconNet net{AllIconKinds()};
+    MakeNet(net, "Anlage");
+    auto& web = net.Add<CWebIcon>(500, 10);
+    {
+        CWebIconDialog dialog(web);
+        dialog.show();
+        auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CWebIconDialog::IDC_PAGE_NAME));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        for (const QChar ch : QString::fromStdString(utf8)) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &key);
+        }
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(web.GetName().Bytes(), bytes);
+    // Designed: a page with a picture.
+    web.SetPageText(page);
+    ASSERT_EQ(web.AddImage(picturePath), 1);
+
+    // Beside the net, under the name as shown.
+    ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
+    EXPECT_EQ(web.GetPageFileName(), m_root + "/nets/Anlage/" + utf8 + ".xml");
+    EXPECT_EQ(ReadFile(web.GetPageFileName()), Bytes(page.begin(), page.end()));
+
+    // On the logger, under the logger's bytes, and in its page list.
+    Connect();
+    ExpectUploaded(net.Doc());
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        ASSERT_NE(m.FindFile("/custom/" + bytes + ".xml"), nullptr);
+        EXPECT_EQ(*m.FindFile("/custom/" + bytes + ".xml"), Bytes(page.begin(), page.end()));
+        ASSERT_NE(m.FindFile("/custom/" + bytes + ".gif"), nullptr);
+        EXPECT_EQ(*m.FindFile("/custom/" + bytes + ".gif"), picture);
+        EXPECT_EQ(m.PageListEntries(), (std::vector<loggersim::PageListEntry>{{true, "/" + bytes + ".xml"},
+                                                                              {false, "/" + bytes + ".gif"}}));
+    });
+
+    // Read back: asked for by the same bytes, written where the icon loads it.
+    IconNet readBack{AllIconKinds()};
+    const QString status = Download(readBack.Doc());
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Program Net Downloaded Successfully"))) << status.toStdString();
+    EXPECT_EQ(FilesAsked(), (std::vector<std::string>{"/custom/" + bytes + ".xml", "/custom/" + bytes + ".gif"}));
+    CWebIcon* back = WebIconOf(readBack.Doc());
+    ASSERT_NE(back, nullptr);
+    const std::string folder = m_root + "/start/Anlage/";
+    EXPECT_EQ(back->GetName().Bytes(), bytes);
+    EXPECT_EQ(back->GetPageFileName(), folder + utf8 + ".xml");
+    EXPECT_EQ(back->GetPageText(), page);
+    EXPECT_EQ(ReadFile(folder + utf8 + ".xml"), Bytes(page.begin(), page.end()));
+    Bytes pictureBack = ReadFile(folder + utf8 + ".gif");
+    if (pictureBack.size() == picture.size() + 1 && pictureBack.back() == 0)
+        pictureBack.pop_back();  // the link's pad byte
+    EXPECT_EQ(pictureBack, picture);
+    // The logger still holds the very bytes it was sent.
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        ASSERT_NE(m.FindFile("/custom/" + bytes + ".xml"), nullptr);
+        EXPECT_EQ(*m.FindFile("/custom/" + bytes + ".xml"), Bytes(page.begin(), page.end()));
+    });
+}
+
+std::vector<loggertext::TextCase> PageNameCases()
+{
+    std::vector<loggertext::TextCase> cases;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        if (std::string_view(c.utf8).find('/') == std::string_view::npos)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WebPageNameRoad, ::testing::ValuesIn(PageNameCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A Custom Web-Page icon dropped into the net and not designed yet: the net
+// goes to the logger without a page for it, and comes back with the icon
+// as it was, undesigned, beside a designed one that comes back whole.
+TEST_F(WebPageRoad, AnUndesignedWebIconGoesAndComesBackUndesigned)
+{
+    IconNet net{AllIconKinds()};
+    MakeNet(net, "Plant");
+    auto& undesigned = net.Add<CWebIcon>(300, 10);
+    const LoggerText undesignedName = undesigned.GetName();
+    ASSERT_EQ(undesignedName.Bytes().rfind("Web", 0), 0u);
+    auto& designed = net.Add<CWebIcon>(500, 10);
+    designed.SetName(LoggerText::FromBytes("Boiler"));
+    designed.SetPageText(kPlainPage);
+    designed.SetPageFileName({});
+    {
+        // Its dialog shows no layout: the page was never designed.
+        CWebIconDialog dialog(undesigned);
+        dialog.show();
+        auto* layout = qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CWebIconDialog::IDC_LAYOUT_FILE));
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->text(), QStringLiteral("<none>"));
+        dialog.done(QDialog::Rejected);
+    }
+
+    Connect();
+    ExpectUploaded(net.Doc());
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        EXPECT_EQ(m.FindFile("/custom/" + undesignedName.Bytes() + ".xml"), nullptr);
+        EXPECT_NE(m.FindFile("/custom/Boiler.xml"), nullptr);
+    });
+
+    IconNet readBack{AllIconKinds()};
+    const QString status = Download(readBack.Doc());
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Program Net Downloaded Successfully"))) << status.toStdString();
+    // Nothing is asked of the logger that it was not sent.
+    EXPECT_EQ(FilesAsked(), (std::vector<std::string>{"/custom/Boiler.xml"}));
+    std::vector<CWebIcon*> webs;
+    for (const auto& object : readBack.Doc().GetObjects())
+        if (auto* w = dynamic_cast<CWebIcon*>(object.get()))
+            webs.push_back(w);
+    ASSERT_EQ(webs.size(), 2u);
+    EXPECT_EQ(webs[0]->GetName(), undesignedName);
+    EXPECT_EQ(webs[0]->GetPageText(), "");
+    EXPECT_EQ(webs[0]->GetPageFileName(), "");
+    EXPECT_EQ(webs[0]->GetPagePath(), "");
+    EXPECT_EQ(webs[1]->GetPageText(), kPlainPage);
+    EXPECT_EQ(webs[1]->GetPageFileName(), m_root + "/start/Plant/Boiler.xml");
+
+    // Designed now, the icon's page goes with the next upload and comes back.
+    webs[0]->SetPageText(kPlainPage);
+    ExpectUploaded(readBack.Doc());
+    IconNet again{AllIconKinds()};
+    EXPECT_TRUE(Download(again.Doc()).startsWith(QStringLiteral("Program Net Downloaded Successfully")));
+    CWebIcon* first = WebIconOf(again.Doc());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), undesignedName);
+    EXPECT_EQ(first->GetPageText(), kPlainPage);
+}
+
+// A page the logger does not have, or one that does not read back, is told:
+// never "Downloaded Successfully" with an empty page.
+TEST_F(WebPageRoad, APageThatCannotBeReadBackIsTold)
+{
+    IconNet net{AllIconKinds()};
+    MakeNet(net, "Plant");
+    auto& web = net.Add<CWebIcon>(500, 10);
+    web.SetName(LoggerText::FromBytes("K\xFC" "che"));
+    web.SetPageText(kPlainPage);
+    Connect();
+    ExpectUploaded(net.Doc());
+
+    // The page on the logger damaged: fetched, but its check fails.
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        Bytes& page = m.files.at("/custom/K\xFC" "che.xml");
+        page[10] ^= 0x01;
+    });
+    IconNet damaged{AllIconKinds()};
+    QString status = Download(damaged.Doc());
+    EXPECT_EQ(status.toStdString(), "Error While Loading Web Page File:\n" + m_root +
+                                         "/start/Plant/K\xC3\xBC" "che.xml\n\nUnable to continue.");
+
+    // The page gone from the logger: its error reply ends the download.
+    peer.WithModel([&](loggersim::LoggerModel& m) { m.files.erase("/custom/K\xFC" "che.xml"); });
+    IconNet missing{AllIconKinds()};
+    status = Download(missing.Doc());
+    EXPECT_FALSE(status.contains(QStringLiteral("Successfully"))) << status.toStdString();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Error encountered while downloading web icon files")))
+        << status.toStdString();
+}
 
 }  // namespace

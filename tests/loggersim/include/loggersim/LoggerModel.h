@@ -87,6 +87,14 @@ struct LoggedSession {
     std::uint32_t Size() const;    // bytes of all files
 };
 
+// One line of the custom folder's page list: a page or a picture, and the
+// name it lists, the bytes as the bundle held them.
+struct PageListEntry {
+    bool page = false;
+    std::string name;
+    friend bool operator==(const PageListEntry&, const PageListEntry&) = default;
+};
+
 struct LoggerModel {
     LoggerModel();
 
@@ -279,6 +287,9 @@ struct LoggerModel {
     // files of the same name. False, and nothing served, when the bundle's
     // directory does not hold together.
     bool ServeWebBundle(const Bytes& bundle);
+    // The entries of the page list served as "/custom/pagelist.xml", in its
+    // order, as its bytes give them; none without one.
+    std::vector<PageListEntry> PageListEntries() const;
 
     // --- module bus: the model word of the base configuration and the
     // 42-byte module records as they go on the wire; a status word per slot.

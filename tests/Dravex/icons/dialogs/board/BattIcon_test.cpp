@@ -31,8 +31,8 @@ TEST(BattIcon, TheQueryPlacesOneSupplyOfEightyTwoBytes)
     EXPECT_FALSE(registry.FindHardwareKind(hw::kSupplyVoltage, hw::kBoardModule)->inTopRow);
     IconNet net{AllIconKinds()};
     CBattIcon& icon = PlaceIn(net);
-    EXPECT_EQ(icon.GetName(), "Supply Voltage");
-    EXPECT_EQ(icon.GetUnits(0), "Vdc");
+    EXPECT_EQ(icon.GetName().Bytes(), "Supply Voltage");
+    EXPECT_EQ(icon.GetUnits(0).Bytes(), "Vdc");
     EXPECT_EQ(icon.GetDisplayTypeId(), 401);
     EXPECT_FALSE(icon.IsDeletable());
     EXPECT_EQ(icon.GetDataInputCount(), 0);
@@ -75,8 +75,8 @@ TEST_F(BattDialog, OnlyTheNameIsEdited)
     SetText(*dialog, CIconDialog::IDC_ICON_NAME, "Battery");
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("supply-voltage-dialog")).isEmpty());
     Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(icon.GetName(), "Battery");
-    EXPECT_EQ(icon.GetUnits(0), "Vdc");
+    EXPECT_EQ(icon.GetName().Bytes(), "Battery");
+    EXPECT_EQ(icon.GetUnits(0).Bytes(), "Vdc");
 }
 
 }  // namespace

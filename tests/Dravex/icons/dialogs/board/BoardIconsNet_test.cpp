@@ -96,7 +96,7 @@ TEST_F(BoardIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         const std::size_t lengths[] = {80, 80, 80, 80, 80, 80, 80, 80, 80, 82, 84, 92};
         ASSERT_EQ(image.records.size(), std::size(lengths));
         for (std::size_t i = 0; i < std::size(lengths); ++i)
-            EXPECT_EQ(image.records[i].size(), lengths[i]) << icons[i]->GetName();
+            EXPECT_EQ(image.records[i].size(), lengths[i]) << icons[i]->GetName().Bytes();
     }
     IconNet again{AllIconKinds()};
     std::string path = Path();
@@ -113,7 +113,7 @@ TEST_F(BoardIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     EXPECT_EQ(led->GetRecord().inputs[0].sourceId, power->GetId());
     auto* coldJunction = dynamic_cast<CTempBaseIcon*>(objects[12].get());
     ASSERT_TRUE(coldJunction);
-    EXPECT_EQ(coldJunction->GetUnits(0), "'F");
+    EXPECT_EQ(coldJunction->GetUnits(0).Bytes(), "'F");
     ASSERT_TRUE(again.Doc().SaveNet(true, Path()));
     EXPECT_EQ(ReadFile(Path()), saved);
 }

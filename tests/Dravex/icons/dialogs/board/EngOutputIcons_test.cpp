@@ -90,7 +90,7 @@ TEST(EngOutputIcons, TheHardwareQueryPlacesEachOutputForItsChannel)
         EXPECT_FALSE(AllIconKinds().FindHardwareKind(row.kind, 2)) << "no module's channel";
         IconNet net{AllIconKinds()};
         CDravexIcon& icon = net.Adopt(EngOutputPlace(row.kind, row.channel));
-        EXPECT_EQ(icon.GetName(), row.name);
+        EXPECT_EQ(icon.GetName().Bytes(), row.name);
         EXPECT_EQ(SelectorOf(icon), row.selector);
         EXPECT_EQ(icon.GetPaletteTypeId(), row.kind);
         EXPECT_EQ(icon.GetDisplayTypeId(), row.kind);
@@ -169,7 +169,7 @@ std::vector<EngOutputLine> TerminalLines(const CHardwareIcon& icon)
         lines.emplace_back(entry.position, entry.terminal, entry.function, entry.polarity, entry.blankLineAfter,
                            entry.stripHeadingBefore);
     }
-    EXPECT_EQ(static_cast<int>(lines.size()), icon.GetTerminalCount()) << icon.GetName();
+    EXPECT_EQ(static_cast<int>(lines.size()), icon.GetTerminalCount()) << icon.GetName().Bytes();
     return lines;
 }
 
@@ -206,7 +206,7 @@ TEST(EngOutputIcons, TerminalLinesFollowTheChannelAndTheBoard)
         auto& icon = dynamic_cast<CHardwareIcon&>(net.Adopt(EngOutputPlace(row.kind, row.channel)));
         EXPECT_EQ(icon.GetModuleType(), 0);
         EXPECT_EQ(icon.GetModuleAddress(), -17);
-        EXPECT_EQ(TerminalLines(icon), row.lines) << icon.GetName() << " on logger type " << int{row.loggerType};
+        EXPECT_EQ(TerminalLines(icon), row.lines) << icon.GetName().Bytes() << " on logger type " << int{row.loggerType};
         net.Doc().SetLoggerSession(nullptr);
     }
     // The LEDs take no terminal: no hardware channel of the wiring list.
@@ -390,8 +390,8 @@ TEST_F(EngOutputDialog, CancelAndARefusedNameStoreNothing)
         Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("Pump, left");
         Click(*dialog, CIconDialog::IDC_OK);
         EXPECT_EQ(OneBox().text, "Icon name and units can not contain the , character ");
-        EXPECT_TRUE(dialog->isVisible()) << icon->GetName();
-        EXPECT_EQ(WriteRecord(*icon, true), before) << icon->GetName();
+        EXPECT_TRUE(dialog->isVisible()) << icon->GetName().Bytes();
+        EXPECT_EQ(WriteRecord(*icon, true), before) << icon->GetName().Bytes();
     }
 }
 
@@ -413,7 +413,7 @@ TEST_F(EngOutputDialog, CaptionsHelpAndTheSourceOfTheInput)
         {hw::kDac, 4, "Vdc Analog Output [CPU] Chan: AO_B", 0x20000 + 354},
     };
     auto& gate = net.Add<CAndIcon>(200, 200);
-    gate.SetName("Alarm");
+    gate.SetName(LoggerText::FromBytes("Alarm"));
     for (const Row& row : rows) {
         CDravexIcon& icon = Output(row.kind, row.channel);
         auto dialog = OpenDialog(icon);

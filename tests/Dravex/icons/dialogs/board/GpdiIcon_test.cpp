@@ -96,7 +96,7 @@ TEST(GpdiIcon, TheHardwareQueryMakesEachChannelInEventMode)
         IconNet net{AllIconKinds()};
         const HardwarePlacement where{hw::kBoardModule, channel, kGpdiVe, nullptr};
         auto& icon = dynamic_cast<CGpdiIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
-        EXPECT_EQ(icon.GetName(), std::string("CPU Digital In DI_") + static_cast<char>('A' + channel));
+        EXPECT_EQ(icon.GetName().Bytes(), std::string("CPU Digital In DI_") + static_cast<char>('A' + channel));
         EXPECT_EQ(icon.GetFlags(), 0x1920 + channel);
         EXPECT_EQ(icon.GetChannel(), channel);
         EXPECT_EQ(icon.GetFrequency(), 10.0f);
@@ -173,7 +173,7 @@ TEST(GpdiIcon, TerminalLinesFollowTheBoard)
             if (icon.GetTerminalLine(entry, n) == 0) {
                 lines.emplace_back(entry.position, entry.terminal, entry.function, entry.polarity,
                                    entry.blankLineAfter);
-                EXPECT_EQ(entry.name, "Door");
+                EXPECT_EQ(entry.name.Bytes(), "Door");
             }
         }
         EXPECT_EQ(lines, row.lines) << int(row.loggerType) << std::hex << " " << row.flags;
@@ -356,7 +356,7 @@ TEST_F(GpdiDialog, AnAdaptiveInputIsRetypedOnlyWhenOkStores)
     EXPECT_EQ(consumer.GetDataInput(0).GetInputSignalType(), 1u | CConnector::kAdaptive);
     EXPECT_EQ(consumer.GetRecord().inputs[0].linkKind, kDataLink);
     EXPECT_EQ(icon.GetMode(), CGpdiIcon::kFrequencyMode);
-    EXPECT_EQ(icon.GetName(), "Door");
+    EXPECT_EQ(icon.GetName().Bytes(), "Door");
 }
 
 TEST_F(GpdiDialog, HelpFollowsTheMode)

@@ -26,7 +26,7 @@ TEST(ParoIcon, TheHardwareQueryMakesOneWithTwoOutputs)
     ASSERT_TRUE(kind);
     IconNet net{AllIconKinds()};
     auto& icon = dynamic_cast<CParoIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, {hw::kBoardModule, 0, 0, nullptr})));
-    EXPECT_EQ(icon.GetName(), "Paroscientific");
+    EXPECT_EQ(icon.GetName().Bytes(), "Paroscientific");
     EXPECT_EQ(icon.GetSettings(), 0x2080);
     EXPECT_EQ(icon.GetOutputCount(), 2);
     EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), 1u);

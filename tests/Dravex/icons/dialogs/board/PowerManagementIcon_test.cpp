@@ -85,7 +85,7 @@ TEST(PowerManagementIcon, APlacedIconIsNamedAndHidesItsTopInputs)
     IconNet net{AllIconKinds()};
     net.Add<CGlobalIcon>(8, 8);
     CPowerManagementIcon& icon = PowerManagementPlaceIn(net);
-    EXPECT_EQ(icon.GetName(), "Power Management");
+    EXPECT_EQ(icon.GetName().Bytes(), "Power Management");
     EXPECT_EQ(icon.GetPaletteTypeId(), 10098);
     EXPECT_EQ(icon.GetDisplayTypeId(), 10098);
     EXPECT_EQ(icon.GetRecordType(), 6);
@@ -248,7 +248,7 @@ TEST_F(PowerManagementDialog, AVuVazeSeesOnlyTheNameAndWhatTheIconDoes)
         EXPECT_FALSE(Shown(*dialog, id)) << id;
     SetText(*dialog, CIconDialog::IDC_ICON_NAME, "Sleep");
     Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(icon.GetName(), "Sleep");
+    EXPECT_EQ(icon.GetName().Bytes(), "Sleep");
     EXPECT_EQ(icon.GetWord(), 0x0120) << "the hidden fields keep what they held";
 }
 

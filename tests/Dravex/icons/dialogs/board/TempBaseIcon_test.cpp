@@ -43,9 +43,9 @@ TEST(TempBaseIcon, ANewColdJunctionMeasuresInCelsius)
 {
     IconNet net{AllIconKinds()};
     CTempBaseIcon& icon = TempBasePlaceIn(net);
-    EXPECT_EQ(icon.GetName(), "CPU CJC Temperature");
+    EXPECT_EQ(icon.GetName().Bytes(), "CPU CJC Temperature");
     EXPECT_EQ(icon.GetUnits(), CTempBaseIcon::kCelsius);
-    EXPECT_EQ(icon.GetUnits(0), "'C");
+    EXPECT_EQ(icon.GetUnits(0).Bytes(), "'C");
     EXPECT_EQ(icon.GetDisplayTypeId(), 403);
     EXPECT_FALSE(icon.IsDeletable());
     EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), 1u);
@@ -61,7 +61,7 @@ class TempBaseDialog : public icondialogtest::IconDialogTest {};
 TEST_F(TempBaseDialog, AStoredFahrenheitRecordOpensInFahrenheit)
 {
     CTempBaseIcon& icon = ReadInto(net, 1, "'F");
-    EXPECT_EQ(icon.GetUnits(0), "'F");
+    EXPECT_EQ(icon.GetUnits(0).Bytes(), "'F");
     auto dialog = Open<TempBaseDlg>(icon);
     EXPECT_EQ(dialog->windowTitle(), "Cold Junction Compensation         [ CPU ]");
     EXPECT_TRUE(Checked(*dialog, TempBaseDlg::IDC_FAHRENHEIT));
@@ -79,7 +79,7 @@ TEST_F(TempBaseDialog, UnitsFollowTheChoiceOnlyOnOk)
         auto dialog = Open<TempBaseDlg>(icon);
         EXPECT_TRUE(Checked(*dialog, TempBaseDlg::IDC_CELSIUS));
         Click(*dialog, TempBaseDlg::IDC_FAHRENHEIT);
-        EXPECT_EQ(icon.GetUnits(0), "'C") << "a click changes nothing";
+        EXPECT_EQ(icon.GetUnits(0).Bytes(), "'C") << "a click changes nothing";
         Click(*dialog, CIconDialog::IDC_CANCEL);
         EXPECT_EQ(WriteRecord(icon, true), before);
     }
@@ -94,14 +94,14 @@ TEST_F(TempBaseDialog, UnitsFollowTheChoiceOnlyOnOk)
         Click(*dialog, CIconDialog::IDC_OK);
     }
     EXPECT_EQ(icon.GetUnits(), CTempBaseIcon::kFahrenheit);
-    EXPECT_EQ(icon.GetUnits(0), "'F");
-    EXPECT_EQ(icon.GetName(), "Board CJC");
+    EXPECT_EQ(icon.GetUnits(0).Bytes(), "'F");
+    EXPECT_EQ(icon.GetName().Bytes(), "Board CJC");
     {
         auto dialog = Open<TempBaseDlg>(icon);
         Click(*dialog, TempBaseDlg::IDC_CELSIUS);
         Click(*dialog, CIconDialog::IDC_OK);
     }
-    EXPECT_EQ(icon.GetUnits(0), "'C");
+    EXPECT_EQ(icon.GetUnits(0).Bytes(), "'C");
     EXPECT_EQ(WriteRecord(icon, true)[71], 0);
 }
 

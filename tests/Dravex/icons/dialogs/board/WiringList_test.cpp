@@ -126,12 +126,12 @@ TEST(TerminalListing, FixedLinesReplaceChannelLinesAndGapsAreNotInstalled)
     auto line = std::make_unique<CTerminalEntry>();
     line->position = 25;
     line->terminal = 99;
-    line->name = "Stray";
+    line->name = LoggerText::FromBytes("Stray");
     listing.SetEntry(std::move(line));
     listing.AddFixedEntries(0);
     ASSERT_TRUE(listing.GetEntry(25));
     EXPECT_EQ(listing.GetEntry(25)->terminal, 7);
-    EXPECT_EQ(listing.GetEntry(25)->name, "");
+    EXPECT_EQ(listing.GetEntry(25)->name.Bytes(), "");
     std::string text;
     listing.Write(text, 0);
     EXPECT_EQ(text.substr(0, 52), "Pin 1 is Not Installed\r\n\r\nPin 2 is Not Installed\r\n\r\n");

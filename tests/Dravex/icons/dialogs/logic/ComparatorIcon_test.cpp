@@ -46,7 +46,7 @@ CGpdiIcon& NumberSource(IconNet& net, int y, const std::string& name)
     auto& source = net.Add<CGpdiIcon>(0, y, 0);
     source.SetFlags(CGpdiIcon::kFrequencyMode | CGpdiIcon::kAlwaysSet);
     source.SetOutputMode(CGpdiIcon::kFrequencyMode);
-    source.SetName(name);
+    source.SetName(LoggerText::FromBytes(name));
     return source;
 }
 
@@ -63,7 +63,7 @@ TEST(ComparatorIcon, EachFormStoresItsDefaults)
     IconNet net{AllIconKinds()};
     auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     EXPECT_EQ(StoredFields(comparator), (std::pair<std::uint16_t, float>{0x2000, 0.0f}));
-    EXPECT_EQ(comparator.GetName(), "Compare");
+    EXPECT_EQ(comparator.GetName().Bytes(), "Compare");
     EXPECT_EQ(comparator.GetDataInputCount(), 2);
     EXPECT_EQ(WriteRecord(comparator, true).size(), 76u + 2 * 8 + 12);
     EXPECT_EQ(comparator.GetDataInput(0).GetInputSignalType(), 1u) << "numeric";
@@ -115,7 +115,7 @@ TEST(ComparatorIcon, TheWindowPassesTheCheckWithItsLowThresholdUnwired)
 {
     IconNet net{AllIconKinds()};
     auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId);
-    window.SetName("Band");
+    window.SetName(LoggerText::FromBytes("Band"));
     Wire(window, 0, net.Add<CNotIcon>(400, 0), 0);
     Wire(NumberSource(net, 0, "High"), 0, window, 0);
     bool isolated = false;
@@ -167,7 +167,7 @@ TEST_F(ComparatorDialog, SwapExchangesTheInputsAndTheirWiresOnOk)
     EXPECT_EQ(comparator.GetRecord().inputs[1].sourceId, w.GetId());
     std::size_t position = 0;
     EXPECT_EQ(x.FindNextConsumer(&x.GetOutput(0), position), &comparator.GetDataInput(0)) << "the wire follows";
-    EXPECT_EQ(x.GetName(), "X") << "the sources keep their names";
+    EXPECT_EQ(x.GetName().Bytes(), "X") << "the sources keep their names";
 
     // A swap cancelled changes nothing.
     const Bytes before = WriteRecord(comparator, true);

@@ -55,7 +55,7 @@ TEST(ConstIcon, EachPaletteEntryPlacesItsVariant)
     for (const NewRow& row : rows) {
         IconNet net{AllIconKinds()};
         auto& icon = net.Add<CConstIcon>(10, 10, row.paletteTypeId);
-        EXPECT_EQ(icon.GetName(), row.name);
+        EXPECT_EQ(icon.GetName().Bytes(), row.name);
         EXPECT_EQ(icon.GetPaletteTypeId(), row.paletteTypeId);
         EXPECT_EQ(icon.GetFlags(), row.flags) << row.name;
         EXPECT_EQ(icon.GetEnableInput().IsVisible(), row.enableShown) << row.name;
@@ -192,7 +192,7 @@ TEST_F(ConstDialog, OkStoresTheValueAndTheSpecialChoiceEvenWhileItIsDisabled)
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(variable.GetValue(), -12.75f);
     EXPECT_EQ(variable.GetFlags(), 0xC000);
-    EXPECT_EQ(variable.GetUnits(0), "kPa");
+    EXPECT_EQ(variable.GetUnits(0).Bytes(), "kPa");
 }
 
 TEST_F(ConstDialog, ARefusedValueStoresNothing)

@@ -43,7 +43,7 @@ TEST(CountIcon, EachPaletteEntryPlacesItsVariant)
         IconNet net{AllIconKinds()};
         auto* count = Place<CCountIcon>(net, row.paletteTypeId);
         ASSERT_TRUE(count);
-        EXPECT_EQ(count->GetName(), row.name);
+        EXPECT_EQ(count->GetName().Bytes(), row.name);
         EXPECT_EQ(count->GetFlags(), row.flags);
         EXPECT_EQ(count->GetCount(), 1u);
         EXPECT_EQ(count->GetTriggerInput().IsVisible(), row.triggerShown);
@@ -65,9 +65,9 @@ TEST(TaccumIcon, ANewStopwatchCountsSeconds)
     IconNet net{AllIconKinds()};
     auto* watch = Place<CTaccumIcon>(net, 10010);
     ASSERT_TRUE(watch);
-    EXPECT_EQ(watch->GetName(), "Stopwatch");
+    EXPECT_EQ(watch->GetName().Bytes(), "Stopwatch");
     EXPECT_EQ(watch->GetFlags(), 0x400D);
-    EXPECT_EQ(watch->GetUnits(0), "sec");
+    EXPECT_EQ(watch->GetUnits(0).Bytes(), "sec");
     EXPECT_FALSE(watch->GetTriggerInput().IsVisible());
     EXPECT_EQ(WriteRecord(*watch, true).size(), 92u);
 }
@@ -122,10 +122,10 @@ TEST_F(CountDialog, TheTimedCounterNamesItsTriggerAndStoresNoCount)
 {
     auto& count = *Place<CCountIcon>(net, CCountIcon::kTimedPaletteTypeId);
     auto& gate = net.Add<CNotIcon>(0, 0);
-    gate.SetName("Hourly");
+    gate.SetName(LoggerText::FromBytes("Hourly"));
     Wire(gate, 0, count, CDravexIcon::kTriggerIndex);
     auto& source = net.Add<CNotIcon>(0, 100);
-    source.SetName("Door");
+    source.SetName(LoggerText::FromBytes("Door"));
     Wire(source, 0, count, 0);
     auto dialog = Open<CCountIconDialog>(count);
     EXPECT_EQ(dialog->windowTitle(), "Timed Counter");
@@ -175,7 +175,7 @@ TEST_F(CountDialog, TheStopwatchRebuildsItsFlagsAndUnits)
         Choose(*again, CTaccumIconDialog::IDC_UNIT, row.unit);
         Click(*again, CIconDialog::IDC_OK);
         EXPECT_EQ(watch.GetFlags(), row.flags);
-        EXPECT_EQ(watch.GetUnits(0), row.units);
+        EXPECT_EQ(watch.GetUnits(0).Bytes(), row.units);
         EXPECT_EQ(Chosen(*Open<CTaccumIconDialog>(watch), CTaccumIconDialog::IDC_UNIT), row.unit);
     }
 }

@@ -40,7 +40,7 @@ TEST(FlipFlopIcon, NewIconsStoreTheirDefaults)
     IconNet net{AllIconKinds()};
     auto& flipFlop = net.Add<CFlipFlopIcon>(40, 40);
     EXPECT_EQ(StoredFlags(flipFlop), 0xC000) << "level-based, SET and RESET on HIGH, both asserted force LOW";
-    EXPECT_EQ(flipFlop.GetName(), "FlipFlop");
+    EXPECT_EQ(flipFlop.GetName().Bytes(), "FlipFlop");
     EXPECT_EQ(WriteRecord(flipFlop, true).size(), 72u + 2 * 8 + 12);
     EXPECT_FALSE(flipFlop.GetTriggerInput().IsVisible());
     EXPECT_FALSE(flipFlop.GetEnableInput().IsVisible());
@@ -49,7 +49,7 @@ TEST(FlipFlopIcon, NewIconsStoreTheirDefaults)
 
     auto& latch = net.Add<CLatchIcon>(140, 40);
     EXPECT_EQ(StoredFlags(latch), 0x5000);
-    EXPECT_EQ(latch.GetName(), "Latch");
+    EXPECT_EQ(latch.GetName().Bytes(), "Latch");
     EXPECT_TRUE(latch.GetTriggerInput().IsVisible());
     EXPECT_FALSE(latch.GetEnableInput().IsVisible());
     EXPECT_EQ(latch.GetDataInputCount(), 1);
@@ -101,7 +101,7 @@ TEST(FlipFlopIcon, TheCheckWantsOneInputAndTheSetInputNamesAnIcon)
 {
     IconNet net{AllIconKinds()};
     auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
-    flipFlop.SetName("Pump");
+    flipFlop.SetName(LoggerText::FromBytes("Pump"));
     auto& set = net.Add<CNotIcon>(0, 0);
     auto& reset = net.Add<CNotIcon>(0, 100);
     auto& consumer = net.Add<CNotIcon>(400, 0);
@@ -154,7 +154,7 @@ TEST_F(FlipFlopDialog, ANewFlipFlopOpensLevelBasedOnHighForcingLow)
 {
     using Dialog = CFlipFlopIconDialog;
     auto& set = net.Add<CNotIcon>(0, 0);
-    set.SetName("Start button");
+    set.SetName(LoggerText::FromBytes("Start button"));
     auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
     Wire(set, 0, flipFlop, 0);
     auto dialog = Open<Dialog>(flipFlop);
@@ -240,16 +240,16 @@ TEST_F(FlipFlopDialog, TheLatchKeepsItsHiddenChoice)
         Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("Held");
         Click(*dialog, CIconDialog::IDC_OK);
         EXPECT_EQ(StoredFlags(latch), stored);
-        EXPECT_EQ(latch.GetName(), "Held");
+        EXPECT_EQ(latch.GetName().Bytes(), "Held");
     }
 }
 
 TEST_F(FlipFlopDialog, Screenshots)
 {
     auto& set = net.Add<CNotIcon>(0, 0);
-    set.SetName("Start button");
+    set.SetName(LoggerText::FromBytes("Start button"));
     auto& reset = net.Add<CNotIcon>(0, 100);
-    reset.SetName("Stop button");
+    reset.SetName(LoggerText::FromBytes("Stop button"));
     auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
     Wire(set, 0, flipFlop, 0);
     Wire(reset, 0, flipFlop, 1);

@@ -82,7 +82,7 @@ TEST_P(GateTexts, FollowTheGate)
     const IconKind* kind = AllIconKinds().FindByPaletteType(row.paletteTypeId);
     ASSERT_TRUE(kind);
     auto& gate = dynamic_cast<CLogicIcon&>(net.Adopt(kind->place(200, 0)));
-    gate.SetName("");
+    gate.SetName(LoggerText::FromBytes(""));
     auto dialog = Open(gate);
     EXPECT_EQ(dialog->windowTitle(), row.caption);
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_ICON_NAME), row.name);
@@ -104,7 +104,7 @@ TEST_P(GateTexts, FollowTheGate)
                      .isEmpty());
 
     Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(gate.GetName(), row.name) << "the filled name is the gate's on OK";
+    EXPECT_EQ(gate.GetName().Bytes(), row.name) << "the filled name is the gate's on OK";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LogicDialog, ANamedGateKeepsItsNameInTheLatchText)
 {
     auto& gate = net.Add<CAndIcon>(200, 0);
-    gate.SetName("Both pumps");
+    gate.SetName(LoggerText::FromBytes("Both pumps"));
     auto dialog = Open(gate);
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_ICON_NAME), "Both pumps");
     EXPECT_EQ(Control<QCheckBox>(*dialog, LogicIconDialog::IDC_LATCH)->text(),
@@ -141,7 +141,7 @@ TEST_F(LogicDialog, TheListHoldsTheWiredInputsInOrder)
     CNotIcon* sources[] = {&net.Add<CNotIcon>(0, 0), &net.Add<CNotIcon>(0, 100), &net.Add<CNotIcon>(0, 200)};
     const char* names[] = {"Door", "Window", "Hatch"};
     for (int i = 0; i < 3; ++i) {
-        sources[i]->SetName(names[i]);
+        sources[i]->SetName(LoggerText::FromBytes(names[i]));
         Wire(*sources[i], 0, gate, i);
     }
     gate.ClearLink(1);
@@ -246,7 +246,7 @@ TEST_F(LogicDialog, ARefusedNameLeavesTheGateAsItWas)
     EXPECT_TRUE(gate.IsLatched());
     EXPECT_EQ(gate.GetFlags(), CLogicIcon::kNot | CLogicIcon::kDeMorgan | CLogicIcon::kInvertedOutput);
     EXPECT_EQ(gate.GetDisplayTypeId(), 12027);
-    EXPECT_EQ(gate.GetName(), "Alarm off");
+    EXPECT_EQ(gate.GetName().Bytes(), "Alarm off");
 }
 
 TEST_F(LogicDialog, ADoubleClickOnAnyGateOpensIt)
@@ -262,7 +262,7 @@ TEST_F(LogicDialog, ADoubleClickOnAnyGateOpensIt)
             qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, CIconDialog::IDC_CANCEL))->click();
         });
         gate->OnOpen(nullptr);
-        EXPECT_TRUE(opened) << gate->GetName();
+        EXPECT_TRUE(opened) << gate->GetName().Bytes();
         EXPECT_FALSE(net.Doc().isModified());
     }
 }

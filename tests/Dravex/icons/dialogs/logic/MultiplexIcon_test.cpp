@@ -36,7 +36,7 @@ CGpdiIcon& MultiplexNumberSource(IconNet& net, int y, const std::string& name, c
     source.SetFlags(CGpdiIcon::kFrequencyMode | CGpdiIcon::kAlwaysSet);
     source.SetOutputMode(CGpdiIcon::kFrequencyMode);
     source.SetOutputUnits(units);
-    source.SetName(name);
+    source.SetName(LoggerText::FromBytes(name));
     return source;
 }
 
@@ -44,7 +44,7 @@ TEST(MultiplexIcon, StoresTheSelectInputFirstThenAAndB)
 {
     IconNet net{AllIconKinds()};
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
-    EXPECT_EQ(mux.GetName(), "Mux");
+    EXPECT_EQ(mux.GetName().Bytes(), "Mux");
     EXPECT_EQ(mux.GetSelectInputCount(), 1);
     EXPECT_TRUE(mux.GetDataInput(0).IsVisible()) << "the select input on the top edge";
     EXPECT_EQ(mux.GetDataInput(0).GetRole(), CConnector::kRoleSelect);
@@ -73,15 +73,15 @@ TEST(MultiplexIcon, ItsOutputKeepsTheFirstUnitsItIsGiven)
     IconNet net{AllIconKinds()};
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
     auto& select = net.Add<CNotIcon>(0, 0);
-    select.SetName("Night");
+    select.SetName(LoggerText::FromBytes("Night"));
     Wire(select, 0, mux, 0);
-    EXPECT_EQ(mux.GetName(), "Mux") << "a wire into the select input passes no name";
-    EXPECT_EQ(mux.GetUnits(0), "");
+    EXPECT_EQ(mux.GetName().Bytes(), "Mux") << "a wire into the select input passes no name";
+    EXPECT_EQ(mux.GetUnits(0).Bytes(), "");
 
     Wire(MultiplexNumberSource(net, 100, "Tank A", "litres"), 0, mux, 1);
-    EXPECT_EQ(mux.GetUnits(0), "litres");
+    EXPECT_EQ(mux.GetUnits(0).Bytes(), "litres");
     Wire(MultiplexNumberSource(net, 200, "Tank B", "gallons"), 0, mux, 2);
-    EXPECT_EQ(mux.GetUnits(0), "litres");
+    EXPECT_EQ(mux.GetUnits(0).Bytes(), "litres");
 
     // Read back from its record, it keeps them as well.
     std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(WriteRecord(mux, true));
@@ -93,7 +93,7 @@ TEST(MultiplexIcon, TheCheckReportsTheSelectInput)
 {
     IconNet net{AllIconKinds()};
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
-    mux.SetName("Mux");
+    mux.SetName(LoggerText::FromBytes("Mux"));
     auto& consumer = net.Add<CStopIcon>(400, 0);
     Wire(MultiplexNumberSource(net, 100, "Tank A", ""), 0, mux, 1);
     Wire(MultiplexNumberSource(net, 200, "Tank B", ""), 0, mux, 2);
@@ -123,7 +123,7 @@ TEST_F(MultiplexDialog, ShowsEachSourceAndDisablesTheUnwired)
     using Dialog = CMultiplexIconDialog;
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
     auto& select = net.Add<CNotIcon>(0, 0);
-    select.SetName("Night");
+    select.SetName(LoggerText::FromBytes("Night"));
     Wire(select, 0, mux, 0);
     Wire(MultiplexNumberSource(net, 200, "Tank B", ""), 0, mux, 2);
     Dialog dialog(mux);
@@ -145,7 +145,7 @@ TEST_F(MultiplexDialog, ShowsEachSourceAndDisablesTheUnwired)
 
     Control<QLineEdit>(dialog, CIconDialog::IDC_ICON_NAME)->setText("Level");
     Click(dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(mux.GetName(), "Level");
+    EXPECT_EQ(mux.GetName().Bytes(), "Level");
 }
 
 }  // namespace

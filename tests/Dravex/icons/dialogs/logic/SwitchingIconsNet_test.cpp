@@ -97,7 +97,7 @@ TEST_F(SwitchingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         Wire(flipFlop, 0, stop, CDravexIcon::kEnableIndex);
         // The multiplexer's output feeds a comparator: every output is used.
         Wire(mux, 0, comparator, CDravexIcon::kEnableIndex);
-        EXPECT_EQ(mux.GetUnits(0), "Hz");
+        EXPECT_EQ(mux.GetUnits(0).Bytes(), "Hz");
 
         ASSERT_TRUE(net.Doc().SaveNet(true, Path("switching.nt2")));
         saved = ReadFile(Path("switching.nt2"));
@@ -105,7 +105,7 @@ TEST_F(SwitchingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         kinds = {&comparator, &window, &flipFlop, &latch, &mux, &stop};
         for (CDravexIcon* icon : kinds) {
             bool isolated = false;
-            EXPECT_EQ(icon->CheckConnections(isolated), 0) << icon->GetName();
+            EXPECT_EQ(icon->CheckConnections(isolated), 0) << icon->GetName().Bytes();
             ids.push_back(icon->GetId());
         }
         image = CNetDoc::WriteNetImage(kinds);
@@ -135,7 +135,7 @@ TEST_F(SwitchingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     EXPECT_TRUE(dynamic_cast<CComparatorIcon&>(*objects[5]).IsWindow());
     EXPECT_EQ(dynamic_cast<CFlipFlopIcon&>(*objects[6]).GetFlags(), 0xC800);
     EXPECT_TRUE(dynamic_cast<CLatchIcon*>(objects[7].get()));
-    EXPECT_EQ(dynamic_cast<CMultiplexIcon&>(*objects[8]).GetUnits(0), "Hz");
+    EXPECT_EQ(dynamic_cast<CMultiplexIcon&>(*objects[8]).GetUnits(0).Bytes(), "Hz");
     EXPECT_TRUE(dynamic_cast<CStopIcon*>(objects[9].get()));
     EXPECT_TRUE(m_Notices.take().empty());
     ASSERT_TRUE(again.Doc().SaveNet(true, Path("switching.nt2")));

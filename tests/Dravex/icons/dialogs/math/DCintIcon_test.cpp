@@ -36,7 +36,7 @@ TEST(DCintIcon, EachPaletteEntryPlacesItsVariant)
         IconNet net{AllIconKinds()};
         auto* icon = Place<CDCintIcon>(net, row.paletteTypeId);
         ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->GetName(), row.name);
+        EXPECT_EQ(icon->GetName().Bytes(), row.name);
         EXPECT_EQ(icon->GetFlags(), row.flags);
         EXPECT_EQ(icon->GetDataInput(0).GetInputSignalType(), row.inputType) << row.name;
         EXPECT_EQ(icon->GetOutput(0).GetInputSignalType(), 1u);
@@ -75,7 +75,7 @@ TEST_F(DCintDialog, TheIntegralStoresItsRateUnit)
 {
     auto& integral = *Place<CDCintIcon>(net, CDCintIcon::kIntegralPaletteTypeId);
     auto& source = net.Add<CDCintIcon>(0, 0, CDCintIcon::kIntegralPaletteTypeId);
-    source.SetName("Flow");
+    source.SetName(LoggerText::FromBytes("Flow"));
     Wire(source, 0, integral, 0);
     auto dialog = Open<CTimeIntegralDialog>(integral);
     EXPECT_EQ(dialog->windowTitle(), "Time Integral");
@@ -96,7 +96,7 @@ TEST_F(DCintDialog, TheIntegralStoresItsRateUnit)
         SetText(*again, CIconDialog::IDC_UNITS, QStringLiteral("gal"));
         Click(*again, CIconDialog::IDC_OK);
         EXPECT_EQ(integral.GetFlags(), flags);
-        EXPECT_EQ(integral.GetUnits(0), "gal");
+        EXPECT_EQ(integral.GetUnits(0).Bytes(), "gal");
         auto reopened = Open<CTimeIntegralDialog>(integral);
         EXPECT_TRUE(Checked(*reopened, radio));
     }
@@ -118,7 +118,7 @@ TEST_F(DCintDialog, TheDutyCycleStoresStateFormatAndUnits)
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("duty-cycle-dialog")).isEmpty());
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(duty.GetFlags(), 0x3000);
-    EXPECT_EQ(duty.GetUnits(0), "%");
+    EXPECT_EQ(duty.GetUnits(0).Bytes(), "%");
 
     auto again = Open<CDutyCycleDialog>(duty);
     EXPECT_TRUE(Checked(*again, CDutyCycleDialog::IDC_LOW));
@@ -127,7 +127,7 @@ TEST_F(DCintDialog, TheDutyCycleStoresStateFormatAndUnits)
     Click(*again, CDutyCycleDialog::IDC_DECIMAL);
     Click(*again, CIconDialog::IDC_OK);
     EXPECT_EQ(duty.GetFlags(), 0);
-    EXPECT_EQ(duty.GetUnits(0), "");
+    EXPECT_EQ(duty.GetUnits(0).Bytes(), "");
 }
 
 TEST_F(DCintDialog, ADoubleClickOpensTheDialogOfTheVariant)

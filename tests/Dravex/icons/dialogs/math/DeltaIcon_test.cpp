@@ -25,7 +25,7 @@ TEST(DeltaIcon, ANewDeltaPassesHalfAUnitOfChangeAndEveryTenSamples)
     IconNet net{AllIconKinds()};
     auto* delta = Place<CDeltaIcon>(net, 10029);
     ASSERT_TRUE(delta);
-    EXPECT_EQ(delta->GetName(), "Delta");
+    EXPECT_EQ(delta->GetName().Bytes(), "Delta");
     EXPECT_EQ(delta->GetFlags(), 0);
     EXPECT_EQ(delta->GetChange(), 0.5f);
     EXPECT_EQ(delta->GetSampleCount(), 10);
@@ -58,7 +58,7 @@ TEST_F(DeltaDialog, ANewDeltaOpensWithTheSampleCountTicked)
 {
     auto& delta = NewDelta();
     auto& gate = net.Add<CNotIcon>(0, 0);
-    gate.SetName("Pulse");
+    gate.SetName(LoggerText::FromBytes("Pulse"));
     // The trigger input is hidden: only a stored record names its source.
     delta.GetRecord().trigger.sourceId = gate.GetId();
     auto dialog = Open<DeltaDlg>(delta);

@@ -31,8 +31,8 @@ TEST(FilterIcons, NewFiltersStoreTheirDefaults)
     IconNet net{AllIconKinds()};
     auto& smoothing = net.Add<CFilterIcon>(10, 10);
     auto& transient = net.Add<CSpikeBlockerIcon>(110, 10);
-    EXPECT_EQ(smoothing.GetName(), "Filter");
-    EXPECT_EQ(transient.GetName(), "Transient Filter");
+    EXPECT_EQ(smoothing.GetName().Bytes(), "Filter");
+    EXPECT_EQ(transient.GetName().Bytes(), "Transient Filter");
     Bytes record = WriteRecord(smoothing, true);
     ASSERT_EQ(record.size(), 94u);
     EXPECT_EQ(Bytes(record.begin() + 70, record.begin() + 74), (Bytes{0, 0, 10, 0}));

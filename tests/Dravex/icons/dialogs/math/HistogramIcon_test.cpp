@@ -57,7 +57,7 @@ TEST(HistogramIcon, ANewIconStoresItsDefaults)
 {
     IconNet net{AllIconKinds()};
     auto& histogram = net.Add<CHistogramIcon>(10, 10);
-    EXPECT_EQ(histogram.GetName(), "Hist");
+    EXPECT_EQ(histogram.GetName().Bytes(), "Hist");
     const Bytes record = WriteRecord(histogram, true);
     ASSERT_EQ(record.size(), 92u + 8u);
     EXPECT_EQ(Bytes(record.begin() + 70, record.begin() + 92),
@@ -92,7 +92,7 @@ protected:
 TEST_F(HistogramDialog, AWiredInputShowsTheWidthAndOkChecksEverything)
 {
     auto& source = net.Add<CRateOfChangeIcon>(0, 100);
-    source.SetName("Flow");
+    source.SetName(LoggerText::FromBytes("Flow"));
     auto& histogram = net.Add<CHistogramIcon>(100, 100);
     Wire(source, 0, histogram, 0);
     auto dialog = Open(histogram);
@@ -152,7 +152,7 @@ TEST_F(HistogramDialog, LeavingARangeEditSwapsItAndSaysSo)
 TEST_F(HistogramDialog, AWiredTriggerTakesThePlaceOfTheSampleCount)
 {
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
-    clock.SetName("Tick");
+    clock.SetName(LoggerText::FromBytes("Tick"));
     auto& histogram = net.Add<CHistogramIcon>(100, 100);
     histogram.SetSamples(0);
     Wire(clock, 0, histogram, CDravexIcon::kTriggerIndex);

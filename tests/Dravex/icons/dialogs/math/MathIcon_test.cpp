@@ -84,7 +84,7 @@ TEST(MathIcon, ANewIconStoresItsDefaultsAndAnEmptyTail)
 {
     IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
-    EXPECT_EQ(math.GetName(), "Math");
+    EXPECT_EQ(math.GetName().Bytes(), "Math");
     EXPECT_EQ(math.GetDataInputCount(), 4);
     EXPECT_NE(math.GetTextFlags() & CDravexIcon::kKeepSetUnits, 0) << "a placed icon keeps its units";
     const Bytes record = WriteRecord(math, true);
@@ -126,7 +126,7 @@ TEST(MathIcon, AnEquationThatDoesNotCompileStoresNoCodeAndIsRefusedByTheCheck)
     IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
     math.SetEquation("w+");
-    math.SetName("Boost");
+    math.SetName(LoggerText::FromBytes("Boost"));
     const Bytes record = WriteRecord(math, true);
     EXPECT_EQ(Bytes(record.begin() + kTailOffset, record.end()), (Bytes{0, 0, 0, 4, 'w', '+', 0, 0}));
     EXPECT_FALSE(math.CheckForUpload(net.Doc(), 0));
@@ -385,7 +385,7 @@ protected:
 TEST_F(MathDialog, OpensWithTheIconsEquationAndOutputWhen)
 {
     auto& source = net.Add<CSampleRateClockIcon>(0, 0);
-    source.SetName("Pulse");
+    source.SetName(LoggerText::FromBytes("Pulse"));
     auto& math = net.Add<CMathIcon>(100, 100);
     Wire(source, 0, math, 2);
     math.SetEquation("y*2");

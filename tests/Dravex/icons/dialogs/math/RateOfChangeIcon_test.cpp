@@ -31,7 +31,7 @@ TEST(RateOfChangeIcon, ANewIconStoresPerSecondOverTenIntervals)
 {
     IconNet net{AllIconKinds()};
     auto& rate = net.Add<CRateOfChangeIcon>(10, 10);
-    EXPECT_EQ(rate.GetName(), "ROC");
+    EXPECT_EQ(rate.GetName().Bytes(), "ROC");
     EXPECT_NE(rate.GetTextFlags() & CDravexIcon::kKeepSetUnits, 0);
     const Bytes record = WriteRecord(rate, true);
     ASSERT_EQ(record.size(), 94u);
@@ -80,7 +80,7 @@ protected:
 TEST_F(RateOfChangeDialog, OpensWithTheStoredUnitAndNamesTheSource)
 {
     auto& source = net.Add<CRateOfChangeIcon>(0, 0);
-    source.SetName("Pump");
+    source.SetName(LoggerText::FromBytes("Pump"));
     const struct {
         std::uint16_t word;
         int radio;

@@ -43,7 +43,7 @@ TEST(StatisticsIcons, EachKindStoresItsFlagsAndTenSamples)
         {&net.Add<CMinMaxIcon>(10, 110), "Min Max", 0x6007, 130, 2},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(row.icon->GetName(), row.name);
+        EXPECT_EQ(row.icon->GetName().Bytes(), row.name);
         const Bytes record = WriteRecord(*row.icon, true);
         ASSERT_EQ(record.size(), row.length) << row.name;
         EXPECT_EQ(record[70] << 8 | record[71], row.flags) << row.name;

@@ -35,7 +35,7 @@ TEST(DataBufferIcon, ANewBufferCarriesNumbersOnEightOutputs)
 {
     IconNet net{AllIconKinds()};
     auto& buffer = net.Add<CDataBufferIcon>(100, 40);
-    EXPECT_EQ(buffer.GetName(), "Data Buffer");
+    EXPECT_EQ(buffer.GetName().Bytes(), "Data Buffer");
     EXPECT_EQ(buffer.GetDataType(), CDataBufferIcon::kData);
     EXPECT_EQ(buffer.GetDataInputCount(), 1);
     EXPECT_EQ(buffer.GetOutputCount(), 8);
@@ -85,12 +85,12 @@ TEST(DataBufferIcon, AWireLeavesItsNameAndUnits)
 {
     IconNet net{AllIconKinds()};
     auto& source = net.Add<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
-    source.SetName("Boiler");
+    source.SetName(LoggerText::FromBytes("Boiler"));
     auto& buffer = net.Add<CDataBufferIcon>(100, 40);
     Wire(source, 0, buffer, 0);
-    EXPECT_EQ(buffer.GetName(), "Data Buffer");
-    EXPECT_EQ(buffer.GetUnits(0), "");
-    EXPECT_EQ(source.GetUnits(0), "Vdc");
+    EXPECT_EQ(buffer.GetName().Bytes(), "Data Buffer");
+    EXPECT_EQ(buffer.GetUnits(0).Bytes(), "");
+    EXPECT_EQ(source.GetUnits(0).Bytes(), "Vdc");
 }
 
 TEST(DataBufferIcon, TheSelectedBufferIsFramed36By68)

@@ -59,8 +59,8 @@ TEST(RamIcon, NewIconsHoldTheirKindsFlagsAndAnAdaptiveInput)
     auto& probe = net.Add<CProbeIcon>(40, 100);
     EXPECT_EQ(memory.GetFlags(), 0x8000);
     EXPECT_EQ(probe.GetFlags(), 0x4000);
-    EXPECT_EQ(memory.GetName(), "Memory");
-    EXPECT_EQ(probe.GetName(), "Probe");
+    EXPECT_EQ(memory.GetName().Bytes(), "Memory");
+    EXPECT_EQ(probe.GetName().Bytes(), "Probe");
     EXPECT_EQ(memory.GetDisplayTypeId(), 10002);
     EXPECT_EQ(probe.GetDisplayTypeId(), 10003);
     for (CRamIconBase* icon : {static_cast<CRamIconBase*>(&memory), static_cast<CRamIconBase*>(&probe)}) {
@@ -128,14 +128,14 @@ TEST(RamIcon, AWireGivesAMemoryIconItsSourcesName)
 {
     IconNet net{AllIconKinds()};
     CDravexIcon& source = RamNumberSource(net);
-    source.SetName("Boiler");
+    source.SetName(LoggerText::FromBytes("Boiler"));
     auto& memory = net.Add<CRamIcon>(100, 0);
     auto& named = net.Add<CRamIcon>(100, 100);
-    named.SetName("Kept");
+    named.SetName(LoggerText::FromBytes("Kept"));
     Wire(source, 0, memory, 0);
     Wire(source, 0, named, 0);
-    EXPECT_EQ(memory.GetName(), "Boiler");
-    EXPECT_EQ(named.GetName(), "Kept");
+    EXPECT_EQ(memory.GetName().Bytes(), "Boiler");
+    EXPECT_EQ(named.GetName().Bytes(), "Kept");
 }
 
 TEST(RamIcon, TheCheckWantsTheInputWired)
@@ -237,8 +237,8 @@ TEST(RamIconLists, TheNetListsEachKindInItsOrderAndSetsPositionsById)
     auto& p1 = net.Add<CProbeIcon>(0, 50);
     net.Add<CAndIcon>(0, 100);
     auto& m2 = net.Add<CRamIcon>(0, 150);
-    m1.SetName("Flow");
-    m2.SetName("Level");
+    m1.SetName(LoggerText::FromBytes("Flow"));
+    m2.SetName(LoggerText::FromBytes("Level"));
     m2.SetListIndex(3);
 
     RecordingLists lists;
@@ -302,7 +302,7 @@ TEST_F(RamDialog, AnUnwiredMemoryIconOffersNoFormat)
 TEST_F(RamDialog, ANumericSourceOffersTheFormatAndOkStoresIt)
 {
     CDravexIcon& source = RamNumberSource(net);
-    source.SetName("Boiler");
+    source.SetName(LoggerText::FromBytes("Boiler"));
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);
     memory.SetListIndex(4);
@@ -322,7 +322,7 @@ TEST_F(RamDialog, ANumericSourceOffersTheFormatAndOkStoresIt)
     Control<QLineEdit>(*dialog, CIconDialog::IDC_ICON_NAME)->setText("Boiler east");
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(memory.GetFlags(), 0x8804);
-    EXPECT_EQ(memory.GetName(), "Boiler east");
+    EXPECT_EQ(memory.GetName().Bytes(), "Boiler east");
     EXPECT_EQ(memory.GetDataInput(0).GetInputSignalType(), 5u);
 
     auto again = Open<CRamIconDialog>(memory);
@@ -384,7 +384,7 @@ TEST_F(RamDialog, ADoubleClickOpensEachKindsDialog)
 TEST_F(RamDialog, Screenshots)
 {
     CDravexIcon& source = RamNumberSource(net);
-    source.SetName("Boiler");
+    source.SetName(LoggerText::FromBytes("Boiler"));
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);
     auto& probe = net.Add<CProbeIcon>(100, 100);

@@ -38,7 +38,7 @@ TEST(ScratchPadIcon, ANewIconWritesRegisterZeroAndNeedsNoWire)
 {
     IconNet net{AllIconKinds()};
     auto& pad = net.Add<CScratchPadIcon>(100, 40);
-    EXPECT_EQ(pad.GetName(), "Scratchpad");
+    EXPECT_EQ(pad.GetName().Bytes(), "Scratchpad");
     EXPECT_FALSE(pad.IsReadMode());
     EXPECT_EQ(pad.GetDataInputCount(), 3);
     for (int i = 0; i < 3; ++i) {

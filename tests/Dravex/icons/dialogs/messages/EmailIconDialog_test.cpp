@@ -293,9 +293,9 @@ protected:
     {
         EmailDialog::SetUp();
         auto& level = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
-        level.SetName("Level");
+        level.SetName(LoggerText::FromBytes("Level"));
         auto& pump = net.Add<CAndIcon>(10, 60);
-        pump.SetName("Pump");
+        pump.SetName(LoggerText::FromBytes("Pump"));
         Wire(level, 0, mail, 0);
         Wire(pump, 0, mail, 1);
     }

@@ -66,7 +66,7 @@ TEST(EmailIcon, ANewIconStoresItsDefaultsIn238Bytes)
 {
     IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
-    EXPECT_EQ(mail.GetName(), "Email");
+    EXPECT_EQ(mail.GetName().Bytes(), "Email");
     EXPECT_EQ(mail.GetDataInputCount(), 1);
     EXPECT_EQ(mail.GetOutputCount(), 1);
     EXPECT_TRUE(mail.GetTriggerInput().IsVisible());
@@ -147,7 +147,7 @@ TEST(EmailIcon, ABlankWidthIsReportedAndTheRecordWrittenAllTheSame)
     CEmailIcon& mail = PlaceEmail(net);
     auto& level = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     Wire(level, 0, mail, 0);
-    mail.SetName("Tank");
+    mail.SetName(LoggerText::FromBytes("Tank"));
     mail.SetContent(EmailMessageOf("Level ^0", {0}));
     const Bytes stored = WriteRecord(mail, true);
     EXPECT_EQ(Tail(stored, 2), Join({{0, 0}, PlacedHeaderTexts(), NulText("Level %1ld"), {0}, {0}, {0}}));

@@ -38,7 +38,7 @@ TEST(FTPIcon, ANewIconStoresItsDefaultsAndSixZeroBytes)
     IconNet net{AllIconKinds()};
     CFTPIcon* ftp = icondialogtest::Place<CFTPIcon>(net, CFTPIcon::kPaletteTypeId);
     ASSERT_TRUE(ftp);
-    EXPECT_EQ(ftp->GetName(), "FTP");
+    EXPECT_EQ(ftp->GetName().Bytes(), "FTP");
     EXPECT_EQ(ftp->GetDataInputCount(), 0);
     EXPECT_FALSE(ftp->GetDataInput(0).IsVisible());
     EXPECT_TRUE(ftp->GetTriggerInput().IsVisible());

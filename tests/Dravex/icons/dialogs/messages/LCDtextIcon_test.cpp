@@ -103,7 +103,7 @@ TEST(LCDtextIcon, ANewLatchedIconStoresItsVariantAnEmptyMapAndTheClearLine)
 {
     IconNet net{AllIconKinds()};
     auto& lcd = Latched(net);
-    EXPECT_EQ(lcd.GetName(), "LCD Msg-Latched");
+    EXPECT_EQ(lcd.GetName().Bytes(), "LCD Msg-Latched");
     EXPECT_TRUE(lcd.IsLatched());
     EXPECT_EQ(lcd.GetPaletteTypeId(), 10014);
     EXPECT_EQ(lcd.GetMessage().preview, "This is a sample of \r\n20 characters/line.");
@@ -127,7 +127,7 @@ TEST(LCDtextIcon, ANewConditionalIconHasItsSelectInputFirstAndNoTrigger)
 {
     IconNet net{AllIconKinds()};
     auto& lcd = Conditional(net);
-    EXPECT_EQ(lcd.GetName(), "LCD Msg-Conditional");
+    EXPECT_EQ(lcd.GetName().Bytes(), "LCD Msg-Conditional");
     EXPECT_FALSE(lcd.IsLatched());
     EXPECT_EQ(lcd.GetPaletteTypeId(), 10015);
     EXPECT_FALSE(lcd.GetTriggerInput().IsVisible());
@@ -371,7 +371,7 @@ TEST(LCDtextIcon, TheMessageAreaCarriesTheInputsAndTheirTexts)
 {
     IconNet net{AllIconKinds()};
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName("Tank");
+    number.SetName(LoggerText::FromBytes("Tank"));
     auto& lcd = Conditional(net);
     Wire(number, 0, lcd, 2);
     const LcdMessage message = Message("a\r\nb ^2\r\nc\r\n", {255, 2, 255, 255}, {{{}, {"xxx", "x"}}});
@@ -382,7 +382,7 @@ TEST(LCDtextIcon, TheMessageAreaCarriesTheInputsAndTheirTexts)
     EXPECT_FALSE(area.dataInputs[0].present);
     EXPECT_TRUE(area.dataInputs[1].present);
     EXPECT_FALSE(area.dataInputs[1].onOff);
-    EXPECT_EQ(area.dataInputs[1].name, "Tank");
+    EXPECT_EQ(area.dataInputs[1].name.Bytes(), "Tank");
     EXPECT_EQ(area.inputs[2], (LcdInputTexts{"xxx", "x"}));
     EXPECT_EQ(area.lineMap, (std::array<int, 4>{-1, 2, -1, -1}));
     const LcdMessage back = CLCDtextIcon::MessageFromArea(area);
@@ -501,7 +501,7 @@ protected:
 TEST_F(LCDtextDialogs, TheLatchedDialogNamesItsTwoInputsFromZero)
 {
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName("Tank");
+    number.SetName(LoggerText::FromBytes("Tank"));
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 1);
     auto dialog = Open<IconDialog>(lcd);
@@ -521,7 +521,7 @@ TEST_F(LCDtextDialogs, TheLatchedDialogNamesItsTwoInputsFromZero)
 TEST_F(LCDtextDialogs, TheConditionalDialogNamesItsThreeInputsFromOne)
 {
     CDravexIcon& onOff = OnOffSource(net);
-    onOff.SetName("Pump");
+    onOff.SetName(LoggerText::FromBytes("Pump"));
     auto& lcd = Conditional(net);
     Wire(onOff, 0, lcd, 3);
     auto dialog = Open<IconDialog>(lcd);
@@ -554,16 +554,16 @@ TEST_F(LCDtextDialogs, AnEditedMessageReachesTheIconOnlyOnItsOk)
         Click(*dialog, IconDialog::IDC_EDIT_MESSAGE);
         EXPECT_EQ(dialog->GetMessage().text, "Level ^0\r\n\r\n");
         EXPECT_EQ(Label(*dialog, IconDialog::IDC_PREVIEW), "Level ##.#");
-        EXPECT_EQ(lcd.GetName(), "LCD Msg-Latched") << "the editor renames nothing";
+        EXPECT_EQ(lcd.GetName().Bytes(), "LCD Msg-Latched") << "the editor renames nothing";
         EXPECT_EQ(lcd.GetMessage().text, before.text) << "nothing stored before OK";
         Click(*dialog, ok ? CIconDialog::IDC_OK : CIconDialog::IDC_CANCEL);
         if (!ok) {
             EXPECT_EQ(lcd.GetMessage().text, before.text);
             EXPECT_EQ(lcd.GetMessage().lineMap, before.lineMap);
-            EXPECT_EQ(lcd.GetName(), "LCD Msg-Latched");
+            EXPECT_EQ(lcd.GetName().Bytes(), "LCD Msg-Latched");
         }
     }
-    EXPECT_EQ(lcd.GetName(), "Renamed");
+    EXPECT_EQ(lcd.GetName().Bytes(), "Renamed");
     EXPECT_EQ(lcd.GetMessage().text, "Level ^0\r\n\r\n");
     EXPECT_EQ(lcd.GetMessage().preview, "Level ##.#");
     EXPECT_EQ(lcd.GetMessage().lineMap, (std::array<std::uint8_t, 4>{0, 255, 255, 255}));
@@ -598,9 +598,9 @@ TEST_F(LCDtextDialogs, ADoubleClickOpensTheDialogOfEitherVariant)
 TEST_F(LCDtextDialogs, TheEntryListsThePresentInputsAndTheirFormats)
 {
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName("Tank");
+    number.SetName(LoggerText::FromBytes("Tank"));
     CDravexIcon& onOff = OnOffSource(net);
-    onOff.SetName("Door");
+    onOff.SetName(LoggerText::FromBytes("Door"));
     auto& lcd = Conditional(net);
     Wire(number, 0, lcd, 2);
     Wire(onOff, 0, lcd, 3);
@@ -610,7 +610,7 @@ TEST_F(LCDtextDialogs, TheEntryListsThePresentInputsAndTheirFormats)
     auto* list = Control<QListWidget>(*dialog, Entry::IDC_INPUTS);
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), "");
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("2 Tank ") + QString::fromStdString(number.GetUnits(0)));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("2 Tank ") + QString::fromStdString(number.GetUnits(0).Bytes()));
     EXPECT_EQ(list->item(2)->text().left(7), "3 Door ");
     EXPECT_EQ(list->currentRow(), 1) << "the first present input";
     EXPECT_EQ(Text(*dialog, Entry::IDC_LOW), "xx");
@@ -682,7 +682,7 @@ TEST_F(LCDtextDialogs, InsertPutsOneMarkerOnALineAndWarnsWhenNoneIsLeft)
 TEST_F(LCDtextDialogs, TheWidthsOfANumberFollowTheLowAndHighEdits)
 {
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName("Tank");
+    number.SetName(LoggerText::FromBytes("Tank"));
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 0);
     LcdMessageArea area = lcd.MakeMessageArea(Message("Lvl ^0", {255, 255, 255, 255}));
@@ -732,9 +732,9 @@ TEST_F(LCDtextDialogs, OkRebuildsTheTemplateAsExactlyItsLines)
 TEST_F(LCDtextDialogs, Screenshots)
 {
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName("Tank");
+    number.SetName(LoggerText::FromBytes("Tank"));
     CDravexIcon& onOff = OnOffSource(net);
-    onOff.SetName("Door");
+    onOff.SetName(LoggerText::FromBytes("Door"));
     auto& latched = Latched(net);
     Wire(number, 0, latched, 0);
     latched.SetMessage(Message("Tank ^0 mm\r\nCheck level\r\n", {0, 255, 255, 255}, {LcdInputTexts{"xxx", "x"}}));

@@ -39,7 +39,7 @@ TEST(TnoteIcon, ANewNoteIsSmallWithoutConnectorsOrChecks)
 {
     IconNet net{AllIconKinds()};
     auto& note = net.Add<CTnoteIcon>(40, 60);
-    EXPECT_EQ(note.GetName(), "Notes");
+    EXPECT_EQ(note.GetName().Bytes(), "Notes");
     EXPECT_EQ(note.GetPosition(), (CRect{40, 60, 49, 73}));
     EXPECT_EQ(note.GetDisplayTypeId(), 12007);
     EXPECT_EQ(note.GetDataInputCount() + note.GetOutputCount(), 0);
@@ -170,7 +170,7 @@ TEST_F(TnoteDialog, OkStoresTheLinesAndKeepsTheName)
     edit->setPlainText(QStringLiteral("Pump 2\nchecked weekly"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(note.GetNote(), "Pump 2\r\nchecked weekly");
-    EXPECT_EQ(note.GetName(), "Notes");
+    EXPECT_EQ(note.GetName().Bytes(), "Notes");
 
     auto again = Open(note);
     EXPECT_EQ(Control<QPlainTextEdit>(*again, CTnoteIconDialog::IDC_NOTE)->toPlainText(), "Pump 2\nchecked weekly");

@@ -73,7 +73,7 @@ TEST_F(TransferIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         ASSERT_TRUE(ParseNetFile(CNetDoc::WriteNetImage(icons), image, error)) << error;
         ASSERT_EQ(image.records.size(), icons.size());
         for (std::size_t i = 0; i < icons.size(); ++i)
-            EXPECT_EQ(image.records[i].size(), WriteRecord(*icons[i], false).size()) << icons[i]->GetName();
+            EXPECT_EQ(image.records[i].size(), WriteRecord(*icons[i], false).size()) << icons[i]->GetName().Bytes();
     }
     IconNet again{AllIconKinds()};
     std::string path = Path("transfer.nt2");

@@ -35,7 +35,7 @@ TEST(WarningIcon, ANewIconHasOneOnOffOutputOfTwoEntries)
 {
     IconNet net{AllIconKinds()};
     auto& warning = net.Add<CWarningIcon>(10, 10);
-    EXPECT_EQ(warning.GetName(), "Warning");
+    EXPECT_EQ(warning.GetName().Bytes(), "Warning");
     EXPECT_EQ(warning.GetConditions(), 0);
     EXPECT_EQ(warning.GetPercentage(), 50);
     EXPECT_EQ(warning.GetOutputCount(), 2);

@@ -77,7 +77,7 @@ TEST(ModbusServerIcon, ANewIconReadsHoldingRegister40001OfSlave1)
 {
     IconNet net{AllIconKinds()};
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
-    EXPECT_EQ(icon.GetName(), "Mdbus Slave Register");
+    EXPECT_EQ(icon.GetName().Bytes(), "Mdbus Slave Register");
     EXPECT_EQ(icon.GetFlags(), 0x0030);
     EXPECT_EQ(icon.GetRegisterAddress(), 40001u);
     EXPECT_EQ(icon.GetSlaveAddress(), 1);
@@ -343,7 +343,7 @@ TEST_F(ModbusDialog, AnAddressOutsideTheRangesIsRefusedAndChangesNothing)
     }
     Click(*dialog, CIconDialog::IDC_CANCEL);
     EXPECT_EQ(WriteRecord(icon, true), before);
-    EXPECT_EQ(icon.GetName(), "Mdbus Slave Register");
+    EXPECT_EQ(icon.GetName().Bytes(), "Mdbus Slave Register");
 }
 
 TEST_F(ModbusDialog, ABitfieldIsAlwaysSignedAndItsNoteGivesItsRange)

@@ -103,7 +103,7 @@ TEST(Tsim2Icons, TheHardwareQueryMakesEachChannelInItsFirstMode)
         IconNet net{AllIconKinds()};
         const HardwarePlacement where{5, row.channel, 0, nullptr};
         auto& icon = dynamic_cast<Tsim2Icon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
-        EXPECT_EQ(icon.GetName(), row.name);
+        EXPECT_EQ(icon.GetName().Bytes(), row.name);
         EXPECT_EQ(icon.GetConfigWord(), row.word) << row.name;
         EXPECT_EQ(icon.GetDisplayTypeId(), row.picture) << row.name;
         EXPECT_EQ(icon.GetDataInputCount(), row.inputs) << row.name;
@@ -202,7 +202,7 @@ TEST(Tsim2Icons, TerminalLinesFollowTheChannel)
         for (int n = 0; n <= 4; ++n) {
             CTerminalEntry entry;
             if (icon->GetTerminalLine(entry, n) == 0) {
-                EXPECT_EQ(entry.name, "Pump");
+                EXPECT_EQ(entry.name.Bytes(), "Pump");
                 lines.emplace_back(entry.position, entry.terminal, entry.function, entry.polarity,
                                    entry.blankLineAfter, entry.moduleHeadingBefore, entry.stripHeadingBefore);
             }

@@ -93,7 +93,7 @@ TEST(Tsim7InputsIcon, TheHardwareQueryMakesEachKindWithItsDefaults)
         IconNet net{AllIconKinds()};
         const HardwarePlacement where{3, row.channel, 0, nullptr};
         auto& icon = dynamic_cast<Tsim7InputsIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
-        EXPECT_EQ(icon.GetName(), row.name);
+        EXPECT_EQ(icon.GetName().Bytes(), row.name);
         EXPECT_EQ(icon.GetConfigWord(), row.word) << row.name;
         EXPECT_EQ(icon.GetOutputUnits(), row.units) << row.name;
         EXPECT_EQ(icon.GetDisplayTypeId(), row.picture) << row.name;
@@ -178,7 +178,7 @@ TEST(Tsim7InputsIcon, TerminalLinesFollowTheChannel)
         for (int n = 0; n <= 4; ++n) {
             CTerminalEntry entry;
             if (icon->GetTerminalLine(entry, n) == 0) {
-                EXPECT_EQ(entry.name, "Ch");
+                EXPECT_EQ(entry.name.Bytes(), "Ch");
                 lines.emplace_back(entry.position, entry.terminal, entry.function, entry.polarity,
                                    entry.blankLineAfter, entry.moduleHeadingBefore, entry.stripHeadingBefore);
             }
@@ -472,7 +472,7 @@ TEST_F(Tsim7Dialog, AThermocoupleStoresItsTypeUnitsAndRange)
     EXPECT_EQ(icon.GetConfigWord(), 0x0439);
     EXPECT_EQ(icon.GetOutputUnits(), "'F");
     EXPECT_EQ(icon.GetDisplayTypeId(), 411);
-    EXPECT_EQ(icon.GetName(), "TSIM-7_2C_TC");
+    EXPECT_EQ(icon.GetName().Bytes(), "TSIM-7_2C_TC");
     EXPECT_EQ(help.Topics(), std::vector<int>{});
 
     // Back to Vdc low: the default name follows, the range starts at 2.2 Vdc.
@@ -495,7 +495,7 @@ TEST_F(Tsim7Dialog, AThermocoupleStoresItsTypeUnitsAndRange)
 TEST_F(Tsim7Dialog, ANameTheUserGaveStaysAndTheSameTypeKeepsItsRange)
 {
     auto& icon = net.Add<CModuleTcInputIcon>(8, 8, 2, 2);
-    icon.SetName("Flue gas");
+    icon.SetName(LoggerText::FromBytes("Flue gas"));
     auto dialog = Open<CModuleVdcLowDialog>(icon);
     dialog->RangeButton(6)->click();
     Click(*dialog, CModuleVdcLowDialog::IDC_THERMOCOUPLE);

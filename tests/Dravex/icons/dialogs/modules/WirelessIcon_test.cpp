@@ -27,7 +27,7 @@ TEST(WirelessIcon, ANewIconHasTheDefaultsAndOneNumericOutput)
     IconNet net{AllIconKinds()};
     auto* icon = icondialogtest::Place<CWirelessIcon>(net, CWirelessIcon::kPaletteTypeId);
     ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->GetName(), "Generic TSIM-3");
+    EXPECT_EQ(icon->GetName().Bytes(), "Generic TSIM-3");
     const Bytes stored = WriteRecord(*icon, true);
     ASSERT_GE(stored.size(), 76u);
     EXPECT_EQ(Bytes(stored.begin() + 70, stored.begin() + 76), (Bytes{1, 9, 1, 2, 0, 0}));

@@ -287,7 +287,7 @@ TEST_F(GlobalSettings, TheNameEditRenamesTheNetAndTheSystemPageFollowsIt)
     EXPECT_EQ(name->text(), "Plant 4");
     EXPECT_EQ(Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->text(), "Cellar");
     Ok(*dialog);
-    EXPECT_EQ(global.GetName(), "Plant 4");
+    EXPECT_EQ(global.GetName().Bytes(), "Plant 4");
     EXPECT_EQ(global.GetDescription(), "Cellar");
 }
 
@@ -339,7 +339,7 @@ TEST_P(GlobalSettingsRefusal, ShowsItsMessageAndStoresNothing)
     AddModule(global, 2, kTbusIsolatedInput, {1, 2, 10}, 7, "Furnace", {6, kTbusIsolatedInput, 60, 0x0102});
     global.SetMarker(0, "Start");
     const auto before = Stored();
-    const std::string name = global.GetName();
+    const std::string name = global.GetName().Bytes();
 
     auto dialog = Open();
     CGlobalSheet& sheet = dialog->GetSheet();
@@ -359,7 +359,7 @@ TEST_P(GlobalSettingsRefusal, ShowsItsMessageAndStoresNothing)
     EXPECT_EQ(shown[0].text, row.message);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Stored(), before);
-    EXPECT_EQ(global.GetName(), name);
+    EXPECT_EQ(global.GetName().Bytes(), name);
     EXPECT_TRUE(powerModes.empty());
 }
 
@@ -546,7 +546,7 @@ TEST_F(GlobalSettings, CancelStoresNothing)
     Button(*dialog, CIconDialog::IDC_CANCEL)->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(Stored(), before);
-    EXPECT_EQ(global.GetName(), "Global Settings");
+    EXPECT_EQ(global.GetName().Bytes(), "Global Settings");
     EXPECT_TRUE(powerModes.empty());
     EXPECT_TRUE(boxes.boxes().empty());
 }

@@ -8,6 +8,7 @@
 #include "WebIcon.h"
 
 #include "IconNetTestSupport.h"
+#include "LoggerTextCases.h"
 #include "StoredRecordBuilder.h"
 
 #include "GlobalIcon.h"
@@ -95,7 +96,7 @@ TEST(WebIconKind, ThePaletteEntryPlacesANewIconNamedWithItsId)
     auto* web = AsWeb(placed);
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->GetId(), 7);
-    EXPECT_EQ(web->GetName(), "Web7");
+    EXPECT_EQ(web->GetName().Bytes(), "Web7");
     EXPECT_EQ(std::string(web->GetRecord().name.data()), "Web7");
     EXPECT_EQ(web->GetRecord().length, 74);
     EXPECT_EQ(web->GetRecordType(), 69);
@@ -233,7 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                     NamelessRow{"Empty", "", "", "Web7.xml", ""},
                     NamelessRow{"ControlCharactersOnly", "/pages/\x01\x02", "\x7F", "Web7.xml", ""},
                     NamelessRow{"Named", "/home/user/pages/boiler", "C:\\pics\\back.png", "/home/user/pages/boiler.xml",
-                                "C:\\pics\\back.png"}),
+                                "C:\\pics\\back.png"},
+                    // An older program's names in the Windows code page, read as meant.
+                    NamelessRow{"InTheWindowsCodePage", "/home/j\xFCrgen/K\xFC" "che", "/home/j\xFCrgen/\x80.png",
+                                "/home/j\xC3\xBCrgen/K\xC3\xBC" "che.xml", "/home/j\xC3\xBCrgen/\xE2\x82\xAC.png"},
+                    NamelessRow{"InUtf8", "/home/j\xC3\xBCrgen/K\xC3\xBC" "che.xml", "",
+                                "/home/j\xC3\xBCrgen/K\xC3\xBC" "che.xml", ""}),
     [](const testing::TestParamInfo<NamelessRow>& info) { return std::string(info.param.label); });
 
 TEST(WebIconRecord, APageTextInARecordIsTaken)
@@ -302,7 +308,7 @@ TEST_P(WebIconPageFileName, FollowsTheNamingRules)
 {
     CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{2});
     CWebIcon icon(0, 0);
-    ASSERT_EQ(icon.GetName(), "Web3");
+    ASSERT_EQ(icon.GetName().Bytes(), "Web3");
     icon.SetPageFileName(GetParam().given);
     EXPECT_EQ(icon.GetPageFileName(), GetParam().expected);
 }
@@ -506,6 +512,7 @@ protected:
 
 const std::string k50Name = std::string(46, 'n') + ".xml";  // 50 characters
 const std::string k50Cut = std::string(40, 'n') + ".xml";   // the 44 the logger keeps
+const std::string k44Characters = "\xE2\x82\xAC" + std::string(39, 'n') + ".xml";  // 46 bytes
 
 TEST_P(WebIconFindPageFile, LooksBesideTheNetThenInTheNetCache)
 {
@@ -539,7 +546,12 @@ INSTANTIATE_TEST_SUITE_P(
         FindRow{"AFolderIsNoPage", "e.xml/", {"e.xml/inside"}, false, ""},
         FindRow{"AFolderNamedLikeThePage", "f.xml", {"f.xml/inside"}, false, ""},
         FindRow{"NoneInAnyCase", "=<NoNe>", {"<cache>/<NoNe>", "<cache>/<none>"}, false, ""},
-        FindRow{"NoFileNamePart", "=/", {}, false, ""}),
+        FindRow{"NoFileNamePart", "=/", {}, false, ""},
+        // An older program named the page file in the Windows code page.
+        FindRow{"AnOlderProgramsName", "K\xC3\xBC" "che.xml", {"K\xFC" "che.xml"}, true, "K\xFC" "che.xml"},
+        FindRow{"TheNameAsShownFirst", "K\xC3\xBC" "che.xml", {"K\xFC" "che.xml", "K\xC3\xBC" "che.xml"}, true, ""},
+        // 44 characters, as many as the logger keeps, in more bytes.
+        FindRow{"ANameOf44Characters", k44Characters, {k44Characters}, true, ""}),
     [](const testing::TestParamInfo<FindRow>& info) { return std::string(info.param.label); });
 
 TEST_F(WebIconPageFiles, LoadingNothingEmptiesThePage)
@@ -584,7 +596,7 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
     };
     for (const auto& c : cases) {
         CWebIcon icon;
-        icon.SetName("Boiler");
+        icon.SetName(LoggerText::FromBytes("Boiler"));
         icon.SetPageText(good);
         icon.SetPageOpen(1);
         Write(Net("Bad.xml"), c.bytes);
@@ -603,7 +615,7 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
         nettest::IconNet net{AllIconKinds()};
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& web = net.Add<CWebIcon>(80, 40);
-        web.SetName("Boiler");
+        web.SetName(LoggerText::FromBytes("Boiler"));
         web.SetPageText(good);
         ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
     }
@@ -650,7 +662,7 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
         CIconNumberAllocator::UpdateIconNumberMax({});
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& web = net.Add<CWebIcon>(80, 40);
-        ASSERT_EQ(web.GetName(), "Web2");
+        ASSERT_EQ(web.GetName().Bytes(), "Web2");
         web.SetPageFileName(Net("Web2"));
         web.SetPagePath(Net("back.png"));
         web.LoadPageFile(web.GetPageFileName());
@@ -674,7 +686,7 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
     ASSERT_EQ(opened.Doc().GetObjectCount(), 2);
     auto* web = dynamic_cast<CWebIcon*>(opened.Doc().GetObjects()[1].get());
     ASSERT_NE(web, nullptr) << "the factory makes a web icon for record type 69";
-    EXPECT_EQ(web->GetName(), "Web2");
+    EXPECT_EQ(web->GetName().Bytes(), "Web2");
     EXPECT_EQ(web->GetPageFileName(), Net("Web2.xml"));
     EXPECT_EQ(web->GetPagePath(), Net("back.png"));
     EXPECT_EQ(web->GetPosition().TopLeft(), (CPoint{80, 40}));
@@ -687,6 +699,85 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), saved);
 }
 
+// Nets saved by older programs named a page and its file in the Windows
+// code page, in the record, on the disk or both: the page is found.
+TEST_F(WebIconPageFiles, AnOlderNetsPageNamedInTheWindowsCodePageIsFound)
+{
+    FakeMainWindow notices;
+    const std::string utf8 = "K\xC3\xBC" "che.xml";
+    const std::string latin = "K\xFC" "che.xml";
+    const struct {
+        const char* label;
+        std::string inRecord;
+        std::string onDisk;
+    } cases[] = {
+        {"both in the code page", latin, latin},
+        {"record in the code page, file in UTF-8", latin, utf8},
+        {"record in UTF-8, file in the code page", utf8, latin},
+        {"both in UTF-8", utf8, utf8},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(m_root + "/nets/room");
+        const std::string page = PageBytes(c.label);
+        Write(Net(c.onDisk), page);
+        const std::string netPath = m_root + "/nets/room.nt2";
+        const Bytes record =
+            recordtest::Build({.id = 2, .typeWord = 69, .x = 80, .y = 40, .name = "K\xFC" "che",
+                               .kindHeader = {0, 0, 0, 0}, .tail = Join({WebText(Net(c.inRecord)), WebText(""), {0}})});
+        Bytes file = BuildNetFile({record});
+        Write(netPath, std::string(file.begin(), file.end()));
+
+        nettest::IconNet opened{AllIconKinds()};
+        std::string path = netPath;
+        ASSERT_TRUE(opened.Doc().OpenNet(false, true, path)) << c.label;
+        auto* web = dynamic_cast<CWebIcon*>(opened.Doc().GetObjects()[0].get());
+        ASSERT_NE(web, nullptr) << c.label;
+        EXPECT_EQ(web->GetName().ToUtf8(), "K\xC3\xBC" "che") << c.label;
+        EXPECT_EQ(web->GetPageText(), page) << c.label;
+        // Named as it is shown, and saved so: the next save writes UTF-8.
+        EXPECT_EQ(web->GetPageFileName(), Net(utf8)) << c.label;
+        ASSERT_TRUE(opened.Doc().SaveNet(true, netPath)) << c.label;
+        EXPECT_EQ(WebIconReadFile(Net(utf8)), page) << c.label;
+    }
+    EXPECT_TRUE(notices.noticeTexts().empty());
+}
+
+// The name of a web icon in the logger's code page names its page file
+// beside the net in UTF-8, as every window and file name shows it; the net
+// opened again finds the page there.
+TEST_F(WebIconPageFiles, APageIsKeptBesideTheNetUnderItsNameAsShown)
+{
+    FakeMainWindow notices;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        if (std::string_view(c.utf8).find('/') != std::string_view::npos)
+            continue;  // no page's name
+        const std::string netPath = m_root + "/nets/Anlage.nt2";
+        const std::string page = PageBytes(c.name);
+        {
+            nettest::IconNet net{AllIconKinds()};
+            auto& web = net.Add<CWebIcon>(80, 40);
+            web.SetName(LoggerText::FromBytes(c.bytes));
+            web.SetPageText(page);
+            ASSERT_TRUE(net.Doc().SaveNet(true, netPath)) << c.name;
+            EXPECT_EQ(web.GetPageFileName(), m_root + "/nets/Anlage/" + std::string(c.utf8) + ".xml") << c.name;
+        }
+        EXPECT_EQ(WebIconReadFile(m_root + "/nets/Anlage/" + std::string(c.utf8) + ".xml"), page) << c.name;
+        nettest::IconNet opened{AllIconKinds()};
+        std::string path = netPath;
+        ASSERT_TRUE(opened.Doc().OpenNet(false, true, path)) << c.name;
+        auto* web = dynamic_cast<CWebIcon*>(opened.Doc().GetObjects()[0].get());
+        ASSERT_NE(web, nullptr) << c.name;
+        EXPECT_EQ(web->GetName().Bytes(), c.bytes) << c.name;
+        EXPECT_EQ(web->GetPageText(), page) << c.name;
+        // A new icon's page is named after it the same way.
+        CWebIcon fresh;
+        fresh.SetName(LoggerText::FromBytes(c.bytes));
+        fresh.SetPageFileName({});
+        EXPECT_EQ(fresh.GetPageFileName(), std::string(c.utf8) + ".xml") << c.name;
+    }
+    EXPECT_TRUE(notices.noticeTexts().empty());
+}
+
 // Without a design window that holds pages (a net on its own, or no display
 // library) the page is written as it is: beside the net under its icon's
 // name when it has no file yet, in the start folder for a bare ".xml".
@@ -695,7 +786,7 @@ TEST_F(WebIconPageFiles, WithoutADesignWindowThePageIsWrittenAsItIs)
     FakeMainWindow notices;
     nettest::IconNet net{AllIconKinds()};
     auto& web = net.Add<CWebIcon>(80, 40);
-    web.SetName("Hall");
+    web.SetName(LoggerText::FromBytes("Hall"));
     web.SetPageText(PageBytes("hall"));
     web.SetPageOpen(1);
     ASSERT_TRUE(net.Doc().SaveNet(true, m_root + "/nets/Site.nt2"));

@@ -31,7 +31,7 @@ TEST(DelayIcon, ANewDelayWaitsTenSecondsEachWay)
     IconNet net{AllIconKinds()};
     auto* delay = Place<CDelayIcon>(net, 10036);
     ASSERT_TRUE(delay);
-    EXPECT_EQ(delay->GetName(), "Delay");
+    EXPECT_EQ(delay->GetName().Bytes(), "Delay");
     EXPECT_EQ(delay->GetOnDelay(), 2000u);
     EXPECT_EQ(delay->GetOffDelay(), 2000u);
     EXPECT_EQ(delay->GetRecord().length, 78);
@@ -110,7 +110,7 @@ TEST_F(DelayDialog, ANewDelayOpensAsTenSecondsEachWay)
 {
     auto& delay = NewDelay();
     auto& source = net.Add<CNotIcon>(0, 40);
-    source.SetName("Door");
+    source.SetName(LoggerText::FromBytes("Door"));
     Wire(source, 0, delay, 0);
     auto dialog = Open<Dialog>(delay);
     EXPECT_EQ(dialog->windowTitle(), "Delay");

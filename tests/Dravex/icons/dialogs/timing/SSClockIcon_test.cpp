@@ -51,7 +51,7 @@ TEST(SSClockIcon, ANewClockIsDelayedWithNothingSet)
     IconNet net{AllIconKinds()};
     auto* clock = Place<CSSClockIcon>(net, 10011);
     ASSERT_TRUE(clock);
-    EXPECT_EQ(clock->GetName(), "SSClock");
+    EXPECT_EQ(clock->GetName().Bytes(), "SSClock");
     EXPECT_EQ(clock->GetFlags(), 0);
     EXPECT_EQ(clock->GetStart(), 0u);
     EXPECT_EQ(clock->GetStop(), 0u);

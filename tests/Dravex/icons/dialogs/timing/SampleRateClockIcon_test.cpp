@@ -38,7 +38,7 @@ TEST(SampleRateClockIcon, ANewClockTicksEverySecondAndAlternatelyEveryTenSeconds
     auto* clock = dynamic_cast<CSampleRateClockIcon*>(&net.Adopt(kind->place(40, 40)));
     ASSERT_TRUE(clock);
 
-    EXPECT_EQ(clock->GetName(), "Trigger");
+    EXPECT_EQ(clock->GetName().Bytes(), "Trigger");
     EXPECT_EQ(clock->GetRecordType(), CSampleRateClockIcon::kRecordType);
     EXPECT_EQ(clock->GetRecord().length, CSampleRateClockIcon::kHeaderLength);
     EXPECT_EQ(clock->GetSamplePeriod(), 200u);
@@ -208,7 +208,7 @@ TEST_F(ClockDialog, ANewClockOpensInSecondsWithTheAlternateControlsDisabledWhile
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("sample-rate-clock-dialog")).isEmpty());
 
     auto& gate = net.Add<CNotIcon>(0, 0);
-    gate.SetName("Fast mode");
+    gate.SetName(LoggerText::FromBytes("Fast mode"));
     Wire(gate, 0, clock, 0);
     auto wired = Open(clock);
     EXPECT_EQ(Text(*wired, CIconDialog::IDC_SOURCE_1), "Fast mode");

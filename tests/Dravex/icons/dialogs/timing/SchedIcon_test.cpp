@@ -37,7 +37,7 @@ TEST(SchedIcon, ANewSchedulerIsWeeklyOnMondaysForTenSeconds)
     IconNet net{AllIconKinds()};
     auto* sched = Place<CSchedIcon>(net, 10040);
     ASSERT_TRUE(sched);
-    EXPECT_EQ(sched->GetName(), "Sched");
+    EXPECT_EQ(sched->GetName().Bytes(), "Sched");
     EXPECT_EQ(sched->GetDataInputCount(), 0);
     EXPECT_TRUE(sched->GetEnableInput().IsVisible());
     EXPECT_FALSE(sched->GetTriggerInput().IsVisible());

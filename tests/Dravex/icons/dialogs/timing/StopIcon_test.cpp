@@ -24,7 +24,7 @@ TEST(StopIcon, PassesTheCheckWithItsInputWiredAndNothingAfterIt)
 {
     IconNet net{AllIconKinds()};
     auto& stop = net.Add<CStopIcon>(200, 0);
-    EXPECT_EQ(stop.GetName(), "Stop");
+    EXPECT_EQ(stop.GetName().Bytes(), "Stop");
     EXPECT_EQ(stop.GetOutputCount(), 0);
     EXPECT_TRUE(stop.GetEnableInput().IsVisible());
     EXPECT_EQ(WriteRecord(stop, true).size(), 78u);
@@ -41,7 +41,7 @@ TEST(StopIconDialog, NamesItsInput)
     IconNet net{AllIconKinds()};
     auto& stop = net.Add<CStopIcon>(200, 0);
     auto& source = net.Add<CNotIcon>(0, 0);
-    source.SetName("Door open");
+    source.SetName(LoggerText::FromBytes("Door open"));
     for (const char* expected : {"Unconnected", "Door open"}) {
         CStopIconDialog dialog(stop);
         dialog.show();

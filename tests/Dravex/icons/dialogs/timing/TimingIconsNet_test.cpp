@@ -90,7 +90,7 @@ TEST_F(TimingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         const std::size_t lengths[] = {90, 92, 98, 96, 98, 92, 92, 96, 92, 98, 98, 102};
         ASSERT_EQ(image.records.size(), std::size(lengths));
         for (std::size_t i = 0; i < std::size(lengths); ++i)
-            EXPECT_EQ(image.records[i].size(), lengths[i]) << icons[i]->GetName();
+            EXPECT_EQ(image.records[i].size(), lengths[i]) << icons[i]->GetName().Bytes();
     }
     IconNet again{AllIconKinds()};
     std::string path = Path("timing.nt2");

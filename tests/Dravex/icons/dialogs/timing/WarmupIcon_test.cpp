@@ -29,7 +29,7 @@ TEST(WarmupIcon, ANewWarmupHoldsTenSecondsAndTwoOutputs)
     IconNet net{AllIconKinds()};
     auto* warmup = Place<CWarmupIcon>(net, 10035);
     ASSERT_TRUE(warmup);
-    EXPECT_EQ(warmup->GetName(), "Warmup");
+    EXPECT_EQ(warmup->GetName().Bytes(), "Warmup");
     EXPECT_EQ(warmup->GetTime(), 2000u);
     EXPECT_TRUE(warmup->GetTriggerInput().IsVisible());
     EXPECT_EQ(warmup->GetDataInputCount(), 0);
@@ -62,7 +62,7 @@ TEST(PeriodicOutputIcon, ANewInitiatorTicksEverySecond)
     IconNet net{AllIconKinds()};
     auto* poi = Place<CPeriodicOutputIcon>(net, 10034);
     ASSERT_TRUE(poi);
-    EXPECT_EQ(poi->GetName(), "POI");
+    EXPECT_EQ(poi->GetName().Bytes(), "POI");
     EXPECT_EQ(poi->GetTiming(), CPeriodicOutputIcon::Timing{});
     EXPECT_FALSE(poi->GetTriggerInput().IsVisible());
     const auto record = WriteRecord(*poi, true);
@@ -107,7 +107,7 @@ TEST_F(WarmupDialog, OpensInSecondsAndStoresMillisecondsAsTicks)
     SetText(*dialog, Warmup::IDC_TIME, QStringLiteral("7"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(warmup.GetTime(), 1u);
-    EXPECT_EQ(warmup.GetUnits(1), "5ms tick") << "cut to the units field";
+    EXPECT_EQ(warmup.GetUnits(1).Bytes(), "5ms tick") << "cut to the units field";
 }
 
 TEST_F(WarmupDialog, ChecksHoursAndZero)
@@ -134,11 +134,11 @@ TEST_F(WarmupDialog, ChecksHoursAndZero)
             EXPECT_EQ(box.title, "Icon Configuration Error");
             EXPECT_EQ(box.icon, plat::ui::Icon::Warning);
             EXPECT_EQ(warmup.GetTime(), 2000u);
-            EXPECT_EQ(warmup.GetUnits(1), "");
+            EXPECT_EQ(warmup.GetUnits(1).Bytes(), "");
         } else {
             EXPECT_TRUE(boxes.boxes().empty());
             EXPECT_EQ(warmup.GetTime(), row.ticks);
-            EXPECT_EQ(warmup.GetUnits(1), row.units);
+            EXPECT_EQ(warmup.GetUnits(1).Bytes(), row.units);
         }
         dialog.reset();
         net.Delete(warmup);

@@ -56,7 +56,7 @@ std::vector<RoundTripRow> BoardRoundTripRows()
                         auto& input = As<CEngVdcHighIcon>(icon);
                         EXPECT_EQ(input.GetDisplayTypeId(), 404);
                         EXPECT_EQ(input.GetChannel(), 3);
-                        EXPECT_EQ(input.GetUnits(0), "kPascals");
+                        EXPECT_EQ(input.GetUnits(0).Bytes(), "kPascals");
                     }});
 
     rows.push_back({"CpuDigitalInputInEventMode",
@@ -136,7 +136,7 @@ std::vector<RoundTripRow> BoardRoundTripRows()
                      .outputs = {{"Vdc", 0, 2}}},
                     [](CDravexIcon& icon) {
                         EXPECT_EQ(As<CBattIcon>(icon).GetRecord().length, 82);
-                        EXPECT_EQ(icon.GetUnits(0), "Vdc");
+                        EXPECT_EQ(icon.GetUnits(0).Bytes(), "Vdc");
                     }});
 
     rows.push_back({"ColdJunctionInFahrenheit",
@@ -144,7 +144,7 @@ std::vector<RoundTripRow> BoardRoundTripRows()
                      .outputs = {{"'F", 0, 2}}},
                     [](CDravexIcon& icon) {
                         EXPECT_EQ(As<CTempBaseIcon>(icon).GetUnits(), CTempBaseIcon::kFahrenheit);
-                        EXPECT_EQ(icon.GetUnits(0), "'F");
+                        EXPECT_EQ(icon.GetUnits(0).Bytes(), "'F");
                     }});
 
     rows.push_back({"PowerManagementWithItsScheduledInputAndOutput",

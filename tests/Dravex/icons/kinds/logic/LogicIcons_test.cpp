@@ -43,7 +43,7 @@ TEST_P(NewGate, TakesTheDefaultsOfItsVariant)
     EXPECT_EQ(gate->GetVariant(), row.variant);
     EXPECT_EQ(gate->GetFlags(), row.variant) << "no De Morgan picture, no inverted output";
     EXPECT_FALSE(gate->IsLatched());
-    EXPECT_EQ(gate->GetName(), row.name);
+    EXPECT_EQ(gate->GetName().Bytes(), row.name);
     EXPECT_EQ(gate->GetPaletteTypeId(), row.paletteTypeId);
     EXPECT_EQ(gate->GetDisplayTypeId(), row.displayTypeId);
     EXPECT_EQ(gate->GetRecordType(), CLogicIcon::kRecordType);

@@ -37,7 +37,7 @@ std::vector<RoundTripRow> LogicRoundTripRows()
                     [](CDravexIcon& icon) {
                         auto& gate = As<CAndIcon>(icon);
                         EXPECT_EQ(gate.GetId(), 7);
-                        EXPECT_EQ(gate.GetName(), "And");
+                        EXPECT_EQ(gate.GetName().Bytes(), "And");
                         EXPECT_EQ(gate.GetDisplayTypeId(), 10018);
                         EXPECT_EQ(gate.GetDataInputCount(), 3) << "the last input is free: no spare added";
                         EXPECT_EQ(gate.GetOutputCount(), 1);
@@ -60,7 +60,7 @@ std::vector<RoundTripRow> LogicRoundTripRows()
                      .outputs = {{"", 0, 0}, {"", 0, 0}}},
                     [](CDravexIcon& icon) {
                         auto& gate = As<COrIcon>(icon);
-                        EXPECT_EQ(gate.GetName(), "Twenty characters ok");
+                        EXPECT_EQ(gate.GetName().Bytes(), "Twenty characters ok");
                         EXPECT_EQ(gate.GetDisplayTypeId(), 12028);
                         EXPECT_TRUE(gate.IsLatched());
                         EXPECT_TRUE(gate.HasInvertedOutput());
@@ -79,7 +79,7 @@ std::vector<RoundTripRow> LogicRoundTripRows()
                      .outputs = {{"Volts/ms", 0x5A, 0}}},
                     [](CDravexIcon& icon) {
                         auto& gate = As<CXorIcon>(icon);
-                        EXPECT_EQ(gate.GetUnits(0), "Volts/ms");
+                        EXPECT_EQ(gate.GetUnits(0).Bytes(), "Volts/ms");
                         EXPECT_EQ(gate.GetRecord().outputs[0].flags, 0x5A);
                         EXPECT_EQ(gate.GetDisplayTypeId(), 10020);
                         EXPECT_EQ(gate.GetDataInputCount(), 2);
@@ -164,7 +164,7 @@ std::vector<RoundTripRow> LogicRoundTripRows()
                         EXPECT_EQ(mux.GetDataInput(0).GetRole(), CConnector::kRoleSelect);
                         EXPECT_EQ(mux.GetDataInput(1).GetInputSignalType(), 1u) << "numeric";
                         EXPECT_EQ(mux.GetOutput(0).GetInputSignalType(), 1u);
-                        EXPECT_EQ(mux.GetUnits(0), "degC");
+                        EXPECT_EQ(mux.GetUnits(0).Bytes(), "degC");
                         EXPECT_TRUE(mux.GetEnableInput().IsVisible());
                     }});
 

@@ -37,7 +37,7 @@ std::vector<RoundTripRow> MathRoundTripRows()
                         EXPECT_EQ(delta.GetFlags(), 0x8000);
                         EXPECT_EQ(delta.GetChange(), -0.25f);
                         EXPECT_EQ(delta.GetSampleCount(), 0);
-                        EXPECT_EQ(delta.GetUnits(0), "l/min");
+                        EXPECT_EQ(delta.GetUnits(0).Bytes(), "l/min");
                     }});
 
     rows.push_back({"TimeIntegralPerHour",

@@ -71,7 +71,7 @@ std::vector<RoundTripRow> MemoryRoundTripRows()
                         auto& buffer = As<CDataBufferIcon>(icon);
                         EXPECT_EQ(buffer.GetDataType(), CDataBufferIcon::kLogic);
                         EXPECT_EQ(buffer.GetOutput(5).GetInputSignalType(), CConnector::kTrigger);
-                        EXPECT_EQ(buffer.GetUnits(7), "On/Off");
+                        EXPECT_EQ(buffer.GetUnits(7).Bytes(), "On/Off");
                         EXPECT_EQ(buffer.GetPosition(), (CRect{240, 160, 272, 224}));
                     }});
 

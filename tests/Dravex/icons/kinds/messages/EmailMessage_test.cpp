@@ -98,7 +98,7 @@ std::vector<RenderInput> Inputs(std::initializer_list<std::pair<int, bool>> pres
 {
     std::vector<RenderInput> inputs(kDataInputs);
     for (const auto& [slot, onOff] : present)
-        inputs[static_cast<std::size_t>(slot)] = {true, onOff, "Source" + std::to_string(slot)};
+        inputs[static_cast<std::size_t>(slot)] = {true, onOff, LoggerText::FromBytes("Source" + std::to_string(slot))};
     return inputs;
 }
 

@@ -31,7 +31,7 @@ TEST(GlobalIcon, APlacedIconTakesTheDefaultsOfItsLoggerType)
     auto* global = dynamic_cast<CGlobalIcon*>(&net.Adopt(kind->place(16, 16)));
     ASSERT_TRUE(global);
 
-    EXPECT_EQ(global->GetName(), "Global Settings");
+    EXPECT_EQ(global->GetName().Bytes(), "Global Settings");
     EXPECT_EQ(global->GetRecord().length, CGlobalIcon::kNewRecordLength);
     EXPECT_EQ(global->GetFlags(), 0x8C80);
     EXPECT_EQ(global->GetLoggerModelWord(), CGlobalIcon::kModelWordVe);

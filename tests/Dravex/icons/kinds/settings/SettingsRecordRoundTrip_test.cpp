@@ -90,7 +90,7 @@ std::vector<RoundTripRow> SettingsRoundTripRows()
                      .kindHeader = WebHeader(0xA5), .tail = {0, 0, 0}},
                     [](CDravexIcon& icon) {
                         auto& web = As<CWebIcon>(icon);
-                        EXPECT_EQ(web.GetName(), "Boiler page");
+                        EXPECT_EQ(web.GetName().Bytes(), "Boiler page");
                         EXPECT_EQ(web.GetPageFileName(), "Boiler page.xml");
                         EXPECT_EQ(web.GetPosition(), (CRect{16, 400, 48, 432}));
                     }});

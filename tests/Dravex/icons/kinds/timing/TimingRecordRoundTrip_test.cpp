@@ -129,7 +129,7 @@ std::vector<RoundTripRow> TimingRoundTripRows()
                      .outputs = {{"hr", 0, 2}}},
                     [](CDravexIcon& icon) {
                         EXPECT_EQ(As<CTaccumIcon>(icon).GetFlags(), 0xC00F);
-                        EXPECT_EQ(icon.GetUnits(0), "hr");
+                        EXPECT_EQ(icon.GetUnits(0).Bytes(), "hr");
                     }});
 
     rows.push_back({"WarmupOfADayWithBothOutputs",
@@ -143,7 +143,7 @@ std::vector<RoundTripRow> TimingRoundTripRows()
                         auto& warmup = As<CWarmupIcon>(icon);
                         EXPECT_EQ(warmup.GetShownTime(), (ShownPeriod{24, kTimeUnitHours}));
                         EXPECT_TRUE(warmup.GetOutput(0).IsElbow());
-                        EXPECT_EQ(warmup.GetUnits(1), "hr");
+                        EXPECT_EQ(warmup.GetUnits(1).Bytes(), "hr");
                     }});
 
     rows.push_back({"PeriodicOutputSuspendedWithTenCycles",

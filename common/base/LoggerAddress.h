@@ -1,0 +1,23 @@
+#pragma once
+// A logger's file in a web address. The logger keeps its pages and pictures
+// under names in its own code page (Windows-1252, LoggerText): an address
+// asks for one by those bytes percent-encoded ("/custom/K%FCche.xml"), and
+// shows it as the characters they stand for ("/custom/Küche.xml"). Between
+// the two, a program holds the path as its characters, in UTF-8.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The characters an address's path names, as UTF-8. Its characters stand as
+// they are; each run of escapes is decoded and its bytes read as UTF-8 where
+// they are that (a browser's escapes), else in the logger's code page (the
+// logger's own). A '%' that starts no escape stands for itself; bytes that
+// are no UTF-8 outside the escapes are read in the logger's code page too.
+std::string DecodeAddressPath(std::string_view path);
+
+// The path (UTF-8) as a request to the logger names it: the logger's bytes,
+// each but a letter, a digit, '/', '-', '.', '_' and '~' escaped as "%XX".
+// None when a character has no place in the logger's code page; refused,
+// when given, then names the first.
+std::optional<std::string> LoggerRequestPath(std::string_view path, char32_t* refused = nullptr);

@@ -1,0 +1,77 @@
+// A logger's file in a web address: the characters an address's path names
+// (its own characters, a browser's UTF-8 escapes, the logger's escaped
+// bytes), and the request that names the file by the logger's bytes.
+
+#include "LoggerAddress.h"
+
+#include "LoggerText.h"
+#include "LoggerTextCases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The logger's bytes as an address escapes them.
+std::string Escaped(std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '/' ||
+                           b == '-' || b == '.' || b == '_' || b == '~';
+        escaped += plain ? std::string(1, c) : std::string{'%', kHex[b >> 4], kHex[b & 0x0F]};
+    }
+    return escaped;
+}
+
+TEST(LoggerAddress, EveryTextTheLoggerKeepsIsAskedForByItsBytesAndShownAsItsCharacters)
+{
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = "/custom/" + std::string(c.utf8) + ".xml";
+        const std::string request = "/custom/" + Escaped(c.bytes) + ".xml";
+        EXPECT_EQ(LoggerRequestPath(shown), request);
+        // Each way an address may write it names the same characters: as
+        // typed, in the logger's escaped bytes, and in a browser's UTF-8.
+        EXPECT_EQ(DecodeAddressPath(shown), shown);
+        EXPECT_EQ(DecodeAddressPath(request), shown);
+        EXPECT_EQ(DecodeAddressPath("/custom/" + Escaped(c.utf8) + ".xml"), shown);
+    }
+    // Every byte of the logger's text goes and comes back.
+    const std::string high = loggertext::HighBytes();
+    const std::string shown = LoggerText::FromBytes(high).ToUtf8();
+    EXPECT_EQ(LoggerRequestPath(shown), Escaped(high));
+    EXPECT_EQ(DecodeAddressPath(Escaped(high)), shown);
+}
+
+TEST(LoggerAddress, WhatWouldChangeTheRequestIsEscaped)
+{
+    EXPECT_EQ(LoggerRequestPath("/custom/K?che.xml"), "/custom/K%3Fche.xml");
+    EXPECT_EQ(LoggerRequestPath("/custom/a#b c%.xml"), "/custom/a%23b%20c%25.xml");
+    EXPECT_EQ(LoggerRequestPath("/custom/K\xC3\xBC" "che.xml"), "/custom/K%FCche.xml");
+    EXPECT_EQ(LoggerRequestPath("/settings.cgi"), "/settings.cgi");
+    // A '%' that starts no escape stands for itself; one that does is decoded.
+    EXPECT_EQ(DecodeAddressPath("/custom/50%.xml"), "/custom/50%.xml");
+    EXPECT_EQ(DecodeAddressPath("/custom/50%2"), "/custom/50%2");
+    EXPECT_EQ(DecodeAddressPath("/custom/50%zz.xml"), "/custom/50%zz.xml");
+    EXPECT_EQ(DecodeAddressPath("/custom/K%3Fche.xml"), "/custom/K?che.xml");
+    // Bytes outside the escapes that are no UTF-8: the logger's, as they stand.
+    EXPECT_EQ(DecodeAddressPath("/custom/K\xFC" "che.xml"), "/custom/K\xC3\xBC" "che.xml");
+    EXPECT_EQ(DecodeAddressPath("/custom/%e2%82%ac%80.xml"), "/custom/\xC3\xA2\xE2\x80\x9A\xC2\xAC\xE2\x82\xAC.xml")
+        << "one run: not UTF-8 as a whole, so the logger's bytes";
+}
+
+TEST(LoggerAddress, ACharacterTheLoggerCannotKeepIsNoRequest)
+{
+    for (const loggertext::TextCase& c : loggertext::kRefusedTexts) {
+        SCOPED_TRACE(c.name);
+        char32_t refused = 0;
+        EXPECT_EQ(LoggerRequestPath("/custom/" + std::string(c.utf8) + ".xml", &refused), std::nullopt);
+        EXPECT_EQ(refused, c.refused);
+    }
+}
+
+}  // namespace
