@@ -3,6 +3,7 @@
 #include "EngineFunctionTests.h"
 #include "FactoryReplies.h"
 #include "FrequencyTestDialog.h"
+#include "LoggerString.h"
 #include "TraceLine.h"
 
 #include "Comweave.h"
@@ -642,7 +643,7 @@ void CEngineMiscTestPage::OnCardLine(const std::string& line)
 {
     const CardLineOutcome outcome = ReadCardLine(m_nCardStep, line);
     if (outcome.error)
-        plat::ui::messageBox(QString::fromStdString(line), QStringLiteral("CF Card Error"), plat::ui::Buttons::Ok,
+        plat::ui::messageBox(FromLoggerText(LoggerText::FromBytes(line)), QStringLiteral("CF Card Error"), plat::ui::Buttons::Ok,
                              plat::ui::Icon::Error, this);
     if (outcome.nextStep) {
         m_nCardStep = *outcome.nextStep;

@@ -349,10 +349,11 @@ TEST_F(EngineMiscTestPageTest, TheCardTestStepsThroughItsLinesAndAnErrorLineEnds
     boxes.clear();
     Click(MiscPage::IDC_CF_CARD_TEST);
     ASSERT_TRUE(PumpUntil([&] { return m_Page->m_nCardStep == 8; }));
-    ASSERT_TRUE(peer.SendTraceText("sector 12 compare error"));
+    // The line is the logger's text: its own characters are shown.
+    ASSERT_TRUE(peer.SendTraceText("sector 12 compare error \x96 Fl\xE4" "che"));
     ASSERT_TRUE(WaitForBoxes(5));
     const auto shown = boxes.boxes();
-    EXPECT_EQ(shown[3].text, "sector 12 compare error");
+    EXPECT_EQ(shown[3].text, QStringLiteral("sector 12 compare error \u2013 Fl\u00E4" "che"));
     EXPECT_EQ(shown[3].title, "CF Card Error");
     EXPECT_EQ(shown[3].icon, Icon::Error);
     EXPECT_EQ(shown[4].text, "Test Failed");
