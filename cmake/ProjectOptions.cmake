@@ -49,6 +49,13 @@ if(BRACKWEN_SANITIZE OR BRACKWEN_FUZZ)
     add_compile_options(-g1)
   endif()
 endif()
+# A fuzz target steers by the coverage of the readers it drives, which live
+# in the product's libraries: every object of the fuzz build is instrumented
+# for it, not the target's own file alone. The tests of that build link the
+# sanitizers' do-nothing hooks in place of libFuzzer's.
+if(BRACKWEN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 include(UnityBuild)
 include(PrecompiledHeaders)

@@ -188,7 +188,9 @@ TEST_F(MainFrameTest, ClosingEndsTheStreamThenTheLinkAndKeepsTheHistory)
     Start();
     TypeAddress(PageUrl("page1.xml"));
     ASSERT_TRUE(StepUntil([&] { return PageControls() == 1; }));
-    ASSERT_TRUE(m_Peer.IsConnected());
+    // The page comes over HTTP beside the link, which may come up after it:
+    // the link is up once it has carried a request.
+    ASSERT_TRUE(StepUntil([&] { return m_Peer.IsConnected() && !m_Peer.Requests().empty(); }));
     m_Peer.ClearRequests();
     Frame().close();
     // What the stream's last tick asked may come first.
