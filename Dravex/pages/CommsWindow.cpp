@@ -213,7 +213,15 @@ int CCommsWindow::OnStartDownload()
         FailDownload();
         return 3;
     }
-    CxFullPathFileGet(GetSafeHwnd(), 0, m_CurrentPath.c_str());
+    // The logger keeps its files under names in its own code page: a name it
+    // cannot hold is on no logger.
+    std::optional<LoggerText> loggerPath = LoggerText::FromUtf8(m_CurrentPath);
+    if (!loggerPath) {
+        FailDownload();
+        return 3;
+    }
+    m_CurrentLoggerPath = std::move(*loggerPath);
+    CxFullPathFileGet(GetSafeHwnd(), 0, m_CurrentLoggerPath.Bytes().c_str());
     m_Countdown = kDownloadCountdown;
     m_Downloading = true;
     SetTransferBusy(true);
@@ -280,7 +288,7 @@ void CCommsWindow::OnFileBlock(const CReplyMessage& reply)
         return;
     }
     if (block->nextOffset != 0) {
-        CxFullPathFileGet(GetSafeHwnd(), block->nextOffset, m_CurrentPath.c_str());
+        CxFullPathFileGet(GetSafeHwnd(), block->nextOffset, m_CurrentLoggerPath.Bytes().c_str());
         m_Countdown = kDownloadCountdown;
     } else if (IsPageFile(m_CurrentPath)) {
         data = WithoutTextPad(*data);

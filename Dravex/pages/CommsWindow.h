@@ -10,6 +10,7 @@
 // path queued while the link is up and nothing is fetched starts at once).
 
 #include "PageServices.h"
+#include "LoggerText.h"
 #include "ProbePointInfo.h"
 
 #include "plat/Message.h"
@@ -132,6 +133,8 @@ private:
     bool m_StartPending = false;
     int m_Countdown = 0;
     std::string m_CurrentPath;
+    // The same path as the logger names it, in its code page.
+    LoggerText m_CurrentLoggerPath;
     std::uint32_t m_Downloaded = 0;
     bool m_TimerStarted = false;
     int m_StreamState = kStreamIdle;

@@ -418,6 +418,43 @@ TEST_F(CommsWindowTest, ImagesPastTheTwentiethAreToldAndNotListed)
                                                               "Image not specified"}));
 }
 
+// A page's picture named in the page (UTF-8) is asked of the logger by the
+// name it keeps, in its code page, and written under the page's name; one
+// the logger cannot hold is asked for under no other name.
+TEST_F(CommsWindowTest, APictureIsAskedForByTheNameTheLoggerKeeps)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    for (const auto& c : loggertext::kKeptTexts) {
+        if (c.utf8.find('/') != std::string_view::npos)
+            continue;
+        SCOPED_TRACE(c.name);
+        peer.ClearRequests();
+        transferBusy = true;
+        const Bytes data = Picture(1500, 3);
+        LoggerFile("/custom/" + std::string(c.bytes) + ".gif", data);
+        MakeWindow();
+        const std::string local = std::string(c.utf8) + ".gif";
+        ASSERT_TRUE(comms->PostQueueFile("/custom/" + local));
+        ASSERT_TRUE(DownloadToEnd(*comms));
+        EXPECT_EQ(ReadFile(Cache() + local), data);
+        const std::string asked = "/custom/" + std::string(c.bytes) + ".gif";
+        EXPECT_EQ(BlocksAsked(), (std::vector<std::pair<std::string, std::uint32_t>>{{asked, 0}, {asked, 1000}}));
+        comms.reset();
+    }
+    for (const auto& c : loggertext::kRefusedTexts) {
+        SCOPED_TRACE(c.name);
+        peer.ClearRequests();
+        statuses.texts.clear();
+        transferBusy = true;
+        MakeWindow();
+        ASSERT_TRUE(comms->PostQueueFile("/custom/" + std::string(c.utf8) + ".gif"));
+        ASSERT_TRUE(DownloadToEnd(*comms));
+        EXPECT_EQ(statuses.Count("Download Error"), 1);
+        EXPECT_TRUE(BlocksAsked().empty());
+        comms.reset();
+    }
+}
+
 TEST_F(CommsWindowTest, AnErrorBlockEndsTheDownloadsAndEmptiesTheQueue)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
