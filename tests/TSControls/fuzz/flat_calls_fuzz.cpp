@@ -4,8 +4,8 @@
 // and updates, texts into buffers of any length, and the windows drawn.
 // Only what a caller owns is kept sound: buffers are as long as the length
 // passed, and file names stay in a private folder. The property dialogs
-// are left out: they wait for a user. The library is loaded by name for
-// each input and unloaded at its end, with whatever it still holds.
+// are left out: they wait for a user. The library is loaded by name once,
+// and what an input leaves is released at its end.
 
 #include "TestPaths.h"
 #include "TscLibrary.h"
@@ -256,14 +256,20 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     host();
-    if (!lib().Load(std::string(testpaths::kLibraryDir) + "/libTSControls.so"))
+    // Loaded once: the fuzzer follows the coverage of the library's code,
+    // which it cannot do for a library unloaded under it. Unloading with
+    // whatever a page holds is SharedLibrary_test's.
+    static const bool loaded = lib().Load(std::string(testpaths::kLibraryDir) + "/libTSControls.so");
+    if (!loaded)
         std::abort();
     FuzzedDataProvider provider(data, size);
     Run run(provider);
     for (int steps = 0; steps < 64 && provider.remaining_bytes() > 0; ++steps)
         run.step();
-    // Whatever the script left, the library goes, and each input starts
-    // from a library loaded afresh.
-    lib().Unload();
+    // Whatever the script left, a host's release of it: each input starts
+    // with no window, control or probe point, in run mode.
+    lib().TSC_DetachAllWindows();
+    lib().TSC_RemoveAllProbePoints();
+    lib().TSC_SetEditMode(0);
     return 0;
 }
