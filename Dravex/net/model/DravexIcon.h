@@ -263,6 +263,7 @@ public:
                                    bool numeric) const;
     static std::string ValueField(bool numeric, int width, int decimals);
     static int ExchangeString(RecordIo& io, std::string& text, int maximum, bool pad);
+    static int ExchangeString(RecordIo& io, LoggerText& text, int maximum, bool pad);
 
     // --- small accessors
     void StorePosition();

@@ -190,3 +190,12 @@ int CDravexIcon::ExchangeString(RecordIo& io, std::string& text, int maximum, bo
     io.Zeros(zeros);
     return static_cast<int>(count + zeros);
 }
+
+int CDravexIcon::ExchangeString(RecordIo& io, LoggerText& text, int maximum, bool pad)
+{
+    std::string bytes = text.Bytes();
+    const int used = ExchangeString(io, bytes, maximum, pad);
+    if (io.Reading() && used > 0)
+        text = LoggerText::FromBytes(bytes);
+    return used;
+}

@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "NameEdit.h"
 #include "NetDoc.h"
@@ -178,7 +179,10 @@ bool CWebIconDialog::TakeEntries()
     if (const std::size_t xml = Lowered(name).find(".xml"); xml != std::string::npos)
         name.resize(xml);
     m_PageName = QString::fromStdString(name);
-    m_Name = m_PageName;
+    const std::optional<LoggerText> iconName = TypedLoggerText(m_PageName, this);
+    if (!iconName)
+        return false;
+    m_Name = *iconName;
 
     std::string layout = m_LayoutText.toStdString();
     // Without a file of its own the page is kept under its name.

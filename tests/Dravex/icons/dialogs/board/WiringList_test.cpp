@@ -57,7 +57,7 @@ protected:
     // triggers every icon given.
     void AddSettingsAndClock()
     {
-        net.Add<CGlobalIcon>(10, 10, session.GetLoggerType()).SetDescription("Boiler room");
+        net.Add<CGlobalIcon>(10, 10, session.GetLoggerType()).SetDescription(LoggerText::FromBytes("Boiler room"));
         m_Clock = &net.Add<CSampleRateClockIcon>(300, 10);
     }
     // Triggered by the clock, its output read by a gate of its own: in use.
@@ -113,7 +113,7 @@ TEST_F(WiringListTest, AVuVazeBoard)
 
 TEST_F(WiringListTest, ANetOfTheGlobalIconAloneHasItsHeadingAlone)
 {
-    net.Add<CGlobalIcon>(10, 10, 0).SetDescription("Empty");
+    net.Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromBytes("Empty"));
     EXPECT_EQ(BuildWiringListText(net.Doc()),
               "Data Logger Terminal Strip Connection Listing\r\n     Net Program Description: Empty\r\n");
 }
