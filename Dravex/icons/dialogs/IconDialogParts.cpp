@@ -66,7 +66,12 @@ QString WiredSourceName(CDravexIcon& icon, int index)
     const CDravexIcon* source = WiredSource(icon, index);
     if (!source)
         return QString::fromLatin1(CIconDialog::kUnconnected);
-    return FromLoggerText(LoggerText::FromField(std::span(source->GetRecord().name).first(IconRecord::kNameChars)));
+    return RecordNameText(*source);
+}
+
+QString RecordNameText(const CDravexIcon& icon)
+{
+    return FromLoggerText(LoggerText::FromField(std::span(icon.GetRecord().name).first(IconRecord::kNameChars)));
 }
 
 QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field)

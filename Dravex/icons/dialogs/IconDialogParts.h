@@ -45,6 +45,8 @@ void FitChildSheet(QDialog& dialog, QWidget* sheet, QFrame* placeholder);
 CDravexIcon* WiredSource(CDravexIcon& icon, int index);
 // Its name; "Unconnected" when none feeds the entry.
 QString WiredSourceName(CDravexIcon& icon, int index);
+// The name an icon's record holds, as every window shows it.
+QString RecordNameText(const CDravexIcon& icon);
 
 // label, then field taking the rest of the row.
 QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field);
