@@ -547,6 +547,31 @@ TEST_F(MathDialog, ACommentOfNinetyCharactersComesBackWhole)
     EXPECT_EQ(list->topLevelItem(0)->text(1), QString::fromUtf8(comment));
 }
 
+TEST_F(MathDialog, ALibraryCommentInTheWindowsCodePageReadsAsItWasMeant)
+{
+    // One comment in UTF-8, one as an older program wrote it.
+    WriteLibrary("[USER DEFINED FUNCTIONS]\nEquation1=w*1.8+32\nComment1=\xC2\xB0" "C nach \xC2\xB0" "F\n"
+                 "Equation2=w/3.6\nComment2=km/h \x96 m/s\n");
+    CMathLibraryDialog library;
+    auto* list = Control<QTreeWidget>(library, CMathLibraryDialog::IDC_LIST);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("\u00B0C nach \u00B0F"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("km/h \u2013 m/s"));
+}
+
+TEST_F(MathDialog, AnEquationIsTheLoggersTextAndRefusesWhatItCannotKeep)
+{
+    auto& math = net.Add<CMathIcon>(10, 10);
+    auto dialog = Open(math);
+    auto* equation = Control<QLineEdit>(*dialog, CMathIconDialog::IDC_EQUATION);
+    equation->clear();
+    equation->insert(QStringLiteral("w*\u03C0"));
+    EXPECT_TRUE(equation->text().isEmpty()) << "refused whole";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("U+03C0")));
+}
+
 TEST_F(MathDialog, ASaveIsRefusedAtEightyAndTakesTheHighestNumberAfterAStrayKey)
 {
     std::string full = "[USER DEFINED FUNCTIONS]\n";
