@@ -538,7 +538,7 @@ void CModuleCjcDialog::StoreEntries()
     m_Icon.SetConfigWord(static_cast<std::uint16_t>(
         CTSM_7inputsIcon::kColdJunction |
         (fahrenheit ? CTSM_7inputsIcon::kCjcFahrenheit : CTSM_7inputsIcon::kCjcCelsius)));
-    m_Icon.SetOutputUnits(fahrenheit ? "'F" : "'C");
+    m_Icon.SetOutputUnits(ProgramLoggerText(fahrenheit ? "'F" : "'C"));
 }
 
 void RegisterTsim7InputDialogs(IconPropertyDialogs& dialogs)

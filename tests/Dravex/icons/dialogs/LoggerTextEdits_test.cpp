@@ -24,6 +24,7 @@
 #include "MathIconDialog.h"
 #include "ModbusServerIcon.h"
 #include "ModbusServerIconDialog.h"
+#include "Screenshot.h"
 #include "TnoteIcon.h"
 #include "TnoteIconDialog.h"
 #include "TransferPages.h"
@@ -151,8 +152,12 @@ TEST_F(LoggerTextEdits, WhatIsTypedIsWhatTheRecordKeepsAndShowsAgain)
             Click(*dialog, CIconDialog::IDC_OK);
         }
         EXPECT_EQ(icondialogtest::ReadBack<CTnoteIcon>(note)->GetNote().Bytes(), c.bytes);
-        EXPECT_EQ(TextOf(plat::ui::findControl(Open<CTnoteIconDialog>(note).get(), CTnoteIconDialog::IDC_NOTE)),
-                  typed);
+        {
+            auto again = Open<CTnoteIconDialog>(note);
+            EXPECT_EQ(TextOf(plat::ui::findControl(again.get(), CTnoteIconDialog::IDC_NOTE)), typed);
+            if (std::string_view(c.name) == "Paris")
+                EXPECT_FALSE(SaveScreenshot(*again, QStringLiteral("text-note-logger-text")).isEmpty());
+        }
 
         auto& modbus = net.Add<CModbusServerIcon>(60, 10);
         {

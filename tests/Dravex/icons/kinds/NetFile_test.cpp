@@ -208,7 +208,7 @@ TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
         counter.SetFlags(CGpdiIcon::kCounterMode | CGpdiIcon::kAlwaysSet | 1);
         counter.SetOutputMode(CGpdiIcon::kCounterMode);
         counter.SetVariantFlags(CGpdiIcon::kCounterMode);
-        counter.SetOutputUnits("Pulses");
+        counter.SetOutputUnits(LoggerText::FromBytes("Pulses"));
         for (CDravexIcon* input : inputs)
             nettest::Wire(clock, 0, *input, CDravexIcon::kTriggerIndex);
         ASSERT_TRUE(net.Doc().SaveNet(true, Path("board.nt2")));

@@ -136,6 +136,7 @@ TEST_F(ChangeModuleNameTest, WhatIsTypedIsWhatTheModuleKeeps)
     dialog.open();
     NameBox(dialog)->end(false);
     TypeInto(NameBox(dialog), QStringLiteral(" \u20AC"));
+    EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("ChangeModuleName-euro")).isEmpty());
     Control<QPushButton>(dialog, Dlg::IDC_OK)->click();
     EXPECT_EQ(dialog.GetModuleName().Bytes(), "Pumpe 5 \x80");
     EXPECT_TRUE(boxes.boxes().empty());

@@ -327,6 +327,8 @@ TEST_F(IconDialogNet, WhatIsTypedIsWhatTheRecordKeepsInTheLoggersCodePage)
         TestIconDialog again(gain);
         again.show();
         EXPECT_EQ(Edit(again, CIconDialog::IDC_ICON_NAME)->text(), Utf8(c.utf8));
+        if (std::string_view(c.name) == "DruckNord")
+            EXPECT_FALSE(SaveScreenshot(again, QStringLiteral("icon-dialog-logger-text")).isEmpty());
         Click(again, CIconDialog::IDC_CANCEL);
         // The dialog of the icon it feeds names it so.
         TestIconDialog fed(display);
