@@ -129,7 +129,8 @@ std::string CDravexIcon::ExpandTextTemplate(std::string_view text, bool toEnd, i
 
     auto valueField = [&] {
         if (numeric && width <= 0)
-            PostNotice("The format for " + GetName().ToUtf8() + " input #" + number + " was left blank", kNoticeWarning);
+            PostNotice("The format for " + GetName().ToUtf8() + " input #" + number + " was left blank",
+                       kNoticeWarning);
         return ValueField(numeric, width, decimals);
     };
 

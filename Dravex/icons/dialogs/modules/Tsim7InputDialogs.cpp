@@ -456,7 +456,8 @@ void CModuleVdcLowDialog::ApplyInputType(int previousType)
         const int channel = m_Icon.GetChannel();
         const std::optional<LoggerText> name = ToLoggerText(NameEdit()->text());
         const int other = tc ? CTSM_7inputsIcon::kVdcLowId : CTSM_7inputsIcon::kTcInputId;
-        if (name && (name->empty() || *name == ProgramLoggerText(CTSM_7inputsIcon::DefaultName(other, address, channel))))
+        const LoggerText otherDefault = ProgramLoggerText(CTSM_7inputsIcon::DefaultName(other, address, channel));
+        if (name && (name->empty() || *name == otherDefault))
             SetLoggerText(NameEdit(),
                           ProgramLoggerText(CTSM_7inputsIcon::DefaultName(GetWorkingTypeId(), address, channel)));
     }

@@ -103,7 +103,7 @@ protected:
             const auto told = Told();
             ASSERT_EQ(told.size(), 1u);
             EXPECT_EQ(told[0].title, "Unacceptable Character");
-            EXPECT_TRUE(told[0].text.contains(NameCharacter(c.refused))) << told[0].text.toStdString();
+            EXPECT_TRUE(told[0].text.contains(NameCharacter(c.refused)));
         }
     }
 };

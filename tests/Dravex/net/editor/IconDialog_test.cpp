@@ -354,7 +354,7 @@ TEST_F(IconDialogNet, ACharacterTheLoggerCannotKeepIsRefusedAtTheEditAndNothingC
             EXPECT_EQ(edit->text(), shown) << "refused whole";
             QCoreApplication::sendPostedEvents();
             ASSERT_EQ(boxes.boxes().size(), 1u);
-            EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(c.refused))) << boxes.boxes()[0].text.toStdString();
+            EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(c.refused)));
             Click(dialog, CIconDialog::IDC_OK);
             EXPECT_EQ(States(), before);
         }

@@ -196,7 +196,8 @@ TEST_F(ReorderRam, TheDuplicateBoxNamesTheIconAsItIsShown)
     CReorderRamDialog dialog(net.Doc());
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("'K\u00FChler \u20AC'"))) << boxes.boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("'K\u00FChler \u20AC'")))
+        << boxes.boxes()[0].text.toStdString();
 }
 
 TEST_F(ReorderRam, NamesDifferingInCaseAreNoDuplicates)
@@ -218,7 +219,8 @@ TEST(ReorderRamLists, HelpersByPositionAndName)
     using List = std::vector<ReorderListItem>;
     EXPECT_TRUE(CReorderRamDialog::HasStoredOrder(List{}));
     EXPECT_TRUE(CReorderRamDialog::HasStoredOrder(List{{1, ReorderName("A"), 0}, {2, ReorderName("B"), 4}}));
-    EXPECT_FALSE(CReorderRamDialog::HasStoredOrder(List{{1, ReorderName("A"), 0}, {2, ReorderName("B"), 3}, {3, ReorderName("C"), 0}}));
+    EXPECT_FALSE(CReorderRamDialog::HasStoredOrder(
+        List{{1, ReorderName("A"), 0}, {2, ReorderName("B"), 3}, {3, ReorderName("C"), 0}}));
 
     List list{{1, ReorderName("C"), 7}, {2, ReorderName("A"), 2}, {3, ReorderName("B"), 7}, {4, ReorderName("D"), 0}};
     CReorderRamDialog::SortByPosition(list);

@@ -110,7 +110,8 @@ TEST_F(AddressBookTest, TheBookIsUtf8AndAnOlderWindowsCodePageValueReadsAsItWasM
         CAddressBookDialog dialog;
         dialog.show();
         auto* list = Control<QListWidget>(dialog, CAddressBookDialog::IDC_LIST);
-        EXPECT_EQ(Rows(list), (QStringList{QStringLiteral("J\u00FCrgen \u20AC@b.de"), QStringLiteral("J\u00FCrgen@b.de")}));
+        EXPECT_EQ(Rows(list),
+                  (QStringList{QStringLiteral("J\u00FCrgen \u20AC@b.de"), QStringLiteral("J\u00FCrgen@b.de")}));
         Click(dialog, CAddressBookDialog::IDC_OK);
     }
     // Written back, the file is UTF-8 throughout.

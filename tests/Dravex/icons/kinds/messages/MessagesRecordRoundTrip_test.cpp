@@ -95,7 +95,8 @@ void AddMessagesTransferRows(std::vector<RoundTripRow>& rows)
                                    {0}})},
                     [](CDravexIcon& icon) {
                         auto& ftp = As<CFTPIcon>(icon);
-                        EXPECT_EQ(ftp.GetDestination(), (FtpDestination{"ftp.example.com"_lt, "logger"_lt, "pa55"_lt, "in"_lt}));
+                        EXPECT_EQ(ftp.GetDestination(),
+                                  (FtpDestination{"ftp.example.com"_lt, "logger"_lt, "pa55"_lt, "in"_lt}));
                         EXPECT_EQ(ftp.GetTransferSettings().timeAgo, 86400u);
                         EXPECT_EQ(ftp.GetTransferSettings().fileNameBase.Bytes(), "run");
                     }});
