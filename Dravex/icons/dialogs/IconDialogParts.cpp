@@ -4,6 +4,8 @@
 #include "DialogHelpers.h"
 #include "DravexIcon.h"
 #include "IconDialog.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -64,8 +66,12 @@ QString WiredSourceName(CDravexIcon& icon, int index)
     const CDravexIcon* source = WiredSource(icon, index);
     if (!source)
         return QString::fromLatin1(CIconDialog::kUnconnected);
-    const auto& name = source->GetRecord().name;
-    return QString::fromLatin1(name.data(), static_cast<int>(strnlen(name.data(), name.size())));
+    return RecordNameText(*source);
+}
+
+QString RecordNameText(const CDravexIcon& icon)
+{
+    return FromLoggerText(LoggerText::FromField(std::span(icon.GetRecord().name).first(IconRecord::kNameChars)));
 }
 
 QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field)
@@ -93,6 +99,13 @@ QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars)
 {
     QLineEdit* edit = IdEdit(parent, id, maxChars);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+QLineEdit* IdLoggerTextEdit(QWidget* parent, int id, int maxChars)
+{
+    auto* edit = plat::ui::withControlId(new QLineEdit(parent), id);
+    LimitLoggerText(edit, maxChars);
     return edit;
 }
 

@@ -45,6 +45,8 @@ void FitChildSheet(QDialog& dialog, QWidget* sheet, QFrame* placeholder);
 CDravexIcon* WiredSource(CDravexIcon& icon, int index);
 // Its name; "Unconnected" when none feeds the entry.
 QString WiredSourceName(CDravexIcon& icon, int index);
+// The name an icon's record holds, as every window shows it.
+QString RecordNameText(const CDravexIcon& icon);
 
 // label, then field taking the rest of the row.
 QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field);
@@ -53,6 +55,10 @@ QLabel* IdLabel(QWidget* parent, int id, const QString& text);
 QLineEdit* IdEdit(QWidget* parent, int id, int maxChars = 0);
 // An edit that takes only digits as they are typed.
 QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars = 0);
+// An edit of a text the logger keeps (Windows-1252): it refuses, whole and
+// told, a character the logger cannot keep or more than maxChars characters
+// (0: no limit); give it its text with SetLoggerText.
+QLineEdit* IdLoggerTextEdit(QWidget* parent, int id, int maxChars);
 QCheckBox* IdCheck(QWidget* parent, int id, const QString& text);
 QRadioButton* IdRadio(QWidget* parent, int id, const QString& text);
 QComboBox* IdCombo(QWidget* parent, int id, std::span<const char* const> items);

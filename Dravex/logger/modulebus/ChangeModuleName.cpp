@@ -2,6 +2,7 @@
 
 #include "DialogChores.h"
 #include "DialogHelpers.h"
+#include "LoggerTextEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -26,7 +27,7 @@ CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
 
     auto* prompt = plat::ui::withControlId(new QLabel(QStringLiteral("Enter the new\nmodule name:"), this), IDC_PROMPT);
     m_NameBox = plat::ui::withControlId(new QLineEdit(this), IDC_MODULE_NAME);
-    m_NameBox->setMaxLength(kMaxNameLength);
+    LimitLoggerText(m_NameBox, kMaxNameLength);
     m_NameBox->setMinimumWidth(m_NameBox->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
     prompt->setBuddy(m_NameBox);
     auto* fields = new QVBoxLayout;
@@ -51,16 +52,20 @@ CChangeModuleName::CChangeModuleName(QWidget* parent) : QDialog(parent)
     m_NameBox->setFocus();
 }
 
-void CChangeModuleName::SetModuleName(const QString& name)
+void CChangeModuleName::SetModuleName(const LoggerText& name)
 {
-    m_ModuleName = name;
-    m_NameBox->setText(name);
+    m_ModuleName = name.Left(kMaxNameLength);
+    SetLoggerText(m_NameBox, m_ModuleName);
     m_NameBox->selectAll();
 }
 
 void CChangeModuleName::accept()
 {
-    m_ModuleName = m_NameBox->text();
+    // A text that reached the box by another road is refused here, told.
+    const std::optional<LoggerText> typed = TypedLoggerText(m_NameBox->text(), this);
+    if (!typed)
+        return;
+    m_ModuleName = *typed;
     QDialog::accept();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// "Change Module Name": one box for a module's name, at most 32 characters.
-// The caller sets the name, runs the dialog and, when it ends with OK, takes
-// the edited name; Cancel leaves the name as it was. Help (button or F1)
-// opens the help topic of the dialog.
+// "Change Module Name": one box for a module's name, at most 32 characters
+// of the logger's text (the box refuses a character the module cannot keep,
+// naming it). The caller sets the name, runs the dialog and, when it ends
+// with OK, takes the edited name; Cancel leaves the name as it was. Help
+// (button or F1) opens the help topic of the dialog.
+
+#include "LoggerText.h"
 
 #include <QDialog>
-#include <QString>
 
 class QKeyEvent;
 class QLineEdit;
@@ -25,14 +27,14 @@ public:
     explicit CChangeModuleName(QWidget* parent = nullptr);
 
     // Also fills the box; a longer name is cut to 32 characters there.
-    void SetModuleName(const QString& name);
-    QString GetModuleName() const { return m_ModuleName; }
+    void SetModuleName(const LoggerText& name);
+    const LoggerText& GetModuleName() const { return m_ModuleName; }
 
     void accept() override;
 
 private:
     void OnHelp();
 
-    QString m_ModuleName;
+    LoggerText m_ModuleName;
     QLineEdit* m_NameBox;
 };

@@ -1,6 +1,7 @@
 #include "MeshSetupDialog.h"
 
 #include "LoggerReply.h"
+#include "LoggerString.h"
 #include "MeshInfoStorage.h"
 #include "MeshNodeInfo.h"
 #include "ReplyErrors.h"
@@ -311,7 +312,7 @@ void CMeshSetupDialog::ShowNodeInfo(const MeshNodeInfo& record)
         QString address;
         for (const std::uint8_t b : record.ModemAddress())
             address += QString::asprintf(" %02x", unsigned{b});
-        grid.SetCellText(CMeshNodeGrid::kColName, row, QString::fromLatin1(record.Name()));
+        grid.SetCellText(CMeshNodeGrid::kColName, row, FromLoggerText(record.Name()));
         grid.SetCellText(CMeshNodeGrid::kColMeshId, row, QString::number(record.MeshId()));
         grid.SetCellText(CMeshNodeGrid::kColNodeId, row, QString::number(record.NodeNumber()));
         grid.SetCellText(CMeshNodeGrid::kColSecondNodeId, row, QString::number(record.SecondNodeId()));

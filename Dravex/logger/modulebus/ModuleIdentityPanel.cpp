@@ -1,6 +1,7 @@
 #include "ModuleIdentityPanel.h"
 
 #include "ChangeModuleName.h"
+#include "LoggerString.h"
 #include "ReplyError.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"
@@ -154,7 +155,7 @@ void CModuleIdentityPanel::OnModuleReply(const CReplyMessage& reply)
     case TbusModuleCommand::SetName:
         if (m_bNamePending) {
             m_bNamePending = false;
-            m_strName = m_strNewName;
+            m_strName = FromLoggerText(m_NewName);
             m_pChangeButton->show();
             UpdateControls();
         }
@@ -179,7 +180,7 @@ void CModuleIdentityPanel::OnIdentity(std::span<const std::uint8_t> payload)
         return;
     }
     m_info = *info;
-    m_strName = QString::fromLatin1(info->name);
+    m_strName = FromLoggerText(info->name);
     if (info->HasValidFirmware()) {
         char text[16];
         std::snprintf(text, sizeof text, "%02d.%02d.%02d", info->firmware[0], info->firmware[1], info->firmware[2]);
@@ -208,7 +209,7 @@ void CModuleIdentityPanel::OnCalibration(std::span<const std::uint8_t> payload)
     m_calibration = *calibration;
     m_strLastCalibration = ModuleLocalTimeText(calibration->lastCalibration);
     m_strCalibrationDue = ModuleLocalTimeText(calibration->calibrationDue);
-    m_strComments = calibration->IsRecorded() ? QString::fromLatin1(calibration->comment) : QString();
+    m_strComments = calibration->IsRecorded() ? FromLoggerText(calibration->comment) : QString();
     UpdateControls();
 }
 
@@ -239,14 +240,13 @@ void CModuleIdentityPanel::OnChange()
     if (m_bNamePending)
         return;
     CChangeModuleName dialog(this);
-    dialog.SetModuleName(m_strName);
+    // The field shows the module's name with the one function (or a word of
+    // the program's), so every character comes back.
+    dialog.SetModuleName(ToLoggerText(m_strName).value_or(LoggerText()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_strNewName = dialog.GetModuleName();
-    // Single-byte text: 32 characters never take more than 32 bytes.
-    const QByteArray text = m_strNewName.toLatin1();
-    const std::vector<std::uint8_t> data =
-        ModuleNameData(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), m_Kind.padsName);
+    m_NewName = dialog.GetModuleName();
+    const std::vector<std::uint8_t> data = ModuleNameData(m_NewName, m_Kind.padsName);
     if (!SendModuleCommand(static_cast<std::uint8_t>(TbusModuleCommand::SetName), data))
         return;
     m_bNamePending = true;

@@ -111,7 +111,7 @@ private:
     QString m_strSerial;
     std::uint8_t m_nAddress;
     QString m_strFirmware;
-    QString m_strNewName;
+    LoggerText m_NewName;
     bool m_bNamePending = false;
 
     QLineEdit* m_pNameEdit;

@@ -12,6 +12,8 @@
 //   29      second node id
 //   30..50  node name, up to the first zero byte
 
+#include "LoggerText.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -47,12 +49,11 @@ struct MeshNodeInfo {
     std::uint8_t ModuleType() const { return bytes[kFirmwareOffset]; }
     std::uint8_t MeshId() const { return bytes[kMeshIdOffset]; }
     std::uint8_t SecondNodeId() const { return bytes[kSecondNodeIdOffset]; }
-    // Single-byte text up to the first zero byte or the end of the field.
-    std::string Name() const
+    // The logger's text up to the first zero byte or the end of the field.
+    LoggerText Name() const
     {
-        const auto begin = bytes.begin() + kNameOffset;
-        const auto end = std::find(begin, begin + kNameLength, std::uint8_t{0});
-        return std::string(begin, end);
+        const auto* begin = reinterpret_cast<const char*>(bytes.data()) + kNameOffset;
+        return LoggerText::FromField(std::span(begin, kNameLength));
     }
 };
 

@@ -7,7 +7,9 @@
 //   2      module type (TbusModuleType)
 //   3..5   firmware version: major, minor, patch; FF FF FF = no valid firmware
 //   6..9   serial number, unsigned 32-bit, big-endian
-//   10..41 module name, not necessarily terminated
+//   10..41 module name, not necessarily terminated (the logger's text)
+
+#include "LoggerText.h"
 
 #include <algorithm>
 #include <array>
@@ -64,11 +66,10 @@ struct TbusModuleRecord {
         return std::uint32_t{s[0]} << 24 | std::uint32_t{s[1]} << 16 | std::uint32_t{s[2]} << 8 | s[3];
     }
     // Up to the first zero byte, at most 32 characters.
-    std::string Name() const
+    LoggerText Name() const
     {
-        const auto begin = bytes.begin() + kNameOffset;
-        const auto end = std::find(begin, begin + kNameLength, std::uint8_t{0});
-        return std::string(begin, end);
+        const auto* begin = reinterpret_cast<const char*>(bytes.data()) + kNameOffset;
+        return LoggerText::FromField(std::span(begin, kNameLength));
     }
 
     const std::uint8_t* data() const { return bytes.data(); }

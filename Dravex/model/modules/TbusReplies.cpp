@@ -41,10 +41,9 @@ std::uint32_t TbusBigEndianU32(const std::uint8_t* p)
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-std::string TbusTextUpToZero(const std::uint8_t* p, std::size_t length)
+LoggerText TbusTextUpToZero(const std::uint8_t* p, std::size_t length)
 {
-    const std::uint8_t* end = std::find(p, p + length, std::uint8_t{0});
-    return std::string(p, end);
+    return LoggerText::FromField(std::span(reinterpret_cast<const char*>(p), length));
 }
 
 }  // namespace
@@ -90,10 +89,10 @@ std::optional<TbusModuleCalibration> ReadModuleCalibrationReply(std::span<const 
     return calibration;
 }
 
-std::vector<std::uint8_t> ModuleNameData(std::string_view name, bool padded)
+std::vector<std::uint8_t> ModuleNameData(const LoggerText& name, bool padded)
 {
-    const std::size_t length = std::min(name.size(), TbusModuleRecord::kNameLength);
-    std::vector<std::uint8_t> data(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
+    const LoggerText cut = name.Left(TbusModuleRecord::kNameLength);
+    std::vector<std::uint8_t> data(cut.Bytes().begin(), cut.Bytes().end());
     if (padded)
         data.resize(TbusModuleRecord::kNameLength, 0);
     return data;

@@ -41,7 +41,7 @@ struct TbusModuleInfo {
     std::uint8_t type = 0;
     std::array<std::uint8_t, 3> firmware{};  // major, minor, patch; FF FF FF: none valid
     std::uint32_t serialNumber = 0;          // big-endian on the wire
-    std::string name;                        // up to the first zero byte, at most 32
+    LoggerText name;                         // up to the first zero byte, at most 32
 
     bool HasValidFirmware() const { return !(firmware[0] == 0xFF && firmware[1] == 0xFF && firmware[2] == 0xFF); }
     // The isolated input module takes new firmware from version 1.5.2 on;
@@ -62,7 +62,7 @@ struct TbusModuleCalibration {
 
     std::uint32_t lastCalibration = 0;
     std::uint32_t calibrationDue = 0;
-    std::string comment;  // up to the first zero byte, at most 22
+    LoggerText comment;  // up to the first zero byte, at most 22
 
     bool IsRecorded() const { return calibrationDue != kNoCalibration; }
     // A time the module holds as none: 0, never set, or 0xFFFFFFFF, erased
@@ -72,10 +72,9 @@ struct TbusModuleCalibration {
 // None unless the payload is exactly 34 bytes.
 std::optional<TbusModuleCalibration> ReadModuleCalibrationReply(std::span<const std::uint8_t> payload);
 
-// The data of a set-name transaction from a name in single-byte text:
-// padded with zero bytes to 32, or (unpadded) its characters only; a longer
-// name is cut to 32 bytes.
-std::vector<std::uint8_t> ModuleNameData(std::string_view name, bool padded);
+// The data of a set-name transaction: padded with zero bytes to 32, or
+// (unpadded) its characters only; a longer name is cut to 32 characters.
+std::vector<std::uint8_t> ModuleNameData(const LoggerText& name, bool padded);
 
 // The data of a set-serial-number transaction: 4 bytes, big-endian.
 std::array<std::uint8_t, 4> ModuleSerialNumberData(std::uint32_t serialNumber);

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -45,12 +46,19 @@ int Caret(const QLineEdit& edit)
     return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
 }
 
-QString RecordName(const IconRecord& record)
+LoggerText RecordName(const IconRecord& record)
 {
-    return FromLoggerText(LoggerText::FromField(std::span(record.name).first(IconRecord::kNameChars)));
+    return LoggerText::FromField(std::span(record.name).first(IconRecord::kNameChars));
 }
 
 }  // namespace
+
+LoggerText ProgramLoggerText(std::string_view ascii)
+{
+    const std::optional<LoggerText> text = LoggerText::FromUtf8(ascii);
+    assert(text);
+    return text.value_or(LoggerText());
+}
 
 void CSignedNumberEdit::keyPressEvent(QKeyEvent* event)
 {
@@ -174,7 +182,9 @@ CIconDialog::CIconDialog(IconRecord* record, int templateId, CDravexIcon* icon, 
         m_Name = RecordName(*m_pRecord);
 
     m_NameEdit = plat::ui::withControlId(new QLineEdit(this), IDC_ICON_NAME);
+    LimitLoggerText(m_NameEdit, kMaxNameChars);
     m_UnitsEdit = plat::ui::withControlId(new QLineEdit(this), IDC_UNITS);
+    LimitLoggerText(m_UnitsEdit, kMaxUnitsChars);
     m_UnitsEdit->hide();
     const int sourceIds[] = {IDC_SOURCE_1, IDC_SOURCE_2, IDC_SOURCE_3, IDC_SOURCE_4};
     for (int i = 0; i < 4; ++i) {
@@ -230,8 +240,6 @@ void CIconDialog::setVisible(bool visible)
 
 void CIconDialog::OnInitDialog()
 {
-    m_NameEdit->setMaxLength(kMaxNameChars);
-    m_UnitsEdit->setMaxLength(kMaxUnitsChars);
     if (m_pRecord)
         m_Name = RecordName(*m_pRecord);
     if (m_ShowFirstSource) {
@@ -240,7 +248,7 @@ void CIconDialog::OnInitDialog()
     }
     if (m_ShowUnits) {
         if (m_pRecord && m_pRecord->outputs)
-            m_Units = FromLoggerText(LoggerText::FromField(m_pRecord->outputs[0].units));
+            m_Units = LoggerText::FromField(m_pRecord->outputs[0].units);
         m_UnitsEdit->show();
     }
     UpdateData(false);
@@ -260,14 +268,12 @@ bool CIconDialog::UpdateData(bool saveAndValidate)
 void CIconDialog::DoDataExchange(bool saveAndValidate)
 {
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxText(dx, IDC_ICON_NAME, m_Name);
-    plat::ui::ddvMaxChars(dx, m_Name, kMaxNameChars);
+    ddxLoggerText(dx, IDC_ICON_NAME, m_Name);
     const int sourceIds[] = {IDC_SOURCE_1, IDC_SOURCE_2, IDC_SOURCE_3, IDC_SOURCE_4};
     if (m_ShowFirstSource)
         plat::ui::ddxText(dx, IDC_SOURCE_1, m_Source[0]);
     if (m_ShowUnits) {
-        plat::ui::ddxText(dx, IDC_UNITS, m_Units);
-        plat::ui::ddvMaxChars(dx, m_Units, kMaxUnitsChars);
+        ddxLoggerText(dx, IDC_UNITS, m_Units);
     }
     for (int input = 2; input <= 4; ++input)
         if (SourceShown(input))
@@ -283,7 +289,7 @@ void CIconDialog::FillSourceField(int input)
         const InputEntry& entry = m_pRecord->inputs[m_pIcon->GetSelectInputCount() + input - 1];
         if (entry.sourceId != 0)
             if (CDravexIcon* source = m_pIcon->FindIcon(0, entry.sourceId))
-                text = RecordName(source->GetRecord());
+                text = FromLoggerText(RecordName(source->GetRecord()));
     }
     m_SourceEdits[input - 1]->setText(text);
 }
@@ -353,12 +359,12 @@ void CIconDialog::EnableFourOutputs(bool four, std::uint32_t signalType)
     UpdateData(false);
 }
 
-bool CIconDialog::ValidateText(const QString& text)
+bool CIconDialog::ValidateText(const LoggerText& text)
 {
     QString refused;
-    if (text.contains(QLatin1Char('"')))
+    if (text.Bytes().find('"') != std::string::npos)
         refused = QStringLiteral("\"");
-    else if (text.contains(QLatin1Char(',')))
+    else if (text.Bytes().find(',') != std::string::npos)
         refused = QStringLiteral(",");
     else
         return true;
@@ -372,17 +378,8 @@ void CIconDialog::accept()
 {
     if (!UpdateData(true) || !ValidateEntries() || !ValidateText(m_Name) || (m_ShowUnits && !ValidateText(m_Units)))
         return;
-    const std::optional<LoggerText> name = TypedLoggerText(m_Name, this);
-    if (!name)
-        return;
-    std::optional<LoggerText> units;
-    if (m_ShowUnits && !(units = TypedLoggerText(m_Units, this)))
-        return;
-    std::optional<LoggerText> source;
-    if (m_ShowFirstSource && !(source = TypedLoggerText(m_Source[0], this)))
-        return;
     StoreEntries();
-    StoreNameAndUnits(*name, source, units);
+    StoreNameAndUnits();
     OnClosing();
     QDialog::accept();
 }
@@ -393,21 +390,14 @@ void CIconDialog::reject()
     QDialog::reject();
 }
 
-void CIconDialog::StoreNameAndUnits(const LoggerText& name, const std::optional<LoggerText>& sourceName,
-                                    const std::optional<LoggerText>& units)
+void CIconDialog::StoreNameAndUnits()
 {
     if (!m_pIcon)
         return;
-    m_pIcon->SetName(name);
+    m_pIcon->SetName(m_Name);
 
-    if (sourceName && m_pRecord && m_pRecord->inputs) {
-        const InputEntry& entry = m_pRecord->inputs[m_pIcon->GetSelectInputCount()];
-        if (CDravexIcon* source = entry.sourceId != 0 ? m_pIcon->FindIcon(0, entry.sourceId) : nullptr)
-            sourceName->StoreInField(source->GetRecord().name, kMaxNameChars);
-    }
-
-    if (units && m_pRecord && m_pRecord->outputs) {
-        units->StoreInField(m_pRecord->outputs[0].units, kMaxUnitsChars);
+    if (m_ShowUnits && m_pRecord && m_pRecord->outputs) {
+        CDravexIcon::StoreUnits(m_pRecord->outputs[0], m_Units);
         for (int out = 0; out < m_pIcon->GetOutputCount(); ++out) {
             if (m_pRecord->outputs[out].kind == 0)
                 continue;

@@ -1,7 +1,9 @@
 #pragma once
 // The base of every icon's property dialog: the icon's name (at most 20
 // characters) and the units of its first output (at most 8), neither with a
-// double quote or a comma; read-only fields naming the icons wired to the
+// double quote or a comma, both the logger's text (their edits refuse what
+// its code page cannot hold, and a name not edited goes back with the bytes
+// it was read with); read-only fields naming the icons wired to the
 // first four inputs ("Unconnected" when nothing is); and switches that show
 // or hide the second to fourth input or the extra outputs and rebuild the
 // icon's connectors to match. The numeric edits that many icon dialogs use
@@ -21,11 +23,14 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 class CDravexIcon;
 class QLabel;
 struct IconRecord;
+
+// A text the program writes (a default name or units, plain ASCII) as the
+// logger's text.
+LoggerText ProgramLoggerText(std::string_view ascii);
 
 // Edits that take only the keystrokes of a number. Control characters
 // (backspace among them) and the keys that move the caret always pass; a
@@ -134,7 +139,7 @@ public:
 
     // A name or units text holds no double quote and no comma; else the
     // message, and false.
-    bool ValidateText(const QString& text);
+    bool ValidateText(const LoggerText& text);
 
     // The OK button (and Enter): checks, stores and closes; a refused entry
     // keeps the dialog open with nothing stored.
@@ -156,6 +161,7 @@ protected:
     virtual void OnClosing() {}
     void reject() override;
 
+    // Limited to the logger's text: give them a text with SetLoggerText.
     QLineEdit* NameEdit() const { return m_NameEdit; }
     QLineEdit* UnitsEdit() const { return m_UnitsEdit; }
     // Source fields of inputs 1 to 4; labels of inputs 2 to 4.
@@ -164,9 +170,9 @@ protected:
 
     CDravexIcon* m_pIcon;
     IconRecord* m_pRecord;
-    QString m_Name;
+    LoggerText m_Name;
     QString m_Source[4];
-    QString m_Units;
+    LoggerText m_Units;
 
     bool m_ShowFirstSource = false;
     bool m_SecondFlag = false;
@@ -181,8 +187,7 @@ private:
     bool SourceShown(int input) const;
     void ShowSourceField(int input, bool show);
     void FillSourceField(int input);
-    void StoreNameAndUnits(const LoggerText& name, const std::optional<LoggerText>& sourceName,
-                           const std::optional<LoggerText>& units);
+    void StoreNameAndUnits();
 
     int m_TemplateId;
     bool m_Initialised = false;

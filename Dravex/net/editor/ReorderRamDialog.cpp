@@ -2,6 +2,7 @@
 
 #include "DialogChores.h"
 #include "DialogHelpers.h"
+#include "LoggerString.h"
 #include "NetDoc.h"
 
 #include "plat/ui/ControlId.h"
@@ -15,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -69,17 +69,17 @@ CReorderRamDialog::CReorderRamDialog(CNetDoc& net, QWidget* parent) : QDialog(pa
     resize(520, 360);
 }
 
-void CReorderRamDialog::AddProbeIcon(int iconId, const std::string& name, int position)
+void CReorderRamDialog::AddProbeIcon(int iconId, const LoggerText& name, int position)
 {
     m_ProbeList.push_back({iconId, name, position});
 }
 
-void CReorderRamDialog::AddMemoryIcon(int iconId, const std::string& name, int position)
+void CReorderRamDialog::AddMemoryIcon(int iconId, const LoggerText& name, int position)
 {
     m_MemoryList.push_back({iconId, name, position});
 }
 
-std::optional<std::string> CReorderRamDialog::FindDuplicateName(const std::vector<ReorderListItem>& list)
+std::optional<LoggerText> CReorderRamDialog::FindDuplicateName(const std::vector<ReorderListItem>& list)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
         for (std::size_t j = i + 1; j < list.size(); ++j)
@@ -90,13 +90,12 @@ std::optional<std::string> CReorderRamDialog::FindDuplicateName(const std::vecto
 
 bool CReorderRamDialog::CheckDuplicateNames(const std::vector<ReorderListItem>& list, const char* format)
 {
-    const std::optional<std::string> name = FindDuplicateName(list);
+    const std::optional<LoggerText> name = FindDuplicateName(list);
     if (!name)
         return true;
-    char text[512];
-    std::snprintf(text, sizeof text, format, name->c_str());
-    plat::ui::messageBox(QString::fromLatin1(text), QStringLiteral("Duplicate Icon Names"), plat::ui::Buttons::Ok,
-                         plat::ui::Icon::Error, this);
+    const QString text = QString::fromLatin1(format).replace(QStringLiteral("%s"), FromLoggerText(*name));
+    plat::ui::messageBox(text, QStringLiteral("Duplicate Icon Names"), plat::ui::Buttons::Ok, plat::ui::Icon::Error,
+                         this);
     return false;
 }
 
@@ -114,21 +113,21 @@ void CReorderRamDialog::SortByPosition(std::vector<ReorderListItem>& list)
         list[i].position = static_cast<int>(i);
 }
 
-std::string CReorderRamDialog::GetNameAtPosition(const std::vector<ReorderListItem>& list, int position)
+LoggerText CReorderRamDialog::GetNameAtPosition(const std::vector<ReorderListItem>& list, int position)
 {
     const auto found = std::find_if(list.begin(), list.end(),
                                     [&](const ReorderListItem& item) { return item.position == position; });
-    return found != list.end() ? found->name : std::string();
+    return found != list.end() ? found->name : LoggerText();
 }
 
-int CReorderRamDialog::FindIdByName(const std::vector<ReorderListItem>& list, const std::string& name)
+int CReorderRamDialog::FindIdByName(const std::vector<ReorderListItem>& list, const LoggerText& name)
 {
     const auto found =
         std::find_if(list.begin(), list.end(), [&](const ReorderListItem& item) { return item.name == name; });
     return found != list.end() ? found->iconId : 0;
 }
 
-void CReorderRamDialog::SetPositionByName(std::vector<ReorderListItem>& list, const std::string& name, int position)
+void CReorderRamDialog::SetPositionByName(std::vector<ReorderListItem>& list, const LoggerText& name, int position)
 {
     for (ReorderListItem& item : list)
         if (item.name == name)
@@ -141,7 +140,7 @@ void CReorderRamDialog::FillListBox(QListWidget& box, std::vector<ReorderListIte
     if (HasStoredOrder(list))
         SortByPosition(list);
     for (const ReorderListItem& item : list)
-        box.addItem(QString::fromLatin1(item.name.c_str()));
+        box.addItem(FromLoggerText(item.name));
 }
 
 bool CReorderRamDialog::OnInitDialog()
@@ -169,7 +168,8 @@ int CReorderRamDialog::exec()
 void CReorderRamDialog::StoreListBox(const QListWidget& box, std::vector<ReorderListItem>& list)
 {
     for (int line = 0; line < box.count(); ++line) {
-        const std::string name = box.item(line)->text().toLatin1().toStdString();
+        // The lines show the names with the one function; every byte comes back.
+        const LoggerText name = ToLoggerText(box.item(line)->text()).value_or(LoggerText());
         m_Net.SetMemoryIconIndex(static_cast<std::uint16_t>(FindIdByName(list, name)), line);
         SetPositionByName(list, name, line);
     }

@@ -18,7 +18,7 @@ class QListWidget;
 
 struct ReorderListItem {
     int iconId = 0;
-    std::string name;
+    LoggerText name;
     int position = 0;
 };
 
@@ -37,8 +37,8 @@ public:
     // The lists of net's icons; the net outlives the dialog.
     explicit CReorderRamDialog(CNetDoc& net, QWidget* parent = nullptr);
 
-    void AddProbeIcon(int iconId, const std::string& name, int position) override;
-    void AddMemoryIcon(int iconId, const std::string& name, int position) override;
+    void AddProbeIcon(int iconId, const LoggerText& name, int position) override;
+    void AddMemoryIcon(int iconId, const LoggerText& name, int position) override;
 
     // Fills both lists from the net and shows them; false after the
     // duplicate-name message, when the dialog must not run.
@@ -52,12 +52,12 @@ public:
     static bool HasStoredOrder(const std::vector<ReorderListItem>& list);
     // By stored position, equal positions in list order; then numbered 0, 1, 2 ...
     static void SortByPosition(std::vector<ReorderListItem>& list);
-    static std::string GetNameAtPosition(const std::vector<ReorderListItem>& list, int position);
+    static LoggerText GetNameAtPosition(const std::vector<ReorderListItem>& list, int position);
     // The id of the first item of that name; 0 when there is none.
-    static int FindIdByName(const std::vector<ReorderListItem>& list, const std::string& name);
-    static void SetPositionByName(std::vector<ReorderListItem>& list, const std::string& name, int position);
+    static int FindIdByName(const std::vector<ReorderListItem>& list, const LoggerText& name);
+    static void SetPositionByName(std::vector<ReorderListItem>& list, const LoggerText& name, int position);
     // The first name held by two items, in list order.
-    static std::optional<std::string> FindDuplicateName(const std::vector<ReorderListItem>& list);
+    static std::optional<LoggerText> FindDuplicateName(const std::vector<ReorderListItem>& list);
 
     const std::vector<ReorderListItem>& GetProbeList() const { return m_ProbeList; }
     const std::vector<ReorderListItem>& GetMemoryList() const { return m_MemoryList; }

@@ -89,7 +89,8 @@ public:
     virtual int ConvertRecordHeader(RecordIo& io) = 0;
     // The kind's tail; answers its length.
     virtual int ExchangeTail(RecordIo& io) { (void)io; return 0; }
-    virtual std::string CopyText() const { return {}; }
+    // A text the icon shows in place of its name (a note's): the logger's text.
+    virtual LoggerText CopyText() const { return {}; }
     virtual void OnPropertiesClosed() {}
     // Sample-rate clocks pass a revisited mark in the execution-order walk.
     virtual bool IsSampleRateClock() const { return false; }
@@ -263,6 +264,7 @@ public:
                                    bool numeric) const;
     static std::string ValueField(bool numeric, int width, int decimals);
     static int ExchangeString(RecordIo& io, std::string& text, int maximum, bool pad);
+    static int ExchangeString(RecordIo& io, LoggerText& text, int maximum, bool pad);
 
     // --- small accessors
     void StorePosition();

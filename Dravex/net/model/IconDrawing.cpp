@@ -43,11 +43,11 @@ void CDravexIcon::Draw(QPainter& painter)
     // The name's and the units' font, made once for both.
     const QFont labelFont(QStringLiteral("Arial"), 8);
     painter.setPen(Qt::black);
-    if (const std::string text = CopyText(); !text.empty()) {
+    if (const LoggerText text = CopyText(); !text.empty()) {
         QFont font(QStringLiteral("Arial"));
         font.setPointSizeF(8.7);
         painter.setFont(font);
-        QString shown = QString::fromLatin1(text.c_str());
+        QString shown = FromLoggerText(text);
         shown.remove(QLatin1Char('\r'));
         painter.drawText(NoteTextRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);
     } else {

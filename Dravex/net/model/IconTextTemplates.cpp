@@ -129,7 +129,8 @@ std::string CDravexIcon::ExpandTextTemplate(std::string_view text, bool toEnd, i
 
     auto valueField = [&] {
         if (numeric && width <= 0)
-            PostNotice("The format for " + GetName().ToUtf8() + " input #" + number + " was left blank", kNoticeWarning);
+            PostNotice("The format for " + GetName().ToUtf8() + " input #" + number + " was left blank",
+                       kNoticeWarning);
         return ValueField(numeric, width, decimals);
     };
 
@@ -189,4 +190,13 @@ int CDravexIcon::ExchangeString(RecordIo& io, std::string& text, int maximum, bo
     io.Bytes(const_cast<char*>(text.data()), count);
     io.Zeros(zeros);
     return static_cast<int>(count + zeros);
+}
+
+int CDravexIcon::ExchangeString(RecordIo& io, LoggerText& text, int maximum, bool pad)
+{
+    std::string bytes = text.Bytes();
+    const int used = ExchangeString(io, bytes, maximum, pad);
+    if (io.Reading() && used > 0)
+        text = LoggerText::FromBytes(bytes);
+    return used;
 }

@@ -5,7 +5,7 @@
 // is that of real-time displays. A new icon starts at position 0, so a list
 // whose icons were never reordered holds several icons at 0.
 
-#include <string>
+#include "LoggerText.h"
 
 class IListedIcon {
 public:
@@ -24,8 +24,8 @@ protected:
 // the net's order.
 class IMemoryIconLists {
 public:
-    virtual void AddProbeIcon(int iconId, const std::string& name, int position) = 0;
-    virtual void AddMemoryIcon(int iconId, const std::string& name, int position) = 0;
+    virtual void AddProbeIcon(int iconId, const LoggerText& name, int position) = 0;
+    virtual void AddMemoryIcon(int iconId, const LoggerText& name, int position) = 0;
 
 protected:
     ~IMemoryIconLists() = default;

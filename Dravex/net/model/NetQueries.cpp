@@ -109,7 +109,7 @@ void CNetDoc::ListMemoryIcons(IMemoryIconLists& lists)
         IListedIcon* listed = icon ? icon->GetListedIcon() : nullptr;
         if (!listed)
             continue;
-        const std::string name = FieldText(icon->GetRecord().name.data(), IconRecord::kNameChars);
+        const LoggerText name = LoggerText::FromField(std::span(icon->GetRecord().name).first(IconRecord::kNameChars));
         if (listed->IsProbePoint())
             lists.AddProbeIcon(icon->GetId(), name, listed->GetListIndex());
         else

@@ -4,6 +4,8 @@
 // written past the buffer: the first access that would is refused and the
 // exchange is marked failed.
 
+#include "LoggerText.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -98,6 +100,12 @@ public:
     }
     // Reading: one zero-terminated text of at most limit characters; a
     // longer one (no terminator where the stored form has one) fails.
+    void ReadTerminatedText(LoggerText& text, std::size_t limit)
+    {
+        std::string bytes;
+        ReadTerminatedText(bytes, limit);
+        text = LoggerText::FromBytes(bytes);
+    }
     void ReadTerminatedText(std::string& text, std::size_t limit)
     {
         text.clear();

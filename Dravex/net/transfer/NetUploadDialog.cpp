@@ -190,8 +190,9 @@ void CNetUploadDialog::CheckNet()
         return;
     }
     m_details.clear();
+    // The check's messages are UTF-8, the names in them converted from the logger's text.
     for (const std::string& line : errors)
-        m_details += QString::fromStdString(line) + QStringLiteral("\r\n");
+        m_details += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) + QStringLiteral("\r\n");
     m_DetailsEdit->setPlainText(m_details);
     m_DetailsEdit->show();
     ShowStatus(QStringLiteral("Errors detected while Checking Program Net\n\nUnable to continue"));

@@ -3,6 +3,8 @@
 #include "DialogHelpers.h"
 #include "EngInputsIcon.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "PictureBitmaps.h"
 
@@ -319,8 +321,8 @@ void CEngInputsIconDialog::UpdateControls()
             m_InputTypeGroup->hide();
             break;
         case Icon::kVdcLowId:
-            if (m_Name.isEmpty() || m_Name == QStringLiteral("Thrmocpl"))
-                m_Name = QStringLiteral("VDC low");
+            if (m_Name.empty() || m_Name == ProgramLoggerText("Thrmocpl"))
+                m_Name = ProgramLoggerText("VDC low");
             setTexts(kVdcLowRanges);
             break;
         case Icon::kMilliampId:
@@ -328,8 +330,8 @@ void CEngInputsIconDialog::UpdateControls()
             m_InputTypeGroup->hide();
             break;
         case Icon::kThermocoupleId:
-            if (m_Name.isEmpty() || m_Name == QStringLiteral("VDC low"))
-                m_Name = QStringLiteral("TC");
+            if (m_Name.empty() || m_Name == ProgramLoggerText("VDC low"))
+                m_Name = ProgramLoggerText("TC");
             UpdateThermocoupleLabels();
             break;
         default: break;
@@ -382,11 +384,11 @@ void CEngInputsIconDialog::UpdateScalingText()
 void CEngInputsIconDialog::UpdateUnits()
 {
     if (m_WorkingId == Icon::kThermocoupleId)
-        m_Units = Celsius() ? QStringLiteral("'C") : QStringLiteral("'F");
-    else if (!m_Scaling || m_Units == QStringLiteral("'C") || m_Units == QStringLiteral("'F"))
+        m_Units = ProgramLoggerText(Celsius() ? "'C" : "'F");
+    else if (!m_Scaling || m_Units == ProgramLoggerText("'C") || m_Units == ProgramLoggerText("'F"))
         // A text the user typed under scaling stays.
-        m_Units = m_WorkingId == Icon::kMilliampId ? QStringLiteral("mA") : QStringLiteral("VDC");
-    UnitsEdit()->setText(m_Units);
+        m_Units = ProgramLoggerText(m_WorkingId == Icon::kMilliampId ? "mA" : "VDC");
+    SetLoggerText(UnitsEdit(), m_Units);
 }
 
 void CEngInputsIconDialog::SetInputType(int type)

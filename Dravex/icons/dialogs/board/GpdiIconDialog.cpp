@@ -4,6 +4,8 @@
 #include "DialogHelpers.h"
 #include "GpdiIcon.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "PictureBitmaps.h"
 
@@ -217,18 +219,18 @@ void CGpdiIconDialog::UpdateModeControls(int previousMode)
     const char* modeName = "Event";
     switch (m_Mode) {
     case kFrequency:
-        m_Units = QStringLiteral("Hz");
+        m_Units = ProgramLoggerText("Hz");
         modeName = "Frequency";
         break;
     case kCounter:
         // Units the user gave the counter stay while it stays a counter.
         if (previousMode != kCounter)
-            m_Units = QStringLiteral("Counts");
+            m_Units = ProgramLoggerText("Counts");
         modeName = "Counter";
         break;
-    default: m_Units = QStringLiteral("Hi/Low"); break;
+    default: m_Units = ProgramLoggerText("Hi/Low"); break;
     }
-    UnitsEdit()->setText(m_Units);
+    SetLoggerText(UnitsEdit(), m_Units);
 
     m_EventGroup->setVisible(m_Mode == kEvent);
     m_CounterGroup->setVisible(counter);

@@ -1,6 +1,8 @@
 #include "LogicIconDialog.h"
 
 #include "IconDialogParts.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "LogicIcons.h"
 #include "ModalIconDialog.h"
 
@@ -118,8 +120,8 @@ void CLogicIconDialog::OnInitDialog()
     } else {
         const GateTexts& texts = kGateTexts[variant];
         setWindowTitle(QString::fromLatin1(texts.caption));
-        if (m_Name.isEmpty())
-            m_Name = QString::fromLatin1(texts.name);
+        if (m_Name.empty())
+            m_Name = ProgramLoggerText(texts.name);
         m_Operator->setText(QString::fromLatin1(texts.operatorText));
     }
     switch (variant) {
@@ -143,7 +145,7 @@ void CLogicIconDialog::OnInitDialog()
     default: break;
     }
     qobject_cast<QCheckBox*>(plat::ui::findControl(this, IDC_LATCH))
-        ->setText(QStringLiteral("Latch Output state upon meeting %1 condition").arg(m_Name));
+        ->setText(QStringLiteral("Latch Output state upon meeting %1 condition").arg(FromLoggerText(m_Name)));
     UpdateData(false);
 }
 

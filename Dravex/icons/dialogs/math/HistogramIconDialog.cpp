@@ -111,10 +111,8 @@ void CHistogramIconDialog::OnInitDialog()
 
     const bool triggered = m_Icon.TriggerWired();
     QString trigger;
-    if (triggered) {
-        const auto& name = m_Icon.FindIcon(0, m_Icon.GetRecord().trigger.sourceId)->GetRecord().name;
-        trigger = QString::fromLatin1(name.data(), static_cast<int>(strnlen(name.data(), name.size())));
-    }
+    if (triggered)
+        trigger = RecordNameText(*m_Icon.FindIcon(0, m_Icon.GetRecord().trigger.sourceId));
     SourceEdit(3)->setText(trigger);
     SourceEdit(3)->setVisible(triggered);
     plat::ui::findControl(this, IDC_SAMPLES)->setVisible(!triggered);

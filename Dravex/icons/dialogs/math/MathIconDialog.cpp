@@ -3,6 +3,8 @@
 #include "DialogHelpers.h"
 #include "EditFunctionDialog.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "MathIcon.h"
 #include "MathLibraryDialog.h"
 #include "ModalIconDialog.h"
@@ -67,6 +69,7 @@ CMathIconDialog::CMathIconDialog(CMathIcon& icon, QWidget* parent)
     auto* functionGroup = new QGroupBox(QStringLiteral("Function"), this);
     auto* function = new QVBoxLayout(functionGroup);
     auto* equation = plat::ui::withControlId(new QLineEdit(functionGroup), IDC_EQUATION);
+    LimitLoggerText(equation, static_cast<int>(CMathIcon::kMaxEquationChars));
     equation->setMaxLength(static_cast<int>(CMathIcon::kMaxEquationChars));
     equation->setMinimumWidth(360);
     function->addWidget(equation);
@@ -109,7 +112,7 @@ CMathIconDialog::CMathIconDialog(CMathIcon& icon, QWidget* parent)
 
 void CMathIconDialog::OnInitDialog()
 {
-    m_Equation = QString::fromStdString(m_Icon.GetEquation());
+    m_Equation = m_Icon.GetEquation();
     m_When = WhenIndex(m_Icon.GetOutputWhen());
     CIconDialog::OnInitDialog();
     EnableSecondConnector(true, true, kMathDialogNumeric);
@@ -121,8 +124,7 @@ void CMathIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxText(dx, IDC_EQUATION, m_Equation);
-    plat::ui::ddvMaxChars(dx, m_Equation, static_cast<int>(CMathIcon::kMaxEquationChars));
+    ddxLoggerText(dx, IDC_EQUATION, m_Equation);
     plat::ui::ddxRadio(dx, kWhenRadios, m_When);
 }
 
@@ -136,12 +138,13 @@ bool CMathIconDialog::CheckEquation()
     block.code = code.data();
     block.errorText = error.data();
     block.functionName = function.data();
-    if (parse_exp(m_Equation.toStdString().c_str(), kMathFourInputs, &block) == 0)
+    if (parse_exp(m_Equation.Bytes().c_str(), kMathFourInputs, &block) == 0)
         return true;
+    // The compiler's words may quote the equation: the logger's text.
+    const QString errorText = FromLoggerText(LoggerText::FromField(error));
     const QString text = function[0] != 0 ? QStringLiteral("Invalid Expression: %1 in function: %2")
-                                                .arg(QString::fromLatin1(error.data()),
-                                                     QString::fromLatin1(function.data()))
-                                          : QStringLiteral("Invalid Expression: %1 ").arg(QString::fromLatin1(error.data()));
+                                                .arg(errorText, FromLoggerText(LoggerText::FromField(function)))
+                                          : QStringLiteral("Invalid Expression: %1 ").arg(errorText);
     plat::ui::messageBox(text, QString::fromLatin1(kErrorTitle), plat::ui::Buttons::Ok, plat::ui::Icon::Error, this);
     return false;
 }
@@ -158,7 +161,7 @@ void CMathIconDialog::OnGenerateEquation()
     char text[96];
     std::snprintf(text, sizeof text, "(%.6g * w) + %.6g ", static_cast<double>(m_Gain),
                   static_cast<double>(m_Offset));
-    m_Equation = QString::fromLatin1(text);
+    m_Equation = LoggerText::FromBytes(text);
     UpdateData(false);
 }
 
@@ -169,7 +172,11 @@ void CMathIconDialog::OnFunctionLibrary()
     CMathLibraryDialog library(this);
     if (library.exec() != QDialog::Accepted)
         return;
-    m_Equation = library.GetEquation();
+    // The library is the settings file's UTF-8: an equation the logger cannot keep is told.
+    const std::optional<LoggerText> equation = TypedLoggerText(library.GetEquation(), this);
+    if (!equation)
+        return;
+    m_Equation = *equation;
     UpdateData(false);
 }
 
@@ -177,7 +184,7 @@ void CMathIconDialog::OnSave()
 {
     if (!UpdateData(true) || !CheckEquation())
         return;
-    CEditFunctionDialog save(this, true, m_Equation);
+    CEditFunctionDialog save(this, true, FromLoggerText(m_Equation));
     save.exec();
 }
 
@@ -189,7 +196,7 @@ bool CMathIconDialog::ValidateEntries()
 void CMathIconDialog::StoreEntries()
 {
     m_Icon.SetOutputWhen(kWhenWords[static_cast<std::size_t>(m_When)]);
-    m_Icon.SetEquation(m_Equation.toStdString());
+    m_Icon.SetEquation(m_Equation);
     m_Stored = true;
 }
 

@@ -34,7 +34,7 @@ public:
     void OnFunctionLibrary();
     void OnSave();
 
-    const QString& GetEquation() const { return m_Equation; }
+    const LoggerText& GetEquation() const { return m_Equation; }
 
 protected:
     void OnInitDialog() override;
@@ -45,7 +45,7 @@ protected:
 
 private:
     CMathIcon& m_Icon;
-    QString m_Equation;
+    LoggerText m_Equation;
     int m_When = 4;
     float m_Gain = 0.0f;
     float m_Offset = 0.0f;

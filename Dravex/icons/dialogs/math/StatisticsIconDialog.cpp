@@ -118,10 +118,8 @@ void CStatisticsIconDialog::OnInitDialog()
     // The trigger input's source, in the field of the third input.
     QString trigger = QString::fromLatin1(kUnconnected);
     if (const std::uint16_t source = m_Icon.GetRecord().trigger.sourceId)
-        if (CDravexIcon* icon = m_Icon.FindIcon(0, source)) {
-            const auto& name = icon->GetRecord().name;
-            trigger = QString::fromLatin1(name.data(), static_cast<int>(strnlen(name.data(), name.size())));
-        }
+        if (CDravexIcon* icon = m_Icon.FindIcon(0, source))
+            trigger = RecordNameText(*icon);
     SourceEdit(3)->setText(trigger);
     SourceEdit(3)->show();
     EnableModeFields();

@@ -1,8 +1,8 @@
 #include "AddressBookDialogs.h"
 
 #include "DialogHelpers.h"
-#include "EmailMessage.h"
 #include "IconDialogParts.h"
+#include "LoggerTextEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -37,8 +37,9 @@ void FillWithBook(QListWidget* list, const CAddressBook& book)
     std::vector<std::string> addresses = book.Read();
     if (addresses.empty())
         addresses.emplace_back();
+    // The settings file is UTF-8.
     for (const std::string& address : addresses)
-        list->addItem(QString::fromLatin1(address.data(), static_cast<int>(address.size())));
+        list->addItem(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
 }
 
 // The selected rows, last first.
@@ -73,7 +74,8 @@ void ShowPlain(QWidget* parent, const QString& text)
 CAddAddressDialog::CAddAddressDialog(QString& result, QWidget* parent) : QDialog(parent), m_Result(result)
 {
     setWindowTitle(QStringLiteral("Add Address To Address Book"));
-    m_Edit = IdEdit(this, IDC_ADDRESS, static_cast<int>(CAddressBook::kMaxAddressChars));
+    // The addresses go to the logger in e-mail icons: they are its text.
+    m_Edit = IdLoggerTextEdit(this, IDC_ADDRESS, static_cast<int>(CAddressBook::kMaxAddressChars));
     m_Edit->setMinimumWidth(280);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(LabelledRow(this, QStringLiteral("New Address:"), m_Edit));
@@ -83,6 +85,8 @@ CAddAddressDialog::CAddAddressDialog(QString& result, QWidget* parent) : QDialog
 void CAddAddressDialog::accept()
 {
     const QString address = m_Edit->text();
+    if (!TypedLoggerText(address, this))
+        return;
     QString refusal;
     if (address.isEmpty())
         refusal = QStringLiteral("Invalid email address: Address is Blank");
@@ -140,7 +144,7 @@ void CAddressBookDialog::accept()
 {
     std::vector<std::string> addresses;
     for (int i = 0; i < m_List->count(); ++i)
-        addresses.push_back(m_List->item(i)->text().toLatin1().toStdString());
+        addresses.push_back(m_List->item(i)->text().toUtf8().toStdString());
     int error = 0;
     const QString file = QString::fromStdString(m_Book.File());
     switch (m_Book.Write(addresses, &error)) {
@@ -190,8 +194,9 @@ CAddressSelectDialog::CAddressSelectDialog(Mode mode, QString& field, QWidget* p
     layout->addLayout(grid);
     layout->addLayout(IconDialogButtonRow(*this, [] { return kDialogHelpContextBase + IDD; }));
 
-    for (const std::string& address : email::SplitAddresses(field.toLatin1().toStdString()))
-        m_MessageList->addItem(QString::fromLatin1(address.data(), static_cast<int>(address.size())));
+    // Cut at every ",", empty ones left out, as the message keeps them.
+    for (const QString& address : field.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        m_MessageList->addItem(address);
     FillWithBook(m_BookList, m_Book);
 }
 
@@ -226,7 +231,12 @@ void CAddressSelectDialog::accept()
         if (!m_MessageList->item(i)->text().isEmpty())
             addresses << m_MessageList->item(i)->text();
     const QString joined = addresses.join(m_Mode == Mode::To ? QStringLiteral(",") : QString());
-    if (joined.size() > kMaxFieldChars) {
+    // The field is the logger's text: a book's address it cannot keep is
+    // told here, a character a character.
+    const std::optional<LoggerText> encoded = TypedLoggerText(joined, this);
+    if (!encoded)
+        return;
+    if (encoded->size() > static_cast<std::size_t>(kMaxFieldChars)) {
         ShowPlain(this, m_Mode == Mode::To ? QStringLiteral("The To addresses may hold at most 256 characters.")
                                            : QStringLiteral("The From address may hold at most 256 characters."));
         return;

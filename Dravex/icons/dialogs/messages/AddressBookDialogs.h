@@ -57,7 +57,8 @@ public:
     static constexpr int kMaxToAddresses = 15;
     static constexpr int kMaxFieldChars = 256;
 
-    // field: the message's To or From text, replaced after OK.
+    // field: the message's To or From text, replaced after OK by one the
+    // logger keeps (an address of the book it cannot keep is refused, told).
     CAddressSelectDialog(Mode mode, QString& field, QWidget* parent = nullptr, CAddressBook book = CAddressBook());
 
     void OnAddToEmail();

@@ -4,6 +4,7 @@
 #include "EmailIcon.h"
 #include "IconDialogParts.h"
 #include "LoggerString.h"
+#include "LoggerTextEdit.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -27,29 +28,30 @@ using plat::ui::withControlId;
 
 namespace {
 
-QString DecodeLatin1(const std::string& text)
+// The template (the logger's bytes) as the edits show it: its line ends
+// are CR LF, the edit's LF.
+QString ToEditText(const std::string& bytes)
 {
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-
-std::string EncodeLatin1(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
-
-// The template's line ends are CR LF; the edit's are LF.
-QString ToEditText(const std::string& text)
-{
-    QString shown = DecodeLatin1(text);
+    QString shown = FromLoggerText(LoggerText::FromBytes(bytes));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }
 
-std::string FromEditText(const QString& text)
+// The edits refuse what the logger cannot keep: none only for a text that
+// came by another road.
+std::optional<std::string> FromEditText(const QString& text)
 {
     QString stored = text;
     stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return EncodeLatin1(stored);
+    const std::optional<LoggerText> encoded = ToLoggerText(stored);
+    if (!encoded)
+        return std::nullopt;
+    return encoded->Bytes();
+}
+
+std::string EditBytes(const QLineEdit* edit)
+{
+    return ToLoggerText(edit->text()).value_or(LoggerText()).Bytes();
 }
 
 std::string CutTo(std::string text, std::size_t most)
@@ -64,9 +66,9 @@ std::string CutTo(std::string text, std::size_t most)
 CEmailMessagePage::CEmailMessagePage() : plat::ui::PropertyPage(IDD, QStringLiteral("Message"))
 {
     const auto maxHeader = static_cast<int>(email::kMaxHeaderChars);
-    m_To = IdEdit(this, IDC_TO, maxHeader);
-    m_From = IdEdit(this, IDC_FROM, maxHeader);
-    m_Subject = IdEdit(this, IDC_SUBJECT, maxHeader);
+    m_To = IdLoggerTextEdit(this, IDC_TO, maxHeader);
+    m_From = IdLoggerTextEdit(this, IDC_FROM, maxHeader);
+    m_Subject = IdLoggerTextEdit(this, IDC_SUBJECT, maxHeader);
     auto* toPick = withControlId(new QPushButton(QStringLiteral("+"), this), IDC_TO_PICK);
     auto* fromPick = withControlId(new QPushButton(QStringLiteral("+"), this), IDC_FROM_PICK);
     auto* book = withControlId(new QPushButton(QStringLiteral("Manage Address Book"), this), IDC_ADDRESS_BOOK);
@@ -117,8 +119,8 @@ CEmailMessagePage::CEmailMessagePage() : plat::ui::PropertyPage(IDD, QStringLite
     m_LowLabel = IdLabel(this, IDC_LOW_LABEL, QStringLiteral("Low=>"));
     m_HighLabel = IdLabel(this, IDC_HIGH_LABEL, QStringLiteral("High=>"));
     const auto maxText = static_cast<int>(email::kMaxInputTextChars);
-    m_Low = IdEdit(this, IDC_LOW, maxText);
-    m_High = IdEdit(this, IDC_HIGH, maxText);
+    m_Low = IdLoggerTextEdit(this, IDC_LOW, maxText);
+    m_High = IdLoggerTextEdit(this, IDC_HIGH, maxText);
     connect(m_Low, &QLineEdit::textChanged, this, [this] { OnFormatChanged(true); });
     connect(m_High, &QLineEdit::textChanged, this, [this] { OnFormatChanged(false); });
     auto* insert = withControlId(new QPushButton(QStringLiteral("Insert"), this), IDC_INSERT);
@@ -134,6 +136,8 @@ CEmailMessagePage::CEmailMessagePage() : plat::ui::PropertyPage(IDD, QStringLite
     format->addWidget(insert);
 
     m_Message = withControlId(new QPlainTextEdit(this), IDC_MESSAGE);
+    // The length is the template's rule, which the rendering measures.
+    LimitLoggerText(m_Message, LoggerTextLimits{});
     m_TestText = withControlId(new QPlainTextEdit(this), IDC_TEST_TEXT);
     m_TestText->setReadOnly(true);
     connect(m_Message, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
@@ -201,7 +205,7 @@ bool CEmailMessagePage::Present(int slot) const
 void CEmailMessagePage::ShowTemplate()
 {
     const bool wasUpdating = std::exchange(m_Updating, true);
-    m_Message->setPlainText(ToEditText(m_Template));
+    SetLoggerText(m_Message, ToLoggerText(ToEditText(m_Template)).value_or(LoggerText()));
     m_Updating = wasUpdating;
 }
 
@@ -209,13 +213,13 @@ void CEmailMessagePage::Load()
 {
     const EmailContent& content = *m_pContent;
     const bool wasUpdating = std::exchange(m_Updating, true);
-    m_To->setText(DecodeLatin1(content.to));
-    m_From->setText(DecodeLatin1(content.from));
-    m_Subject->setText(DecodeLatin1(content.subject));
+    SetLoggerText(m_To, content.to);
+    SetLoggerText(m_From, content.from);
+    SetLoggerText(m_Subject, content.subject);
     SetChecked(this, IDC_EDIT_MODE, true);
     m_Updating = wasUpdating;
     m_Texts = content.inputTexts;
-    m_Template = content.text;
+    m_Template = content.text.Bytes();
     ShowTemplate();
     m_NamesMode = false;
     FillInputList();
@@ -248,9 +252,9 @@ void CEmailMessagePage::FillInputList()
         input.sourceName = source->GetName();
         email::InputText& texts = m_Texts[static_cast<std::size_t>(slot)];
         if (!input.onOff && texts.low.empty()) {
-            texts.low = "xx";
+            texts.low = LoggerText::FromBytes("xx");
             if (texts.high.empty())
-                texts.high = "x";
+                texts.high = LoggerText::FromBytes("x");
         }
     }
     if (selected >= count)
@@ -275,8 +279,8 @@ void CEmailMessagePage::SelectInput()
     if (present) {
         const email::InputText& texts = m_Texts[static_cast<std::size_t>(slot)];
         const bool onOff = m_Inputs[static_cast<std::size_t>(slot)].onOff;
-        m_Low->setText(DecodeLatin1(texts.low));
-        m_High->setText(DecodeLatin1(texts.high));
+        SetLoggerText(m_Low, texts.low);
+        SetLoggerText(m_High, texts.high);
         m_High->show();
         m_HighLabel->show();
         m_LowLabel->setText(onOff ? QStringLiteral("Low:") : QString());
@@ -299,14 +303,15 @@ void CEmailMessagePage::ApplyWidthRules()
         return;
     const bool numeric = !m_Inputs[static_cast<std::size_t>(slot)].onOff;
     const email::FormatEdit edit =
-        email::ApplyWidthRules(EncodeLatin1(m_Low->text()), EncodeLatin1(m_High->text()), numeric, m_LowChanged);
+        email::ApplyWidthRules(EditBytes(m_Low), EditBytes(m_High), numeric, m_LowChanged);
+    const email::InputText texts{LoggerText::FromBytes(edit.low), LoggerText::FromBytes(edit.high)};
     if (edit.rewritten) {
         const bool wasUpdating = std::exchange(m_Updating, true);
-        m_Low->setText(DecodeLatin1(edit.low));
-        m_High->setText(DecodeLatin1(edit.high));
+        SetLoggerText(m_Low, texts.low);
+        SetLoggerText(m_High, texts.high);
         m_Updating = wasUpdating;
     }
-    m_Texts[static_cast<std::size_t>(slot)] = {edit.low, edit.high};
+    m_Texts[static_cast<std::size_t>(slot)] = texts;
 }
 
 void CEmailMessagePage::Refresh()
@@ -314,7 +319,8 @@ void CEmailMessagePage::Refresh()
     if (!m_pIcon)
         return;
     ApplyWidthRules();
-    m_Template = CutTo(FromEditText(m_Message->toPlainText()), email::kMaxTemplateChars);
+    if (const std::optional<std::string> typed = FromEditText(m_Message->toPlainText()))
+        m_Template = CutTo(*typed, email::kMaxTemplateChars);
     m_Rendering = email::RenderMessage(m_Template, m_Inputs, m_Texts, m_NamesMode, m_Lines, m_LineLength);
     std::string display = m_Rendering.text;
     if (m_pSettings && (m_pSettings->flags & transfer::kDetailsOrPassive))
@@ -339,7 +345,7 @@ void CEmailMessagePage::OnMessageChanged()
     }
     // Past the limit the text may only shrink.
     m_Lines = Limit() / std::max(m_LineLength, 1) + 1;
-    const std::string edited = FromEditText(m_Message->toPlainText());
+    const std::string edited = FromEditText(m_Message->toPlainText()).value_or(m_Template);
     const std::size_t keep =
         std::min(edited.empty() ? 0 : edited.size() - 1, static_cast<std::size_t>(std::max(Limit(), 0)));
     m_Template = CutTo(m_Template, keep);
@@ -410,6 +416,9 @@ bool CEmailMessagePage::Check()
 {
     if (!m_Loaded)
         return true;
+    for (QLineEdit* field : {m_To, m_From, m_Subject, m_Low, m_High})
+        if (!TypedLoggerText(field->text(), this))
+            return false;
     if (m_To->text().isEmpty() || m_From->text().isEmpty() || m_Subject->text().isEmpty()) {
         RefuseError(this, QStringLiteral("To, From and Subject are required fields for Message"),
                     QString::fromLatin1(kTitle));
@@ -432,10 +441,10 @@ void CEmailMessagePage::Store()
     if (!m_Loaded || !m_pContent)
         return;
     EmailContent& content = *m_pContent;
-    content.to = EncodeLatin1(m_To->text());
-    content.from = EncodeLatin1(m_From->text());
-    content.subject = EncodeLatin1(m_Subject->text());
-    content.text = m_Template;
+    content.to = LoggerText::FromBytes(EditBytes(m_To));
+    content.from = LoggerText::FromBytes(EditBytes(m_From));
+    content.subject = LoggerText::FromBytes(EditBytes(m_Subject));
+    content.text = LoggerText::FromBytes(m_Template);
     content.inputTexts = m_Texts;
     content.map.clear();
     for (const int input : m_Rendering.map)
@@ -448,7 +457,7 @@ void CEmailMessagePage::OnPickTo()
     QString field = m_To->text();
     CAddressSelectDialog select(CAddressSelectDialog::Mode::To, field, this, CAddressBook());
     if (select.exec() == QDialog::Accepted)
-        m_To->setText(field);
+        SetLoggerText(m_To, ToLoggerText(field).value_or(LoggerText()));
 }
 
 void CEmailMessagePage::OnPickFrom()
@@ -456,7 +465,7 @@ void CEmailMessagePage::OnPickFrom()
     QString field = m_From->text();
     CAddressSelectDialog select(CAddressSelectDialog::Mode::From, field, this, CAddressBook());
     if (select.exec() == QDialog::Accepted)
-        m_From->setText(field);
+        SetLoggerText(m_From, ToLoggerText(field).value_or(LoggerText()));
 }
 
 void CEmailMessagePage::OnManageAddressBook()

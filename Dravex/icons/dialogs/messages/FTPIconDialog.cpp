@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "RangeChecks.h"
 
@@ -24,16 +25,6 @@ namespace {
 constexpr int kModeIds[] = {CFtpDestinationPage::IDC_ACTIVE, CFtpDestinationPage::IDC_PASSIVE};
 constexpr int kFTPDialogMaxText = static_cast<int>(CFTPIcon::kMaxTextChars);
 
-QString FTPDialogLatin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-
-std::string FTPDialogFromLatin1(const QString& text)
-{
-    return text.toLatin1().left(kFTPDialogMaxText).toStdString();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- FTP Destination
@@ -41,7 +32,7 @@ std::string FTPDialogFromLatin1(const QString& text)
 CFtpDestinationPage::CFtpDestinationPage() : plat::ui::PropertyPage(IDD, QStringLiteral("FTP Destination"))
 {
     m_PortEdit = IdEdit(this, IDC_PORT);
-    auto* password = IdEdit(this, IDC_PASSWORD, kFTPDialogMaxText);
+    auto* password = IdLoggerTextEdit(this, IDC_PASSWORD, kFTPDialogMaxText);
     password->setEchoMode(QLineEdit::Password);
 
     auto* mode = new QGroupBox(QStringLiteral("FTP Mode"), this);
@@ -51,11 +42,11 @@ CFtpDestinationPage::CFtpDestinationPage() : plat::ui::PropertyPage(IDD, QString
 
     auto* grid = new QGridLayout(this);
     const std::pair<const char*, QWidget*> kRows[] = {
-        {"FTP server", IdEdit(this, IDC_SERVER, kFTPDialogMaxText)},
+        {"FTP server", IdLoggerTextEdit(this, IDC_SERVER, kFTPDialogMaxText)},
         {"FTP port", m_PortEdit},
-        {"User ID", IdEdit(this, IDC_USER, kFTPDialogMaxText)},
+        {"User ID", IdLoggerTextEdit(this, IDC_USER, kFTPDialogMaxText)},
         {"Password", password},
-        {"Directory", IdEdit(this, IDC_DIRECTORY, kFTPDialogMaxText)},
+        {"Directory", IdLoggerTextEdit(this, IDC_DIRECTORY, kFTPDialogMaxText)},
     };
     int row = 0;
     for (const auto& [label, field] : kRows) {
@@ -73,21 +64,21 @@ void CFtpDestinationPage::SetDestination(FtpDestination* destination, TransferSe
 {
     m_pDestination = destination;
     m_pSettings = settings;
-    m_Server.clear();
-    m_User.clear();
-    m_Password.clear();
-    m_Directory.clear();
+    m_Server = {};
+    m_User = {};
+    m_Password = {};
+    m_Directory = {};
     m_Port = CFTPIcon::kDefaultPort;
     m_Loaded = false;
 }
 
-void CFtpDestinationPage::UpdateData(bool saveAndValidate)
+bool CFtpDestinationPage::UpdateData(bool saveAndValidate)
 {
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxText(dx, IDC_SERVER, m_Server);
-    plat::ui::ddxText(dx, IDC_USER, m_User);
-    plat::ui::ddxText(dx, IDC_PASSWORD, m_Password);
-    plat::ui::ddxText(dx, IDC_DIRECTORY, m_Directory);
+    ddxLoggerText(dx, IDC_SERVER, m_Server);
+    ddxLoggerText(dx, IDC_USER, m_User);
+    ddxLoggerText(dx, IDC_PASSWORD, m_Password);
+    ddxLoggerText(dx, IDC_DIRECTORY, m_Directory);
     plat::ui::ddxRadio(dx, kModeIds, m_Mode);
     if (saveAndValidate) {
         // A port that is no number reads as 0, which the range check refuses.
@@ -96,16 +87,17 @@ void CFtpDestinationPage::UpdateData(bool saveAndValidate)
     } else {
         plat::ui::ddxTextUnsigned(dx, IDC_PORT, m_Port);
     }
+    return dx.succeeded();
 }
 
 void CFtpDestinationPage::OnSetActive()
 {
     if (!m_pDestination || !m_pSettings || m_Loaded)
         return;
-    m_Server = FTPDialogLatin1(m_pDestination->server);
-    m_User = FTPDialogLatin1(m_pDestination->user);
-    m_Password = FTPDialogLatin1(m_pDestination->password);
-    m_Directory = FTPDialogLatin1(m_pDestination->directory);
+    m_Server = m_pDestination->server;
+    m_User = m_pDestination->user;
+    m_Password = m_pDestination->password;
+    m_Directory = m_pDestination->directory;
     m_Port = m_pSettings->port;
     m_Mode = (m_pSettings->flags & transfer::kDetailsOrPassive) ? 1 : 0;
     m_Loaded = true;
@@ -122,8 +114,9 @@ bool CFtpDestinationPage::Check()
 {
     if (!m_Loaded)
         return true;
-    UpdateData(true);
-    if (m_Directory.isEmpty() || m_Server.isEmpty()) {
+    if (!UpdateData(true))
+        return false;
+    if (m_Directory.empty() || m_Server.empty()) {
         RefuseWarning(this, QStringLiteral("Directory and Server are required fields for FTP Destination"),
                       QString::fromLatin1(kTitle));
         return false;
@@ -136,10 +129,10 @@ void CFtpDestinationPage::Store()
     if (!m_Loaded)
         return;
     UpdateData(true);
-    m_pDestination->server = FTPDialogFromLatin1(m_Server);
-    m_pDestination->user = FTPDialogFromLatin1(m_User);
-    m_pDestination->password = FTPDialogFromLatin1(m_Password);
-    m_pDestination->directory = FTPDialogFromLatin1(m_Directory);
+    m_pDestination->server = m_Server.Left(CFTPIcon::kMaxTextChars);
+    m_pDestination->user = m_User.Left(CFTPIcon::kMaxTextChars);
+    m_pDestination->password = m_Password.Left(CFTPIcon::kMaxTextChars);
+    m_pDestination->directory = m_Directory.Left(CFTPIcon::kMaxTextChars);
     if (m_Mode == 1)
         m_pSettings->flags |= transfer::kDetailsOrPassive;
     else

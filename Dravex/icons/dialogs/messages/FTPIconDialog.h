@@ -40,15 +40,16 @@ public:
     void Store();
 
 private:
-    void UpdateData(bool saveAndValidate);
+    // False when a field held a character the logger cannot keep (told).
+    bool UpdateData(bool saveAndValidate);
 
     FtpDestination* m_pDestination = nullptr;
     TransferSettings* m_pSettings = nullptr;
     bool m_Loaded = false;
-    QString m_Server;
-    QString m_User;
-    QString m_Password;
-    QString m_Directory;
+    LoggerText m_Server;
+    LoggerText m_User;
+    LoggerText m_Password;
+    LoggerText m_Directory;
     std::uint32_t m_Port = CFTPIcon::kDefaultPort;
     int m_Mode = 0;  // active, passive
     QLineEdit* m_PortEdit;

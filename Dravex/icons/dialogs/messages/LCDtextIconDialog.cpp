@@ -3,6 +3,7 @@
 #include "IconDialogParts.h"
 #include "LCDtextIcon.h"
 #include "LcdMessageEntryDialog.h"
+#include "LoggerString.h"
 #include "ModalIconDialog.h"
 
 #include "plat/ui/ControlId.h"
@@ -102,7 +103,7 @@ std::string CLCDtextIconDialog::ShownPreview() const
 
 void CLCDtextIconDialog::ShowPreview()
 {
-    QString shown = QString::fromLatin1(ShownPreview().c_str());
+    QString shown = FromLoggerText(LoggerText::FromBytes(ShownPreview()));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_Preview->setText(shown);
 }

@@ -3,6 +3,7 @@
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "LoggerString.h"
+#include "LoggerTextEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -31,26 +32,39 @@ namespace {
 constexpr int kLineLength = LcdMessageArea::kLineLength;
 constexpr int kMaxInputChars = static_cast<int>(LcdMessageArea::kMaxInputChars);
 
-// The edits hold line feeds where the template holds carriage return and line feed.
+// The template is the logger's bytes; the edits hold line feeds where it
+// holds carriage return and line feed.
 QString ToEdit(const std::string& text)
 {
-    QString shown = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+    QString shown = FromLoggerText(LoggerText::FromBytes(text));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.remove(QLatin1Char('\r'));
     return shown;
 }
 
+// The edits refuse what the logger cannot keep, so what they hold converts.
+LoggerText EditText(const QString& text)
+{
+    return ToLoggerText(text).value_or(LoggerText());
+}
+
 std::string FromEdit(const QString& text)
 {
     std::string out;
-    const QByteArray bytes = text.toLatin1();
-    out.reserve(static_cast<std::size_t>(bytes.size()) + 8);
+    const std::string bytes = EditText(text).Bytes();
+    out.reserve(bytes.size() + 8);
     for (const char c : bytes) {
         if (c == '\n')
             out += '\r';
         out += c;
     }
     return out;
+}
+
+// The program gives an edit the template's text this way, never typed.
+void ShowTemplate(QPlainTextEdit* edit, const std::string& text)
+{
+    SetLoggerText(edit, EditText(ToEdit(text)));
 }
 
 // Positions in the template and in the edit differ by one per line break before them.
@@ -70,10 +84,10 @@ QString Xs(int count)
     return QString(std::max(count, 0), QLatin1Char('x'));
 }
 
-// A limit field's text as stored: Latin-1, no longer than the field takes.
+// A limit field's text as stored: the logger's bytes, no longer than the field takes.
 std::string LimitFieldText(const QString& text)
 {
-    return text.left(kMaxInputChars).toLatin1().toStdString();
+    return EditText(text.left(kMaxInputChars)).Bytes();
 }
 
 }  // namespace
@@ -114,7 +128,7 @@ CLcdMessageEntryDialog::CLcdMessageEntryDialog(LcdMessageArea& area, QWidget* pa
     m_HighLabel = plat::ui::withControlId(new QLabel(QStringLiteral("High=>"), insertGroup), IDC_HIGH_LABEL);
     m_High = plat::ui::withControlId(new QLineEdit(insertGroup), IDC_HIGH);
     for (QLineEdit* edit : {m_Low, m_High}) {
-        edit->setMaxLength(kMaxInputChars);
+        LimitLoggerText(edit, kMaxInputChars);
         edit->setFont(fixed);
         edit->setFixedWidth(QFontMetrics(fixed).horizontalAdvance(QString(kMaxInputChars + 1, QLatin1Char('x'))) + 12);
     }
@@ -161,7 +175,9 @@ CLcdMessageEntryDialog::CLcdMessageEntryDialog(LcdMessageArea& area, QWidget* pa
     m_Updating = true;
     m_Preview->setPlainText(ToEdit(m_Area.rendering));
     m_WorkText = TidyLcdMessage(m_Area.text);
-    m_Message->setPlainText(ToEdit(m_WorkText));
+    // The layout is the message's length rule; the characters are the logger's.
+    LimitLoggerText(m_Message, LoggerTextLimits{});
+    ShowTemplate(m_Message, m_WorkText);
     FillInputList();
     ApplySelection();
     m_Updating = false;
@@ -183,7 +199,7 @@ void CLcdMessageEntryDialog::SetMessageText(const std::string& text, int caret)
 {
     const bool updating = std::exchange(m_Updating, true);
     if (MessageText() != text)
-        m_Message->setPlainText(ToEdit(text));
+        ShowTemplate(m_Message, text);
     QTextCursor cursor = m_Message->textCursor();
     const int shownLength = static_cast<int>(m_Message->toPlainText().size());
     cursor.setPosition(std::clamp(EditPosition(text, caret), 0, shownLength));
@@ -237,8 +253,8 @@ void CLcdMessageEntryDialog::FillInputList()
 void CLcdMessageEntryDialog::SetLimitTexts(const QString& low, const QString& high)
 {
     const bool updating = std::exchange(m_Updating, true);
-    m_Low->setText(low);
-    m_High->setText(high);
+    SetLoggerText(m_Low, EditText(low));
+    SetLoggerText(m_High, EditText(high));
     m_LowBefore = m_Low->text();
     m_HighBefore = m_High->text();
     m_Updating = updating;
@@ -269,7 +285,7 @@ void CLcdMessageEntryDialog::ApplySelection()
     }
     const LcdInputSlot& slot = *m_Area.SlotOf(SelectedInput());
     const LcdInputTexts& texts = m_Area.inputs[static_cast<std::size_t>(SelectedInput())];
-    SetLimitTexts(QString::fromLatin1(texts.low.c_str()), QString::fromLatin1(texts.high.c_str()));
+    SetLimitTexts(FromLoggerText(LoggerText::FromBytes(texts.low)), FromLoggerText(LoggerText::FromBytes(texts.high)));
     m_High->show();
     m_HighLabel->show();
     if (slot.onOff) {
@@ -322,7 +338,7 @@ void CLcdMessageEntryDialog::OnLimitChanged(bool low)
     const int caret = MessageCaret(true);
     if (!CheckLayout(MessageText(), caret, caret)) {
         const bool updating = std::exchange(m_Updating, true);
-        edit->setText(low ? m_LowBefore : m_HighBefore);
+        SetLoggerText(edit, EditText(low ? m_LowBefore : m_HighBefore));
         m_Updating = updating;
         WarnLayout();
     }

@@ -2,6 +2,8 @@
 
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "TnoteIcon.h"
 
@@ -33,6 +35,9 @@ CTnoteIconDialog::CTnoteIconDialog(CTnoteIcon& icon, QWidget* parent)
     auto* text = new QGroupBox(QStringLiteral("Text Note"), this);
     auto* textRows = new QVBoxLayout(text);
     m_Note = plat::ui::withControlId(new QPlainTextEdit(text), IDC_NOTE);
+    // Line breaks count two characters in the record (CR LF): the length is
+    // checked at OK, the characters as they are typed.
+    LimitLoggerText(m_Note, LoggerTextLimits{});
     m_Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textRows->addWidget(m_Note);
 
@@ -51,21 +56,27 @@ CTnoteIconDialog::CTnoteIconDialog(CTnoteIcon& icon, QWidget* parent)
 void CTnoteIconDialog::OnInitDialog()
 {
     CIconDialog::OnInitDialog();
-    QString text = QString::fromLatin1(m_Icon.GetNote().c_str());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_Note->setPlainText(text);
+    m_Shown = FromLoggerText(m_Icon.GetNote());
+    m_Shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    SetLoggerText(m_Note, ToLoggerText(m_Shown).value_or(m_Icon.GetNote()));
 }
 
-std::string CTnoteIconDialog::NoteText() const
+std::optional<LoggerText> CTnoteIconDialog::NoteText()
 {
+    // A note not edited goes back as it came, line breaks and all.
+    if (m_Note->toPlainText() == m_Shown)
+        return m_Icon.GetNote();
     QString text = m_Note->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toLatin1().toStdString();
+    return TypedLoggerText(text, this);
 }
 
 bool CTnoteIconDialog::ValidateEntries()
 {
-    if (NoteText().size() <= static_cast<std::size_t>(CTnoteIcon::kMaxNoteChars))
+    m_Typed = NoteText();
+    if (!m_Typed)
+        return false;
+    if (m_Typed->size() <= static_cast<std::size_t>(CTnoteIcon::kMaxNoteChars))
         return true;
     plat::ui::messageBox(plat::ui::tooLongMessage(CTnoteIcon::kMaxNoteChars),
                          QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
@@ -76,7 +87,7 @@ bool CTnoteIconDialog::ValidateEntries()
 
 void CTnoteIconDialog::StoreEntries()
 {
-    m_Icon.SetNote(NoteText());
+    m_Icon.SetNote(*m_Typed);
 }
 
 void RegisterTnoteIconDialog(IconPropertyDialogs& dialogs)

@@ -4,7 +4,9 @@
 
 #include "IconDialog.h"
 
-#include <string>
+#include <QString>
+
+#include <optional>
 
 class CTnoteIcon;
 class IconPropertyDialogs;
@@ -17,8 +19,10 @@ public:
 
     explicit CTnoteIconDialog(CTnoteIcon& icon, QWidget* parent = nullptr);
 
-    // The edit's text as the note stores it: lines end in CR LF.
-    std::string NoteText() const;
+    // The note as the record keeps it (CR LF line breaks); none, after the
+    // box naming it, when a character reached the edit that the logger
+    // cannot keep.
+    std::optional<LoggerText> NoteText();
 
 protected:
     void OnInitDialog() override;
@@ -28,6 +32,9 @@ protected:
 private:
     CTnoteIcon& m_Icon;
     QPlainTextEdit* m_Note;
+    // The note as the edit was given it, and as OK took it.
+    QString m_Shown;
+    std::optional<LoggerText> m_Typed;
 };
 
 // The dialog a double click on a text note opens.

@@ -1,6 +1,7 @@
 #include "TransferPages.h"
 
 #include "IconDialogParts.h"
+#include "LoggerTextEdit.h"
 #include "RangeChecks.h"
 #include "TimeUnits.h"
 
@@ -48,11 +49,6 @@ constexpr const char* kFtpFolderText = "Create subdirectory using Session Name f
 std::uint16_t TransferPagesWithFlag(std::uint16_t flags, std::uint16_t flag, bool on)
 {
     return static_cast<std::uint16_t>(on ? flags | flag : flags & ~flag);
-}
-
-QString TransferPagesLatin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
 
 void Enable(QWidget* page, int id, bool on)
@@ -115,7 +111,8 @@ CDataFilesPage::CDataFilesPage() : plat::ui::PropertyPage(IDD, QStringLiteral("D
     m_NameGroup = plat::ui::withControlId(new QGroupBox(this), IDC_NAME_GROUP);
     auto* nameLayout = new QGridLayout(m_NameGroup);
     nameLayout->addWidget(IdLabel(m_NameGroup, IDC_FILE_NAME_LABEL, QStringLiteral("Filename:")), 0, 0);
-    nameLayout->addWidget(IdEdit(m_NameGroup, IDC_FILE_NAME, static_cast<int>(transfer::kMaxFileNameBaseChars)), 0,
+    nameLayout->addWidget(
+        IdLoggerTextEdit(m_NameGroup, IDC_FILE_NAME, static_cast<int>(transfer::kMaxFileNameBaseChars)), 0,
                           1);
     nameLayout->addWidget(IdCheck(m_NameGroup, IDC_APPEND_SERIAL, QStringLiteral("Append serial number to Filename")),
                           1, 0, 1, 2);
@@ -149,9 +146,8 @@ void CDataFilesPage::Load()
 {
     const TransferSettings& s = *m_pSettings;
     const std::uint16_t flags = s.flags;
-    std::string name = s.fileNameBase;
-    CutFileNameBase(name, flags);
-    m_FileName = TransferPagesLatin1(name);
+    m_FileName = s.fileNameBase;
+    CutFileNameBase(m_FileName, flags);
 
     m_TimeUnit = 0;
     m_TimeAgo = 0;
@@ -192,13 +188,13 @@ void CDataFilesPage::Load()
     m_Loaded = true;
 }
 
-void CDataFilesPage::UpdateData(bool saveAndValidate)
+bool CDataFilesPage::UpdateData(bool saveAndValidate)
 {
     plat::ui::DataExchange dx(this, saveAndValidate);
     plat::ui::ddxRadio(dx, kWhichIds, m_Which);
     plat::ui::ddxRadio(dx, kSinceIds, m_Since);
     plat::ui::ddxRadio(dx, kFormatIds, m_Format);
-    plat::ui::ddxText(dx, IDC_FILE_NAME, m_FileName);
+    ddxLoggerText(dx, IDC_FILE_NAME, m_FileName);
     if (saveAndValidate) {
         m_Erase = IsChecked(this, IDC_ERASE);
         m_Serial = IsChecked(this, IDC_APPEND_SERIAL);
@@ -214,6 +210,7 @@ void CDataFilesPage::UpdateData(bool saveAndValidate)
         plat::ui::ddxTextUnsigned(dx, IDC_TIME_AGO, m_TimeAgo);
         plat::ui::ddxCBIndex(dx, IDC_TIME_UNITS, m_TimeUnit);
     }
+    return dx.succeeded();
 }
 
 bool CDataFilesPage::FileNameControlsEnabled() const
@@ -294,7 +291,8 @@ bool CDataFilesPage::Check(std::uint16_t namesFlags)
 {
     if (!m_pSettings || !m_Loaded)
         return true;
-    UpdateData(true);
+    if (!UpdateData(true))
+        return false;
     if (m_Which == kNone || m_Which < 0)
         return true;
     if (m_Erase) {
@@ -306,7 +304,7 @@ bool CDataFilesPage::Check(std::uint16_t namesFlags)
                                  plat::ui::Icon::None, this) != plat::ui::Answer::Ok)
             return false;
     }
-    if (FileNameControlsEnabled() && m_FileName.isEmpty()) {
+    if (FileNameControlsEnabled() && m_FileName.empty()) {
         RefuseWarning(this, QStringLiteral("Filename Base is a required field for these Data Files"),
                       QString::fromLatin1(kTitle));
         return false;
@@ -316,9 +314,7 @@ bool CDataFilesPage::Check(std::uint16_t namesFlags)
         RefuseWarning(this, QStringLiteral("Since Time Ago has a 248 day maximum"), QString::fromLatin1(kTitle));
         return false;
     }
-    std::string name = m_FileName.toLatin1().toStdString();
-    if (CutFileNameBase(name, namesFlags)) {
-        m_FileName = TransferPagesLatin1(name);
+    if (CutFileNameBase(m_FileName, namesFlags)) {
         UpdateData(false);
         RefuseWarning(this, QStringLiteral("Filename not compatible with selected format"),
                       QString::fromLatin1(kTitle));
@@ -348,7 +344,7 @@ void CDataFilesPage::Store()
     else if (m_Since == kSinceTimeAgo)
         flags |= transfer::kSinceTimeAgo;
     s.flags = flags;
-    std::string name = m_FileName.toLatin1().toStdString();
+    LoggerText name = m_FileName;
     CutFileNameBase(name, flags);
     s.fileNameBase = name;
     std::uint32_t ticks = 0;
@@ -395,7 +391,7 @@ CTransferSettingsPage::CTransferSettingsPage() : plat::ui::PropertyPage(IDD, QSt
     layout->addStretch();
 }
 
-void CTransferSettingsPage::SetSettings(TransferSettings* settings, const std::string* messageTemplate)
+void CTransferSettingsPage::SetSettings(TransferSettings* settings, const LoggerText* messageTemplate)
 {
     m_pSettings = settings;
     m_pTemplate = messageTemplate;

@@ -72,7 +72,8 @@ public:
 
 private:
     void Load();
-    void UpdateData(bool saveAndValidate);
+    // False when the file name held a character the logger cannot keep (told).
+    bool UpdateData(bool saveAndValidate);
     void EnableControls();
     bool FileNameControlsEnabled() const;
 
@@ -84,7 +85,7 @@ private:
     bool m_Erase = false;
     bool m_Serial = false;
     bool m_DateTime = false;
-    QString m_FileName;
+    LoggerText m_FileName;
     std::uint32_t m_TimeAgo = 0;
     int m_TimeUnit = 0;  // Seconds, Minutes, Hours, Days
 
@@ -120,7 +121,7 @@ public:
 
     // The working copy the page edits, and the message template a smaller
     // limit would cut (null for the FTP sheet).
-    void SetSettings(TransferSettings* settings, const std::string* messageTemplate);
+    void SetSettings(TransferSettings* settings, const LoggerText* messageTemplate);
 
     void OnSetActive() override;
     bool OnKillActive() override;
@@ -137,7 +138,7 @@ private:
     void UpdateData(bool saveAndValidate);
 
     TransferSettings* m_pSettings = nullptr;
-    const std::string* m_pTemplate = nullptr;
+    const LoggerText* m_pTemplate = nullptr;
     bool m_Loaded = false;
     std::uint32_t m_Limit = 0;
     bool m_Check = false;

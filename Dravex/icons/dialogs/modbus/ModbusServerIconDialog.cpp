@@ -2,6 +2,8 @@
 
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "ModbusIconFile.h"
 #include "ModbusServerIcon.h"
@@ -60,17 +62,9 @@ QWidget* RadioSet(QWidget* parent, const std::array<int, N>& ids, std::array<con
     return holder;
 }
 
-QString NoteForEdit(const std::string& note)
+QString NoteForEdit(const LoggerText& note)
 {
-    return QString::fromLatin1(note.c_str()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// The note as the record keeps it: Windows line ends, at most 64 characters.
-std::string NoteForRecord(const QString& text)
-{
-    QString note = text;
-    note.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return note.toLatin1().left(kNoteChars).toStdString();
+    return FromLoggerText(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 }  // namespace
@@ -148,14 +142,10 @@ CModbusServerIconDialog::CModbusServerIconDialog(CModbusServerIcon& icon, QWidge
     auto* notesLayout = new QVBoxLayout(notes);
     m_NoteEdit = plat::ui::withControlId(new QPlainTextEdit(notes), IDC_NOTE);
     m_NoteEdit->setFixedHeight(48);
-    connect(m_NoteEdit, &QPlainTextEdit::textChanged, this, [this] {
-        // The record holds 64 characters: the edit takes no more.
-        if (const QString text = m_NoteEdit->toPlainText(); text.size() > kNoteChars) {
-            const QSignalBlocker quiet(m_NoteEdit);
-            m_NoteEdit->setPlainText(text.left(kNoteChars));
-            m_NoteEdit->moveCursor(QTextCursor::End);
-        }
-    });
+    // The record holds 64 characters: the edit takes no more, refusing a
+    // typing or paste whole and told (a line break takes two in the record,
+    // which OK checks).
+    LimitLoggerText(m_NoteEdit, LoggerTextLimits{kNoteChars});
     notesLayout->addWidget(m_NoteEdit);
 
     auto* actions = new QHBoxLayout;
@@ -214,6 +204,7 @@ void CModbusServerIconDialog::OnInitDialog()
     m_FirstBit = (flags & CModbusServerIcon::kFirstBitMask) >> CModbusServerIcon::kFirstBitShift;
     m_Width = (flags & CModbusServerIcon::kWidthMask) >> CModbusServerIcon::kWidthShift;
     m_Note = NoteForEdit(m_Icon.GetNote());
+    m_ShownNote = m_Note;
     if (m_Icon.IsWrite()) {
         m_Direction = 1;
         m_WriteMode = m_Icon.GetTriggerInput().IsVisible() ? 0 : 1;
@@ -250,7 +241,7 @@ void CModbusServerIconDialog::DoDataExchange(bool saveAndValidate)
     if (saveAndValidate)
         m_Note = m_NoteEdit->toPlainText();
     else
-        m_NoteEdit->setPlainText(m_Note);
+        SetLoggerText(m_NoteEdit, ToLoggerText(m_Note).value_or(LoggerText()));
     if (!dx.succeeded())
         NoteExchangeFailed();
 }
@@ -372,7 +363,26 @@ bool CModbusServerIconDialog::ReadRegister(Register& reg)
 
 bool CModbusServerIconDialog::ValidateEntries()
 {
-    return ReadRegister(m_Pending);
+    if (!ReadRegister(m_Pending))
+        return false;
+    // A note not edited goes back as it came; else as the record keeps it:
+    // Windows line ends, at most 64 characters.
+    if (m_Note == m_ShownNote) {
+        m_PendingNote = m_Icon.GetNote();
+        return true;
+    }
+    QString note = m_Note;
+    note.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const std::optional<LoggerText> typed = TypedLoggerText(note, this);
+    if (!typed)
+        return false;
+    if (typed->size() > static_cast<std::size_t>(kNoteChars)) {
+        RefuseWarning(this, plat::ui::tooLongMessage(kNoteChars), QGuiApplication::applicationDisplayName());
+        m_NoteEdit->setFocus();
+        return false;
+    }
+    m_PendingNote = *typed;
+    return true;
 }
 
 void CModbusServerIconDialog::StoreEntries()
@@ -380,7 +390,7 @@ void CModbusServerIconDialog::StoreEntries()
     const bool wasOnOff = IsModbusOnOffKind(m_Icon.GetKind());
     const ModbusRegisterSetting& setting = m_Pending.setting;
     const bool onOff = IsModbusOnOffKind(setting.Kind());
-    m_Icon.SetNote(NoteForRecord(m_Note));
+    m_Icon.SetNote(m_PendingNote);
     m_Icon.SetFlags(setting.flags);
     m_Icon.SetRegisterOffset(setting.offset);
     m_Icon.SetSlaveAddress(setting.slave);

@@ -98,6 +98,9 @@ private:
     std::uint32_t m_FirstBit = 0;
     std::uint32_t m_Width = 0;
     QString m_Note;
+    // The note as the edit was given it, and as OK takes it.
+    QString m_ShownNote;
+    LoggerText m_PendingNote;
     Register m_Pending;
     QGroupBox* m_FormatGroup;
     QLabel* m_FirstBitLabel;

@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "PictureBitmaps.h"
 #include "Tsim2Icons.h"
@@ -195,10 +196,10 @@ void CTSIM2EventCountTTLIconDialog::ShowMode(int previousMode)
     case kCounter:
         // Units the user gave the counter stay while it stays a counter.
         if (previousMode != kCounter)
-            UnitsEdit()->setText(QStringLiteral("Counts"));
+            SetLoggerText(UnitsEdit(), ProgramLoggerText("Counts"));
         modeText = "Counter Input";
         break;
-    default: UnitsEdit()->setText(QStringLiteral("Hi/Low")); break;
+    default: SetLoggerText(UnitsEdit(), ProgramLoggerText("Hi/Low")); break;
     }
     SetChecked(this, IDC_EVENT, m_Mode == kEvent);
     SetChecked(this, IDC_COUNTER, m_Mode == kCounter);

@@ -2,6 +2,8 @@
 
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
 #include "PictureBitmaps.h"
 #include "Tsim7InputsIcon.h"
@@ -429,7 +431,7 @@ void CModuleVdcLowDialog::ChooseInputType(int type)
     const int previous = m_InputType;
     m_InputType = type;
     if (type == kVdcLow)
-        UnitsEdit()->setText(QStringLiteral("Vdc"));
+        SetLoggerText(UnitsEdit(), ProgramLoggerText("Vdc"));
     if (type != previous)
         m_Range = 0;
     if (type == kThermocouple && (m_Range == 7 || (m_Limited && m_Range == kSRange)))
@@ -452,11 +454,12 @@ void CModuleVdcLowDialog::ApplyInputType(int previousType)
     if (previousType != m_InputType) {
         const int address = m_Icon.GetModuleAddress();
         const int channel = m_Icon.GetChannel();
-        const QString name = NameEdit()->text();
+        const std::optional<LoggerText> name = ToLoggerText(NameEdit()->text());
         const int other = tc ? CTSM_7inputsIcon::kVdcLowId : CTSM_7inputsIcon::kTcInputId;
-        if (name.isEmpty() || name.toStdString() == CTSM_7inputsIcon::DefaultName(other, address, channel))
-            NameEdit()->setText(QString::fromStdString(CTSM_7inputsIcon::DefaultName(GetWorkingTypeId(), address,
-                                                                                    channel)));
+        const LoggerText otherDefault = ProgramLoggerText(CTSM_7inputsIcon::DefaultName(other, address, channel));
+        if (name && (name->empty() || *name == otherDefault))
+            SetLoggerText(NameEdit(),
+                          ProgramLoggerText(CTSM_7inputsIcon::DefaultName(GetWorkingTypeId(), address, channel)));
     }
     UpdateRangeTexts();
     SelectRange(m_Range);
@@ -474,7 +477,7 @@ void CModuleVdcLowDialog::UpdateRangeTexts()
     }
     SetRangeTexts(m_Celsius ? (m_Limited ? kTcLimitedC : kTcFullC) : (m_Limited ? kTcLimitedF : kTcFullF));
     RangeButton(kSRange)->setEnabled(!m_Limited);
-    UnitsEdit()->setText(m_Celsius ? QStringLiteral("'C") : QStringLiteral("'F"));
+    SetLoggerText(UnitsEdit(), ProgramLoggerText(m_Celsius ? "'C" : "'F"));
 }
 
 void CModuleVdcLowDialog::UpdateThermocoupleControls()
@@ -497,7 +500,7 @@ void CModuleVdcLowDialog::StoreEntries()
         word = static_cast<std::uint16_t>(word | CTSM_7inputsIcon::kThermocouple |
                                           (m_Limited ? CTSM_7inputsIcon::kLimitedRange : 0) |
                                           (m_Celsius ? 0 : CTSM_7inputsIcon::kFahrenheit) | (m_Range & 7));
-        m_Units = m_Celsius ? QStringLiteral("'C") : QStringLiteral("'F");
+        m_Units = ProgramLoggerText(m_Celsius ? "'C" : "'F");
     } else {
         word = static_cast<std::uint16_t>(word | (7 - m_Range));
     }
@@ -536,7 +539,7 @@ void CModuleCjcDialog::StoreEntries()
     m_Icon.SetConfigWord(static_cast<std::uint16_t>(
         CTSM_7inputsIcon::kColdJunction |
         (fahrenheit ? CTSM_7inputsIcon::kCjcFahrenheit : CTSM_7inputsIcon::kCjcCelsius)));
-    m_Icon.SetOutputUnits(fahrenheit ? "'F" : "'C");
+    m_Icon.SetOutputUnits(ProgramLoggerText(fahrenheit ? "'F" : "'C"));
 }
 
 void RegisterTsim7InputDialogs(IconPropertyDialogs& dialogs)

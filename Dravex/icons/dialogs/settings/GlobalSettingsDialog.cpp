@@ -6,6 +6,7 @@
 #include "IconDialogParts.h"
 #include "IconPropertyDialogs.h"
 #include "LoggerSession.h"
+#include "LoggerString.h"
 #include "ModalIconDialog.h"
 #include "NetDoc.h"
 #include "NetView.h"
@@ -52,7 +53,7 @@ void CGlobalIconDialog::OnInitDialog()
     CreateChildSheet(this, &m_Sheet);
     for (int address = 0; address < CGlobalIcon::kModuleAddresses; ++address)
         m_Sheet.AddModulePage(m_Icon, address);
-    m_Sheet.SetIconData(m_Icon.GetPresentModuleMask(), m_Icon, m_Name, ConnectedLoggerType(m_Icon));
+    m_Sheet.SetIconData(m_Icon.GetPresentModuleMask(), m_Icon, FromLoggerText(m_Name), ConnectedLoggerType(m_Icon));
     m_Placeholder->setMinimumSize(m_Sheet.sizeHint());
     layout()->activate();
     adjustSize();

@@ -1,6 +1,7 @@
 #include "GlobalSettingsModulePage.h"
 
 #include "IconDialog.h"
+#include "LoggerString.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -91,7 +92,7 @@ void CModulePage::FillModuleInfo()
     m_TypeText = ModuleTypeText(m_ModuleRecord.Type());
     m_SerialText = QString::asprintf("%10d", static_cast<std::int32_t>(m_ModuleRecord.SerialNumber()));
     m_VersionText = VersionText(m_ModuleRecord);
-    m_NameText = QString::fromLatin1(m_ModuleRecord.Name().c_str());
+    m_NameText = FromLoggerText(m_ModuleRecord.Name());
 }
 
 void CModulePage::UpdateData(bool saveAndValidate)

@@ -2,6 +2,8 @@
 
 #include "GlobalIcon.h"
 #include "IconDialog.h"
+#include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -30,11 +32,6 @@ constexpr int kMarkerChars = static_cast<int>(CGlobalIcon::kMarkerChars);
 std::uint16_t WithFlag(std::uint16_t flags, std::uint16_t flag, bool on)
 {
     return static_cast<std::uint16_t>(on ? flags | flag : flags & ~flag);
-}
-
-QString GlobalSettingsPagesLatin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace
@@ -69,8 +66,8 @@ CSystemPage::CSystemPage() : CGlobalSettingsPage(IDD, QStringLiteral("System"))
     auto* identification = new QGroupBox(QStringLiteral("Program Net Identification"), this);
     m_NetNameText = withControlId(new QLabel(identification), IDC_NET_NAME);
     m_DescriptionEdit = withControlId(new QLineEdit(identification), IDC_DESCRIPTION);
-    // One more than is kept: the change handler cuts the text and beeps.
-    m_DescriptionEdit->setMaxLength(kMaxDescriptionChars + 1);
+    // A typing or paste past the 20 characters is refused whole and told.
+    LimitLoggerText(m_DescriptionEdit, kMaxDescriptionChars);
     auto* idGrid = new QGridLayout(identification);
     idGrid->addWidget(new QLabel(QStringLiteral("Program Net Name:"), identification), 0, 0);
     idGrid->addWidget(m_NetNameText, 0, 1);
@@ -105,7 +102,6 @@ CSystemPage::CSystemPage() : CGlobalSettingsPage(IDD, QStringLiteral("System"))
     layout->addWidget(memory);
     layout->addStretch();
 
-    connect(m_DescriptionEdit, &QLineEdit::textChanged, this, [this] { OnDescriptionChange(); });
     connect(m_Modes[0], &QRadioButton::clicked, this, [this] {
         UpdateData(true);
         EnableRotaryPercent();
@@ -117,10 +113,9 @@ CSystemPage::CSystemPage() : CGlobalSettingsPage(IDD, QStringLiteral("System"))
 void CSystemPage::SetRecord(CGlobalIcon* record)
 {
     m_pRecord = record;
-    if (m_pRecord) {
-        const auto& name = m_pRecord->GetRecord().name;
-        m_NetName = QString::fromLatin1(name.data(), static_cast<int>(strnlen(name.data(), name.size())));
-    }
+    if (m_pRecord)
+        m_NetName = FromLoggerText(
+            LoggerText::FromField(std::span(m_pRecord->GetRecord().name).first(IconRecord::kNameChars)));
     m_Keep = false;
     OnSetActive();
 }
@@ -128,7 +123,9 @@ void CSystemPage::SetRecord(CGlobalIcon* record)
 void CSystemPage::UpdateData(bool saveAndValidate)
 {
     if (saveAndValidate) {
-        m_Description = m_DescriptionEdit->text();
+        // The edit refuses what the logger cannot keep.
+        if (const std::optional<LoggerText> typed = ToLoggerText(m_DescriptionEdit->text()))
+            m_Description = *typed;
         for (int mode = 0; mode < 3; ++mode)
             if (m_Modes[static_cast<std::size_t>(mode)]->isChecked())
                 m_Mode = mode;
@@ -136,7 +133,7 @@ void CSystemPage::UpdateData(bool saveAndValidate)
         return;
     }
     m_NetNameText->setText(m_NetName);
-    m_DescriptionEdit->setText(m_Description);
+    SetLoggerText(m_DescriptionEdit, m_Description);
     m_Modes[static_cast<std::size_t>(std::clamp(m_Mode, 0, 2))]->setChecked(true);
     m_PercentEdit->setText(QString::number(m_Percent));
 }
@@ -150,7 +147,7 @@ void CSystemPage::OnSetActive()
         case CGlobalIcon::kLogToFullAndStop: m_Mode = kLogToFullAndStop; break;
         default: m_Mode = kRotary; break;  // 0xC000 is shown as rotary too
         }
-        m_Description = GlobalSettingsPagesLatin1(m_pRecord->GetDescription()).left(kMaxDescriptionChars);
+        m_Description = m_pRecord->GetDescription();
         m_Percent = m_pRecord->GetRotaryPercent();
         m_Mask = m_pRecord->GetPresentModuleMask();
     }
@@ -168,25 +165,6 @@ bool CSystemPage::OnKillActive()
 void CSystemPage::EnableRotaryPercent()
 {
     m_PercentEdit->setEnabled(m_Modes[0]->isChecked());
-}
-
-void CSystemPage::OnDescriptionChange()
-{
-    m_Description = m_DescriptionEdit->text();
-    if (m_Description.size() <= kMaxDescriptionChars)
-        return;
-    const int start = m_DescriptionEdit->hasSelectedText() ? m_DescriptionEdit->selectionStart()
-                                                            : m_DescriptionEdit->cursorPosition();
-    const int end = m_DescriptionEdit->hasSelectedText() ? m_DescriptionEdit->selectionEnd() : start;
-    m_Description = m_Description.left(kMaxDescriptionChars);
-    QApplication::beep();
-    m_DescriptionEdit->setText(m_Description);
-    const int from = std::min(start, kMaxDescriptionChars);
-    const int to = std::min(end, kMaxDescriptionChars);
-    if (to > from)
-        m_DescriptionEdit->setSelection(from, to - from);
-    else
-        m_DescriptionEdit->setCursorPosition(from);
 }
 
 bool CSystemPage::ValidateRotaryPercent()
@@ -212,7 +190,7 @@ void CSystemPage::Store()
         else if (m_Mode == kLogToFullAndStop)
             flags |= CGlobalIcon::kLogToFullAndStop;
         m_pRecord->SetFlags(flags);
-        m_pRecord->SetDescription(m_Description.left(kMaxDescriptionChars).toLatin1().toStdString());
+        m_pRecord->SetDescription(m_Description);
         // Only the low 8 bits: in the modes that do not use it the value is not checked.
         m_pRecord->SetRotaryPercent(static_cast<std::uint8_t>(m_Percent));
         m_pRecord->SetPresentModuleMask(m_Mask);
@@ -351,7 +329,7 @@ void CFrontPanelPage::OnSetActive()
     if (!m_ListPrepared) {
         m_ListPrepared = true;
         m_Markers->setMaxCount(CGlobalIcon::kMarkerCount);
-        m_Markers->lineEdit()->setMaxLength(kMarkerChars);
+        LimitLoggerText(m_Markers->lineEdit(), kMarkerChars);
     }
     if (!m_Keep && m_pRecord) {
         const auto& dwell = m_pRecord->GetDisplayDwells();
@@ -368,7 +346,7 @@ void CFrontPanelPage::OnSetActive()
         m_Markers->clear();
         int added = 0;
         for (int i = 0; i < CGlobalIcon::kMarkerCount; ++i) {
-            const QString marker = GlobalSettingsPagesLatin1(m_pRecord->GetMarker(i));
+            const QString marker = FromLoggerText(m_pRecord->GetMarker(i));
             if (marker.isEmpty() || marker == m_BlankMarker)
                 continue;
             AddMarker(marker);
@@ -442,7 +420,9 @@ void CFrontPanelPage::Store()
         const QString item = m_Markers->itemText(i);
         if (item.isEmpty() || item == m_BlankMarker)
             continue;
-        m_pRecord->SetMarker(next++, item.left(kMarkerChars).toLatin1().toStdString());
+        // The items came from the record or the limited edit: the logger keeps them.
+        if (const std::optional<LoggerText> marker = ToLoggerText(item))
+            m_pRecord->SetMarker(next++, *marker);
     }
     for (; next < CGlobalIcon::kMarkerCount; ++next)
         m_pRecord->SetMarker(next, {});

@@ -11,6 +11,8 @@
 // keeps the user's edits; Store writes the copies into the icon and clears
 // the flag. Nothing reaches the icon before Store.
 
+#include "LoggerText.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -78,7 +80,6 @@ public:
     bool ValidateRotaryPercent();
     void Store();
 
-    void OnDescriptionChange();
     void EnableRotaryPercent();
 
     std::uint16_t GetPresentModuleMask() const { return m_Mask; }
@@ -88,7 +89,7 @@ private:
 
     CGlobalIcon* m_pRecord = nullptr;
     QString m_NetName;
-    QString m_Description;
+    LoggerText m_Description;
     int m_Mode = kRotary;
     std::uint32_t m_Percent = 100;
     std::uint16_t m_Mask = 0;

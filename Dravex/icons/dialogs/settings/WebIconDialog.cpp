@@ -193,7 +193,7 @@ bool CWebIconDialog::TakeEntries()
     }
 
     m_PageName = WebPageNameOf(m_PageName);
-    m_Name = FromLoggerText(m_PageName);
+    m_Name = m_PageName;
 
     std::string layout = m_LayoutText.toStdString();
     // Without a file of its own the page is kept under its name; a file

@@ -26,7 +26,8 @@ struct EngOutputTerminalRow {
 };
 
 // Fills entry from line (from 1) of rows; -1 for a line outside them.
-int FillTerminalLine(std::span<const EngOutputTerminalRow> rows, int line, const LoggerText& name, CTerminalEntry& entry)
+int FillTerminalLine(std::span<const EngOutputTerminalRow> rows, int line, const LoggerText& name,
+                     CTerminalEntry& entry)
 {
     if (line < 1 || line > static_cast<int>(rows.size()))
         return -1;

@@ -61,15 +61,15 @@ void CGpdiIcon::SetVariantFlags(std::uint16_t modeBits)
         m_DisplayTypeId = kCounterPicture;
         // Units the user gave a counter stay.
         if (m_OutputEntries[0].units[0] == 0)
-            SetOutputUnits("Counts");
+            SetOutputUnits(LoggerText::FromBytes("Counts"));
         break;
     case kFrequencyMode:
         m_DisplayTypeId = kFrequencyPicture;
-        SetOutputUnits("Hz");
+        SetOutputUnits(LoggerText::FromBytes("Hz"));
         break;
     default:
         m_DisplayTypeId = kEventPicture;
-        SetOutputUnits("Hi/Low");
+        SetOutputUnits(LoggerText::FromBytes("Hi/Low"));
         break;
     }
 }

@@ -12,21 +12,14 @@ std::uint8_t CHardwareIcon::GetLoggerType() const
     return session ? session->GetLoggerType() : std::uint8_t{0};
 }
 
-void CHardwareIcon::SetOutputUnits(const std::string& units)
+void CHardwareIcon::SetOutputUnits(const LoggerText& units)
 {
-    OutputEntry* entries = GetOutputEntries();
-    if (!entries)
-        return;
-    auto& field = entries[0].units;
-    field.fill(0);
-    units.copy(field.data(), field.size());
+    if (OutputEntry* entries = GetOutputEntries())
+        StoreUnits(entries[0], units);
 }
 
-std::string CHardwareIcon::GetOutputUnits()
+LoggerText CHardwareIcon::GetOutputUnits()
 {
     const OutputEntry* entries = GetOutputEntries();
-    if (!entries)
-        return {};
-    const auto& field = entries[0].units;
-    return std::string(field.data(), strnlen(field.data(), field.size()));
+    return entries ? LoggerText::FromField(entries[0].units) : LoggerText();
 }

@@ -48,6 +48,6 @@ public:
     // VE-10/20/80 board) without a net or a logger.
     std::uint8_t GetLoggerType() const;
     // The units text of the first output (at most 8 characters).
-    std::string GetOutputUnits();
-    void SetOutputUnits(const std::string& units);
+    LoggerText GetOutputUnits();
+    void SetOutputUnits(const LoggerText& units);
 };

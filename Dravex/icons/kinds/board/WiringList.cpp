@@ -185,7 +185,7 @@ void CWiringList::BuildModuleListings()
 {
     for (const auto& object : m_Net.GetObjects()) {
         if (const auto* global = dynamic_cast<const CGlobalIcon*>(object.get())) {
-            SetHeader(LoggerText::FromBytes(global->GetDescription()));
+            SetHeader(global->GetDescription());
             continue;
         }
         auto* icon = dynamic_cast<CHardwareIcon*>(object.get());

@@ -185,7 +185,7 @@ int CMathIcon::ExchangeTail(RecordIo& io)
         if (io.Failed())
             return 0;
         m_Equation.assign(text.begin(), std::find(text.begin(), text.end(), '\0'));
-        SetEquation(m_Equation);
+        SetEquation(LoggerText::FromBytes(m_Equation));
         if (FromTwoInputNet())
             m_Equation = RenameTwoInputVariables(m_Equation);
         return static_cast<int>(4 + codeField + textField);
@@ -216,8 +216,9 @@ bool CMathIcon::CheckForUpload(CNetDoc& net, std::uint8_t loggerType)
     return false;
 }
 
-void CMathIcon::SetEquation(const std::string& text)
+void CMathIcon::SetEquation(const LoggerText& equation)
 {
+    const std::string& text = equation.Bytes();
     const std::size_t chars = std::min(strnlen(text.c_str(), text.size()), kMaxEquationChars);
     m_Equation = text.substr(0, chars);
 }

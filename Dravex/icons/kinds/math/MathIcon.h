@@ -56,9 +56,10 @@ public:
 
     std::uint16_t GetOutputWhen() const { return m_OutputWhen; }
     void SetOutputWhen(std::uint16_t word) { m_OutputWhen = word; }
-    const std::string& GetEquation() const { return m_Equation; }
+    // The logger's text (its characters that mean anything are ASCII).
+    LoggerText GetEquation() const { return LoggerText::FromBytes(m_Equation); }
     // Cut to 100 characters.
-    void SetEquation(const std::string& text);
+    void SetEquation(const LoggerText& text);
     // The compiled code as the record holds it.
     std::span<const std::uint8_t> GetCode() const;
 
@@ -77,7 +78,7 @@ private:
     bool InputWired(int input) const;
 
     std::uint16_t m_OutputWhen = kWhenAny;  // offset 70
-    std::string m_Equation;
+    std::string m_Equation;  // the record's bytes
     std::array<std::uint8_t, kMathBufferSize> m_Code{};
     std::array<char, kMathBufferSize> m_ErrorText{};
     std::array<char, kMathBufferSize> m_FunctionName{};

@@ -1,5 +1,6 @@
 #include "MathLibrary.h"
 
+#include "Cp1252.h"
 #include "SettingsFileTransaction.h"
 
 #include "plat/PrivateProfile.h"
@@ -35,7 +36,7 @@ int KeyNumber(const std::string& key)
 std::string CMathLibrary::Value(const std::string& key) const
 {
     // Whole: a comment of 90 characters takes up to 360 bytes.
-    return plat::getProfileText(kSection, key.c_str(), kAbsent, m_File.c_str());
+    return Utf8OrCp1252(plat::getProfileText(kSection, key.c_str(), kAbsent, m_File.c_str()));
 }
 
 int CMathLibrary::LastNumber(std::vector<std::string>* keys) const

@@ -2,7 +2,9 @@
 // The user's library of math equations, each with an optional comment, in
 // section "USER DEFINED FUNCTIONS" of the settings file: "Equation<n>" and
 // "Comment<n>" from 1 on. The last key of the section (in file order) says
-// how many entries there are. At most 80.
+// how many entries there are. At most 80. The texts are UTF-8, as the
+// settings file is; a value an older program wrote in the Windows code page
+// (not valid UTF-8) is read as Windows-1252.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "AddressBook.h"
 
+#include "Cp1252.h"
 #include "SettingsFileTransaction.h"
 
 #include "plat/PrivateProfile.h"
@@ -15,18 +16,30 @@ std::string Key(int n)
     return "Addr " + std::to_string(n);
 }
 
+// The first count characters of a well-formed UTF-8 text.
+std::string FirstUtf8Chars(const std::string& text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < count && at < text.size(); ++n) {
+        const Utf8Char c = DecodeUtf8Char(text, at);
+        if (c.length == 0)
+            break;
+        at += c.length;
+    }
+    return text.substr(0, at);
+}
+
 }  // namespace
 
 std::vector<std::string> CAddressBook::Read() const
 {
     std::vector<std::string> addresses;
     for (int n = 1; n <= kMaxAddresses; ++n) {
-        std::string value = plat::getProfileText(kSection, Key(n).c_str(), kAbsent, m_File.c_str());
+        const std::string value =
+            Utf8OrCp1252(plat::getProfileText(kSection, Key(n).c_str(), kAbsent, m_File.c_str()));
         if (value.empty() || value == kAbsent)
             break;
-        if (value.size() > kMaxAddressChars)
-            value.resize(kMaxAddressChars);
-        addresses.push_back(std::move(value));
+        addresses.push_back(FirstUtf8Chars(value, kMaxAddressChars));
     }
     return addresses;
 }

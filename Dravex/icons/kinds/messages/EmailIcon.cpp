@@ -21,11 +21,14 @@ void WriteText(RecordIo& io, const std::string& text, std::size_t maximum)
     io.Zeros(1);
 }
 
-std::string Cut(std::string text, std::size_t maximum)
+void WriteText(RecordIo& io, const LoggerText& text, std::size_t maximum)
 {
-    if (text.size() > maximum)
-        text.resize(maximum);
-    return text;
+    WriteText(io, text.Bytes(), maximum);
+}
+
+LoggerText Cut(const LoggerText& text, std::size_t maximum)
+{
+    return text.Left(maximum);
 }
 
 }  // namespace
@@ -47,9 +50,9 @@ CEmailIcon::CEmailIcon(int x, int y) : CEmailIcon()
     m_Transfer.flags = kDefaultFlags;
     m_Transfer.timeAgo = 1;
     m_Transfer.limit = kMaxLimit;
-    m_Content.to = kAddressPlaceholder;
-    m_Content.from = kAddressPlaceholder;
-    m_Content.subject = kSubjectPlaceholder;
+    m_Content.to = LoggerText::FromBytes(kAddressPlaceholder);
+    m_Content.from = LoggerText::FromBytes(kAddressPlaceholder);
+    m_Content.subject = LoggerText::FromBytes(kSubjectPlaceholder);
 }
 
 CDravexIcon* CEmailIcon::GetInputSource(int input, int* outputIndex) const
@@ -108,7 +111,7 @@ void CEmailIcon::InitRecord()
     m_Record.length = kHeaderLength;
     CreateConnectors();
     m_Transfer.limit = std::min(m_Transfer.limit, kMaxLimit);
-    m_Transfer.fileNameBase.clear();
+    m_Transfer.fileNameBase = {};
 }
 
 int CEmailIcon::CheckConnections(bool& whollyUnconnected)
@@ -118,13 +121,13 @@ int CEmailIcon::CheckConnections(bool& whollyUnconnected)
 
 void CEmailIcon::SetContent(EmailContent content)
 {
-    content.to = Cut(std::move(content.to), email::kMaxHeaderChars);
-    content.from = Cut(std::move(content.from), email::kMaxHeaderChars);
-    content.subject = Cut(std::move(content.subject), email::kMaxHeaderChars);
-    content.text = Cut(std::move(content.text), email::kMaxTemplateChars);
+    content.to = Cut(content.to, email::kMaxHeaderChars);
+    content.from = Cut(content.from, email::kMaxHeaderChars);
+    content.subject = Cut(content.subject, email::kMaxHeaderChars);
+    content.text = Cut(content.text, email::kMaxTemplateChars);
     for (email::InputText& texts : content.inputTexts) {
-        texts.low = Cut(std::move(texts.low), email::kMaxInputTextChars);
-        texts.high = Cut(std::move(texts.high), email::kMaxInputTextChars);
+        texts.low = Cut(texts.low, email::kMaxInputTextChars);
+        texts.high = Cut(texts.high, email::kMaxInputTextChars);
     }
     std::erase_if(content.map, [](int input) { return input < 0 || input >= email::kDataInputs; });
     if (content.map.size() > static_cast<std::size_t>(email::kDataInputs))
@@ -142,7 +145,8 @@ void CEmailIcon::SetTransferSettings(const TransferSettings& settings)
 
 email::MessageCut CEmailIcon::CutMessage() const
 {
-    return email::CutAtMarkers(m_Content.text, m_Content.map, [this](int input) { return InputWired(input); });
+    return email::CutAtMarkers(m_Content.text.Bytes(), m_Content.map,
+                               [this](int input) { return InputWired(input); });
 }
 
 int CEmailIcon::ConvertRecordHeader(RecordIo& io)
@@ -183,7 +187,7 @@ int CEmailIcon::ExchangeTail(RecordIo& io)
         }
         if (m_MapCount % 2 != 0)
             io.Zeros(1);
-        std::string base;
+        LoggerText base;
         io.ReadTerminatedText(base, transfer::kMaxFileNameBaseChars);
         io.ReadTerminatedText(content.from, email::kMaxHeaderChars);
         io.ReadTerminatedText(content.subject, email::kMaxHeaderChars);
@@ -194,11 +198,12 @@ int CEmailIcon::ExchangeTail(RecordIo& io)
                 break;
             addresses.push_back(address);
         }
-        content.to = email::JoinAddresses(addresses, email::kMaxHeaderChars);
+        content.to = LoggerText::FromBytes(email::JoinAddresses(addresses, email::kMaxHeaderChars));
 
         // One piece per map byte, each ending in its input's field; an
         // empty string closes the message (early in a record that stored
         // fewer pieces than map bytes).
+        std::string text;
         bool closed = false;
         for (const int input : content.map) {
             std::string piece;
@@ -208,19 +213,20 @@ int CEmailIcon::ExchangeTail(RecordIo& io)
                 break;
             }
             const email::StoredPiece read = email::ReadStoredPiece(piece, input);
-            content.text += read.text;
+            text += read.text;
             if (read.field && !read.onOff) {
                 email::InputText& texts = content.inputTexts[static_cast<std::size_t>(input)];
-                texts.low.assign(static_cast<std::size_t>(read.low), '#');
-                texts.high.assign(static_cast<std::size_t>(read.high), '#');
+                texts.low = LoggerText::FromBytes(std::string(static_cast<std::size_t>(read.low), '#'));
+                texts.high = LoggerText::FromBytes(std::string(static_cast<std::size_t>(read.high), '#'));
             }
         }
         while (!closed) {
             std::string piece;
             io.ReadTerminatedText(piece, kMaxPieceChars);
             closed = io.Failed() || piece.empty();
-            content.text += piece;
+            text += piece;
         }
+        content.text = LoggerText::FromBytes(text);
         for (const int input : content.map) {
             if (!IsInputOnOff(input))
                 continue;
@@ -247,7 +253,7 @@ int CEmailIcon::ExchangeTail(RecordIo& io)
     WriteText(io, m_Transfer.fileNameBase, transfer::kMaxFileNameBaseChars);
     WriteText(io, m_Content.from, email::kMaxHeaderChars);
     WriteText(io, m_Content.subject, email::kMaxHeaderChars);
-    for (const std::string& address : email::SplitAddresses(m_Content.to))
+    for (const std::string& address : email::SplitAddresses(m_Content.to.Bytes()))
         WriteText(io, address, email::kMaxHeaderChars);
     io.Zeros(1);
     for (const email::MessageCut::Piece& piece : m_Cut.pieces) {

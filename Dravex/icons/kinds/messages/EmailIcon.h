@@ -20,11 +20,12 @@
 class IconKindRegistry;
 
 // What the Message page edits.
+// The logger's texts.
 struct EmailContent {
-    std::string to;  // addresses separated by ","
-    std::string from;
-    std::string subject;
-    std::string text;  // the template, with "^<n>" markers
+    LoggerText to;  // addresses separated by ","
+    LoggerText from;
+    LoggerText subject;
+    LoggerText text;  // the template, with "^<n>" markers
     email::InputTexts inputTexts;
     // The inputs whose markers stand in the text, in their order; at most 24.
     std::vector<int> map;

@@ -142,8 +142,8 @@ Rendering RenderMessage(std::string_view text, std::span<const RenderInput> inpu
             format.high.size() > kMaxInputTextChars)
             return true;
         if (slot.onOff) {
-            const std::string& shown = format.high.size() > format.low.size() ? format.high : format.low;
-            for (const char c : shown)
+            const LoggerText& shown = format.high.size() > format.low.size() ? format.high : format.low;
+            for (const char c : shown.Bytes())
                 if (!put(c))
                     return false;
             return true;

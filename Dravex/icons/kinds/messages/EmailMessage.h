@@ -8,7 +8,9 @@
 //
 // Plain functions: cutting a template at the markers of the input map,
 // reading a stored piece back, the test rendering the Message page shows,
-// and the width rules of a number input's format.
+// and the width rules of a number input's format. The texts are the
+// logger's (Windows-1252): the functions work on its bytes, a byte a
+// character, which is what the record stores and the logger counts.
 
 #include "LoggerText.h"
 
@@ -29,8 +31,8 @@ inline constexpr std::size_t kMaxHeaderChars = 256;
 inline constexpr std::size_t kMaxSourceNameChars = 22;
 
 struct InputText {
-    std::string low;
-    std::string high;
+    LoggerText low;
+    LoggerText high;
 
     friend bool operator==(const InputText&, const InputText&) = default;
 };

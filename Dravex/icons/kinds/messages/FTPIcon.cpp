@@ -10,11 +10,9 @@ constexpr std::uint32_t kFTPNumeric = 1;
 // No input entries, the output entry.
 constexpr StoredIconShape kFTPShape{0, 1, true, true, false};
 
-std::string FTPCut(std::string text)
+LoggerText FTPCut(const LoggerText& text)
 {
-    if (text.size() > CFTPIcon::kMaxTextChars)
-        text.resize(CFTPIcon::kMaxTextChars);
-    return text;
+    return text.Left(CFTPIcon::kMaxTextChars);
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ void CFTPIcon::InitRecord()
 {
     m_Record.length = kHeaderLength;
     CreateConnectors();
-    m_Transfer.fileNameBase.clear();
+    m_Transfer.fileNameBase = {};
     m_Transfer.limit = 0;
     m_Transfer.ftp = true;
 }
@@ -63,10 +61,10 @@ int CFTPIcon::CheckConnections(bool& whollyUnconnected)
 
 void CFTPIcon::SetDestination(FtpDestination destination)
 {
-    destination.server = FTPCut(std::move(destination.server));
-    destination.user = FTPCut(std::move(destination.user));
-    destination.password = FTPCut(std::move(destination.password));
-    destination.directory = FTPCut(std::move(destination.directory));
+    destination.server = FTPCut(destination.server);
+    destination.user = FTPCut(destination.user);
+    destination.password = FTPCut(destination.password);
+    destination.directory = FTPCut(destination.directory);
     m_Destination = std::move(destination);
 }
 
@@ -89,11 +87,11 @@ int CFTPIcon::ConvertRecordHeader(RecordIo& io)
 int CFTPIcon::ExchangeTail(RecordIo& io)
 {
     constexpr std::size_t kTexts = 5;
-    std::string* texts[kTexts] = {&m_Transfer.fileNameBase, &m_Destination.server, &m_Destination.user,
-                                  &m_Destination.password, &m_Destination.directory};
+    LoggerText* texts[kTexts] = {&m_Transfer.fileNameBase, &m_Destination.server, &m_Destination.user,
+                                 &m_Destination.password, &m_Destination.directory};
     const std::size_t start = io.Position();
     if (io.Reading()) {
-        std::string read[kTexts];
+        LoggerText read[kTexts];
         for (std::size_t i = 0; i < kTexts; ++i)
             io.ReadTerminatedText(read[i], kMaxTextChars);
         // The directory's pad byte.

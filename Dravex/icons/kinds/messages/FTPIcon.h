@@ -18,11 +18,12 @@
 class IconKindRegistry;
 
 // What the FTP Destination page edits.
+// The logger's texts.
 struct FtpDestination {
-    std::string server;
-    std::string user;
-    std::string password;
-    std::string directory;
+    LoggerText server;
+    LoggerText user;
+    LoggerText password;
+    LoggerText directory;
 
     friend bool operator==(const FtpDestination&, const FtpDestination&) = default;
 };

@@ -7,6 +7,9 @@
 // count the icon's select input first, then its data inputs.
 //
 // Plain functions of text, so that the dialog only moves text in and out.
+// The texts are the logger's bytes (Windows-1252, a byte a character, as
+// the display counts them); the dialog converts them with the one pair of
+// functions (LoggerString.h).
 
 #include "LoggerText.h"
 

@@ -67,9 +67,9 @@ int CTnoteIcon::ExchangeTail(RecordIo& io)
     return ExchangeString(io, m_Note, kMaxNoteChars, true);
 }
 
-void CTnoteIcon::SetNote(const std::string& note)
+void CTnoteIcon::SetNote(const LoggerText& note)
 {
-    m_Note = note.substr(0, kMaxNoteChars);
+    m_Note = note.Left(kMaxNoteChars);
 }
 
 CRect CTnoteIcon::BodyRect() const

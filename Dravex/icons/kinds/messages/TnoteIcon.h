@@ -2,8 +2,9 @@
 // The text note annotates a net: a small picture with the note's text
 // drawn below it (instead of a name). It has no connectors and does nothing
 // on the logger, but its record travels with the net. The note, at most
-// 250 characters, is the record's tail: the text, its terminator and a pad
-// byte to an even length.
+// 250 characters of the logger's text (a line break is CR LF, two of them),
+// is the record's tail: the text, its terminator and a pad byte to an even
+// length.
 
 #include "EntryIcon.h"
 
@@ -36,19 +37,19 @@ public:
     int ConvertRecordHeader(RecordIo& io) override;
     // A stored note longer than 250 characters makes the record malformed.
     int ExchangeTail(RecordIo& io) override;
-    std::string CopyText() const override { return m_Note; }
+    LoggerText CopyText() const override { return m_Note; }
     int GetDisplayTypeId() const override { return kDisplayTypeId; }
     // 9 by 13 at the icon's corner.
     CRect BodyRect() const override;
     // The common frame, and a small one around the picture.
     void DrawTracker(QPainter& painter, int state) override;
 
-    const std::string& GetNote() const { return m_Note; }
+    const LoggerText& GetNote() const { return m_Note; }
     // At most 250 characters are kept.
-    void SetNote(const std::string& note);
+    void SetNote(const LoggerText& note);
 
 private:
-    std::string m_Note;
+    LoggerText m_Note;
 };
 
 std::unique_ptr<CDravexIcon> ReadTnoteIcon(std::span<const std::uint8_t> record);

@@ -4,6 +4,8 @@
 // base, and the rules of the characters a file name base may hold. The
 // property pages edit a copy of these and hand it back on OK.
 
+#include "LoggerText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,7 +39,7 @@ inline constexpr std::uint32_t kTicksPerSecond = 200;
 }  // namespace transfer
 
 struct TransferSettings {
-    std::string fileNameBase;
+    LoggerText fileNameBase;
     std::uint16_t flags = 0;
     // "Specified time ago...", in seconds as the record keeps it.
     std::uint32_t timeAgo = 0;
@@ -52,4 +54,4 @@ struct TransferSettings {
 // Cuts name to what the characters-allowed bits of flags permit: before its
 // first character outside the set, and a DOS 8.3 name to 8 characters.
 // True when the name had to be cut.
-bool CutFileNameBase(std::string& name, std::uint16_t flags);
+bool CutFileNameBase(LoggerText& name, std::uint16_t flags);

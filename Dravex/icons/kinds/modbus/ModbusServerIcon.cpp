@@ -95,17 +95,17 @@ int CModbusServerIcon::ExchangeTail(RecordIo& io)
 {
     std::array<char, kNoteLength> note{};
     if (!io.Reading())
-        std::memcpy(note.data(), m_Note.data(), std::min(m_Note.size(), note.size()));
+        m_Note.StoreInField(note, note.size());
     io.Bytes(note.data(), note.size());
     // A note of all 64 characters has no terminator.
     if (io.Reading() && !io.Failed())
-        m_Note.assign(note.data(), strnlen(note.data(), note.size()));
+        m_Note = LoggerText::FromField(note);
     return kNoteLength;
 }
 
-void CModbusServerIcon::SetNote(const std::string& note)
+void CModbusServerIcon::SetNote(const LoggerText& note)
 {
-    m_Note = note.substr(0, kNoteLength);
+    m_Note = note.Left(kNoteLength);
 }
 
 void CModbusServerIcon::SetFilePath(const std::string& path)

@@ -77,9 +77,10 @@ public:
     // Write mode: the data input counts and the output does not.
     bool IsWrite() const { return m_DataInputCount > 0; }
 
-    const std::string& GetNote() const { return m_Note; }
+    // The logger's text; a line break is CR LF.
+    const LoggerText& GetNote() const { return m_Note; }
     // At most 64 characters are kept.
-    void SetNote(const std::string& note);
+    void SetNote(const LoggerText& note);
     // The register file the icon was last saved to or read from: its name
     // and extension, and its folder ending with a separator.
     const std::string& GetFileName() const { return m_FileName; }
@@ -102,7 +103,7 @@ private:
     std::uint16_t m_RegisterOffset = 0;   // 72
     std::uint16_t m_SlaveAddress = 0;     // 74
     std::uint16_t m_Reserved = 0;         // 76
-    std::string m_Note;
+    LoggerText m_Note;
     std::string m_FileName;
     std::string m_FileFolder;
 };

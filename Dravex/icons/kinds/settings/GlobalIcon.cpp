@@ -32,6 +32,18 @@ void ExchangeTextField(RecordIo& io, std::string& text, std::size_t chars)
         text.assign(field.data(), strnlen(field.data(), chars));
 }
 
+// The same for a text the logger keeps.
+template <std::size_t size>
+void ExchangeTextField(RecordIo& io, LoggerText& text, std::size_t chars)
+{
+    std::array<char, size> field{};
+    if (!io.Reading())
+        text.StoreInField(field, chars);
+    io.Bytes(field.data(), field.size());
+    if (io.Reading() && !io.Failed())
+        text = LoggerText::FromField(std::span(field).first(chars));
+}
+
 // Stored least significant byte first, unlike the rest of the record.
 void ExchangeLittleEndian32(RecordIo& io, std::uint32_t& value)
 {
@@ -125,7 +137,7 @@ int CGlobalIcon::ExchangeTail(RecordIo& io)
     // closing the list.
     if (io.Reading()) {
         for (int count = 0;; ++count) {
-            std::string text;
+            LoggerText text;
             io.ReadTerminatedText(text, kMarkerChars);
             if (io.Failed() || text.empty())
                 break;
@@ -137,10 +149,10 @@ int CGlobalIcon::ExchangeTail(RecordIo& io)
             m_Flags |= kMarkersStored;
         }
     } else {
-        for (std::string& marker : m_Markers) {
+        for (const LoggerText& marker : m_Markers) {
             if (marker.empty())
                 continue;
-            io.Bytes(marker.data(), marker.size());
+            io.Bytes(const_cast<char*>(marker.Bytes().data()), marker.size());
             io.Zeros(1);
         }
         io.Zeros(1);
@@ -170,9 +182,10 @@ void CGlobalIcon::SetHardwareFlags(bool lowPower, bool lcdOn)
     m_Flags = static_cast<std::uint16_t>(lcdOn ? m_Flags | kLcdOnInLowPower : m_Flags & ~kLcdOnInLowPower);
 }
 
-void CGlobalIcon::SetDescription(const std::string& text)
+void CGlobalIcon::SetDescription(const LoggerText& text)
 {
-    m_Description = text.substr(0, std::min(strnlen(text.c_str(), text.size()), kDescriptionChars));
+    // Up to a zero, as the record's field holds it.
+    m_Description = LoggerText::FromField(text.Bytes()).Left(kDescriptionChars);
 }
 
 void CGlobalIcon::SetNetFilePath(const std::string& path)
@@ -244,20 +257,19 @@ void CGlobalIcon::SetModuleRecord(int address, const TbusModuleRecord& record)
         m_ModuleRecords[static_cast<std::size_t>(address)] = record;
 }
 
-const std::string& CGlobalIcon::GetMarker(int index) const
+const LoggerText& CGlobalIcon::GetMarker(int index) const
 {
-    static const std::string none;
+    static const LoggerText none;
     return index >= 0 && index < kMarkerCount ? m_Markers[static_cast<std::size_t>(index)] : none;
 }
 
-void CGlobalIcon::SetMarker(int index, const std::string& text)
+void CGlobalIcon::SetMarker(int index, const LoggerText& text)
 {
     if (index < 0 || index >= kMarkerCount)
         return;
-    m_Markers[static_cast<std::size_t>(index)] =
-        text.substr(0, std::min(strnlen(text.c_str(), text.size()), kMarkerChars));
+    m_Markers[static_cast<std::size_t>(index)] = LoggerText::FromField(text.Bytes()).Left(kMarkerChars);
     // The flag tells the logger that the tail holds markers.
-    const bool any = std::any_of(m_Markers.begin(), m_Markers.end(), [](const std::string& m) { return !m.empty(); });
+    const bool any = std::any_of(m_Markers.begin(), m_Markers.end(), [](const LoggerText& m) { return !m.empty(); });
     m_Flags = static_cast<std::uint16_t>(any ? m_Flags | kMarkersStored : m_Flags & ~kMarkersStored);
 }
 

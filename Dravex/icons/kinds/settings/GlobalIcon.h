@@ -89,9 +89,9 @@ public:
 
     std::uint16_t GetFlags() const { return m_Flags; }
     void SetFlags(std::uint16_t flags) { m_Flags = flags; }
-    const std::string& GetDescription() const { return m_Description; }
+    const LoggerText& GetDescription() const { return m_Description; }
     // Cut to 20 characters.
-    void SetDescription(const std::string& text);
+    void SetDescription(const LoggerText& text);
     const std::string& GetNetFilePath() const { return m_NetFilePath; }
     // Cut to 255 characters.
     void SetNetFilePath(const std::string& path) override;
@@ -120,13 +120,13 @@ public:
     // A module record as a poll would leave it; the entry is not touched.
     void SetModuleRecord(int address, const TbusModuleRecord& record);
     // Markers 0 to 31; an empty text is no marker.
-    const std::string& GetMarker(int index) const;
+    const LoggerText& GetMarker(int index) const;
     // Cut to 19 characters; flag 0x1000 follows whether any marker is set.
-    void SetMarker(int index, const std::string& text);
+    void SetMarker(int index, const LoggerText& text);
 
 private:
     std::uint16_t m_Flags = 0;           // offset 70
-    std::string m_Description;           // 72
+    LoggerText m_Description;            // 72
     std::uint32_t m_ModelWord = 0;       // 94, stored least significant byte first
     std::uint32_t m_SystemConstant = 0;  // 98, the same
     std::uint8_t m_RotaryPercent = 0;    // 102
@@ -138,7 +138,7 @@ private:
     // Read from a record and not yet given to their modules by kind.
     bool m_bEntriesAwaitKinds = false;
     std::array<TbusModuleRecord, kModuleAddresses> m_ModuleRecords{};
-    std::array<std::string, kMarkerCount> m_Markers;
+    std::array<LoggerText, kMarkerCount> m_Markers;
 };
 
 // The icon from its stored record; null for a malformed record.

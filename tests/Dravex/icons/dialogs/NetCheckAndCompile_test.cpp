@@ -638,7 +638,7 @@ TEST_F(NetCheckAndCompileTest, ImageWrittenWithThePollsModuleConfiguration)
     EXPECT_EQ(m_Global->GetModuleSettings(kModuleSlot),
               (ModuleSettingsEntry{6, kTbusIsolatedInput, 60, 0xA000}));
     EXPECT_EQ(m_Global->GetModuleSettings(9), (ModuleSettingsEntry{6, kTbusDigitalIo, 0, 0}));
-    EXPECT_EQ(m_Global->GetModuleRecord(kModuleSlot).Name(), "Boiler inputs");
+    EXPECT_EQ(m_Global->GetModuleRecord(kModuleSlot).Name().Bytes(), "Boiler inputs");
     EXPECT_EQ(m_Global->GetModuleRecord(kModuleSlot).SerialNumber(), 0x12345678u);
     EXPECT_EQ(m_Global->GetModuleRecord(9).Type(), kTbusDigitalIo);
 

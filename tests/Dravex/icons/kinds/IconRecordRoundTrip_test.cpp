@@ -393,7 +393,7 @@ TEST(IconRecordRefusal, GlobalMarkersBeyondWhatTheTailHolds)
     many.tail.erase(many.tail.end() - 5, many.tail.end() - 1);
     std::unique_ptr<CDravexIcon> icon = ReadStoredRecord(Build(many));
     ASSERT_TRUE(icon);
-    EXPECT_EQ(dynamic_cast<CGlobalIcon&>(*icon).GetMarker(31), "M31");
+    EXPECT_EQ(dynamic_cast<CGlobalIcon&>(*icon).GetMarker(31).Bytes(), "M31");
 }
 
 }  // namespace

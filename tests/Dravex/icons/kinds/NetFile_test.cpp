@@ -208,7 +208,7 @@ TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
         counter.SetFlags(CGpdiIcon::kCounterMode | CGpdiIcon::kAlwaysSet | 1);
         counter.SetOutputMode(CGpdiIcon::kCounterMode);
         counter.SetVariantFlags(CGpdiIcon::kCounterMode);
-        counter.SetOutputUnits("Pulses");
+        counter.SetOutputUnits(LoggerText::FromBytes("Pulses"));
         for (CDravexIcon* input : inputs)
             nettest::Wire(clock, 0, *input, CDravexIcon::kTriggerIndex);
         ASSERT_TRUE(net.Doc().SaveNet(true, Path("board.nt2")));
@@ -269,7 +269,7 @@ TEST_F(NetFileDocTest, MemoryProbeNoteWarningRemoteAndScratchpadIconsSaveOpenAnd
         warning.SetConditions(CWarningIcon::kPowerFailure);
         auto& onOffMemory = net.Add<CRamIcon>(110, 210);
         auto& note = net.Add<CTnoteIcon>(300, 10);
-        note.SetNote("Boiler room\r\nchecked weekly");
+        note.SetNote(LoggerText::FromBytes("Boiler room\r\nchecked weekly"));
         nettest::Wire(variable, 0, buffer, 0);
         nettest::Wire(buffer, 0, memory, 0);
         nettest::Wire(buffer, 1, probe, 0);
@@ -309,7 +309,7 @@ TEST_F(NetFileDocTest, MemoryProbeNoteWarningRemoteAndScratchpadIconsSaveOpenAnd
     EXPECT_EQ(dynamic_cast<CScratchPadIcon&>(*objects[7]).GetRegister(), 7);
     EXPECT_EQ(dynamic_cast<CWarningIcon&>(*objects[8]).GetConditions(), CWarningIcon::kPowerFailure);
     EXPECT_EQ(dynamic_cast<CRamIcon&>(*objects[9]).GetDataInput(0).GetInputSignalType(), 6u);
-    EXPECT_EQ(dynamic_cast<CTnoteIcon&>(*objects[10]).GetNote(), "Boiler room\r\nchecked weekly");
+    EXPECT_EQ(dynamic_cast<CTnoteIcon&>(*objects[10]).GetNote().Bytes(), "Boiler room\r\nchecked weekly");
     EXPECT_TRUE(m_Notices.take().empty());
     ASSERT_TRUE(again.Doc().SaveNet(true, Path("kinds.nt2")));
     EXPECT_EQ(ReadFile(Path("kinds.nt2")), saved);

@@ -247,7 +247,7 @@ protected:
 bool StoredName(const CMeshInfoStorage& store, int node, const std::string& name)
 {
     MeshNodeInfo record;
-    return store.GetNode(node, record) && record.NodeNumber() == node && record.Name() == name;
+    return store.GetNode(node, record) && record.NodeNumber() == node && record.Name().Bytes() == name;
 }
 
 bool SlotIsZero(const CMeshInfoStorage& store, int node)

@@ -14,6 +14,7 @@
 #include "CommsThreadTestSupport.h"
 #include "DialogControls.h"
 #include "EventWait.h"
+#include "LoggerTextCases.h"
 #include "PeerConnection.h"
 #include "ScopedTimeZone.h"
 #include "SerialTestSupport.h"
@@ -387,6 +388,37 @@ TEST_F(ModuleDialogsTest, ARenameSendsTheNameAsEachWindowDoes)
         EXPECT_EQ(ModuleRequests()[0], ModuleSent(sent));
         const auto stored = m_Peer.Model().modules.at(0);
         EXPECT_EQ(Bytes(stored.begin() + 10, stored.begin() + 17), (Bytes{'P', 'u', 'm', 'p', ' ', 0xC9, 0}));
+    }
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+}
+
+TEST_F(ModuleDialogsTest, ARenameKeepsTheNameAsTypedInTheModulesCodePage)
+{
+    // "Pumpe 5 \u20AC" must reach the module as its 0x80, not as "?", and
+    // show as typed; the same for every text of the table.
+    std::vector<std::pair<std::string, std::string>> names{{"Pumpe 5 \xE2\x82\xAC", "Pumpe 5 \x80"}};
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        names.emplace_back(c.utf8, c.bytes);
+    AddModule(0);
+    OpenModuleWindow w = Open(ModuleWindow::Tsim7);
+    ASSERT_TRUE(ModulePumpUntil([&] { return Text(*w.window, Panel::IDC_MODULE_NAME) == "Tank Inputs"; }));
+    Settle();
+    for (const auto& [typed, bytes] : names) {
+        SCOPED_TRACE(typed);
+        const QString shown = QString::fromStdString(typed);
+        QString offered;
+        AnswerModuleChangeName(shown, &offered);
+        Click(*w.window, w.changeId);
+        ASSERT_TRUE(ModulePumpUntil([&] { return Text(*w.window, Panel::IDC_MODULE_NAME) == shown; }));
+        Settle();
+        const auto stored = m_Peer.Model().modules.at(0);
+        Bytes expected(bytes.begin(), bytes.end());
+        expected.resize(32, 0);
+        EXPECT_EQ(Bytes(stored.begin() + 10, stored.begin() + 42), expected);
+        // Read again from the module by a window opened anew, it shows the same.
+        OpenModuleWindow again = Open(ModuleWindow::Tsim7);
+        ASSERT_TRUE(ModulePumpUntil([&] { return Text(*again.window, Panel::IDC_MODULE_NAME) == shown; }));
+        Settle();
     }
     EXPECT_TRUE(m_Boxes.boxes().empty());
 }

@@ -206,7 +206,7 @@ TEST_F(TbusEnumeratorTest, FullPollAsksOnlyIsolatedInputsWithValidFirmware)
     EXPECT_EQ(inputs.Type(), kTbusIsolatedInput);
     EXPECT_EQ(inputs.Firmware(), kFirmware);
     EXPECT_EQ(inputs.SerialNumber(), 0x12345678u);
-    EXPECT_EQ(inputs.Name(), "Boiler inputs");
+    EXPECT_EQ(inputs.Name().Bytes(), "Boiler inputs");
 
     EXPECT_EQ(m_Enumerator.GetSlotStatus(3), 0x4A21);
     for (int slot : {5, 9, 12}) {
@@ -299,7 +299,7 @@ TEST_F(TbusEnumeratorTest, AtMostSixteenRecordsAreTaken)
     EXPECT_EQ(m_StageAtDone, CTbusEnumerator::kStageIdle);
     EXPECT_EQ(m_Enumerator.GetPresentMask(), 0xFFFF);
     for (int slot = 0; slot < 16; ++slot)
-        EXPECT_EQ(m_Enumerator.GetSlotRecord(slot).Name(), "first " + std::to_string(slot));
+        EXPECT_EQ(m_Enumerator.GetSlotRecord(slot).Name().Bytes(), "first " + std::to_string(slot));
     EXPECT_EQ(RequestCount(TSM_TBTRAN), 0u);
 }
 
@@ -316,7 +316,7 @@ TEST_F(TbusEnumeratorTest, RecordsArePlacedByTheirAddress)
 
     EXPECT_EQ(m_StageAtDone, CTbusEnumerator::kStageIdle);
     EXPECT_EQ(m_Enumerator.GetPresentMask(), 1u << 4);
-    EXPECT_EQ(m_Enumerator.GetSlotRecord(4).Name(), "later");
+    EXPECT_EQ(m_Enumerator.GetSlotRecord(4).Name().Bytes(), "later");
     EXPECT_EQ(m_Enumerator.GetSlotRecord(4).SerialNumber(), 4u);
     // The later record is an isolated input module, so its status is asked.
     EXPECT_EQ(m_Enumerator.GetSlotStatus(4), 0x0404);

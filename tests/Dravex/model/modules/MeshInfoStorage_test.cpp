@@ -56,7 +56,7 @@ TEST(MeshNodeInfo, ReadsEachFieldByteByByte)
     EXPECT_EQ(record.ModuleType(), 1);
     EXPECT_EQ(record.MeshId(), 7);
     EXPECT_EQ(record.SecondNodeId(), 9);
-    EXPECT_EQ(record.Name(), "Boiler house");
+    EXPECT_EQ(record.Name().Bytes(), "Boiler house");
 }
 
 TEST(MeshNodeInfo, TheNameEndsAtItsFirstZeroOrAtTheEndOfItsField)
@@ -72,7 +72,7 @@ TEST(MeshNodeInfo, TheNameEndsAtItsFirstZeroOrAtTheEndOfItsField)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MeshRecord(3, c.name).Name(), c.read);
+        EXPECT_EQ(MeshRecord(3, c.name).Name().Bytes(), c.read);
     }
 }
 
@@ -123,11 +123,11 @@ TEST(MeshInfoStorage, KeepsSixteenSlotsByNodeNumber)
     EXPECT_TRUE(store.StoreNode(MeshRecord(2, "old")));
     EXPECT_TRUE(store.StoreNode(MeshRecord(2, "new")));
     ASSERT_TRUE(store.GetNode(0, out));
-    EXPECT_EQ(out.Name(), "first");
+    EXPECT_EQ(out.Name().Bytes(), "first");
     ASSERT_TRUE(store.GetNode(15, out));
-    EXPECT_EQ(out.Name(), "last");
+    EXPECT_EQ(out.Name().Bytes(), "last");
     ASSERT_TRUE(store.GetNode(2, out));
-    EXPECT_EQ(out.Name(), "new");
+    EXPECT_EQ(out.Name().Bytes(), "new");
 
     // No slot: nothing kept, the caller's record untouched.
     for (std::uint8_t node : {16, 17, 255})
@@ -135,7 +135,7 @@ TEST(MeshInfoStorage, KeepsSixteenSlotsByNodeNumber)
     for (int node : {-1, 16, 255}) {
         MeshNodeInfo untouched = MeshRecord(9, "mine");
         EXPECT_FALSE(store.GetNode(node, untouched)) << node;
-        EXPECT_EQ(untouched.Name(), "mine");
+        EXPECT_EQ(untouched.Name().Bytes(), "mine");
         store.RemoveNode(node);
     }
 
@@ -143,7 +143,7 @@ TEST(MeshInfoStorage, KeepsSixteenSlotsByNodeNumber)
     ASSERT_TRUE(store.GetNode(2, out));
     EXPECT_TRUE(MeshRecordIsZero(out));
     ASSERT_TRUE(store.GetNode(0, out));
-    EXPECT_EQ(out.Name(), "first");
+    EXPECT_EQ(out.Name().Bytes(), "first");
 
     store.ClearNodes();
     for (int node = 0; node < CMeshInfoStorage::kSlotCount; ++node) {

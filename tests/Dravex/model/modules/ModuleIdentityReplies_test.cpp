@@ -35,7 +35,7 @@ TEST(ModuleIdentityReplies, TheIdentityIsReadFromExactly42Bytes)
     EXPECT_EQ(info->type, 2);
     EXPECT_EQ(info->firmware, (std::array<std::uint8_t, 3>{1, 6, 3}));
     EXPECT_EQ(info->serialNumber, 2147483649u) << "above 2,147,483,647 and still positive";
-    EXPECT_EQ(info->name, "Yard Radio");
+    EXPECT_EQ(info->name.Bytes(), "Yard Radio");
     EXPECT_TRUE(info->HasValidFirmware());
 
     for (const std::size_t size : {std::size_t{0}, std::size_t{2}, std::size_t{41}, std::size_t{43}}) {
@@ -49,7 +49,7 @@ TEST(ModuleIdentityReplies, ANameOf32CharactersHasNoTerminator)
 {
     const auto info = ReadModuleInfoReply(InfoAnswer(0, {1, 5, 2}, 7, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"));
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    EXPECT_EQ(info->name.Bytes(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
 }
 
 TEST(ModuleIdentityReplies, TheIsolatedInputModuleTakesNewFirmwareFrom152On)
@@ -82,7 +82,7 @@ TEST(ModuleIdentityReplies, TheCalibrationIsReadFromExactly34Bytes)
     ASSERT_TRUE(calibration);
     EXPECT_EQ(calibration->lastCalibration, last);
     EXPECT_EQ(calibration->calibrationDue, due);
-    EXPECT_EQ(calibration->comment, "ABCDEFGHIJKLMNOPQRSTUV");
+    EXPECT_EQ(calibration->comment.Bytes(), "ABCDEFGHIJKLMNOPQRSTUV");
     EXPECT_FALSE(calibration->IsRecorded());
 
     for (const std::size_t size : {std::size_t{1}, std::size_t{33}, std::size_t{35}, std::size_t{42}}) {
@@ -104,11 +104,11 @@ TEST(ModuleIdentityReplies, TheDataOfRenamingAndOfTheSerialNumber)
 {
     Bytes padded(32, 0);
     std::memcpy(padded.data(), "Pump", 4);
-    EXPECT_EQ(ModuleNameData("Pump", true), padded);
-    EXPECT_EQ(ModuleNameData("Pump", false), (Bytes{'P', 'u', 'm', 'p'}));
-    EXPECT_EQ(ModuleNameData("", false), Bytes{});
-    EXPECT_EQ(ModuleNameData(std::string(40, 'x'), false).size(), 32u);
-    EXPECT_EQ(ModuleNameData(std::string(40, 'x'), true).size(), 32u);
+    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes("Pump"), true), padded);
+    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes("Pump"), false), (Bytes{'P', 'u', 'm', 'p'}));
+    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes(""), false), Bytes{});
+    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes(std::string(40, 'x')), false).size(), 32u);
+    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes(std::string(40, 'x')), true).size(), 32u);
     EXPECT_EQ(ModuleSerialNumberData(0xFEDCBA98u), (std::array<std::uint8_t, 4>{0xFE, 0xDC, 0xBA, 0x98}));
 }
 

@@ -70,7 +70,7 @@ TEST(TbusReplies, TheModuleListsWholeRecordsAsTheLoggerSentThem)
     ASSERT_EQ(records.size(), 2u) << "the last 41 bytes are no record";
     EXPECT_EQ(records[0].Address(), 3);
     EXPECT_EQ(records[0].SerialNumber(), 0x01020304u);
-    EXPECT_EQ(records[0].Name(), "TSIM-7 boiler");
+    EXPECT_EQ(records[0].Name().Bytes(), "TSIM-7 boiler");
     EXPECT_EQ(records[1].Address(), 9);
     EXPECT_EQ(records[1].Type(), kTbusDigitalIo);
     EXPECT_EQ(records[1].SerialNumber(), 0xA0B0C0D0u);

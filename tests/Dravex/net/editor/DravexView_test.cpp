@@ -6,6 +6,7 @@
 #include "NetViewTestSupport.h"
 
 #include "GlobalIcon.h"
+#include "LoggerTextCases.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
@@ -325,6 +326,13 @@ TEST_F(DravexViewTest, ToolTipsNameTheIcon)
         {32802, "Program Development Window"}, {32803, "Real-Time Trending Window"}, {32806, "Communication Window"}};
     for (const auto& [id, text] : buttons)
         EXPECT_EQ(m_View->GetToolTipText(id), QString::fromLatin1(text)) << id;
+    // A name in the logger's code page shows as it was typed.
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        gate.SetName(LoggerText::FromBytes(c.bytes));
+        EXPECT_EQ(m_View->GetToolTipText(gate.GetId()),
+                  QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())))
+            << c.name;
+    }
 }
 
 // A view that counts the drawings of its grid (the net's grid draws nothing).

@@ -8,6 +8,8 @@
 
 #include "DravexIcon.h"
 #include "IconNetTestSupport.h"
+#include "LoggerString.h"
+#include "LoggerTextCases.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 
@@ -185,8 +187,6 @@ TEST_F(IconDialogNet, ShowsTheNameUnitsAndTheSourceOfTheFirstInput)
     EXPECT_TRUE(first->isReadOnly());
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(Edit(dialog, CIconDialog::IDC_SOURCE_2)->isVisible());
-    EXPECT_EQ(Edit(dialog, CIconDialog::IDC_ICON_NAME)->maxLength(), 20);
-    EXPECT_EQ(Edit(dialog, CIconDialog::IDC_UNITS)->maxLength(), 8);
 
     // An unwired first input.
     TestIconDialog sourceless(source);
@@ -281,6 +281,103 @@ TEST_F(IconDialogNet, ANameOfTwentyCharactersIsTakenAndNoTwentyFirst)
     EXPECT_EQ(name->text(), "ABCDEFGHIJKLMNOPQRST");
     Click(dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(gain.GetName().Bytes(), "ABCDEFGHIJKLMNOPQRST");
+}
+
+// Typed as keys, one character each (a pair of surrogates is one key).
+void TypeText(QWidget* edit, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
+        QCoreApplication::sendEvent(edit, &key);
+        i += length - 1;
+    }
+}
+
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+TEST_F(IconDialogNet, WhatIsTypedIsWhatTheRecordKeepsInTheLoggersCodePage)
+{
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        const bool unitsFit = c.bytes.size() <= 8;
+        {
+            TestIconDialog dialog(gain);
+            dialog.show();
+            Edit(dialog, CIconDialog::IDC_ICON_NAME)->clear();
+            TypeText(Edit(dialog, CIconDialog::IDC_ICON_NAME), Utf8(c.utf8));
+            if (unitsFit) {
+                Edit(dialog, CIconDialog::IDC_UNITS)->clear();
+                TypeText(Edit(dialog, CIconDialog::IDC_UNITS), Utf8(c.utf8));
+            }
+            Click(dialog, CIconDialog::IDC_OK);
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(StateOf(gain).name, c.bytes);
+        EXPECT_EQ(StateOf(gain).recordName, c.bytes);
+        if (unitsFit) {
+            EXPECT_EQ(gain.GetUnits(0).Bytes(), c.bytes);
+            EXPECT_EQ(display.GetUnits(0).Bytes(), c.bytes) << "passed along the wire";
+        }
+        // Opened again, the dialog shows what was typed.
+        TestIconDialog again(gain);
+        again.show();
+        EXPECT_EQ(Edit(again, CIconDialog::IDC_ICON_NAME)->text(), Utf8(c.utf8));
+        if (std::string_view(c.name) == "DruckNord")
+            EXPECT_FALSE(SaveScreenshot(again, QStringLiteral("icon-dialog-logger-text")).isEmpty());
+        Click(again, CIconDialog::IDC_CANCEL);
+        // The dialog of the icon it feeds names it so.
+        TestIconDialog fed(display);
+        fed.show();
+        EXPECT_EQ(Edit(fed, CIconDialog::IDC_SOURCE_1)->text(), Utf8(c.utf8));
+        Click(fed, CIconDialog::IDC_CANCEL);
+    }
+}
+
+TEST_F(IconDialogNet, ACharacterTheLoggerCannotKeepIsRefusedAtTheEditAndNothingChanges)
+{
+    const auto before = States();
+    for (const loggertext::TextCase& c : loggertext::kRefusedTexts) {
+        for (int id : {int{CIconDialog::IDC_ICON_NAME}, int{CIconDialog::IDC_UNITS}}) {
+            SCOPED_TRACE(std::string(c.name) + (id == CIconDialog::IDC_UNITS ? " units" : " name"));
+            boxes.clear();
+            TestIconDialog dialog(gain);
+            dialog.show();
+            QLineEdit* edit = Edit(dialog, id);
+            const QString shown = edit->text();
+            edit->end(false);
+            edit->insert(Utf8(c.utf8));  // a paste
+            EXPECT_EQ(edit->text(), shown) << "refused whole";
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(c.refused)));
+            Click(dialog, CIconDialog::IDC_OK);
+            EXPECT_EQ(States(), before);
+        }
+    }
+}
+
+TEST_F(IconDialogNet, ANameReadFromARecordGoesBackWithItsOwnBytes)
+{
+    // Every byte the logger's code page has, the five it leaves undefined
+    // among them, twenty at a time.
+    const std::string high = loggertext::HighBytes();
+    for (std::size_t at = 0; at < high.size(); at += 20) {
+        const LoggerText name = LoggerText::FromBytes(high.substr(at, 20));
+        gain.SetName(name);
+        TestIconDialog dialog(gain);
+        dialog.show();
+        EXPECT_EQ(Edit(dialog, CIconDialog::IDC_ICON_NAME)->text(), FromLoggerText(name));
+        Click(dialog, CIconDialog::IDC_OK);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(gain.GetName(), name);
+        EXPECT_EQ(StateOf(gain).recordName, name.Bytes());
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(IconDialogNet, TheSecondInputSwitchShowsItsSourceAndRebuildsTheInputs)

@@ -319,7 +319,7 @@ TEST_F(NetViewCommands, AddSavedIconsTakesEachRegisterWithoutTheWiresOfItsOldNet
     nettest::Wire(clock, 0, level, CDravexIcon::kTriggerIndex);
     nettest::Wire(clock, 0, level, CDravexIcon::kEnableIndex);
     nettest::Wire(level, 0, gate, 0);
-    level.SetNote("Tank level");
+    level.SetNote(LoggerText::FromBytes("Tank level"));
     ASSERT_TRUE(WriteModbusIconFile(level, Path("tank.mbi")));
     EXPECT_EQ(ReadFile(Path("tank.mbi")).size(), 156u);
 
@@ -335,7 +335,7 @@ TEST_F(NetViewCommands, AddSavedIconsTakesEachRegisterWithoutTheWiresOfItsOldNet
     EXPECT_EQ(added->GetRecord().trigger.sourceId, 0);
     EXPECT_EQ(added->GetRecord().enable.sourceId, 0);
     EXPECT_EQ(added->GetRecord().x, 300);
-    EXPECT_EQ(added->GetNote(), "Tank level");
+    EXPECT_EQ(added->GetNote().Bytes(), "Tank level");
     EXPECT_EQ(added->GetFileName(), "tank.mbi");
     EXPECT_EQ(added->GetFileFolder(), m_root + "/");
     EXPECT_TRUE(m_Doc->isModified());

@@ -9,6 +9,7 @@
 
 #include "DialogControls.h"
 #include "DialogHelpers.h"
+#include "LoggerTextCases.h"
 #include "NetViewTestSupport.h"
 #include "ProbeIcon.h"
 #include "RamIcon.h"
@@ -171,6 +172,34 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error: Duplicate Probe Point icons with the name 'A'. Please ensure no Probe Point icons have "
                      "duplicate names and retry"}));
 
+TEST_F(ReorderRam, NamesInTheLoggersCodePageAreShownAndTheirIconsNumbered)
+{
+    std::vector<CRamIcon*> icons;
+    QStringList shown;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        icons.push_back(&Named<CRamIcon>(net, std::string(c.bytes), 0));
+        shown << QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size()));
+    }
+    auto dialog = Open();
+    EXPECT_EQ(Lines(*dialog, CReorderRamDialog::IDC_MEMORY_LIST), shown);
+    Drag(*dialog, CReorderRamDialog::IDC_MEMORY_LIST, 0, static_cast<int>(icons.size()) - 1);
+    Click(*dialog, CReorderRamDialog::IDC_OK);
+    EXPECT_EQ(icons.front()->GetListIndex(), static_cast<int>(icons.size()) - 1);
+    for (std::size_t i = 1; i < icons.size(); ++i)
+        EXPECT_EQ(icons[i]->GetListIndex(), static_cast<int>(i) - 1) << loggertext::kKeptTexts[i].name;
+}
+
+TEST_F(ReorderRam, TheDuplicateBoxNamesTheIconAsItIsShown)
+{
+    Named<CProbeIcon>(net, "K\xFChler \x80", 0);
+    Named<CProbeIcon>(net, "K\xFChler \x80", 0);
+    CReorderRamDialog dialog(net.Doc());
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("'K\u00FChler \u20AC'")))
+        << boxes.boxes()[0].text.toStdString();
+}
+
 TEST_F(ReorderRam, NamesDifferingInCaseAreNoDuplicates)
 {
     Named<CRamIcon>(net, "Tank", 0);
@@ -180,24 +209,30 @@ TEST_F(ReorderRam, NamesDifferingInCaseAreNoDuplicates)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+LoggerText ReorderName(std::string_view bytes)
+{
+    return LoggerText::FromBytes(bytes);
+}
+
 TEST(ReorderRamLists, HelpersByPositionAndName)
 {
     using List = std::vector<ReorderListItem>;
     EXPECT_TRUE(CReorderRamDialog::HasStoredOrder(List{}));
-    EXPECT_TRUE(CReorderRamDialog::HasStoredOrder(List{{1, "A", 0}, {2, "B", 4}}));
-    EXPECT_FALSE(CReorderRamDialog::HasStoredOrder(List{{1, "A", 0}, {2, "B", 3}, {3, "C", 0}}));
+    EXPECT_TRUE(CReorderRamDialog::HasStoredOrder(List{{1, ReorderName("A"), 0}, {2, ReorderName("B"), 4}}));
+    EXPECT_FALSE(CReorderRamDialog::HasStoredOrder(
+        List{{1, ReorderName("A"), 0}, {2, ReorderName("B"), 3}, {3, ReorderName("C"), 0}}));
 
-    List list{{1, "C", 7}, {2, "A", 2}, {3, "B", 7}, {4, "D", 0}};
+    List list{{1, ReorderName("C"), 7}, {2, ReorderName("A"), 2}, {3, ReorderName("B"), 7}, {4, ReorderName("D"), 0}};
     CReorderRamDialog::SortByPosition(list);
     std::vector<std::string> names;
     for (const ReorderListItem& item : list)
-        names.push_back(item.name + std::to_string(item.position));
+        names.push_back(item.name.Bytes() + std::to_string(item.position));
     EXPECT_EQ(names, (std::vector<std::string>{"D0", "A1", "C2", "B3"})) << "equal positions keep their order";
-    EXPECT_EQ(CReorderRamDialog::GetNameAtPosition(list, 2), "C");
-    EXPECT_EQ(CReorderRamDialog::GetNameAtPosition(list, 9), "");
-    EXPECT_EQ(CReorderRamDialog::FindIdByName(list, "B"), 3);
-    EXPECT_EQ(CReorderRamDialog::FindIdByName(list, "b"), 0);
-    CReorderRamDialog::SetPositionByName(list, "A", 6);
+    EXPECT_EQ(CReorderRamDialog::GetNameAtPosition(list, 2), ReorderName("C"));
+    EXPECT_EQ(CReorderRamDialog::GetNameAtPosition(list, 9), ReorderName(""));
+    EXPECT_EQ(CReorderRamDialog::FindIdByName(list, ReorderName("B")), 3);
+    EXPECT_EQ(CReorderRamDialog::FindIdByName(list, ReorderName("b")), 0);
+    CReorderRamDialog::SetPositionByName(list, ReorderName("A"), 6);
     EXPECT_EQ(list[1].position, 6);
 }
 

@@ -245,6 +245,12 @@ TEST(ExpandTextTemplate, ABlankWidthIsReportedAndTheExpansionGoesOn)
     EXPECT_EQ(icon.ExpandTextTemplate("At end: ", true, 2, 0, 0, true), "At end: %1ld");
     EXPECT_EQ(notices.notices(), std::vector<std::string>{blank});
 
+    // The name goes into the notice as the window shows it.
+    const TemplateIcon cooler("K\xFChler \x80");
+    cooler.ExpandTextTemplate("^2", false, 2, 0, 0, true);
+    EXPECT_EQ(notices.notices(),
+              std::vector<std::string>{"The format for K\xC3\xBChler \xE2\x82\xAC input #2 was left blank"});
+
     // No field written, or a text field: nothing to report.
     EXPECT_EQ(icon.ExpandTextTemplate("No marker", false, 2, 0, 0, true), "No marker");
     EXPECT_EQ(icon.ExpandTextTemplate("Level ^2", false, -1, 0, 0, true), "Level ^2");

@@ -12,6 +12,7 @@
 
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
+#include "LoggerTextCases.h"
 #include "LogicIcons.h"
 #include "PasswordDialogTestSupport.h"
 #include "PrintQString.h"
@@ -289,6 +290,31 @@ TEST_F(NetUploadDialogTest, ANetThatFailsItsCheckListsItsMessages)
     EXPECT_TRUE(RequestsOf(TSM_RUN).empty());
     EXPECT_FALSE(std::filesystem::exists(NetBin()));
     SaveScreenshot(*dialog, "net-upload-check-failed");
+}
+
+TEST_F(NetUploadDialogTest, TheCheckNamesAnIconAsItIsShown)
+{
+    // A net whose only fault is an icon left unwired, named in the logger's
+    // code page.
+    net.Add<CGlobalIcon>(10, 10, 0);
+    auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
+    auto& gate = net.Add<CNotIcon>(160, 100);
+    auto& last = net.Add<CSampleRateClockIcon>(260, 100);
+    Wire(clock, 0, gate, 0);
+    Wire(gate, 0, last, 0);
+    std::vector<CNotIcon*> loose;
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        loose.push_back(&net.Add<CNotIcon>(160, 300 + 50 * static_cast<int>(loose.size())));
+        loose.back()->SetName(LoggerText::FromBytes(c.bytes));
+    }
+    Start();
+    auto dialog = Open();
+    ASSERT_TRUE(RunToEnd(*dialog));
+    const QString details = Control<QPlainTextEdit>(*dialog, UploadDlg::IDC_DETAILS)->toPlainText();
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts)
+        EXPECT_TRUE(details.contains(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())) +
+                                     QStringLiteral("  needs to be connected or deleted")))
+            << c.name << ": " << details.toStdString();
 }
 
 TEST_F(NetUploadDialogTest, ErrorRepliesEndTheUploadWithTheirMessages)

@@ -134,7 +134,7 @@ TEST(EngInputsIcon, TheHardwareQueryMakesEachKindForItsChannel)
         EXPECT_EQ(icon.GetName().Bytes(), row.name);
         EXPECT_EQ(icon.GetFlags(), row.flags);
         EXPECT_EQ(icon.GetDisplayTypeId(), row.hardwareKind);
-        EXPECT_EQ(icon.GetOutputUnits(), row.units);
+        EXPECT_EQ(icon.GetOutputUnits().Bytes(), row.units);
         EXPECT_EQ(icon.IsFixedRange(), row.fixedRange) << row.name;
         EXPECT_EQ(icon.GetGain(), 1.0f);
         EXPECT_EQ(icon.GetOffset(), 0.0f);
@@ -491,7 +491,7 @@ TEST_F(EngInputsDialog, OkStoresEveryChoice)
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << row.label;
         EXPECT_EQ(icon.GetFlags(), row.stored) << row.label << std::hex << " " << icon.GetFlags();
         EXPECT_EQ(icon.GetDisplayTypeId(), row.displayTypeId) << row.label;
-        EXPECT_EQ(icon.GetOutputUnits(), row.units) << row.label;
+        EXPECT_EQ(icon.GetOutputUnits().Bytes(), row.units) << row.label;
         EXPECT_EQ(icon.GetGain(), row.gain) << row.label << ": stored whether scaling is ticked or not";
         EXPECT_EQ(icon.GetOffset(), 0.5f) << row.label;
         dialog.reset();
@@ -506,7 +506,7 @@ TEST_F(EngInputsDialog, ScalingWithoutGainOrOffsetIsClearedOnOk)
     EXPECT_TRUE(Checked(*dialog, EngInputsDlg::IDC_SCALING));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetFlags() & Icon::kScaling, 0);
-    EXPECT_EQ(icon.GetOutputUnits(), "VDC");
+    EXPECT_EQ(icon.GetOutputUnits().Bytes(), "VDC");
 }
 
 TEST_F(EngInputsDialog, ARefusedNameOrCancelChangesNothing)

@@ -101,7 +101,7 @@ TEST(GpdiIcon, TheHardwareQueryMakesEachChannelInEventMode)
         EXPECT_EQ(icon.GetChannel(), channel);
         EXPECT_EQ(icon.GetFrequency(), 10.0f);
         EXPECT_EQ(icon.GetDisplayTypeId(), 12005);
-        EXPECT_EQ(icon.GetOutputUnits(), "Hi/Low");
+        EXPECT_EQ(icon.GetOutputUnits().Bytes(), "Hi/Low");
         EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), CConnector::kTrigger) << "on/off in event mode";
         EXPECT_EQ(icon.GetOutputEntries()[0].kind, 0);
         EXPECT_EQ(icon.GetRecord().length, CGpdiIcon::kHeaderLength);
@@ -135,7 +135,7 @@ TEST(GpdiIcon, EachStoredModeHasItsPictureUnitsAndOutput)
         std::unique_ptr<CGpdiIcon> icon = ReadGpdi(row.flags, row.storedUnits, row.storedKind);
         ASSERT_TRUE(icon) << std::hex << row.flags;
         EXPECT_EQ(icon->GetDisplayTypeId(), row.picture) << std::hex << row.flags;
-        EXPECT_EQ(icon->GetOutputUnits(), row.units) << std::hex << row.flags;
+        EXPECT_EQ(icon->GetOutputUnits().Bytes(), row.units) << std::hex << row.flags;
         EXPECT_EQ(icon->GetOutput(0).GetInputSignalType(), row.outputType) << std::hex << row.flags;
         EXPECT_EQ(icon->GetOutputEntries()[0].kind, row.storedKind);
         EXPECT_EQ(icon->GetTextFlags() & CDravexIcon::kNeverInheritUnits, CDravexIcon::kNeverInheritUnits)
@@ -267,7 +267,7 @@ TEST_F(GpdiDialog, ModesSwitchTheirControlsAndUnits)
     EXPECT_EQ(icon.GetMode(), CGpdiIcon::kFrequencyMode);
     EXPECT_NEAR(icon.GetFrequency(), 100.0f, 0.01f);
     EXPECT_EQ(icon.GetDisplayTypeId(), 12006);
-    EXPECT_EQ(icon.GetOutputUnits(), "Hz");
+    EXPECT_EQ(icon.GetOutputUnits().Bytes(), "Hz");
     EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), 1u);
     EXPECT_EQ(icon.GetOutputEntries()[0].kind, 2);
 }
@@ -288,13 +288,13 @@ TEST_F(GpdiDialog, OkStoresTheCounterSettings)
     EXPECT_EQ(icon.GetFlags(), 0x3 | 0x2000 | 0x0100 | 0x0040 | 0x0400 | 0x0200);
     EXPECT_EQ(icon.GetFrequency(), 10.0f) << "the slider never moved";
     EXPECT_EQ(icon.GetDisplayTypeId(), 12004);
-    EXPECT_EQ(icon.GetOutputUnits(), "Pulses");
+    EXPECT_EQ(icon.GetOutputUnits().Bytes(), "Pulses");
 
     // Read again, a counter keeps the user's units, and so does its dialog.
     std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(WriteRecord(icon, true));
     auto* again = dynamic_cast<CGpdiIcon*>(read.get());
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->GetOutputUnits(), "Pulses");
+    EXPECT_EQ(again->GetOutputUnits().Bytes(), "Pulses");
     CGpdiIcon& listed = net.Adopt(std::unique_ptr<CGpdiIcon>(static_cast<CGpdiIcon*>(read.release())));
     auto reopened = Open(listed);
     EXPECT_TRUE(Checked(*reopened, GpdiDlg::IDC_COUNTER));

@@ -6,11 +6,13 @@
 #include "AllIconKinds.h"
 #include "WiringList.h"
 
+#include "Cp1252.h"
 #include "EngInputsIcon.h"
 #include "GlobalIcon.h"
 #include "GpdiIcon.h"
 #include "IconNetTestSupport.h"
 #include "LoggerSession.h"
+#include "LoggerTextCases.h"
 #include "LogicIcons.h"
 #include "SampleRateClockIcon.h"
 #include "ShellTestFolders.h"
@@ -57,7 +59,7 @@ protected:
     // triggers every icon given.
     void AddSettingsAndClock()
     {
-        net.Add<CGlobalIcon>(10, 10, session.GetLoggerType()).SetDescription("Boiler room");
+        net.Add<CGlobalIcon>(10, 10, session.GetLoggerType()).SetDescription(LoggerText::FromBytes("Boiler room"));
         m_Clock = &net.Add<CSampleRateClockIcon>(300, 10);
     }
     // Triggered by the clock, its output read by a gate of its own: in use.
@@ -113,9 +115,32 @@ TEST_F(WiringListTest, AVuVazeBoard)
 
 TEST_F(WiringListTest, ANetOfTheGlobalIconAloneHasItsHeadingAlone)
 {
-    net.Add<CGlobalIcon>(10, 10, 0).SetDescription("Empty");
+    net.Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromBytes("Empty"));
     EXPECT_EQ(BuildWiringListText(net.Doc()),
               "Data Logger Terminal Strip Connection Listing\r\n     Net Program Description: Empty\r\n");
+}
+
+TEST_F(WiringListTest, TheListIsUtf8ThroughoutWithItsColumnsInCharacters)
+{
+    net.Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromBytes("Gro\xDF" "e K\xFChlhalle"));
+    m_Clock = &net.Add<CSampleRateClockIcon>(300, 10);
+    auto& input = net.Add<CEngVdcLowIcon>(10, 60, 0, 0);
+    Trigger(input);
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        input.SetName(LoggerText::FromBytes(c.bytes));
+        const std::string list = BuildWiringListText(net.Doc());
+        ASSERT_TRUE(IsUtf8(list));
+        EXPECT_NE(list.find("     Net Program Description: Gro\xC3\x9F" "e K\xC3\xBChlhalle\r\n"), std::string::npos);
+        // The name's column is 20 characters wide, whatever bytes they take.
+        const std::size_t at = list.find(std::string(c.utf8));
+        ASSERT_NE(at, std::string::npos) << list;
+        const std::size_t start = list.rfind('\n', at) + 1;
+        const QString line = QString::fromUtf8(list.substr(start, list.find('\r', at) - start));
+        const QString name = QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size()));
+        EXPECT_EQ(line.mid(10, 20), name.leftJustified(20)) << line.toStdString();
+        EXPECT_FALSE(line.at(30).isSpace()) << "the function column starts where it always does";
+    }
 }
 
 TEST(TerminalListing, FixedLinesReplaceChannelLinesAndGapsAreNotInstalled)

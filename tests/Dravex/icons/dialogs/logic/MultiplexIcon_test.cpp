@@ -35,7 +35,7 @@ CGpdiIcon& MultiplexNumberSource(IconNet& net, int y, const std::string& name, c
     auto& source = net.Add<CGpdiIcon>(0, y, 0);
     source.SetFlags(CGpdiIcon::kFrequencyMode | CGpdiIcon::kAlwaysSet);
     source.SetOutputMode(CGpdiIcon::kFrequencyMode);
-    source.SetOutputUnits(units);
+    source.SetOutputUnits(LoggerText::FromBytes(units));
     source.SetName(LoggerText::FromBytes(name));
     return source;
 }

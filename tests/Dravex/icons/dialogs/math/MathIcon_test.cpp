@@ -103,7 +103,7 @@ TEST(MathIcon, TheTailHoldsTheCompiledCodeAndTheTextInEvenFields)
 {
     IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
-    math.SetEquation("(2 * w) + 0.5 ");
+    math.SetEquation(LoggerText::FromBytes("(2 * w) + 0.5 "));
     Bytes record = WriteRecord(math, true);
     EXPECT_EQ(Bytes(record.begin() + kTailOffset, record.end()),
               Join({{0, 14, 0x01, 0x40, 0, 0, 0, 0x02, 0x12, 0x01, 0x3F, 0, 0, 0, 0x10, 0x00, 0, 16},
@@ -111,8 +111,8 @@ TEST(MathIcon, TheTailHoldsTheCompiledCodeAndTheTextInEvenFields)
 
     // 100 characters: a 102-byte text field; more are cut.
     const std::string hundred = "w+" + std::string(97, '1') + "9";
-    math.SetEquation(hundred + "77");
-    EXPECT_EQ(math.GetEquation(), hundred);
+    math.SetEquation(LoggerText::FromBytes(hundred + "77"));
+    EXPECT_EQ(math.GetEquation().Bytes(), hundred);
     record = WriteRecord(math, true);
     ASSERT_GT(record.size(), kTailOffset + 2);
     const std::size_t codeField = static_cast<std::size_t>(record[kTailOffset] << 8 | record[kTailOffset + 1]);
@@ -125,7 +125,7 @@ TEST(MathIcon, AnEquationThatDoesNotCompileStoresNoCodeAndIsRefusedByTheCheck)
 {
     IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
-    math.SetEquation("w+");
+    math.SetEquation(LoggerText::FromBytes("w+"));
     math.SetName(LoggerText::FromBytes("Boost"));
     const Bytes record = WriteRecord(math, true);
     EXPECT_EQ(Bytes(record.begin() + kTailOffset, record.end()), (Bytes{0, 0, 0, 4, 'w', '+', 0, 0}));
@@ -134,7 +134,7 @@ TEST(MathIcon, AnEquationThatDoesNotCompileStoresNoCodeAndIsRefusedByTheCheck)
               (std::vector<std::string>{"'Boost' Icon has an invalid Math Equation: unexpected end of equation at "
                                         "position 3",
                                         ""}));
-    math.SetEquation("w+1");
+    math.SetEquation(LoggerText::FromBytes("w+1"));
     EXPECT_TRUE(math.CheckForUpload(net.Doc(), 0));
 }
 
@@ -155,7 +155,7 @@ TEST(MathIcon, OverlongStoredFieldsAreNotKept)
     auto* math = dynamic_cast<CMathIcon*>(read.get());
     ASSERT_TRUE(math);
     EXPECT_TRUE(math->GetCode().empty());
-    EXPECT_EQ(math->GetEquation(), text.substr(0, 100));
+    EXPECT_EQ(math->GetEquation().Bytes(), text.substr(0, 100));
     EXPECT_EQ(math->GetOutputWhen(), CMathIcon::kWhenW);
     // Written again, the code is the text's.
     const Bytes record = WriteRecord(*math, true);
@@ -193,7 +193,7 @@ TEST(MathIcon, TheCheckWarnsOfTheFirstVariableNotWiredAndNeverChangesTheBits)
         WarningLog log;
         IconNet net{log.Services()};
         auto& math = net.Add<CMathIcon>(200, 40);
-        math.SetEquation(row.equation);
+        math.SetEquation(LoggerText::FromBytes(row.equation));
         for (int input : row.wired) {
             auto& source = net.Add<CMathIcon>(40, 40 + 60 * input);
             Wire(source, 0, math, input);
@@ -223,11 +223,11 @@ TEST(MathIcon, EachNetsWarningsGoWhereThatNetSendsThem)
     IconNet secondNet{second.Services()};
     IconNet silentNet{AllIconKinds()};
     auto& w = firstNet.Add<CMathIcon>(40, 40);
-    w.SetEquation("w");
+    w.SetEquation(LoggerText::FromBytes("w"));
     auto& z = secondNet.Add<CMathIcon>(40, 40);
-    z.SetEquation("z");
+    z.SetEquation(LoggerText::FromBytes("z"));
     auto& y = silentNet.Add<CMathIcon>(40, 40);
-    y.SetEquation("y");
+    y.SetEquation(LoggerText::FromBytes("y"));
     bool whollyUnconnected = false;
     for (CMathIcon* icon : {&w, &z, &y})
         icon->CheckConnections(whollyUnconnected);
@@ -282,7 +282,7 @@ TEST_F(MathNetFile, ANetOfTheTwoInputIconIsReadWithItsInputsRenamed)
     ASSERT_EQ(opened.Doc().GetObjectCount(), 2);
     auto* math = dynamic_cast<CMathIcon*>(opened.Doc().GetObjects()[1].get());
     ASSERT_TRUE(math);
-    EXPECT_EQ(math->GetEquation(), "W*X");
+    EXPECT_EQ(math->GetEquation().Bytes(), "W*X");
     EXPECT_EQ(math->GetOutputWhen(), CMathIcon::kWhenAny);
     EXPECT_EQ(math->GetRecord().inputs[0].sourceId, 71);
     EXPECT_EQ(math->GetRecord().inputs[1].sourceId, 72);
@@ -303,7 +303,7 @@ TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& math = net.Add<CMathIcon>(160, 100);
-        math.SetEquation("sqrt(w*w + x*x)");
+        math.SetEquation(LoggerText::FromBytes("sqrt(w*w + x*x)"));
         math.SetOutputWhen(CMathIcon::kWhenX);
         auto& empty = net.Add<CMathIcon>(260, 100);
         Wire(clock, 0, math, CDravexIcon::kEnableIndex);
@@ -332,7 +332,7 @@ TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
     ASSERT_TRUE(again.Doc().OpenNet(false, true, openPath));
     auto* math = dynamic_cast<CMathIcon*>(again.Doc().GetObjects()[2].get());
     ASSERT_TRUE(math);
-    EXPECT_EQ(math->GetEquation(), "sqrt(w*w + x*x)");
+    EXPECT_EQ(math->GetEquation().Bytes(), "sqrt(w*w + x*x)");
     EXPECT_EQ(math->GetOutputWhen(), CMathIcon::kWhenX);
     ASSERT_TRUE(again.Doc().SaveNet(true, path));
     std::ifstream in(path, std::ios::binary);
@@ -388,7 +388,7 @@ TEST_F(MathDialog, OpensWithTheIconsEquationAndOutputWhen)
     source.SetName(LoggerText::FromBytes("Pulse"));
     auto& math = net.Add<CMathIcon>(100, 100);
     Wire(source, 0, math, 2);
-    math.SetEquation("y*2");
+    math.SetEquation(LoggerText::FromBytes("y*2"));
     math.SetOutputWhen(0xA000);
     auto dialog = Open(math);
     EXPECT_EQ(dialog->windowTitle(), "Math Function");
@@ -415,7 +415,7 @@ TEST_F(MathDialog, OkStoresAndWarnsButARefusedEquationStoresNothing)
     EXPECT_EQ(boxes.boxes()[0].text, "Invalid Expression: unexpected ')' at position 8 in function: sqrt");
     EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Error);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(math.GetEquation(), "");
+    EXPECT_EQ(math.GetEquation().Bytes(), "");
     EXPECT_EQ(math.GetOutputWhen(), CMathIcon::kWhenAny);
 
     boxes.clear();
@@ -428,7 +428,7 @@ TEST_F(MathDialog, OkStoresAndWarnsButARefusedEquationStoresNothing)
     SetTextOf(*dialog, CMathIconDialog::IDC_EQUATION, ("exp(y)"));
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(math.GetEquation(), "exp(y)");
+    EXPECT_EQ(math.GetEquation().Bytes(), "exp(y)");
     EXPECT_EQ(math.GetOutputWhen(), CMathIcon::kWhenX);
     ASSERT_EQ(boxes.boxes().size(), 1u) << "one warning, the first variable's";
     EXPECT_EQ(boxes.boxes()[0].title, "Math Icon");
@@ -446,7 +446,7 @@ TEST_F(MathDialog, GenerateEquationWritesTheScalingLine)
     });
     Click(*dialog, CMathIconDialog::IDC_GENERATE);
     EXPECT_EQ(Text(*dialog, CMathIconDialog::IDC_EQUATION), "(2 * w) + 0.5 ");
-    EXPECT_EQ(math.GetEquation(), "") << "nothing is stored before OK";
+    EXPECT_EQ(math.GetEquation().Bytes(), "") << "nothing is stored before OK";
 }
 
 TEST_F(MathDialog, TheLibraryListsSelectsEditsAndDeletes)
@@ -547,6 +547,31 @@ TEST_F(MathDialog, ACommentOfNinetyCharactersComesBackWhole)
     EXPECT_EQ(list->topLevelItem(0)->text(1), QString::fromUtf8(comment));
 }
 
+TEST_F(MathDialog, ALibraryCommentInTheWindowsCodePageReadsAsItWasMeant)
+{
+    // One comment in UTF-8, one as an older program wrote it.
+    WriteLibrary("[USER DEFINED FUNCTIONS]\nEquation1=w*1.8+32\nComment1=\xC2\xB0" "C nach \xC2\xB0" "F\n"
+                 "Equation2=w/3.6\nComment2=km/h \x96 m/s\n");
+    CMathLibraryDialog library;
+    auto* list = Control<QTreeWidget>(library, CMathLibraryDialog::IDC_LIST);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("\u00B0C nach \u00B0F"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("km/h \u2013 m/s"));
+}
+
+TEST_F(MathDialog, AnEquationIsTheLoggersTextAndRefusesWhatItCannotKeep)
+{
+    auto& math = net.Add<CMathIcon>(10, 10);
+    auto dialog = Open(math);
+    auto* equation = Control<QLineEdit>(*dialog, CMathIconDialog::IDC_EQUATION);
+    equation->clear();
+    equation->insert(QStringLiteral("w*\u03C0"));
+    EXPECT_TRUE(equation->text().isEmpty()) << "refused whole";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("U+03C0")));
+}
+
 TEST_F(MathDialog, ASaveIsRefusedAtEightyAndTakesTheHighestNumberAfterAStrayKey)
 {
     std::string full = "[USER DEFINED FUNCTIONS]\n";
@@ -583,14 +608,14 @@ TEST_F(MathDialog, ADoubleClickRunsTheDialog)
     });
     math.OnOpen(nullptr);
     EXPECT_TRUE(net.Doc().isModified());
-    EXPECT_EQ(math.GetEquation(), "ZERO*2");
+    EXPECT_EQ(math.GetEquation().Bytes(), "ZERO*2");
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(MathDialog, Screenshot)
 {
     auto& math = net.Add<CMathIcon>(100, 100);
-    math.SetEquation("(2 * w) + 0.5 ");
+    math.SetEquation(LoggerText::FromBytes("(2 * w) + 0.5 "));
     auto dialog = Open(math);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("math-dialog")).isEmpty());
 }

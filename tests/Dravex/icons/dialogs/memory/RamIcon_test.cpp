@@ -221,10 +221,13 @@ public:
         int position;
         bool operator==(const Item&) const = default;
     };
-    void AddProbeIcon(int id, const std::string& name, int position) override { probes.push_back({id, name, position}); }
-    void AddMemoryIcon(int id, const std::string& name, int position) override
+    void AddProbeIcon(int id, const LoggerText& name, int position) override
     {
-        memories.push_back({id, name, position});
+        probes.push_back({id, name.Bytes(), position});
+    }
+    void AddMemoryIcon(int id, const LoggerText& name, int position) override
+    {
+        memories.push_back({id, name.Bytes(), position});
     }
     std::vector<Item> probes;
     std::vector<Item> memories;

@@ -100,6 +100,51 @@ TEST_F(AddressBookTest, WritingReplacesTheSectionWithoutGapsOrEmptyEntries)
     EXPECT_EQ(ReadSettings().find("TS Address Book"), std::string::npos) << "an empty book leaves no section";
 }
 
+TEST_F(AddressBookTest, TheBookIsUtf8AndAnOlderWindowsCodePageValueReadsAsItWasMeant)
+{
+    // An older program wrote the second address in the Windows code page.
+    WriteSettings("[TS Address Book]\nAddr 1=J\xC3\xBCrgen@b.de\nAddr 2=J\xFCrgen \x80@b.de\n");
+    EXPECT_EQ(CAddressBook().Read(),
+              (std::vector<std::string>{"J\xC3\xBCrgen@b.de", "J\xC3\xBCrgen \xE2\x82\xAC@b.de"}));
+    {
+        CAddressBookDialog dialog;
+        dialog.show();
+        auto* list = Control<QListWidget>(dialog, CAddressBookDialog::IDC_LIST);
+        EXPECT_EQ(Rows(list),
+                  (QStringList{QStringLiteral("J\u00FCrgen \u20AC@b.de"), QStringLiteral("J\u00FCrgen@b.de")}));
+        Click(dialog, CAddressBookDialog::IDC_OK);
+    }
+    // Written back, the file is UTF-8 throughout.
+    const std::string file = ReadSettings();
+    EXPECT_NE(file.find("J\xC3\xBCrgen \xE2\x82\xAC@b.de"), std::string::npos) << file;
+    EXPECT_EQ(file.find("\xFC"), std::string::npos) << file;
+
+    // Picked into a message, the address is the logger's text again.
+    QString field;
+    CAddressSelectDialog select(CAddressSelectDialog::Mode::From, field);
+    select.show();
+    Select(Control<QListWidget>(select, CAddressSelectDialog::IDC_BOOK), {QStringLiteral("J\u00FCrgen \u20AC@b.de")});
+    Click(select, CAddressSelectDialog::IDC_ADD);
+    Click(select, CAddressSelectDialog::IDC_OK);
+    EXPECT_EQ(field, QStringLiteral("J\u00FCrgen \u20AC@b.de"));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(AddressBookTest, AnAddressOfTheBookTheLoggerCannotKeepIsRefusedWhenPicked)
+{
+    WriteSettings("[TS Address Book]\nAddr 1=\xE6\x97\xA5\xE6\x9C\xAC@b.jp\n");
+    QString field = QStringLiteral("kept@b.de");
+    CAddressSelectDialog select(CAddressSelectDialog::Mode::To, field);
+    select.show();
+    Select(Control<QListWidget>(select, CAddressSelectDialog::IDC_BOOK), {QStringLiteral("\u65E5\u672C@b.jp")});
+    Click(select, CAddressSelectDialog::IDC_ADD);
+    Click(select, CAddressSelectDialog::IDC_OK);
+    const auto box = OneBox();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("U+65E5"))) << box.text.toStdString();
+    EXPECT_TRUE(select.isVisible());
+    EXPECT_EQ(field, "kept@b.de");
+}
+
 TEST_F(AddressBookTest, AFileThatCannotBeReplacedIsLeftAsItWasAndSaysSo)
 {
     // A file where the settings folder should be: nothing can be written there.

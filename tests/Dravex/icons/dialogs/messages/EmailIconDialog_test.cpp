@@ -20,6 +20,7 @@
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
+#include "LoggerTextLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ TEST_F(EmailDialog, DataFileChecksRunInTheirOrderAndARefusalStoresNothing)
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_FALSE(dialog->isVisible());
     const TransferSettings& stored = mail.GetTransferSettings();
-    EXPECT_EQ(stored.fileNameBase, "ABCD");
+    EXPECT_EQ(stored.fileNameBase.Bytes(), "ABCD");
     EXPECT_EQ(stored.timeAgo, 2u * 60 * 60) << "2 hours in seconds";
     EXPECT_EQ(stored.flags, transfer::kDetailsOrPassive | transfer::kFormatComma | transfer::kSinceTimeAgo |
                                 transfer::kNamesDos);
@@ -271,7 +272,7 @@ TEST_F(EmailDialog, TheLimitKeepsRoomForTheHeaderAndItsMaximum)
 TEST_F(EmailDialog, ASmallerLimitWarnsOfTheMessageItCuts)
 {
     EmailContent content = mail.GetContent();
-    content.text = std::string(200, 'm');
+    content.text = LoggerText::FromBytes(std::string(200, 'm'));
     mail.SetContent(content);
     auto dialog = Open();
     dialog->GetSheet().SetActivePage(2);
@@ -339,10 +340,10 @@ TEST_F(EmailMessageDialog, InputsAreListedWithTheirFormatsAndRendered)
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_FALSE(dialog->isVisible());
     const EmailContent& stored = mail.GetContent();
-    EXPECT_EQ(stored.text, "Level ^0 and ^1, ^2");
+    EXPECT_EQ(stored.text.Bytes(), "Level ^0 and ^1, ^2");
     EXPECT_EQ(stored.map, (std::vector<int>{0, 1}));
-    EXPECT_EQ(stored.inputTexts[0], (email::InputText{"xxxxxxx", "xxx"}));
-    EXPECT_EQ(stored.inputTexts[1], (email::InputText{"OFF", "RUNNING"}));
+    EXPECT_EQ(stored.inputTexts[0], (email::InputText{"xxxxxxx"_lt, "xxx"_lt}));
+    EXPECT_EQ(stored.inputTexts[1], (email::InputText{"OFF"_lt, "RUNNING"_lt}));
     const Bytes record = WriteRecord(mail, true);
     EXPECT_EQ(record[76], 2);
 }
@@ -406,15 +407,15 @@ TEST_F(EmailMessageDialog, AFullRenderingTurnsALongerTextBackToTheLastOne)
     EXPECT_TRUE(boxes.boxes().empty());
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(mail.GetContent().text, full.toStdString());
+    EXPECT_EQ(mail.GetContent().text.Bytes(), full.toStdString());
 }
 
 TEST_F(EmailMessageDialog, CancelLeavesTheIconAsItWas)
 {
     EmailContent content = mail.GetContent();
-    content.text = "Was ^0";
+    content.text = "Was ^0"_lt;
     content.map = {0};
-    content.inputTexts[0] = {"xxx", ""};
+    content.inputTexts[0] = {"xxx"_lt, ""_lt};
     mail.SetContent(content);
     const Bytes before = WriteRecord(mail, true);
     auto dialog = Open();

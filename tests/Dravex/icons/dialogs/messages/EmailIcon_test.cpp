@@ -12,6 +12,7 @@
 #include "LogicIcons.h"
 #include "MainWindowStandIn.h"
 #include "StoredRecordBuilder.h"
+#include "LoggerTextLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +55,10 @@ CEmailIcon& PlaceEmail(IconNet& net, int x = 200, int y = 40)
 EmailContent EmailMessageOf(const std::string& text, std::vector<int> map)
 {
     EmailContent content;
-    content.to = CEmailIcon::kAddressPlaceholder;
-    content.from = CEmailIcon::kAddressPlaceholder;
-    content.subject = CEmailIcon::kSubjectPlaceholder;
-    content.text = text;
+    content.to = LoggerText::FromBytes(CEmailIcon::kAddressPlaceholder);
+    content.from = LoggerText::FromBytes(CEmailIcon::kAddressPlaceholder);
+    content.subject = LoggerText::FromBytes(CEmailIcon::kSubjectPlaceholder);
+    content.text = LoggerText::FromBytes(text);
     content.map = std::move(map);
     return content;
 }
@@ -95,8 +96,8 @@ TEST(EmailIcon, AMessageIsStoredAsPiecesWithTheFieldsOfItsInputs)
     EXPECT_TRUE(mail.IsInputOnOff(1));
 
     EmailContent content = EmailMessageOf("Level ^0 is ^1", {0, 1});
-    content.inputTexts[0] = {"xxx", "xx"};
-    content.inputTexts[1] = {"OFF", "ON"};
+    content.inputTexts[0] = {"xxx"_lt, "xx"_lt};
+    content.inputTexts[1] = {"OFF"_lt, "ON"_lt};
     mail.SetContent(content);
     const Bytes stored = WriteRecord(mail, true);
     EXPECT_EQ(stored[76], 2);
@@ -105,9 +106,9 @@ TEST(EmailIcon, AMessageIsStoredAsPiecesWithTheFieldsOfItsInputs)
 
     const std::unique_ptr<CEmailIcon> read = icondialogtest::ReadBack<CEmailIcon>(mail);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->GetContent().text, "Level ^0 is ^1");
-    EXPECT_EQ(read->GetContent().inputTexts[0], (email::InputText{"###", "##"}));
-    EXPECT_EQ(read->GetContent().inputTexts[1], (email::InputText{"OFF", "ON"}));
+    EXPECT_EQ(read->GetContent().text.Bytes(), "Level ^0 is ^1");
+    EXPECT_EQ(read->GetContent().inputTexts[0], (email::InputText{"###"_lt, "##"_lt}));
+    EXPECT_EQ(read->GetContent().inputTexts[1], (email::InputText{"OFF"_lt, "ON"_lt}));
     EXPECT_EQ(WriteRecord(*read, true), stored);
 }
 
@@ -122,9 +123,9 @@ TEST(EmailIcon, AnInputUnwiredSinceTheEditLeavesTheRecordAndKeepsItsMarkerAsText
     Wire(second, 0, mail, 1);
     Wire(third, 0, mail, 2);
     EmailContent content = EmailMessageOf("A ^0 B ^1 C ^2", {0, 1, 2});
-    content.inputTexts[0] = {"xx", ""};
-    content.inputTexts[1] = {"no", "yes"};
-    content.inputTexts[2] = {"x", "x"};
+    content.inputTexts[0] = {"xx"_lt, ""_lt};
+    content.inputTexts[1] = {"no"_lt, "yes"_lt};
+    content.inputTexts[2] = {"x"_lt, "x"_lt};
     mail.SetContent(content);
     const Bytes three = WriteRecord(mail, true);
     EXPECT_EQ(three[76], 3);
@@ -186,14 +187,14 @@ TEST(EmailIcon, EmptyToAddressesAreNotStoredAndALongListIsCutAtAnAddress)
     IconNet net{AllIconKinds()};
     CEmailIcon& mail = PlaceEmail(net);
     EmailContent content = EmailMessageOf("", {});
-    content.to = ",a@b.com,,c@d.com,";
+    content.to = ",a@b.com,,c@d.com,"_lt;
     mail.SetContent(content);
     const Bytes stored = WriteRecord(mail, true);
     EXPECT_EQ(Tail(stored, 1), Join({{0}, NulText(CEmailIcon::kAddressPlaceholder), NulText(CEmailIcon::kSubjectPlaceholder),
                                      NulText("a@b.com"), NulText("c@d.com"), {0}, {0}, {0}}));
     const std::unique_ptr<CEmailIcon> read = icondialogtest::ReadBack<CEmailIcon>(mail);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->GetContent().to, "a@b.com,c@d.com");
+    EXPECT_EQ(read->GetContent().to.Bytes(), "a@b.com,c@d.com");
 
     const std::string first(200, 'a');
     const std::string second(100, 'b');
@@ -203,7 +204,7 @@ TEST(EmailIcon, EmptyToAddressesAreNotStoredAndALongListIsCutAtAnAddress)
     std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(Build(r));
     auto* long_ = dynamic_cast<CEmailIcon*>(icon.get());
     ASSERT_TRUE(long_);
-    EXPECT_EQ(long_->GetContent().to, first) << "the second address does not fit the 256 characters";
+    EXPECT_EQ(long_->GetContent().to.Bytes(), first) << "the second address does not fit the 256 characters";
 }
 
 TEST(EmailIcon, RecordsWithMoreMapBytesThanInputsAreRefused)

@@ -18,6 +18,7 @@
 #include "StoredRecordBuilder.h"
 
 #include "plat/ui/MessageBox.h"
+#include "LoggerTextLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,9 @@ TEST(FTPIcon, TextsAreStoredAsTypedAndTheDirectoryPadsToEvenLength)
     for (const Case& c : cases) {
         CFTPIcon ftp(10, 10);
         TransferSettings settings = ftp.GetTransferSettings();
-        settings.fileNameBase = "b";
+        settings.fileNameBase = "b"_lt;
         ftp.SetTransferSettings(settings);
-        ftp.SetDestination({"s", "u", "P#", c.directory});
+        ftp.SetDestination({"s"_lt, "u"_lt, "P#"_lt, LoggerText::FromBytes(c.directory)});
         const Bytes stored = WriteRecord(ftp, true);
         const Bytes tail(stored.begin() + kTail, stored.end());
         EXPECT_EQ(Bytes(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(c.tail.size())), c.tail)
@@ -77,11 +78,11 @@ TEST(FTPIcon, TextsAreStoredAsTypedAndTheDirectoryPadsToEvenLength)
         EXPECT_EQ(stored.size() % 2, 0u);
         const std::unique_ptr<CFTPIcon> read = icondialogtest::ReadBack<CFTPIcon>(ftp);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->GetDestination(), (FtpDestination{"s", "u", "P#", c.directory}));
+        EXPECT_EQ(read->GetDestination(), (FtpDestination{"s"_lt, "u"_lt, "P#"_lt, LoggerText::FromBytes(c.directory)}));
     }
     CFTPIcon ftp(10, 10);
-    ftp.SetDestination({std::string(50, 's'), "", "", ""});
-    EXPECT_EQ(ftp.GetDestination().server, std::string(45, 's'));
+    ftp.SetDestination({LoggerText::FromBytes(std::string(50, 's')), ""_lt, ""_lt, ""_lt});
+    EXPECT_EQ(ftp.GetDestination().server.Bytes(), std::string(45, 's'));
 }
 
 TEST(FTPIcon, OnlyTheTriggerInputIsRequired)
@@ -130,7 +131,7 @@ protected:
 
 TEST_F(FtpDialog, TheSheetShowsTheDestinationAndTheSharedPagesForFtp)
 {
-    ftp.SetDestination({"ftp.example.com", "logger", "s3cret", "data"});
+    ftp.SetDestination({"ftp.example.com"_lt, "logger"_lt, "s3cret"_lt, "data"_lt});
     auto dialog = Open();
     EXPECT_EQ(dialog->windowTitle(), "File Transfer Protocol (FTP) Icon");
     CFTPSheet& sheet = dialog->GetSheet();
@@ -214,7 +215,7 @@ TEST_F(FtpDialog, ChecksRunPageByPageAndOnlyAPassingOkStores)
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(ftp.GetDestination(), (FtpDestination{"ftp.example.com", "", "pa ss", "in"}));
+    EXPECT_EQ(ftp.GetDestination(), (FtpDestination{"ftp.example.com"_lt, ""_lt, "pa ss"_lt, "in"_lt}));
     const Bytes stored = WriteRecord(ftp, true);
     EXPECT_EQ(Bytes(stored.begin() + 70, stored.begin() + 78), (Bytes{0x4D, 0x00, 0, 0, 0, 0, 0x08, 0x49}));
 }

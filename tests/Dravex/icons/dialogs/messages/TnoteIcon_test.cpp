@@ -62,7 +62,7 @@ TEST(TnoteIcon, TheNoteIsStoredWithItsTerminatorToAnEvenLength)
         IconNet net{AllIconKinds()};
         auto& note = net.Add<CTnoteIcon>(0, 0);
         const std::string text(row.characters, 'n');
-        note.SetNote(text);
+        note.SetNote(LoggerText::FromBytes(text));
         const Bytes stored = WriteRecord(note, true);
         ASSERT_EQ(stored.size(), 72 + row.tailBytes) << row.characters;
         Bytes expected(text.begin(), text.end());
@@ -71,12 +71,12 @@ TEST(TnoteIcon, TheNoteIsStoredWithItsTerminatorToAnEvenLength)
 
         std::unique_ptr<CDravexIcon> read = AllIconKinds().ReadIcon(stored);
         ASSERT_TRUE(read) << row.characters;
-        EXPECT_EQ(read->CopyText(), text);
+        EXPECT_EQ(read->CopyText().Bytes(), text);
         EXPECT_EQ(WriteRecord(*read, true), stored);
     }
     IconNet net{AllIconKinds()};
     auto& note = net.Add<CTnoteIcon>(0, 0);
-    note.SetNote(std::string(300, 'x'));
+    note.SetNote(LoggerText::FromBytes(std::string(300, 'x')));
     EXPECT_EQ(note.GetNote().size(), 250u) << "a longer note is cut to what the record holds";
 }
 
@@ -98,7 +98,7 @@ TEST(TnoteIcon, TheTextIsDrawnBelowThePictureInPlaceOfTheName)
     IconNet net{AllIconKinds()};
     auto& plain = net.Add<CTnoteIcon>(10, 10);
     auto& written = net.Add<CTnoteIcon>(10, 10);
-    written.SetNote("Boiler room\r\nsecond line");
+    written.SetNote(LoggerText::FromBytes("Boiler room\r\nsecond line"));
     // Only the text differs: what one draws that the other does not lies below the body.
     const auto render = [](CTnoteIcon& note) {
         QImage image(400, 300, QImage::Format_ARGB32);
@@ -169,7 +169,7 @@ TEST_F(TnoteDialog, OkStoresTheLinesAndKeepsTheName)
     EXPECT_TRUE(edit->toPlainText().isEmpty());
     edit->setPlainText(QStringLiteral("Pump 2\nchecked weekly"));
     Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(note.GetNote(), "Pump 2\r\nchecked weekly");
+    EXPECT_EQ(note.GetNote().Bytes(), "Pump 2\r\nchecked weekly");
     EXPECT_EQ(note.GetName().Bytes(), "Notes");
 
     auto again = Open(note);
@@ -179,7 +179,7 @@ TEST_F(TnoteDialog, OkStoresTheLinesAndKeepsTheName)
 TEST_F(TnoteDialog, MoreThan250CharactersAreRefused)
 {
     auto& note = net.Add<CTnoteIcon>(0, 0);
-    note.SetNote("kept");
+    note.SetNote(LoggerText::FromBytes("kept"));
     auto dialog = Open(note);
     auto* edit = Control<QPlainTextEdit>(*dialog, CTnoteIconDialog::IDC_NOTE);
     // 249 characters and a line break: 251 as stored.
@@ -188,17 +188,17 @@ TEST_F(TnoteDialog, MoreThan250CharactersAreRefused)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, plat::ui::tooLongMessage(250));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(note.GetNote(), "kept");
+    EXPECT_EQ(note.GetNote().Bytes(), "kept");
 
     edit->setPlainText(QString(250, QLatin1Char('c')));
     Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(note.GetNote(), std::string(250, 'c'));
+    EXPECT_EQ(note.GetNote().Bytes(), std::string(250, 'c'));
 }
 
 TEST_F(TnoteDialog, Screenshot)
 {
     auto& note = net.Add<CTnoteIcon>(0, 0);
-    note.SetNote("Boiler room\r\nFlow meter replaced 2026");
+    note.SetNote(LoggerText::FromBytes("Boiler room\r\nFlow meter replaced 2026"));
     auto dialog = Open(note);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("tnote-icon-dialog")).isEmpty());
 }

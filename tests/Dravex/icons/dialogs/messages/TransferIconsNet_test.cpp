@@ -15,6 +15,7 @@
 #include "NetFile.h"
 #include "PaletteFactory.h"
 #include "ShellTestFolders.h"
+#include "LoggerTextLiteral.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -45,15 +46,15 @@ protected:
         Wire(gate, 0, mail, 1);
         Wire(gate, 0, ftp, CDravexIcon::kTriggerIndex);
         EmailContent content = mail.GetContent();
-        content.to = "ops@example.com,lab@example.com";
-        content.from = "logger@example.com";
-        content.subject = "Tank 4";
-        content.text = "Level ^0 mm (100% full ^1)\r\nEnd";
+        content.to = "ops@example.com,lab@example.com"_lt;
+        content.from = "logger@example.com"_lt;
+        content.subject = "Tank 4"_lt;
+        content.text = "Level ^0 mm (100% full ^1)\r\nEnd"_lt;
         content.map = {0, 1};
-        content.inputTexts[0] = {"xxxx", "x"};
-        content.inputTexts[1] = {"no", "yes"};
+        content.inputTexts[0] = {"xxxx"_lt, "x"_lt};
+        content.inputTexts[1] = {"no"_lt, "yes"_lt};
         mail.SetContent(content);
-        ftp.SetDestination({"ftp.example.com", "logger", "s3cret", "runs"});
+        ftp.SetDestination({"ftp.example.com"_lt, "logger"_lt, "s3cret"_lt, "runs"_lt});
         return {&gate, &level, &mail, &ftp};
     }
     std::string Path(const std::string& name) const { return m_root + "/" + name; }
@@ -81,11 +82,11 @@ TEST_F(TransferIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     ASSERT_EQ(again.Doc().GetObjectCount(), 4);
     auto* mail = dynamic_cast<CEmailIcon*>(again.Doc().GetObjects()[2].get());
     ASSERT_TRUE(mail);
-    EXPECT_EQ(mail->GetContent().text, "Level ^0 mm (100% full ^1)\r\nEnd");
-    EXPECT_EQ(mail->GetContent().inputTexts[1], (email::InputText{"no", "yes"}));
+    EXPECT_EQ(mail->GetContent().text.Bytes(), "Level ^0 mm (100% full ^1)\r\nEnd");
+    EXPECT_EQ(mail->GetContent().inputTexts[1], (email::InputText{"no"_lt, "yes"_lt}));
     auto* ftp = dynamic_cast<CFTPIcon*>(again.Doc().GetObjects()[3].get());
     ASSERT_TRUE(ftp);
-    EXPECT_EQ(ftp->GetDestination().password, "s3cret");
+    EXPECT_EQ(ftp->GetDestination().password.Bytes(), "s3cret");
     ASSERT_TRUE(again.Doc().SaveNet(true, Path("transfer.nt2")));
     EXPECT_EQ(ReadFile(Path("transfer.nt2")), saved);
 }

@@ -207,14 +207,14 @@ TEST(ModbusServerIcon, ANoteKeepsSixtyFourCharactersWithoutATerminator)
     IconNet net{AllIconKinds()};
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     const std::string note(70, 'n');
-    icon.SetNote(note);
-    EXPECT_EQ(icon.GetNote(), note.substr(0, 64));
+    icon.SetNote(LoggerText::FromBytes(note));
+    EXPECT_EQ(icon.GetNote().Bytes(), note.substr(0, 64));
     const Bytes stored = WriteRecord(icon, true);
     ASSERT_EQ(stored.size(), 154u);
     EXPECT_EQ(Bytes(stored.begin() + 90, stored.end()), Bytes(64, 'n'));
     const auto read = icondialogtest::ReadBack<CModbusServerIcon>(icon);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->GetNote(), note.substr(0, 64));
+    EXPECT_EQ(read->GetNote().Bytes(), note.substr(0, 64));
 }
 
 // --- the dialog
@@ -471,11 +471,17 @@ TEST_F(ModbusDialog, TheNoteIsKeptWithWindowsLineEnds)
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     auto dialog = Open(icon);
     auto* note = Control<QPlainTextEdit>(*dialog, ModbusServerDialog::IDC_NOTE);
-    note->setPlainText(QString(80, QLatin1Char('x')));
+    note->insertPlainText(QString(64, QLatin1Char('x')));
     EXPECT_EQ(note->toPlainText().size(), 64) << "the edit takes 64 characters";
+    note->insertPlainText(QStringLiteral("y"));
+    EXPECT_EQ(note->toPlainText().size(), 64) << "and no more";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Text Too Long");
+    boxes.clear();
     note->setPlainText(QStringLiteral("Pump 2\nouter wall"));
     Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(icon.GetNote(), "Pump 2\r\nouter wall");
+    EXPECT_EQ(icon.GetNote().Bytes(), "Pump 2\r\nouter wall");
     auto again = Open(icon);
     EXPECT_EQ(Control<QPlainTextEdit>(*again, ModbusServerDialog::IDC_NOTE)->toPlainText(), "Pump 2\nouter wall");
 }
@@ -534,7 +540,7 @@ TEST_F(ModbusDialog, Screenshot)
 {
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     icon.SetFlags(0x4439);
-    icon.SetNote("Boiler status word, burner bits");
+    icon.SetNote(LoggerText::FromBytes("Boiler status word, burner bits"));
     icon.SetFilePath("/data/boiler.mbi");
     auto dialog = Open(icon);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("modbus-slave-register-dialog")).isEmpty());
@@ -711,7 +717,7 @@ TEST_F(ModbusNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         level.SetFlags(0x0035);
         level.SetRegisterOffset(10);
         level.SetSlaveAddress(4);
-        level.SetNote("Tank level, mm");
+        level.SetNote(LoggerText::FromBytes("Tank level, mm"));
         auto& setpoint = net.Add<CModbusServerIcon>(200, 10);
         setpoint.SetRegisterOffset(20);
         MakeWrite(setpoint, false);
@@ -754,7 +760,7 @@ TEST_F(ModbusNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
     auto& setpoint = dynamic_cast<CModbusServerIcon&>(*objects[3]);
     EXPECT_TRUE(setpoint.IsWrite());
     EXPECT_FALSE(setpoint.GetTriggerInput().IsVisible());
-    EXPECT_EQ(dynamic_cast<CModbusServerIcon&>(*objects[2]).GetNote(), "Tank level, mm");
+    EXPECT_EQ(dynamic_cast<CModbusServerIcon&>(*objects[2]).GetNote().Bytes(), "Tank level, mm");
     ASSERT_TRUE(again.Doc().SaveNet(true, path));
     EXPECT_EQ(ReadFile(path), saved);
 }

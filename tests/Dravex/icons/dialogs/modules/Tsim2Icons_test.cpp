@@ -121,8 +121,8 @@ TEST(Tsim2Icons, TheHardwareQueryMakesEachChannelInItsFirstMode)
         EXPECT_EQ(stored[57], row.outputs) << row.name;
     }
     IconNet net{AllIconKinds()};
-    EXPECT_EQ(net.Add<CTSIM2EventCountTTLIcon>(8, 8, 1, 0).GetOutputUnits(), "Hi/Low");
-    EXPECT_EQ(net.Add<CTSIM2FreqInIcon>(8, 8, 1, 25).GetOutputUnits(), "Hz");
+    EXPECT_EQ(net.Add<CTSIM2EventCountTTLIcon>(8, 8, 1, 0).GetOutputUnits().Bytes(), "Hi/Low");
+    EXPECT_EQ(net.Add<CTSIM2FreqInIcon>(8, 8, 1, 25).GetOutputUnits().Bytes(), "Hz");
     auto& output = net.Add<CTSIM2FreqOutIcon>(8, 8, 1, 26);
     EXPECT_EQ(output.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
     EXPECT_EQ(output.GetInputEntries()[0].linkKind, kTriggerLink);
@@ -271,7 +271,7 @@ TEST_F(Tsim2Dialog, ACounterFeedingAnAdaptiveInputMakesItANumberInput)
     EXPECT_EQ(icon.GetDisplayTypeId(), 12020);
     EXPECT_EQ(icon.GetOutput(0).GetInputSignalType(), 1u);
     EXPECT_EQ(icon.GetOutputEntries()[0].kind, kDataLink);
-    EXPECT_EQ(icon.GetOutputUnits(), "Counts");
+    EXPECT_EQ(icon.GetOutputUnits().Bytes(), "Counts");
     EXPECT_EQ(consumer.GetDataInput(0).GetInputSignalType(), 1u | CConnector::kAdaptive);
 }
 

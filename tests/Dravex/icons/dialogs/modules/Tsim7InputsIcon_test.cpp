@@ -95,7 +95,7 @@ TEST(Tsim7InputsIcon, TheHardwareQueryMakesEachKindWithItsDefaults)
         auto& icon = dynamic_cast<Tsim7InputsIcon&>(net.Adopt(kind->place(CRect{8, 8, 40, 40}, where)));
         EXPECT_EQ(icon.GetName().Bytes(), row.name);
         EXPECT_EQ(icon.GetConfigWord(), row.word) << row.name;
-        EXPECT_EQ(icon.GetOutputUnits(), row.units) << row.name;
+        EXPECT_EQ(icon.GetOutputUnits().Bytes(), row.units) << row.name;
         EXPECT_EQ(icon.GetDisplayTypeId(), row.picture) << row.name;
         EXPECT_EQ(icon.GetModuleAddress(), 3);
         EXPECT_EQ(icon.GetChannel(), row.storedChannel);
@@ -129,7 +129,7 @@ TEST(Tsim7InputsIcon, EveryStoredKindHasItsPictureAndTheReservedWordStays)
         ASSERT_TRUE(icon) << std::hex << word;
         EXPECT_EQ(icon->GetDisplayTypeId(), picture) << std::hex << word;
         EXPECT_EQ(icon->GetPaletteTypeId(), picture) << "the dialog follows the picture";
-        EXPECT_EQ(icon->GetOutputUnits(), "Vdc") << "the stored units, whatever the kind";
+        EXPECT_EQ(icon->GetOutputUnits().Bytes(), "Vdc") << "the stored units, whatever the kind";
     }
     const Bytes stored = Build({.id = 41, .typeWord = Tsim7InputsIcon::kRecordType, .name = "Kept",
                                 .kindHeader = Tsim7Header(1, 2, 0x0307, 2.5f, -1.0f, 0xBEEF),
@@ -470,7 +470,7 @@ TEST_F(Tsim7Dialog, AThermocoupleStoresItsTypeUnitsAndRange)
     Slide(*dialog, 4);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetConfigWord(), 0x0439);
-    EXPECT_EQ(icon.GetOutputUnits(), "'F");
+    EXPECT_EQ(icon.GetOutputUnits().Bytes(), "'F");
     EXPECT_EQ(icon.GetDisplayTypeId(), 411);
     EXPECT_EQ(icon.GetName().Bytes(), "TSIM-7_2C_TC");
     EXPECT_EQ(help.Topics(), std::vector<int>{});
@@ -514,7 +514,7 @@ TEST_F(Tsim7Dialog, TheColdJunctionStoresItsUnits)
     Click(*dialog, CModuleCjcDialog::IDC_FAHRENHEIT);
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(icon.GetConfigWord(), 0x002A);
-    EXPECT_EQ(icon.GetOutputUnits(), "'F");
+    EXPECT_EQ(icon.GetOutputUnits().Bytes(), "'F");
 }
 
 TEST_F(Tsim7Dialog, ADoubleClickOpensTheDialogOfThePicture)

@@ -9,6 +9,8 @@
 
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
+#include "LoggerString.h"
+#include "LoggerTextCases.h"
 #include "NetViewTestSupport.h"
 #include "PowerManagementIcon.h"
 #include "LoggerSession.h"
@@ -174,10 +176,10 @@ TEST_P(GlobalSettingsField, IsLoadedFromTheIconAndStoredBackOnOk)
 INSTANTIATE_TEST_SUITE_P(
     Fields, GlobalSettingsField,
     testing::Values(
-        FieldRow{"description", [](CGlobalIcon& icon) { icon.SetDescription("Boiler room"); },
+        FieldRow{"description", [](CGlobalIcon& icon) { icon.SetDescription(LoggerText::FromBytes("Boiler room")); },
                  [](CGlobalSheet& s) { EXPECT_EQ(Edit(s.GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->text(), "Boiler room"); },
                  [](CGlobalSheet& s) { Edit(s.GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->setText("Pump house 2"); },
-                 [](const CGlobalIcon& icon) { EXPECT_EQ(icon.GetDescription(), "Pump house 2"); }},
+                 [](const CGlobalIcon& icon) { EXPECT_EQ(icon.GetDescription().Bytes(), "Pump house 2"); }},
         FieldRow{"log to full and stop",
                  [](CGlobalIcon& icon) { icon.SetFlags((icon.GetFlags() & 0x3FFF) | 0x4000); },
                  [](CGlobalSheet& s) {
@@ -288,18 +290,59 @@ TEST_F(GlobalSettings, TheNameEditRenamesTheNetAndTheSystemPageFollowsIt)
     EXPECT_EQ(Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->text(), "Cellar");
     Ok(*dialog);
     EXPECT_EQ(global.GetName().Bytes(), "Plant 4");
-    EXPECT_EQ(global.GetDescription(), "Cellar");
+    EXPECT_EQ(global.GetDescription().Bytes(), "Cellar");
 }
 
 TEST_F(GlobalSettings, TheDescriptionKeepsTwentyCharacters)
 {
     auto dialog = Open();
     QLineEdit* description = Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION);
-    EXPECT_EQ(description->maxLength(), 21);
-    description->setText("ABCDEFGHIJKLMNOPQRSTU");
+    description->clear();
+    description->insert(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    // A twenty-first character is refused, told, not cut silently.
+    description->insert(QStringLiteral("U"));
     EXPECT_EQ(description->text(), "ABCDEFGHIJKLMNOPQRST");
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Text Too Long");
     Ok(*dialog);
-    EXPECT_EQ(global.GetDescription(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(global.GetDescription().Bytes(), "ABCDEFGHIJKLMNOPQRST");
+}
+
+TEST_F(GlobalSettings, TheDescriptionAndMarkersAreTheLoggersText)
+{
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        // A marker holds 19 characters.
+        global.SetMarker(0, LoggerText::FromBytes(c.bytes.substr(0, 19)));
+        {
+            auto dialog = Open();
+            QLineEdit* description = Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION);
+            description->clear();
+            description->insert(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())));
+            Ok(*dialog);
+        }
+        EXPECT_EQ(global.GetDescription().Bytes(), c.bytes);
+        EXPECT_EQ(global.GetMarker(0).Bytes(), c.bytes.substr(0, 19)) << "a marker goes back as it came";
+        // Opened again, the page shows what was typed.
+        auto again = Open();
+        EXPECT_EQ(Edit(again->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->text(),
+                  QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())));
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    for (const loggertext::TextCase& c : loggertext::kRefusedTexts) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        auto dialog = Open();
+        QLineEdit* description = Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION);
+        const QString before = description->text();
+        description->insert(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())));
+        EXPECT_EQ(description->text(), before);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(c.refused)));
+    }
 }
 
 TEST_F(GlobalSettings, OpeningTheIconRunsTheDialogAndOkStores)
@@ -316,7 +359,7 @@ TEST_F(GlobalSettings, OpeningTheIconRunsTheDialogAndOkStores)
     });
     global.OnOpen(nullptr);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(global.GetDescription(), "Pump house");
+    EXPECT_EQ(global.GetDescription().Bytes(), "Pump house");
 }
 
 // An entry that is refused: its message, the dialog stays open, and
@@ -337,7 +380,7 @@ TEST_P(GlobalSettingsRefusal, ShowsItsMessageAndStoresNothing)
     const RefusalRow& row = GetParam();
     global.SetFlags(global.GetFlags() & 0x3FFF);  // rotary
     AddModule(global, 2, kTbusIsolatedInput, {1, 2, 10}, 7, "Furnace", {6, kTbusIsolatedInput, 60, 0x0102});
-    global.SetMarker(0, "Start");
+    global.SetMarker(0, LoggerText::FromBytes("Start"));
     const auto before = Stored();
     const std::string name = global.GetName().Bytes();
 
@@ -474,9 +517,9 @@ TEST_F(GlobalSettings, ModulePagesShowTheModulesAndStoreTheirEntries)
 
 TEST_F(GlobalSettings, MarkersComeBackInTheListsOrder)
 {
-    global.SetMarker(0, "b");
-    global.SetMarker(1, "A");
-    global.SetMarker(2, "c");
+    global.SetMarker(0, LoggerText::FromBytes("b"));
+    global.SetMarker(1, LoggerText::FromBytes("A"));
+    global.SetMarker(2, LoggerText::FromBytes("c"));
     auto dialog = Open();
     auto* list = qobject_cast<QComboBox*>(
         plat::ui::findControl(&dialog->GetSheet().GetFrontPanelPage(), CFrontPanelPage::IDC_MARKERS));
@@ -486,10 +529,10 @@ TEST_F(GlobalSettings, MarkersComeBackInTheListsOrder)
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->itemText(0), QString(19, QChar(' ')));
     Ok(*dialog);
-    EXPECT_EQ(global.GetMarker(0), "A");
-    EXPECT_EQ(global.GetMarker(1), "b");
-    EXPECT_EQ(global.GetMarker(2), "c");
-    EXPECT_EQ(global.GetMarker(3), "");
+    EXPECT_EQ(global.GetMarker(0).Bytes(), "A");
+    EXPECT_EQ(global.GetMarker(1).Bytes(), "b");
+    EXPECT_EQ(global.GetMarker(2).Bytes(), "c");
+    EXPECT_EQ(global.GetMarker(3).Bytes(), "");
     EXPECT_TRUE(global.GetFlags() & CGlobalIcon::kMarkersStored);
 }
 
@@ -553,7 +596,7 @@ TEST_F(GlobalSettings, CancelStoresNothing)
 
 TEST_F(GlobalSettings, EveryPageIsDrawn)
 {
-    global.SetDescription("Boiler room");
+    global.SetDescription(LoggerText::FromBytes("Boiler room"));
     AddModule(global, 2, kTbusIsolatedInput, {1, 2, 10}, 123456, "Furnace", {6, kTbusIsolatedInput, 60, 0x0102});
     auto dialog = Open();
     CGlobalSheet& sheet = dialog->GetSheet();

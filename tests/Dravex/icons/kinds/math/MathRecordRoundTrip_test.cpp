@@ -74,7 +74,7 @@ std::vector<RoundTripRow> MathRoundTripRows()
                                "(2 * w) + 0.5 "),
                     [](CDravexIcon& icon) {
                         auto& math = As<CMathIcon>(icon);
-                        EXPECT_EQ(math.GetEquation(), "(2 * w) + 0.5 ");
+                        EXPECT_EQ(math.GetEquation().Bytes(), "(2 * w) + 0.5 ");
                         EXPECT_EQ(math.GetOutputWhen(), 0xF000);
                         EXPECT_EQ(math.GetCode().size(), 14u);
                         EXPECT_EQ(math.GetDataInputCount(), 4);
@@ -83,11 +83,11 @@ std::vector<RoundTripRow> MathRoundTripRows()
 
     rows.push_back({"MathWithAnOddCodeLength", MathRecord(4, {0x02, 0x14, 0x00}, "-w"),
                     [](CDravexIcon& icon) {
-                        EXPECT_EQ(As<CMathIcon>(icon).GetEquation(), "-w");
+                        EXPECT_EQ(As<CMathIcon>(icon).GetEquation().Bytes(), "-w");
                     }});
 
     rows.push_back({"MathWithNoEquation", MathRecord(4, {}, ""),
-                    [](CDravexIcon& icon) { EXPECT_EQ(As<CMathIcon>(icon).GetEquation(), ""); }});
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CMathIcon>(icon).GetEquation().Bytes(), ""); }});
 
     rows.push_back({"SumOf118Bytes", StatisticsRecord(0x1007, 10, 1, 3), [](CDravexIcon& icon) {
                         auto& sum = As<CSumIcon>(icon);

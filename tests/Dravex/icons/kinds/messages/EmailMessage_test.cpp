@@ -4,6 +4,7 @@
 
 #include "EmailMessage.h"
 #include "TransferSettings.h"
+#include "LoggerTextLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +106,11 @@ std::vector<RenderInput> Inputs(std::initializer_list<std::pair<int, bool>> pres
 TEST(EmailMessage, TheRenderingShowsFormatsOrNames)
 {
     InputTexts texts;
-    texts[0] = {"###", "##"};
-    texts[1] = {"OFF", "ON"};
-    texts[2] = {"", "xxx"};
-    texts[3] = {"xx", ""};
-    texts[4] = {"", ""};
+    texts[0] = {"###"_lt, "##"_lt};
+    texts[1] = {"OFF"_lt, "ON"_lt};
+    texts[2] = {""_lt, "xxx"_lt};
+    texts[3] = {"xx"_lt, ""_lt};
+    texts[4] = {""_lt, ""_lt};
     const std::vector<RenderInput> inputs = Inputs({{0, false}, {1, true}, {2, false}, {3, false}, {4, true}});
     struct Case {
         const char* label;
@@ -214,9 +215,9 @@ TEST(TransferSettings, FileNameBasesAreCutToTheCharactersAllowed)
         {"a b#c/d", transfer::kNamesAll, "a b#c/d", false},
     };
     for (const Case& c : cases) {
-        std::string name = c.name;
+        LoggerText name = LoggerText::FromBytes(c.name);
         EXPECT_EQ(CutFileNameBase(name, c.names), c.changed) << c.name;
-        EXPECT_EQ(name, c.cut) << c.name;
+        EXPECT_EQ(name.Bytes(), c.cut) << c.name;
     }
 }
 

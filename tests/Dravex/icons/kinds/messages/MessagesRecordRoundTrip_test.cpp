@@ -9,6 +9,7 @@
 #include "LcdMessageTail.h"
 #include "TnoteIcon.h"
 #include "WarningIcon.h"
+#include "LoggerTextLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ void AddMessagesTransferRows(std::vector<RoundTripRow>& rows)
                     [](CDravexIcon& icon) {
                         auto& mail = As<CEmailIcon>(icon);
                         EXPECT_EQ(mail.GetRecord().length, 238);
-                        EXPECT_EQ(mail.GetContent().to, kPlaceholder);
-                        EXPECT_EQ(mail.GetContent().text, "");
+                        EXPECT_EQ(mail.GetContent().to.Bytes(), kPlaceholder);
+                        EXPECT_EQ(mail.GetContent().text.Bytes(), "");
                         EXPECT_EQ(mail.GetDataInputCount(), 1);
                     }});
     rows.push_back({"EmailLevelOfANumberAndAState",
@@ -41,12 +42,12 @@ void AddMessagesTransferRows(std::vector<RoundTripRow>& rows)
                                       RecordRoundTripText("ON"), {0}})),
                     [](CDravexIcon& icon) {
                         const EmailContent& content = As<CEmailIcon>(icon).GetContent();
-                        EXPECT_EQ(content.text, "Level ^0 is ^1");
-                        EXPECT_EQ(content.to, "a@b.com,c@d.com");
+                        EXPECT_EQ(content.text.Bytes(), "Level ^0 is ^1");
+                        EXPECT_EQ(content.to.Bytes(), "a@b.com,c@d.com");
                         EXPECT_EQ(content.map, (std::vector<int>{0, 1}));
-                        EXPECT_EQ(content.inputTexts[0], (email::InputText{"###", "##"}));
-                        EXPECT_EQ(content.inputTexts[1], (email::InputText{"OFF", "ON"}));
-                        EXPECT_EQ(As<CEmailIcon>(icon).GetTransferSettings().fileNameBase, "data");
+                        EXPECT_EQ(content.inputTexts[0], (email::InputText{"###"_lt, "##"_lt}));
+                        EXPECT_EQ(content.inputTexts[1], (email::InputText{"OFF"_lt, "ON"_lt}));
+                        EXPECT_EQ(As<CEmailIcon>(icon).GetTransferSettings().fileNameBase.Bytes(), "data");
                     }});
     rows.push_back({"EmailPercentBeforeAClosingMarker",
                     EmailRecord(1, {{61, 0, 2}},
@@ -54,8 +55,8 @@ void AddMessagesTransferRows(std::vector<RoundTripRow>& rows)
                                       RecordRoundTripText("Rate 5%% = %4ld"), {0}, {0}})),
                     [](CDravexIcon& icon) {
                         const EmailContent& content = As<CEmailIcon>(icon).GetContent();
-                        EXPECT_EQ(content.text, "Rate 5% = ^0");
-                        EXPECT_EQ(content.inputTexts[0], (email::InputText{"####", ""}));
+                        EXPECT_EQ(content.text.Bytes(), "Rate 5% = ^0");
+                        EXPECT_EQ(content.inputTexts[0], (email::InputText{"####"_lt, ""_lt}));
                     }});
     rows.push_back({"EmailTextAfterTheLastMarkerKeepsItsPercent",
                     EmailRecord(3, {{61, 0, 2}, {62, 0, 2}, {63, 0, 2}},
@@ -63,9 +64,9 @@ void AddMessagesTransferRows(std::vector<RoundTripRow>& rows)
                                       RecordRoundTripText("%2ld"), RecordRoundTripText(", %3.1f"), RecordRoundTripText(", %1ld"), RecordRoundTripText(" at 100%"), {0}, {0}})),
                     [](CDravexIcon& icon) {
                         const EmailContent& content = As<CEmailIcon>(icon).GetContent();
-                        EXPECT_EQ(content.text, "^2, ^0, ^1 at 100%");
+                        EXPECT_EQ(content.text.Bytes(), "^2, ^0, ^1 at 100%");
                         EXPECT_EQ(content.map, (std::vector<int>{2, 0, 1}));
-                        EXPECT_EQ(content.to, "");
+                        EXPECT_EQ(content.to.Bytes(), "");
                     }});
     rows.push_back({"EmailLongestBaseAndSubject",
                     EmailRecord(0, {{0, 0, 2}},
@@ -73,9 +74,9 @@ void AddMessagesTransferRows(std::vector<RoundTripRow>& rows)
                                       RecordRoundTripText(std::string(256, 't')), {0}, RecordRoundTripText("No values"), {0}, {0}})),
                     [](CDravexIcon& icon) {
                         auto& mail = As<CEmailIcon>(icon);
-                        EXPECT_EQ(mail.GetTransferSettings().fileNameBase, std::string(45, 'b'));
-                        EXPECT_EQ(mail.GetContent().subject, std::string(256, 's'));
-                        EXPECT_EQ(mail.GetContent().text, "No values");
+                        EXPECT_EQ(mail.GetTransferSettings().fileNameBase.Bytes(), std::string(45, 'b'));
+                        EXPECT_EQ(mail.GetContent().subject.Bytes(), std::string(256, 's'));
+                        EXPECT_EQ(mail.GetContent().text.Bytes(), "No values");
                     }});
     rows.push_back({"FtpAsPlaced",
                     {.id = 92, .typeWord = 68, .name = "FTP", .kindHeader = FtpHeader(0x8D00, 0, 21),
@@ -94,15 +95,16 @@ void AddMessagesTransferRows(std::vector<RoundTripRow>& rows)
                                    {0}})},
                     [](CDravexIcon& icon) {
                         auto& ftp = As<CFTPIcon>(icon);
-                        EXPECT_EQ(ftp.GetDestination(), (FtpDestination{"ftp.example.com", "logger", "pa55", "in"}));
+                        EXPECT_EQ(ftp.GetDestination(),
+                                  (FtpDestination{"ftp.example.com"_lt, "logger"_lt, "pa55"_lt, "in"_lt}));
                         EXPECT_EQ(ftp.GetTransferSettings().timeAgo, 86400u);
-                        EXPECT_EQ(ftp.GetTransferSettings().fileNameBase, "run");
+                        EXPECT_EQ(ftp.GetTransferSettings().fileNameBase.Bytes(), "run");
                     }});
     rows.push_back({"FtpWithAThreeCharacterDirectory",
                     {.id = 94, .typeWord = 68, .name = "Upload", .kindHeader = FtpHeader(0x8D00, 0, 21),
                      .outputs = {{"", 0, 0}},
                      .tail = Join({{0}, RecordRoundTripText("s"), {0}, {0}, RecordRoundTripText("out")})},
-                    [](CDravexIcon& icon) { EXPECT_EQ(As<CFTPIcon>(icon).GetDestination().directory, "out"); }});
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CFTPIcon>(icon).GetDestination().directory.Bytes(), "out"); }});
 }
 
 std::vector<RoundTripRow> MessagesRoundTripRows()
@@ -130,14 +132,14 @@ std::vector<RoundTripRow> MessagesRoundTripRows()
                      .tail = {'A', 'B', 'C', 0}},
                     [](CDravexIcon& icon) {
                         auto& note = As<CTnoteIcon>(icon);
-                        EXPECT_EQ(note.GetNote(), "ABC");
+                        EXPECT_EQ(note.GetNote().Bytes(), "ABC");
                         EXPECT_EQ(note.GetPosition(), (CRect{600, 400, 609, 413}));
                         EXPECT_EQ(note.GetRecord().length, 76);
                     }});
 
     rows.push_back({"EmptyNote",
                     {.id = 91, .typeWord = 270, .name = "Notes", .kindHeader = {0, 0}, .tail = {0, 0}},
-                    [](CDravexIcon& icon) { EXPECT_EQ(As<CTnoteIcon>(icon).CopyText(), ""); }});
+                    [](CDravexIcon& icon) { EXPECT_EQ(As<CTnoteIcon>(icon).CopyText().Bytes(), ""); }});
 
     AddMessagesTransferRows(rows);
 

@@ -54,7 +54,7 @@ std::vector<RoundTripRow> ModbusRoundTripRows()
                         EXPECT_EQ(reg.GetRegisterAddress(), 40100u);
                         EXPECT_EQ(reg.GetFormat(), CModbusServerIcon::kInteger32HighFirst);
                         EXPECT_EQ(reg.GetSlaveAddress(), 17);
-                        EXPECT_EQ(reg.GetNote(), "Level transmitter");
+                        EXPECT_EQ(reg.GetNote().Bytes(), "Level transmitter");
                         EXPECT_FALSE(reg.IsWrite());
                         EXPECT_TRUE(reg.GetTriggerInput().IsVisible());
                         EXPECT_EQ(reg.GetRecord().length, 154);
@@ -73,7 +73,7 @@ std::vector<RoundTripRow> ModbusRoundTripRows()
                         EXPECT_TRUE(reg.IsWrite());
                         EXPECT_FALSE(reg.GetTriggerInput().IsVisible());
                         EXPECT_EQ(reg.GetDataInput(0).GetInputSignalType(), CConnector::kTrigger);
-                        EXPECT_EQ(reg.GetNote(), std::string(64, 'v'));
+                        EXPECT_EQ(reg.GetNote().Bytes(), std::string(64, 'v'));
                         EXPECT_EQ(reg.GetRecord().length, 150);
                     }});
 

@@ -104,8 +104,8 @@ TEST(GlobalIcon, TheTailHoldsPresentModulesAndPackedMarkers)
     global.SetModuleSettings(5, {6, 1, 0, 0x0304});   // TSIM-2
     global.SetModuleSettings(7, {0, 2, 0, 0x0FFF});   // TSIM-3: nothing stored
     global.SetModuleSettings(9, {6, 0, 30, 0x0001});  // not present
-    global.SetMarker(0, "Start");
-    global.SetMarker(2, "End");
+    global.SetMarker(0, LoggerText::FromBytes("Start"));
+    global.SetMarker(2, LoggerText::FromBytes("End"));
     EXPECT_TRUE(global.GetFlags() & CGlobalIcon::kMarkersStored);
 
     const Bytes stored = WriteRecord(global, true);
@@ -121,12 +121,12 @@ TEST(GlobalIcon, TheTailHoldsPresentModulesAndPackedMarkers)
     EXPECT_EQ(back->GetModuleSettings(5), (ModuleSettingsEntry{6, 1, 0, 0x0304}));
     EXPECT_EQ(back->GetModuleSettings(7), ModuleSettingsEntry{});
     EXPECT_EQ(back->GetModuleSettings(9), ModuleSettingsEntry{});
-    EXPECT_EQ(back->GetMarker(0), "Start");
-    EXPECT_EQ(back->GetMarker(1), "End") << "markers come back packed";
-    EXPECT_EQ(back->GetMarker(2), "");
+    EXPECT_EQ(back->GetMarker(0).Bytes(), "Start");
+    EXPECT_EQ(back->GetMarker(1).Bytes(), "End") << "markers come back packed";
+    EXPECT_EQ(back->GetMarker(2).Bytes(), "");
     EXPECT_TRUE(back->GetFlags() & CGlobalIcon::kMarkersStored);
-    back->SetMarker(0, "");
-    back->SetMarker(1, "");
+    back->SetMarker(0, LoggerText::FromBytes(""));
+    back->SetMarker(1, LoggerText::FromBytes(""));
     EXPECT_FALSE(back->GetFlags() & CGlobalIcon::kMarkersStored) << "no marker left";
 }
 
@@ -139,13 +139,13 @@ TEST(GlobalIcon, AModuleThatStoresNoEntryDoesNotPutTheReaderOutOfStep)
     global.SetModuleSettings(1, {0, 2, 0, 0});
     global.SetModuleSettings(2, {6, 0, 600, 0x0102});
     global.SetModuleSettings(3, {0, 2, 0, 0});
-    global.SetMarker(0, "Start");
+    global.SetMarker(0, LoggerText::FromBytes("Start"));
 
     const Bytes stored = WriteRecord(global, true);
     std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(stored);
     auto* back = dynamic_cast<CGlobalIcon*>(icon.get());
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->GetMarker(0), "Start");
+    EXPECT_EQ(back->GetMarker(0).Bytes(), "Start");
     EXPECT_EQ(WriteRecord(*back, true), stored);
 }
 
@@ -195,15 +195,15 @@ TEST(GlobalIcon, EntriesReadGoToTheirModulesOnceThePollSaysTheKinds)
 TEST(GlobalIcon, TextsAreCutToTheirFields)
 {
     CGlobalIcon global(0, 0);
-    global.SetDescription("A description of twenty-five");
+    global.SetDescription(LoggerText::FromBytes("A description of twenty-five"));
     global.SetNetFilePath("/" + std::string(299, 'p'));
-    global.SetMarker(4, "Twenty-one characters");
-    EXPECT_EQ(global.GetDescription(), "A description of twe");
+    global.SetMarker(4, LoggerText::FromBytes("Twenty-one characters"));
+    EXPECT_EQ(global.GetDescription().Bytes(), "A description of twe");
     EXPECT_EQ(global.GetNetFilePath().size(), 255u);
-    EXPECT_EQ(global.GetMarker(4), "Twenty-one characte");
+    EXPECT_EQ(global.GetMarker(4).Bytes(), "Twenty-one characte");
 
     const Bytes stored = WriteRecord(global, true);
-    Bytes description(global.GetDescription().begin(), global.GetDescription().end());
+    Bytes description(global.GetDescription().Bytes().begin(), global.GetDescription().Bytes().end());
     description.resize(22, 0);
     EXPECT_EQ(Slice(stored, 72, 22), description);
     EXPECT_EQ(stored[92], 0);

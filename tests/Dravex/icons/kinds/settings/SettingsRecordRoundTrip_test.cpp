@@ -36,7 +36,7 @@ std::vector<RoundTripRow> SettingsRoundTripRows()
                         auto& global = As<CGlobalIcon>(icon);
                         EXPECT_EQ(global.GetRecord().length, 368) << "366 + one zero byte + the pad";
                         EXPECT_EQ(global.GetLoggerModelWord(), CGlobalIcon::kModelWordVu);
-                        EXPECT_EQ(global.GetDescription(), "North pump station 1");
+                        EXPECT_EQ(global.GetDescription().Bytes(), "North pump station 1");
                         EXPECT_EQ(global.GetFlags(), 0x8C80);
                         EXPECT_FALSE(global.IsDeletable());
                     }});
@@ -63,9 +63,9 @@ std::vector<RoundTripRow> SettingsRoundTripRows()
                         EXPECT_EQ(global.GetRecord().length % 2, 0);
                         EXPECT_EQ(global.GetModuleSettings(2), (ModuleSettingsEntry{6, 0, 60, 0x0102}));
                         EXPECT_EQ(global.GetModuleSettings(5), ModuleSettingsEntry{});
-                        EXPECT_EQ(global.GetMarker(0), "Start");
-                        EXPECT_EQ(global.GetMarker(2), "Nineteen characters");
-                        EXPECT_EQ(global.GetMarker(3), "");
+                        EXPECT_EQ(global.GetMarker(0).Bytes(), "Start");
+                        EXPECT_EQ(global.GetMarker(2).Bytes(), "Nineteen characters");
+                        EXPECT_EQ(global.GetMarker(3).Bytes(), "");
                         EXPECT_EQ(global.GetNetFilePath(), "/home/user/nets/boiler.nt2");
                         EXPECT_EQ(global.GetLoggerModelWord(), CGlobalIcon::kModelWordVe);
                     }});
