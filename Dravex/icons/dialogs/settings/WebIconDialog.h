@@ -37,8 +37,9 @@ public:
     static constexpr const char* kNone = "<none>";
     // Besides those the logger cannot keep and controls: what would end a
     // web address's path or start an escape in it, what would make a name
-    // a path, and what an icon's name never holds.
-    static constexpr const char16_t* kRefusedPageNameChars = u"?#%/\\\",";
+    // a path, what an icon's name never holds, and what the page list (an
+    // XML text that lists the name as it stands) cannot hold.
+    static constexpr const char16_t* kRefusedPageNameChars = u"?#%/\\\",&<>";
 
     CWebIconDialog(CWebIcon& icon, QWidget* parent = nullptr, bool designEnabled = true);
 
