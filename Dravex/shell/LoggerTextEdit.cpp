@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "LoggerString.h"
+#include "WholeCharacters.h"
 
 #include "plat/ui/DataExchange.h"
 #include "plat/ui/MessageBox.h"
@@ -66,19 +67,7 @@ public:
     {
         if (m_Giving)
             return {};
-        // What the change put in lies between what the text shares with the
-        // kept one at either end, never between two halves of a pair.
-        qsizetype head = 0;
-        while (head < m_Kept.size() && head < text.size() && m_Kept[head] == text[head])
-            ++head;
-        if (head > 0 && text[head - 1].isHighSurrogate())
-            --head;
-        qsizetype tail = 0;
-        while (tail < m_Kept.size() - head && tail < text.size() - head &&
-               m_Kept[m_Kept.size() - 1 - tail] == text[text.size() - 1 - tail])
-            ++tail;
-        if (tail > 0 && text[text.size() - tail].isLowSurrogate())
-            --tail;
+        const auto [head, tail] = EditedPartOf(m_Kept, text);
         const QStringView put = text.mid(head, text.size() - head - tail);
         for (qsizetype i = 0; i < put.size(); ++i) {
             char32_t c = put[i].unicode();

@@ -1,6 +1,6 @@
 #include "ChannelProperties.h"
 
-#include "WholeCharacters.h"
+#include "CharacterLimits.h"
 
 #include "plat/ui/ControlId.h"
 

@@ -4,7 +4,7 @@
 #include "Instrument.h"
 #include "SystemChoosers.h"
 #include "TextControls.h"
-#include "WholeCharacters.h"
+#include "CharacterLimits.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"

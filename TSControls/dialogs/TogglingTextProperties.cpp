@@ -4,7 +4,7 @@
 #include "InstrumentIds.h"
 #include "SystemChoosers.h"
 #include "Utf8Fit.h"
-#include "WholeCharacters.h"
+#include "CharacterLimits.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"

@@ -13,6 +13,7 @@
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "LoggerString.h"
+#include "WholeCharacters.h"
 #include "StatusBar.h"
 
 #include "Comweave.h"
@@ -95,16 +96,6 @@ void FilteredDownloadDialogBox(QWidget* parent, const QString& text, const char*
     plat::ui::messageBox(text, QString::fromLatin1(title), Buttons::Ok, icon, parent);
 }
 
-// The first count characters of text, a pair of surrogates counting as the
-// one character it is.
-QString LeftWholeCharacters(const QString& text, qsizetype count)
-{
-    qsizetype end = 0;
-    for (qsizetype n = 0; end < text.size() && n < count; ++n)
-        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
-    return text.left(end);
-}
-
 std::uint32_t FilteredDownloadDialogNowSeconds()
 {
     return static_cast<std::uint32_t>(std::chrono::system_clock::to_time_t(plat::clock().wallNow())) & 0x7FFFFFFFu;
@@ -124,7 +115,7 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
         m_SessionName = entry->name.Left(kSessionNameWidth);
         m_Name = FromLoggerText(m_SessionName.Left(kMaxNameChars));
     } else {
-        m_Name = LeftWholeCharacters(folderName, kMaxNameChars);
+        m_Name = LeftCharacters(folderName, kMaxNameChars);
     }
     setWindowModality(Qt::WindowModal);
 

@@ -5,8 +5,9 @@
 // two halves. A limit or a cut never parts the two, so no half of one is
 // ever stored (as "?").
 
+#include "WholeCharacters.h"
+
 #include <QString>
-#include <QStringView>
 
 class QLineEdit;
 
@@ -15,12 +16,6 @@ class DataExchange;
 }
 
 namespace tsc {
-
-// The characters of text: a surrogate pair counts once.
-qsizetype CharacterCount(QStringView text);
-
-// The first count characters of text.
-QString LeftCharacters(const QString& text, qsizetype count);
 
 // The edit takes at most maxChars characters: a key typed past them is
 // refused, and of a paste the whole characters that fit are kept.

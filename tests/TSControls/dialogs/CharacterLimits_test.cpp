@@ -3,7 +3,7 @@
 // key puts it in, a paste or the program.
 
 #include "DialogTestSupport.h"
-#include "WholeCharacters.h"
+#include "CharacterLimits.h"
 
 #include "plat/ui/DataExchange.h"
 
@@ -18,32 +18,6 @@ namespace {
 using namespace tsc;
 
 const QString kFire = QString::fromUtf8("\xF0\x9F\x94\xA5");  // U+1F525, two halves in a QString
-const QString kUe = QString::fromUtf8("\xC3\xBC");
-
-TEST(WholeCharacters, CountsAndCutsInCharacters)
-{
-    struct Row {
-        QString text;
-        qsizetype characters;
-        qsizetype cut;
-        QString left;
-    };
-    const Row rows[] = {
-        {QStringLiteral("abc"), 3, 2, QStringLiteral("ab")},
-        {QString(31, QLatin1Char('a')) + kFire, 32, 32, QString(31, QLatin1Char('a')) + kFire},
-        {QString(31, QLatin1Char('a')) + kFire, 32, 31, QString(31, QLatin1Char('a'))},
-        {kFire + kFire, 2, 1, kFire},
-        {QStringLiteral("K") + kUe + QStringLiteral("hler"), 6, 2, QStringLiteral("K") + kUe},
-        // A lone half is a character of its own, as it came.
-        {kFire.left(1) + QStringLiteral("x"), 2, 1, kFire.left(1)},
-        {kFire.right(1) + kFire, 2, 1, kFire.right(1)},
-        {QString(), 0, 5, QString()},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(CharacterCount(row.text), row.characters) << row.text.toStdString();
-        EXPECT_EQ(LeftCharacters(row.text, row.cut), row.left) << row.text.toStdString();
-    }
-}
 
 class WholeCharactersEdit : public ::testing::Test {
 protected:

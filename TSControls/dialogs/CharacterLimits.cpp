@@ -1,4 +1,4 @@
-#include "WholeCharacters.h"
+#include "CharacterLimits.h"
 
 #include "plat/ui/DataExchange.h"
 #include "plat/ui/MessageBox.h"
@@ -11,14 +11,6 @@
 
 namespace tsc {
 namespace {
-
-// Where the character at text[at] ends.
-qsizetype NextCharacter(QStringView text, qsizetype at)
-{
-    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-        return at + 2;
-    return at + 1;
-}
 
 // Refuses what would pass the limit: of what an edit put in (what lies
 // between the parts the text shares with the text before it, never between
@@ -38,17 +30,7 @@ public:
         const qsizetype count = CharacterCount(input);
         if (count <= m_MaxChars || count <= CharacterCount(m_Kept))
             return Acceptable;
-        qsizetype head = 0;
-        while (head < m_Kept.size() && head < input.size() && m_Kept[head] == input[head])
-            ++head;
-        if (head > 0 && input[head - 1].isHighSurrogate())
-            --head;
-        qsizetype tail = 0;
-        while (tail < m_Kept.size() - head && tail < input.size() - head &&
-               m_Kept[m_Kept.size() - 1 - tail] == input[input.size() - 1 - tail])
-            ++tail;
-        if (tail > 0 && input[input.size() - tail].isLowSurrogate())
-            --tail;
+        const auto [head, tail] = EditedPartOf(m_Kept, input);
         const QString before = input.left(head);
         const QString after = input.right(tail);
         const qsizetype room = m_MaxChars - CharacterCount(before) - CharacterCount(after);
@@ -67,22 +49,6 @@ private:
 };
 
 }  // namespace
-
-qsizetype CharacterCount(QStringView text)
-{
-    qsizetype count = 0;
-    for (qsizetype at = 0; at < text.size(); at = NextCharacter(text, at))
-        ++count;
-    return count;
-}
-
-QString LeftCharacters(const QString& text, qsizetype count)
-{
-    qsizetype at = 0;
-    for (qsizetype kept = 0; at < text.size() && kept < count; ++kept)
-        at = NextCharacter(text, at);
-    return text.left(at);
-}
 
 void LimitCharacters(QLineEdit* edit, int maxChars)
 {
