@@ -1,6 +1,7 @@
 #include "FileFunctions.h"
 
 #include "AppFolders.h"
+#include "Cp1252.h"
 #include "MainWindowHandle.h"
 #include "Utf8Fit.h"
 #include "plat/PrivateProfile.h"
@@ -96,19 +97,21 @@ int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength
     if (path.size() >= 2 && path[1] == ':'
         && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
         path.remove_prefix(2);
-    const std::string name = MakeSafeBaseName(path);
+    const std::string name = Utf8OrCp1252(MakeSafeBaseName(path));
     const std::size_t dot = name.rfind('.');
     std::string base = name.substr(0, dot);
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     if (base.empty())
         return -1;
 
-    // The logger keeps a name in maxLength bytes with its ending zero.
+    // The logger keeps a name in maxLength bytes with its ending zero, a
+    // character a byte in its code page.
     const long limit = static_cast<long>(maxLength) - 1;
+    const long extensionChars = static_cast<long>(Utf8CharCount(extension));
     bool cut = false;
-    if (static_cast<long>(base.size() + extension.size()) > limit) {
-        const long room = limit - static_cast<long>(extension.size());
-        std::string kept = room > 0 ? std::string(FitUtf8(base, static_cast<std::size_t>(room)).text) : std::string();
+    if (static_cast<long>(Utf8CharCount(base)) + extensionChars > limit) {
+        const long room = limit - extensionChars;
+        std::string kept = room > 0 ? std::string(FitUtf8Chars(base, static_cast<std::size_t>(room)).text) : std::string();
         if (kept.empty())
             return -1;
         char notice[512];

@@ -20,12 +20,14 @@ bool ReadIniStruct(std::string& errorText, void* data, const char* key, std::uin
 // temporary folder.
 std::string GetNetCachePath();
 
-// The name under which path is stored on the logger: its file name and
-// extension, without drive and folders ('/' and '\' both separate), made
-// safe as MakeSafeBaseName does. A name longer than maxLength - 1 bytes
+// The name under which path is stored on the logger, as this computer
+// names the file (UTF-8): its file name and extension, without drive and
+// folders ('/' and '\' both separate), made safe as MakeSafeBaseName does,
+// a name that is not UTF-8 (an older program's) read in the logger's code
+// page. A name longer than maxLength - 1 characters (the logger's bytes)
 // has its base name cut in whole characters so that the whole fits (a
-// notice is posted when notify is set). Answers 0, -2 when the name was cut,
-// -1 when there is no base name or no room for one (result is then
+// notice is posted when notify is set). Answers 0, -2 when the name was
+// cut, -1 when there is no base name or no room for one (result is then
 // unchanged).
 int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength, bool notify);
 

@@ -1,60 +1,19 @@
 #include "WebFileNames.h"
 
 #include "Cp1252.h"
+#include "FileFunctions.h"
 #include "SafeBaseName.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace {
-
-// The length of text in characters; a byte that starts none counts as one.
-std::size_t CharactersIn(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count) {
-        const std::size_t length = DecodeUtf8Char(text, at).length;
-        at += length == 0 ? 1 : length;
-    }
-    return count;
-}
-
-// The first count characters of a UTF-8 text.
-std::string FirstCharacters(std::string_view text, std::size_t count)
-{
-    std::size_t at = 0;
-    for (; at < text.size() && count > 0; --count) {
-        const std::size_t length = DecodeUtf8Char(text, at).length;
-        at += length == 0 ? 1 : length;
-    }
-    return std::string(text.substr(0, at));
-}
-
-}  // namespace
-
 LocalFileName LocalFileNameOf(std::string_view path)
 {
-    // A drive ("C:name.xml") is not part of the name.
-    if (path.size() >= 2 && path[1] == ':' &&
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-        path.remove_prefix(2);
-    const std::string name = Utf8OrCp1252(MakeSafeBaseName(path));
-    const std::size_t dot = name.rfind('.');
-    const std::string base = name.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     LocalFileName local;
-    if (base.empty())
-        return local;
-    const std::size_t baseChars = CharactersIn(base);
-    const std::size_t extensionChars = CharactersIn(extension);
-    if (baseChars + extensionChars <= kLoggerFileNameChars) {
-        local.name = name;
-        return local;
-    }
-    if (extensionChars >= kLoggerFileNameChars)
-        return local;
-    local.name = FirstCharacters(base, kLoggerFileNameChars - extensionChars) + extension;
-    local.cut = true;
+    const int made = MakeLoggerFileName(local.name, path, static_cast<int>(kLoggerFileNameChars) + 1, false);
+    if (made == -1)
+        local.name.clear();
+    local.cut = made == -2;
     return local;
 }
 

@@ -2,6 +2,7 @@
 #include "FileFunctions.h"
 #include "MainWindowHandle.h"
 #include "ShellTestFolders.h"
+#include "Utf8Fit.h"
 #include "plat/MessageQueue.h"
 #include "plat/PrivateProfile.h"
 #include "plat/Window.h"
@@ -37,7 +38,13 @@ TEST(MakeLoggerFileName, KeepsTheFileNameWithinTheLoggersLimit)
         {fits.c_str(), 45, cut.c_str(), 0},
         {tooLong.c_str(), 45, cut.c_str(), -2},
         {"D:\\Nets\\ABCDEFGHIJKLMNOPQRSTUVWXYZ.nt2", 22, "ABCDEFGHIJKLMNOPQ.nt2", -2},
-        {"\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84.txt", 10, "\xC3\x84\xC3\x84.txt", -2},  // never half a character
+        // The logger's limit counts characters, a byte each in its code page,
+        // and never cuts one in half.
+        {"\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84.txt", 10, "\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84.txt", 0},
+        {"\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84.txt", 10, "\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84.txt", -2},
+        {"\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5.x", 4, "\xF0\x9F\x94\xA5.x", -2},
+        // An older program's name, in the Windows code page.
+        {"K\xFChler \x96 S\xFC" "d.gif", 45, "K\xC3\xBChler \xE2\x80\x93 S\xC3\xBC" "d.gif", 0},
         {"bad\x01name\x1F.xml", 45, "badname.xml", 0},
         {"/pages/.xml", 45, nullptr, -1},
         {"", 45, nullptr, -1},
@@ -50,7 +57,7 @@ TEST(MakeLoggerFileName, KeepsTheFileNameWithinTheLoggersLimit)
         std::string result = "unchanged";
         EXPECT_EQ(MakeLoggerFileName(result, c.path, c.maxLength, false), c.answer) << c.path;
         EXPECT_EQ(result, c.expected ? c.expected : "unchanged") << c.path;
-        EXPECT_LE(result.size(), static_cast<std::size_t>(c.maxLength - 1)) << c.path;
+        EXPECT_LE(Utf8CharCount(result), static_cast<std::size_t>(c.maxLength - 1)) << c.path;
     }
 }
 
