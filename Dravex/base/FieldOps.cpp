@@ -1,23 +1,22 @@
 #include "FieldOps.h"
 
-#include "Utf8Fit.h"
-
+#include <algorithm>
 #include <cstring>
 
-std::string ReadFixedString(const char* field, std::size_t maxLength)
+LoggerText ReadFixedString(const char* field, std::size_t maxLength)
 {
-    return std::string(field, ::strnlen(field, maxLength));
+    return LoggerText::FromBytes(std::string_view(field, ::strnlen(field, maxLength)));
 }
 
-void WriteFixedString(char* field, std::size_t maxLength, std::string_view text)
+void WriteFixedString(char* field, std::size_t maxLength, const LoggerText& text)
 {
-    const std::string_view kept = FitUtf8(text, maxLength).text;
-    if (!kept.empty())
-        std::memcpy(field, kept.data(), kept.size());
-    field[kept.size()] = '\0';
+    const std::size_t kept = std::min(text.size(), maxLength);
+    if (kept > 0)
+        std::memcpy(field, text.Bytes().data(), kept);
+    field[kept] = '\0';
 }
 
-void ExchangeFixedString(bool toString, std::string& text, char* field, std::size_t maxLength)
+void ExchangeFixedString(bool toString, LoggerText& text, char* field, std::size_t maxLength)
 {
     if (toString)
         text = ReadFixedString(field, maxLength);

@@ -2,10 +2,10 @@
 // Bit fields and fixed-size text fields of the records exchanged with the
 // logger and stored in the program's files.
 
+#include "LoggerText.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 constexpr bool HasAnyBit(std::uint32_t a, std::uint32_t b) noexcept { return (a & b) != 0; }
 
@@ -21,29 +21,29 @@ constexpr std::uint16_t ReplaceBits16(std::uint16_t word, std::uint16_t mask, st
     return static_cast<std::uint16_t>((word & ~mask) | bits);
 }
 
-// Copies between text and a fixed-size character field of maxLength + 1
-// bytes. toString: text becomes the field's zero-terminated text, at most
-// maxLength bytes (a field without a terminator is read no further).
-// Otherwise: as much of the UTF-8 text as fits maxLength bytes in whole
-// characters goes into the field, followed by a zero; the bytes after that
-// zero are left as they are.
-void ExchangeFixedString(bool toString, std::string& text, char* field, std::size_t maxLength);
+// Copies between the logger's text and a fixed-size character field of
+// maxLength + 1 bytes. toString: text becomes the field's zero-terminated
+// text, at most maxLength characters (a field without a terminator is read
+// no further). Otherwise: at most maxLength characters of text go into the
+// field, followed by a zero; the bytes after that zero are left as they
+// are. A character of the logger's text is a byte, so any cut is whole.
+void ExchangeFixedString(bool toString, LoggerText& text, char* field, std::size_t maxLength);
 
 // The text of a field of maxLength + 1 bytes, and storing text into one;
 // ExchangeFixedString in the two directions.
-std::string ReadFixedString(const char* field, std::size_t maxLength);
-void WriteFixedString(char* field, std::size_t maxLength, std::string_view text);
+LoggerText ReadFixedString(const char* field, std::size_t maxLength);
+void WriteFixedString(char* field, std::size_t maxLength, const LoggerText& text);
 
 // The same for a field declared as an array, which holds at most N - 1
 // characters and its terminator.
 template <std::size_t N>
-std::string FixedStringText(const char (&field)[N])
+LoggerText FixedStringText(const char (&field)[N])
 {
     return ReadFixedString(field, N - 1);
 }
 
 template <std::size_t N>
-void SetFixedString(char (&field)[N], std::string_view text)
+void SetFixedString(char (&field)[N], const LoggerText& text)
 {
     WriteFixedString(field, N - 1, text);
 }

@@ -1,5 +1,7 @@
 #include "FieldOps.h"
 
+#include "LoggerTextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -30,70 +32,77 @@ TEST(FieldOps, TextIntoFieldIsCutAndTerminated)
 {
     char field[32];
     std::memset(field, 'x', sizeof field);
-    std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters
+    LoggerText text = LoggerText::FromBytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");  // 30 characters
     ExchangeFixedString(false, text, field, 20);
     EXPECT_EQ(std::string(field), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(field[20], '\0');
     EXPECT_EQ(field[21], 'x');  // nothing beyond the terminator is touched
 }
 
-TEST(FieldOps, TextIntoFieldKeepsWholeCharacters)
+TEST(FieldOps, TheLoggersCharactersAreBytes)
 {
+    // "At most 20 characters" is 20 bytes of the logger's code page, and
+    // every byte goes in and comes back as it was.
+    const std::string high = loggertext::HighBytes();
     const struct {
-        std::string text;
+        std::string bytes;
         std::size_t maxLength;
         std::string stored;
     } cases[] = {
-        {"Kesselraum S\xC3\xBC" "dost\xE2\x80\x93Nr", 20, "Kesselraum S\xC3\xBC" "dost"},
-        {"Kesselraum S\xC3\xBC" "dost\xE2\x80\x93", 21, "Kesselraum S\xC3\xBC" "dost\xE2\x80\x93"},
-        {"S\xC3\xBC", 2, "S"},
-        {"\xF0\x9F\x94\xA5", 3, ""},
+        {"Kesselraum S\xFC" "dost \x96 Nr. 2", 20, "Kesselraum S\xFC" "dost \x96 "},
+        {"Gro\xDF" "e K\xFChlhalle S\xFC" "d", 18, "Gro\xDF" "e K\xFChlhalle S\xFC"},
+        {"\x80/h", 3, "\x80/h"},
+        {high.substr(0, 31), 31, high.substr(0, 31)},
+        {high.substr(97, 31), 31, high.substr(97, 31)},
     };
     for (const auto& c : cases) {
         char field[32];
         std::memset(field, 'x', sizeof field);
-        std::string text = c.text;
+        LoggerText text = LoggerText::FromBytes(c.bytes);
         ExchangeFixedString(false, text, field, c.maxLength);
-        EXPECT_EQ(std::string(field), c.stored) << c.text;
-        EXPECT_EQ(field[c.stored.size() + 1], 'x') << "nothing beyond the terminator is touched";
+        EXPECT_EQ(std::string(field, c.stored.size()), c.stored);
+        EXPECT_EQ(field[c.stored.size()], '\0');
+        LoggerText read;
+        ExchangeFixedString(true, read, field, c.maxLength);
+        EXPECT_EQ(read.Bytes(), c.stored);
     }
 }
 
 TEST(FieldOps, ShorterTextKeepsOldTail)
 {
     char field[8];
-    std::string text = "LONGER7";
+    LoggerText text = LoggerText::FromBytes("LONGER7");
     ExchangeFixedString(false, text, field, 7);
-    text = "AB";
+    text = LoggerText::FromBytes("AB");
     ExchangeFixedString(false, text, field, 7);
     EXPECT_EQ(std::memcmp(field, "AB\0GER7", 8), 0);
 
-    std::string read;
+    LoggerText read;
     ExchangeFixedString(true, read, field, 7);
-    EXPECT_EQ(read, "AB");
+    EXPECT_EQ(read.Bytes(), "AB");
 }
 
 TEST(FieldOps, FieldIntoTextStopsAtTerminatorOrLimit)
 {
     char field[8] = {'1', '2', '3', '4', '5', '6', '7', '8'};  // no terminator at all
-    std::string text = "old";
+    LoggerText text = LoggerText::FromBytes("old");
     ExchangeFixedString(true, text, field, 5);
-    EXPECT_EQ(text, "12345");
+    EXPECT_EQ(text.Bytes(), "12345");
 
     char empty[4] = {};
     ExchangeFixedString(true, text, empty, 3);
-    EXPECT_EQ(text, "");
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(FieldOps, ArrayForms)
 {
     char field[6];
-    SetFixedString(field, "abcdefgh");
-    EXPECT_EQ(FixedStringText(field), "abcde");
-    SetFixedString(field, "");
-    EXPECT_EQ(FixedStringText(field), "");
+    SetFixedString(field, LoggerText::FromBytes("abcdefgh"));
+    EXPECT_EQ(FixedStringText(field).Bytes(), "abcde");
+    SetFixedString(field, LoggerText());
+    EXPECT_TRUE(FixedStringText(field).empty());
     std::memset(field, 'z', sizeof field);  // damaged: no terminator
-    EXPECT_EQ(FixedStringText(field), "zzzzz");
+    EXPECT_EQ(FixedStringText(field).Bytes(), "zzzzz");
 }
 
 }  // namespace
