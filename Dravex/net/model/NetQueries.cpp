@@ -42,12 +42,6 @@ void CopyTerminated(std::array<char, N>& field, const char* text, std::size_t ma
     std::memcpy(field.data(), text, std::min(strnlen(text, maximum), N - 1));
 }
 
-// A field's text up to its terminator, at most maximum characters.
-std::string FieldText(const char* field, std::size_t maximum)
-{
-    return std::string(field, strnlen(field, maximum));
-}
-
 // The icon's name as the net keeps it (Windows-1252), at most its 20 characters.
 LoggerText IconNameText(const CDravexIcon& icon)
 {
