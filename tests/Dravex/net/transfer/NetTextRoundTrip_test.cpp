@@ -21,8 +21,8 @@
 #include "LoggerTextCases.h"
 #include "NetFile.h"
 #include "PasswordDialogTestSupport.h"
+#include "RoundTripFixture.h"
 #include "SampleRateClockIcon.h"
-#include "ScopedStartFolder.h"
 #include "TbusEnumerator.h"
 #include "TnoteIcon.h"
 #include "TnoteIconDialog.h"
@@ -119,37 +119,7 @@ std::vector<Icon*> IconsOf(CNetDoc& doc)
     return icons;
 }
 
-class NetTextRoundTrip : public PasswordDialogTest {
-protected:
-    void SetUp() override
-    {
-        PasswordDialogTest::SetUp();
-        m_Folders = std::make_unique<ScopedStartFolder>("net-text-round-trip");
-        ASSERT_TRUE(m_Folders->Made());
-        m_root = m_Folders->Root();
-        session.SetRetryTime(2000);
-    }
-    void TearDown() override
-    {
-        m_Folders.reset();
-        PasswordDialogTest::TearDown();
-    }
-
-    // Steps the program's clock only over the dialogs' own pauses.
-    bool Drive(const std::function<bool()>& until, const std::function<int()>& pauseMs)
-    {
-        for (int i = 0; i < 2000; ++i) {
-            if (!peertest::Settle(peer, clock) || until())
-                return until();
-            if (const int pause = pauseMs(); pause > 0)
-                clock.advance(pause);
-        }
-        return until();
-    }
-
-    std::unique_ptr<ScopedStartFolder> m_Folders;
-    std::string m_root;
-};
+class NetTextRoundTrip : public RoundTripFixture {};
 
 TEST_F(NetTextRoundTrip, TypedTextsReachTheLoggerAndComeBackAsTheyWereTyped)
 {
