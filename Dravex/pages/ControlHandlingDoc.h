@@ -8,6 +8,7 @@
 #include "PageFile.h"
 #include "PageServices.h"
 #include "RectTracker.h"
+#include "WebFileNames.h"
 
 #include "plat/ui/Document.h"
 
@@ -28,7 +29,8 @@ public:
     static constexpr int kImageControlType = 25;
     // Pictures above this size draw a warning when a page is saved.
     static constexpr long long kImageWarningBytes = 184320;
-    static constexpr int kLoggerNameLimit = 45;
+    // The logger keeps a picture's name with its zero in this many bytes.
+    static constexpr int kLoggerNameLimit = static_cast<int>(kLoggerFileNameChars) + 1;
 
     explicit CControlHandlingDoc(PageServices services = {});
     ~CControlHandlingDoc() override;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
 #include <QValidator>
 
 #include <algorithm>
@@ -161,7 +162,7 @@ private:
 void GuardPlainText(QPlainTextEdit* edit, LoggerTextRules* rules)
 {
     QObject::connect(edit, &QPlainTextEdit::textChanged, rules, [edit, rules] {
-        const QString text = edit->toPlainText();
+        const QString text = PlainEditText(edit);
         if (text == rules->Kept())
             return;
         // Anything is refused while a box is due.
@@ -195,7 +196,15 @@ void LimitLoggerText(QLineEdit* edit, const LoggerTextLimits& limits)
 
 void LimitLoggerText(QPlainTextEdit* edit, const LoggerTextLimits& limits)
 {
-    GuardPlainText(edit, new LoggerTextRules(edit, limits, true, edit->toPlainText()));
+    GuardPlainText(edit, new LoggerTextRules(edit, limits, true, PlainEditText(edit)));
+}
+
+QString PlainEditText(const QPlainTextEdit* edit)
+{
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 void SetLoggerText(QLineEdit* edit, const LoggerText& text)

@@ -44,6 +44,11 @@ inline void LimitLoggerText(QLineEdit* edit, int maxChars)
     LimitLoggerText(edit, LoggerTextLimits{maxChars});
 }
 
+// A plain text edit's text as it holds it: a no-break space stays one
+// (QPlainTextEdit::toPlainText makes it a blank, which would rewrite a
+// logger's text that no one edited), and lines end in '\n'.
+QString PlainEditText(const QPlainTextEdit* edit);
+
 // Shows a logger's text in a limited edit, over-long or not.
 void SetLoggerText(QLineEdit* edit, const LoggerText& text);
 void SetLoggerText(QPlainTextEdit* edit, const LoggerText& text);

@@ -71,7 +71,7 @@ QString WiredSourceName(CDravexIcon& icon, int index)
 
 QString RecordNameText(const CDravexIcon& icon)
 {
-    return FromLoggerText(LoggerText::FromField(std::span(icon.GetRecord().name).first(IconRecord::kNameChars)));
+    return FromLoggerText(icon.GetRecord().Name());
 }
 
 QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field)

@@ -46,11 +46,6 @@ int Caret(const QLineEdit& edit)
     return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
 }
 
-LoggerText RecordName(const IconRecord& record)
-{
-    return LoggerText::FromField(std::span(record.name).first(IconRecord::kNameChars));
-}
-
 }  // namespace
 
 LoggerText ProgramLoggerText(std::string_view ascii)
@@ -179,7 +174,7 @@ CIconDialog::CIconDialog(IconRecord* record, int templateId, CDravexIcon* icon, 
 {
     m_Source[0] = m_Source[1] = QString::fromLatin1(kUnconnected);
     if (m_pRecord)
-        m_Name = RecordName(*m_pRecord);
+        m_Name = m_pRecord->Name();
 
     m_NameEdit = plat::ui::withControlId(new QLineEdit(this), IDC_ICON_NAME);
     LimitLoggerText(m_NameEdit, kMaxNameChars);
@@ -241,7 +236,7 @@ void CIconDialog::setVisible(bool visible)
 void CIconDialog::OnInitDialog()
 {
     if (m_pRecord)
-        m_Name = RecordName(*m_pRecord);
+        m_Name = m_pRecord->Name();
     if (m_ShowFirstSource) {
         ShowSourceName(0);
         m_SourceEdits[0]->show();
@@ -289,7 +284,7 @@ void CIconDialog::FillSourceField(int input)
         const InputEntry& entry = m_pRecord->inputs[m_pIcon->GetSelectInputCount() + input - 1];
         if (entry.sourceId != 0)
             if (CDravexIcon* source = m_pIcon->FindIcon(0, entry.sourceId))
-                text = FromLoggerText(RecordName(source->GetRecord()));
+                text = FromLoggerText(source->GetRecord().Name());
     }
     m_SourceEdits[input - 1]->setText(text);
 }

@@ -53,7 +53,7 @@ void CDravexIcon::Draw(QPainter& painter)
     } else {
         painter.setFont(labelFont);
         const QString name =
-            FromLoggerText(LoggerText::FromField(std::span(m_Record.name).first(IconRecord::kNameChars)));
+            FromLoggerText(m_Record.Name());
         painter.drawText(QPoint(m_Position.left - 2, m_Position.bottom + 6 + painter.fontMetrics().ascent()), name);
     }
     painter.setFont(labelFont);

@@ -16,6 +16,7 @@
 //   one zero byte when the length would be odd.
 
 #include "ByteOrder.h"
+#include "LoggerText.h"
 
 #include <array>
 #include <cstdint>
@@ -72,4 +73,6 @@ struct IconRecord {
     OutputEntry* outputs = nullptr;
 
     std::uint16_t RecordType() const { return typeWord & kRecordTypeMask; }
+    // The name field: the logger's text, at most kNameChars characters.
+    LoggerText Name() const { return LoggerText::FromField(std::span(name).first(kNameChars)); }
 };

@@ -42,12 +42,6 @@ void CopyTerminated(std::array<char, N>& field, const char* text, std::size_t ma
     std::memcpy(field.data(), text, std::min(strnlen(text, maximum), N - 1));
 }
 
-// The icon's name as the net keeps it (Windows-1252), at most its 20 characters.
-LoggerText IconNameText(const CDravexIcon& icon)
-{
-    return LoggerText::FromField(std::span(icon.GetRecord().name).first(IconRecord::kNameChars));
-}
-
 // How the probe's values are read: on/off when the source's first output
 // is a trigger output, whatever output the probe is wired to.
 std::uint8_t ProbeDataType(const OutputEntry& first, std::uint16_t probeFlags)
@@ -103,7 +97,7 @@ void CNetDoc::ListMemoryIcons(IMemoryIconLists& lists)
         IListedIcon* listed = icon ? icon->GetListedIcon() : nullptr;
         if (!listed)
             continue;
-        const LoggerText name = LoggerText::FromField(std::span(icon->GetRecord().name).first(IconRecord::kNameChars));
+        const LoggerText name = icon->GetRecord().Name();
         if (listed->IsProbePoint())
             lists.AddProbeIcon(icon->GetId(), name, listed->GetListIndex());
         else
@@ -175,7 +169,7 @@ int CNetDoc::SendProbePointsToDisplay(CControlLibrary* library)
         if (!link.source)
             continue;
         const OutputEntry& first = link.source->GetRecord().outputs[0];
-        library->AddProbePoint(icon->GetId(), IconNameText(*icon), LoggerText::FromField(first.units),
+        library->AddProbePoint(icon->GetId(), icon->GetRecord().Name(), LoggerText::FromField(first.units),
                                ProbeDataType(first, link.flags), first.flags);
     }
     return 0;
@@ -189,7 +183,7 @@ int CNetDoc::AssignProbePoints(CProbePointList& list)
         if (!link.source)
             continue;
         const OutputEntry& first = link.source->GetRecord().outputs[0];
-        list.AddNetProbePoint(icon->GetId(), IconNameText(*icon), LoggerText::FromField(first.units),
+        list.AddNetProbePoint(icon->GetId(), icon->GetRecord().Name(), LoggerText::FromField(first.units),
                               ProbeDataType(first, link.flags));
     }
     return 0;

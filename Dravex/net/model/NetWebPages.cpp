@@ -1,6 +1,7 @@
 #include "NetDoc.h"
 
 #include "DravexIcon.h"
+#include "WebFileNames.h"
 #include "WebPageDesign.h"
 #include "WebPageIcon.h"
 
@@ -8,12 +9,6 @@
 #include "FileFunctions.h"
 
 #include <strings.h>
-
-namespace {
-
-constexpr int kLoggerNameLimit = 45;
-
-}  // namespace
 
 void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
 {
@@ -30,15 +25,15 @@ void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
 
 int CNetDoc::AttachDownloadedPage(const std::string& fileName)
 {
-    std::string shortName;
-    if (MakeLoggerFileName(shortName, fileName, kLoggerNameLimit, false) == -1)
+    const std::string shortName = LocalFileNameOf(fileName).name;
+    if (shortName.empty())
         return 0;
     const std::string cache = GetNetCachePath();
     CDravexIcon* icon = nullptr;
     for (const auto& object : GetObjects()) {
         auto* candidate = dynamic_cast<CDravexIcon*>(object.get());
         if (candidate && candidate->GetWebPage() &&
-            strcasecmp((candidate->GetName().Bytes() + ".xml").c_str(), shortName.c_str()) == 0) {
+            strcasecmp(LocalPageFileName(candidate->GetName()).c_str(), shortName.c_str()) == 0) {
             icon = candidate;
             break;
         }
@@ -83,9 +78,7 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
         if (library)
             library->SetOriginalFileLocation(window, web.GetImageControlIndex(i), cached);
     }
-    std::string backgroundName;
-    if (!web.GetPagePath().empty() &&
-        MakeLoggerFileName(backgroundName, web.GetPagePath(), kLoggerNameLimit, false) != -1) {
+    if (const std::string backgroundName = LocalFileNameOf(web.GetPagePath()).name; !backgroundName.empty()) {
         requested = design->RequestCustomFile(backgroundName) || requested;
         web.SetPagePath(cache + backgroundName);
         design->SetPageBackground(cache + backgroundName);

@@ -178,6 +178,23 @@ TEST_F(LoggerTextEditTest, ControlCharactersAndAFieldsOwnRefusals)
     EXPECT_TRUE(Told().empty());
 }
 
+TEST_F(LoggerTextEditTest, APlainTextEditGivesBackEveryCharacterItShowed)
+{
+    // Every byte over two lines, a no-break space (0xA0) among them, which
+    // the edit's own plain text turns into a blank.
+    QPlainTextEdit edit;
+    LimitLoggerText(&edit, LoggerTextLimits{});
+    std::string bytes = loggertext::HighBytes();
+    bytes.insert(64, "\n");
+    const LoggerText value = LoggerText::FromBytes(bytes);
+    SetLoggerText(&edit, value);
+    EXPECT_EQ(ToLoggerText(PlainEditText(&edit)), value);
+    edit.moveCursor(QTextCursor::End);
+    edit.insertPlainText(QStringLiteral("\u00A0x"));
+    EXPECT_EQ(ToLoggerText(PlainEditText(&edit)), value + LoggerText::FromBytes("\xA0x"));
+    EXPECT_TRUE(Told().empty());
+}
+
 TEST_F(LoggerTextEditTest, DataExchangeGivesBackTheBytesItShowed)
 {
     QDialog dialog;

@@ -70,7 +70,6 @@ CMathIconDialog::CMathIconDialog(CMathIcon& icon, QWidget* parent)
     auto* function = new QVBoxLayout(functionGroup);
     auto* equation = plat::ui::withControlId(new QLineEdit(functionGroup), IDC_EQUATION);
     LimitLoggerText(equation, static_cast<int>(CMathIcon::kMaxEquationChars));
-    equation->setMaxLength(static_cast<int>(CMathIcon::kMaxEquationChars));
     equation->setMinimumWidth(360);
     function->addWidget(equation);
     auto* functionButtons = new QHBoxLayout;

@@ -319,7 +319,7 @@ void CEmailMessagePage::Refresh()
     if (!m_pIcon)
         return;
     ApplyWidthRules();
-    if (const std::optional<std::string> typed = FromEditText(m_Message->toPlainText()))
+    if (const std::optional<std::string> typed = FromEditText(PlainEditText(m_Message)))
         m_Template = CutTo(*typed, email::kMaxTemplateChars);
     m_Rendering = email::RenderMessage(m_Template, m_Inputs, m_Texts, m_NamesMode, m_Lines, m_LineLength);
     std::string display = m_Rendering.text;
@@ -345,7 +345,7 @@ void CEmailMessagePage::OnMessageChanged()
     }
     // Past the limit the text may only shrink.
     m_Lines = Limit() / std::max(m_LineLength, 1) + 1;
-    const std::string edited = FromEditText(m_Message->toPlainText()).value_or(m_Template);
+    const std::string edited = FromEditText(PlainEditText(m_Message)).value_or(m_Template);
     const std::size_t keep =
         std::min(edited.empty() ? 0 : edited.size() - 1, static_cast<std::size_t>(std::max(Limit(), 0)));
     m_Template = CutTo(m_Template, keep);

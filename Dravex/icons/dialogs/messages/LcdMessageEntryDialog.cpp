@@ -192,7 +192,7 @@ CLcdMessageEntryDialog::CLcdMessageEntryDialog(LcdMessageArea& area, QWidget* pa
 
 std::string CLcdMessageEntryDialog::MessageText() const
 {
-    return FromEdit(m_Message->toPlainText());
+    return FromEdit(PlainEditText(m_Message));
 }
 
 void CLcdMessageEntryDialog::SetMessageText(const std::string& text, int caret)
@@ -201,7 +201,7 @@ void CLcdMessageEntryDialog::SetMessageText(const std::string& text, int caret)
     if (MessageText() != text)
         ShowTemplate(m_Message, text);
     QTextCursor cursor = m_Message->textCursor();
-    const int shownLength = static_cast<int>(m_Message->toPlainText().size());
+    const int shownLength = static_cast<int>(PlainEditText(m_Message).size());
     cursor.setPosition(std::clamp(EditPosition(text, caret), 0, shownLength));
     m_Message->setTextCursor(cursor);
     m_Updating = updating;
@@ -210,7 +210,7 @@ void CLcdMessageEntryDialog::SetMessageText(const std::string& text, int caret)
 int CLcdMessageEntryDialog::MessageCaret(bool start) const
 {
     const QTextCursor cursor = m_Message->textCursor();
-    return TemplatePosition(m_Message->toPlainText(), start ? cursor.selectionStart() : cursor.selectionEnd());
+    return TemplatePosition(PlainEditText(m_Message), start ? cursor.selectionStart() : cursor.selectionEnd());
 }
 
 bool CLcdMessageEntryDialog::SelectedPresent() const
@@ -413,7 +413,7 @@ void CLcdMessageEntryDialog::Refresh()
 void CLcdMessageEntryDialog::accept()
 {
     Refresh();
-    m_Area.rendering = FromEdit(m_Preview->toPlainText());
+    m_Area.rendering = FromEdit(PlainEditText(m_Preview));
     m_Area.text = RebuildLcdTemplate(MessageText(), m_Area.lineCount, m_Area.selectCount, CurrentWidths());
     if (SelectedPresent())
         m_Area.inputs[static_cast<std::size_t>(SelectedInput())] = {LimitFieldText(m_Low->text()), LimitFieldText(m_High->text())};

@@ -64,9 +64,9 @@ void CTnoteIconDialog::OnInitDialog()
 std::optional<LoggerText> CTnoteIconDialog::NoteText()
 {
     // A note not edited goes back as it came, line breaks and all.
-    if (m_Note->toPlainText() == m_Shown)
+    if (PlainEditText(m_Note) == m_Shown)
         return m_Icon.GetNote();
-    QString text = m_Note->toPlainText();
+    QString text = PlainEditText(m_Note);
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return TypedLoggerText(text, this);
 }

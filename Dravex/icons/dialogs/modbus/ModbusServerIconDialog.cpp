@@ -239,7 +239,7 @@ void CModbusServerIconDialog::DoDataExchange(bool saveAndValidate)
     plat::ui::ddxRadio(dx, kOrderRadios, m_Order);
     plat::ui::ddxRadio(dx, kSignRadios, m_Sign);
     if (saveAndValidate)
-        m_Note = m_NoteEdit->toPlainText();
+        m_Note = PlainEditText(m_NoteEdit);
     else
         SetLoggerText(m_NoteEdit, ToLoggerText(m_Note).value_or(LoggerText()));
     if (!dx.succeeded())

@@ -114,8 +114,7 @@ void CSystemPage::SetRecord(CGlobalIcon* record)
 {
     m_pRecord = record;
     if (m_pRecord)
-        m_NetName = FromLoggerText(
-            LoggerText::FromField(std::span(m_pRecord->GetRecord().name).first(IconRecord::kNameChars)));
+        m_NetName = FromLoggerText(m_pRecord->GetRecord().Name());
     m_Keep = false;
     OnSetActive();
 }

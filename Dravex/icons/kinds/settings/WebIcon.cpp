@@ -322,8 +322,8 @@ int CWebIcon::SetImage(int i, const std::string& path)
 {
     if (i < 0 || i >= kMaxImages)
         return 0;
-    std::string loggerName;
-    if (MakeLoggerFileName(loggerName, path, kLoggerNameLimit, false) == -1)
+    const std::string loggerName = LocalFileNameOf(path).name;
+    if (loggerName.empty())
         return 0;
     WebImage& image = m_Images[static_cast<std::size_t>(i)];
     image.path = Clipped(path, kMaxPathChars);

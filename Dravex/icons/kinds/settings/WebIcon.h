@@ -27,8 +27,6 @@ public:
     // The page file name and the background path: what the record holds.
     static constexpr std::size_t kMaxStoredNameChars = 519;
     static constexpr std::size_t kMaxShortNameChars = 32;
-    // The logger file-name limit a page or picture name is checked with.
-    static constexpr int kLoggerNameLimit = 45;
     static constexpr int kImageControlType = 25;
 
     struct WebImage {

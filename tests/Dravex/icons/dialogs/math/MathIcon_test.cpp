@@ -399,7 +399,18 @@ TEST_F(MathDialog, OpensWithTheIconsEquationAndOutputWhen)
     for (int id : {CIconDialog::IDC_SOURCE_2, CIconDialog::IDC_SOURCE_3, CIconDialog::IDC_SOURCE_4})
         EXPECT_TRUE(Shown(*dialog, id)) << id;
     EXPECT_FALSE(Shown(*dialog, CMathIconDialog::IDC_SWAP));
-    EXPECT_EQ(Control<QLineEdit>(*dialog, CMathIconDialog::IDC_EQUATION)->maxLength(), 100);
+    // The equation holds 100 characters: a paste past them is refused whole
+    // and told, never cut to fit without a word.
+    plat::ui::MessageBoxRecorder boxes;
+    auto* equation = Control<QLineEdit>(*dialog, CMathIconDialog::IDC_EQUATION);
+    equation->end(false);
+    equation->insert(QString(98, QLatin1Char('+')));
+    EXPECT_EQ(equation->text(), "y*2");
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Text Too Long");
+    equation->insert(QString(97, QLatin1Char('+')));
+    EXPECT_EQ(equation->text().size(), 100);
     EXPECT_EQ(math.GetDataInputCount(), 4) << "showing the inputs keeps all four";
 }
 
