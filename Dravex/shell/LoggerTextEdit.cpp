@@ -89,16 +89,30 @@ public:
     // taken.
     bool Telling() const { return m_Telling; }
 
-    void Tell(const LoggerTextRefusal& refusal)
+    // Tells the refusal of refused, the text a change would have made. A
+    // line edit keeps a text the program sets even when its validator
+    // refuses it: such a text was no one's typing, and is told nothing here
+    // (the data exchange refuses it at OK).
+    void Tell(const LoggerTextRefusal& refusal, const QString& refused)
     {
         if (m_Telling)
             return;
         m_Telling = true;
-        QApplication::beep();
         QPointer<LoggerTextRules> self(this);
         // Not from inside the edit's own handling of the key or the paste.
         QMetaObject::invokeMethod(
-            this, [self, refusal] { if (self) self->ShowBox(refusal); }, Qt::QueuedConnection);
+            this,
+            [self, refusal, refused] {
+                if (!self)
+                    return;
+                auto* line = qobject_cast<QLineEdit*>(self->m_Edit.data());
+                if (line && line->text() == refused) {
+                    self->m_Telling = false;
+                    return;
+                }
+                self->ShowBox(refusal);
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -109,6 +123,7 @@ private:
 
     void ShowBox(const LoggerTextRefusal& refusal)
     {
+        QApplication::beep();
         QString title = QStringLiteral("Unacceptable Character");
         QString text;
         if (refusal.kind == LoggerTextRefusal::Kind::Length) {
@@ -149,7 +164,7 @@ public:
         const LoggerTextRefusal refusal = m_Rules->Check(input);
         if (refusal.kind == LoggerTextRefusal::Kind::None)
             return Acceptable;
-        m_Rules->Tell(refusal);
+        m_Rules->Tell(refusal, input);
         return Invalid;
     }
 
@@ -178,7 +193,7 @@ void GuardPlainText(QPlainTextEdit* edit, LoggerTextRules* rules)
         QTextCursor restored = edit->textCursor();
         restored.setPosition(cursor);
         edit->setTextCursor(restored);
-        rules->Tell(refusal);
+        rules->Tell(refusal, text);
     });
 }
 

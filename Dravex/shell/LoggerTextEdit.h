@@ -9,7 +9,10 @@
 //
 // A text given to the edit that is longer than the field holds (a logger's
 // own over-long name) stays whole until it is edited, and may be shortened;
-// give it with SetLoggerText, so that the edit knows it is not typed.
+// give it with SetLoggerText, so that the edit knows it is not typed. A
+// text the program sets otherwise (QLineEdit::setText) is kept unchecked,
+// as a line edit keeps it, and told nothing; ddxLoggerText refuses it at OK
+// if the logger cannot keep it.
 
 #include "LoggerText.h"
 
@@ -55,9 +58,9 @@ void SetLoggerText(QPlainTextEdit* edit, const LoggerText& text);
 
 // The data exchange of a field the logger keeps: on loading, the edit shows
 // value; on saving, value takes the edit's text, or the exchange fails with
-// the box naming the character the logger cannot keep (a text that reached
-// the edit by a road the limits do not watch). An unedited text gives back
-// the bytes it was shown with.
+// the box naming the character the logger cannot keep (a text the program
+// set past the limits). An unedited text gives back the bytes it was shown
+// with.
 bool ddxLoggerText(plat::ui::DataExchange& dx, int id, LoggerText& value);
 
 // The logger's text for a string a user typed into an edit that is not

@@ -213,15 +213,18 @@ TEST_F(LoggerTextEditTest, DataExchangeGivesBackTheBytesItShowed)
     }
     EXPECT_TRUE(Told().empty());
 
-    // Text that came by a road the limits do not watch is refused at OK.
-    edit->setValidator(nullptr);
+    // A text the program set, past the limits, is kept unchecked and told
+    // nothing, as no one typed it; OK refuses it, with one box.
     edit->setText(QStringLiteral("\u65E5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("\u65E5"));
+    EXPECT_TRUE(Told().empty());
     LoggerText taken = LoggerText::FromBytes("kept");
     plat::ui::DataExchange save(&dialog, true);
     EXPECT_FALSE(ddxLoggerText(save, 1001, taken));
     EXPECT_EQ(taken.Bytes(), "kept");
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains("U+65E5"));
+    const auto told = Told();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains("U+65E5"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "MathLibrary.h"
 
-#include "Cp1252.h"
+#include "AppSettings.h"
 #include "SettingsFileTransaction.h"
 
 #include "plat/PrivateProfile.h"
@@ -36,7 +36,7 @@ int KeyNumber(const std::string& key)
 std::string CMathLibrary::Value(const std::string& key) const
 {
     // Whole: a comment of 90 characters takes up to 360 bytes.
-    return Utf8OrCp1252(plat::getProfileText(kSection, key.c_str(), kAbsent, m_File.c_str()));
+    return ReadSettingsText(kSection, key.c_str(), kAbsent, m_File.c_str());
 }
 
 int CMathLibrary::LastNumber(std::vector<std::string>* keys) const
@@ -80,8 +80,8 @@ bool CMathLibrary::Write(const std::vector<MathFunction>& rows) const
         if (rows[i].equation.empty())
             continue;
         const std::string n = std::to_string(i + 1);
-        ok = plat::WritePrivateProfileString(kSection, (kEquationKey + n).c_str(), rows[i].equation.c_str(), path) &&
-             plat::WritePrivateProfileString(kSection, (kCommentKey + n).c_str(), rows[i].comment.c_str(), path);
+        ok = WriteSettingsText(kSection, (kEquationKey + n).c_str(), rows[i].equation, path) &&
+             WriteSettingsText(kSection, (kCommentKey + n).c_str(), rows[i].comment, path);
     }
     return ok && transaction.Commit();
 }
@@ -104,10 +104,10 @@ CMathLibrary::SaveResult CMathLibrary::Save(const MathFunction& function, bool& 
     const std::string n = std::to_string(last + 1);
     SettingsFileTransaction transaction(m_File);
     const bool ok = transaction.Begin() &&
-                    plat::WritePrivateProfileString(kSection, (kEquationKey + n).c_str(), function.equation.c_str(),
-                                                    transaction.WorkingPath().c_str()) &&
-                    plat::WritePrivateProfileString(kSection, (kCommentKey + n).c_str(), function.comment.c_str(),
-                                                    transaction.WorkingPath().c_str()) &&
+                    WriteSettingsText(kSection, (kEquationKey + n).c_str(), function.equation,
+                                      transaction.WorkingPath().c_str()) &&
+                    WriteSettingsText(kSection, (kCommentKey + n).c_str(), function.comment,
+                                      transaction.WorkingPath().c_str()) &&
                     transaction.Commit();
     return ok ? SaveResult::Saved : SaveResult::Failed;
 }

@@ -1,7 +1,8 @@
 #include "AddressBook.h"
 
-#include "Cp1252.h"
+#include "AppSettings.h"
 #include "SettingsFileTransaction.h"
+#include "Utf8Fit.h"
 
 #include "plat/PrivateProfile.h"
 
@@ -16,19 +17,6 @@ std::string Key(int n)
     return "Addr " + std::to_string(n);
 }
 
-// The first count characters of a well-formed UTF-8 text.
-std::string FirstUtf8Chars(const std::string& text, std::size_t count)
-{
-    std::size_t at = 0;
-    for (std::size_t n = 0; n < count && at < text.size(); ++n) {
-        const Utf8Char c = DecodeUtf8Char(text, at);
-        if (c.length == 0)
-            break;
-        at += c.length;
-    }
-    return text.substr(0, at);
-}
-
 }  // namespace
 
 std::vector<std::string> CAddressBook::Read() const
@@ -36,10 +24,10 @@ std::vector<std::string> CAddressBook::Read() const
     std::vector<std::string> addresses;
     for (int n = 1; n <= kMaxAddresses; ++n) {
         const std::string value =
-            Utf8OrCp1252(plat::getProfileText(kSection, Key(n).c_str(), kAbsent, m_File.c_str()));
+            ReadSettingsText(kSection, Key(n).c_str(), kAbsent, m_File.c_str());
         if (value.empty() || value == kAbsent)
             break;
-        addresses.push_back(FirstUtf8Chars(value, kMaxAddressChars));
+        addresses.push_back(std::string(FitUtf8Chars(value, kMaxAddressChars).text));
     }
     return addresses;
 }
@@ -58,8 +46,7 @@ CAddressBook::WriteResult CAddressBook::Write(const std::vector<std::string>& ad
     for (const std::string& address : addresses) {
         if (address.empty())
             continue;
-        if (!plat::WritePrivateProfileString(kSection, Key(++n).c_str(), address.c_str(),
-                                             transaction.WorkingPath().c_str()))
+        if (!WriteSettingsText(kSection, Key(++n).c_str(), address, transaction.WorkingPath().c_str()))
             return WriteResult::EntryNotWritten;
     }
     return transaction.Commit() ? WriteResult::Written : WriteResult::EntryNotWritten;
