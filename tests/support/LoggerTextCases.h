@@ -15,7 +15,8 @@ struct TextCase {
     char32_t refused;        // the first character the logger cannot keep
 };
 
-// Bytes 0x80 to 0xFF, and what they show as.
+// The bytes 0x80 to 0xFF, each once: the code page's own characters and
+// the five bytes it leaves undefined.
 inline std::string HighBytes()
 {
     std::string bytes;
@@ -42,7 +43,7 @@ inline constexpr TextCase kRefusedTexts[] = {
 };
 
 // A name a logger holds that is longer than the 20 characters a field
-// shows (29 bytes, one of each of several high characters).
+// shows: 29 bytes, among them the code page's sharp s, u umlaut and dash.
 inline constexpr std::string_view kLongLoggerName = "Gro\xDF" "e K\xFChlhalle S\xFC" "d \x96 Ebene 2";
 
 }  // namespace loggertext

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace {
@@ -47,13 +46,6 @@ int Caret(const QLineEdit& edit)
 }
 
 }  // namespace
-
-LoggerText ProgramLoggerText(std::string_view ascii)
-{
-    const std::optional<LoggerText> text = LoggerText::FromUtf8(ascii);
-    assert(text);
-    return text.value_or(LoggerText());
-}
 
 void CSignedNumberEdit::keyPressEvent(QKeyEvent* event)
 {

@@ -28,10 +28,6 @@ class CDravexIcon;
 class QLabel;
 struct IconRecord;
 
-// A text the program writes (a default name or units, plain ASCII) as the
-// logger's text.
-LoggerText ProgramLoggerText(std::string_view ascii);
-
 // Edits that take only the keystrokes of a number. Control characters
 // (backspace among them) and the keys that move the caret always pass; a
 // refused character is dropped without a sound. Text that arrives by other

@@ -5,7 +5,6 @@
 #include "NetDoc.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 CDravexIcon::CDravexIcon()
@@ -69,9 +68,7 @@ void CDravexIcon::SetupIcon(int x, int y, int dataInputs, int outputs, InputEntr
     InitRecord();
     // A kind's default name is plain ASCII, which the logger's code page
     // holds as it stands.
-    const std::optional<LoggerText> defaultName = LoggerText::FromUtf8(name);
-    assert(defaultName);
-    m_Name = defaultName.value_or(LoggerText()).Left(IconRecord::kNameChars);
+    m_Name = LoggerText::FromBytes(name).Left(IconRecord::kNameChars);
     m_Name.StoreInField(m_Record.name, IconRecord::kNameChars);
     m_KindName = name.substr(0, IconRecord::kNameChars);
     SetLinkKinds();

@@ -495,6 +495,13 @@ int CNetDoc::AddWebImage(CWebUploader* uploader, const char* path, int flag)
                       LoggerCannotKeepMessage(name.refused).toStdString() + " Rename the picture.");
         return 1;
     }
+    // The page list, an XML text, lists the name as it stands.
+    if (const std::size_t at = name.name.Bytes().find_first_of("&<>"); at != std::string::npos) {
+        AddCheckError("The picture " + LocalFileNameOf(path).name + " cannot be sent: the logger's page list " +
+                      "cannot hold the character " + NameCharacter(name.name.Bytes()[at]).toStdString() +
+                      ". Rename the picture.");
+        return 1;
+    }
     if (name.name.empty()) {
         PostNotice(std::string("Cannot send ") + path + " to VFS\n", kNoticeUploading);
         return 1;

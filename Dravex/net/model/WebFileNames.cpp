@@ -46,7 +46,7 @@ LoggerText LoggerPageFileName(const LoggerText& iconName)
 
 std::string LocalPageFileName(const LoggerText& iconName)
 {
-    return MakeSafeBaseName(LoggerPageFileName(iconName).ToUtf8());
+    return LoggerPageFileName(iconName).ToUtf8();
 }
 
 std::string LocalPathFromRecord(std::string_view stored)

@@ -44,11 +44,11 @@ LoggerFileName LoggerFileNameOf(std::string_view path);
 LoggerText LoggerListedName(const LoggerText& fileName);
 
 // The page of the web icon named iconName as the logger keeps it:
-// "<name>.xml", of the name's safe base name (MakeSafeBaseName).
+// "<name>.xml" of the name's safe base name (MakeSafeBaseName), which is
+// all there is of a name such as "..": ".xml".
 LoggerText LoggerPageFileName(const LoggerText& iconName);
 
-// The local file of that page: "<name>.xml" as a safe base name, UTF-8;
-// empty when no name is left.
+// The local file of that page: the same name in UTF-8.
 std::string LocalPageFileName(const LoggerText& iconName);
 
 // A path that a record kept, as a local path: each part that is not UTF-8

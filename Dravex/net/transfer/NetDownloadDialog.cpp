@@ -450,7 +450,7 @@ void CNetDownloadDialog::Finish()
         IWebPageIcon* web = icon->GetWebPage();
         const std::string page = LocalPageFileName(icon->GetName());
         // No page was sent for it: it comes back as it went, undesigned.
-        if (icon->GetName().empty() || page.empty() || !web->RecordNamesPage()) {
+        if (icon->GetName().empty() || !web->RecordNamesPage()) {
             web->ClearPageFileName();
             web->SetPagePath({});
             continue;

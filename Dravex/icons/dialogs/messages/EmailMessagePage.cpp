@@ -456,16 +456,20 @@ void CEmailMessagePage::OnPickTo()
 {
     QString field = m_To->text();
     CAddressSelectDialog select(CAddressSelectDialog::Mode::To, field, this, CAddressBook());
-    if (select.exec() == QDialog::Accepted)
-        SetLoggerText(m_To, ToLoggerText(field).value_or(LoggerText()));
+    if (select.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<LoggerText> picked = TypedLoggerText(field, this))
+        SetLoggerText(m_To, *picked);
 }
 
 void CEmailMessagePage::OnPickFrom()
 {
     QString field = m_From->text();
     CAddressSelectDialog select(CAddressSelectDialog::Mode::From, field, this, CAddressBook());
-    if (select.exec() == QDialog::Accepted)
-        SetLoggerText(m_From, ToLoggerText(field).value_or(LoggerText()));
+    if (select.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<LoggerText> picked = TypedLoggerText(field, this))
+        SetLoggerText(m_From, *picked);
 }
 
 void CEmailMessagePage::OnManageAddressBook()

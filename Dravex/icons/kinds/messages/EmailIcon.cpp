@@ -26,11 +26,6 @@ void WriteText(RecordIo& io, const LoggerText& text, std::size_t maximum)
     WriteText(io, text.Bytes(), maximum);
 }
 
-LoggerText Cut(const LoggerText& text, std::size_t maximum)
-{
-    return text.Left(maximum);
-}
-
 }  // namespace
 
 CEmailIcon::CEmailIcon()
@@ -121,13 +116,13 @@ int CEmailIcon::CheckConnections(bool& whollyUnconnected)
 
 void CEmailIcon::SetContent(EmailContent content)
 {
-    content.to = Cut(content.to, email::kMaxHeaderChars);
-    content.from = Cut(content.from, email::kMaxHeaderChars);
-    content.subject = Cut(content.subject, email::kMaxHeaderChars);
-    content.text = Cut(content.text, email::kMaxTemplateChars);
+    content.to = content.to.Left(email::kMaxHeaderChars);
+    content.from = content.from.Left(email::kMaxHeaderChars);
+    content.subject = content.subject.Left(email::kMaxHeaderChars);
+    content.text = content.text.Left(email::kMaxTemplateChars);
     for (email::InputText& texts : content.inputTexts) {
-        texts.low = Cut(texts.low, email::kMaxInputTextChars);
-        texts.high = Cut(texts.high, email::kMaxInputTextChars);
+        texts.low = texts.low.Left(email::kMaxInputTextChars);
+        texts.high = texts.high.Left(email::kMaxInputTextChars);
     }
     std::erase_if(content.map, [](int input) { return input < 0 || input >= email::kDataInputs; });
     if (content.map.size() > static_cast<std::size_t>(email::kDataInputs))
@@ -138,7 +133,7 @@ void CEmailIcon::SetContent(EmailContent content)
 void CEmailIcon::SetTransferSettings(const TransferSettings& settings)
 {
     m_Transfer = settings;
-    m_Transfer.fileNameBase = Cut(m_Transfer.fileNameBase, transfer::kMaxFileNameBaseChars);
+    m_Transfer.fileNameBase = m_Transfer.fileNameBase.Left(transfer::kMaxFileNameBaseChars);
     m_Transfer.limit = std::min(m_Transfer.limit, kMaxLimit);
     m_Transfer.ftp = false;
 }

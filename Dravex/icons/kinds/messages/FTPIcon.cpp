@@ -10,11 +10,6 @@ constexpr std::uint32_t kFTPNumeric = 1;
 // No input entries, the output entry.
 constexpr StoredIconShape kFTPShape{0, 1, true, true, false};
 
-LoggerText FTPCut(const LoggerText& text)
-{
-    return text.Left(CFTPIcon::kMaxTextChars);
-}
-
 }  // namespace
 
 CFTPIcon::CFTPIcon()
@@ -61,17 +56,17 @@ int CFTPIcon::CheckConnections(bool& whollyUnconnected)
 
 void CFTPIcon::SetDestination(FtpDestination destination)
 {
-    destination.server = FTPCut(destination.server);
-    destination.user = FTPCut(destination.user);
-    destination.password = FTPCut(destination.password);
-    destination.directory = FTPCut(destination.directory);
+    destination.server = destination.server.Left(kMaxTextChars);
+    destination.user = destination.user.Left(kMaxTextChars);
+    destination.password = destination.password.Left(kMaxTextChars);
+    destination.directory = destination.directory.Left(kMaxTextChars);
     m_Destination = std::move(destination);
 }
 
 void CFTPIcon::SetTransferSettings(const TransferSettings& settings)
 {
     m_Transfer = settings;
-    m_Transfer.fileNameBase = FTPCut(m_Transfer.fileNameBase);
+    m_Transfer.fileNameBase = m_Transfer.fileNameBase.Left(kMaxTextChars);
     m_Transfer.limit = 0;
     m_Transfer.ftp = true;
 }

@@ -780,6 +780,50 @@ TEST_F(NetCheckAndCompileTest, WebPagesAndTheirPicturesGoIntoTheBundle)
     EXPECT_EQ(ReadAll(NetBin()), CNetDoc::WriteNetImage(m_Net.Doc().GetExecutionList()));
 }
 
+// A picture whose name the logger cannot keep, or the page list cannot
+// hold, stops the compile with a check error that names it and the
+// character; nothing goes into the bundle.
+struct RefusedPictureName {
+    const char* label;
+    const char* name;
+    const char* named;
+};
+
+void PrintTo(const RefusedPictureName& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class NetRefusedPictureName : public NetCheckAndCompileTest,
+                              public testing::WithParamInterface<RefusedPictureName> {};
+
+TEST_P(NetRefusedPictureName, StopsTheCompileWithACheckErrorThatNamesIt)
+{
+    const RefusedPictureName& c = GetParam();
+    RunnableNet(0);
+    auto& page = m_Net.Add<CWebIcon>(300, 10);
+    page.SetPageText("<WebPage/>");
+    ASSERT_EQ(page.AddImage(Picture(c.name, 10, 1)), 1);
+    EXPECT_FALSE(Compile(0, m_Uploader.get()));
+    // The message and its blank line.
+    ASSERT_EQ(m_Errors.size(), 2u) << testing::PrintToString(m_Errors);
+    EXPECT_EQ(m_Errors[1], "");
+    EXPECT_EQ(m_Errors[0].rfind(std::string("The picture ") + c.name + " cannot be sent", 0), 0u) << m_Errors[0];
+    EXPECT_NE(m_Errors[0].find(c.named), std::string::npos) << m_Errors[0];
+    EXPECT_EQ(m_Uploader->GetFileCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compile, NetRefusedPictureName,
+    testing::Values(
+        // A character the logger cannot keep.
+        RefusedPictureName{"NotInTheCodePage", "K\xC3\xBChler \xE6\x97\xA5.gif",
+                           "\xE2\x80\x9C\xE6\x97\xA5\xE2\x80\x9D (U+65E5)"},
+        // Characters the page list, an XML text, cannot hold as they stand.
+        RefusedPictureName{"Ampersand", "Kessel & Pumpe.gif", "\xE2\x80\x9C&\xE2\x80\x9D (U+0026)"},
+        RefusedPictureName{"LessThan", "a<b.gif", "\xE2\x80\x9C<\xE2\x80\x9D (U+003C)"}),
+    [](const testing::TestParamInfo<RefusedPictureName>& info) { return std::string(info.param.label); });
+
 enum class Background { None, Present, Missing, Folder, FolderNamedAsPicture };
 
 struct PictureFailureCase {
