@@ -14,12 +14,13 @@ using tsc::CControlsApp;
 
 namespace {
 
-// A text a host gives, in UTF-8 as the header says: one that is not (the
-// Windows code page) is taken as Windows-1252. Null stays null.
+// A text a host gives, in UTF-8 as the header says: a line of it that is
+// not (the Windows code page) is taken as Windows-1252, as a page file's
+// line is. Null stays null.
 class GivenText {
 public:
     explicit GivenText(const char* text)
-        : m_Given(text != nullptr), m_Text(text ? Utf8OrCp1252(text) : std::string())
+        : m_Given(text != nullptr), m_Text(text ? Utf8OrCp1252Lines(text) : std::string())
     {
     }
     const char* c_str() const { return m_Given ? m_Text.c_str() : nullptr; }

@@ -137,6 +137,16 @@ TEST(Exports, TextsAreUtf8AndATextInTheWindowsCodePageIsTakenAsIt)
     ASSERT_EQ(TSC_AddControlFromSettings(key, 9, old.c_str(), &index), 0);
     EXPECT_NE(SettingsOf(key, index).find("<BelowThresholdMessage>K\xC3\xBChler \xE2\x82\xAC/h<"), std::string::npos)
         << SettingsOf(key, index);
+    // Line by line, as a page file is read: a line in UTF-8 beside one in
+    // the code page keeps its own.
+    const std::string mixed = "<Control><Settings>&lt;VALUES&gt;\r\n&lt;BelowThresholdMessage&gt;K\xC3\xBChler"
+                              "&lt;/BelowThresholdMessage&gt;\r\n&lt;AboveThresholdMessage&gt;\x80/h"
+                              "&lt;/AboveThresholdMessage&gt;\r\n&lt;/VALUES&gt;</Settings></Control>";
+    ASSERT_EQ(TSC_AddControlFromSettings(key, 9, mixed.c_str(), &index), 0);
+    EXPECT_NE(SettingsOf(key, index).find("<BelowThresholdMessage>K\xC3\xBChler<"), std::string::npos)
+        << SettingsOf(key, index);
+    EXPECT_NE(SettingsOf(key, index).find("<AboveThresholdMessage>\xE2\x82\xAC/h<"), std::string::npos)
+        << SettingsOf(key, index);
     // And a picture's name.
     ASSERT_EQ(TSC_AddControlToWindow(key, 25, 0, 0, &index), 0);
     ASSERT_EQ(TSC_SetFilename(key, index, "K\xFChlhalle.gif"), 0);
