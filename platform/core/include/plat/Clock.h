@@ -169,9 +169,9 @@ private:
 // While it lives, wakes every thread blocked on cv (under mutex) when the
 // clock moves, so that a wait on the clock for something that may not come
 // (a lock's release, a sleep) sees a manual clock's move. Each waiter makes
-// its own, after it has read its deadline and before it takes mutex (the
-// clock takes a listener's lock after its own): one giving up takes no
-// other's wake-up away.
+// its own after it has read its deadline, and holds mutex only within the
+// waker's life (the clock takes a listener's lock after its own): one
+// giving up takes no other's wake-up away.
 class ConditionWaker final : private ClockListener {
 public:
     ConditionWaker(Clock& clock, std::mutex& mutex, std::condition_variable& cv);
