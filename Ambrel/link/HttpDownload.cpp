@@ -23,8 +23,9 @@
 CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPath, Done done)
     : m_LocalPath(localPath),
       m_Done(std::move(done)),
-      m_Silence(std::make_unique<plat::ui::ClockTimer>()),
-      m_TimeLimit(std::make_unique<plat::ui::ClockTimer>())
+      // Both give up on what the server brings: time-outs on the clock.
+      m_Silence(std::make_unique<plat::ui::ClockTimer>(nullptr, plat::ClockWait::kTimeOut)),
+      m_TimeLimit(std::make_unique<plat::ui::ClockTimer>(nullptr, plat::ClockWait::kTimeOut))
 {
     // The request names the path as the address writes it, escapes as they
     // stand: a character beyond ASCII would go as UTF-8, which is no

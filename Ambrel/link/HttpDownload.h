@@ -8,7 +8,9 @@
 // name in the file's folder and renamed to the file's name when it is
 // complete, so a refused, failed or cut transfer leaves nothing under that
 // name. No redirect is followed. A transfer that receives nothing for 30
-// seconds on the platform clock ends as a transport failure; so does one
+// seconds on the platform clock ends as a transport failure (the silence
+// and the time limit below are time-outs on the clock, which a test's move
+// of timers alone never passes); so does one
 // that a socket error or a reset by the server ends: only the server's
 // orderly close ends a body that runs up to the close. However the server
 // sends it, a download is bounded: a body larger than kSizeLimitBytes (or

@@ -27,33 +27,15 @@ private:
     QAbstractEventDispatcher* m_dispatcher;
 };
 
-class ConditionWaker final : public plat::ClockListener {
-public:
-    ConditionWaker(std::mutex& m, std::condition_variable& cv) : m_mutex(m), m_cv(cv) {}
-    void clockAdvanced() override
-    {
-        { std::lock_guard g(m_mutex); }
-        m_cv.notify_all();
-    }
-
-private:
-    std::mutex& m_mutex;
-    std::condition_variable& m_cv;
-};
-
 void blockUntil(plat::Clock& clock, std::int64_t deadline, const char* what)
 {
     std::mutex mutex;
     std::condition_variable cv;
-    ConditionWaker waker(mutex, cv);
-    clock.addListener(&waker);
-    {
-        std::unique_lock lock(mutex);
-        // Nothing but the clock ends this wait.
-        while (clock.nowMs() < deadline)
-            clock.waitUntil(cv, lock, deadline, plat::ClockWait::kTimer, nullptr, what);
-    }
-    clock.removeListener(&waker);
+    const plat::ConditionWaker waker(clock, mutex, cv);
+    std::unique_lock lock(mutex);
+    // Nothing but the clock ends this wait.
+    while (clock.nowMs() < deadline)
+        clock.waitUntil(cv, lock, deadline, plat::ClockWait::kTimer, nullptr, what);
 }
 
 // Until done() or the deadline (< 0: none): the answer of done(). While the

@@ -1,6 +1,7 @@
 #include "ImageControl.h"
 
 #include "ControlsApp.h"
+#include "Cp1252.h"
 #include "PictureWindow.h"
 #include "SafeBaseName.h"
 #include "TextBuffer.h"
@@ -19,7 +20,8 @@ std::string_view withoutFolder(std::string_view path)
 CImageControl::CImageControl() : CInstrumentControl(SetupOfType(25))
 {
     OmitProbePointSettings();
-    AddSetting("Filename", SettingText{[this] { return std::string(withoutFolder(m_strFilename)); },
+    // The name is a text in the settings; the path it comes from, bytes.
+    AddSetting("Filename", SettingText{[this] { return Utf8OrCp1252(withoutFolder(m_strFilename)); },
                                        [this](const std::string& text) { readFilename(text); }});
 }
 

@@ -1,5 +1,6 @@
 #include "Plotter.h"
 
+#include "Cp1252.h"
 #include "DecimalText.h"
 #include "InstrumentIds.h"
 #include "InstrumentObject.h"
@@ -104,11 +105,14 @@ int CPlotter::GetExtendedSettingsString(char* buffer, int length)
     return result;
 }
 
+// The title is a text, given as every text a host gives (TSControls.h);
+// the image control's file name by the same call is a path, which passes
+// unchanged.
 int CPlotter::SetFilename(const char* text)
 {
     using namespace dispid::plot;
     if (Plot())
-        Plot()->PutProperty(TitleText, std::string(text ? text : ""));
+        Plot()->PutProperty(TitleText, Utf8OrCp1252Lines(text ? text : ""));
     return 0;
 }
 

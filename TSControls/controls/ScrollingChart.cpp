@@ -23,12 +23,6 @@ std::size_t widthOf(const CChartColumn& c)
     return c.m_nColumnWidth > 0 ? static_cast<std::size_t>(c.m_nColumnWidth) : 0;
 }
 
-// Columns line up in characters, whatever bytes their UTF-8 takes.
-std::size_t charsOf(const std::string& text)
-{
-    return Utf8CharCount(text);
-}
-
 // The first keep characters of a text that is too long, then the dots;
 // nothing of it when keep is not above 0.
 std::string cut(const std::string& text, std::size_t width, std::size_t less, const char* dots)
@@ -37,9 +31,10 @@ std::string cut(const std::string& text, std::size_t width, std::size_t less, co
     return std::string(FitUtf8Chars(text, keep).text) + dots;
 }
 
+// Columns line up in characters, whatever bytes their UTF-8 takes.
 std::string padded(const std::string& text, std::size_t width)
 {
-    return text + std::string(width - charsOf(text), ' ');
+    return text + std::string(width - Utf8CharCount(text), ' ');
 }
 
 }  // namespace
@@ -204,8 +199,8 @@ int CScrollingChart::RebuildHeader()
         std::vector<int> widths;
         for (const CChartColumn& c : m_columns) {
             const std::size_t w = widthOf(c);
-            names += charsOf(c.m_strName) > w ? cut(c.m_strName, w, 3, ".. ") : padded(c.m_strName, w);
-            units += charsOf(c.m_strUnits) < w ? padded(c.m_strUnits, w) : cut(c.m_strUnits, w, 3, "..");
+            names += Utf8CharCount(c.m_strName) > w ? cut(c.m_strName, w, 3, ".. ") : padded(c.m_strName, w);
+            units += Utf8CharCount(c.m_strUnits) < w ? padded(c.m_strUnits, w) : cut(c.m_strUnits, w, 3, "..");
             widths.push_back(c.m_nColumnWidth);
         }
         m_strHeader = names + "\r\n" + units;
@@ -266,7 +261,7 @@ int CScrollingChart::AppendRows(const std::vector<std::string>& cells, int* leng
         const std::size_t n = std::min(cells.size(), m_columns.size());
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t w = widthOf(m_columns[j]);
-            row += charsOf(cells[j]) > w ? cut(cells[j], w, 4, ".. ") : padded(cells[j], w);
+            row += Utf8CharCount(cells[j]) > w ? cut(cells[j], w, 4, ".. ") : padded(cells[j], w);
         }
         ++m_nRowsBuilt;
         const std::size_t cap = static_cast<std::size_t>(lineCap());

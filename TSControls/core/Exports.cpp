@@ -14,12 +14,13 @@ using tsc::CControlsApp;
 
 namespace {
 
-// A text a host gives, in UTF-8 as the header says: one that is not (the
-// Windows code page) is taken as Windows-1252. Null stays null.
+// A text a host gives, in UTF-8 as the header says: a line of it that is
+// not (the Windows code page) is taken as Windows-1252, as a page file's
+// line is. Null stays null.
 class GivenText {
 public:
     explicit GivenText(const char* text)
-        : m_Given(text != nullptr), m_Text(text ? Utf8OrCp1252(text) : std::string())
+        : m_Given(text != nullptr), m_Text(text ? Utf8OrCp1252Lines(text) : std::string())
     {
     }
     const char* c_str() const { return m_Given ? m_Text.c_str() : nullptr; }
@@ -185,10 +186,11 @@ int TSC_GetExtendedSettingsString(intptr_t key, int index, char* buffer, int len
         [&](CControlsApp& a) { return a.Windows().GetExtendedSettingsString(key, index, buffer, length); });
 }
 
+// A path is the bytes the file system names a file by, no text: it passes
+// unchanged.
 int TSC_SetOriginalFileLocation(intptr_t key, int index, const char* path) noexcept
 {
-    return Guarded(
-        [&](CControlsApp& a) { return a.Windows().SetOriginalFileLocation(key, index, GivenText(path).c_str()); });
+    return Guarded([&](CControlsApp& a) { return a.Windows().SetOriginalFileLocation(key, index, path); });
 }
 
 int TSC_GetOriginalFileLocation(intptr_t key, int index, char* buffer, int length) noexcept
@@ -197,9 +199,11 @@ int TSC_GetOriginalFileLocation(intptr_t key, int index, char* buffer, int lengt
         [&](CControlsApp& a) { return a.Windows().GetOriginalFileLocation(key, index, buffer, length); });
 }
 
+// A picture's path passes unchanged; the plotter takes its title as a text
+// (CPlotter::SetFilename).
 int TSC_SetFilename(intptr_t key, int index, const char* text) noexcept
 {
-    return Guarded([&](CControlsApp& a) { return a.Windows().SetFilename(key, index, GivenText(text).c_str()); });
+    return Guarded([&](CControlsApp& a) { return a.Windows().SetFilename(key, index, text); });
 }
 
 int TSC_GetFilename(intptr_t key, int index, char* buffer, int length) noexcept

@@ -3,7 +3,7 @@
 #include "plat/ui/DataExchange.h"
 #include "plat/ui/MessageBox.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -12,65 +12,62 @@
 namespace tsc {
 namespace {
 
-// Refuses what would pass the limit: of what an edit put in (what lies
-// between the parts the text shares with the text before it, never between
-// the halves of a pair), the whole characters that fit stay. A change that
-// does not lengthen the text is always taken, so that a text set longer
-// than the limit can still be shortened.
+// Refuses a change of the user's that would pass the limit, whole: the edit
+// itself keeps its text, cursor and undo as they were. A change the user did
+// not make (the edit's modified flag is down: setText puts it down before it
+// validates) is the program's, taken however long.
 class CharacterLimitValidator final : public QValidator {
 public:
     CharacterLimitValidator(QLineEdit* edit, int maxChars)
-        : QValidator(edit), m_MaxChars(maxChars), m_Kept(edit->text())
+        : QValidator(edit), m_Edit(edit), m_MaxChars(maxChars), m_Kept(edit->text())
     {
         connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_Kept = text; });
     }
 
-    State validate(QString& input, int& pos) const override
+    State validate(QString& input, int&) const override
     {
-        const qsizetype count = CharacterCount(input);
-        if (count <= m_MaxChars || count <= CharacterCount(m_Kept))
+        if (input == m_Kept || !m_Edit->isModified())
             return Acceptable;
-        const auto [head, tail] = EditedPartOf(m_Kept, input);
-        const QString before = input.left(head);
-        const QString after = input.right(tail);
-        const qsizetype room = m_MaxChars - CharacterCount(before) - CharacterCount(after);
-        const QString put = input.mid(head, input.size() - head - tail);
-        const QString fitted = LeftCharacters(put, std::max<qsizetype>(room, 0));
-        if (fitted.isEmpty())
+        if (m_Telling)
             return Invalid;
-        input = before + fitted + after;
-        pos = static_cast<int>(head + fitted.size());
-        return Acceptable;
+        // A longer text the program gave may be edited without growing.
+        if (CharacterCount(input) <= std::max(qsizetype{m_MaxChars}, CharacterCount(m_Kept)))
+            return Acceptable;
+        Tell();
+        return Invalid;
     }
 
 private:
+    void Tell() const
+    {
+        m_Telling = true;
+        QApplication::beep();
+        // Not from inside the edit's own handling of the key or the paste.
+        QMetaObject::invokeMethod(
+            m_Edit,
+            [this] {
+                plat::ui::messageBox(plat::ui::tooLongMessage(m_MaxChars), QApplication::applicationDisplayName(),
+                                     plat::ui::Buttons::Ok, plat::ui::Icon::Warning, m_Edit);
+                m_Telling = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+    QLineEdit* m_Edit;
     int m_MaxChars;
     QString m_Kept;
+    // A box is on its way: nothing more is taken until it has been seen.
+    mutable bool m_Telling = false;
 };
 
 }  // namespace
 
 void LimitCharacters(QLineEdit* edit, int maxChars)
 {
+    // The validator measures: a maximum of the edit's own would cut a paste
+    // silently, in halves of a pair, before the validator saw it.
+    edit->setMaxLength(32767);
     edit->setValidator(new CharacterLimitValidator(edit, maxChars));
-}
-
-bool ddvMaxCharacters(plat::ui::DataExchange& dx, const QString& value, int maxChars)
-{
-    if (!dx.succeeded())
-        return false;
-    if (!dx.saving()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(dx.lastControl()))
-            LimitCharacters(edit, maxChars);
-        return true;
-    }
-    if (CharacterCount(value) <= maxChars)
-        return true;
-    plat::ui::messageBox(QStringLiteral("Enter no more than %1 characters.").arg(maxChars),
-                         QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                         dx.dialog());
-    dx.fail();
-    return false;
 }
 
 }  // namespace tsc

@@ -2,28 +2,23 @@
 // The dialogs' texts (captions, messages, channel names) are UTF-8 and their
 // limits count characters as a user sees them: a character outside the
 // Basic Multilingual Plane (an emoji) is one, though a QString holds it in
-// two halves. A limit or a cut never parts the two, so no half of one is
-// ever stored (as "?").
+// two halves. A limit never parts the two, so no half of one is ever
+// stored (as "?"). The check at OK is the platform's plat::ui::ddvMaxChars,
+// which counts the same way.
 
 #include "WholeCharacters.h"
 
-#include <QString>
-
 class QLineEdit;
-
-namespace plat::ui {
-class DataExchange;
-}
 
 namespace tsc {
 
-// The edit takes at most maxChars characters: a key typed past them is
-// refused, and of a paste the whole characters that fit are kept.
+// The edit takes at most maxChars characters: a typing or paste that would
+// put more in is refused whole, with a beep and a box ("Enter no more than
+// %1 characters."), shown once the edit's own handling of it is over; until
+// the box has been seen, the edit takes nothing more, so that keys typed
+// behind a refused one are not taken as if it had not been there. A text
+// the program gives the edit (setText, the data exchange), before or after,
+// stays whole however long until it is edited, and may be shortened.
 void LimitCharacters(QLineEdit* edit, int maxChars);
-
-// ddvMaxChars in characters: loading limits the last control (a line edit)
-// with LimitCharacters; saving refuses a longer value with "Enter no more
-// than %d characters.".
-bool ddvMaxCharacters(plat::ui::DataExchange& dx, const QString& value, int maxChars);
 
 }  // namespace tsc

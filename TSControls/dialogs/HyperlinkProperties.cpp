@@ -37,6 +37,7 @@ CHyperlinkProperties::CHyperlinkProperties(QWidget* parent, CInstrument* hostedL
     g->addWidget(withControlId(webIcon, IDC_WEB_ICON), 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Link Label:"), this), 2, 0);
     auto* label = new QLineEdit(this);
+    LimitCharacters(label, kLabelLimit);
     g->addWidget(withControlId(label, IDC_LABEL), 2, 1, 1, 2);
     auto* font = new QPushButton(QStringLiteral("Font..."), this);
     g->addWidget(withControlId(font, IDC_FONT), 2, 3);
@@ -77,13 +78,8 @@ void CHyperlinkProperties::UpdateEnabling()
 
 void CHyperlinkProperties::OnLabelChanged()
 {
-    QLineEdit* edit = Control<QLineEdit>(IDC_LABEL);
-    m_strLabel = edit->text();
-    if (CharacterCount(m_strLabel) > kLabelLimit) {
-        // Kept literally: the text is never a format.
-        m_strLabel = LeftCharacters(m_strLabel, kLabelLimit);
-        edit->setText(m_strLabel);
-    }
+    // Kept literally: the text is never a format.
+    m_strLabel = Control<QLineEdit>(IDC_LABEL)->text();
 }
 
 void CHyperlinkProperties::OnColorMessage(int message, COLORREF colour, int controlId)

@@ -134,7 +134,9 @@ CTogglingTextProperties::CTogglingTextProperties(QWidget* parent, CInstrument* l
     for (const Group& group : groups) {
         auto* box = new QGroupBox(QString::fromLatin1(group.title), this);
         auto* b = new QGridLayout(box);
-        b->addWidget(withControlId(new QLineEdit(box), group.text), 0, 0, 1, 3);
+        auto* message = new QLineEdit(box);
+        LimitCharacters(message, kMessageLimit);
+        b->addWidget(withControlId(message, group.text), 0, 0, 1, 3);
         auto* font = new QPushButton(QStringLiteral("Font..."), box);
         b->addWidget(withControlId(font, group.font), 1, 0);
         b->addWidget(new QLabel(QStringLiteral("Background Color:"), box), 1, 1, Qt::AlignRight);
@@ -163,9 +165,7 @@ void CTogglingTextProperties::showEvent(QShowEvent* event)
         QString below = QString::fromStdString(m_settings.below.message);
         QString above = QString::fromStdString(m_settings.above.message);
         plat::ui::ddxText(dx, IDC_BELOW_TEXT, below);
-        ddvMaxCharacters(dx, below, kMessageLimit);
         plat::ui::ddxText(dx, IDC_ABOVE_TEXT, above);
-        ddvMaxCharacters(dx, above, kMessageLimit);
         plat::ui::ddxTextDouble(dx, IDC_THRESHOLD, m_settings.threshold);
     }
     CPropertyDialog::showEvent(event);
@@ -199,9 +199,9 @@ void CTogglingTextProperties::OnOK()
         double threshold = m_settings.threshold;
         plat::ui::DataExchange dx(this, true);
         plat::ui::ddxText(dx, IDC_BELOW_TEXT, below);
-        ddvMaxCharacters(dx, below, kMessageLimit);
+        plat::ui::ddvMaxChars(dx, below, kMessageLimit);
         plat::ui::ddxText(dx, IDC_ABOVE_TEXT, above);
-        ddvMaxCharacters(dx, above, kMessageLimit);
+        plat::ui::ddvMaxChars(dx, above, kMessageLimit);
         plat::ui::ddxTextDouble(dx, IDC_THRESHOLD, threshold);
         if (!dx.succeeded())
             return;

@@ -4,7 +4,10 @@
 
 #include "plat/ui/ControlId.h"
 
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <string>
 
 // The resources of a static library register only when asked by name.
 static void registerPictures()
@@ -30,7 +33,18 @@ bool CAnimatedPictureWindow::loadKeepingRect(Load load)
 
 bool CAnimatedPictureWindow::LoadFromFile(const std::string& path)
 {
-    return loadKeepingRect([&](CAnimatedPicture& p) { return p.LoadFromFile(QString::fromStdString(path)); });
+    // Opened by the path's own bytes: a name the file system holds in
+    // another encoding than UTF-8 (a folder in the Windows code page) has no
+    // QString that opens it.
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
+        return false;
+    return loadKeepingRect([&](CAnimatedPicture& p) {
+        return p.Load(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    });
 }
 
 bool CAnimatedPictureWindow::LoadBuiltInPicture()

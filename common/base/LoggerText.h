@@ -1,11 +1,13 @@
 #pragma once
 // A text as the logger keeps it: Windows-1252 bytes, a byte a character.
 // Records (icons, modules, the connection directory), configuration items,
-// replies and the bundle's names hold these. A program's string reaches one
-// only through FromUtf8 (or the Qt pair, LoggerString.h), which refuses what
-// the code page cannot hold, and leaves it only through ToUtf8: a string in
-// another encoding cannot land in a record, nor a record's bytes on screen,
-// by mistake.
+// replies and the bundle's names hold these. The type keeps the logger's
+// bytes apart from the program's strings: FromBytes and FromField take
+// bytes as a record, a reply or the logger holds them, and only those; a
+// program's string goes in through FromUtf8 (or the Qt pair, LoggerString.h),
+// which refuses what the code page cannot hold, and comes out through
+// ToUtf8, so that a string in another encoding does not land in a record,
+// nor a record's bytes on screen, by mistake.
 
 #include <compare>
 #include <cstddef>

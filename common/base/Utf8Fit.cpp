@@ -4,23 +4,6 @@
 
 namespace {
 
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-// The bytes of the character that c starts; 1 for a byte that starts none.
-std::size_t SequenceLength(unsigned char c)
-{
-    if (c >= 0xC2 && c <= 0xDF)
-        return 2;
-    if (c >= 0xE0 && c <= 0xEF)
-        return 3;
-    if (c >= 0xF0 && c <= 0xF4)
-        return 4;
-    return 1;
-}
-
 // The bytes of the character at text[at]: a byte that starts none is one.
 std::size_t CharacterBytes(std::string_view text, std::size_t at)
 {
@@ -34,21 +17,12 @@ Utf8Fit FitUtf8(std::string_view text, std::size_t maxBytes)
 {
     if (text.size() <= maxBytes)
         return {text, true};
-    // Only a character that starts before the cut and runs over it is left
-    // out: look back at most three bytes for its first byte.
-    std::size_t end = maxBytes;
-    for (std::size_t back = 1; back <= 3 && back <= maxBytes; ++back) {
-        const std::size_t start = maxBytes - back;
-        const auto lead = static_cast<unsigned char>(text[start]);
-        if (IsContinuation(lead))
-            continue;
-        const std::size_t length = SequenceLength(lead);
-        bool formed = start + length <= text.size();
-        for (std::size_t i = start + 1; formed && i < start + length; ++i)
-            formed = IsContinuation(static_cast<unsigned char>(text[i]));
-        if (formed && start + length > maxBytes)
-            end = start;
-        break;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + CharacterBytes(text, end);
+        if (next > maxBytes)
+            break;
+        end = next;
     }
     return {text.substr(0, end), false};
 }

@@ -135,17 +135,7 @@ std::string PageTextFromBytes(std::string_view bytes)
 
 std::string PageTextInUtf8(std::string_view text)
 {
-    if (IsUtf8(text))
-        return std::string(text);
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        out += Utf8OrCp1252(text.substr(at, next - at));
-        at = next;
-    }
-    return out;
+    return Utf8OrCp1252Lines(text);
 }
 
 std::string EscapePageText(std::string_view text)

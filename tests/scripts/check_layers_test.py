@@ -477,7 +477,8 @@ INCLUDING = {
     'Dravex/logger/users/UsersDialog.cpp': ['../../model/session/LoggerSession.h',
                                             '../../icons/kinds/board/EngInputsIcon.h',
                                             '../../base/FileFunctions.h', '../../../Comweave/include/Comweave.h',
-                                            '../../../common/xml/XmlParser.h'],
+                                            '../../../common/xml/XmlParser.h',
+                                            '../../../common/text/LoggerString.h'],
     'Dravex/logger/diagnostics/DiagnosticLogViewer.cpp': ['DiagnosticLogViewer.h'],
     'tests/Comweave/support/FreshComweave.cpp': ['FreshComweave.h'],
 }
@@ -827,6 +828,7 @@ class CheckLayersTest(unittest.TestCase):
                 ('Dravex/base/FileFunctions.h', '#include <QPrintDialog>', 'base'),
                 ('Comweave/src/link/LinkManager.h', '#include <QApplication>', 'link'),
                 ('common/xml/XmlParser.h', '/* ui */ #include <QLabel>', 'xml'),
+                ('common/text/LoggerString.h', '#include <QWidget>', 'text'),
                 ('Dravex/model/session/LoggerSession.cpp', '#include <QtWidgets/QWidget>', 'model'),
                 ('Dravex/model/session/LoggerSession.cpp', '#include <qt6/QtWidgets/QWidget>', 'model'),
                 ('Dravex/model/session/LoggerSession.cpp', '#include <QtCore/../QtWidgets/QWidget>', 'model'),

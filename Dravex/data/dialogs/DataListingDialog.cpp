@@ -68,7 +68,7 @@ void Box(QWidget* parent, const QString& text, const char* title, Icon icon = Ic
 
 CDataListingDialog::CDataListingDialog(DataListingHost host, QWidget* parent)
     : CInitOnceDialog(parent, InitAt::kAfterShow), m_Host(std::move(host)), m_Sessions(kSessionTableSize), m_Selection(kSessionTableSize, -1),
-      m_CurrentDataTimer(new plat::ui::ClockTimer(this, plat::ui::ClockTimer::Role::kTimeOut))
+      m_CurrentDataTimer(new plat::ui::ClockTimer(this, plat::ClockWait::kTimeOut))
 {
     m_pCurrent = &m_Sessions[0];
     setWindowTitle(QStringLiteral("Logged Data Listing "));

@@ -14,11 +14,16 @@
  * Arrays cross as a pointer and a count.
  *
  * Every text, given or answered, is UTF-8: probe point names and units,
- * control settings, file names, channel names, the names and version the
- * library answers. A host hands a logger's names and units over converted
- * from the logger's code page (Windows-1252). A text given that is not
- * well-formed UTF-8 (written in the Windows code page) is taken as
- * Windows-1252, so the library holds and answers UTF-8 alone.
+ * control settings, a plotter's title, channel names, the names and version
+ * the library answers. A host hands a logger's names and units over
+ * converted from the logger's code page (Windows-1252). A line of a text
+ * given that is not well-formed UTF-8 (written in the Windows code page) is
+ * taken as Windows-1252, as a page file's line is, so the library holds and
+ * answers UTF-8 alone. A file's path is no text but the bytes the file
+ * system names the file by (a folder may be named in another encoding):
+ * TSC_SetOriginalFileLocation and the image control's TSC_SetFilename take
+ * it unchanged, open the file by it and answer it unchanged; a picture's
+ * name in its control's settings is a text.
  * Texts come back into caller buffers of the given length, always
  * terminated and cut to fit in whole characters; the functions that give a
  * length or a size answer the length plus one.

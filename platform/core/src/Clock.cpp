@@ -91,6 +91,25 @@ void ClockThread::running()
     m_clock.threadRunning(*this);
 }
 
+ConditionWaker::ConditionWaker(Clock& clock, std::mutex& mutex, std::condition_variable& cv)
+    : m_clock(clock), m_mutex(mutex), m_cv(cv)
+{
+    m_clock.addListener(this);
+}
+
+ConditionWaker::~ConditionWaker()
+{
+    m_clock.removeListener(this);
+}
+
+void ConditionWaker::clockAdvanced()
+{
+    // Under the lock, so that the waiter is either yet to look at the clock
+    // or already blocked on cv.
+    { std::lock_guard g(m_mutex); }
+    m_cv.notify_all();
+}
+
 Clock& clock()
 {
     Clock* c = g_clock.load(std::memory_order_acquire);

@@ -5,7 +5,7 @@
 
 namespace plat::ui {
 
-ClockTimer::ClockTimer(QObject* parent, Role role) : QObject(parent), m_clock(clock()), m_role(role)
+ClockTimer::ClockTimer(QObject* parent, ClockWait::Kind kind) : QObject(parent), m_clock(clock()), m_kind(kind)
 {
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
@@ -27,7 +27,7 @@ void ClockTimer::start(std::uint32_t intervalMs)
     if (m_loopDeadline)
         m_loopDeadline->Set(m_due);
     else
-        m_loopDeadline.emplace(m_clock, m_due, m_role == Role::kTimeOut ? ClockWait::kTimeOut : ClockWait::kTimer);
+        m_loopDeadline.emplace(m_clock, m_due, m_kind);
     arm();
 }
 

@@ -157,15 +157,12 @@ bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars)
 {
     if (!dx.succeeded())
         return false;
-    QWidget* control = dx.lastControl();
-    if (!dx.saving()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->setMaxLength(maxChars);
-        else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-            combo->lineEdit()->setMaxLength(maxChars);
+    // Loading sets no maximum of the edit's own: it would count halves of a
+    // pair and cut a paste between them without a word.
+    if (!dx.saving())
         return true;
-    }
-    if (value.size() <= maxChars)
+    // A character outside the Basic Multilingual Plane counts once.
+    if (QStringView(value).toUcs4().size() <= maxChars)
         return true;
     standardRefusal(dx, tooLongMessage(maxChars));
     dx.fail();

@@ -437,6 +437,12 @@ TEST(PlotterExports, TheDataFilePlotterTakesChannelsAndRowsFromTheHost)
         *CControlsApp::Instance().Windows().ControlAt(CControlsApp::Instance().Windows().FindWindow(key), index));
     const CPlotModel& model = *PlotModelOf(*plotter.Plot());
     EXPECT_EQ(plotter.Plot()->GetText(plot::TitleText), "/home/u/session.csv");
+    // The title is a text, not a path: in the Windows code page it is taken
+    // as such.
+    ASSERT_EQ(TSC_SetFilename(key, index, "/home/u/K\xFChlhalle.csv"), 0);
+    EXPECT_EQ(plotter.Plot()->GetText(plot::TitleText), "/home/u/K\xC3\xBChlhalle.csv");
+    ASSERT_EQ(TSC_SetFilename(key, index, "/home/u/K\xC3\xBChlhalle.csv"), 0);
+    EXPECT_EQ(plotter.Plot()->GetText(plot::TitleText), "/home/u/K\xC3\xBChlhalle.csv");
     EXPECT_EQ(model.Points(2).size(), 100u);
     EXPECT_EQ(model.Points(2).back(), (PlotPoint{45000.0 + 99 / 1440.0, 297.0}));
     EXPECT_EQ(TSC_FlushProbeData(), 0);

@@ -137,12 +137,33 @@ TEST(Exports, TextsAreUtf8AndATextInTheWindowsCodePageIsTakenAsIt)
     ASSERT_EQ(TSC_AddControlFromSettings(key, 9, old.c_str(), &index), 0);
     EXPECT_NE(SettingsOf(key, index).find("<BelowThresholdMessage>K\xC3\xBChler \xE2\x82\xAC/h<"), std::string::npos)
         << SettingsOf(key, index);
-    // And a picture's name.
+    // Line by line, as a page file is read: a line in UTF-8 beside one in
+    // the code page keeps its own.
+    const std::string mixed = "<Control><Settings>&lt;VALUES&gt;\r\n&lt;BelowThresholdMessage&gt;K\xC3\xBChler"
+                              "&lt;/BelowThresholdMessage&gt;\r\n&lt;AboveThresholdMessage&gt;\x80/h"
+                              "&lt;/AboveThresholdMessage&gt;\r\n&lt;/VALUES&gt;</Settings></Control>";
+    ASSERT_EQ(TSC_AddControlFromSettings(key, 9, mixed.c_str(), &index), 0);
+    EXPECT_NE(SettingsOf(key, index).find("<BelowThresholdMessage>K\xC3\xBChler<"), std::string::npos)
+        << SettingsOf(key, index);
+    EXPECT_NE(SettingsOf(key, index).find("<AboveThresholdMessage>\xE2\x82\xAC/h<"), std::string::npos)
+        << SettingsOf(key, index);
+    // A picture's path is no text but the bytes the file system names the
+    // file by (a folder in the Windows code page): it goes in and comes back
+    // as it was given.
     ASSERT_EQ(TSC_AddControlToWindow(key, 25, 0, 0, &index), 0);
-    ASSERT_EQ(TSC_SetFilename(key, index, "K\xFChlhalle.gif"), 0);
-    char file[64] = {};
-    ASSERT_EQ(TSC_GetFilename(key, index, file, sizeof file), 0);
-    EXPECT_STREQ(file, "K\xC3\xBChlhalle.gif");
+    for (const char* path : {"/Seiten/K\xFChlhalle/bild.gif", "/Seiten/K\xC3\xBChlhalle/bild.gif"}) {
+        char file[64] = {};
+        ASSERT_EQ(TSC_SetFilename(key, index, path), 0);
+        ASSERT_EQ(TSC_GetFilename(key, index, file, sizeof file), 0);
+        EXPECT_STREQ(file, path);
+        ASSERT_EQ(TSC_SetOriginalFileLocation(key, index, path), 0);
+        ASSERT_EQ(TSC_GetOriginalFileLocation(key, index, file, sizeof file), 0);
+        EXPECT_STREQ(file, path);
+    }
+    // Its name in the settings is a text.
+    ASSERT_EQ(TSC_SetFilename(key, index, "/Seiten/K\xFChlhalle/K\xFChler.gif"), 0);
+    EXPECT_NE(SettingsOf(key, index).find("<Filename>K\xC3\xBChler.gif</Filename>"), std::string::npos)
+        << SettingsOf(key, index);
 
     EXPECT_EQ(TSC_ReleaseWindowControls(key), 0);
     EXPECT_EQ(TSC_DetachAllWindows(), 0);

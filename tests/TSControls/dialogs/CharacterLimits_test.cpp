@@ -1,6 +1,8 @@
 // The dialogs' limits in characters: a character beyond the Basic
 // Multilingual Plane (an emoji) counts once and is never parted, whether a
-// key puts it in, a paste or the program.
+// key puts it in, a paste or the program. A typing or paste past the limit
+// is refused whole, with a beep and one box; the program's own text stays
+// whole, however long.
 
 #include "DialogTestSupport.h"
 #include "CharacterLimits.h"
@@ -8,6 +10,7 @@
 #include "plat/ui/DataExchange.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 
@@ -35,7 +38,14 @@ protected:
         QGuiApplication::clipboard()->setText(text);
         Edit().paste();
     }
+    // The boxes shown once the edit's own handling is over.
+    std::vector<plat::ui::MessageBoxRecorder::Box> Boxes()
+    {
+        QCoreApplication::sendPostedEvents();
+        return m_Boxes.boxes();
+    }
 
+    plat::ui::MessageBoxRecorder m_Boxes;
     std::unique_ptr<QLineEdit> m_Edit;
 };
 
@@ -51,24 +61,52 @@ TEST_F(WholeCharactersEdit, AnEmojiTypedAtTheEdgeIsTakenWholeOrNotAtAll)
     EXPECT_EQ(Edit().text().toStdString(), std::string(31, 'a') + "\xF0\x9F\x94\xA5");
 }
 
-TEST_F(WholeCharactersEdit, APasteKeepsTheWholeCharactersThatFit)
+TEST_F(WholeCharactersEdit, ATypingOrPastePastTheLimitIsRefusedWholeAndTold)
 {
-    Edit().setText(QString(30, QLatin1Char('a')));
+    const QString thirty(30, QLatin1Char('a'));
+    Edit().setText(thirty);
     Edit().setCursorPosition(15);
     Paste(kFire + kFire + kFire);
+    EXPECT_EQ(Edit().text(), thirty) << "nothing of the paste is kept";
+    EXPECT_EQ(Edit().cursorPosition(), 15);
+    EXPECT_TRUE(m_Boxes.boxes().empty()) << "not from inside the paste";
+    // Keys typed behind the refused paste are refused until the box is seen.
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(Edit().text(), thirty);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, plat::ui::tooLongMessage(32));
+    EXPECT_EQ(boxes[0].text, "Enter no more than 32 characters.");
+    EXPECT_EQ(boxes[0].icon, plat::ui::Icon::Warning);
+
+    // Once it has been seen, what fits is taken, a pair as one character.
+    Paste(kFire + kFire);
     EXPECT_EQ(Edit().text(), QString(15, QLatin1Char('a')) + kFire + kFire + QString(15, QLatin1Char('a')));
     EXPECT_EQ(Edit().cursorPosition(), 19);
-    Paste(kFire);
-    EXPECT_EQ(CharacterCount(Edit().text()), 32);
+    Type(QStringLiteral("y"));
+    EXPECT_EQ(Edit().text(), QString(15, QLatin1Char('a')) + kFire + kFire + QString(15, QLatin1Char('a')));
+    EXPECT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Edit().text().toStdString(),
               std::string(15, 'a') + "\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5" + std::string(15, 'a'));
+    // The refused typing took nothing away: undo goes back over the paste.
+    Edit().undo();
+    EXPECT_EQ(Edit().text(), thirty);
 }
 
-TEST_F(WholeCharactersEdit, AProgramsLongerTextIsCutWholeAndAnOverLongOneCanBeShortened)
+TEST_F(WholeCharactersEdit, AProgramsLongerTextStaysWholeAndCanBeShortened)
 {
-    Edit().setText(QString(31, QLatin1Char('a')) + kFire + kFire);
+    const QString given = QString(31, QLatin1Char('a')) + kFire + kFire;
+    Edit().setText(given);
+    EXPECT_EQ(Edit().text(), given);
+    EXPECT_TRUE(Boxes().empty());
+    Edit().end(false);
+    Type(QStringLiteral("y"));
+    EXPECT_EQ(Edit().text(), given);
+    EXPECT_EQ(Boxes().size(), 1u);
+    dialogtest::SendKey(&Edit(), Qt::Key_Backspace);
     EXPECT_EQ(Edit().text(), QString(31, QLatin1Char('a')) + kFire);
 
+    // Given before the limit, as after it.
     QLineEdit longer;
     longer.setText(QString(40, QLatin1Char('z')));
     LimitCharacters(&longer, 32);
@@ -78,6 +116,7 @@ TEST_F(WholeCharactersEdit, AProgramsLongerTextIsCutWholeAndAnOverLongOneCanBeSh
     EXPECT_EQ(longer.text(), QString(39, QLatin1Char('z')));
     dialogtest::SendKey(&longer, 0, QStringLiteral("y"));
     EXPECT_EQ(longer.text(), QString(39, QLatin1Char('z')));
+    EXPECT_EQ(Boxes().size(), 2u);
 }
 
 TEST(WholeCharactersExchange, ALongerValueIsRefusedInCharactersNotHalves)
@@ -93,11 +132,12 @@ TEST(WholeCharactersExchange, ALongerValueIsRefusedInCharactersNotHalves)
         QString read;
         plat::ui::DataExchange dx(&dialog, true);
         plat::ui::ddxText(dx, 7, read);
-        EXPECT_EQ(ddvMaxCharacters(dx, read, 80), taken);
+        EXPECT_EQ(plat::ui::ddvMaxChars(dx, read, 80), taken);
         EXPECT_EQ(dx.succeeded(), taken);
         EXPECT_EQ(boxes.boxes().size(), taken ? 0u : 1u);
-        if (!taken)
+        if (!taken) {
             EXPECT_EQ(boxes.boxes()[0].text, "Enter no more than 80 characters.");
+        }
     }
 }
 

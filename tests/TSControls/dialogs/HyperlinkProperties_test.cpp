@@ -1,6 +1,7 @@
 // The hyperlink dialog: the label's look loaded from and written to its
-// instrument, the label cut to 32 characters, a blank link refused, the
-// font written at once, and "Browser..." opening web addresses only.
+// instrument, the label held to 32 characters (a typing or paste past them
+// refused whole and told), a blank link refused, the font written at once,
+// and "Browser..." opening web addresses only.
 
 #include "DialogTestSupport.h"
 #include "HyperlinkProperties.h"
@@ -8,6 +9,7 @@
 #include "Screenshot.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,28 +60,65 @@ TEST_F(HyperlinkPropertiesTest, StartsFromTheLabelWithTheBackgroundControlsByIts
     EXPECT_FALSE(Find<QPushButton>(m_dialog.get(), H::IDC_BROWSER)->isEnabled());
 }
 
-TEST_F(HyperlinkPropertiesTest, TheLabelIsCutToItsFirst32CharactersLiterally)
+// A label of 40 characters from the instrument stays whole until it is
+// edited, and may be shortened; a percent sign in it stays a percent sign.
+TEST_F(HyperlinkPropertiesTest, ALongerLabelGivenStaysWholeAndIsTakenLiterally)
+{
+    const QString forty = QStringLiteral("100% of %s and %d, then 40 chars: abcdef");
+    ASSERT_EQ(forty.size(), 40);
+    m_label->PutProperty(H::kCaption, forty.toStdString());
+    m_dialog->show();
+    auto* label = Find<QLineEdit>(m_dialog.get(), H::IDC_LABEL);
+    EXPECT_EQ(label->text(), forty);
+    label->setCursorPosition(40);
+    dialogtest::SendKey(label, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(label->text(), forty);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].text, "Enter no more than 32 characters.");
+    dialogtest::SendKey(label, Qt::Key_Backspace);
+    EXPECT_EQ(label->text(), forty.left(39));
+    EXPECT_EQ(m_dialog->m_strLabel, forty.left(39));
+    m_label->Clear();
+    Ok();
+    EXPECT_EQ(m_label->GetText(H::kCaption), forty.left(39).toStdString());
+}
+
+// A key typed into the middle of a full label is refused whole and told:
+// the label keeps its last character, the cursor its place, the edit its
+// undo.
+TEST_F(HyperlinkPropertiesTest, AKeyTypedIntoAFullLabelIsRefusedWholeAndTold)
 {
     m_dialog->show();
     auto* label = Find<QLineEdit>(m_dialog.get(), H::IDC_LABEL);
-    const QString forty = QStringLiteral("100% of %s and %d, then 40 chars: abcdef");
-    ASSERT_EQ(forty.size(), 40);
-    label->setText(forty);
-    label->setCursorPosition(40);
-    dialogtest::SendKey(label, Qt::Key_X, QStringLiteral("x"));  // the next change
-    EXPECT_EQ(label->text(), forty.left(32));
-    EXPECT_EQ(m_dialog->m_strLabel, forty.left(32));
+    const QString full = QStringLiteral("abcdefghijklmnopqrstuvwxyz012345");
+    ASSERT_EQ(full.size(), 32);
+    label->selectAll();
+    dialogtest::SendKey(label, 0, full);
+    ASSERT_EQ(label->text(), full);
+    label->setCursorPosition(10);
+    dialogtest::SendKey(label, Qt::Key_X, QStringLiteral("X"));
+    EXPECT_EQ(label->text(), full);
+    EXPECT_EQ(label->cursorPosition(), 10);
+    EXPECT_EQ(m_dialog->m_strLabel, full);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].text, "Enter no more than 32 characters.");
+    label->undo();
+    EXPECT_EQ(label->text(), "Boiler") << "the typing before can be undone";
 }
 
 // 31 letters and an emoji are 32 characters: the label keeps them and the
-// instrument gets them in UTF-8, never a "?" for half of the emoji; past
-// 32 the emoji is cut whole.
+// instrument gets them in UTF-8, never a "?" for half of the emoji, where
+// the emoji was typed last or stood there before a letter typed ahead of
+// it (a cut in UTF-16 halves parts it either way).
 TEST_F(HyperlinkPropertiesTest, AnEmojiAtTheEdgeOfTheLabelIsKeptWholeOrCutWhole)
 {
     const QString fire = QString::fromUtf8("\xF0\x9F\x94\xA5");
     m_dialog->show();
     auto* label = Find<QLineEdit>(m_dialog.get(), H::IDC_LABEL);
-    label->setText(QString(31, QLatin1Char('a')));
+    label->selectAll();
+    dialogtest::SendKey(label, 0, QString(31, QLatin1Char('a')));
     label->end(false);
     dialogtest::SendKey(label, 0, fire);
     EXPECT_EQ(label->text(), QString(31, QLatin1Char('a')) + fire);
@@ -88,11 +127,15 @@ TEST_F(HyperlinkPropertiesTest, AnEmojiAtTheEdgeOfTheLabelIsKeptWholeOrCutWhole)
     Ok();
     EXPECT_EQ(m_label->GetText(H::kCaption), std::string(31, 'a') + "\xF0\x9F\x94\xA5");
 
-    label->setText(QString(32, QLatin1Char('a')));
-    label->end(false);
-    dialogtest::SendKey(label, 0, fire);
-    EXPECT_EQ(label->text(), QString(32, QLatin1Char('a')));
-    EXPECT_EQ(m_dialog->m_strLabel, QString(32, QLatin1Char('a')));
+    label->selectAll();
+    dialogtest::SendKey(label, 0, QString(30, QLatin1Char('a')) + fire);
+    label->home(false);
+    dialogtest::SendKey(label, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(label->text(), QStringLiteral("b") + QString(30, QLatin1Char('a')) + fire);
+    EXPECT_EQ(m_dialog->m_strLabel, QStringLiteral("b") + QString(30, QLatin1Char('a')) + fire);
+    m_label->Clear();
+    Ok();
+    EXPECT_EQ(m_label->GetText(H::kCaption), "b" + std::string(30, 'a') + "\xF0\x9F\x94\xA5");
 }
 
 TEST_F(HyperlinkPropertiesTest, ABlankLinkIsRefusedAndTheDialogStays)

@@ -152,12 +152,26 @@ TEST_F(TogglingTextPropertiesTest, MessagesTakeEightyCharactersAndTheThresholdAN
 {
     auto d = Open(true);
     m_label->Clear();
+    // A key past the eighty is refused and told.
     for (const int id : {T::IDC_BELOW_TEXT, T::IDC_ABOVE_TEXT}) {
-        Edit(*d, id)->setText(QString(100, QLatin1Char('m')));
-        EXPECT_EQ(Edit(*d, id)->text().size(), 80);
+        m_boxes.clear();
+        Edit(*d, id)->setText(QString(80, QLatin1Char('m')));
+        Edit(*d, id)->end(false);
         dialogtest::SendKey(Edit(*d, id), Qt::Key_M, QStringLiteral("m"));
         EXPECT_EQ(Edit(*d, id)->text().size(), 80);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(m_boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_boxes.boxes()[0].text, "Enter no more than 80 characters.");
     }
+    // A longer text the program put there stays, and is refused at OK.
+    m_boxes.clear();
+    Edit(*d, T::IDC_BELOW_TEXT)->setText(QString(100, QLatin1Char('m')));
+    EXPECT_EQ(Edit(*d, T::IDC_BELOW_TEXT)->text().size(), 100);
+    Find<QPushButton>(d.get(), IDOK)->click();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].text, "Enter no more than 80 characters.");
+    EXPECT_TRUE(d->isVisible());
+    Edit(*d, T::IDC_BELOW_TEXT)->setText(QString(80, QLatin1Char('m')));
     for (const char* bad : {"", "abc", "1,5", "nan", "1e999"}) {
         m_boxes.clear();
         Edit(*d, T::IDC_THRESHOLD)->setText(QString::fromLatin1(bad));

@@ -13,8 +13,12 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -114,6 +118,38 @@ TEST(TextControlsHost, APageOfTextsAndPicturesShowsAndWritesItsSettings)
     EXPECT_EQ(second.pixelColor(395, 55), QColor(255, 255, 0));
     EXPECT_GT(first.pixelColor(10 + 35, 80 + 35).red(), 180);
     EXPECT_EQ(first.pixelColor(320, 115), QColor(0, 255, 0));
+}
+
+// A host names a picture by its path as the file system has it: a folder
+// in the Windows code page (no UTF-8) is found as it is, and the name comes
+// back as given.
+TEST(TextControlsHost, APictureInAFolderNamedInTheWindowsCodePageLoadsByItsPath)
+{
+    std::string top = QDir::tempPath().toStdString() + "/tsc-host-path-XXXXXX";
+    ASSERT_NE(::mkdtemp(top.data()), nullptr);
+    struct Removed {
+        std::filesystem::path path;
+        ~Removed() { std::filesystem::remove_all(path); }
+    } removed{top};
+    const std::string folder = top + "/K\xFChlhalle";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string gif = folder + "/pump.gif";
+    {
+        const int w = 40, h = 30;
+        const QByteArray bytes =
+            GifBuilder(w, h).frame({0, 0, w, h, std::vector<std::uint8_t>(w * h, GifBuilder::Green), -1, 0, -1}).bytes();
+        std::ofstream(gif, std::ios::binary).write(bytes.constData(), bytes.size());
+    }
+    const std::string out = RunHost("window W 200 100\n"
+                                    "init\n"
+                                    "attach W 2003\n"
+                                    "add W 25 10 10\n"
+                                    "setfile W 0 " + gif + "\n"
+                                    "rect W 0\n"
+                                    "getfile W 0\n");
+    // The GIF's size, not the built-in picture's (176 x 70).
+    EXPECT_NE(out.find("rect: 0 10 10 40 30\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("getfile: 0 " + gif + "\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ TEST(FitUtf8, LeavesOutWholeCharactersOnly)
         // Bytes of another encoding (Latin-1) each stand alone.
         {"K\xFC\xDF" "e", 2, "K\xFC", false},
         {"\xB0\xB0\xB0\xB0\xB0", 3, "\xB0\xB0\xB0", false},
+        // Sequences shaped like a character but not one (a surrogate, an
+        // overlong form, past U+10FFFF) are bytes of their own, as
+        // FitUtf8Chars counts them.
+        {"\xED\xA0\x80", 2, "\xED\xA0", false},
+        {"a\xE0\x80\xAF", 3, "a\xE0\x80", false},
+        {"\xF4\x90\x80\x80", 3, "\xF4\x90\x80", false},
     };
     for (const Case& c : cases) {
         const Utf8Fit fit = FitUtf8(c.text, c.maxBytes);
@@ -63,6 +69,7 @@ TEST(FitUtf8Chars, CountsAndKeepsWholeCharacters)
         // Bytes of another encoding and cut sequences each count alone.
         {"K\xFC\xDF" "e", 2, "K\xFC", false, 4},
         {"a\xE2\x82", 2, "a\xE2", false, 3},
+        {"\xED\xA0\x80", 2, "\xED\xA0", false, 3},
     };
     for (const Case& c : cases) {
         const Utf8Fit fit = FitUtf8Chars(c.text, c.maxChars);

@@ -53,6 +53,32 @@ TEST(ManualClock, WaitsForListenersAddedOnAnotherThread)
 // Only a guard against a hang: each wait below comes unless the code is broken.
 constexpr std::chrono::seconds kGuard{60};
 
+TEST(ManualClockWaits, EachWaiterOnAConditionWakesWithItsOwnWaker)
+{
+    // Two threads wait on one condition that nothing notifies, until 50
+    // and 300: each ends at its own deadline, the one that ends first taking
+    // no wake-up from the other.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    std::mutex mutex;
+    std::condition_variable never;
+    const auto waitUntil = [&](std::int64_t deadline) {
+        const plat::ConditionWaker waker(clock, mutex, never);
+        std::unique_lock lock(mutex);
+        while (clock.nowMs() < deadline)
+            clock.waitUntil(never, lock, deadline);
+        return clock.nowMs();
+    };
+    auto early = std::async(std::launch::async, waitUntil, 50);
+    auto late = std::async(std::launch::async, waitUntil, 300);
+    ASSERT_TRUE(clock.waitForWaits(2, kGuard));
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard, 2));
+    EXPECT_EQ(early.get(), 50);
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard));
+    EXPECT_EQ(late.get(), 300);
+    EXPECT_FALSE(clock.waitForListeners(1, std::chrono::milliseconds(0))) << "each waker leaves with its waiter";
+}
+
 TEST(ManualClockWaits, TheClockMovesToTheDeadlineOfTheWaitBlockedOnIt)
 {
     plat::ManualClock clock;

@@ -200,7 +200,7 @@ TEST(ClockTimer, ATimeOutIsNeverPassedByAMoveOfTimersAlone)
     plat::ManualClock clk;
     plat::ScopedClock use(clk);
     plat::ui::ClockTimer tick;
-    plat::ui::ClockTimer giveUp(nullptr, plat::ui::ClockTimer::Role::kTimeOut);
+    plat::ui::ClockTimer giveUp(nullptr, plat::ClockWait::kTimeOut);
     giveUp.setSingleShot(true);
     std::vector<std::pair<char, std::int64_t>> fired;
     QObject::connect(&tick, &plat::ui::ClockTimer::timeout, [&] { fired.emplace_back('t', clk.nowMs()); });

@@ -177,18 +177,25 @@ TEST_F(DataExchangeTest, ARefusalFocusesItsControlAndEndsThePass)
     EXPECT_EQ(port->selectedText(), "abc");
 }
 
-TEST_F(DataExchangeTest, MaxCharsLimitsTheEditAndRefusesLongerText)
+// The limit counts characters as a user sees them: a character beyond the
+// Basic Multilingual Plane (an emoji, two halves in a QString) is one. The
+// edit gets no maximum of its own, which would count halves and cut a paste
+// between them without a word: a longer text is refused at saving.
+TEST_F(DataExchangeTest, MaxCharsCountsCharactersAndRefusesALongerTextAtSaving)
 {
+    const QString fire = QString::fromUtf8("\xF0\x9F\x94\xA5");
     QString value = QStringLiteral("short");
+    const int maxLength = name->maxLength();
     load([&](DataExchange& dx) {
         plat::ui::ddxText(dx, IDC_NAME, value);
         plat::ui::ddvMaxChars(dx, value, 31);
     });
     EXPECT_EQ(name->text(), "short");
-    EXPECT_EQ(name->maxLength(), 31);
+    EXPECT_EQ(name->maxLength(), maxLength) << "no maximum of the edit's own";
+    name->clear();
+    name->insert(QString(30, QLatin1Char('x')) + fire + fire);
+    EXPECT_EQ(name->text(), QString(30, QLatin1Char('x')) + fire + fire) << "nothing cut, no half left";
 
-    // Text that reached the edit some other way than typing.
-    name->setMaxLength(100);
     const auto saveName = [&](const QString& text) {
         name->setText(text);
         return save([&](DataExchange& dx) {
@@ -196,17 +203,21 @@ TEST_F(DataExchangeTest, MaxCharsLimitsTheEditAndRefusesLongerText)
             plat::ui::ddvMaxChars(dx, value, 31);
         });
     };
-    EXPECT_TRUE(saveName(QString(31, QLatin1Char('x'))));
-    EXPECT_EQ(value, QString(31, QLatin1Char('x')));
-    EXPECT_TRUE(boxes.boxes().empty());
-
-    EXPECT_FALSE(saveName(QString(32, QLatin1Char('y'))));
-    const auto shown = boxes.boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Enter no more than 31 characters."));
-    EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
-    EXPECT_EQ(dialog.focusWidget(), name);
-    EXPECT_EQ(name->selectedText(), QString(32, QLatin1Char('y')));
+    for (const QString& taken : {QString(31, QLatin1Char('x')), QString(30, QLatin1Char('x')) + fire}) {
+        EXPECT_TRUE(saveName(taken));
+        EXPECT_EQ(value, taken);
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
+    for (const QString& refused : {QString(32, QLatin1Char('y')), QString(31, QLatin1Char('y')) + fire}) {
+        boxes.clear();
+        EXPECT_FALSE(saveName(refused));
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Enter no more than 31 characters."));
+        EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
+        EXPECT_EQ(dialog.focusWidget(), name);
+        EXPECT_EQ(name->selectedText(), refused);
+    }
 }
 
 TEST_F(DataExchangeTest, ComboIndexAndText)

@@ -127,32 +127,17 @@ TEST(EventLoopWait, TheClockStaysWhileTheGuiThreadHasWork)
     }
 }
 
-// Wakes a thread blocked on a condition when the clock moves.
-class ConditionOnClock final : public plat::ClockListener {
-public:
-    explicit ConditionOnClock(plat::Clock& clock) : m_clock(clock) { m_clock.addListener(this); }
-    ~ConditionOnClock() { m_clock.removeListener(this); }
-
-    // Blocks until the clock reaches deadline, as a lock with nobody to
-    // release it does.
-    void waitUntil(std::int64_t deadline)
-    {
-        std::unique_lock lock(m_mutex);
-        while (m_clock.nowMs() < deadline)
-            m_clock.waitUntil(m_changed, lock, deadline);
-    }
-
-private:
-    void clockAdvanced() override
-    {
-        { std::lock_guard g(m_mutex); }
-        m_changed.notify_all();
-    }
-
-    plat::Clock& m_clock;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-};
+// Blocks until the clock reaches deadline, as a lock with nobody to
+// release it does.
+void WaitOnAConditionUntil(plat::Clock& clock, std::int64_t deadline)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    const plat::ConditionWaker waker(clock, mutex, changed);
+    std::unique_lock lock(mutex);
+    while (clock.nowMs() < deadline)
+        clock.waitUntil(changed, lock, deadline);
+}
 
 TEST(EventLoopWait, AWaitInsideAHandlerTakesItsOwnTime)
 {
@@ -177,8 +162,7 @@ TEST(EventLoopWait, AWaitInsideAHandlerTakesItsOwnTime)
         QMetaObject::invokeMethod(
             &receiver,
             [&] {
-                ConditionOnClock condition(clk);
-                condition.waitUntil(clk.nowMs() + 300);
+                WaitOnAConditionUntil(clk, clk.nowMs() + 300);
                 endedAt = clk.nowMs();
             },
             Qt::QueuedConnection);

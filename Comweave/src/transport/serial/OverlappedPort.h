@@ -9,7 +9,10 @@
 // the program's threads on the clock captured when the port was made
 // (plat::ClockThread), its poll a wait on it: a test's manual clock counts
 // the program idle only while both are blocked with nothing ready, never
-// while bytes wait in the device or in either thread's hands.
+// while received bytes wait in the device or in the reader's hands, nor
+// while the writer holds bytes the device takes. Bytes the writer holds
+// while the device will not take output, or while the peer's DSR holds
+// them back, wait on the peer: the writer counts as waiting then.
 
 #include "plat/Clock.h"
 #include "plat/Message.h"

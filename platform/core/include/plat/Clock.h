@@ -166,6 +166,27 @@ private:
     std::thread::id m_id;  // set under the clock's lock
 };
 
+// While it lives, wakes every thread blocked on cv (under mutex) when the
+// clock moves, so that a wait on the clock for something that may not come
+// (a lock's release, a sleep) sees a manual clock's move. Each waiter makes
+// its own after it has read its deadline, and holds mutex only within the
+// waker's life (the clock takes a listener's lock after its own): one
+// giving up takes no other's wake-up away.
+class ConditionWaker final : private ClockListener {
+public:
+    ConditionWaker(Clock& clock, std::mutex& mutex, std::condition_variable& cv);
+    ~ConditionWaker();
+    ConditionWaker(const ConditionWaker&) = delete;
+    ConditionWaker& operator=(const ConditionWaker&) = delete;
+
+private:
+    void clockAdvanced() override;
+
+    Clock& m_clock;
+    std::mutex& m_mutex;
+    std::condition_variable& m_cv;
+};
+
 // The clock in force. Objects that wait capture it when they are made, so a
 // test installs its clock before making them.
 Clock& clock();

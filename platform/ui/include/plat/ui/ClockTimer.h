@@ -22,14 +22,12 @@ namespace plat::ui {
 class ClockTimer final : public QObject, private ClockListener {
     Q_OBJECT
 public:
-    // What the timer is on the clock: a due time of the thread's own (a tick,
-    // a pause), or a time-out that gives up on what another thread or a peer
-    // brings (an answer), which a test that moves the clock for timers alone
-    // (ManualClock::kTimersOnly) never passes.
-    enum class Role { kTimer, kTimeOut };
-
-    // Captures plat::clock() as it is now.
-    explicit ClockTimer(QObject* parent = nullptr, Role role = Role::kTimer);
+    // Captures plat::clock() as it is now. kind is what the timer is on the
+    // clock: ClockWait::kTimer, a due time of the thread's own (a tick, a
+    // pause), or ClockWait::kTimeOut, a time-out that gives up on what
+    // another thread or a peer brings (an answer), which a test that moves
+    // the clock for timers alone (ManualClock::kTimersOnly) never passes.
+    explicit ClockTimer(QObject* parent = nullptr, ClockWait::Kind kind = ClockWait::kTimer);
     ~ClockTimer() override;
 
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
@@ -50,7 +48,7 @@ private:
     void arm();
 
     Clock& m_clock;
-    const Role m_role;
+    const ClockWait::Kind m_kind;
     QTimer m_wake;
     std::optional<EventLoopDeadline> m_loopDeadline;  // while active
     std::int64_t m_due = 0;

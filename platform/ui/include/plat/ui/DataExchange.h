@@ -72,9 +72,12 @@ bool parseUnsignedText(const QString& text, std::uint32_t& value);
 // number." and value keeps what it held.
 bool ddxTextDouble(DataExchange& dx, int id, double& value);
 
-// Loading limits the last control (a line edit) to maxChars characters (the
-// edit's own, UTF-16 units); saving refuses a longer value with "Enter no
-// more than %d characters.".
+// Saving refuses a value of more than maxChars characters (a character
+// outside the Basic Multilingual Plane, two halves in a QString, counts
+// once) with "Enter no more than %d characters.". Loading leaves the edit
+// as it is: a maximum of the edit's own would count halves and cut a paste
+// between them without a word; a limit while the text is typed is the
+// dialog's own.
 bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars);
 
 // Index of the selected item of a combo box; -1 when none.
