@@ -1,6 +1,5 @@
 #include "SystemConfigPage.h"
 
-#include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "DiagnosticLogSettings.h"
 #include "LoggerConfigDialog.h"
@@ -71,10 +70,10 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
         ++row;
     };
     m_UnitId = withControlId(new QLineEdit(this), IDC_UNIT_ID);
-    LimitConfigText(m_UnitId, ConfigTypedChars(kItemUnitId));
+    LimitLoggerText(m_UnitId, static_cast<int>(ConfigTypedChars(kItemUnitId)));
     addRow(QStringLiteral("Unit ID:"), m_UnitId);
     m_UnitName = withControlId(new QLineEdit(this), IDC_UNIT_NAME);
-    LimitConfigText(m_UnitName, ConfigTypedChars(kItemUnitName));
+    LimitLoggerText(m_UnitName, static_cast<int>(ConfigTypedChars(kItemUnitName)));
     addRow(QStringLiteral("Unit Name:"), m_UnitName);
 
     m_Serial = withControlId(new QLineEdit(this), IDC_SERIAL);
@@ -207,10 +206,10 @@ bool CSystemConfigPage::OnOK()
 {
     if (!Validate())
         return false;
-    const std::optional<LoggerText> unitId = EditedConfigText(m_UnitId);
+    const std::optional<LoggerText> unitId = TypedLoggerText(m_UnitId->text(), m_UnitId);
     if (!unitId)
         return false;
-    const std::optional<LoggerText> unitName = EditedConfigText(m_UnitName);
+    const std::optional<LoggerText> unitName = TypedLoggerText(m_UnitName->text(), m_UnitName);
     if (!unitName)
         return false;
     ConfigImage& image = Image();
@@ -223,8 +222,8 @@ bool CSystemConfigPage::OnOK()
     // A model word the list has no entry for stays as the logger gave it.
     if (const int index = m_Model->currentIndex(); index >= 0)
         image.brand = ModelWord(index);
-    image.SetText(kItemUnitId, *unitId);
-    image.SetText(kItemUnitName, *unitName);
+    StoreText(kItemUnitId, *unitId, QStringLiteral("Unit ID"));
+    StoreText(kItemUnitName, *unitName, QStringLiteral("Unit Name"));
     HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_HardwareBoxes)
         if (bit == kBitLowPower || bit == kBitPowerHoldup)

@@ -7,6 +7,7 @@
 static_assert(ConfigImage::kSmtpUserOffset + ConfigImage::kSmtpUserChars + 1 == ConfigImage::kSmtpPasswordOffset);
 static_assert(ConfigImage::kSmtpPasswordOffset + ConfigImage::kSmtpPasswordChars + 1 == ConfigImage::kSmtpAuthLength);
 static_assert(ConfigImage::kCalibCommentsOffset + ConfigImage::kCalibCommentsChars + 1 == ConfigImage::kCalibLength);
+static_assert(sizeof ConfigImage::originateScript == ConfigImage::kLongestTextField);
 
 namespace {
 
@@ -170,13 +171,16 @@ std::uint8_t* ConfigImage::GetItemBuffer(bool sending, int item, int* length, co
         table->CopyOut(hardwareBits);
     if (!IsConfigTextItem(item))
         return answer(f.data, static_cast<int>(f.width));
-    char* text = reinterpret_cast<char*>(f.data);
-    const std::size_t k = std::min(strnlen(text, f.width), ConfigTextCapacity(item));
-    text[k] = '\0';
-    std::size_t n = k + 1;
-    if (n & 1)
-        text[n++] = '\0';
-    return answer(f.data, static_cast<int>(n));
+    const char* text = reinterpret_cast<const char*>(f.data);
+    const std::size_t k = std::min(strnlen(text, f.width), f.width - 1);
+    const std::size_t n = (k + 2) & ~std::size_t{1};
+    if (n <= f.width) {
+        std::memset(f.data + k, 0, n - k);
+        return answer(f.data, static_cast<int>(n));
+    }
+    std::memcpy(paddedText, text, k);
+    std::memset(paddedText + k, 0, n - k);
+    return answer(paddedText, static_cast<int>(n));
 }
 
 std::uint16_t ConfigImage::BuildFlagWord() const
@@ -272,6 +276,8 @@ bool ConfigImage::SetText(int item, const LoggerText& text)
 {
     if (!IsConfigTextItem(item))
         return text.empty();
+    if (text == Text(item))
+        return true;
     const Field f = ItemField(*this, item);
     return text.StoreInField(Chars(f.data, f.width), ConfigTextCapacity(item));
 }

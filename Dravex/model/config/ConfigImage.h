@@ -105,6 +105,8 @@ struct ConfigImage {
     static constexpr std::size_t kSmtpPasswordOffset = 66;
     static constexpr std::size_t kSmtpPasswordChars = 15;
     static constexpr std::size_t kModbusLength = 102;
+    // The widest text field (the scripts).
+    static constexpr std::size_t kLongestTextField = 257;
 
     std::uint32_t serialNum = 0;
     std::uint8_t macAddress[6] = {};
@@ -140,6 +142,10 @@ struct ConfigImage {
     std::uint16_t bitField = 0;
     std::uint8_t modbus[kModbusLength] = {};
 
+    // A text sent whole whose pad byte its field has no room for (a logger's
+    // own, longer than the item carries typed) goes from here.
+    std::uint8_t paddedText[kLongestTextField + 1] = {};
+
     // Link flags, carried together as item 14; all 0 or 1.
     std::uint32_t enableEthernet = 0;
     std::uint32_t enableModem = 0;
@@ -155,8 +161,9 @@ struct ConfigImage {
 
     // The item's field and its length (see ConfigItemLength); null for an
     // item without a field and for item 63. Sending item 3 first copies the
-    // session's table in; sending a text item first cuts the text to what
-    // the item carries (ConfigTextCapacity).
+    // session's table in. A text item is sent whole, with its terminator and
+    // a pad byte to an even length (from paddedText when its field has no
+    // room for that byte).
     std::uint8_t* GetItemBuffer(bool sending, int item, int* length, const HardwareBitTable* table = nullptr);
 
     // Item 14 from the link flags, and back (unknown bits are ignored).
@@ -171,7 +178,9 @@ struct ConfigImage {
 
     // A text item's text (empty for any other item), and the text stored in
     // its field: at most ConfigTextCapacity(item) characters, the rest of the
-    // field zero. SetText answers false when part of the text was left out.
+    // field zero. The text the field holds already stays whole (a logger's,
+    // which may be one character longer than the item carries typed).
+    // SetText answers false when part of the text was left out.
     LoggerText Text(int item) const;
     bool SetText(int item, const LoggerText& text);
 

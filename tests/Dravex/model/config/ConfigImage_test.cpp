@@ -114,9 +114,12 @@ TEST(ConfigImage, TextItemsGoAsTextTerminatorAndPadToAnEvenLength)
         {kItemPasswordToReset, 45, 46, 45},
         {kItemDomainName, 45, 46, 45},
         {kItemIspPhone, 45, 46, 45},
-        {kItemIspPhone, 46, 46, 45},  // a 47-byte field carries at most 45
+        // A 47- or 257-byte field carries one character less typed than the
+        // logger holds in it: the logger's own go back whole, with their pad
+        // byte past the field.
+        {kItemIspPhone, 46, 48, 46},
         {kItemOriginateScript, 255, 256, 255},
-        {kItemPagerScript, 256, 256, 255},
+        {kItemPagerScript, 256, 258, 256},
         {kItemModemInitString, 199, 200, 199},
     };
     for (const Case& c : cases) {
@@ -130,7 +133,8 @@ TEST(ConfigImage, TextItemsGoAsTextTerminatorAndPadToAnEvenLength)
         std::memset(field, 'x', std::min(c.chars, fieldWidth));
         const ItemBytes sent = Send(image, c.item);
         EXPECT_EQ(sent.length, c.length) << "item " << c.item << ", " << c.chars << " characters";
-        EXPECT_LE(static_cast<std::size_t>(sent.length), fieldWidth);
+        EXPECT_LE(static_cast<std::size_t>(sent.length), fieldWidth + 1);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.bytes.data()), c.chars), std::string(c.chars, 'x'));
         EXPECT_EQ(strnlen(field, fieldWidth), c.kept) << "item " << c.item;
         EXPECT_EQ(sent.bytes.back(), 0);
     }
@@ -266,9 +270,21 @@ TEST(ConfigImage, TextsAreStoredInAsManyCharactersAsTheirItemCarries)
     EXPECT_EQ(ConfigTextCapacity(kItemModemInitString), 199u);
     EXPECT_EQ(ConfigTextCapacity(kItemAnswerScript), 255u);
 
-    // Item 6's texts and the calibration comments keep their places.
+    // The text a field holds already stays whole: the logger's 46 characters
+    // of the ISP phone, one more than the item carries typed. Another text
+    // of that length is cut.
     ConfigImage image;
     image.Reset(kNow);
+    const std::string phone = "+47 \xD8" + std::string(41, '5') + '\0';
+    ASSERT_TRUE(image.StoreItem(kItemIspPhone, reinterpret_cast<const std::uint8_t*>(phone.data()), phone.size()));
+    const LoggerText held = image.Text(kItemIspPhone);
+    ASSERT_EQ(held.size(), 46u);
+    EXPECT_TRUE(image.SetText(kItemIspPhone, held));
+    EXPECT_EQ(image.Text(kItemIspPhone), held);
+    EXPECT_FALSE(image.SetText(kItemIspPhone, held.Left(45) + LoggerText::FromBytes("6")));
+    EXPECT_EQ(image.Text(kItemIspPhone), held.Left(45));
+
+    // Item 6's texts and the calibration comments keep their places.
     EXPECT_FALSE(image.SetSmtpUserName(LoggerText::FromBytes(std::string(64, 'u'))));
     EXPECT_TRUE(image.SetSmtpPassword(LoggerText::FromBytes(std::string(15, 'p'))));
     EXPECT_EQ(image.SmtpUserName().Bytes(), std::string(63, 'u'));
