@@ -6,6 +6,7 @@
 #include "LoggerSession.h"
 #include "LoggerTextEdit.h"
 #include "RangeChecks.h"
+#include "SerialNumber.h"
 
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
@@ -54,9 +55,6 @@ constexpr HardwareBox kSystemConfigPageBoxes[] = {
 };
 
 constexpr const char* kModels[] = {"VE-10", "VA-20", "ZI-80", "DI-90", "VU-VAZE"};
-
-// The serial number is an unsigned 32-bit value: up to 10 digits.
-constexpr int kSerialDigits = 10;
 
 }  // namespace
 
@@ -137,17 +135,9 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
     m_Model->setEnabled(false);
 }
 
-std::uint64_t CSystemConfigPage::SerialValue(const QString& text)
+std::uint64_t CSystemConfigPage::TypedSerial() const
 {
-    std::uint64_t value = 0;
-    int digits = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9') || digits == kSerialDigits)
-            break;
-        value = value * 10 + static_cast<std::uint64_t>(c.unicode() - '0');
-        ++digits;
-    }
-    return value;
+    return SerialNumberValue(m_Serial->text().toStdString()).value_or(0);
 }
 
 QString CSystemConfigPage::SerialText(std::uint64_t value)
@@ -186,7 +176,7 @@ void CSystemConfigPage::LoadFromImage()
 
 bool CSystemConfigPage::Validate()
 {
-    const std::uint64_t serial = SerialValue(m_Serial->text());
+    const std::uint64_t serial = TypedSerial();
     if (serial == 0)
         return true;
     if (serial > 0xFFFFFFFFu) {
@@ -218,7 +208,7 @@ bool CSystemConfigPage::OnOK()
         const unsigned value = m_Mac[i]->text().toUInt(&ok, 16);
         image.macAddress[i] = ok ? static_cast<std::uint8_t>(value & 0xFF) : 0;
     }
-    image.serialNum = static_cast<std::uint32_t>(SerialValue(m_Serial->text()));
+    image.serialNum = static_cast<std::uint32_t>(TypedSerial());
     // A model word the list has no entry for stays as the logger gave it.
     if (const int index = m_Model->currentIndex(); index >= 0)
         image.brand = ModelWord(index);
@@ -233,7 +223,7 @@ bool CSystemConfigPage::OnOK()
 
 void CSystemConfigPage::OnSerialKillFocus()
 {
-    m_Serial->setText(SerialText(SerialValue(m_Serial->text())));
+    m_Serial->setText(SerialText(TypedSerial()));
 }
 
 void CSystemConfigPage::SetItemsPresent(unsigned)
