@@ -7,7 +7,6 @@
 static_assert(ConfigImage::kSmtpUserOffset + ConfigImage::kSmtpUserChars + 1 == ConfigImage::kSmtpPasswordOffset);
 static_assert(ConfigImage::kSmtpPasswordOffset + ConfigImage::kSmtpPasswordChars + 1 == ConfigImage::kSmtpAuthLength);
 static_assert(ConfigImage::kCalibCommentsOffset + ConfigImage::kCalibCommentsChars + 1 == ConfigImage::kCalibLength);
-static_assert(sizeof ConfigImage::originateScript == ConfigImage::kLongestTextField);
 
 namespace {
 
@@ -171,16 +170,18 @@ std::uint8_t* ConfigImage::GetItemBuffer(bool sending, int item, int* length, co
         table->CopyOut(hardwareBits);
     if (!IsConfigTextItem(item))
         return answer(f.data, static_cast<int>(f.width));
-    const char* text = reinterpret_cast<const char*>(f.data);
-    const std::size_t k = std::min(strnlen(text, f.width), f.width - 1);
-    const std::size_t n = (k + 2) & ~std::size_t{1};
-    if (n <= f.width) {
-        std::memset(f.data + k, 0, n - k);
-        return answer(f.data, static_cast<int>(n));
-    }
-    std::memcpy(paddedText, text, k);
-    std::memset(paddedText + k, 0, n - k);
-    return answer(paddedText, static_cast<int>(n));
+    char* text = reinterpret_cast<char*>(f.data);
+    const std::size_t k = std::min(strnlen(text, f.width), ConfigTextCapacity(item));
+    text[k] = '\0';
+    std::size_t n = k + 1;
+    if (n & 1)
+        text[n++] = '\0';
+    return answer(f.data, static_cast<int>(n));
+}
+
+bool ConfigImage::HoldsLoggersOwnLongerText(int item) const
+{
+    return IsConfigTextItem(item) && Text(item).size() > ConfigTextCapacity(item);
 }
 
 std::uint16_t ConfigImage::BuildFlagWord() const

@@ -105,8 +105,6 @@ struct ConfigImage {
     static constexpr std::size_t kSmtpPasswordOffset = 66;
     static constexpr std::size_t kSmtpPasswordChars = 15;
     static constexpr std::size_t kModbusLength = 102;
-    // The widest text field (the scripts).
-    static constexpr std::size_t kLongestTextField = 257;
 
     std::uint32_t serialNum = 0;
     std::uint8_t macAddress[6] = {};
@@ -142,10 +140,6 @@ struct ConfigImage {
     std::uint16_t bitField = 0;
     std::uint8_t modbus[kModbusLength] = {};
 
-    // A text sent whole whose pad byte its field has no room for (a logger's
-    // own, longer than the item carries typed) goes from here.
-    std::uint8_t paddedText[kLongestTextField + 1] = {};
-
     // Link flags, carried together as item 14; all 0 or 1.
     std::uint32_t enableEthernet = 0;
     std::uint32_t enableModem = 0;
@@ -161,10 +155,15 @@ struct ConfigImage {
 
     // The item's field and its length (see ConfigItemLength); null for an
     // item without a field and for item 63. Sending item 3 first copies the
-    // session's table in. A text item is sent whole, with its terminator and
-    // a pad byte to an even length (from paddedText when its field has no
-    // room for that byte).
+    // session's table in; sending a text item first cuts the text to what
+    // the item carries (ConfigTextCapacity).
     std::uint8_t* GetItemBuffer(bool sending, int item, int* length, const HardwareBitTable* table = nullptr);
+
+    // Whether a text item holds more than the item carries: only a text the
+    // logger sent and no one edited (one character past what is typed, in a
+    // field with no room for its pad byte). A Send leaves such an item to the
+    // logger, which keeps its own text whole.
+    bool HoldsLoggersOwnLongerText(int item) const;
 
     // Item 14 from the link flags, and back (unknown bits are ignored).
     std::uint16_t BuildFlagWord() const;

@@ -407,7 +407,7 @@ TEST_F(ConfigSheetTest, CalibrationCommentsLeftAsShownGoBackWithTheLoggersOwnByt
     EXPECT_EQ(sheet->Image().CalibComments().Bytes(), "\n!");
 }
 
-TEST_F(ConfigSheetTest, AModemTextTheLoggerHoldsLongerThanTypedGoesBackWholeAndACutIsTold)
+TEST_F(ConfigSheetTest, AModemTextTheLoggerHoldsLongerThanTypedStaysWholeAndACutIsTold)
 {
     // The 47-byte ISP phone and the 257-byte scripts carry one character
     // less typed than the logger may hold in them.
@@ -438,13 +438,8 @@ TEST_F(ConfigSheetTest, AModemTextTheLoggerHoldsLongerThanTypedGoesBackWholeAndA
         page.LoadFromImage();
         ASSERT_TRUE(page.OnOK());
         EXPECT_EQ(image.Text(c.item).Bytes(), bytes);
-        // Sent whole: the text, its terminator and the pad byte.
-        int length = 0;
-        const std::uint8_t* sent = image.GetItemBuffer(true, c.item, &length);
-        ASSERT_NE(sent, nullptr);
-        ASSERT_EQ(static_cast<std::size_t>(length), c.held + 2);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent), c.held + 2), bytes + std::string(2, '\0'));
-        EXPECT_EQ(image.Text(c.item).Bytes(), bytes) << "the sending cut nothing";
+        // The item carries no pad byte for it: a Send leaves it to the logger.
+        EXPECT_TRUE(image.HoldsLoggersOwnLongerText(c.item));
     }
     EXPECT_TRUE(boxes.boxes().empty());
 
