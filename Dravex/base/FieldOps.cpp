@@ -8,12 +8,13 @@ LoggerText ReadFixedString(const char* field, std::size_t maxLength)
     return LoggerText::FromBytes(std::string_view(field, ::strnlen(field, maxLength)));
 }
 
-void WriteFixedString(char* field, std::size_t maxLength, const LoggerText& text)
+bool WriteFixedString(char* field, std::size_t maxLength, const LoggerText& text)
 {
     const std::size_t kept = std::min(text.size(), maxLength);
     if (kept > 0)
         std::memcpy(field, text.Bytes().data(), kept);
     field[kept] = '\0';
+    return kept == text.size();
 }
 
 void ExchangeFixedString(bool toString, LoggerText& text, char* field, std::size_t maxLength)

@@ -30,9 +30,10 @@ constexpr std::uint16_t ReplaceBits16(std::uint16_t word, std::uint16_t mask, st
 void ExchangeFixedString(bool toString, LoggerText& text, char* field, std::size_t maxLength);
 
 // The text of a field of maxLength + 1 bytes, and storing text into one;
-// ExchangeFixedString in the two directions.
+// ExchangeFixedString in the two directions. WriteFixedString answers
+// false when part of the text was left out.
 LoggerText ReadFixedString(const char* field, std::size_t maxLength);
-void WriteFixedString(char* field, std::size_t maxLength, const LoggerText& text);
+bool WriteFixedString(char* field, std::size_t maxLength, const LoggerText& text);
 
 // The same for a field declared as an array, which holds at most N - 1
 // characters and its terminator.
@@ -43,7 +44,7 @@ LoggerText FixedStringText(const char (&field)[N])
 }
 
 template <std::size_t N>
-void SetFixedString(char (&field)[N], const LoggerText& text)
+bool SetFixedString(char (&field)[N], const LoggerText& text)
 {
-    WriteFixedString(field, N - 1, text);
+    return WriteFixedString(field, N - 1, text);
 }

@@ -20,15 +20,17 @@ bool ReadIniStruct(std::string& errorText, void* data, const char* key, std::uin
 // temporary folder.
 std::string GetNetCachePath();
 
-// The name under which path is stored on the logger, as this computer
-// names the file (UTF-8): its file name and extension, without drive and
-// folders ('/' and '\' both separate), made safe as MakeSafeBaseName does,
-// a name that is not UTF-8 (an older program's) read in the logger's code
-// page. A name longer than maxLength - 1 characters (the logger's bytes)
-// has its base name cut in whole characters so that the whole fits (a
-// notice is posted when notify is set). Answers 0, -2 when the name was
-// cut, -1 when there is no base name or no room for one (result is then
-// unchanged).
+// The local name of the file of path (UTF-8), counted as the logger counts
+// a name, a character a byte: its file name and extension, without drive
+// and folders ('/' and '\' both separate), made safe as MakeSafeBaseName
+// does, a name that is not UTF-8 (an older program's) read in the logger's
+// code page. A name longer than maxLength - 1 characters has its base name
+// cut in whole characters so that the whole fits (a notice is posted when
+// notify is set). Whether the logger can keep its characters is not asked
+// here: the name in the logger's code page is the conversion's to say
+// (LoggerText::FromUtf8), which refuses one it cannot keep. Answers 0, -2
+// when the name was cut, -1 when there is no base name or no room for one
+// (result is then unchanged).
 int MakeLoggerFileName(std::string& result, std::string_view path, int maxLength, bool notify);
 
 // Removes a folder strictly inside the temporary folder with everything in

@@ -21,12 +21,3 @@ public:
     // For messages: which store this is.
     virtual std::string Name() const = 0;
 };
-
-// Overwrites a secret's bytes before it is dropped.
-inline void WipeString(std::string& s)
-{
-    volatile char* p = s.data();
-    for (std::size_t i = 0; i < s.size(); ++i)
-        p[i] = 0;
-    s.clear();
-}

@@ -14,3 +14,9 @@ void WipeSecret(std::string& text)
     WipeBytes(text.data(), text.size());
     text.clear();
 }
+
+void WipeSecret(LoggerText& text)
+{
+    // The text owns its bytes; they are only handed out read-only.
+    WipeSecret(const_cast<std::string&>(text.Bytes()));
+}

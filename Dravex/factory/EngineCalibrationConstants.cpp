@@ -295,10 +295,18 @@ void CEngineCalibrationPage::OnManuallySetDacs()
                              kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }
+    SendDacCommand(static_cast<std::uint16_t>(kDacLevelTest + *level), {});
+}
+
+void CEngineCalibrationPage::SendDacCommand(std::uint16_t command, std::function<void()> acknowledged)
+{
     // Driven once the logger has taken the command: a refusal or time-out
-    // (told in its box) drove nothing.
-    m_Test.Send(m_Window.Handle(), static_cast<std::uint16_t>(kDacLevelTest + *level), {}, {},
-                [this] { m_bDacUsed = true; });
+    // (told in its box) drove nothing. Until its answer comes it may have.
+    if (m_Test.Send(m_Window.Handle(), command, std::move(acknowledged), {}, [this](bool taken) {
+            --m_DacCommandsUnanswered;
+            m_bDacUsed = m_bDacUsed || taken;
+        }))
+        ++m_DacCommandsUnanswered;
 }
 
 void CEngineCalibrationPage::SetReading(int id, double reading, bool failed)
@@ -336,7 +344,7 @@ void CEngineCalibrationPage::OnCalibrateDac()
     if (!m_Meter.Ready())
         return;
     SetBox(m_DacTested, false);
-    m_Test.Send(m_Window.Handle(), kDacCalibrationTest, [this] { ReadDacs(); }, {}, [this] { m_bDacUsed = true; });
+    SendDacCommand(kDacCalibrationTest, [this] { ReadDacs(); });
 }
 
 void CEngineCalibrationPage::ReadDacs()
@@ -458,6 +466,16 @@ void CEngineCalibrationPage::OnMeasureOffset()
                                             "page takes no trace lines from the logger.\n\n"
                                             "Nothing was sent. Open the production sheet again to measure the "
                                             "offset."),
+                             QStringLiteral("Measure Offset"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
+    // A DAC command the logger has not answered may drive a DAC while the
+    // lines are awaited.
+    if (m_DacCommandsUnanswered > 0) {
+        plat::ui::messageBox(QStringLiteral("The offset cannot be measured yet: the logger has not answered a DAC "
+                                            "command of this page (\"Calibrate DAC\" or \"Manually Set DACs\"), "
+                                            "and a DAC it drives stops the page from taking trace lines.\n\n"
+                                            "Nothing was sent. Measure the offset once the logger has answered."),
                              QStringLiteral("Measure Offset"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }

@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +169,8 @@ private:
     bool AskAndRead(const char* message, int id, const QString& step);
     // The DACs at their calibration level: the four readings.
     void ReadDacs();
+    // Sends a DAC command; acknowledged as HardwareTestRequest::Send.
+    void SendDacCommand(std::uint16_t command, std::function<void()> acknowledged);
     // The reference on the meter's terminals: its reading.
     void ReadReference();
     // A reading written into the text of id: the 0 of a failed one is kept
@@ -205,6 +208,8 @@ private:
     // Set once the logger has taken a DAC command (even one a new run left
     // unawaited); the offset measurement then takes no lines.
     bool m_bDacUsed = false;
+    // The DAC commands sent and not yet answered.
+    int m_DacCommandsUnanswered = 0;
     // The texts that hold the 0 of a failed meter reading, by control id;
     // typing into one takes it out.
     std::set<int> m_FailedReadings;

@@ -12,11 +12,11 @@ HardwareTestRequest::HardwareTestRequest(const CLoggerSession* session, QWidget*
 
 bool HardwareTestRequest::Send(plat::WindowHandle window, std::uint16_t command,
                                std::function<void()> acknowledged, std::function<void()> failed,
-                               std::function<void()> taken)
+                               std::function<void(bool taken)> answered)
 {
     if (!SendFactoryRequest(m_pSession, m_Parent, [&] { return CxHTest(window, command); }))
         return false;
-    m_Unanswered.push_back({std::move(acknowledged), std::move(failed), std::move(taken)});
+    m_Unanswered.push_back({std::move(acknowledged), std::move(failed), std::move(answered)});
     return true;
 }
 
@@ -60,8 +60,8 @@ void HardwareTestRequest::Answered(const CReplyMessage* reply)
     const Unanswered command = std::move(m_Unanswered.front());
     m_Unanswered.pop_front();
     const bool accepted = reply && !reply->IsErrorReply();
-    if (accepted && command.taken)
-        command.taken();
+    if (command.answered)
+        command.answered(accepted);
     if (!command.awaited)
         return;
     if (accepted) {

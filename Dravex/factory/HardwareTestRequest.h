@@ -28,13 +28,14 @@ public:
     // Sends command with window as the receiver of its answer, which a
     // step then awaits. acknowledged runs on the logger's reply; failed
     // after a refusal (its box shown here) or a time-out (which the
-    // window's own time-out report tells). taken runs on that reply too,
-    // first, and even once the step is forgotten: for what the command
-    // leaves on the logger (a DAC driven), which stands whether or not a
-    // step waits for it. False when the command did not go out: told in
-    // the request error box, and none runs.
+    // window's own time-out report tells). answered runs on every answer,
+    // first, and even once the step is forgotten, with whether the logger
+    // took the command: for what the command leaves on the logger (a DAC
+    // driven), which stands whether or not a step waits for it. False when
+    // the command did not go out: told in the request error box, and none
+    // runs.
     bool Send(plat::WindowHandle window, std::uint16_t command, std::function<void()> acknowledged,
-              std::function<void()> failed = {}, std::function<void()> taken = {});
+              std::function<void()> failed = {}, std::function<void(bool taken)> answered = {});
     // What came to the window: true when it answered a test command (and
     // was dealt with here). Each command gets exactly one answer, a reply
     // or a time-out, and the logger answers in order: the oldest command
@@ -44,14 +45,14 @@ public:
     // A step waits for the answer of its command.
     bool IsAwaiting() const;
     // No step waits any more (a run started again): the answers of the
-    // commands sent so far, when they come, do nothing but their taken.
+    // commands sent so far, when they come, do nothing but their answered.
     void Forget();
 
 private:
     struct Unanswered {
         std::function<void()> acknowledged;
         std::function<void()> failed;
-        std::function<void()> taken;
+        std::function<void(bool taken)> answered;
         bool awaited = true;
     };
     // The answer of the oldest command unanswered: reply, or null for a

@@ -1,6 +1,6 @@
 #include "ProgramUsbDialog.h"
 
-#include "LoggerTextEdit.h"
+#include "SerialNumber.h"
 #include "UsbEeprom.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -10,10 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <charconv>
 #include <string>
 
 CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& chip, QWidget* parent)
@@ -23,9 +22,10 @@ CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& ch
     auto* column = new QVBoxLayout(this);
     column->addWidget(new QLabel(QStringLiteral("1) Enter the Logger's Serial Number below:"), this));
     m_SerialEdit = new QLineEdit(this);
-    // The chip's serial number string, read back into 16 bytes: at most 12
-    // characters, a longer typing or paste refused and told.
-    LimitLoggerText(m_SerialEdit, kSerialChars);
+    // Digits only, as many as the logger's serial number holds: a typing or
+    // paste of anything else, or of more, is refused whole.
+    m_SerialEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kSerialDigits)), m_SerialEdit));
     plat::ui::setControlId(m_SerialEdit, IDC_SERIAL);
     column->addWidget(m_SerialEdit);
     column->addWidget(new QLabel(QStringLiteral("2) Connect the Logger to the PC using the USB cable."), this));
@@ -44,18 +44,6 @@ CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& ch
     column->addLayout(buttons);
 }
 
-std::optional<std::uint32_t> CProgramUsbDialog::SerialValue(const QString& text)
-{
-    const std::string digits = text.toStdString();
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
-}
-
 void CProgramUsbDialog::ShowButtons(bool shown)
 {
     m_Program->setVisible(shown);
@@ -71,15 +59,16 @@ void CProgramUsbDialog::OnProgramUsbDevice()
                              this);
         return;
     }
-    // Digits only, as Program Configuration takes them: anything else would
-    // reach the chip and leave the page's number 0.
-    const std::optional<std::uint32_t> number = SerialValue(text);
-    if (!number) {
+    // Digits only, within 32 bits, as Program Configuration takes them: a
+    // text that reached the edit by another road would reach the chip and
+    // leave the page's number 0.
+    const std::optional<std::uint64_t> number = SerialNumberValue(text.toStdString());
+    if (!number || *number > 0xFFFFFFFFu) {
         plat::ui::messageBox(QStringLiteral("Please enter a valid serial number."), QStringLiteral("Serial Number Error"),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Error, this);
         return;
     }
-    m_SerialNumber = *number;
+    m_SerialNumber = static_cast<std::uint32_t>(*number);
     m_bProgrammed = false;
     ShowButtons(false);
 

@@ -6,11 +6,9 @@
 #include <QDialog>
 
 #include <cstdint>
-#include <optional>
 
 class IUsbEeprom;
 class QLineEdit;
-class QString;
 class QPushButton;
 
 class CProgramUsbDialog : public QDialog {
@@ -20,16 +18,11 @@ public:
         IDC_PROGRAM_USB_DEVICE = 1036,
     };
     static constexpr int kTemplateId = 491;
-    static constexpr int kSerialChars = 12;
 
     // serialNumber is the page's: each attempt writes the typed number.
     CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& chip, QWidget* parent = nullptr);
 
     void OnProgramUsbDevice();
-
-    // The number a typed serial stands for: digits only, within 32 bits;
-    // none for anything else.
-    static std::optional<std::uint32_t> SerialValue(const QString& text);
 
     bool m_bProgrammed = false;
 

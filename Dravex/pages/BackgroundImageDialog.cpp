@@ -3,6 +3,8 @@
 #include "AnimatedPicture.h"
 #include "DialogChores.h"
 #include "DialogHelpers.h"
+#include "LoggerString.h"
+#include "WebFileNames.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/FileDialog.h"
@@ -23,6 +25,20 @@ namespace {
 
 constexpr int kPreviewWidth = 174;
 constexpr int kPreviewHeight = 104;
+
+// A web page's picture goes to the logger under its file name: one the
+// logger cannot keep is refused, told, here rather than at the upload.
+bool RefusedAsWebPicture(const QString& path, QWidget* parent)
+{
+    const char32_t refused = LoggerFileNameOf(path.toStdString()).refused;
+    if (refused == 0)
+        return false;
+    plat::ui::messageBox(QStringLiteral("The picture %1 cannot go to the logger: %2 Rename the picture.")
+                             .arg(QFileInfo(path).fileName(), LoggerCannotKeepMessage(refused)),
+                         QStringLiteral("Unacceptable Character"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                         parent);
+    return true;
+}
 
 }  // namespace
 
@@ -134,12 +150,17 @@ void CBackgroundImageDialog::OnBrowse()
                              QString(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }
+    if (!m_TrendingPage && RefusedAsWebPicture(path, this))
+        return;
     m_PathEdit->setText(path);
     ShowPreview(path);
 }
 
 void CBackgroundImageDialog::OnOK()
 {
+    // A path typed rather than browsed to.
+    if (!m_TrendingPage && m_EnabledBox->isChecked() && RefusedAsWebPicture(m_PathEdit->text(), this))
+        return;
     m_PathText = m_PathEdit->text();
     m_Enabled = m_EnabledBox->isChecked();
     m_Stretch = m_StretchBox->isChecked();

@@ -1,8 +1,8 @@
 #pragma once
 // "Insert Background Image ": the picture behind a display page, shown in a
 // preview, and whether it is stretched to the page. A web page's picture
-// goes to the logger and is held to 81920 bytes; a trending page's picture
-// is neither limited nor stretched. The caller sets the path and the
+// goes to the logger and is held to 81920 bytes and to a name the logger
+// can keep; a trending page's picture is neither limited nor stretched. The caller sets the path and the
 // stretch flag before exec() and reads the path and both flags after OK.
 
 #include "DialogChores.h"

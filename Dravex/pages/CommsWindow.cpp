@@ -202,6 +202,14 @@ int CCommsWindow::OnStartDownload()
         AbandonDownloads();
         return 2;
     }
+    // The logger keeps its files under names in its own code page: a name it
+    // cannot hold is on no logger. Nothing is written for it, and the page's
+    // other files still come.
+    std::optional<LoggerText> loggerPath = LoggerText::FromUtf8(m_CurrentPath);
+    if (!loggerPath) {
+        FailFileAlone();
+        return 3;
+    }
     CxSetRetryTime(RetryMs(m_RetryTime * 4));
     m_Downloaded = 0;
     std::error_code ignored;
@@ -210,13 +218,6 @@ int CCommsWindow::OnStartDownload()
     const std::string local = LocalPath();
     // Made empty now: the blocks are appended to it as they come.
     if (local.empty() || !std::ofstream(local, std::ios::binary | std::ios::trunc)) {
-        FailDownload();
-        return 3;
-    }
-    // The logger keeps its files under names in its own code page: a name it
-    // cannot hold is on no logger.
-    std::optional<LoggerText> loggerPath = LoggerText::FromUtf8(m_CurrentPath);
-    if (!loggerPath) {
         FailDownload();
         return 3;
     }
@@ -248,6 +249,7 @@ int CCommsWindow::OnQueueFile(const char* path)
 void CCommsWindow::AbandonDownloads()
 {
     m_Queue.clear();
+    m_FileFailed = false;
     CxSetRetryTime(RetryMs(m_RetryTime));
     m_Downloading = false;
     SetTransferBusy(false);
@@ -258,6 +260,18 @@ void CCommsWindow::FailDownload()
 {
     SetStatus(QStringLiteral("Download Error"), 0);
     AbandonDownloads();
+}
+
+void CCommsWindow::FailFileAlone()
+{
+    m_FileFailed = true;
+    if (m_Queue.empty()) {
+        FinishDownloads();
+        return;
+    }
+    SetStatus(QStringLiteral("Download Error"), 0);
+    if (IsLinkUp(CxGetCommsStatus()))
+        StartNextQueued();
 }
 
 void CCommsWindow::OnLoggerReply(const CReplyMessage& reply)
@@ -318,7 +332,8 @@ void CCommsWindow::FinishDownloads()
         m_Services.folders->ClearWebCache();
         CPageFileCopier().CopyFolder(GetNetCachePath(), m_Services.folders->GetWebCachePath());
     }
-    SetStatus(QStringLiteral("Download Complete"), 0);
+    SetStatus(m_FileFailed ? QStringLiteral("Download Error") : QStringLiteral("Download Complete"), 0);
+    m_FileFailed = false;
     if (m_Services.markNetModified)
         m_Services.markNetModified();
 }

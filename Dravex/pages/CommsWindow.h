@@ -116,6 +116,11 @@ private:
     void AbandonDownloads();
     // "Download Error", then the downloads are abandoned.
     void FailDownload();
+    // The current file fails alone: "Download Error", and the queue goes
+    // on (or the run ends, telling it).
+    void FailFileAlone();
+    // The end of a run: "Download Complete", or "Download Error" when a
+    // file of it failed alone.
     void FinishDownloads();
     bool IsTransferBusy() const;
     void SetTransferBusy(bool busy) const;
@@ -136,6 +141,8 @@ private:
     // The same path as the logger names it, in its code page.
     LoggerText m_CurrentLoggerPath;
     std::uint32_t m_Downloaded = 0;
+    // A file of this run failed alone.
+    bool m_FileFailed = false;
     bool m_TimerStarted = false;
     int m_StreamState = kStreamIdle;
     int m_TickCount = 0;

@@ -4,6 +4,7 @@
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "LoggerSession.h"
+#include "LoggerString.h"
 #include "MainWindowHandle.h"
 #include "PageControls.h"
 #include "RecentFiles.h"
@@ -221,7 +222,37 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     // The page is saved: what was left behind is told once, not as a failure.
     if (!notCopied.empty())
         PostNotice(NotCopiedText(file, notCopied, folder), kNoticeSaveFile);
+    if (PicturesGoToLogger())
+        TellPicturesTheLoggerCannotKeep(file);
     return true;
+}
+
+void CControlHandlingDoc::TellPicturesTheLoggerCannotKeep(const std::string& page)
+{
+    std::vector<std::string> pictures;
+    int count = 0;
+    if (IsLibraryBound() && m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) == 0) {
+        for (int i = 0; i < count; ++i) {
+            int type = 0;
+            if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
+                continue;
+            char location[kFileLocationBuffer] = {};
+            m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
+            AddOnce(pictures, BufferText(location));
+        }
+    }
+    AddOnce(pictures, m_BackgroundImagePath);
+    std::string text;
+    for (const std::string& picture : pictures) {
+        const char32_t refused = picture.empty() ? 0 : LoggerFileNameOf(picture).refused;
+        if (refused == 0)
+            continue;
+        text += (text.empty() ? "" : "\n") +
+                Formatted("The page was saved as %s, but the picture %s cannot go to the logger: %s Rename the picture.",
+                          page, picture, LoggerCannotKeepMessage(refused).toStdString());
+    }
+    if (!text.empty())
+        PostNotice(text, kNoticeSaveFile);
 }
 
 void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std::string>& notCopied)

@@ -50,7 +50,9 @@ public:
     // the document as it was: its page, folder, path and title.
     bool onOpenDocument(const QString& path) override;
     // True once the page file is written: pictures that could not be
-    // copied beside it are told in one notice, not as a failed save.
+    // copied beside it are told in one notice, not as a failed save, and so
+    // are the pictures whose names the logger cannot keep, where they go to
+    // the logger.
     bool onSaveDocument(const QString& path) override;
     void deleteContents() override;
 
@@ -142,6 +144,9 @@ protected:
     // Takes the page's controls out of the display library before a page
     // file read and checked takes their place.
     virtual void ClearPageWindow() {}
+    // Whether the page's pictures go to the logger (a web page's), under
+    // their file names: a saved page tells each it cannot keep.
+    virtual bool PicturesGoToLogger() const { return false; }
 
     std::string m_PageFolder;
     const PageServices m_Services;
@@ -161,6 +166,9 @@ private:
     // Copies each image control's picture beside the page saved as path;
     // adds the ones it could not to notCopied.
     void SavePictures(const std::string& path, std::vector<std::string>& notCopied);
+    // One notice naming the page's pictures whose names the logger cannot
+    // keep, the page being saved as page.
+    void TellPicturesTheLoggerCannotKeep(const std::string& page);
     // The text of page file path once it reads and passes its checks; false
     // (told) otherwise.
     static bool ReadPageFile(const std::string& path, std::string& text);

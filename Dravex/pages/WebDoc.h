@@ -50,6 +50,7 @@ protected:
     // Every regenerated page goes to the web icon under edit.
     void OnPageTextRegenerated(const std::string& text) override;
     void ClearPageWindow() override;
+    bool PicturesGoToLogger() const override { return true; }
 
 private:
     // The page opened or saved as path becomes the icon's page: its text,

@@ -17,9 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const LoggerDirectoryEntry& e : directory.Entries) {
         // Every text read is terminated within its field.
-        if (DirectoryText(e.Name).size() >= sizeof e.Name || DirectoryText(e.UsbSerial).size() >= sizeof e.UsbSerial)
-            std::abort();
-        directory.FindEntry(DirectoryText(e.Name));
+        for (const std::span<const char> field : {std::span<const char>(e.Name), std::span<const char>(e.Address),
+                                                  std::span<const char>(e.ModemInit),
+                                                  std::span<const char>(e.PhoneNumber),
+                                                  std::span<const char>(e.UsbSerial)})
+            if (!std::memchr(field.data(), 0, field.size()))
+                std::abort();
+        directory.FindEntry(FixedStringText(e.Name));
     }
 
     // What was loaded writes as version 3 and reads back the same.

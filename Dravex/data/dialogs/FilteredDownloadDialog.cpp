@@ -113,7 +113,7 @@ CFilteredDownloadDialog::CFilteredDownloadDialog(std::uint32_t defaultStop, plat
     entry->channelCount = 0;
     if (requester) {
         m_SessionName = entry->name.Left(kSessionNameWidth);
-        m_Name = FromLoggerText(m_SessionName.Left(kMaxNameChars));
+        m_Name = FromLoggerText(m_SessionName);
     } else {
         m_Name = LeftCharacters(folderName, kMaxNameChars);
     }

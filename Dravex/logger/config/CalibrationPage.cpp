@@ -1,6 +1,5 @@
 #include "CalibrationPage.h"
 
-#include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "LoggerTextEdit.h"
 
@@ -33,7 +32,7 @@ CCalibrationPage::CCalibrationPage(CConfigSheet& sheet) : CConfigPage(sheet, 459
     m_DueDate = withControlId(new QLineEdit(this), IDC_DUE_DATE);
     m_Comments = withControlId(new QPlainTextEdit(this), IDC_COMMENTS);
     m_Comments->setFixedHeight(m_Comments->fontMetrics().lineSpacing() * 3 + 12);
-    LimitConfigText(m_Comments, kCalibCommentsTypedChars);
+    LimitLoggerText(m_Comments, LoggerTextLimits{static_cast<int>(kCalibCommentsTypedChars)});
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Last Calibration Date"), this), 0, 0);
@@ -95,8 +94,12 @@ void CCalibrationPage::LoadFromImage()
         m_LoadedText[which] = fields[which]->text();
     }
     image.calib[ConfigImage::kCalibLength - 1] = 0;
-    // The 21 characters the field holds are shown, and go back, whole.
-    SetLoggerText(m_Comments, image.CalibComments());
+    // The 21 characters the field holds are shown whole; left as shown they
+    // go back with their own bytes, which the edit does not always give back
+    // (it turns a carriage return into a line break).
+    m_LoadedComments = image.CalibComments();
+    SetLoggerText(m_Comments, m_LoadedComments);
+    m_ShownComments = PlainEditText(m_Comments);
 }
 
 std::uint32_t CCalibrationPage::FieldTime(QLineEdit* field, int which)
@@ -111,7 +114,9 @@ std::uint32_t CCalibrationPage::FieldTime(QLineEdit* field, int which)
 
 bool CCalibrationPage::OnOK()
 {
-    const std::optional<LoggerText> comments = EditedConfigText(m_Comments);
+    const QString shown = PlainEditText(m_Comments);
+    const std::optional<LoggerText> comments =
+        shown == m_ShownComments ? m_LoadedComments : TypedLoggerText(shown, m_Comments);
     if (!comments)
         return false;
     ConfigImage& image = Image();
@@ -122,5 +127,7 @@ bool CCalibrationPage::OnOK()
     image.SetCalibComments(*comments);
     m_LoadedText[0] = m_LastDate->text();
     m_LoadedText[1] = m_DueDate->text();
+    m_LoadedComments = image.CalibComments();
+    m_ShownComments = shown;
     return true;
 }

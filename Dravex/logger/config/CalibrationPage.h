@@ -4,6 +4,7 @@
 // file's [Hidden] MakeCalControlsReadOnly is non-zero.
 
 #include "ConfigPage.h"
+#include "LoggerText.h"
 
 #include <QDate>
 
@@ -43,4 +44,8 @@ private:
     // What each date field showed when loaded: a field left as it was keeps
     // its time to the second.
     QString m_LoadedText[2];
+    // The comments as the image holds them and as the edit showed them: left
+    // as shown, they go back with their own bytes.
+    LoggerText m_LoadedComments;
+    QString m_ShownComments;
 };

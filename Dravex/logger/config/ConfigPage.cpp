@@ -2,6 +2,7 @@
 
 #include "ConfigSheet.h"
 
+#include "plat/ui/MessageBox.h"
 
 CConfigPage::CConfigPage(CConfigSheet& sheet, int templateId, const QString& title)
     : QWidget(nullptr), m_Sheet(sheet), m_TemplateId(templateId), m_Title(title)
@@ -23,4 +24,14 @@ ConfigImage& CConfigPage::Image()
 CLoggerSession& CConfigPage::Session()
 {
     return m_Sheet.Session();
+}
+
+void CConfigPage::StoreText(int item, const LoggerText& text, const QString& field)
+{
+    if (Image().SetText(item, text))
+        return;
+    plat::ui::messageBox(QStringLiteral("%1 holds at most %2 characters: it goes to the logger cut to its first %2.")
+                             .arg(field)
+                             .arg(ConfigTextCapacity(item)),
+                         QStringLiteral("Text Too Long"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }

@@ -14,6 +14,7 @@
 
 class CConfigSheet;
 class CLoggerSession;
+class LoggerText;
 struct ConfigImage;
 
 class CConfigPage : public QWidget {
@@ -44,6 +45,9 @@ protected:
     ConfigImage& Image();
     CLoggerSession& Session();
     CConfigSheet& Sheet() { return m_Sheet; }
+    // Stores a text item's text into the image; a text cut to what the item
+    // carries is told, naming the field.
+    void StoreText(int item, const LoggerText& text, const QString& field);
 
 private:
     CConfigSheet& m_Sheet;

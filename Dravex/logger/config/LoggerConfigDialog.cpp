@@ -317,11 +317,12 @@ CLoggerConfigDialog::Step CLoggerConfigDialog::TransferNextItem(int sending, con
         if (NextItem(1) > kLastConfigItem)
             return Step::NoMoreItems;
         int itemLength = 0;
-        while (!m_Sheet->GetItemBuffer(0, m_CurrentItem, &itemLength))
+        ConfigImage& image = m_Sheet->Image();
+        while (!m_Sheet->GetItemBuffer(0, m_CurrentItem, &itemLength) ||
+               image.HoldsLoggersOwnLongerText(m_CurrentItem))
             if (NextItem(1) > kLastConfigItem)
                 return Step::NoMoreItems;
         const auto item = static_cast<std::uint8_t>(m_CurrentItem);
-        ConfigImage& image = m_Sheet->Image();
         int result;
         if (item == kItemLinkFlags) {
             m_FlagWord = image.BuildFlagWord();

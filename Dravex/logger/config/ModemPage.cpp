@@ -4,6 +4,7 @@
 #include "ConfigSheet.h"
 #include "LoggerTextEdit.h"
 #include "RangeChecks.h"
+#include "SecretWipe.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -27,10 +28,10 @@ constexpr std::uint32_t kModemPageMaxMinutes = 1092;
 CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLiteral("Modem"))
 {
     auto caption = [this](const QString& text, int id) { return withControlId(new QLabel(text, this), id); };
-    auto textEdit = [this](int id, int item) {
+    auto textEdit = [this](int id, int item, const QString& name) {
         auto* edit = withControlId(new QLineEdit(this), id);
-        LimitConfigText(edit, ConfigTypedChars(item));
-        m_TextEdits.emplace_back(edit, item);
+        LimitLoggerText(edit, static_cast<int>(ConfigTypedChars(item)));
+        m_TextEdits.push_back({edit, item, name});
         return edit;
     };
     auto numberEdit = [this](int id) {
@@ -48,9 +49,9 @@ CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLit
 
     auto* isp = new QGroupBox(QStringLiteral("ISP Account"), this);
     auto* ispLayout = new QGridLayout(isp);
-    m_Phone = textEdit(IDC_PHONE, kItemIspPhone);
-    m_UserName = textEdit(IDC_USER_NAME, kItemIspUserName);
-    m_Password = textEdit(IDC_PASSWORD, kItemIspPassword);
+    m_Phone = textEdit(IDC_PHONE, kItemIspPhone, QStringLiteral("Phone #"));
+    m_UserName = textEdit(IDC_USER_NAME, kItemIspUserName, QStringLiteral("User name"));
+    m_Password = textEdit(IDC_PASSWORD, kItemIspPassword, QStringLiteral("Password"));
     m_Password->setEchoMode(QLineEdit::Password);
     m_DialOutMinutes = numberEdit(IDC_DIAL_OUT_MINUTES);
     QLabel* phoneCaption = caption(QStringLiteral("Phone #:"), 1398);
@@ -81,14 +82,14 @@ CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLit
     m_InitGroup = new QGroupBox(QStringLiteral("Modem Initialization"), this);
     auto* initLayout = new QVBoxLayout(m_InitGroup);
     QLabel* initCaption = caption(QStringLiteral("Custom modem initialization string:"), 1409);
-    m_InitString = textEdit(IDC_INIT_STRING, kItemModemInitString);
+    m_InitString = textEdit(IDC_INIT_STRING, kItemModemInitString, QStringLiteral("Custom modem initialization string"));
     initLayout->addWidget(initCaption);
     initLayout->addWidget(m_InitString);
 
     // The scripts are kept from a read to a send; the logger's own serve.
-    m_OriginateScript = textEdit(IDC_ORIGINATE_SCRIPT, kItemOriginateScript);
-    m_AnswerScript = textEdit(IDC_ANSWER_SCRIPT, kItemAnswerScript);
-    m_PagerScript = textEdit(IDC_PAGER_SCRIPT, kItemPagerScript);
+    m_OriginateScript = textEdit(IDC_ORIGINATE_SCRIPT, kItemOriginateScript, QStringLiteral("Originate"));
+    m_AnswerScript = textEdit(IDC_ANSWER_SCRIPT, kItemAnswerScript, QStringLiteral("Answer"));
+    m_PagerScript = textEdit(IDC_PAGER_SCRIPT, kItemPagerScript, QStringLiteral("Pager"));
     QLabel* originateCaption = caption(QStringLiteral("Originate"), 1405);
     QLabel* answerCaption = caption(QStringLiteral("Answer"), 1406);
     QLabel* pagerCaption = caption(QStringLiteral("Pager"), 1407);
@@ -116,8 +117,8 @@ CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLit
 void CModemPage::LoadFromImage()
 {
     const ConfigImage& image = Image();
-    for (const auto& [edit, item] : m_TextEdits)
-        SetLoggerText(edit, image.Text(item));
+    for (const TextEdit& text : m_TextEdits)
+        SetLoggerText(text.edit, image.Text(text.item));
     SetNumberField(m_Rings, image.ansAfterRings);
     const std::uint32_t minutes = image.dialOutTimeout / 60u;
     SetNumberField(m_DialOutMinutes, minutes == 0 ? 1 : minutes);
@@ -175,18 +176,29 @@ bool CModemPage::OnOK()
     std::uint32_t minutes = 0;
     if (!CheckFields(rings, minutes))
         return false;
-    // Every text first: a refused one commits nothing.
+    // Every text first: a refused one commits nothing. Room for all at once,
+    // so that no copy of the password is left in a buffer the vector gives
+    // up; the copies here go wiped.
     std::vector<LoggerText> texts;
-    for (const auto& [edit, item] : m_TextEdits) {
-        std::optional<LoggerText> text = EditedConfigText(edit);
-        if (!text)
+    texts.reserve(m_TextEdits.size());
+    const auto wipePassword = [&] {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (m_TextEdits[i].item == kItemIspPassword)
+                WipeSecret(texts[i]);
+    };
+    for (const TextEdit& edit : m_TextEdits) {
+        std::optional<LoggerText> text = TypedLoggerText(edit.edit->text(), edit.edit);
+        if (!text) {
+            wipePassword();
             return false;
+        }
         texts.push_back(std::move(*text));
     }
     ConfigImage& image = Image();
     image.ansAfterRings = static_cast<std::uint16_t>(rings);
     image.dialOutTimeout = static_cast<std::uint16_t>(minutes * 60);
     for (std::size_t i = 0; i < m_TextEdits.size(); ++i)
-        image.SetText(m_TextEdits[i].second, texts[i]);
+        StoreText(m_TextEdits[i].item, texts[i], m_TextEdits[i].name);
+    wipePassword();
     return true;
 }

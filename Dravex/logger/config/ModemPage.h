@@ -6,7 +6,6 @@
 
 #include "ConfigPage.h"
 
-#include <utility>
 #include <vector>
 
 class QGroupBox;
@@ -53,8 +52,14 @@ private:
     QLineEdit* m_PagerScript;
     QGroupBox* m_InitGroup;
     QLabel* m_DisabledNote;
-    // The text edits and the items they edit, in the order they commit.
-    std::vector<std::pair<QLineEdit*, int>> m_TextEdits;
+    // The text edits, the items they edit and their names, in the order
+    // they commit.
+    struct TextEdit {
+        QLineEdit* edit;
+        int item;
+        QString name;
+    };
+    std::vector<TextEdit> m_TextEdits;
     std::vector<QWidget*> m_ModemControls;   // enabled with the modem
     std::vector<QWidget*> m_DialOutControls;  // enabled with the modem and dial-out
 };

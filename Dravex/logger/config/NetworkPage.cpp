@@ -79,7 +79,7 @@ CNetworkPage::CNetworkPage(CConfigSheet& sheet) : CConfigPage(sheet, 348, QStrin
     auto* domainCaption = withControlId(new QLabel(QStringLiteral("Domain:"), this), kDomainCaptionId);
     m_Captions[static_cast<std::size_t>(kDomainCaptionId - IDC_CAPTION_FIRST)] = domainCaption;
     m_Domain = withControlId(new QLineEdit(this), IDC_DOMAIN);
-    LimitConfigText(m_Domain, ConfigTypedChars(kItemDomainName));
+    LimitLoggerText(m_Domain, static_cast<int>(ConfigTypedChars(kItemDomainName)));
     grid->addWidget(domainCaption, row, 0);
     grid->addWidget(m_Domain, row++, 1);
 
@@ -187,11 +187,11 @@ bool CNetworkPage::OnOK()
 {
     if (!Validate())
         return false;
-    const std::optional<LoggerText> domain = EditedConfigText(m_Domain);
+    const std::optional<LoggerText> domain = TypedLoggerText(m_Domain->text(), m_Domain);
     if (!domain)
         return false;
+    StoreText(kItemDomainName, *domain, QStringLiteral("Domain"));
     ConfigImage& image = Image();
-    image.SetText(kItemDomainName, *domain);
     image.useDHCP = 0;
     for (int a = 0; a < kAddressCount; ++a) {
         std::uint32_t value = 0;
@@ -217,7 +217,7 @@ void CNetworkPage::OnSmtpSettings()
     qToLittleEndian<std::uint16_t>(dialog.m_Authentication ? 1 : 0, image.smtpAuth);
     image.SetSmtpPassword(dialog.m_Password);
     image.SetSmtpUserName(dialog.m_UserName);
-    image.SetText(kItemSmtpServer, dialog.m_Server);
+    StoreText(kItemSmtpServer, dialog.m_Server, QStringLiteral("SMTP Server"));
     image.port = static_cast<std::uint16_t>(dialog.m_Port);
 }
 

@@ -1,9 +1,9 @@
 #include "ProductionPage.h"
 
-#include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "LoggerSession.h"
 #include "LoggerTextEdit.h"
+#include "SecretWipe.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -49,7 +49,7 @@ constexpr ProductionBox kBoxes[] = {
 CProductionPage::CProductionPage(CConfigSheet& sheet) : CConfigPage(sheet, 350, QStringLiteral("Production ONLY!"))
 {
     m_Password = withControlId(new QLineEdit(this), IDC_RESET_PASSWORD);
-    LimitConfigText(m_Password, ConfigTypedChars(kItemPasswordToReset));
+    LimitLoggerText(m_Password, static_cast<int>(ConfigTypedChars(kItemPasswordToReset)));
     m_Password->setEchoMode(QLineEdit::Password);
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(new QLabel(QStringLiteral("Reset Password:"), this));
@@ -86,12 +86,13 @@ void CProductionPage::LoadFromImage()
 
 bool CProductionPage::OnOK()
 {
-    const std::optional<LoggerText> password = EditedConfigText(m_Password);
+    std::optional<LoggerText> password = TypedLoggerText(m_Password->text(), m_Password);
     if (!password)
         return false;
     HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_Boxes)
         bits.Set(bit, box->isChecked());
-    Image().SetText(kItemPasswordToReset, *password);
+    StoreText(kItemPasswordToReset, *password, QStringLiteral("Reset Password"));
+    WipeSecret(*password);
     return true;
 }

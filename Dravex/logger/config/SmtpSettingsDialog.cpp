@@ -6,6 +6,7 @@
 #include "DialogHelpers.h"
 #include "LoggerTextEdit.h"
 #include "RangeChecks.h"
+#include "SecretWipe.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -33,7 +34,7 @@ CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
     plat::ui::InstallHelpKey(this, [this] { OnHelp(); });
     setWindowTitle(kSmtpSettingsDialogTitle);
     m_ServerEdit = withControlId(new QLineEdit(this), IDC_SERVER);
-    LimitConfigText(m_ServerEdit, ConfigTypedChars(kItemSmtpServer));
+    LimitLoggerText(m_ServerEdit, static_cast<int>(ConfigTypedChars(kItemSmtpServer)));
     m_ServerEdit->setMinimumWidth(m_ServerEdit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
     m_PortEdit = withControlId(new QLineEdit(this), IDC_PORT);
     m_PortEdit->setMaxLength(10);
@@ -42,10 +43,10 @@ CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
     connect(m_AuthenticationBox, &QCheckBox::clicked, this, [this] { UpdateAuthenticationControls(); });
     m_UserNameLabel = withControlId(new QLabel(QStringLiteral("Username:"), this), IDC_USER_NAME_LABEL);
     m_UserNameEdit = withControlId(new QLineEdit(this), IDC_USER_NAME);
-    LimitConfigText(m_UserNameEdit, ConfigImage::kSmtpUserChars);
+    LimitLoggerText(m_UserNameEdit, static_cast<int>(ConfigImage::kSmtpUserChars));
     m_PasswordLabel = withControlId(new QLabel(QStringLiteral("Password:"), this), IDC_PASSWORD_LABEL);
     m_PasswordEdit = withControlId(new QLineEdit(this), IDC_PASSWORD);
-    LimitConfigText(m_PasswordEdit, ConfigImage::kSmtpPasswordChars);
+    LimitLoggerText(m_PasswordEdit, static_cast<int>(ConfigImage::kSmtpPasswordChars));
     m_PasswordEdit->setEchoMode(QLineEdit::Password);
 
     auto* fields = new QGridLayout;
@@ -78,7 +79,10 @@ CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
     FillControls();
 }
 
-CSmtpSettingsDialog::~CSmtpSettingsDialog() = default;
+CSmtpSettingsDialog::~CSmtpSettingsDialog()
+{
+    WipeSecret(m_Password);
+}
 
 int CSmtpSettingsDialog::exec()
 {
@@ -120,20 +124,22 @@ void CSmtpSettingsDialog::accept()
         m_PortEdit->selectAll();
         return;
     }
-    const std::optional<LoggerText> server = EditedConfigText(m_ServerEdit);
+    const std::optional<LoggerText> server = TypedLoggerText(m_ServerEdit->text(), m_ServerEdit);
     if (!server)
         return;
-    const std::optional<LoggerText> userName = EditedConfigText(m_UserNameEdit);
+    const std::optional<LoggerText> userName = TypedLoggerText(m_UserNameEdit->text(), m_UserNameEdit);
     if (!userName)
         return;
-    const std::optional<LoggerText> password = EditedConfigText(m_PasswordEdit);
+    std::optional<LoggerText> password = TypedLoggerText(m_PasswordEdit->text(), m_PasswordEdit);
     if (!password)
         return;
     m_Server = *server;
     m_Port = port;
     m_Authentication = authentication;
     m_UserName = *userName;
+    WipeSecret(m_Password);
     m_Password = *password;
+    WipeSecret(*password);
     QDialog::accept();
 }
 

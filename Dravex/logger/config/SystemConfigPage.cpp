@@ -1,12 +1,12 @@
 #include "SystemConfigPage.h"
 
-#include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "DiagnosticLogSettings.h"
 #include "LoggerConfigDialog.h"
 #include "LoggerSession.h"
 #include "LoggerTextEdit.h"
 #include "RangeChecks.h"
+#include "SerialNumber.h"
 
 #include "plat/Window.h"
 #include "plat/ui/ControlId.h"
@@ -56,9 +56,6 @@ constexpr HardwareBox kSystemConfigPageBoxes[] = {
 
 constexpr const char* kModels[] = {"VE-10", "VA-20", "ZI-80", "DI-90", "VU-VAZE"};
 
-// The serial number is an unsigned 32-bit value: up to 10 digits.
-constexpr int kSerialDigits = 10;
-
 }  // namespace
 
 CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 345, QStringLiteral("System"))
@@ -71,10 +68,10 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
         ++row;
     };
     m_UnitId = withControlId(new QLineEdit(this), IDC_UNIT_ID);
-    LimitConfigText(m_UnitId, ConfigTypedChars(kItemUnitId));
+    LimitLoggerText(m_UnitId, static_cast<int>(ConfigTypedChars(kItemUnitId)));
     addRow(QStringLiteral("Unit ID:"), m_UnitId);
     m_UnitName = withControlId(new QLineEdit(this), IDC_UNIT_NAME);
-    LimitConfigText(m_UnitName, ConfigTypedChars(kItemUnitName));
+    LimitLoggerText(m_UnitName, static_cast<int>(ConfigTypedChars(kItemUnitName)));
     addRow(QStringLiteral("Unit Name:"), m_UnitName);
 
     m_Serial = withControlId(new QLineEdit(this), IDC_SERIAL);
@@ -138,17 +135,9 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
     m_Model->setEnabled(false);
 }
 
-std::uint64_t CSystemConfigPage::SerialValue(const QString& text)
+std::uint64_t CSystemConfigPage::TypedSerial() const
 {
-    std::uint64_t value = 0;
-    int digits = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9') || digits == kSerialDigits)
-            break;
-        value = value * 10 + static_cast<std::uint64_t>(c.unicode() - '0');
-        ++digits;
-    }
-    return value;
+    return SerialNumberValue(m_Serial->text().toStdString()).value_or(0);
 }
 
 QString CSystemConfigPage::SerialText(std::uint64_t value)
@@ -187,7 +176,7 @@ void CSystemConfigPage::LoadFromImage()
 
 bool CSystemConfigPage::Validate()
 {
-    const std::uint64_t serial = SerialValue(m_Serial->text());
+    const std::uint64_t serial = TypedSerial();
     if (serial == 0)
         return true;
     if (serial > 0xFFFFFFFFu) {
@@ -207,10 +196,10 @@ bool CSystemConfigPage::OnOK()
 {
     if (!Validate())
         return false;
-    const std::optional<LoggerText> unitId = EditedConfigText(m_UnitId);
+    const std::optional<LoggerText> unitId = TypedLoggerText(m_UnitId->text(), m_UnitId);
     if (!unitId)
         return false;
-    const std::optional<LoggerText> unitName = EditedConfigText(m_UnitName);
+    const std::optional<LoggerText> unitName = TypedLoggerText(m_UnitName->text(), m_UnitName);
     if (!unitName)
         return false;
     ConfigImage& image = Image();
@@ -219,12 +208,12 @@ bool CSystemConfigPage::OnOK()
         const unsigned value = m_Mac[i]->text().toUInt(&ok, 16);
         image.macAddress[i] = ok ? static_cast<std::uint8_t>(value & 0xFF) : 0;
     }
-    image.serialNum = static_cast<std::uint32_t>(SerialValue(m_Serial->text()));
+    image.serialNum = static_cast<std::uint32_t>(TypedSerial());
     // A model word the list has no entry for stays as the logger gave it.
     if (const int index = m_Model->currentIndex(); index >= 0)
         image.brand = ModelWord(index);
-    image.SetText(kItemUnitId, *unitId);
-    image.SetText(kItemUnitName, *unitName);
+    StoreText(kItemUnitId, *unitId, QStringLiteral("Unit ID"));
+    StoreText(kItemUnitName, *unitName, QStringLiteral("Unit Name"));
     HardwareBitTable& bits = Session().GetHardwareBitTable();
     for (const auto& [box, bit] : m_HardwareBoxes)
         if (bit == kBitLowPower || bit == kBitPowerHoldup)
@@ -234,7 +223,7 @@ bool CSystemConfigPage::OnOK()
 
 void CSystemConfigPage::OnSerialKillFocus()
 {
-    m_Serial->setText(SerialText(SerialValue(m_Serial->text())));
+    m_Serial->setText(SerialText(TypedSerial()));
 }
 
 void CSystemConfigPage::SetItemsPresent(unsigned)

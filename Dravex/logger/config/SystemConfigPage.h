@@ -39,8 +39,6 @@ public:
     // The serial field lost the focus: it is rewritten from the number it reads as.
     void OnSerialKillFocus();
 
-    // The number a serial text stands for (its leading digits; 0 for none).
-    static std::uint64_t SerialValue(const QString& text);
     static QString SerialText(std::uint64_t value);
     // Model word of item 2 and the index of the model list, both ways; -1
     // for a word the list has no entry for.
@@ -49,6 +47,8 @@ public:
 
 private:
     void OnDiagnosticLog();
+    // The number the serial field stands for; 0 for none.
+    std::uint64_t TypedSerial() const;
 
     QLineEdit* m_UnitId;
     QLineEdit* m_UnitName;

@@ -201,7 +201,7 @@ void CConnectSequence::Rs232Started()
 void CConnectSequence::StartNetwork()
 {
     // The resolver takes a host name as the system spells it, in UTF-8.
-    if (CxSetNetworkServer(DirectoryText(m_Entry.Address).ToUtf8().c_str(), static_cast<std::uint16_t>(m_Entry.TcpPort)) !=
+    if (CxSetNetworkServer(FixedStringText(m_Entry.Address).ToUtf8().c_str(), static_cast<std::uint16_t>(m_Entry.TcpPort)) !=
         TS_COMM_OK)
         return SetUpFailed(QStringLiteral("CxSetNetworkServer Failed"));
     if (CxSetCommunicationType(1) != TS_COMM_OK)
@@ -240,7 +240,7 @@ void CConnectSequence::StartUsb()
 {
     // A logger plugged in since the list was drawn counts too.
     m_UsbFinder.FindDevices();
-    const int device = m_UsbFinder.FindDevice(DirectoryText(m_Entry.UsbSerial).Bytes());
+    const int device = m_UsbFinder.FindDevice(FixedStringText(m_Entry.UsbSerial).Bytes());
     if (device < 0)
         return SetUpFailed(QStringLiteral("The selected logger does not appear to be connected"));
     m_UsbComPort = static_cast<int>(m_UsbFinder.GetPortNumber(device));
@@ -552,7 +552,7 @@ void CConnectSequence::OnConnected(const LoggerState& state)
     if (m_View)
         m_View->OnLoggerConnected(state);
     plat::postMessage(GetMainWindowHandle(), WM_CONNECTION_DIALOG_CLOSED, 0, 0);
-    m_Session.SetLoggerName(DirectoryText(m_Entry.Name));
+    m_Session.SetLoggerName(FixedStringText(m_Entry.Name));
     EnableButtons(false, true, true);
     m_Host.OnConnectionStored();
 }

@@ -115,7 +115,7 @@ CConnectionDialog::CConnectionDialog(bool connected, ConnectionContext context, 
     m_Context.usbFinder.FindDevices();
     ReadDirectory();
     RefreshList();
-    SelectItem(DirectoryText(m_Directory.Header.LastConnection));
+    SelectItem(FixedStringText(m_Directory.Header.LastConnection));
 }
 
 CConnectionDialog::~CConnectionDialog()
@@ -151,7 +151,7 @@ void CConnectionDialog::RefreshList()
     m_Context.usbFinder.FindDevices();
     for (const LoggerDirectoryEntry& entry : m_Directory.Entries) {
         auto* item = new QTreeWidgetItem(m_List);
-        const LoggerText name = DirectoryText(entry.Name);
+        const LoggerText name = FixedStringText(entry.Name);
         item->setText(0, FromLoggerText(name));
         item->setData(0, kNameRole, NameBytes(name));
         item->setIcon(0, ConnectionTypeImage(entry.ConnectionType));
@@ -198,7 +198,7 @@ void CConnectionDialog::RemoveEntry(const LoggerText& name)
 
 bool CConnectionDialog::EntryExists(const LoggerDirectoryEntry& entry) const
 {
-    return m_Directory.FindEntry(DirectoryText(entry.Name)) >= 0;
+    return m_Directory.FindEntry(FixedStringText(entry.Name)) >= 0;
 }
 
 bool CConnectionDialog::EditEntry(LoggerDirectoryEntry& entry)
@@ -222,7 +222,7 @@ void CConnectionDialog::OnAdd()
     m_Directory.Entries.push_back(entry);
     WriteDirectory();
     RefreshList();
-    SelectItem(DirectoryText(entry.Name));
+    SelectItem(FixedStringText(entry.Name));
 }
 
 void CConnectionDialog::OnEdit()
@@ -233,7 +233,7 @@ void CConnectionDialog::OnEdit()
         return;
     const LoggerDirectoryEntry unchanged = entry;
     // Out of the array, so that keeping the name does not count as a duplicate.
-    RemoveEntry(DirectoryText(entry.Name));
+    RemoveEntry(FixedStringText(entry.Name));
     const bool edited = EditEntry(entry);
     if (edited && EntryExists(entry)) {
         plat::ui::messageBox(QStringLiteral("An entry with that name already exists"),
@@ -247,7 +247,7 @@ void CConnectionDialog::OnEdit()
     m_Directory.Entries.push_back(edited ? entry : unchanged);
     WriteDirectory();
     RefreshList();
-    SelectItem(DirectoryText(m_Directory.Entries.back().Name));
+    SelectItem(FixedStringText(m_Directory.Entries.back().Name));
 }
 
 void CConnectionDialog::OnDelete()

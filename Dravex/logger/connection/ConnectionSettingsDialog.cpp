@@ -214,11 +214,11 @@ void CConnectionSettingsDialog::OnInitDialog()
     for (const std::uint32_t rate : kModemBaudRates)
         m_BaudRate->addItem(QString::number(rate));
 
-    m_strPhoneNumber = DirectoryText(m_pEntry->PhoneNumber);
-    m_strModemInit = DirectoryText(m_pEntry->ModemInit);
-    m_strName = DirectoryText(m_pEntry->Name);
+    m_strPhoneNumber = FixedStringText(m_pEntry->PhoneNumber);
+    m_strModemInit = FixedStringText(m_pEntry->ModemInit);
+    m_strName = FixedStringText(m_pEntry->Name);
     m_nConnectionType = m_pEntry->ConnectionType;
-    m_strAddress = DirectoryText(m_pEntry->Address);
+    m_strAddress = FixedStringText(m_pEntry->Address);
     m_nTcpPort = static_cast<std::uint32_t>(m_pEntry->TcpPort);
     m_nComPortIndex = m_pEntry->ComPortIndex;
     // The rate the modem really dials; an index it does not know dials 19200.
@@ -272,7 +272,7 @@ void CConnectionSettingsDialog::FillUsbDeviceList()
     }
 
     // The chip's serial number is ASCII: its bytes are what the finder lists.
-    const int found = m_UsbFinder.FindDevice(DirectoryText(m_pEntry->UsbSerial).Bytes());
+    const int found = m_UsbFinder.FindDevice(FixedStringText(m_pEntry->UsbSerial).Bytes());
     if (QTreeWidgetItem* item = m_UsbDevices->topLevelItem(found >= 0 ? found : 0)) {
         m_UsbDevices->setCurrentItem(item);
         m_UsbDevices->scrollToItem(item);
@@ -402,10 +402,10 @@ void CConnectionSettingsDialog::OnOkButton()
         return;
     }
 
-    SetDirectoryText(m_pEntry->Name, m_strName);
-    SetDirectoryText(m_pEntry->Address, m_strAddress);
-    SetDirectoryText(m_pEntry->PhoneNumber, m_strPhoneNumber);
-    SetDirectoryText(m_pEntry->ModemInit, m_strModemInit);
+    SetFixedString(m_pEntry->Name, m_strName);
+    SetFixedString(m_pEntry->Address, m_strAddress);
+    SetFixedString(m_pEntry->PhoneNumber, m_strPhoneNumber);
+    SetFixedString(m_pEntry->ModemInit, m_strModemInit);
     m_pEntry->ConnectionType = m_nConnectionType;
     m_pEntry->ComPortIndex = m_nComPortIndex;
     m_pEntry->BaudRateIndex = m_bBaudShowsModemRate ? std::max(m_BaudRate->currentIndex(), 0) : m_nBaudRateIndex;
@@ -421,7 +421,7 @@ void CConnectionSettingsDialog::OnOkButton()
             return;
         }
         // Serial numbers are plain ASCII; a longer one is cut to the field.
-        SetDirectoryText(m_pEntry->UsbSerial, LoggerText::FromBytes(serial.toStdString()));
+        SetFixedString(m_pEntry->UsbSerial, LoggerText::FromBytes(serial.toStdString()));
     }
     accept();
 }

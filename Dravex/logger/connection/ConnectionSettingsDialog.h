@@ -62,7 +62,6 @@ public:
     // of the logger's text, a byte each.
     static constexpr int kMaxNameLength = sizeof(LoggerDirectoryEntry::Name) - 1;
     static constexpr int kMaxTextLength = sizeof(LoggerDirectoryEntry::Address) - 1;
-    static constexpr int kMaxSerialLength = sizeof(LoggerDirectoryEntry::UsbSerial) - 1;
     static constexpr std::uint32_t kMaxIpPort = 65535;
     static constexpr std::uint32_t kMaxIpAddressPart = 255;
     // The rate box's item for RS-232, which always runs at 38400 bit/s.

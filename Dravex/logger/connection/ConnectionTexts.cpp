@@ -43,15 +43,15 @@ LoggerText GetConnectionDetailsText(const LoggerDirectoryEntry& entry, const CUs
         // A logger's RS-232 port always runs at 38400.
         return Format("COM%d  %d bps", entry.ComPortIndex + 1, 38400);
     case kConnectionNetwork:
-        return DirectoryText(entry.Address) + Format(":%d", entry.TcpPort);
+        return FixedStringText(entry.Address) + Format(":%d", entry.TcpPort);
     case kConnectionUsb: {
-        const int device = usbFinder.FindDevice(DirectoryText(entry.UsbSerial).Bytes());
+        const int device = usbFinder.FindDevice(FixedStringText(entry.UsbSerial).Bytes());
         if (device < 0)
             return LoggerText::FromBytes("Virtual Port: Unconnected");
         return Format("Virtual Port:  COM%u", usbFinder.GetPortNumber(device));
     }
     case kConnectionModem:
-        return DirectoryText(entry.PhoneNumber) + Format(":     COM%d  %u bps", entry.ComPortIndex + 1,
+        return FixedStringText(entry.PhoneNumber) + Format(":     COM%d  %u bps", entry.ComPortIndex + 1,
                                                           BaudRateFromIndex(entry.BaudRateIndex));
     default:
         return LoggerText::FromBytes("Unknown");

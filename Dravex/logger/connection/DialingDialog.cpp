@@ -32,7 +32,7 @@ QString toQString(const std::string& text)
 CDialingDialog::CDialingDialog(const LoggerDirectoryEntry& entry, QWidget* parent)
     : QDialog(parent),
       m_Entry(entry),
-      m_Dialer(*this, DirectoryText(m_Entry.ModemInit).Bytes(), DirectoryText(m_Entry.PhoneNumber).Bytes()),
+      m_Dialer(*this, FixedStringText(m_Entry.ModemInit).Bytes(), FixedStringText(m_Entry.PhoneNumber).Bytes()),
       m_ModemWindow([this](plat::Message& m) { WindowProc(m); })
 {
     setWindowTitle(QString::fromLatin1(kTitle));

@@ -2,6 +2,7 @@
 
 #include "ChangeModuleName.h"
 #include "LoggerString.h"
+#include "LoggerTextEdit.h"
 #include "ReplyError.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"
@@ -155,6 +156,7 @@ void CModuleIdentityPanel::OnModuleReply(const CReplyMessage& reply)
     case TbusModuleCommand::SetName:
         if (m_bNamePending) {
             m_bNamePending = false;
+            m_ShownName = m_NewName;
             m_strName = FromLoggerText(m_NewName);
             m_pChangeButton->show();
             UpdateControls();
@@ -180,6 +182,7 @@ void CModuleIdentityPanel::OnIdentity(std::span<const std::uint8_t> payload)
         return;
     }
     m_info = *info;
+    m_ShownName = info->name;
     m_strName = FromLoggerText(info->name);
     if (info->HasValidFirmware()) {
         char text[16];
@@ -229,6 +232,7 @@ void CModuleIdentityPanel::HandleTimeout(std::uint16_t code)
 
 void CModuleIdentityPanel::NameNotChanged()
 {
+    m_ShownName.reset();
     m_strName = QStringLiteral("???");
     m_bNamePending = false;
     m_pChangeButton->show();
@@ -239,10 +243,13 @@ void CModuleIdentityPanel::OnChange()
 {
     if (m_bNamePending)
         return;
+    // The module's name as it keeps it; a word of the program's shown in its
+    // place is offered as typed.
+    const std::optional<LoggerText> name = m_ShownName ? m_ShownName : TypedLoggerText(m_strName, this);
+    if (!name)
+        return;
     CChangeModuleName dialog(this);
-    // The field shows the module's name with the one function (or a word of
-    // the program's), so every character comes back.
-    dialog.SetModuleName(ToLoggerText(m_strName).value_or(LoggerText()));
+    dialog.SetModuleName(*name);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_NewName = dialog.GetModuleName();
@@ -250,6 +257,7 @@ void CModuleIdentityPanel::OnChange()
     if (!SendModuleCommand(static_cast<std::uint8_t>(TbusModuleCommand::SetName), data))
         return;
     m_bNamePending = true;
+    m_ShownName.reset();
     m_pChangeButton->hide();
     m_strName = QStringLiteral("   >> Updating : Please Wait <<");
     UpdateControls();

@@ -121,6 +121,9 @@ private:
     QProgressBar* m_pProgress;
 
     std::optional<TbusModuleInfo> m_info;
+    // The module's name the name field shows; none while it shows a word of
+    // the program's ("???", the wait for a new name).
+    std::optional<LoggerText> m_ShownName;
     std::optional<TbusModuleCalibration> m_calibration;
     QString m_strLastCalibration;
     QString m_strCalibrationDue;

@@ -2,6 +2,7 @@
 
 #include "LoggerString.h"
 #include "LoggerTextEdit.h"
+#include "SecretWipe.h"
 #include "UserRecordField.h"
 
 #include <QLineEdit>
@@ -17,7 +18,10 @@ void SetUpUserTextBox(QLineEdit* box, bool password)
 
 void ShowUserText(QLineEdit* box, const std::string& bytes)
 {
-    SetLoggerText(box, LoggerText::FromBytes(bytes));
+    // The bytes may be a password's: the copy goes wiped.
+    LoggerText text = LoggerText::FromBytes(bytes);
+    SetLoggerText(box, text);
+    WipeSecret(text);
 }
 
 bool ReadUserText(const QLineEdit* box, std::string& out)
@@ -27,6 +31,7 @@ bool ReadUserText(const QLineEdit* box, std::string& out)
     if (!text)
         return false;
     out = text->Bytes();
+    WipeSecret(*text);
     return true;
 }
 

@@ -179,6 +179,11 @@ std::uint8_t* ConfigImage::GetItemBuffer(bool sending, int item, int* length, co
     return answer(f.data, static_cast<int>(n));
 }
 
+bool ConfigImage::HoldsLoggersOwnLongerText(int item) const
+{
+    return IsConfigTextItem(item) && Text(item).size() > ConfigTextCapacity(item);
+}
+
 std::uint16_t ConfigImage::BuildFlagWord() const
 {
     std::uint16_t word = 0;
@@ -272,6 +277,8 @@ bool ConfigImage::SetText(int item, const LoggerText& text)
 {
     if (!IsConfigTextItem(item))
         return text.empty();
+    if (text == Text(item))
+        return true;
     const Field f = ItemField(*this, item);
     return text.StoreInField(Chars(f.data, f.width), ConfigTextCapacity(item));
 }

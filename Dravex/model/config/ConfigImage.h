@@ -159,6 +159,12 @@ struct ConfigImage {
     // the item carries (ConfigTextCapacity).
     std::uint8_t* GetItemBuffer(bool sending, int item, int* length, const HardwareBitTable* table = nullptr);
 
+    // Whether a text item holds more than the item carries: only a text the
+    // logger sent and no one edited (one character past what is typed, in a
+    // field with no room for its pad byte). A Send leaves such an item to the
+    // logger, which keeps its own text whole.
+    bool HoldsLoggersOwnLongerText(int item) const;
+
     // Item 14 from the link flags, and back (unknown bits are ignored).
     std::uint16_t BuildFlagWord() const;
     void DecodeFlagWord(std::uint16_t word);
@@ -171,7 +177,9 @@ struct ConfigImage {
 
     // A text item's text (empty for any other item), and the text stored in
     // its field: at most ConfigTextCapacity(item) characters, the rest of the
-    // field zero. SetText answers false when part of the text was left out.
+    // field zero. The text the field holds already stays whole (a logger's,
+    // which may be one character longer than the item carries typed).
+    // SetText answers false when part of the text was left out.
     LoggerText Text(int item) const;
     bool SetText(int item, const LoggerText& text);
 

@@ -5,6 +5,7 @@
 #include "FileFunctions.h"
 #include "ModbusBlock.h"
 #include "SecretStore.h"
+#include "SecretWipe.h"
 
 #include "plat/PrivateProfile.h"
 
@@ -157,7 +158,7 @@ std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* 
         const auto result = secrets.store->Read(SecretKeyName(secrets.scope, section, k.key), value);
         if (result == ISecretStore::Result::Ok) {
             std::string text = Utf8OrCp1252(value);
-            WipeString(value);
+            WipeSecret(value);
             return text;
         }
     }
@@ -219,12 +220,15 @@ void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNote
         std::string text = k->secret ? ReadSecret(section, *k, file, secrets)
                                      : ReadSettingsText(table.name, k->key, k->defaultText, file);
         char32_t refused = 0;
-        if (const std::optional<LoggerText> kept = LoggerText::FromUtf8(text, &refused); !kept)
+        std::optional<LoggerText> kept = LoggerText::FromUtf8(text, &refused);
+        if (!kept)
             notes.refused.push_back({k->key, table.name, refused});
         else if (!image.SetText(k->item, *kept))
             notes.cut += std::string(" ") + k->key + " in section " + table.name + ", at most " +
                          std::to_string(ConfigTextCapacity(k->item)) + " characters \n";
-        WipeString(text);
+        WipeSecret(text);
+        if (k->secret && kept)
+            WipeSecret(*kept);
     }
 }
 
@@ -243,7 +247,8 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
             ok = plat::WritePrivateProfileStruct(table.name, k.key, At(image, k), static_cast<std::uint32_t>(k.size),
                                                  file);
         } else {
-            std::string text = image.Text(k.item).ToUtf8();
+            LoggerText held = image.Text(k.item);
+            std::string text = held.ToUtf8();
             if (k.secret && secrets.store &&
                 secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text) == ISecretStore::Result::Ok) {
                 ok = true;  // the section was deleted: no clear copy stays behind
@@ -252,8 +257,10 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
                     secrets.storedInFile = true;
                 ok = WriteSettingsText(table.name, k.key, text, file);
             }
-            if (k.secret)
-                WipeString(text);
+            if (k.secret) {
+                WipeSecret(held);
+                WipeSecret(text);
+            }
         }
         if (!ok)
             return false;

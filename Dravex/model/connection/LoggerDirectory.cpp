@@ -53,7 +53,7 @@ void loadText(char (&field)[N], const std::uint8_t* source, std::size_t sourceSi
         if (!std::memchr(field, 0, N))
             field[N - 1] = '\0';
     } else {
-        SetDirectoryText(field, LoggerText::FromField({reinterpret_cast<const char*>(source), sourceSize}));
+        SetFixedString(field, LoggerText::FromField({reinterpret_cast<const char*>(source), sourceSize}));
     }
 }
 
@@ -131,20 +131,20 @@ bool readUpTo(int fd, std::vector<std::uint8_t>& buffer, std::size_t size)
 LoggerDirectoryEntry MakeNewLoggerDirectoryEntry()
 {
     LoggerDirectoryEntry e{};
-    SetDirectoryText(e.Name, LoggerText::FromBytes("MyLogger"));
+    SetFixedString(e.Name, LoggerText::FromBytes("MyLogger"));
     e.ConnectionType = kConnectionNetwork;
-    SetDirectoryText(e.Address, LoggerText::FromBytes("192.168.0.111"));
+    SetFixedString(e.Address, LoggerText::FromBytes("192.168.0.111"));
     e.TcpPort = 4660;
     e.ComPortIndex = 0;
     e.BaudRateIndex = 0;
-    SetDirectoryText(e.ModemInit, LoggerText::FromBytes("AT"));
+    SetFixedString(e.ModemInit, LoggerText::FromBytes("AT"));
     return e;
 }
 
 int LoggerDirectory::FindEntry(const LoggerText& name) const
 {
     for (std::size_t i = 0; i < Entries.size(); ++i)
-        if (DirectoryText(Entries[i].Name) == name)
+        if (FixedStringText(Entries[i].Name) == name)
             return static_cast<int>(i);
     return -1;
 }

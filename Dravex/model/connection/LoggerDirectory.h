@@ -10,13 +10,14 @@
 // after the terminator mean nothing (they are not cleared when a text is
 // shortened). Version 3 entries are 848 bytes; version 2 (816) and
 // version 1 (592) files are converted when read and written back as version 3.
+// A field's text is read and stored with FieldOps.h (FixedStringText,
+// SetFixedString).
 
+#include "FieldOps.h"
 #include "LoggerText.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,26 +64,6 @@ struct LoggerDirectoryHeader {
     char LastConnection[32];  // empty when no connect was tried yet
 };
 static_assert(sizeof(LoggerDirectoryHeader) == kLoggerDirectoryHeaderSize);
-
-// The text of a field of an entry or of the header: its bytes up to the
-// terminator, never past the field.
-template <std::size_t N>
-LoggerText DirectoryText(const char (&field)[N])
-{
-    return LoggerText::FromField(std::span<const char>(field, N));
-}
-
-// Stores text and its terminator into a field, at most N - 1 characters;
-// what lies after the terminator stays, as the directory's readers expect.
-// False when part of the text was left out.
-template <std::size_t N>
-bool SetDirectoryText(char (&field)[N], const LoggerText& text)
-{
-    const std::size_t kept = std::min(text.size(), N - 1);
-    std::memcpy(field, text.Bytes().data(), kept);
-    field[kept] = '\0';
-    return kept == text.size();
-}
 
 // What the Add command starts from: "MyLogger", a network logger at
 // 192.168.0.111 port 4660, modem initialisation "AT", everything else zero.

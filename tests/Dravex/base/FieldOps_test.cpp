@@ -97,9 +97,11 @@ TEST(FieldOps, FieldIntoTextStopsAtTerminatorOrLimit)
 TEST(FieldOps, ArrayForms)
 {
     char field[6];
-    SetFixedString(field, LoggerText::FromBytes("abcdefgh"));
+    EXPECT_FALSE(SetFixedString(field, LoggerText::FromBytes("abcdefgh"))) << "cut";
     EXPECT_EQ(FixedStringText(field).Bytes(), "abcde");
-    SetFixedString(field, LoggerText());
+    EXPECT_TRUE(SetFixedString(field, LoggerText::FromBytes("\xE9t\xE9")));
+    EXPECT_EQ(FixedStringText(field).Bytes(), "\xE9t\xE9");
+    EXPECT_TRUE(SetFixedString(field, LoggerText()));
     EXPECT_TRUE(FixedStringText(field).empty());
     std::memset(field, 'z', sizeof field);  // damaged: no terminator
     EXPECT_EQ(FixedStringText(field).Bytes(), "zzzzz");

@@ -532,6 +532,93 @@ TEST_F(EngineConstantsTest, ADacCountsAsDrivenOnlyOnceTheLoggerTookItsCommand)
     EXPECT_TRUE(Calibration().DacUsed());
 }
 
+// A DAC command the logger has not answered yet may drive a DAC while the
+// offset's lines are awaited: "Measure Offset" refuses, asks and sends
+// nothing, until the answer. Taken, the DAC counts as driven; refused or
+// timed out, it does not, and the offset is measured.
+TEST_F(EngineConstantsTest, TheOffsetWaitsForTheAnswerOfADacCommand)
+{
+    enum class Answer { Taken, Refused, TimedOut };
+    struct Press {
+        int button;
+        std::uint16_t command;
+    };
+    const Press presses[] = {{Page::IDC_MANUALLY_SET_DACS, 0x0F7F}, {Page::IDC_CALIBRATE_DAC, 0x0FE5}};
+    std::uint16_t retries = 0;
+    ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
+    ScriptColdJunction({"2.5 V [1.25]", "Cjc [0.4]"});
+    auto measureOffset = [&] {
+        boxes.clear();
+        temperatureAsked.clear();
+        AnswerTemperature("25.0");
+        Click(Page::IDC_MEASURE_OFFSET);
+    };
+    for (const Press& p : presses) {
+        for (const Answer answer : {Answer::Taken, Answer::Refused, Answer::TimedOut}) {
+            SCOPED_TRACE(std::to_string(p.command) + " answer " + std::to_string(static_cast<int>(answer)));
+            ASSERT_NO_FATAL_FAILURE(OpenSheet());
+            Control<QLineEdit>(Page::IDC_2_5V_REF)->setText("2.5");
+            ASSERT_TRUE(peertest::RefuseTests(peer, clock, answer != Answer::TimedOut,
+                                              answer == Answer::Taken ? std::set<std::uint16_t>{}
+                                                                      : std::set<std::uint16_t>{p.command},
+                                              retries));
+            peer.HoldReplies(answer != Answer::TimedOut);
+            boxes.clear();
+            Click(p.button);
+            ASSERT_TRUE(PumpUntil([&] { return HardwareTests().size() == 1; }));
+
+            // Awaiting the answer: refused before anything is asked or sent.
+            measureOffset();
+            EXPECT_TRUE(temperatureAsked.isEmpty());
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, "Measure Offset");
+            EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+            EXPECT_TRUE(boxes.boxes()[0].text.startsWith("The offset cannot be measured yet: the logger has not "
+                                                          "answered a DAC command"))
+                << boxes.boxes()[0].text.toStdString();
+            EXPECT_FALSE(Calibration().IsMeasuringOffset());
+            EXPECT_EQ(HardwareTests().size(), 1u);
+            EXPECT_FALSE(Calibration().DacUsed());
+
+            boxes.clear();
+            if (answer == Answer::TimedOut) {
+                ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
+            } else {
+                peer.HoldReplies(false);
+                if (answer == Answer::Refused)
+                    ASSERT_TRUE(WaitForBoxes(1));
+            }
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            if (answer == Answer::Taken) {
+                EXPECT_TRUE(Calibration().DacUsed());
+                measureOffset();
+                EXPECT_TRUE(temperatureAsked.isEmpty());
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_TRUE(boxes.boxes()[0].text.startsWith(
+                    "The offset cannot be measured: a DAC has been driven on this page"))
+                    << boxes.boxes()[0].text.toStdString();
+                continue;
+            }
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, answer == Answer::Refused ? "Communication Error" : "Communication Timeout");
+            EXPECT_FALSE(Calibration().DacUsed());
+
+            // Answered, and nothing driven: the offset is measured, and sent
+            // 12 s on.
+            ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
+            measureOffset();
+            EXPECT_EQ(temperatureAsked, "Enter Temperature");
+            ASSERT_TRUE(PumpUntil([&] { return !Text(Page::IDC_CJC_OFFSET).isEmpty(); }));
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "-5.000000");
+            EXPECT_TRUE(boxes.boxes().empty());
+            clock.advance(12000);
+            ASSERT_TRUE(WaitForBoxes(1));
+            EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
+        }
+    }
+}
+
 TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)
 {
     ASSERT_TRUE(driver.AllHandled());

@@ -4,7 +4,7 @@
 
 #include "ProgramUsbDialog.h"
 
-#include "LoggerTextEditChecks.h"
+#include "LoggerTextCases.h"
 #include "MemoryEeprom.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -57,9 +60,8 @@ TEST_F(ProgramUsbTest, ATypedSerialIsWrittenVerifiedAndHandedToThePage)
         return Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->isVisible() || Button(dialog, 2)->isVisible();
     };
     EXPECT_EQ(dialog.windowTitle(), "Program USB");
-    EXPECT_TRUE(loggertext::TakesAtMost(Serial(dialog), 12, boxes));
-    boxes.clear();
-    Serial(dialog)->setText("10518016");
+    Serial(dialog)->insert("10518016");
+    EXPECT_EQ(Serial(dialog)->text(), "10518016");
     EXPECT_FALSE(SaveScreenshot(dialog, QStringLiteral("factory-program-usb")).isEmpty());
     Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
 
@@ -76,10 +78,42 @@ TEST_F(ProgramUsbTest, ATypedSerialIsWrittenVerifiedAndHandedToThePage)
     EXPECT_EQ(boxes.boxes()[0].icon, Icon::Information);
 }
 
+// Keys as a keyboard types them, one character each.
+void TypeSerialKeys(QWidget* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &event);
+    }
+}
+
 TEST_F(ProgramUsbTest, TheSerialTakesDigitsOnlyAndNothingElseReachesTheChip)
 {
+    // The edit takes digits alone, as Program Configuration's does: a
+    // character typed or pasted that is none is refused whole, and so are
+    // the texts of a user abroad.
+    {
+        std::uint32_t pageSerial = 77;
+        MemoryEeprom chip;
+        UsbDlg dialog(pageSerial, chip);
+        dialog.show();
+        QLineEdit* serial = Serial(dialog);
+        TypeSerialKeys(serial, QString::fromUtf8("105180\xC3\x9C" "6"));
+        EXPECT_EQ(serial->text(), "1051806");
+        for (const char* pasted : {"105180\xC3\x9C\x36", " 1", "-1", "1e8", "0x1A", "\xC2\xB2"}) {
+            SCOPED_TRACE(pasted);
+            serial->insert(QString::fromUtf8(pasted));
+            EXPECT_EQ(serial->text(), "1051806");
+        }
+        for (const auto& c : loggertext::kKeptTexts) {
+            serial->insert(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())));
+            EXPECT_EQ(serial->text(), "1051806") << c.name;
+        }
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
     // What Program Configuration refuses is refused here too, before the
-    // chip is touched: the page's number stays, the flag stays cleared.
+    // chip is touched, when it reached the edit by another road: the page's
+    // number stays, the flag stays cleared.
     const char* refused[] = {"105180\xC3\x9C\x36", "10518016 ", "-10518016", "1e8", "4294967296", "0x1A"};
     for (const char* typed : refused) {
         SCOPED_TRACE(typed);
@@ -100,32 +134,38 @@ TEST_F(ProgramUsbTest, TheSerialTakesDigitsOnlyAndNothingElseReachesTheChip)
         EXPECT_TRUE(Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->isVisible());
     }
     // Leading zeros are digits: the chip keeps the text as typed.
-    boxes.clear();
-    std::uint32_t pageSerial = 0;
-    MemoryEeprom chip;
-    UsbDlg dialog(pageSerial, chip);
-    dialog.show();
-    Serial(dialog)->setText("004294967295");
-    Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
-    EXPECT_EQ(pageSerial, 4294967295u);
-    ASSERT_TRUE(chip.received.has_value());
-    EXPECT_EQ(*chip.received, LoggerProgramData("004294967295"));
+    for (const char* typed : {"4294967295", "0004294967"}) {
+        boxes.clear();
+        std::uint32_t pageSerial = 0;
+        MemoryEeprom chip;
+        UsbDlg dialog(pageSerial, chip);
+        dialog.show();
+        Serial(dialog)->insert(typed);
+        Button(dialog, UsbDlg::IDC_PROGRAM_USB_DEVICE)->click();
+        EXPECT_EQ(pageSerial, std::stoul(typed)) << typed;
+        ASSERT_TRUE(chip.received.has_value());
+        EXPECT_EQ(*chip.received, LoggerProgramData(typed));
+    }
 }
 
-TEST_F(ProgramUsbTest, ATypingOrPasteOverTwelveCharactersIsRefusedAndTold)
+TEST_F(ProgramUsbTest, ATypingOrPasteOverTenDigitsIsRefusedWhole)
 {
+    // The logger's serial number holds ten digits: a longer paste is not cut
+    // to a number that was never typed.
     std::uint32_t pageSerial = 0;
     MemoryEeprom chip;
     UsbDlg dialog(pageSerial, chip);
     QLineEdit* serial = Serial(dialog);
-    serial->insert(QStringLiteral("12345678901"));
-    serial->insert(QStringLiteral("23"));
-    EXPECT_EQ(serial->text(), QStringLiteral("12345678901"));
-    QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].title, "Text Too Long");
-    serial->insert(QStringLiteral("2"));
-    EXPECT_EQ(serial->text(), QStringLiteral("123456789012"));
+    serial->insert(QStringLiteral("123456789"));
+    serial->insert(QStringLiteral("01"));
+    EXPECT_EQ(serial->text(), QStringLiteral("123456789"));
+    serial->insert(QStringLiteral("0"));
+    EXPECT_EQ(serial->text(), QStringLiteral("1234567890"));
+    TypeSerialKeys(serial, QStringLiteral("1"));
+    EXPECT_EQ(serial->text(), QStringLiteral("1234567890"));
+    serial->clear();
+    serial->insert(QStringLiteral("105180160123"));
+    EXPECT_TRUE(serial->text().isEmpty());
 }
 
 TEST_F(ProgramUsbTest, AnEmptySerialAbortsWithNothingWritten)

@@ -212,7 +212,7 @@ protected:
             [&] {
                 const std::string last = statuses.Last();
                 return window.GetQueue().empty() && !window.IsDownloading() &&
-                       (last == "Download Complete" || last == "Download Timeout");
+                       (last == "Download Complete" || last == "Download Timeout" || last == "Download Error");
             },
             CCommsWindow::kTickMs, 201);
     }
@@ -419,8 +419,10 @@ TEST_F(CommsWindowTest, ImagesPastTheTwentiethAreToldAndNotListed)
 }
 
 // A page's picture named in the page (UTF-8) is asked of the logger by the
-// name it keeps, in its code page, and written under the page's name; one
-// the logger cannot hold is asked for under no other name.
+// name it keeps, in its code page, and written under the page's name. One
+// the logger cannot hold is asked for under no other name and fails alone,
+// before anything is written for it: the files queued after it come, and
+// the run ends telling the failure.
 TEST_F(CommsWindowTest, APictureIsAskedForByTheNameTheLoggerKeeps)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
@@ -441,16 +443,45 @@ TEST_F(CommsWindowTest, APictureIsAskedForByTheNameTheLoggerKeeps)
         EXPECT_EQ(BlocksAsked(), (std::vector<std::pair<std::string, std::uint32_t>>{{asked, 0}, {asked, 1000}}));
         comms.reset();
     }
+    const Bytes before = Picture(10, 1);
+    const Bytes after = Picture(1200, 5);
+    LoggerFile("/custom/before.gif", before);
+    LoggerFile("/custom/after.gif", after);
     for (const auto& c : loggertext::kRefusedTexts) {
         SCOPED_TRACE(c.name);
+        const std::string refused = std::string(c.utf8) + ".gif";
         peer.ClearRequests();
+        statuses.texts.clear();
+        netModified = 0;
+        fs::remove_all(Cache());
+        transferBusy = true;
+        MakeWindow();
+        ASSERT_TRUE(comms->PostQueueFile("/custom/before.gif"));
+        ASSERT_TRUE(comms->PostQueueFile("/custom/" + refused));
+        ASSERT_TRUE(comms->PostQueueFile("/custom/after.gif"));
+        ASSERT_TRUE(DownloadToEnd(*comms));
+        EXPECT_EQ(statuses.texts, (std::vector<std::string>{"Downloading before.gif", "Downloading " + refused,
+                                                            "Download Error", "Downloading after.gif",
+                                                            "Download Error"}));
+        EXPECT_EQ(BlocksAsked(), (std::vector<std::pair<std::string, std::uint32_t>>{
+                                     {"/custom/before.gif", 0}, {"/custom/after.gif", 0}, {"/custom/after.gif", 1000}}));
+        EXPECT_FALSE(fs::exists(Cache() + refused)) << "nothing written for it";
+        EXPECT_EQ(ReadFile(Cache() + "before.gif"), before);
+        EXPECT_EQ(ReadFile(Cache() + "after.gif"), after);
+        EXPECT_FALSE(transferBusy);
+        EXPECT_EQ(RetryTime(), 2000);
+        EXPECT_EQ(netModified, 1) << "the files that came are the net's";
+        comms.reset();
+
+        // The last of the queue, or alone: the run ends with it.
         statuses.texts.clear();
         transferBusy = true;
         MakeWindow();
-        ASSERT_TRUE(comms->PostQueueFile("/custom/" + std::string(c.utf8) + ".gif"));
+        ASSERT_TRUE(comms->PostQueueFile("/custom/" + refused));
         ASSERT_TRUE(DownloadToEnd(*comms));
-        EXPECT_EQ(statuses.Count("Download Error"), 1);
-        EXPECT_TRUE(BlocksAsked().empty());
+        EXPECT_EQ(statuses.texts, (std::vector<std::string>{"Downloading " + refused, "Download Error"}));
+        EXPECT_FALSE(fs::exists(Cache() + refused));
+        EXPECT_FALSE(transferBusy);
         comms.reset();
     }
 }

@@ -9,6 +9,8 @@
 
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
+#include "LoggerString.h"
+#include "LoggerTextCases.h"
 #include "PageFile.h"
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
@@ -394,6 +396,44 @@ TEST_F(PageDocTest, APictureThatCannotBeCopiedIsReportedAndTheControlKeepsItsSou
     EXPECT_EQ(mainWindow.noticeTexts(),
               std::vector<std::string>{"The page was saved as " + target + "Page.xml, but the pictures " + picture +
                                        ", " + other + " could not be copied to " + target});
+}
+
+// A web page's pictures go to the logger under their file names: a page
+// saved with one the logger cannot keep is saved, and told at once, naming
+// the character; a trending page's pictures stay on this computer.
+TEST_F(PageDocTest, AWebPageSavedWithAPictureTheLoggerCannotKeepIsTold)
+{
+    const std::string pictures = Root() + "pictures/";
+    const std::string kept = std::string(loggertext::kKeptTexts[0].utf8) + ".gif";
+    const std::string image = std::string(loggertext::kRefusedTexts[0].utf8) + ".gif";
+    const std::string background = std::string(loggertext::kRefusedTexts[1].utf8) + ".gif";
+    for (const std::string& name : {kept, image, background})
+        WriteFile(pictures + name, "GIF89a");
+    AddImage(pictures + kept);
+    AddImage(pictures + image);
+    ASSERT_EQ(doc.SetBackgroundImage(pictures + background), 0);
+    const std::string target = Root() + "site/";
+    fs::create_directories(target);
+    mainWindow.take();
+    ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_TRUE(fs::exists(target + image)) << "saved with the page all the same";
+    auto line = [&](const std::string& name, char32_t refused) {
+        return "The page was saved as " + target + "Page.xml, but the picture " + target + name +
+               " cannot go to the logger: " + LoggerCannotKeepMessage(refused).toStdString() + " Rename the picture.";
+    };
+    EXPECT_EQ(mainWindow.noticeTexts(),
+              std::vector<std::string>{line(image, loggertext::kRefusedTexts[0].refused) + "\n" +
+                                       line(background, loggertext::kRefusedTexts[1].refused)});
+
+    CTrackDoc track;
+    track.SetControlLibrary(&library);
+    track.SetPageWindow(key());
+    ASSERT_EQ(track.SetBackgroundImage(pictures + background), 0);
+    const std::string trend = Root() + "trend/";
+    fs::create_directories(trend);
+    mainWindow.take();
+    ASSERT_TRUE(track.onSaveDocument(QString::fromStdString(trend + "Page.xml")));
+    EXPECT_TRUE(mainWindow.noticeTexts().empty());
 }
 
 TEST_F(PageDocTest, TheBackgroundImageIsAPathANetCacheNameOrNone)

@@ -5,6 +5,8 @@
 #include "PageSizeDialog.h"
 #include "WebPageSecurityDialog.h"
 
+#include "LoggerString.h"
+#include "LoggerTextCases.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 
@@ -182,6 +184,67 @@ TEST_F(BackgroundImageDialogTest, AWebPagePictureAboveTheLimitIsRefused)
     EXPECT_EQ(dialog.m_PathText, m_Small);
     EXPECT_TRUE(dialog.m_Enabled);
     EXPECT_TRUE(dialog.m_Stretch);
+}
+
+// A web page's picture goes to the logger under its file name: one the
+// logger cannot keep is refused where it is chosen, browsed to or typed,
+// naming the character. A trending page's stays on this computer.
+TEST_F(BackgroundImageDialogTest, AWebPagePictureNamedWhatTheLoggerCannotKeepIsRefused)
+{
+    for (const auto& c : loggertext::kRefusedTexts) {
+        SCOPED_TRACE(c.name);
+        const QString picture = QString::fromStdString((m_Root / (std::string(c.utf8) + ".bmp")).string());
+        ASSERT_TRUE(fs::copy_file(m_Small.toStdString(), picture.toStdString()));
+        for (const bool trending : {false, true}) {
+            CBackgroundImageDialog dialog(trending);
+            dialog.m_PathText = m_Small;
+            dialog.show();
+            boxes.clear();
+            files.scriptAnswer({picture});
+            Click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+            if (trending) {
+                EXPECT_TRUE(boxes.boxes().empty());
+                EXPECT_EQ(Text(dialog, CBackgroundImageDialog::IDC_PATH), picture);
+                Click(dialog, CBackgroundImageDialog::IDC_OK);
+                EXPECT_EQ(dialog.m_PathText, picture);
+                continue;
+            }
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, "Unacceptable Character");
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      QStringLiteral("The picture %1 cannot go to the logger: %2 Rename the picture.")
+                          .arg(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())) +
+                                   QStringLiteral(".bmp"),
+                               LoggerCannotKeepMessage(c.refused)));
+            EXPECT_EQ(Text(dialog, CBackgroundImageDialog::IDC_PATH), m_Small);
+
+            // Typed: refused at OK, the dialog staying open.
+            boxes.clear();
+            Control<QLineEdit>(dialog, CBackgroundImageDialog::IDC_PATH)->setText(picture);
+            Click(dialog, CBackgroundImageDialog::IDC_OK);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, "Unacceptable Character");
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.m_PathText, m_Small);
+        }
+    }
+    // What the logger keeps is taken.
+    for (const auto& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        if (c.utf8.find('/') != std::string_view::npos)
+            continue;
+        const QString picture = QString::fromStdString((m_Root / (std::string(c.utf8) + ".bmp")).string());
+        ASSERT_TRUE(fs::copy_file(m_Small.toStdString(), picture.toStdString()));
+        CBackgroundImageDialog dialog(false);
+        dialog.show();
+        Control<QAbstractButton>(dialog, CBackgroundImageDialog::IDC_ENABLED)->click();
+        boxes.clear();
+        files.scriptAnswer({picture});
+        Click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+        Click(dialog, CBackgroundImageDialog::IDC_OK);
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(dialog.m_PathText, picture);
+    }
 }
 
 TEST_F(BackgroundImageDialogTest, ATrendingPageTakesAnySizeAndNeverStretches)

@@ -29,8 +29,10 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -580,6 +582,19 @@ TEST_F(CommPagesTest, SmtpHelpOpensItsTopic)
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(&dialog, &f1);
     EXPECT_EQ(help.Topics(), (std::vector<int>{0x20000 + 468, 0x20000 + 468}));
+}
+
+TEST_F(CommPagesTest, TheSmtpPasswordIsWipedWhenTheDialogGoes)
+{
+    // The dialog made in storage of the test's own, so that its bytes can be
+    // looked at once it is gone; a short password is held in the dialog.
+    alignas(CSmtpSettingsDialog) unsigned char storage[sizeof(CSmtpSettingsDialog)];
+    auto* dialog = new (storage) CSmtpSettingsDialog;
+    dialog->m_Password = LoggerText::FromBytes("Geh\xE9im-1");
+    const auto* held = reinterpret_cast<const unsigned char*>(dialog->m_Password.Bytes().data());
+    ASSERT_TRUE(held >= storage && held + 9 <= storage + sizeof storage);
+    dialog->~CSmtpSettingsDialog();
+    EXPECT_TRUE(std::all_of(held, held + 9, [](unsigned char c) { return c == 0; }));
 }
 
 TEST_F(CommPagesTest, ThePagesRoundTripThroughTheSettingsFileAndTheIspPasswordStaysOut)

@@ -324,13 +324,25 @@ TEST_F(ConfigSheetTest, TheUnitTextsTakeTwentyCharactersTheLoggerCanKeep)
         EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), c.bytes);
     }
     // A text that reached the edit by another road is refused at the commit,
-    // named, and nothing is committed.
-    boxes.clear();
-    Control(CSystemConfigPage::IDC_UNIT_ID)->setText(QStringLiteral("Kessel \u65E5"));
-    EXPECT_FALSE(sheet->SystemPage()->OnOK());
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(U'\u65E5')));
-    EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), loggertext::kKeptTexts[std::size(loggertext::kKeptTexts) - 1].bytes);
+    // named, and nothing is committed: not the other field's new text either.
+    ASSERT_TRUE(sheet->SystemPage()->OnOK());
+    const std::string name = sheet->Image().Text(kItemUnitName).Bytes();
+    const std::string id = sheet->Image().Text(kItemUnitId).Bytes();
+    for (const int refused : {CSystemConfigPage::IDC_UNIT_ID, CSystemConfigPage::IDC_UNIT_NAME}) {
+        SCOPED_TRACE(refused);
+        const int other = refused == CSystemConfigPage::IDC_UNIT_ID ? CSystemConfigPage::IDC_UNIT_NAME
+                                                                    : CSystemConfigPage::IDC_UNIT_ID;
+        boxes.clear();
+        Control(other)->clear();
+        Control(other)->insert(QStringLiteral("Neu"));
+        Control(refused)->setText(QStringLiteral("Kessel \u65E5"));
+        EXPECT_FALSE(sheet->SystemPage()->OnOK());
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(U'\u65E5')));
+        EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), name);
+        EXPECT_EQ(sheet->Image().Text(kItemUnitId).Bytes(), id);
+        Control(refused)->setText(QString());
+    }
 }
 
 TEST_F(ConfigSheetTest, CalibrationCommentsTakeTwentyCharactersAndKeepTheLoggersTwentyOne)
@@ -358,6 +370,91 @@ TEST_F(ConfigSheetTest, CalibrationCommentsTakeTwentyCharactersAndKeepTheLoggers
     EXPECT_EQ(comments->toPlainText(), FromLoggerText(LoggerText::FromBytes(held)));
     ASSERT_TRUE(page.OnOK());
     EXPECT_EQ(sheet->Image().CalibComments().Bytes(), held);
+}
+
+TEST_F(ConfigSheetTest, CalibrationCommentsLeftAsShownGoBackWithTheLoggersOwnBytes)
+{
+    // Every byte of the code page, 21 at a time, and the two the edit shows
+    // otherwise than it holds them: a no-break space (0xA0) and a carriage
+    // return (0x0D), which the edit shows as a line break.
+    Build();
+    CCalibrationPage& page = *sheet->CalibrationPage();
+    std::vector<std::string> held;
+    const std::string high = loggertext::HighBytes();
+    for (std::size_t at = 0; at < high.size(); at += ConfigImage::kCalibCommentsChars)
+        held.push_back(high.substr(at, ConfigImage::kCalibCommentsChars));
+    held.emplace_back("gepr\xFC" "ft\xA0" "am 3.\xA0Mai");
+    held.emplace_back("Zeile 1\rZeile 2\r\n3");
+    held.emplace_back("\r");
+    for (const std::string& bytes : held) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        ASSERT_TRUE(sheet->Image().SetCalibComments(LoggerText::FromBytes(bytes)));
+        page.LoadFromImage();
+        sheet->Image().SetCalibComments({});
+        ASSERT_TRUE(page.OnOK());
+        EXPECT_EQ(sheet->Image().CalibComments().Bytes(), bytes);
+        // A second commit, as leaving the page and Send make, the same.
+        ASSERT_TRUE(page.OnOK());
+        EXPECT_EQ(sheet->Image().CalibComments().Bytes(), bytes);
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // Edited, the comments are what the edit holds.
+    auto* comments = Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS);
+    comments->moveCursor(QTextCursor::End);
+    comments->insertPlainText(QStringLiteral("!"));
+    ASSERT_TRUE(page.OnOK());
+    EXPECT_EQ(sheet->Image().CalibComments().Bytes(), "\n!");
+}
+
+TEST_F(ConfigSheetTest, AModemTextTheLoggerHoldsLongerThanTypedStaysWholeAndACutIsTold)
+{
+    // The 47-byte ISP phone and the 257-byte scripts carry one character
+    // less typed than the logger may hold in them.
+    Build(0);
+    CModemPage& page = *sheet->ModemPage();
+    ASSERT_TRUE(sheet->ActivatePage(sheet->indexOf(&page)));
+    struct Case {
+        int item;
+        int id;
+        std::size_t held;
+    } cases[] = {
+        {kItemIspPhone, CModemPage::IDC_PHONE, 46},
+        {kItemOriginateScript, CModemPage::IDC_ORIGINATE_SCRIPT, 256},
+        {kItemAnswerScript, CModemPage::IDC_ANSWER_SCRIPT, 256},
+        {kItemPagerScript, CModemPage::IDC_PAGER_SCRIPT, 256},
+    };
+    const std::string high = loggertext::HighBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_EQ(ConfigTextCapacity(c.item), c.held - 1);
+        std::string bytes;
+        while (bytes.size() < c.held)
+            bytes += "+47 \xD8" + high;
+        bytes.resize(c.held);
+        ConfigImage& image = sheet->Image();
+        const std::string reply = bytes + '\0';
+        ASSERT_TRUE(image.StoreItem(c.item, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+        page.LoadFromImage();
+        ASSERT_TRUE(page.OnOK());
+        EXPECT_EQ(image.Text(c.item).Bytes(), bytes);
+        // The item carries no pad byte for it: a Send leaves it to the logger.
+        EXPECT_TRUE(image.HoldsLoggersOwnLongerText(c.item));
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // Edited and still longer than the item carries: cut, and told.
+    auto* phone = Control(CModemPage::IDC_PHONE);
+    phone->end(false);
+    phone->cursorBackward(true);
+    phone->insert(QStringLiteral("9"));
+    ASSERT_EQ(phone->text().size(), 46);
+    ASSERT_TRUE(page.OnOK());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Text Too Long"));
+    EXPECT_EQ(boxes.boxes()[0].text,
+              QStringLiteral("Phone # holds at most 45 characters: it goes to the logger cut to its first 45."));
+    EXPECT_EQ(sheet->Image().Text(kItemIspPhone).Bytes(), ToLoggerText(phone->text().left(45))->Bytes());
 }
 
 TEST_F(ConfigSheetTest, AFileWithoutTheSectionsListsEveryMissingKey)

@@ -666,6 +666,10 @@ TEST_F(ConfigDialogTest, ASendWithNothingEditedGivesTheLoggerItsOwnTextsBack)
 {
     Connect();
     peer.WithModel(HoldsTextsAbroad);
+    // An ISP phone of 46 characters in its 47 bytes: one more than the item
+    // carries with its pad byte, so the logger keeps it where it is.
+    const std::string phone = "+47 \xD8" + std::string(41, '5');
+    peer.WithModel([&](loggersim::LoggerModel& m) { m.SetConfigText(27, phone); });
     const loggersim::LoggerModel before = peer.Model();
     Open();
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
@@ -686,6 +690,8 @@ TEST_F(ConfigDialogTest, ASendWithNothingEditedGivesTheLoggerItsOwnTextsBack)
     for (unsigned item : {13u, 16u, 17u, 20u, 22u, 23u, 27u, 28u, 29u, 39u})
         EXPECT_EQ(after.configItems.at(item), before.configItems.at(item)) << "item " << item;
     EXPECT_EQ(SetRequestFor(16)->payload.size(), 2u + 30u) << "29 characters, the terminator";
+    EXPECT_FALSE(SetRequestFor(27)) << "the logger's longer phone is left to it";
+    EXPECT_TRUE(SetRequestFor(28));
 }
 
 TEST_F(ConfigDialogTest, LoggerStatusShowsTheUnitNameAsTheSystemPageSentIt)

@@ -14,6 +14,7 @@
 #include "CommsThreadTestSupport.h"
 #include "DialogControls.h"
 #include "EventWait.h"
+#include "LoggerString.h"
 #include "LoggerTextCases.h"
 #include "PeerConnection.h"
 #include "ScopedTimeZone.h"
@@ -419,6 +420,41 @@ TEST_F(ModuleDialogsTest, ARenameKeepsTheNameAsTypedInTheModulesCodePage)
         OpenModuleWindow again = Open(ModuleWindow::Tsim7);
         ASSERT_TRUE(ModulePumpUntil([&] { return Text(*again.window, Panel::IDC_MODULE_NAME) == shown; }));
         Settle();
+    }
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+}
+
+TEST_F(ModuleDialogsTest, ARenameOffersTheModulesOwnNameAndOkGivesItBackByteForByte)
+{
+    // Every high byte of the code page, 32 at a time: offered as the module
+    // keeps it, and OK without typing sends the very bytes.
+    const std::string high = loggertext::HighBytes();
+    for (std::size_t at = 0; at < high.size(); at += 32) {
+        const std::string name = high.substr(at, 32);
+        SCOPED_TRACE(at);
+        m_Peer.WithModel([](loggersim::LoggerModel& m) { m.modules.clear(); });
+        AddModule(0, {1, 6, 0}, 1234, name.c_str());
+        OpenModuleWindow w = Open(ModuleWindow::Tsim7);
+        const QString shown = FromLoggerText(LoggerText::FromBytes(name));
+        ASSERT_TRUE(ModulePumpUntil([&] { return Text(*w.window, Panel::IDC_MODULE_NAME) == shown; }));
+        Settle();
+        m_Peer.ClearRequests();
+        QString offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* dialog = dynamic_cast<CChangeModuleName*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            offered = Text(*dialog, CChangeModuleName::IDC_MODULE_NAME);
+            Click(*dialog, CChangeModuleName::IDC_OK);
+        });
+        Click(*w.window, w.changeId);
+        EXPECT_EQ(offered, shown);
+        ASSERT_TRUE(ModulePumpUntil([&] { return !w.panel->IsNamePending(); }));
+        Settle();
+        Bytes sent{7};
+        sent.insert(sent.end(), name.begin(), name.end());
+        ASSERT_EQ(ModuleRequests().size(), 1u);
+        EXPECT_EQ(ModuleRequests()[0], ModuleSent(sent));
+        EXPECT_EQ(Text(*w.window, Panel::IDC_MODULE_NAME), shown);
     }
     EXPECT_TRUE(m_Boxes.boxes().empty());
 }

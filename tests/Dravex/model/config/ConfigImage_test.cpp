@@ -266,9 +266,23 @@ TEST(ConfigImage, TextsAreStoredInAsManyCharactersAsTheirItemCarries)
     EXPECT_EQ(ConfigTextCapacity(kItemModemInitString), 199u);
     EXPECT_EQ(ConfigTextCapacity(kItemAnswerScript), 255u);
 
-    // Item 6's texts and the calibration comments keep their places.
+    // The text a field holds already stays whole: the logger's 46 characters
+    // of the ISP phone, one more than the item carries typed. Another text
+    // of that length is cut.
     ConfigImage image;
     image.Reset(kNow);
+    const std::string phone = "+47 \xD8" + std::string(41, '5') + '\0';
+    ASSERT_TRUE(image.StoreItem(kItemIspPhone, reinterpret_cast<const std::uint8_t*>(phone.data()), phone.size()));
+    const LoggerText held = image.Text(kItemIspPhone);
+    ASSERT_EQ(held.size(), 46u);
+    EXPECT_TRUE(image.SetText(kItemIspPhone, held));
+    EXPECT_EQ(image.Text(kItemIspPhone), held);
+    EXPECT_TRUE(image.HoldsLoggersOwnLongerText(kItemIspPhone));
+    EXPECT_FALSE(image.SetText(kItemIspPhone, held.Left(45) + LoggerText::FromBytes("6")));
+    EXPECT_EQ(image.Text(kItemIspPhone), held.Left(45));
+    EXPECT_FALSE(image.HoldsLoggersOwnLongerText(kItemIspPhone));
+
+    // Item 6's texts and the calibration comments keep their places.
     EXPECT_FALSE(image.SetSmtpUserName(LoggerText::FromBytes(std::string(64, 'u'))));
     EXPECT_TRUE(image.SetSmtpPassword(LoggerText::FromBytes(std::string(15, 'p'))));
     EXPECT_EQ(image.SmtpUserName().Bytes(), std::string(63, 'u'));

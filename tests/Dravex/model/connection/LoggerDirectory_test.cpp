@@ -101,15 +101,15 @@ const Fields kUsbLogger{"Field kit", 2, 0, 0, "", 0, "", "", "FT4XK2AB"};
 
 void expectEntry(const LoggerDirectoryEntry& e, const Fields& f)
 {
-    EXPECT_EQ(DirectoryText(e.Name).Bytes(), f.name);
+    EXPECT_EQ(FixedStringText(e.Name).Bytes(), f.name);
     EXPECT_EQ(e.ConnectionType, static_cast<std::int32_t>(f.type));
     EXPECT_EQ(e.ComPortIndex, static_cast<std::int32_t>(f.comPort));
     EXPECT_EQ(e.BaudRateIndex, static_cast<std::int32_t>(f.baud));
-    EXPECT_EQ(DirectoryText(e.Address).Bytes(), f.address);
+    EXPECT_EQ(FixedStringText(e.Address).Bytes(), f.address);
     EXPECT_EQ(e.TcpPort, static_cast<std::int32_t>(f.tcpPort));
-    EXPECT_EQ(DirectoryText(e.ModemInit).Bytes(), f.init);
-    EXPECT_EQ(DirectoryText(e.PhoneNumber).Bytes(), f.phone);
-    EXPECT_EQ(DirectoryText(e.UsbSerial).Bytes(), f.usb);
+    EXPECT_EQ(FixedStringText(e.ModemInit).Bytes(), f.init);
+    EXPECT_EQ(FixedStringText(e.PhoneNumber).Bytes(), f.phone);
+    EXPECT_EQ(FixedStringText(e.UsbSerial).Bytes(), f.usb);
 }
 
 class LoggerDirectoryFile : public testing::Test {
@@ -212,7 +212,7 @@ TEST_F(LoggerDirectoryFile, Version1IsConvertedAndWrittenAsVersion3)
     expectEntry(dir.Entries[0], kSerialLogger);
     expectEntry(dir.Entries[1], kModemLogger);
     EXPECT_EQ(dir.Header.Version, 1u);  // until the next write
-    EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), "Pump station");
+    EXPECT_EQ(FixedStringText(dir.Header.LastConnection).Bytes(), "Pump station");
 
     ASSERT_TRUE(WriteLoggerDirectory(m_path, dir).Succeeded());
     EXPECT_EQ(readFile(),
@@ -260,7 +260,7 @@ TEST_F(LoggerDirectoryFile, Version3RoundTripsByteForByte)
     ASSERT_EQ(dir.Entries.size(), 2u);
     expectEntry(dir.Entries[0], kUsbLogger);  // tails are ignored
     expectEntry(dir.Entries[1], kNetLogger);
-    EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), "Gone");
+    EXPECT_EQ(FixedStringText(dir.Header.LastConnection).Bytes(), "Gone");
     EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Gone")), -1);  // kept although no entry has that name
 
     ASSERT_TRUE(WriteLoggerDirectory(m_path, dir).Succeeded());
@@ -289,13 +289,13 @@ TEST_F(LoggerDirectoryFile, TextWithoutTerminatorIsCut)
 
     LoggerDirectory dir;
     ASSERT_TRUE(ParseLoggerDirectory(join({header(3, 1, ""), v3}), dir).Succeeded());
-    EXPECT_EQ(DirectoryText(dir.Entries.at(0).Name).Bytes(), std::string(31, 'N'));
-    EXPECT_EQ(DirectoryText(dir.Entries[0].Address).Bytes(), kNetLogger.address);
+    EXPECT_EQ(FixedStringText(dir.Entries.at(0).Name).Bytes(), std::string(31, 'N'));
+    EXPECT_EQ(FixedStringText(dir.Entries[0].Address).Bytes(), kNetLogger.address);
 
     LoggerDirectory old;
     ASSERT_TRUE(ParseLoggerDirectory(join({header(1, 1, ""), v1}), old).Succeeded());
-    EXPECT_EQ(DirectoryText(old.Entries.at(0).Address).Bytes(), std::string(32, 'a'));
-    EXPECT_EQ(DirectoryText(old.Entries[0].Name).Bytes(), kNetLogger.name);
+    EXPECT_EQ(FixedStringText(old.Entries.at(0).Address).Bytes(), std::string(32, 'a'));
+    EXPECT_EQ(FixedStringText(old.Entries[0].Name).Bytes(), kNetLogger.name);
 }
 
 TEST_F(LoggerDirectoryFile, TextsAreTheLoggersBytesInEveryVersion)
@@ -312,8 +312,8 @@ TEST_F(LoggerDirectoryFile, TextsAreTheLoggersBytesInEveryVersion)
         LoggerDirectory dir;
         ASSERT_TRUE(ParseLoggerDirectory(join({header(version, 1, high.c_str()), entry}), dir).Succeeded());
         expectEntry(dir.Entries.at(0), texts);
-        EXPECT_EQ(DirectoryText(dir.Entries[0].Name).Bytes(), high);
-        EXPECT_EQ(DirectoryText(dir.Header.LastConnection).Bytes(), high);
+        EXPECT_EQ(FixedStringText(dir.Entries[0].Name).Bytes(), high);
+        EXPECT_EQ(FixedStringText(dir.Header.LastConnection).Bytes(), high);
         EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes(high)), 0);
         LoggerDirectory again;
         ASSERT_TRUE(ParseLoggerDirectory(SerializeLoggerDirectory(dir), again).Succeeded());
@@ -321,12 +321,12 @@ TEST_F(LoggerDirectoryFile, TextsAreTheLoggersBytesInEveryVersion)
     }
 
     LoggerDirectoryEntry e = MakeNewLoggerDirectoryEntry();
-    EXPECT_TRUE(SetDirectoryText(e.Name, LoggerText::FromBytes(std::string(31, '\xFC'))));
-    EXPECT_FALSE(SetDirectoryText(e.Name, LoggerText::FromBytes(std::string(32, '\xE9'))));
-    EXPECT_EQ(DirectoryText(e.Name).Bytes(), std::string(31, '\xE9'));
+    EXPECT_TRUE(SetFixedString(e.Name, LoggerText::FromBytes(std::string(31, '\xFC'))));
+    EXPECT_FALSE(SetFixedString(e.Name, LoggerText::FromBytes(std::string(32, '\xE9'))));
+    EXPECT_EQ(FixedStringText(e.Name).Bytes(), std::string(31, '\xE9'));
     // What follows a shorter text's terminator stays.
-    EXPECT_TRUE(SetDirectoryText(e.Name, LoggerText::FromBytes("K\xFChl")));
-    EXPECT_EQ(DirectoryText(e.Name).Bytes(), "K\xFChl");
+    EXPECT_TRUE(SetFixedString(e.Name, LoggerText::FromBytes("K\xFChl")));
+    EXPECT_EQ(FixedStringText(e.Name).Bytes(), "K\xFChl");
     EXPECT_EQ(e.Name[5], '\xE9');
 }
 
