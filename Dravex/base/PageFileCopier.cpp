@@ -51,7 +51,8 @@ int CPageFileCopier::CopyFileIntoFolder(std::string& path, const std::string& fo
     return kCopied;
 }
 
-int CPageFileCopier::CopyFolder(const std::string& source, const std::string& target)
+int CPageFileCopier::CopyFolder(const std::string& source, const std::string& target,
+                                std::vector<std::string>* failed)
 {
     m_sourceFolder = source;
     m_targetFolder = target;
@@ -64,11 +65,12 @@ int CPageFileCopier::CopyFolder(const std::string& source, const std::string& ta
         std::error_code kindError;
         if (!entry.is_regular_file(kindError) || entry.is_symlink(kindError))
             continue;
-        std::vector<char> bytes;
-        if (!ReadWhole(entry.path(), bytes))
-            continue;
         // Beside the old copy and renamed over it: a failed copy keeps it.
-        plat::writeFileAtomically((to / entry.path().filename()).string(), bytes.data(), bytes.size());
+        std::vector<char> bytes;
+        if ((!ReadWhole(entry.path(), bytes) ||
+             !plat::writeFileAtomically((to / entry.path().filename()).string(), bytes.data(), bytes.size())) &&
+            failed)
+            failed->push_back(entry.path().filename().string());
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // or the folder a page design keeps its pictures in.
 
 #include <string>
+#include <vector>
 
 class CPageFileCopier {
 public:
@@ -27,8 +28,10 @@ public:
     // Creates target (and the folders above it) and copies every file
     // directly in source into it under the same name, replacing a file of
     // that name; sub-folders are left out. A file that cannot be copied is
-    // skipped and the old copy, if any, stays as it was. Answers 0.
-    int CopyFolder(const std::string& source, const std::string& target);
+    // skipped and the old copy, if any, stays as it was; its name goes to
+    // failed, when given. Answers 0.
+    int CopyFolder(const std::string& source, const std::string& target,
+                   std::vector<std::string>* failed = nullptr);
 
 private:
     std::string m_targetFolder;

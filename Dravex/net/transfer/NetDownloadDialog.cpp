@@ -275,7 +275,6 @@ bool CNetDownloadDialog::ProcessDownloadedNet()
         return true;
 
     m_pendingFiles.clear();
-    m_fetchedFiles.clear();
     // Only a page the net's record says was sent: an icon sent before it
     // was designed has none on the logger.
     for (CDravexIcon* icon : WebIconsOf(*m_pNet))
@@ -394,7 +393,6 @@ void CNetDownloadDialog::OnFileBlockReply(const CReplyMessage& reply)
         FileError(kWriteFileFailed, m_currentName);
         return;
     }
-    m_fetchedFiles.push_back(m_currentName);
     if (m_step == kStepFetchPages)
         m_downloadedPages.push_back(path);
     SetProgress(GetProgress() + 1);
@@ -442,9 +440,12 @@ void CNetDownloadDialog::Finish()
     // The pages stay beside the net, where the icons read them and the next
     // upload finds them; the net cache is emptied whenever a net opens.
     const std::string folder = GetPageFolder();
-    CPageFileCopier().CopyFolder(GetNetCachePath(), folder);
-    if (!CopiedBesideTheNet(folder))
+    std::vector<std::string> notCopied;
+    CPageFileCopier().CopyFolder(GetNetCachePath(), folder, &notCopied);
+    if (!notCopied.empty()) {
+        FileError(kWriteFileFailed, folder + notCopied.front());
         return;
+    }
 
     for (CDravexIcon* icon : WebIconsOf(*m_pNet)) {
         IWebPageIcon* web = icon->GetWebPage();
@@ -474,20 +475,6 @@ void CNetDownloadDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
         return;
     ShowStatus(QStringLiteral("A Communication Timeout Occurred"));
     EndWithError();
-}
-
-bool CNetDownloadDialog::CopiedBesideTheNet(const std::string& folder)
-{
-    const std::string cache = GetNetCachePath();
-    for (const std::string& name : m_fetchedFiles) {
-        const std::string fetched = ReadPage(cache + name);
-        std::ifstream copy(folder + name, std::ios::binary);
-        if (!copy || ReadPage(folder + name) != fetched) {
-            FileError(kWriteFileFailed, folder + name);
-            return false;
-        }
-    }
-    return true;
 }
 
 void CNetDownloadDialog::FileError(const char* text, const std::string& name)

@@ -104,8 +104,6 @@ private:
     void StopTimer();
     // Ends the file phase with text, the name (UTF-8) filled in.
     void FileError(const char* text, const std::string& name);
-    // Each fetched file's copy beside the net is the one fetched.
-    bool CopiedBesideTheNet(const std::string& folder);
 
     CNetDoc* m_pNet;
 
@@ -123,7 +121,6 @@ private:
     std::vector<PendingFile> m_pendingFiles;
     LoggerText m_currentFile;
     std::string m_currentName;  // the local name of the file under way
-    std::vector<std::string> m_fetchedFiles;  // local names
     std::uintptr_t m_timer = 0;
     bool m_busy = false;
     std::uint32_t m_fileReceived = 0;
