@@ -152,6 +152,8 @@ void CMainFrame::BuildBars()
     }
     // Stop ends the globe too, in either view, after the view has stopped.
     connect(findCommand(ID_VIEW_STOP), &QAction::triggered, this, &CMainFrame::StopGlobe);
+    // Refresh opens the page shown, whatever is being typed, in either view.
+    connect(findCommand(ID_VIEW_REFRESH), &QAction::triggered, this, [this] { ShowAddressAskedFor(m_BarAddress); });
     m_pGlobe = new CAviAnimWnd(this);
     m_pGlobe->setObjectName(QStringLiteral("Globe"));
     plat::ui::setControlId(m_pGlobe, kGlobeId);
@@ -336,6 +338,7 @@ void CMainFrame::SetAddressText(const std::string& text)
     // The browser view shows its pages' addresses, after their place in the history.
     if (m_ViewState == 2)
         m_BrowserShown = {.address = text, .historyIndex = m_pDoc ? m_pDoc->GetHistoryIndex() : 0};
+    m_BarAddress = text;
     // A page that arrives leaves what the user is typing alone: Enter opens that.
     if (!IsAddressBeingEdited())
         m_pAddress->setEditText(QString::fromStdString(text));
@@ -366,6 +369,13 @@ void CMainFrame::AddToAddressHistory(const std::string& text)
     edit->setText(typed);
     edit->setCursorPosition(cursor);
     edit->setModified(true);
+}
+
+void CMainFrame::ShowAddressAskedFor(const std::string& address)
+{
+    m_BarAddress = address;
+    // Setting the text clears the mark of a text being typed.
+    m_pAddress->setEditText(QString::fromStdString(address));
 }
 
 bool CMainFrame::IsAddressBeingEdited() const
@@ -563,6 +573,8 @@ void CMainFrame::OnPageStopped()
         return;
     m_PageLoading = false;
     StopGlobe();
+    // The user asked for the page before back: the bar shows its address.
+    ShowAddressAskedFor(m_BarAddress);
     if (m_ViewBefore == 2 || !m_PageBefore) {
         const ShownPage shown = m_ViewBefore == 2 ? m_BrowserShown : ShownPage{};
         m_pDoc->SetHistoryIndex(shown.historyIndex);
@@ -677,6 +689,8 @@ bool CMainFrame::OnCommand(int id)
     const bool handled = routeCommand(id);
     if (id == ID_VIEW_STOP)
         StopGlobe();
+    if (id == ID_VIEW_REFRESH)
+        ShowAddressAskedFor(m_BarAddress);
     return handled;
 }
 
@@ -738,22 +752,35 @@ plat::ui::CommandMark CMainFrame::commandMark(int id) const
 void CMainFrame::OnGoBack()
 {
     Debug("OnGoBack ");
-    if (m_pDoc)
+    if (m_pDoc) {
+        ShowHistoryAddress(-1);
         m_pDoc->HistoryGoBack();
+    }
     updateCommandStates();
 }
 
 void CMainFrame::OnGoForward()
 {
     Debug("OnGoForward ");
-    if (m_pDoc)
+    if (m_pDoc) {
+        ShowHistoryAddress(1);
         m_pDoc->HistoryGoForward();
+    }
     updateCommandStates();
+}
+
+void CMainFrame::ShowHistoryAddress(int step)
+{
+    const std::vector<std::string> history = m_pDoc->GetHistory();
+    const int index = m_pDoc->GetHistoryIndex() + step;
+    if (index >= 0 && index < static_cast<int>(history.size()))
+        ShowAddressAskedFor(history[static_cast<std::size_t>(index)]);
 }
 
 void CMainFrame::OnGoHome()
 {
     Debug("OnGoHome ");
+    ShowAddressAskedFor(m_BarAddress);
     ShowBrowserView();
     if (CBrowserView* view = GetBrowserView())
         view->Navigate(m_App.workFolder + "/index.htm");
@@ -761,6 +788,7 @@ void CMainFrame::OnGoHome()
 
 void CMainFrame::OnGoSearch()
 {
+    ShowAddressAskedFor(m_BarAddress);
     ShowBrowserView();
     plat::postMessage(activeView()->handle(), WM_VIEW_COMMAND, ID_GO_SEARCH_THE_WEB, 0);
 }
@@ -772,6 +800,7 @@ void CMainFrame::OnAddressEnter()
     ActivateCurrentView();
     const std::string text = m_pAddress->currentText().toStdString();
     m_pAddress->AddUnique(text);
+    m_BarAddress = m_pAddress->currentText().toStdString();
     Navigate(text, true, true);
 }
 
@@ -779,7 +808,8 @@ void CMainFrame::OnAddressSelect(int index)
 {
     m_pAddress->lineEdit()->setModified(false);
     ActivateCurrentView();
-    Navigate(m_pAddress->itemText(index).toStdString(), true, true);
+    m_BarAddress = m_pAddress->itemText(index).toStdString();
+    Navigate(m_BarAddress, true, true);
 }
 
 // Favorites.
@@ -830,6 +860,7 @@ void CMainFrame::OnFavorite(int id)
     const std::string url = m_FavoriteUrls[static_cast<std::size_t>(entry)];
     ActivateCurrentView();
     m_pAddress->AddUnique(url);
+    ShowAddressAskedFor(url);
     Navigate(url, true, true);
 }
 

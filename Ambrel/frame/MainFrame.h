@@ -170,6 +170,12 @@ private:
     // was last set or entered, and the focus is there still (or in its list
     // of matches).
     bool IsAddressBeingEdited() const;
+    // A navigation the user asked for (not a page that comes for an earlier
+    // one): what was typed in the address bar gives way to address, which
+    // the page that comes replaces.
+    void ShowAddressAskedFor(const std::string& address);
+    // The same for the history's entry step places away, if there is one.
+    void ShowHistoryAddress(int step);
     void ShowIdleText();
     void Debug(const std::string& line) const;
 
@@ -181,6 +187,9 @@ private:
     std::string m_CurrentHost;
     int m_CurrentWebPort = 0;
     std::string m_CurrentUrl;
+    // What the address bar shows when nobody types in it: the address last
+    // set (the page shown, or the page that came) or entered.
+    std::string m_BarAddress;
 
     // A page as it was shown: its address, its place in the history and, in
     // the page view, what it was read from: a file of this computer, or a
