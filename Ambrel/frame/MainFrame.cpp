@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -482,12 +483,19 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     }
     if (route.serverPath.empty() || !queue)
         return;
+    // An escape of a control or a separator would ask for another name,
+    // cut short or in another folder: the name is told as it is written.
+    if (const std::optional<char32_t> escaped = EscapedControlOrSeparator(route.serverPath)) {
+        RefusePageName(route.serverPath,
+                       QStringLiteral("a page's name cannot hold the character %1.").arg(NameCharacter(*escaped)));
+        return;
+    }
     // The page is asked for by its name's characters, whichever way the
     // address wrote them; the comms window asks the logger by its bytes.
     const std::string path = DecodeAddressPath(route.serverPath);
     char32_t refused = 0;
     if (!LoggerRequestPath(path, &refused)) {
-        RefusePageName(path, refused);
+        RefusePageName(path, LoggerCannotKeepMessage(refused));
         return;
     }
     PostCommsQueueFile(GetCommsWindow(), path);
@@ -496,7 +504,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
 }
 
-void CMainFrame::RefusePageName(const std::string& path, char32_t refused)
+void CMainFrame::RefusePageName(const std::string& path, const QString& reason)
 {
     // No logger keeps such a name: asking for another would show another page.
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
@@ -505,8 +513,7 @@ void CMainFrame::RefusePageName(const std::string& path, char32_t refused)
     std::string extension;
     SplitServerPath(path, name, extension);
     plat::ui::messageBox(QStringLiteral("The page '%1%2' cannot be on a logger: %3")
-                             .arg(QString::fromStdString(name), QString::fromStdString(extension),
-                                  LoggerCannotKeepMessage(refused)),
+                             .arg(QString::fromStdString(name), QString::fromStdString(extension), reason),
                          QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }
 

@@ -160,8 +160,8 @@ private:
     void OpenCachedPage(const std::string& local, const std::string& address);
     void OnDownloadFailed(plat::WPARAM request, const std::string& path);
     // A custom page (path, UTF-8) whose name no logger keeps, for the
-    // character refused: told, and nothing asked for.
-    void RefusePageName(const std::string& path, char32_t refused);
+    // reason given: told, and nothing asked for.
+    void RefusePageName(const std::string& path, const QString& reason);
     // The report of a download made for the address asked for last, of a
     // page file only while it is the page asked for and has not come.
     bool IsReportAskedFor(plat::WPARAM request, const std::string& path) const;

@@ -164,6 +164,51 @@ TEST_F(CustomPageNames, ANameNoLoggerKeepsIsToldAndNotAskedFor)
     }
 }
 
+// An escape that stands for a control (NUL among them, as the logger's
+// byte or in a browser's UTF-8) or a separator would ask for another name
+// than the address wrote: cut at the NUL, or in another folder. The address
+// is told as one whose name no logger keeps, with the name as it is
+// written, and nothing is asked for in its place: the failure picture
+// shows, and Stop has nothing to stop.
+TEST_F(CustomPageNames, AnEscapedControlOrSeparatorIsToldAndNotAskedFor)
+{
+    ServeFile("/custom/K", PageBytes(2));
+    ServeFile("/custom/a/b.xml", PageBytes(3));
+    ServeFile("/custom/a\\b.xml", PageBytes(4));
+    Start();
+    const struct {
+        const char* name;
+        char32_t refused;
+    } rows[] = {
+        {"K%00.xml", U'\0'},
+        {"a%2Fb.xml", U'/'},
+        {"a%2fb.xml", U'/'},
+        {"a%5Cb.xml", U'\\'},
+        {"K%01%FC.xml", U'\x01'},
+        {"K%0A.xml", U'\n'},
+        {"K%7F.xml", U'\x7F'},
+        {"K%81.xml", U'\u0081'},
+        {"K%C2%9D.xml", U'\u009D'},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Boxes.clear();
+        m_Web.ClearRequests();
+        TypeAddress(PageUrl(row.name));
+        ASSERT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty(); }));
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("File Download Failed"));
+        EXPECT_EQ(m_Boxes.boxes()[0].text, QStringLiteral("The page '%1' cannot be on a logger: a page's name cannot "
+                                                          "hold the character %2.")
+                                               .arg(QString::fromUtf8(row.name), NameCharacter(row.refused)));
+        for (const std::string& path : RequestedPaths())
+            EXPECT_EQ(path.rfind("/custom/", 0), std::string::npos) << path;
+        EXPECT_FALSE(Frame().GetGlobe()->IsPlaying());
+        EXPECT_FALSE(Frame().IsDownloading());
+        EXPECT_EQ(PageControls(), 0);
+    }
+}
+
 // A page an older program named with a '?' (which the logger keeps) is
 // asked for with it escaped, not as a query that names another.
 TEST_F(CustomPageNames, AQuestionMarkInANameIsPartOfIt)
