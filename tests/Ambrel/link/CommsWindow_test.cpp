@@ -406,6 +406,44 @@ TEST_F(CommsWindowTest, APageOfTheHostLoopbackComesFromThisMachinesWebServer)
     }
 }
 
+// A host's name may be written beyond ASCII: it is dialled and named in
+// the request by its ASCII form (IDNA, as the name service knows it), as
+// "１２７.０.０.１" in full-width digits is this machine. Only the path and
+// the query go on the request as written, and must be ASCII.
+TEST_F(CommsWindowTest, AHostWrittenBeyondAsciiIsAskedByItsAsciiForm)
+{
+    ServeFile("/custom/here.xml", "<page/>");
+    const std::string wide = "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.\xEF\xBC\x90.\xEF\xBC\x90.\xEF\xBC\x91";
+    const std::string port = std::to_string(m_Web.Port());
+    const struct {
+        std::string url;
+        int result;
+    } rows[] = {
+        {"http://" + wide + ":" + port + "/custom/here.xml", kDownloadWritten},
+        {"http://" + wide + ":" + port + "/custom/here.xml?n=1", kDownloadWritten},
+        {"http://" + wide + ":" + port + "/custom/h\xC3\xA9re.xml", kDownloadRefused},
+        {"http://" + wide + ":" + port + "/custom/here.xml?n=\xC3\xA9", kDownloadRefused},
+        {"http://127.0.0.1:" + port + "/custom/here.xml?n=\x7F", kDownloadRefused},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.url);
+        m_Web.ClearRequests();
+        std::optional<int> result;
+        m_Comms->DownloadFile(row.url, m_Comms->CachePath("/custom/here.xml"), [&](int r) { result = r; });
+        ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, row.result);
+        const std::vector<loggersim::WebRequest> requests = m_Web.Requests();
+        if (row.result != kDownloadWritten) {
+            EXPECT_TRUE(requests.empty());
+            continue;
+        }
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].Header("Host"), "127.0.0.1:" + port);
+        EXPECT_EQ(FileText(Cache() / "here.xml"), "<page/>");
+        std::filesystem::remove(Cache() / "here.xml");
+    }
+}
+
 TEST_F(CommsWindowTest, ANewHostEmptiesTheQueue)
 {
     ConnectToPeer();
