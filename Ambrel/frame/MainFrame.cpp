@@ -257,8 +257,7 @@ void CMainFrame::StartComms()
     CxSetCommsThreadID(m_pCommsThread->threadId());
     CxSetEndian(1);
     CxSetCrcFlag(1);
-    ClearFileCache();
-    PostCommsSetServer(m_pComms->GetSafeHwnd(), 0, "loopback");
+    SetLinkServer("loopback", 0);
     CxSetMaxRetries(6);
     CxSetRetryTime(1500);
     plat::postMessage(m_pComms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0);
@@ -443,6 +442,8 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     if (!m_PageLoading) {
         m_ViewBefore = m_ViewState;
         m_PageBefore = m_ViewState == 1 && m_pDoc && m_pDoc->WasPageRead();
+        m_HostBefore = m_CurrentHost;
+        m_WebPortBefore = m_CurrentWebPort;
     }
     m_PageLoading = false;
     // A page file of this computer is read afresh, as File Open reads it;
@@ -473,14 +474,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     ShowPageView();
     if (route.host.empty())
         return;
-    // A new host, or another web port of the same host: files come from the
-    // address's server.
-    if (route.host != m_CurrentHost || route.webPort != m_CurrentWebPort) {
-        ClearFileCache();
-        PostCommsSetServer(GetCommsWindow(), route.webPort, FitUtf8(route.host, kFrameHostBytes).text);
-        m_CurrentHost = route.host;
-        m_CurrentWebPort = route.webPort;
-    }
+    SetLinkServer(route.host, route.webPort);
     if (route.serverPath.empty() || !queue)
         return;
     // An escape of a control or a separator would ask for another name,
@@ -502,6 +496,18 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     m_PageLoading = true;
     m_PageAskedFor = FitUtf8(path, kCommsPathBytes - 1).text;
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
+}
+
+void CMainFrame::SetLinkServer(const std::string& host, int webPort)
+{
+    // A new host, or another web port of the same host: files come from the
+    // address's server.
+    if (host == m_CurrentHost && webPort == m_CurrentWebPort)
+        return;
+    ClearFileCache();
+    PostCommsSetServer(GetCommsWindow(), webPort, FitUtf8(host, kFrameHostBytes).text);
+    m_CurrentHost = host;
+    m_CurrentWebPort = webPort;
 }
 
 void CMainFrame::RefusePageName(const std::string& path, const QString& reason)
@@ -573,7 +579,8 @@ void CMainFrame::OpenCachedPage(const std::string& local, const std::string& add
 // Stop before the page asked for came: the page on show before it is shown
 // again, with its address and its place in the history. A logger's page
 // comes back from its cached copy, over its own logger's link again when the
-// page asked for had the link switched.
+// page asked for had the link switched; with any other page the link goes
+// back to where it was before the stopped address.
 void CMainFrame::OnPageStopped()
 {
     if (!m_PageLoading)
@@ -583,6 +590,7 @@ void CMainFrame::OnPageStopped()
     // The user asked for the page before back: the bar shows its address.
     ShowAddressAskedFor(m_BarAddress);
     if (m_ViewBefore == 2 || !m_PageBefore) {
+        SetLinkServer(m_HostBefore, m_WebPortBefore);
         const ShownPage shown = m_ViewBefore == 2 ? m_BrowserShown : ShownPage{};
         m_pDoc->SetHistoryIndex(shown.historyIndex);
         m_CurrentUrl = shown.address;
@@ -595,15 +603,11 @@ void CMainFrame::OnPageStopped()
     const ShownPage shown = m_PageViewShown;
     m_pDoc->SetHistoryIndex(shown.historyIndex);
     if (!shown.file.empty()) {
+        SetLinkServer(m_HostBefore, m_WebPortBefore);
         m_OpenPageFile(shown.file);
         return;
     }
-    if (shown.host != m_CurrentHost || shown.webPort != m_CurrentWebPort) {
-        ClearFileCache();
-        PostCommsSetServer(GetCommsWindow(), shown.webPort, FitUtf8(shown.host, kFrameHostBytes).text);
-        m_CurrentHost = shown.host;
-        m_CurrentWebPort = shown.webPort;
-    }
+    SetLinkServer(shown.host, shown.webPort);
     const std::string local = m_pComms ? m_pComms->CachePath(shown.serverPath) : std::string();
     std::error_code ec;
     if (!local.empty() && !std::filesystem::exists(local, ec))

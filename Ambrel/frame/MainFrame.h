@@ -151,6 +151,10 @@ private:
     // The font sizes, for the browser view.
     void FillFontMenu(QMenu* menu);
     void StartComms();
+    // The link and the downloads go to the web server at host and webPort
+    // (0 for 80), unless they are there; the file cache is emptied for
+    // another one.
+    void SetLinkServer(const std::string& host, int webPort);
     void ClearFileCache();
     void StopGlobe();
     std::string FavoritesFolderPath() const;
@@ -210,11 +214,15 @@ private:
     // comms window's reports of its downloads carry.
     plat::WPARAM m_Request = 0;
     // A page asked for has not come yet: its server path; what was on show
-    // before it: the view, and whether the page view held a page.
+    // before it: the view, whether the page view held a page, and the web
+    // server of the link, which Stop gives the link back to when no
+    // logger's page was on show.
     bool m_PageLoading = false;
     std::string m_PageAskedFor;
     int m_ViewBefore = 2;
     bool m_PageBefore = false;
+    std::string m_HostBefore;
+    int m_WebPortBefore = 0;
 
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pAddressBar = nullptr;

@@ -767,10 +767,10 @@ TEST_F(CommsWindowTest, ASetServerAndAPathDuringASwitchAreHandledAfterItInOrder)
 
 // A web server that trickles its settings (a length of 100000 announced,
 // then a byte now and then, each within the silence) would hold the switch,
-// and every message after it, for as long as it trickles. A stop ends the
-// settings download at once, as a new address's stop does: the switch goes
-// on as for settings that could not be read (the default TCP port), and what
-// comes next is handled.
+// and every message after it, for as long as it trickles. A new address's
+// stop ends the settings download at once: the switch goes on as for
+// settings that could not be read (the default TCP port), and what comes
+// next is handled.
 TEST_F(CommsWindowTest, AStopEndsTheSettingsDownloadOfASwitchAtOnce)
 {
     loggersim::WebServer trickling{m_Peer};
@@ -811,22 +811,68 @@ TEST_F(CommsWindowTest, AStopEndsTheSettingsDownloadOfASwitchAtOnce)
     Settle();
     ASSERT_TRUE(TickAndWaitForReport());
     EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/boiler.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+}
 
-    // Stop alone, with the trickling server's address asked for again.
-    m_Told.clear();
-    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), trickling.Port(), "127.0.0.1"));
-    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/x.xml"));
-    Settle();
-    ASSERT_TRUE(RunUntil([&] { return trickling.RequestCount() == 2 && m_Comms->GetDownloadedBytes() == 2; }));
-    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
-    Settle();
-    EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort) << "another logger, as settings that could not be read say";
-    Advance(CCommsWindow::kSwitchStepMs);
-    Advance(CCommsWindow::kSwitchStepMs);
-    EXPECT_FALSE(m_Comms->IsBusy());
-    EXPECT_FALSE(m_Comms->HasDownloads());
-    EXPECT_EQ(m_Comms->GetWebPort(), trickling.Port());
-    EXPECT_TRUE(m_Told.empty());
+// Stop alone (no new address) while a switch reads the settings of a server
+// that trickles them: the user left that address, and the switch with it.
+// The link stays with the logger it had, its stream logs in there again,
+// and nothing is told; whether the address named another web port of the
+// link's host or another host (written beyond ASCII, which the downloader
+// dials as this machine and Comweave could not).
+TEST_F(CommsWindowTest, AStopAloneDuringASwitchsSettingsLeavesTheLinkWithTheLoggerItHad)
+{
+    loggersim::WebServer trickling{m_Peer};
+    ASSERT_TRUE(trickling.Listen());
+    std::string settings = "4661\r\n";
+    settings.resize(100000, ' ');
+    trickling.SetAnswer("/settings.cgi", WebAnswer::Stall(BytesOf(settings), 2));
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        loggersim::LoggerModel::ProbePoint p;
+        p.id = 7;
+        p.time = 1;
+        m.probes.push_back(p);
+        m.streamIntervalMs = 20;
+    });
+    // The stream logs in from its rest: a tick, the login's answer, a
+    // tick, the state, probe list and values.
+    const auto logIn = [&] {
+        for (const int state : {CCommsWindow::STREAM_REQUEST_STATE_INFO, CCommsWindow::STREAM_REQUEST_STREAMING}) {
+            Advance(CCommsWindow::kTickMs);
+            ASSERT_TRUE(RunUntil([&] { return m_Comms->GetStreamState() == state; })) << state;
+        }
+    };
+    ConnectToPeer();
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const std::string wide = "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.\xEF\xBC\x90.\xEF\xBC\x90.\xEF\xBC\x91";
+    for (const std::string& host : {std::string("127.0.0.1"), wide}) {
+        SCOPED_TRACE(host);
+        m_Told.clear();
+        trickling.ClearRequests();
+        ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), trickling.Port(), host));
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/x.xml"));
+        Settle();
+        ASSERT_TRUE(RunUntil([&] { return trickling.RequestCount() == 1 && m_Comms->GetDownloadedBytes() == 2; }));
+        ASSERT_TRUE(m_Comms->IsBusy());
+        ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+        Settle();
+        Advance(CCommsWindow::kSwitchStepMs);
+        Advance(CCommsWindow::kSwitchStepMs);
+        EXPECT_FALSE(m_Comms->IsBusy());
+        EXPECT_FALSE(m_Comms->HasDownloads());
+        EXPECT_EQ(ServerHost(), "127.0.0.1");
+        EXPECT_EQ(ServerPort(), m_Peer.TcpPort());
+        EXPECT_EQ(m_Comms->GetHost(), "127.0.0.1");
+        EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+        EXPECT_EQ(m_Comms->GetTcpPort(), m_Peer.TcpPort());
+        EXPECT_EQ(m_Comms->GetNoticeHost(), "127.0.0.1");
+        EXPECT_EQ(m_Peer.ConnectionCount(), 1) << "the link was not made again";
+        EXPECT_TRUE(m_Told.empty());
+        // Another host ended the stream when its switch began.
+        if (m_Comms->GetStreamState() == CCommsWindow::STREAM_REQUEST_IDLE) {
+            ASSERT_NO_FATAL_FAILURE(logIn());
+        }
+        EXPECT_EQ(m_Comms->GetStreamState(), CCommsWindow::STREAM_REQUEST_STREAMING);
+    }
 }
 
 // However a server sends it, a download is bounded: a body past the size
