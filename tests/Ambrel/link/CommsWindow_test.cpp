@@ -5,7 +5,11 @@
 #include "HttpDownload.h"
 #include "SettingsPort.h"
 
+#include "LoggerText.h"
+#include "LoggerTextCases.h"
+
 #include <optional>
+#include <string_view>
 
 
 using linktest::BytesOf;
@@ -496,7 +500,8 @@ TEST_F(CommsWindowTest, ServerPathsStayInsideTheFileCache)
 }
 
 // A queued path is the name's characters (UTF-8); the logger keeps the file
-// under its own bytes, and the request names those, escaped. The cache keeps
+// under its own bytes (every byte of the code page a name holds among them),
+// and the request names those, escaped. The cache keeps
 // the name as it is shown; a name no logger keeps is asked for by none.
 TEST_F(CommsWindowTest, APathIsAskedForByTheLoggersBytes)
 {
@@ -517,6 +522,32 @@ TEST_F(CommsWindowTest, APathIsAskedForByTheLoggersBytes)
                                         {WM_DOWNLOAD_ALLDONE, ""}}));
     EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/K%FChler%20%80.gif"});
     EXPECT_EQ(FileText(Cache() / "K\xC3\xBChler \xE2\x82\xAC.gif"), "picture");
+
+    // Every byte of the code page a name may hold (not the five it leaves
+    // undefined, the C1 controls U+0081.., which no name holds), a few to
+    // a name, each asked for by its bytes escaped and kept as shown.
+    std::string high = loggertext::HighBytes();
+    std::erase_if(high,
+                  [](char c) { return std::string_view("\x81\x8D\x8F\x90\x9D").find(c) != std::string_view::npos; });
+    for (std::size_t at = 0; at < high.size(); at += 16) {
+        const std::string bytes = high.substr(at, 16);
+        const std::string shown = LoggerText::FromBytes(bytes).ToUtf8();
+        SCOPED_TRACE(shown);
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string request = "/custom/";
+        for (const char c : bytes)
+            request += {'%', kHex[static_cast<unsigned char>(c) >> 4], kHex[c & 0x0F]};
+        ServeFile("/custom/" + bytes + ".gif", bytes);
+        m_Told.clear();
+        m_Web.ClearRequests();
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/" + shown + ".gif"));
+        Settle();
+        ASSERT_TRUE(TickAndWaitForReport());
+        EXPECT_EQ(m_Told,
+                  (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/" + shown + ".gif"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+        EXPECT_EQ(RequestedPaths(), std::vector<std::string>{request + ".gif"});
+        EXPECT_EQ(FileText(Cache() / (shown + ".gif")), bytes);
+    }
 
     // The downloader sends an address as it is written, and takes only one
     // written in ASCII: a name's bytes are its sender's to say.
