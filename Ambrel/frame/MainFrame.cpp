@@ -620,6 +620,8 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
 {
     m_CurrentUrl = path.substr(0, std::min<std::size_t>(path.size(), kBrowserNavigateBytes - 2));
     m_PageLoading = false;
+    // Read at once, for the user's own request (File Open, the address, Back).
+    ShowAddressAskedFor(path);
     SetAddressText(path);
     m_pDoc->AddToHistory(path);
     m_PageViewShown = {.address = path, .historyIndex = m_pDoc->GetHistoryIndex(), .file = path};

@@ -9,6 +9,8 @@
 #include "BrowserView.h"
 #include "Screenshot.h"
 
+#include "plat/ui/FileDialog.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCompleter>
@@ -166,9 +168,9 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheAddressBeingTypedAlone)
 
 // A navigation the user asks for while the bar holds text they changed,
 // the focus still there (a toolbar button or its key, a favourite, the page
-// view's Stop bringing the page shown before back): what was typed gives
-// way, and the bar shows the address of the page that comes. Enter and
-// Refresh then open that page, never the text given up.
+// view's Stop bringing the page shown before back, File Open): what was
+// typed gives way, and the bar shows the address of the page that comes.
+// Enter and Refresh then open that page, never the text given up.
 TEST_F(AddressEntry, ANavigationAskedForShowsItsAddressOverWhatWasTyped)
 {
     ServeFile("/custom/page1.xml", PageBytes(2));
@@ -177,6 +179,10 @@ TEST_F(AddressEntry, ANavigationAskedForShowsItsAddressOverWhatWasTyped)
     ServeFile("/status.htm", "<html><head><title>Status</title></head><body><h1>Status</h1></body></html>");
     const std::string slow = PageBytes(5);
     m_Web.SetAnswer("/custom/slow.xml", loggersim::WebAnswer::Stall(loggersim::Bytes(slow.begin(), slow.end()), 10));
+    const std::filesystem::path file = m_Folder / "pages" / "local.xml";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << PageBytes(5);
+    plat::ui::FileDialogRecorder files;
     std::filesystem::create_directories(Work() / "Favorites");
     std::ofstream(Work() / "Favorites" / "page1.url") << "[InternetShortcut]\nURL=" << PageUrl("page1.xml") << "\n";
     Start();
@@ -220,6 +226,13 @@ TEST_F(AddressEntry, ANavigationAskedForShowsItsAddressOverWhatWasTyped)
          [&] { return Frame().GetBrowserView()->GetLocationUrl(); }},
         {"Stop", {page2, PageUrl("slow.xml")}, command(CMainFrame::ID_VIEW_STOP), pageShown(3),
          [&] { return page2; }},
+        {"File Open",
+         {page2},
+         [&] {
+             files.scriptAnswer({QString::fromStdString(file.string())});
+             command(CMainFrame::ID_FILE_OPEN)();
+         },
+         pageShown(5), [&] { return file.string(); }},
     };
     const std::string typed = PageUrl("typed.xml");
     for (const auto& row : rows) {
