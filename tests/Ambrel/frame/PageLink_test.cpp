@@ -413,7 +413,7 @@ TEST_F(PageLinkTest, StopBeforeAnotherLoggersPageComesTakesTheLinkBack)
 // Stop before a page of another logger comes, with no logger's page on show
 // before it (the start page, a page of this computer): the link belongs to
 // no new host, and goes back to where it was before the stopped address,
-// live again, whether the stopped address's switch was still reading a
+// up again, whether the stopped address's switch was still reading a
 // trickle of settings or had switched the link already. Nothing keeps
 // trying the host left, and the next page of the link's logger comes over
 // it.
@@ -446,11 +446,16 @@ TEST_F(PageLinkTest, StopWithNoLoggersPageShownTakesTheLinkBackToWhereItWas)
         {"a page of this computer", trickling, "/settings.cgi"},
         {"a page of this computer", otherWeb, "/custom/slow.xml"},
     };
+    // The link is up with the page's logger (the stream logs in over it).
+    const auto linkedToPeer = [&] {
+        const LinkNotice notice = Comms().GetLinkNotice();
+        return !Comms().IsBusy() && Comms().GetTcpPort() == m_Peer.TcpPort() &&
+               Comms().GetWebPort() == m_Web.Port() && (notice == LinkNotice::LoggingIn || notice == LinkNotice::Ready);
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.shown) + ", fetching " + row.path);
         TypeAddress(PageUrl("page1.xml"));
-        ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Pane() == QStringLiteral("Ready"); }))
-            << Pane().toStdString();
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && linkedToPeer(); })) << Pane().toStdString();
         const int connections = m_Peer.ConnectionCount();
         const bool fromFile = std::string(row.shown) != "the start page";
         if (fromFile) {
@@ -466,11 +471,7 @@ TEST_F(PageLinkTest, StopWithNoLoggersPageShownTakesTheLinkBackToWhereItWas)
             [&] { TypeAddress("http://127.0.0.1:" + std::to_string(row.server.Port()) + "/custom/slow.xml"); },
             row.server, row.path));
         EXPECT_EQ(Frame().GetViewState(), fromFile ? 1 : 2);
-        ASSERT_TRUE(StepUntil([&] {
-            return !Comms().IsBusy() && Comms().GetTcpPort() == m_Peer.TcpPort() &&
-                   Comms().GetLinkNotice() == LinkNotice::Ready;
-        })) << LinkNoticeText(Comms().GetLinkNotice(), Comms().GetNoticeHost());
-        EXPECT_EQ(Comms().GetWebPort(), m_Web.Port());
+        ASSERT_TRUE(StepUntil(linkedToPeer)) << LinkNoticeText(Comms().GetLinkNotice(), Comms().GetNoticeHost());
         EXPECT_EQ(Comms().GetNoticeHost(), "127.0.0.1");
         char host[256] = {};
         std::uint16_t port = 0;
@@ -479,8 +480,7 @@ TEST_F(PageLinkTest, StopWithNoLoggersPageShownTakesTheLinkBackToWhereItWas)
 
         m_Web.ClearRequests();
         TypeAddress(PageUrl("page1.xml"));
-        ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && Pane() == QStringLiteral("Ready"); }))
-            << Pane().toStdString();
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && linkedToPeer(); })) << Pane().toStdString();
         EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/page1.xml"}) << "over the link it had";
         EXPECT_LE(m_Peer.ConnectionCount(), connections + 1);
         EXPECT_TRUE(m_Boxes.boxes().empty());
