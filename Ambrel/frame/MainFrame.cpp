@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -152,6 +153,8 @@ void CMainFrame::BuildBars()
     }
     // Stop ends the globe too, in either view, after the view has stopped.
     connect(findCommand(ID_VIEW_STOP), &QAction::triggered, this, &CMainFrame::StopGlobe);
+    // Refresh opens the page shown, whatever is being typed, in either view.
+    connect(findCommand(ID_VIEW_REFRESH), &QAction::triggered, this, [this] { ShowAddressAskedFor(m_BarAddress); });
     m_pGlobe = new CAviAnimWnd(this);
     m_pGlobe->setObjectName(QStringLiteral("Globe"));
     plat::ui::setControlId(m_pGlobe, kGlobeId);
@@ -254,8 +257,7 @@ void CMainFrame::StartComms()
     CxSetCommsThreadID(m_pCommsThread->threadId());
     CxSetEndian(1);
     CxSetCrcFlag(1);
-    ClearFileCache();
-    PostCommsSetServer(m_pComms->GetSafeHwnd(), 0, "loopback");
+    SetLinkServer("loopback", 0);
     CxSetMaxRetries(6);
     CxSetRetryTime(1500);
     plat::postMessage(m_pComms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0);
@@ -336,6 +338,7 @@ void CMainFrame::SetAddressText(const std::string& text)
     // The browser view shows its pages' addresses, after their place in the history.
     if (m_ViewState == 2)
         m_BrowserShown = {.address = text, .historyIndex = m_pDoc ? m_pDoc->GetHistoryIndex() : 0};
+    m_BarAddress = text;
     // A page that arrives leaves what the user is typing alone: Enter opens that.
     if (!IsAddressBeingEdited())
         m_pAddress->setEditText(QString::fromStdString(text));
@@ -366,6 +369,13 @@ void CMainFrame::AddToAddressHistory(const std::string& text)
     edit->setText(typed);
     edit->setCursorPosition(cursor);
     edit->setModified(true);
+}
+
+void CMainFrame::ShowAddressAskedFor(const std::string& address)
+{
+    m_BarAddress = address;
+    // Setting the text clears the mark of a text being typed.
+    m_pAddress->setEditText(QString::fromStdString(address));
 }
 
 bool CMainFrame::IsAddressBeingEdited() const
@@ -432,6 +442,8 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     if (!m_PageLoading) {
         m_ViewBefore = m_ViewState;
         m_PageBefore = m_ViewState == 1 && m_pDoc && m_pDoc->WasPageRead();
+        m_HostBefore = m_CurrentHost;
+        m_WebPortBefore = m_CurrentWebPort;
     }
     m_PageLoading = false;
     // A page file of this computer is read afresh, as File Open reads it;
@@ -462,22 +474,22 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     ShowPageView();
     if (route.host.empty())
         return;
-    // A new host, or another web port of the same host: files come from the
-    // address's server.
-    if (route.host != m_CurrentHost || route.webPort != m_CurrentWebPort) {
-        ClearFileCache();
-        PostCommsSetServer(GetCommsWindow(), route.webPort, FitUtf8(route.host, kFrameHostBytes).text);
-        m_CurrentHost = route.host;
-        m_CurrentWebPort = route.webPort;
-    }
+    SetLinkServer(route.host, route.webPort);
     if (route.serverPath.empty() || !queue)
         return;
+    // An escape of a control or a separator would ask for another name,
+    // cut short or in another folder: the name is told as it is written.
+    if (const std::optional<char32_t> escaped = EscapedControlOrSeparator(route.serverPath)) {
+        RefusePageName(route.serverPath,
+                       QStringLiteral("a page's name cannot hold the character %1.").arg(NameCharacter(*escaped)));
+        return;
+    }
     // The page is asked for by its name's characters, whichever way the
     // address wrote them; the comms window asks the logger by its bytes.
     const std::string path = DecodeAddressPath(route.serverPath);
     char32_t refused = 0;
     if (!LoggerRequestPath(path, &refused)) {
-        RefusePageName(path, refused);
+        RefusePageName(path, LoggerCannotKeepMessage(refused));
         return;
     }
     PostCommsQueueFile(GetCommsWindow(), path);
@@ -486,7 +498,19 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
 }
 
-void CMainFrame::RefusePageName(const std::string& path, char32_t refused)
+void CMainFrame::SetLinkServer(const std::string& host, int webPort)
+{
+    // A new host, or another web port of the same host: files come from the
+    // address's server.
+    if (host == m_CurrentHost && webPort == m_CurrentWebPort)
+        return;
+    ClearFileCache();
+    PostCommsSetServer(GetCommsWindow(), webPort, FitUtf8(host, kFrameHostBytes).text);
+    m_CurrentHost = host;
+    m_CurrentWebPort = webPort;
+}
+
+void CMainFrame::RefusePageName(const std::string& path, const QString& reason)
 {
     // No logger keeps such a name: asking for another would show another page.
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
@@ -495,8 +519,7 @@ void CMainFrame::RefusePageName(const std::string& path, char32_t refused)
     std::string extension;
     SplitServerPath(path, name, extension);
     plat::ui::messageBox(QStringLiteral("The page '%1%2' cannot be on a logger: %3")
-                             .arg(QString::fromStdString(name), QString::fromStdString(extension),
-                                  LoggerCannotKeepMessage(refused)),
+                             .arg(QString::fromStdString(name), QString::fromStdString(extension), reason),
                          QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }
 
@@ -556,14 +579,18 @@ void CMainFrame::OpenCachedPage(const std::string& local, const std::string& add
 // Stop before the page asked for came: the page on show before it is shown
 // again, with its address and its place in the history. A logger's page
 // comes back from its cached copy, over its own logger's link again when the
-// page asked for had the link switched.
+// page asked for had the link switched; with any other page the link goes
+// back to where it was before the stopped address.
 void CMainFrame::OnPageStopped()
 {
     if (!m_PageLoading)
         return;
     m_PageLoading = false;
     StopGlobe();
+    // The user asked for the page before back: the bar shows its address.
+    ShowAddressAskedFor(m_BarAddress);
     if (m_ViewBefore == 2 || !m_PageBefore) {
+        SetLinkServer(m_HostBefore, m_WebPortBefore);
         const ShownPage shown = m_ViewBefore == 2 ? m_BrowserShown : ShownPage{};
         m_pDoc->SetHistoryIndex(shown.historyIndex);
         m_CurrentUrl = shown.address;
@@ -576,15 +603,11 @@ void CMainFrame::OnPageStopped()
     const ShownPage shown = m_PageViewShown;
     m_pDoc->SetHistoryIndex(shown.historyIndex);
     if (!shown.file.empty()) {
+        SetLinkServer(m_HostBefore, m_WebPortBefore);
         m_OpenPageFile(shown.file);
         return;
     }
-    if (shown.host != m_CurrentHost || shown.webPort != m_CurrentWebPort) {
-        ClearFileCache();
-        PostCommsSetServer(GetCommsWindow(), shown.webPort, FitUtf8(shown.host, kFrameHostBytes).text);
-        m_CurrentHost = shown.host;
-        m_CurrentWebPort = shown.webPort;
-    }
+    SetLinkServer(shown.host, shown.webPort);
     const std::string local = m_pComms ? m_pComms->CachePath(shown.serverPath) : std::string();
     std::error_code ec;
     if (!local.empty() && !std::filesystem::exists(local, ec))
@@ -597,6 +620,8 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
 {
     m_CurrentUrl = path.substr(0, std::min<std::size_t>(path.size(), kBrowserNavigateBytes - 2));
     m_PageLoading = false;
+    // Read at once, for the user's own request (File Open, the address, Back).
+    ShowAddressAskedFor(path);
     SetAddressText(path);
     m_pDoc->AddToHistory(path);
     m_PageViewShown = {.address = path, .historyIndex = m_pDoc->GetHistoryIndex(), .file = path};
@@ -677,6 +702,8 @@ bool CMainFrame::OnCommand(int id)
     const bool handled = routeCommand(id);
     if (id == ID_VIEW_STOP)
         StopGlobe();
+    if (id == ID_VIEW_REFRESH)
+        ShowAddressAskedFor(m_BarAddress);
     return handled;
 }
 
@@ -738,22 +765,35 @@ plat::ui::CommandMark CMainFrame::commandMark(int id) const
 void CMainFrame::OnGoBack()
 {
     Debug("OnGoBack ");
-    if (m_pDoc)
+    if (m_pDoc) {
+        ShowHistoryAddress(-1);
         m_pDoc->HistoryGoBack();
+    }
     updateCommandStates();
 }
 
 void CMainFrame::OnGoForward()
 {
     Debug("OnGoForward ");
-    if (m_pDoc)
+    if (m_pDoc) {
+        ShowHistoryAddress(1);
         m_pDoc->HistoryGoForward();
+    }
     updateCommandStates();
+}
+
+void CMainFrame::ShowHistoryAddress(int step)
+{
+    const std::vector<std::string> history = m_pDoc->GetHistory();
+    const int index = m_pDoc->GetHistoryIndex() + step;
+    if (index >= 0 && index < static_cast<int>(history.size()))
+        ShowAddressAskedFor(history[static_cast<std::size_t>(index)]);
 }
 
 void CMainFrame::OnGoHome()
 {
     Debug("OnGoHome ");
+    ShowAddressAskedFor(m_BarAddress);
     ShowBrowserView();
     if (CBrowserView* view = GetBrowserView())
         view->Navigate(m_App.workFolder + "/index.htm");
@@ -761,6 +801,7 @@ void CMainFrame::OnGoHome()
 
 void CMainFrame::OnGoSearch()
 {
+    ShowAddressAskedFor(m_BarAddress);
     ShowBrowserView();
     plat::postMessage(activeView()->handle(), WM_VIEW_COMMAND, ID_GO_SEARCH_THE_WEB, 0);
 }
@@ -772,6 +813,7 @@ void CMainFrame::OnAddressEnter()
     ActivateCurrentView();
     const std::string text = m_pAddress->currentText().toStdString();
     m_pAddress->AddUnique(text);
+    m_BarAddress = m_pAddress->currentText().toStdString();
     Navigate(text, true, true);
 }
 
@@ -779,7 +821,8 @@ void CMainFrame::OnAddressSelect(int index)
 {
     m_pAddress->lineEdit()->setModified(false);
     ActivateCurrentView();
-    Navigate(m_pAddress->itemText(index).toStdString(), true, true);
+    m_BarAddress = m_pAddress->itemText(index).toStdString();
+    Navigate(m_BarAddress, true, true);
 }
 
 // Favorites.
@@ -830,6 +873,7 @@ void CMainFrame::OnFavorite(int id)
     const std::string url = m_FavoriteUrls[static_cast<std::size_t>(entry)];
     ActivateCurrentView();
     m_pAddress->AddUnique(url);
+    ShowAddressAskedFor(url);
     Navigate(url, true, true);
 }
 

@@ -151,6 +151,10 @@ private:
     // The font sizes, for the browser view.
     void FillFontMenu(QMenu* menu);
     void StartComms();
+    // The link and the downloads go to the web server at host and webPort
+    // (0 for 80), unless they are there; the file cache is emptied for
+    // another one.
+    void SetLinkServer(const std::string& host, int webPort);
     void ClearFileCache();
     void StopGlobe();
     std::string FavoritesFolderPath() const;
@@ -160,8 +164,8 @@ private:
     void OpenCachedPage(const std::string& local, const std::string& address);
     void OnDownloadFailed(plat::WPARAM request, const std::string& path);
     // A custom page (path, UTF-8) whose name no logger keeps, for the
-    // character refused: told, and nothing asked for.
-    void RefusePageName(const std::string& path, char32_t refused);
+    // reason given: told, and nothing asked for.
+    void RefusePageName(const std::string& path, const QString& reason);
     // The report of a download made for the address asked for last, of a
     // page file only while it is the page asked for and has not come.
     bool IsReportAskedFor(plat::WPARAM request, const std::string& path) const;
@@ -170,6 +174,12 @@ private:
     // was last set or entered, and the focus is there still (or in its list
     // of matches).
     bool IsAddressBeingEdited() const;
+    // A navigation the user asked for (not a page that comes for an earlier
+    // one): what was typed in the address bar gives way to address, which
+    // the page that comes replaces.
+    void ShowAddressAskedFor(const std::string& address);
+    // The same for the history's entry step places away, if there is one.
+    void ShowHistoryAddress(int step);
     void ShowIdleText();
     void Debug(const std::string& line) const;
 
@@ -181,6 +191,9 @@ private:
     std::string m_CurrentHost;
     int m_CurrentWebPort = 0;
     std::string m_CurrentUrl;
+    // What the address bar shows when nobody types in it: the address last
+    // set (the page shown, or the page that came) or entered.
+    std::string m_BarAddress;
 
     // A page as it was shown: its address, its place in the history and, in
     // the page view, what it was read from: a file of this computer, or a
@@ -201,11 +214,15 @@ private:
     // comms window's reports of its downloads carry.
     plat::WPARAM m_Request = 0;
     // A page asked for has not come yet: its server path; what was on show
-    // before it: the view, and whether the page view held a page.
+    // before it: the view, whether the page view held a page, and the web
+    // server of the link, which Stop gives the link back to when no
+    // logger's page was on show.
     bool m_PageLoading = false;
     std::string m_PageAskedFor;
     int m_ViewBefore = 2;
     bool m_PageBefore = false;
+    std::string m_HostBefore;
+    int m_WebPortBefore = 0;
 
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pAddressBar = nullptr;

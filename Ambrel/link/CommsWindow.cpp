@@ -272,10 +272,14 @@ int CCommsWindow::OnStopDownloads(plat::WPARAM request)
         ++m_StartsDropped;
     }
     if (m_ReadingSettings) {
-        // A server that trickles its settings holds no switch: it goes on
-        // as for settings that could not be read.
+        // A server that trickles its settings holds no switch. A new
+        // address's switch goes on as for settings that could not be read;
+        // Stop alone gives up the address, and the switch with it.
         m_Download.reset();
-        OnSettingsRead(kDownloadBroken);
+        if (request != 0)
+            OnSettingsRead(kDownloadBroken);
+        else
+            AbandonSwitch();
     }
     if (m_Fetching) {
         // Abandoned: its result never comes. A switch that waited for it
@@ -356,6 +360,7 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
         return 0;
     }
     m_SwitchSameHost = sameHost;
+    m_WebPortBefore = lastWebPort;
     m_ReadingSettings = true;
     DownloadFile(UrlOf(host, "/settings.cgi"), CacheFolder() + "settings.cgi",
                  [this](int result) { OnSettingsRead(result); });
@@ -379,6 +384,18 @@ void CCommsWindow::OnSettingsRead(int result)
         BeginSwitch();
     }
     SwitchLink();
+}
+
+void CCommsWindow::AbandonSwitch()
+{
+    m_ReadingSettings = false;
+    // Comweave was not switched yet: the link is still the last logger's,
+    // as the status bar says again. Its stream, ended if the switch began,
+    // logs in again on a tick.
+    m_WebPort = m_WebPortBefore;
+    m_NoticeHost = DialledHost(m_Host);
+    m_LinkUp = m_LinkWasUp = IsHostLinkUp();
+    EndBusy();
 }
 
 void CCommsWindow::SwitchLink()

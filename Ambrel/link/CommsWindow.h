@@ -35,8 +35,9 @@
 // message; those that arrive meanwhile wait and are handled in the order
 // they came, and ticks that fall due meanwhile count as one.
 // WM_COMMS_STOP_DOWNLOADS comes before all: it ends the file under way and
-// a switch's settings download at once (the switch goes on as for settings
-// that could not be read).
+// a switch's settings download at once (a new address's switch goes on as
+// for settings that could not be read; Stop alone gives the switch up, and
+// the link stays with the logger it had).
 
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
@@ -152,8 +153,9 @@ public:
     // 0 and idle when streaming or resting without probe points, else 1.
     int OnStopStream();
     // Drops the queue and the download under way, unreported, and ends a
-    // switch's settings download as failed; the later downloads' reports
-    // carry request unless it is 0. Answers 0.
+    // switch's settings download: as failed for a new address (request not
+    // 0), whose number the later downloads' reports carry; for Stop alone
+    // (0) the switch is given up. Answers 0.
     int OnStopDownloads(plat::WPARAM request);
 
     int GetStreamState() const { return m_StreamState; }
@@ -191,6 +193,9 @@ private:
     void BeginSwitch();
     // The settings of the switch under way are read, or failed (result).
     void OnSettingsRead(int result);
+    // Stop alone while the switch reads the settings: the switch is given
+    // up, and the link stays with the logger it had.
+    void AbandonSwitch();
     // The switch's steps after the settings: server, type, start-up.
     void SwitchLink();
     void NextSwitchStep();
@@ -234,9 +239,11 @@ private:
     std::string m_NewHost;
     std::uint16_t m_NewTcpPort = 0;
     int m_SwitchStep = 0;
-    // Its settings download is under way; to another web port of the link's host.
+    // Its settings download is under way; to another web port of the link's
+    // host; the web port before it.
     bool m_ReadingSettings = false;
     bool m_SwitchSameHost = false;
+    int m_WebPortBefore = 0;
 
     std::unique_ptr<CHttpDownload> m_Download;
     std::unique_ptr<plat::ui::ClockTimer> m_StepTimer;

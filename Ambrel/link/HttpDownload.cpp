@@ -20,6 +20,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace {
+
+// What follows the host and port of a URL: its path, query and fragment.
+std::string_view AfterHost(std::string_view url)
+{
+    const std::size_t scheme = url.find("://");
+    const std::size_t at = url.find_first_of("/?#", scheme == std::string_view::npos ? 0 : scheme + 3);
+    return at == std::string_view::npos ? std::string_view() : url.substr(at);
+}
+
+}  // namespace
+
 CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPath, Done done)
     : m_LocalPath(localPath),
       m_Done(std::move(done)),
@@ -27,21 +39,25 @@ CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPat
       m_Silence(std::make_unique<plat::ui::ClockTimer>(nullptr, plat::ClockWait::kTimeOut)),
       m_TimeLimit(std::make_unique<plat::ui::ClockTimer>(nullptr, plat::ClockWait::kTimeOut))
 {
-    // The request names the path as the address writes it, escapes as they
-    // stand: a character beyond ASCII would go as UTF-8, which is no
-    // logger's name (the sender escapes the logger's bytes).
-    const bool written = std::all_of(url.begin(), url.end(), [](char c) {
+    // The request names the path and query as the address writes them,
+    // escapes as they stand: a character beyond ASCII there would go as
+    // UTF-8, which is no logger's name (the sender escapes the logger's
+    // bytes). A host's name may be written in any script: its ASCII form
+    // (IDNA) is dialled and named.
+    const std::string_view request = AfterHost(url);
+    const bool written = std::all_of(request.begin(), request.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b > 0x20 && b < 0x7F;
     });
-    const QUrl target(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size())), QUrl::TolerantMode);
+    const QUrl target(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::TolerantMode);
     if (!written || !target.isValid() || target.scheme() != QLatin1String("http") || target.host().isEmpty()) {
         // Told from the event loop, as every other answer.
         Finish(kDownloadRefused);
         return;
     }
     const int port = target.port(80);
-    QByteArray host = target.host(QUrl::FullyEncoded).toLatin1();
+    const QString asciiHost = target.host(QUrl::FullyEncoded);
+    QByteArray host = asciiHost.toLatin1();
     if (host.contains(':'))
         host = '[' + host + ']';
     if (port != 80)
@@ -68,7 +84,7 @@ CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPat
     m_TimeLimit->setSingleShot(true);
     QObject::connect(m_TimeLimit.get(), &plat::ui::ClockTimer::timeout, m_TimeLimit.get(), [this] { OnTimeLimit(); });
     m_TimeLimit->start(kTimeLimitMs);
-    m_Socket->connectToHost(QString::fromStdString(DialledHost(target.host().toStdString())),
+    m_Socket->connectToHost(QString::fromStdString(DialledHost(asciiHost.toStdString())),
                             static_cast<quint16>(port));
 }
 

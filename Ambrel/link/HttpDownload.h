@@ -17,10 +17,11 @@
 // announced so) and a transfer still under way after kTimeLimitMs fail
 // too, their temporary file gone, so that a broken or hostile server can
 // neither fill the disk nor hold a download for ever by trickling.
-// "loopback" is dialled as this machine (DialledHost.h). The URL is written
-// in ASCII, escapes and all, and its path and query go on the request as
+// "loopback" is dialled as this machine (DialledHost.h). The URL's path and
+// query are written in ASCII, escapes and all, and go on the request as
 // written: the sender says what bytes a name is (a logger's, in its code
-// page: LoggerAddress.h).
+// page: LoggerAddress.h). Its host may be written in any script: it is
+// dialled and named by its ASCII form (IDNA).
 
 #include "HttpReplyReader.h"
 
@@ -41,8 +42,8 @@ class ClockTimer;
 
 // Results of a download.
 constexpr int kDownloadWritten = 0;
-// Not an HTTP URL written in ASCII, 401, or any status but 200 and 404
-// (redirects included).
+// Not an HTTP URL whose path and query are written in ASCII, 401, or any
+// status but 200 and 404 (redirects included).
 constexpr int kDownloadRefused = 4;
 constexpr int kDownloadNotFound = 6;
 // The transfer failed: no connection, cut, silent too long, a reply that is

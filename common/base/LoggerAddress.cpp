@@ -21,13 +21,12 @@ int EscapedByte(std::string_view path, std::size_t at)
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
-}  // namespace
-
-std::string DecodeAddressPath(std::string_view path)
+// Calls f(escapes, characters) for each run of the path, escapes or the
+// characters between them, with the characters it stands for in UTF-8.
+template <typename F>
+void ForEachAddressRun(std::string_view path, F&& f)
 {
-    std::string text;
     for (std::size_t at = 0; at < path.size();) {
-        // A run of escapes, or of the characters between them.
         const bool escapes = EscapedByte(path, at) >= 0;
         std::string run;
         while (at < path.size() && (EscapedByte(path, at) >= 0) == escapes) {
@@ -38,9 +37,35 @@ std::string DecodeAddressPath(std::string_view path)
                 run += path[at++];
             }
         }
-        text += Utf8OrCp1252(run);
+        f(escapes, Utf8OrCp1252(run));
     }
+}
+
+bool IsControlOrSeparator(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == '/' || c == '\\';
+}
+
+}  // namespace
+
+std::string DecodeAddressPath(std::string_view path)
+{
+    std::string text;
+    ForEachAddressRun(path, [&](bool, const std::string& characters) { text += characters; });
     return text;
+}
+
+std::optional<char32_t> EscapedControlOrSeparator(std::string_view path)
+{
+    std::optional<char32_t> found;
+    ForEachAddressRun(path, [&](bool escapes, const std::string& characters) {
+        if (escapes && !found)
+            ForEachUtf8Char(characters, [&](char32_t c) {
+                if (!found && IsControlOrSeparator(c))
+                    found = c;
+            });
+    });
+    return found;
 }
 
 std::optional<std::string> LoggerRequestPath(std::string_view path, char32_t* refused)

@@ -16,6 +16,12 @@
 // are no UTF-8 outside the escapes are read in the logger's code page too.
 std::string DecodeAddressPath(std::string_view path);
 
+// The first character one of the path's escapes stands for that no name of
+// a file holds: a control (NUL among them) or a separator, '/' or '\'.
+// Decoded, it would cut the name short or take it into another folder.
+// None when the escapes name none; the path's own separators are no escapes.
+std::optional<char32_t> EscapedControlOrSeparator(std::string_view path);
+
 // The path (UTF-8) as a request to the logger names it: the logger's bytes,
 // each but a letter, a digit, '/', '-', '.', '_' and '~' escaped as "%XX".
 // None when a character has no place in the logger's code page; refused,

@@ -58,7 +58,7 @@ class ScriptUsageTest(unittest.TestCase):
         self.top = os.path.join(scratch, 'tree')
         shutil.copytree(SCRIPTS, os.path.join(self.top, 'scripts'))
         self.calls = os.path.join(scratch, 'calls')
-        bin_folder = os.path.join(scratch, 'bin')
+        bin_folder = self.bin_folder = os.path.join(scratch, 'bin')
         for name, answer in STAND_INS.items():
             write_program(os.path.join(bin_folder, name),
                           f'#!/bin/sh\necho "{name} $*" >> "{self.calls}"\n{answer}\n')
@@ -152,6 +152,72 @@ class ScriptUsageTest(unittest.TestCase):
                 result = self.run_script(name, *args)
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                 self.assertIn(expected, self.called())
+
+    def test_the_commands_that_start_a_program_read_their_arguments_alike(self):
+        """run, ambrel and demo read their arguments through one helper they
+        source (scripts/program-start.sh, no command itself): their own
+        options up to "--", every other argument the program's, in order
+        and as given."""
+        self.assertNotIn('program-start.sh', commands())
+        helper = os.path.join(self.top, 'scripts', 'program-start.sh')
+        script = ('usage() { echo "usage: x"; }\n'
+                  f'. "{helper}"\n'
+                  'own_options=(--ambrel)\n'
+                  'read_program_arguments "$@"\n'
+                  'printf "ambrel=%s\\n" "$ambrel"\n'
+                  'for arg in ${program_args[@]+"${program_args[@]}"}; do printf "[%s]\\n" "$arg"; done\n')
+        for args, ambrel, program_args in [
+                ([], '', []),
+                (['a.nt2', '-nosplash', '-x'], '', ['a.nt2', '-nosplash', '-x']),
+                (['--ambrel', 'page.xml'], '1', ['page.xml']),
+                (['page.xml', '--ambrel'], '1', ['page.xml']),
+                (['--', '--ambrel', '-h', '--help', '--'], '', ['--ambrel', '-h', '--help', '--']),
+                (['a b', '', '--', 'c  d'], '', ['a b', '', 'c  d'])]:
+            with self.subTest(args=args):
+                result = subprocess.run(['bash', '-euc', script, 'x', *args], capture_output=True, text=True,
+                                        env=self.env, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout.splitlines(),
+                                 [f'ambrel={ambrel}'] + [f'[{arg}]' for arg in program_args])
+        for args in (['-h'], ['a', '--help', 'b'], ['--ambrel', '-h', '--']):
+            with self.subTest(args=args):
+                result = subprocess.run(['bash', '-euc', script, 'x', *args], capture_output=True, text=True,
+                                        env=self.env, timeout=60)
+                self.assertEqual((result.returncode, result.stdout), (0, 'usage: x\n'))
+
+    def test_without_a_display_the_program_starts_under_xvfb_or_else_offscreen(self):
+        """run and ambrel start their program with the shared helper: on the
+        display there is, else under Xvfb when xvfb-run is installed, else
+        on Qt's offscreen platform, saying so."""
+        for program in ('Dravex/app/Dravex', 'Ambrel/app/Ambrel'):
+            write_program(os.path.join(self.top, 'build', program),
+                          f'#!/bin/sh\necho "{os.path.basename(program)} $* on ${{QT_QPA_PLATFORM:-display}}" '
+                          f'>> "{self.calls}"\n')
+        xvfb = os.path.join(self.bin_folder, 'xvfb-run')
+        for name, program in [('run', 'Dravex/app/Dravex'), ('ambrel', 'Ambrel/app/Ambrel')]:
+            path = os.path.join(self.top, 'build', program)
+            with self.subTest(name=name, display='X'):
+                self.env.pop('QT_QPA_PLATFORM', None)
+                self.env['DISPLAY'] = ':9'
+                result = self.run_script(name, 'a', '--', '-h')
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(f'{os.path.basename(program)} a -h on display', self.called())
+                del self.env['DISPLAY']
+            with self.subTest(name=name, display='Xvfb'):
+                result = self.run_script(name, 'a', 'b c')
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(f'xvfb-run -a {path} a b c', self.called())
+                self.assertIn('No display found.', result.stdout)
+                self.assertIn('Starting it under Xvfb', result.stdout)
+            with self.subTest(name=name, display='offscreen'):
+                os.rename(xvfb, xvfb + '.gone')
+                try:
+                    result = self.run_script(name, 'a')
+                finally:
+                    os.rename(xvfb + '.gone', xvfb)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(f'{os.path.basename(program)} a on offscreen', self.called())
+                self.assertIn('Starting it offscreen', result.stdout)
 
 
 if __name__ == '__main__':

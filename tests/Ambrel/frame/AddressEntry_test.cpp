@@ -1,16 +1,21 @@
 // Typing into the address bar as a user does, key by key: Enter goes to
 // what was typed, and the history offers its matches in a list below the
 // bar without writing them into it; a page that arrives meanwhile leaves
-// the text typed alone.
+// the text typed alone, and a navigation the user asks for does not.
 
 #include "FrameFixture.h"
 
+#include "AviAnimWnd.h"
 #include "BrowserView.h"
 #include "Screenshot.h"
 
+#include "plat/ui/FileDialog.h"
+
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,7 +42,10 @@ protected:
     void Type(const std::string& text)
     {
         Frame().show();
+        // The list of matches of an earlier typing may have kept the
+        // activation, which the offscreen platform hands back to no window.
         Frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
         Frame().GetAddressBar().setFocus();
         Edit().selectAll();
         QTest::keyClick(&Edit(), Qt::Key_Delete);
@@ -155,6 +163,111 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheAddressBeingTypedAlone)
         ASSERT_TRUE(StepUntil([&] { return PageControls() == row.typedControls; }));
         EXPECT_EQ(Edit().text().toStdString(), typed);
         EXPECT_EQ(RequestedPaths().back(), row.typed) << "the page typed is asked for";
+    }
+}
+
+// A navigation the user asks for while the bar holds text they changed,
+// the focus still there (a toolbar button or its key, a favourite, the page
+// view's Stop bringing the page shown before back, File Open): what was
+// typed gives way, and the bar shows the address of the page that comes.
+// Enter and Refresh then open that page, never the text given up.
+TEST_F(AddressEntry, ANavigationAskedForShowsItsAddressOverWhatWasTyped)
+{
+    ServeFile("/custom/page1.xml", PageBytes(2));
+    ServeFile("/custom/page2.xml", PageBytes(3));
+    ServeFile("/custom/typed.xml", PageBytes(4));
+    ServeFile("/status.htm", "<html><head><title>Status</title></head><body><h1>Status</h1></body></html>");
+    const std::string slow = PageBytes(5);
+    m_Web.SetAnswer("/custom/slow.xml", loggersim::WebAnswer::Stall(loggersim::Bytes(slow.begin(), slow.end()), 10));
+    const std::filesystem::path file = m_Folder / "pages" / "local.xml";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << PageBytes(5);
+    plat::ui::FileDialogRecorder files;
+    std::filesystem::create_directories(Work() / "Favorites");
+    std::ofstream(Work() / "Favorites" / "page1.url") << "[InternetShortcut]\nURL=" << PageUrl("page1.xml") << "\n";
+    Start();
+    const std::string page1 = PageUrl("page1.xml");
+    const std::string page2 = PageUrl("page2.xml");
+    const std::string status = Site() + "/status.htm";
+    const auto command = [&](int id) {
+        return [this, id] {
+            Frame().updateCommandStates();
+            QAction* action = Frame().GetCommandAction(id);
+            ASSERT_TRUE(action->isEnabled()) << id;
+            action->trigger();
+        };
+    };
+    const auto pageShown = [&](int controls) {
+        return [this, controls] {
+            return StepUntil([&] {
+                return Frame().GetViewState() == 1 && PageControls() == controls && !Frame().GetGlobe()->IsPlaying();
+            });
+        };
+    };
+    const auto webPageShown = [&] {
+        return processEventsUntil([&] { return Frame().GetViewState() == 2 && !Frame().GetBrowserView()->IsBusy(); },
+                                  ambreltest::kGuard);
+    };
+    const struct {
+        const char* navigation;
+        std::vector<std::string> before;  // the addresses entered first
+        std::function<void()> ask;
+        std::function<bool()> shown;
+        std::function<std::string()> address;  // of the page shown then
+    } rows[] = {
+        {"Back", {page1, page2}, command(CMainFrame::ID_GO_BACK), pageShown(2), [&] { return page1; }},
+        {"Forward", {page1, page2, "back"}, command(CMainFrame::ID_GO_FORWARD), pageShown(3), [&] { return page2; }},
+        {"a favourite", {page2}, [&] { Frame().GetFavoritesMenu()->actions().at(3)->trigger(); }, pageShown(2),
+         [&] { return page1; }},
+        {"Refresh of a page", {page2}, command(CMainFrame::ID_VIEW_REFRESH), pageShown(3), [&] { return page2; }},
+        {"Refresh of a web page", {status}, command(CMainFrame::ID_VIEW_REFRESH), webPageShown,
+         [&] { return status; }},
+        {"Home", {page2}, command(CMainFrame::ID_GO_START_PAGE), webPageShown,
+         [&] { return Frame().GetBrowserView()->GetLocationUrl(); }},
+        {"Stop", {page2, PageUrl("slow.xml")}, command(CMainFrame::ID_VIEW_STOP), pageShown(3),
+         [&] { return page2; }},
+        {"File Open",
+         {page2},
+         [&] {
+             files.scriptAnswer({QString::fromStdString(file.string())});
+             command(CMainFrame::ID_FILE_OPEN)();
+         },
+         pageShown(5), [&] { return file.string(); }},
+    };
+    const std::string typed = PageUrl("typed.xml");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.navigation);
+        for (const std::string& address : row.before) {
+            if (address == "back") {
+                Frame().OnCommand(CMainFrame::ID_GO_BACK);
+                ASSERT_TRUE(pageShown(2)());
+                continue;
+            }
+            TypeAddress(address);
+            if (address == PageUrl("slow.xml"))
+                ASSERT_TRUE(StepUntil([&] { return Comms().GetDownloadedBytes() > 0; }));
+            else
+                ASSERT_TRUE(address == status ? webPageShown() : pageShown(address == page1 ? 2 : 3)());
+        }
+        Type(typed);
+        ASSERT_TRUE(Edit().isModified());
+        ASSERT_TRUE(Edit().hasFocus());
+        ASSERT_NO_FATAL_FAILURE(row.ask());
+        ASSERT_TRUE(row.shown());
+        EXPECT_EQ(Edit().text().toStdString(), row.address()) << "what was typed stayed";
+
+        // Enter, then Refresh, open the page shown.
+        m_Web.ClearRequests();
+        QTest::keyClick(&Edit(), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(Frame().GetCurrentUrl(), row.address());
+        ASSERT_TRUE(row.shown());
+        ASSERT_NO_FATAL_FAILURE(command(CMainFrame::ID_VIEW_REFRESH)());
+        ASSERT_TRUE(row.shown());
+        EXPECT_EQ(Frame().GetCurrentUrl(), row.address());
+        const auto paths = RequestedPaths();
+        EXPECT_EQ(std::count(paths.begin(), paths.end(), "/custom/typed.xml"), 0);
+        EXPECT_TRUE(m_Boxes.boxes().empty());
     }
 }
 

@@ -1,10 +1,11 @@
-// A custom page whose name is beyond ASCII, against the logger peer: the
-// logger keeps it under its own bytes (Windows-1252), and Ambrel asks for it
-// by those bytes percent-encoded however the address writes the name (as
-// typed, in the logger's escapes, in a browser's UTF-8 escapes, as a link of
-// a web page), shows the name's characters in the address bar, and fetches
-// the page's pictures named alike the same way. A name no logger can keep
-// is told, and nothing is asked for in its place.
+// A custom page whose name is beyond ASCII (every byte of the code page a
+// name may hold among them), against the logger peer: the logger keeps it
+// under its own bytes (Windows-1252), and Ambrel asks for it by those bytes
+// percent-encoded however the address writes the name (as typed, in the
+// logger's escapes, in a browser's UTF-8 escapes, as a link of a web page),
+// shows the name's characters in the address bar, and fetches the page's
+// pictures named alike the same way. A name no logger can keep is told, and
+// nothing is asked for in its place.
 
 #include "FrameFixture.h"
 
@@ -36,12 +37,28 @@ std::string LoggerEscaped(std::string_view bytes)
     return escaped;
 }
 
-std::vector<loggertext::TextCase> PageNames()
+struct PageName {
+    std::string name;
+    std::string utf8;   // as shown and typed
+    std::string bytes;  // as the logger keeps it
+};
+
+// The table's texts a page name may hold, then every byte 0x80-0xFF but the
+// five the code page leaves undefined (the C1 controls U+0081.., which no
+// name holds), in names of a few characters.
+std::vector<PageName> PageNames()
 {
-    std::vector<loggertext::TextCase> names;
+    std::vector<PageName> names;
     for (const loggertext::TextCase& c : loggertext::kKeptTexts)
         if (std::string_view(c.utf8).find('/') == std::string_view::npos)
-            names.push_back(c);
+            names.push_back({c.name, std::string(c.utf8), std::string(c.bytes)});
+    std::string high = loggertext::HighBytes();
+    std::erase_if(high,
+                  [](char c) { return std::string_view("\x81\x8D\x8F\x90\x9D").find(c) != std::string_view::npos; });
+    for (std::size_t at = 0; at < high.size(); at += 16) {
+        const std::string bytes = high.substr(at, 16);
+        names.push_back({"HighBytes" + std::to_string(at), LoggerText::FromBytes(bytes).ToUtf8(), bytes});
+    }
     return names;
 }
 
@@ -63,10 +80,10 @@ TEST_F(CustomPageNames, APageIsAskedForByTheLoggersBytesAndShownByItsCharacters)
 {
     Start();
     int controls = 1;
-    for (const loggertext::TextCase& c : PageNames()) {
+    for (const PageName& c : PageNames()) {
         SCOPED_TRACE(c.name);
-        const std::string utf8(c.utf8);
-        const std::string bytes(c.bytes);
+        const std::string& utf8 = c.utf8;
+        const std::string& bytes = c.bytes;
         const std::string request = "/custom/" + LoggerEscaped(bytes) + ".xml";
         // As the logger's page list names it, a new page each time.
         controls = controls % 5 + 1;
@@ -161,6 +178,52 @@ TEST_F(CustomPageNames, ANameNoLoggerKeepsIsToldAndNotAskedFor)
         for (const std::string& path : RequestedPaths())
             EXPECT_EQ(path.rfind("/custom/", 0), std::string::npos) << path;
         EXPECT_FALSE(Frame().GetGlobe()->IsPlaying());
+    }
+}
+
+// An escape that stands for a control (NUL among them, as the logger's
+// byte or in a browser's UTF-8) or a separator would ask for another name
+// than the address wrote: cut at the NUL, or in another folder. The address
+// is told as one whose name no logger keeps, with the name as it is
+// written, and nothing is asked for in its place: the failure picture
+// shows, and Stop has nothing to stop.
+TEST_F(CustomPageNames, AnEscapedControlOrSeparatorIsToldAndNotAskedFor)
+{
+    ServeFile("/custom/K", PageBytes(2));
+    ServeFile("/custom/a/b.xml", PageBytes(3));
+    ServeFile("/custom/a\\b.xml", PageBytes(4));
+    Start();
+    const struct {
+        const char* name;
+        char32_t refused;
+    } rows[] = {
+        {"K%00.xml", U'\0'},
+        {"a%2Fb.xml", U'/'},
+        {"a%2fb.xml", U'/'},
+        {"a%5Cb.xml", U'\\'},
+        {"K%01%FC.xml", U'\x01'},
+        {"K%0A.xml", U'\n'},
+        {"K%7F.xml", U'\x7F'},
+        {"K%81.xml", U'\u0081'},
+        {"K%8D%8F%90.xml", U'\u008D'},
+        {"K%C2%9D.xml", U'\u009D'},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Boxes.clear();
+        m_Web.ClearRequests();
+        TypeAddress(PageUrl(row.name));
+        ASSERT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty(); }));
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("File Download Failed"));
+        EXPECT_EQ(m_Boxes.boxes()[0].text, QStringLiteral("The page '%1' cannot be on a logger: a page's name cannot "
+                                                          "hold the character %2.")
+                                               .arg(QString::fromUtf8(row.name), NameCharacter(row.refused)));
+        for (const std::string& path : RequestedPaths())
+            EXPECT_EQ(path.rfind("/custom/", 0), std::string::npos) << path;
+        EXPECT_FALSE(Frame().GetGlobe()->IsPlaying());
+        EXPECT_FALSE(Frame().IsDownloading());
+        EXPECT_EQ(PageControls(), 0);
     }
 }
 

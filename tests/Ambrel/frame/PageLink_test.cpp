@@ -410,6 +410,83 @@ TEST_F(PageLinkTest, StopBeforeAnotherLoggersPageComesTakesTheLinkBack)
     EXPECT_TRUE(m_Boxes.boxes().empty());
 }
 
+// Stop before a page of another logger comes, with no logger's page on show
+// before it (the start page, a page of this computer): the link belongs to
+// no new host, and goes back to where it was before the stopped address,
+// up again, whether the stopped address's switch was still reading a
+// trickle of settings or had switched the link already. Nothing keeps
+// trying the host left, and the next page of the link's logger comes over
+// it.
+TEST_F(PageLinkTest, StopWithNoLoggersPageShownTakesTheLinkBackToWhereItWas)
+{
+    loggersim::LoggerPeer otherPeer;
+    ASSERT_TRUE(otherPeer.ListenTcp());
+    loggersim::WebServer otherWeb{otherPeer};
+    ASSERT_TRUE(otherWeb.Listen());
+    loggersim::WebServer trickling{otherPeer};
+    ASSERT_TRUE(trickling.Listen());
+    AlsoSettle(otherPeer, otherWeb);
+    AlsoSettle(otherPeer, trickling);
+    Stall(otherWeb, "/custom/slow.xml");
+    std::string settings = std::to_string(otherPeer.TcpPort()) + "\r\n";
+    settings.resize(100000, ' ');
+    trickling.SetAnswer("/settings.cgi",
+                        loggersim::WebAnswer::Stall(loggersim::Bytes(settings.begin(), settings.end()), 2));
+    const std::filesystem::path file = m_Folder / "pages" / "local.xml";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << PageBytes(5);
+    Start();
+    const struct {
+        const char* shown;  // before the stopped address
+        loggersim::WebServer& server;
+        const char* path;  // being fetched at the Stop
+    } rows[] = {
+        {"the start page", trickling, "/settings.cgi"},
+        {"the start page", otherWeb, "/custom/slow.xml"},
+        {"a page of this computer", trickling, "/settings.cgi"},
+        {"a page of this computer", otherWeb, "/custom/slow.xml"},
+    };
+    // The link is up with the page's logger (the stream logs in over it).
+    const auto linkedToPeer = [&] {
+        const LinkNotice notice = Comms().GetLinkNotice();
+        return !Comms().IsBusy() && Comms().GetTcpPort() == m_Peer.TcpPort() &&
+               Comms().GetWebPort() == m_Web.Port() && (notice == LinkNotice::LoggingIn || notice == LinkNotice::Ready);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.shown) + ", fetching " + row.path);
+        TypeAddress(PageUrl("page1.xml"));
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && linkedToPeer(); })) << Pane().toStdString();
+        const int connections = m_Peer.ConnectionCount();
+        const bool fromFile = std::string(row.shown) != "the start page";
+        if (fromFile) {
+            TypeAddress(file.string());
+            ASSERT_EQ(PageControls(), 5);
+        } else {
+            Frame().OnCommand(CMainFrame::ID_GO_START_PAGE);
+            Settle();
+            ASSERT_EQ(Frame().GetViewState(), 2);
+        }
+
+        ASSERT_NO_FATAL_FAILURE(StopBeforeItComes(
+            [&] { TypeAddress("http://127.0.0.1:" + std::to_string(row.server.Port()) + "/custom/slow.xml"); },
+            row.server, row.path));
+        EXPECT_EQ(Frame().GetViewState(), fromFile ? 1 : 2);
+        ASSERT_TRUE(StepUntil(linkedToPeer)) << LinkNoticeText(Comms().GetLinkNotice(), Comms().GetNoticeHost());
+        EXPECT_EQ(Comms().GetNoticeHost(), "127.0.0.1");
+        char host[256] = {};
+        std::uint16_t port = 0;
+        CxGetNetworkServer(host, sizeof host, &port);
+        EXPECT_EQ(port, m_Peer.TcpPort());
+
+        m_Web.ClearRequests();
+        TypeAddress(PageUrl("page1.xml"));
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && linkedToPeer(); })) << Pane().toStdString();
+        EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/page1.xml"}) << "over the link it had";
+        EXPECT_LE(m_Peer.ConnectionCount(), connections + 1);
+        EXPECT_TRUE(m_Boxes.boxes().empty());
+    }
+}
+
 // A web server that trickles its settings (100000 bytes announced, then a
 // byte every 10 s) holds the viewer up in nothing: the next address's page
 // comes at once, live; and Stop while the trickling address loads gives the

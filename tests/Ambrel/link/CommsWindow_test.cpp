@@ -5,7 +5,11 @@
 #include "HttpDownload.h"
 #include "SettingsPort.h"
 
+#include "LoggerText.h"
+#include "LoggerTextCases.h"
+
 #include <optional>
+#include <string_view>
 
 
 using linktest::BytesOf;
@@ -406,6 +410,44 @@ TEST_F(CommsWindowTest, APageOfTheHostLoopbackComesFromThisMachinesWebServer)
     }
 }
 
+// A host's name may be written beyond ASCII: it is dialled and named in
+// the request by its ASCII form (IDNA, as the name service knows it), as
+// "１２７.０.０.１" in full-width digits is this machine. Only the path and
+// the query go on the request as written, and must be ASCII.
+TEST_F(CommsWindowTest, AHostWrittenBeyondAsciiIsAskedByItsAsciiForm)
+{
+    ServeFile("/custom/here.xml", "<page/>");
+    const std::string wide = "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.\xEF\xBC\x90.\xEF\xBC\x90.\xEF\xBC\x91";
+    const std::string port = std::to_string(m_Web.Port());
+    const struct {
+        std::string url;
+        int result;
+    } rows[] = {
+        {"http://" + wide + ":" + port + "/custom/here.xml", kDownloadWritten},
+        {"http://" + wide + ":" + port + "/custom/here.xml?n=1", kDownloadWritten},
+        {"http://" + wide + ":" + port + "/custom/h\xC3\xA9re.xml", kDownloadRefused},
+        {"http://" + wide + ":" + port + "/custom/here.xml?n=\xC3\xA9", kDownloadRefused},
+        {"http://127.0.0.1:" + port + "/custom/here.xml?n=\x7F", kDownloadRefused},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.url);
+        m_Web.ClearRequests();
+        std::optional<int> result;
+        m_Comms->DownloadFile(row.url, m_Comms->CachePath("/custom/here.xml"), [&](int r) { result = r; });
+        ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, row.result);
+        const std::vector<loggersim::WebRequest> requests = m_Web.Requests();
+        if (row.result != kDownloadWritten) {
+            EXPECT_TRUE(requests.empty());
+            continue;
+        }
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].Header("Host"), "127.0.0.1:" + port);
+        EXPECT_EQ(FileText(Cache() / "here.xml"), "<page/>");
+        std::filesystem::remove(Cache() / "here.xml");
+    }
+}
+
 TEST_F(CommsWindowTest, ANewHostEmptiesTheQueue)
 {
     ConnectToPeer();
@@ -458,7 +500,8 @@ TEST_F(CommsWindowTest, ServerPathsStayInsideTheFileCache)
 }
 
 // A queued path is the name's characters (UTF-8); the logger keeps the file
-// under its own bytes, and the request names those, escaped. The cache keeps
+// under its own bytes (every byte of the code page a name holds among them),
+// and the request names those, escaped. The cache keeps
 // the name as it is shown; a name no logger keeps is asked for by none.
 TEST_F(CommsWindowTest, APathIsAskedForByTheLoggersBytes)
 {
@@ -479,6 +522,32 @@ TEST_F(CommsWindowTest, APathIsAskedForByTheLoggersBytes)
                                         {WM_DOWNLOAD_ALLDONE, ""}}));
     EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/custom/K%FChler%20%80.gif"});
     EXPECT_EQ(FileText(Cache() / "K\xC3\xBChler \xE2\x82\xAC.gif"), "picture");
+
+    // Every byte of the code page a name may hold (not the five it leaves
+    // undefined, the C1 controls U+0081.., which no name holds), a few to
+    // a name, each asked for by its bytes escaped and kept as shown.
+    std::string high = loggertext::HighBytes();
+    std::erase_if(high,
+                  [](char c) { return std::string_view("\x81\x8D\x8F\x90\x9D").find(c) != std::string_view::npos; });
+    for (std::size_t at = 0; at < high.size(); at += 16) {
+        const std::string bytes = high.substr(at, 16);
+        const std::string shown = LoggerText::FromBytes(bytes).ToUtf8();
+        SCOPED_TRACE(shown);
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string request = "/custom/";
+        for (const char c : bytes)
+            request += {'%', kHex[static_cast<unsigned char>(c) >> 4], kHex[c & 0x0F]};
+        ServeFile("/custom/" + bytes + ".gif", bytes);
+        m_Told.clear();
+        m_Web.ClearRequests();
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/" + shown + ".gif"));
+        Settle();
+        ASSERT_TRUE(TickAndWaitForReport());
+        EXPECT_EQ(m_Told,
+                  (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/" + shown + ".gif"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+        EXPECT_EQ(RequestedPaths(), std::vector<std::string>{request + ".gif"});
+        EXPECT_EQ(FileText(Cache() / (shown + ".gif")), bytes);
+    }
 
     // The downloader sends an address as it is written, and takes only one
     // written in ASCII: a name's bytes are its sender's to say.
@@ -729,10 +798,10 @@ TEST_F(CommsWindowTest, ASetServerAndAPathDuringASwitchAreHandledAfterItInOrder)
 
 // A web server that trickles its settings (a length of 100000 announced,
 // then a byte now and then, each within the silence) would hold the switch,
-// and every message after it, for as long as it trickles. A stop ends the
-// settings download at once, as a new address's stop does: the switch goes
-// on as for settings that could not be read (the default TCP port), and what
-// comes next is handled.
+// and every message after it, for as long as it trickles. A new address's
+// stop ends the settings download at once: the switch goes on as for
+// settings that could not be read (the default TCP port), and what comes
+// next is handled.
 TEST_F(CommsWindowTest, AStopEndsTheSettingsDownloadOfASwitchAtOnce)
 {
     loggersim::WebServer trickling{m_Peer};
@@ -773,22 +842,68 @@ TEST_F(CommsWindowTest, AStopEndsTheSettingsDownloadOfASwitchAtOnce)
     Settle();
     ASSERT_TRUE(TickAndWaitForReport());
     EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, "/custom/boiler.xml"}, {WM_DOWNLOAD_ALLDONE, ""}}));
+}
 
-    // Stop alone, with the trickling server's address asked for again.
-    m_Told.clear();
-    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), trickling.Port(), "127.0.0.1"));
-    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/x.xml"));
-    Settle();
-    ASSERT_TRUE(RunUntil([&] { return trickling.RequestCount() == 2 && m_Comms->GetDownloadedBytes() == 2; }));
-    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
-    Settle();
-    EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort) << "another logger, as settings that could not be read say";
-    Advance(CCommsWindow::kSwitchStepMs);
-    Advance(CCommsWindow::kSwitchStepMs);
-    EXPECT_FALSE(m_Comms->IsBusy());
-    EXPECT_FALSE(m_Comms->HasDownloads());
-    EXPECT_EQ(m_Comms->GetWebPort(), trickling.Port());
-    EXPECT_TRUE(m_Told.empty());
+// Stop alone (no new address) while a switch reads the settings of a server
+// that trickles them: the user left that address, and the switch with it.
+// The link stays with the logger it had, its stream logs in there again,
+// and nothing is told; whether the address named another web port of the
+// link's host or another host (written beyond ASCII, which the downloader
+// dials as this machine and Comweave could not).
+TEST_F(CommsWindowTest, AStopAloneDuringASwitchsSettingsLeavesTheLinkWithTheLoggerItHad)
+{
+    loggersim::WebServer trickling{m_Peer};
+    ASSERT_TRUE(trickling.Listen());
+    std::string settings = "4661\r\n";
+    settings.resize(100000, ' ');
+    trickling.SetAnswer("/settings.cgi", WebAnswer::Stall(BytesOf(settings), 2));
+    m_Peer.WithModel([](loggersim::LoggerModel& m) {
+        loggersim::LoggerModel::ProbePoint p;
+        p.id = 7;
+        p.time = 1;
+        m.probes.push_back(p);
+        m.streamIntervalMs = 20;
+    });
+    // The stream logs in from its rest: a tick, the login's answer, a
+    // tick, the state, probe list and values.
+    const auto logIn = [&] {
+        for (const int state : {CCommsWindow::STREAM_REQUEST_STATE_INFO, CCommsWindow::STREAM_REQUEST_STREAMING}) {
+            Advance(CCommsWindow::kTickMs);
+            ASSERT_TRUE(RunUntil([&] { return m_Comms->GetStreamState() == state; })) << state;
+        }
+    };
+    ConnectToPeer();
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const std::string wide = "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.\xEF\xBC\x90.\xEF\xBC\x90.\xEF\xBC\x91";
+    for (const std::string& host : {std::string("127.0.0.1"), wide}) {
+        SCOPED_TRACE(host);
+        m_Told.clear();
+        trickling.ClearRequests();
+        ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), trickling.Port(), host));
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/x.xml"));
+        Settle();
+        ASSERT_TRUE(RunUntil([&] { return trickling.RequestCount() == 1 && m_Comms->GetDownloadedBytes() == 2; }));
+        ASSERT_TRUE(m_Comms->IsBusy());
+        ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+        Settle();
+        Advance(CCommsWindow::kSwitchStepMs);
+        Advance(CCommsWindow::kSwitchStepMs);
+        EXPECT_FALSE(m_Comms->IsBusy());
+        EXPECT_FALSE(m_Comms->HasDownloads());
+        EXPECT_EQ(ServerHost(), "127.0.0.1");
+        EXPECT_EQ(ServerPort(), m_Peer.TcpPort());
+        EXPECT_EQ(m_Comms->GetHost(), "127.0.0.1");
+        EXPECT_EQ(m_Comms->GetWebPort(), m_Web.Port());
+        EXPECT_EQ(m_Comms->GetTcpPort(), m_Peer.TcpPort());
+        EXPECT_EQ(m_Comms->GetNoticeHost(), "127.0.0.1");
+        EXPECT_EQ(m_Peer.ConnectionCount(), 1) << "the link was not made again";
+        EXPECT_TRUE(m_Told.empty());
+        // Another host ended the stream when its switch began.
+        if (m_Comms->GetStreamState() == CCommsWindow::STREAM_REQUEST_IDLE) {
+            ASSERT_NO_FATAL_FAILURE(logIn());
+        }
+        EXPECT_EQ(m_Comms->GetStreamState(), CCommsWindow::STREAM_REQUEST_STREAMING);
+    }
 }
 
 // However a server sends it, a download is bounded: a body past the size

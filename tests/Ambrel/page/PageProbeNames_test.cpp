@@ -10,6 +10,7 @@
 #include "LinkFixture.h"
 
 #include "Cp1252.h"
+#include "LoggerText.h"
 #include "LoggerTextCases.h"
 #include "PageControls.h"
 #include "Screenshot.h"
@@ -160,6 +161,56 @@ TEST_F(PageProbeNames, TheStreamsProbeListShowsInTheControlsDialogsAsTheLoggerMe
     EXPECT_TRUE(listed.filter(QChar(0xFFFD)).isEmpty()) << listed.join(QLatin1Char('|')).toStdString();
     EXPECT_NE(Settings(0).find("<ProbePointName>K\xC3\xBChler</ProbePointName>"), std::string::npos) << Settings(0);
     EXPECT_NE(Settings(0).find("<ProbePointUnits>\xC2\xB0" "C</ProbePointUnits>"), std::string::npos);
+}
+
+// Every byte of the logger's code page, the five it leaves undefined too
+// (the C1 controls U+0081..), which a probe name and units may hold: the
+// records keep the logger's bytes, the library is given their characters
+// and the control's dialog lists them.
+TEST_F(PageProbeNames, EveryByteOfTheLoggersNamesAndUnitsReachesTheLibrary)
+{
+    const std::string high = loggertext::HighBytes();
+    constexpr std::uint16_t kFirst = 20;
+    const auto name = [&](std::size_t i) { return high.substr(i * 8, 8); };
+    const auto units = [&](std::size_t i) { return high.substr((15 - i) * 8, 8); };
+    m_Peer.WithModel([&](loggersim::LoggerModel& m) {
+        for (std::size_t i = 0; i < 16; ++i) {
+            loggersim::LoggerModel::ProbePoint p;
+            p.id = static_cast<std::uint16_t>(kFirst + i);
+            p.name = name(i);
+            p.units = units(i);
+            p.dataType = 2;
+            p.time = 1;
+            m.probes.push_back(p);
+        }
+        m.state.clock = 1'700'000'000;
+        m.streamIntervalMs = 20;
+    });
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    const auto& records = m_Comms->GetProbeRecords();
+    ASSERT_EQ(records.size(), 16u);
+    PageSetup setup;
+    setup.width = 400;
+    setup.height = 300;
+    ASSERT_TRUE(Open(PageFileBytes({Control(22, 10, 10, 150, 56, "<VALUES><ProbePoint>20</ProbePoint></VALUES>")},
+                                   setup),
+                     "readout.xml"));
+    const QStringList listed = ListedInProperties(0);
+    for (std::size_t i = 0; i < 16; ++i) {
+        const LoggerText shownName = LoggerText::FromBytes(name(i));
+        SCOPED_TRACE(shownName.ToUtf8());
+        EXPECT_EQ(records[i].m_Name.Bytes(), name(i));
+        EXPECT_EQ(records[i].m_Units.Bytes(), units(i));
+        std::string registered;
+        ASSERT_EQ(Library().GetProbePointInfoByIconNo(static_cast<int>(kFirst + i), &registered, nullptr), 0);
+        EXPECT_EQ(registered, shownName.ToUtf8());
+        const QString item = QStringLiteral("%1  %2  %3")
+                                 .arg(kFirst + i, 2)
+                                 .arg(QString::fromStdString(shownName.ToUtf8()),
+                                      QString::fromStdString(LoggerText::FromBytes(units(i)).ToUtf8()));
+        EXPECT_TRUE(listed.contains(item)) << listed.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(listed.filter(QChar(0xFFFD)).isEmpty()) << listed.join(QLatin1Char('|')).toStdString();
 }
 
 // A chart made while the logger's probe points are registered takes them as

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -62,6 +63,38 @@ TEST(LoggerAddress, WhatWouldChangeTheRequestIsEscaped)
     EXPECT_EQ(DecodeAddressPath("/custom/K\xFC" "che.xml"), "/custom/K\xC3\xBC" "che.xml");
     EXPECT_EQ(DecodeAddressPath("/custom/%e2%82%ac%80.xml"), "/custom/\xC3\xA2\xE2\x80\x9A\xC2\xAC\xE2\x82\xAC.xml")
         << "one run: not UTF-8 as a whole, so the logger's bytes";
+}
+
+// An escape of a control or a separator is found, whichever way it is
+// written (the logger's byte, a browser's UTF-8, either case); the path's
+// own separators and the escapes of other characters are not.
+TEST(LoggerAddress, AnEscapedControlOrSeparatorIsFound)
+{
+    const struct {
+        const char* path;
+        std::optional<char32_t> found;
+    } rows[] = {
+        {"/custom/K%00.xml", U'\0'},
+        {"/custom/a%2Fb.xml", U'/'},
+        {"/custom/a%2fb.xml", U'/'},
+        {"/custom/a%5cb.xml", U'\\'},
+        {"/custom/K%FC%0D%0A.xml", U'\r'},
+        {"/custom/K%1F.xml", U'\x1F'},
+        {"/custom/K%7F.xml", U'\x7F'},
+        {"/custom/K%81.xml", U'\u0081'},
+        {"/custom/K%C2%9F.xml", U'\u009F'},
+        {"/custom/K%20%2F.xml", U'/'},
+        {"/custom/a/b.xml", std::nullopt},
+        {"/custom/a\\b.xml", std::nullopt},
+        {"/custom/K%FCche%20%3F%23%25.xml", std::nullopt},
+        {"/custom/%80%A0%FF.xml", std::nullopt},
+        {"/custom/K%2.xml", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(EscapedControlOrSeparator(row.path), row.found);
+    }
 }
 
 TEST(LoggerAddress, ACharacterTheLoggerCannotKeepIsNoRequest)
