@@ -54,6 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string characters = DecodeAddressPath(route.serverPath);
     if (!IsUtf8(characters))
         std::abort();
+    // Unless an escape names a control or a separator (which the frame
+    // refuses), decoding adds neither: the name stays in its folder, whole.
+    if (!EscapedControlOrSeparator(route.serverPath)) {
+        const auto count = [](std::string_view text, std::string_view of) {
+            std::size_t n = 0;
+            for (const char c : text)
+                n += of.find(c) != std::string_view::npos;
+            return n;
+        };
+        const std::string_view controls("\0\x01\x02\x03\x04\x05\x06\x07\x08\t\n\x0B\x0C\r\x0E\x0F\x10\x11\x12"
+                                        "\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F/\\",
+                                        35);
+        if (count(characters, controls) != count(route.serverPath, controls))
+            std::abort();
+    }
     char32_t refused = 0;
     if (const std::optional<std::string> request = LoggerRequestPath(characters, &refused)) {
         for (const char c : *request)
