@@ -75,8 +75,10 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
     addRow(QStringLiteral("Unit Name:"), m_UnitName);
 
     m_Serial = withControlId(new QLineEdit(this), IDC_SERIAL);
-    m_Serial->setMaxLength(kSerialDigits);
-    m_Serial->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_Serial));
+    // The validator holds the length too: a maximum of the edit's own would
+    // cut a longer paste to a number no one typed.
+    m_Serial->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kSerialDigits)), m_Serial));
     connect(m_Serial, &QLineEdit::editingFinished, this, [this] { OnSerialKillFocus(); });
     addRow(QStringLiteral("Serial Number:"), m_Serial);
 

@@ -152,6 +152,15 @@ TEST_F(ConfigSheetTest, SerialNumbersAreShownWhole)
     EXPECT_FALSE(sheet->SystemPage()->Validate());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Serial Number must be between 50101001 and 4294967295"));
+    // A paste of more digits than a serial has is refused whole, never cut
+    // to a number no one typed; and so is one that is no number.
+    sheet->SystemPage()->SetItemsPresent(7);
+    for (const QString& pasted : {QStringLiteral("123456789012"), QStringLiteral("1051807\u00DC6")}) {
+        Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("5"));
+        Control(CSystemConfigPage::IDC_SERIAL)->end(false);
+        Control(CSystemConfigPage::IDC_SERIAL)->insert(pasted);
+        EXPECT_EQ(Control(CSystemConfigPage::IDC_SERIAL)->text(), QStringLiteral("5")) << pasted.toStdString();
+    }
     // Leaving the field rewrites it with its leading zeros.
     Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("60000"));
     sheet->SystemPage()->OnSerialKillFocus();
