@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace loggersim {
 namespace {
 
@@ -403,6 +405,29 @@ TEST(PeerTcpLinks, ASecondConnectionIsServedOnceTheFirstCloses)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].link, 1);
     EXPECT_EQ(requests[1].link, 2);
+}
+
+// A client's connection is made by the kernel before the peer takes it, and
+// its requests may come at once: the peer is idle only once it has taken
+// them and sent their answers, however late its thread runs. A test that
+// moves a program's clock once the peer is idle then never lets a retry or
+// a time-out overtake those answers.
+TEST(PeerTcpLinks, IdleOnlyOnceARequestOnAConnectionNotTakenYetIsAnswered)
+{
+    LoggerPeer peer;
+    ASSERT_TRUE(peer.ListenTcp());
+    for (int n = 1; n <= 50; ++n) {
+        SCOPED_TRACE("connection " + std::to_string(n));
+        RawEnd client = RawEnd::ConnectTcp(peer.TcpPort());
+        ASSERT_TRUE(client.IsOpen());
+        ASSERT_TRUE(client.Send(Request(TSM_PING, static_cast<std::uint16_t>(n), {})));
+        ASSERT_TRUE(peer.WaitForIdle());
+        EXPECT_TRUE(client.HasInput()) << "idle before the answer was sent";
+        ASSERT_TRUE(client.ReadFrame());
+        client.Close();
+    }
+    EXPECT_EQ(peer.ConnectionCount(), 50);
+    EXPECT_EQ(peer.RequestCount(), 50u);
 }
 
 }  // namespace

@@ -126,6 +126,13 @@ public:
         }
     }
 
+    // Bytes are there to read now (or the far side has closed), without a wait.
+    bool HasInput() const
+    {
+        pollfd p{m_Fd, POLLIN, 0};
+        return !m_Buffered.empty() || (m_Fd >= 0 && ::poll(&p, 1, 0) == 1);
+    }
+
     // True when the far side closed or hung up (after any bytes still held).
     bool WaitForEnd()
     {

@@ -158,6 +158,15 @@ bool PeerService::IdleLocked() const
 {
     if (!m_Pending.empty() || !m_Tasks.empty())
         return false;
+    // A connection the kernel has made but the service thread has not taken
+    // yet: the client may have sent requests on it already, and their
+    // answers are still to come. (With a connection open, the next waits
+    // until that one ends: nothing is to be done for it meanwhile.)
+    if (m_ListenFd >= 0 && !m_Tcp) {
+        pollfd p{m_ListenFd, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0)
+            return false;
+    }
     for (const PeerLink* link : {m_Tcp.get(), m_Pty.get()}) {
         if (!link)
             continue;

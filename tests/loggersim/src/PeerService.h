@@ -49,9 +49,10 @@ public:
         return m_Changed.wait_for(lock, timeout, pred);
     }
     void Wake();
-    // Every byte that came on a link taken, every reply and task due done
-    // and written out (a reply held back by a delay is still due); the value
-    // stream does not count. Under m_Mutex.
+    // Every byte that came on a link taken, a connection waiting to be
+    // accepted taken too, every reply and task due done and written out (a
+    // reply held back by a delay is still due); the value stream does not
+    // count. Under m_Mutex.
     bool IdleLocked() const;
     void HoldReplies(bool hold);
 

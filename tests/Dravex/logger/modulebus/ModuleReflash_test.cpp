@@ -492,8 +492,12 @@ TEST_F(ModuleReflashTest, MidReflashScreenshotAndTheRefusal)
     Connect();
     auto window = Open();
     window->resize(360, 200);
+    // The module goes quiet after its eighth block, so that the run is
+    // caught half way however fast the answers before came.
+    Script([](loggersim::ModuleFlash& f) { f.silentAfterBlock = 8; });
     Choose(*window, WriteBin("shot.bin", ModuleFile(20000)));
     ASSERT_TRUE(AdvanceUntil([&] { return window->Controller().GetBytesSent() >= 8000; }));
+    EXPECT_EQ(window->Controller().GetState(), Reflash::kSending);
     EXPECT_FALSE(SaveScreenshot(*window, "module_reflash_sending").isEmpty());
     window->reject();
     ASSERT_FALSE(boxes.boxes().empty());

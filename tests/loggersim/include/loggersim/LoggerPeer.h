@@ -125,9 +125,10 @@ public:
     int ReceiveErrorCount() const;  // bad CRCs, bad starts, short frames... as the frame parser reports them
     std::vector<FrameError> ReceiveErrors() const;
     // Until the peer has nothing left to do for what it was sent: every byte
-    // that came taken, every reply due sent (one held back by a delay is
-    // still to come); the value stream does not count. False when that did
-    // not come within timeout.
+    // that came taken, on a connection it has not accepted yet too (one
+    // made while another is open waits for that one to end), every reply
+    // due sent (one held back by a delay is still to come); the value
+    // stream does not count. False when that did not come within timeout.
     bool WaitForIdle(Duration timeout = kDefaultWait);
     // Called on the service thread for every request, e.g. to print it.
     void SetRequestObserver(std::function<void(const ReceivedRequest&)> observer);
