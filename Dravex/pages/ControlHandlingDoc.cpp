@@ -227,20 +227,28 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     return true;
 }
 
+std::vector<CControlHandlingDoc::ImagePicture> CControlHandlingDoc::ImagePictures() const
+{
+    std::vector<ImagePicture> images;
+    int count = 0;
+    if (!IsLibraryBound() || m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) != 0)
+        return images;
+    for (int i = 0; i < count; ++i) {
+        int type = 0;
+        if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
+            continue;
+        char location[kFileLocationBuffer] = {};
+        m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
+        images.push_back({i, BufferText(location)});
+    }
+    return images;
+}
+
 void CControlHandlingDoc::TellPicturesTheLoggerCannotKeep(const std::string& page)
 {
     std::vector<std::string> pictures;
-    int count = 0;
-    if (IsLibraryBound() && m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) == 0) {
-        for (int i = 0; i < count; ++i) {
-            int type = 0;
-            if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
-                continue;
-            char location[kFileLocationBuffer] = {};
-            m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
-            AddOnce(pictures, BufferText(location));
-        }
-    }
+    for (const ImagePicture& image : ImagePictures())
+        AddOnce(pictures, image.picture);
     AddOnce(pictures, m_BackgroundImagePath);
     std::string text;
     for (const std::string& picture : pictures) {
@@ -257,17 +265,8 @@ void CControlHandlingDoc::TellPicturesTheLoggerCannotKeep(const std::string& pag
 
 void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std::string>& notCopied)
 {
-    int count = 0;
-    if (!IsLibraryBound() || m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) != 0)
-        return;
     const std::string folder = GetFolderOfPath(path);
-    for (int i = 0; i < count; ++i) {
-        int type = 0;
-        if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
-            continue;
-        char location[kFileLocationBuffer] = {};
-        m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
-        const std::string picture = BufferText(location);
+    for (const auto& [i, picture] : ImagePictures()) {
         // An image control not given a picture has nothing to copy.
         if (picture.empty())
             continue;
@@ -306,24 +305,15 @@ std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const s
 int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied)
 {
     int failed = 0;
-    int count = 0;
-    if (IsLibraryBound() && m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) == 0) {
-        for (int i = 0; i < count; ++i) {
-            int type = 0;
-            if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
-                continue;
-            char location[kFileNameBuffer] = {};
-            m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
-            const std::string picture = BufferText(location);
-            if (picture.empty())
-                continue;
-            const std::string target = CopyPicture(picture, targetFolder, true);
-            if (target.empty()) {
-                ++failed;
-                AddOnce(notCopied, picture);
-            } else {
-                m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, target);
-            }
+    for (const auto& [i, picture] : ImagePictures()) {
+        if (picture.empty())
+            continue;
+        const std::string target = CopyPicture(picture, targetFolder, true);
+        if (target.empty()) {
+            ++failed;
+            AddOnce(notCopied, picture);
+        } else {
+            m_pLibrary->SetOriginalFileLocation(m_PageWindow, i, target);
         }
     }
     const std::string former = m_BackgroundImagePath;

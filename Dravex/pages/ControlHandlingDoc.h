@@ -166,6 +166,13 @@ private:
     // Copies each image control's picture beside the page saved as path;
     // adds the ones it could not to notCopied.
     void SavePictures(const std::string& path, std::vector<std::string>& notCopied);
+    // Each image control by index with the picture it names (empty when
+    // it names none).
+    struct ImagePicture {
+        int index;
+        std::string picture;
+    };
+    std::vector<ImagePicture> ImagePictures() const;
     // One notice naming the page's pictures whose names the logger cannot
     // keep, the page being saved as page.
     void TellPicturesTheLoggerCannotKeep(const std::string& page);
