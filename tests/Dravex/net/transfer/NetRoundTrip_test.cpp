@@ -140,17 +140,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
     Bytes sent;
     {
         IconNet net{AllIconKinds()};
-        net.Doc().SetLoggerSession(&session);
-        net.Doc().SetModulePollMaker(MakeTbusEnumerator);
-        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromBytes("Boiler Room"));
-        auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
-        auto& gate = net.Add<CAndIcon>(160, 100);
-        auto& inverter = net.Add<CNotIcon>(300, 100);
-        auto& slow = net.Add<CSampleRateClockIcon>(400, 100);
-        Wire(clock, 0, gate, 0);
-        Wire(clock, 0, gate, 1);
-        Wire(gate, 0, inverter, 0);
-        Wire(inverter, 0, slow, 0);
+        MakeNet(net, "Boiler Room");
         auto& web = net.Add<CWebIcon>(500, 10);
         web.SetName(LoggerText::FromBytes("Boiler"));
         web.SetPageText(kPage);
@@ -158,18 +148,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
         web.SetPagePath(m_root + "/pictures/back.jpg");
 
         Start();
-        boxes.scriptAnswer(plat::ui::Answer::Yes);
-        CNetUploadDialog upload(&net.Doc(), session);
-        upload.open();
-        ASSERT_TRUE(Drive(
-            [&] {
-                return upload.GetStep() == CNetUploadDialog::kStepError ||
-                       upload.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
-            },
-            [&] { return upload.IsWaiting() ? 1000 : 0; }))
-            << upload.GetStatus().toStdString();
-        ASSERT_NE(upload.GetStep(), CNetUploadDialog::kStepError) << upload.GetStatus().toStdString();
-        upload.accept();
+        ASSERT_TRUE(Uploaded(net.Doc()));
         sent = ReadFile(m_root + "/start/net.bin");
     }
     ASSERT_FALSE(sent.empty());
@@ -181,19 +160,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
 
     IconNet readBack{AllIconKinds()};
     CNetDoc& doc = readBack.Doc();
-    doc.SetLoggerSession(&session);
-    doc.SetModulePollMaker(MakeTbusEnumerator);
-    CNetDownloadDialog download(&doc);
-    download.open();
-    ASSERT_TRUE(Drive(
-        [&] {
-            return download.GetStep() == CNetDownloadDialog::kStepError ||
-                   download.GetStep() == CNetDownloadDialog::kStepDone;
-        },
-        [&] { return download.IsPolling() && !download.IsFetching() ? static_cast<int>(CNetDownloadDialog::kPollMs) : 0; }))
-        << download.GetStatus().toStdString();
-    ASSERT_EQ(download.GetStep(), CNetDownloadDialog::kStepDone) << download.GetStatus().toStdString();
-    download.accept();
+    ASSERT_TRUE(Downloaded(doc));
 
     // The image read back is the image sent, icon for icon.
     EXPECT_EQ(ReadFile(m_root + "/start/dlnet.bin"), sent);
@@ -231,65 +198,6 @@ INSTANTIATE_TEST_SUITE_P(Links, NetRoundTrip, ::testing::Values(Link::Tcp, Link:
 // Over loopback TCP, the web page's name on its whole road and back.
 class WebPageRoad : public RoundTripFixture {
 protected:
-    // A net the logger takes, named name, for the web icons to go with.
-    void MakeNet(IconNet& net, const char* name)
-    {
-        net.Doc().SetLoggerSession(&session);
-        net.Doc().SetModulePollMaker(MakeTbusEnumerator);
-        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromBytes(name));
-        auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
-        auto& gate = net.Add<CAndIcon>(160, 100);
-        auto& inverter = net.Add<CNotIcon>(300, 100);
-        auto& slow = net.Add<CSampleRateClockIcon>(400, 100);
-        Wire(clock, 0, gate, 0);
-        Wire(clock, 0, gate, 1);
-        Wire(gate, 0, inverter, 0);
-        Wire(inverter, 0, slow, 0);
-    }
-
-    // Uploads net to the peer; the dialog's last status.
-    QString Upload(CNetDoc& net)
-    {
-        boxes.scriptAnswer(plat::ui::Answer::Yes);
-        CNetUploadDialog upload(&net, session);
-        upload.open();
-        EXPECT_TRUE(Drive(
-            [&] {
-                return upload.GetStep() == CNetUploadDialog::kStepError ||
-                       upload.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
-            },
-            [&] { return upload.IsWaiting() ? 1000 : 0; }))
-            << upload.GetStatus().toStdString();
-        const QString status = upload.GetStatus();
-        upload.accept();
-        return status;
-    }
-    void ExpectUploaded(CNetDoc& net)
-    {
-        const QString status = Upload(net);
-        EXPECT_TRUE(status.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << status.toStdString();
-    }
-    // Downloads the logger's net into net; the dialog's last status.
-    QString Download(CNetDoc& net)
-    {
-        net.SetLoggerSession(&session);
-        net.SetModulePollMaker(MakeTbusEnumerator);
-        CNetDownloadDialog download(&net);
-        download.open();
-        EXPECT_TRUE(Drive(
-            [&] {
-                return download.GetStep() == CNetDownloadDialog::kStepError ||
-                       download.GetStep() == CNetDownloadDialog::kStepDone;
-            },
-            [&] {
-                return download.IsPolling() && !download.IsFetching() ? static_cast<int>(CNetDownloadDialog::kPollMs)
-                                                                      : 0;
-            }))
-            << download.GetStatus().toStdString();
-        const QString status = download.GetStatus();
-        download.accept();
-        return status;
-    }
     // The paths of the files asked for by path, one per file.
     std::vector<std::string> FilesAsked() const
     {
@@ -369,7 +277,7 @@ TEST_P(WebPageNameRoad, TypedKeptSentAndReadBackUnderOneName)
 
     // On the logger, under the logger's bytes, and in its page list.
     Connect();
-    ExpectUploaded(net.Doc());
+    ASSERT_TRUE(Uploaded(net.Doc()));
     peer.WithModel([&](loggersim::LoggerModel& m) {
         ASSERT_NE(m.FindFile("/custom/" + bytes + ".xml"), nullptr);
         EXPECT_EQ(*m.FindFile("/custom/" + bytes + ".xml"), Bytes(page.begin(), page.end()));
@@ -439,7 +347,7 @@ TEST_F(WebPageRoad, AnUndesignedWebIconGoesAndComesBackUndesigned)
     }
 
     Connect();
-    ExpectUploaded(net.Doc());
+    ASSERT_TRUE(Uploaded(net.Doc()));
     peer.WithModel([&](loggersim::LoggerModel& m) {
         EXPECT_EQ(m.FindFile("/custom/" + undesignedName.Bytes() + ".xml"), nullptr);
         EXPECT_NE(m.FindFile("/custom/Boiler.xml"), nullptr);
@@ -464,9 +372,9 @@ TEST_F(WebPageRoad, AnUndesignedWebIconGoesAndComesBackUndesigned)
 
     // Designed now, the icon's page goes with the next upload and comes back.
     webs[0]->SetPageText(kPlainPage);
-    ExpectUploaded(readBack.Doc());
+    ASSERT_TRUE(Uploaded(readBack.Doc()));
     IconNet again{AllIconKinds()};
-    EXPECT_TRUE(Download(again.Doc()).startsWith(QStringLiteral("Program Net Downloaded Successfully")));
+    EXPECT_TRUE(Downloaded(again.Doc()));
     CWebIcon* first = WebIconOf(again.Doc());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetName(), undesignedName);
@@ -483,7 +391,7 @@ TEST_F(WebPageRoad, APageThatCannotBeReadBackIsTold)
     web.SetName(LoggerText::FromBytes("K\xFC" "che"));
     web.SetPageText(kPlainPage);
     Connect();
-    ExpectUploaded(net.Doc());
+    ASSERT_TRUE(Uploaded(net.Doc()));
 
     // The page on the logger damaged: fetched, but its check fails.
     peer.WithModel([&](loggersim::LoggerModel& m) {

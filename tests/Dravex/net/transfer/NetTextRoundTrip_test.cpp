@@ -168,18 +168,7 @@ TEST_F(NetTextRoundTrip, TypedTextsReachTheLoggerAndComeBackAsTheyWereTyped)
         net.Doc().SetLoggerSession(&session);
         net.Doc().SetModulePollMaker(MakeTbusEnumerator);
         Connect();
-        boxes.scriptAnswer(plat::ui::Answer::Yes);
-        CNetUploadDialog upload(&net.Doc(), session);
-        upload.open();
-        ASSERT_TRUE(Drive(
-            [&] {
-                return upload.GetStep() == CNetUploadDialog::kStepError ||
-                       upload.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
-            },
-            [&] { return upload.IsWaiting() ? 1000 : 0; }))
-            << upload.GetStatus().toStdString();
-        ASSERT_NE(upload.GetStep(), CNetUploadDialog::kStepError) << upload.GetStatus().toStdString();
-        upload.accept();
+        ASSERT_TRUE(Uploaded(net.Doc()));
         sent = testfiles::ReadFile(m_root + "/start/net.bin");
     }
     ASSERT_FALSE(sent.empty());
@@ -195,21 +184,7 @@ TEST_F(NetTextRoundTrip, TypedTextsReachTheLoggerAndComeBackAsTheyWereTyped)
     // Read back from the logger: the same bytes, shown as typed.
     IconNet readBack{AllIconKinds(), AllIconDialogs()};
     CNetDoc& doc = readBack.Doc();
-    doc.SetLoggerSession(&session);
-    doc.SetModulePollMaker(MakeTbusEnumerator);
-    CNetDownloadDialog download(&doc);
-    download.open();
-    ASSERT_TRUE(Drive(
-        [&] {
-            return download.GetStep() == CNetDownloadDialog::kStepError ||
-                   download.GetStep() == CNetDownloadDialog::kStepDone;
-        },
-        [&] {
-            return download.IsPolling() && !download.IsFetching() ? static_cast<int>(CNetDownloadDialog::kPollMs) : 0;
-        }))
-        << download.GetStatus().toStdString();
-    ASSERT_EQ(download.GetStep(), CNetDownloadDialog::kStepDone) << download.GetStatus().toStdString();
-    download.accept();
+    ASSERT_TRUE(Downloaded(doc));
     EXPECT_EQ(testfiles::ReadFile(m_root + "/start/dlnet.bin"), sent);
 
     const auto inverters = IconsOf<CNotIcon>(doc);
