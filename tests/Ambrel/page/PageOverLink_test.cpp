@@ -2,9 +2,7 @@
 // logger peer's web server by the real comms window into "FileCache", the
 // page opened by the document and the picture shown by the view.
 
-#include "PageFixture.h"
-
-#include "LinkFixture.h"
+#include "PageOverLinkFixture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,34 +11,8 @@ using namespace pagetest;
 
 namespace {
 
-class PageOverLink : private PageAppFirst, public linktest::LinkFixture {
+class PageOverLink : public PageOverLinkFixture {
 protected:
-    PageOverLink()
-    {
-        m_App.workFolder = m_Context.workFolder;
-        m_App.store = &m_Store;
-        m_Context.binding = &m_Doc.GetControlLibrary();
-        m_Frame.UseWindows(m_Main.handle(), m_Comms->GetSafeHwnd());
-        m_Doc.SetFrame(&m_Frame);
-        m_Doc.SetApp(&m_App);
-        m_View = new CAmbrelView;
-        m_Frame.SetActiveView(m_View);
-        m_Doc.attachView(m_View);
-        m_View->onInitialUpdate();
-        m_View->OnActivateView(true);
-        m_Frame.m_Window.show();
-    }
-    ~PageOverLink() override
-    {
-        // The comms window outlives the document: it must not reach its binding.
-        m_Context.binding = nullptr;
-        m_Store.ForgetLibrary(&m_Doc.GetControlLibrary());
-        m_Doc.GetControlLibrary().ReleaseWindowControls(m_View->GetWindowKey());
-        m_Doc.GetControlLibrary().DetachAllWindows();
-        m_Doc.detachView(m_View);
-        delete m_View;
-    }
-
     static std::string PngBytes(QSize size, QColor colour)
     {
         QImage image(size, QImage::Format_RGB32);
@@ -51,12 +23,6 @@ protected:
         image.save(&buffer, "PNG");
         return bytes.toStdString();
     }
-
-    CProbeDataStore m_Store;
-    AmbrelContext m_App;
-    TestFrame m_Frame;
-    CAmbrelDoc m_Doc;
-    CAmbrelView* m_View = nullptr;
 };
 
 TEST_F(PageOverLink, APageAndItsBackgroundComeFromTheLoggersWebServer)

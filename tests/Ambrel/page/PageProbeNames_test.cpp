@@ -5,9 +5,7 @@
 // it, and a page the Windows program wrote in its code page, opened with
 // their names as meant.
 
-#include "PageFixture.h"
-
-#include "LinkFixture.h"
+#include "PageOverLinkFixture.h"
 
 #include "Cp1252.h"
 #include "LoggerText.h"
@@ -26,40 +24,8 @@ using namespace pagetest;
 
 namespace {
 
-class PageProbeNames : private PageAppFirst, public linktest::LinkFixture {
+class PageProbeNames : public PageOverLinkFixture {
 protected:
-    PageProbeNames()
-    {
-        m_App.workFolder = m_Context.workFolder;
-        m_App.store = &m_Store;
-        m_Context.binding = &m_Doc.GetControlLibrary();
-        m_Context.store = &m_Store;
-        m_Frame.UseWindows(m_Main.handle(), m_Comms->GetSafeHwnd());
-        m_Doc.SetFrame(&m_Frame);
-        m_Doc.SetApp(&m_App);
-        m_View = new CAmbrelView;
-        m_Frame.SetActiveView(m_View);
-        m_Doc.attachView(m_View);
-        m_View->onInitialUpdate();
-        m_View->OnActivateView(true);
-        m_Frame.m_Window.show();
-        m_Store.SetLibrary(&m_Doc.GetControlLibrary());
-    }
-    ~PageProbeNames() override
-    {
-        m_Context.binding = nullptr;
-        m_Context.store = nullptr;
-        m_Store.ForgetLibrary(&m_Doc.GetControlLibrary());
-        Library().ReleaseWindowControls(Key());
-        Library().RemoveAllProbePoints();
-        Library().DetachAllWindows();
-        m_Doc.detachView(m_View);
-        delete m_View;
-    }
-
-    CControlLibrary& Library() { return m_Doc.GetControlLibrary(); }
-    std::intptr_t Key() const { return m_View->GetWindowKey(); }
-
     // The logger lists a probe point for each text of the table: its name
     // and units in the logger's bytes.
     void ServeProbes()
@@ -122,12 +88,6 @@ protected:
         Library().DisplayControlProperties(Key(), index, reinterpret_cast<std::intptr_t>(&m_Frame.m_Window));
         return items;
     }
-
-    CProbeDataStore m_Store;
-    AmbrelContext m_App;
-    TestFrame m_Frame;
-    CAmbrelDoc m_Doc;
-    CAmbrelView* m_View = nullptr;
 };
 
 TEST_F(PageProbeNames, TheStreamsProbeListShowsInTheControlsDialogsAsTheLoggerMeansIt)
