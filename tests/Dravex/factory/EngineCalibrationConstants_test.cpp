@@ -24,6 +24,14 @@
 
 namespace {
 
+// A button of the page and the test command it sends.
+struct TestPress {
+    int button;
+    std::uint16_t command;
+};
+// The two that drive a DAC.
+const TestPress kDacPresses[] = {{Page::IDC_MANUALLY_SET_DACS, 0x0F7F}, {Page::IDC_CALIBRATE_DAC, 0x0FE5}};
+
 // The constants' texts, each of them sendable.
 class EngineConstantsTest : public EngineCalibrationTest {
 protected:
@@ -121,6 +129,15 @@ protected:
                 ->setText(text);
             qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, 1))->click();
         });
+    }
+    // "Measure Offset" pressed, its temperature answered 25.0, after any
+    // box or question before.
+    void MeasureOffset()
+    {
+        boxes.clear();
+        temperatureAsked.clear();
+        AnswerTemperature("25.0");
+        Click(Page::IDC_MEASURE_OFFSET);
     }
     void ScriptColdJunction(std::vector<std::string> lines)
     {
@@ -272,13 +289,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, EngineConstantsLinkDownTest, ::testing::Bool(),
 // that Send would send.
 TEST_F(EngineConstantsTest, NothingIsMeasuredForATestCommandTheLoggerDidNotTake)
 {
-    struct Press {
-        int button;
-        std::uint16_t command;
-    };
     // A DAC command the logger did not take drives nothing: the offset is
     // measured after it as before it.
-    const Press presses[] = {
+    const TestPress presses[] = {
         {Page::IDC_MEASURE_OFFSET, 0x0600},  {Page::IDC_MEASURE_REFERENCE, 0x1401},
         {Page::IDC_CALIBRATE_DAC, 0x0FE5},   {Page::IDC_RUN_CALIBRATION, 0x0C00},
         {Page::IDC_MANUALLY_SET_DACS, 0x0F7F},
@@ -288,7 +301,7 @@ TEST_F(EngineConstantsTest, NothingIsMeasuredForATestCommandTheLoggerDidNotTake)
     ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
     for (const bool answers : {true, false}) {
         ASSERT_NO_FATAL_FAILURE(OpenSheet());
-        for (const Press& p : presses) {
+        for (const TestPress& p : presses) {
             SCOPED_TRACE((answers ? "refused " : "never answered ") + std::to_string(p.command));
             FillConstants();
             if (Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked())
@@ -452,21 +465,10 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
 // counts all the same.
 TEST_F(EngineConstantsTest, ADacCountsAsDrivenOnlyOnceTheLoggerTookItsCommand)
 {
-    struct Press {
-        int button;
-        std::uint16_t command;
-    };
-    const Press presses[] = {{Page::IDC_MANUALLY_SET_DACS, 0x0F7F}, {Page::IDC_CALIBRATE_DAC, 0x0FE5}};
     std::uint16_t retries = 0;
     ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
     ScriptColdJunction({"2.5 V [1.25]", "Cjc [0.4]"});
-    auto measureOffset = [&] {
-        boxes.clear();
-        temperatureAsked.clear();
-        AnswerTemperature("25.0");
-        Click(Page::IDC_MEASURE_OFFSET);
-    };
-    for (const Press& p : presses) {
+    for (const TestPress& p : kDacPresses) {
         for (const bool answers : {true, false}) {
             SCOPED_TRACE((answers ? "refused " : "never answered ") + std::to_string(p.command));
             ASSERT_NO_FATAL_FAILURE(OpenSheet());
@@ -487,7 +489,7 @@ TEST_F(EngineConstantsTest, ADacCountsAsDrivenOnlyOnceTheLoggerTookItsCommand)
 
             // The offset: measured, and sent 12 s on.
             ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
-            measureOffset();
+            MeasureOffset();
             EXPECT_EQ(temperatureAsked, "Enter Temperature");
             ASSERT_TRUE(PumpUntil([&] { return !Text(Page::IDC_CJC_OFFSET).isEmpty(); }));
             ASSERT_NO_FATAL_FAILURE(Settle());
@@ -502,7 +504,7 @@ TEST_F(EngineConstantsTest, ADacCountsAsDrivenOnlyOnceTheLoggerTookItsCommand)
             ASSERT_TRUE(ClickTaken(p.button));
             EXPECT_TRUE(Calibration().DacUsed());
             peer.ClearRequests();
-            measureOffset();
+            MeasureOffset();
             EXPECT_TRUE(temperatureAsked.isEmpty());
             ASSERT_EQ(boxes.boxes().size(), 1u);
             EXPECT_EQ(boxes.boxes()[0].title, "Measure Offset");
@@ -539,21 +541,10 @@ TEST_F(EngineConstantsTest, ADacCountsAsDrivenOnlyOnceTheLoggerTookItsCommand)
 TEST_F(EngineConstantsTest, TheOffsetWaitsForTheAnswerOfADacCommand)
 {
     enum class Answer { Taken, Refused, TimedOut };
-    struct Press {
-        int button;
-        std::uint16_t command;
-    };
-    const Press presses[] = {{Page::IDC_MANUALLY_SET_DACS, 0x0F7F}, {Page::IDC_CALIBRATE_DAC, 0x0FE5}};
     std::uint16_t retries = 0;
     ASSERT_EQ(CxGetMaxRetries(&retries), TS_COMM_OK);
     ScriptColdJunction({"2.5 V [1.25]", "Cjc [0.4]"});
-    auto measureOffset = [&] {
-        boxes.clear();
-        temperatureAsked.clear();
-        AnswerTemperature("25.0");
-        Click(Page::IDC_MEASURE_OFFSET);
-    };
-    for (const Press& p : presses) {
+    for (const TestPress& p : kDacPresses) {
         for (const Answer answer : {Answer::Taken, Answer::Refused, Answer::TimedOut}) {
             SCOPED_TRACE(std::to_string(p.command) + " answer " + std::to_string(static_cast<int>(answer)));
             ASSERT_NO_FATAL_FAILURE(OpenSheet());
@@ -568,7 +559,7 @@ TEST_F(EngineConstantsTest, TheOffsetWaitsForTheAnswerOfADacCommand)
             ASSERT_TRUE(PumpUntil([&] { return HardwareTests().size() == 1; }));
 
             // Awaiting the answer: refused before anything is asked or sent.
-            measureOffset();
+            MeasureOffset();
             EXPECT_TRUE(temperatureAsked.isEmpty());
             ASSERT_EQ(boxes.boxes().size(), 1u);
             EXPECT_EQ(boxes.boxes()[0].title, "Measure Offset");
@@ -591,7 +582,7 @@ TEST_F(EngineConstantsTest, TheOffsetWaitsForTheAnswerOfADacCommand)
             ASSERT_NO_FATAL_FAILURE(Settle());
             if (answer == Answer::Taken) {
                 EXPECT_TRUE(Calibration().DacUsed());
-                measureOffset();
+                MeasureOffset();
                 EXPECT_TRUE(temperatureAsked.isEmpty());
                 ASSERT_EQ(boxes.boxes().size(), 1u);
                 EXPECT_TRUE(boxes.boxes()[0].text.startsWith(
@@ -606,7 +597,7 @@ TEST_F(EngineConstantsTest, TheOffsetWaitsForTheAnswerOfADacCommand)
             // Answered, and nothing driven: the offset is measured, and sent
             // 12 s on.
             ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
-            measureOffset();
+            MeasureOffset();
             EXPECT_EQ(temperatureAsked, "Enter Temperature");
             ASSERT_TRUE(PumpUntil([&] { return !Text(Page::IDC_CJC_OFFSET).isEmpty(); }));
             ASSERT_NO_FATAL_FAILURE(Settle());
