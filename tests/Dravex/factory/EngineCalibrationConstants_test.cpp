@@ -139,6 +139,22 @@ protected:
         AnswerTemperature("25.0");
         Click(Page::IDC_MEASURE_OFFSET);
     }
+    // With no DAC driven, "Measure Offset" measures the offset (the logger
+    // takes the test commands again, with retries retries) and sends it 12 s
+    // on.
+    void OffsetIsMeasuredAndSent(std::uint16_t retries)
+    {
+        ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
+        MeasureOffset();
+        EXPECT_EQ(temperatureAsked, "Enter Temperature");
+        ASSERT_TRUE(PumpUntil([&] { return !Text(Page::IDC_CJC_OFFSET).isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "-5.000000");
+        EXPECT_TRUE(boxes.boxes().empty());
+        clock.advance(12000);
+        ASSERT_TRUE(WaitForBoxes(1));
+        EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
+    }
     void ScriptColdJunction(std::vector<std::string> lines)
     {
         peer.WithModel([&](LoggerModel& m) { m.hardwareTestTraces[0x0600] = std::move(lines); });
@@ -488,16 +504,7 @@ TEST_F(EngineConstantsTest, ADacCountsAsDrivenOnlyOnceTheLoggerTookItsCommand)
             EXPECT_FALSE(Calibration().DacUsed());
 
             // The offset: measured, and sent 12 s on.
-            ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
-            MeasureOffset();
-            EXPECT_EQ(temperatureAsked, "Enter Temperature");
-            ASSERT_TRUE(PumpUntil([&] { return !Text(Page::IDC_CJC_OFFSET).isEmpty(); }));
-            ASSERT_NO_FATAL_FAILURE(Settle());
-            EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "-5.000000");
-            EXPECT_TRUE(boxes.boxes().empty());
-            clock.advance(12000);
-            ASSERT_TRUE(WaitForBoxes(1));
-            EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
+            ASSERT_NO_FATAL_FAILURE(OffsetIsMeasuredAndSent(retries));
             EXPECT_EQ(ItemsWritten(), std::vector<int>{38});
 
             // Taken: driven, and the offset refused before anything is asked.
@@ -596,16 +603,7 @@ TEST_F(EngineConstantsTest, TheOffsetWaitsForTheAnswerOfADacCommand)
 
             // Answered, and nothing driven: the offset is measured, and sent
             // 12 s on.
-            ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
-            MeasureOffset();
-            EXPECT_EQ(temperatureAsked, "Enter Temperature");
-            ASSERT_TRUE(PumpUntil([&] { return !Text(Page::IDC_CJC_OFFSET).isEmpty(); }));
-            ASSERT_NO_FATAL_FAILURE(Settle());
-            EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), "-5.000000");
-            EXPECT_TRUE(boxes.boxes().empty());
-            clock.advance(12000);
-            ASSERT_TRUE(WaitForBoxes(1));
-            EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
+            ASSERT_NO_FATAL_FAILURE(OffsetIsMeasuredAndSent(retries));
         }
     }
 }
