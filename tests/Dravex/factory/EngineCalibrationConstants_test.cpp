@@ -155,6 +155,20 @@ protected:
         ASSERT_TRUE(WaitForBoxes(1));
         EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
     }
+    // A press whose one test command the logger refused (answers) or left
+    // unanswered until it timed out: one box, which says which.
+    void RefusedInOneBox(bool answers)
+    {
+        if (answers) {
+            ASSERT_TRUE(WaitForBoxes(1));
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return HardwareTests().size() == 1; }));
+            ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
+        }
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, answers ? "Communication Error" : "Communication Timeout");
+    }
     void ScriptColdJunction(std::vector<std::string> lines)
     {
         peer.WithModel([&](LoggerModel& m) { m.hardwareTestTraces[0x0600] = std::move(lines); });
@@ -328,15 +342,7 @@ TEST_F(EngineConstantsTest, NothingIsMeasuredForATestCommandTheLoggerDidNotTake)
             boxes.clear();
             AnswerTemperature("25.0");
             Click(p.button);
-            if (answers) {
-                ASSERT_TRUE(WaitForBoxes(1));
-            } else {
-                ASSERT_TRUE(PumpUntil([&] { return HardwareTests().size() == 1; }));
-                ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
-            }
-            ASSERT_NO_FATAL_FAILURE(Settle());
-            ASSERT_EQ(boxes.boxes().size(), 1u);
-            EXPECT_EQ(boxes.boxes()[0].title, answers ? "Communication Error" : "Communication Timeout");
+            ASSERT_NO_FATAL_FAILURE(RefusedInOneBox(answers));
             EXPECT_EQ(MeterReadings(), readings);
             EXPECT_TRUE(Readings().empty()) << "no calibrated reading asked for";
             // The run asks for its divider setting and no more.
@@ -492,15 +498,7 @@ TEST_F(EngineConstantsTest, ADacCountsAsDrivenOnlyOnceTheLoggerTookItsCommand)
             ASSERT_TRUE(peertest::RefuseTests(peer, clock, answers, {p.command}, retries));
             boxes.clear();
             Click(p.button);
-            if (answers) {
-                ASSERT_TRUE(WaitForBoxes(1));
-            } else {
-                ASSERT_TRUE(PumpUntil([&] { return HardwareTests().size() == 1; }));
-                ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
-            }
-            ASSERT_NO_FATAL_FAILURE(Settle());
-            ASSERT_EQ(boxes.boxes().size(), 1u);
-            EXPECT_EQ(boxes.boxes()[0].title, answers ? "Communication Error" : "Communication Timeout");
+            ASSERT_NO_FATAL_FAILURE(RefusedInOneBox(answers));
             EXPECT_FALSE(Calibration().DacUsed());
 
             // The offset: measured, and sent 12 s on.
