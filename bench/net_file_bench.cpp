@@ -116,7 +116,7 @@ void BM_SaveMathNetAgainstGates(benchmark::State& state)
     maths.AddObject(std::make_unique<CGlobalIcon>(0, 0, 0));
     for (int i = 1; i < kIcons; ++i) {
         auto math = std::make_unique<CMathIcon>((i % 100) * 60, (i / 100) * 60);
-        math->SetEquation(LoggerText::FromBytes(equation.substr(0, CMathIcon::kMaxEquationChars)));
+        math->SetEquation(LoggerText::FromLoggersOwnBytes(equation.substr(0, CMathIcon::kMaxEquationChars)));
         maths.AddObject(std::move(math));
     }
     const std::string gatePath = Folder() + "/gates.nt2";

@@ -116,7 +116,7 @@ void BM_RenameChain(benchmark::State& state)
     for (auto _ : state) {
         // Every icon after the first carries the first one's name, so a
         // rename runs down the whole chain.
-        icons.front()->SetName(LoggerText::FromBytes("Sensor " + std::to_string(++round % 2)));
+        icons.front()->SetName(LoggerText::FromLoggersOwnBytes("Sensor " + std::to_string(++round % 2)));
         benchmark::DoNotOptimize(icons.back()->GetName().Bytes());
     }
     state.SetItemsProcessed(state.iterations() * n);

@@ -111,7 +111,7 @@ void BuildNet(CNetDoc& net)
 void AddWebPage(CNetDoc& net, const std::string& folder)
 {
     auto icon = std::make_unique<CWebIcon>(300, 0);
-    icon->SetName(LoggerText::FromBytes("Lobby"));
+    icon->SetName(LoggerText::FromLoggersOwnBytes("Lobby"));
     icon->SetPageText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n</WebtallyPage>\r\n");
     for (int i = 0; i < kWebPictures; ++i) {
         const std::string path = folder + "/picture" + std::to_string(i) + ".gif";

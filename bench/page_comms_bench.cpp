@@ -116,7 +116,7 @@ void BM_PageWithPicturesThroughTheCommsWindow(benchmark::State& state)
     net = std::make_unique<CNetDoc>(netServices);
     auto icon = std::make_unique<CWebIcon>(10, 10);
     CWebIcon& web = *icon;
-    web.SetName(LoggerText::FromBytes("Boiler"));
+    web.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
     net->AddObject(std::move(icon));
 
     TransferTally tally;

@@ -36,8 +36,8 @@ std::vector<ProbeValueEntry> Entries(int n, std::uint32_t cycle = 0)
         ProbeValueEntry& e = entries[static_cast<std::size_t>(i)];
         e.id = static_cast<std::uint16_t>(i);
         e.type = 2;
-        e.name = LoggerText::FromBytes("Probe point " + std::to_string(i));
-        e.units = LoggerText::FromBytes("litres");
+        e.name = LoggerText::FromLoggersOwnBytes("Probe point " + std::to_string(i));
+        e.units = LoggerText::FromLoggersOwnBytes("litres");
         SetProbeValue(e, {1721046896u + static_cast<std::uint32_t>(i) + cycle, 0x40200000u + cycle});
     }
     return entries;

@@ -5,7 +5,7 @@
 
 LoggerText ReadFixedString(const char* field, std::size_t maxLength)
 {
-    return LoggerText::FromBytes(std::string_view(field, ::strnlen(field, maxLength)));
+    return LoggerText::FromLoggersOwnBytes(std::string_view(field, ::strnlen(field, maxLength)));
 }
 
 bool WriteFixedString(char* field, std::size_t maxLength, const LoggerText& text)

@@ -643,7 +643,7 @@ void CEngineMiscTestPage::OnCardLine(const std::string& line)
 {
     const CardLineOutcome outcome = ReadCardLine(m_nCardStep, line);
     if (outcome.error)
-        plat::ui::messageBox(FromLoggerText(LoggerText::FromBytes(line)), QStringLiteral("CF Card Error"), plat::ui::Buttons::Ok,
+        plat::ui::messageBox(FromLoggerText(LoggerText::FromLoggersOwnBytes(line)), QStringLiteral("CF Card Error"), plat::ui::Buttons::Ok,
                              plat::ui::Icon::Error, this);
     if (outcome.nextStep) {
         m_nCardStep = *outcome.nextStep;

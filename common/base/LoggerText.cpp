@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-LoggerText LoggerText::FromBytes(std::string_view bytes)
+LoggerText LoggerText::FromLoggersOwnBytes(std::string_view bytes)
 {
     return LoggerText(std::string(bytes));
 }

@@ -2,12 +2,14 @@
 // A text as the logger keeps it: Windows-1252 bytes, a byte a character.
 // Records (icons, modules, the connection directory), configuration items,
 // replies and the bundle's names hold these. The type keeps the logger's
-// bytes apart from the program's strings: FromBytes and FromField take
-// bytes as a record, a reply or the logger holds them, and only those; a
-// program's string goes in through FromUtf8 (or the Qt pair, LoggerString.h),
-// which refuses what the code page cannot hold, and comes out through
-// ToUtf8, so that a string in another encoding does not land in a record,
-// nor a record's bytes on screen, by mistake.
+// bytes apart from the program's strings: FromLoggersOwnBytes and FromField
+// take bytes as a record, a reply or the logger holds them, and only those:
+// they check nothing, since every byte is a character of the code page. A
+// program's string (what a user typed, a file name, anything Qt or the host
+// gives) goes in through FromUtf8 (or the Qt pair, LoggerString.h), which
+// refuses what the code page cannot hold, and comes out through ToUtf8, so
+// that a string in another encoding does not land in a record, nor a
+// record's bytes on screen, by mistake.
 
 #include <compare>
 #include <cstddef>
@@ -21,8 +23,10 @@ class LoggerText {
 public:
     LoggerText() = default;
 
-    // Bytes as a record, a reply or the logger holds them.
-    static LoggerText FromBytes(std::string_view bytes);
+    // Bytes as a record, a reply or the logger holds them, taken unchecked.
+    // Never a program's string: `FromLoggersOwnBytes(edit.toStdString())`
+    // would put UTF-8 into the logger's field.
+    static LoggerText FromLoggersOwnBytes(std::string_view bytes);
     // A zero-filled field of a record: its bytes up to the first zero.
     static LoggerText FromField(std::span<const char> field);
     // The logger's text for a UTF-8 string; none when a character has no

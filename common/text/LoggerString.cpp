@@ -31,7 +31,7 @@ std::optional<LoggerText> ToLoggerText(QStringView text, char32_t* refused)
         }
         bytes += static_cast<char>(*b);
     }
-    return LoggerText::FromBytes(bytes);
+    return LoggerText::FromLoggersOwnBytes(bytes);
 }
 
 QString NameCharacter(char32_t c)

@@ -75,7 +75,7 @@ struct Fixture {
         net = std::make_unique<CNetDoc>(netServices);
         auto owned = std::make_unique<CWebIcon>(10, 10);
         icon = owned.get();
-        icon->SetName(LoggerText::FromBytes("Boiler"));
+        icon->SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
         net->AddObject(std::move(owned));
     }
 };

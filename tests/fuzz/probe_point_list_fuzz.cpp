@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read != (text.empty() ? 2 : 0))
         std::abort();
     for (std::uint32_t id : {1u, 12u, 65535u})
-        list.AddNetProbePoint(id, LoggerText::FromBytes("probe"), LoggerText::FromBytes("degC"), 1);
+        list.AddNetProbePoint(id, LoggerText::FromLoggersOwnBytes("probe"), LoggerText::FromLoggersOwnBytes("degC"), 1);
     std::string unassigned = "unassigned:\n";
     std::string missing = "missing:\n";
     const int listed = list.CheckAssignments(unassigned, missing);

@@ -46,13 +46,13 @@ QString ToQt(const std::string& s)
 // A file name as the logger gives it, as it is shown.
 QString ShownLoggerFile(const std::string& name)
 {
-    return FromLoggerText(LoggerText::FromBytes(name));
+    return FromLoggerText(LoggerText::FromLoggersOwnBytes(name));
 }
 
 // A file name as the logger gives it, in a notice (UTF-8).
 std::string NoticeLoggerFile(const std::string& name)
 {
-    return LoggerText::FromBytes(name).ToUtf8();
+    return LoggerText::FromLoggersOwnBytes(name).ToUtf8();
 }
 
 std::string DownloadPattern(const DataListingHost& host)

@@ -531,7 +531,7 @@ void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, con
     const bool special = (m_pEntry->kind & kSessionHistogram) != 0;
     const std::string file = FirstSessionFile(special);
     SetStatus(
-        QStringLiteral("Filtering %1 %2").arg(m_Name, FromLoggerText(LoggerText::FromBytes(ShownFileName(file)))));
+        QStringLiteral("Filtering %1 %2").arg(m_Name, FromLoggerText(LoggerText::FromLoggersOwnBytes(ShownFileName(file)))));
     if (!m_pParent->RequestDownload(file)) {
         FilteredDownloadDialogBox(this,
             special ? QStringLiteral("Unable to retrieve special session data")

@@ -240,7 +240,7 @@ void CConnectSequence::StartUsb()
 {
     // A logger plugged in since the list was drawn counts too.
     m_UsbFinder.FindDevices();
-    const int device = m_UsbFinder.FindDevice(FixedStringText(m_Entry.UsbSerial).Bytes());
+    const int device = m_UsbFinder.FindDevice(FixedStringText(m_Entry.UsbSerial).ToUtf8());
     if (device < 0)
         return SetUpFailed(QStringLiteral("The selected logger does not appear to be connected"));
     m_UsbComPort = static_cast<int>(m_UsbFinder.GetPortNumber(device));

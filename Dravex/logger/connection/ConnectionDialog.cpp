@@ -177,7 +177,7 @@ LoggerText CConnectionDialog::SelectedName() const
 {
     const QList<QTreeWidgetItem*> selected = m_List->selectedItems();
     return selected.isEmpty() ? LoggerText{}
-                              : LoggerText::FromBytes(selected.front()->data(0, kNameRole).toByteArray().toStdString());
+                              : LoggerText::FromLoggersOwnBytes(selected.front()->data(0, kNameRole).toByteArray().toStdString());
 }
 
 bool CConnectionDialog::FindEntry(const LoggerText& name, LoggerDirectoryEntry& entry) const

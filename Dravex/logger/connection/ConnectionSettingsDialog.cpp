@@ -263,16 +263,16 @@ void CConnectionSettingsDialog::FillUsbDeviceList()
         if (m_UsbFinder.GetDeviceSerial(i, serial) != 0 || serial.empty())
             continue;  // shown by its number only, and never stored
         const unsigned port = m_UsbFinder.GetPortNumber(i);
-        item->setText(kColumnId, FromLoggerText(LoggerText::FromBytes(serial)));
+        item->setText(kColumnId, QString::fromStdString(serial));
         item->setText(kColumnPort, port == CUsbPortFinder::kUnknownPort ? QStringLiteral("Unknown")
                                                                          : QStringLiteral("COM%1").arg(port));
         item->setData(kColumnLogger, kPortRole, port);
-        // Kept as the chip's bytes, which the entry stores.
+        // The host's text for it, which OK converts for the entry.
         item->setData(kColumnLogger, kSerialRole, QByteArray::fromStdString(serial));
     }
 
-    // The chip's serial number is ASCII: its bytes are what the finder lists.
-    const int found = m_UsbFinder.FindDevice(FixedStringText(m_pEntry->UsbSerial).Bytes());
+    // The entry keeps the logger's text; the finder lists the host's.
+    const int found = m_UsbFinder.FindDevice(FixedStringText(m_pEntry->UsbSerial).ToUtf8());
     if (QTreeWidgetItem* item = m_UsbDevices->topLevelItem(found >= 0 ? found : 0)) {
         m_UsbDevices->setCurrentItem(item);
         m_UsbDevices->scrollToItem(item);
@@ -420,8 +420,16 @@ void CConnectionSettingsDialog::OnOkButton()
                                  plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
             return;
         }
-        // Serial numbers are plain ASCII; a longer one is cut to the field.
-        SetFixedString(m_pEntry->UsbSerial, LoggerText::FromBytes(serial.toStdString()));
+        // The host's text for the chip's serial goes into the entry through
+        // the codec; a longer one is cut to the field.
+        char32_t refused = 0;
+        const std::optional<LoggerText> kept = ToLoggerText(QString::fromUtf8(serial), &refused);
+        if (!kept) {
+            plat::ui::messageBox(LoggerCannotKeepMessage(refused), QStringLiteral("Invalid Selection"),
+                                 plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+            return;
+        }
+        SetFixedString(m_pEntry->UsbSerial, *kept);
     }
     accept();
 }

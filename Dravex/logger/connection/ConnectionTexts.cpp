@@ -15,7 +15,7 @@ LoggerText Format(const char* format, Args... args)
     const int n = std::snprintf(nullptr, 0, format, args...);
     std::string text(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
-    return LoggerText::FromBytes(text);
+    return LoggerText::FromLoggersOwnBytes(text);
 }
 
 }  // namespace
@@ -45,15 +45,15 @@ LoggerText GetConnectionDetailsText(const LoggerDirectoryEntry& entry, const CUs
     case kConnectionNetwork:
         return FixedStringText(entry.Address) + Format(":%d", entry.TcpPort);
     case kConnectionUsb: {
-        const int device = usbFinder.FindDevice(FixedStringText(entry.UsbSerial).Bytes());
+        const int device = usbFinder.FindDevice(FixedStringText(entry.UsbSerial).ToUtf8());
         if (device < 0)
-            return LoggerText::FromBytes("Virtual Port: Unconnected");
+            return LoggerText::FromLoggersOwnBytes("Virtual Port: Unconnected");
         return Format("Virtual Port:  COM%u", usbFinder.GetPortNumber(device));
     }
     case kConnectionModem:
         return FixedStringText(entry.PhoneNumber) + Format(":     COM%d  %u bps", entry.ComPortIndex + 1,
                                                           BaudRateFromIndex(entry.BaudRateIndex));
     default:
-        return LoggerText::FromBytes("Unknown");
+        return LoggerText::FromLoggersOwnBytes("Unknown");
     }
 }

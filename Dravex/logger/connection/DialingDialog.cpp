@@ -24,7 +24,7 @@ namespace {
 // modem's answers: 8-bit text in the logger's code page.
 QString toQString(const std::string& text)
 {
-    return FromLoggerText(LoggerText::FromBytes(text));
+    return FromLoggerText(LoggerText::FromLoggersOwnBytes(text));
 }
 
 }  // namespace

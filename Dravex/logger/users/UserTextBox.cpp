@@ -19,7 +19,7 @@ void SetUpUserTextBox(QLineEdit* box, bool password)
 void ShowUserText(QLineEdit* box, const std::string& bytes)
 {
     // The bytes may be a password's: the copy goes wiped.
-    LoggerText text = LoggerText::FromBytes(bytes);
+    LoggerText text = LoggerText::FromLoggersOwnBytes(bytes);
     SetLoggerText(box, text);
     WipeSecret(text);
 }
@@ -42,5 +42,5 @@ void ClearSecretBox(QLineEdit* box)
 
 QString UserText(const std::string& bytes)
 {
-    return FromLoggerText(LoggerText::FromBytes(bytes));
+    return FromLoggerText(LoggerText::FromLoggersOwnBytes(bytes));
 }

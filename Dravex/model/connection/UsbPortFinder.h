@@ -27,9 +27,10 @@ public:
     int GetDeviceCount() const;
     // COM number of device index; 0 when the index is out of range.
     unsigned GetPortNumber(int index) const;
-    // 0 and the serial number, or 1 when the index is out of range.
+    // 0 and the serial number as sysfs gives it (UTF-8, the host's text),
+    // or 1 when the index is out of range.
     int GetDeviceSerial(int index, std::string& serial) const;
-    // Index of the first device with this serial number (any case); -1 for
+    // Index of the first device with this serial number (UTF-8, any case); -1 for
     // an empty text or when absent.
     int FindDevice(const std::string& serial) const;
 

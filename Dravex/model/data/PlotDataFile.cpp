@@ -114,10 +114,10 @@ void PlotTextParser::EndField()
         // Column 3, the elapsed time, is not used.
         if (m_Line == kHeadingLine) {
             if (m_ValueIndex < kMaxChannels)
-                m_Channels.push_back({LoggerText::FromBytes(field), {}});
+                m_Channels.push_back({LoggerText::FromLoggersOwnBytes(field), {}});
         } else if (m_Line == kUnitsLine) {
             if (m_ValueIndex < m_Channels.size())
-                m_Channels[m_ValueIndex].units = LoggerText::FromBytes(field);
+                m_Channels[m_ValueIndex].units = LoggerText::FromLoggersOwnBytes(field);
         } else if (!field.empty() && m_ValueIndex < m_Values.size()) {
             double value = 0;
             const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);

@@ -94,7 +94,7 @@ std::vector<SessionRecord> ParseSessionRecords(std::span<const std::uint8_t> pay
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* r = payload.data() + kListKeyLength + i * recordLength;
         SessionRecord s;
-        s.name = LoggerText::FromBytes(FixedWidthName(r, kSessionNameWidth));
+        s.name = LoggerText::FromLoggersOwnBytes(FixedWidthName(r, kSessionNameWidth));
         s.startTime = HostU32(r + 8) & 0x7FFFFFFFu;
         s.stopTime = HostU32(r + 12) & 0x7FFFFFFFu;
         std::uint16_t flags;
@@ -125,7 +125,7 @@ std::vector<SessionFileEntry> ParseFileRecords(std::span<const std::uint8_t> pay
         f.time = HostU32(r + 12);
         f.size = HostU32(r + 16);
         if (special)
-            f.iconName = LoggerText::FromBytes(FixedWidthName(r + 20, kIconNameWidth));
+            f.iconName = LoggerText::FromLoggersOwnBytes(FixedWidthName(r + 20, kIconNameWidth));
         files.push_back(std::move(f));
     }
     return files;

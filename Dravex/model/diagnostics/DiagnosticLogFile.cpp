@@ -59,7 +59,7 @@ bool ParseDiagnosticLogBlock(std::span<const std::uint8_t> block, std::vector<Di
         if (end >= n)
             return true;
         rows.push_back({FormatDiagnosticTime(eventTime, block[pos + 4], longForm, microseconds),
-                        LoggerText::FromBytes({reinterpret_cast<const char*>(&block[pos + head]), end - pos - head})});
+                        LoggerText::FromLoggersOwnBytes({reinterpret_cast<const char*>(&block[pos + head]), end - pos - head})});
         pos = end + 1;
     }
     return true;

@@ -18,7 +18,7 @@ ReplyError ReadReplyError(std::span<const std::uint8_t> payload, bool skipSource
         rest = rest.subspan(4);
     const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
     error.text = FromLoggerText(
-        LoggerText::FromBytes({reinterpret_cast<const char*>(rest.data()), static_cast<std::size_t>(end - rest.begin())}));
+        LoggerText::FromLoggersOwnBytes({reinterpret_cast<const char*>(rest.data()), static_cast<std::size_t>(end - rest.begin())}));
     return error;
 }
 

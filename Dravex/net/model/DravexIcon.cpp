@@ -68,7 +68,7 @@ void CDravexIcon::SetupIcon(int x, int y, int dataInputs, int outputs, InputEntr
     InitRecord();
     // A kind's default name is plain ASCII, which the logger's code page
     // holds as it stands.
-    m_Name = LoggerText::FromBytes(name).Left(IconRecord::kNameChars);
+    m_Name = LoggerText::FromLoggersOwnBytes(name).Left(IconRecord::kNameChars);
     m_Name.StoreInField(m_Record.name, IconRecord::kNameChars);
     m_KindName = name.substr(0, IconRecord::kNameChars);
     SetLinkKinds();

@@ -197,6 +197,6 @@ int CDravexIcon::ExchangeString(RecordIo& io, LoggerText& text, int maximum, boo
     std::string bytes = text.Bytes();
     const int used = ExchangeString(io, bytes, maximum, pad);
     if (io.Reading() && used > 0)
-        text = LoggerText::FromBytes(bytes);
+        text = LoggerText::FromLoggersOwnBytes(bytes);
     return used;
 }

@@ -104,7 +104,7 @@ public:
     {
         std::string bytes;
         ReadTerminatedText(bytes, limit);
-        text = LoggerText::FromBytes(bytes);
+        text = LoggerText::FromLoggersOwnBytes(bytes);
     }
     void ReadTerminatedText(std::string& text, std::size_t limit)
     {

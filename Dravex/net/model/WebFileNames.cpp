@@ -34,14 +34,14 @@ LoggerText LoggerListedName(const LoggerText& fileName)
     std::string listed = "/" + name.substr(0, kLoggerFileNameChars);
     if (name.find('.') == std::string::npos)
         listed += ".xml";
-    return LoggerText::FromBytes(listed);
+    return LoggerText::FromLoggersOwnBytes(listed);
 }
 
 LoggerText LoggerPageFileName(const LoggerText& iconName)
 {
     // A name kept from before its characters were refused is taken as a
     // file name is: its last part.
-    return LoggerText::FromBytes(MakeSafeBaseName(iconName.Bytes()) + ".xml");
+    return LoggerText::FromLoggersOwnBytes(MakeSafeBaseName(iconName.Bytes()) + ".xml");
 }
 
 std::string LocalPageFileName(const LoggerText& iconName)

@@ -62,7 +62,7 @@ std::string ReadPage(const std::string& path)
 // The logger's path of a file it lists under name.
 LoggerText CustomPathOf(const LoggerText& name)
 {
-    return LoggerText::FromBytes("/custom") + LoggerListedName(name);
+    return LoggerText::FromLoggersOwnBytes("/custom") + LoggerListedName(name);
 }
 
 // The icons of the net that carry a web page.

@@ -57,7 +57,7 @@ std::vector<PageName> PageNames()
                   [](char c) { return std::string_view("\x81\x8D\x8F\x90\x9D").find(c) != std::string_view::npos; });
     for (std::size_t at = 0; at < high.size(); at += 16) {
         const std::string bytes = high.substr(at, 16);
-        names.push_back({"HighBytes" + std::to_string(at), LoggerText::FromBytes(bytes).ToUtf8(), bytes});
+        names.push_back({"HighBytes" + std::to_string(at), LoggerText::FromLoggersOwnBytes(bytes).ToUtf8(), bytes});
     }
     return names;
 }

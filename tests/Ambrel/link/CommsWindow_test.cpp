@@ -531,7 +531,7 @@ TEST_F(CommsWindowTest, APathIsAskedForByTheLoggersBytes)
                   [](char c) { return std::string_view("\x81\x8D\x8F\x90\x9D").find(c) != std::string_view::npos; });
     for (std::size_t at = 0; at < high.size(); at += 16) {
         const std::string bytes = high.substr(at, 16);
-        const std::string shown = LoggerText::FromBytes(bytes).ToUtf8();
+        const std::string shown = LoggerText::FromLoggersOwnBytes(bytes).ToUtf8();
         SCOPED_TRACE(shown);
         static constexpr char kHex[] = "0123456789ABCDEF";
         std::string request = "/custom/";

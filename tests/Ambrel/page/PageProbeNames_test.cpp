@@ -157,7 +157,7 @@ TEST_F(PageProbeNames, EveryByteOfTheLoggersNamesAndUnitsReachesTheLibrary)
                      "readout.xml"));
     const QStringList listed = ListedInProperties(0);
     for (std::size_t i = 0; i < 16; ++i) {
-        const LoggerText shownName = LoggerText::FromBytes(name(i));
+        const LoggerText shownName = LoggerText::FromLoggersOwnBytes(name(i));
         SCOPED_TRACE(shownName.ToUtf8());
         EXPECT_EQ(records[i].m_Name.Bytes(), name(i));
         EXPECT_EQ(records[i].m_Units.Bytes(), units(i));
@@ -167,7 +167,7 @@ TEST_F(PageProbeNames, EveryByteOfTheLoggersNamesAndUnitsReachesTheLibrary)
         const QString item = QStringLiteral("%1  %2  %3")
                                  .arg(kFirst + i, 2)
                                  .arg(QString::fromStdString(shownName.ToUtf8()),
-                                      QString::fromStdString(LoggerText::FromBytes(units(i)).ToUtf8()));
+                                      QString::fromStdString(LoggerText::FromLoggersOwnBytes(units(i)).ToUtf8()));
         EXPECT_TRUE(listed.contains(item)) << listed.join(QLatin1Char('|')).toStdString();
     }
     EXPECT_TRUE(listed.filter(QChar(0xFFFD)).isEmpty()) << listed.join(QLatin1Char('|')).toStdString();

@@ -335,7 +335,7 @@ TEST_F(FrameTest, StatusPanesShowMessagesStatusAndConnection)
     EXPECT_EQ(pane(3), "Disconnected");
     m_app->GetSession().SetConnected(true);
     // The connection directory's name, in the logger's code page.
-    m_app->GetSession().SetLoggerName(LoggerText::FromBytes("K\xFChlhaus 7"));
+    m_app->GetSession().SetLoggerName(LoggerText::FromLoggersOwnBytes("K\xFChlhaus 7"));
     frame().OnIdleUpdate();
     EXPECT_EQ(pane(3), QStringLiteral("Connected: K\u00FChlhaus 7"));
 
@@ -478,7 +478,7 @@ TEST_F(FrameTest, AKeepAliveTimeOutMarksTheLinkLostOnce)
     start();
     CLoggerSession& session = m_app->GetSession();
     session.SetConnected(true);
-    session.SetLoggerName(LoggerText::FromBytes("Plant 7"));
+    session.SetLoggerName(LoggerText::FromLoggersOwnBytes("Plant 7"));
     post(WM_COMMS_TIMEOUT, 1, TSM_PING);
     post(WM_COMMS_TIMEOUT, 2, TSM_OOBS);
     EXPECT_EQ(boxTexts(), std::vector<QString>{kLinkLost});

@@ -141,7 +141,7 @@ TEST_F(AppTest, TheProgramsNetShowsAnIconsWarningInABox)
     CDravexApp& app = start();
     CNetDoc& doc = *app.GetNetDoc();
     auto math = std::make_unique<CMathIcon>(200, 100);
-    math->SetEquation(LoggerText::FromBytes("x+1"));
+    math->SetEquation(LoggerText::FromLoggersOwnBytes("x+1"));
     CMathIcon& icon = *math;
     doc.AddObject(std::move(math));
     m_boxes.clear();

@@ -32,7 +32,7 @@ TEST(FieldOps, TextIntoFieldIsCutAndTerminated)
 {
     char field[32];
     std::memset(field, 'x', sizeof field);
-    LoggerText text = LoggerText::FromBytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");  // 30 characters
+    LoggerText text = LoggerText::FromLoggersOwnBytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");  // 30 characters
     ExchangeFixedString(false, text, field, 20);
     EXPECT_EQ(std::string(field), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(field[20], '\0');
@@ -58,7 +58,7 @@ TEST(FieldOps, TheLoggersCharactersAreBytes)
     for (const auto& c : cases) {
         char field[32];
         std::memset(field, 'x', sizeof field);
-        LoggerText text = LoggerText::FromBytes(c.bytes);
+        LoggerText text = LoggerText::FromLoggersOwnBytes(c.bytes);
         ExchangeFixedString(false, text, field, c.maxLength);
         EXPECT_EQ(std::string(field, c.stored.size()), c.stored);
         EXPECT_EQ(field[c.stored.size()], '\0');
@@ -71,9 +71,9 @@ TEST(FieldOps, TheLoggersCharactersAreBytes)
 TEST(FieldOps, ShorterTextKeepsOldTail)
 {
     char field[8];
-    LoggerText text = LoggerText::FromBytes("LONGER7");
+    LoggerText text = LoggerText::FromLoggersOwnBytes("LONGER7");
     ExchangeFixedString(false, text, field, 7);
-    text = LoggerText::FromBytes("AB");
+    text = LoggerText::FromLoggersOwnBytes("AB");
     ExchangeFixedString(false, text, field, 7);
     EXPECT_EQ(std::memcmp(field, "AB\0GER7", 8), 0);
 
@@ -85,7 +85,7 @@ TEST(FieldOps, ShorterTextKeepsOldTail)
 TEST(FieldOps, FieldIntoTextStopsAtTerminatorOrLimit)
 {
     char field[8] = {'1', '2', '3', '4', '5', '6', '7', '8'};  // no terminator at all
-    LoggerText text = LoggerText::FromBytes("old");
+    LoggerText text = LoggerText::FromLoggersOwnBytes("old");
     ExchangeFixedString(true, text, field, 5);
     EXPECT_EQ(text.Bytes(), "12345");
 
@@ -97,9 +97,9 @@ TEST(FieldOps, FieldIntoTextStopsAtTerminatorOrLimit)
 TEST(FieldOps, ArrayForms)
 {
     char field[6];
-    EXPECT_FALSE(SetFixedString(field, LoggerText::FromBytes("abcdefgh"))) << "cut";
+    EXPECT_FALSE(SetFixedString(field, LoggerText::FromLoggersOwnBytes("abcdefgh"))) << "cut";
     EXPECT_EQ(FixedStringText(field).Bytes(), "abcde");
-    EXPECT_TRUE(SetFixedString(field, LoggerText::FromBytes("\xE9t\xE9")));
+    EXPECT_TRUE(SetFixedString(field, LoggerText::FromLoggersOwnBytes("\xE9t\xE9")));
     EXPECT_EQ(FixedStringText(field).Bytes(), "\xE9t\xE9");
     EXPECT_TRUE(SetFixedString(field, LoggerText()));
     EXPECT_TRUE(FixedStringText(field).empty());

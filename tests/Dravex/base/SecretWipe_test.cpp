@@ -21,7 +21,7 @@ TEST(SecretWipe, WipeSecretEmptiesTheLoggersText)
 {
     // A short password is held in the text itself, a long one apart.
     for (const std::string& bytes : {std::string("S\xFC" "d-1"), std::string(40, '\xE9')}) {
-        LoggerText secret = LoggerText::FromBytes(bytes);
+        LoggerText secret = LoggerText::FromLoggersOwnBytes(bytes);
         const char* buffer = secret.Bytes().data();
         WipeSecret(secret);
         EXPECT_TRUE(secret.empty());

@@ -581,8 +581,9 @@ TEST_F(EngineConstantsTest, TheOffsetWaitsForTheAnswerOfADacCommand)
                 ASSERT_TRUE(peertest::TimeOutUnanswered(peer, clock, [&] { return !boxes.boxes().empty(); }));
             } else {
                 peer.HoldReplies(false);
-                if (answer == Answer::Refused)
+                if (answer == Answer::Refused) {
                     ASSERT_TRUE(WaitForBoxes(1));
+                }
             }
             ASSERT_NO_FATAL_FAILURE(Settle());
             if (answer == Answer::Taken) {

@@ -175,7 +175,7 @@ protected:
         net = std::make_unique<CNetDoc>(netServices);
         auto owned = std::make_unique<CWebIcon>(100, 100);
         CWebIcon& icon = *owned;
-        icon.SetName(LoggerText::FromBytes("Boiler"));
+        icon.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
         net->AddObject(std::move(owned));
         tmpl = std::make_unique<plat::ui::DocTemplate>(
             276, QStringLiteral("\nDravWeb\nDravWeb Document"),

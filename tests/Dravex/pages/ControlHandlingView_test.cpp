@@ -499,7 +499,7 @@ TEST_F(PageViewTest, TheFirstUpdateWarnsOfControlsWithoutTheirProbePoints)
 
     PageServices services;
     services.assignNetProbePoints = [](CProbePointList& list) {
-        list.AddNetProbePoint(5, LoggerText::FromBytes("Level"), LoggerText::FromBytes("m"), 1);
+        list.AddNetProbePoint(5, LoggerText::FromLoggersOwnBytes("Level"), LoggerText::FromLoggersOwnBytes("m"), 1);
     };
     DropPage();
     MakePage(services);
@@ -530,7 +530,7 @@ TEST_F(PageViewTest, EveryPageOpenedWarnsOfProbePointsTheNetLacks)
 
     PageServices services;
     services.assignNetProbePoints = [](CProbePointList& list) {
-        list.AddNetProbePoint(5, LoggerText::FromBytes("Level"), LoggerText::FromBytes("m"), 1);
+        list.AddNetProbePoint(5, LoggerText::FromLoggersOwnBytes("Level"), LoggerText::FromLoggersOwnBytes("m"), 1);
     };
     DropPage();
     MakePage(services);
@@ -550,7 +550,7 @@ TEST_F(PageViewTest, TheWarningNamesAnOldPagesProbePointsAsTheLoggerMeansThem)
     library.ReleaseWindowControls(view->GetPageKey());
     PageServices services;
     services.assignNetProbePoints = [](CProbePointList& list) {
-        list.AddNetProbePoint(5, LoggerText::FromBytes("K\xFChler"), LoggerText::FromBytes("\xB0" "C"), 2);
+        list.AddNetProbePoint(5, LoggerText::FromLoggersOwnBytes("K\xFChler"), LoggerText::FromLoggersOwnBytes("\xB0" "C"), 2);
     };
     DropPage();
     MakePage(services);

@@ -83,7 +83,7 @@ protected:
         net = std::make_unique<CNetDoc>(netServices);
         auto owned = std::make_unique<CWebIcon>(100, 100);
         icon = owned.get();
-        icon->SetName(LoggerText::FromBytes("Boiler"));
+        icon->SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
         net->AddObject(std::move(owned));
 
         tmpl = std::make_unique<plat::ui::DocTemplate>(

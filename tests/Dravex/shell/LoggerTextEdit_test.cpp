@@ -135,7 +135,7 @@ TEST_F(LoggerTextEditTest, APasteOverTheLimitIsRefusedWholeAndTold)
 
 TEST_F(LoggerTextEditTest, ALoggersOverlongTextStaysWholeUntilEditedAndMayBeShortened)
 {
-    const LoggerText name = LoggerText::FromBytes(loggertext::kLongLoggerName);
+    const LoggerText name = LoggerText::FromLoggersOwnBytes(loggertext::kLongLoggerName);
     SetLoggerText(line.get(), name);
     EXPECT_EQ(line->text().size(), 29);
     EXPECT_TRUE(Told().empty());
@@ -186,12 +186,12 @@ TEST_F(LoggerTextEditTest, APlainTextEditGivesBackEveryCharacterItShowed)
     LimitLoggerText(&edit, LoggerTextLimits{});
     std::string bytes = loggertext::HighBytes();
     bytes.insert(64, "\n");
-    const LoggerText value = LoggerText::FromBytes(bytes);
+    const LoggerText value = LoggerText::FromLoggersOwnBytes(bytes);
     SetLoggerText(&edit, value);
     EXPECT_EQ(ToLoggerText(PlainEditText(&edit)), value);
     edit.moveCursor(QTextCursor::End);
     edit.insertPlainText(QStringLiteral("\u00A0x"));
-    EXPECT_EQ(ToLoggerText(PlainEditText(&edit)), value + LoggerText::FromBytes("\xA0x"));
+    EXPECT_EQ(ToLoggerText(PlainEditText(&edit)), value + LoggerText::FromLoggersOwnBytes("\xA0x"));
     EXPECT_TRUE(Told().empty());
 }
 
@@ -201,8 +201,8 @@ TEST_F(LoggerTextEditTest, DataExchangeGivesBackTheBytesItShowed)
     auto* edit = new QLineEdit(&dialog);
     edit->setProperty("ctrlId", 1001);
     LimitLoggerText(edit, 20);
-    for (const LoggerText& value : {LoggerText::FromBytes(loggertext::kLongLoggerName),
-                                    LoggerText::FromBytes(loggertext::HighBytes().substr(0, 20))}) {
+    for (const LoggerText& value : {LoggerText::FromLoggersOwnBytes(loggertext::kLongLoggerName),
+                                    LoggerText::FromLoggersOwnBytes(loggertext::HighBytes().substr(0, 20))}) {
         LoggerText shown = value;
         plat::ui::DataExchange load(&dialog, false);
         ASSERT_TRUE(ddxLoggerText(load, 1001, shown));
@@ -218,7 +218,7 @@ TEST_F(LoggerTextEditTest, DataExchangeGivesBackTheBytesItShowed)
     edit->setText(QStringLiteral("\u65E5"));
     EXPECT_EQ(edit->text(), QStringLiteral("\u65E5"));
     EXPECT_TRUE(Told().empty());
-    LoggerText taken = LoggerText::FromBytes("kept");
+    LoggerText taken = LoggerText::FromLoggersOwnBytes("kept");
     plat::ui::DataExchange save(&dialog, true);
     EXPECT_FALSE(ddxLoggerText(save, 1001, taken));
     EXPECT_EQ(taken.Bytes(), "kept");

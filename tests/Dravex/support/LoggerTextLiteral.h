@@ -8,5 +8,5 @@
 
 inline LoggerText operator""_lt(const char* bytes, std::size_t length)
 {
-    return LoggerText::FromBytes(std::string_view(bytes, length));
+    return LoggerText::FromLoggersOwnBytes(std::string_view(bytes, length));
 }

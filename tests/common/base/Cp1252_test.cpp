@@ -117,7 +117,7 @@ TEST(LoggerText, FieldsAndCuts)
     const std::array<char, 4> full = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(LoggerText::FromField(full).Bytes(), "abcd");
 
-    const LoggerText name = LoggerText::FromBytes(loggertext::kLongLoggerName);
+    const LoggerText name = LoggerText::FromLoggersOwnBytes(loggertext::kLongLoggerName);
     EXPECT_EQ(name.size(), 29u);
     EXPECT_EQ(name.Left(20).Bytes(), std::string(loggertext::kLongLoggerName.substr(0, 20)));
 
@@ -127,7 +127,7 @@ TEST(LoggerText, FieldsAndCuts)
     EXPECT_EQ(std::string(record.data(), 20), std::string(loggertext::kLongLoggerName.substr(0, 20)));
     EXPECT_EQ(record[20], '\0');
     EXPECT_EQ(record[21], '\0');
-    EXPECT_TRUE(LoggerText::FromBytes("Ab").StoreInField(record, 20));
+    EXPECT_TRUE(LoggerText::FromLoggersOwnBytes("Ab").StoreInField(record, 20));
     EXPECT_EQ(LoggerText::FromField(record).Bytes(), "Ab");
 }
 

@@ -43,7 +43,7 @@ TEST(LoggerAddress, EveryTextTheLoggerKeepsIsAskedForByItsBytesAndShownAsItsChar
     }
     // Every byte of the logger's text goes and comes back.
     const std::string high = loggertext::HighBytes();
-    const std::string shown = LoggerText::FromBytes(high).ToUtf8();
+    const std::string shown = LoggerText::FromLoggersOwnBytes(high).ToUtf8();
     EXPECT_EQ(LoggerRequestPath(shown), Escaped(high));
     EXPECT_EQ(DecodeAddressPath(Escaped(high)), shown);
 }

@@ -223,14 +223,14 @@ TEST_F(ControlLibraryTest, TheLoggersNamesGoOverInUtf8AndComeBackWhole)
     std::vector<std::string> expected;
     int id = 1;
     for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
-        EXPECT_EQ(library.AddProbePoint(id, LoggerText::FromBytes(c.bytes), LoggerText::FromBytes("\xB0" "C"), 2, 1),
+        EXPECT_EQ(library.AddProbePoint(id, LoggerText::FromLoggersOwnBytes(c.bytes), LoggerText::FromLoggersOwnBytes("\xB0" "C"), 2, 1),
                   0);
         expected.push_back("AddProbePoint(" + std::to_string(id) + ",\"" + std::string(c.utf8) +
                            "\",\"\xC2\xB0" "C\",2,1)");
         ++id;
     }
     const std::string high = loggertext::HighBytes();
-    EXPECT_EQ(library.AddProbePoint(id, LoggerText::FromBytes(high), {}, 2, 1), 0);
+    EXPECT_EQ(library.AddProbePoint(id, LoggerText::FromLoggersOwnBytes(high), {}, 2, 1), 0);
     expected.push_back("AddProbePoint(" + std::to_string(id) + ",\"" + Cp1252ToUtf8(high) + "\",\"\",2,1)");
     EXPECT_EQ(Stub().calls, expected);
 

@@ -18,14 +18,14 @@ TEST(LoggerString, TheLoggersTextIsShownAsTypedAndGoesBackByteForByte)
 {
     for (const auto& c : kKeptTexts) {
         SCOPED_TRACE(c.name);
-        const LoggerText bytes = LoggerText::FromBytes(c.bytes);
+        const LoggerText bytes = LoggerText::FromLoggersOwnBytes(c.bytes);
         EXPECT_EQ(FromLoggerText(bytes), Shown(c.utf8));
         const auto typed = ToLoggerText(Shown(c.utf8));
         ASSERT_TRUE(typed);
         EXPECT_EQ(*typed, bytes);
     }
     // Every byte, the code page's gaps among them, is shown and goes back.
-    const LoggerText high = LoggerText::FromBytes(loggertext::HighBytes());
+    const LoggerText high = LoggerText::FromLoggersOwnBytes(loggertext::HighBytes());
     EXPECT_EQ(FromLoggerText(high).size(), 128);
     EXPECT_EQ(ToLoggerText(FromLoggerText(high)), high);
 }

@@ -321,8 +321,8 @@ void CEngInputsIconDialog::UpdateControls()
             m_InputTypeGroup->hide();
             break;
         case Icon::kVdcLowId:
-            if (m_Name.empty() || m_Name == LoggerText::FromBytes("Thrmocpl"))
-                m_Name = LoggerText::FromBytes("VDC low");
+            if (m_Name.empty() || m_Name == LoggerText::FromLoggersOwnBytes("Thrmocpl"))
+                m_Name = LoggerText::FromLoggersOwnBytes("VDC low");
             setTexts(kVdcLowRanges);
             break;
         case Icon::kMilliampId:
@@ -330,8 +330,8 @@ void CEngInputsIconDialog::UpdateControls()
             m_InputTypeGroup->hide();
             break;
         case Icon::kThermocoupleId:
-            if (m_Name.empty() || m_Name == LoggerText::FromBytes("VDC low"))
-                m_Name = LoggerText::FromBytes("TC");
+            if (m_Name.empty() || m_Name == LoggerText::FromLoggersOwnBytes("VDC low"))
+                m_Name = LoggerText::FromLoggersOwnBytes("TC");
             UpdateThermocoupleLabels();
             break;
         default: break;
@@ -384,10 +384,10 @@ void CEngInputsIconDialog::UpdateScalingText()
 void CEngInputsIconDialog::UpdateUnits()
 {
     if (m_WorkingId == Icon::kThermocoupleId)
-        m_Units = LoggerText::FromBytes(Celsius() ? "'C" : "'F");
-    else if (!m_Scaling || m_Units == LoggerText::FromBytes("'C") || m_Units == LoggerText::FromBytes("'F"))
+        m_Units = LoggerText::FromLoggersOwnBytes(Celsius() ? "'C" : "'F");
+    else if (!m_Scaling || m_Units == LoggerText::FromLoggersOwnBytes("'C") || m_Units == LoggerText::FromLoggersOwnBytes("'F"))
         // A text the user typed under scaling stays.
-        m_Units = LoggerText::FromBytes(m_WorkingId == Icon::kMilliampId ? "mA" : "VDC");
+        m_Units = LoggerText::FromLoggersOwnBytes(m_WorkingId == Icon::kMilliampId ? "mA" : "VDC");
     SetLoggerText(UnitsEdit(), m_Units);
 }
 

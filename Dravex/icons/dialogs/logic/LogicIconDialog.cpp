@@ -121,7 +121,7 @@ void CLogicIconDialog::OnInitDialog()
         const GateTexts& texts = kGateTexts[variant];
         setWindowTitle(QString::fromLatin1(texts.caption));
         if (m_Name.empty())
-            m_Name = LoggerText::FromBytes(texts.name);
+            m_Name = LoggerText::FromLoggersOwnBytes(texts.name);
         m_Operator->setText(QString::fromLatin1(texts.operatorText));
     }
     switch (variant) {

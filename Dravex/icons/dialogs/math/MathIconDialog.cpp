@@ -160,7 +160,7 @@ void CMathIconDialog::OnGenerateEquation()
     char text[96];
     std::snprintf(text, sizeof text, "(%.6g * w) + %.6g ", static_cast<double>(m_Gain),
                   static_cast<double>(m_Offset));
-    m_Equation = LoggerText::FromBytes(text);
+    m_Equation = LoggerText::FromLoggersOwnBytes(text);
     UpdateData(false);
 }
 

@@ -32,7 +32,7 @@ namespace {
 // are CR LF, the edit's LF.
 QString ToEditText(const std::string& bytes)
 {
-    QString shown = FromLoggerText(LoggerText::FromBytes(bytes));
+    QString shown = FromLoggerText(LoggerText::FromLoggersOwnBytes(bytes));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }
@@ -252,9 +252,9 @@ void CEmailMessagePage::FillInputList()
         input.sourceName = source->GetName();
         email::InputText& texts = m_Texts[static_cast<std::size_t>(slot)];
         if (!input.onOff && texts.low.empty()) {
-            texts.low = LoggerText::FromBytes("xx");
+            texts.low = LoggerText::FromLoggersOwnBytes("xx");
             if (texts.high.empty())
-                texts.high = LoggerText::FromBytes("x");
+                texts.high = LoggerText::FromLoggersOwnBytes("x");
         }
     }
     if (selected >= count)
@@ -304,7 +304,7 @@ void CEmailMessagePage::ApplyWidthRules()
     const bool numeric = !m_Inputs[static_cast<std::size_t>(slot)].onOff;
     const email::FormatEdit edit =
         email::ApplyWidthRules(EditBytes(m_Low), EditBytes(m_High), numeric, m_LowChanged);
-    const email::InputText texts{LoggerText::FromBytes(edit.low), LoggerText::FromBytes(edit.high)};
+    const email::InputText texts{LoggerText::FromLoggersOwnBytes(edit.low), LoggerText::FromLoggersOwnBytes(edit.high)};
     if (edit.rewritten) {
         const bool wasUpdating = std::exchange(m_Updating, true);
         SetLoggerText(m_Low, texts.low);
@@ -441,10 +441,10 @@ void CEmailMessagePage::Store()
     if (!m_Loaded || !m_pContent)
         return;
     EmailContent& content = *m_pContent;
-    content.to = LoggerText::FromBytes(EditBytes(m_To));
-    content.from = LoggerText::FromBytes(EditBytes(m_From));
-    content.subject = LoggerText::FromBytes(EditBytes(m_Subject));
-    content.text = LoggerText::FromBytes(m_Template);
+    content.to = LoggerText::FromLoggersOwnBytes(EditBytes(m_To));
+    content.from = LoggerText::FromLoggersOwnBytes(EditBytes(m_From));
+    content.subject = LoggerText::FromLoggersOwnBytes(EditBytes(m_Subject));
+    content.text = LoggerText::FromLoggersOwnBytes(m_Template);
     content.inputTexts = m_Texts;
     content.map.clear();
     for (const int input : m_Rendering.map)

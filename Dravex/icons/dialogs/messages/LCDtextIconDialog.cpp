@@ -103,7 +103,7 @@ std::string CLCDtextIconDialog::ShownPreview() const
 
 void CLCDtextIconDialog::ShowPreview()
 {
-    QString shown = FromLoggerText(LoggerText::FromBytes(ShownPreview()));
+    QString shown = FromLoggerText(LoggerText::FromLoggersOwnBytes(ShownPreview()));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_Preview->setText(shown);
 }

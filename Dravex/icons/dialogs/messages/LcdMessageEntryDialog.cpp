@@ -36,7 +36,7 @@ constexpr int kMaxInputChars = static_cast<int>(LcdMessageArea::kMaxInputChars);
 // holds carriage return and line feed.
 QString ToEdit(const std::string& text)
 {
-    QString shown = FromLoggerText(LoggerText::FromBytes(text));
+    QString shown = FromLoggerText(LoggerText::FromLoggersOwnBytes(text));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.remove(QLatin1Char('\r'));
     return shown;
@@ -285,7 +285,7 @@ void CLcdMessageEntryDialog::ApplySelection()
     }
     const LcdInputSlot& slot = *m_Area.SlotOf(SelectedInput());
     const LcdInputTexts& texts = m_Area.inputs[static_cast<std::size_t>(SelectedInput())];
-    SetLimitTexts(FromLoggerText(LoggerText::FromBytes(texts.low)), FromLoggerText(LoggerText::FromBytes(texts.high)));
+    SetLimitTexts(FromLoggerText(LoggerText::FromLoggersOwnBytes(texts.low)), FromLoggerText(LoggerText::FromLoggersOwnBytes(texts.high)));
     m_High->show();
     m_HighLabel->show();
     if (slot.onOff) {

@@ -196,10 +196,10 @@ void CTSIM2EventCountTTLIconDialog::ShowMode(int previousMode)
     case kCounter:
         // Units the user gave the counter stay while it stays a counter.
         if (previousMode != kCounter)
-            SetLoggerText(UnitsEdit(), LoggerText::FromBytes("Counts"));
+            SetLoggerText(UnitsEdit(), LoggerText::FromLoggersOwnBytes("Counts"));
         modeText = "Counter Input";
         break;
-    default: SetLoggerText(UnitsEdit(), LoggerText::FromBytes("Hi/Low")); break;
+    default: SetLoggerText(UnitsEdit(), LoggerText::FromLoggersOwnBytes("Hi/Low")); break;
     }
     SetChecked(this, IDC_EVENT, m_Mode == kEvent);
     SetChecked(this, IDC_COUNTER, m_Mode == kCounter);

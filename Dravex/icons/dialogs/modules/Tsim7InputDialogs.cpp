@@ -431,7 +431,7 @@ void CModuleVdcLowDialog::ChooseInputType(int type)
     const int previous = m_InputType;
     m_InputType = type;
     if (type == kVdcLow)
-        SetLoggerText(UnitsEdit(), LoggerText::FromBytes("Vdc"));
+        SetLoggerText(UnitsEdit(), LoggerText::FromLoggersOwnBytes("Vdc"));
     if (type != previous)
         m_Range = 0;
     if (type == kThermocouple && (m_Range == 7 || (m_Limited && m_Range == kSRange)))
@@ -456,10 +456,10 @@ void CModuleVdcLowDialog::ApplyInputType(int previousType)
         const int channel = m_Icon.GetChannel();
         const std::optional<LoggerText> name = ToLoggerText(NameEdit()->text());
         const int other = tc ? CTSM_7inputsIcon::kVdcLowId : CTSM_7inputsIcon::kTcInputId;
-        const LoggerText otherDefault = LoggerText::FromBytes(CTSM_7inputsIcon::DefaultName(other, address, channel));
+        const LoggerText otherDefault = LoggerText::FromLoggersOwnBytes(CTSM_7inputsIcon::DefaultName(other, address, channel));
         if (name && (name->empty() || *name == otherDefault))
             SetLoggerText(NameEdit(),
-                          LoggerText::FromBytes(CTSM_7inputsIcon::DefaultName(GetWorkingTypeId(), address, channel)));
+                          LoggerText::FromLoggersOwnBytes(CTSM_7inputsIcon::DefaultName(GetWorkingTypeId(), address, channel)));
     }
     UpdateRangeTexts();
     SelectRange(m_Range);
@@ -477,7 +477,7 @@ void CModuleVdcLowDialog::UpdateRangeTexts()
     }
     SetRangeTexts(m_Celsius ? (m_Limited ? kTcLimitedC : kTcFullC) : (m_Limited ? kTcLimitedF : kTcFullF));
     RangeButton(kSRange)->setEnabled(!m_Limited);
-    SetLoggerText(UnitsEdit(), LoggerText::FromBytes(m_Celsius ? "'C" : "'F"));
+    SetLoggerText(UnitsEdit(), LoggerText::FromLoggersOwnBytes(m_Celsius ? "'C" : "'F"));
 }
 
 void CModuleVdcLowDialog::UpdateThermocoupleControls()
@@ -500,7 +500,7 @@ void CModuleVdcLowDialog::StoreEntries()
         word = static_cast<std::uint16_t>(word | CTSM_7inputsIcon::kThermocouple |
                                           (m_Limited ? CTSM_7inputsIcon::kLimitedRange : 0) |
                                           (m_Celsius ? 0 : CTSM_7inputsIcon::kFahrenheit) | (m_Range & 7));
-        m_Units = LoggerText::FromBytes(m_Celsius ? "'C" : "'F");
+        m_Units = LoggerText::FromLoggersOwnBytes(m_Celsius ? "'C" : "'F");
     } else {
         word = static_cast<std::uint16_t>(word | (7 - m_Range));
     }
@@ -539,7 +539,7 @@ void CModuleCjcDialog::StoreEntries()
     m_Icon.SetConfigWord(static_cast<std::uint16_t>(
         CTSM_7inputsIcon::kColdJunction |
         (fahrenheit ? CTSM_7inputsIcon::kCjcFahrenheit : CTSM_7inputsIcon::kCjcCelsius)));
-    m_Icon.SetOutputUnits(LoggerText::FromBytes(fahrenheit ? "'F" : "'C"));
+    m_Icon.SetOutputUnits(LoggerText::FromLoggersOwnBytes(fahrenheit ? "'F" : "'C"));
 }
 
 void RegisterTsim7InputDialogs(IconPropertyDialogs& dialogs)

@@ -57,7 +57,7 @@ LoggerText WebPageNameOf(const LoggerText& typed)
     if (const std::size_t xml = Lowered(name).find(".xml"); xml != std::string::npos)
         name.resize(xml);
     // An icon's name holds at most 20 characters.
-    return LoggerText::FromBytes(name.empty() ? std::string("web") : name).Left(CWebIconDialog::kMaxPageNameChars);
+    return LoggerText::FromLoggersOwnBytes(name.empty() ? std::string("web") : name).Left(CWebIconDialog::kMaxPageNameChars);
 }
 
 CWebIconDialog::CWebIconDialog(CWebIcon& icon, QWidget* parent, bool designEnabled)

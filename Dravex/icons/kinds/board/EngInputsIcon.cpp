@@ -88,7 +88,7 @@ CEngInputsIcon::CEngInputsIcon(int x, int y, int channel, std::uint8_t loggerTyp
     m_FixedRange = m_Channel == 2 && loggerType == 0;
     SetDefaultName();
     SetupIcon(x, y, 0, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, true, true, false, m_KindName);
-    SetOutputUnits(LoggerText::FromBytes(units));
+    SetOutputUnits(LoggerText::FromLoggersOwnBytes(units));
 }
 
 int CEngInputsIcon::VariantCode(std::uint16_t flags)

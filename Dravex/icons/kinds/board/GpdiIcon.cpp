@@ -61,15 +61,15 @@ void CGpdiIcon::SetVariantFlags(std::uint16_t modeBits)
         m_DisplayTypeId = kCounterPicture;
         // Units the user gave a counter stay.
         if (m_OutputEntries[0].units[0] == 0)
-            SetOutputUnits(LoggerText::FromBytes("Counts"));
+            SetOutputUnits(LoggerText::FromLoggersOwnBytes("Counts"));
         break;
     case kFrequencyMode:
         m_DisplayTypeId = kFrequencyPicture;
-        SetOutputUnits(LoggerText::FromBytes("Hz"));
+        SetOutputUnits(LoggerText::FromLoggersOwnBytes("Hz"));
         break;
     default:
         m_DisplayTypeId = kEventPicture;
-        SetOutputUnits(LoggerText::FromBytes("Hi/Low"));
+        SetOutputUnits(LoggerText::FromLoggersOwnBytes("Hi/Low"));
         break;
     }
 }

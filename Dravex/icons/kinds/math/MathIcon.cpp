@@ -185,7 +185,7 @@ int CMathIcon::ExchangeTail(RecordIo& io)
         if (io.Failed())
             return 0;
         m_Equation.assign(text.begin(), std::find(text.begin(), text.end(), '\0'));
-        SetEquation(LoggerText::FromBytes(m_Equation));
+        SetEquation(LoggerText::FromLoggersOwnBytes(m_Equation));
         if (FromTwoInputNet())
             m_Equation = RenameTwoInputVariables(m_Equation);
         return static_cast<int>(4 + codeField + textField);

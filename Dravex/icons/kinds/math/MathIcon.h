@@ -57,7 +57,7 @@ public:
     std::uint16_t GetOutputWhen() const { return m_OutputWhen; }
     void SetOutputWhen(std::uint16_t word) { m_OutputWhen = word; }
     // The logger's text (its characters that mean anything are ASCII).
-    LoggerText GetEquation() const { return LoggerText::FromBytes(m_Equation); }
+    LoggerText GetEquation() const { return LoggerText::FromLoggersOwnBytes(m_Equation); }
     // Cut to 100 characters.
     void SetEquation(const LoggerText& text);
     // The compiled code as the record holds it.

@@ -45,9 +45,9 @@ CEmailIcon::CEmailIcon(int x, int y) : CEmailIcon()
     m_Transfer.flags = kDefaultFlags;
     m_Transfer.timeAgo = 1;
     m_Transfer.limit = kMaxLimit;
-    m_Content.to = LoggerText::FromBytes(kAddressPlaceholder);
-    m_Content.from = LoggerText::FromBytes(kAddressPlaceholder);
-    m_Content.subject = LoggerText::FromBytes(kSubjectPlaceholder);
+    m_Content.to = LoggerText::FromLoggersOwnBytes(kAddressPlaceholder);
+    m_Content.from = LoggerText::FromLoggersOwnBytes(kAddressPlaceholder);
+    m_Content.subject = LoggerText::FromLoggersOwnBytes(kSubjectPlaceholder);
 }
 
 CDravexIcon* CEmailIcon::GetInputSource(int input, int* outputIndex) const
@@ -193,7 +193,7 @@ int CEmailIcon::ExchangeTail(RecordIo& io)
                 break;
             addresses.push_back(address);
         }
-        content.to = LoggerText::FromBytes(email::JoinAddresses(addresses, email::kMaxHeaderChars));
+        content.to = LoggerText::FromLoggersOwnBytes(email::JoinAddresses(addresses, email::kMaxHeaderChars));
 
         // One piece per map byte, each ending in its input's field; an
         // empty string closes the message (early in a record that stored
@@ -211,8 +211,8 @@ int CEmailIcon::ExchangeTail(RecordIo& io)
             text += read.text;
             if (read.field && !read.onOff) {
                 email::InputText& texts = content.inputTexts[static_cast<std::size_t>(input)];
-                texts.low = LoggerText::FromBytes(std::string(static_cast<std::size_t>(read.low), '#'));
-                texts.high = LoggerText::FromBytes(std::string(static_cast<std::size_t>(read.high), '#'));
+                texts.low = LoggerText::FromLoggersOwnBytes(std::string(static_cast<std::size_t>(read.low), '#'));
+                texts.high = LoggerText::FromLoggersOwnBytes(std::string(static_cast<std::size_t>(read.high), '#'));
             }
         }
         while (!closed) {
@@ -221,7 +221,7 @@ int CEmailIcon::ExchangeTail(RecordIo& io)
             closed = io.Failed() || piece.empty();
             text += piece;
         }
-        content.text = LoggerText::FromBytes(text);
+        content.text = LoggerText::FromLoggersOwnBytes(text);
         for (const int input : content.map) {
             if (!IsInputOnOff(input))
                 continue;

@@ -88,7 +88,7 @@ TEST_F(DataListingTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSaf
     CDataListingDialog* d = OpenListed();
     ASSERT_NE(d, nullptr);
     peer.ClearRequests();
-    ASSERT_TRUE(d->RequestLoggerFile(true, LoggerText::FromBytes("H1HK3005"), "HEADER"));
+    ASSERT_TRUE(d->RequestLoggerFile(true, LoggerText::FromLoggersOwnBytes("H1HK3005"), "HEADER"));
     EXPECT_EQ(d->GetTransferMode(), CDataListingDialog::kDataSelectedFile);
     EXPECT_TRUE(std::filesystem::exists(m_root + "/tmp/BKW/H1HK3005/HEADER"));
     ASSERT_TRUE(Idle(d));
@@ -121,7 +121,7 @@ TEST_F(DataListingTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSaf
     for (const Name& n : names) {
         SCOPED_TRACE(std::string(n.session) + " " + n.file);
         peer.ClearRequests();
-        const bool sent = d->RequestLoggerFile(false, LoggerText::FromBytes(n.session), n.file);
+        const bool sent = d->RequestLoggerFile(false, LoggerText::FromLoggersOwnBytes(n.session), n.file);
         EXPECT_EQ(d->GetTransferMode(), CDataListingDialog::kDataFilteredFile);
         if (n.local) {
             EXPECT_TRUE(sent);
@@ -146,7 +146,7 @@ TEST_F(DataListingTransferTest, AFileErrorShowsTheCodeAsTheLoggerSentIt)
     CDataListingDialog* d = OpenListed();
     ASSERT_NE(d, nullptr);
     peer.ClearRequests();
-    ASSERT_TRUE(d->RequestLoggerFile(true, LoggerText::FromBytes("H1HK3005"), "MISSING.TSD"));
+    ASSERT_TRUE(d->RequestLoggerFile(true, LoggerText::FromLoggersOwnBytes("H1HK3005"), "MISSING.TSD"));
     ASSERT_TRUE(waitUntil([&] { return !m_boxes.boxes().empty(); }));
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Error transferring file: Error (0001) while getting file.\n\n"
                                                      "Not found")})

@@ -155,8 +155,9 @@ TEST_F(LoggerTextEdits, WhatIsTypedIsWhatTheRecordKeepsAndShowsAgain)
         {
             auto again = Open<CTnoteIconDialog>(note);
             EXPECT_EQ(TextOf(plat::ui::findControl(again.get(), CTnoteIconDialog::IDC_NOTE)), typed);
-            if (std::string_view(c.name) == "Paris")
+            if (std::string_view(c.name) == "Paris") {
                 EXPECT_FALSE(SaveScreenshot(*again, QStringLiteral("text-note-logger-text")).isEmpty());
+            }
         }
 
         auto& modbus = net.Add<CModbusServerIcon>(60, 10);
@@ -207,7 +208,7 @@ TEST_F(LoggerTextEdits, TheFieldsThatNameAnIconShowItsNameAsTyped)
     for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
         SCOPED_TRACE(c.name);
         auto& source = net.Add<CNotIcon>(0, 0);
-        source.SetName(LoggerText::FromBytes(c.bytes));
+        source.SetName(LoggerText::FromLoggersOwnBytes(c.bytes));
 
         auto& count = *icondialogtest::Place<CCountIcon>(net, CCountIcon::kTimedPaletteTypeId);
         nettest::Wire(source, 0, count, CDravexIcon::kTriggerIndex);

@@ -254,7 +254,7 @@ protected:
         default: input = &m_Net.Add<CEngVdcHighIcon>(x, y, channel, loggerType); break;
         }
         input->SetFlags(flags);
-        input->SetName(LoggerText::FromBytes(name));
+        input->SetName(LoggerText::FromLoggersOwnBytes(name));
         return *input;
     }
 
@@ -271,7 +271,7 @@ protected:
         default: input = &m_Net.Add<CModuleTcInputIcon>(x, y, slot, channel); break;
         }
         input->SetConfigWord(inputType);
-        input->SetName(LoggerText::FromBytes(name));
+        input->SetName(LoggerText::FromLoggersOwnBytes(name));
         return *input;
     }
 

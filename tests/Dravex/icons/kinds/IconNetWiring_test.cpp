@@ -49,7 +49,7 @@ TEST(IconNetWiring, EachIconWiresWithinItsOwnNet)
     IconNet first{AllIconKinds()};
     auto& clock = first.Add<CSampleRateClockIcon>(0, 0);
     auto& gate = first.Add<CAndIcon>(100, 0);
-    gate.SetName(LoggerText::FromBytes("Memory"));
+    gate.SetName(LoggerText::FromLoggersOwnBytes("Memory"));
     Wire(clock, 0, gate, 0);
     IconNet second{AllIconKinds()};
     auto& other = second.Add<CAndIcon>(100, 0);
@@ -59,7 +59,7 @@ TEST(IconNetWiring, EachIconWiresWithinItsOwnNet)
     EXPECT_EQ(other.FindIcon(0, clock.GetId()), nullptr) << "an icon of another net";
     std::size_t position = 0;
     EXPECT_EQ(clock.FindNextConsumer(&clock.GetOutput(0), position), &gate.GetDataInput(0));
-    clock.SetName(LoggerText::FromBytes("Boiler"));
+    clock.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
     EXPECT_EQ(gate.GetName().Bytes(), "Boiler") << "a rename follows the wires of the older net";
 
     CAndIcon loose(0, 0);
@@ -72,7 +72,7 @@ TEST(IconNetWiring, NamesPassAlongWiresAndFollowRenames)
     IconNet net{AllIconKinds()};
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
     auto& memory = net.Add<CAndIcon>(100, 0);
-    memory.SetName(LoggerText::FromBytes("Memory"));
+    memory.SetName(LoggerText::FromLoggersOwnBytes("Memory"));
     Wire(clock, 0, memory, 0);
     EXPECT_EQ(memory.GetName().Bytes(), "Trigger") << "a placeholder name takes the source's";
 
@@ -83,10 +83,10 @@ TEST(IconNetWiring, NamesPassAlongWiresAndFollowRenames)
     Wire(memory, 0, probe, 0);
     Wire(memory, 0, later, 0);
     EXPECT_EQ(named.GetName().Bytes(), "Or") << "a name of its own stays";
-    probe.SetName(LoggerText::FromBytes("PROBE"));
-    later.SetName(LoggerText::FromBytes(""));
+    probe.SetName(LoggerText::FromLoggersOwnBytes("PROBE"));
+    later.SetName(LoggerText::FromLoggersOwnBytes(""));
 
-    clock.SetName(LoggerText::FromBytes("Pulse"));
+    clock.SetName(LoggerText::FromLoggersOwnBytes("Pulse"));
     EXPECT_EQ(memory.GetName().Bytes(), "Pulse") << "named after its source";
     EXPECT_EQ(probe.GetName().Bytes(), "Pulse");
     EXPECT_EQ(later.GetName().Bytes(), "Pulse");

@@ -36,7 +36,7 @@ std::vector<LoggerText> HighPieces(std::size_t count)
     const std::string high = loggertext::HighBytes();
     std::vector<LoggerText> pieces;
     for (std::size_t at = 0; at < high.size(); at += count)
-        pieces.push_back(LoggerText::FromBytes(high.substr(at, count)));
+        pieces.push_back(LoggerText::FromLoggersOwnBytes(high.substr(at, count)));
     return pieces;
 }
 

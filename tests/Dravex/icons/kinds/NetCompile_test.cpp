@@ -74,7 +74,7 @@ TEST(NetCompile, NetsThatCannotRunSaySo)
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& other = net.Add<CSampleRateClockIcon>(60, 200);
         Wire(other, 0, clock, CDravexIcon::kEnableIndex);
-        net.Add<CAndIcon>(300, 300).SetName(LoggerText::FromBytes("Spare"));
+        net.Add<CAndIcon>(300, 300).SetName(LoggerText::FromLoggersOwnBytes("Spare"));
         net.Doc().OrderIcons();
         net.Doc().BuildExecutionList();
         EXPECT_FALSE(Says(net.Doc(), "Each Program Net requires a Sample Rate Clock Icon that is always enabled."))

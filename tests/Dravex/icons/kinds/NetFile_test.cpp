@@ -111,7 +111,7 @@ protected:
         // Icon numbers from 1, whatever ran before.
         CIconNumberAllocator::UpdateIconNumberMax({});
         auto& global = net.Add<CGlobalIcon>(10, 10, 0);
-        global.SetName(LoggerText::FromBytes("Boiler room"));
+        global.SetName(LoggerText::FromLoggersOwnBytes("Boiler room"));
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& gate = net.Add<CAndIcon>(160, 100);
         auto& inverter = net.Add<CNotIcon>(260, 100);
@@ -123,7 +123,7 @@ protected:
         // The alarm sets a second clock's alternate rate: every connector
         // is wired and the net passes its check.
         nettest::Wire(inverter, 0, slow, 0);
-        inverter.SetName(LoggerText::FromBytes("Alarm off"));
+        inverter.SetName(LoggerText::FromLoggersOwnBytes("Alarm off"));
     }
 
     // The example net that the demo opens: the net above, and the board's
@@ -140,8 +140,8 @@ protected:
         nettest::Wire(clock, 0, supply, CDravexIcon::kTriggerIndex);
         nettest::Wire(supply, 0, supplyProbe, 0);
         nettest::Wire(inverter, 0, alarmProbe, 0);
-        supplyProbe.SetName(LoggerText::FromBytes("Supply"));
-        alarmProbe.SetName(LoggerText::FromBytes("Alarm"));
+        supplyProbe.SetName(LoggerText::FromLoggersOwnBytes("Supply"));
+        alarmProbe.SetName(LoggerText::FromLoggersOwnBytes("Alarm"));
     }
 
     FakeMainWindow m_Notices;
@@ -208,7 +208,7 @@ TEST_F(NetFileDocTest, TheBoardsInputsSaveOpenAndSaveAgainByteForByte)
         counter.SetFlags(CGpdiIcon::kCounterMode | CGpdiIcon::kAlwaysSet | 1);
         counter.SetOutputMode(CGpdiIcon::kCounterMode);
         counter.SetVariantFlags(CGpdiIcon::kCounterMode);
-        counter.SetOutputUnits(LoggerText::FromBytes("Pulses"));
+        counter.SetOutputUnits(LoggerText::FromLoggersOwnBytes("Pulses"));
         for (CDravexIcon* input : inputs)
             nettest::Wire(clock, 0, *input, CDravexIcon::kTriggerIndex);
         ASSERT_TRUE(net.Doc().SaveNet(true, Path("board.nt2")));
@@ -269,7 +269,7 @@ TEST_F(NetFileDocTest, MemoryProbeNoteWarningRemoteAndScratchpadIconsSaveOpenAnd
         warning.SetConditions(CWarningIcon::kPowerFailure);
         auto& onOffMemory = net.Add<CRamIcon>(110, 210);
         auto& note = net.Add<CTnoteIcon>(300, 10);
-        note.SetNote(LoggerText::FromBytes("Boiler room\r\nchecked weekly"));
+        note.SetNote(LoggerText::FromLoggersOwnBytes("Boiler room\r\nchecked weekly"));
         nettest::Wire(variable, 0, buffer, 0);
         nettest::Wire(buffer, 0, memory, 0);
         nettest::Wire(buffer, 1, probe, 0);

@@ -425,9 +425,9 @@ TEST_F(CommPagesTest, EachTextTakesWhatItsItemCarriesAndTheLoggersOwnBytesGoBack
         QWidget* page = e.network ? Net() : Modem();
         const std::string held = loggertext::HighBytes().substr(0, 45);
         Open(Comm());  // leaving the page commits it
-        ASSERT_TRUE(sheet->Image().SetText(e.item, LoggerText::FromBytes(held)));
+        ASSERT_TRUE(sheet->Image().SetText(e.item, LoggerText::FromLoggersOwnBytes(held)));
         Open(page);
-        EXPECT_EQ(Control(e.id, page)->text(), FromLoggerText(LoggerText::FromBytes(held)));
+        EXPECT_EQ(Control(e.id, page)->text(), FromLoggerText(LoggerText::FromLoggersOwnBytes(held)));
         sheet->Image().SetText(e.item, {});
         ASSERT_TRUE(sheet->SavePages(0));
         EXPECT_EQ(sheet->Image().Text(e.item).Bytes(), held);
@@ -508,7 +508,7 @@ TEST_F(CommPagesTest, TheAdvancedSettingsCheckTheirPortsAndGoToItem7)
 TEST_F(CommPagesTest, TheSmtpSettingsComeFromAndGoToItems6_23And24)
 {
     ConfigImage& image = sheet->Image();
-    image.SetText(kItemSmtpServer, LoggerText::FromBytes("mail.example.org"));
+    image.SetText(kItemSmtpServer, LoggerText::FromLoggersOwnBytes("mail.example.org"));
     image.port = 587;
     Open(Net());
     auto* smtp = Control<QPushButton>(CNetworkPage::IDC_SMTP_SETTINGS, Net());
@@ -590,7 +590,7 @@ TEST_F(CommPagesTest, TheSmtpPasswordIsWipedWhenTheDialogGoes)
     // looked at once it is gone; a short password is held in the dialog.
     alignas(CSmtpSettingsDialog) unsigned char storage[sizeof(CSmtpSettingsDialog)];
     auto* dialog = new (storage) CSmtpSettingsDialog;
-    dialog->m_Password = LoggerText::FromBytes("Geh\xE9im-1");
+    dialog->m_Password = LoggerText::FromLoggersOwnBytes("Geh\xE9im-1");
     const auto* held = reinterpret_cast<const unsigned char*>(dialog->m_Password.Bytes().data());
     ASSERT_TRUE(held >= storage && held + 9 <= storage + sizeof storage);
     dialog->~CSmtpSettingsDialog();

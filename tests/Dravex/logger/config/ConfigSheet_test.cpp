@@ -251,7 +251,7 @@ TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
     CCalibrationPage& page = *sheet->CalibrationPage();
     sheet->Image().SetCalibTime(0, 1'600'000'123);
     sheet->Image().SetCalibTime(1, 0);  // none
-    sheet->Image().SetCalibComments(LoggerText::FromBytes("first"));
+    sheet->Image().SetCalibComments(LoggerText::FromLoggersOwnBytes("first"));
     ASSERT_TRUE(sheet->ActivatePage(1));
     EXPECT_EQ(Control(CCalibrationPage::IDC_LAST_DATE)->text(), CCalibrationPage::DateText(1'600'000'123));
     EXPECT_EQ(Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->toPlainText(), QStringLiteral("first"));
@@ -299,7 +299,7 @@ TEST_F(ConfigSheetTest, TheUnitTextsAreShownAndCommittedWithTheLoggersOwnBytes)
         ASSERT_TRUE(image.StoreItem(kItemUnitName, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
         ASSERT_TRUE(image.StoreItem(kItemUnitId, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
         sheet->SystemPage()->LoadFromImage();
-        EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_NAME)->text(), FromLoggerText(LoggerText::FromBytes(bytes)));
+        EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_NAME)->text(), FromLoggerText(LoggerText::FromLoggersOwnBytes(bytes)));
         image.SetText(kItemUnitName, {});
         image.SetText(kItemUnitId, {});
         ASSERT_TRUE(sheet->SystemPage()->OnOK());
@@ -374,9 +374,9 @@ TEST_F(ConfigSheetTest, CalibrationCommentsTakeTwentyCharactersAndKeepTheLoggers
 
     // The logger's comments fill their 21 characters: shown and kept whole.
     const std::string held = "Gro\xDF" "e K\xFChlhalle S\xFC" "d \x96";  // 21
-    ASSERT_TRUE(sheet->Image().SetCalibComments(LoggerText::FromBytes(held)));
+    ASSERT_TRUE(sheet->Image().SetCalibComments(LoggerText::FromLoggersOwnBytes(held)));
     page.LoadFromImage();
-    EXPECT_EQ(comments->toPlainText(), FromLoggerText(LoggerText::FromBytes(held)));
+    EXPECT_EQ(comments->toPlainText(), FromLoggerText(LoggerText::FromLoggersOwnBytes(held)));
     ASSERT_TRUE(page.OnOK());
     EXPECT_EQ(sheet->Image().CalibComments().Bytes(), held);
 }
@@ -397,7 +397,7 @@ TEST_F(ConfigSheetTest, CalibrationCommentsLeftAsShownGoBackWithTheLoggersOwnByt
     held.emplace_back("\r");
     for (const std::string& bytes : held) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
-        ASSERT_TRUE(sheet->Image().SetCalibComments(LoggerText::FromBytes(bytes)));
+        ASSERT_TRUE(sheet->Image().SetCalibComments(LoggerText::FromLoggersOwnBytes(bytes)));
         page.LoadFromImage();
         sheet->Image().SetCalibComments({});
         ASSERT_TRUE(page.OnOK());

@@ -675,7 +675,7 @@ TEST_F(ConfigDialogTest, ASendWithNothingEditedGivesTheLoggerItsOwnTextsBack)
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
               QString::fromUtf8(loggertext::kKeptTexts[5].utf8.data()));
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(),
-              FromLoggerText(LoggerText::FromBytes(loggertext::kLongLoggerName)))
+              FromLoggerText(LoggerText::FromLoggersOwnBytes(loggertext::kLongLoggerName)))
         << "the logger's 29 characters, shown whole";
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("config-texts-abroad")).isEmpty());
     // Every page shown once, as a user looks at them.

@@ -530,6 +530,37 @@ TEST_F(ConnectionSettingsDialogTest, UsbPreselectsTheStoredLoggerAndStoresTheCho
     EXPECT_EQ(entry.ConnectionType, kConnectionUsb);
 }
 
+// sysfs gives a serial in the host's UTF-8; the entry keeps the logger's
+// code page, and the stored logger is found again by it.
+TEST_F(ConnectionSettingsDialogTest, AUsbSerialGoesIntoTheEntryThroughTheCodecAndIsFoundAgain)
+{
+    PlugIn("ttyUSB0", "FT\xC3\x84" "1A", 5);  // "FTÄ1A"
+    PlugIn("ttyUSB1", "FT\xF0\x9F\x94\xA5", 6);  // an emoji the logger cannot keep
+    LoggerDirectoryEntry entry = MakeEntry(kConnectionUsb);
+    auto dialog = Open(entry);
+    auto* list = Control<QTreeWidget>(*dialog, Dlg::IDC_USB_DEVICES);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QString::fromUtf8("FT\xC3\x84" "1A"));
+
+    list->setCurrentItem(list->topLevelItem(1));
+    PressOk(*dialog);
+    EXPECT_TRUE(StillOpen(*dialog));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].text.contains(QString::fromUtf8("\xF0\x9F\x94\xA5"))) << Boxes()[0].text.toStdString();
+    EXPECT_STREQ(entry.UsbSerial, "FT2222B");
+
+    list->setCurrentItem(list->topLevelItem(0));
+    PressOk(*dialog);
+    ASSERT_TRUE(Accepted(*dialog));
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_STREQ(entry.UsbSerial, "FT\xC4" "1A");
+
+    auto again = Open(entry);
+    auto* listAgain = Control<QTreeWidget>(*again, Dlg::IDC_USB_DEVICES);
+    ASSERT_EQ(listAgain->selectedItems().size(), 1);
+    EXPECT_EQ(listAgain->selectedItems().front(), listAgain->topLevelItem(0));
+}
+
 TEST_F(ConnectionSettingsDialogTest, UsbLoggerNotFoundSelectsTheFirstAndNothingSelectedIsRefused)
 {
     PlugIn("ttyUSB0", "FT1111A", 5);

@@ -40,7 +40,7 @@ protected:
 
 LoggerText Name(std::string_view bytes)
 {
-    return LoggerText::FromBytes(bytes);
+    return LoggerText::FromLoggersOwnBytes(bytes);
 }
 
 QString Utf8(std::string_view text)

@@ -435,7 +435,7 @@ TEST_F(ModuleDialogsTest, ARenameOffersTheModulesOwnNameAndOkGivesItBackByteForB
         m_Peer.WithModel([](loggersim::LoggerModel& m) { m.modules.clear(); });
         AddModule(0, {1, 6, 0}, 1234, name.c_str());
         OpenModuleWindow w = Open(ModuleWindow::Tsim7);
-        const QString shown = FromLoggerText(LoggerText::FromBytes(name));
+        const QString shown = FromLoggerText(LoggerText::FromLoggersOwnBytes(name));
         ASSERT_TRUE(ModulePumpUntil([&] { return Text(*w.window, Panel::IDC_MODULE_NAME) == shown; }));
         Settle();
         m_Peer.ClearRequests();

@@ -72,7 +72,7 @@ protected:
 TEST_F(ResetLoggerDialogTest, ResetAnsweredThenThePingEndsTheWait)
 {
     Connect();
-    session.SetResetPassword(LoggerText::FromBytes("reset-pw"));
+    session.SetResetPassword(LoggerText::FromLoggersOwnBytes("reset-pw"));
     Secret("reset-pw");
     auto dialog = OpenDialog();
     EXPECT_EQ(dialog->windowTitle(), "Resetting Logger");
@@ -185,7 +185,7 @@ TEST_F(ResetLoggerDialogTest, ALongPasswordGoesOutAsItsFirstSixteenAndNeverReach
 {
     Connect();
     const std::string password = "ABCDEFGHIJKLMNOPQRST";
-    session.SetResetPassword(LoggerText::FromBytes(password));
+    session.SetResetPassword(LoggerText::FromLoggersOwnBytes(password));
     Secret(password.substr(0, 16));
     auto dialog = OpenDialog();
     const auto reset = peer.WaitForRequestWithCode(TSM_RESET);
@@ -200,7 +200,7 @@ TEST_F(ResetLoggerDialogTest, APasswordTheLoggerHoldsGoesBackWithItsOwnBytes)
     // Item 20 as the configuration read it: Windows-1252.
     Connect();
     const std::string password = "K\xFChl\x80\xDF";
-    session.SetResetPassword(LoggerText::FromBytes(password));
+    session.SetResetPassword(LoggerText::FromLoggersOwnBytes(password));
     Secret(password);
     auto dialog = OpenDialog();
     const auto reset = peer.WaitForRequestWithCode(TSM_RESET);

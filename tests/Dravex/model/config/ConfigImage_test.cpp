@@ -252,7 +252,7 @@ TEST(ConfigImage, TextsAreStoredInAsManyCharactersAsTheirItemCarries)
     for (const Written& w : written) {
         ConfigImage image;
         image.Reset(kNow);
-        EXPECT_EQ(image.SetText(w.item, LoggerText::FromBytes(std::string(w.chars, '\xFC'))), w.chars == w.stored)
+        EXPECT_EQ(image.SetText(w.item, LoggerText::FromLoggersOwnBytes(std::string(w.chars, '\xFC'))), w.chars == w.stored)
             << w.item << ", " << w.chars;
         EXPECT_EQ(image.Text(w.item).Bytes(), std::string(w.stored, '\xFC')) << w.item;
     }
@@ -278,18 +278,18 @@ TEST(ConfigImage, TextsAreStoredInAsManyCharactersAsTheirItemCarries)
     EXPECT_TRUE(image.SetText(kItemIspPhone, held));
     EXPECT_EQ(image.Text(kItemIspPhone), held);
     EXPECT_TRUE(image.HoldsLoggersOwnLongerText(kItemIspPhone));
-    EXPECT_FALSE(image.SetText(kItemIspPhone, held.Left(45) + LoggerText::FromBytes("6")));
+    EXPECT_FALSE(image.SetText(kItemIspPhone, held.Left(45) + LoggerText::FromLoggersOwnBytes("6")));
     EXPECT_EQ(image.Text(kItemIspPhone), held.Left(45));
     EXPECT_FALSE(image.HoldsLoggersOwnLongerText(kItemIspPhone));
 
     // Item 6's texts and the calibration comments keep their places.
-    EXPECT_FALSE(image.SetSmtpUserName(LoggerText::FromBytes(std::string(64, 'u'))));
-    EXPECT_TRUE(image.SetSmtpPassword(LoggerText::FromBytes(std::string(15, 'p'))));
+    EXPECT_FALSE(image.SetSmtpUserName(LoggerText::FromLoggersOwnBytes(std::string(64, 'u'))));
+    EXPECT_TRUE(image.SetSmtpPassword(LoggerText::FromLoggersOwnBytes(std::string(15, 'p'))));
     EXPECT_EQ(image.SmtpUserName().Bytes(), std::string(63, 'u'));
     EXPECT_EQ(image.SmtpPassword().Bytes(), std::string(15, 'p'));
     EXPECT_EQ(image.smtpAuth[65], 0);
     EXPECT_EQ(image.smtpAuth[81], 0);
-    EXPECT_FALSE(image.SetCalibComments(LoggerText::FromBytes(std::string(22, 'c'))));
+    EXPECT_FALSE(image.SetCalibComments(LoggerText::FromLoggersOwnBytes(std::string(22, 'c'))));
     EXPECT_EQ(image.CalibComments().Bytes(), std::string(21, 'c'));
     EXPECT_EQ(image.calib[29], 0);
 }
@@ -300,7 +300,7 @@ TEST(ConfigImage, CalibrationRecordKeepsItsLayout)
     image.Reset(kNow);
     image.SetCalibTime(0, 0x01020304u);
     image.SetCalibTime(1, 0x0A0B0C0Du);
-    image.SetCalibComments(LoggerText::FromBytes("K\xFChler gepr\xFC" "ft"));
+    image.SetCalibComments(LoggerText::FromLoggersOwnBytes("K\xFChler gepr\xFC" "ft"));
     EXPECT_EQ(image.CalibComments().Bytes(), "K\xFChler gepr\xFC" "ft");
     int length = 0;
     const std::uint8_t* p = image.GetItemBuffer(true, kItemCalibration, &length);

@@ -29,7 +29,7 @@ using configtest::MemorySecretStore;
 
 LoggerText Bytes(std::string_view bytes)
 {
-    return LoggerText::FromBytes(bytes);
+    return LoggerText::FromLoggersOwnBytes(bytes);
 }
 
 class ConfigSettingsTest : public ShellTestFolders {

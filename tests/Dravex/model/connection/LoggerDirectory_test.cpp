@@ -261,7 +261,7 @@ TEST_F(LoggerDirectoryFile, Version3RoundTripsByteForByte)
     expectEntry(dir.Entries[0], kUsbLogger);  // tails are ignored
     expectEntry(dir.Entries[1], kNetLogger);
     EXPECT_EQ(FixedStringText(dir.Header.LastConnection).Bytes(), "Gone");
-    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Gone")), -1);  // kept although no entry has that name
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromLoggersOwnBytes("Gone")), -1);  // kept although no entry has that name
 
     ASSERT_TRUE(WriteLoggerDirectory(m_path, dir).Succeeded());
     EXPECT_EQ(readFile(), file);
@@ -274,10 +274,10 @@ TEST_F(LoggerDirectoryFile, ReadAppendsToEntriesInMemory)
     dir.Entries.push_back(MakeNewLoggerDirectoryEntry());
     ASSERT_TRUE(ReadLoggerDirectory(m_path, dir).Succeeded());
     ASSERT_EQ(dir.Entries.size(), 2u);
-    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("MyLogger")), 0);
-    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Roof")), 1);
-    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("roof")), -1);  // names are case-sensitive
-    EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes("Ro")), -1);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromLoggersOwnBytes("MyLogger")), 0);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromLoggersOwnBytes("Roof")), 1);
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromLoggersOwnBytes("roof")), -1);  // names are case-sensitive
+    EXPECT_EQ(dir.FindEntry(LoggerText::FromLoggersOwnBytes("Ro")), -1);
 }
 
 TEST_F(LoggerDirectoryFile, TextWithoutTerminatorIsCut)
@@ -314,18 +314,18 @@ TEST_F(LoggerDirectoryFile, TextsAreTheLoggersBytesInEveryVersion)
         expectEntry(dir.Entries.at(0), texts);
         EXPECT_EQ(FixedStringText(dir.Entries[0].Name).Bytes(), high);
         EXPECT_EQ(FixedStringText(dir.Header.LastConnection).Bytes(), high);
-        EXPECT_EQ(dir.FindEntry(LoggerText::FromBytes(high)), 0);
+        EXPECT_EQ(dir.FindEntry(LoggerText::FromLoggersOwnBytes(high)), 0);
         LoggerDirectory again;
         ASSERT_TRUE(ParseLoggerDirectory(SerializeLoggerDirectory(dir), again).Succeeded());
         expectEntry(again.Entries.at(0), texts);
     }
 
     LoggerDirectoryEntry e = MakeNewLoggerDirectoryEntry();
-    EXPECT_TRUE(SetFixedString(e.Name, LoggerText::FromBytes(std::string(31, '\xFC'))));
-    EXPECT_FALSE(SetFixedString(e.Name, LoggerText::FromBytes(std::string(32, '\xE9'))));
+    EXPECT_TRUE(SetFixedString(e.Name, LoggerText::FromLoggersOwnBytes(std::string(31, '\xFC'))));
+    EXPECT_FALSE(SetFixedString(e.Name, LoggerText::FromLoggersOwnBytes(std::string(32, '\xE9'))));
     EXPECT_EQ(FixedStringText(e.Name).Bytes(), std::string(31, '\xE9'));
     // What follows a shorter text's terminator stays.
-    EXPECT_TRUE(SetFixedString(e.Name, LoggerText::FromBytes("K\xFChl")));
+    EXPECT_TRUE(SetFixedString(e.Name, LoggerText::FromLoggersOwnBytes("K\xFChl")));
     EXPECT_EQ(FixedStringText(e.Name).Bytes(), "K\xFChl");
     EXPECT_EQ(e.Name[5], '\xE9');
 }

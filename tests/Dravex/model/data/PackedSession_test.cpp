@@ -270,7 +270,7 @@ TEST(PackedSession, TheEntryOfAnUnpackedSession)
     const std::string header = (work / "HEADER").string();
 
     SessionListEntry entry;
-    entry.name = LoggerText::FromBytes("OLD");
+    entry.name = LoggerText::FromLoggersOwnBytes("OLD");
     ASSERT_EQ(ReadPackedSessionInfo(entry, header, work.string(), 1485000000, 1500000000), kPackedInfoOk);
     EXPECT_EQ(entry.kind, 0x8300u) << "the session record's tag and kind byte";
     EXPECT_EQ(entry.startTime, 1484685005u);

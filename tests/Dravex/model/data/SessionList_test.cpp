@@ -148,8 +148,8 @@ TEST(SessionList, RowTexts)
          "    C\t Sequential\t ?\?/?\?/?\? ?\?:?\?:?\?  ?\?/?\?/?\? ?\?:?\?:?\?\t 1\t NAME"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SessionRowText(c.kind, c.histogram, c.start, c.stop, c.size, LoggerText::FromBytes("NAME")), c.expected);
-    const std::string longName = SessionRowText(0, false, 1, 2, 0, LoggerText::FromBytes(std::string(30, 'x')));
+        EXPECT_EQ(SessionRowText(c.kind, c.histogram, c.start, c.stop, c.size, LoggerText::FromLoggersOwnBytes("NAME")), c.expected);
+    const std::string longName = SessionRowText(0, false, 1, 2, 0, LoggerText::FromLoggersOwnBytes(std::string(30, 'x')));
     EXPECT_EQ(longName.substr(longName.rfind('\t') + 2), std::string(22, 'x'));
 }
 
@@ -157,10 +157,10 @@ TEST(SessionList, OutputNamesAndKinds)
 {
     // 15 July 2008 14:30:00 UTC is the code "87F E3 00" in base 36.
     EXPECT_EQ(FileTimeName(1216132200u), "2008_07_15_143000");
-    EXPECT_EQ(SessionOutputPath("/data/out.csv", 0, 4, LoggerText::FromBytes("87FE3000")), "/data/out2008_07_15_143000.csv");
-    EXPECT_EQ(SessionOutputPath("/data/out.csv", 1, 17, LoggerText::FromBytes("87FE3000")), "/data/out17.csv");
-    EXPECT_EQ(SessionOutputPath("/data/out.csv", -1, 17, LoggerText::FromBytes("87FE3000")), "/data/out.csv");
-    EXPECT_EQ(SessionOutputPath("/da.ta/out", 1, 3, LoggerText::FromBytes("87FE3000")), "/da.ta/out3");
+    EXPECT_EQ(SessionOutputPath("/data/out.csv", 0, 4, LoggerText::FromLoggersOwnBytes("87FE3000")), "/data/out2008_07_15_143000.csv");
+    EXPECT_EQ(SessionOutputPath("/data/out.csv", 1, 17, LoggerText::FromLoggersOwnBytes("87FE3000")), "/data/out17.csv");
+    EXPECT_EQ(SessionOutputPath("/data/out.csv", -1, 17, LoggerText::FromLoggersOwnBytes("87FE3000")), "/data/out.csv");
+    EXPECT_EQ(SessionOutputPath("/da.ta/out", 1, 3, LoggerText::FromLoggersOwnBytes("87FE3000")), "/da.ta/out3");
 
     struct Kind {
         const char* extension;
@@ -186,10 +186,10 @@ TEST(SessionList, LoggerNamesBecomeOnlySafeLocalNames)
 {
     const char* const safeFolders[] = {"H1HK0A05", "a", "ZZZZZZZZ"};
     for (const char* name : safeFolders)
-        EXPECT_EQ(SafeSessionFolderName(LoggerText::FromBytes(name)), name);
+        EXPECT_EQ(SafeSessionFolderName(LoggerText::FromLoggersOwnBytes(name)), name);
     const char* const badFolders[] = {"", "..", "../etc", "a/b", "ABCDEFGHI", "A B", "A\x01", "A.B"};
     for (const char* name : badFolders)
-        EXPECT_EQ(SafeSessionFolderName(LoggerText::FromBytes(name)), "") << name;
+        EXPECT_EQ(SafeSessionFolderName(LoggerText::FromLoggersOwnBytes(name)), "") << name;
 
     const char* const safeFiles[] = {"HEADER", "header", "H1HK0A05.TSD", "ENDTIME", "ENDTIME.TSD", "A_1.TSE", "X"};
     for (const char* name : safeFiles)

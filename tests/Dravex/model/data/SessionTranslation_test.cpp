@@ -138,7 +138,7 @@ TEST(SessionTranslation, RawCopyOfAHeaderOnlySessionHasNoClosingRecord)
     loggersim::SessionDescription d;
     loggersim::WriteSessionFolder(work.path(), d);
     SessionListEntry entry;
-    entry.name = LoggerText::FromBytes("X");
+    entry.name = LoggerText::FromLoggersOwnBytes("X");
     entry.stopTime = d.startSeconds + 5;
     entry.File(0).name = "HEADER";
     entry.fileCount = 1;
@@ -169,7 +169,7 @@ TEST(SessionTranslation, RawCopyClosesWithTheLastRecordTimeWhenNoStopIsKnown)
     d.channels = {{1, 0, "A", "V", loggersim::SessionValueKind::Float, 1, 0.5}};
     const std::vector<std::string> names = loggersim::WriteSessionFolder(work.path(), d);
     SessionListEntry entry;
-    entry.name = LoggerText::FromBytes("X");
+    entry.name = LoggerText::FromLoggersOwnBytes("X");
     entry.stopTime = 0;
     entry.kind = 1;
     entry.File(0).name = "HEADER";

@@ -104,11 +104,11 @@ TEST(ModuleIdentityReplies, TheDataOfRenamingAndOfTheSerialNumber)
 {
     Bytes padded(32, 0);
     std::memcpy(padded.data(), "Pump", 4);
-    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes("Pump"), true), padded);
-    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes("Pump"), false), (Bytes{'P', 'u', 'm', 'p'}));
-    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes(""), false), Bytes{});
-    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes(std::string(40, 'x')), false).size(), 32u);
-    EXPECT_EQ(ModuleNameData(LoggerText::FromBytes(std::string(40, 'x')), true).size(), 32u);
+    EXPECT_EQ(ModuleNameData(LoggerText::FromLoggersOwnBytes("Pump"), true), padded);
+    EXPECT_EQ(ModuleNameData(LoggerText::FromLoggersOwnBytes("Pump"), false), (Bytes{'P', 'u', 'm', 'p'}));
+    EXPECT_EQ(ModuleNameData(LoggerText::FromLoggersOwnBytes(""), false), Bytes{});
+    EXPECT_EQ(ModuleNameData(LoggerText::FromLoggersOwnBytes(std::string(40, 'x')), false).size(), 32u);
+    EXPECT_EQ(ModuleNameData(LoggerText::FromLoggersOwnBytes(std::string(40, 'x')), true).size(), 32u);
     EXPECT_EQ(ModuleSerialNumberData(0xFEDCBA98u), (std::array<std::uint8_t, 4>{0xFE, 0xDC, 0xBA, 0x98}));
 }
 

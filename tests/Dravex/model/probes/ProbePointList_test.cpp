@@ -63,7 +63,7 @@ TEST(ProbePointList, ListsTheUnassignedAndTheMissingUnderTheirHeaders)
     ASSERT_EQ(list.ReadPageProbePoints(Page(Control(Named(0, "Boiler")) + Control(Named(12, "Flow")) +
                                             Control(Named(5, "Level")))),
               0);
-    list.AddNetProbePoint(5, LoggerText::FromBytes("Level"), LoggerText::FromBytes("m"), 1);
+    list.AddNetProbePoint(5, LoggerText::FromLoggersOwnBytes("Level"), LoggerText::FromLoggersOwnBytes("m"), 1);
 
     const Checked checked = Check(list);
     EXPECT_EQ(checked.count, 2);
@@ -141,7 +141,7 @@ TEST(ProbePointList, ListsTheNamesOfNewAndOldPagesAsTheLoggerMeansThem)
             expected += std::string(c.utf8) + "\r\n";
         }
         // A whole name of a logger's 22 bytes, every one of them high.
-        const LoggerText longName = LoggerText::FromBytes(high.substr(0x60, 22));
+        const LoggerText longName = LoggerText::FromLoggersOwnBytes(high.substr(0x60, 22));
         controls += Control(Named(0, old ? longName.Bytes() : longName.ToUtf8()));
         expected += longName.ToUtf8() + "\r\n";
         // A line the older program wrote in UTF-8 beside them stays as it is.
@@ -158,7 +158,7 @@ TEST(ProbePointList, ClearsEachListOnItsOwn)
 {
     CProbePointList list;
     ASSERT_EQ(list.ReadPageProbePoints(Page(Control(Named(4, "A")))), 0);
-    list.AddNetProbePoint(4, LoggerText::FromBytes("A"), {}, 0);
+    list.AddNetProbePoint(4, LoggerText::FromLoggersOwnBytes("A"), {}, 0);
     EXPECT_TRUE(list.IsNetProbePoint(4));
     EXPECT_EQ(Check(list).count, 0);
 

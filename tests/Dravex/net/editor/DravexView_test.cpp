@@ -318,7 +318,7 @@ TEST_F(DravexViewPollTest, UpdateHintsReachTheViewsOfTheDocument)
 TEST_F(DravexViewTest, ToolTipsNameTheIcon)
 {
     auto& gate = Add<CAndIcon>(100, 100);
-    gate.SetName(LoggerText::FromBytes("Pump On"));
+    gate.SetName(LoggerText::FromLoggersOwnBytes("Pump On"));
     EXPECT_EQ(m_View->GetToolTipText(gate.GetId()), QStringLiteral("Pump On"));
     EXPECT_EQ(m_View->GetToolTipText(4321), QStringLiteral("ID 4321"));
     // The workspace buttons' texts.
@@ -328,7 +328,7 @@ TEST_F(DravexViewTest, ToolTipsNameTheIcon)
         EXPECT_EQ(m_View->GetToolTipText(id), QString::fromLatin1(text)) << id;
     // A name in the logger's code page shows as it was typed.
     for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
-        gate.SetName(LoggerText::FromBytes(c.bytes));
+        gate.SetName(LoggerText::FromLoggersOwnBytes(c.bytes));
         EXPECT_EQ(m_View->GetToolTipText(gate.GetId()),
                   QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())))
             << c.name;
@@ -387,7 +387,7 @@ TEST_F(DravexViewTest, TheBannerNamesTheLoggerFamilyOfTheNet)
 TEST_F(DravexViewTest, PictureOfASmallWiredNet)
 {
     auto& global = Add<CGlobalIcon>(40, 40, 0);
-    global.SetName(LoggerText::FromBytes("Boiler Room"));
+    global.SetName(LoggerText::FromLoggersOwnBytes("Boiler Room"));
     auto& clock = Add<CSampleRateClockIcon>(80, 160);
     auto& gate = Add<CAndIcon>(240, 150);
     auto& other = Add<COrIcon>(240, 290);

@@ -327,8 +327,9 @@ TEST_F(IconDialogNet, WhatIsTypedIsWhatTheRecordKeepsInTheLoggersCodePage)
         TestIconDialog again(gain);
         again.show();
         EXPECT_EQ(Edit(again, CIconDialog::IDC_ICON_NAME)->text(), Utf8(c.utf8));
-        if (std::string_view(c.name) == "DruckNord")
+        if (std::string_view(c.name) == "DruckNord") {
             EXPECT_FALSE(SaveScreenshot(again, QStringLiteral("icon-dialog-logger-text")).isEmpty());
+        }
         Click(again, CIconDialog::IDC_CANCEL);
         // The dialog of the icon it feeds names it so.
         TestIconDialog fed(display);
@@ -367,7 +368,7 @@ TEST_F(IconDialogNet, ANameReadFromARecordGoesBackWithItsOwnBytes)
     // among them, twenty at a time.
     const std::string high = loggertext::HighBytes();
     for (std::size_t at = 0; at < high.size(); at += 20) {
-        const LoggerText name = LoggerText::FromBytes(high.substr(at, 20));
+        const LoggerText name = LoggerText::FromLoggersOwnBytes(high.substr(at, 20));
         gain.SetName(name);
         TestIconDialog dialog(gain);
         dialog.show();

@@ -319,7 +319,7 @@ TEST_F(NetViewCommands, AddSavedIconsTakesEachRegisterWithoutTheWiresOfItsOldNet
     nettest::Wire(clock, 0, level, CDravexIcon::kTriggerIndex);
     nettest::Wire(clock, 0, level, CDravexIcon::kEnableIndex);
     nettest::Wire(level, 0, gate, 0);
-    level.SetNote(LoggerText::FromBytes("Tank level"));
+    level.SetNote(LoggerText::FromLoggersOwnBytes("Tank level"));
     ASSERT_TRUE(WriteModbusIconFile(level, Path("tank.mbi")));
     EXPECT_EQ(ReadFile(Path("tank.mbi")).size(), 156u);
 

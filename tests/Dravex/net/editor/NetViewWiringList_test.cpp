@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         NetViewTest::SetUp();
-        Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromBytes("Pumps"));
+        Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromLoggersOwnBytes("Pumps"));
         Add<CGpdiIcon>(10, 60, 1);
     }
 

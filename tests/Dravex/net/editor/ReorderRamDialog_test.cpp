@@ -48,7 +48,7 @@ template <typename Icon>
 Icon& Named(IconNet& net, const std::string& name, int position)
 {
     auto& icon = net.Add<Icon>(0, 0);
-    icon.SetName(LoggerText::FromBytes(name));
+    icon.SetName(LoggerText::FromLoggersOwnBytes(name));
     icon.SetListIndex(position);
     return icon;
 }
@@ -211,7 +211,7 @@ TEST_F(ReorderRam, NamesDifferingInCaseAreNoDuplicates)
 
 LoggerText ReorderName(std::string_view bytes)
 {
-    return LoggerText::FromBytes(bytes);
+    return LoggerText::FromLoggersOwnBytes(bytes);
 }
 
 TEST(ReorderRamLists, HelpersByPositionAndName)
@@ -255,8 +255,8 @@ TEST_F(ReorderRamCommand, TheNetViewOpensTheDialogModally)
 {
     auto& a = Add<CProbeIcon>(20, 20);
     auto& b = Add<CProbeIcon>(20, 80);
-    a.SetName(LoggerText::FromBytes("First"));
-    b.SetName(LoggerText::FromBytes("Second"));
+    a.SetName(LoggerText::FromLoggersOwnBytes("First"));
+    b.SetName(LoggerText::FromLoggersOwnBytes("Second"));
     EXPECT_TRUE(m_View->handlesCommand(CNetView::ID_REORDER_RAM));
     QStringList shown;
     QTimer::singleShot(0, [&shown] {

@@ -310,7 +310,7 @@ TEST_F(NetTest, NamesAndUnitsFollowTheWires)
     EXPECT_EQ(named.GetName().Bytes(), "Mine");
     EXPECT_EQ(memory.GetUnits(0).Bytes(), "degC");
 
-    source.SetName(LoggerText::FromBytes("Kettle"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Kettle"));
     EXPECT_EQ(memory.GetName().Bytes(), "Kettle") << "named after the source, so renamed with it";
     EXPECT_EQ(named.GetName().Bytes(), "Mine");
 

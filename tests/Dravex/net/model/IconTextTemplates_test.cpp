@@ -16,7 +16,7 @@ namespace {
 
 class TemplateIcon : public CDravexIcon {
 public:
-    explicit TemplateIcon(const std::string& name) { m_Name = LoggerText::FromBytes(name); }
+    explicit TemplateIcon(const std::string& name) { m_Name = LoggerText::FromLoggersOwnBytes(name); }
     int ConvertRecordHeader(RecordIo&) override { return 70; }
 };
 

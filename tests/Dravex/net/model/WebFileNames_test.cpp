@@ -20,7 +20,7 @@ using loggertext::TextCase;
 
 LoggerText Kept(std::string_view bytes)
 {
-    return LoggerText::FromBytes(bytes);
+    return LoggerText::FromLoggersOwnBytes(bytes);
 }
 
 TEST(WebFileNames, AnIconsPageIsItsNameInBothPlaces)
@@ -37,7 +37,7 @@ TEST(WebFileNames, AnIconsPageIsItsNameInBothPlaces)
     EXPECT_EQ(LoggerPageFileName(Kept("Halle 1.2")).Bytes(), "Halle 1.2.xml");
     // Every byte of the logger's text has its character in the file's name.
     const std::string high = loggertext::HighBytes();
-    EXPECT_EQ(LocalPageFileName(Kept(high)), LoggerText::FromBytes(high).ToUtf8() + ".xml");
+    EXPECT_EQ(LocalPageFileName(Kept(high)), LoggerText::FromLoggersOwnBytes(high).ToUtf8() + ".xml");
     // A name from outside is a safe base name here.
     EXPECT_EQ(LocalPageFileName(Kept("../../etc/passwd")), "passwd.xml");
     EXPECT_EQ(LocalPageFileName(Kept("a\\b\x01")), "b.xml");

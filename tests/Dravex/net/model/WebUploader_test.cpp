@@ -114,7 +114,7 @@ protected:
 
     static int Add(CWebUploader& uploader, const std::string& data, const std::string& name, int page)
     {
-        return uploader.AddFile(data.data(), static_cast<std::uint32_t>(data.size()), LoggerText::FromBytes(name),
+        return uploader.AddFile(data.data(), static_cast<std::uint32_t>(data.size()), LoggerText::FromLoggersOwnBytes(name),
                                 page);
     }
 
@@ -177,7 +177,7 @@ class WebUploaderListedName : public WebUploaderTest, public testing::WithParamI
 TEST_P(WebUploaderListedName, InDirectoryAndPageList)
 {
     const ListedNameCase& c = GetParam();
-    EXPECT_EQ(LoggerListedName(LoggerText::FromBytes(c.fileName)).Bytes(), c.listed);
+    EXPECT_EQ(LoggerListedName(LoggerText::FromLoggersOwnBytes(c.fileName)).Bytes(), c.listed);
 
     CWebUploader uploader;
     ASSERT_EQ(uploader.Open(), 1);
@@ -307,16 +307,16 @@ TEST_F(WebUploaderTest, PageListOfManyLongNamesIsWhole)
 TEST(WebUploaderPageList, DeclaresTheCodePageItsNamesAreIn)
 {
     using Listed = std::vector<std::pair<bool, LoggerText>>;
-    const std::string ascii = CWebUploader::BuildPageList(Listed{{true, LoggerText::FromBytes("/web1.xml")},
-                                                                 {false, LoggerText::FromBytes("/pic.gif")}});
+    const std::string ascii = CWebUploader::BuildPageList(Listed{{true, LoggerText::FromLoggersOwnBytes("/web1.xml")},
+                                                                 {false, LoggerText::FromLoggersOwnBytes("/pic.gif")}});
     EXPECT_EQ(ascii, kPageList1);
 
     for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
         if (std::string_view(c.utf8).find('/') != std::string_view::npos)
             continue;  // not a page's name
-        const LoggerText page = LoggerListedName(LoggerPageFileName(LoggerText::FromBytes(c.bytes)));
+        const LoggerText page = LoggerListedName(LoggerPageFileName(LoggerText::FromLoggersOwnBytes(c.bytes)));
         const std::string list =
-            CWebUploader::BuildPageList(Listed{{true, page}, {false, LoggerText::FromBytes("/pic.gif")}});
+            CWebUploader::BuildPageList(Listed{{true, page}, {false, LoggerText::FromLoggersOwnBytes("/pic.gif")}});
         const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<WebtallyPageList>\r\n";
         EXPECT_EQ(list.substr(0, head.size()), head) << c.name;
         EXPECT_NE(list.find("<PageListEntry>/" + std::string(c.bytes) + ".xml</PageListEntry>\r\n"), std::string::npos)
@@ -331,8 +331,8 @@ TEST_F(WebUploaderTest, NothingIsAddedWithoutDataOrBeforeOpen)
     CWebUploader uploader;
     EXPECT_EQ(Add(uploader, "data", "web1", 1), 0);  // not open
     ASSERT_EQ(uploader.Open(), 1);
-    EXPECT_EQ(uploader.AddFile(nullptr, 4, LoggerText::FromBytes("web1"), 1), 0);
-    EXPECT_EQ(uploader.AddFile("data", 0, LoggerText::FromBytes("web1"), 1), 0);
+    EXPECT_EQ(uploader.AddFile(nullptr, 4, LoggerText::FromLoggersOwnBytes("web1"), 1), 0);
+    EXPECT_EQ(uploader.AddFile("data", 0, LoggerText::FromLoggersOwnBytes("web1"), 1), 0);
     EXPECT_EQ(uploader.GetFileCount(), 0);
     EXPECT_TRUE(mainWindow.notices().empty());
 }

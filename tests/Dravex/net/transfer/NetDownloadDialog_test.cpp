@@ -152,12 +152,12 @@ protected:
     static Bytes WebNetImage(const std::vector<std::string>& webNames = {"Boiler", "Pumps", ""})
     {
         IconNet source{AllIconKinds()};
-        source.Add<CGlobalIcon>(10, 10).SetName(LoggerText::FromBytes("Plant"));
+        source.Add<CGlobalIcon>(10, 10).SetName(LoggerText::FromLoggersOwnBytes("Plant"));
         source.Add<CAndIcon>(160, 100);
         int x = 60;
         for (const std::string& name : webNames) {
             auto& web = source.Add<CWebIcon>(x += 80, 200);
-            web.SetName(LoggerText::FromBytes(name));
+            web.SetName(LoggerText::FromLoggersOwnBytes(name));
             web.SetPageText(Page(""));
             web.SetPageFileName("/home/user/nets/plant/" + name + ".xml");
         }

@@ -142,7 +142,7 @@ TEST_P(NetRoundTrip, ANetWithItsWebPageComesBackUnchanged)
         IconNet net{AllIconKinds()};
         MakeNet(net, "Boiler Room");
         auto& web = net.Add<CWebIcon>(500, 10);
-        web.SetName(LoggerText::FromBytes("Boiler"));
+        web.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
         web.SetPageText(kPage);
         ASSERT_EQ(web.AddImage(m_root + "/pictures/logo.gif"), 1);
         web.SetPagePath(m_root + "/pictures/back.jpg");
@@ -333,7 +333,7 @@ TEST_F(WebPageRoad, AnUndesignedWebIconGoesAndComesBackUndesigned)
     const LoggerText undesignedName = undesigned.GetName();
     ASSERT_EQ(undesignedName.Bytes().rfind("Web", 0), 0u);
     auto& designed = net.Add<CWebIcon>(500, 10);
-    designed.SetName(LoggerText::FromBytes("Boiler"));
+    designed.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
     designed.SetPageText(kPlainPage);
     designed.SetPageFileName({});
     {
@@ -388,7 +388,7 @@ TEST_F(WebPageRoad, APageThatCannotBeReadBackIsTold)
     IconNet net{AllIconKinds()};
     MakeNet(net, "Plant");
     auto& web = net.Add<CWebIcon>(500, 10);
-    web.SetName(LoggerText::FromBytes("K\xFC" "che"));
+    web.SetName(LoggerText::FromLoggersOwnBytes("K\xFC" "che"));
     web.SetPageText(kPlainPage);
     Connect();
     ASSERT_TRUE(Uploaded(net.Doc()));

@@ -130,7 +130,7 @@ TEST_F(NetTextRoundTrip, TypedTextsReachTheLoggerAndComeBackAsTheyWereTyped)
     {
         IconNet net{AllIconKinds(), AllIconDialogs()};
         auto& global = net.Add<CGlobalIcon>(10, 10, 0);
-        global.SetName(LoggerText::FromBytes("Texts"));
+        global.SetName(LoggerText::FromLoggersOwnBytes("Texts"));
         auto& first = net.Add<CSampleRateClockIcon>(60, 100);
         CDravexIcon* previous = &first;
         for (std::size_t i = 0; i < std::size(texts); ++i) {
@@ -214,10 +214,10 @@ TEST(NetTextFile, ANetFileWrittenWithLatin1NamesReadsAsItAlwaysDid)
     std::vector<std::string> written;
     {
         IconNet net{AllIconKinds()};
-        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromBytes("Old"));
+        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromLoggersOwnBytes("Old"));
         for (std::size_t at = 0; at < latin1.size(); at += IconRecord::kNameChars) {
             written.push_back(latin1.substr(at, IconRecord::kNameChars));
-            net.Add<CNotIcon>(100, 100 + static_cast<int>(at)).SetName(LoggerText::FromBytes(written.back()));
+            net.Add<CNotIcon>(100, 100 + static_cast<int>(at)).SetName(LoggerText::FromLoggersOwnBytes(written.back()));
         }
         ASSERT_TRUE(net.Doc().SaveNet(true, file));
     }

@@ -305,7 +305,7 @@ TEST_F(NetUploadDialogTest, TheCheckNamesAnIconAsItIsShown)
     std::vector<CNotIcon*> loose;
     for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
         loose.push_back(&net.Add<CNotIcon>(160, 300 + 50 * static_cast<int>(loose.size())));
-        loose.back()->SetName(LoggerText::FromBytes(c.bytes));
+        loose.back()->SetName(LoggerText::FromLoggersOwnBytes(c.bytes));
     }
     Start();
     auto dialog = Open();

@@ -58,7 +58,7 @@ protected:
     {
         net.Doc().SetLoggerSession(&session);
         net.Doc().SetModulePollMaker(MakeTbusEnumerator);
-        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromBytes(name));
+        net.Add<CGlobalIcon>(10, 10, 0).SetName(LoggerText::FromLoggersOwnBytes(name));
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& gate = net.Add<CAndIcon>(160, 100);
         auto& inverter = net.Add<CNotIcon>(300, 100);

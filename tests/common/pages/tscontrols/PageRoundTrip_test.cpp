@@ -205,15 +205,15 @@ TEST_F(PageRoundTrip, TheLoggersNamesAndUnitsAreTheUtf8ThePageFileDeclares)
         std::vector<std::string> names;
         int id = 1;
         for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
-            const LoggerText name = LoggerText::FromBytes(c.bytes);
-            const LoggerText units = LoggerText::FromBytes(id % 2 ? "\xB0" "C" : "\x80/h");
+            const LoggerText name = LoggerText::FromLoggersOwnBytes(c.bytes);
+            const LoggerText units = LoggerText::FromLoggersOwnBytes(id % 2 ? "\xB0" "C" : "\x80/h");
             ASSERT_EQ(converted ? library.AddProbePoint(id, name, units, 2, 0)
                                 : library.AddProbePoint(id, name.Bytes(), units.Bytes(), 2, 0),
                       0);
             names.push_back(std::string(c.utf8));
             ++id;
         }
-        const LoggerText highName = LoggerText::FromBytes(high.substr(0x40, 22));
+        const LoggerText highName = LoggerText::FromLoggersOwnBytes(high.substr(0x40, 22));
         ASSERT_EQ(converted ? library.AddProbePoint(id, highName, {}, 2, 0)
                             : library.AddProbePoint(id, highName.Bytes(), "", 2, 0),
                   0);

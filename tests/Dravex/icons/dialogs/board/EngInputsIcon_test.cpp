@@ -175,7 +175,7 @@ CTerminalEntry Line(int position, int terminal, const char* function, const char
     CTerminalEntry entry;
     entry.position = position;
     entry.terminal = terminal;
-    entry.name = LoggerText::FromBytes("In");
+    entry.name = LoggerText::FromLoggersOwnBytes("In");
     entry.function = function;
     entry.polarity = polarity;
     entry.blankLineAfter = blank ? 1 : 0;
@@ -267,7 +267,7 @@ TEST(EngInputsIcon, AFixedGainChannelCannotGoToAVuVaze)
 {
     IconNet net{AllIconKinds()};
     auto& fixed = net.Add<CEngVdcLowIcon>(8, 8, 2, kVe);
-    fixed.SetName(LoggerText::FromBytes("Gain"));
+    fixed.SetName(LoggerText::FromLoggersOwnBytes("Gain"));
     EXPECT_TRUE(fixed.CheckForUpload(net.Doc(), kVe));
     EXPECT_TRUE(net.Doc().GetCheckErrors().empty());
     EXPECT_FALSE(fixed.CheckForUpload(net.Doc(), kVu));
@@ -388,7 +388,7 @@ TEST_F(EngInputsDialog, ChannelCOfTheVeBoardShowsItsFixedRangeAndNoChoice)
 TEST_F(EngInputsDialog, SwitchingToThermocoupleRenamesAndHidesScaling)
 {
     Icon& icon = Input(0x0003, kVe, 2.0f, 1.0f);
-    icon.SetName(LoggerText::FromBytes("VDC low"));
+    icon.SetName(LoggerText::FromLoggersOwnBytes("VDC low"));
     auto dialog = Open(icon);
     EXPECT_EQ(CheckedRange(*dialog), 3);
     EXPECT_TRUE(Shown(*dialog, EngInputsDlg::IDC_SCALING));

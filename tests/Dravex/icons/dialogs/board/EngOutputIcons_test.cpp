@@ -413,7 +413,7 @@ TEST_F(EngOutputDialog, CaptionsHelpAndTheSourceOfTheInput)
         {hw::kDac, 4, "Vdc Analog Output [CPU] Chan: AO_B", 0x20000 + 354},
     };
     auto& gate = net.Add<CAndIcon>(200, 200);
-    gate.SetName(LoggerText::FromBytes("Alarm"));
+    gate.SetName(LoggerText::FromLoggersOwnBytes("Alarm"));
     for (const Row& row : rows) {
         CDravexIcon& icon = Output(row.kind, row.channel);
         auto dialog = OpenDialog(icon);

@@ -59,7 +59,7 @@ protected:
     // triggers every icon given.
     void AddSettingsAndClock()
     {
-        net.Add<CGlobalIcon>(10, 10, session.GetLoggerType()).SetDescription(LoggerText::FromBytes("Boiler room"));
+        net.Add<CGlobalIcon>(10, 10, session.GetLoggerType()).SetDescription(LoggerText::FromLoggersOwnBytes("Boiler room"));
         m_Clock = &net.Add<CSampleRateClockIcon>(300, 10);
     }
     // Triggered by the clock, its output read by a gate of its own: in use.
@@ -115,20 +115,20 @@ TEST_F(WiringListTest, AVuVazeBoard)
 
 TEST_F(WiringListTest, ANetOfTheGlobalIconAloneHasItsHeadingAlone)
 {
-    net.Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromBytes("Empty"));
+    net.Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromLoggersOwnBytes("Empty"));
     EXPECT_EQ(BuildWiringListText(net.Doc()),
               "Data Logger Terminal Strip Connection Listing\r\n     Net Program Description: Empty\r\n");
 }
 
 TEST_F(WiringListTest, TheListIsUtf8ThroughoutWithItsColumnsInCharacters)
 {
-    net.Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromBytes("Gro\xDF" "e K\xFChlhalle"));
+    net.Add<CGlobalIcon>(10, 10, 0).SetDescription(LoggerText::FromLoggersOwnBytes("Gro\xDF" "e K\xFChlhalle"));
     m_Clock = &net.Add<CSampleRateClockIcon>(300, 10);
     auto& input = net.Add<CEngVdcLowIcon>(10, 60, 0, 0);
     Trigger(input);
     for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
         SCOPED_TRACE(c.name);
-        input.SetName(LoggerText::FromBytes(c.bytes));
+        input.SetName(LoggerText::FromLoggersOwnBytes(c.bytes));
         const std::string list = BuildWiringListText(net.Doc());
         ASSERT_TRUE(IsUtf8(list));
         EXPECT_NE(list.find("     Net Program Description: Gro\xC3\x9F" "e K\xC3\xBChlhalle\r\n"), std::string::npos);
@@ -151,7 +151,7 @@ TEST(TerminalListing, FixedLinesReplaceChannelLinesAndGapsAreNotInstalled)
     auto line = std::make_unique<CTerminalEntry>();
     line->position = 25;
     line->terminal = 99;
-    line->name = LoggerText::FromBytes("Stray");
+    line->name = LoggerText::FromLoggersOwnBytes("Stray");
     listing.SetEntry(std::move(line));
     listing.AddFixedEntries(0);
     ASSERT_TRUE(listing.GetEntry(25));

@@ -46,7 +46,7 @@ CGpdiIcon& NumberSource(IconNet& net, int y, const std::string& name)
     auto& source = net.Add<CGpdiIcon>(0, y, 0);
     source.SetFlags(CGpdiIcon::kFrequencyMode | CGpdiIcon::kAlwaysSet);
     source.SetOutputMode(CGpdiIcon::kFrequencyMode);
-    source.SetName(LoggerText::FromBytes(name));
+    source.SetName(LoggerText::FromLoggersOwnBytes(name));
     return source;
 }
 
@@ -115,7 +115,7 @@ TEST(ComparatorIcon, TheWindowPassesTheCheckWithItsLowThresholdUnwired)
 {
     IconNet net{AllIconKinds()};
     auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId);
-    window.SetName(LoggerText::FromBytes("Band"));
+    window.SetName(LoggerText::FromLoggersOwnBytes("Band"));
     Wire(window, 0, net.Add<CNotIcon>(400, 0), 0);
     Wire(NumberSource(net, 0, "High"), 0, window, 0);
     bool isolated = false;

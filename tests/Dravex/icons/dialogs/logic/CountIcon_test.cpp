@@ -122,10 +122,10 @@ TEST_F(CountDialog, TheTimedCounterNamesItsTriggerAndStoresNoCount)
 {
     auto& count = *Place<CCountIcon>(net, CCountIcon::kTimedPaletteTypeId);
     auto& gate = net.Add<CNotIcon>(0, 0);
-    gate.SetName(LoggerText::FromBytes("Hourly"));
+    gate.SetName(LoggerText::FromLoggersOwnBytes("Hourly"));
     Wire(gate, 0, count, CDravexIcon::kTriggerIndex);
     auto& source = net.Add<CNotIcon>(0, 100);
-    source.SetName(LoggerText::FromBytes("Door"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Door"));
     Wire(source, 0, count, 0);
     auto dialog = Open<CCountIconDialog>(count);
     EXPECT_EQ(dialog->windowTitle(), "Timed Counter");

@@ -101,7 +101,7 @@ TEST(FlipFlopIcon, TheCheckWantsOneInputAndTheSetInputNamesAnIcon)
 {
     IconNet net{AllIconKinds()};
     auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
-    flipFlop.SetName(LoggerText::FromBytes("Pump"));
+    flipFlop.SetName(LoggerText::FromLoggersOwnBytes("Pump"));
     auto& set = net.Add<CNotIcon>(0, 0);
     auto& reset = net.Add<CNotIcon>(0, 100);
     auto& consumer = net.Add<CNotIcon>(400, 0);
@@ -154,7 +154,7 @@ TEST_F(FlipFlopDialog, ANewFlipFlopOpensLevelBasedOnHighForcingLow)
 {
     using Dialog = CFlipFlopIconDialog;
     auto& set = net.Add<CNotIcon>(0, 0);
-    set.SetName(LoggerText::FromBytes("Start button"));
+    set.SetName(LoggerText::FromLoggersOwnBytes("Start button"));
     auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
     Wire(set, 0, flipFlop, 0);
     auto dialog = Open<Dialog>(flipFlop);
@@ -247,9 +247,9 @@ TEST_F(FlipFlopDialog, TheLatchKeepsItsHiddenChoice)
 TEST_F(FlipFlopDialog, Screenshots)
 {
     auto& set = net.Add<CNotIcon>(0, 0);
-    set.SetName(LoggerText::FromBytes("Start button"));
+    set.SetName(LoggerText::FromLoggersOwnBytes("Start button"));
     auto& reset = net.Add<CNotIcon>(0, 100);
-    reset.SetName(LoggerText::FromBytes("Stop button"));
+    reset.SetName(LoggerText::FromLoggersOwnBytes("Stop button"));
     auto& flipFlop = net.Add<CFlipFlopIcon>(200, 0);
     Wire(set, 0, flipFlop, 0);
     Wire(reset, 0, flipFlop, 1);

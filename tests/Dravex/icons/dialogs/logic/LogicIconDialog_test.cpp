@@ -82,7 +82,7 @@ TEST_P(GateTexts, FollowTheGate)
     const IconKind* kind = AllIconKinds().FindByPaletteType(row.paletteTypeId);
     ASSERT_TRUE(kind);
     auto& gate = dynamic_cast<CLogicIcon&>(net.Adopt(kind->place(200, 0)));
-    gate.SetName(LoggerText::FromBytes(""));
+    gate.SetName(LoggerText::FromLoggersOwnBytes(""));
     auto dialog = Open(gate);
     EXPECT_EQ(dialog->windowTitle(), row.caption);
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_ICON_NAME), row.name);
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LogicDialog, ANamedGateKeepsItsNameInTheLatchText)
 {
     auto& gate = net.Add<CAndIcon>(200, 0);
-    gate.SetName(LoggerText::FromBytes("Both pumps"));
+    gate.SetName(LoggerText::FromLoggersOwnBytes("Both pumps"));
     auto dialog = Open(gate);
     EXPECT_EQ(Text(*dialog, CIconDialog::IDC_ICON_NAME), "Both pumps");
     EXPECT_EQ(Control<QCheckBox>(*dialog, LogicIconDialog::IDC_LATCH)->text(),
@@ -141,7 +141,7 @@ TEST_F(LogicDialog, TheListHoldsTheWiredInputsInOrder)
     CNotIcon* sources[] = {&net.Add<CNotIcon>(0, 0), &net.Add<CNotIcon>(0, 100), &net.Add<CNotIcon>(0, 200)};
     const char* names[] = {"Door", "Window", "Hatch"};
     for (int i = 0; i < 3; ++i) {
-        sources[i]->SetName(LoggerText::FromBytes(names[i]));
+        sources[i]->SetName(LoggerText::FromLoggersOwnBytes(names[i]));
         Wire(*sources[i], 0, gate, i);
     }
     gate.ClearLink(1);

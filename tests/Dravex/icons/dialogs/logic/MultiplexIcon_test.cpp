@@ -35,8 +35,8 @@ CGpdiIcon& MultiplexNumberSource(IconNet& net, int y, const std::string& name, c
     auto& source = net.Add<CGpdiIcon>(0, y, 0);
     source.SetFlags(CGpdiIcon::kFrequencyMode | CGpdiIcon::kAlwaysSet);
     source.SetOutputMode(CGpdiIcon::kFrequencyMode);
-    source.SetOutputUnits(LoggerText::FromBytes(units));
-    source.SetName(LoggerText::FromBytes(name));
+    source.SetOutputUnits(LoggerText::FromLoggersOwnBytes(units));
+    source.SetName(LoggerText::FromLoggersOwnBytes(name));
     return source;
 }
 
@@ -73,7 +73,7 @@ TEST(MultiplexIcon, ItsOutputKeepsTheFirstUnitsItIsGiven)
     IconNet net{AllIconKinds()};
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
     auto& select = net.Add<CNotIcon>(0, 0);
-    select.SetName(LoggerText::FromBytes("Night"));
+    select.SetName(LoggerText::FromLoggersOwnBytes("Night"));
     Wire(select, 0, mux, 0);
     EXPECT_EQ(mux.GetName().Bytes(), "Mux") << "a wire into the select input passes no name";
     EXPECT_EQ(mux.GetUnits(0).Bytes(), "");
@@ -93,7 +93,7 @@ TEST(MultiplexIcon, TheCheckReportsTheSelectInput)
 {
     IconNet net{AllIconKinds()};
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
-    mux.SetName(LoggerText::FromBytes("Mux"));
+    mux.SetName(LoggerText::FromLoggersOwnBytes("Mux"));
     auto& consumer = net.Add<CStopIcon>(400, 0);
     Wire(MultiplexNumberSource(net, 100, "Tank A", ""), 0, mux, 1);
     Wire(MultiplexNumberSource(net, 200, "Tank B", ""), 0, mux, 2);
@@ -123,7 +123,7 @@ TEST_F(MultiplexDialog, ShowsEachSourceAndDisablesTheUnwired)
     using Dialog = CMultiplexIconDialog;
     auto& mux = net.Add<CMultiplexIcon>(200, 0);
     auto& select = net.Add<CNotIcon>(0, 0);
-    select.SetName(LoggerText::FromBytes("Night"));
+    select.SetName(LoggerText::FromLoggersOwnBytes("Night"));
     Wire(select, 0, mux, 0);
     Wire(MultiplexNumberSource(net, 200, "Tank B", ""), 0, mux, 2);
     Dialog dialog(mux);

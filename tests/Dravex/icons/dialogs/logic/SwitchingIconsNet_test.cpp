@@ -68,7 +68,7 @@ TEST_F(SwitchingIconsNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         auto& level = net.Add<CGpdiIcon>(10, 100, 0);
         level.SetFlags(CGpdiIcon::kFrequencyMode | CGpdiIcon::kAlwaysSet);
         level.SetOutputMode(CGpdiIcon::kFrequencyMode);
-        level.SetOutputUnits(LoggerText::FromBytes("Hz"));
+        level.SetOutputUnits(LoggerText::FromLoggersOwnBytes("Hz"));
         auto& door = net.Add<CGpdiIcon>(10, 200, 1);
         Wire(clock, 0, level, CDravexIcon::kTriggerIndex);
         Wire(clock, 0, door, CDravexIcon::kTriggerIndex);

@@ -75,7 +75,7 @@ TEST_F(DCintDialog, TheIntegralStoresItsRateUnit)
 {
     auto& integral = *Place<CDCintIcon>(net, CDCintIcon::kIntegralPaletteTypeId);
     auto& source = net.Add<CDCintIcon>(0, 0, CDCintIcon::kIntegralPaletteTypeId);
-    source.SetName(LoggerText::FromBytes("Flow"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Flow"));
     Wire(source, 0, integral, 0);
     auto dialog = Open<CTimeIntegralDialog>(integral);
     EXPECT_EQ(dialog->windowTitle(), "Time Integral");

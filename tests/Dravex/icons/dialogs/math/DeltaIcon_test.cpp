@@ -58,7 +58,7 @@ TEST_F(DeltaDialog, ANewDeltaOpensWithTheSampleCountTicked)
 {
     auto& delta = NewDelta();
     auto& gate = net.Add<CNotIcon>(0, 0);
-    gate.SetName(LoggerText::FromBytes("Pulse"));
+    gate.SetName(LoggerText::FromLoggersOwnBytes("Pulse"));
     // The trigger input is hidden: only a stored record names its source.
     delta.GetRecord().trigger.sourceId = gate.GetId();
     auto dialog = Open<DeltaDlg>(delta);

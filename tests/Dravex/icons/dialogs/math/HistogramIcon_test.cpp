@@ -92,7 +92,7 @@ protected:
 TEST_F(HistogramDialog, AWiredInputShowsTheWidthAndOkChecksEverything)
 {
     auto& source = net.Add<CRateOfChangeIcon>(0, 100);
-    source.SetName(LoggerText::FromBytes("Flow"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Flow"));
     auto& histogram = net.Add<CHistogramIcon>(100, 100);
     Wire(source, 0, histogram, 0);
     auto dialog = Open(histogram);
@@ -152,7 +152,7 @@ TEST_F(HistogramDialog, LeavingARangeEditSwapsItAndSaysSo)
 TEST_F(HistogramDialog, AWiredTriggerTakesThePlaceOfTheSampleCount)
 {
     auto& clock = net.Add<CSampleRateClockIcon>(0, 0);
-    clock.SetName(LoggerText::FromBytes("Tick"));
+    clock.SetName(LoggerText::FromLoggersOwnBytes("Tick"));
     auto& histogram = net.Add<CHistogramIcon>(100, 100);
     histogram.SetSamples(0);
     Wire(clock, 0, histogram, CDravexIcon::kTriggerIndex);

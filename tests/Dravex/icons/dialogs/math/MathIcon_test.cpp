@@ -103,7 +103,7 @@ TEST(MathIcon, TheTailHoldsTheCompiledCodeAndTheTextInEvenFields)
 {
     IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
-    math.SetEquation(LoggerText::FromBytes("(2 * w) + 0.5 "));
+    math.SetEquation(LoggerText::FromLoggersOwnBytes("(2 * w) + 0.5 "));
     Bytes record = WriteRecord(math, true);
     EXPECT_EQ(Bytes(record.begin() + kTailOffset, record.end()),
               Join({{0, 14, 0x01, 0x40, 0, 0, 0, 0x02, 0x12, 0x01, 0x3F, 0, 0, 0, 0x10, 0x00, 0, 16},
@@ -111,7 +111,7 @@ TEST(MathIcon, TheTailHoldsTheCompiledCodeAndTheTextInEvenFields)
 
     // 100 characters: a 102-byte text field; more are cut.
     const std::string hundred = "w+" + std::string(97, '1') + "9";
-    math.SetEquation(LoggerText::FromBytes(hundred + "77"));
+    math.SetEquation(LoggerText::FromLoggersOwnBytes(hundred + "77"));
     EXPECT_EQ(math.GetEquation().Bytes(), hundred);
     record = WriteRecord(math, true);
     ASSERT_GT(record.size(), kTailOffset + 2);
@@ -125,8 +125,8 @@ TEST(MathIcon, AnEquationThatDoesNotCompileStoresNoCodeAndIsRefusedByTheCheck)
 {
     IconNet net{AllIconKinds()};
     auto& math = net.Add<CMathIcon>(40, 40);
-    math.SetEquation(LoggerText::FromBytes("w+"));
-    math.SetName(LoggerText::FromBytes("Boost"));
+    math.SetEquation(LoggerText::FromLoggersOwnBytes("w+"));
+    math.SetName(LoggerText::FromLoggersOwnBytes("Boost"));
     const Bytes record = WriteRecord(math, true);
     EXPECT_EQ(Bytes(record.begin() + kTailOffset, record.end()), (Bytes{0, 0, 0, 4, 'w', '+', 0, 0}));
     EXPECT_FALSE(math.CheckForUpload(net.Doc(), 0));
@@ -134,7 +134,7 @@ TEST(MathIcon, AnEquationThatDoesNotCompileStoresNoCodeAndIsRefusedByTheCheck)
               (std::vector<std::string>{"'Boost' Icon has an invalid Math Equation: unexpected end of equation at "
                                         "position 3",
                                         ""}));
-    math.SetEquation(LoggerText::FromBytes("w+1"));
+    math.SetEquation(LoggerText::FromLoggersOwnBytes("w+1"));
     EXPECT_TRUE(math.CheckForUpload(net.Doc(), 0));
 }
 
@@ -193,7 +193,7 @@ TEST(MathIcon, TheCheckWarnsOfTheFirstVariableNotWiredAndNeverChangesTheBits)
         WarningLog log;
         IconNet net{log.Services()};
         auto& math = net.Add<CMathIcon>(200, 40);
-        math.SetEquation(LoggerText::FromBytes(row.equation));
+        math.SetEquation(LoggerText::FromLoggersOwnBytes(row.equation));
         for (int input : row.wired) {
             auto& source = net.Add<CMathIcon>(40, 40 + 60 * input);
             Wire(source, 0, math, input);
@@ -223,11 +223,11 @@ TEST(MathIcon, EachNetsWarningsGoWhereThatNetSendsThem)
     IconNet secondNet{second.Services()};
     IconNet silentNet{AllIconKinds()};
     auto& w = firstNet.Add<CMathIcon>(40, 40);
-    w.SetEquation(LoggerText::FromBytes("w"));
+    w.SetEquation(LoggerText::FromLoggersOwnBytes("w"));
     auto& z = secondNet.Add<CMathIcon>(40, 40);
-    z.SetEquation(LoggerText::FromBytes("z"));
+    z.SetEquation(LoggerText::FromLoggersOwnBytes("z"));
     auto& y = silentNet.Add<CMathIcon>(40, 40);
-    y.SetEquation(LoggerText::FromBytes("y"));
+    y.SetEquation(LoggerText::FromLoggersOwnBytes("y"));
     bool whollyUnconnected = false;
     for (CMathIcon* icon : {&w, &z, &y})
         icon->CheckConnections(whollyUnconnected);
@@ -303,7 +303,7 @@ TEST_F(MathNetFile, ANetOfTheseKindsSavesOpensAndSavesAgainByteForByte)
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& clock = net.Add<CSampleRateClockIcon>(60, 100);
         auto& math = net.Add<CMathIcon>(160, 100);
-        math.SetEquation(LoggerText::FromBytes("sqrt(w*w + x*x)"));
+        math.SetEquation(LoggerText::FromLoggersOwnBytes("sqrt(w*w + x*x)"));
         math.SetOutputWhen(CMathIcon::kWhenX);
         auto& empty = net.Add<CMathIcon>(260, 100);
         Wire(clock, 0, math, CDravexIcon::kEnableIndex);
@@ -385,10 +385,10 @@ protected:
 TEST_F(MathDialog, OpensWithTheIconsEquationAndOutputWhen)
 {
     auto& source = net.Add<CSampleRateClockIcon>(0, 0);
-    source.SetName(LoggerText::FromBytes("Pulse"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Pulse"));
     auto& math = net.Add<CMathIcon>(100, 100);
     Wire(source, 0, math, 2);
-    math.SetEquation(LoggerText::FromBytes("y*2"));
+    math.SetEquation(LoggerText::FromLoggersOwnBytes("y*2"));
     math.SetOutputWhen(0xA000);
     auto dialog = Open(math);
     EXPECT_EQ(dialog->windowTitle(), "Math Function");
@@ -626,7 +626,7 @@ TEST_F(MathDialog, ADoubleClickRunsTheDialog)
 TEST_F(MathDialog, Screenshot)
 {
     auto& math = net.Add<CMathIcon>(100, 100);
-    math.SetEquation(LoggerText::FromBytes("(2 * w) + 0.5 "));
+    math.SetEquation(LoggerText::FromLoggersOwnBytes("(2 * w) + 0.5 "));
     auto dialog = Open(math);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("math-dialog")).isEmpty());
 }

@@ -80,7 +80,7 @@ protected:
 TEST_F(RateOfChangeDialog, OpensWithTheStoredUnitAndNamesTheSource)
 {
     auto& source = net.Add<CRateOfChangeIcon>(0, 0);
-    source.SetName(LoggerText::FromBytes("Pump"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Pump"));
     const struct {
         std::uint16_t word;
         int radio;

@@ -85,7 +85,7 @@ TEST(DataBufferIcon, AWireLeavesItsNameAndUnits)
 {
     IconNet net{AllIconKinds()};
     auto& source = net.Add<CEngVdcHighIcon>(0, 0, 0, std::uint8_t{0});
-    source.SetName(LoggerText::FromBytes("Boiler"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
     auto& buffer = net.Add<CDataBufferIcon>(100, 40);
     Wire(source, 0, buffer, 0);
     EXPECT_EQ(buffer.GetName().Bytes(), "Data Buffer");

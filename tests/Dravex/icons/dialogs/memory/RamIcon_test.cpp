@@ -128,10 +128,10 @@ TEST(RamIcon, AWireGivesAMemoryIconItsSourcesName)
 {
     IconNet net{AllIconKinds()};
     CDravexIcon& source = RamNumberSource(net);
-    source.SetName(LoggerText::FromBytes("Boiler"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
     auto& memory = net.Add<CRamIcon>(100, 0);
     auto& named = net.Add<CRamIcon>(100, 100);
-    named.SetName(LoggerText::FromBytes("Kept"));
+    named.SetName(LoggerText::FromLoggersOwnBytes("Kept"));
     Wire(source, 0, memory, 0);
     Wire(source, 0, named, 0);
     EXPECT_EQ(memory.GetName().Bytes(), "Boiler");
@@ -240,8 +240,8 @@ TEST(RamIconLists, TheNetListsEachKindInItsOrderAndSetsPositionsById)
     auto& p1 = net.Add<CProbeIcon>(0, 50);
     net.Add<CAndIcon>(0, 100);
     auto& m2 = net.Add<CRamIcon>(0, 150);
-    m1.SetName(LoggerText::FromBytes("Flow"));
-    m2.SetName(LoggerText::FromBytes("Level"));
+    m1.SetName(LoggerText::FromLoggersOwnBytes("Flow"));
+    m2.SetName(LoggerText::FromLoggersOwnBytes("Level"));
     m2.SetListIndex(3);
 
     RecordingLists lists;
@@ -305,7 +305,7 @@ TEST_F(RamDialog, AnUnwiredMemoryIconOffersNoFormat)
 TEST_F(RamDialog, ANumericSourceOffersTheFormatAndOkStoresIt)
 {
     CDravexIcon& source = RamNumberSource(net);
-    source.SetName(LoggerText::FromBytes("Boiler"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);
     memory.SetListIndex(4);
@@ -387,7 +387,7 @@ TEST_F(RamDialog, ADoubleClickOpensEachKindsDialog)
 TEST_F(RamDialog, Screenshots)
 {
     CDravexIcon& source = RamNumberSource(net);
-    source.SetName(LoggerText::FromBytes("Boiler"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
     auto& memory = net.Add<CRamIcon>(100, 0);
     Wire(source, 0, memory, 0);
     auto& probe = net.Add<CProbeIcon>(100, 100);

@@ -272,7 +272,7 @@ TEST_F(EmailDialog, TheLimitKeepsRoomForTheHeaderAndItsMaximum)
 TEST_F(EmailDialog, ASmallerLimitWarnsOfTheMessageItCuts)
 {
     EmailContent content = mail.GetContent();
-    content.text = LoggerText::FromBytes(std::string(200, 'm'));
+    content.text = LoggerText::FromLoggersOwnBytes(std::string(200, 'm'));
     mail.SetContent(content);
     auto dialog = Open();
     dialog->GetSheet().SetActivePage(2);
@@ -294,9 +294,9 @@ protected:
     {
         EmailDialog::SetUp();
         auto& level = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
-        level.SetName(LoggerText::FromBytes("Level"));
+        level.SetName(LoggerText::FromLoggersOwnBytes("Level"));
         auto& pump = net.Add<CAndIcon>(10, 60);
-        pump.SetName(LoggerText::FromBytes("Pump"));
+        pump.SetName(LoggerText::FromLoggersOwnBytes("Pump"));
         Wire(level, 0, mail, 0);
         Wire(pump, 0, mail, 1);
     }

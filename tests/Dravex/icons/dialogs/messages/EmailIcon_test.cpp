@@ -55,10 +55,10 @@ CEmailIcon& PlaceEmail(IconNet& net, int x = 200, int y = 40)
 EmailContent EmailMessageOf(const std::string& text, std::vector<int> map)
 {
     EmailContent content;
-    content.to = LoggerText::FromBytes(CEmailIcon::kAddressPlaceholder);
-    content.from = LoggerText::FromBytes(CEmailIcon::kAddressPlaceholder);
-    content.subject = LoggerText::FromBytes(CEmailIcon::kSubjectPlaceholder);
-    content.text = LoggerText::FromBytes(text);
+    content.to = LoggerText::FromLoggersOwnBytes(CEmailIcon::kAddressPlaceholder);
+    content.from = LoggerText::FromLoggersOwnBytes(CEmailIcon::kAddressPlaceholder);
+    content.subject = LoggerText::FromLoggersOwnBytes(CEmailIcon::kSubjectPlaceholder);
+    content.text = LoggerText::FromLoggersOwnBytes(text);
     content.map = std::move(map);
     return content;
 }
@@ -148,7 +148,7 @@ TEST(EmailIcon, ABlankWidthIsReportedAndTheRecordWrittenAllTheSame)
     CEmailIcon& mail = PlaceEmail(net);
     auto& level = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     Wire(level, 0, mail, 0);
-    mail.SetName(LoggerText::FromBytes("Tank"));
+    mail.SetName(LoggerText::FromLoggersOwnBytes("Tank"));
     mail.SetContent(EmailMessageOf("Level ^0", {0}));
     const Bytes stored = WriteRecord(mail, true);
     EXPECT_EQ(Tail(stored, 2), Join({{0, 0}, PlacedHeaderTexts(), NulText("Level %1ld"), {0}, {0}, {0}}));

@@ -70,7 +70,7 @@ TEST(FTPIcon, TextsAreStoredAsTypedAndTheDirectoryPadsToEvenLength)
         TransferSettings settings = ftp.GetTransferSettings();
         settings.fileNameBase = "b"_lt;
         ftp.SetTransferSettings(settings);
-        ftp.SetDestination({"s"_lt, "u"_lt, "P#"_lt, LoggerText::FromBytes(c.directory)});
+        ftp.SetDestination({"s"_lt, "u"_lt, "P#"_lt, LoggerText::FromLoggersOwnBytes(c.directory)});
         const Bytes stored = WriteRecord(ftp, true);
         const Bytes tail(stored.begin() + kTail, stored.end());
         EXPECT_EQ(Bytes(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(c.tail.size())), c.tail)
@@ -78,10 +78,10 @@ TEST(FTPIcon, TextsAreStoredAsTypedAndTheDirectoryPadsToEvenLength)
         EXPECT_EQ(stored.size() % 2, 0u);
         const std::unique_ptr<CFTPIcon> read = icondialogtest::ReadBack<CFTPIcon>(ftp);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->GetDestination(), (FtpDestination{"s"_lt, "u"_lt, "P#"_lt, LoggerText::FromBytes(c.directory)}));
+        EXPECT_EQ(read->GetDestination(), (FtpDestination{"s"_lt, "u"_lt, "P#"_lt, LoggerText::FromLoggersOwnBytes(c.directory)}));
     }
     CFTPIcon ftp(10, 10);
-    ftp.SetDestination({LoggerText::FromBytes(std::string(50, 's')), ""_lt, ""_lt, ""_lt});
+    ftp.SetDestination({LoggerText::FromLoggersOwnBytes(std::string(50, 's')), ""_lt, ""_lt, ""_lt});
     EXPECT_EQ(ftp.GetDestination().server.Bytes(), std::string(45, 's'));
 }
 

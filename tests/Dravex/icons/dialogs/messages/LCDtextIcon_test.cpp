@@ -371,7 +371,7 @@ TEST(LCDtextIcon, TheMessageAreaCarriesTheInputsAndTheirTexts)
 {
     IconNet net{AllIconKinds()};
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName(LoggerText::FromBytes("Tank"));
+    number.SetName(LoggerText::FromLoggersOwnBytes("Tank"));
     auto& lcd = Conditional(net);
     Wire(number, 0, lcd, 2);
     const LcdMessage message = Message("a\r\nb ^2\r\nc\r\n", {255, 2, 255, 255}, {{{}, {"xxx", "x"}}});
@@ -501,7 +501,7 @@ protected:
 TEST_F(LCDtextDialogs, TheLatchedDialogNamesItsTwoInputsFromZero)
 {
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName(LoggerText::FromBytes("Tank"));
+    number.SetName(LoggerText::FromLoggersOwnBytes("Tank"));
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 1);
     auto dialog = Open<IconDialog>(lcd);
@@ -521,7 +521,7 @@ TEST_F(LCDtextDialogs, TheLatchedDialogNamesItsTwoInputsFromZero)
 TEST_F(LCDtextDialogs, TheConditionalDialogNamesItsThreeInputsFromOne)
 {
     CDravexIcon& onOff = OnOffSource(net);
-    onOff.SetName(LoggerText::FromBytes("Pump"));
+    onOff.SetName(LoggerText::FromLoggersOwnBytes("Pump"));
     auto& lcd = Conditional(net);
     Wire(onOff, 0, lcd, 3);
     auto dialog = Open<IconDialog>(lcd);
@@ -598,9 +598,9 @@ TEST_F(LCDtextDialogs, ADoubleClickOpensTheDialogOfEitherVariant)
 TEST_F(LCDtextDialogs, TheEntryListsThePresentInputsAndTheirFormats)
 {
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName(LoggerText::FromBytes("Tank"));
+    number.SetName(LoggerText::FromLoggersOwnBytes("Tank"));
     CDravexIcon& onOff = OnOffSource(net);
-    onOff.SetName(LoggerText::FromBytes("Door"));
+    onOff.SetName(LoggerText::FromLoggersOwnBytes("Door"));
     auto& lcd = Conditional(net);
     Wire(number, 0, lcd, 2);
     Wire(onOff, 0, lcd, 3);
@@ -682,7 +682,7 @@ TEST_F(LCDtextDialogs, InsertPutsOneMarkerOnALineAndWarnsWhenNoneIsLeft)
 TEST_F(LCDtextDialogs, TheWidthsOfANumberFollowTheLowAndHighEdits)
 {
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName(LoggerText::FromBytes("Tank"));
+    number.SetName(LoggerText::FromLoggersOwnBytes("Tank"));
     auto& lcd = Latched(net);
     Wire(number, 0, lcd, 0);
     LcdMessageArea area = lcd.MakeMessageArea(Message("Lvl ^0", {255, 255, 255, 255}));
@@ -732,9 +732,9 @@ TEST_F(LCDtextDialogs, OkRebuildsTheTemplateAsExactlyItsLines)
 TEST_F(LCDtextDialogs, Screenshots)
 {
     CDravexIcon& number = LCDtextNumberSource(net);
-    number.SetName(LoggerText::FromBytes("Tank"));
+    number.SetName(LoggerText::FromLoggersOwnBytes("Tank"));
     CDravexIcon& onOff = OnOffSource(net);
-    onOff.SetName(LoggerText::FromBytes("Door"));
+    onOff.SetName(LoggerText::FromLoggersOwnBytes("Door"));
     auto& latched = Latched(net);
     Wire(number, 0, latched, 0);
     latched.SetMessage(Message("Tank ^0 mm\r\nCheck level\r\n", {0, 255, 255, 255}, {LcdInputTexts{"xxx", "x"}}));

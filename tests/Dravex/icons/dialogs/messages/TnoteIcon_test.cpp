@@ -62,7 +62,7 @@ TEST(TnoteIcon, TheNoteIsStoredWithItsTerminatorToAnEvenLength)
         IconNet net{AllIconKinds()};
         auto& note = net.Add<CTnoteIcon>(0, 0);
         const std::string text(row.characters, 'n');
-        note.SetNote(LoggerText::FromBytes(text));
+        note.SetNote(LoggerText::FromLoggersOwnBytes(text));
         const Bytes stored = WriteRecord(note, true);
         ASSERT_EQ(stored.size(), 72 + row.tailBytes) << row.characters;
         Bytes expected(text.begin(), text.end());
@@ -76,7 +76,7 @@ TEST(TnoteIcon, TheNoteIsStoredWithItsTerminatorToAnEvenLength)
     }
     IconNet net{AllIconKinds()};
     auto& note = net.Add<CTnoteIcon>(0, 0);
-    note.SetNote(LoggerText::FromBytes(std::string(300, 'x')));
+    note.SetNote(LoggerText::FromLoggersOwnBytes(std::string(300, 'x')));
     EXPECT_EQ(note.GetNote().size(), 250u) << "a longer note is cut to what the record holds";
 }
 
@@ -98,7 +98,7 @@ TEST(TnoteIcon, TheTextIsDrawnBelowThePictureInPlaceOfTheName)
     IconNet net{AllIconKinds()};
     auto& plain = net.Add<CTnoteIcon>(10, 10);
     auto& written = net.Add<CTnoteIcon>(10, 10);
-    written.SetNote(LoggerText::FromBytes("Boiler room\r\nsecond line"));
+    written.SetNote(LoggerText::FromLoggersOwnBytes("Boiler room\r\nsecond line"));
     // Only the text differs: what one draws that the other does not lies below the body.
     const auto render = [](CTnoteIcon& note) {
         QImage image(400, 300, QImage::Format_ARGB32);
@@ -179,7 +179,7 @@ TEST_F(TnoteDialog, OkStoresTheLinesAndKeepsTheName)
 TEST_F(TnoteDialog, MoreThan250CharactersAreRefused)
 {
     auto& note = net.Add<CTnoteIcon>(0, 0);
-    note.SetNote(LoggerText::FromBytes("kept"));
+    note.SetNote(LoggerText::FromLoggersOwnBytes("kept"));
     auto dialog = Open(note);
     auto* edit = Control<QPlainTextEdit>(*dialog, CTnoteIconDialog::IDC_NOTE);
     // 249 characters and a line break: 251 as stored.
@@ -198,7 +198,7 @@ TEST_F(TnoteDialog, MoreThan250CharactersAreRefused)
 TEST_F(TnoteDialog, Screenshot)
 {
     auto& note = net.Add<CTnoteIcon>(0, 0);
-    note.SetNote(LoggerText::FromBytes("Boiler room\r\nFlow meter replaced 2026"));
+    note.SetNote(LoggerText::FromLoggersOwnBytes("Boiler room\r\nFlow meter replaced 2026"));
     auto dialog = Open(note);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("tnote-icon-dialog")).isEmpty());
 }

@@ -123,7 +123,7 @@ TEST(ModbusRegisters, TheFirstFaultIsTold)
         std::vector<ModbusIconListEntry> entries;
         std::uint16_t id = 1;
         for (const auto& [text, kind] : numbers)
-            entries.push_back({id++, LoggerText::FromBytes("Icon"), text, kind});
+            entries.push_back({id++, LoggerText::FromLoggersOwnBytes("Icon"), text, kind});
         return entries;
     };
     struct Row {
@@ -155,7 +155,7 @@ TEST(ModbusRegisters, TheFirstFaultIsTold)
     // A count byte holds 255: a 256th numbered probe point is refused.
     std::vector<ModbusIconListEntry> many;
     for (std::uint16_t i = 0; i < 256; ++i)
-        many.push_back({i, LoggerText::FromBytes("Probe"), std::to_string(2 + 4 * i), kModbusProbe});
+        many.push_back({i, LoggerText::FromLoggersOwnBytes("Probe"), std::to_string(2 + 4 * i), kModbusProbe});
     EXPECT_EQ(CheckModbusRegisters(many), "No more than 255 probe points can have Modbus Addresses");
     many.back().kind = kModbusVariable;
     EXPECT_EQ(CheckModbusRegisters(many), "");
@@ -168,14 +168,14 @@ protected:
     void SetUp() override
     {
         tank = &net.Add<CProbeIcon>(10, 10);
-        tank->SetName(LoggerText::FromBytes("Tank"));
+        tank->SetName(LoggerText::FromLoggersOwnBytes("Tank"));
         level = &net.Add<CProbeIcon>(10, 60);
-        level->SetName(LoggerText::FromBytes("Level"));
+        level->SetName(LoggerText::FromLoggersOwnBytes("Level"));
         setpoint = &net.Add<CConstIcon>(10, 110, CConstIcon::kVariableTypeId);
-        setpoint->SetName(LoggerText::FromBytes("Setpoint"));
+        setpoint->SetName(LoggerText::FromLoggersOwnBytes("Setpoint"));
         pump = &net.Add<CConstIcon>(10, 160, CConstIcon::kSwitchTypeId);
-        pump->SetName(LoggerText::FromBytes("Pump"));
-        net.Add<CConstIcon>(10, 210, CConstIcon::kConstantTypeId).SetName(LoggerText::FromBytes("Gain"));
+        pump->SetName(LoggerText::FromLoggersOwnBytes("Pump"));
+        net.Add<CConstIcon>(10, 210, CConstIcon::kConstantTypeId).SetName(LoggerText::FromLoggersOwnBytes("Gain"));
         list = &net.Add<CModbusClientIcon>(CRect{200, 10, 232, 42}, true);
     }
     // The dialog as a double click makes it; closed by OK or Cancel, the

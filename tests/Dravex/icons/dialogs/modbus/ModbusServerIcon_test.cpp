@@ -207,7 +207,7 @@ TEST(ModbusServerIcon, ANoteKeepsSixtyFourCharactersWithoutATerminator)
     IconNet net{AllIconKinds()};
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     const std::string note(70, 'n');
-    icon.SetNote(LoggerText::FromBytes(note));
+    icon.SetNote(LoggerText::FromLoggersOwnBytes(note));
     EXPECT_EQ(icon.GetNote().Bytes(), note.substr(0, 64));
     const Bytes stored = WriteRecord(icon, true);
     ASSERT_EQ(stored.size(), 154u);
@@ -540,7 +540,7 @@ TEST_F(ModbusDialog, Screenshot)
 {
     auto& icon = net.Add<CModbusServerIcon>(10, 20);
     icon.SetFlags(0x4439);
-    icon.SetNote(LoggerText::FromBytes("Boiler status word, burner bits"));
+    icon.SetNote(LoggerText::FromLoggersOwnBytes("Boiler status word, burner bits"));
     icon.SetFilePath("/data/boiler.mbi");
     auto dialog = Open(icon);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("modbus-slave-register-dialog")).isEmpty());
@@ -717,7 +717,7 @@ TEST_F(ModbusNet, SavesOpensAndSavesAgainByteForByteAndWritesItsImage)
         level.SetFlags(0x0035);
         level.SetRegisterOffset(10);
         level.SetSlaveAddress(4);
-        level.SetNote(LoggerText::FromBytes("Tank level, mm"));
+        level.SetNote(LoggerText::FromLoggersOwnBytes("Tank level, mm"));
         auto& setpoint = net.Add<CModbusServerIcon>(200, 10);
         setpoint.SetRegisterOffset(20);
         MakeWrite(setpoint, false);

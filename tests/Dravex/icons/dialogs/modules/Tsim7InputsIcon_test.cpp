@@ -495,7 +495,7 @@ TEST_F(Tsim7Dialog, AThermocoupleStoresItsTypeUnitsAndRange)
 TEST_F(Tsim7Dialog, ANameTheUserGaveStaysAndTheSameTypeKeepsItsRange)
 {
     auto& icon = net.Add<CModuleTcInputIcon>(8, 8, 2, 2);
-    icon.SetName(LoggerText::FromBytes("Flue gas"));
+    icon.SetName(LoggerText::FromLoggersOwnBytes("Flue gas"));
     auto dialog = Open<CModuleVdcLowDialog>(icon);
     dialog->RangeButton(6)->click();
     Click(*dialog, CModuleVdcLowDialog::IDC_THERMOCOUPLE);

@@ -176,7 +176,7 @@ TEST_P(GlobalSettingsField, IsLoadedFromTheIconAndStoredBackOnOk)
 INSTANTIATE_TEST_SUITE_P(
     Fields, GlobalSettingsField,
     testing::Values(
-        FieldRow{"description", [](CGlobalIcon& icon) { icon.SetDescription(LoggerText::FromBytes("Boiler room")); },
+        FieldRow{"description", [](CGlobalIcon& icon) { icon.SetDescription(LoggerText::FromLoggersOwnBytes("Boiler room")); },
                  [](CGlobalSheet& s) { EXPECT_EQ(Edit(s.GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->text(), "Boiler room"); },
                  [](CGlobalSheet& s) { Edit(s.GetSystemPage(), CSystemPage::IDC_DESCRIPTION)->setText("Pump house 2"); },
                  [](const CGlobalIcon& icon) { EXPECT_EQ(icon.GetDescription().Bytes(), "Pump house 2"); }},
@@ -314,7 +314,7 @@ TEST_F(GlobalSettings, TheDescriptionAndMarkersAreTheLoggersText)
     for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
         SCOPED_TRACE(c.name);
         // A marker holds 19 characters.
-        global.SetMarker(0, LoggerText::FromBytes(c.bytes.substr(0, 19)));
+        global.SetMarker(0, LoggerText::FromLoggersOwnBytes(c.bytes.substr(0, 19)));
         {
             auto dialog = Open();
             QLineEdit* description = Edit(dialog->GetSheet().GetSystemPage(), CSystemPage::IDC_DESCRIPTION);
@@ -380,7 +380,7 @@ TEST_P(GlobalSettingsRefusal, ShowsItsMessageAndStoresNothing)
     const RefusalRow& row = GetParam();
     global.SetFlags(global.GetFlags() & 0x3FFF);  // rotary
     AddModule(global, 2, kTbusIsolatedInput, {1, 2, 10}, 7, "Furnace", {6, kTbusIsolatedInput, 60, 0x0102});
-    global.SetMarker(0, LoggerText::FromBytes("Start"));
+    global.SetMarker(0, LoggerText::FromLoggersOwnBytes("Start"));
     const auto before = Stored();
     const std::string name = global.GetName().Bytes();
 
@@ -517,9 +517,9 @@ TEST_F(GlobalSettings, ModulePagesShowTheModulesAndStoreTheirEntries)
 
 TEST_F(GlobalSettings, MarkersComeBackInTheListsOrder)
 {
-    global.SetMarker(0, LoggerText::FromBytes("b"));
-    global.SetMarker(1, LoggerText::FromBytes("A"));
-    global.SetMarker(2, LoggerText::FromBytes("c"));
+    global.SetMarker(0, LoggerText::FromLoggersOwnBytes("b"));
+    global.SetMarker(1, LoggerText::FromLoggersOwnBytes("A"));
+    global.SetMarker(2, LoggerText::FromLoggersOwnBytes("c"));
     auto dialog = Open();
     auto* list = qobject_cast<QComboBox*>(
         plat::ui::findControl(&dialog->GetSheet().GetFrontPanelPage(), CFrontPanelPage::IDC_MARKERS));
@@ -596,7 +596,7 @@ TEST_F(GlobalSettings, CancelStoresNothing)
 
 TEST_F(GlobalSettings, EveryPageIsDrawn)
 {
-    global.SetDescription(LoggerText::FromBytes("Boiler room"));
+    global.SetDescription(LoggerText::FromLoggersOwnBytes("Boiler room"));
     AddModule(global, 2, kTbusIsolatedInput, {1, 2, 10}, 123456, "Furnace", {6, kTbusIsolatedInput, 60, 0x0102});
     auto dialog = Open();
     CGlobalSheet& sheet = dialog->GetSheet();

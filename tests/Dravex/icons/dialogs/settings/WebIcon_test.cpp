@@ -596,7 +596,7 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
     };
     for (const auto& c : cases) {
         CWebIcon icon;
-        icon.SetName(LoggerText::FromBytes("Boiler"));
+        icon.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
         icon.SetPageText(good);
         icon.SetPageOpen(1);
         Write(Net("Bad.xml"), c.bytes);
@@ -615,7 +615,7 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
         nettest::IconNet net{AllIconKinds()};
         net.Add<CGlobalIcon>(10, 10, 0);
         auto& web = net.Add<CWebIcon>(80, 40);
-        web.SetName(LoggerText::FromBytes("Boiler"));
+        web.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
         web.SetPageText(good);
         ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
     }
@@ -756,7 +756,7 @@ TEST_F(WebIconPageFiles, APageIsKeptBesideTheNetUnderItsNameAsShown)
         {
             nettest::IconNet net{AllIconKinds()};
             auto& web = net.Add<CWebIcon>(80, 40);
-            web.SetName(LoggerText::FromBytes(c.bytes));
+            web.SetName(LoggerText::FromLoggersOwnBytes(c.bytes));
             web.SetPageText(page);
             ASSERT_TRUE(net.Doc().SaveNet(true, netPath)) << c.name;
             EXPECT_EQ(web.GetPageFileName(), m_root + "/nets/Anlage/" + std::string(c.utf8) + ".xml") << c.name;
@@ -771,7 +771,7 @@ TEST_F(WebIconPageFiles, APageIsKeptBesideTheNetUnderItsNameAsShown)
         EXPECT_EQ(web->GetPageText(), page) << c.name;
         // A new icon's page is named after it the same way.
         CWebIcon fresh;
-        fresh.SetName(LoggerText::FromBytes(c.bytes));
+        fresh.SetName(LoggerText::FromLoggersOwnBytes(c.bytes));
         fresh.SetPageFileName({});
         EXPECT_EQ(fresh.GetPageFileName(), std::string(c.utf8) + ".xml") << c.name;
     }
@@ -786,7 +786,7 @@ TEST_F(WebIconPageFiles, WithoutADesignWindowThePageIsWrittenAsItIs)
     FakeMainWindow notices;
     nettest::IconNet net{AllIconKinds()};
     auto& web = net.Add<CWebIcon>(80, 40);
-    web.SetName(LoggerText::FromBytes("Hall"));
+    web.SetName(LoggerText::FromLoggersOwnBytes("Hall"));
     web.SetPageText(PageBytes("hall"));
     web.SetPageOpen(1);
     ASSERT_TRUE(net.Doc().SaveNet(true, m_root + "/nets/Site.nt2"));

@@ -110,7 +110,7 @@ TEST_F(DelayDialog, ANewDelayOpensAsTenSecondsEachWay)
 {
     auto& delay = NewDelay();
     auto& source = net.Add<CNotIcon>(0, 40);
-    source.SetName(LoggerText::FromBytes("Door"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Door"));
     Wire(source, 0, delay, 0);
     auto dialog = Open<Dialog>(delay);
     EXPECT_EQ(dialog->windowTitle(), "Delay");

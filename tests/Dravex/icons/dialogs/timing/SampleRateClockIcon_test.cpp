@@ -208,7 +208,7 @@ TEST_F(ClockDialog, ANewClockOpensInSecondsWithTheAlternateControlsDisabledWhile
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("sample-rate-clock-dialog")).isEmpty());
 
     auto& gate = net.Add<CNotIcon>(0, 0);
-    gate.SetName(LoggerText::FromBytes("Fast mode"));
+    gate.SetName(LoggerText::FromLoggersOwnBytes("Fast mode"));
     Wire(gate, 0, clock, 0);
     auto wired = Open(clock);
     EXPECT_EQ(Text(*wired, CIconDialog::IDC_SOURCE_1), "Fast mode");

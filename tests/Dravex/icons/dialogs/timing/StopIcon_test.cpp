@@ -41,7 +41,7 @@ TEST(StopIconDialog, NamesItsInput)
     IconNet net{AllIconKinds()};
     auto& stop = net.Add<CStopIcon>(200, 0);
     auto& source = net.Add<CNotIcon>(0, 0);
-    source.SetName(LoggerText::FromBytes("Door open"));
+    source.SetName(LoggerText::FromLoggersOwnBytes("Door open"));
     for (const char* expected : {"Unconnected", "Door open"}) {
         CStopIconDialog dialog(stop);
         dialog.show();

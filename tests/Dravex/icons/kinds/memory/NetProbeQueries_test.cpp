@@ -86,7 +86,7 @@ CRamIconBase& AddProbe(IconNet& net, TestSourceIcon* source, int output, std::ui
     CRamIconBase& probe = (flags & kProbeFlag) ? static_cast<CRamIconBase&>(net.Add<CProbeIcon>(200, 0))
                                                : net.Add<CRamIcon>(200, 0);
     probe.SetFlags(flags);
-    probe.SetName(LoggerText::FromBytes(name));
+    probe.SetName(LoggerText::FromLoggersOwnBytes(name));
     if (source)
         Wire(*source, output, probe, 0);
     return probe;

@@ -99,7 +99,7 @@ std::vector<RenderInput> Inputs(std::initializer_list<std::pair<int, bool>> pres
 {
     std::vector<RenderInput> inputs(kDataInputs);
     for (const auto& [slot, onOff] : present)
-        inputs[static_cast<std::size_t>(slot)] = {true, onOff, LoggerText::FromBytes("Source" + std::to_string(slot))};
+        inputs[static_cast<std::size_t>(slot)] = {true, onOff, LoggerText::FromLoggersOwnBytes("Source" + std::to_string(slot))};
     return inputs;
 }
 
@@ -215,7 +215,7 @@ TEST(TransferSettings, FileNameBasesAreCutToTheCharactersAllowed)
         {"a b#c/d", transfer::kNamesAll, "a b#c/d", false},
     };
     for (const Case& c : cases) {
-        LoggerText name = LoggerText::FromBytes(c.name);
+        LoggerText name = LoggerText::FromLoggersOwnBytes(c.name);
         EXPECT_EQ(CutFileNameBase(name, c.names), c.changed) << c.name;
         EXPECT_EQ(name.Bytes(), c.cut) << c.name;
     }

@@ -91,8 +91,8 @@ LcdMessageArea Area(int lineCount, int selectCount, std::vector<LcdInputSlot> da
 
 TEST(LcdRendering, ShowsEachPresentInputAsItsValuePrints)
 {
-    const LcdInputSlot number{true, false, LoggerText::FromBytes("Tank"), LoggerText::FromBytes("mm")};
-    const LcdInputSlot onOff{true, true, LoggerText::FromBytes("Door"), {}};
+    const LcdInputSlot number{true, false, LoggerText::FromLoggersOwnBytes("Tank"), LoggerText::FromLoggersOwnBytes("mm")};
+    const LcdInputSlot onOff{true, true, LoggerText::FromLoggersOwnBytes("Door"), {}};
     const LcdInputSlot absent{};
     struct Case {
         const char* label;

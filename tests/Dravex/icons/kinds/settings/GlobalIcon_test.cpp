@@ -104,8 +104,8 @@ TEST(GlobalIcon, TheTailHoldsPresentModulesAndPackedMarkers)
     global.SetModuleSettings(5, {6, 1, 0, 0x0304});   // TSIM-2
     global.SetModuleSettings(7, {0, 2, 0, 0x0FFF});   // TSIM-3: nothing stored
     global.SetModuleSettings(9, {6, 0, 30, 0x0001});  // not present
-    global.SetMarker(0, LoggerText::FromBytes("Start"));
-    global.SetMarker(2, LoggerText::FromBytes("End"));
+    global.SetMarker(0, LoggerText::FromLoggersOwnBytes("Start"));
+    global.SetMarker(2, LoggerText::FromLoggersOwnBytes("End"));
     EXPECT_TRUE(global.GetFlags() & CGlobalIcon::kMarkersStored);
 
     const Bytes stored = WriteRecord(global, true);
@@ -125,8 +125,8 @@ TEST(GlobalIcon, TheTailHoldsPresentModulesAndPackedMarkers)
     EXPECT_EQ(back->GetMarker(1).Bytes(), "End") << "markers come back packed";
     EXPECT_EQ(back->GetMarker(2).Bytes(), "");
     EXPECT_TRUE(back->GetFlags() & CGlobalIcon::kMarkersStored);
-    back->SetMarker(0, LoggerText::FromBytes(""));
-    back->SetMarker(1, LoggerText::FromBytes(""));
+    back->SetMarker(0, LoggerText::FromLoggersOwnBytes(""));
+    back->SetMarker(1, LoggerText::FromLoggersOwnBytes(""));
     EXPECT_FALSE(back->GetFlags() & CGlobalIcon::kMarkersStored) << "no marker left";
 }
 
@@ -139,7 +139,7 @@ TEST(GlobalIcon, AModuleThatStoresNoEntryDoesNotPutTheReaderOutOfStep)
     global.SetModuleSettings(1, {0, 2, 0, 0});
     global.SetModuleSettings(2, {6, 0, 600, 0x0102});
     global.SetModuleSettings(3, {0, 2, 0, 0});
-    global.SetMarker(0, LoggerText::FromBytes("Start"));
+    global.SetMarker(0, LoggerText::FromLoggersOwnBytes("Start"));
 
     const Bytes stored = WriteRecord(global, true);
     std::unique_ptr<CDravexIcon> icon = AllIconKinds().ReadIcon(stored);
@@ -195,9 +195,9 @@ TEST(GlobalIcon, EntriesReadGoToTheirModulesOnceThePollSaysTheKinds)
 TEST(GlobalIcon, TextsAreCutToTheirFields)
 {
     CGlobalIcon global(0, 0);
-    global.SetDescription(LoggerText::FromBytes("A description of twenty-five"));
+    global.SetDescription(LoggerText::FromLoggersOwnBytes("A description of twenty-five"));
     global.SetNetFilePath("/" + std::string(299, 'p'));
-    global.SetMarker(4, LoggerText::FromBytes("Twenty-one characters"));
+    global.SetMarker(4, LoggerText::FromLoggersOwnBytes("Twenty-one characters"));
     EXPECT_EQ(global.GetDescription().Bytes(), "A description of twe");
     EXPECT_EQ(global.GetNetFilePath().size(), 255u);
     EXPECT_EQ(global.GetMarker(4).Bytes(), "Twenty-one characte");
