@@ -430,7 +430,7 @@ HEADERS = [
     'Comweave/src/link/Link.h', 'Comweave/src/app/ComweaveApp.h', 'common/base/Base64.h', 'common/numbers/Numbers.h',
     'common/xml/XmlParser.h', 'common/text/LoggerString.h',
     'common/pages/PageFile.h', 'common/registry/Registry.h', 'common/version/Version.h',
-    'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h', 'common/about/About.h',
+    'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h', 'common/edits/EditGuard.h', 'common/about/About.h',
     'common/appicon/AppIcon.h', 'TSControls/core/ControlsApp.h', 'TSControls/core/include/TSControls.h',
     'TSControls/LibraryMain.cpp', 'TSControls/controls/Gauges.h', 'TSControls/windows/InstrumentWidget.h',
     'Dravex/base/ByteOrder.h', 'Dravex/base/FileFunctions.h', 'Dravex/expression/Expression.h',
