@@ -2,18 +2,18 @@
 // Edits whose text the logger keeps (Windows-1252, a character a byte). A
 // typing, paste or drop that would put in a character the logger cannot
 // keep, a character the field refuses, or more than the field holds, is
-// refused whole: the text stays as it was, with a beep and a box that names
-// what was refused. Until that box has been seen, the edit takes nothing
-// more, so keys typed behind a refused one are not taken as if it had not
-// been there.
+// refused whole, by the rule every refusing edit keeps (common/edits/
+// EditGuard.h): the text stays as it was, with a beep and a box that names
+// what was refused, and until that box has been seen the edit takes nothing
+// more.
 //
-// A text given to the edit that is longer than the field holds (a logger's
-// own over-long name) stays whole until it is edited, and may be shortened;
-// give it with SetLoggerText, so that the edit knows it is not typed. A
-// text the program sets otherwise (QLineEdit::setText) is kept unchecked,
-// as a line edit keeps it, and told nothing; ddxLoggerText refuses it at OK
-// if the logger cannot keep it.
+// A text the program gives the edit (SetLoggerText, the data exchange, or
+// setText) is taken whole, however long and whatever it holds, and told
+// nothing: a logger's own over-long name stays whole until it is edited,
+// and may be shortened. ddxLoggerText refuses at OK a text the logger
+// cannot keep.
 
+#include "EditGuard.h"
 #include "LoggerText.h"
 
 #include <QString>
@@ -47,12 +47,9 @@ inline void LimitLoggerText(QLineEdit* edit, int maxChars)
     LimitLoggerText(edit, LoggerTextLimits{maxChars});
 }
 
-// A plain text edit's text as it holds it: a no-break space stays one
-// (QPlainTextEdit::toPlainText makes it a blank, which would rewrite a
-// logger's text that no one edited), and lines end in '\n'.
-QString PlainEditText(const QPlainTextEdit* edit);
-
-// Shows a logger's text in a limited edit, over-long or not.
+// Shows a logger's text in an edit, over-long or not; a plain text edit's
+// text is read back with PlainEditText (EditGuard.h), which keeps every
+// character it showed.
 void SetLoggerText(QLineEdit* edit, const LoggerText& text);
 void SetLoggerText(QPlainTextEdit* edit, const LoggerText& text);
 

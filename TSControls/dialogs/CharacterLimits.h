@@ -12,13 +12,13 @@ class QLineEdit;
 
 namespace tsc {
 
-// The edit takes at most maxChars characters: a typing or paste that would
-// put more in is refused whole, with a beep and a box ("Enter no more than
-// %1 characters."), shown once the edit's own handling of it is over; until
-// the box has been seen, the edit takes nothing more, so that keys typed
-// behind a refused one are not taken as if it had not been there. A text
-// the program gives the edit (setText, the data exchange), before or after,
-// stays whole however long until it is edited, and may be shortened.
+// The edit takes at most maxChars characters, by the rule every refusing
+// edit keeps (common/edits/EditGuard.h): a typing or paste that would put
+// more in is refused whole, with a beep and a box ("Enter no more than %1
+// characters."), and until the box has been seen the edit takes nothing
+// more. A text the program gives the edit (setText, the data exchange),
+// before or after, stays whole however long until it is edited, and may be
+// shortened.
 void LimitCharacters(QLineEdit* edit, int maxChars);
 
 }  // namespace tsc

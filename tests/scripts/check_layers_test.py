@@ -430,7 +430,7 @@ HEADERS = [
     'Comweave/src/link/Link.h', 'Comweave/src/app/ComweaveApp.h', 'common/base/Base64.h', 'common/numbers/Numbers.h',
     'common/xml/XmlParser.h', 'common/text/LoggerString.h',
     'common/pages/PageFile.h', 'common/registry/Registry.h', 'common/version/Version.h',
-    'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h', 'common/about/About.h',
+    'common/picture/AnimatedPicture.h', 'common/pageview/PageView.h', 'common/edits/EditGuard.h', 'common/about/About.h',
     'common/appicon/AppIcon.h', 'TSControls/core/ControlsApp.h', 'TSControls/core/include/TSControls.h',
     'TSControls/LibraryMain.cpp', 'TSControls/controls/Gauges.h', 'TSControls/windows/InstrumentWidget.h',
     'Dravex/base/ByteOrder.h', 'Dravex/base/FileFunctions.h', 'Dravex/expression/Expression.h',
@@ -714,6 +714,21 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual((code, out), (2, ''))
         self.assertIn('is no CMake build folder', err)
         self.assertIn('--build DIR', err)
+
+    def test_a_build_folder_not_yet_built_is_told_so_and_not_judged(self):
+        # A file the build makes for a target to compile (as moc's and rcc's
+        # sources are), configured and never made.
+        tree = self.tree
+        tree.append('Dravex/base/CMakeLists.txt',
+                    'add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/BaseMade.cpp\n'
+                    '                   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/BaseMade.cpp)\n'
+                    'target_sources(dravex_base PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/BaseMade.cpp)')
+        code, out, err = tree.check()
+        self.assertEqual((code, out), (2, ''), err)
+        self.assertIn(f'{tree.build} is not built', err)
+        self.assertIn('Dravex/base/BaseMade.cpp', err)
+        self.assertIn(f'cmake --build {tree.build}', err)
+        self.assertNotIn('against the layers', err)
 
     def test_includes_in_every_spelling_are_named_by_file_and_line(self):
         tree = self.tree
@@ -1048,6 +1063,9 @@ class CheckLayersTest(unittest.TestCase):
                 ('Ambrel/link/CMakeLists.txt', 'target_link_libraries(ambrel_link PUBLIC dravex_base)',
                  'ambrel_link links dravex_base (ambrel-link -> base)')]:
             plant(path, text, 0, reported)
+        # A link command over several lines: told at the line that names it.
+        plant('Dravex/pages/CMakeLists.txt', 'target_link_libraries(dravex_pages PUBLIC dravex_logger_session\n'
+              '                      dravex_grid)', 1, 'dravex_pages links dravex_grid (pages -> grid)')
         # An alias of a higher library, made where that library is: the
         # communications window uses the users' dialogs, and they Qt Widgets.
         plant('Dravex/logger/CMakeLists.txt', 'add_library(model_comms ALIAS dravex_comms)\n'
@@ -1177,11 +1195,12 @@ class CheckLayersTest(unittest.TestCase):
             expected.extend(f'{path}:{line + at}: {what}' for what in reported)
 
         def edit(path, old, new, *reported):
-            """Edits the call of the test or fuzz function that holds old."""
+            """Edits the call of the test or fuzz function that holds old; a
+            link it adds is told at the line of the call that names it."""
             text = tree.read(path)
             call = text[:text.index(old)].rfind('brackwen_add_')
-            tree.replace(path, old, new)
-            expected.extend(f'{path}:{text[:call].count(chr(10)) + 1}: {what}' for what in reported)
+            line = tree.replace(path, old, new)
+            expected.extend(f'{path}:{line}: {what}' for what in reported)
             return text[call:].split('NAME ')[1].split()[0]
 
         # Held to the units their sources mirror, whatever form their link

@@ -8,7 +8,9 @@ Each script runs from a copy of scripts/ in a tree of its own, with the
 commands it would start (cmake, ctest, the package tools, Xvfb) replaced by
 stand-ins that write down how they were called, so that a script that
 ignored --help would leave its trace there and in the tree, and start
-nothing real."""
+nothing real. Its PATH holds the stand-ins and the host's tools the
+scripts use, and nothing else: what the host has installed beside them
+(Xvfb, clang) changes nothing."""
 
 import os
 import shutil
@@ -27,6 +29,12 @@ STAND_INS = {
     'dpkg-query': "printf 'install ok installed'",
     'locale': 'echo de_DE.utf8',
 }
+
+
+# The host's tools the scripts use, linked into a folder of the test's own
+# so that the scripts find nothing else there.
+HOST_TOOLS = ('bash', 'python3', 'basename', 'cat', 'chmod', 'cp', 'dirname', 'grep', 'head', 'id', 'mkdir',
+              'mktemp', 'nproc', 'rm', 'sed', 'seq', 'sleep', 'tee')
 
 
 def commands():
@@ -62,12 +70,18 @@ class ScriptUsageTest(unittest.TestCase):
         for name, answer in STAND_INS.items():
             write_program(os.path.join(bin_folder, name),
                           f'#!/bin/sh\necho "{name} $*" >> "{self.calls}"\n{answer}\n')
+        tools = os.path.join(scratch, 'tools')
+        os.makedirs(tools)
+        for name in HOST_TOOLS:
+            found = shutil.which(name)
+            self.assertIsNotNone(found, f'the host has no {name}')
+            os.symlink(found, os.path.join(tools, name))
         home = os.path.join(scratch, 'home')
         os.makedirs(os.path.join(scratch, 'tmp'))
         os.makedirs(home)
         self.env = {key: value for key, value in os.environ.items()
                     if key not in ('DISPLAY', 'WAYLAND_DISPLAY', 'BRACKWEN_SKIP_SANITIZE') and not key.startswith('XDG_')}
-        self.env.update(PATH=f'{bin_folder}:{os.environ["PATH"]}', HOME=home, TMPDIR=os.path.join(scratch, 'tmp'),
+        self.env.update(PATH=f'{bin_folder}:{tools}', HOME=home, TMPDIR=os.path.join(scratch, 'tmp'),
                         QT_QPA_PLATFORM='offscreen', DRAVEX_DEMO_FOLDER=os.path.join(scratch, 'work'))
 
     def tree_files(self):
@@ -79,8 +93,11 @@ class ScriptUsageTest(unittest.TestCase):
         the tree is its own."""
         open(self.calls, 'w').close()
         self.tree_before = self.tree_files()
-        return subprocess.run([os.path.join(self.top, 'scripts', name), *args], capture_output=True, text=True,
-                              cwd=self.top, env=self.env, timeout=120)
+        result = subprocess.run([os.path.join(self.top, 'scripts', name), *args], capture_output=True, text=True,
+                                cwd=self.top, env=self.env, timeout=120)
+        # A tool the scripts use that HOST_TOOLS lacks.
+        self.assertNotIn('not found', result.stderr)
+        return result
 
     def called(self):
         with open(self.calls) as f:

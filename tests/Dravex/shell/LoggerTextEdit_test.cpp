@@ -149,6 +149,80 @@ TEST_F(LoggerTextEditTest, ALoggersOverlongTextStaysWholeUntilEditedAndMayBeShor
     EXPECT_EQ(line->text().size(), 28);
 }
 
+TEST_F(LoggerTextEditTest, AProgramsTextIsTakenWholeAndToldNothingAndTheUsersEditIsChecked)
+{
+    // However the program sets it, past the limits or not: taken as given,
+    // editable at once, and a typing after it is held to the field's rules.
+    struct Given {
+        const char* name;
+        QString text;
+        QString typed;      // what the user types behind it, refused
+        QString boxTitle;
+    };
+    const QString overlong = QStringLiteral("Kesselhaus \u2013 Vorlauf Nord 2");  // 27 characters
+    for (const Given& given : {Given{"over-long", overlong, QStringLiteral("x"), QStringLiteral("Text Too Long")},
+                               Given{"a character the logger cannot keep", QStringLiteral("K\u65E5che"),
+                                     QStringLiteral("\u65E5"), QStringLiteral("Unacceptable Character")}}) {
+        SCOPED_TRACE(given.name);
+        boxes.clear();
+        line->setText(given.text);
+        line->end(false);
+        line->backspace();  // before the event loop has run
+        EXPECT_EQ(line->text(), given.text.chopped(1));
+        EXPECT_TRUE(Told().empty());
+        Type(line.get(), given.typed);
+        EXPECT_EQ(line->text(), given.text.chopped(1)) << "refused whole";
+        auto told = Told();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, given.boxTitle);
+        Type(line.get(), given.typed);
+        EXPECT_EQ(line->text(), given.text.chopped(1)) << "refused again";
+        EXPECT_EQ(Told().size(), 2u);
+
+        boxes.clear();
+        const QString longer = given.text + QString(40, QLatin1Char('p'));
+        plain->setPlainText(longer);
+        EXPECT_EQ(plain->toPlainText(), longer);
+        EXPECT_TRUE(Told().empty());
+        plain->moveCursor(QTextCursor::End);
+        plain->insertPlainText(given.typed);
+        EXPECT_EQ(plain->toPlainText(), longer);
+        told = Told();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, given.boxTitle);
+    }
+}
+
+TEST_F(LoggerTextEditTest, AnUndoBackTowardsTheLoggersTextIsTakenAndTheFieldsRulesStillHold)
+{
+    // A logger's name holding what the field refuses: the user removes it in
+    // two steps and undoes one. The text the edit held comes back without a
+    // word; what is typed after it is checked as before.
+    QLineEdit page;
+    LimitLoggerText(&page, LoggerTextLimits{20, QStringLiteral("#"),
+                                            QStringLiteral("A web page name cannot hold the character %1."), true});
+    SetLoggerText(&page, LoggerText::FromLoggersOwnBytes("Kessel#Nord#S\xFC" "d"));
+    for (int i = 0; i < 2; ++i) {
+        page.setCursorPosition(static_cast<int>(page.text().indexOf(QLatin1Char('#'))) + 1);
+        page.backspace();
+    }
+    ASSERT_EQ(page.text(), QStringLiteral("KesselNordS\u00FCd"));
+    page.undo();
+    EXPECT_EQ(page.text(), QStringLiteral("KesselNord#S\u00FCd"));
+    EXPECT_TRUE(Told().empty());
+    for (std::size_t box = 1; box <= 2; ++box) {
+        page.end(false);
+        Type(&page, QStringLiteral("#"));
+        EXPECT_EQ(page.text(), QStringLiteral("KesselNord#S\u00FCd"));
+        const auto told = Told();
+        ASSERT_EQ(told.size(), box);
+        EXPECT_TRUE(told.back().text.startsWith("A web page name cannot hold the character \u201C#"));
+    }
+    page.undo();
+    EXPECT_EQ(ToLoggerText(page.text()), LoggerText::FromLoggersOwnBytes("Kessel#Nord#S\xFC" "d"));
+    EXPECT_EQ(Told().size(), 2u);
+}
+
 TEST_F(LoggerTextEditTest, ControlCharactersAndAFieldsOwnRefusals)
 {
     QLineEdit page;

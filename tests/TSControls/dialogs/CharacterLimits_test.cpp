@@ -119,6 +119,32 @@ TEST_F(WholeCharactersEdit, AProgramsLongerTextStaysWholeAndCanBeShortened)
     EXPECT_EQ(Boxes().size(), 2u);
 }
 
+TEST_F(WholeCharactersEdit, AnUndoBackTowardsTheProgramsTextIsTakenAndTheLimitStillHolds)
+{
+    // Shortened in two steps (the cursor's move between them parts the
+    // edit's undo), then one step undone: a text the edit held comes back
+    // without a word, and what is typed after it is held to the limit.
+    const QString given(40, QLatin1Char('z'));
+    Edit().setText(given);
+    Edit().end(false);
+    dialogtest::SendKey(&Edit(), Qt::Key_Backspace);
+    dialogtest::SendKey(&Edit(), Qt::Key_Home);
+    dialogtest::SendKey(&Edit(), Qt::Key_End);
+    dialogtest::SendKey(&Edit(), Qt::Key_Backspace);
+    ASSERT_EQ(Edit().text(), QString(38, QLatin1Char('z')));
+    Edit().undo();
+    EXPECT_EQ(Edit().text(), QString(39, QLatin1Char('z')));
+    EXPECT_TRUE(Boxes().empty());
+    for (int box = 1; box <= 2; ++box) {
+        Type(QStringLiteral("y"));
+        EXPECT_EQ(Edit().text(), QString(39, QLatin1Char('z')));
+        EXPECT_EQ(Boxes().size(), static_cast<std::size_t>(box));
+    }
+    Edit().undo();
+    EXPECT_EQ(Edit().text(), given);
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
 TEST(WholeCharactersExchange, ALongerValueIsRefusedInCharactersNotHalves)
 {
     dialogtest::app();
