@@ -8,6 +8,7 @@
 #include "AmbrelSettings.h"
 #include "FolderContents.h"
 #include "ProbeDataStore.h"
+#include "ProgramLocale.h"
 
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/PrintDialog.h"
@@ -62,6 +63,10 @@ void CAmbrelApp::CopyStartPage() const
 
 bool CAmbrelApp::InitInstance(const AmbrelCommandLine& commandLine)
 {
+    // Qt took the user's locale for the C library as well; its numbers stay
+    // the C locale's, with a point, for everything the program writes.
+    decimal::KeepProgramNumbersInTheCLocale();
+
     std::error_code ec;
     std::filesystem::create_directories(m_Context.workFolder, ec);
     CopyStartPage();

@@ -18,6 +18,7 @@
 #include "NetDoc.h"
 #include "NetDownloadDialog.h"
 #include "NetUploadDialog.h"
+#include "ProgramLocale.h"
 #include "NetFrame.h"
 #include "NetView.h"
 #include "ProbeDataStore.h"
@@ -118,6 +119,10 @@ CDravexApp::~CDravexApp()
 
 bool CDravexApp::InitInstance(const QStringList& arguments)
 {
+    // Qt took the user's locale for the C library as well; its numbers stay
+    // the C locale's, with a point, for everything the program writes.
+    decimal::KeepProgramNumbersInTheCLocale();
+
     // Read first: the splash switch and the files a second instance hands on
     // are needed before the steps that use them.
     m_CmdInfo = CAppCommandLineInfo();

@@ -2,6 +2,7 @@
 
 #include "ControlWindowList.h"
 #include "ControlsApp.h"
+#include "DecimalText.h"
 #include "Gauges.h"
 #include "InstrumentIds.h"
 #include "LedIds.h"
@@ -302,8 +303,7 @@ int CControlWindowList::UpdateScrollingChart(int windowIndex, int controlIndex, 
                 } else if (col.m_nDataType == kDigital) {
                     cells[j] = raw != 0 ? "   High" : "    Low";
                 } else if (col.m_nDataType == kFloat) {
-                    std::snprintf(text, sizeof text, "%.6f", FloatValue(raw));
-                    cells[j] = text;
+                    cells[j] = decimal::FormatFixed(FloatValue(raw), 6);
                 } else {
                     std::snprintf(text, sizeof text, "%7d", raw);
                     cells[j] = text;

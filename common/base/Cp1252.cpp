@@ -142,8 +142,13 @@ std::string Utf8OrCp1252Lines(std::string_view text)
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        std::size_t next = text.find_first_of("\r\n", at);
+        if (next == std::string_view::npos)
+            next = text.size();
+        else if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n')
+            next += 2;
+        else
+            ++next;
         out += Utf8OrCp1252(text.substr(at, next - at));
         at = next;
     }

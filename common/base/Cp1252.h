@@ -42,10 +42,10 @@ bool IsUtf8(std::string_view text);
 std::string Utf8OrCp1252(std::string_view text);
 
 // The same for a text of several lines, line by line: each line (with its
-// '\n') that is well-formed UTF-8 stands, any other is read as
-// Windows-1252, so that an old text's lines read as they were meant beside
-// lines written in UTF-8. The one rule for a page file and for every text
-// a host gives TSControls.
+// end, LF, CR LF or a CR alone) that is well-formed UTF-8 stands, any other
+// is read as Windows-1252, so that an old text's lines read as they were
+// meant beside lines written in UTF-8. The one rule for a page file and for
+// every text a host gives TSControls.
 std::string Utf8OrCp1252Lines(std::string_view text);
 
 // The character that starts at text[at] and the bytes it takes (0 when no

@@ -53,6 +53,32 @@ std::string FormatFixed(double value, int decimals)
     return std::string(text, result.ptr);
 }
 
+std::string FormatGeneral(double value, int digits)
+{
+    if (digits < 0)
+        digits = 0;
+    if (digits > 60)
+        digits = 60;
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+    return std::string(text, result.ptr);
+}
+
+std::string FormatExponent(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 60)
+        decimals = 60;
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, decimals);
+    std::string upper(text, result.ptr);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
 std::optional<double> Parse(std::string_view text)
 {
     const char* at = text.data();

@@ -17,6 +17,13 @@ namespace decimal {
 std::string Format(double value);
 // A set number of decimals, as "%.<decimals>f" in the C locale.
 std::string FormatFixed(double value, int decimals);
+// A set number of significant digits, as "%.<digits>g" in the C locale:
+// fixed or exponent notation, whichever printf's rule picks, trailing
+// zeros dropped ("1.5", "2.25", "1e+07").
+std::string FormatGeneral(double value, int digits);
+// Exponent notation with a set number of decimals, as "%.<decimals>E" in
+// the C locale ("1.50E+03").
+std::string FormatExponent(double value, int decimals);
 // The whole text as a number: fixed or exponent notation with an optional
 // sign, spaces around it allowed. Nothing when anything else is in it or the
 // value is beyond a double.

@@ -14,8 +14,10 @@
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
+#include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -41,6 +43,23 @@ QByteArray NameBytes(const LoggerText& name)
 {
     return QByteArray::fromStdString(name.Bytes());
 }
+
+// A row of the list, which sorts by name as the program's own language
+// sorts, whatever the user's locale: small letters among the capitals, a
+// letter with an umlaut or accent beside its plain letter. The C locale
+// would put every small letter after "Z", and the user's collation would
+// order one directory differently from one desktop to the next.
+class ConnectionRow final : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        static const QCollator names(QLocale(QLocale::English, QLocale::UnitedStates));
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return names.compare(text(column), other.text(column)) < 0;
+    }
+};
 
 QPushButton* MakeButton(const QString& label, int id, QWidget* parent)
 {
@@ -150,7 +169,7 @@ void CConnectionDialog::RefreshList()
     m_List->clear();
     m_Context.usbFinder.FindDevices();
     for (const LoggerDirectoryEntry& entry : m_Directory.Entries) {
-        auto* item = new QTreeWidgetItem(m_List);
+        auto* item = new ConnectionRow(m_List);
         const LoggerText name = FixedStringText(entry.Name);
         item->setText(0, FromLoggerText(name));
         item->setData(0, kNameRole, NameBytes(name));

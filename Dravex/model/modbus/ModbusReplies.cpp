@@ -1,5 +1,7 @@
 #include "ModbusReplies.h"
 
+#include "DecimalText.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -64,7 +66,7 @@ std::string ModbusReplyValueText(std::uint16_t registerFlags, std::span<const st
             if (format <= 5)
                 std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(bits)));
             else
-                std::snprintf(text, sizeof text, "%f", static_cast<double>(std::bit_cast<float>(bits)));
+                return decimal::FormatFixed(std::bit_cast<float>(bits), 6);
         }
         break;
     default: break;

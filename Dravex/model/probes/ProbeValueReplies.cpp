@@ -1,20 +1,12 @@
 #include "ProbeValueReplies.h"
 
+#include "DecimalText.h"
 #include "LoggerStatusTexts.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdio>
-
-namespace {
-
-std::string Printf(const char* format, auto value)
-{
-    std::string text(std::snprintf(nullptr, 0, format, value), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, value);
-    return text;
-}
-
-}  // namespace
+#include <string>
 
 void SetProbeValue(ProbeValueEntry& entry, const ProbeValueRecord& record)
 {
@@ -29,10 +21,10 @@ void SetProbeValue(ProbeValueEntry& entry, const ProbeValueRecord& record)
         entry.valueText = record.value != 0 ? "HI" : "LOW";
         break;
     case 1:
-        entry.valueText = Printf("%d", static_cast<int>(record.value));
+        entry.valueText = std::to_string(static_cast<std::int32_t>(record.value));
         break;
     default:
-        entry.valueText = Printf("%f", double(std::bit_cast<float>(record.value)));
+        entry.valueText = decimal::FormatFixed(std::bit_cast<float>(record.value), 6);
         break;
     }
 }

@@ -1,5 +1,7 @@
 #include "LoggerStatusTexts.h"
 
+#include "DecimalText.h"
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +27,6 @@ LoggerText TextAt(const LoggerState& state, std::size_t offset)
 template <class... Args>
 std::string Format(const char* format, Args... args)
 {
-    // "%f" of a float can run to 47 digits.
     std::string text(std::snprintf(nullptr, 0, format, args...), '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
     return text;
@@ -45,7 +46,7 @@ std::string MemoryUsedText(std::uint32_t size, std::uint32_t used)
 {
     // A logger that reports no memory has used none of it.
     const double percent = size == 0 ? 0.0 : double(used) * 100.0 / double(size);
-    return Format("%.2f %%", percent);
+    return decimal::FormatFixed(percent, 2) + " %";
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ LoggerStatusTexts ReadLoggerStatusTexts(const LoggerState& state)
     texts.memorySize = Format("%u Bytes", unsigned{size});
     texts.memoryUsed = MemoryUsedText(size, state.U32(108));
     texts.netMemoryUsed = Format("%d Bytes", static_cast<int>(state.U32(112)));
-    texts.supplyVoltage = Format("%.2f VDC", double(SupplyVoltage(state)));
+    texts.supplyVoltage = decimal::FormatFixed(SupplyVoltage(state), 2) + " VDC";
     const std::uint32_t status = state.Status();
     texts.mode = OperationalModeText(status);
     texts.battery = (status & kBatteryLow) ? "Low" : "Good";

@@ -1,8 +1,9 @@
 #include "GaugeScale.h"
 
+#include "DecimalText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace tsc {
@@ -160,9 +161,7 @@ std::string FormatScaleLabel(double value, int decimals, bool scientific)
     // What rounds to zero reads as zero, without a sign.
     if (!scientific && std::abs(value) < 0.5 * std::pow(10.0, -decimals))
         value = 0.0;
-    char text[512];
-    std::snprintf(text, sizeof text, scientific ? "%.*E" : "%.*f", decimals, value);
-    return text;
+    return scientific ? decimal::FormatExponent(value, decimals) : decimal::FormatFixed(value, decimals);
 }
 
 }  // namespace tsc

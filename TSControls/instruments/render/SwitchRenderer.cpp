@@ -5,6 +5,7 @@
 
 #include "InstrumentRenderer.h"
 
+#include "DecimalText.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
 #include "SwitchLabels.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -205,19 +205,18 @@ void PaintAnalogOutput(QPainter& painter, const QRectF& rect, const CInstrument&
     const double minimum = instrument.GetDouble(Min);
     const double maximum = instrument.GetDouble(Max);
     const int precision = std::clamp(instrument.GetInt(Precision), 0, 15);
-    char text[400];
-    std::snprintf(text, sizeof text, "%.*f", precision, value);
+    const std::string valueText = decimal::FormatFixed(value, precision);
     const bool outside = value < minimum || value > maximum;
     const QString units = QString::fromStdString(instrument.GetText(Units));
     const QRectF valueBox(box.left() + 4, box.top(), box.width() - 8, box.height() * 0.68);
     painter.setFont(smallFont(painter, valueBox.height() * 0.62));
     painter.setPen(outside ? ColorFromColorRef(static_cast<COLORREF>(instrument.GetInt(ErrorColor))) : kText);
-    painter.drawText(valueBox, Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(text) + units);
-    std::snprintf(text, sizeof text, "%g to %g", minimum, maximum);
+    painter.drawText(valueBox, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(valueText) + units);
+    const std::string range = decimal::FormatGeneral(minimum, 6) + " to " + decimal::FormatGeneral(maximum, 6);
     painter.setFont(smallFont(painter, box.height() * 0.22));
     painter.setPen(QColor(110, 110, 118));
     painter.drawText(QRectF(box.left() + 4, valueBox.bottom(), box.width() - 8, box.bottom() - valueBox.bottom()),
-                     Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(text) + units);
+                     Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(range) + units);
     painter.restore();
 }
 

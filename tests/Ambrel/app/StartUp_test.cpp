@@ -6,12 +6,15 @@
 
 #include "AmbrelCommandLine.h"
 #include "BrowserView.h"
+#include "ScopedLocale.h"
 #include "Screenshot.h"
 
 #include <QImage>
 #include <QMenu>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
 
 using namespace frametest;
 
@@ -118,6 +121,21 @@ TEST_F(StartUp, WithoutAnArgumentTheEmptyDocumentGoesToTheStartPage)
     EXPECT_EQ(Log(), "**Ambrel App Startup**\r\nOnGoHome \r\n");
     EXPECT_TRUE(StepUntil([&] { return HomeRequested(); }));
     EXPECT_EQ(Frame().GetFavoriteUrls(), std::vector<std::string>{"http://boiler/"});
+}
+
+// Qt hands the user's locale to the C library when the program makes its
+// application object; start-up takes the numbers back to the C locale's and
+// leaves the rest (the character set above all) the user's.
+TEST_F(StartUp, KeepsTheCLibrarysNumbersInTheCLocale)
+{
+    const ScopedLocale user;
+    ASSERT_TRUE(user.IsSet()) << kMissingLocale;
+    ASSERT_TRUE(StartWith({}));
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), kDecimalCommaLocale);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", 10.03);
+    EXPECT_STREQ(text, "10.03");
 }
 
 // A file that cannot be read, or one whose trailer says it is corrupted,

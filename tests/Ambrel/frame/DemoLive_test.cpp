@@ -7,6 +7,7 @@
 
 #include "AviAnimWnd.h"
 #include "BrowserView.h"
+#include "DecimalText.h"
 #include "Screenshot.h"
 #include "TestPaths.h"
 #include "loggersim/DemoLogger.h"
@@ -80,7 +81,7 @@ TEST_F(DemoLive, TheDemosCustomPageOpensFromTheDemoFolderAndItsControlsMove)
     ASSERT_GE(led, 0);
     ASSERT_GE(readout, 0);
     const auto streamed = [&](int index, const char* property) {
-        const double value = std::atof(Shown(index, property).c_str());
+        const double value = decimal::Leading(Shown(index, property));
         return value >= 15 && value <= 25;
     };
     ASSERT_TRUE(StepLongUntil([&] { return streamed(gauge, "65 d") && streamed(readout, "2 d"); }))
@@ -113,7 +114,7 @@ TEST_F(DemoLive, TheDemosCustomPageOpensFromTheDemoFolderAndItsControlsMove)
     const int linear = ControlOfType(21);
     ASSERT_GE(linear, 0);
     EXPECT_TRUE(StepLongUntil([&] {
-        const double value = std::atof(Shown(linear, "47 d").c_str());
+        const double value = decimal::Leading(Shown(linear, "47 d"));
         return value >= 15 && value <= 25;
     })) << Shown(linear, "47 d");
     EXPECT_TRUE(m_Boxes.boxes().empty());

@@ -10,6 +10,7 @@
 
 #include "AviAnimWnd.h"
 #include "BrowserView.h"
+#include "DecimalText.h"
 #include "Screenshot.h"
 
 #include "loggersim/MessageCodes.h"
@@ -555,7 +556,7 @@ TEST_F(PageLinkTest, ThePagesLiveValuesComeWhileItsPictureTrickles)
         std::string text(static_cast<std::size_t>(length), '\0');
         Doc().GetControlLibrary().GetWindowControlXmlSettingsString(key, 0, text.data(), length);
         const std::size_t at = text.find("\n2 d ");
-        return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + 5);
+        return at == std::string::npos ? 0.0 : decimal::Leading(std::string_view(text).substr(at + 5));
     };
     Start();
     TypeAddress(PageUrl("boiler.xml"));

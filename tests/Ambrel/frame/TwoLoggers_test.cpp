@@ -6,6 +6,7 @@
 
 #include "FrameFixture.h"
 
+#include "DecimalText.h"
 #include "Screenshot.h"
 
 #include <QBuffer>
@@ -84,7 +85,7 @@ protected:
         std::string text(static_cast<std::size_t>(length), '\0');
         Doc().GetControlLibrary().GetWindowControlXmlSettingsString(key, 0, text.data(), length);
         const std::size_t at = text.find("\n2 d ");
-        return at == std::string::npos ? 0 : std::atof(text.c_str() + at + 5);
+        return at == std::string::npos ? 0 : decimal::Leading(std::string_view(text).substr(at + 5));
     }
     QString Pane() { return Frame().statusBar()->currentMessage(); }
     static std::vector<std::string> PathsAskedOf(const loggersim::WebServer& web)

@@ -14,6 +14,7 @@
 #include "EventWait.h"
 #include "PageFile.h"
 #include "ProbeDataStore.h"
+#include "ProgramLocale.h"
 
 #include "plat/ui/QtWindow.h"
 #include "plat/ui/View.h"
@@ -45,7 +46,12 @@ inline QApplication& PageTestApp()
         return *app;
     // Never destroyed: Qt's own globals may be gone by the time static
     // objects die at exit.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // As the program starts: the C library's numbers stay the C locale's.
+        decimal::KeepProgramNumbersInTheCLocale();
+        return made;
+    }();
     return *app;
 }
 

@@ -6,6 +6,7 @@
 #include "PageFixture.h"
 
 #include "AnimatedPicture.h"
+#include "DecimalText.h"
 
 #include <cstring>
 
@@ -82,7 +83,7 @@ TEST_F(PageLiveValues, APageFromAnotherLoggerOrAfterAReloadStartsWithoutTheLastV
     Stream(10.03f);
     const std::string live = Shown();
     ASSERT_NE(live, empty);
-    EXPECT_NEAR(std::stod(live), 10.03, 1e-5);
+    EXPECT_NEAR(decimal::Leading(live), 10.03, 1e-5) << live;
 
     // Another page of the same logger: its values are live still.
     ASSERT_TRUE(OpenReadoutPageAt("http://10.0.0.7:8080/custom/supply.xml"));
@@ -94,7 +95,7 @@ TEST_F(PageLiveValues, APageFromAnotherLoggerOrAfterAReloadStartsWithoutTheLastV
     EXPECT_EQ(Shown(), empty);
     EXPECT_EQ(m_Store.GetBlockCount(), 0);
     Stream(14.0f);
-    EXPECT_NEAR(std::stod(Shown()), 14.0, 1e-5);
+    EXPECT_NEAR(decimal::Leading(Shown()), 14.0, 1e-5) << Shown();
 
     // A Reload starts afresh too.
     m_View->OnReload();

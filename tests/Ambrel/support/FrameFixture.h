@@ -13,6 +13,7 @@
 #include "EventWait.h"
 #include "Settle.h"
 #include "PageFile.h"
+#include "ProgramLocale.h"
 
 #include "Comweave.h"
 #include "FreshComweave.h"
@@ -47,7 +48,12 @@ inline QApplication& FrameTestApp()
     static char* argv[] = {name, nullptr};
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         return *app;
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // As the program starts: the C library's numbers stay the C locale's.
+        decimal::KeepProgramNumbersInTheCLocale();
+        return made;
+    }();
     return *app;
 }
 

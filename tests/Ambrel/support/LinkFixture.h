@@ -9,6 +9,7 @@
 #include "CommsWindow.h"
 #include "DialledHost.h"
 #include "EventWait.h"
+#include "ProgramLocale.h"
 #include "Settle.h"
 
 #include "Comweave.h"
@@ -47,7 +48,12 @@ inline QCoreApplication& LinkTestApp()
         return *app;
     // Never destroyed: Qt's own globals may be gone by the time static
     // objects die at exit.
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    static QCoreApplication* app = [] {
+        auto* made = new QCoreApplication(argc, argv);
+        // As the program starts: the C library's numbers stay the C locale's.
+        decimal::KeepProgramNumbersInTheCLocale();
+        return made;
+    }();
     return *app;
 }
 

@@ -9,6 +9,7 @@
 #include "DravexApp.h"
 #include "MainFrame.h"
 #include "PageFile.h"
+#include "ProgramLocale.h"
 
 #include "FreshComweave.h"
 #include "plat/Clock.h"
@@ -37,7 +38,12 @@ inline QApplication& appTestQt()
     static char* argv[] = {name, nullptr};
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         return *app;
-    static QApplication* app = new QApplication(argc, argv);  // kept to the end, as Qt needs
+    static QApplication* app = [] {  // kept to the end, as Qt needs
+        auto* made = new QApplication(argc, argv);
+        // As the program starts: the C library's numbers stay the C locale's.
+        decimal::KeepProgramNumbersInTheCLocale();
+        return made;
+    }();
     return *app;
 }
 

@@ -2,6 +2,7 @@
 // the single-instance service, window placement and shut-down.
 
 #include "AppTestSupport.h"
+#include "ScopedLocale.h"
 #include "Screenshot.h"
 #include "SilentInstance.h"
 
@@ -22,6 +23,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -82,6 +85,21 @@ TEST_F(AppTest, StartUpMakesTheFourDocumentsAndPreparesComweave)
     (void)thread;
     EXPECT_EQ(app.GetMainFrame(), nullptr);
     EXPECT_EQ(registryText("Software\\Brackwen\\Dravex", "WindowPosMaximized"), "1");
+}
+
+// Qt hands the user's locale to the C library when the program makes its
+// application object; start-up takes the numbers back to the C locale's and
+// leaves the rest (the character set above all) the user's.
+TEST_F(AppTest, StartUpKeepsTheCLibrarysNumbersInTheCLocale)
+{
+    const ScopedLocale user;
+    ASSERT_TRUE(user.IsSet()) << kMissingLocale;
+    start();
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), kDecimalCommaLocale);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", 24.1);
+    EXPECT_STREQ(text, "24.10");
 }
 
 TEST_F(AppTest, CommunicationLoggingIsAllOrNothing)

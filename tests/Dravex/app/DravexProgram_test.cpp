@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -238,4 +239,23 @@ TEST_F(DravexProgram, ASigtermWhileItStartsClosesItOnceStarted)
     EXPECT_TRUE(end.contains("started"));
     EXPECT_EQ(end.last(), "ended");
     EXPECT_TRUE(QFile::exists(m_dir.filePath("config/Brackwen/Dravex.conf")));
+}
+
+// Under a decimal-comma locale the program's numbers keep their point: Qt
+// hands the user's locale to the C library as the program starts, and the
+// program takes its numbers back to the C locale's. Its start-up time is
+// such a number, printed for whoever measures it.
+TEST_F(DravexProgram, WritesItsNumbersWithAPointUnderADecimalCommaLocale)
+{
+    QProcess program;
+    QProcessEnvironment env = environment("run.log");
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    program.setProcessEnvironment(env);
+    program.start(testpaths::kDravexProgram, {"--measure-startup", "-nosplash"});
+    ASSERT_TRUE(program.waitForFinished(kGuardMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+    const QRegularExpression line(QStringLiteral("(^|\n)main window shown after [0-9]+\\.[0-9] ms\n"));
+    EXPECT_TRUE(line.match(printed).hasMatch()) << printed.toStdString();
 }

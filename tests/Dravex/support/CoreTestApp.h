@@ -2,6 +2,8 @@
 // The application of a test program without Qt's GUI libraries: an event
 // loop for the code that waits on it.
 
+#include "ProgramLocale.h"
+
 #include <QCoreApplication>
 
 inline QCoreApplication& coreTestApp()
@@ -13,6 +15,11 @@ inline QCoreApplication& coreTestApp()
         return *app;
     // Never destroyed: Qt's own globals may be gone by the time static
     // objects die at exit.
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    static QCoreApplication* app = [] {
+        auto* made = new QCoreApplication(argc, argv);
+        // As the program starts: the C library's numbers stay the C locale's.
+        decimal::KeepProgramNumbersInTheCLocale();
+        return made;
+    }();
     return *app;
 }

@@ -2,6 +2,8 @@
 // The application of a test program that draws but opens no window: Qt's
 // GUI library alone, as the program's models paint their pictures.
 
+#include "ProgramLocale.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -14,6 +16,11 @@ inline QGuiApplication& guiTestApp()
         return *app;
     // Never destroyed: Qt's own globals may be gone by the time static
     // objects die at exit.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    static QGuiApplication* app = [] {
+        auto* made = new QGuiApplication(argc, argv);
+        // As the program starts: the C library's numbers stay the C locale's.
+        decimal::KeepProgramNumbersInTheCLocale();
+        return made;
+    }();
     return *app;
 }

@@ -3,6 +3,7 @@
 // main window that collects what is posted to it.
 
 #include "MainWindowStandIn.h"
+#include "ProgramLocale.h"
 
 #include <QApplication>
 
@@ -15,6 +16,11 @@ inline QApplication& shellTestApp()
         return *app;
     // Never destroyed: Qt's own globals may be gone by the time static
     // objects die at exit.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // As the program starts: the C library's numbers stay the C locale's.
+        decimal::KeepProgramNumbersInTheCLocale();
+        return made;
+    }();
     return *app;
 }

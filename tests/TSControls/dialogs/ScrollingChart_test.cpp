@@ -4,6 +4,7 @@
 
 #include "ChartColumnProperties.h"
 #include "HostedControlsTest.h"
+#include "ScopedLocale.h"
 #include "Screenshot.h"
 #include "ScrollingChart.h"
 #include "ScrollingChartProperties.h"
@@ -313,6 +314,9 @@ TEST_F(ScrollingChartTest, AddAndEditGoThroughTheColumnDialog)
 
 TEST_F(ScrollingChartTest, DoneRebuildsTheHeaderAndTheNextUpdateRefillsTheRows)
 {
+    // A host's decimal-comma locale does not reach the rows' numbers.
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
     CScrollingChart& chart = NewChart();
     Feed(1'700'000'000, 6);
     ASSERT_EQ(chart.LineCount(), 6);

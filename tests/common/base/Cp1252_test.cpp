@@ -97,14 +97,16 @@ TEST(Cp1252, ATextOfLinesIsTakenLineByLine)
         {"K\xC3\xBChler\r\nK\xFChler\r\n\x80/h", "K\xC3\xBChler\r\nK\xC3\xBChler\r\n\xE2\x82\xAC/h"},
         // A line of UTF-8 with one stray byte is read as the code page, whole.
         {"\xC3\xBC\xFC\n\xC3\xBC", "\xC3\x83\xC2\xBC\xC3\xBC\n\xC3\xBC"},
-        // A line ends at its '\n' alone: a CR stays with it.
-        {"\xB0" "C\r\xC2\xB0" "C", "\xC2\xB0" "C\r\xC3\x82\xC2\xB0" "C"},
+        // A line ends at LF, CR LF or a CR alone, as files of each kind are written.
+        {"\xB0" "C\r\xC2\xB0" "C", "\xC2\xB0" "C\r\xC2\xB0" "C"},
+        {"K\xC3\xBChler\rK\xFChler\r", "K\xC3\xBChler\rK\xC3\xBChler\r"},
+        {"\xFC\r\r\n\xC3\xBC\r\n\xFC", "\xC3\xBC\r\r\n\xC3\xBC\r\n\xC3\xBC"},
         {loggertext::HighBytes(), Cp1252ToUtf8(loggertext::HighBytes())},
     };
     for (const auto& row : table) {
         EXPECT_EQ(Utf8OrCp1252Lines(row.text), row.utf8) << row.text;
         // A text of one line is taken as Utf8OrCp1252 takes it.
-        if (row.text.find('\n') == std::string::npos) {
+        if (row.text.find_first_of("\r\n") == std::string::npos) {
             EXPECT_EQ(Utf8OrCp1252Lines(row.text), Utf8OrCp1252(row.text)) << row.text;
         }
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <locale.h>
 #include <random>
 #include <string>
 
@@ -98,6 +99,45 @@ TEST_F(DecimalText, ReadsWholeTextsAndLeadingNumbersAsTheCLocaleDoes)
     EXPECT_EQ(used, 6u);
     EXPECT_EQ(decimal::Leading("x", &used), 0.0);
     EXPECT_EQ(used, 0u);
+}
+
+TEST_F(DecimalText, WritesSignificantDigitsAndExponentsAsPrintfDoesInTheCLocale)
+{
+    const struct {
+        double value;
+        int digits;
+        const char* general;
+        const char* exponent;
+    } rows[] = {{1.5, 6, "1.5", "1.500000E+00"},
+                {31.25, 6, "31.25", "3.125000E+01"},
+                {-125.0, 6, "-125", "-1.250000E+02"},
+                {12345678.0, 6, "1.23457e+07", "1.234568E+07"},
+                {0.00001, 6, "1e-05", "1.000000E-05"},
+                {2.5, 0, "2", "2E+00"},
+                {1000.0, 1, "1e+03", "1.0E+03"},
+                {-INFINITY, 3, "-inf", "-INF"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(decimal::FormatGeneral(row.value, row.digits), row.general) << row.value;
+        EXPECT_EQ(decimal::FormatExponent(row.value, row.digits), row.exponent) << row.value;
+    }
+    // Any double at any number of digits, against printf in the C locale.
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(c, static_cast<locale_t>(nullptr));
+    const auto printfC = [c](const char* format, int digits, double value) {
+        const locale_t previous = uselocale(c);
+        char text[512];
+        std::snprintf(text, sizeof text, format, digits, value);
+        uselocale(previous);
+        return std::string(text);
+    };
+    std::mt19937_64 bits(11);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::bit_cast<double>(bits());
+        const int digits = static_cast<int>(bits() % 20);
+        EXPECT_EQ(decimal::FormatGeneral(v, digits), printfC("%.*g", digits, v)) << digits;
+        EXPECT_EQ(decimal::FormatExponent(v, digits), printfC("%.*E", digits, v)) << digits;
+    }
+    freelocale(c);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "EngInputsIconDialog.h"
 
+#include "DecimalText.h"
 #include "DialogHelpers.h"
 #include "EngInputsIcon.h"
 #include "IconDialogParts.h"
@@ -23,7 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -372,13 +373,12 @@ void CEngInputsIconDialog::UpdateScalingText()
     Enable(IDC_EDIT_SCALING, m_Scaling);
     Enable(IDC_UNITS_LABEL, m_Scaling);
     UnitsEdit()->setEnabled(m_Scaling);
-    char text[160];
+    std::string text = "Enable scaling:\nOutput = (1.0 * input) + 0.0";
     if (m_Scaling)
-        std::snprintf(text, sizeof text, "Enable scaling:\nOutput = (%.6g * input) + %.6g", m_Gain, m_Offset);
-    else
-        std::snprintf(text, sizeof text, "Enable scaling:\nOutput = (1.0 * input) + 0.0");
+        text = "Enable scaling:\nOutput = (" + decimal::FormatGeneral(m_Gain, 6) + " * input) + " +
+               decimal::FormatGeneral(m_Offset, 6);
     if (auto* box = qobject_cast<QAbstractButton*>(plat::ui::findControl(this, IDC_SCALING)))
-        box->setText(QString::fromLatin1(text));
+        box->setText(QString::fromStdString(text));
 }
 
 void CEngInputsIconDialog::UpdateUnits()

@@ -1,5 +1,6 @@
 #include "MathIconDialog.h"
 
+#include "DecimalText.h"
 #include "DialogHelpers.h"
 #include "EditFunctionDialog.h"
 #include "IconDialogParts.h"
@@ -22,7 +23,7 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -157,10 +158,11 @@ void CMathIconDialog::OnGenerateEquation()
         return;
     m_Gain = scaling.GetGain();
     m_Offset = scaling.GetOffset();
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.6g * w) + %.6g ", static_cast<double>(m_Gain),
-                  static_cast<double>(m_Offset));
-    m_Equation = LoggerText::FromLoggersOwnBytes(text);
+    // The equation's own syntax, which its compiler reads: a point whatever
+    // the user's locale.
+    const std::string line = "(" + decimal::FormatGeneral(m_Gain, 6) + " * w) + " +
+                             decimal::FormatGeneral(m_Offset, 6) + " ";
+    m_Equation = LoggerText::FromLoggersOwnBytes(line);
     UpdateData(false);
 }
 

@@ -1,5 +1,6 @@
 #include "Tsim7InputDialogs.h"
 
+#include "DecimalText.h"
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "LoggerString.h"
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -214,12 +216,11 @@ void CTsim7ChannelDialog::UpdateSampling()
 
 void CTsim7ChannelDialog::UpdateScalingText()
 {
-    char text[96];
+    std::string text = "Enable scaling:\nOutput = (1.0 * input) + 0.0";
     if (m_Scaling)
-        std::snprintf(text, sizeof text, "Enable scaling:\nOutput = (%.6g * input) + %.6g", m_Gain, m_Offset);
-    else
-        std::snprintf(text, sizeof text, "Enable scaling:\nOutput = (1.0 * input) + 0.0");
-    static_cast<QCheckBox*>(Control(IDC_SCALING))->setText(QString::fromLatin1(text));
+        text = "Enable scaling:\nOutput = (" + decimal::FormatGeneral(m_Gain, 6) + " * input) + " +
+               decimal::FormatGeneral(m_Offset, 6);
+    static_cast<QCheckBox*>(Control(IDC_SCALING))->setText(QString::fromStdString(text));
     Control(IDC_EDIT_SCALING)->setEnabled(m_Scaling);
 }
 

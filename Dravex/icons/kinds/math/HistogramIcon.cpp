@@ -1,5 +1,6 @@
 #include "HistogramIcon.h"
 
+#include "DecimalText.h"
 #include "IconKindRegistry.h"
 #include "PictureBitmaps.h"
 #include "StoredIconReader.h"
@@ -36,8 +37,7 @@ bool ValidateHistogramDimension(HistogramDimension& dimension, bool rows, std::s
         return false;
     }
     const float width = (dimension.maximum - dimension.minimum) / static_cast<float>(dimension.bins);
-    std::snprintf(buffer, sizeof buffer, "(Results in a Bin Class Width of %f)", static_cast<double>(width));
-    text = buffer;
+    text = "(Results in a Bin Class Width of " + decimal::FormatFixed(width, 6) + ")";
     return true;
 }
 

@@ -3,6 +3,7 @@
 // attaches to, and a grid that records the hooks it gets.
 
 #include "TableGrid.h"
+#include "ProgramLocale.h"
 
 #include "plat/ui/ControlId.h"
 
@@ -24,7 +25,12 @@ inline QApplication& gridTestApp()
         return *app;
     // Never destroyed: Qt's own globals may be gone by the time static
     // objects die at exit.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // As the program starts: the C library's numbers stay the C locale's.
+        decimal::KeepProgramNumbersInTheCLocale();
+        return made;
+    }();
     return *app;
 }
 

@@ -87,10 +87,10 @@ TEST_F(ConnectionDialogTest, OpensWithTheDirectorySortedAndTheLastConnectionSele
 
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Logger Connection"));
     EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{
+                          {"bench", "RS-232", "COM3  38400 bps"},
                           {"Field", "USB", "Virtual Port: Unconnected"},
                           {"Plant", "Network", "192.168.0.111:4660"},
-                          {"Remote", "Telephone Modem", "555-0100:     COM1  19200 bps"},
-                          {"bench", "RS-232", "COM3  38400 bps"}}));
+                          {"Remote", "Telephone Modem", "555-0100:     COM1  19200 bps"}}));
     EXPECT_EQ(dialog->SelectedName().Bytes(), "Remote");
     EXPECT_FALSE(Button(CConnectionDialog::IDC_CONNECT)->isEnabled()) << "a logger is connected";
     EXPECT_TRUE(Button(CConnectionDialog::IDC_DISCONNECT)->isEnabled());
@@ -102,7 +102,31 @@ TEST_F(ConnectionDialogTest, OpensWithTheDirectorySortedAndTheLastConnectionSele
     serialtest::addUsbTty(machine, "ttyUSB0", "usb1/1-1", "0403", "cd20", "FT1234Z");
     serialtest::ScopedEnv map("BRACKWEN_SERIAL_PORT_MAP", machine.file("ports.conf", "COM7=usb:FT1234Z\n"));
     dialog->RefreshList();
-    EXPECT_EQ(Rows()[0][2], "Virtual Port:  COM7");
+    EXPECT_EQ(Rows()[1][2], "Virtual Port:  COM7");
+}
+
+// The names sort alike whatever the user's locale: small letters among the
+// capitals, a letter with an umlaut or accent beside its plain letter, as
+// the program's own language sorts them.
+TEST_F(ConnectionDialogTest, TheListSortsByNameAlikeUnderEveryLocale)
+{
+    WriteEntries({Entry("Plant", kConnectionNetwork), Entry("bench", kConnectionRs232),
+                  Entry("\xD6lturm", kConnectionNetwork), Entry("Field", kConnectionNetwork),
+                  Entry("\xC4" "pfel", kConnectionNetwork), Entry("apfel", kConnectionNetwork),
+                  Entry("Remote", kConnectionNetwork)});
+    const QLocale previous;
+    for (const char* locale : {"C", "de_DE", "sv_SE", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        Open();
+        std::vector<std::string> names;
+        for (const auto& row : Rows())
+            names.push_back(row[0]);
+        EXPECT_EQ(names, (std::vector<std::string>{"apfel", "\xC3\x84pfel", "bench", "Field", "\xC3\x96lturm", "Plant",
+                                                   "Remote"}))
+            << locale;
+        dialog.reset();
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(ConnectionDialogTest, AFirstStartHasNoDirectory)

@@ -3,6 +3,8 @@
 
 #include "ModbusReplies.h"
 
+#include "ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +22,9 @@ std::uint16_t ModbusReplyFlags(int format, int kind, bool isSigned = false, int 
 
 TEST(ModbusReplies, ReplyValuesAreReadByFormatAfterTwoBytes)
 {
+    // With a point under a decimal-comma locale too.
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
     struct Row {
         const char* label;
         std::uint16_t flags;

@@ -2,6 +2,7 @@
 
 #include "ProbeValueReplies.h"
 
+#include "ScopedLocale.h"
 #include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@ namespace {
 
 TEST(ProbeValueReplies, RowTexts)
 {
+    // With a point under a decimal-comma locale too.
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
     struct Case {
         std::uint8_t type;
         ProbeValueRecord record;

@@ -4,6 +4,7 @@
 #include "LoggerStatusTexts.h"
 
 #include "LoggerTextCases.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,9 @@ TEST(LoggerStatusTexts, TheLoggersTextsAreItsBytes)
 
 TEST(LoggerStatusTexts, Numbers)
 {
+    // With a point under a decimal-comma locale too.
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
     struct Case {
         std::uint32_t size, used, net;
         float volts;

@@ -10,6 +10,7 @@
 #include "HostWindowTest.h"
 #include "InstrumentWidget.h"
 #include "QtTestApp.h"
+#include "ScopedLocale.h"
 #include "Screenshot.h"
 #include "TestPaths.h"
 #include "render/InstrumentRenderer.h"
@@ -107,6 +108,9 @@ TEST(GaugeScale, TicksFollowTheScaleMode)
 
 TEST(GaugeScale, ValuesFallOnTheScaleAndLabelsReadAsTheirDecimalsSay)
 {
+    // A host's decimal-comma locale does not reach the labels.
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
     EXPECT_DOUBLE_EQ(tsc::ScaleFraction(Fixed(0, 200, 5, 4), 50), 0.25);
     EXPECT_DOUBLE_EQ(tsc::ScaleFraction(Log(1, 1000), 10), 1.0 / 3);
     EXPECT_DOUBLE_EQ(tsc::ScaleFraction(Log(1, 1000), 0), 0.0);

@@ -5,14 +5,20 @@
 // that change nothing painting nothing.
 
 #include "HostWindowTest.h"
+#include "Instrument.h"
 #include "InstrumentIds.h"
 #include "PaintCounter.h"
+#include "ScopedLocale.h"
 #include "Screenshot.h"
+#include "render/InstrumentRenderer.h"
 
 #include "plat/Clock.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +286,36 @@ TEST_F(OperatorProcessWindows, PutsThatChangeNothingPaintNothing)
     // again; the motor (8) and pipe (9) step on their own timers.
     for (const int i : {0, 1, 2, 3, 4, 5, 7, 10, 11})
         EXPECT_EQ(each[i].paints, 0) << i;
+}
+
+// The remote variable's value and range are drawn with a point whatever
+// the host's locale: the picture under a decimal-comma locale is the one
+// under the C locale.
+TEST(RemoteVariable, ItsNumbersLookTheSameUnderADecimalCommaLocale)
+{
+    qtTestApp();
+    const InstrumentKind* kind = FindInstrumentKind("CiAnalogOutputX");
+    ASSERT_NE(kind, nullptr);
+    CInstrument instrument(*kind);
+    instrument.PutProperty(dispid::analogout::Value, 1.25);
+    instrument.PutProperty(dispid::analogout::Precision, 2);
+    instrument.PutProperty(dispid::analogout::Min, 0.5);
+    instrument.PutProperty(dispid::analogout::Max, 99.5);
+    const auto drawn = [&instrument](const char* locale) {
+        const ScopedLocale scoped(locale);
+        EXPECT_TRUE(scoped.IsSet()) << locale << ": " << kMissingLocale;
+        QImage image(160, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintInstrument(painter, QRectF(0, 0, 160, 60), &instrument, "");
+        painter.end();
+        return image;
+    };
+    const QImage point = drawn("C");
+    const QImage comma = drawn(kDecimalCommaLocale);
+    QDir().mkpath(QString::fromUtf8(testpaths::kScreenshotDir));
+    point.save(QString::fromUtf8(testpaths::kScreenshotDir) + QStringLiteral("/tscontrols_remote_variable_numbers.png"));
+    EXPECT_TRUE(point == comma);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "IconNetTestSupport.h"
 #include "LoggerSession.h"
 #include "Screenshot.h"
+#include "ScopedLocale.h"
 #include "ShellTestSupport.h"
 #include "StoredRecordBuilder.h"
 
@@ -497,6 +498,16 @@ TEST_F(EngInputsDialog, OkStoresEveryChoice)
         dialog.reset();
         net.Delete(icon);
     }
+}
+
+TEST_F(EngInputsDialog, TheScalingLineShowsGainAndOffsetWithAPoint)
+{
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
+    Icon& icon = Input(0x2802, kVe, 31.25f, -1.5f);
+    auto dialog = Open(icon);
+    EXPECT_EQ(Control<QAbstractButton>(*dialog, EngInputsDlg::IDC_SCALING)->text(),
+              "Enable scaling:\nOutput = (31.25 * input) + -1.5");
 }
 
 TEST_F(EngInputsDialog, ScalingWithoutGainOrOffsetIsClearedOnOk)

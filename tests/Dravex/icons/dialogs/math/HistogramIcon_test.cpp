@@ -10,6 +10,7 @@
 #include "RateOfChangeIcon.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
+#include "ScopedLocale.h"
 #include "ShellTestSupport.h"
 #include "StoredRecordBuilder.h"
 
@@ -91,6 +92,9 @@ protected:
 
 TEST_F(HistogramDialog, AWiredInputShowsTheWidthAndOkChecksEverything)
 {
+    // The width with a point under a decimal-comma locale too.
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
     auto& source = net.Add<CRateOfChangeIcon>(0, 100);
     source.SetName(LoggerText::FromLoggersOwnBytes("Flow"));
     auto& histogram = net.Add<CHistogramIcon>(100, 100);

@@ -26,6 +26,7 @@
 #include "DialogControls.h"
 #include "DialogHelpers.h"
 #include "Screenshot.h"
+#include "ScopedLocale.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
@@ -448,16 +449,38 @@ TEST_F(MathDialog, OkStoresAndWarnsButARefusedEquationStoresNothing)
 
 TEST_F(MathDialog, GenerateEquationWritesTheScalingLine)
 {
-    auto& math = net.Add<CMathIcon>(100, 100);
-    auto dialog = Open(math);
-    OnNextModal<CScalingEquationDialog>([](CScalingEquationDialog& scaling) {
-        SetTextOf(scaling, CScalingEquationDialog::IDC_GAIN, "2");
-        SetTextOf(scaling, CScalingEquationDialog::IDC_OFFSET, "0.5");
-        Click(scaling, CScalingEquationDialog::IDC_OK);
-    });
-    Click(*dialog, CMathIconDialog::IDC_GENERATE);
-    EXPECT_EQ(Text(*dialog, CMathIconDialog::IDC_EQUATION), "(2 * w) + 0.5 ");
-    EXPECT_EQ(math.GetEquation().Bytes(), "") << "nothing is stored before OK";
+    // The line is the equation's own syntax, which OK compiles, under a
+    // decimal-comma locale too.
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
+    const struct {
+        const char* gain;
+        const char* offset;
+        const char* line;
+    } rows[] = {
+        {"2", "0.5", "(2 * w) + 0.5 "},
+        {"1.5", "2.25", "(1.5 * w) + 2.25 "},
+        {"-0.000125", "12345678", "(-0.000125 * w) + 1.23457e+07 "},
+    };
+    for (const auto& row : rows) {
+        auto& math = net.Add<CMathIcon>(100, 100);
+        auto dialog = Open(math);
+        OnNextModal<CScalingEquationDialog>([&row](CScalingEquationDialog& scaling) {
+            SetTextOf(scaling, CScalingEquationDialog::IDC_GAIN, row.gain);
+            SetTextOf(scaling, CScalingEquationDialog::IDC_OFFSET, row.offset);
+            Click(scaling, CScalingEquationDialog::IDC_OK);
+        });
+        Click(*dialog, CMathIconDialog::IDC_GENERATE);
+        EXPECT_EQ(Text(*dialog, CMathIconDialog::IDC_EQUATION), row.line);
+        EXPECT_EQ(math.GetEquation().Bytes(), "") << "nothing is stored before OK";
+
+        boxes.clear();
+        Click(*dialog, CIconDialog::IDC_OK);
+        EXPECT_FALSE(dialog->isVisible()) << row.line;
+        EXPECT_EQ(math.GetEquation().Bytes(), row.line);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << row.line;
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), Warning('W')) << "only the unconnected input is told";
+    }
 }
 
 TEST_F(MathDialog, TheLibraryListsSelectsEditsAndDeletes)

@@ -16,6 +16,7 @@
 #include "ModulePoll.h"
 #include "NetClipboard.h"
 #include "Screenshot.h"
+#include "ScopedLocale.h"
 #include "ShellTestFolders.h"
 #include "StoredRecordBuilder.h"
 #include "TbusEnumerator.h"
@@ -380,6 +381,9 @@ TEST_F(Tsim7Dialog, EachSamplingUpdateMovesTheFocusToExcitationAndAFocusedSlider
 
 TEST_F(Tsim7Dialog, ScalingShowsItsEquationAndStoresGainAndOffset)
 {
+    // With a point under a decimal-comma locale too.
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
     auto& icon = net.Add<CModuleVdcHighIcon>(8, 8, 1, 0);
     icon.SetGain(3.0f);
     icon.SetOffset(1.0f);
