@@ -819,6 +819,45 @@ TEST_F(ConfigDialogTest, AFieldTheLoggerFilledGoesBackAsTheLoggerHasItOnEveryRoa
         EXPECT_EQ(second.configItems.at(f.item), first.configItems.at(f.item)) << "item " << f.item;
 }
 
+TEST_F(ConfigDialogTest, TextsWithOuterQuotesOrBlanksComeBackFromTheFileAsTheyWere)
+{
+    struct Case {
+        unsigned item;
+        std::string_view bytes;
+    };
+    const Case cases[] = {
+        {17, "\"Lager S\xFC" "d\""}, {16, "  S\xFC" "d 1  "},    {13, "'k\xFChlhaus'"},
+        {23, " mail.example.org"},    {28, "\"operator\""},        {26, "  ATA  "},
+        {39, "ATZ  "},                {20, "\"S\xFC" "d\""},
+    };
+    Connect();
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        Configured(m);
+        for (const Case& c : cases)
+            m.SetConfigText(c.item, c.bytes);
+    });
+    const loggersim::LoggerModel first = peer.Model();
+    Open();
+    Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+    EXPECT_TRUE(boxes.boxes().empty());
+    dialog.reset();
+
+    peer.WithModel([](loggersim::LoggerModel& m) { m = loggersim::LoggerModel(); });
+    session.GetHardwareBitTable() = HardwareBitTable();
+    Open();
+    Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
+              QString::fromUtf8("\"Lager S\xC3\xBC" "d\""));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(),
+              QString::fromUtf8("  S\xC3\xBC" "d 1  "));
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    const loggersim::LoggerModel second = peer.Model();
+    for (const Case& c : cases)
+        EXPECT_EQ(second.configItems.at(c.item), first.configItems.at(c.item)) << "item " << c.item;
+}
+
 TEST_F(ConfigDialogTest, ASendToALoggingLoggerAsksFirst)
 {
     struct Case {
