@@ -475,6 +475,39 @@ TEST_F(EmailMessageDialog, CancelLeavesTheIconAsItWas)
     EXPECT_EQ(mail.GetContent(), content);
 }
 
+TEST_F(EmailDialog, TheNewIconsPlaceholdersAreNoAddresses)
+{
+    std::filesystem::create_directories(m_root + "/config");
+    std::ofstream(m_root + "/config/BKW.ini") << "[TS Address Book]\nAddr 1=ops@example.com\nAddr 2=me@example.com\n";
+    auto dialog = Open();
+    Page& page = dialog->GetSheet().GetMessagePage();
+    struct Case {
+        int field;
+        int plus;
+        const char* address;
+    };
+    for (const Case& c : {Case{Page::IDC_TO, Page::IDC_TO_PICK, "ops@example.com"},
+                          Case{Page::IDC_FROM, Page::IDC_FROM_PICK, "me@example.com"}}) {
+        SCOPED_TRACE(c.address);
+        ASSERT_EQ(Text(page, c.field), QString::fromLatin1(CEmailIcon::kAddressPlaceholder));
+        int listed = -1;
+        QTimer::singleShot(0, [&] {
+            auto* select = dynamic_cast<CAddressSelectDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(select);
+            listed = Control<QListWidget>(*select, CAddressSelectDialog::IDC_MESSAGE)->count();
+            auto* book = Control<QListWidget>(*select, CAddressSelectDialog::IDC_BOOK);
+            for (int i = 0; i < book->count(); ++i)
+                book->item(i)->setSelected(book->item(i)->text() == c.address);
+            Click(*select, CAddressSelectDialog::IDC_ADD);
+            Click(*select, CAddressSelectDialog::IDC_OK);
+        });
+        Click(page, c.plus);
+        EXPECT_EQ(listed, 0);
+        EXPECT_EQ(Text(page, c.field), QString::fromLatin1(c.address));
+    }
+    EXPECT_TRUE(boxes.boxes().empty()) << "no \"Only one 'From' Address\"";
+}
+
 TEST_F(EmailDialog, ThePlusButtonsFillToAndFromFromTheAddressBook)
 {
     std::filesystem::create_directories(m_root + "/config");
