@@ -783,6 +783,7 @@ TEST_F(ConfigDialogTest, AFieldTheLoggerFilledGoesBackAsTheLoggerHasItOnEveryRoa
     Open();
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
               FromLoggerText(LoggerText::FromLoggersOwnBytes(FilledText(46))));
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("config-filled-fields")).isEmpty());
     for (int i = 0; i < dialog->Sheet().count(); ++i)
         ASSERT_TRUE(dialog->Sheet().ActivatePage(i));
     peer.ClearRequests();
